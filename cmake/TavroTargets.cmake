@@ -1,0 +1,58 @@
+# Helpers shared by every target of the layout.
+
+set(TAVRO_WARNINGS -Wall -Wextra)
+
+# tavro_warnings(target): our own code stays clean under -Wall -Wextra.
+function(tavro_warnings target)
+  target_compile_options(${target} PRIVATE ${TAVRO_WARNINGS})
+endfunction()
+
+# tavro_test(name SOURCES ... [LIBS ...] [LABELS unit|gtk|slow ...])
+# One GoogleTest executable whose cases CTest discovers one by one.
+function(tavro_test name)
+  if(NOT TAVRO_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  tavro_warnings(${name})
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "${T_LABELS}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# tavro_benchmark(name SOURCES ... [LIBS ...]): a Google Benchmark program, run by hand.
+function(tavro_benchmark name)
+  if(NOT TAVRO_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main)
+  tavro_warnings(${name})
+endfunction()
+
+# tavro_fuzzer(name SOURCES ... [LIBS ...] CORPUS dir): a libFuzzer target
+# that the test suite runs briefly over its corpus.
+function(tavro_fuzzer name)
+  if(NOT TAVRO_FUZZERS)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  add_dependencies(tavro_fuzzers ${name})
+  # Runs over a copy of the corpus so that new inputs never touch the source tree.
+  add_test(NAME ${name}
+    COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && cp -r \"$2\"/. \"$1\"/ && exec \"$0\" -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \"$1\""
+      $<TARGET_FILE:${name}> ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus ${F_CORPUS})
+  set_tests_properties(${name} PROPERTIES LABELS "fuzz;slow")
+endfunction()
