@@ -1,0 +1,29 @@
+#pragma once
+
+#include "tavro_platform/async/task.hpp"
+
+#include <stdexcept>
+#include <utility>
+
+// Drives the main loop from tests, which own no GTK main loop of their own.
+namespace tavro::platform::testing {
+
+// Runs everything the main loop has ready, until nothing is left.
+void runUntilIdle();
+
+// Runs the loop until the task finishes and returns its result (or throws
+// its exception). Fails if the loop goes idle first: the task waits for
+// something that will never come without the test's help.
+template <typename T>
+T runUntilDone(Task<T>& task) {
+  runUntilIdle();
+  if (!task.isDone()) throw std::logic_error("the task is still waiting with the loop idle");
+  return task.result();
+}
+
+template <typename T>
+T runUntilDone(Task<T>&& task) {
+  return runUntilDone(task);
+}
+
+}  // namespace tavro::platform::testing

@@ -1,0 +1,67 @@
+#include "tavro_platform/async/event_loop.hpp"
+
+#include <glib.h>
+
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace tavro::platform {
+namespace {
+
+gboolean runPosted(gpointer data) {
+  auto* fn = static_cast<std::function<void()>*>(data);
+  try {
+    (*fn)();
+  } catch (...) {
+    reportUnhandledError(std::current_exception());
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void deletePosted(gpointer data) { delete static_cast<std::function<void()>*>(data); }
+
+std::mutex observerMutex;
+ErrorObserver observer;
+
+std::string describe(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+}  // namespace
+
+void postToLoop(std::function<void()> fn) {
+  // An idle source of default priority: sources of equal priority are
+  // dispatched in the order they were attached, which keeps posts in order.
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(source, runPosted, new std::function<void()>(std::move(fn)), deletePosted);
+  g_source_attach(source, g_main_context_default());
+  g_source_unref(source);
+}
+
+void setErrorObserver(ErrorObserver next) {
+  std::lock_guard lock(observerMutex);
+  observer = std::move(next);
+}
+
+void reportUnhandledError(std::exception_ptr error) {
+  ErrorObserver current;
+  {
+    std::lock_guard lock(observerMutex);
+    current = observer;
+  }
+  if (current) {
+    current(error);
+  } else {
+    g_warning("Unhandled error in a task: %s", describe(error).c_str());
+  }
+}
+
+}  // namespace tavro::platform
