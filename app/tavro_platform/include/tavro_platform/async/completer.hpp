@@ -71,7 +71,12 @@ class Completer {
     if (waiter) postToLoop([waiter] { waiter.resume(); });
   }
 
-  static Task<T> wait(std::shared_ptr<State> state) { co_return co_await Awaitable{std::move(state)}; }
+  static Task<T> wait(std::shared_ptr<State> state) {
+    // A named awaitable: g++ 12 destroys a braced temporary in a co_await
+    // expression too early.
+    Awaitable settled{std::move(state)};
+    co_return co_await settled;
+  }
 
  public:
   Completer() : owner_(std::make_shared<Owner>()) {}

@@ -18,6 +18,9 @@
 //   reports its exception to the error observer instead.
 // - Dropping a Task object does not stop the work: the coroutine runs on
 //   and frees itself when it ends.
+//
+// With g++ 12, never co_await a braced aggregate temporary
+// (co_await Awaiter{...}): the compiler destroys it too early. Name it first.
 namespace tavro::platform {
 
 template <typename T = void>
