@@ -1,0 +1,136 @@
+// The exported capture functions over one process-wide miniaudio context and
+// device. The caller calls them from one thread at a time; only the ring is
+// shared with miniaudio's capture thread.
+#include "tavro_capture/tavro_capture.h"
+
+#include <miniaudio.h>
+
+#include <cstdio>
+
+#include "capture_ring.h"
+
+namespace {
+
+using tavro::capture::CaptureRing;
+
+ma_context g_context;
+bool g_context_ready = false;
+ma_device_info* g_infos = nullptr;
+ma_uint32 g_info_count = 0;
+bool g_running = false;
+ma_device g_device;
+// Static, so the callback never allocates.
+CaptureRing g_ring;
+
+void report(const char* message) {
+  std::fputs(message, stderr);
+  std::fputc('\n', stderr);
+}
+
+// Made on first use and kept for the life of the process; a failure is
+// tried again on the next call.
+bool ensure_context() {
+  if (g_context_ready) return true;
+  if (ma_context_init(nullptr, 0, nullptr, &g_context) != MA_SUCCESS) {
+    report("capture: context init failed");
+    return false;
+  }
+  g_context_ready = true;
+  return true;
+}
+
+void on_data(ma_device*, void*, const void* input, ma_uint32 frame_count) {
+  try {
+    if (input) g_ring.push(static_cast<const float*>(input), frame_count);
+  } catch (...) {
+    // A period that cannot be stored is lost; the capture goes on.
+  }
+}
+
+// Rates miniaudio can convert to; anything else cannot open a device.
+bool supported_rate(int32_t rate) {
+  return rate >= ma_standard_sample_rate_min && rate <= ma_standard_sample_rate_max;
+}
+
+int32_t start(int32_t sample_rate, int32_t device_index) {
+  if (g_running) return 0;
+  if (!ensure_context()) return -3;
+  g_ring.reset();
+
+  ma_device_config config = ma_device_config_init(ma_device_type_capture);
+  config.sampleRate = static_cast<ma_uint32>(sample_rate);
+  config.capture.format = ma_format_f32;
+  config.capture.channels = 1;
+  config.dataCallback = on_data;
+  // An index out of range, or given before any enumeration, means the default device.
+  if (device_index >= 0 && g_infos && static_cast<ma_uint32>(device_index) < g_info_count) {
+    config.capture.pDeviceID = &g_infos[device_index].id;
+  }
+  if (!supported_rate(sample_rate) || ma_device_init(&g_context, &config, &g_device) != MA_SUCCESS) {
+    report("capture: device init failed");
+    return -1;
+  }
+  if (ma_device_start(&g_device) != MA_SUCCESS) {
+    report("capture: device start failed");
+    ma_device_uninit(&g_device);
+    return -2;
+  }
+  g_running = true;
+  return 0;
+}
+
+}  // namespace
+
+// Every entry point catches everything: nothing is thrown across the C interface.
+
+extern "C" int32_t tavro_capture_device_count(void) {
+  try {
+    if (!ensure_context()) return 0;
+    g_infos = nullptr;
+    g_info_count = 0;
+    ma_device_info* playback = nullptr;
+    ma_uint32 playback_count = 0;
+    ma_device_info* capture = nullptr;
+    ma_uint32 capture_count = 0;
+    if (ma_context_get_devices(&g_context, &playback, &playback_count, &capture, &capture_count) != MA_SUCCESS ||
+        !capture) {
+      return 0;
+    }
+    g_infos = capture;
+    g_info_count = capture_count;
+    return static_cast<int32_t>(g_info_count);
+  } catch (...) {
+    return 0;
+  }
+}
+
+extern "C" const char* tavro_capture_device_name(int32_t index) {
+  if (!g_infos || index < 0 || static_cast<ma_uint32>(index) >= g_info_count) return nullptr;
+  return g_infos[index].name;
+}
+
+extern "C" int32_t tavro_capture_start(int32_t sample_rate, int32_t device_index) {
+  try {
+    return start(sample_rate, device_index);
+  } catch (...) {
+    return -1;
+  }
+}
+
+extern "C" int32_t tavro_capture_read(float* dst, int32_t max) {
+  if (!dst || max < 1) return 0;
+  try {
+    return static_cast<int32_t>(g_ring.read(dst, static_cast<uint64_t>(max)));
+  } catch (...) {
+    return 0;
+  }
+}
+
+extern "C" uint64_t tavro_capture_dropped(void) { return g_ring.dropped(); }
+
+extern "C" void tavro_capture_stop(void) {
+  if (!g_running) return;
+  g_running = false;
+  // Stops the device and waits for its callback to finish.
+  ma_device_uninit(&g_device);
+}
