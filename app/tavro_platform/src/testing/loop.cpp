@@ -9,4 +9,18 @@ void runUntilIdle() {
   }
 }
 
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  bool expired = false;
+  const guint guard = g_timeout_add(static_cast<guint>(limit.count()), [](gpointer flag) {
+    *static_cast<bool*>(flag) = true;
+    return G_SOURCE_REMOVE;
+  }, &expired);
+  // Other threads change the condition without waking the loop: look often.
+  const guint poll = g_timeout_add(2, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  while (!condition() && !expired) g_main_context_iteration(g_main_context_default(), TRUE);
+  g_source_remove(poll);
+  if (!expired) g_source_remove(guard);
+  return condition();
+}
+
 }  // namespace tavro::platform::testing

@@ -2,6 +2,8 @@
 
 #include "tavro_platform/async/task.hpp"
 
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -24,6 +26,23 @@ T runUntilDone(Task<T>& task) {
 template <typename T>
 T runUntilDone(Task<T>&& task) {
   return runUntilDone(task);
+}
+
+// For tasks that wait on something outside the process (a socket, a
+// thread): blocks on the loop until the task finishes, or fails after limit.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+
+template <typename T>
+T waitUntilDone(Task<T>& task, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+  if (!waitUntil([&] { return task.isDone(); }, limit)) {
+    throw std::logic_error("the task did not finish in time");
+  }
+  return task.result();
+}
+
+template <typename T>
+T waitUntilDone(Task<T>&& task, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+  return waitUntilDone(task, limit);
 }
 
 }  // namespace tavro::platform::testing

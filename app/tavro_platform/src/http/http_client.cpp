@@ -1,0 +1,322 @@
+#include "tavro_platform/http/http_client.hpp"
+
+#include "tavro_platform/async/completer.hpp"
+
+#include <curl/curl.h>
+#include <glib-unix.h>
+#include <glib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <mutex>
+
+namespace tavro::platform {
+
+// ---- Aborting ---------------------------------------------------------------
+
+struct HttpAbort::State {
+  bool aborted = false;
+  std::uint64_t nextId = 0;
+  std::map<std::uint64_t, std::function<void()>> callbacks;
+};
+
+HttpAbort::HttpAbort() : state_(std::make_shared<State>()) {}
+
+void HttpAbort::abort() const {
+  if (state_->aborted) return;
+  state_->aborted = true;
+  auto callbacks = std::move(state_->callbacks);
+  for (auto& [id, callback] : callbacks) callback();
+}
+
+bool HttpAbort::isAborted() const { return state_->aborted; }
+
+std::shared_ptr<void> HttpAbort::onAbort(std::function<void()> callback) const {
+  if (state_->aborted) {
+    callback();
+    return nullptr;
+  }
+  const auto id = state_->nextId++;
+  state_->callbacks.emplace(id, std::move(callback));
+  std::weak_ptr<State> weak = state_;
+  return std::shared_ptr<void>(nullptr, [weak, id](void*) {
+    if (auto state = weak.lock()) state->callbacks.erase(id);
+  });
+}
+
+// ---- Responses --------------------------------------------------------------
+
+std::optional<std::string> HttpResponse::header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (key == name) return value;
+  }
+  return std::nullopt;
+}
+
+// ---- The client -------------------------------------------------------------
+
+namespace {
+
+void initCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string trim(std::string_view text) {
+  auto begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string_view::npos) return {};
+  auto end = text.find_last_not_of(" \t\r\n");
+  return std::string(text.substr(begin, end - begin + 1));
+}
+
+}  // namespace
+
+// One request in flight: its easy handle, what has arrived, and who waits.
+struct Transfer {
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  HttpRequest request;
+  HttpResponse response;
+  Completer<HttpResponse> completer;
+  std::shared_ptr<void> abortSubscription;
+  bool aborted = false;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headerList) curl_slist_free_all(headerList);
+  }
+};
+
+class HttpClient::Impl {
+ public:
+  Impl() {
+    initCurlOnce();
+    multi_ = curl_multi_init();
+    curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Impl::onSocketChange);
+    curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &Impl::onTimerChange);
+    curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+  }
+
+  ~Impl() {
+    if (timer_) g_source_remove(timer_);
+    for (auto& [fd, source] : watches_) g_source_remove(source);
+    for (auto& [easy, transfer] : transfers_) {
+      curl_multi_remove_handle(multi_, easy);
+      transfer->completer.fail(std::make_exception_ptr(HttpCancelled()));
+    }
+    transfers_.clear();
+    curl_multi_cleanup(multi_);
+  }
+
+  Task<HttpResponse> start(HttpRequest request, const HttpAbort& abort) {
+    auto transfer = std::make_unique<Transfer>();
+    Task<HttpResponse> result = transfer->completer.task();
+    if (abort.isAborted()) {
+      transfer->completer.fail(std::make_exception_ptr(HttpCancelled()));
+      return result;
+    }
+    transfer->request = std::move(request);
+    configure(*transfer);
+    CURL* easy = transfer->easy;
+    transfer->abortSubscription = abort.onAbort([this, easy] { this->abort(easy); });
+    transfers_.emplace(easy, std::move(transfer));
+    curl_multi_add_handle(multi_, easy);
+    return result;
+  }
+
+  std::size_t active() const { return transfers_.size(); }
+
+ private:
+  void configure(Transfer& t) {
+    t.easy = curl_easy_init();
+    CURL* e = t.easy;
+    const HttpRequest& r = t.request;
+    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, r.timeout.count())));
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    if (r.method == "GET") {
+      curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (r.method == "HEAD") {
+      curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+      curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    }
+    if (!r.body.empty() || r.method == "POST" || r.method == "PUT" || r.method == "PATCH") {
+      curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
+      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+    }
+    // No "Expect: 100-continue" round trip; callers set their own headers.
+    t.headerList = curl_slist_append(t.headerList, "Expect:");
+    for (const auto& [name, value] : r.headers) {
+      t.headerList = curl_slist_append(t.headerList, (name + ": " + value).c_str());
+    }
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
+    if (r.resumeFrom) curl_easy_setopt(e, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(*r.resumeFrom));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    if (r.onProgress) {
+      curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+      curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
+      curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+    }
+  }
+
+  static size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    if (t->aborted) return 0;  // makes curl end the transfer
+    if (t->request.onData) {
+      t->request.onData(std::string_view(data, bytes));
+    } else {
+      t->response.body.append(data, bytes);
+    }
+    return t->aborted ? 0 : bytes;
+  }
+
+  static size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+      t->response.headers.clear();  // a new response (after a redirect or 100)
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+      std::string name(line.substr(0, colon));
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      t->response.headers.emplace_back(std::move(name), trim(line.substr(colon + 1)));
+    }
+    return size * count;
+  }
+
+  static int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    if (t->aborted) return 1;
+    std::optional<std::uint64_t> expected;
+    if (total > 0) expected = static_cast<std::uint64_t>(total);
+    t->request.onProgress(static_cast<std::uint64_t>(received), expected);
+    return 0;
+  }
+
+  // Fails the waiter at once; the handle itself is removed on the next turn
+  // of the loop, since this may run inside one of curl's callbacks.
+  void abort(CURL* easy) {
+    auto it = transfers_.find(easy);
+    if (it == transfers_.end() || it->second->aborted) return;
+    it->second->aborted = true;
+    it->second->completer.fail(std::make_exception_ptr(HttpCancelled()));
+    postToLoop([this, alive = std::weak_ptr<bool>(alive_), easy] {
+      if (alive.expired()) return;
+      finish(easy, CURLE_ABORTED_BY_CALLBACK);
+    });
+  }
+
+  void finish(CURL* easy, CURLcode code) {
+    auto it = transfers_.find(easy);
+    if (it == transfers_.end()) return;
+    std::unique_ptr<Transfer> t = std::move(it->second);
+    transfers_.erase(it);
+    curl_multi_remove_handle(multi_, easy);
+    if (t->aborted) return;  // its waiter already has HttpCancelled
+    if (code == CURLE_OK) {
+      long status = 0;
+      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+      t->response.status = static_cast<int>(status);
+      t->completer.complete(std::move(t->response));
+      return;
+    }
+    std::string detail = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+    auto kind = HttpError::Kind::other;
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+      kind = HttpError::Kind::timeout;
+    } else if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
+               code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR ||
+               code == CURLE_GOT_NOTHING || code == CURLE_SSL_CONNECT_ERROR) {
+      kind = HttpError::Kind::connection;
+    }
+    t->completer.fail(std::make_exception_ptr(HttpError(kind, detail)));
+  }
+
+  void drive(curl_socket_t socket, int events) {
+    int running = 0;
+    curl_multi_socket_action(multi_, socket, events, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+      if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
+    }
+  }
+
+  static int onSocketChange(CURL*, curl_socket_t socket, int what, void* user, void*) {
+    auto* self = static_cast<Impl*>(user);
+    if (auto it = self->watches_.find(socket); it != self->watches_.end()) {
+      g_source_remove(it->second);
+      self->watches_.erase(it);
+    }
+    if (what == CURL_POLL_REMOVE) return 0;
+    int condition = G_IO_ERR | G_IO_HUP;
+    if (what & CURL_POLL_IN) condition |= G_IO_IN;
+    if (what & CURL_POLL_OUT) condition |= G_IO_OUT;
+    self->watches_[socket] = g_unix_fd_add(socket, static_cast<GIOCondition>(condition), &Impl::onSocketReady, self);
+    return 0;
+  }
+
+  static gboolean onSocketReady(gint fd, GIOCondition condition, gpointer user) {
+    auto* self = static_cast<Impl*>(user);
+    int events = 0;
+    if (condition & G_IO_IN) events |= CURL_CSELECT_IN;
+    if (condition & G_IO_OUT) events |= CURL_CSELECT_OUT;
+    if (condition & (G_IO_ERR | G_IO_HUP)) events |= CURL_CSELECT_ERR;
+    self->drive(fd, events);
+    // curl has re-registered or removed the socket through onSocketChange;
+    // this source stays only if it is still the one on record.
+    auto it = self->watches_.find(fd);
+    return it != self->watches_.end() && self->isCurrentSource(it->second) ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+  }
+
+  bool isCurrentSource(guint id) const {
+    GSource* current = g_main_current_source();
+    return current && g_source_get_id(current) == id;
+  }
+
+  static int onTimerChange(CURLM*, long timeoutMs, void* user) {
+    auto* self = static_cast<Impl*>(user);
+    if (self->timer_) g_source_remove(self->timer_);
+    self->timer_ = 0;
+    if (timeoutMs >= 0) {
+      self->timer_ = g_timeout_add(static_cast<guint>(timeoutMs), &Impl::onTimer, self);
+    }
+    return 0;
+  }
+
+  static gboolean onTimer(gpointer user) {
+    auto* self = static_cast<Impl*>(user);
+    self->timer_ = 0;
+    self->drive(CURL_SOCKET_TIMEOUT, 0);
+    return G_SOURCE_REMOVE;
+  }
+
+  CURLM* multi_ = nullptr;
+  guint timer_ = 0;
+  std::map<curl_socket_t, guint> watches_;
+  std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
+HttpClient::~HttpClient() = default;
+
+Task<HttpResponse> HttpClient::send(HttpRequest request, HttpAbort abort) {
+  return impl_->start(std::move(request), abort);
+}
+
+std::size_t HttpClient::activeRequests() const { return impl_->active(); }
+
+}  // namespace tavro::platform

@@ -1,0 +1,219 @@
+#include "tavro_platform/http/http_client.hpp"
+#include "tavro_platform/testing/loop.hpp"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace tavro::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::waitUntil;
+using testing::waitUntilDone;
+
+// A real HTTP server on 127.0.0.1 that records what reaches it.
+class FakeServer {
+ public:
+  FakeServer() {
+    // Enough threads that idle keep-alive connections never hold up a test.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::yield();
+  }
+  ~FakeServer() {
+    server_.stop();
+    thread_.join();
+  }
+  httplib::Server& server() { return server_; }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  FakeServer fake;
+  HttpClient client;
+  std::atomic<int> requestsSeen{0};
+};
+
+TEST_F(HttpClientTest, SendsMethodHeadersAndBodyAndReturnsTheResponse) {
+  std::mutex mutex;
+  std::string seenBody, seenAuth, seenType;
+  fake.server().Post("/v1/echo", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    seenBody = req.body;
+    seenAuth = req.get_header_value("Authorization");
+    seenType = req.get_header_value("Content-Type");
+    res.set_header("X-Reply", "yes");
+    res.set_content("{\"ok\":true}", "application/json");
+  });
+  HttpRequest request;
+  request.method = "POST";
+  request.url = fake.url("/v1/echo");
+  request.headers = {{"Authorization", "Bearer k-1"}, {"Content-Type", "application/json"}};
+  request.body = "{\"model\":\"m\"}";
+
+  HttpResponse response = waitUntilDone(client.send(request));
+
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body, "{\"ok\":true}");
+  EXPECT_EQ(response.header("x-reply"), "yes");
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(seenBody, "{\"model\":\"m\"}");
+  EXPECT_EQ(seenAuth, "Bearer k-1");
+  EXPECT_EQ(seenType, "application/json");
+}
+
+TEST_F(HttpClientTest, ErrorStatusesAreDataNotFailures) {
+  for (int status : {401, 402, 404, 429, 500, 529}) {
+    const std::string path = "/status/" + std::to_string(status);
+    fake.server().Get(path, [status](const httplib::Request&, httplib::Response& res) {
+      res.status = status;
+      res.set_content("{\"error\":\"x\"}", "application/json");
+    });
+    HttpRequest request;
+    request.url = fake.url(path);
+    HttpResponse response = waitUntilDone(client.send(request));
+    EXPECT_EQ(response.status, status);
+    EXPECT_EQ(response.body, "{\"error\":\"x\"}");
+  }
+}
+
+TEST_F(HttpClientTest, ManyRequestsRunTogether) {
+  fake.server().Get(R"(/n/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(req.matches[1].str(), "text/plain");
+  });
+  std::vector<Task<HttpResponse>> tasks;
+  for (int i = 0; i < 20; ++i) {
+    HttpRequest request;
+    request.url = fake.url("/n/" + std::to_string(i));
+    tasks.push_back(client.send(request));
+  }
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(waitUntilDone(tasks[i]).body, std::to_string(i));
+  EXPECT_EQ(client.activeRequests(), 0u);
+}
+
+TEST_F(HttpClientTest, DeadlineEndsASlowReplyWithATimeout) {
+  fake.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(1500ms);
+    res.set_content("late", "text/plain");
+  });
+  HttpRequest request;
+  request.url = fake.url("/slow");
+  request.timeout = 200ms;
+  try {
+    waitUntilDone(client.send(request));
+    FAIL() << "a reply after the deadline must fail";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.kind(), HttpError::Kind::timeout);
+    EXPECT_NE(std::string(e.what()), "");
+  }
+}
+
+TEST_F(HttpClientTest, AbortClosesTheConnectionAndFailsWithCancelled) {
+  std::atomic<bool> started{false}, closedSeen{false};
+  fake.server().Get("/stream", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [&](size_t, httplib::DataSink& sink) {
+      started = true;
+      // Drips for up to 10 s; a failed write means the client hung up.
+      for (int i = 0; i < 1000; ++i) {
+        if (!sink.write("x", 1)) {
+          closedSeen = true;
+          return false;
+        }
+        std::this_thread::sleep_for(10ms);
+      }
+      sink.done();
+      return true;
+    });
+  });
+  HttpAbort abort;
+  HttpRequest request;
+  request.url = fake.url("/stream");
+  // Uncompressed, so that each byte the server writes reaches the socket.
+  request.headers = {{"Accept-Encoding", "identity"}};
+  Task<HttpResponse> task = client.send(request, abort);
+  ASSERT_TRUE(waitUntil([&] { return started.load(); }, 5s));
+  abort.abort();
+  EXPECT_THROW(waitUntilDone(task, 1s), HttpCancelled);
+  EXPECT_TRUE(waitUntil([&] { return client.activeRequests() == 0; }, 1s));
+  EXPECT_TRUE(waitUntil([&] { return closedSeen.load(); }, 5s)) << "the server never saw the connection close";
+}
+
+TEST_F(HttpClientTest, AbortedBeforeSendingSendsNothing) {
+  fake.server().Get("/never", [&](const httplib::Request&, httplib::Response& res) {
+    ++requestsSeen;
+    res.set_content("", "text/plain");
+  });
+  HttpAbort abort;
+  abort.abort();
+  HttpRequest request;
+  request.url = fake.url("/never");
+  EXPECT_THROW(waitUntilDone(client.send(request, abort)), HttpCancelled);
+  EXPECT_EQ(client.activeRequests(), 0u);
+  // A request that does reach the server proves it was listening all along.
+  fake.server().Get("/ping", [](const httplib::Request&, httplib::Response& res) { res.set_content("p", "text/plain"); });
+  HttpRequest ping;
+  ping.url = fake.url("/ping");
+  EXPECT_EQ(waitUntilDone(client.send(ping)).body, "p");
+  EXPECT_EQ(requestsSeen.load(), 0);
+}
+
+TEST_F(HttpClientTest, RefusedConnectionIsAConnectionError) {
+  HttpRequest request;
+  request.url = "http://127.0.0.1:1/nothing-listens-here";
+  try {
+    waitUntilDone(client.send(request));
+    FAIL() << "expected a connection error";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.kind(), HttpError::Kind::connection);
+  }
+}
+
+TEST_F(HttpClientTest, StreamsADownloadWithProgressAndResumesByRange) {
+  const std::string file(300000, 'a');
+  std::string content = file;
+  for (size_t i = 0; i < content.size(); i += 7) content[i] = static_cast<char>('a' + i % 26);
+  fake.server().Get("/model.bin", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(content, "application/octet-stream");
+  });
+
+  std::string received;
+  std::uint64_t lastProgress = 0;
+  std::optional<std::uint64_t> total;
+  HttpRequest request;
+  request.url = fake.url("/model.bin");
+  request.onData = [&](std::string_view piece) { received.append(piece); };
+  request.onProgress = [&](std::uint64_t bytes, std::optional<std::uint64_t> expected) {
+    EXPECT_GE(bytes, lastProgress);
+    lastProgress = bytes;
+    total = expected;
+  };
+  HttpResponse whole = waitUntilDone(client.send(request));
+  EXPECT_EQ(whole.status, 200);
+  EXPECT_TRUE(whole.body.empty());
+  EXPECT_EQ(received, content);
+  EXPECT_EQ(total, content.size());
+
+  std::string rest;
+  HttpRequest resume;
+  resume.url = fake.url("/model.bin");
+  resume.resumeFrom = 100000;
+  resume.onData = [&](std::string_view piece) { rest.append(piece); };
+  HttpResponse partial = waitUntilDone(client.send(resume));
+  EXPECT_EQ(partial.status, 206);
+  EXPECT_EQ(rest, content.substr(100000));
+}
+
+}  // namespace
+}  // namespace tavro::platform
