@@ -1,0 +1,96 @@
+#pragma once
+
+#include "tavro_editor_kit/command.hpp"
+#include "tavro_editor_kit/document.hpp"
+#include "tavro_editor_kit/edit_event.hpp"
+#include "tavro_editor_kit/merge_policy.hpp"
+#include "tavro_editor_kit/reaction.hpp"
+#include "tavro_editor_kit/requests.hpp"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavro::editor_kit {
+
+using Clock = std::function<TimePoint()>;
+
+struct EditorOptions {
+  // The application's handlers, asked before the standard ones.
+  std::vector<RequestHandler> handlers;
+  std::vector<ReactionPtr> reactions;
+  MergePolicyPtr mergePolicy = standardMergePolicy();
+  // Time stamps of history steps, for merging rapid typing.
+  Clock clock = [] { return std::chrono::steady_clock::now(); };
+};
+
+using DocumentListener = std::function<void(const std::vector<EditEvent>& changes)>;
+using SelectionListener = std::function<void(const SelectionNotice& notice)>;
+using ListenerId = std::uint64_t;
+
+// The editor: a document, its composer (selection and the styles for the
+// next typed text), the request pipeline, reactions and the undo history.
+//
+// An edit is one outermost transaction. When it closes, the reactions run in
+// order (their requests join the edit), the edit becomes one undo step (or
+// joins the previous one when the merge policy says so), and then document
+// listeners and, when the selection changed, selection listeners are told.
+class Editor {
+public:
+  explicit Editor(Document document, EditorOptions options = {});
+  ~Editor();
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+  const Document& document() const;
+  const std::optional<DocumentSelection>& selection() const;
+  // The styles that the next typed text carries.
+  const AttributionSet& composerStyles() const;
+  void setComposerStyles(AttributionSet styles);
+  void toggleComposerStyle(const AttributionPtr& style);
+
+  // Runs the requests as one edit, or as part of the open transaction. Each
+  // request goes to the first handler that answers it; a request nobody
+  // answers throws std::invalid_argument.
+  void execute(const std::vector<RequestPtr>& requests);
+  void execute(RequestPtr request) { execute(std::vector<RequestPtr>{std::move(request)}); }
+
+  // Groups several executions into one edit. Prefer Transaction, which closes
+  // on every path.
+  void startTransaction();
+  void endTransaction();
+
+  class Transaction {
+  public:
+    explicit Transaction(Editor& editor);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    // Closes now, letting failures of reactions or listeners through.
+    void commit();
+
+  private:
+    Editor* editor_;
+    int uncaught_;
+  };
+
+  bool canUndo() const;
+  bool canRedo() const;
+  // Undoes back to and including the newest step that changed content.
+  void undo();
+  void redo();
+  std::size_t historySize() const;
+
+  ListenerId addDocumentListener(DocumentListener listener);
+  void removeDocumentListener(ListenerId id);
+  ListenerId addSelectionListener(SelectionListener listener);
+  void removeSelectionListener(ListenerId id);
+
+private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace tavro::editor_kit

@@ -1,0 +1,80 @@
+#include "tavro_editor_kit/document.hpp"
+
+#include <stdexcept>
+
+namespace tavro::editor_kit {
+
+Document::Document(std::vector<NodePtr> nodes) : nodes_(std::move(nodes)) {
+  reindexFrom(0);
+  if (index_.size() != nodes_.size()) throw std::invalid_argument("two nodes of a document share an id");
+}
+
+Document Document::ofNodes(std::vector<Node> nodes) {
+  std::vector<NodePtr> pointers;
+  pointers.reserve(nodes.size());
+  for (auto& node : nodes) pointers.push_back(std::make_shared<const Node>(std::move(node)));
+  return Document(std::move(pointers));
+}
+
+const Node* Document::nodeById(const std::string& id) const {
+  const auto found = index_.find(id);
+  return found == index_.end() ? nullptr : nodes_[found->second].get();
+}
+
+const Node* Document::textNode(const std::string& id) const {
+  const Node* node = nodeById(id);
+  return node != nullptr && node->isText ? node : nullptr;
+}
+
+std::optional<std::size_t> Document::indexOf(const std::string& id) const {
+  const auto found = index_.find(id);
+  if (found == index_.end()) return std::nullopt;
+  return found->second;
+}
+
+int Document::compare(const DocumentPosition& a, const DocumentPosition& b) const {
+  const auto left = indexOf(a.nodeId);
+  const auto right = indexOf(b.nodeId);
+  if (!left || !right) throw std::invalid_argument("position in a node that is not in the document");
+  if (*left != *right) return *left < *right ? -1 : 1;
+  return a.offset == b.offset ? 0 : (a.offset < b.offset ? -1 : 1);
+}
+
+std::optional<DocumentRange> Document::ordered(const DocumentRange& range) const {
+  if (!indexOf(range.start.nodeId) || !indexOf(range.end.nodeId)) return std::nullopt;
+  if (compare(range.start, range.end) <= 0) return range;
+  return DocumentRange{range.end, range.start};
+}
+
+bool Document::operator==(const Document& other) const {
+  if (nodes_.size() != other.nodes_.size()) return false;
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    if (nodes_[i] != other.nodes_[i] && !(*nodes_[i] == *other.nodes_[i])) return false;
+  }
+  return true;
+}
+
+void Document::replaceAt(std::size_t index, NodePtr node) {
+  if (nodes_[index]->id != node->id) {
+    index_.erase(nodes_[index]->id);
+    index_[node->id] = index;
+  }
+  nodes_[index] = std::move(node);
+}
+
+void Document::insertAt(std::size_t index, NodePtr node) {
+  nodes_.insert(nodes_.begin() + static_cast<std::ptrdiff_t>(index), std::move(node));
+  reindexFrom(index);
+}
+
+void Document::removeAt(std::size_t index) {
+  index_.erase(nodes_[index]->id);
+  nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(index));
+  reindexFrom(index);
+}
+
+void Document::reindexFrom(std::size_t index) {
+  for (std::size_t i = index; i < nodes_.size(); ++i) index_[nodes_[i]->id] = i;
+}
+
+}  // namespace tavro::editor_kit

@@ -1,0 +1,353 @@
+#include "tavro_editor_kit/editor.hpp"
+
+#include "tavro_editor_kit/log.hpp"
+
+#include <algorithm>
+#include <utility>
+#include <exception>
+#include <stdexcept>
+
+namespace tavro::editor_kit {
+namespace {
+
+// One primitive change of the document or the selection, kept so that it can
+// be reverted and replayed exactly.
+struct JournalStep {
+  enum class Kind { replace, insert, remove, select };
+  Kind kind = Kind::replace;
+  std::size_t index = 0;
+  NodePtr before;
+  NodePtr after;
+  std::optional<DocumentSelection> selectionBefore;
+  std::optional<DocumentSelection> selectionAfter;
+};
+
+struct HistoryStep {
+  HistoryTransaction transaction;
+  std::vector<JournalStep> journal;
+
+  bool changesContent() const {
+    return std::any_of(journal.begin(), journal.end(),
+                       [](const JournalStep& step) { return step.kind != JournalStep::Kind::select; });
+  }
+};
+
+template <class Listener>
+struct Registered {
+  ListenerId id;
+  Listener listener;
+};
+
+}  // namespace
+
+struct Editor::State final : EditContext {
+  Editor& editor;
+  Document current;
+  std::optional<DocumentSelection> selectionValue;
+  AttributionSet styles;
+  EditorOptions options;
+  std::vector<RequestHandler> handlers;
+  std::vector<HistoryStep> undoStack;
+  std::vector<HistoryStep> redoStack;
+  int depth = 0;
+  HistoryStep open;
+  std::optional<DocumentSelection> selectionAtStart;
+  SelectionReason lastReason = SelectionReason::userInteraction;
+  std::vector<Registered<DocumentListener>> documentListeners;
+  std::vector<Registered<SelectionListener>> selectionListeners;
+  ListenerId nextListenerId = 1;
+
+  State(Editor& owner, Document initial, EditorOptions chosen)
+      : editor(owner), current(std::move(initial)), options(std::move(chosen)) {
+    handlers = options.handlers;
+    for (auto& handler : standardRequestHandlers()) handlers.push_back(std::move(handler));
+    if (!options.mergePolicy) options.mergePolicy = standardMergePolicy();
+  }
+
+  // EditContext
+  const Document& document() const override { return current; }
+  const std::optional<DocumentSelection>& selection() const override { return selectionValue; }
+  const AttributionSet& composerStyles() const override { return styles; }
+
+  void replaceNode(NodePtr node) override {
+    const auto index = current.indexOf(node->id);
+    if (!index) throw std::invalid_argument("replacing a node that is not in the document");
+    open.journal.push_back({JournalStep::Kind::replace, *index, current.nodes()[*index], node, {}, {}});
+    current.replaceAt(*index, std::move(node));
+  }
+  void insertNode(std::size_t index, NodePtr node) override {
+    if (current.nodeById(node->id) != nullptr) throw std::invalid_argument("a node with this id exists");
+    index = std::min(index, current.size());
+    open.journal.push_back({JournalStep::Kind::insert, index, nullptr, node, {}, {}});
+    current.insertAt(index, std::move(node));
+  }
+  void removeNode(const std::string& id) override {
+    const auto index = current.indexOf(id);
+    if (!index) throw std::invalid_argument("removing a node that is not in the document");
+    open.journal.push_back({JournalStep::Kind::remove, *index, current.nodes()[*index], nullptr, {}, {}});
+    current.removeAt(*index);
+  }
+  void setSelection(std::optional<DocumentSelection> selection, SelectionReason reason) override {
+    if (selection == selectionValue) return;
+    open.journal.push_back({JournalStep::Kind::select, 0, nullptr, nullptr, selectionValue, selection});
+    report(SelectionChange{selectionValue, selection, reason});
+    selectionValue = std::move(selection);
+    lastReason = reason;
+  }
+  void report(EditEvent event) override { open.transaction.changes.push_back(std::move(event)); }
+
+  void start() {
+    if (depth++ > 0) return;
+    open = HistoryStep{};
+    open.transaction.firstChangeAt = options.clock();
+    selectionAtStart = selectionValue;
+  }
+
+  void run(const RequestPtr& request) {
+    if (depth == 0) throw std::logic_error("requests run inside a transaction");
+    for (const auto& handler : handlers) {
+      if (auto command = handler(editor, *request)) {
+        open.transaction.commands.push_back(command);
+        command->execute(*this);
+        return;
+      }
+    }
+    throw std::invalid_argument("no handler answers this edit request");
+  }
+
+  void end(bool failed) {
+    if (depth == 0) throw std::logic_error("no transaction is open");
+    if (depth > 1) {
+      --depth;
+      return;
+    }
+    if (!failed) {
+      try {
+        for (const auto& reaction : options.reactions) {
+          const std::vector<EditEvent> changes = open.transaction.changes;
+          reaction->react(editor, changes);
+        }
+      } catch (...) {
+        finish(false);
+        throw;
+      }
+    }
+    finish(failed);
+  }
+
+  // Records the edit in the history and tells the listeners.
+  void finish(bool quietly) {
+    depth = 0;
+    HistoryStep step = std::move(open);
+    open = HistoryStep{};
+    step.transaction.lastChangeAt = options.clock();
+    std::vector<EditEvent> changes = step.transaction.changes;
+    if (!step.transaction.commands.empty()) record(std::move(step));
+    notify(changes, quietly);
+  }
+
+  void record(HistoryStep step) {
+    if (step.changesContent()) redoStack.clear();
+    if (!undoStack.empty() &&
+        options.mergePolicy->decide(step.transaction, undoStack.back().transaction) == MergeDecision::merge) {
+      auto& previous = undoStack.back();
+      auto append = [](auto& into, auto& from) {
+        into.insert(into.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+      };
+      append(previous.transaction.commands, step.transaction.commands);
+      append(previous.transaction.changes, step.transaction.changes);
+      append(previous.journal, step.journal);
+      previous.transaction.lastChangeAt = step.transaction.lastChangeAt;
+      return;
+    }
+    undoStack.push_back(std::move(step));
+  }
+
+  void notify(const std::vector<EditEvent>& changes, bool quietly) {
+    std::vector<EditEvent> documentChanges;
+    for (const auto& change : changes) {
+      if (!isSelectionChange(change)) documentChanges.push_back(change);
+    }
+    const bool selectionMoved = selectionValue != selectionAtStart;
+    selectionAtStart = selectionValue;
+    auto guarded = [&](auto&& call) {
+      if (!quietly) return call();
+      // Already unwinding from a failed step: a second failure must not escape.
+      try {
+        call();
+      } catch (const std::exception& error) {
+        logWarning(std::string("listener failed: ") + error.what());
+      } catch (...) {
+        logWarning("listener failed");
+      }
+    };
+    if (!documentChanges.empty()) {
+      for (const auto& entry : copyOf(documentListeners)) {
+        if (stillRegistered(documentListeners, entry.id)) guarded([&] { entry.listener(documentChanges); });
+      }
+    }
+    if (selectionMoved) {
+      const SelectionNotice notice{selectionValue, lastReason};
+      for (const auto& entry : copyOf(selectionListeners)) {
+        if (stillRegistered(selectionListeners, entry.id)) guarded([&] { entry.listener(notice); });
+      }
+    }
+  }
+
+  template <class Listener>
+  static std::vector<Registered<Listener>> copyOf(const std::vector<Registered<Listener>>& listeners) {
+    return listeners;
+  }
+  template <class Listener>
+  static bool stillRegistered(const std::vector<Registered<Listener>>& listeners, ListenerId id) {
+    return std::any_of(listeners.begin(), listeners.end(), [&](const auto& entry) { return entry.id == id; });
+  }
+
+  void replay(const HistoryStep& step, bool forward, std::vector<EditEvent>& changes) {
+    auto apply = [&](const JournalStep& journal) {
+      using Kind = JournalStep::Kind;
+      const bool inserting = (journal.kind == Kind::insert) == forward;
+      switch (journal.kind) {
+        case Kind::replace: {
+          const NodePtr& node = forward ? journal.after : journal.before;
+          current.replaceAt(journal.index, node);
+          const bool repeated = !changes.empty() && std::holds_alternative<NodeChange>(changes.back()) &&
+                                std::get<NodeChange>(changes.back()).nodeId == node->id;
+          if (!repeated) changes.push_back(NodeChange{node->id});
+          break;
+        }
+        case Kind::insert:
+        case Kind::remove: {
+          const NodePtr& node = journal.kind == Kind::insert ? journal.after : journal.before;
+          if (inserting) {
+            current.insertAt(journal.index, node);
+            changes.push_back(NodeInsertion{node->id});
+          } else {
+            current.removeAt(journal.index);
+            changes.push_back(NodeRemoval{node->id, node});
+          }
+          break;
+        }
+        case Kind::select:
+          selectionValue = forward ? journal.selectionAfter : journal.selectionBefore;
+          break;
+      }
+    };
+    if (forward) {
+      std::for_each(step.journal.begin(), step.journal.end(), apply);
+    } else {
+      std::for_each(step.journal.rbegin(), step.journal.rend(), apply);
+    }
+  }
+
+  void requireNoTransaction(const char* what) const {
+    if (depth > 0) throw std::logic_error(std::string(what) + " inside an open transaction");
+  }
+};
+
+Editor::Editor(Document document, EditorOptions options)
+    : state_(std::make_unique<State>(*this, std::move(document), std::move(options))) {}
+
+Editor::~Editor() = default;
+
+const Document& Editor::document() const { return state_->current; }
+const std::optional<DocumentSelection>& Editor::selection() const { return state_->selectionValue; }
+const AttributionSet& Editor::composerStyles() const { return state_->styles; }
+void Editor::setComposerStyles(AttributionSet styles) { state_->styles = std::move(styles); }
+
+void Editor::toggleComposerStyle(const AttributionPtr& style) {
+  if (!removeFromSet(state_->styles, *style)) state_->styles.push_back(style);
+}
+
+void Editor::execute(const std::vector<RequestPtr>& requests) {
+  Transaction transaction(*this);
+  for (const auto& request : requests) state_->run(request);
+  transaction.commit();
+}
+
+void Editor::startTransaction() { state_->start(); }
+void Editor::endTransaction() { state_->end(false); }
+
+Editor::Transaction::Transaction(Editor& editor) : editor_(&editor), uncaught_(std::uncaught_exceptions()) {
+  editor.startTransaction();
+}
+
+Editor::Transaction::~Transaction() {
+  if (editor_ == nullptr) return;
+  try {
+    editor_->state_->end(std::uncaught_exceptions() > uncaught_);
+  } catch (const std::exception& error) {
+    logWarning(std::string("closing a transaction failed: ") + error.what());
+  } catch (...) {
+    logWarning("closing a transaction failed");
+  }
+}
+
+void Editor::Transaction::commit() {
+  Editor* editor = std::exchange(editor_, nullptr);
+  if (editor != nullptr) editor->endTransaction();
+}
+
+bool Editor::canUndo() const {
+  const auto& stack = state_->undoStack;
+  return std::any_of(stack.rbegin(), stack.rend(), [](const HistoryStep& step) { return step.changesContent(); });
+}
+
+bool Editor::canRedo() const { return !state_->redoStack.empty(); }
+
+void Editor::undo() {
+  state_->requireNoTransaction("undo");
+  if (!canUndo()) return;
+  std::vector<EditEvent> changes;
+  auto& undoStack = state_->undoStack;
+  while (!undoStack.empty()) {
+    HistoryStep step = std::move(undoStack.back());
+    undoStack.pop_back();
+    state_->replay(step, false, changes);
+    const bool content = step.changesContent();
+    state_->redoStack.push_back(std::move(step));
+    if (content) break;
+  }
+  state_->lastReason = SelectionReason::contentChange;
+  state_->notify(changes, false);
+}
+
+void Editor::redo() {
+  state_->requireNoTransaction("redo");
+  auto& redoStack = state_->redoStack;
+  if (redoStack.empty()) return;
+  std::vector<EditEvent> changes;
+  // The content step, then the caret moves that followed it.
+  do {
+    HistoryStep step = std::move(redoStack.back());
+    redoStack.pop_back();
+    state_->replay(step, true, changes);
+    state_->undoStack.push_back(std::move(step));
+  } while (!redoStack.empty() && !redoStack.back().changesContent());
+  state_->lastReason = SelectionReason::contentChange;
+  state_->notify(changes, false);
+}
+
+std::size_t Editor::historySize() const { return state_->undoStack.size(); }
+
+ListenerId Editor::addDocumentListener(DocumentListener listener) {
+  const ListenerId id = state_->nextListenerId++;
+  state_->documentListeners.push_back({id, std::move(listener)});
+  return id;
+}
+
+void Editor::removeDocumentListener(ListenerId id) {
+  std::erase_if(state_->documentListeners, [&](const auto& entry) { return entry.id == id; });
+}
+
+ListenerId Editor::addSelectionListener(SelectionListener listener) {
+  const ListenerId id = state_->nextListenerId++;
+  state_->selectionListeners.push_back({id, std::move(listener)});
+  return id;
+}
+
+void Editor::removeSelectionListener(ListenerId id) {
+  std::erase_if(state_->selectionListeners, [&](const auto& entry) { return entry.id == id; });
+}
+
+}  // namespace tavro::editor_kit

@@ -1,0 +1,168 @@
+#include "support.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tavro::editor_kit {
+namespace {
+
+using namespace testing;
+
+class EditorRequests : public ::testing::Test {
+protected:
+  Editor editor{paragraphs({u"Hello world", u"Second", u"Third one"})};
+  std::vector<EditEvent> lastChanges;
+  ListenerId listener = editor.addDocumentListener([this](const auto& changes) { lastChanges = changes; });
+};
+
+TEST_F(EditorRequests, insertTextReportsTheInsertionAndCarriesItsAttributions) {
+  editor.execute(request<InsertTextRequest>(at("p0", 5), u",", AttributionSet{styles::bold()}));
+  const Node& node = editor.document().nodeAt(0);
+  EXPECT_EQ(node.text.text(), u"Hello, world");
+  EXPECT_TRUE(node.text.hasAttributionAt(*styles::bold(), 5));
+  EXPECT_FALSE(node.text.hasAttributionAt(*styles::bold(), 6));
+  ASSERT_EQ(lastChanges.size(), 1u);
+  const auto& insertion = std::get<TextInsertion>(lastChanges[0]);
+  EXPECT_EQ(insertion.nodeId, "p0");
+  EXPECT_EQ(insertion.offset, 5);
+  EXPECT_EQ(insertion.text, u",");
+}
+
+TEST_F(EditorRequests, deleteAcrossParagraphsKeepsTheFirstParagraphsIdAndKind) {
+  editor.execute(request<ChangeBlockTypeRequest>("p0", named("header1")));
+  editor.execute(request<AddAttributionsRequest>(range(at("p2", 0), at("p2", 5)), AttributionSet{styles::italics()}));
+  editor.execute(request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p2", 7)),
+                                                 SelectionReason::userInteraction));
+  editor.execute(request<DeleteContentRequest>(range(at("p2", 2), at("p0", 6))));  // given backwards
+
+  EXPECT_EQ(idsOf(editor.document()), (std::vector<std::string>{"p0"}));
+  const Node& joined = editor.document().nodeAt(0);
+  EXPECT_EQ(joined.text.text(), u"Hello ird one");
+  EXPECT_EQ(joined.blockTypeId(), "header1");
+  // The surviving italic letters of the last paragraph keep their style.
+  EXPECT_TRUE(joined.text.hasAttributionThroughout(*styles::italics(), 6, 8));
+  EXPECT_FALSE(joined.text.hasAttributionAt(*styles::italics(), 9));
+  // The caret that was in the last paragraph follows its text.
+  EXPECT_EQ(editor.selection(), DocumentSelection::collapsed(at("p0", 11)));
+  int removals = 0;
+  for (const auto& change : lastChanges) removals += std::holds_alternative<NodeRemoval>(change) ? 1 : 0;
+  EXPECT_EQ(removals, 2);
+}
+
+TEST_F(EditorRequests, deleteInsideAParagraphShiftsTheCaretBehindIt) {
+  editor.execute(request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p0", 11)),
+                                                 SelectionReason::userInteraction));
+  editor.execute(request<DeleteContentRequest>(range(at("p0", 0), at("p0", 6))));
+  EXPECT_EQ(editor.document().nodeAt(0).text.text(), u"world");
+  EXPECT_EQ(editor.selection(), DocumentSelection::collapsed(at("p0", 5)));
+  const auto& deletion = std::get<TextDeletion>(lastChanges.at(0));
+  EXPECT_EQ(deletion.text, u"Hello ");
+}
+
+TEST_F(EditorRequests, splitMovesTheTailIntoANewParagraphWithTheGivenId) {
+  editor.execute(request<AddAttributionsRequest>(range(at("p0", 4), at("p0", 8)), AttributionSet{styles::bold()}));
+  editor.execute(request<SplitParagraphRequest>(at("p0", 6), "fresh"));
+  EXPECT_EQ(idsOf(editor.document()), (std::vector<std::string>{"p0", "fresh", "p1", "p2"}));
+  EXPECT_EQ(textsOf(editor.document())[0], u"Hello ");
+  const Node& tail = *editor.document().nodeById("fresh");
+  EXPECT_EQ(tail.text.text(), u"world");
+  EXPECT_TRUE(tail.text.hasAttributionThroughout(*styles::bold(), 0, 1));
+  EXPECT_FALSE(tail.text.hasAttributionAt(*styles::bold(), 2));
+}
+
+TEST_F(EditorRequests, requestsForMissingNodesOrTakenIdsAreLoggedAndChangeNothing) {
+  CapturedLog log;
+  const Document before = editor.document();
+  editor.execute({request<InsertTextRequest>(at("gone", 0), u"x"),
+                  request<SplitParagraphRequest>(at("p0", 2), "p1"),
+                  request<DeleteContentRequest>(range(at("p0", 0), at("gone", 1))),
+                  request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("gone", 0)),
+                                                  SelectionReason::userInteraction)});
+  EXPECT_EQ(editor.document(), before);
+  EXPECT_EQ(log.messages.size(), 4u);
+  EXPECT_FALSE(editor.canUndo());
+}
+
+TEST_F(EditorRequests, blockTypeIsSetAndClearedInTheMetadata) {
+  editor.execute(request<ChangeBlockTypeRequest>("p1", named("sceneBreak")));
+  EXPECT_EQ(editor.document().nodeAt(1).blockTypeId(), "sceneBreak");
+  editor.execute(request<ChangeBlockTypeRequest>("p1", nullptr));
+  EXPECT_EQ(editor.document().nodeAt(1).blockTypeId(), "paragraph");
+  EXPECT_TRUE(editor.document().nodeAt(1).metadata.empty());
+}
+
+TEST_F(EditorRequests, toggleAddsUnlessTheWholeRangeCarriesTheStyle) {
+  const auto across = range(at("p0", 6), at("p1", 3));
+  editor.execute(request<AddAttributionsRequest>(range(at("p0", 6), at("p0", 11)), AttributionSet{styles::bold()}));
+  editor.execute(request<ToggleAttributionsRequest>(across, AttributionSet{styles::bold()}));
+  EXPECT_TRUE(editor.document().nodeAt(0).text.hasAttributionThroughout(*styles::bold(), 6, 10));
+  EXPECT_TRUE(editor.document().nodeAt(1).text.hasAttributionThroughout(*styles::bold(), 0, 2));
+  editor.execute(request<ToggleAttributionsRequest>(across, AttributionSet{styles::bold()}));
+  EXPECT_TRUE(editor.document().nodeAt(0).text.spans().empty());
+  EXPECT_TRUE(editor.document().nodeAt(1).text.spans().empty());
+}
+
+TEST_F(EditorRequests, selectionIsClampedToTheTextAndKeptOffSurrogateHalves) {
+  Editor emoji(paragraphs({u"a\U0001F600"}));
+  emoji.execute(request<ChangeSelectionRequest>(DocumentSelection{at("p0", 2), at("p0", 99)},
+                                                SelectionReason::userInteraction));
+  EXPECT_EQ(emoji.selection(), (DocumentSelection{at("p0", 1), at("p0", 3)}));
+}
+
+TEST_F(EditorRequests, replaceNodeSwapsTheWholeNodeAndKeepsTheCaretInside) {
+  editor.execute(request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p1", 6)),
+                                                 SelectionReason::userInteraction));
+  editor.execute(request<ReplaceNodeRequest>(Node::paragraph("p1", AttributedText(u"Two"))));
+  EXPECT_EQ(editor.document().nodeAt(1).text.text(), u"Two");
+  EXPECT_EQ(editor.selection(), DocumentSelection::collapsed(at("p1", 3)));
+}
+
+struct Shout : EditRequest {
+  std::string nodeId;
+  explicit Shout(std::string id) : nodeId(std::move(id)) {}
+};
+
+TEST_F(EditorRequests, applicationHandlersAreAskedBeforeTheStandardOnes) {
+  std::vector<std::string> asked;
+  EditorOptions options;
+  options.handlers.push_back([&](Editor&, const EditRequest& request) -> CommandPtr {
+    asked.push_back("application");
+    // Takes over text insertion: everything it inserts is upper case.
+    const auto* insert = dynamic_cast<const InsertTextRequest*>(&request);
+    if (insert == nullptr) return nullptr;
+    std::u16string upper = insert->text;
+    for (auto& c : upper) c = static_cast<char16_t>(c >= u'a' && c <= u'z' ? c - 32 : c);
+    struct Upper : EditCommand {
+      InsertTextRequest inner;
+      explicit Upper(InsertTextRequest r) : inner(std::move(r)) {}
+      void execute(EditContext& context) override {
+        Node node = *context.document().textNode(inner.at.nodeId);
+        node.text.insertText(inner.at.offset, inner.text);
+        context.replaceNode(std::make_shared<const Node>(std::move(node)));
+      }
+    };
+    return std::make_shared<Upper>(InsertTextRequest(insert->at, upper));
+  });
+  Editor custom(paragraphs({u"ab"}), options);
+  custom.execute({request<InsertTextRequest>(at("p0", 1), u"x"),
+                  request<ChangeBlockTypeRequest>("p0", named("header2"))});
+  EXPECT_EQ(custom.document().nodeAt(0).text.text(), u"aXb");
+  EXPECT_EQ(custom.document().nodeAt(0).blockTypeId(), "header2");
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_THROW(custom.execute(request<Shout>("p0")), std::invalid_argument);
+}
+
+TEST(NodeIds, newNodeIdsAreVersionFourUuids) {
+  const std::string id = newNodeId();
+  ASSERT_EQ(id.size(), 36u);
+  EXPECT_EQ(id[8], '-');
+  EXPECT_EQ(id[14], '4');
+  EXPECT_NE(std::string("89ab").find(id[19]), std::string::npos);
+  EXPECT_NE(newNodeId(), id);
+}
+
+TEST(Documents, duplicateIdsAreRefused) {
+  EXPECT_THROW(Document::ofNodes({Node::paragraph("a"), Node::paragraph("a")}), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace tavro::editor_kit

@@ -1,0 +1,136 @@
+// Random request sequences must keep the document sound, and undoing
+// everything must give back the document the editor started with.
+#include "support.hpp"
+
+#include "tavro_editor_kit/utf16.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+namespace tavro::editor_kit {
+namespace {
+
+using namespace testing;
+
+class Speaker final : public Attribution {
+public:
+  explicit Speaker(int who) : who_(who) {}
+  const std::string& id() const override { return id_; }
+  bool equals(const Attribution& other) const override {
+    const auto* speaker = dynamic_cast<const Speaker*>(&other);
+    return speaker != nullptr && speaker->who_ == who_;
+  }
+
+private:
+  std::string id_ = "spoken";
+  int who_;
+};
+
+class RandomEditor {
+public:
+  explicit RandomEditor(std::uint32_t seed) : random_(seed) {}
+
+  RequestPtr next(const Editor& editor) {
+    const Document& document = editor.document();
+    switch (pick(9)) {
+      case 0:
+      case 1:
+        return request<InsertTextRequest>(position(document), text(), attributions());
+      case 2:
+        return request<DeleteContentRequest>(DocumentRange{position(document), position(document)});
+      case 3:
+        return request<SplitParagraphRequest>(position(document), pick(20) == 0 ? document.nodeAt(0).id : newNodeId());
+      case 4:
+        return request<ChangeBlockTypeRequest>(document.nodeAt(pick(document.size())).id,
+                                               pick(2) == 0 ? nullptr : named("header1"));
+      case 5:
+        return request<ToggleAttributionsRequest>(DocumentRange{position(document), position(document)},
+                                                  attributions());
+      case 6:
+        return request<AddAttributionsRequest>(DocumentRange{position(document), position(document)},
+                                               AttributionSet{std::make_shared<Speaker>(pick(2))});
+      case 7:
+        return request<ChangeSelectionRequest>(DocumentSelection{position(document), position(document)},
+                                               SelectionReason::userInteraction);
+      default:
+        return request<UndoBoundaryRequest>();
+    }
+  }
+
+  std::size_t pick(std::size_t bound) { return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random_); }
+
+private:
+  DocumentPosition position(const Document& document) {
+    const Node& node = document.nodeAt(pick(document.size()));
+    // Offsets anywhere, also inside surrogate pairs and past the end.
+    return {node.id, static_cast<int>(pick(static_cast<std::size_t>(node.text.length()) + 2))};
+  }
+  std::u16string text() {
+    static const std::vector<std::u16string> pieces = {u"a", u"bc", u" ", u"\U0001F600", u"é", u"\n", u"word"};
+    return pieces[pick(pieces.size())];
+  }
+  AttributionSet attributions() {
+    switch (pick(3)) {
+      case 0: return {};
+      case 1: return {styles::bold()};
+      default: return {styles::italics(), std::make_shared<Speaker>(pick(2))};
+    }
+  }
+
+  std::mt19937 random_;
+};
+
+void expectSound(const Document& document) {
+  std::set<std::string> ids;
+  for (const auto& node : document.nodes()) {
+    ASSERT_TRUE(ids.insert(node->id).second) << "duplicate id " << node->id;
+    ASSERT_FALSE(utf16::hasBrokenPair(node->text.text()));
+    for (const auto& span : node->text.spans()) {
+      ASSERT_LE(0, span.start);
+      ASSERT_LE(span.start, span.end);
+      ASSERT_LT(span.end, node->text.length());
+    }
+    // Conflicting attributions never overlap.
+    const auto& spans = node->text.spans();
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+      for (std::size_t j = i + 1; j < spans.size(); ++j) {
+        const bool overlap = spans[i].start <= spans[j].end && spans[j].start <= spans[i].end;
+        const bool sameId = spans[i].attribution->id() == spans[j].attribution->id();
+        ASSERT_FALSE(overlap && sameId) << "overlapping spans of " << spans[i].attribution->id();
+      }
+    }
+  }
+}
+
+TEST(RandomizedEditing, tenThousandSequencesStaySoundAndUndoBackToTheStart) {
+  CapturedLog quiet;  // skipped requests are expected here
+  ManualTime time;
+  EditorOptions options;
+  options.clock = time.clock();
+  options.reactions = {std::make_shared<UpdateComposerStylesReaction>()};
+  for (std::uint32_t seed = 0; seed < 10000; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RandomEditor random(seed);
+    Editor editor(paragraphs({u"Once \U0001F600 upon", u"", u"a time"}), options);
+    const Document initial = editor.document();
+    const std::size_t length = 1 + random.pick(12);
+    for (std::size_t step = 0; step < length; ++step) {
+      std::vector<RequestPtr> batch{random.next(editor)};
+      if (random.pick(3) == 0) batch.push_back(random.next(editor));
+      editor.execute(batch);
+      time.advance(std::chrono::milliseconds(random.pick(150)));
+      expectSound(editor.document());
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    const Document edited = editor.document();
+    while (editor.canUndo()) editor.undo();
+    ASSERT_EQ(editor.document(), initial);
+    while (editor.canRedo()) editor.redo();
+    ASSERT_EQ(editor.document(), edited);
+  }
+}
+
+}  // namespace
+}  // namespace tavro::editor_kit
