@@ -1,0 +1,28 @@
+// A private PulseAudio server for device tests: one null sink whose monitor
+// is the default source, in a folder of its own, ended with the object.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace tavro::audio {
+
+class PulseServer {
+ public:
+  PulseServer() = default;
+  PulseServer(const PulseServer&) = delete;
+  PulseServer& operator=(const PulseServer&) = delete;
+  ~PulseServer();
+
+  // Starts the server and points this process's sound clients at it.
+  // Returns why it could not run, or "" once it accepts clients.
+  std::string start();
+
+ private:
+  std::filesystem::path dir_;
+  pid_t pid_ = 0;
+};
+
+}  // namespace tavro::audio

@@ -1,0 +1,170 @@
+// Plays a tone with libtavro_audio into a private sound server's null sink
+// and records it back with libtavro_capture from the sink's monitor.
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "audio_library.h"
+#include "pulse_server.h"
+#include "tavro_capture/tavro_capture.h"
+
+namespace tavro::audio {
+namespace {
+
+constexpr uint32_t kPlayRate = 24000;
+constexpr int32_t kCaptureRate = 16000;
+constexpr double kToneHz = 440.0;
+constexpr float kToneLevel = 0.5f;
+// Louder than anything a null sink makes of silence.
+constexpr float kHeard = 0.05f;
+
+struct CaptureLibrary {
+  CaptureLibrary() : handle(dlopen(TAVRO_CAPTURE_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {
+    if (!handle) throw std::runtime_error(dlerror());
+    bind(device_count, "tavro_capture_device_count");
+    bind(start, "tavro_capture_start");
+    bind(read, "tavro_capture_read");
+    bind(dropped, "tavro_capture_dropped");
+    bind(stop, "tavro_capture_stop");
+  }
+
+  // Drains the ring as the microphone reader does.
+  std::vector<float> read_all() const {
+    std::vector<float> all, room(16000);
+    int32_t got = 0;
+    do {
+      got = read(room.data(), static_cast<int32_t>(room.size()));
+      all.insert(all.end(), room.begin(), room.begin() + got);
+    } while (got == static_cast<int32_t>(room.size()));
+    return all;
+  }
+
+  template <typename Function>
+  void bind(Function& function, const char* name) {
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    if (!function) throw std::runtime_error(std::string("missing ") + name);
+  }
+
+  void* handle;
+  decltype(&tavro_capture_device_count) device_count = nullptr;
+  decltype(&tavro_capture_start) start = nullptr;
+  decltype(&tavro_capture_read) read = nullptr;
+  decltype(&tavro_capture_dropped) dropped = nullptr;
+  decltype(&tavro_capture_stop) stop = nullptr;
+};
+
+std::vector<float> tone(uint32_t rate, size_t count) {
+  std::vector<float> samples(count);
+  for (size_t i = 0; i < count; ++i) {
+    samples[i] = kToneLevel * static_cast<float>(std::sin(2 * std::numbers::pi * kToneHz * i / rate));
+  }
+  return samples;
+}
+
+// The frequency, in whole hertz from 100 to 2,000, where the spectrum of
+// the samples peaks.
+double peak_frequency(const std::vector<float>& samples, double rate) {
+  double best_hz = 0, best = -1;
+  for (double hz = 100; hz <= 2000; hz += 1) {
+    double re = 0, im = 0;
+    const double step = 2 * std::numbers::pi * hz / rate;
+    for (size_t n = 0; n < samples.size(); ++n) {
+      re += samples[n] * std::cos(step * n);
+      im -= samples[n] * std::sin(step * n);
+    }
+    const double power = re * re + im * im;
+    if (power > best) best = power, best_hz = hz;
+  }
+  return best_hz;
+}
+
+// The samples from the first to the last one that was heard.
+std::vector<float> heard_part(const std::vector<float>& samples) {
+  const auto loud = [](float s) { return std::fabs(s) > kHeard; };
+  const auto first = std::find_if(samples.begin(), samples.end(), loud);
+  const auto last = std::find_if(samples.rbegin(), samples.rend(), loud).base();
+  return first < last ? std::vector<float>(first, last) : std::vector<float>{};
+}
+
+float loudest(const std::vector<float>& samples) {
+  float peak = 0;
+  for (float s : samples) peak = std::max(peak, std::fabs(s));
+  return peak;
+}
+
+// Plays `seconds` of the tone on a new stream and returns once it has all
+// been played.
+bool play_tone(const AudioLibrary& audio, double seconds) {
+  tao_stream* stream = audio.open(kPlayRate, 0);
+  if (!stream) {
+    ADD_FAILURE() << audio.error();
+    return false;
+  }
+  const std::vector<float> played = tone(kPlayRate, static_cast<size_t>(seconds * kPlayRate));
+  audio.write(stream, played.data(), static_cast<int32_t>(played.size()));
+  const bool played_out = audio.wait_for_position(stream, static_cast<int64_t>(played.size()));
+  audio.close(stream);
+  return played_out;
+}
+
+// One server for the whole program: the capture library keeps its first
+// audio context, and so its server, for the life of the process.
+class RoundTrip : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new PulseServer;
+    why_not_ = server_->start();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    if (!why_not_.empty()) GTEST_SKIP() << why_not_;
+  }
+
+  static inline PulseServer* server_ = nullptr;
+  static inline std::string why_not_;
+  CaptureLibrary capture;
+  AudioLibrary audio;
+};
+
+TEST_F(RoundTrip, ToneThroughTheSoundServerComesBackAt440Hz) {
+  const int32_t sources = capture.device_count();
+  ASSERT_GE(sources, 1) << "the null sink's monitor should be listed";
+  // An index past the list records from the default source, the monitor; a
+  // second start keeps the first rate and device.
+  ASSERT_EQ(capture.start(kCaptureRate, sources + 5), 0);
+  ASSERT_EQ(capture.start(48000, 0), 0);
+  const bool played_out = play_tone(audio, 1.0);
+  capture.stop();
+  ASSERT_TRUE(played_out);
+
+  // Stopping keeps what was captured for reading.
+  const std::vector<float> tone_heard = heard_part(capture.read_all());
+  ASSERT_GE(tone_heard.size(), static_cast<size_t>(kCaptureRate / 2)) << "less than half the tone came back";
+  EXPECT_NEAR(peak_frequency(tone_heard, kCaptureRate), kToneHz, 2.0);
+  EXPECT_NEAR(loudest(tone_heard), kToneLevel, 0.1);
+  EXPECT_EQ(capture.dropped(), 0u);
+}
+
+TEST_F(RoundTrip, NewStartDiscardsWhatTheLastCaptureLeftUnread) {
+  ASSERT_EQ(capture.start(kCaptureRate, -1), 0);
+  const bool played_out = play_tone(audio, 0.5);
+  capture.stop();
+  ASSERT_TRUE(played_out);
+
+  // Nothing plays during the second capture: anything loud would be left over.
+  ASSERT_EQ(capture.start(kCaptureRate, -1), 0);
+  capture.stop();
+  EXPECT_EQ(capture.dropped(), 0u);
+  EXPECT_LT(loudest(capture.read_all()), kHeard);
+}
+
+}  // namespace
+}  // namespace tavro::audio
