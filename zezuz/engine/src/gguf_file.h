@@ -1,0 +1,60 @@
+// A GGUF model file read whole into memory and checked against its own size
+// before anything is allocated from its counts, and written back.
+#pragma once
+
+#include <ggml.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavro::zezuz {
+
+enum GgufValueType : uint32_t {
+  kGgufUint8 = 0, kGgufInt8, kGgufUint16, kGgufInt16, kGgufUint32, kGgufInt32, kGgufFloat32,
+  kGgufBool, kGgufString, kGgufArray, kGgufUint64, kGgufInt64, kGgufFloat64,
+};
+
+struct GgufKeyValue {
+  std::string key;
+  uint32_t type = 0;
+  std::string raw;  // the value's bytes as stored after its type
+
+  std::optional<std::string_view> as_string() const;
+  std::optional<uint32_t> as_uint32() const;
+};
+
+struct GgufTensor {
+  std::string name;
+  uint32_t n_dims = 0;
+  int64_t ne[4] = {1, 1, 1, 1};
+  ggml_type type = GGML_TYPE_F32;
+  std::string_view data;  // into the file's bytes, or the owner's buffer when writing
+
+  int64_t elements() const { return ne[0] * ne[1] * ne[2] * ne[3]; }
+  int64_t rows() const { return ne[1] * ne[2] * ne[3]; }
+};
+
+struct GgufFile {
+  uint32_t alignment = 32;
+  std::vector<GgufKeyValue> values;
+  std::vector<GgufTensor> tensors;
+  std::string bytes;  // the whole file, which the tensors' data point into
+
+  const GgufKeyValue* find(std::string_view key) const;
+};
+
+// Parses a whole file's bytes; false with the reason when anything is out of bounds.
+bool parse_gguf(std::string bytes, GgufFile& file, std::string& why);
+bool read_gguf(const std::string& path, GgufFile& file, std::string& why);
+
+// Bytes of a tensor of this type and shape; nullopt when the shape does not fit the type.
+std::optional<uint64_t> tensor_bytes(ggml_type type, const int64_t ne[4]);
+
+// Writes a version 3 GGUF file; false when writing fails.
+bool write_gguf(const std::string& path, const std::vector<GgufKeyValue>& values,
+                const std::vector<GgufTensor>& tensors, uint32_t alignment);
+
+}  // namespace tavro::zezuz

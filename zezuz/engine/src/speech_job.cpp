@@ -1,0 +1,31 @@
+#include "speech_job.h"
+
+#include <algorithm>
+
+namespace tavro::zezuz {
+
+bool SpeechJob::cancel_requested() const {
+  if (cancelled.load()) return true;
+  return cancel_flag && std::atomic_ref<int32_t>(*cancel_flag).load(std::memory_order_relaxed) != 0;
+}
+
+void SpeechJob::fail_locked(int32_t code, std::string_view message) {
+  if (error_code != 0) return;
+  error_code = code;
+  error_text.assign(message);
+}
+
+double SpeechJob::ms_since_start() const {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_time).count();
+}
+
+bool chunk_due(int32_t available, int32_t decoded, int32_t prefix_rows, int32_t first_chunk_frames,
+               int32_t max_chunk_frames) {
+  // The first chunk waits for first_chunk_frames frames after the prefix; later
+  // chunks grow by that step up to max_chunk_frames.
+  if (decoded <= prefix_rows) return available - decoded >= first_chunk_frames + prefix_rows;
+  return available - decoded >=
+         std::min(first_chunk_frames + decoded - prefix_rows, max_chunk_frames);
+}
+
+}  // namespace tavro::zezuz

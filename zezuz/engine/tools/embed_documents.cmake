@@ -1,0 +1,17 @@
+# Turns the settings documents into one C++ source of constant texts.
+# Run in script mode with OUTPUT and the documents as NAME=path pairs in DOCUMENTS.
+set(source "// Generated from data/*.json at build time.\n#include \"embedded_documents.h\"\n\nnamespace tavro::zezuz {\n")
+foreach(pair IN LISTS DOCUMENTS)
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 name)
+  list(GET pair 1 path)
+  file(READ "${path}" hex HEX)
+  string(LENGTH "${hex}" hex_length)
+  math(EXPR size "${hex_length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(APPEND source "namespace {\nconstexpr char k_${name}[] = {${bytes}'\\0'};\n}\n")
+  string(APPEND source "std::string_view ${name}() { return {k_${name}, ${size}}; }\n")
+endforeach()
+string(APPEND source "}  // namespace tavro::zezuz\n")
+file(WRITE "${OUTPUT}.tmp" "${source}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
