@@ -1,0 +1,251 @@
+#include "lattice/lattice.h"
+
+#include "lattice/profiles.h"
+#include "shared_tables.h"
+#include "text/unicode_classes.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace tavro::normaliser {
+namespace {
+
+constexpr std::uint32_t none32 = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint16_t span_matcher_proposer = std::numeric_limits<std::uint16_t>::max();
+
+enum class CellKind : std::uint8_t { token, punctuation, whitespace, unreached };
+
+struct LatticeCell {
+    std::int64_t cost = 0;
+    std::int64_t rank_sum = 0;
+    std::uint32_t digit_spans = 0;
+    std::uint32_t back_position = none32;
+    std::uint32_t candidate = none32;
+    std::uint8_t back_state = 0;
+    CellKind kind = CellKind::unreached;
+};
+
+struct Edge {
+    std::uint32_t end;
+    std::int64_t weight;
+    std::int64_t rank;
+    SpanKind kind;
+    std::uint32_t candidate; // none32 for whitespace
+};
+
+struct PathStep {
+    std::uint32_t start;
+    std::uint32_t candidate;
+};
+
+// Working lists reused from sentence to sentence on one thread; handed back
+// emptied but with their capacity.
+struct LatticeScratch {
+    std::vector<LatticeCell> cells;
+    std::vector<SpanCandidate> candidates;
+    std::vector<std::uint16_t> proposers;
+    std::vector<Edge> edges;
+    std::vector<SpanCandidate> proposals;
+    std::vector<PathStep> path;
+    std::vector<std::uint32_t> digits;
+    bool in_use = false;
+
+    void clear()
+    {
+        cells.clear();
+        candidates.clear();
+        proposers.clear();
+        edges.clear();
+        proposals.clear();
+        path.clear();
+        digits.clear();
+    }
+};
+
+// Lends the thread's scratch record for one sentence; a nested run (a
+// proposer that runs a lattice of its own) gets a fresh record.
+class ScratchLease {
+public:
+    ScratchLease()
+    {
+        thread_local LatticeScratch shared;
+        record_ = shared.in_use ? &own_ : &shared;
+        record_->in_use = true;
+    }
+    ~ScratchLease()
+    {
+        record_->clear();
+        record_->in_use = false;
+    }
+    LatticeScratch& operator*() { return *record_; }
+
+private:
+    LatticeScratch own_;
+    LatticeScratch* record_;
+};
+
+bool is_lattice_whitespace(char32_t cp, int profile)
+{
+    if (profile == 8)
+        return cp == ' ';
+    return cp == '\t' || cp == '\n' || cp == '\r' || cp == ' ' || cp == 0xA0;
+}
+
+bool better(const LatticeCell& candidate, const LatticeCell& current)
+{
+    if (candidate.cost != current.cost)
+        return candidate.cost < current.cost;
+    if (candidate.digit_spans != current.digit_spans)
+        return candidate.digit_spans < current.digit_spans;
+    return candidate.rank_sum < current.rank_sum;
+}
+
+CellKind cell_kind(SpanKind kind)
+{
+    switch (kind) {
+    case SpanKind::token:
+        return CellKind::token;
+    case SpanKind::punctuation:
+        return CellKind::punctuation;
+    case SpanKind::whitespace:
+        break;
+    }
+    return CellKind::whitespace;
+}
+
+// Asks one proposer at pos and keeps its candidates that end inside the
+// sentence and after pos.
+void collect(const Tagger& proposer, std::uint16_t proposer_index, std::int64_t rank_offset, SpanKind kind,
+             std::span<const char32_t> chars, std::size_t pos, LatticeScratch& s)
+{
+    s.proposals.clear();
+    proposer.propose(chars, pos, s.proposals);
+    for (SpanCandidate& c : s.proposals) {
+        if (c.end <= pos || c.end > chars.size())
+            continue;
+        const auto index = static_cast<std::uint32_t>(s.candidates.size());
+        s.edges.push_back({c.end, c.weight, static_cast<std::int64_t>(c.rank) + rank_offset, kind, index});
+        s.candidates.push_back(std::move(c));
+        s.proposers.push_back(proposer_index);
+    }
+}
+
+} // namespace
+
+std::optional<std::string> run_lattice(const Language& language, std::span<const char32_t> chars)
+{
+    const SegmentationProfile profile = language.segmentation_profile();
+    const int p = profile.number;
+    const int states = profile_state_count(p);
+    const std::size_t n = chars.size();
+    const auto taggers = language.taggers();
+    const Tagger* matcher = language.span_matcher();
+
+    ScratchLease lease;
+    LatticeScratch& s = *lease;
+    s.cells.assign((n + 1) * states, LatticeCell{});
+    auto cell = [&](std::size_t pos, int state) -> LatticeCell& { return s.cells[pos * states + state]; };
+    cell(0, 0).kind = CellKind::whitespace;
+
+    s.digits.assign(n + 1, 0);
+    for (std::size_t k = 0; k < n; ++k)
+        s.digits[k + 1] = s.digits[k] + (is_decimal_digit(chars[k]) ? 1 : 0);
+
+    for (std::size_t i = 0; i < n; ++i) {
+        bool any = false, takes_space = false, takes_punct = false, takes_token = false;
+        for (int st = 0; st < states; ++st) {
+            if (cell(i, st).kind == CellKind::unreached)
+                continue;
+            any = true;
+            takes_space = takes_space || profile_accepts(p, st, SpanKind::whitespace);
+            takes_punct = takes_punct || profile_accepts(p, st, SpanKind::punctuation);
+            takes_token = takes_token || profile_accepts(p, st, SpanKind::token);
+        }
+        if (!any)
+            continue;
+        s.edges.clear();
+
+        if (takes_space && p != 10 && is_lattice_whitespace(chars[i], p) &&
+            (i == 0 || !is_lattice_whitespace(chars[i - 1], p))) {
+            std::size_t end = i;
+            while (end < n && is_lattice_whitespace(chars[end], p))
+                ++end;
+            const std::int64_t weight = (p == 3 && i > 0 && end < n) ? profile.whitespace_weight : 0;
+            s.edges.push_back({static_cast<std::uint32_t>(end), weight, 0, SpanKind::whitespace, none32});
+        }
+        if (takes_punct && matcher != nullptr)
+            collect(*matcher, span_matcher_proposer, 0, SpanKind::punctuation, chars, i, s);
+        if (takes_token)
+            for (std::size_t t = 0; t < taggers.size(); ++t)
+                collect(*taggers[t], static_cast<std::uint16_t>(t), 1000 * static_cast<std::int64_t>(t),
+                        SpanKind::token, chars, i, s);
+
+        for (int st = 0; st < states; ++st) {
+            const LatticeCell from = cell(i, st);
+            if (from.kind == CellKind::unreached)
+                continue;
+            for (const Edge& e : s.edges) {
+                const auto next = profile_transition(p, st, e.kind);
+                if (!next)
+                    continue;
+                LatticeCell path;
+                path.cost = from.cost + e.weight;
+                path.rank_sum = from.rank_sum + e.rank;
+                path.digit_spans = from.digit_spans + (s.digits[i] < s.digits[e.end] ? 1 : 0);
+                path.back_position = static_cast<std::uint32_t>(i);
+                path.back_state = static_cast<std::uint8_t>(st);
+                path.candidate = e.candidate;
+                path.kind = cell_kind(e.kind);
+                LatticeCell& target = cell(e.end, *next);
+                if (target.kind == CellKind::unreached || better(path, target))
+                    target = path;
+            }
+        }
+    }
+
+    int final_state = -1;
+    for (int st = 0; st < states; ++st) {
+        if (!profile_final(p, st) || cell(n, st).kind == CellKind::unreached)
+            continue;
+        if (final_state < 0 || better(cell(n, st), cell(n, final_state)))
+            final_state = st;
+    }
+    if (final_state < 0)
+        return std::nullopt;
+
+    std::size_t pos = n;
+    int state = final_state;
+    while (cell(pos, state).back_position != none32) {
+        const LatticeCell& c = cell(pos, state);
+        if (c.candidate != none32)
+            s.path.push_back({c.back_position, c.candidate});
+        pos = c.back_position;
+        state = c.back_state;
+    }
+    // Rendered from the last span to the first, then written in sentence order.
+    for (const PathStep& step : s.path) {
+        SpanCandidate& candidate = s.candidates[step.candidate];
+        const std::uint16_t proposer = s.proposers[step.candidate];
+        const Tagger& tagger = proposer == span_matcher_proposer ? *matcher : *taggers[proposer];
+        tagger.render(chars, step.start, candidate);
+    }
+    std::string out;
+    for (auto it = s.path.rbegin(); it != s.path.rend(); ++it) {
+        if (!out.empty())
+            out.push_back(' ');
+        out += "tokens { ";
+        out += s.candidates[it->candidate].text;
+        out += " }";
+    }
+    if (debug_tags_enabled()) {
+        std::string line = "[";
+        line += language.code();
+        line += "] tags: ";
+        line += out;
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+    return out;
+}
+
+} // namespace tavro::normaliser

@@ -1,0 +1,101 @@
+#include "registry.h"
+
+#include "built_once.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace tavro::normaliser {
+namespace {
+
+using Accessor = const Language& (*)();
+
+struct LanguageSlot {
+    std::string_view code;
+    std::uint8_t profile;
+    bool joins_words; // empty word separator
+    // The language's own build-once accessor; null until its code is written,
+    // and the slot then holds a language without taggers.
+    Accessor accessor;
+};
+
+constexpr std::int64_t profile3_whitespace_weight = 1100000;
+
+constexpr std::array<LanguageSlot, language_slot_count> slots{{
+    {"en", 0, false, nullptr}, {"de", 1, false, nullptr}, {"es", 0, false, nullptr}, {"fr", 6, false, nullptr},
+    {"it", 1, false, nullptr}, {"pt", 9, false, nullptr}, {"ja", 10, true, nullptr},  {"zh", 10, true, nullptr},
+    {"ko", 7, false, nullptr}, {"nl", 2, false, nullptr}, {"pl", 2, false, nullptr},  {"tr", 2, false, nullptr},
+    {"uk", 2, false, nullptr}, {"cs", 0, false, nullptr}, {"da", 5, false, nullptr},  {"fi", 2, false, nullptr},
+    {"el", 4, false, nullptr}, {"nb", 2, false, nullptr}, {"ro", 4, false, nullptr},  {"sk", 2, false, nullptr},
+    {"bg", 4, false, nullptr}, {"he", 2, false, nullptr}, {"th", 8, true, nullptr},   {"tl", 2, false, nullptr},
+    {"ms", 2, false, nullptr}, {"ka", 2, false, nullptr}, {"ta", 0, false, nullptr},  {"gu", 0, false, nullptr},
+    {"kn", 0, false, nullptr}, {"ml", 2, false, nullptr}, {"pa", 0, false, nullptr},  {"or", 2, false, nullptr},
+    {"ru", 3, false, nullptr}, {"sv", 0, false, nullptr}, {"hu", 0, false, nullptr},  {"ar", 3, false, nullptr},
+    {"vi", 1, false, nullptr}, {"id", 2, false, nullptr}, {"hi", 0, false, nullptr},  {"bn", 0, false, nullptr},
+    {"te", 0, false, nullptr}, {"mr", 0, false, nullptr}, {"ur", 0, false, nullptr},
+}};
+
+// A language whose own code is not written yet: no taggers and no span
+// matcher, so no sentence of it is changed; profile and word separator are
+// already the language's.
+class LanguageWithoutTaggers final : public Language {
+public:
+    explicit LanguageWithoutTaggers(const LanguageSlot& slot) : slot_(slot) {}
+
+    std::string_view code() const override { return slot_.code; }
+    SegmentationProfile segmentation_profile() const override
+    {
+        return {slot_.profile, slot_.profile == 3 ? profile3_whitespace_weight : 0};
+    }
+    std::span<const Tagger* const> taggers() const override { return {}; }
+    std::optional<std::string> verbalize_token(const FieldList&) const override { return std::nullopt; }
+    std::string_view word_separator() const override { return slot_.joins_words ? "" : " "; }
+
+private:
+    const LanguageSlot& slot_;
+};
+
+using Placeholders = std::array<std::unique_ptr<const Language>, language_slot_count>;
+
+Placeholders build_placeholders()
+{
+    Placeholders out;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        out[i] = std::make_unique<LanguageWithoutTaggers>(slots[i]);
+    return out;
+}
+
+} // namespace
+
+const std::array<std::string_view, language_slot_count>& language_codes()
+{
+    static const std::array<std::string_view, language_slot_count> codes = [] {
+        std::array<std::string_view, language_slot_count> out;
+        std::transform(slots.begin(), slots.end(), out.begin(), [](const LanguageSlot& s) { return s.code; });
+        return out;
+    }();
+    return codes;
+}
+
+std::optional<std::size_t> language_slot(std::string_view code)
+{
+    if (code.size() != 2)
+        return std::nullopt;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].code == code)
+            return i;
+    return std::nullopt;
+}
+
+const Language* language_for_code(std::string_view code)
+{
+    const auto slot = language_slot(code);
+    if (!slot)
+        return nullptr;
+    if (slots[*slot].accessor != nullptr)
+        return &slots[*slot].accessor();
+    static const BuiltOnce<Placeholders> placeholders(build_placeholders);
+    return placeholders.get()[*slot].get();
+}
+
+} // namespace tavro::normaliser

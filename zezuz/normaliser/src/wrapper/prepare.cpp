@@ -1,0 +1,257 @@
+#include "wrapper/math_words.h"
+#include "wrapper/text_steps.h"
+
+#include "text/unicode_classes.h"
+#include "text/utf8.h"
+#include "text/whitespace.h"
+
+namespace tavro::normaliser {
+namespace {
+
+constexpr std::u32string_view sentence_marks = U".!?,;:";
+constexpr std::u32string_view german_sentence_marks = U"!?,;:";
+constexpr std::u32string_view portuguese_word_end_marks = U".!?,;:)]";
+
+bool contains(std::u32string_view set, char32_t cp)
+{
+    return set.find(cp) != std::u32string_view::npos;
+}
+
+bool is_cjk(char32_t c)
+{
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+bool digit_then_full_stop(const CodePoints& c)
+{
+    for (std::size_t i = 0; i + 1 < c.size(); ++i)
+        if (c[i + 1] == '.' && is_decimal_digit(c[i]))
+            return true;
+    return false;
+}
+
+bool ws_or_end(const CodePoints& c, std::size_t i)
+{
+    return i >= c.size() || is_whitespace(c[i]);
+}
+
+} // namespace
+
+std::string prepare_text(std::string_view text, std::string_view code)
+{
+    if (const MathWords* words = math_words_for(code))
+        return prepare_math_text(text, code, *words);
+    std::string current(text);
+    if (code == "ja" || code == "zh") {
+        chain_text_step(current, cjk_join_spaces);
+    } else if (code == "de") {
+        chain_text_step(current, [](std::string_view t) { return separate_number_punctuation(t, german_sentence_marks); });
+        chain_text_step(current, de_separate_final_period);
+        chain_text_step(current, de_separate_year_period);
+    } else if (code == "pt") {
+        chain_text_step(current, pt_space_before_word_punctuation);
+        chain_text_step(current, pt_space_after_bracket);
+    } else {
+        chain_text_step(current, [](std::string_view t) { return separate_number_punctuation(t, sentence_marks); });
+        if (code == "en") {
+            chain_text_step(current, en_split_number_pairs);
+            chain_text_step(current, en_expand_thousands_suffix);
+        }
+    }
+    return current;
+}
+
+StepResult separate_number_punctuation(std::string_view text, std::u32string_view marks)
+{
+    const CodePoints c = to_code_points(text);
+    std::string out;
+    bool changed = false;
+    for (std::size_t k = 0; k < c.size(); ++k) {
+        if (k > 0 && contains(marks, c[k]) && is_decimal_digit(c[k - 1]) && ws_or_end(c, k + 1)) {
+            out.push_back(' ');
+            changed = true;
+        }
+        append_utf8(out, c[k]);
+    }
+    return changed ? StepResult(std::move(out)) : std::nullopt;
+}
+
+StepResult de_separate_final_period(std::string_view text)
+{
+    const CodePoints c = to_code_points(text);
+    if (!digit_then_full_stop(c))
+        return std::nullopt;
+    constexpr std::u32string_view closing = U"\"')]\u201C\u201D\u00BB";
+    std::string out;
+    out.reserve(text.size() + 4);
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        append_utf8(out, c[i]);
+        if (!is_decimal_digit(c[i]) || i + 1 >= c.size() || c[i + 1] != '.')
+            continue;
+        std::size_t j = i + 2;
+        while (j < c.size() && contains(closing, c[j]))
+            ++j;
+        while (j < c.size() && is_whitespace(c[j]))
+            ++j;
+        if (j == c.size()) {
+            out += " .";
+            ++i;
+        }
+    }
+    return out;
+}
+
+StepResult de_separate_year_period(std::string_view text)
+{
+    const CodePoints c = to_code_points(text);
+    if (!digit_then_full_stop(c))
+        return std::nullopt;
+    std::string out;
+    out.reserve(text.size() + 4);
+    for (std::size_t i = 0; i < c.size();) {
+        if (!is_decimal_digit(c[i])) {
+            append_utf8(out, c[i++]);
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < c.size() && is_decimal_digit(c[i]))
+            append_utf8(out, c[i++]);
+        if (i - start >= 3 && i < c.size() && c[i] == '.' && ws_or_end(c, i + 1)) {
+            out += " .";
+            ++i;
+        }
+    }
+    return out;
+}
+
+StepResult pt_space_before_word_punctuation(std::string_view text)
+{
+    const CodePoints c = to_code_points(text);
+    bool any = false;
+    for (char32_t cp : c)
+        any = any || contains(portuguese_word_end_marks, cp);
+    if (!any)
+        return std::nullopt;
+    std::string out;
+    out.reserve(text.size() + 4);
+    for (std::size_t i = 0; i < c.size();) {
+        if (is_whitespace(c[i])) {
+            append_utf8(out, c[i++]);
+            continue;
+        }
+        std::size_t end = i;
+        while (end < c.size() && !is_whitespace(c[end]))
+            ++end;
+        std::size_t core_end = end;
+        while (core_end > i && contains(portuguese_word_end_marks, c[core_end - 1]))
+            --core_end;
+        bool numeric = false;
+        for (std::size_t k = i; k < core_end; ++k) {
+            append_utf8(out, c[k]);
+            numeric = numeric || is_decimal_digit(c[k]) || c[k] == '%' || c[k] == 0xBA || c[k] == 0xAA;
+        }
+        if (core_end < end && numeric)
+            out.push_back(' ');
+        for (std::size_t k = core_end; k < end; ++k)
+            append_utf8(out, c[k]);
+        i = end;
+    }
+    return out;
+}
+
+StepResult pt_space_after_bracket(std::string_view text)
+{
+    if (text.find_first_of("([") == std::string_view::npos)
+        return std::nullopt;
+    const CodePoints c = to_code_points(text);
+    std::string out;
+    out.reserve(text.size() + 4);
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        append_utf8(out, c[i]);
+        if ((c[i] != '(' && c[i] != '[') || (i > 0 && !is_whitespace(c[i - 1])))
+            continue;
+        for (std::size_t k = i + 1; k < c.size() && !is_whitespace(c[k]); ++k) {
+            if (is_decimal_digit(c[k])) {
+                out.push_back(' ');
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+StepResult cjk_join_spaces(std::string_view text)
+{
+    const CodePoints c = to_code_points(text);
+    bool any = false;
+    for (std::size_t i = 0; i + 1 < c.size() && !any; ++i)
+        any = is_cjk(c[i]) && is_whitespace(c[i + 1]);
+    if (!any)
+        return std::nullopt;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < c.size();) {
+        if (!is_whitespace(c[i])) {
+            append_utf8(out, c[i++]);
+            continue;
+        }
+        std::size_t end = i;
+        while (end < c.size() && is_whitespace(c[end]))
+            ++end;
+        const bool between_cjk = i > 0 && is_cjk(c[i - 1]) && end < c.size() && is_cjk(c[end]);
+        if (!between_cjk)
+            for (std::size_t k = i; k < end; ++k)
+                append_utf8(out, c[k]);
+        i = end;
+    }
+    return out;
+}
+
+StepResult remove_space_before_punctuation(std::string_view text, std::u32string_view marks, bool runs_allowed)
+{
+    const CodePoints c = to_code_points(text);
+    bool any = false;
+    for (std::size_t i = 0; i + 1 < c.size() && !any; ++i)
+        any = c[i] == ' ' && contains(marks, c[i + 1]);
+    if (!any)
+        return std::nullopt;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < c.size();) {
+        if (c[i] != ' ') {
+            append_utf8(out, c[i++]);
+            continue;
+        }
+        std::size_t run_end = i;
+        while (run_end < c.size() && c[run_end] == ' ')
+            ++run_end;
+        std::size_t marks_end = run_end;
+        while (marks_end < c.size() && contains(marks, c[marks_end]) && (runs_allowed || marks_end == run_end))
+            ++marks_end;
+        const bool attach = marks_end > run_end && ws_or_end(c, marks_end);
+        const std::size_t from = attach ? run_end : i;
+        for (std::size_t k = from; k < marks_end; ++k)
+            append_utf8(out, c[k]);
+        i = marks_end;
+    }
+    return out;
+}
+
+StepResult remove_space_after_bracket(std::string_view text)
+{
+    if (text.find("( ") == std::string_view::npos && text.find("[ ") == std::string_view::npos)
+        return std::nullopt;
+    std::string out;
+    out.reserve(text.size());
+    bool after_bracket = false;
+    for (char ch : text) {
+        if (ch == ' ' && after_bracket)
+            continue;
+        after_bracket = ch == '(' || ch == '[';
+        out.push_back(ch);
+    }
+    return out;
+}
+
+} // namespace tavro::normaliser

@@ -1,0 +1,144 @@
+#include "wrapper/normalise.h"
+
+#include "lattice/lattice.h"
+#include "moses.h"
+#include "permute.h"
+#include "punct_post.h"
+#include "registry.h"
+#include "text/utf8.h"
+#include "text/whitespace.h"
+#include "wrapper/math_words.h"
+#include "wrapper/text_steps.h"
+
+namespace tavro::normaliser {
+namespace {
+
+constexpr Count128 chunk_limit = 729;
+
+bool joins_words(std::string_view code)
+{
+    return code == "en" || code == "zh" || code == "ja" || code == "ko";
+}
+
+bool has_quote_or_bracket(std::string_view text)
+{
+    for (char32_t cp : to_code_points(text))
+        if (std::u32string_view(U"()[]{}\"\u00AB\u00BB\u201C\u201D\u201E").find(cp) != std::u32string_view::npos)
+            return true;
+    return false;
+}
+
+// Items grouped so that each group's product of field orders stays within
+// the limit; none when one item alone exceeds it.
+std::optional<std::vector<TokenItems>> chunk_items(TokenItems items)
+{
+    std::vector<TokenItems> chunks(1);
+    Count128 product = 1;
+    for (FieldList& item : items) {
+        const Count128 count = permutation_count(item);
+        if (count > chunk_limit)
+            return std::nullopt;
+        if (saturating_multiply(product, count) > chunk_limit) {
+            chunks.emplace_back();
+            product = 1;
+        }
+        product = saturating_multiply(product, count);
+        chunks.back().push_back(std::move(item));
+    }
+    return chunks;
+}
+
+std::string collapse_double_spaces(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' || out.empty() || out.back() != ' ')
+            out.push_back(c);
+    return out;
+}
+
+// Steps 3 to 10: lattice, parsing, verbalising and the language's finishing.
+// Faults raised inside are contained by the caller.
+std::optional<std::string> verbalise_prepared(const Language& language, const std::string& prepared)
+{
+    const std::string_view trimmed = trim_whitespace(prepared);
+    const CodePoints chars = to_code_points(trimmed);
+    const std::optional<CodePoints> changed = language.preprocess(chars);
+    const std::optional<std::string> tags = run_lattice(language, changed ? *changed : chars);
+    if (!tags)
+        return std::nullopt;
+    std::optional<TokenItems> items = parse_token_text(*tags);
+    if (!items)
+        return std::nullopt;
+    std::optional<std::vector<TokenItems>> chunks = chunk_items(std::move(*items));
+    if (!chunks)
+        return std::nullopt;
+
+    std::string output;
+    for (const TokenItems& chunk : *chunks) {
+        bool empty_value = false;
+        for (const FieldList& item : chunk)
+            empty_value = empty_value || has_none(item);
+        std::optional<std::string> spoken = empty_value ? std::nullopt : language.verbalize_sentence(chunk);
+        if (!spoken)
+            return escape_brackets(trimmed);
+        if (!output.empty())
+            output.push_back(' ');
+        output += *spoken;
+    }
+    output = collapse_double_spaces(output);
+
+    const std::string_view code = language.code();
+    if (code == "en" || code == "hi" || code == "vi") {
+        const std::string_view t = trim_whitespace(output);
+        output = t.empty() ? std::string() : language.postprocess(std::string(t));
+    }
+    if (joins_words(code))
+        output = punct_restore(prepared, detokenize(code, output));
+    return output;
+}
+
+void finish(std::string& output, std::string_view code, std::string_view input)
+{
+    if (math_words_for(code) != nullptr) {
+        chain_text_step(output, math_punctuation_spacing);
+        if (has_quote_or_bracket(input))
+            chain_text_step(output, [&](std::string_view t) { return math_quote_spacing(t, input); });
+    } else if (code == "pt") {
+        chain_text_step(output, [](std::string_view t) { return remove_space_before_punctuation(t, U".!?,;:)]", true); });
+        chain_text_step(output, remove_space_after_bracket);
+    } else {
+        chain_text_step(output, [](std::string_view t) { return remove_space_before_punctuation(t, U".!?,;:", false); });
+    }
+}
+
+} // namespace
+
+std::optional<std::string> normalize_sentence(const Language& language, std::string_view text)
+{
+    const std::string_view code = language.code();
+    const std::string prepared = prepare_text(text, code);
+    if (trim_whitespace(prepared).empty())
+        return std::nullopt;
+    std::optional<std::string> output;
+    try {
+        output = verbalise_prepared(language, prepared);
+    } catch (...) {
+        return std::nullopt;
+    }
+    if (!output || trim_whitespace(*output).empty())
+        return std::nullopt;
+    finish(*output, code, text);
+    return output;
+}
+
+std::optional<std::string> normalize_sentence(std::string_view text, std::string_view code)
+{
+    const Language* language = language_for_code(code);
+    if (language == nullptr)
+        return std::nullopt;
+    return normalize_sentence(*language, text);
+}
+
+} // namespace tavro::normaliser
