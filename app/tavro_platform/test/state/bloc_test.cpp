@@ -65,7 +65,11 @@ class BlocTest : public ::testing::Test {
   void SetUp() override {
     subscription = bloc.stream().listen([this](const Log& state) { emitted.push_back(state.text); });
   }
-  void TearDown() override { runUntilIdle(); }
+  void TearDown() override {
+    // Handlers still waiting finish here, not in the next test.
+    for (auto& [name, gate] : bloc.gates) gate.complete();
+    runUntilIdle();
+  }
   CollectedErrors errors;
   LogBloc bloc;
   Subscription subscription;
