@@ -13,38 +13,6 @@
 
 namespace tavro::platform {
 
-// ---- Aborting ---------------------------------------------------------------
-
-struct HttpAbort::State {
-  bool aborted = false;
-  std::uint64_t nextId = 0;
-  std::map<std::uint64_t, std::function<void()>> callbacks;
-};
-
-HttpAbort::HttpAbort() : state_(std::make_shared<State>()) {}
-
-void HttpAbort::abort() const {
-  if (state_->aborted) return;
-  state_->aborted = true;
-  auto callbacks = std::move(state_->callbacks);
-  for (auto& [id, callback] : callbacks) callback();
-}
-
-bool HttpAbort::isAborted() const { return state_->aborted; }
-
-std::shared_ptr<void> HttpAbort::onAbort(std::function<void()> callback) const {
-  if (state_->aborted) {
-    callback();
-    return nullptr;
-  }
-  const auto id = state_->nextId++;
-  state_->callbacks.emplace(id, std::move(callback));
-  std::weak_ptr<State> weak = state_;
-  return std::shared_ptr<void>(nullptr, [weak, id](void*) {
-    if (auto state = weak.lock()) state->callbacks.erase(id);
-  });
-}
-
 // ---- Responses --------------------------------------------------------------
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
@@ -79,7 +47,7 @@ struct Transfer {
   HttpRequest request;
   HttpResponse response;
   Completer<HttpResponse> completer;
-  std::shared_ptr<void> abortSubscription;
+  CancelRegistration cancelRegistration;
   bool aborted = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -111,17 +79,22 @@ class HttpClient::Impl {
     curl_multi_cleanup(multi_);
   }
 
-  Task<HttpResponse> start(HttpRequest request, const HttpAbort& abort) {
+  Task<HttpResponse> start(HttpRequest request, const CancellationToken& cancel) {
     auto transfer = std::make_unique<Transfer>();
     Task<HttpResponse> result = transfer->completer.task();
-    if (abort.isAborted()) {
+    if (cancel.isCancelled()) {
       transfer->completer.fail(std::make_exception_ptr(HttpCancelled()));
       return result;
     }
     transfer->request = std::move(request);
     configure(*transfer);
     CURL* easy = transfer->easy;
-    transfer->abortSubscription = abort.onAbort([this, easy] { this->abort(easy); });
+    // A token may be cancelled from any thread; the transfer is only touched here.
+    transfer->cancelRegistration = cancel.onCancel([this, alive = std::weak_ptr<bool>(alive_), easy] {
+      postToLoop([this, alive, easy] {
+        if (!alive.expired()) abort(easy);
+      });
+    });
     transfers_.emplace(easy, std::move(transfer));
     curl_multi_add_handle(multi_, easy);
     return result;
@@ -313,8 +286,8 @@ class HttpClient::Impl {
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 HttpClient::~HttpClient() = default;
 
-Task<HttpResponse> HttpClient::send(HttpRequest request, HttpAbort abort) {
-  return impl_->start(std::move(request), abort);
+Task<HttpResponse> HttpClient::send(HttpRequest request, CancellationToken cancel) {
+  return impl_->start(std::move(request), cancel);
 }
 
 std::size_t HttpClient::activeRequests() const { return impl_->active(); }

@@ -137,14 +137,14 @@ TEST_F(HttpClientTest, AbortClosesTheConnectionAndFailsWithCancelled) {
       return true;
     });
   });
-  HttpAbort abort;
+  CancellationSource cancel;
   HttpRequest request;
   request.url = fake.url("/stream");
   // Uncompressed, so that each byte the server writes reaches the socket.
   request.headers = {{"Accept-Encoding", "identity"}};
-  Task<HttpResponse> task = client.send(request, abort);
+  Task<HttpResponse> task = client.send(request, cancel.token());
   ASSERT_TRUE(waitUntil([&] { return started.load(); }, 5s));
-  abort.abort();
+  cancel.cancel();
   EXPECT_THROW(waitUntilDone(task, 1s), HttpCancelled);
   EXPECT_TRUE(waitUntil([&] { return client.activeRequests() == 0; }, 1s));
   EXPECT_TRUE(waitUntil([&] { return closedSeen.load(); }, 5s)) << "the server never saw the connection close";
@@ -155,11 +155,11 @@ TEST_F(HttpClientTest, AbortedBeforeSendingSendsNothing) {
     ++requestsSeen;
     res.set_content("", "text/plain");
   });
-  HttpAbort abort;
-  abort.abort();
+  CancellationSource cancel;
+  cancel.cancel();
   HttpRequest request;
   request.url = fake.url("/never");
-  EXPECT_THROW(waitUntilDone(client.send(request, abort)), HttpCancelled);
+  EXPECT_THROW(waitUntilDone(client.send(request, cancel.token())), HttpCancelled);
   EXPECT_EQ(client.activeRequests(), 0u);
   // A request that does reach the server proves it was listening all along.
   fake.server().Get("/ping", [](const httplib::Request&, httplib::Response& res) { res.set_content("p", "text/plain"); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tavro_platform/async/cancellation.hpp"
 #include "tavro_platform/async/task.hpp"
 
 #include <chrono>
@@ -56,25 +57,9 @@ class HttpError : public std::runtime_error {
   Kind kind_;
 };
 
-class HttpCancelled : public std::runtime_error {
+class HttpCancelled : public CancelledError {
  public:
-  HttpCancelled() : std::runtime_error("The request was cancelled.") {}
-};
-
-// Aborts requests. Made by the caller, handed to send(); abort() may be
-// called at any time on the main loop; a request sent after it sends nothing.
-class HttpAbort {
- public:
-  HttpAbort();
-  void abort() const;
-  bool isAborted() const;
-  // Runs callback on abort (at once if already aborted); the returned
-  // handle removes it when dropped.
-  std::shared_ptr<void> onAbort(std::function<void()> callback) const;
-
- private:
-  struct State;
-  std::shared_ptr<State> state_;
+  HttpCancelled() : CancelledError("The request was cancelled.") {}
 };
 
 class HttpClient {
@@ -84,7 +69,9 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  Task<HttpResponse> send(HttpRequest request, HttpAbort abort = HttpAbort());
+  // Cancelling the token aborts the request and closes its connection; a
+  // token cancelled before the call sends nothing.
+  Task<HttpResponse> send(HttpRequest request, CancellationToken cancel = {});
 
   // Requests still in flight, for tests and diagnostics.
   std::size_t activeRequests() const;
