@@ -56,3 +56,19 @@ function(tavro_fuzzer name)
       $<TARGET_FILE:${name}> ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus ${F_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS "fuzz;slow")
 endfunction()
+
+# tavro_c_library_exports(target MAP version-script EXPORTS expected-list)
+# A shared library with a C interface exports exactly the functions its
+# version script names; a test compares the library's dynamic symbols with
+# the expected list, one name a line, sorted.
+function(tavro_c_library_exports target)
+  cmake_parse_arguments(C "" "MAP;EXPORTS" "" ${ARGN})
+  target_link_options(${target} PRIVATE -Wl,--version-script=${C_MAP})
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS ${C_MAP})
+  if(TAVRO_TESTS AND C_EXPORTS)
+    add_test(NAME ${target}_exports
+      COMMAND sh -c "nm -D --defined-only \"$0\" | awk '{print $3}' | LC_ALL=C sort | diff -u \"$1\" -"
+        $<TARGET_FILE:${target}> ${C_EXPORTS})
+    set_tests_properties(${target}_exports PROPERTIES LABELS unit)
+  endif()
+endfunction()
