@@ -1,0 +1,84 @@
+#pragma once
+
+#include "tavro_rtf/model.hpp"
+#include "tavro_rtf/tokenizer.hpp"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavro::rtf {
+
+class RtfDocument;
+
+// One paragraph: its text as styled runs and atoms. Read-only once built.
+class RtfParagraph {
+ public:
+  const RtfDocument& document() const { return *document_; }
+  std::int64_t index() const { return index_; }
+  const ParagraphRecord& record() const { return record_; }
+  // Each atom replaced by its placeholder.
+  const std::u16string& text() const { return text_; }
+  // Comments, links and fields replaced by what a reader sees; other atoms left out.
+  const std::u16string& plainText() const { return plainText_; }
+  const std::vector<RtfAtom>& atoms() const { return atoms_; }
+  const std::vector<RtfInline>& inlines() const { return inlines_; }
+  const std::optional<RtfRefusal>& refusal() const { return refusal_; }
+  std::string toString() const;
+
+ private:
+  friend class ParagraphAssembler;
+  RtfParagraph(const RtfDocument& document, std::int64_t index, const ParagraphRecord& record)
+      : document_(&document), index_(index), record_(record) {}
+
+  const RtfDocument* document_;
+  std::int64_t index_;
+  ParagraphRecord record_;
+  std::u16string text_;
+  std::u16string plainText_;
+  std::vector<RtfAtom> atoms_;
+  std::vector<RtfInline> inlines_;
+  std::optional<RtfRefusal> refusal_;
+};
+
+// One decoded RTF file. Never fails on bad input: faults become refusals on
+// the document or its paragraphs, and what could be read is still there.
+// Not copyable: its paragraphs and styles refer back to it.
+class RtfDocument {
+ public:
+  static std::unique_ptr<const RtfDocument> parse(std::vector<std::uint8_t> bytes);
+  static std::unique_ptr<const RtfDocument> parse(std::string_view bytes);
+
+  RtfDocument(const RtfDocument&) = delete;
+  RtfDocument& operator=(const RtfDocument&) = delete;
+  ~RtfDocument();
+
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+  const std::vector<RtfToken>& tokens() const { return tokens_; }
+  // The first document-level refusal.
+  const std::optional<RtfRefusal>& refusal() const;
+  // Never empty.
+  const std::vector<RtfParagraph>& paragraphs() const { return paragraphs_; }
+  const std::vector<RtfAtom>& atoms() const { return atoms_; }
+  const std::vector<DecodedUnit>& units() const;
+  const std::map<std::int64_t, RtfObject>& objects() const;
+  const std::vector<ParagraphRecord>& records() const;
+  const std::vector<RtfPropertyMap>& styles() const;
+  const CodePageState& codePages() const;
+
+ private:
+  struct Body;
+  explicit RtfDocument(std::vector<std::uint8_t> bytes);
+
+  std::vector<std::uint8_t> bytes_;
+  std::vector<RtfToken> tokens_;
+  std::unique_ptr<Body> body_;
+  std::vector<RtfAtom> atoms_;
+  std::vector<RtfParagraph> paragraphs_;
+};
+
+}  // namespace tavro::rtf

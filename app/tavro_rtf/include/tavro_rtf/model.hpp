@@ -1,0 +1,159 @@
+#pragma once
+
+#include "tavro_rtf/codepage.hpp"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// What the RTF reader hands to its callers: paragraphs made of styled runs
+// and protected elements (atoms), and refusals wherever text cannot be taken
+// over safely.
+namespace tavro::rtf {
+
+// Character properties in force: property key to control-word text. Both
+// views point into static vocabulary and into the document's own bytes.
+using RtfPropertyMap = std::map<std::string_view, std::string_view>;
+
+struct RtfCharStyle {
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strike = false;
+  bool superscript = false;
+  bool subscript = false;
+  std::optional<std::int64_t> font;
+  std::optional<std::int64_t> size;  // half points
+  std::optional<std::int64_t> colour;  // colour table index
+
+  static RtfCharStyle fromProperties(const RtfPropertyMap& properties);
+  bool operator==(const RtfCharStyle&) const = default;
+  std::string toString() const;
+};
+
+enum class AtomKind : std::uint8_t {
+  styleMarker,
+  inlineNote,
+  noteMarker,
+  comment,
+  documentLink,
+  hyperlink,
+  field,
+  image,
+  imageLink,
+  object,
+};
+
+const char* toString(AtomKind kind);
+// The tag that placeholders of this kind use ("style", "note", "cmt", ...).
+const char* placeholderTag(AtomKind kind);
+
+enum class NoteKind : std::uint8_t { annotation, footnote, preserveFormatting };
+
+const char* toString(NoteKind kind);
+
+struct NotePart {
+  NoteKind kind = NoteKind::annotation;
+  std::u16string text;
+  // Annotations only: the braced colour specification after "\color=".
+  std::optional<std::u16string> colour;
+
+  bool operator==(const NotePart&) const = default;
+  std::string toString() const;
+};
+
+struct RtfAtom {
+  std::int64_t number = 0;
+  AtomKind kind = AtomKind::object;
+  std::int64_t start = 0;  // byte offset of its first unit
+  std::int64_t end = 0;    // byte offset just past its last unit
+  std::u16string rawText;
+  std::u16string displayText;
+  std::optional<std::u16string> target;
+  std::vector<NotePart> notes;
+
+  std::u16string placeholder() const;
+  std::string toString() const;
+};
+
+enum class RefusalCode : std::uint8_t {
+  notRtf,
+  unbalancedBraces,
+  unsupportedCodePage,
+  table,
+  crossesGroups,
+  placeholderCharacters,
+  binaryInBody,
+  documentRefused,
+};
+
+const char* toString(RefusalCode code);
+
+struct RtfRefusal {
+  RefusalCode code = RefusalCode::notRtf;
+  std::string message;
+
+  bool operator==(const RtfRefusal&) const = default;
+  std::string toString() const;
+};
+
+struct RtfTextRun {
+  std::u16string text;
+  RtfCharStyle style;
+
+  std::string toString() const;
+};
+
+struct RtfAtomInline {
+  RtfAtom atom;
+};
+
+using RtfInline = std::variant<RtfTextRun, RtfAtomInline>;
+
+// One decoded UTF-16 code unit of body text with the bytes it came from.
+struct DecodedUnit {
+  char16_t unit = 0;
+  std::int32_t style = 0;  // index into the document's styles
+  std::int64_t start = 0;
+  std::int64_t end = 0;
+};
+
+// An object, image or field that one U+FFFC unit stands for.
+struct RtfObject {
+  AtomKind kind = AtomKind::object;
+  std::optional<std::u16string> target;
+  std::u16string displayText;
+};
+
+struct ParagraphRecord {
+  std::int64_t startByte = 0;
+  std::int64_t startDepth = 1;
+  std::int64_t lowestDepth = 1;
+  std::int64_t firstUnit = 0;
+  std::int64_t endUnit = 0;
+  std::int64_t endByte = 0;
+  std::optional<std::int64_t> breakStart;
+  std::int64_t endDepth = 0;
+  bool inTable = false;
+  bool holdsBinary = false;
+};
+
+struct CodePageState {
+  const CodePage* page = &CodePage::cp1252();
+  std::int64_t number = 1252;
+  std::map<std::int64_t, std::int64_t> fontCharsets;
+};
+
+// The atoms that replace units of one paragraph: atom number and the units
+// [firstUnit, endUnit) it stands for.
+struct AtomSpan {
+  std::int64_t atom = 0;
+  std::int64_t firstUnit = 0;
+  std::int64_t endUnit = 0;
+};
+
+}  // namespace tavro::rtf

@@ -1,0 +1,522 @@
+#include "decoder.hpp"
+
+#include "field_instruction.hpp"
+#include "vocabulary.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace tavro::rtf {
+namespace {
+
+enum class FrameKind { body, fieldInstruction, fieldResult };
+
+// A frame's character properties: property key to an interned value id.
+// Values are interned once, when their token is read, so that comparing
+// styles never rereads long control-word texts.
+using PropertyIds = std::map<std::string_view, std::int32_t>;
+
+struct Frame {
+  FrameKind kind = FrameKind::body;
+  std::int64_t skipCount = 1;  // fallback bytes after \u
+  std::optional<std::int64_t> font;
+  std::shared_ptr<PropertyIds> properties = std::make_shared<PropertyIds>();
+  bool ownsProperties = true;  // copied on first change, so parents never see it
+  // The only paragraph property anything reads is \intbl; \pard clears it.
+  bool inTable = false;
+  std::optional<std::int32_t> style;
+};
+
+struct ActiveField {
+  std::int64_t unit = 0;
+  std::size_t closeToken = 0;
+  std::u16string result;
+  std::u16string instruction;
+};
+
+struct GroupWord {
+  bool starred = false;
+  std::optional<std::string_view> word;
+};
+
+constexpr char16_t kObjectReplacement = 0xFFFC;
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr std::size_t kNoPartner = static_cast<std::size_t>(-1);
+
+class Decoder {
+ public:
+  Decoder(std::span<const std::uint8_t> bytes, const std::vector<RtfToken>& tokens)
+      : bytes_(bytes), tokens_(tokens), size_(static_cast<std::int64_t>(bytes.size())) {}
+
+  DecodedBody run() {
+    if (tokens_.size() < 2 || tokens_[0].kind != TokenKind::groupStart || !tokens_[1].isWord("rtf")) {
+      refuse(RefusalCode::notRtf, "The file is not RTF.");
+      ParagraphRecord only;
+      only.endByte = size_;
+      body_.records.push_back(only);
+      return std::move(body_);
+    }
+    matchGroups();
+    frames_.emplace_back();
+    std::size_t i = 1;
+    while (i < tokens_.size() && !walkEnded_) i = step(i);
+    finish();
+    return std::move(body_);
+  }
+
+ private:
+  // ---- walking ----
+
+  std::size_t step(std::size_t i) {
+    const RtfToken& token = tokens_[i];
+    if (closed_) {
+      if (token.kind == TokenKind::groupStart || token.kind == TokenKind::groupEnd) {
+        refuse(RefusalCode::unbalancedBraces, "There is RTF after the document closes.");
+      }
+      return i + 1;
+    }
+    if (!bodyStarted_) {
+      if (const auto next = headerStep(i)) return *next;
+      startBody(token.start);
+    }
+    return bodyStep(i);
+  }
+
+  // Handles a token before the body; gives the next index, or nothing when
+  // the token starts the body.
+  std::optional<std::size_t> headerStep(std::size_t i) {
+    const RtfToken& token = tokens_[i];
+    if (token.kind == TokenKind::newline) return i + 1;
+    if (token.kind == TokenKind::controlWord && vocabulary::isHeaderWord(*token.word)) {
+      applyHeaderWord(token);
+      return i + 1;
+    }
+    if (token.kind == TokenKind::groupStart) {
+      const GroupWord group = groupWordAt(i);
+      if (group.word && (group.starred || vocabulary::isSkippedDestination(*group.word)) &&
+          !vocabulary::objectDestination(*group.word) && *group.word != "field") {
+        if (*group.word == "fonttbl") readFontTable(i);
+        if (partner_[i] == kNoPartner) {
+          refuse(RefusalCode::unbalancedBraces, "A header group is never closed.");
+          walkEnded_ = true;
+          return tokens_.size();
+        }
+        return partner_[i] + 1;
+      }
+    }
+    return std::nullopt;
+  }
+
+  void applyHeaderWord(const RtfToken& token) {
+    const std::string& word = *token.word;
+    CodePageState& pages = body_.codePages;
+    if (word == "ansicpg") {
+      pages.number = token.param().value_or(1252);
+      const CodePage* page = CodePage::forNumber(pages.number);
+      pages.page = page ? page : &CodePage::cp1252();
+    } else if (word == "mac") {
+      pages.number = 10000;
+      pages.page = &CodePage::macRoman();
+    } else if (word == "pc") {
+      pages.number = 437;
+    } else if (word == "pca") {
+      pages.number = 850;
+    } else if (word == "uc") {
+      frames_.front().skipCount = token.param().value_or(1);
+    }
+  }
+
+  void readFontTable(std::size_t open) {
+    const std::size_t close = partner_[open] == kNoPartner ? tokens_.size() : partner_[open];
+    std::optional<std::int64_t> font;
+    for (std::size_t i = open + 1; i < close; ++i) {
+      const RtfToken& token = tokens_[i];
+      if (token.isWord("f")) {
+        font = token.param();
+      } else if (token.isWord("fcharset") && font) {
+        body_.codePages.fontCharsets[*font] = token.param().value_or(0);
+      }
+    }
+  }
+
+  void startBody(std::int64_t at) {
+    bodyStarted_ = true;
+    current_ = ParagraphRecord{};
+    current_.startByte = at;
+  }
+
+  std::size_t bodyStep(std::size_t i) {
+    const RtfToken& token = tokens_[i];
+    switch (token.kind) {
+      case TokenKind::groupStart: return groupStart(i);
+      case TokenKind::groupEnd: groupEnd(i); break;
+      case TokenKind::controlWord: controlWord(token); break;
+      case TokenKind::controlSymbol: controlSymbol(token); break;
+      case TokenKind::hex: hex(token); break;
+      case TokenKind::text: text(token); break;
+      case TokenKind::newline: break;
+      case TokenKind::binary:
+        if (top().kind == FrameKind::body) current_.holdsBinary = true;
+        break;
+    }
+    return i + 1;
+  }
+
+  std::size_t groupStart(std::size_t i) {
+    clearSkip();
+    const std::size_t close = partner_[i];
+    if (close == kNoPartner) {
+      refuse(RefusalCode::unbalancedBraces, "A group is never closed.");
+      pushCopy(top().kind);
+      return i + 1;
+    }
+    const GroupWord group = groupWordAt(i);
+    const std::string_view word = group.word.value_or(std::string_view());
+    const FrameKind kind = top().kind;
+    const std::int64_t groupStartByte = tokens_[i].start;
+    const std::int64_t groupEndByte = tokens_[close].end;
+
+    if (group.word && word == "field" && kind == FrameKind::body) {
+      const std::int64_t unit = emit(kObjectReplacement, groupStartByte, groupEndByte).value_or(0);
+      body_.objects[unit] = RtfObject{AtomKind::field, std::nullopt, {}};
+      field_ = ActiveField{unit, close, {}, {}};
+      pushCopy(FrameKind::fieldInstruction);
+      return i + 1;
+    }
+    if (group.word && word == "fldinst" && kind == FrameKind::fieldInstruction) {
+      if (field_) field_->instruction = plainTextOfGroup(i, close);
+      return close + 1;
+    }
+    if (group.word && word == "fldrslt" && kind == FrameKind::fieldInstruction) {
+      pushCopy(FrameKind::fieldResult);
+      return i + 1;
+    }
+    const auto objectKind = group.word ? vocabulary::objectDestination(word) : std::nullopt;
+    if (objectKind && (!group.starred || word == "shppict")) {
+      if (kind == FrameKind::body) {
+        const auto unit = emit(kObjectReplacement, groupStartByte, groupEndByte);
+        if (unit) body_.objects[*unit] = RtfObject{*objectKind, std::nullopt, {}};
+      } else if (kind == FrameKind::fieldResult && field_) {
+        field_->result += kObjectReplacement;
+      }
+      return close + 1;
+    }
+    if (group.starred || (group.word && vocabulary::isSkippedDestination(word))) return close + 1;
+    pushCopy(kind);
+    return i + 1;
+  }
+
+  void groupEnd(std::size_t i) {
+    clearSkip();
+    const RtfToken& token = tokens_[i];
+    if (frames_.size() == 1) {
+      current_.endByte = token.start;
+      current_.endDepth = token.depth;
+      current_.endUnit = unitCount();
+      current_.inTable = current_.inTable || top().inTable;
+      body_.records.push_back(current_);
+      closed_ = true;
+      return;
+    }
+    frames_.pop_back();
+    current_.lowestDepth = std::min(current_.lowestDepth, token.depth - 1);
+    if (field_ && field_->closeToken == i) finishField();
+  }
+
+  void controlWord(const RtfToken& token) {
+    const std::string& word = *token.word;
+    if (vocabulary::isParagraphBreak(word)) {
+      clearSkip();
+      breakParagraph(token, word == "cell" || word == "nestcell");
+      return;
+    }
+    if (consumeFallback(token.end)) return;
+    if (const auto special = vocabulary::specialCharacter(word)) {
+      emit(*special, token.start, token.end);
+      return;
+    }
+    Frame& frame = top();
+    if (word == "u") {
+      const std::int64_t value = token.param().value_or(0);
+      const auto codeUnit = static_cast<char16_t>(((value % 65536) + 65536) % 65536);
+      const auto unit = emit(codeUnit, token.start, token.end);
+      pendingSkip_ = frame.skipCount;
+      skipUnit_ = frame.kind == FrameKind::body ? unit : std::nullopt;
+      return;
+    }
+    if (word == "uc") {
+      frame.skipCount = token.param().value_or(1);
+      return;
+    }
+    if (word == "plain") {
+      frame.properties = std::make_shared<PropertyIds>();
+      frame.ownsProperties = true;
+      frame.style.reset();
+      return;
+    }
+    if (word == "pard") {
+      frame.inTable = false;
+      return;
+    }
+    if (word == "f") frame.font = token.param();
+    if (const auto key = vocabulary::characterPropertyKey(word)) {
+      setCharacterProperty(frame, *key, controlWordText(token));
+    } else if (word == "intbl") {
+      frame.inTable = true;
+    }
+  }
+
+  void controlSymbol(const RtfToken& token) {
+    if (!token.symbol) return;
+    const std::uint8_t symbol = *token.symbol;
+    if (symbol == '\r' || symbol == '\n') {
+      clearSkip();
+      breakParagraph(token, false);
+      return;
+    }
+    if (consumeFallback(token.end)) return;
+    switch (symbol) {
+      case '\\':
+      case '{':
+      case '}': emit(symbol, token.start, token.end); break;
+      case '~': emit(0x00A0, token.start, token.end); break;
+      case '-': emit(0x00AD, token.start, token.end); break;
+      case '_': emit(0x2011, token.start, token.end); break;
+      default: break;
+    }
+  }
+
+  void hex(const RtfToken& token) {
+    if (consumeFallback(token.end)) return;
+    const std::string& digits = *token.hexDigits;
+    if (digits.size() != 2) return;
+    const auto byte = static_cast<std::uint8_t>(std::stoi(digits, nullptr, 16));
+    emit(decodeByte(byte), token.start, token.end);
+  }
+
+  void text(const RtfToken& token) {
+    std::int64_t p = token.start;
+    while (pendingSkip_ > 0 && p < token.end) consumeFallback(++p);
+    for (; p < token.end; ++p) emit(decodeByte(byteAt(p)), p, p + 1);
+  }
+
+  // ---- paragraphs and fields ----
+
+  void breakParagraph(const RtfToken& token, bool isCell) {
+    const FrameKind kind = top().kind;
+    if (kind == FrameKind::fieldInstruction) return;
+    if (kind == FrameKind::fieldResult && field_) field_->result += u'\n';
+    current_.breakStart = token.start;
+    current_.endByte = token.end;
+    current_.endDepth = token.depth;
+    current_.endUnit = unitCount();
+    current_.inTable = current_.inTable || isCell || top().inTable;
+    body_.records.push_back(current_);
+    current_ = ParagraphRecord{};
+    current_.startByte = token.end;
+    current_.startDepth = token.depth;
+    current_.lowestDepth = token.depth;
+    current_.firstUnit = unitCount();
+  }
+
+  void finishField() {
+    RtfObject& object = body_.objects[field_->unit];
+    object.displayText = std::move(field_->result);
+    FieldMeaning meaning = classifyFieldInstruction(field_->instruction);
+    object.kind = meaning.kind;
+    object.target = std::move(meaning.target);
+    field_.reset();
+  }
+
+  void finish() {
+    if (closed_) return;
+    refuse(RefusalCode::unbalancedBraces, "The document group is never closed.");
+    if (!bodyStarted_) startBody(size_);
+    current_.endByte = size_;
+    current_.endUnit = unitCount();
+    body_.records.push_back(current_);
+  }
+
+  // ---- characters ----
+
+  // Appends a character where the top frame sends it; gives the unit index
+  // when it became body text.
+  std::optional<std::int64_t> emit(char16_t c, std::int64_t start, std::int64_t end) {
+    Frame& frame = top();
+    switch (frame.kind) {
+      case FrameKind::body:
+        body_.units.push_back(DecodedUnit{c, styleOf(frame), start, end});
+        return unitCount() - 1;
+      case FrameKind::fieldResult:
+        if (field_) field_->result += c;
+        return std::nullopt;
+      case FrameKind::fieldInstruction: return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  char16_t decodeByte(std::uint8_t byte) {
+    if (byte < 0x80) return byte;
+    const CodePageState& pages = body_.codePages;
+    const Frame& frame = top();
+    std::optional<std::int64_t> charset;
+    if (frame.font) {
+      const auto it = pages.fontCharsets.find(*frame.font);
+      if (it != pages.fontCharsets.end()) charset = it->second;
+    }
+    const CodePage* candidate = charset ? CodePage::forCharset(*charset, pages.page) : pages.page;
+    if (candidate && CodePage::forNumber(pages.number)) return candidate->lookup(byte);
+    if (frame.kind == FrameKind::body) {
+      refuse(RefusalCode::unsupportedCodePage,
+             "Text uses code page " + std::to_string(pages.number) + " or font charset " +
+                 (charset ? std::to_string(*charset) : std::string("null")) + ", which Tavro cannot decode.");
+    }
+    return kReplacement;
+  }
+
+  // Field instructions: bytes through the document page, nothing else.
+  std::u16string plainTextOfGroup(std::size_t open, std::size_t close) const {
+    const CodePage& page = *body_.codePages.page;
+    std::u16string out;
+    for (std::size_t i = open + 1; i < close; ++i) {
+      const RtfToken& token = tokens_[i];
+      if (token.kind == TokenKind::text) {
+        for (std::int64_t p = token.start; p < token.end; ++p) out += page.lookup(byteAt(p));
+      } else if (token.kind == TokenKind::hex && token.hexDigits->size() == 2) {
+        out += page.lookup(static_cast<std::uint8_t>(std::stoi(*token.hexDigits, nullptr, 16)));
+      } else if (token.kind == TokenKind::controlSymbol && token.symbol &&
+                 (*token.symbol == '\\' || *token.symbol == '{' || *token.symbol == '}')) {
+        out += static_cast<char16_t>(*token.symbol);
+      }
+    }
+    return out;
+  }
+
+  // The bytes after a \u that stand in for it; true when this one was.
+  bool consumeFallback(std::int64_t end) {
+    if (pendingSkip_ <= 0) return false;
+    --pendingSkip_;
+    if (skipUnit_) body_.units[static_cast<std::size_t>(*skipUnit_)].end = end;
+    return true;
+  }
+
+  void clearSkip() {
+    pendingSkip_ = 0;
+    skipUnit_.reset();
+  }
+
+  // ---- styles ----
+
+  void setCharacterProperty(Frame& frame, std::string_view key, std::string_view value) {
+    if (!frame.ownsProperties) {
+      frame.properties = std::make_shared<PropertyIds>(*frame.properties);
+      frame.ownsProperties = true;
+    }
+    auto [it, added] = valueIds_.try_emplace(value, static_cast<std::int32_t>(valueTexts_.size()));
+    if (added) valueTexts_.push_back(value);
+    (*frame.properties)[key] = it->second;
+    frame.style.reset();
+  }
+
+  std::int32_t styleOf(Frame& frame) {
+    if (frame.style) return *frame.style;
+    std::string key;
+    for (const auto& [name, id] : *frame.properties) {
+      key.append(name).append("=").append(std::to_string(id)).append(";");
+    }
+    auto [it, added] = styleIds_.try_emplace(std::move(key), static_cast<std::int32_t>(body_.styles.size()));
+    if (added) {
+      RtfPropertyMap properties;
+      for (const auto& [name, id] : *frame.properties) properties.emplace(name, valueTexts_[id]);
+      body_.charStyles.push_back(RtfCharStyle::fromProperties(properties));
+      body_.styles.push_back(std::move(properties));
+    }
+    frame.style = it->second;
+    return it->second;
+  }
+
+  // A backslash, the word and its parameter, without the space delimiter.
+  std::string_view controlWordText(const RtfToken& token) const {
+    const std::size_t length = 1 + token.word->size() + (token.parameterText ? token.parameterText->size() : 0);
+    return std::string_view(reinterpret_cast<const char*>(bytes_.data()) + token.start, length);
+  }
+
+  // ---- groups ----
+
+  void matchGroups() {
+    partner_.assign(tokens_.size(), kNoPartner);
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+      if (tokens_[i].kind == TokenKind::groupStart) {
+        open.push_back(i);
+      } else if (tokens_[i].kind == TokenKind::groupEnd && !open.empty()) {
+        partner_[i] = open.back();
+        partner_[open.back()] = i;
+        open.pop_back();
+      }
+    }
+  }
+
+  GroupWord groupWordAt(std::size_t open) const {
+    GroupWord group;
+    std::size_t i = skipNewlines(open + 1);
+    if (i < tokens_.size() && tokens_[i].kind == TokenKind::controlSymbol && tokens_[i].symbol == '*') {
+      group.starred = true;
+      i = skipNewlines(i + 1);
+    }
+    if (i < tokens_.size() && tokens_[i].kind == TokenKind::controlWord) {
+      group.word = *tokens_[i].word;
+    } else if (group.starred) {
+      group.word = std::string_view();
+    }
+    return group;
+  }
+
+  std::size_t skipNewlines(std::size_t i) const {
+    while (i < tokens_.size() && tokens_[i].kind == TokenKind::newline) ++i;
+    return i;
+  }
+
+  // ---- small helpers ----
+
+  Frame& top() { return frames_.back(); }
+  void pushCopy(FrameKind kind) {
+    Frame copy = frames_.back();
+    copy.kind = kind;
+    copy.ownsProperties = false;
+    frames_.push_back(std::move(copy));
+  }
+  std::int64_t unitCount() const { return static_cast<std::int64_t>(body_.units.size()); }
+  std::uint8_t byteAt(std::int64_t p) const { return bytes_[static_cast<std::size_t>(p)]; }
+
+  void refuse(RefusalCode code, std::string message) {
+    if (!body_.refusal) body_.refusal = RtfRefusal{code, std::move(message)};
+  }
+
+  std::span<const std::uint8_t> bytes_;
+  const std::vector<RtfToken>& tokens_;
+  std::int64_t size_;
+  std::vector<std::size_t> partner_;
+  DecodedBody body_;
+  std::vector<Frame> frames_;
+  bool bodyStarted_ = false;
+  bool closed_ = false;
+  bool walkEnded_ = false;
+  ParagraphRecord current_;
+  std::int64_t pendingSkip_ = 0;
+  std::optional<std::int64_t> skipUnit_;
+  std::optional<ActiveField> field_;
+  std::unordered_map<std::string_view, std::int32_t> valueIds_;
+  std::vector<std::string_view> valueTexts_;
+  std::unordered_map<std::string, std::int32_t> styleIds_;
+};
+
+}  // namespace
+
+DecodedBody decodeBody(std::span<const std::uint8_t> bytes, const std::vector<RtfToken>& tokens) {
+  return Decoder(bytes, tokens).run();
+}
+
+}  // namespace tavro::rtf

@@ -1,0 +1,41 @@
+#include "tavro_rtf/document.hpp"
+
+#include "decoder.hpp"
+#include "dialect.hpp"
+#include "paragraph_assembler.hpp"
+#include "tavro_rtf/utf.hpp"
+
+namespace tavro::rtf {
+
+struct RtfDocument::Body : DecodedBody {};
+
+RtfDocument::RtfDocument(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
+  tokens_ = tokenize(bytes_);
+  body_ = std::make_unique<Body>(Body{decodeBody(bytes_, tokens_)});
+  const auto spans = scanDialect(*body_, atoms_);
+  paragraphs_ = ParagraphAssembler(*this, *body_, atoms_).assemble(spans);
+}
+
+RtfDocument::~RtfDocument() = default;
+
+std::unique_ptr<const RtfDocument> RtfDocument::parse(std::vector<std::uint8_t> bytes) {
+  return std::unique_ptr<const RtfDocument>(new RtfDocument(std::move(bytes)));
+}
+
+std::unique_ptr<const RtfDocument> RtfDocument::parse(std::string_view bytes) {
+  return parse(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+const std::optional<RtfRefusal>& RtfDocument::refusal() const { return body_->refusal; }
+const std::vector<DecodedUnit>& RtfDocument::units() const { return body_->units; }
+const std::map<std::int64_t, RtfObject>& RtfDocument::objects() const { return body_->objects; }
+const std::vector<ParagraphRecord>& RtfDocument::records() const { return body_->records; }
+const std::vector<RtfPropertyMap>& RtfDocument::styles() const { return body_->styles; }
+const CodePageState& RtfDocument::codePages() const { return body_->codePages; }
+
+std::string RtfParagraph::toString() const {
+  return "RtfParagraph(" + std::to_string(index_) + ", [" + std::to_string(record_.startByte) + "," +
+         std::to_string(record_.endByte) + "), \"" + toUtf8(text_) + "\")";
+}
+
+}  // namespace tavro::rtf

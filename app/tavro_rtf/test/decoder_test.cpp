@@ -1,0 +1,142 @@
+#include "tavro_rtf/document.hpp"
+
+#include "rtf_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tavro::rtf {
+namespace {
+
+using test::paragraphTexts;
+
+struct DecodeCase {
+  const char* name;
+  std::string rtf;
+  std::vector<std::string> paragraphs;  // text with placeholders, UTF-8
+  std::optional<std::string> refusal;   // the document's refusal message
+};
+
+class DecodeTable : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeTable, GivesTheseParagraphs) {
+  const auto document = RtfDocument::parse(GetParam().rtf);
+  EXPECT_EQ(paragraphTexts(*document), GetParam().paragraphs);
+  if (GetParam().refusal) {
+    ASSERT_TRUE(document->refusal().has_value());
+    EXPECT_EQ(document->refusal()->message, *GetParam().refusal);
+  } else {
+    EXPECT_FALSE(document->refusal().has_value()) << document->refusal()->toString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeTable,
+    ::testing::Values(
+        DecodeCase{"FontTableGivesNoText", "{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;}\\f0 Hi}",
+                   {"Hi"}, std::nullopt},
+        DecodeCase{"UnicodeSkipsItsFallback", "{\\rtf1 a\\u8212\\'97b}", {"a\u2014b"}, std::nullopt},
+        DecodeCase{"SkipCountFromUc", "{\\rtf1\\uc2 \\u8220 xy!}", {"\u201c!"}, std::nullopt},
+        DecodeCase{"NegativeUnicode", "{\\rtf1 \\u-4064?}", {"\uf020"}, std::nullopt},
+        DecodeCase{"SurrogatePair", "{\\rtf1 \\u-10179?\\u-8704?}", {"\U0001F600"}, std::nullopt},
+        DecodeCase{"UcZeroSkipsNothing", "{\\rtf1\\uc0 \\u233 x}", {"\u00e9x"}, std::nullopt},
+        DecodeCase{"GroupEndClearsSkip", "{\\rtf1 {\\uc3 \\u233}ab}", {"\u00e9ab"}, std::nullopt},
+        DecodeCase{"StarredUnknownIsSkipped", "{\\rtf1 {\\*\\unknown hidden}shown}", {"shown"}, std::nullopt},
+        DecodeCase{"UnstarredUnknownIsRead", "{\\rtf1 {\\unknown kept}}", {"kept"}, std::nullopt},
+        DecodeCase{"LineIsNotAParagraph", "{\\rtf1 A\\line B}", {"A\u2028B"}, std::nullopt},
+        DecodeCase{"EmptyDocument", "{\\rtf1}", {""}, std::nullopt},
+        DecodeCase{"SpecialCharacters",
+                   "{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\tab\\~\\-\\_\\\\\\{\\}}",
+                   {"\u2014\u2013\u2022\u2018\u2019\u201c\u201d\t\u00a0\u00ad\u2011\\{}"}, std::nullopt},
+        DecodeCase{"ParagraphBreaks", "{\\rtf1 a\\par b\\sect c\\\nd}", {"a", "b", "c", "d"}, std::nullopt},
+        DecodeCase{"NewlinesAreNotText", "{\\rtf1 a\r\nb}", {"ab"}, std::nullopt},
+        DecodeCase{"PictureIsOneImage", "{\\rtf1 a{\\pict\\pngblip 89504e}b}", {"a\u27e6img:0\u27e7b"}, std::nullopt},
+        DecodeCase{"ShapePictureWithAlternative",
+                   "{\\rtf1 {\\*\\shppict{\\pict\\pngblip 00}}{\\nonshppict{\\pict\\wmetafile8 00}}.}",
+                   {"\u27e6img:0\u27e7."}, std::nullopt},
+        DecodeCase{"FootnoteIsAnObject", "{\\rtf1 x{\\footnote note}y}", {"x\u27e6obj:0\u27e7y"}, std::nullopt},
+        DecodeCase{"TextAfterClose", "{\\rtf1 x}}", {"x"}, "There is RTF after the document closes."},
+        DecodeCase{"NeverClosed", "{\\rtf1 x", {"x"}, "The document group is never closed."},
+        DecodeCase{"InnerGroupNeverClosed", "{\\rtf1 x{\\b y", {"xy"}, "A group is never closed."},
+        DecodeCase{"HeaderGroupNeverClosed", "{\\rtf1{\\fonttbl x", {""}, "A header group is never closed."},
+        DecodeCase{"NotRtf", "hello", {""}, "The file is not RTF."},
+        DecodeCase{"EmptyInput", "", {""}, "The file is not RTF."},
+        DecodeCase{"RtfWordMustComeSecond", "{\\ansi\\rtf1 x}", {""}, "The file is not RTF."}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DecodeRanges, UnicodeUnitCoversItsFallback) {
+  const auto document = RtfDocument::parse("{\\rtf1 a\\u8212\\'97b}");
+  const auto& units = document->units();
+  ASSERT_EQ(units.size(), 3u);
+  EXPECT_EQ(units[1].unit, 0x2014);
+  EXPECT_EQ(units[1].start, 8);
+  EXPECT_EQ(units[1].end, 18);  // just after \'97
+  EXPECT_EQ(units[2].start, 18);
+}
+
+TEST(DecodeRanges, PictureUnitCoversTheWholeGroup) {
+  const std::string rtf = "{\\rtf1 {\\pict 0011}}";
+  const auto document = RtfDocument::parse(rtf);
+  const RtfAtom& atom = document->atoms().at(0);
+  EXPECT_EQ(atom.kind, AtomKind::image);
+  EXPECT_EQ(atom.start, 7);
+  EXPECT_EQ(atom.end, 19);
+  EXPECT_EQ(atom.rawText, u"\ufffc");
+}
+
+TEST(DecodeFonts, FontTableRecordsCharsets) {
+  const auto document =
+      RtfDocument::parse("{\\rtf1{\\fonttbl{\\f0\\fcharset0 A;}{\\f3\\fcharset77 B;}{\\f4 C;}}\\f0 x}");
+  EXPECT_EQ(document->codePages().fontCharsets, (std::map<std::int64_t, std::int64_t>{{0, 0}, {3, 77}}));
+}
+
+struct FieldCase {
+  const char* name;
+  std::string instruction;
+  AtomKind kind;
+  std::u16string target;
+};
+
+class DecodeFields : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(DecodeFields, InstructionDecidesKindAndTarget) {
+  const auto document = RtfDocument::parse("{\\rtf1 A{\\field{\\*\\fldinst{" + GetParam().instruction +
+                                           "}}{\\fldrslt noted}}B}");
+  ASSERT_EQ(document->atoms().size(), 1u);
+  const RtfAtom& atom = document->atoms()[0];
+  EXPECT_EQ(atom.kind, GetParam().kind);
+  EXPECT_EQ(atom.target, GetParam().target);
+  EXPECT_EQ(atom.displayText, u"noted");
+  const RtfParagraph& paragraph = document->paragraphs()[0];
+  EXPECT_EQ(paragraph.text(), u"A" + atom.placeholder() + u"B");
+  EXPECT_EQ(paragraph.plainText(), u"AnotedB");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeFields,
+    ::testing::Values(FieldCase{"Comment", "HYPERLINK \"scrivcmt://ABC-123\"", AtomKind::comment, u"ABC-123"},
+                      FieldCase{"ScrivenerLink", "HYPERLINK \"scrivlnk://42\"", AtomKind::documentLink, u"42"},
+                      FieldCase{"ItemLink", " HYPERLINK \"x-scrivener-item:U-1\"", AtomKind::documentLink, u"U-1"},
+                      FieldCase{"WebLinkWithSwitches", "HYPERLINK \\l \\o  \"https://x.org/?a=1\"",
+                                AtomKind::hyperlink, u"https://x.org/?a=1"},
+                      FieldCase{"OtherField", "  PAGE \\* MERGEFORMAT ", AtomKind::field, u"PAGE  MERGEFORMAT"},
+                      FieldCase{"HyperlinkIsCaseSensitive", "hyperlink \"a\"", AtomKind::field, u"hyperlink \"a\""},
+                      FieldCase{"EscapedHexInInstruction", "HYPERLINK \"caf\\'e9\"", AtomKind::hyperlink,
+                                u"caf\u00e9"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DecodeFieldResult, ParagraphBreakInResultAddsNewlineAndEndsParagraph) {
+  const auto document =
+      RtfDocument::parse("{\\rtf1 A{\\field{\\*\\fldinst HYPERLINK \"u\"}{\\fldrslt one\\par two}}B}");
+  ASSERT_EQ(document->paragraphs().size(), 2u);
+  EXPECT_EQ(document->atoms().at(0).displayText, u"one\ntwo");
+}
+
+TEST(DecodeFieldResult, NestedFieldIsNotASecondField) {
+  const auto document = RtfDocument::parse(
+      "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"a\"}{\\fldrslt x{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}y}}}");
+  ASSERT_EQ(document->atoms().size(), 1u);
+  EXPECT_EQ(document->atoms()[0].displayText, u"xy");
+}
+
+}  // namespace
+}  // namespace tavro::rtf

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "tavro_rtf/document.hpp"
+#include "tavro_rtf/utf.hpp"
+
+#include <string>
+#include <vector>
+
+namespace tavro::rtf::test {
+
+inline std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+// Paragraph texts as UTF-8, for readable expectations.
+inline std::vector<std::string> paragraphTexts(const RtfDocument& document) {
+  std::vector<std::string> out;
+  for (const RtfParagraph& paragraph : document.paragraphs()) out.push_back(toUtf8(paragraph.text()));
+  return out;
+}
+
+inline std::string allText(const RtfDocument& document) {
+  std::string out;
+  for (const RtfParagraph& paragraph : document.paragraphs()) out += toUtf8(paragraph.text()) + "\n";
+  return out;
+}
+
+}  // namespace tavro::rtf::test
