@@ -1,0 +1,134 @@
+#include "decoder_quantiser.h"
+#include "normaliser_bridge.h"
+#include "speech_job.h"
+#include "thread_pools.h"
+
+#include <ggml-cpu.h>
+#include <ggml.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace tavro::zezuz {
+namespace {
+
+TEST(ChunkSchedule, GrowsChunksOneTwoFourEightThenFifteen) {
+  const int32_t prefix = 3;
+  int32_t decoded = 0;
+  std::vector<int32_t> sizes;
+  // Frames arrive one at a time; each decoding takes what is available.
+  for (int32_t available = 0; available <= 60; ++available) {
+    if (chunk_due(available, decoded, prefix, 1, 15)) {
+      sizes.push_back(available - decoded);
+      decoded = available;
+    }
+  }
+  EXPECT_EQ(sizes, (std::vector<int32_t>{4, 2, 4, 8, 15, 15}));
+  EXPECT_FALSE(chunk_due(3, 0, 3, 1, 15));
+  EXPECT_TRUE(chunk_due(8, 0, 3, 5, 15));
+}
+
+TEST(ThreadPools, ReadsTheCpuRangesOfEachModel) {
+  EXPECT_FALSE(pools_wanted(nullptr));
+  EXPECT_FALSE(pools_wanted("0"));
+  EXPECT_FALSE(pools_wanted("yes"));
+  EXPECT_TRUE(pools_wanted("1"));
+  EXPECT_FALSE(pools_wanted("4294967296"));  // only the low 32 bits count
+
+  const auto bb = cpu_range("bb=0-5,dec=6-7", "bb=");
+  const auto dec = cpu_range("bb=0-5,dec=6-7", "dec=");
+  ASSERT_TRUE(bb && dec);
+  EXPECT_EQ(bb->last, 5);
+  EXPECT_EQ(dec->first, 6);
+  EXPECT_FALSE(cpu_range("bb=4-2", "bb="));
+  EXPECT_FALSE(cpu_range("dec=1", "dec="));
+  EXPECT_FALSE(cpu_range("", "bb="));
+}
+
+TEST(ThreadPools, MarksOnlyCpusThePoolCanUse) {
+  struct Case {
+    std::optional<CpuRange> range;
+    int marked_first, marked_count;
+    bool strict;
+  };
+  const Case cases[] = {{std::nullopt, 0, 0, false},
+                        {CpuRange{6, 7}, 6, 2, true},
+                        {CpuRange{510, 900}, 510, 2, true},
+                        {CpuRange{600, 700}, 0, 0, true}};
+  for (const Case& c : cases) {
+    ggml_threadpool_params params;
+    fill_pool_params(params, 4, c.range);
+    EXPECT_EQ(params.poll, 0u);
+    EXPECT_EQ(params.n_threads, 4);
+    EXPECT_EQ(params.strict_cpu, c.strict);
+    const int marked = static_cast<int>(std::count(params.cpumask, params.cpumask + GGML_MAX_N_THREADS, true));
+    EXPECT_EQ(marked, c.marked_count);
+    if (c.marked_count) {
+      EXPECT_TRUE(params.cpumask[c.marked_first]);
+    }
+  }
+}
+
+// A normaliser that records its calls and upper-cases ASCII letters.
+struct RecordingNormaliser {
+  static inline std::string language;
+  static inline std::string seen;
+  static inline bool fallback_used = false;
+
+  static char* copy(const std::string& s) {
+    char* out = static_cast<char*>(std::malloc(s.size() + 1));
+    std::memcpy(out, s.c_str(), s.size() + 1);
+    return out;
+  }
+  static char* normalize(void*, const char* text, size_t length, const char* lang, size_t lang_length) {
+    language.assign(lang, lang_length);
+    seen.assign(text, length);
+    std::string out = seen;
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return copy(out);
+  }
+  static char* fallback(const char* text, size_t length) {
+    fallback_used = true;
+    seen.assign(text, length);
+    return copy(seen);
+  }
+  static constexpr NormaliserApi api{nullptr, nullptr, normalize, fallback, [](char* s) { std::free(s); }};
+};
+
+TEST(NormaliserBridge, ProtectsMarkersFromTheNormaliser) {
+  const LanguageTable& table = language_table();
+  const std::string text = "one\xEE\x80\x84\xEE\x80\x85two\xEE\x80\x8B";
+  const std::string out = normalize_text_for_language(RecordingNormaliser::api, nullptr, table, text, "en_us");
+  EXPECT_EQ(RecordingNormaliser::language, "en");
+  EXPECT_EQ(RecordingNormaliser::seen,
+            "one\xEE\x80\x80\xEE\x80\x84\xEE\x80\x81\xEE\x80\x80\xEE\x80\x85\xEE\x80\x81two\xEE\x80\x8B");
+  EXPECT_EQ(out, "ONE\xEE\x80\x84\xEE\x80\x85TWO\xEE\x80\x8B");
+
+  RecordingNormaliser::fallback_used = false;
+  EXPECT_EQ(normalize_text_for_language(RecordingNormaliser::api, nullptr, table, "a\xEE\x80\x84", "yue"),
+            "a\xEE\x80\x84");
+  EXPECT_TRUE(RecordingNormaliser::fallback_used);
+  EXPECT_EQ(RecordingNormaliser::seen, "a\xEE\x80\x84") << "the fallback sees markers unguarded";
+}
+
+TEST(NormaliserBridge, CopiesCutMarkersAndChangedGroupsAsTheyAre) {
+  EXPECT_EQ(guard_markers("ab\xEE\x80"), "ab\xEE\x80");
+  EXPECT_EQ(guard_markers("\xEE\x80\x81"), "\xEE\x80\x81");
+  EXPECT_EQ(unguard_markers("\xEE\x80\x80 \xEE\x80\x84\xEE\x80\x81"), "\xEE\x80\x80 \xEE\x80\x84\xEE\x80\x81");
+  EXPECT_EQ(unguard_markers("\xEE\x80\x80\xEE\x80\x84"), "\xEE\x80\x80\xEE\x80\x84");
+}
+
+TEST(DecoderQuantisation, ChoosesTypesByNameAndShape) {
+  struct Case { const char* name; uint32_t dims; int64_t row; ggml_type type; };
+  const Case cases[] = {
+      {"stage.0.weight", 2, 512, GGML_TYPE_Q8_0}, {"stage.0.weight", 2, 500, GGML_TYPE_F16},
+      {"stage.0.weight", 1, 512, GGML_TYPE_F32},  {"head.mixer.weight", 2, 512, GGML_TYPE_F32},
+      {"head.x.dw.weight", 2, 512, GGML_TYPE_F32}, {"sem_head.layernorm.weight", 2, 512, GGML_TYPE_F32},
+      {"stage.0.bias", 2, 512, GGML_TYPE_F32},    {"vq.table", 2, 500, GGML_TYPE_F16},
+      {"vq.table", 1, 512, GGML_TYPE_F32},        {"encoder.weight", 2, 512, GGML_TYPE_F32}};
+  for (const Case& c : cases) EXPECT_EQ(quantised_decoder_type(c.name, c.dims, c.row), c.type) << c.name;
+}
+
+}  // namespace
+}  // namespace tavro::zezuz

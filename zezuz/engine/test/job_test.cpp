@@ -1,0 +1,257 @@
+#include "zezuz_library.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace {
+
+using nlohmann::json;
+
+// A job on fake models: K = 4 codebooks, 3 prefix rows, a 44,100 Hz decoder
+// whose hop of 2,940 samples makes exactly 1,600 samples at 24,000 Hz.
+class SpeechJobs : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(lib.handle); }
+  void TearDown() override {
+    if (job) lib.job_free(job);
+    if (engine) lib.free(engine);
+  }
+
+  void load(json backbone, json decoder = json::object()) {
+    backbone["log"] = (dir / "backbone.log").string();
+    decoder["log"] = (dir / "decoder.log").string();
+    write_text(dir / "bb.json", backbone.dump());
+    write_text(dir / "dec.json", decoder.dump());
+    bb_path = (dir / "bb.json").string();
+    dec_path = (dir / "dec.json").string();
+    TzInitParams p{};
+    p.abi = TZ_ABI;
+    p.backbone_path = bb_path.c_str();
+    p.decoder_path = dec_path.c_str();
+    engine = lib.init(&p);
+    ASSERT_NE(engine, nullptr) << lib.last_error();
+  }
+
+  TzTtsParams params(const char* text, const char* language = nullptr) {
+    TzTtsParams p{};
+    p.abi = TZ_ABI;
+    p.text = text;
+    p.language = language;
+    p.seed = 42;
+    return p;
+  }
+
+  // Reads the job to its end; returns the final code.
+  int32_t read_all(std::vector<float>& samples) {
+    float buffer[1000];
+    while (true) {
+      const int32_t n = lib.read(job, buffer, 1000, 10000);
+      if (n < 0) return n;
+      samples.insert(samples.end(), buffer, buffer + n);
+    }
+  }
+
+  std::vector<json> log(const char* name) {
+    std::vector<json> lines;
+    std::ifstream in(dir / name);
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    return lines;
+  }
+
+  ZezuzLibrary lib{TAVRO_ZEZUZ_FAKE_LIBRARY};
+  std::filesystem::path dir = scratch_folder();
+  std::string bb_path, dec_path;
+  TzEngine* engine = nullptr;
+  TzJob* job = nullptr;
+};
+
+TEST_F(SpeechJobs, DeliversTheDecodedFramesAt24kHz) {
+  load({{"steps", 40}});
+  TzTtsParams p = params("Some text that is long enough to speak in full.");
+  job = lib.start(engine, &p);
+  ASSERT_NE(job, nullptr) << lib.last_error();
+  std::vector<float> samples;
+  EXPECT_EQ(read_all(samples), TZ_END);
+  // 40 steps complete 37 frames; their audio after the 3 prefix frames is 34 hops.
+  EXPECT_EQ(samples.size(), 34u * 1600u);
+  EXPECT_NEAR(samples[samples.size() / 2], 0.25f, 1e-4f);
+  EXPECT_EQ(lib.read(job, samples.data(), 1, 0), TZ_END);
+  TzStats stats{};
+  lib.job_stats(job, &stats);
+  EXPECT_EQ(stats.frames, 40);
+  EXPECT_EQ(stats.samples, static_cast<int32_t>(samples.size()));
+  EXPECT_GE(stats.totalMs, stats.firstAudioMs);
+  EXPECT_GT(stats.firstAudioMs, 0);
+  lib.job_free(job);
+  job = nullptr;
+
+  const std::vector<json> generated = log("backbone.log");
+  ASSERT_EQ(generated.size(), 2u);
+  EXPECT_EQ(generated[1]["seed"], 42);
+  EXPECT_EQ(generated[1]["cfg"], 1.0);  // 0 becomes 1
+  EXPECT_EQ(generated[1]["topk"], 80);
+  EXPECT_EQ(generated[0]["silence"], 3);
+}
+
+TEST_F(SpeechJobs, DecodesInChunksThatFollowTheSchedule) {
+  load({{"steps", 60}});
+  TzTtsParams p = params("A text long enough not to count as short at all.");
+  job = lib.start(engine, &p);
+  ASSERT_NE(job, nullptr);
+  std::vector<float> samples;
+  ASSERT_EQ(read_all(samples), TZ_END);
+  lib.job_free(job);
+  job = nullptr;
+
+  const std::vector<json> calls = log("decoder.log");
+  ASSERT_GE(calls.size(), 2u);
+  int32_t decoded = 0;
+  for (size_t i = 0; i + 1 < calls.size(); ++i) {
+    const int32_t from = calls[i]["decode"][0], to = calls[i]["decode"][1];
+    EXPECT_EQ(from, decoded) << "chunks are contiguous";
+    // Before the end a chunk is at least the schedule's size, so the first one
+    // holds the prefix and a frame, and later ones grow up to 15 frames.
+    if (i + 2 < calls.size()) {
+      const int32_t want = decoded <= 3 ? 1 + 3 : std::min(1 + decoded - 3, 15);
+      EXPECT_GE(to - from, want) << "chunk " << i;
+    }
+    decoded = to;
+  }
+  EXPECT_EQ(decoded, 60 - 3);
+  EXPECT_EQ(calls.back()["finish"], 57);
+}
+
+TEST_F(SpeechJobs, StopsAtTheEndOfAudio) {
+  // End of audio in codebook 3 at step 40 with 3 prefix rows: frame 40.
+  load({{"steps", 200}, {"eoa_step", 40}, {"eoa_codebook", 3}});
+  TzTtsParams p = params("A sentence that the fake model ends early on purpose.");
+  job = lib.start(engine, &p);
+  std::vector<float> samples;
+  ASSERT_EQ(read_all(samples), TZ_END);
+  EXPECT_EQ(samples.size(), 37u * 1600u);
+}
+
+TEST_F(SpeechJobs, FailsWithTheRightCodeAndMessage) {
+  struct Case {
+    const char* name;
+    json backbone;
+    json decoder;
+    int32_t frame_limit;
+    int32_t code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"frame limit", {{"steps", 40}}, json::object(), 10, TZ_FAILED, "The text is too long for one go."},
+      {"prompt", {{"prompt_error", "bad text"}}, json::object(), 0, TZ_FAILED, "Could not read the text: bad text"},
+      {"generation", {{"steps", 40}, {"fail_generation", true}}, json::object(), 0, TZ_FAILED, "Speech generation failed."},
+      {"no speech", {{"steps", 40}, {"eoa_step", 0}}, json::object(), 0, TZ_FAILED,
+       "The voice engine made no speech for this text."},
+      {"decoder", {{"steps", 40}}, {{"fail", true}}, 0, TZ_FAILED, "Decoding the speech failed."},
+      {"context", {{"steps", 40}, {"context", 30}}, json::object(), 0, TZ_FAILED, "The text is too long for one go."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(c.backbone, c.decoder);
+    TzTtsParams p = params("Enough words here to avoid the short text handling.");
+    p.frame_limit = c.frame_limit;
+    job = lib.start(engine, &p);
+    ASSERT_NE(job, nullptr);
+    std::vector<float> samples;
+    EXPECT_EQ(read_all(samples), c.code);
+    EXPECT_EQ(lib.last_error(), c.message);
+    lib.job_free(job);
+    job = nullptr;
+    lib.free(engine);
+    engine = nullptr;
+  }
+}
+
+TEST_F(SpeechJobs, CancelsWhenTheCallersFlagIsSet) {
+  load({{"steps", 1000}});
+  int32_t cancel = 1;
+  TzTtsParams p = params("This job is cancelled before its first step.");
+  p.cancel_flag = reinterpret_cast<intptr_t>(&cancel);
+  job = lib.start(engine, &p);
+  std::vector<float> samples;
+  EXPECT_EQ(read_all(samples), TZ_CANCELLED);
+  EXPECT_STREQ(lib.last_error(), "Cancelled.");
+  EXPECT_EQ(lib.read(job, samples.data() ? samples.data() : &p.cfg_scale, 1, 0), TZ_CANCELLED);
+}
+
+TEST_F(SpeechJobs, ServesOneJobAtATime) {
+  load({{"steps", 40}});
+  TzTtsParams p = params("The first job keeps the engine until it is freed.");
+  job = lib.start(engine, &p);
+  ASSERT_NE(job, nullptr);
+  EXPECT_EQ(lib.start(engine, &p), nullptr);
+  EXPECT_STREQ(lib.last_error(), "The voice engine is busy.");
+  std::vector<float> samples;
+  EXPECT_EQ(read_all(samples), TZ_END);
+  lib.job_free(job);
+  job = lib.start(engine, &p);
+  EXPECT_NE(job, nullptr) << lib.last_error();
+}
+
+TEST_F(SpeechJobs, RefusesBadArguments) {
+  load({{"steps", 40}});
+  TzTtsParams p = params(nullptr);
+  EXPECT_EQ(lib.start(engine, &p), nullptr);
+  EXPECT_STREQ(lib.last_error(), "tavro_zezuz: bad arguments");
+  float buffer[4];
+  EXPECT_EQ(lib.read(nullptr, buffer, 4, 0), TZ_FAILED);
+  p = params("Text.");
+  job = lib.start(engine, &p);
+  EXPECT_EQ(lib.read(job, buffer, 0, 0), TZ_FAILED);
+  EXPECT_STREQ(lib.last_error(), "tavro_zezuz: bad arguments");
+}
+
+TEST_F(SpeechJobs, StopsTheEngineAfterAFatalErrorInAWorker) {
+  for (const bool in_decoder : {false, true}) {
+    SCOPED_TRACE(in_decoder ? "decoder" : "generation");
+    load(in_decoder ? json{{"steps", 40}} : json{{"steps", 40}, {"abort_step", 5}},
+         in_decoder ? json{{"abort_call", 1}} : json::object());
+    TzTtsParams p = params("A text during which the tensor library fails.");
+    job = lib.start(engine, &p);
+    std::vector<float> samples;
+    EXPECT_EQ(read_all(samples), TZ_STOPPED);
+    EXPECT_STREQ(lib.last_error(), "The voice engine had to stop: fake_models.cpp:1: fake fatal error");
+    lib.job_free(job);
+    job = lib.start(engine, &p);
+    EXPECT_EQ(job, nullptr);
+    EXPECT_STREQ(lib.last_error(), "The voice engine stopped earlier (fake_models.cpp:1: fake fatal error).");
+    lib.free(engine);  // left allocated: the engine is not trusted any more
+    engine = nullptr;
+  }
+}
+
+TEST_F(SpeechJobs, SpeaksAShortTextWithPauseAndFiller) {
+  load({{"steps", 200}, {"pause_buckets", 2}});
+  TzTtsParams p = params("Hello", "en_us");
+  job = lib.start(engine, &p);
+  std::vector<float> samples;
+  ASSERT_EQ(read_all(samples), TZ_END);
+  lib.job_free(job);
+  job = nullptr;
+  const std::vector<json> lines = log("backbone.log");
+  EXPECT_EQ(lines[0]["prompt"], "Hello\xEE\x80\x84 Seven birds flew over the quiet river.");
+  EXPECT_EQ(lines[1]["max_steps"], 4 + 61);
+  // Never-silent frames are cut after the 60th frame.
+  EXPECT_EQ(samples.size(), 60u * 1600u);
+}
+
+TEST_F(SpeechJobs, TreatsAWordWithoutAFillerAsOrdinaryText) {
+  load({{"steps", 20}});
+  TzTtsParams p = params("Hello", "yue");
+  job = lib.start(engine, &p);
+  std::vector<float> samples;
+  ASSERT_EQ(read_all(samples), TZ_END);
+  lib.job_free(job);
+  job = nullptr;
+  const std::vector<json> lines = log("backbone.log");
+  EXPECT_EQ(lines[0]["prompt"], "Hello");
+  EXPECT_EQ(lines[1]["max_steps"], 150);
+}
+
+}  // namespace
