@@ -74,8 +74,8 @@ TEST_F(SpeechJobs, DeliversTheDecodedFramesAt24kHz) {
   ASSERT_NE(job, nullptr) << lib.last_error();
   std::vector<float> samples;
   EXPECT_EQ(read_all(samples), TZ_END);
-  // 40 steps complete 37 frames; their audio after the 3 prefix frames is 34 hops.
-  EXPECT_EQ(samples.size(), 34u * 1600u);
+  // 3 prefix rows and 40 steps complete 40 frames; the 37 after the prefix are heard.
+  EXPECT_EQ(samples.size(), 37u * 1600u);
   EXPECT_NEAR(samples[samples.size() / 2], 0.25f, 1e-4f);
   EXPECT_EQ(lib.read(job, samples.data(), 1, 0), TZ_END);
   TzStats stats{};
@@ -119,8 +119,8 @@ TEST_F(SpeechJobs, DecodesInChunksThatFollowTheSchedule) {
     }
     decoded = to;
   }
-  EXPECT_EQ(decoded, 60 - 3);
-  EXPECT_EQ(calls.back()["finish"], 57);
+  EXPECT_EQ(decoded, 3 + 60 - 3);
+  EXPECT_EQ(calls.back()["finish"], 60);
 }
 
 TEST_F(SpeechJobs, StopsAtTheEndOfAudio) {

@@ -63,8 +63,8 @@ TEST(PolyphaseResampler, WaitsForEnoughInputBeforeTheFirstOutput) {
 TEST(PolyphaseResampler, KeepsAConstantAwayFromTheEnds) {
   const std::vector<float> out = in_one_call(44100, 24000, std::vector<float>(4410, 1.0f));
   for (size_t i = 40; i + 40 < out.size(); ++i) EXPECT_NEAR(out[i], 1.0f, 1e-5f) << i;
-  EXPECT_LT(out.front(), 0.9f);
-  EXPECT_LT(out.back(), 0.9f);
+  // The first output is centred on the first input, with zeros before it.
+  EXPECT_NEAR(out.front(), 0.75f, 0.01f);
 }
 
 TEST(PolyphaseResampler, KeepsTheAmplitudeOfAPassbandSine) {

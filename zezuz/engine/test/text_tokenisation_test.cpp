@@ -41,8 +41,11 @@ TextTokenizer make_tokenizer() {
   int id = 0;
   for (const std::string& s : byte_symbols()) vocab[s] = id++;
   for (const char* merged : {"On", "One", "One.", "Tw", "Two", "\xC4\xA0" "t"}) vocab[merged] = id++;
-  const nlohmann::json merges = {{"O", "n"}, {"On", "e"}, {"One", "."}, {"T", "w"}, {"Tw", "o"},
-                                 {"\xC4\xA0", "t"}};
+  nlohmann::json merges = nlohmann::json::array();
+  for (const auto& [left, right] : {std::pair{"O", "n"}, {"On", "e"}, {"One", "."}, {"T", "w"}, {"Tw", "o"},
+                                    {"\xC4\xA0", "t"}}) {
+    merges.push_back(nlohmann::json::array({left, right}));
+  }
   const nlohmann::json doc = {
       {"model", {{"type", "BPE"}, {"vocab", vocab}, {"merges", merges}}},
       {"added_tokens", {{{"content", "ab"}, {"id", 900}}, {{"content", "abc"}, {"id", 901}}}}};
