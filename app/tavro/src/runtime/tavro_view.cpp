@@ -1,0 +1,112 @@
+#include "tavro/runtime/tavro_view.h"
+
+struct _TavroView {
+  GtkBin parent_instance;
+  TavroProject *project;
+  TavroPluginRegistry *plugin_registry;
+  GdkRGBA background;
+  gboolean drawn;               // a first frame has been drawn
+  guint first_frame_source;     // pending off-screen draw or announcement
+};
+
+G_DEFINE_TYPE(TavroView, tavro_view, GTK_TYPE_BIN)
+
+enum { SIGNAL_FIRST_FRAME, N_SIGNALS };
+static guint signals[N_SIGNALS];
+
+static gboolean announce_first_frame(gpointer data) {
+  TavroView *self = TAVRO_VIEW(data);
+  self->first_frame_source = 0;
+  g_signal_emit(self, signals[SIGNAL_FIRST_FRAME], 0);
+  return G_SOURCE_REMOVE;
+}
+
+static gboolean tavro_view_draw(GtkWidget *widget, cairo_t *cr) {
+  TavroView *self = TAVRO_VIEW(widget);
+  gdk_cairo_set_source_rgba(cr, &self->background);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  gboolean handled = GTK_WIDGET_CLASS(tavro_view_parent_class)->draw(widget, cr);
+  if (!self->drawn) {
+    self->drawn = TRUE;
+    // Announced from the loop, once this frame is complete.
+    g_clear_handle_id(&self->first_frame_source, g_source_remove);
+    self->first_frame_source = g_idle_add(announce_first_frame, self);
+  }
+  return handled;
+}
+
+// The window stays hidden until the first frame, so that frame is drawn
+// into an image the size of the view instead of on screen. GTK draws
+// nothing in an unmapped window, so the view's own draw runs directly.
+static gboolean draw_first_frame_off_screen(gpointer data) {
+  TavroView *self = TAVRO_VIEW(data);
+  self->first_frame_source = 0;
+  if (self->drawn) {
+    return G_SOURCE_REMOVE;
+  }
+  GtkWidget *widget = GTK_WIDGET(self);
+  int width = MAX(gtk_widget_get_allocated_width(widget), 1);
+  int height = MAX(gtk_widget_get_allocated_height(widget), 1);
+  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t *cr = cairo_create(surface);
+  GTK_WIDGET_GET_CLASS(widget)->draw(widget, cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return G_SOURCE_REMOVE;
+}
+
+static void tavro_view_realize(GtkWidget *widget) {
+  GTK_WIDGET_CLASS(tavro_view_parent_class)->realize(widget);
+  TavroView *self = TAVRO_VIEW(widget);
+  if (!self->drawn && self->first_frame_source == 0) {
+    self->first_frame_source = g_idle_add(draw_first_frame_off_screen, self);
+  }
+}
+
+static void tavro_view_dispose(GObject *object) {
+  TavroView *self = TAVRO_VIEW(object);
+  g_clear_handle_id(&self->first_frame_source, g_source_remove);
+  g_clear_object(&self->project);
+  g_clear_object(&self->plugin_registry);
+  G_OBJECT_CLASS(tavro_view_parent_class)->dispose(object);
+}
+
+static void tavro_view_class_init(TavroViewClass *klass) {
+  G_OBJECT_CLASS(klass)->dispose = tavro_view_dispose;
+  GTK_WIDGET_CLASS(klass)->draw = tavro_view_draw;
+  GTK_WIDGET_CLASS(klass)->realize = tavro_view_realize;
+  signals[SIGNAL_FIRST_FRAME] = g_signal_new("first-frame", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST, 0,
+                                             nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
+}
+
+static void tavro_view_init(TavroView *self) {
+  gtk_widget_set_app_paintable(GTK_WIDGET(self), TRUE);
+  gtk_widget_set_can_focus(GTK_WIDGET(self), TRUE);
+  self->plugin_registry = tavro_plugin_registry_new();
+}
+
+TavroView *tavro_view_new(TavroProject *project) {
+  g_return_val_if_fail(TAVRO_IS_PROJECT(project), nullptr);
+  auto *self = TAVRO_VIEW(g_object_new(TAVRO_TYPE_VIEW, nullptr));
+  self->project = TAVRO_PROJECT(g_object_ref(project));
+  return self;
+}
+
+TavroProject *tavro_view_get_project(TavroView *self) {
+  g_return_val_if_fail(TAVRO_IS_VIEW(self), nullptr);
+  return self->project;
+}
+
+void tavro_view_set_background_color(TavroView *self, const GdkRGBA *color) {
+  g_return_if_fail(TAVRO_IS_VIEW(self));
+  g_return_if_fail(color != nullptr);
+  self->background = *color;
+  gtk_widget_queue_draw(GTK_WIDGET(self));
+}
+
+TavroPluginRegistry *tavro_view_get_plugin_registry(TavroView *self) {
+  g_return_val_if_fail(TAVRO_IS_VIEW(self), nullptr);
+  return self->plugin_registry;
+}
