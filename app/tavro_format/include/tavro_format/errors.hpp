@@ -1,0 +1,47 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// The failures of the project folder format that callers tell apart.
+namespace tavro::format {
+
+// A file of the project that cannot be read as its format says
+// ("Missing project.json", "Codex entry has no front matter").
+class FormatException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A verified write whose bytes or parse-back did not match. The old file
+// stays in place whenever this is thrown.
+class WriteVerificationException : public std::runtime_error {
+ public:
+  WriteVerificationException(std::string path, std::string reason);
+  const std::string& path() const { return path_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string path_;
+  std::string reason_;
+};
+
+// A refused change of the manuscript tree; the message is for the author.
+class StructureException : public std::runtime_error {
+ public:
+  explicit StructureException(const std::string& message);
+  // The message alone, without the "StructureException: " of what().
+  const std::string& message() const { return message_; }
+
+ private:
+  std::string message_;
+};
+
+// An operation that cannot run in the current state of the folder
+// ("No snapshot <id>", "Snapshot object missing for <path>").
+class StateException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace tavro::format

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "tavro_format/codex_entry.hpp"
+#include "tavro_format/document_text.hpp"
+#include "tavro_format/errors.hpp"
+#include "tavro_format/mind_map.hpp"
+#include "tavro_format/project_meta.hpp"
+#include "tavro_format/snapshots.hpp"
+#include "tavro_format/storage_backend.hpp"
+#include "tavro_format/structure.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The project on disk: every file of the format by path, read and decoded,
+// and written only through the verified write. Writes to one folder run one
+// at a time in call order, whichever ProjectFolder object makes them.
+namespace tavro::format {
+
+// One entry of "plan/notes.json".
+struct PlanNoteRef {
+  std::string id;
+  std::string title;
+  std::string file;
+  bool styleReference = false;
+
+  // Throws for a "file" outside the plan notes folder.
+  static PlanNoteRef fromJson(const nlohmann::json& json);
+  nlohmann::json toJson() const;
+  bool operator==(const PlanNoteRef&) const = default;
+};
+
+struct CreatedProject;
+
+class ProjectFolder {
+ public:
+  explicit ProjectFolder(std::shared_ptr<StorageBackend> backend, SnapshotStore::WallClock clock = utcNow);
+
+  StorageBackend& backend() { return *backend_; }
+  SnapshotStore& snapshots() { return snapshots_; }
+
+  Task<ProjectMeta> readMeta();
+  Task<void> writeMeta(ProjectMeta meta);
+  Task<Structure> readStructure();
+  Task<void> writeStructure(Structure structure);
+  // An empty document when the file is missing.
+  Task<DocumentText> readText(std::string path);
+  Task<void> writeText(std::string path, DocumentText document);
+  Task<std::optional<std::string>> readRaw(std::string path);
+  // Sorted by lower-case name.
+  Task<std::vector<CodexEntry>> readCodex();
+  Task<void> writeCodexEntry(CodexEntry entry);
+  Task<std::vector<PlanNoteRef>> readNotesIndex();
+  Task<void> writeNotesIndex(std::vector<PlanNoteRef> notes);
+  Task<std::optional<MindMapNode>> readMindMap();
+  // Nothing deletes the file.
+  Task<void> writeMindMap(std::optional<MindMapNode> root);
+  Task<std::optional<nlohmann::json>> readMetaJson(std::string name);
+  Task<void> writeMetaJson(std::string name, nlohmann::json object);
+  Task<void> deleteFile(std::string path);
+  // Tracked paths whose content differs from the written record.
+  Task<std::vector<std::string>> externalChanges();
+  Task<void> acknowledgeExternalChanges();
+
+  static Task<CreatedProject> create(std::shared_ptr<StorageBackend> backend, std::string title, ProjectType type,
+                                     SnapshotStore::WallClock clock = utcNow);
+  static bool isFountain(const std::string& path);
+  static std::string encodeText(const std::string& path, const DocumentText& document);
+  static DocumentText decodeText(const std::string& path, std::string_view text);
+  static std::string codexPath(const std::string& id);
+  static std::string metaJsonPath(const std::string& name);
+
+  static constexpr const char* writtenRecordPath = ".tavro/local/written.json";
+
+ private:
+  // Throws WriteVerificationException when the text read back fails.
+  using Check = std::function<void(const std::string& readBack)>;
+
+  Task<void> writeVerified(std::string path, std::string text, Check check);
+  Task<void> writeVerifiedNow(std::string path, std::string text, Check check);
+  Task<void> writeJson(std::string path, nlohmann::json object,
+                       std::function<bool(const nlohmann::json&)> matches, std::string reason);
+  Task<nlohmann::json> readJson(std::string path);
+  Task<void> deleteFileNow(std::string path);
+  Task<FileHashes> written();
+  Task<void> saveWritten(FileHashes record);
+  // Runs operation after every earlier queued operation on this folder.
+  Task<void> exclusive(std::function<Task<void>()> operation);
+
+  std::shared_ptr<StorageBackend> backend_;
+  SnapshotStore snapshots_;
+};
+
+struct CreatedProject {
+  std::unique_ptr<ProjectFolder> folder;
+  ProjectMeta meta;
+  std::string firstTextId;
+};
+
+}  // namespace tavro::format

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "tavro_format/storage_backend.hpp"
+#include "tavro_format/utc_time.hpp"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Snapshots: the content of every tracked file at one moment. Contents live
+// once in a content-addressed store (".tavro/objects/<sha256>"); a snapshot
+// is a manifest (".tavro/snapshots/<id>.json") of path to hash.
+namespace tavro::format {
+
+enum class SnapshotReason { session, structure, move, trash, emptyTrash, changeset, restore, import_, externalChange, manual };
+
+// The stored name ("session", ..., "import_", ...).
+std::string_view snapshotReasonWire(SnapshotReason reason);
+// Unknown names give manual.
+SnapshotReason snapshotReasonFromWire(std::string_view wire);
+// "Session", ..., "External change", "Manual".
+std::string_view snapshotReasonLabel(SnapshotReason reason);
+
+// Path to content hash, in path order.
+using FileHashes = std::map<std::string, std::string>;
+
+struct SnapshotManifest {
+  std::string id;
+  std::optional<std::string> parent;
+  UtcTime createdAt{};
+  SnapshotReason reason = SnapshotReason::manual;
+  std::optional<std::string> note;
+  FileHashes files;
+
+  static SnapshotManifest fromJson(const nlohmann::json& json);
+  nlohmann::json toJson() const;
+  // Equal JSON forms.
+  bool operator==(const SnapshotManifest& other) const;
+};
+
+// Base 36 microseconds, 12 characters, "-", 4 hex digits.
+std::string snapshotIdFor(UtcTime createdAt);
+
+class ObjectStore {
+ public:
+  explicit ObjectStore(StorageBackend& backend) : backend_(backend) {}
+  // Stores bytes under their hash unless present; returns the hash.
+  Task<std::string> put(Bytes bytes);
+  Task<std::optional<Bytes>> get(std::string hash);
+  Task<std::set<std::string>> all();
+
+ private:
+  StorageBackend& backend_;
+};
+
+class SnapshotStore {
+ public:
+  using WallClock = std::function<UtcTime()>;
+  explicit SnapshotStore(StorageBackend& backend, WallClock clock = utcNow);
+
+  Task<SnapshotManifest> create(SnapshotReason reason, std::optional<std::string> note = std::nullopt);
+  // Newest first.
+  Task<std::vector<SnapshotManifest>> list();
+  Task<std::optional<SnapshotManifest>> get(std::string id);
+  // Restores the given paths (every path of the snapshot and every tracked
+  // one when none are given) after taking a "restore" snapshot, which it
+  // returns.
+  Task<SnapshotManifest> restore(std::string id, std::optional<std::set<std::string>> paths = std::nullopt);
+  Task<FileHashes> currentHashes();
+  Task<std::int64_t> storageBytes();
+  Task<std::optional<Bytes>> fileAt(SnapshotManifest manifest, std::string path);
+  Task<std::vector<std::string>> trackedFiles();
+
+  // Paths whose hashes differ, a path in only one map included; the first
+  // map's paths first, then the second's others.
+  static std::vector<std::string> changedPaths(const FileHashes& first, const FileHashes& second);
+  // Everything but ".tavro/", "audio/" and temporary files.
+  static bool isTracked(std::string_view path);
+
+  ObjectStore& objects() { return objects_; }
+
+ private:
+  // The newest manifest, found by the largest id without reading the others.
+  Task<std::optional<SnapshotManifest>> newest();
+
+  StorageBackend& backend_;
+  ObjectStore objects_;
+  WallClock clock_;
+};
+
+}  // namespace tavro::format

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "tavro_format/bytes.hpp"
+
+#include <tavro_platform/async/task.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// File storage under one root, addressed by relative "/"-separated paths.
+// Every byte of a project folder goes through a StorageBackend.
+namespace tavro::format {
+
+using platform::Task;
+
+class StorageBackend {
+ public:
+  virtual ~StorageBackend() = default;
+
+  // The file's bytes, or nothing when no file is at path.
+  virtual Task<std::optional<Bytes>> read(std::string path) = 0;
+  // Stores the bytes; done when they are in place.
+  virtual Task<void> write(std::string path, Bytes bytes) = 0;
+  // True when a file (not a folder) is at path.
+  virtual Task<bool> exists(std::string path) = 0;
+  // Every file under prefix (a folder path, "" for all), at any depth,
+  // relative to the root and sorted by UTF-16 code units.
+  virtual Task<std::vector<std::string>> list(std::string prefix = "") = 0;
+  // Removes the file when there is one.
+  virtual Task<void> remove(std::string path) = 0;
+
+  // Stages bytes beside path under a temporary name (path + "." + 6 hex
+  // digits + ".tavro-tmp") without touching path, and returns that name.
+  // A verified write checks the staged copy before it replaces anything.
+  virtual Task<std::string> writeStaged(std::string path, Bytes bytes);
+  // Puts a staged file in place of its target in one step.
+  virtual Task<void> commitStaged(std::string stagedPath, std::string path);
+
+  // The folder on disk for backends over a local folder; writes to one
+  // folder are queued by this path, whichever object makes them.
+  virtual std::optional<std::string> localRoot() const { return std::nullopt; }
+};
+
+// The temporary name for a write of path.
+std::string stagedPathFor(const std::string& path);
+// Whether path names a temporary file of an unfinished write.
+bool isStagedPath(const std::string& path);
+
+}  // namespace tavro::format

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the Markdown and Fountain codecs share: blocks, ids and white space.
+namespace tavro::format::codec {
+
+// The text with every "\r\n" made "\n".
+std::u16string normaliseLineEnds(std::u16string_view text);
+// The text cut at every blank line ("\n", white space, "\n").
+std::vector<std::u16string_view> splitBlocks(std::u16string_view text);
+// White space of the block separators and of run edges (no U+0085).
+bool isPatternSpace(char16_t c);
+// 4 to 12 characters of 0-9 and a-z.
+bool isAcceptedId(std::u16string_view id);
+
+// Hands out paragraph ids while decoding: a usable id the first time it is
+// seen, a new one otherwise.
+class IdAssigner {
+ public:
+  std::string assign(const std::optional<std::u16string>& id);
+
+ private:
+  std::set<std::string> taken_;
+};
+
+}  // namespace tavro::format::codec

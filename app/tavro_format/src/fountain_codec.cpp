@@ -1,0 +1,260 @@
+#include "tavro_format/fountain_codec.hpp"
+
+#include "codec_support.hpp"
+#include "unicode.hpp"
+
+#include <array>
+
+namespace tavro::format::fountain {
+namespace {
+
+using Kind = ParagraphKind;
+
+struct Element {
+  Kind kind;
+  std::u16string text;
+  bool operator==(const Element&) const = default;
+};
+
+bool hasAsciiCapital(std::u16string_view text) {
+  for (char16_t c : text) {
+    if (c >= u'A' && c <= u'Z') return true;
+  }
+  return false;
+}
+
+// Would read as a character cue: all capitals, with a letter A to Z.
+bool isShouted(std::u16string_view text) { return hasAsciiCapital(text) && unicode::toUpper(text) == text; }
+
+char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+bool isSceneHeading(std::u16string_view text) {
+  static constexpr std::array<std::u16string_view, 6> prefixes = {u"INT./EXT", u"INT/EXT", u"INT", u"EXT", u"EST",
+                                                                   u"I/E"};
+  for (std::u16string_view prefix : prefixes) {
+    if (text.size() <= prefix.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < prefix.size() && same; ++i) same = asciiUpper(text[i]) == prefix[i];
+    char16_t next = text[prefix.size()];
+    if (same && (next == u' ' || next == u'.')) return true;
+  }
+  return false;
+}
+
+bool isLineTerminator(char16_t c) { return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029'; }
+
+// The kind and text of a line outside a dialogue block.
+Element classify(std::u16string_view line) {
+  if (line == u"===") return {Kind::sceneBreak, u""};
+  if (line.starts_with(u"!")) return {Kind::action, std::u16string(line.substr(1))};
+  if (line.starts_with(u".") && !line.starts_with(u"..")) return {Kind::sceneHeading, std::u16string(line.substr(1))};
+  if (isSceneHeading(line)) return {Kind::sceneHeading, std::u16string(line)};
+  if (line.starts_with(u"> ")) return {Kind::transition, std::u16string(line.substr(2))};
+  if (line.ends_with(u"TO:") && unicode::toUpper(line) == line) return {Kind::transition, std::u16string(line)};
+  std::size_t hashes = 0;
+  while (hashes < line.size() && line[hashes] == u'#') ++hashes;
+  if (hashes >= 1 && hashes <= 3 && hashes < line.size() && line[hashes] == u' ') {
+    std::u16string_view rest = line.substr(hashes + 1);
+    bool singleLine = true;
+    for (char16_t c : rest) singleLine = singleLine && !isLineTerminator(c);
+    static constexpr Kind headings[] = {Kind::heading1, Kind::heading2, Kind::heading3};
+    if (singleLine) return {headings[hashes - 1], std::u16string(rest)};
+  }
+  return {Kind::action, std::u16string(line)};
+}
+
+bool isDialogueKind(Kind kind) { return kind == Kind::dialogue || kind == Kind::parenthetical; }
+
+// Dialogue and parentheticals stay in the block of the cue before them.
+bool joinsPrevious(Kind previous, Kind current) {
+  return isDialogueKind(current) && (previous == Kind::character || isDialogueKind(previous));
+}
+
+struct Line {
+  Line(std::u16string text, std::optional<Kind> statedKind = std::nullopt)
+      : text(std::move(text)), statedKind(statedKind) {}
+  std::u16string text;
+  // The kind named in the id note, for lines that would read otherwise.
+  std::optional<Kind> statedKind;
+};
+
+std::u16string textOf(const Paragraph& paragraph) { return paragraph.plainText(); }
+
+bool needsActionForcing(std::u16string_view text) {
+  if (text.empty()) return false;
+  if (isShouted(text) || isSceneHeading(text)) return true;
+  if (text.starts_with(u".") || text.starts_with(u">") || text.starts_with(u"#") || text.starts_with(u"@")) {
+    return true;
+  }
+  return classify(text) != Element{Kind::action, std::u16string(text)};
+}
+
+// One paragraph that stands alone in its block. Each element gets the plain
+// form when it reads back the same, else Fountain's forcing mark, else the
+// kind in its note.
+Line standaloneLine(const Paragraph& paragraph) {
+  const Kind kind = paragraph.kind();
+  const std::u16string text = textOf(paragraph);
+  const auto readsBack = [&](const std::u16string& line) { return classify(line) == Element{kind, text}; };
+  switch (kind) {
+    case Kind::sceneBreak:
+      return {u"==="};
+    case Kind::action:
+      return {needsActionForcing(text) ? u"!" + text : text};
+    case Kind::sceneHeading:
+      if (readsBack(text)) return {text};
+      if (readsBack(u"." + text)) return {u"." + text};
+      return {text, kind};
+    case Kind::transition:
+      return {readsBack(text) ? text : u"> " + text};
+    case Kind::heading1:
+    case Kind::heading2:
+    case Kind::heading3: {
+      std::u16string line = std::u16string(static_cast<std::size_t>(headingLevel(kind)), u'#') + u" " + text;
+      if (readsBack(line)) return {line};
+      return {text, kind};
+    }
+    case Kind::parenthetical:
+      return {u"(" + text + u")", kind};
+    default:  // body, shot, and a cue or dialogue outside a dialogue block
+      return {text, kind};
+  }
+}
+
+// A cue followed by its dialogue and parentheticals.
+std::vector<Line> dialogueBlock(const std::vector<Paragraph>& paragraphs, std::size_t begin, std::size_t end) {
+  std::vector<Line> lines;
+  std::u16string cue = textOf(paragraphs[begin]);
+  bool plainCue = isShouted(cue) && !isSceneHeading(cue) && !cue.starts_with(u"!") && !cue.starts_with(u".") &&
+                  !cue.starts_with(u"@");
+  lines.push_back({plainCue ? cue : u"@" + cue});
+  for (std::size_t i = begin + 1; i < end; ++i) {
+    std::u16string text = textOf(paragraphs[i]);
+    if (paragraphs[i].kind() == Kind::parenthetical) {
+      lines.push_back({u"(" + text + u")"});
+    } else {
+      bool looksParenthetical = text.starts_with(u"(") && text.ends_with(u")");
+      lines.push_back({text, looksParenthetical ? std::optional(Kind::dialogue) : std::nullopt});
+    }
+  }
+  return lines;
+}
+
+std::u16string idNote(const std::string& id, std::optional<Kind> statedKind) {
+  std::u16string note = u" [[p:" + unicode::toUtf16(id);
+  if (statedKind) note += u" " + unicode::toUtf16(paragraphKindName(*statedKind));
+  return note + u"]]";
+}
+
+struct NotedLine {
+  std::u16string text;
+  std::optional<std::u16string> id;
+  std::optional<std::u16string> kindName;
+};
+
+// Splits " [[p:<id>]]" or " [[p:<id> <kind>]]" off the end of a line.
+NotedLine splitNote(std::u16string_view line) {
+  NotedLine result{std::u16string(line), std::nullopt, std::nullopt};
+  if (!line.ends_with(u"]]")) return result;
+  std::size_t open = line.rfind(u" [[p:");
+  if (open == std::u16string_view::npos) return result;
+  std::u16string_view inside = line.substr(open + 5, line.size() - 2 - (open + 5));
+  std::size_t space = inside.find(u' ');
+  std::u16string_view id = inside.substr(0, space);
+  if (!codec::isAcceptedId(id)) return result;
+  if (space != std::u16string_view::npos) {
+    std::u16string_view kindName = inside.substr(space + 1);
+    if (kindName.empty()) return result;
+    for (char16_t c : kindName) {
+      if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) return result;
+    }
+    result.kindName = std::u16string(kindName);
+  }
+  result.text = std::u16string(line.substr(0, open));
+  result.id = std::u16string(id);
+  return result;
+}
+
+bool isBlank(std::u16string_view line) {
+  for (char16_t c : line) {
+    if (!codec::isPatternSpace(c)) return false;
+  }
+  return true;
+}
+
+bool startsDialogueBlock(const std::vector<NotedLine>& lines) {
+  if (lines.size() < 2 || lines[0].kindName) return false;
+  const std::u16string& first = lines[0].text;
+  return (first.starts_with(u"@") || isShouted(first)) && !isSceneHeading(first) && !first.starts_with(u"!") &&
+         !first.starts_with(u".");
+}
+
+Element readLine(const NotedLine& line, bool inDialogueBlock, bool firstOfBlock) {
+  if (line.kindName) {
+    auto kind = paragraphKindFromName(unicode::toUtf8(*line.kindName));
+    return {kind.value_or(Kind::action), line.text};
+  }
+  if (!inDialogueBlock) return classify(line.text);
+  if (firstOfBlock) return {Kind::character, line.text.starts_with(u"@") ? line.text.substr(1) : line.text};
+  bool bracketed = line.text.starts_with(u"(") && line.text.ends_with(u")");
+  return {bracketed ? Kind::parenthetical : Kind::dialogue, line.text};
+}
+
+}  // namespace
+
+std::string encode(const DocumentText& document) {
+  const std::vector<Paragraph>& paragraphs = document.paragraphs();
+  if (paragraphs.empty()) return "";
+  std::u16string out;
+  for (std::size_t begin = 0; begin < paragraphs.size();) {
+    std::size_t end = begin + 1;
+    while (end < paragraphs.size() && joinsPrevious(paragraphs[end - 1].kind(), paragraphs[end].kind())) ++end;
+    std::vector<Line> lines;
+    if (paragraphs[begin].kind() == Kind::character && end - begin >= 2) {
+      lines = dialogueBlock(paragraphs, begin, end);
+    } else {
+      for (std::size_t i = begin; i < end; ++i) lines.push_back(standaloneLine(paragraphs[i]));
+      // Later lines of a block whose first line states its kind are read one
+      // by one, so each states its own.
+      for (std::size_t i = 1; i < lines.size(); ++i) lines[i].statedKind = paragraphs[begin + i].kind();
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!out.empty()) out += i == 0 ? u"\n\n" : u"\n";
+      out += lines[i].text + idNote(paragraphs[begin + i].id(), lines[i].statedKind);
+    }
+    begin = end;
+  }
+  out += u'\n';
+  return unicode::toUtf8(out);
+}
+
+DocumentText decode(std::string_view text) {
+  std::u16string normalised = codec::normaliseLineEnds(unicode::toUtf16(text));
+  codec::IdAssigner ids;
+  std::vector<Paragraph> paragraphs;
+  for (std::u16string_view block : codec::splitBlocks(normalised)) {
+    std::vector<NotedLine> lines;
+    for (std::size_t start = 0; start <= block.size();) {
+      std::size_t newline = block.find(u'\n', start);
+      std::u16string_view line = block.substr(start, newline == std::u16string_view::npos ? newline : newline - start);
+      if (!isBlank(line)) lines.push_back(splitNote(line));
+      if (newline == std::u16string_view::npos) break;
+      start = newline + 1;
+    }
+    bool dialogue = startsDialogueBlock(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      std::string id = ids.assign(lines[i].id);
+      Element element = readLine(lines[i], dialogue, i == 0);
+      if (element.kind == Kind::parenthetical && element.text.size() >= 2 && element.text.starts_with(u"(") &&
+          element.text.ends_with(u")")) {
+        element.text = element.text.substr(1, element.text.size() - 2);
+      }
+      std::vector<Run> runs;
+      if (element.kind != Kind::sceneBreak) runs.push_back(Run{element.text});
+      paragraphs.emplace_back(std::move(id), std::move(runs), element.kind);
+    }
+  }
+  return DocumentText(std::move(paragraphs));
+}
+
+}  // namespace tavro::format::fountain

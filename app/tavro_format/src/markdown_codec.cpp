@@ -1,0 +1,212 @@
+#include "tavro_format/markdown_codec.hpp"
+
+#include "codec_support.hpp"
+#include "unicode.hpp"
+
+namespace tavro::format::markdown {
+namespace {
+
+constexpr char16_t sceneBreakMark = u'\u2042';
+constexpr char16_t lineSeparator = u'\u2028';
+constexpr std::u16string_view idOpen = u"<!-- p:";
+constexpr std::u16string_view idClose = u" -->";
+
+std::u16string escape(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    switch (c) {
+      case u'\\': case u'*': case u'_': case u'#': case u'<': case u'[': case u']': case u'`':
+        out += u'\\';
+        out += c;
+        break;
+      case u'\n': case lineSeparator:
+        out += u"<br>";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::u16string_view markerFor(const Run& run) {
+  if (run.bold && run.italic) return u"***";
+  if (run.bold) return u"**";
+  if (run.italic) return u"*";
+  return u"";
+}
+
+// White space at the edges of a formatted run goes outside its markers, so
+// that other Markdown readers see the emphasis too.
+std::u16string inlineText(const std::vector<Run>& runs) {
+  std::u16string out;
+  for (const Run& run : runs) {
+    std::u16string text = escape(run.text);
+    std::u16string_view marker = markerFor(run);
+    std::size_t start = 0, end = text.size();
+    while (start < end && codec::isPatternSpace(text[start])) ++start;
+    while (end > start && codec::isPatternSpace(text[end - 1])) --end;
+    if (marker.empty() || start == end) {
+      out += text;
+      continue;
+    }
+    out += text.substr(0, start);
+    out += marker;
+    out += text.substr(start, end - start);
+    out += marker;
+    out += text.substr(end);
+  }
+  return out;
+}
+
+bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Whether a line would read as something else than plain text: a scene
+// break here, or a quote, list or rule in other Markdown readers.
+bool needsLineStartEscape(std::u16string_view content) {
+  if (content.empty()) return false;
+  char16_t first = content[0];
+  if (unicode::isWhiteSpace(first) || first == u'>' || first == sceneBreakMark) return true;
+  if (first == u'-' || first == u'+') {
+    if (content.size() == 1 || unicode::isWhiteSpace(content[1])) return true;
+    for (char16_t c : content) {
+      if (c != u'-' && !unicode::isWhiteSpace(c)) return false;
+    }
+    return true;
+  }
+  return false;
+}
+
+// "1984. It was" would read as an ordered list elsewhere: escape its dot.
+std::u16string escapeOrderedListStart(std::u16string content) {
+  std::size_t digits = 0;
+  while (digits < content.size() && digits < 10 && isAsciiDigit(content[digits])) ++digits;
+  if (digits == 0 || digits >= content.size()) return content;
+  char16_t mark = content[digits];
+  bool endsMarker = digits + 1 == content.size() || unicode::isWhiteSpace(content[digits + 1]);
+  if ((mark == u'.' || mark == u')') && endsMarker) content.insert(digits, 1, u'\\');
+  return content;
+}
+
+std::u16string lineContent(const Paragraph& paragraph) {
+  if (paragraph.kind() == ParagraphKind::sceneBreak) return std::u16string(1, sceneBreakMark);
+  std::u16string content = inlineText(paragraph.runs());
+  if (int level = headingLevel(paragraph.kind())) {
+    // "# " alone would read as a scene break; an empty bold pair keeps it a heading.
+    if (level == 1 && unicode::trim(content).empty()) content += u"**";
+    return std::u16string(static_cast<std::size_t>(level), u'#') + u" " + content;
+  }
+  if (needsLineStartEscape(content)) return u"\\" + content;
+  return escapeOrderedListStart(std::move(content));
+}
+
+bool isSceneBreakText(std::u16string_view trimmed) {
+  return trimmed == u"\u2042" || trimmed == u"***" || trimmed == u"* * *" || trimmed == u"---" || trimmed == u"#";
+}
+
+Paragraph decodeLine(std::u16string_view text, std::string id) {
+  if (isSceneBreakText(unicode::trim(text))) return Paragraph(std::move(id), {}, ParagraphKind::sceneBreak);
+  std::size_t hashes = 0;
+  while (hashes < text.size() && text[hashes] == u'#') ++hashes;
+  if (hashes >= 1 && hashes <= 3 && hashes < text.size() && text[hashes] == u' ') {
+    static constexpr ParagraphKind headings[] = {ParagraphKind::heading1, ParagraphKind::heading2,
+                                                 ParagraphKind::heading3};
+    return Paragraph(std::move(id), parseInline(text.substr(hashes + 1)), headings[hashes - 1]);
+  }
+  return Paragraph(std::move(id), parseInline(text));
+}
+
+struct IdComment {
+  std::u16string text;
+  std::optional<std::u16string> id;
+};
+
+// Splits " <!-- p:<id> -->" off the end of a block.
+IdComment splitIdComment(const std::u16string& block) {
+  if (block.ends_with(idClose)) {
+    std::size_t open = block.rfind(idOpen);
+    if (open != std::u16string::npos && (open == 0 || block[open - 1] == u' ')) {
+      std::size_t idStart = open + idOpen.size();
+      std::size_t idEnd = block.size() - idClose.size();
+      if (idEnd >= idStart) {
+        std::u16string id = block.substr(idStart, idEnd - idStart);
+        if (codec::isAcceptedId(id)) return {block.substr(0, open == 0 ? 0 : open - 1), id};
+      }
+    }
+  }
+  return {block, std::nullopt};
+}
+
+}  // namespace
+
+std::string encode(const DocumentText& document) {
+  if (document.empty()) return "";
+  std::u16string out;
+  for (const Paragraph& paragraph : document.paragraphs()) {
+    if (!out.empty()) out += u"\n\n";
+    out += lineContent(paragraph);
+    out += u" ";
+    out += idOpen;
+    out += unicode::toUtf16(paragraph.id());
+    out += idClose;
+  }
+  out += u'\n';
+  return unicode::toUtf8(out);
+}
+
+DocumentText decode(std::string_view text) {
+  std::u16string normalised = codec::normaliseLineEnds(unicode::toUtf16(text));
+  codec::IdAssigner ids;
+  std::vector<Paragraph> paragraphs;
+  for (std::u16string_view rawBlock : codec::splitBlocks(normalised)) {
+    std::u16string block = unicode::trim(rawBlock);
+    if (block.empty()) continue;
+    for (char16_t& c : block) {
+      if (c == u'\n') c = u' ';
+    }
+    IdComment split = splitIdComment(block);
+    paragraphs.push_back(decodeLine(split.text, ids.assign(split.id)));
+  }
+  return DocumentText(std::move(paragraphs));
+}
+
+std::vector<Run> parseInline(std::u16string_view text) {
+  std::vector<Run> runs;
+  bool italic = false, bold = false;
+  std::u16string buffer;
+  const auto flush = [&] {
+    if (!buffer.empty()) runs.push_back(Run{std::exchange(buffer, {}), italic, bold});
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    char16_t c = text[i];
+    if (c == u'\\' && i + 1 < text.size()) {
+      buffer += text[i + 1];
+      i += 2;
+    } else if (text.substr(i).starts_with(u"<br>")) {
+      buffer += lineSeparator;
+      i += 4;
+    } else if (c == u'*' || c == u'_') {
+      std::size_t row = 1;
+      while (row < 3 && i + row < text.size() && text[i + row] == c) ++row;
+      bool letterBefore = i > 0 && unicode::isLetterOrDigit(unicode::codePointBefore(text, i));
+      bool letterAfter = i + row < text.size() && unicode::isLetterOrDigit(unicode::codePointAt(text, i + row));
+      if (c == u'_' && letterBefore && letterAfter) {
+        buffer.append(row, u'_');
+      } else {
+        flush();
+        if (row == 3) italic = !italic, bold = !bold;
+        if (row == 2) bold = !bold;
+        if (row == 1) italic = !italic;
+      }
+      i += row;
+    } else {
+      buffer += c;
+      ++i;
+    }
+  }
+  flush();
+  return normaliseRuns(runs);
+}
+
+}  // namespace tavro::format::markdown

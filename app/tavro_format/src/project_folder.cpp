@@ -1,0 +1,358 @@
+#include "tavro_format/project_folder.hpp"
+
+#include "json_fields.hpp"
+#include "tavro_format/deterministic_json.hpp"
+#include "tavro_format/fountain_codec.hpp"
+#include "tavro_format/ids.hpp"
+#include "tavro_format/markdown_codec.hpp"
+#include "tavro_format/paths.hpp"
+#include "tavro_format/sha256.hpp"
+#include "unicode.hpp"
+
+#include <tavro_platform/async/completer.hpp>
+
+#include <glib.h>
+
+#include <algorithm>
+
+namespace tavro::format {
+namespace {
+
+using nlohmann::json;
+namespace fields = json_fields;
+
+constexpr const char* metaPath = "project.json";
+constexpr const char* structurePath = "structure.json";
+constexpr const char* notesIndexPath = "plan/notes.json";
+constexpr const char* mindMapPath = "plan/mindmap.json";
+
+std::string lowerCase(const std::string& text) {
+  std::unique_ptr<gchar, decltype(&g_free)> lower(g_utf8_strdown(text.data(), static_cast<gssize>(text.size())),
+                                                  g_free);
+  return lower.get();
+}
+
+void requireDocumentPath(const std::string& path) {
+  if (!isDocumentPath(path)) throw std::invalid_argument("Not a document path: " + path);
+}
+
+}  // namespace
+
+PlanNoteRef PlanNoteRef::fromJson(const json& object) {
+  fields::requireObject(object, "a plan note");
+  PlanNoteRef note{fields::requiredString(object, "id"), fields::requiredString(object, "title"),
+                   fields::requiredString(object, "file"),
+                   fields::optionalBool(object, "styleReference").value_or(false)};
+  if (!isDocumentPath(note.file)) throw FormatException("The plan note " + note.id + " names a file outside the notes.");
+  return note;
+}
+
+json PlanNoteRef::toJson() const {
+  json object = {{"id", id}, {"title", title}, {"file", file}};
+  if (styleReference) object["styleReference"] = true;
+  return object;
+}
+
+ProjectFolder::ProjectFolder(std::shared_ptr<StorageBackend> backend, SnapshotStore::WallClock clock)
+    : backend_(std::move(backend)), snapshots_(*backend_, std::move(clock)) {}
+
+bool ProjectFolder::isFountain(const std::string& path) { return path.ends_with(".fountain"); }
+
+std::string ProjectFolder::encodeText(const std::string& path, const DocumentText& document) {
+  return isFountain(path) ? fountain::encode(document) : markdown::encode(document);
+}
+
+DocumentText ProjectFolder::decodeText(const std::string& path, std::string_view text) {
+  return isFountain(path) ? fountain::decode(text) : markdown::decode(text);
+}
+
+std::string ProjectFolder::codexPath(const std::string& id) { return "codex/" + id + ".md"; }
+
+std::string ProjectFolder::metaJsonPath(const std::string& name) { return "meta/" + name + ".json"; }
+
+// --- The queue per folder -------------------------------------------------
+
+namespace {
+
+// The end of the queue of one folder: completes when the last queued
+// operation has finished, whether it succeeded or not.
+struct QueueTail {
+  platform::Completer<void> done;
+};
+
+std::map<std::string, std::shared_ptr<QueueTail>>& queues() {
+  static std::map<std::string, std::shared_ptr<QueueTail>> byFolder;
+  return byFolder;
+}
+
+std::string queueKey(const StorageBackend& backend) {
+  if (auto root = backend.localRoot()) return "folder:" + *root;
+  return "object:" + std::to_string(reinterpret_cast<std::uintptr_t>(&backend));
+}
+
+}  // namespace
+
+Task<void> ProjectFolder::exclusive(std::function<Task<void>()> operation) {
+  const std::string key = queueKey(*backend_);
+  std::shared_ptr<QueueTail> previous = queues()[key];
+  auto mine = std::make_shared<QueueTail>();
+  queues()[key] = mine;
+  if (previous) {
+    Task<void> turn = previous->done.task();
+    co_await turn;
+  }
+  std::exception_ptr error;
+  try {
+    Task<void> running = operation();
+    co_await running;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  mine->done.complete();
+  auto stored = queues().find(key);
+  if (stored != queues().end() && stored->second == mine) queues().erase(stored);
+  if (error) std::rethrow_exception(error);
+}
+
+// --- The verified write -----------------------------------------------------
+
+Task<void> ProjectFolder::writeVerified(std::string path, std::string text, Check check) {
+  co_await exclusive([this, path = std::move(path), text = std::move(text), check = std::move(check)] {
+    return writeVerifiedNow(path, text, check);
+  });
+}
+
+// The new bytes are staged, fsynced, read back and parsed back before they
+// replace anything; a failed check leaves the old file as it was.
+Task<void> ProjectFolder::writeVerifiedNow(std::string path, std::string text, Check check) {
+  const Bytes bytes = bytesOf(text);
+  const std::string staged = co_await backend_->writeStaged(path, bytes);
+  std::exception_ptr failure;
+  try {
+    std::optional<Bytes> staged_back = co_await backend_->read(staged);
+    if (!staged_back || *staged_back != bytes) throw WriteVerificationException(path, "read-back bytes differ");
+    check(stringOf(*staged_back));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    co_await backend_->remove(staged);
+    std::rethrow_exception(failure);
+  }
+  co_await backend_->commitStaged(staged, path);
+  std::optional<Bytes> back = co_await backend_->read(path);
+  if (!back || *back != bytes) throw WriteVerificationException(path, "read-back bytes differ");
+  FileHashes record = co_await written();
+  record[path] = sha256Hex(bytes);
+  co_await saveWritten(std::move(record));
+}
+
+Task<FileHashes> ProjectFolder::written() {
+  std::optional<Bytes> bytes = co_await backend_->read(writtenRecordPath);
+  FileHashes record;
+  if (!bytes) co_return record;
+  json object = parseJsonObject(stringOf(*bytes), writtenRecordPath);
+  for (const auto& [path, hash] : object.items()) {
+    if (!hash.is_string()) throw FormatException(std::string(writtenRecordPath) + " holds a value that is no hash.");
+    record[path] = hash.get<std::string>();
+  }
+  co_return record;
+}
+
+Task<void> ProjectFolder::saveWritten(FileHashes record) {
+  co_await backend_->write(writtenRecordPath, bytesOf(encodeDeterministicJson(json(record))));
+}
+
+Task<json> ProjectFolder::readJson(std::string path) {
+  std::optional<Bytes> bytes = co_await backend_->read(path);
+  if (!bytes) throw FormatException("Missing " + path);
+  co_return parseJsonObject(stringOf(*bytes), path);
+}
+
+Task<void> ProjectFolder::writeJson(std::string path, json object, std::function<bool(const json&)> matches,
+                                    std::string reason) {
+  std::string text = encodeDeterministicJson(object);
+  co_await writeVerified(path, std::move(text), [path, matches = std::move(matches), reason](const std::string& back) {
+    if (!matches(parseJsonObject(back, path))) throw WriteVerificationException(path, reason);
+  });
+}
+
+// --- Files ------------------------------------------------------------------
+
+Task<ProjectMeta> ProjectFolder::readMeta() { co_return ProjectMeta::fromJson(co_await readJson(metaPath)); }
+
+Task<void> ProjectFolder::writeMeta(ProjectMeta meta) {
+  json object = meta.toJson();
+  co_await writeJson(metaPath, std::move(object),
+                     [meta](const json& back) { return ProjectMeta::fromJson(back) == meta; }, "meta mismatch");
+}
+
+Task<Structure> ProjectFolder::readStructure() { co_return Structure::fromJson(co_await readJson(structurePath)); }
+
+Task<void> ProjectFolder::writeStructure(Structure structure) {
+  Structure withMatter = Structure::withMatter(structure.roots());
+  json object = withMatter.toJson();
+  co_await writeJson(structurePath, std::move(object),
+                     [withMatter](const json& back) { return Structure::fromJson(back) == withMatter; },
+                     "structure mismatch");
+}
+
+Task<DocumentText> ProjectFolder::readText(std::string path) {
+  std::optional<Bytes> bytes = co_await backend_->read(path);
+  if (!bytes) co_return DocumentText();
+  co_return decodeText(path, stringOf(*bytes));
+}
+
+Task<void> ProjectFolder::writeText(std::string path, DocumentText document) {
+  requireDocumentPath(path);
+  std::string text = encodeText(path, document);
+  co_await writeVerified(path, text, [path, text, document](const std::string& back) {
+    if (decodeText(path, back) != decodeText(path, text)) throw WriteVerificationException(path, "parse mismatch");
+    if (decodeText(path, back).plainText() != document.plainText()) {
+      throw WriteVerificationException(path, "text mismatch");
+    }
+  });
+}
+
+Task<std::optional<std::string>> ProjectFolder::readRaw(std::string path) {
+  std::optional<Bytes> bytes = co_await backend_->read(path);
+  if (!bytes) co_return std::nullopt;
+  std::string text = stringOf(*bytes);
+  if (!unicode::isValidUtf8(text)) throw FormatException(path + " is not valid UTF-8.");
+  co_return text;
+}
+
+Task<std::vector<CodexEntry>> ProjectFolder::readCodex() {
+  std::vector<CodexEntry> entries;
+  std::vector<std::string> paths = co_await backend_->list("codex");
+  for (const std::string& path : paths) {
+    if (!path.ends_with(".md")) continue;
+    std::optional<std::string> text = co_await readRaw(path);
+    if (!text) throw FormatException("Missing " + path);
+    entries.push_back(CodexEntry::decode(*text));
+  }
+  std::vector<std::pair<std::string, CodexEntry>> keyed;
+  for (CodexEntry& entry : entries) keyed.emplace_back(lowerCase(entry.name), std::move(entry));
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return unicode::lessByUtf16(a.first, b.first); });
+  std::vector<CodexEntry> sorted;
+  for (auto& [key, entry] : keyed) sorted.push_back(std::move(entry));
+  co_return sorted;
+}
+
+Task<void> ProjectFolder::writeCodexEntry(CodexEntry entry) {
+  std::string path = codexPath(entry.id);
+  if (!isSafeRelativePath(path) || entry.id.find('/') != std::string::npos) {
+    throw std::invalid_argument("Not a codex entry id: " + entry.id);
+  }
+  std::string text = entry.encode();
+  co_await writeVerified(path, std::move(text), [path, entry](const std::string& back) {
+    if (CodexEntry::decode(back) != entry) throw WriteVerificationException(path, "codex mismatch");
+  });
+}
+
+Task<std::vector<PlanNoteRef>> ProjectFolder::readNotesIndex() {
+  std::vector<PlanNoteRef> notes;
+  if (!co_await backend_->exists(notesIndexPath)) co_return notes;
+  json object = co_await readJson(notesIndexPath);
+  if (const json* list = fields::optionalArray(object, "notes")) {
+    for (const json& note : *list) notes.push_back(PlanNoteRef::fromJson(note));
+  }
+  co_return notes;
+}
+
+Task<void> ProjectFolder::writeNotesIndex(std::vector<PlanNoteRef> notes) {
+  json list = json::array();
+  for (const PlanNoteRef& note : notes) list.push_back(note.toJson());
+  json object = {{"notes", std::move(list)}};
+  co_await writeJson(
+      notesIndexPath, std::move(object),
+      [notes](const json& back) {
+        std::vector<PlanNoteRef> read;
+        if (const json* list = fields::optionalArray(back, "notes")) {
+          for (const json& note : *list) read.push_back(PlanNoteRef::fromJson(note));
+        }
+        return read == notes;
+      },
+      "notes mismatch");
+}
+
+Task<std::optional<MindMapNode>> ProjectFolder::readMindMap() {
+  if (!co_await backend_->exists(mindMapPath)) co_return std::nullopt;
+  co_return MindMapNode::fromJson(co_await readJson(mindMapPath));
+}
+
+Task<void> ProjectFolder::writeMindMap(std::optional<MindMapNode> root) {
+  if (!root) {
+    co_await deleteFile(mindMapPath);
+    co_return;
+  }
+  json object = root->toJson();
+  co_await writeJson(mindMapPath, std::move(object),
+                     [map = *root](const json& back) { return MindMapNode::fromJson(back) == map; },
+                     "mind map mismatch");
+}
+
+namespace {
+std::string checkedMetaJsonPath(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos || !isSafeRelativePath(name)) {
+    throw std::invalid_argument("Not a side file name: " + name);
+  }
+  return ProjectFolder::metaJsonPath(name);
+}
+}  // namespace
+
+Task<std::optional<json>> ProjectFolder::readMetaJson(std::string name) {
+  std::string path = checkedMetaJsonPath(name);
+  if (!co_await backend_->exists(path)) co_return std::nullopt;
+  co_return co_await readJson(path);
+}
+
+Task<void> ProjectFolder::writeMetaJson(std::string name, json object) {
+  std::string path = checkedMetaJsonPath(name);
+  if (!object.is_object()) throw std::invalid_argument("A side file holds a JSON object.");
+  std::string expected = encodeDeterministicJson(object);
+  co_await writeJson(path, std::move(object),
+                     [expected](const json& back) { return encodeDeterministicJson(back) == expected; },
+                     "sidecar mismatch");
+}
+
+Task<void> ProjectFolder::deleteFile(std::string path) {
+  co_await exclusive([this, path = std::move(path)] { return deleteFileNow(path); });
+}
+
+Task<void> ProjectFolder::deleteFileNow(std::string path) {
+  co_await backend_->remove(path);
+  FileHashes record = co_await written();
+  record.erase(path);
+  co_await saveWritten(std::move(record));
+}
+
+Task<std::vector<std::string>> ProjectFolder::externalChanges() {
+  FileHashes record = co_await written();
+  if (record.empty()) co_return std::vector<std::string>{};
+  FileHashes current = co_await snapshots_.currentHashes();
+  co_return SnapshotStore::changedPaths(record, current);
+}
+
+Task<void> ProjectFolder::acknowledgeExternalChanges() {
+  co_await exclusive([this]() -> Task<void> {
+    FileHashes current = co_await snapshots_.currentHashes();
+    co_await saveWritten(std::move(current));
+  });
+}
+
+Task<CreatedProject> ProjectFolder::create(std::shared_ptr<StorageBackend> backend, std::string title,
+                                           ProjectType type, SnapshotStore::WallClock clock) {
+  UtcTime now = clock();
+  auto folder = std::make_unique<ProjectFolder>(std::move(backend), std::move(clock));
+  ProjectMeta meta = ProjectMeta::createNew(newId(12), std::move(title), type, now);
+  ProjectTemplate projectTemplate = ProjectTemplate::build(type);
+  co_await folder->writeMeta(meta);
+  co_await folder->writeStructure(projectTemplate.structure);
+  for (const auto& [path, document] : projectTemplate.texts) co_await folder->writeText(path, document);
+  co_await folder->writeNotesIndex({});
+  co_return CreatedProject{std::move(folder), std::move(meta), projectTemplate.firstTextId};
+}
+
+}  // namespace tavro::format

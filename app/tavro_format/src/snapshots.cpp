@@ -1,0 +1,295 @@
+#include "tavro_format/snapshots.hpp"
+
+#include "json_fields.hpp"
+#include "tavro_format/deterministic_json.hpp"
+#include "tavro_format/ids.hpp"
+#include "tavro_format/paths.hpp"
+#include "tavro_format/sha256.hpp"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace tavro::format {
+namespace {
+
+using nlohmann::json;
+namespace fields = json_fields;
+
+constexpr std::string_view objectsFolder = ".tavro/objects";
+constexpr std::string_view snapshotsFolder = ".tavro/snapshots";
+
+struct ReasonInfo {
+  std::string_view wire, label;
+};
+
+constexpr std::array<ReasonInfo, 10> reasons = {{
+    {"session", "Session"},
+    {"structure", "Structure"},
+    {"move", "Move"},
+    {"trash", "Trash"},
+    {"emptyTrash", "Empty trash"},
+    {"changeset", "Changeset"},
+    {"restore", "Restore"},
+    {"import_", "Import"},
+    {"externalChange", "External change"},
+    {"manual", "Manual"},
+}};
+
+bool isHash(std::string_view text) {
+  return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+std::string objectPath(const std::string& hash) { return std::string(objectsFolder) + "/" + hash; }
+
+std::string manifestPath(const std::string& id) { return std::string(snapshotsFolder) + "/" + id + ".json"; }
+
+SnapshotManifest parseManifest(const Bytes& bytes, const std::string& path) {
+  return SnapshotManifest::fromJson(parseJsonObject(stringOf(bytes), path));
+}
+
+}  // namespace
+
+std::string_view snapshotReasonWire(SnapshotReason reason) { return reasons[static_cast<std::size_t>(reason)].wire; }
+
+std::string_view snapshotReasonLabel(SnapshotReason reason) {
+  return reasons[static_cast<std::size_t>(reason)].label;
+}
+
+SnapshotReason snapshotReasonFromWire(std::string_view wire) {
+  for (std::size_t i = 0; i < reasons.size(); ++i) {
+    if (reasons[i].wire == wire) return static_cast<SnapshotReason>(i);
+  }
+  return SnapshotReason::manual;
+}
+
+// A manifest names the files a restore will write, so every path must be
+// a tracked path inside the project and every hash a SHA-256.
+SnapshotManifest SnapshotManifest::fromJson(const json& object) {
+  fields::requireObject(object, "a snapshot manifest");
+  SnapshotManifest manifest;
+  manifest.id = fields::requiredString(object, "id");
+  manifest.parent = fields::optionalString(object, "parent");
+  manifest.createdAt = parseUtcTime(fields::requiredString(object, "createdAt"));
+  manifest.reason = snapshotReasonFromWire(fields::requiredString(object, "reason"));
+  manifest.note = fields::optionalString(object, "note");
+  const json* files = fields::find(object, "files");
+  if (!files) throw FormatException("\"files\" is missing.");
+  fields::requireObject(*files, "files");
+  for (const auto& [path, hash] : files->items()) {
+    if (!hash.is_string() || !isHash(hash.get_ref<const std::string&>())) {
+      throw FormatException("The snapshot " + manifest.id + " holds a hash that is not SHA-256.");
+    }
+    if (!isSafeRelativePath(path) || !SnapshotStore::isTracked(path)) {
+      throw FormatException("The snapshot " + manifest.id + " names a path outside the project's files.");
+    }
+    manifest.files[path] = hash.get<std::string>();
+  }
+  return manifest;
+}
+
+json SnapshotManifest::toJson() const {
+  json object = {
+      {"id", id},
+      {"parent", parent ? json(*parent) : json(nullptr)},
+      {"createdAt", formatUtcTime(createdAt)},
+      {"reason", snapshotReasonWire(reason)},
+      {"files", files},
+  };
+  if (note) object["note"] = *note;
+  return object;
+}
+
+bool SnapshotManifest::operator==(const SnapshotManifest& other) const { return toJson() == other.toJson(); }
+
+std::string snapshotIdFor(UtcTime createdAt) {
+  static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  auto micros = static_cast<unsigned long long>(createdAt.time_since_epoch().count());
+  std::string base36;
+  do {
+    base36.insert(base36.begin(), digits[micros % 36]);
+    micros /= 36;
+  } while (micros > 0);
+  if (base36.size() < 12) base36.insert(0, 12 - base36.size(), '0');
+  return base36 + "-" + newId(4);
+}
+
+Task<std::string> ObjectStore::put(Bytes bytes) {
+  std::string hash = sha256Hex(bytes);
+  std::string path = objectPath(hash);
+  if (!co_await backend_.exists(path)) co_await backend_.write(path, std::move(bytes));
+  co_return hash;
+}
+
+Task<std::optional<Bytes>> ObjectStore::get(std::string hash) {
+  if (!isHash(hash)) co_return std::nullopt;
+  co_return co_await backend_.read(objectPath(hash));
+}
+
+Task<std::set<std::string>> ObjectStore::all() {
+  std::set<std::string> hashes;
+  auto objectPaths = co_await backend_.list(std::string(objectsFolder));
+  for (const std::string& path : objectPaths) {
+    hashes.insert(path.substr(objectsFolder.size() + 1));
+  }
+  co_return hashes;
+}
+
+SnapshotStore::SnapshotStore(StorageBackend& backend, WallClock clock)
+    : backend_(backend), objects_(backend), clock_(std::move(clock)) {}
+
+bool SnapshotStore::isTracked(std::string_view path) {
+  return !path.starts_with(".tavro/") && !path.starts_with("audio/") && !path.ends_with(".tavro-tmp");
+}
+
+Task<std::vector<std::string>> SnapshotStore::trackedFiles() {
+  std::vector<std::string> tracked;
+  auto listed = co_await backend_.list();
+  for (std::string& path : listed) {
+    if (isTracked(path)) tracked.push_back(std::move(path));
+  }
+  co_return tracked;
+}
+
+Task<FileHashes> SnapshotStore::currentHashes() {
+  FileHashes hashes;
+  auto tracked = co_await trackedFiles();
+  for (const std::string& path : tracked) {
+    std::optional<Bytes> bytes = co_await backend_.read(path);
+    if (!bytes) throw StateException("The file " + path + " vanished while it was being read.");
+    hashes[path] = sha256Hex(*bytes);
+  }
+  co_return hashes;
+}
+
+Task<std::optional<SnapshotManifest>> SnapshotStore::newest() {
+  std::optional<std::string> newestPath;
+  auto manifestPaths = co_await backend_.list(std::string(snapshotsFolder));
+  for (std::string& path : manifestPaths) {
+    if (path.ends_with(".json") && (!newestPath || *newestPath < path)) newestPath = std::move(path);
+  }
+  if (!newestPath) co_return std::nullopt;
+  std::optional<Bytes> bytes = co_await backend_.read(*newestPath);
+  if (!bytes) throw StateException("The snapshot " + *newestPath + " vanished while it was being read.");
+  co_return parseManifest(*bytes, *newestPath);
+}
+
+Task<SnapshotManifest> SnapshotStore::create(SnapshotReason reason, std::optional<std::string> note) {
+  FileHashes files;
+  auto tracked = co_await trackedFiles();
+  for (const std::string& path : tracked) {
+    std::optional<Bytes> bytes = co_await backend_.read(path);
+    if (!bytes) throw StateException("The file " + path + " vanished while it was being read.");
+    files[path] = co_await objects_.put(std::move(*bytes));
+  }
+  std::optional<SnapshotManifest> previous = co_await newest();
+  UtcTime createdAt = clock_();
+  // Creation times strictly increase, so ids sort in creation order even
+  // when the clock goes back.
+  if (previous && createdAt <= previous->createdAt) createdAt = previous->createdAt + std::chrono::microseconds(1);
+  SnapshotManifest manifest{.id = snapshotIdFor(createdAt),
+                            .parent = previous ? std::optional(previous->id) : std::nullopt,
+                            .createdAt = createdAt,
+                            .reason = reason,
+                            .note = std::move(note),
+                            .files = std::move(files)};
+  co_await backend_.write(manifestPath(manifest.id), bytesOf(encodeDeterministicJson(manifest.toJson())));
+  co_return manifest;
+}
+
+Task<std::vector<SnapshotManifest>> SnapshotStore::list() {
+  std::vector<SnapshotManifest> manifests;
+  auto manifestPaths = co_await backend_.list(std::string(snapshotsFolder));
+  for (const std::string& path : manifestPaths) {
+    if (!path.ends_with(".json")) continue;
+    std::optional<Bytes> bytes = co_await backend_.read(path);
+    if (!bytes) throw StateException("The snapshot " + path + " vanished while it was being read.");
+    manifests.push_back(parseManifest(*bytes, path));
+  }
+  std::sort(manifests.begin(), manifests.end(), [](const SnapshotManifest& a, const SnapshotManifest& b) {
+    return a.createdAt != b.createdAt ? a.createdAt > b.createdAt : a.id > b.id;
+  });
+  co_return manifests;
+}
+
+Task<std::optional<SnapshotManifest>> SnapshotStore::get(std::string id) {
+  std::string path = manifestPath(id);
+  if (!isSafeRelativePath(path)) co_return std::nullopt;
+  std::optional<Bytes> bytes = co_await backend_.read(path);
+  if (!bytes) co_return std::nullopt;
+  co_return parseManifest(*bytes, path);
+}
+
+// Every object is read and checked against its hash before anything is
+// written, so a damaged store fails the restore without touching a file.
+Task<SnapshotManifest> SnapshotStore::restore(std::string id, std::optional<std::set<std::string>> paths) {
+  std::optional<SnapshotManifest> restored = co_await get(id);
+  if (!restored) throw StateException("No snapshot " + id);
+
+  std::vector<std::string> order;
+  if (paths) {
+    for (const std::string& path : *paths) {
+      if (!isSafeRelativePath(path) || !isTracked(path)) throw std::invalid_argument("Cannot restore " + path);
+      order.push_back(path);
+    }
+  } else {
+    for (const auto& [path, hash] : restored->files) order.push_back(path);
+    auto trackedNow = co_await trackedFiles();
+    for (std::string& path : trackedNow) {
+      if (!restored->files.contains(path)) order.push_back(std::move(path));
+    }
+  }
+
+  std::map<std::string, Bytes> contents;
+  for (const std::string& path : order) {
+    auto hash = restored->files.find(path);
+    if (hash == restored->files.end()) continue;
+    std::optional<Bytes> bytes = co_await objects_.get(hash->second);
+    if (!bytes || sha256Hex(*bytes) != hash->second) throw StateException("Snapshot object missing for " + path);
+    contents[path] = std::move(*bytes);
+  }
+
+  std::string note = "Before restoring " + std::string(snapshotReasonLabel(restored->reason)) + " snapshot";
+  SnapshotManifest before = co_await create(SnapshotReason::restore, std::move(note));
+  for (const std::string& path : order) {
+    auto content = contents.find(path);
+    if (content == contents.end()) {
+      co_await backend_.remove(path);
+    } else {
+      co_await backend_.write(path, std::move(content->second));
+    }
+  }
+  co_return before;
+}
+
+std::vector<std::string> SnapshotStore::changedPaths(const FileHashes& first, const FileHashes& second) {
+  std::vector<std::string> changed;
+  for (const auto& [path, hash] : first) {
+    auto other = second.find(path);
+    if (other == second.end() || other->second != hash) changed.push_back(path);
+  }
+  for (const auto& [path, hash] : second) {
+    if (!first.contains(path)) changed.push_back(path);
+  }
+  return changed;
+}
+
+Task<std::int64_t> SnapshotStore::storageBytes() {
+  std::int64_t total = 0;
+  auto hashes = co_await objects_.all();
+  for (const std::string& hash : hashes) {
+    std::optional<Bytes> bytes = co_await objects_.get(hash);
+    if (bytes) total += static_cast<std::int64_t>(bytes->size());
+  }
+  co_return total;
+}
+
+Task<std::optional<Bytes>> SnapshotStore::fileAt(SnapshotManifest manifest, std::string path) {
+  auto hash = manifest.files.find(path);
+  if (hash == manifest.files.end()) co_return std::nullopt;
+  co_return co_await objects_.get(hash->second);
+}
+
+}  // namespace tavro::format

@@ -1,0 +1,31 @@
+#include "tavro_format/storage_backend.hpp"
+
+#include "tavro_format/errors.hpp"
+#include "tavro_format/ids.hpp"
+
+namespace tavro::format {
+
+namespace {
+constexpr std::string_view stagedSuffix = ".tavro-tmp";
+}
+
+std::string stagedPathFor(const std::string& path) { return path + "." + newId(6) + std::string(stagedSuffix); }
+
+bool isStagedPath(const std::string& path) { return path.ends_with(stagedSuffix); }
+
+Task<std::string> StorageBackend::writeStaged(std::string path, Bytes bytes) {
+  std::string staged = stagedPathFor(path);
+  co_await write(staged, std::move(bytes));
+  co_return staged;
+}
+
+// Backends without a rename copy the staged file; the generic form is only
+// as atomic as the backend's own write.
+Task<void> StorageBackend::commitStaged(std::string stagedPath, std::string path) {
+  std::optional<Bytes> bytes = co_await read(stagedPath);
+  if (!bytes) throw StateException("The staged file " + stagedPath + " has gone.");
+  co_await write(path, std::move(*bytes));
+  co_await remove(stagedPath);
+}
+
+}  // namespace tavro::format

@@ -1,0 +1,46 @@
+#include "test_support.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace tavro::format::testing {
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tavro-format-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+Run plain(std::u16string text) { return Run{std::move(text)}; }
+Run italic(std::u16string text) { return Run{std::move(text), true, false}; }
+Run bold(std::u16string text) { return Run{std::move(text), false, true}; }
+
+Paragraph para(std::string id, std::vector<Run> runs, ParagraphKind kind) {
+  return Paragraph(std::move(id), std::move(runs), kind);
+}
+
+Paragraph para(std::string id, std::u16string text, ParagraphKind kind) {
+  return Paragraph(std::move(id), {Run{std::move(text)}}, kind);
+}
+
+}  // namespace tavro::format::testing
