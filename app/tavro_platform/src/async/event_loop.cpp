@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <deque>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -9,17 +10,27 @@
 namespace tavro::platform {
 namespace {
 
-gboolean runPosted(gpointer data) {
-  auto* fn = static_cast<std::function<void()>*>(data);
+// Posted calls wait here, in the order they were posted; each idle source
+// runs the oldest. Handing them over under a std::mutex (rather than as the
+// source's data) also lets ThreadSanitizer see that a call posted by a worker
+// thread happens before it runs: GLib's own locks are invisible to it.
+std::mutex postedMutex;
+std::deque<std::function<void()>> posted;
+
+gboolean runOldestPosted(gpointer) {
+  std::function<void()> fn;
+  {
+    std::lock_guard lock(postedMutex);
+    fn = std::move(posted.front());
+    posted.pop_front();
+  }
   try {
-    (*fn)();
+    fn();
   } catch (...) {
     reportUnhandledError(std::current_exception());
   }
   return G_SOURCE_REMOVE;
 }
-
-void deletePosted(gpointer data) { delete static_cast<std::function<void()>*>(data); }
 
 std::mutex observerMutex;
 ErrorObserver observer;
@@ -39,9 +50,13 @@ std::string describe(std::exception_ptr error) {
 void postToLoop(std::function<void()> fn) {
   // An idle source of default priority: sources of equal priority are
   // dispatched in the order they were attached, which keeps posts in order.
+  {
+    std::lock_guard lock(postedMutex);
+    posted.push_back(std::move(fn));
+  }
   GSource* source = g_idle_source_new();
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_callback(source, runPosted, new std::function<void()>(std::move(fn)), deletePosted);
+  g_source_set_callback(source, runOldestPosted, nullptr, nullptr);
   g_source_attach(source, g_main_context_default());
   g_source_unref(source);
 }
