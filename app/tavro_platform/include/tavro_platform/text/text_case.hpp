@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Upper and lower case by the full Unicode case mappings, so one character
+// may become several ("ß" upper-cases to "SS").
+namespace tavro::platform {
+
+std::u16string toUpperCase(std::u16string_view text);
+std::u16string toLowerCase(std::u16string_view text);
+
+}  // namespace tavro::platform
