@@ -1,0 +1,43 @@
+#pragma once
+
+#include "tavro_editor_kit/editor.hpp"
+#include "tavro_editor_kit_view/text_style.hpp"
+
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/textview.h>
+
+#include <functional>
+#include <memory>
+
+namespace tavro::editor_kit::view {
+
+// Keys the view hands to the application instead of acting on them itself.
+struct KeyRoutes {
+  std::function<void()> undo;
+  std::function<void()> redo;
+};
+
+// A scrolling GTK view of an editor. The editor's document stays the only
+// source of truth: keys become edit requests, and the text shown follows the
+// editor's changes.
+class DocumentView : public Gtk::ScrolledWindow {
+public:
+  DocumentView(Editor& editor, StyleSheet styles, KeyRoutes routes = {});
+  ~DocumentView() override;
+
+  // Called with the vertical scroll offset whenever it changes.
+  void onScrolled(std::function<void(double offset)> listener);
+  double scrollOffset() const;
+  // Scrolls to the offset once the text is laid out far enough.
+  void restoreScroll(double offset);
+
+  Gtk::TextView& textView();
+  // The input method the view reads typed text from.
+  GtkIMContext* inputMethod();
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tavro::editor_kit::view

@@ -1,0 +1,72 @@
+#include "decoration_painter.hpp"
+
+namespace tavro::editor_kit::view {
+namespace {
+
+Gdk::Rectangle locationOf(const Gtk::TextView& view, const Gtk::TextIter& iter) {
+  Gdk::Rectangle location;
+  view.get_iter_location(iter, location);
+  return location;
+}
+
+void strokeLine(const Cairo::RefPtr<Cairo::Context>& cr, const Decoration& line, double x0, double x1, double y) {
+  cr->set_source_rgba(line.color.red, line.color.green, line.color.blue, line.color.alpha);
+  cr->set_line_width(line.thickness);
+  if (line.style == LineStyle::dotted) {
+    cr->set_dash(std::vector<double>{line.thickness, line.thickness * 1.5}, 0);
+  } else {
+    cr->unset_dash();
+  }
+  cr->move_to(x0, y);
+  cr->line_to(x1, y);
+  cr->stroke();
+}
+
+// One stroke per display line that the range covers.
+void paintRange(Gtk::TextView& view, const TextStyle& style, Gtk::TextIter from, const Gtk::TextIter& to,
+                const Cairo::RefPtr<Cairo::Context>& cr) {
+  auto paintRow = [&](const Gdk::Rectangle& first, int right) {
+    int x0 = 0, y = 0, x1 = 0, unused = 0;
+    view.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, first.get_x(), first.get_y(), x0, y);
+    view.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, right, first.get_y(), x1, unused);
+    const double height = first.get_height();
+    if (style.underline) strokeLine(cr, *style.underline, x0, x1, y + height - style.underline->thickness / 2 - 1);
+    if (style.overline) strokeLine(cr, *style.overline, x0, x1, y + style.overline->thickness / 2 + 1);
+  };
+  Gdk::Rectangle rowStart = locationOf(view, from);
+  int right = rowStart.get_x();
+  for (Gtk::TextIter it = from; it < to; it.forward_char()) {
+    const Gdk::Rectangle cell = locationOf(view, it);
+    if (cell.get_y() != rowStart.get_y()) {
+      paintRow(rowStart, right);
+      rowStart = cell;
+    }
+    right = cell.get_x() + cell.get_width();
+  }
+  paintRow(rowStart, right);
+}
+
+}  // namespace
+
+void paintDecorations(Gtk::TextView& view, const BufferMirror& mirror, const Cairo::RefPtr<Cairo::Context>& cr) {
+  Gdk::Rectangle visible;
+  view.get_visible_rect(visible);
+  Gtk::TextIter it, end;
+  view.get_iter_at_location(it, visible.get_x(), visible.get_y());
+  view.get_iter_at_location(end, visible.get_x() + visible.get_width(), visible.get_y() + visible.get_height());
+  it.set_line_offset(0);
+  if (!end.ends_line()) end.forward_to_line_end();
+  while (it < end) {
+    Gtk::TextIter next = it;
+    next.forward_to_tag_toggle(Glib::RefPtr<Gtk::TextTag>());
+    if (next > end) next = end;
+    for (const auto& tag : it.get_tags()) {
+      const TextStyle* style = mirror.styleOfTag(tag);
+      if (style != nullptr && (style->underline || style->overline)) paintRange(view, *style, it, next, cr);
+    }
+    if (next == it) break;
+    it = next;
+  }
+}
+
+}  // namespace tavro::editor_kit::view

@@ -1,0 +1,243 @@
+#include "tavro_editor_kit_view/document_view.hpp"
+
+#include "buffer_mirror.hpp"
+#include "decoration_painter.hpp"
+#include "editor_text_view.hpp"
+#include "keyboard_edits.hpp"
+
+#include "tavro_editor_kit/utf16.hpp"
+
+#include <gtkmm/clipboard.h>
+
+namespace tavro::editor_kit::view {
+
+struct DocumentView::Impl {
+  DocumentView& owner;
+  Editor& editor;
+  KeyRoutes routes;
+  EditorTextView text;
+  Glib::RefPtr<Gtk::TextBuffer> buffer = text.get_buffer();
+  BufferMirror mirror;
+  // gtkmm 3 wraps no input method context; this one is owned here.
+  GtkIMContext* inputMethod = gtk_im_multicontext_new();
+  Glib::RefPtr<Gtk::TextTag> preeditTag = buffer->create_tag();
+  Glib::RefPtr<Gtk::TextMark> preeditStart;
+  int preeditLength = 0;
+  // Set while the view changes the buffer, so its own changes are not taken
+  // for the user's.
+  bool syncing = false;
+  std::function<void(double)> scrolled;
+  std::optional<double> pendingScroll;
+  ListenerId documentListener = 0;
+  ListenerId selectionListener = 0;
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  std::vector<sigc::connection> connections;
+
+  Impl(DocumentView& view, Editor& edited, StyleSheet styles, KeyRoutes keyRoutes)
+      : owner(view), editor(edited), routes(std::move(keyRoutes)), mirror(buffer, std::move(styles)) {
+    preeditTag->property_underline() = Pango::UNDERLINE_SINGLE;
+    syncing = true;
+    mirror.load(editor.document());
+    syncing = false;
+    showModelSelection();
+    wireEditor();
+    wireInput();
+    wireScrolling();
+    text.drawAbove = [this](const Cairo::RefPtr<Cairo::Context>& cr) { paintDecorations(text, mirror, cr); };
+  }
+
+  ~Impl() {
+    g_signal_handlers_disconnect_by_data(inputMethod, this);
+    gtk_im_context_set_client_window(inputMethod, nullptr);
+    g_object_unref(inputMethod);
+    editor.removeDocumentListener(documentListener);
+    editor.removeSelectionListener(selectionListener);
+  }
+
+  void wireEditor() {
+    documentListener = editor.addDocumentListener([this](const std::vector<EditEvent>& changes) {
+      clearPreedit();
+      syncing = true;
+      mirror.update(editor.document(), changes);
+      syncing = false;
+      showModelSelection();
+    });
+    selectionListener = editor.addSelectionListener([this](const SelectionNotice&) { showModelSelection(); });
+    connections.push_back(buffer->signal_mark_set().connect([this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) {
+      if (!syncing && (mark == buffer->get_insert() || mark == buffer->get_selection_bound())) takeUserSelection();
+    }));
+  }
+
+  void wireInput() {
+    text.keyPressed = [this](GdkEventKey* event) { return onKey(event); };
+    text.keyReleased = [this](GdkEventKey* event) { return gtk_im_context_filter_keypress(inputMethod, event) != 0; };
+    g_signal_connect(inputMethod, "commit", G_CALLBACK(+[](GtkIMContext*, const char* committed, Impl* self) {
+      self->clearPreedit();
+      edits::typeText(self->editor, utf16::fromUtf8(committed));
+    }), this);
+    g_signal_connect(inputMethod, "preedit-changed", G_CALLBACK(+[](GtkIMContext*, Impl* self) {
+      self->showPreedit();
+    }), this);
+    text.signal_realize().connect([this] {
+      gtk_im_context_set_client_window(inputMethod, gtk_text_view_get_window(text.gobj(), GTK_TEXT_WINDOW_TEXT));
+    });
+    text.signal_unrealize().connect([this] { gtk_im_context_set_client_window(inputMethod, nullptr); });
+    text.signal_focus_in_event().connect([this](GdkEventFocus*) { gtk_im_context_focus_in(inputMethod); return false; }, false);
+    text.signal_focus_out_event().connect([this](GdkEventFocus*) { gtk_im_context_focus_out(inputMethod); return false; }, false);
+  }
+
+  void wireScrolling() {
+    auto adjustment = owner.get_vadjustment();
+    connections.push_back(adjustment->signal_value_changed().connect([this] {
+      if (scrolled) scrolled(owner.get_vadjustment()->get_value());
+    }));
+    connections.push_back(adjustment->signal_changed().connect([this] { applyPendingScroll(); }));
+  }
+
+  bool onKey(GdkEventKey* event) {
+    if (gtk_im_context_filter_keypress(inputMethod, event)) return true;
+    const bool control = (event->state & GDK_CONTROL_MASK) != 0;
+    const bool shift = (event->state & GDK_SHIFT_MASK) != 0;
+    const guint key = gdk_keyval_to_lower(event->keyval);
+    if (control) return onControlKey(key, shift);
+    switch (event->keyval) {
+      case GDK_KEY_Return:
+      case GDK_KEY_KP_Enter:
+        edits::splitAtCaret(editor);
+        return true;
+      case GDK_KEY_BackSpace:
+        edits::deleteBackward(editor);
+        return true;
+      case GDK_KEY_Delete:
+      case GDK_KEY_KP_Delete:
+        edits::deleteForward(editor);
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  bool onControlKey(guint key, bool shift) {
+    auto route = [](const std::function<void()>& handler) {
+      if (handler) handler();
+      return true;
+    };
+    switch (key) {
+      case GDK_KEY_b: edits::toggleStyle(editor, styles::bold()); return true;
+      case GDK_KEY_i: edits::toggleStyle(editor, styles::italics()); return true;
+      case GDK_KEY_a: edits::selectAll(editor); return true;
+      case GDK_KEY_c: copy(); return true;
+      case GDK_KEY_x: copy(); edits::deleteSelection(editor); return true;
+      case GDK_KEY_v: paste(); return true;
+      case GDK_KEY_z: return route(shift ? routes.redo : routes.undo);
+      case GDK_KEY_y: return route(routes.redo);
+      default: return false;
+    }
+  }
+
+  void copy() {
+    const std::u16string selected = edits::selectedText(editor);
+    if (!selected.empty()) Gtk::Clipboard::get()->set_text(utf16::toUtf8(selected));
+  }
+
+  void paste() {
+    std::weak_ptr<bool> stillHere = alive;
+    Gtk::Clipboard::get()->request_text([this, stillHere](const Glib::ustring& pasted) {
+      if (!stillHere.expired() && !pasted.empty()) edits::pasteText(editor, utf16::fromUtf8(pasted.raw()));
+    });
+  }
+
+  void takeUserSelection() {
+    const auto base = mirror.positionAt(editor.document(), buffer->get_selection_bound()->get_iter());
+    const auto extent = mirror.positionAt(editor.document(), buffer->get_insert()->get_iter());
+    if (!base || !extent) return;
+    const DocumentSelection selection{*base, *extent};
+    if (editor.selection() == selection) return;
+    editor.execute(std::make_shared<ChangeSelectionRequest>(selection, SelectionReason::userInteraction));
+  }
+
+  void showModelSelection() {
+    const auto& selection = editor.selection();
+    if (!selection) return;
+    const Gtk::TextIter extent = mirror.iterAt(editor.document(), selection->extent);
+    const Gtk::TextIter base = mirror.iterAt(editor.document(), selection->base);
+    if (buffer->get_insert()->get_iter() != extent || buffer->get_selection_bound()->get_iter() != base) {
+      syncing = true;
+      buffer->select_range(extent, base);
+      syncing = false;
+    }
+    text.scroll_to(buffer->get_insert());
+    Gdk::Rectangle caret;
+    text.get_iter_location(extent, caret);
+    int x = 0, y = 0;
+    text.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, caret.get_x(), caret.get_y(), x, y);
+    const GdkRectangle area{x, y, caret.get_width(), caret.get_height()};
+    gtk_im_context_set_cursor_location(inputMethod, &area);
+  }
+
+  // The text being composed is shown in the buffer only; the document gets
+  // it when the input method commits it.
+  void showPreedit() {
+    clearPreedit();
+    gchar* composed = nullptr;
+    gtk_im_context_get_preedit_string(inputMethod, &composed, nullptr, nullptr);
+    const Glib::ustring preedit = composed != nullptr ? composed : "";
+    g_free(composed);
+    if (preedit.empty()) return;
+    syncing = true;
+    Gtk::TextIter at = buffer->get_insert()->get_iter();
+    preeditStart = buffer->create_mark(at, true);
+    buffer->insert_with_tag(at, preedit, preeditTag);
+    preeditLength = static_cast<int>(preedit.size());
+    syncing = false;
+  }
+
+  void clearPreedit() {
+    if (!preeditStart) return;
+    syncing = true;
+    Gtk::TextIter start = preeditStart->get_iter();
+    Gtk::TextIter end = start;
+    end.forward_chars(preeditLength);
+    buffer->erase(start, end);
+    buffer->delete_mark(preeditStart);
+    preeditStart.reset();
+    preeditLength = 0;
+    syncing = false;
+  }
+
+  void applyPendingScroll() {
+    if (!pendingScroll) return;
+    auto adjustment = owner.get_vadjustment();
+    const double reachable = adjustment->get_upper() - adjustment->get_page_size();
+    adjustment->set_value(std::min(*pendingScroll, std::max(reachable, 0.0)));
+    if (reachable >= *pendingScroll) pendingScroll.reset();
+  }
+};
+
+DocumentView::DocumentView(Editor& editor, StyleSheet styles, KeyRoutes routes)
+    : impl_(std::make_unique<Impl>(*this, editor, std::move(styles), std::move(routes))) {
+  set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  add(impl_->text);
+}
+
+DocumentView::~DocumentView() {
+  // Taking the text view out moves the scroll bars; nothing may call back
+  // into the view while it goes.
+  for (auto& connection : impl_->connections) connection.disconnect();
+  remove();
+}
+
+void DocumentView::onScrolled(std::function<void(double)> listener) { impl_->scrolled = std::move(listener); }
+
+double DocumentView::scrollOffset() const { return impl_->owner.get_vadjustment()->get_value(); }
+
+void DocumentView::restoreScroll(double offset) {
+  impl_->pendingScroll = offset;
+  impl_->applyPendingScroll();
+}
+
+Gtk::TextView& DocumentView::textView() { return impl_->text; }
+
+GtkIMContext* DocumentView::inputMethod() { return impl_->inputMethod; }
+
+}  // namespace tavro::editor_kit::view

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <gtkmm/textview.h>
+
+#include <functional>
+
+namespace tavro::editor_kit::view {
+
+// A text view that edits nothing by itself: keys go to a handler first, and
+// only caret movement reaches the text view's own key handling. Mouse paste
+// and the edit menu are off; extra drawing goes above the text.
+class EditorTextView final : public Gtk::TextView {
+public:
+  EditorTextView();
+
+  std::function<bool(GdkEventKey*)> keyPressed;
+  std::function<bool(GdkEventKey*)> keyReleased;
+  std::function<void(const Cairo::RefPtr<Cairo::Context>&)> drawAbove;
+
+private:
+  bool on_key_press_event(GdkEventKey* event) override;
+  bool on_key_release_event(GdkEventKey* event) override;
+  bool on_button_press_event(GdkEventButton* event) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_drag_data_received(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y,
+                             const Gtk::SelectionData& data, guint info, guint time) override;
+};
+
+}  // namespace tavro::editor_kit::view

@@ -1,0 +1,155 @@
+#include "keyboard_edits.hpp"
+
+#include "tavro_editor_kit/utf16.hpp"
+
+namespace tavro::editor_kit::view::edits {
+namespace {
+
+RequestPtr selectAt(DocumentPosition position) {
+  return std::make_shared<ChangeSelectionRequest>(DocumentSelection::collapsed(std::move(position)),
+                                                  SelectionReason::userInteraction);
+}
+
+// The selection in document order; a caret at the end when there is none.
+std::optional<DocumentRange> selectedRange(const Editor& editor) {
+  const Document& document = editor.document();
+  if (const auto& selection = editor.selection()) return document.ordered({selection->base, selection->extent});
+  for (auto node = document.nodes().rbegin(); node != document.nodes().rend(); ++node) {
+    if ((*node)->isText) {
+      const DocumentPosition end{(*node)->id, (*node)->text.length()};
+      return DocumentRange{end, end};
+    }
+  }
+  return std::nullopt;
+}
+
+bool isEmpty(const DocumentRange& range) { return range.start == range.end; }
+
+// Requests that clear the range and leave the caret at its start.
+std::vector<RequestPtr> clearing(const DocumentRange& range) {
+  std::vector<RequestPtr> requests;
+  if (!isEmpty(range)) requests.push_back(std::make_shared<DeleteContentRequest>(range));
+  return requests;
+}
+
+void deleteAndPlaceCaret(Editor& editor, const DocumentRange& range) {
+  editor.execute({std::make_shared<DeleteContentRequest>(range), selectAt(range.start)});
+}
+
+}  // namespace
+
+void typeText(Editor& editor, const std::u16string& text) {
+  const auto range = selectedRange(editor);
+  if (!range || text.empty()) return;
+  auto requests = clearing(*range);
+  requests.push_back(std::make_shared<InsertTextRequest>(range->start, text, editor.composerStyles()));
+  requests.push_back(selectAt({range->start.nodeId, range->start.offset + static_cast<int>(text.size())}));
+  editor.execute(requests);
+}
+
+void splitAtCaret(Editor& editor) {
+  const auto range = selectedRange(editor);
+  if (!range) return;
+  auto requests = clearing(*range);
+  const std::string id = newNodeId();
+  requests.push_back(std::make_shared<SplitParagraphRequest>(range->start, id));
+  requests.push_back(selectAt({id, 0}));
+  editor.execute(requests);
+}
+
+void deleteBackward(Editor& editor) {
+  const auto range = selectedRange(editor);
+  if (!range) return;
+  if (!isEmpty(*range)) return deleteAndPlaceCaret(editor, *range);
+  const Document& document = editor.document();
+  const Node* node = document.textNode(range->start.nodeId);
+  if (node == nullptr) return;
+  const int offset = range->start.offset;
+  if (offset > 0) {
+    return deleteAndPlaceCaret(editor, {{node->id, utf16::previousCharacter(node->text.text(), offset)}, range->start});
+  }
+  const std::size_t index = *document.indexOf(node->id);
+  if (index == 0 || !document.nodeAt(index - 1).isText) return;
+  const Node& previous = document.nodeAt(index - 1);
+  deleteAndPlaceCaret(editor, {{previous.id, previous.text.length()}, range->start});
+}
+
+void deleteForward(Editor& editor) {
+  const auto range = selectedRange(editor);
+  if (!range) return;
+  if (!isEmpty(*range)) return deleteAndPlaceCaret(editor, *range);
+  const Document& document = editor.document();
+  const Node* node = document.textNode(range->start.nodeId);
+  if (node == nullptr) return;
+  const int offset = range->start.offset;
+  if (offset < node->text.length()) {
+    return deleteAndPlaceCaret(editor, {range->start, {node->id, utf16::nextCharacter(node->text.text(), offset)}});
+  }
+  const std::size_t index = *document.indexOf(node->id);
+  if (index + 1 >= document.size() || !document.nodeAt(index + 1).isText) return;
+  deleteAndPlaceCaret(editor, {range->start, {document.nodeAt(index + 1).id, 0}});
+}
+
+void pasteText(Editor& editor, const std::u16string& text) {
+  const auto range = selectedRange(editor);
+  if (!range) return;
+  auto requests = clearing(*range);
+  DocumentPosition at = range->start;
+  std::size_t lineStart = 0;
+  while (true) {
+    const std::size_t lineEnd = std::min(text.find(u'\n', lineStart), text.size());
+    std::u16string line = text.substr(lineStart, lineEnd - lineStart);
+    std::erase(line, u'\r');
+    if (!line.empty()) requests.push_back(std::make_shared<InsertTextRequest>(at, line));
+    at.offset += static_cast<int>(line.size());
+    if (lineEnd >= text.size()) break;
+    const std::string id = newNodeId();
+    requests.push_back(std::make_shared<SplitParagraphRequest>(at, id));
+    at = {id, 0};
+    lineStart = lineEnd + 1;
+  }
+  requests.push_back(selectAt(at));
+  editor.execute(requests);
+}
+
+void deleteSelection(Editor& editor) {
+  const auto range = selectedRange(editor);
+  if (range && !isEmpty(*range)) deleteAndPlaceCaret(editor, *range);
+}
+
+void selectAll(Editor& editor) {
+  const Document& document = editor.document();
+  if (document.empty()) return;
+  const Node& last = document.nodeAt(document.size() - 1);
+  editor.execute(std::make_shared<ChangeSelectionRequest>(
+      DocumentSelection{{document.nodeAt(0).id, 0}, {last.id, last.text.length()}}, SelectionReason::userInteraction));
+}
+
+void toggleStyle(Editor& editor, const AttributionPtr& style) {
+  const auto& selection = editor.selection();
+  if (!selection) return;
+  if (selection->isCollapsed()) return editor.toggleComposerStyle(style);
+  editor.execute(std::make_shared<ToggleAttributionsRequest>(DocumentRange{selection->base, selection->extent},
+                                                             AttributionSet{style}));
+}
+
+std::u16string selectedText(const Editor& editor) {
+  const auto& selection = editor.selection();
+  if (!selection || selection->isCollapsed()) return {};
+  const Document& document = editor.document();
+  const auto range = document.ordered({selection->base, selection->extent});
+  if (!range) return {};
+  std::u16string text;
+  const std::size_t first = *document.indexOf(range->start.nodeId);
+  const std::size_t last = *document.indexOf(range->end.nodeId);
+  for (std::size_t i = first; i <= last; ++i) {
+    const Node& node = document.nodeAt(i);
+    const int start = i == first ? range->start.offset : 0;
+    const int end = i == last ? range->end.offset : node.text.length();
+    if (i > first) text += u'\n';
+    if (node.isText && start < end) text += node.text.text().substr(start, end - start);
+  }
+  return text;
+}
+
+}  // namespace tavro::editor_kit::view::edits

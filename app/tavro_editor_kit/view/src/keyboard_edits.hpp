@@ -1,0 +1,29 @@
+#pragma once
+
+#include "tavro_editor_kit/editor.hpp"
+
+#include <string>
+
+// What the editing keys do to the editor, each as one edit.
+namespace tavro::editor_kit::view::edits {
+
+// Replaces the selection by the text, carrying the composer's styles.
+void typeText(Editor& editor, const std::u16string& text);
+// Enter: the text after the caret moves into a new plain paragraph.
+void splitAtCaret(Editor& editor);
+// Backspace and Delete: the selection, else one character, else the break
+// between two paragraphs.
+void deleteBackward(Editor& editor);
+void deleteForward(Editor& editor);
+// Replaces the selection by plain text; each line after the first starts a
+// new paragraph.
+void pasteText(Editor& editor, const std::u16string& text);
+void deleteSelection(Editor& editor);
+void selectAll(Editor& editor);
+// Over a selection the attribution is toggled in the text; at a caret, for
+// the next typed text.
+void toggleStyle(Editor& editor, const AttributionPtr& style);
+// The selected text, paragraphs separated by line feeds.
+std::u16string selectedText(const Editor& editor);
+
+}  // namespace tavro::editor_kit::view::edits
