@@ -41,12 +41,24 @@ void placeCaretMidway(Editor& editor) {
                                                           SelectionReason::userInteraction));
 }
 
+// Types a letter, then takes it back on the next keystroke, so that the
+// paragraph keeps its length however many iterations run.
+void keystroke(Editor& editor, bool& typed) {
+  if (typed) {
+    edits::deleteBackward(editor);
+  } else {
+    edits::typeText(editor, u"x");
+  }
+  typed = !typed;
+}
+
 void BM_KeystrokeModelOnly(benchmark::State& state) {
   Editor editor(longDocument(), typingOptions());
   int notified = 0;
   editor.addDocumentListener([&](const auto&) { ++notified; });
   placeCaretMidway(editor);
-  for (auto _ : state) edits::typeText(editor, u"x");
+  bool typed = false;
+  for (auto _ : state) keystroke(editor, typed);
   benchmark::DoNotOptimize(notified);
 }
 BENCHMARK(BM_KeystrokeModelOnly);
@@ -61,8 +73,9 @@ void BM_KeystrokeWithView(benchmark::State& state) {
   drain();
   placeCaretMidway(editor);
   drain();
+  bool typed = false;
   for (auto _ : state) {
-    edits::typeText(editor, u"x");
+    keystroke(editor, typed);
     drain();  // layout and drawing of the change
   }
 }
