@@ -83,7 +83,9 @@ std::u16string textOf(const Paragraph& paragraph) { return paragraph.plainText()
 bool needsActionForcing(std::u16string_view text) {
   if (text.empty()) return false;
   if (isShouted(text) || isSceneHeading(text)) return true;
-  if (text.starts_with(u".") || text.starts_with(u">") || text.starts_with(u"#") || text.starts_with(u"@")) {
+  // An ellipsis is action in Fountain too; a single "." forces a heading.
+  bool headingDot = text.starts_with(u".") && !text.starts_with(u"..");
+  if (headingDot || text.starts_with(u">") || text.starts_with(u"#") || text.starts_with(u"@")) {
     return true;
   }
   return classify(text) != Element{Kind::action, std::u16string(text)};
@@ -152,6 +154,8 @@ struct NotedLine {
   std::optional<std::u16string> kindName;
 };
 
+bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
 // Splits " [[p:<id>]]" or " [[p:<id> <kind>]]" off the end of a line.
 NotedLine splitNote(std::u16string_view line) {
   NotedLine result{std::u16string(line), std::nullopt, std::nullopt};
@@ -164,9 +168,10 @@ NotedLine splitNote(std::u16string_view line) {
   if (!codec::isAcceptedId(id)) return result;
   if (space != std::u16string_view::npos) {
     std::u16string_view kindName = inside.substr(space + 1);
-    if (kindName.empty()) return result;
+    // Letters, and digits after the first letter, so that "heading2" can be named.
+    if (kindName.empty() || !isAsciiLetter(kindName[0])) return result;
     for (char16_t c : kindName) {
-      if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) return result;
+      if (!isAsciiLetter(c) && !(c >= u'0' && c <= u'9')) return result;
     }
     result.kindName = std::u16string(kindName);
   }

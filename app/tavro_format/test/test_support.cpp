@@ -43,4 +43,10 @@ Paragraph para(std::string id, std::u16string text, ParagraphKind kind) {
   return Paragraph(std::move(id), {Run{std::move(text)}}, kind);
 }
 
+std::string describe(const DocumentText& document) {
+  std::string text;
+  for (const Paragraph& paragraph : document.paragraphs()) text += toString(paragraph) + "\n";
+  return text;
+}
+
 }  // namespace tavro::format::testing

@@ -29,11 +29,16 @@ class TempFolder {
 void writeFile(const std::string& path, const std::string& content);
 std::string readFile(const std::string& path);
 
+using Runs = std::vector<Run>;
+
 Run plain(std::u16string text);
 Run italic(std::u16string text);
 Run bold(std::u16string text);
 Paragraph para(std::string id, std::vector<Run> runs, ParagraphKind kind = ParagraphKind::body);
 // One paragraph of one plain run.
 Paragraph para(std::string id, std::u16string text, ParagraphKind kind = ParagraphKind::body);
+
+// Readable failure output for documents.
+std::string describe(const DocumentText& document);
 
 }  // namespace tavro::format::testing

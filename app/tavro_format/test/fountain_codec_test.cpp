@@ -1,0 +1,109 @@
+#include "document_generator.hpp"
+#include "tavro_format/fountain_codec.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tavro::format {
+namespace {
+
+using namespace testing;
+using K = ParagraphKind;
+
+TEST(FountainEncode, WritesADialogueBlockOnConsecutiveLines) {
+  DocumentText document({para("aaaa", u"INT. HOUSE - DAY", K::sceneHeading), para("bbbb", u"ANNA", K::character),
+                         para("cccc", u"quietly", K::parenthetical), para("dddd", u"Hello.", K::dialogue),
+                         para("eeee", u"She leaves.", K::action), para("ffff", u"Two", K::heading2),
+                         para("gggg", Runs{}, K::sceneBreak), para("hhhh", u"CLOSE ON", K::shot)});
+  std::string encoded = fountain::encode(document);
+  EXPECT_EQ(encoded,
+            "INT. HOUSE - DAY [[p:aaaa]]\n\nANNA [[p:bbbb]]\n(quietly) [[p:cccc]]\nHello. [[p:dddd]]\n\n"
+            "She leaves. [[p:eeee]]\n\n## Two [[p:ffff]]\n\n=== [[p:gggg]]\n\nCLOSE ON [[p:hhhh shot]]\n");
+  EXPECT_EQ(fountain::decode(encoded), document);
+}
+
+TEST(FountainEncode, ForcesElementsThatWouldReadOtherwise) {
+  struct Case {
+    Paragraph paragraph;
+    std::string line;
+  };
+  const Case cases[] = {
+      {para("aaaa", u"int. house", K::sceneHeading), "int. house [[p:aaaa]]"},
+      {para("aaaa", u"the roof", K::sceneHeading), ".the roof [[p:aaaa]]"},
+      {para("aaaa", u"FADE OUT", K::transition), "> FADE OUT [[p:aaaa]]"},
+      {para("aaaa", u"CUT TO:", K::transition), "CUT TO: [[p:aaaa]]"},
+      {para("aaaa", u"BANG", K::action), "!BANG [[p:aaaa]]"},
+      {para("aaaa", u"!wow", K::action), "!!wow [[p:aaaa]]"},
+      {para("aaaa", u"...and so", K::action), "...and so [[p:aaaa]]"},
+      {para("aaaa", u"===", K::action), "!=== [[p:aaaa]]"},
+      {para("aaaa", u"bob", K::character), "bob [[p:aaaa character]]"},
+      {para("aaaa", u"Plain prose", K::body), "Plain prose [[p:aaaa body]]"},
+  };
+  for (const Case& c : cases) {
+    DocumentText document({c.paragraph});
+    EXPECT_EQ(fountain::encode(document), c.line + "\n");
+    EXPECT_EQ(fountain::decode(fountain::encode(document)), document) << c.line;
+  }
+}
+
+TEST(FountainEncode, KeepsLowerCaseCuesAndBracketedDialogue) {
+  DocumentText document({para("aaaa", u"anna", K::character), para("bbbb", u"(beat)", K::dialogue),
+                         para("cccc", u"x", K::parenthetical)});
+  std::string encoded = fountain::encode(document);
+  EXPECT_EQ(encoded, "@anna [[p:aaaa]]\n(beat) [[p:bbbb dialogue]]\n(x) [[p:cccc]]\n");
+  EXPECT_EQ(fountain::decode(encoded), document);
+}
+
+TEST(FountainDecode, ReadsAnotherToolsScript) {
+  DocumentText document = fountain::decode(
+      "EXT. PARK - NIGHT\n\nBOB\n(softly)\nIt's late.\n\nRain falls.\nThunder rolls.\n\n"
+      "Title: ignored\n\n> THE END\n\n#Section\n\n@mcCLANE\nYippee.\n\nCLOSE ON [[p:abcd]]\n");
+  std::vector<std::pair<K, std::u16string>> got;
+  for (const Paragraph& p : document.paragraphs()) got.emplace_back(p.kind(), p.plainText());
+  EXPECT_EQ(got, (std::vector<std::pair<K, std::u16string>>{
+                     {K::sceneHeading, u"EXT. PARK - NIGHT"},
+                     {K::character, u"BOB"},
+                     {K::parenthetical, u"softly"},
+                     {K::dialogue, u"It's late."},
+                     {K::action, u"Rain falls."},
+                     {K::action, u"Thunder rolls."},
+                     {K::action, u"Title: ignored"},
+                     {K::transition, u"THE END"},
+                     {K::action, u"#Section"},
+                     {K::character, u"mcCLANE"},
+                     {K::dialogue, u"Yippee."},
+                     {K::action, u"CLOSE ON"},
+                 }));
+  EXPECT_EQ(document.paragraphs().back().id(), "abcd");
+  EXPECT_EQ(document.ids().size(), document.paragraphs().size());
+}
+
+TEST(FountainDecode, DropsFormattingAndUnknownKindNames) {
+  DocumentText formatted({para("aaaa", {italic(u"a"), bold(u"b")}, K::action)});
+  EXPECT_EQ(fountain::decode(fountain::encode(formatted)), DocumentText({para("aaaa", u"ab", K::action)}));
+  EXPECT_EQ(fountain::decode("x [[p:abcd poem]]\n").paragraphs()[0].kind(), K::action);
+}
+
+// Fountain keeps no formatting: every paragraph reads back as one plain run.
+Paragraph expectedAfterRoundTrip(const Paragraph& paragraph) {
+  if (paragraph.kind() == K::sceneBreak) return paragraph.withRuns({});
+  return paragraph.withRuns({plain(paragraph.plainText())});
+}
+
+TEST(FountainRoundTrip, EveryGeneratedScriptReadsBackTheSame) {
+  DocumentGenerator generator(1912);
+  const std::vector<K> kinds = {K::body,         K::heading1, K::heading2,  K::heading3, K::sceneBreak, K::sceneHeading,
+                                K::action,       K::character, K::dialogue, K::parenthetical, K::transition, K::shot,
+                                K::character,    K::dialogue};
+  for (int i = 0; i < 4000; ++i) {
+    DocumentText document = generator.document(kinds, false);
+    std::vector<Paragraph> expected;
+    for (const Paragraph& p : document.paragraphs()) expected.push_back(expectedAfterRoundTrip(p));
+    std::string encoded = fountain::encode(document);
+    DocumentText decoded = fountain::decode(encoded);
+    ASSERT_EQ(decoded, DocumentText(expected)) << encoded << "\nread back:\n" << describe(decoded) << "expected:\n" << describe(DocumentText(expected));
+  }
+}
+
+}  // namespace
+}  // namespace tavro::format

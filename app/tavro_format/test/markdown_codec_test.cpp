@@ -1,0 +1,131 @@
+#include "document_generator.hpp"
+#include "tavro_format/markdown_codec.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tavro::format {
+namespace {
+
+using namespace testing;
+using K = ParagraphKind;
+
+std::string encodeOne(const Paragraph& paragraph) { return markdown::encode(DocumentText({paragraph})); }
+
+TEST(MarkdownEncode, WritesOneLinePerParagraphWithItsIdComment) {
+  EXPECT_EQ(markdown::encode(DocumentText()), "");
+  EXPECT_EQ(markdown::encode(DocumentText({para("a1b2c3", {plain(u"Hello "), italic(u"world")}),
+                                           para("d4e5f6", Runs{}, K::sceneBreak)})),
+            "Hello *world* <!-- p:a1b2c3 -->\n\n\u2042 <!-- p:d4e5f6 -->\n");
+}
+
+TEST(MarkdownEncode, WritesEmphasisAndEscapes) {
+  struct Case {
+    Paragraph paragraph;
+    std::string line;
+  };
+  const Case cases[] = {
+      {para("aaaa", {format::Run{u"x", true, true}}), "***x***"},
+      {para("aaaa", {bold(u"a"), italic(u"b")}), "**a***b*"},
+      {para("aaaa", {plain(u"a"), bold(u" bold ")}), "a **bold** "},
+      {para("aaaa", {bold(u" lead")}), "\\ **lead**"},
+      {para("aaaa", Runs{}), ""},
+      {para("aaaa", u"\u2042"), "\\\u2042"},
+      {para("aaaa", u"a*b_c#d<e[f]g`h\\i"), "a\\*b\\_c\\#d\\<e\\[f\\]g\\`h\\\\i"},
+      {para("aaaa", u"one\u2028two"), "one<br>two"},
+      {para("aaaa", u"Title", K::heading2), "## Title"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(encodeOne(c.paragraph), c.line + " <!-- p:aaaa -->\n");
+}
+
+TEST(MarkdownDecode, ReadsHandWrittenFiles) {
+  DocumentText document = markdown::decode(
+      "# Title\r\n\r\nA paragraph\nover two lines\n\n  \n\n#Title\n\n#### Deep\n\nsnake_case and _italic_\n\n"
+      "x <!-- p:ABCD -->\n\n***\n\n* * *\n\n---\n\n#\n");
+  const auto& p = document.paragraphs();
+  ASSERT_EQ(p.size(), 10u);
+  EXPECT_EQ(p[0].kind(), K::heading1);
+  EXPECT_EQ(p[0].plainText(), u"Title");
+  EXPECT_EQ(p[1].plainText(), u"A paragraph over two lines");
+  EXPECT_EQ(p[2].plainText(), u"#Title");
+  EXPECT_EQ(p[3].plainText(), u"#### Deep");
+  EXPECT_EQ(p[4].runs(), (Runs{plain(u"snake_case and "), italic(u"italic")}));
+  EXPECT_EQ(p[5].plainText(), u"x <!-- p:ABCD -->");  // an id of the wrong form is text
+  for (std::size_t i = 6; i < 10; ++i) {
+    EXPECT_EQ(p[i].kind(), K::sceneBreak);
+    EXPECT_TRUE(p[i].runs().empty());
+  }
+  for (const Paragraph& paragraph : p) EXPECT_EQ(paragraph.id().size(), 6u);
+  EXPECT_EQ(document.ids().size(), p.size());
+}
+
+TEST(MarkdownDecode, KeepsTheFirstOfTwoEqualIds) {
+  DocumentText document = markdown::decode("a <!-- p:abcd12 -->\n\nb <!-- p:abcd12 -->\n\n <!-- p:ffff -->\n");
+  const auto& p = document.paragraphs();
+  EXPECT_EQ(p[0].id(), "abcd12");
+  EXPECT_NE(p[1].id(), "abcd12");
+  EXPECT_EQ(p[2].id(), "ffff");
+  EXPECT_TRUE(p[2].runs().empty());
+  EXPECT_TRUE(markdown::decode("\n \n\n").empty());
+}
+
+// What survives the Markdown file: formatted white space at a run's edge is
+// written outside its markers, and a scene break carries no text.
+Paragraph expectedAfterRoundTrip(const Paragraph& paragraph) {
+  if (paragraph.kind() == K::sceneBreak) return paragraph.withRuns({});
+  const auto isEdgeSpace = [](char16_t c) {
+    return c != u'\u2028' && c != u'\u0085' &&
+           ((c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+            c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF);
+  };
+  Runs runs;
+  for (const Run& run : paragraph.runs()) {
+    std::size_t start = 0, end = run.text.size();
+    while (start < end && isEdgeSpace(run.text[start])) ++start;
+    while (end > start && isEdgeSpace(run.text[end - 1])) --end;
+    if (start == end) {
+      runs.push_back(plain(run.text));
+      continue;
+    }
+    runs.push_back(plain(run.text.substr(0, start)));
+    runs.push_back(run.withText(run.text.substr(start, end - start)));
+    runs.push_back(plain(run.text.substr(end)));
+  }
+  return paragraph.withRuns(runs);
+}
+
+TEST(MarkdownRoundTrip, EveryGeneratedDocumentReadsBackTheSame) {
+  DocumentGenerator generator(20240501);
+  for (int i = 0; i < 4000; ++i) {
+    DocumentText document = generator.document({K::body, K::heading1, K::heading2, K::heading3, K::sceneBreak}, true);
+    std::vector<Paragraph> expected;
+    for (const Paragraph& p : document.paragraphs()) expected.push_back(expectedAfterRoundTrip(p));
+    std::string encoded = markdown::encode(document);
+    DocumentText decoded = markdown::decode(encoded);
+    ASSERT_EQ(decoded, DocumentText(expected)) << encoded << "\nread back:\n" << describe(decoded) << "expected:\n" << describe(DocumentText(expected));
+  }
+}
+
+TEST(MarkdownRoundTrip, LinesThatWouldReadAsSomethingElse) {
+  const std::u16string texts[] = {u"---",   u"--- ",  u"- - -", u"#",     u"# not a heading", u"> quote",
+                                  u"  lead", u"\u2042", u"\u2042 ", u"* * *", u"1984. It was",   u"- item",
+                                  u"+",     u"\t",    u"a\u2028b", u"\\",  u"x <!-- p:abcd -->"};
+  for (const std::u16string& text : texts) {
+    for (K kind : {K::body, K::heading1, K::heading2}) {
+      DocumentText document({para("abcd", text, kind)});
+      EXPECT_EQ(markdown::decode(markdown::encode(document)), document) << markdown::encode(document);
+    }
+  }
+  for (K kind : {K::heading1, K::heading2, K::heading3}) {
+    DocumentText empty({para("abcd", Runs{}, kind), para("bcde", Runs{plain(u" ")}, kind)});
+    EXPECT_EQ(markdown::decode(markdown::encode(empty)), empty) << markdown::encode(empty);
+  }
+}
+
+TEST(MarkdownRoundTrip, ScriptKindsReadBackAsBody) {
+  DocumentText document({para("abcd", u"INT. HOUSE", K::sceneHeading)});
+  EXPECT_EQ(markdown::decode(markdown::encode(document)), DocumentText({para("abcd", u"INT. HOUSE")}));
+}
+
+}  // namespace
+}  // namespace tavro::format
