@@ -21,10 +21,14 @@ namespace {
 using nlohmann::json;
 namespace fields = json_fields;
 
-constexpr const char* metaPath = "project.json";
-constexpr const char* structurePath = "structure.json";
-constexpr const char* notesIndexPath = "plan/notes.json";
-constexpr const char* mindMapPath = "plan/mindmap.json";
+// Arguments of a co_await are named values, never temporaries made in the
+// expression: g++ 12 may destroy such temporaries twice.
+const std::string metaPath = "project.json";
+const std::string structurePath = "structure.json";
+const std::string notesIndexPath = "plan/notes.json";
+const std::string mindMapPath = "plan/mindmap.json";
+const std::string writtenPath = ProjectFolder::writtenRecordPath;
+const std::string codexFolder = "codex";
 
 std::string lowerCase(const std::string& text) {
   std::unique_ptr<gchar, decltype(&g_free)> lower(g_utf8_strdown(text.data(), static_cast<gssize>(text.size())),
@@ -115,11 +119,14 @@ Task<void> ProjectFolder::exclusive(std::function<Task<void>()> operation) {
 }
 
 // --- The verified write -----------------------------------------------------
+// Calls that take a lambda are made before their co_await, for the same
+// reason as the named paths above.
 
 Task<void> ProjectFolder::writeVerified(std::string path, std::string text, Check check) {
-  co_await exclusive([this, path = std::move(path), text = std::move(text), check = std::move(check)] {
+  Task<void> pending = exclusive([this, path = std::move(path), text = std::move(text), check = std::move(check)] {
     return writeVerifiedNow(path, text, check);
   });
+  co_await pending;
 }
 
 // The new bytes are staged, fsynced, read back and parsed back before they
@@ -148,7 +155,7 @@ Task<void> ProjectFolder::writeVerifiedNow(std::string path, std::string text, C
 }
 
 Task<FileHashes> ProjectFolder::written() {
-  std::optional<Bytes> bytes = co_await backend_->read(writtenRecordPath);
+  std::optional<Bytes> bytes = co_await backend_->read(writtenPath);
   FileHashes record;
   if (!bytes) co_return record;
   json object = parseJsonObject(stringOf(*bytes), writtenRecordPath);
@@ -160,7 +167,8 @@ Task<FileHashes> ProjectFolder::written() {
 }
 
 Task<void> ProjectFolder::saveWritten(FileHashes record) {
-  co_await backend_->write(writtenRecordPath, bytesOf(encodeDeterministicJson(json(record))));
+  Bytes bytes = bytesOf(encodeDeterministicJson(json(record)));
+  co_await backend_->write(writtenPath, std::move(bytes));
 }
 
 Task<json> ProjectFolder::readJson(std::string path) {
@@ -172,29 +180,38 @@ Task<json> ProjectFolder::readJson(std::string path) {
 Task<void> ProjectFolder::writeJson(std::string path, json object, std::function<bool(const json&)> matches,
                                     std::string reason) {
   std::string text = encodeDeterministicJson(object);
-  co_await writeVerified(path, std::move(text), [path, matches = std::move(matches), reason](const std::string& back) {
+  Task<void> pending = writeVerified(path, std::move(text), [path, matches = std::move(matches), reason](const std::string& back) {
     if (!matches(parseJsonObject(back, path))) throw WriteVerificationException(path, reason);
   });
+  co_await pending;
 }
 
 // --- Files ------------------------------------------------------------------
 
-Task<ProjectMeta> ProjectFolder::readMeta() { co_return ProjectMeta::fromJson(co_await readJson(metaPath)); }
+Task<ProjectMeta> ProjectFolder::readMeta() {
+  json object = co_await readJson(metaPath);
+  co_return ProjectMeta::fromJson(object);
+}
 
 Task<void> ProjectFolder::writeMeta(ProjectMeta meta) {
   json object = meta.toJson();
-  co_await writeJson(metaPath, std::move(object),
+  Task<void> pending = writeJson(metaPath, std::move(object),
                      [meta](const json& back) { return ProjectMeta::fromJson(back) == meta; }, "meta mismatch");
+  co_await pending;
 }
 
-Task<Structure> ProjectFolder::readStructure() { co_return Structure::fromJson(co_await readJson(structurePath)); }
+Task<Structure> ProjectFolder::readStructure() {
+  json object = co_await readJson(structurePath);
+  co_return Structure::fromJson(object);
+}
 
 Task<void> ProjectFolder::writeStructure(Structure structure) {
   Structure withMatter = Structure::withMatter(structure.roots());
   json object = withMatter.toJson();
-  co_await writeJson(structurePath, std::move(object),
+  Task<void> pending = writeJson(structurePath, std::move(object),
                      [withMatter](const json& back) { return Structure::fromJson(back) == withMatter; },
                      "structure mismatch");
+  co_await pending;
 }
 
 Task<DocumentText> ProjectFolder::readText(std::string path) {
@@ -206,12 +223,13 @@ Task<DocumentText> ProjectFolder::readText(std::string path) {
 Task<void> ProjectFolder::writeText(std::string path, DocumentText document) {
   requireDocumentPath(path);
   std::string text = encodeText(path, document);
-  co_await writeVerified(path, text, [path, text, document](const std::string& back) {
+  Task<void> pending = writeVerified(path, text, [path, text, document](const std::string& back) {
     if (decodeText(path, back) != decodeText(path, text)) throw WriteVerificationException(path, "parse mismatch");
     if (decodeText(path, back).plainText() != document.plainText()) {
       throw WriteVerificationException(path, "text mismatch");
     }
   });
+  co_await pending;
 }
 
 Task<std::optional<std::string>> ProjectFolder::readRaw(std::string path) {
@@ -224,7 +242,7 @@ Task<std::optional<std::string>> ProjectFolder::readRaw(std::string path) {
 
 Task<std::vector<CodexEntry>> ProjectFolder::readCodex() {
   std::vector<CodexEntry> entries;
-  std::vector<std::string> paths = co_await backend_->list("codex");
+  std::vector<std::string> paths = co_await backend_->list(codexFolder);
   for (const std::string& path : paths) {
     if (!path.ends_with(".md")) continue;
     std::optional<std::string> text = co_await readRaw(path);
@@ -246,14 +264,16 @@ Task<void> ProjectFolder::writeCodexEntry(CodexEntry entry) {
     throw std::invalid_argument("Not a codex entry id: " + entry.id);
   }
   std::string text = entry.encode();
-  co_await writeVerified(path, std::move(text), [path, entry](const std::string& back) {
+  Task<void> pending = writeVerified(path, std::move(text), [path, entry](const std::string& back) {
     if (CodexEntry::decode(back) != entry) throw WriteVerificationException(path, "codex mismatch");
   });
+  co_await pending;
 }
 
 Task<std::vector<PlanNoteRef>> ProjectFolder::readNotesIndex() {
   std::vector<PlanNoteRef> notes;
-  if (!co_await backend_->exists(notesIndexPath)) co_return notes;
+  bool exists = co_await backend_->exists(notesIndexPath);
+  if (!exists) co_return notes;
   json object = co_await readJson(notesIndexPath);
   if (const json* list = fields::optionalArray(object, "notes")) {
     for (const json& note : *list) notes.push_back(PlanNoteRef::fromJson(note));
@@ -265,7 +285,7 @@ Task<void> ProjectFolder::writeNotesIndex(std::vector<PlanNoteRef> notes) {
   json list = json::array();
   for (const PlanNoteRef& note : notes) list.push_back(note.toJson());
   json object = {{"notes", std::move(list)}};
-  co_await writeJson(
+  Task<void> pending = writeJson(
       notesIndexPath, std::move(object),
       [notes](const json& back) {
         std::vector<PlanNoteRef> read;
@@ -275,11 +295,14 @@ Task<void> ProjectFolder::writeNotesIndex(std::vector<PlanNoteRef> notes) {
         return read == notes;
       },
       "notes mismatch");
+  co_await pending;
 }
 
 Task<std::optional<MindMapNode>> ProjectFolder::readMindMap() {
-  if (!co_await backend_->exists(mindMapPath)) co_return std::nullopt;
-  co_return MindMapNode::fromJson(co_await readJson(mindMapPath));
+  bool exists = co_await backend_->exists(mindMapPath);
+  if (!exists) co_return std::nullopt;
+  json object = co_await readJson(mindMapPath);
+  co_return MindMapNode::fromJson(object);
 }
 
 Task<void> ProjectFolder::writeMindMap(std::optional<MindMapNode> root) {
@@ -288,9 +311,10 @@ Task<void> ProjectFolder::writeMindMap(std::optional<MindMapNode> root) {
     co_return;
   }
   json object = root->toJson();
-  co_await writeJson(mindMapPath, std::move(object),
+  Task<void> pending = writeJson(mindMapPath, std::move(object),
                      [map = *root](const json& back) { return MindMapNode::fromJson(back) == map; },
                      "mind map mismatch");
+  co_await pending;
 }
 
 namespace {
@@ -304,21 +328,25 @@ std::string checkedMetaJsonPath(const std::string& name) {
 
 Task<std::optional<json>> ProjectFolder::readMetaJson(std::string name) {
   std::string path = checkedMetaJsonPath(name);
-  if (!co_await backend_->exists(path)) co_return std::nullopt;
-  co_return co_await readJson(path);
+  bool exists = co_await backend_->exists(path);
+  if (!exists) co_return std::nullopt;
+  json object = co_await readJson(path);
+  co_return object;
 }
 
 Task<void> ProjectFolder::writeMetaJson(std::string name, json object) {
   std::string path = checkedMetaJsonPath(name);
   if (!object.is_object()) throw std::invalid_argument("A side file holds a JSON object.");
   std::string expected = encodeDeterministicJson(object);
-  co_await writeJson(path, std::move(object),
+  Task<void> pending = writeJson(path, std::move(object),
                      [expected](const json& back) { return encodeDeterministicJson(back) == expected; },
                      "sidecar mismatch");
+  co_await pending;
 }
 
 Task<void> ProjectFolder::deleteFile(std::string path) {
-  co_await exclusive([this, path = std::move(path)] { return deleteFileNow(path); });
+  Task<void> pending = exclusive([this, path = std::move(path)] { return deleteFileNow(path); });
+  co_await pending;
 }
 
 Task<void> ProjectFolder::deleteFileNow(std::string path) {
@@ -336,10 +364,11 @@ Task<std::vector<std::string>> ProjectFolder::externalChanges() {
 }
 
 Task<void> ProjectFolder::acknowledgeExternalChanges() {
-  co_await exclusive([this]() -> Task<void> {
+  Task<void> pending = exclusive([this]() -> Task<void> {
     FileHashes current = co_await snapshots_.currentHashes();
     co_await saveWritten(std::move(current));
   });
+  co_await pending;
 }
 
 Task<CreatedProject> ProjectFolder::create(std::shared_ptr<StorageBackend> backend, std::string title,
@@ -351,7 +380,8 @@ Task<CreatedProject> ProjectFolder::create(std::shared_ptr<StorageBackend> backe
   co_await folder->writeMeta(meta);
   co_await folder->writeStructure(projectTemplate.structure);
   for (const auto& [path, document] : projectTemplate.texts) co_await folder->writeText(path, document);
-  co_await folder->writeNotesIndex({});
+  std::vector<PlanNoteRef> noNotes;
+  co_await folder->writeNotesIndex(noNotes);
   co_return CreatedProject{std::move(folder), std::move(meta), projectTemplate.firstTextId};
 }
 

@@ -16,8 +16,10 @@ namespace {
 using nlohmann::json;
 namespace fields = json_fields;
 
-constexpr std::string_view objectsFolder = ".tavro/objects";
-constexpr std::string_view snapshotsFolder = ".tavro/snapshots";
+// Arguments of a co_await are named values, never temporaries made in the
+// expression: g++ 12 may destroy such temporaries twice.
+const std::string objectsFolder = ".tavro/objects";
+const std::string snapshotsFolder = ".tavro/snapshots";
 
 struct ReasonInfo {
   std::string_view wire, label;
@@ -42,9 +44,9 @@ bool isHash(std::string_view text) {
          });
 }
 
-std::string objectPath(const std::string& hash) { return std::string(objectsFolder) + "/" + hash; }
+std::string objectPath(const std::string& hash) { return objectsFolder + "/" + hash; }
 
-std::string manifestPath(const std::string& id) { return std::string(snapshotsFolder) + "/" + id + ".json"; }
+std::string manifestPath(const std::string& id) { return snapshotsFolder + "/" + id + ".json"; }
 
 SnapshotManifest parseManifest(const Bytes& bytes, const std::string& path) {
   return SnapshotManifest::fromJson(parseJsonObject(stringOf(bytes), path));
@@ -119,18 +121,21 @@ std::string snapshotIdFor(UtcTime createdAt) {
 Task<std::string> ObjectStore::put(Bytes bytes) {
   std::string hash = sha256Hex(bytes);
   std::string path = objectPath(hash);
-  if (!co_await backend_.exists(path)) co_await backend_.write(path, std::move(bytes));
+  bool stored = co_await backend_.exists(path);
+  if (!stored) co_await backend_.write(path, std::move(bytes));
   co_return hash;
 }
 
 Task<std::optional<Bytes>> ObjectStore::get(std::string hash) {
   if (!isHash(hash)) co_return std::nullopt;
-  co_return co_await backend_.read(objectPath(hash));
+  std::string path = objectPath(hash);
+  std::optional<Bytes> bytes = co_await backend_.read(path);
+  co_return bytes;
 }
 
 Task<std::set<std::string>> ObjectStore::all() {
   std::set<std::string> hashes;
-  auto objectPaths = co_await backend_.list(std::string(objectsFolder));
+  auto objectPaths = co_await backend_.list(objectsFolder);
   for (const std::string& path : objectPaths) {
     hashes.insert(path.substr(objectsFolder.size() + 1));
   }
@@ -166,7 +171,7 @@ Task<FileHashes> SnapshotStore::currentHashes() {
 
 Task<std::optional<SnapshotManifest>> SnapshotStore::newest() {
   std::optional<std::string> newestPath;
-  auto manifestPaths = co_await backend_.list(std::string(snapshotsFolder));
+  auto manifestPaths = co_await backend_.list(snapshotsFolder);
   for (std::string& path : manifestPaths) {
     if (path.ends_with(".json") && (!newestPath || *newestPath < path)) newestPath = std::move(path);
   }
@@ -195,13 +200,15 @@ Task<SnapshotManifest> SnapshotStore::create(SnapshotReason reason, std::optiona
                             .reason = reason,
                             .note = std::move(note),
                             .files = std::move(files)};
-  co_await backend_.write(manifestPath(manifest.id), bytesOf(encodeDeterministicJson(manifest.toJson())));
+  std::string path = manifestPath(manifest.id);
+  Bytes bytes = bytesOf(encodeDeterministicJson(manifest.toJson()));
+  co_await backend_.write(path, std::move(bytes));
   co_return manifest;
 }
 
 Task<std::vector<SnapshotManifest>> SnapshotStore::list() {
   std::vector<SnapshotManifest> manifests;
-  auto manifestPaths = co_await backend_.list(std::string(snapshotsFolder));
+  auto manifestPaths = co_await backend_.list(snapshotsFolder);
   for (const std::string& path : manifestPaths) {
     if (!path.ends_with(".json")) continue;
     std::optional<Bytes> bytes = co_await backend_.read(path);
@@ -251,7 +258,7 @@ Task<SnapshotManifest> SnapshotStore::restore(std::string id, std::optional<std:
     contents[path] = std::move(*bytes);
   }
 
-  std::string note = "Before restoring " + std::string(snapshotReasonLabel(restored->reason)) + " snapshot";
+  std::optional<std::string> note = "Before restoring " + std::string(snapshotReasonLabel(restored->reason)) + " snapshot";
   SnapshotManifest before = co_await create(SnapshotReason::restore, std::move(note));
   for (const std::string& path : order) {
     auto content = contents.find(path);
@@ -289,7 +296,8 @@ Task<std::int64_t> SnapshotStore::storageBytes() {
 Task<std::optional<Bytes>> SnapshotStore::fileAt(SnapshotManifest manifest, std::string path) {
   auto hash = manifest.files.find(path);
   if (hash == manifest.files.end()) co_return std::nullopt;
-  co_return co_await objects_.get(hash->second);
+  std::optional<Bytes> bytes = co_await objects_.get(hash->second);
+  co_return bytes;
 }
 
 }  // namespace tavro::format

@@ -11,6 +11,7 @@
 namespace tavro::format::testing {
 
 using platform::testing::runUntilDone;
+using platform::testing::runUntilIdle;
 
 // A fresh folder under the system's temporary folder, removed at the end.
 class TempFolder {
