@@ -1,0 +1,82 @@
+#pragma once
+
+#include "tavro_ai/json.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The provider-neutral chat request and reply that every client speaks.
+namespace tavro::ai {
+
+// The order is fixed: the wire encoders switch on it.
+enum class ChatRole { system, user, assistant, tool };
+const char* chatRoleName(ChatRole role);
+
+enum class StopReason { endTurn, toolUse, maxTokens, contentFilter, other };
+
+struct ToolCall {
+  std::string id;
+  std::string name;
+  Json input = Json::object();
+  std::optional<std::string> rawArguments;
+  std::optional<std::string> error;
+
+  std::string toString() const;
+};
+
+struct ToolDefinition {
+  std::string name;
+  std::string description;
+  Json parameters = Json::object();
+};
+
+struct Usage {
+  std::int64_t inputTokens = 0;
+  std::int64_t outputTokens = 0;
+  std::int64_t cachedInputTokens = 0;
+
+  Usage operator+(const Usage& other) const;
+  bool operator==(const Usage&) const = default;
+  std::string toString() const;
+};
+
+struct ChatMessage {
+  ChatRole role = ChatRole::user;
+  std::string content;
+  std::vector<ToolCall> toolCalls;
+  std::optional<std::string> toolCallId;
+  // An Anthropic reply's raw content blocks, replayed verbatim.
+  std::optional<std::vector<Json>> providerBlocks;
+
+  // A message of plain text.
+  static ChatMessage of(ChatRole role, std::string content);
+
+  std::string toString() const;
+};
+
+struct ChatRequest {
+  std::string model;
+  std::vector<ChatMessage> messages;
+  std::vector<ToolDefinition> tools;
+  std::int64_t maxTokens = 0;
+};
+
+struct ChatResponse {
+  std::string content;
+  std::vector<ToolCall> toolCalls;
+  StopReason stopReason = StopReason::other;
+  Usage usage;
+  std::optional<std::int64_t> balance;
+  std::optional<std::vector<Json>> providerBlocks;
+
+  ChatMessage asMessage() const;
+};
+
+}  // namespace tavro::ai
+
+template <>
+struct std::hash<tavro::ai::Usage> {
+  std::size_t operator()(const tavro::ai::Usage& usage) const noexcept;
+};

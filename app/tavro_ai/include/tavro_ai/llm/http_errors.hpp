@@ -1,0 +1,19 @@
+#pragma once
+
+#include "tavro_ai/llm/http_transport.hpp"
+#include "tavro_ai/llm/llm_exception.hpp"
+
+#include <exception>
+#include <string>
+
+// The messages for a reply with a status other than 200.
+namespace tavro::ai {
+
+// A provider's error; label is the provider's label or, for the author's own
+// server, its host and port. The raw body goes only into the detail.
+LlmException providerHttpError(const HttpResponse& response, const std::string& label);
+
+// The relay's error.
+std::exception_ptr httpError(const HttpResponse& response);
+
+}  // namespace tavro::ai

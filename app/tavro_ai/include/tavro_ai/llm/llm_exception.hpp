@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+// Every failure of an AI operation: a full sentence for the author, the HTTP
+// status when there was one, and a detail for the run log only.
+namespace tavro::ai {
+
+class LlmException : public std::runtime_error {
+ public:
+  explicit LlmException(std::string message, std::optional<int> status = std::nullopt,
+                        std::optional<std::string> detail = std::nullopt);
+
+  const std::string& message() const noexcept { return message_; }
+  const std::optional<int>& status() const noexcept { return status_; }
+  const std::optional<std::string>& detail() const noexcept { return detail_; }
+  std::string toString() const;
+
+ private:
+  std::string message_;
+  std::optional<int> status_;
+  std::optional<std::string> detail_;
+};
+
+// The provider's safety filter stopped the reply; the detail is the text so far.
+class LlmRefusedException : public LlmException {
+ public:
+  static constexpr const char* kMessage =
+      "The model\u2019s safety filter stopped the reply partway, so nothing from it was kept. With fiction this is "
+      "often a false alarm (weapons, drugs, disease, violence). Try again, reword what it was asked (a synopsis, "
+      "say), or pick another model for this in Settings \u25b8 AI.";
+  explicit LlmRefusedException(std::string partialText) : LlmException(kMessage, std::nullopt, std::move(partialText)) {}
+};
+
+class LlmCancelledException : public LlmException {
+ public:
+  LlmCancelledException() : LlmException("Cancelled.") {}
+};
+
+class InsufficientCreditsException : public LlmException {
+ public:
+  static constexpr const char* kMessage = "You are out of AI credits. Buy more in Manage to continue.";
+  explicit InsufficientCreditsException(std::string body) : LlmException(kMessage, 402, std::move(body)) {}
+};
+
+class ToolsUnsupportedException : public LlmException {
+ public:
+  explicit ToolsUnsupportedException(std::string message) : LlmException(std::move(message)) {}
+};
+
+class NeedsFullAiException : public LlmException {
+ public:
+  static constexpr const char* kMessage = "That needs Full AI. Switch in Manage?";
+  NeedsFullAiException() : LlmException(kMessage) {}
+};
+
+struct ChatResponse;
+
+// Passes a reply on unless the safety filter stopped it.
+const ChatResponse& checkRefusal(const ChatResponse& response);
+
+}  // namespace tavro::ai

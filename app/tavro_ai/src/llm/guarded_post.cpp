@@ -1,0 +1,25 @@
+#include "llm/guarded_post.hpp"
+
+#include "llm/json_read.hpp"
+#include "tavro_ai/llm/llm_exception.hpp"
+
+namespace tavro::ai::detail {
+
+platform::Task<HttpResponse> guardedPost(HttpTransport& transport, std::string uri, Headers headers, Json body,
+                                         std::optional<CancelToken> cancel, std::string unreachableMessage) {
+  try {
+    co_return co_await transport.postJson(std::move(uri), std::move(headers), std::move(body), std::move(cancel));
+  } catch (const LlmException&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw LlmException(unreachableMessage, std::nullopt, std::string(error.what()));
+  }
+}
+
+Json replyObject(const HttpResponse& response, const std::string& unreadableMessage) {
+  auto parsed = parseJson(response.body);
+  if (!parsed || !parsed->is_object()) throw LlmException(unreadableMessage, std::nullopt, response.body);
+  return std::move(*parsed);
+}
+
+}  // namespace tavro::ai::detail

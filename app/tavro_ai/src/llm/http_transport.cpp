@@ -1,0 +1,71 @@
+#include "tavro_ai/llm/http_transport.hpp"
+
+#include "llm/utf8.hpp"
+#include "tavro_ai/llm/llm_exception.hpp"
+#include "tavro_platform/http/http_client.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tavro::ai {
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+Headers withDefaults(Headers defaults, const Headers& caller) {
+  for (const auto& [name, value] : caller) setHeader(defaults, name, value);
+  return defaults;
+}
+
+}  // namespace
+
+void setHeader(Headers& headers, std::string name, std::string value) {
+  auto it = std::find_if(headers.begin(), headers.end(), [&](const auto& h) { return sameName(h.first, name); });
+  if (it != headers.end()) {
+    *it = {std::move(name), std::move(value)};
+  } else {
+    headers.emplace_back(std::move(name), std::move(value));
+  }
+}
+
+HttpPackageTransport::HttpPackageTransport(std::chrono::milliseconds timeout,
+                                           std::shared_ptr<platform::HttpClient> client)
+    : timeout_(timeout), client_(client ? std::move(client) : std::make_shared<platform::HttpClient>()) {}
+
+HttpPackageTransport::~HttpPackageTransport() = default;
+
+platform::Task<HttpResponse> HttpPackageTransport::postJson(std::string uri, Headers headers, Json body,
+                                                            std::optional<CancelToken> cancel) {
+  if (cancel && cancel->isCancelled()) throw LlmCancelledException();
+  platform::HttpRequest request;
+  request.method = "POST";
+  request.url = std::move(uri);
+  request.headers = withDefaults({{"Content-Type", "application/json; charset=UTF-8"}}, headers);
+  request.body = jsonText(body);
+  request.timeout = timeout_;
+  // Named first: g++ 12 mishandles a conditional inside a co_await expression.
+  platform::CancellationToken abort;
+  if (cancel) abort = cancel->token();
+  platform::HttpResponse response;
+  try {
+    response = co_await client_->send(std::move(request), abort);
+  } catch (const platform::HttpCancelled&) {
+    throw LlmCancelledException();
+  }
+  co_return HttpResponse{response.status, detail::lenientUtf8(response.body)};
+}
+
+platform::Task<HttpResponse> HttpPackageTransport::getJson(std::string uri, Headers headers) {
+  platform::HttpRequest request;
+  request.url = std::move(uri);
+  request.headers = withDefaults({{"Accept", "application/json"}}, headers);
+  request.timeout = timeout_;
+  platform::HttpResponse response = co_await client_->send(std::move(request));
+  co_return HttpResponse{response.status, detail::lenientUtf8(response.body)};
+}
+
+}  // namespace tavro::ai

@@ -1,0 +1,166 @@
+#include "tavro_ai/llm/anthropic_client.hpp"
+#include "tavro_ai/llm/anthropic_messages_format.hpp"
+#include "tavro_ai/para_id.hpp"
+#include "test_support.hpp"
+
+namespace tavro::ai {
+namespace {
+
+using testing::failureOf;
+using testing::FakeServer;
+using testing::testTransport;
+using testing::waitUntilDone;
+
+ChatMessage toolResult(std::string id, std::string content) {
+  ChatMessage message = ChatMessage::of(ChatRole::tool, std::move(content));
+  message.toolCallId = std::move(id);
+  return message;
+}
+
+TEST(AnthropicMessagesFormat, JoinsSystemTextsAndMergesConsecutiveRoles) {
+  ChatRequest request;
+  request.model = "claude-x";
+  request.maxTokens = 300;
+  ChatMessage callOnly = ChatMessage::of(ChatRole::assistant, "");
+  callOnly.toolCalls = {{"t1", "read_document", Json{{"uuid", "d1"}}, std::nullopt, std::nullopt}};
+  request.messages = {ChatMessage::of(ChatRole::system, "One."),
+                      ChatMessage::of(ChatRole::user, "Hi"),
+                      ChatMessage::of(ChatRole::system, "Two."),
+                      callOnly,
+                      toolResult("t1", "text"),
+                      ChatMessage::of(ChatRole::user, "More"),
+                      ChatMessage::of(ChatRole::assistant, "")};
+  EXPECT_EQ(jsonText(AnthropicMessagesFormat::encodeRequest(request)),
+            R"({"model":"claude-x","system":"One.\n\nTwo.","messages":[)"
+            R"({"role":"user","content":[{"type":"text","text":"Hi"}]},)"
+            R"({"role":"assistant","content":[{"type":"tool_use","id":"t1","name":"read_document","input":{"uuid":"d1"}}]},)"
+            R"({"role":"user","content":[{"type":"tool_result","tool_use_id":"t1","content":"text"},{"type":"text","text":"More"}]},)"
+            R"({"role":"assistant","content":[{"type":"text","text":""}]}],"max_tokens":300})");
+
+  request.messages = {ChatMessage::of(ChatRole::user, "Only")};
+  EXPECT_FALSE(AnthropicMessagesFormat::encodeRequest(request).contains("system"));
+}
+
+TEST(AnthropicMessagesFormat, ReplaysProviderBlocksVerbatimInPlaceOfTextAndCalls) {
+  const Json reply = Json::parse(R"({"content":[
+      {"type":"thinking","thinking":"hmm","signature":"s1"},
+      {"type":"text","text":"Let me read."},
+      {"type":"tool_use","name":"read_document","input":{"uuid":"d1"}},
+      "junk",
+      {"type":"tool_use","name":"list_binder","input":{}}],
+      "stop_reason":"tool_use","usage":{"input_tokens":100,"cache_read_input_tokens":40,"cache_creation_input_tokens":10,"output_tokens":7}})");
+  ChatResponse response = AnthropicMessagesFormat::decodeResponse(reply);
+  EXPECT_EQ(response.content, "Let me read.");
+  EXPECT_EQ(response.stopReason, StopReason::toolUse);
+  EXPECT_EQ(response.usage, (Usage{150, 7, 40}));
+  ASSERT_EQ(response.toolCalls.size(), 2u);
+  EXPECT_EQ(response.toolCalls[0].id,
+            "call_0_" + fnv1a32Hex(std::string("read_document") + '\0' + R"({"uuid":"d1"})"));
+  EXPECT_EQ(response.toolCalls[1].id.rfind("call_1_", 0), 0u);
+  EXPECT_EQ(response.toolCalls[0].input, Json::parse(R"({"uuid":"d1"})"));
+  ASSERT_TRUE(response.providerBlocks.has_value());
+  EXPECT_EQ(response.providerBlocks->size(), 4u);
+
+  ChatRequest next;
+  next.model = "m";
+  next.maxTokens = 10;
+  next.messages = {response.asMessage(), toolResult(response.toolCalls[0].id, "body")};
+  const Json body = AnthropicMessagesFormat::encodeRequest(next);
+  EXPECT_EQ(jsonText(body["messages"][0]["content"]),
+            R"([{"type":"thinking","thinking":"hmm","signature":"s1"},{"type":"text","text":"Let me read."},)"
+            R"({"type":"tool_use","name":"read_document","input":{"uuid":"d1"}},{"type":"tool_use","name":"list_binder","input":{}}])");
+}
+
+TEST(AnthropicMessagesFormat, MapsStopReasons) {
+  struct Case {
+    const char* reason;
+    StopReason expected;
+  };
+  for (const Case& c : {Case{"end_turn", StopReason::endTurn}, Case{"stop_sequence", StopReason::endTurn},
+                        Case{"tool_use", StopReason::toolUse}, Case{"max_tokens", StopReason::maxTokens},
+                        Case{"refusal", StopReason::contentFilter}, Case{"pause_turn", StopReason::other}}) {
+    Json reply = Json::parse(R"({"content":[{"type":"text","text":"x"}]})");
+    reply["stop_reason"] = c.reason;
+    EXPECT_EQ(AnthropicMessagesFormat::decodeResponse(reply).stopReason, c.expected) << c.reason;
+  }
+  const ChatResponse empty = AnthropicMessagesFormat::decodeResponse(Json::object());
+  EXPECT_FALSE(empty.providerBlocks.has_value());
+  EXPECT_EQ(empty.usage, Usage{});
+}
+
+class AnthropicClientTest : public ::testing::Test {
+ protected:
+  AnthropicClient makeClient(ReasoningEffort effort, std::string key = "ak-1", std::string suffix = "") {
+    return AnthropicClient(
+        std::move(key), testTransport(), fake.url(suffix), [effort] { return effort; },
+        [](const std::string& id) { return id == "claude-think"; });
+  }
+  static ChatRequest request(std::string model) {
+    ChatRequest r;
+    r.model = std::move(model);
+    r.maxTokens = 1000;
+    r.messages = {ChatMessage::of(ChatRole::system, "S"), ChatMessage::of(ChatRole::user, "U")};
+    return r;
+  }
+  FakeServer fake;
+};
+
+TEST_F(AnthropicClientTest, PostsToMessagesWithKeyVersionAndThinkingEffort) {
+  fake.reply("/v1/messages", 200, R"({"content":[{"type":"text","text":"Done."}],"stop_reason":"end_turn"})");
+  AnthropicClient client = makeClient(ReasoningEffort::none, "ak-1", "//");
+  ChatResponse response = waitUntilDone(client.send(request("anthropic:claude-think")));
+  EXPECT_EQ(response.content, "Done.");
+  const auto seen = fake.lastRequest();
+  EXPECT_EQ(seen.path, "/v1/messages");
+  EXPECT_EQ(seen.header("x-api-key"), "ak-1");
+  EXPECT_EQ(seen.header("anthropic-version"), "2026-10-21");
+  EXPECT_EQ(seen.header("Content-Type"), "application/json; charset=UTF-8");
+  // The effort "none" still sends "low", without extra tokens.
+  EXPECT_EQ(seen.body,
+            R"({"model":"claude-think","system":"S","messages":[{"role":"user","content":[{"type":"text","text":"U"}]}],)"
+            R"("max_tokens":1000,"output_config":{"effort":"low"}})");
+
+  AnthropicClient medium = makeClient(ReasoningEffort::medium);
+  EXPECT_EQ(jsonText(medium.requestBody(request("anthropic:claude-think"))["max_tokens"]), "9192");
+  EXPECT_EQ(jsonText(medium.requestBody(request("anthropic:claude-plain"))),
+            R"({"model":"claude-plain","system":"S","messages":[{"role":"user","content":[{"type":"text","text":"U"}]}],"max_tokens":1000})");
+}
+
+TEST_F(AnthropicClientTest, StatusesUnreadableRepliesAndRefusalsFail) {
+  AnthropicClient client = makeClient(ReasoningEffort::low);
+  fake.reply("/v1/messages", 529, R"({"error":{"message":"Overloaded"}})");
+  LlmException overloaded = failureOf(client.send(request("claude-plain")));
+  EXPECT_EQ(overloaded.message(), "Anthropic is overloaded right now. Try again in a minute.");
+  EXPECT_EQ(overloaded.status(), 529);
+
+  fake.reply("/v1/messages", 400, R"({"error":{"message":"Your credit balance is too low"}})");
+  EXPECT_EQ(failureOf(client.send(request("claude-plain"))).message(),
+            "Anthropic turned the request down (error 400). (Your credit balance is too low)");
+
+  fake.reply("/v1/messages", 200, "<html>");
+  LlmException unreadable = failureOf(client.send(request("claude-plain")));
+  EXPECT_EQ(unreadable.message(), "Anthropic sent a reply Tavro could not read.");
+  EXPECT_EQ(unreadable.detail(), "<html>");
+
+  fake.reply("/v1/messages", 200, R"({"content":[{"type":"text","text":"Part"}],"stop_reason":"refusal"})");
+  try {
+    waitUntilDone(client.send(request("claude-plain")));
+    FAIL() << "a refusal must fail";
+  } catch (const LlmRefusedException& error) {
+    EXPECT_EQ(error.detail(), "Part");
+  }
+}
+
+TEST(AnthropicClientErrors, NoConnectionSaysSo) {
+  AnthropicClient client(
+      "k", testTransport(), "http://127.0.0.1:1", [] { return ReasoningEffort::low; },
+      [](const std::string&) { return false; });
+  ChatRequest request;
+  request.model = "claude";
+  LlmException error = failureOf(client.send(request));
+  EXPECT_EQ(error.message(), "Could not reach Anthropic. Check your connection.");
+  EXPECT_TRUE(error.detail().has_value());
+}
+
+}  // namespace
+}  // namespace tavro::ai

@@ -1,0 +1,63 @@
+#include "tavro_ai/llm/chat_types.hpp"
+#include "tavro_ai/llm/llm_exception.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unordered_set>
+
+namespace tavro::ai {
+namespace {
+
+TEST(Usage, AddsPairwiseAndComparesByAllThreeFields) {
+  EXPECT_EQ((Usage{10, 5, 2} + Usage{1, 1, 1}), (Usage{11, 6, 3}));
+  EXPECT_EQ((Usage{1, 2, 3}), (Usage{1, 2, 3}));
+  EXPECT_NE((Usage{1, 2, 3}), (Usage{1, 2, 4}));
+  std::unordered_set<Usage> set{{1, 2, 3}, {1, 2, 3}, {3, 2, 1}};
+  EXPECT_EQ(set.size(), 2u);
+  EXPECT_EQ((Usage{4, 5, 6}).toString(), "Usage(in 4, out 5, cached 6)");
+}
+
+TEST(LlmRefused, CheckPassesOrdinaryRepliesAndStopsFilteredOnes) {
+  ChatResponse ok;
+  ok.content = "Fine.";
+  ok.stopReason = StopReason::endTurn;
+  EXPECT_EQ(checkRefusal(ok).content, "Fine.");
+
+  ChatResponse filtered;
+  filtered.content = "The knife";
+  filtered.stopReason = StopReason::contentFilter;
+  try {
+    checkRefusal(filtered);
+    FAIL() << "a filtered reply must not pass";
+  } catch (const LlmRefusedException& error) {
+    EXPECT_EQ(error.detail(), "The knife");
+    EXPECT_EQ(error.status(), std::nullopt);
+    EXPECT_EQ(error.message().rfind("The model\u2019s safety filter stopped the reply partway", 0), 0u);
+  }
+}
+
+TEST(LlmException, TextFormShowsStatusOrDash) {
+  EXPECT_EQ(LlmException("Bad.", 404, "body").toString(), "LlmException(404): Bad.");
+  EXPECT_EQ(LlmCancelledException().toString(), "LlmException(-): Cancelled.");
+  const InsufficientCreditsException credits("{}");
+  EXPECT_EQ(credits.status(), 402);
+  EXPECT_EQ(credits.detail(), "{}");
+}
+
+TEST(ChatResponse, AsMessageCarriesContentCallsAndBlocks) {
+  ChatResponse response;
+  response.content = "Hi";
+  response.toolCalls.push_back({"c1", "finish", Json::object(), std::nullopt, std::nullopt});
+  response.providerBlocks = std::vector<Json>{Json{{"type", "thinking"}}};
+  const ChatMessage message = response.asMessage();
+  EXPECT_EQ(message.role, ChatRole::assistant);
+  EXPECT_EQ(message.content, "Hi");
+  ASSERT_EQ(message.toolCalls.size(), 1u);
+  EXPECT_EQ(message.toolCalls[0].id, "c1");
+  EXPECT_EQ(message.providerBlocks->size(), 1u);
+  EXPECT_FALSE(message.toolCallId.has_value());
+  EXPECT_EQ(message.toString(), "assistant: Hi [ToolCall(c1, finish, {})]");
+}
+
+}  // namespace
+}  // namespace tavro::ai

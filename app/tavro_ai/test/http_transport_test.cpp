@@ -1,0 +1,111 @@
+#include "tavro_platform/http/http_client.hpp"
+#include "test_support.hpp"
+
+#include <atomic>
+#include <thread>
+
+namespace tavro::ai {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FakeServer;
+using testing::testTransport;
+using testing::waitUntilDone;
+
+class HttpTransportTest : public ::testing::Test {
+ protected:
+  FakeServer fake;
+  std::shared_ptr<HttpTransport> transport = testTransport();
+};
+
+TEST_F(HttpTransportTest, PostsCompactJsonWithDefaultAndCallerHeaders) {
+  fake.reply("/chat", 200, "{\"ok\":true}");
+  Json body = Json::object();
+  body["z"] = 1;
+  body["a"] = "\u00c9lodie";
+  HttpResponse response = waitUntilDone(transport->postJson(fake.url("/chat"), {{"X-One", "1"}}, body));
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body, "{\"ok\":true}");
+  const auto seen = fake.lastRequest();
+  EXPECT_EQ(seen.method, "POST");
+  EXPECT_EQ(seen.body, "{\"z\":1,\"a\":\"\u00c9lodie\"}");
+  EXPECT_EQ(seen.header("Content-Type"), "application/json; charset=UTF-8");
+  EXPECT_EQ(seen.header("X-One"), "1");
+}
+
+TEST_F(HttpTransportTest, CallerContentTypeReplacesTheDefault) {
+  fake.reply("/chat", 200, "{}");
+  waitUntilDone(transport->postJson(fake.url("/chat"), {{"content-type", "text/plain"}}, Json::object()));
+  const auto seen = fake.lastRequest();
+  EXPECT_EQ(seen.header("Content-Type"), "text/plain");
+  EXPECT_EQ(seen.headers.count("Content-Type"), 1u);
+}
+
+TEST_F(HttpTransportTest, ErrorStatusesComeBackAsDataWithLenientUtf8) {
+  fake.reply("/chat", 500, "bad \xff byte");
+  HttpResponse response = waitUntilDone(transport->postJson(fake.url("/chat"), {}, Json::object()));
+  EXPECT_EQ(response.status, 500);
+  EXPECT_EQ(response.body, "bad \xEF\xBF\xBD byte");
+}
+
+TEST_F(HttpTransportTest, GetAsksForJson) {
+  fake.reply("/models", 200, "[]");
+  HttpResponse response = waitUntilDone(transport->getJson(fake.url("/models"), {{"Authorization", "Bearer k"}}));
+  EXPECT_EQ(response.body, "[]");
+  const auto seen = fake.lastRequest();
+  EXPECT_EQ(seen.method, "GET");
+  EXPECT_EQ(seen.header("Accept"), "application/json");
+  EXPECT_EQ(seen.header("Authorization"), "Bearer k");
+}
+
+TEST_F(HttpTransportTest, ATokenCancelledBeforeSendingSendsNothing) {
+  CancelToken cancel;
+  cancel.cancel();
+  EXPECT_THROW(waitUntilDone(transport->postJson(fake.url("/chat"), {}, Json::object(), cancel)),
+               LlmCancelledException);
+  EXPECT_EQ(fake.requestCount(), 0u);
+}
+
+TEST_F(HttpTransportTest, CancellingInFlightClosesTheConnectionAndRaisesCancelled) {
+  std::atomic<bool> started{false}, closedSeen{false};
+  fake.server().Post("/late", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/json", [&](size_t, httplib::DataSink& sink) {
+      started = true;
+      // The reply would take 10 s; a failed write means the client hung up.
+      for (int i = 0; i < 1000; ++i) {
+        if (!sink.write(" ", 1)) {
+          closedSeen = true;
+          return false;
+        }
+        std::this_thread::sleep_for(10ms);
+      }
+      sink.write("{}", 2);
+      sink.done();
+      return true;
+    });
+  });
+  CancelToken cancel;
+  auto task = transport->postJson(fake.url("/late"), {{"Accept-Encoding", "identity"}}, Json::object(), cancel);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return started.load(); }, 5s));
+  cancel.cancel();
+  EXPECT_THROW(waitUntilDone(task, 5s), LlmCancelledException);
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return closedSeen.load(); }, 5s))
+      << "the server never saw the connection close";
+}
+
+TEST_F(HttpTransportTest, TheDeadlineCoversTheWholeExchange) {
+  fake.server().Post("/slow", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(600ms);
+    res.set_content("{}", "application/json");
+  });
+  auto shortTransport = testTransport(100ms);
+  try {
+    waitUntilDone(shortTransport->postJson(fake.url("/slow"), {}, Json::object()));
+    FAIL() << "a reply after the deadline must fail";
+  } catch (const platform::HttpError& error) {
+    EXPECT_EQ(error.kind(), platform::HttpError::Kind::timeout);
+  }
+}
+
+}  // namespace
+}  // namespace tavro::ai

@@ -1,0 +1,299 @@
+#include "tavro_ai/llm/openai_chat_format.hpp"
+#include "tavro_ai/llm/openai_compatible_client.hpp"
+#include "tavro_ai/para_id.hpp"
+#include "test_support.hpp"
+
+#include <thread>
+
+namespace tavro::ai {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::failureOf;
+using testing::FakeServer;
+using testing::testTransport;
+using testing::waitUntilDone;
+
+ChatRequest simpleRequest(std::string model, std::int64_t maxTokens = 1000) {
+  ChatRequest request;
+  request.model = std::move(model);
+  request.messages = {ChatMessage::of(ChatRole::system, "Be brief."), ChatMessage::of(ChatRole::user, "Hi")};
+  request.maxTokens = maxTokens;
+  return request;
+}
+
+OpenAiCompatibleClient::Settings openAiSettings(std::string base, ReasoningEffort effort) {
+  OpenAiCompatibleClient::Settings settings;
+  settings.baseUri = std::move(base);
+  settings.chatPath = "/v1/chat/completions";
+  settings.headers = {{"Authorization", "Bearer sk-test"}};
+  settings.tokenKey = "max_completion_tokens";
+  settings.temperatureAllowed = false;
+  settings.modelSupportsReasoning = [](const std::string& id) { return id == "o3"; };
+  settings.reasoningEffort = [effort] { return effort; };
+  settings.providerLabel = "OpenAI";
+  return settings;
+}
+
+constexpr const char* kReply =
+    R"({"choices":[{"message":{"content":"Hello."},"finish_reason":"stop"}],"usage":{"prompt_tokens":12,"completion_tokens":3,"prompt_tokens_details":{"cached_tokens":4}}})";
+
+TEST(OpenAiChatFormat, EncodesEveryRoleAndMergesExtraMembersInPlace) {
+  ChatRequest request;
+  request.model = "m";
+  request.maxTokens = 50;
+  ToolCall raw{"c1", "finish", Json{{"summary", "x"}}, std::string("{\"summary\": \"x\"}"), std::nullopt};
+  ToolCall built{"c2", "answer", Json::object(), std::nullopt, std::nullopt};
+  built.input["text"] = "y";
+  ChatMessage assistant = ChatMessage::of(ChatRole::assistant, "");
+  assistant.toolCalls = {raw, built};
+  ChatMessage tool = ChatMessage::of(ChatRole::tool, "ok");
+  tool.toolCallId = "c1";
+  request.messages = {ChatMessage::of(ChatRole::system, "S"), ChatMessage::of(ChatRole::user, ""), assistant, tool};
+  Json extra = Json::object();
+  extra["max_tokens"] = 70;
+  extra["funding_source"] = 2;
+  extra["model"] = "n";
+  EXPECT_EQ(jsonText(OpenAiChatFormat::encodeRequest(request, extra)),
+            R"({"model":"n","messages":[{"role":"system","content":"S"},{"role":"user","content":""},)"
+            R"({"role":"assistant","content":"","tool_calls":[)"
+            R"({"id":"c1","type":"function","function":{"name":"finish","arguments":"{\"summary\": \"x\"}"}},)"
+            R"({"id":"c2","type":"function","function":{"name":"answer","arguments":"{\"text\":\"y\"}"}}]},)"
+            R"({"role":"tool","tool_call_id":"c1","content":"ok"}],"max_tokens":70,"funding_source":2})");
+}
+
+TEST(OpenAiChatFormat, DecodesContentUsageBalanceAndStopReasons) {
+  ChatResponse response = OpenAiChatFormat::decodeResponse(Json::parse(kReply));
+  EXPECT_EQ(response.content, "Hello.");
+  EXPECT_EQ(response.stopReason, StopReason::endTurn);
+  EXPECT_EQ(response.usage, (Usage{12, 3, 4}));
+  EXPECT_FALSE(response.balance.has_value());
+  EXPECT_FALSE(response.providerBlocks.has_value());
+
+  const Json parts = Json::parse(
+      R"({"choices":[{"message":{"content":[{"text":"a"},"skip",{"type":"x"},{"text":"b"}]}}],"tesseline":{"balance":1234}})");
+  response = OpenAiChatFormat::decodeResponse(parts);
+  EXPECT_EQ(response.content, "ab");
+  EXPECT_EQ(response.usage, Usage{});
+  EXPECT_EQ(response.balance, 1234);
+  EXPECT_EQ(response.stopReason, StopReason::other);
+
+  struct Case {
+    const char* finish;
+    StopReason expected;
+  };
+  for (const Case& c : {Case{"stop", StopReason::endTurn}, Case{"tool_calls", StopReason::toolUse},
+                        Case{"function_call", StopReason::toolUse}, Case{"length", StopReason::maxTokens},
+                        Case{"content_filter", StopReason::contentFilter}, Case{"weird", StopReason::other}}) {
+    Json reply = Json::parse(R"({"choices":[{"message":{"content":"x"}}]})");
+    reply["choices"][0]["finish_reason"] = c.finish;
+    EXPECT_EQ(OpenAiChatFormat::decodeResponse(reply).stopReason, c.expected) << c.finish;
+  }
+  EXPECT_EQ(OpenAiChatFormat::decodeResponse(Json::parse("{}")).content, "");
+}
+
+TEST(OpenAiChatFormat, AMalformedRelayBalanceIsUnknownButTheReplyStands) {
+  const Json reply = Json::parse(R"({"choices":[{"message":{"content":"ok"}}],"tesseline":{"balance":"lots"}})");
+  ChatResponse response = OpenAiChatFormat::decodeResponse(reply);
+  EXPECT_EQ(response.content, "ok");
+  EXPECT_FALSE(response.balance.has_value());
+}
+
+TEST(OpenAiChatFormat, ToolCallsGetMadeUpIdsAndCheckedArguments) {
+  const Json reply = Json::parse(R"({"choices":[{"message":{"content":null,"tool_calls":[
+      {"function":{"name":"finish","arguments":"{\"summary\":\"done\"}"}},
+      {"function":{"name":"answer","arguments":"[1]"}},
+      {"id":"given","function":{"name":"read","arguments":"   "}},
+      {"id":"","function":{"name":"bad","arguments":"{oops"}},
+      {"id":"obj","function":{"name":"o","arguments":{"a":1}}},
+      {"id":"num","function":{"name":"n","arguments":5}}]}}]})");
+  ChatResponse response = OpenAiChatFormat::decodeResponse(reply);
+  EXPECT_EQ(response.stopReason, StopReason::toolUse);
+  ASSERT_EQ(response.toolCalls.size(), 6u);
+  const auto& calls = response.toolCalls;
+
+  EXPECT_EQ(calls[0].id, "call_0_" + fnv1a32Hex(std::string("finish") + '\0' + "{\"summary\":\"done\"}"));
+  EXPECT_EQ(calls[0].input, Json::parse(R"({"summary":"done"})"));
+  EXPECT_EQ(calls[0].rawArguments, "{\"summary\":\"done\"}");
+  EXPECT_FALSE(calls[0].error.has_value());
+
+  EXPECT_EQ(calls[1].id.rfind("call_1_", 0), 0u);
+  EXPECT_EQ(calls[1].id.size(), 15u);
+  EXPECT_EQ(calls[1].error, "arguments must be a JSON object");
+  EXPECT_EQ(calls[1].rawArguments, "[1]");
+  EXPECT_EQ(calls[1].input, Json::object());
+
+  EXPECT_EQ(calls[2].id, "given");
+  EXPECT_EQ(calls[2].input, Json::object());
+  EXPECT_FALSE(calls[2].rawArguments.has_value());
+  EXPECT_FALSE(calls[2].error.has_value());
+
+  EXPECT_EQ(calls[3].id.rfind("call_3_", 0), 0u);
+  ASSERT_TRUE(calls[3].error.has_value());
+  EXPECT_EQ(calls[3].error->rfind("arguments are not valid JSON (", 0), 0u);
+  EXPECT_EQ(calls[3].error->back(), ')');
+
+  EXPECT_EQ(calls[4].input, Json::parse(R"({"a":1})"));
+  EXPECT_FALSE(calls[4].rawArguments.has_value());
+
+  EXPECT_EQ(calls[5].error, "arguments must be a JSON object");
+  EXPECT_FALSE(calls[5].rawArguments.has_value());
+}
+
+TEST(OpenAiCompatibleClient, SendsEffortAndBudgetUnderTheProvidersTokenKey) {
+  OpenAiCompatibleClient openAi(openAiSettings("https://api.example", ReasoningEffort::high), testTransport());
+  EXPECT_EQ(jsonText(openAi.requestBody(simpleRequest("openai:o3"))),
+            R"({"model":"o3","messages":[{"role":"system","content":"Be brief."},{"role":"user","content":"Hi"}],)"
+            R"("reasoning_effort":"high","max_completion_tokens":17384})");
+  // A model that does not reason gets no effort and no thinking allowance.
+  EXPECT_EQ(jsonText(openAi.requestBody(simpleRequest("openai:gpt-4o"))),
+            R"({"model":"gpt-4o","messages":[{"role":"system","content":"Be brief."},{"role":"user","content":"Hi"}],)"
+            R"("max_completion_tokens":1000})");
+
+  OpenAiCompatibleClient::Settings deepSeek;
+  deepSeek.baseUri = "https://api.deepseek.example";
+  deepSeek.chatPath = "/chat/completions";
+  deepSeek.modelSupportsReasoning = [](const std::string&) { return true; };
+  deepSeek.providerLabel = "DeepSeek";
+  OpenAiCompatibleClient client(deepSeek, testTransport());
+  EXPECT_EQ(jsonText(client.requestBody(simpleRequest("deepseek:deepseek-chat"))),
+            R"({"model":"deepseek-chat","messages":[{"role":"system","content":"Be brief."},{"role":"user","content":"Hi"}],)"
+            R"("max_tokens":1000})");
+}
+
+TEST(OpenAiCompatibleClient, JoinsBaseAndChatPathWithOneSlashKeepingTheQuery) {
+  struct Case {
+    const char* base;
+    const char* chatPath;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"http://h:1/", "/v1/chat/completions", "http://h:1/v1/chat/completions"},
+      {"http://h:1", "/v1/chat/completions", "http://h:1/v1/chat/completions"},
+      {"https://h/api/v1/", "/chat/completions", "https://h/api/v1/chat/completions"},
+      {"https://h/v1beta/openai?key=x", "/chat/completions", "https://h/v1beta/openai/chat/completions?key=x"},
+  };
+  for (const Case& c : cases) {
+    OpenAiCompatibleClient::Settings settings;
+    settings.baseUri = c.base;
+    settings.chatPath = c.chatPath;
+    EXPECT_EQ(OpenAiCompatibleClient(settings, testTransport()).chatAddress(), c.expected) << c.base;
+  }
+}
+
+class OpenAiClientServerTest : public ::testing::Test {
+ protected:
+  FakeServer fake;
+  OpenAiCompatibleClient client{openAiSettings(fake.url("/"), ReasoningEffort::low), testTransport()};
+};
+
+TEST_F(OpenAiClientServerTest, PostsTheBodyWithHeadersAndDecodesTheReply) {
+  fake.reply("/v1/chat/completions", 200, kReply);
+  ChatResponse response = waitUntilDone(client.send(simpleRequest("openai:o3")));
+  EXPECT_EQ(response.content, "Hello.");
+  EXPECT_EQ(response.usage, (Usage{12, 3, 4}));
+  const auto seen = fake.lastRequest();
+  EXPECT_EQ(seen.path, "/v1/chat/completions");
+  EXPECT_EQ(seen.header("Authorization"), "Bearer sk-test");
+  EXPECT_EQ(seen.body,
+            R"({"model":"o3","messages":[{"role":"system","content":"Be brief."},{"role":"user","content":"Hi"}],)"
+            R"("reasoning_effort":"low","max_completion_tokens":3048})");
+}
+
+TEST_F(OpenAiClientServerTest, MapsStatusesToTheProvidersMessages) {
+  struct Case {
+    int status;
+    const char* body;
+    const char* message;
+  };
+  const Case cases[] = {
+      {401, "{}", "The OpenAI key was not accepted. Check it in Settings \u25b8 AI \u25b8 Your own API keys."},
+      {403, "{}", "The OpenAI key was not accepted. Check it in Settings \u25b8 AI \u25b8 Your own API keys."},
+      {402, R"({"error":{"message":"  Add a card.  "}})",
+       "Your OpenAI account is out of credit or has no billing set up. (Add a card.)"},
+      {404, R"({"error":"no such model"})",
+       "OpenAI does not offer that model to your key. Pick another in Settings \u25b8 AI \u25b8 Model. (no such model)"},
+      {413, R"({"error":{"message":"big"}})", "That request is too large for the model. Try a smaller scope."},
+      {429, R"({"error":{"type":"insufficient_quota","message":"Quota."}})",
+       "Your OpenAI account is out of credit or over its spending limit. (Quota.)"},
+      {429, R"({"error":{"message":"slow down"}})", "Your OpenAI key is being rate-limited. Try again in a minute."},
+      {400, R"({"message":"top level"})", "OpenAI turned the request down (error 400). (top level)"},
+      {422, "not json", "OpenAI turned the request down (error 422)."},
+      {500, "{}", "OpenAI is having trouble. Try again later."},
+      {529, "{}", "OpenAI is overloaded right now. Try again in a minute."},
+  };
+  for (const Case& c : cases) {
+    fake.reply("/v1/chat/completions", c.status, c.body);
+    LlmException error = failureOf(client.send(simpleRequest("openai:gpt-4o")));
+    EXPECT_EQ(error.message(), c.message) << c.status;
+    EXPECT_EQ(error.status(), c.status);
+    EXPECT_EQ(error.detail(), c.body);
+  }
+}
+
+TEST_F(OpenAiClientServerTest, ALongProviderMessageIsCutTo240Characters) {
+  const std::string longMessage(300, 'x');
+  fake.reply("/v1/chat/completions", 402, Json{{"error", {{"message", longMessage}}}}.dump());
+  LlmException error = failureOf(client.send(simpleRequest("openai:gpt-4o")));
+  EXPECT_EQ(error.message(), "Your OpenAI account is out of credit or has no billing set up. (" +
+                                 std::string(240, 'x') + "\u2026)");
+}
+
+TEST_F(OpenAiClientServerTest, UnreadableAndFilteredRepliesFail) {
+  for (const char* body : {"not json", "[1,2]"}) {
+    fake.reply("/v1/chat/completions", 200, body);
+    LlmException error = failureOf(client.send(simpleRequest("openai:gpt-4o")));
+    EXPECT_EQ(error.message(), "The model sent a reply Tavro could not read.");
+    EXPECT_EQ(error.detail(), body);
+  }
+  fake.reply("/v1/chat/completions", 200,
+             R"({"choices":[{"message":{"content":"The gun"},"finish_reason":"content_filter"}]})");
+  EXPECT_THROW(waitUntilDone(client.send(simpleRequest("openai:gpt-4o"))), LlmRefusedException);
+}
+
+TEST_F(OpenAiClientServerTest, CancelledBeforeSendingSendsNothing) {
+  CancelToken cancel;
+  cancel.cancel();
+  EXPECT_THROW(waitUntilDone(client.send(simpleRequest("openai:gpt-4o"), cancel)), LlmCancelledException);
+  EXPECT_EQ(fake.requestCount(), 0u);
+}
+
+TEST(OpenAiCompatibleClientErrors, NetworkFailuresSayWhoCouldNotBeReached) {
+  FakeServer fake;
+  fake.server().Post("/v1/chat/completions", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(500ms);
+    res.set_content(kReply, "application/json");
+  });
+  OpenAiCompatibleClient openAi(openAiSettings(fake.url(), ReasoningEffort::none), testTransport(50ms));
+  LlmException timedOut = failureOf(openAi.send(simpleRequest("openai:gpt-4o")));
+  EXPECT_EQ(timedOut.message(), "Could not reach OpenAI.");
+  ASSERT_TRUE(timedOut.detail().has_value());
+  EXPECT_FALSE(timedOut.detail()->empty());
+
+  OpenAiCompatibleClient::Settings custom;
+  custom.baseUri = "http://127.0.0.1:1/";
+  OpenAiCompatibleClient own(custom, testTransport());
+  LlmException refused = failureOf(own.send(simpleRequest("custom:llama")));
+  EXPECT_EQ(refused.message(), "Could not reach the model at 127.0.0.1:1. Is the server running?");
+}
+
+TEST(OpenAiCompatibleClientErrors, TheAuthorsOwnServerIsTreatedAsAProviderNotTheRelay) {
+  FakeServer fake;
+  fake.reply("/v1/chat/completions", 402, R"({"error":{"message":"pay me"}})");
+  OpenAiCompatibleClient::Settings custom;
+  custom.baseUri = fake.url();
+  OpenAiCompatibleClient own(custom, testTransport());
+  try {
+    waitUntilDone(own.send(simpleRequest("custom:llama")));
+    FAIL() << "a 402 must fail";
+  } catch (const InsufficientCreditsException&) {
+    FAIL() << "the author's own server has no relay credits";
+  } catch (const LlmException& error) {
+    EXPECT_EQ(error.message(),
+              "Your " + fake.authority() + " account is out of credit or has no billing set up. (pay me)");
+    EXPECT_EQ(error.status(), 402);
+  }
+}
+
+}  // namespace
+}  // namespace tavro::ai
