@@ -96,6 +96,14 @@ std::string toUtf8(std::u16string_view text) {
   return out;
 }
 
+bool isValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    if (decodeUtf8At(text, i) == kReplacement && !text.substr(at).starts_with("\xEF\xBF\xBD")) return false;
+  }
+  return true;
+}
+
 std::u16string fromUtf8(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());

@@ -11,6 +11,7 @@ namespace tavro::rtf {
 std::string toUtf8(std::u16string_view text);
 // Invalid sequences become U+FFFD.
 std::u16string fromUtf8(std::string_view text);
+bool isValidUtf8(std::string_view text);
 void appendCodePoint(std::u16string& out, char32_t codePoint);
 void appendUtf8(std::string& out, char32_t codePoint);
 

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "tavro_platform/async/task.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// A Scrivener package seen as a set of files with package-relative paths
+// ("/"-separated, no leading "/", no "." or ".." parts, as spelled in the
+// package). The reader never writes into a package.
+namespace tavro::scriv {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct ScrivFileStat {
+  std::int64_t size = 0;
+  std::chrono::system_clock::time_point modified;
+};
+
+class ScrivStorage {
+ public:
+  virtual ~ScrivStorage() = default;
+  // Every file, sorted by UTF-16 code units; empty when the package is missing.
+  virtual platform::Task<std::vector<std::string>> list() = 0;
+  // A regular file at exactly this path (case-sensitive), or absent.
+  virtual platform::Task<std::optional<ScrivFileStat>> stat(std::string path) = 0;
+  // The whole file at exactly this path, or absent when there is none.
+  virtual platform::Task<std::optional<Bytes>> read(std::string path) = 0;
+};
+
+// A package folder on disk. Symbolic links are never followed out of the
+// package: a linked folder is not walked, and a linked file whose real path
+// lies outside is neither listed, stat'ed nor read; such entries are kept in
+// skippedLinks so that callers can tell the author.
+class LocalScrivStorage : public ScrivStorage {
+ public:
+  explicit LocalScrivStorage(std::filesystem::path root) : root_(std::move(root)) {}
+
+  const std::filesystem::path& root() const { return root_; }
+  const std::vector<std::string>& skippedLinks() const { return skippedLinks_; }
+
+  platform::Task<std::vector<std::string>> list() override;
+  platform::Task<std::optional<ScrivFileStat>> stat(std::string path) override;
+  platform::Task<std::optional<Bytes>> read(std::string path) override;
+
+ private:
+  // The file on disk for a package path, when the path is well formed and
+  // its real location lies inside the package.
+  std::optional<std::filesystem::path> locate(const std::string& path) const;
+
+  std::filesystem::path root_;
+  std::vector<std::string> skippedLinks_;
+};
+
+// Sorted by UTF-16 code units (UTF-8 byte order differs only above U+FFFF).
+void sortByCodeUnits(std::vector<std::string>& paths);
+
+// The listing of a storage, with lookups that ignore letter case.
+class PackageIndex {
+ public:
+  static platform::Task<PackageIndex> build(ScrivStorage& storage);
+  explicit PackageIndex(std::vector<std::string> paths);
+
+  const std::vector<std::string>& paths() const { return paths_; }
+  // The stored spelling of the file whose lower-cased path matches; the first
+  // in the listing wins when two differ only in case.
+  std::optional<std::string> resolve(std::string_view path) const;
+  bool contains(std::string_view path) const { return resolve(path).has_value(); }
+  // Every path at any depth below folder, in listing order.
+  std::vector<std::string> filesUnder(std::string_view folder) const;
+  // The immediate subfolders of folder that hold at least one file, as full
+  // paths, one per lower-cased form in the spelling first met, sorted.
+  std::vector<std::string> directChildDirs(std::string_view folder) const;
+
+ private:
+  std::vector<std::string> paths_;
+  std::vector<std::string> lowered_;
+  std::unordered_map<std::string, std::size_t> byLowered_;
+};
+
+}  // namespace tavro::scriv

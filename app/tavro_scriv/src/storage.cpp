@@ -1,0 +1,150 @@
+#include "tavro_scriv/storage.hpp"
+
+#include "casing.hpp"
+#include "tavro_rtf/utf.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace tavro::scriv {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isInside(const fs::path& candidate, const fs::path& root) {
+  const auto [rootEnd, candidateAt] = std::mismatch(root.begin(), root.end(), candidate.begin(), candidate.end());
+  return rootEnd == root.end();
+}
+
+std::chrono::system_clock::time_point toSystemTime(fs::file_time_type time) {
+  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+      std::chrono::file_clock::to_sys(time));
+}
+
+}  // namespace
+
+void sortByCodeUnits(std::vector<std::string>& paths) {
+  std::vector<std::pair<std::u16string, std::string>> keyed;
+  keyed.reserve(paths.size());
+  for (std::string& path : paths) keyed.emplace_back(rtf::fromUtf8(path), std::move(path));
+  std::sort(keyed.begin(), keyed.end());
+  paths.clear();
+  for (auto& [key, path] : keyed) paths.push_back(std::move(path));
+}
+
+platform::Task<std::vector<std::string>> LocalScrivStorage::list() {
+  std::vector<std::string> paths;
+  skippedLinks_.clear();
+  std::error_code missing;
+  if (!fs::is_directory(root_, missing)) co_return paths;
+  const fs::path realRoot = fs::canonical(root_);
+  for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::directory_entry& entry = *it;
+    const std::string relative = entry.path().lexically_relative(root_).generic_string();
+    if (entry.is_symlink()) {
+      std::error_code broken;
+      const fs::path target = fs::canonical(entry.path(), broken);
+      if (broken || !isInside(target, realRoot)) {
+        skippedLinks_.push_back(relative);
+        continue;
+      }
+    }
+    if (entry.is_regular_file()) paths.push_back(relative);
+  }
+  sortByCodeUnits(paths);
+  sortByCodeUnits(skippedLinks_);
+  co_return paths;
+}
+
+std::optional<fs::path> LocalScrivStorage::locate(const std::string& path) const {
+  fs::path full = root_;
+  if (!path.empty()) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+      const std::size_t slash = std::min(path.find('/', start), path.size());
+      const std::string part = path.substr(start, slash - start);
+      if (part.empty() || part == "." || part == "..") return std::nullopt;
+      full /= part;
+      start = slash + 1;
+    }
+  }
+  std::error_code error;
+  const fs::path real = fs::canonical(full, error);
+  if (error) return std::nullopt;
+  const fs::path realRoot = fs::canonical(root_, error);
+  if (error || !isInside(real, realRoot)) return std::nullopt;
+  return full;
+}
+
+platform::Task<std::optional<ScrivFileStat>> LocalScrivStorage::stat(std::string path) {
+  const auto full = locate(path);
+  std::error_code error;
+  if (!full || !fs::is_regular_file(*full, error)) co_return std::nullopt;
+  const auto size = fs::file_size(*full, error);
+  if (error) co_return std::nullopt;
+  const auto modified = fs::last_write_time(*full, error);
+  if (error) co_return std::nullopt;
+  co_return ScrivFileStat{static_cast<std::int64_t>(size), toSystemTime(modified)};
+}
+
+platform::Task<std::optional<Bytes>> LocalScrivStorage::read(std::string path) {
+  const auto full = locate(path);
+  std::error_code error;
+  if (!full || !fs::is_regular_file(*full, error)) co_return std::nullopt;
+  std::ifstream in(*full, std::ios::binary);
+  if (!in) throw std::runtime_error("Cannot read \"" + path + "\" in the Scrivener project.");
+  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw std::runtime_error("Cannot read \"" + path + "\" in the Scrivener project.");
+  co_return bytes;
+}
+
+platform::Task<PackageIndex> PackageIndex::build(ScrivStorage& storage) {
+  co_return PackageIndex(co_await storage.list());
+}
+
+PackageIndex::PackageIndex(std::vector<std::string> paths) : paths_(std::move(paths)) {
+  lowered_.reserve(paths_.size());
+  for (std::size_t i = 0; i < paths_.size(); ++i) {
+    lowered_.push_back(lowerCase(paths_[i]));
+    byLowered_.try_emplace(lowered_.back(), i);
+  }
+}
+
+std::optional<std::string> PackageIndex::resolve(std::string_view path) const {
+  const auto it = byLowered_.find(lowerCase(path));
+  if (it == byLowered_.end()) return std::nullopt;
+  return paths_[it->second];
+}
+
+std::vector<std::string> PackageIndex::filesUnder(std::string_view folder) const {
+  const std::string prefix = lowerCase(folder) + "/";
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < paths_.size(); ++i) {
+    if (lowered_[i].starts_with(prefix)) out.push_back(paths_[i]);
+  }
+  return out;
+}
+
+std::vector<std::string> PackageIndex::directChildDirs(std::string_view folder) const {
+  const std::string prefix = folder.empty() ? std::string() : lowerCase(folder) + "/";
+  std::set<std::string> seen;
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < paths_.size(); ++i) {
+    if (!lowered_[i].starts_with(prefix)) continue;
+    // Lower-casing may change byte lengths, so the prefix is measured on the
+    // lowered path and the segment cut from it; the spelling is then taken
+    // from the stored path when both have the same length.
+    const std::size_t slash = lowered_[i].find('/', prefix.size());
+    if (slash == std::string::npos || slash == prefix.size()) continue;
+    const std::string loweredDir = lowered_[i].substr(0, slash);
+    if (!seen.insert(loweredDir).second) continue;
+    const bool sameLength = lowered_[i].size() == paths_[i].size();
+    out.push_back(sameLength ? paths_[i].substr(0, slash) : loweredDir);
+  }
+  sortByCodeUnits(out);
+  return out;
+}
+
+}  // namespace tavro::scriv

@@ -1,0 +1,350 @@
+#include "tavro_scriv/package.hpp"
+
+#include "package_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tavro::scriv {
+namespace {
+
+using test::binderXml;
+using test::item;
+using test::PackageFolder;
+using test::standardItems;
+using platform::testing::runUntilDone;
+using Codes = std::vector<PreflightCode>;
+using C = PreflightCode;
+
+TEST(PackageOpening, CleanPackageOpensWithoutIssues) {
+  PackageFolder folder;
+  test::writeCleanPackage(folder);
+  folder.write("Files/version.txt", " 23 \n").write("Files/Data/A/synopsis.txt", "The start.");
+  const ScrivOpenResult result = folder.open();
+  EXPECT_EQ(result.report.toString(), "PreflightReport(clean)");
+  ASSERT_NE(result.package, nullptr);
+  const ScrivProject& project = result.package->project();
+  EXPECT_EQ(project.layout(), ScrivLayout::data);
+  EXPECT_EQ(project.versionText(), "23");
+  const ScrivItemPtr chapter = project.itemById("A");
+  ASSERT_TRUE(chapter && chapter->files);
+  EXPECT_EQ(chapter->files->content, (ScrivFileRef{"Files/Data/A/content.rtf", true}));
+  EXPECT_EQ(chapter->files->notes, (ScrivFileRef{"Files/Data/A/notes.rtf", false}));
+  EXPECT_EQ(chapter->synopsis, "The start.");
+  const auto content = runUntilDone(result.package->contentBytes(*chapter));
+  ASSERT_TRUE(content.has_value());
+  EXPECT_EQ(std::string(content->begin(), content->end()), "{\\rtf1 Hello}");
+  EXPECT_FALSE(runUntilDone(result.package->notesBytes(*chapter)).has_value());
+}
+
+// One generated package per preflight code; each raises exactly these codes.
+struct FixtureCase {
+  const char* name;
+  std::function<void(PackageFolder&)> make;
+  Codes expected;
+  bool opens;
+};
+
+class PreflightFixtures : public ::testing::TestWithParam<FixtureCase> {};
+
+TEST_P(PreflightFixtures, RaiseExactlyTheirCodes) {
+  PackageFolder folder;
+  GetParam().make(folder);
+  const ScrivOpenResult result = folder.open();
+  EXPECT_EQ(test::codesOf(result.report), GetParam().expected) << result.report.toString();
+  EXPECT_EQ(result.package != nullptr, GetParam().opens);
+}
+
+std::string manyItems(int n) {
+  std::string items;
+  for (int i = 0; i < n; ++i) items += "<BinderItem UUID=\"I" + std::to_string(i) + "\" Type=\"Text\"/>";
+  return items;
+}
+
+const std::string kMobileItems = standardItems();
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, PreflightFixtures,
+    ::testing::Values(
+        FixtureCase{"scrivxMissing", [](PackageFolder& f) { f.write("Files/Data/A/content.rtf", "{\\rtf1}"); },
+                    {C::scrivxMissing}, false},
+        FixtureCase{"zippedProject", [](PackageFolder& f) { f.write("Novel Backup.ZIP", "PK"); }, {C::zippedProject},
+                    false},
+        FixtureCase{"preScrivxProject", [](PackageFolder& f) { f.write("binder.scrivproj", "x"); },
+                    {C::preScrivxProject}, false},
+        FixtureCase{"multipleScrivx",
+                    [](PackageFolder& f) {
+                      test::writeCleanPackage(f);
+                      f.write("Novel 2.scrivx", binderXml(standardItems()));
+                    },
+                    {C::multipleScrivx}, false},
+        FixtureCase{"scrivxUnreadable", [](PackageFolder& f) { f.write("Novel.scrivx", "<ScrivenerProject>"); },
+                    {C::scrivxUnreadable}, false},
+        FixtureCase{"notAScrivenerProject", [](PackageFolder& f) { f.write("Novel.scrivx", "<plist/>"); },
+                    {C::notAScrivenerProject}, false},
+        FixtureCase{"binderMissing",
+                    [](PackageFolder& f) { f.write("Novel.scrivx", "<ScrivenerProject Version=\"2.0\"/>"); },
+                    {C::binderMissing}, false},
+        FixtureCase{"mobileBinderMissing",
+                    [](PackageFolder& f) { f.write("Novel.scrivx", "<ScrivenerProject MobileStub=\"Yes\"/>"); },
+                    {C::mobileBinderMissing}, false},
+        FixtureCase{"unsupportedFormatVersion",
+                    [](PackageFolder& f) { f.write("Novel.scrivx", binderXml(standardItems(), "Version=\"3.0\"")); },
+                    {C::unsupportedFormatVersion}, false},
+        FixtureCase{"userLock",
+                    [](PackageFolder& f) {
+                      test::writeCleanPackage(f);
+                      f.write("Files/user.lock", "host=Mac\nproject_path=/Users/a/Novel.scriv\n");
+                    },
+                    {C::userLock}, true},
+        FixtureCase{"syncConflicts",
+                    [](PackageFolder& f) {
+                      test::writeCleanPackage(f);
+                      f.write("Files/Data/A/content (Ann's conflicted copy).rtf", "{\\rtf1}");
+                    },
+                    {C::syncConflicts}, true},
+        FixtureCase{"cloudPlaceholders",
+                    [](PackageFolder& f) {
+                      test::writeCleanPackage(f);
+                      f.write("Files/Data/A/.notes.rtf.icloud", "");
+                    },
+                    {C::cloudPlaceholders}, true},
+        FixtureCase{"legacyFormat",
+                    [](PackageFolder& f) {
+                      f.write("Novel.scrivx",
+                              binderXml("<BinderItem ID=\"0\" Type=\"DraftFolder\"/><BinderItem ID=\"1\" "
+                                        "Type=\"ResearchFolder\"/><BinderItem ID=\"2\" Type=\"TrashFolder\"/>"
+                                        "<BinderItem ID=\"3\" Type=\"Text\"/>",
+                                        "Version=\"1.0\""));
+                      f.write("Files/Docs/3.rtf", "{\\rtf1 old}");
+                    },
+                    {C::legacyFormat}, true},
+        FixtureCase{"layoutMismatch",
+                    [](PackageFolder& f) {
+                      f.write("Novel.scrivx", binderXml(standardItems()));
+                      f.write("Files/Docs/3.rtf", "{\\rtf1}");
+                    },
+                    {C::layoutMismatch}, true},
+        FixtureCase{"mobileStub",
+                    [](PackageFolder& f) {
+                      f.write("Novel.scrivx", "<ScrivenerProject MobileStub=\"Yes\"/>");
+                      f.write("Mobile/binder.mob", binderXml(standardItems()));
+                      f.write("Mobile/Data/A/content.rtf", "{\\rtf1}");
+                    },
+                    {C::mobileStub}, true},
+        FixtureCase{"pendingMobileChanges",
+                    [](PackageFolder& f) {
+                      test::writeCleanPackage(f);
+                      f.write("Mobile/pending.plist", "x");
+                    },
+                    {C::pendingMobileChanges}, true},
+        FixtureCase{"encodingFallback",
+                    [](PackageFolder& f) {
+                      f.write("Novel.scrivx", binderXml(standardItems("", item("Folder", "F", "Caf\xe9"))));
+                      f.write("Files/Data/A/content.rtf", "{\\rtf1}");
+                    },
+                    {C::encodingFallback}, true},
+        FixtureCase{"duplicateIds",
+                    [](PackageFolder& f) {
+                      f.write("Novel.scrivx", binderXml(standardItems(item("Text", "a", "Again"))));
+                      f.write("Files/Data/A/content.rtf", "{\\rtf1}");
+                    },
+                    {C::duplicateIds}, true},
+        FixtureCase{"missingRootFolder",
+                    [](PackageFolder& f) {
+                      f.write("Novel.scrivx",
+                              binderXml(item("DraftFolder", "D", "Draft") + item("ResearchFolder", "R", "Research")));
+                    },
+                    {C::missingRootFolder}, true},
+        FixtureCase{"missingContent",
+                    [](PackageFolder& f) {
+                      test::writeCleanPackage(f);
+                      f.remove("Files/Data/A");
+                      f.write("Files/search.indexes",
+                              "<SearchIndexes><Documents><Document ID=\"a\"><Text>Once</Text></Document>"
+                              "</Documents></SearchIndexes>");
+                    },
+                    {C::missingContent}, true},
+        FixtureCase{"missingMedia",
+                    [](PackageFolder& f) {
+                      f.write("Novel.scrivx",
+                              binderXml(standardItems(
+                                  "", item("PDF", "P", "Map", "<MetaData><FileExtension>pdf</FileExtension></MetaData>"))));
+                      f.write("Files/Data/A/content.rtf", "{\\rtf1}");
+                    },
+                    {C::attachments, C::missingMedia}, true},
+        FixtureCase{"unreadableContent",
+                    [](PackageFolder& f) {
+                      test::writeCleanPackage(f);
+                      f.write("Files/Data/A/notes.rtf", "");
+                    },
+                    {C::unreadableContent}, true},
+        FixtureCase{"unknownItemTypes",
+                    [](PackageFolder& f) {
+                      f.write("Novel.scrivx", binderXml(standardItems(item("Sketch", "S", "Odd"))));
+                    },
+                    {C::unknownItemTypes}, true},
+        FixtureCase{"largeProject",
+                    [](PackageFolder& f) { f.write("Novel.scrivx", binderXml(standardItems(manyItems(4998)))); },
+                    {C::largeProject}, true},
+        FixtureCase{"attachments",
+                    [](PackageFolder& f) {
+                      f.write("Novel.scrivx", binderXml(standardItems("", item("Image", "P", "Photo"))));
+                      f.write("Files/Data/P/content.png", "png");
+                    },
+                    {C::attachments}, true},
+        FixtureCase{"orphanDataFolders",
+                    [](PackageFolder& f) {
+                      test::writeCleanPackage(f);
+                      f.write("Files/Data/GONE/content.rtf", "{\\rtf1}");
+                    },
+                    {C::orphanDataFolders}, true},
+        FixtureCase{"searchIndexStale",
+                    [](PackageFolder& f) {
+                      test::writeCleanPackage(f);
+                      f.write("Files/search.indexes", "<SearchIndexes><Documents/></SearchIndexes>");
+                      f.age("Files/search.indexes", -3600);
+                    },
+                    {C::searchIndexStale}, true},
+        FixtureCase{"unknownXml",
+                    [](PackageFolder& f) {
+                      f.write("Novel.scrivx", binderXml(standardItems(), "Version=\"2.0\"", "<Mystery/>"));
+                    },
+                    {C::unknownXml}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PackageOpening, LegacyBinderReadsTheDocsLayout) {
+  PackageFolder folder;
+  folder.write("Novel.scrivx",
+               binderXml("<BinderItem ID=\"12\" Type=\"Image\"/><BinderItem ID=\"3\" Type=\"Text\"/>",
+                         "Version=\"1.5\""));
+  folder.write("Files/Docs/12.jpg", "jpg").write("Files/Docs/12_notes.rtf", "{\\rtf1}");
+  folder.write("Files/Docs/120.rtf", "{\\rtf1}").write("Files/Docs/3.rtfd/TXT.rtf", "{\\rtf1}");
+  const ScrivOpenResult result = folder.open();
+  ASSERT_NE(result.package, nullptr);
+  const ScrivProject& project = result.package->project();
+  EXPECT_EQ(project.layout(), ScrivLayout::docs);
+  EXPECT_EQ(project.scrivenerGeneration(), 2);
+  const ScrivItemFiles& image = *project.itemById("ID:12")->files;
+  EXPECT_EQ(image.media, (ScrivFileRef{"Files/Docs/12.jpg", true}));
+  EXPECT_EQ(image.notes, (ScrivFileRef{"Files/Docs/12_notes.rtf", true}));
+  EXPECT_EQ(image.content, (ScrivFileRef{"Files/Docs/12.rtf", false}));
+  EXPECT_FALSE(image.folder.has_value());
+  EXPECT_EQ(project.itemById("ID:3")->files->content, (ScrivFileRef{"Files/Docs/3.rtfd/TXT.rtf", true}));
+  ASSERT_TRUE(result.report.has(C::legacyFormat));
+  EXPECT_EQ(std::get<std::string>(test::issueOf(result.report, C::legacyFormat)->detail.at("version")), "1.5");
+}
+
+TEST(PackageOpening, FolderSpelledInLowerCaseIsFound) {
+  PackageFolder folder;
+  folder.write("Novel.scrivx", binderXml(standardItems("", item("PDF", "ABCD", "Map",
+                                                                "<MetaData><FileExtension>pdf</FileExtension></MetaData>"))));
+  folder.write("Files/Data/A/content.rtf", "{\\rtf1}").write("files/data/abcd/content.rtf", "{\\rtf1}");
+  folder.write("Snapshots/ABCD.snapshots/1.rtf", "{\\rtf1}");
+  const ScrivOpenResult result = folder.open();
+  const ScrivItemFiles& files = *result.package->project().itemById("abcd")->files;
+  EXPECT_EQ(files.folder, "files/data/abcd");
+  EXPECT_EQ(files.content, (ScrivFileRef{"files/data/abcd/content.rtf", true}));
+  EXPECT_EQ(files.media, (ScrivFileRef{"files/data/abcd/content.pdf", false}));
+  EXPECT_EQ(files.snapshots, (std::vector<std::string>{"Snapshots/ABCD.snapshots/1.rtf"}));
+}
+
+TEST(PackageOpening, BlockerMessagesNameTheirFiles) {
+  const struct {
+    const char* version;
+    std::string message;
+  } versions[] = {
+      {"Version=\"3.0\"", "This project uses Scrivener file format 3.0, which Tavro does not know yet."},
+      {"Version=\"2.0.1\"", "This project uses Scrivener file format 2.0.1, which Tavro does not know yet."},
+      {"", "The binder file has no format version, so Tavro cannot tell how to read it."},
+  };
+  for (const auto& v : versions) {
+    PackageFolder folder;
+    folder.write("Novel.scrivx", binderXml("", v.version));
+    const ScrivOpenResult result = folder.open();
+    ASSERT_EQ(result.report.issues.size(), 1u);
+    EXPECT_EQ(result.report.issues[0].message, v.message);
+    EXPECT_EQ(result.report.issues[0].paths, (std::vector<std::string>{"Novel.scrivx"}));
+  }
+  PackageFolder unreadable;
+  unreadable.write("Novel.scrivx", "<ScrivenerProject MobileStub=\"Yes\"/>").write("Mobile/binder.mob", "not xml");
+  EXPECT_EQ(unreadable.open().report.issues.at(0).message,
+            "This project was created on iOS and its binder (Mobile/binder.mob) is unreadable. Let Scrivener for iOS "
+            "finish syncing, or open it on the desktop first.");
+}
+
+TEST(PackageOpening, LockAssessmentFollowsTheProjectName) {
+  PackageFolder folder;
+  test::writeCleanPackage(folder);
+  folder.write("Files/user.lock", "project_path=/Users/a/Novel.scriv\n");
+  const auto assessment = [&](const std::string& name) {
+    const ScrivOpenResult result = folder.open(name);
+    const PreflightIssue* lock = test::issueOf(result.report, C::userLock);
+    EXPECT_NE(lock, nullptr);
+    return lock ? std::get<LockAssessment>(lock->detail.at("assessment")) : LockAssessment::possiblyOpen;
+  };
+  EXPECT_EQ(assessment("Novel.scriv"), LockAssessment::possiblyOpen);
+  EXPECT_EQ(assessment("Novel copy.scriv"), LockAssessment::likelyStale);
+  const ScrivOpenResult stale = folder.open("Novel copy.scriv");
+  EXPECT_EQ(test::issueOf(stale.report, C::userLock)->message,
+            "Scrivener left a lock from \"/Users/a/Novel.scriv\" on another computer. This copy has a different "
+            "name, so the lock is probably left over from a copy or a crash. Tavro opens it read-only and never "
+            "removes the lock.");
+  EXPECT_TRUE(std::filesystem::exists(folder.root() / "Files/user.lock"));
+}
+
+TEST(PackageOpening, CountedMessages) {
+  PackageFolder folder;
+  test::writeCleanPackage(folder);
+  folder.write("Files/Data/A/content (conflicted copy).rtf", "x");
+  EXPECT_EQ(folder.open().report.issues.at(0).message,
+            "This project contains 1 sync conflict copy. Resolve them in desktop Scrivener and your sync app first; "
+            "Tavro opens it read-only until then.");
+  folder.write("Files/Data/A/notes [conflict].rtf", "x");
+  EXPECT_TRUE(folder.open().report.issues.at(0).message.starts_with("This project contains 2 sync conflict copies."));
+  PackageFolder missingTrash;
+  missingTrash.write("Novel.scrivx",
+                     binderXml(item("DraftFolder", "D", "Draft") + item("ResearchFolder", "R", "Research")));
+  const PreflightIssue issue = missingTrash.open().report.issues.at(0);
+  EXPECT_EQ(issue.message, "The binder has no Trash folder.");
+  EXPECT_EQ(std::get<std::vector<std::string>>(issue.detail.at("missing")), (std::vector<std::string>{"Trash"}));
+}
+
+TEST(PackageOpening, LargeProjectLimitsAreInclusive) {
+  for (const int extra : {4996, 4997}) {  // 5000 and 5001 items with the four standard ones
+    PackageFolder folder;
+    folder.write("Novel.scrivx", binderXml(standardItems(manyItems(extra))));
+    EXPECT_EQ(folder.open().report.has(C::largeProject), extra == 4997) << extra;
+  }
+}
+
+TEST(PackageOpening, SettingsFiles) {
+  PackageFolder folder;
+  test::writeCleanPackage(folder);
+  folder.write("Settings/scriptformat.xml", "<ScriptFormat><Name> Screenplay </Name></ScriptFormat>");
+  folder.write("Settings/templateinfo.xml", "\xef\xbb\xbf<Template><Category>Fiction</Category></Template>");
+  const ScrivOpenResult result = folder.open();
+  EXPECT_EQ(runUntilDone(result.package->scriptFormatName()), "Screenplay");
+  const auto info = runUntilDone(result.package->templateInfo());
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->title, "");
+  EXPECT_EQ(info->category, "Fiction");
+  folder.write("Settings/scriptformat.xml", "<broken");
+  EXPECT_FALSE(runUntilDone(result.package->scriptFormatName()).has_value());
+}
+
+TEST(PackageOpening, MobileProjectIsNeverCheckedForPendingChanges) {
+  PackageFolder folder;
+  folder.write("Novel.scrivx", "<ScrivenerProject MobileStub=\"Yes\"/>");
+  folder.write("Mobile/binder.mob", binderXml(standardItems()));
+  folder.write("Mobile/Data/A/content.rtf", "{\\rtf1}").write("Mobile/Data/STRAY/content.rtf", "{\\rtf1}");
+  const ScrivOpenResult result = folder.open();
+  EXPECT_EQ(test::codesOf(result.report), (Codes{C::mobileStub, C::orphanDataFolders}));
+  EXPECT_EQ(result.package->project().layout(), ScrivLayout::mobile);
+  EXPECT_TRUE(result.package->project().stubDocument().has_value());
+  EXPECT_EQ(result.package->project().binderPath(), "Mobile/binder.mob");
+}
+
+}  // namespace
+}  // namespace tavro::scriv
