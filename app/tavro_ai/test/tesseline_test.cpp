@@ -1,0 +1,239 @@
+#include "tavro_ai/llm/base58.hpp"
+#include "tavro_ai/llm/tesseline.hpp"
+#include "tavro_platform/testing/fake_clock.hpp"
+#include "test_support.hpp"
+
+#include <openssl/evp.h>
+
+#include <atomic>
+
+namespace tavro::ai {
+namespace {
+
+using testing::failureOf;
+using testing::FakeServer;
+using testing::testTransport;
+using testing::waitUntilDone;
+
+std::vector<std::uint8_t> base58Decode(const std::string& text) {
+  static const std::string alphabet = "123456789ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz";
+  std::vector<std::uint8_t> bytes;  // least significant first
+  std::size_t ones = 0;
+  while (ones < text.size() && text[ones] == '1') ++ones;
+  for (std::size_t i = ones; i < text.size(); ++i) {
+    unsigned carry = static_cast<unsigned>(alphabet.find(text[i]));
+    for (auto& byte : bytes) {
+      carry += byte * 58u;
+      byte = static_cast<std::uint8_t>(carry & 0xff);
+      carry >>= 8;
+    }
+    while (carry) {
+      bytes.push_back(static_cast<std::uint8_t>(carry & 0xff));
+      carry >>= 8;
+    }
+  }
+  std::vector<std::uint8_t> result(ones, 0);
+  result.insert(result.end(), bytes.rbegin(), bytes.rend());
+  return result;
+}
+
+bool verifySignature(const std::vector<std::uint8_t>& publicKey, const std::string& text,
+                     const std::vector<std::uint8_t>& signature) {
+  EVP_PKEY* key = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, publicKey.data(), publicKey.size());
+  EVP_MD_CTX* context = EVP_MD_CTX_new();
+  const bool ok = key && EVP_DigestVerifyInit(context, nullptr, nullptr, nullptr, key) == 1 &&
+                  EVP_DigestVerify(context, signature.data(), signature.size(),
+                                   reinterpret_cast<const unsigned char*>(text.data()), text.size()) == 1;
+  EVP_MD_CTX_free(context);
+  EVP_PKEY_free(key);
+  return ok;
+}
+
+std::vector<std::uint8_t> fixedMasterKey() {
+  std::vector<std::uint8_t> key(32);
+  for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 7 + 1);
+  return key;
+}
+
+TEST(Base58, EncodesLeadingZerosAndKnownValues) {
+  struct Case {
+    std::vector<std::uint8_t> bytes;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{0}, "1"},
+      {{0, 0, 0}, "111"},
+      {{0, 0, 1}, "112"},
+      {{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, "StV1DL6CwTryKyV"},
+      {{0xff}, "5Q"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(base58Encode(c.bytes), c.text);
+}
+
+TEST(TesselineBalance, ReadsMembersAndMakesAMalformedOneUnknown) {
+  EXPECT_EQ(TesselineBalance::fromJson(Json::parse(R"({"balance":5,"google_balance":3.9})")),
+            (TesselineBalance{5, 0, 3}));
+  EXPECT_EQ(TesselineBalance::fromJson(Json::parse(R"({"balance":"x","apple_balance":1})")),
+            (TesselineBalance{std::nullopt, 1, 0}));
+}
+
+class RelayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A relay that checks each registration's signature over the exact signed text.
+    fake.post("/api/tesseline/pkRequest", [this](const httplib::Request& req, httplib::Response& res) {
+      ++registrations;
+      const Json body = Json::parse(req.body);
+      const std::string signedText = body["request"].get<std::string>();
+      const bool valid = verifySignature(base58Decode(body["public_key"].get<std::string>()), signedText,
+                                         base58Decode(body["signature"].get<std::string>()));
+      signatureValid = valid;
+      {
+        std::lock_guard lock(mutex);
+        lastSignedText = signedText;
+      }
+      res.set_content(valid ? R"({"api_key":"relay-key-1"})" : R"({"error":"bad signature"})", "application/json");
+    });
+  }
+
+  std::shared_ptr<TesselineAccount> account(std::optional<std::string> apiKey = std::nullopt) {
+    return waitUntilDone(TesselineAccount::restore(fixedMasterKey(), std::move(apiKey), testTransport(),
+                                                   fake.url("/api/tesseline"), clock,
+                                                   [this](const std::string& key) { storedKeys.push_back(key); }));
+  }
+
+  static ChatRequest request() {
+    ChatRequest r;
+    r.model = "relay-fast";
+    r.maxTokens = 500;
+    r.messages = {ChatMessage::of(ChatRole::user, "Hi")};
+    return r;
+  }
+
+  FakeServer fake;
+  platform::testing::FakeClock clock;
+  std::atomic<int> registrations{0};
+  std::atomic<bool> signatureValid{false};
+  std::mutex mutex;
+  std::string lastSignedText;
+  std::vector<std::string> storedKeys;
+};
+
+TEST_F(RelayTest, RegistersWithASignedRequestAndSendsTheChat) {
+  fake.reply("/api/tesseline/v1/chat/completions", 200,
+             R"({"choices":[{"message":{"content":"Hello"},"finish_reason":"stop"}],"tesseline":{"balance":1234}})");
+  auto relay = account();
+  TesselineClient client(relay, testTransport(), fake.url("/api/tesseline"));
+  ChatResponse response = waitUntilDone(client.send(request()));
+  EXPECT_EQ(response.content, "Hello");
+  EXPECT_EQ(response.balance, 1234);
+  EXPECT_FALSE(client.supportsTools());
+
+  EXPECT_TRUE(signatureValid.load());
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(clock.wallNow().time_since_epoch()).count();
+  EXPECT_EQ(lastSignedText, R"({"operation":"getKey","timestamp":)" + std::to_string(seconds) + "}");
+  EXPECT_EQ(relay->apiKey(), "relay-key-1");
+  EXPECT_EQ(storedKeys, std::vector<std::string>{"relay-key-1"});
+
+  const auto chat = fake.lastRequest();
+  EXPECT_EQ(chat.header("user"), relay->publicKeyBase58());
+  EXPECT_EQ(chat.header("key"), "relay-key-1");
+  EXPECT_EQ(chat.body, R"({"model":"relay-fast","messages":[{"role":"user","content":"Hi"}],"max_tokens":500,"funding_source":2})");
+  const auto registration = fake.requests().front();
+  EXPECT_FALSE(registration.hasHeader("key"));
+  EXPECT_EQ(Json::parse(registration.body).begin().key(), "public_key");
+}
+
+TEST_F(RelayTest, ConcurrentFirstRequestsShareOneRegistration) {
+  fake.reply("/api/tesseline/v1/chat/completions", 200, R"({"choices":[{"message":{"content":"ok"}}]})");
+  fake.reply("/api/tesseline/getUser", 200, R"({"balance":10,"google_balance":7})");
+  auto relay = account();
+  TesselineClient client(relay, testTransport(), fake.url("/api/tesseline"));
+  auto first = client.send(request());
+  auto second = client.send(request());
+  auto third = relay->getUser(2);
+  EXPECT_EQ(waitUntilDone(first).content, "ok");
+  EXPECT_EQ(waitUntilDone(second).content, "ok");
+  EXPECT_EQ(waitUntilDone(third), (TesselineBalance{10, 0, 7}));
+  EXPECT_EQ(registrations.load(), 1);
+  EXPECT_EQ(storedKeys.size(), 1u);
+}
+
+TEST_F(RelayTest, AStoredKeySkipsRegistrationAndAccountOperationsPostTheirBodies) {
+  fake.reply("/api/tesseline/getUser", 200, R"({"balance":3})");
+  fake.reply("/api/tesseline/submitUserReport", 200, "true");
+  auto relay = account("stored-key");
+  EXPECT_EQ(waitUntilDone(relay->getUser(2)), (TesselineBalance{3, 0, 0}));
+  EXPECT_EQ(fake.lastRequest().body, R"({"version":1,"platform":2})");
+  EXPECT_EQ(fake.lastRequest().header("key"), "stored-key");
+  EXPECT_TRUE(waitUntilDone(relay->submitUserReport("Bad scene", ReportType::offensiveContent)));
+  EXPECT_EQ(fake.lastRequest().body, R"({"contact_email":"","report_type":1,"report_content":"Bad scene"})");
+  EXPECT_EQ(registrations.load(), 0);
+
+  for (const char* reply : {"false", R"({"ok":true})", "\"true\""}) {
+    fake.reply("/api/tesseline/submitUserReport", 200, reply);
+    EXPECT_FALSE(waitUntilDone(relay->submitUserReport("x", ReportType::bug))) << reply;
+  }
+  fake.reply("/api/tesseline/getUser", 200, "[1]");
+  EXPECT_EQ(failureOf(relay->getUser(2)).message(), "Could not read your credit balance.");
+  fake.reply("/api/tesseline/getUser", 200, "nope");
+  EXPECT_EQ(failureOf(relay->getUser(2)).message(), "The AI service sent a reply Tavro could not read.");
+}
+
+TEST_F(RelayTest, RelayStatusesAndAFailedRegistration) {
+  auto relay = account("k");
+  TesselineClient client(relay, testTransport(), fake.url("/api/tesseline"));
+  fake.reply("/api/tesseline/v1/chat/completions", 402, R"({"error":"no credits"})");
+  try {
+    waitUntilDone(client.send(request()));
+    FAIL() << "a 402 must fail";
+  } catch (const InsufficientCreditsException& error) {
+    EXPECT_EQ(error.status(), 402);
+  }
+  fake.reply("/api/tesseline/v1/chat/completions", 404, "{}");
+  EXPECT_EQ(failureOf(client.send(request())).message(), "The AI service turned the request down (error 404).");
+
+  FakeServer refusing;
+  refusing.reply("/api/tesseline/pkRequest", 200, R"({"api_key":""})");
+  auto fresh = waitUntilDone(TesselineAccount::restore(fixedMasterKey(), std::nullopt, testTransport(),
+                                                       refusing.url("/api/tesseline"), clock));
+  TesselineClient freshClient(fresh, testTransport(), refusing.url("/api/tesseline"));
+  EXPECT_EQ(failureOf(freshClient.send(request())).message(), "Could not set up the AI account. Try again later.");
+  EXPECT_FALSE(fresh->apiKey().has_value());
+}
+
+TEST_F(RelayTest, NoConnectionAndPreCancelledRequests) {
+  auto relay = waitUntilDone(
+      TesselineAccount::restore(fixedMasterKey(), "k", testTransport(), "http://127.0.0.1:1/api/tesseline", clock));
+  TesselineClient client(relay, testTransport(), "http://127.0.0.1:1/api/tesseline");
+  EXPECT_EQ(failureOf(client.send(request())).message(), "Could not reach the AI service. Check your connection.");
+  EXPECT_EQ(failureOf(relay->getUser(2)).message(), "Could not reach the AI service. Check your connection.");
+
+  TesselineClient live(account("k"), testTransport(), fake.url("/api/tesseline"));
+  CancelToken cancel;
+  cancel.cancel();
+  EXPECT_THROW(waitUntilDone(live.send(request(), cancel)), LlmCancelledException);
+  EXPECT_EQ(fake.requestCount(), 0u);
+}
+
+TEST(TesselineAccount, RefusesAMasterKeyOfTheWrongSizeAndDerivesTheSameIdentity) {
+  auto transport = testTransport();
+  auto restoring = TesselineAccount::restore(std::vector<std::uint8_t>(31), std::nullopt, transport);
+  try {
+    platform::testing::runUntilDone(restoring);
+    FAIL() << "31 bytes must be refused";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_STREQ(error.what(), "The master key must be 32 bytes.");
+  }
+  auto a = platform::testing::runUntilDone(TesselineAccount::restore(fixedMasterKey(), std::nullopt, transport));
+  auto b = platform::testing::runUntilDone(TesselineAccount::restore(fixedMasterKey(), std::nullopt, transport));
+  EXPECT_EQ(a->publicKeyBase58(), b->publicKeyBase58());
+  EXPECT_EQ(base58Decode(a->publicKeyBase58()).size(), 32u);
+  EXPECT_NE(TesselineAccount::newMasterKey(), TesselineAccount::newMasterKey());
+  EXPECT_EQ(TesselineAccount::newMasterKey().size(), 32u);
+}
+
+}  // namespace
+}  // namespace tavro::ai
