@@ -1,0 +1,97 @@
+#include "tavro_format/errors.hpp"
+#include "tavro_format/memory_backend.hpp"
+#include "tavro_format/project_folder.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace tavro::format {
+namespace {
+
+using namespace testing;
+using nlohmann::json;
+
+TEST(ProjectMeta, AMinimalFileReadsWithTheDefaults) {
+  ProjectMeta meta = ProjectMeta::fromJson({{"id", "p"}, {"title", "T"}, {"createdAt", "2024-01-01T00:00:00.000Z"}});
+  EXPECT_EQ(meta.type, ProjectType::novel);
+  EXPECT_EQ(meta.formatVersion, 1);
+  EXPECT_TRUE(meta.labels.empty() && meta.statuses.empty() && meta.sheets.empty());
+  EXPECT_EQ(meta.projectTarget, std::nullopt);
+  EXPECT_EQ(meta.sceneSeparator, "\u2042");
+  json written = meta.toJson();
+  EXPECT_EQ(written["targets"], (json{{"unit", "words"}}));
+  EXPECT_FALSE(written.contains("sheets"));
+  EXPECT_FALSE(written.contains("author"));
+}
+
+TEST(ProjectMeta, ReadsTypesColoursAndTargets) {
+  json file = {{"id", "p"}, {"title", "T"}, {"createdAt", "2024-01-01T00:00:00Z"}, {"type", "stage_play"},
+               {"labels", {{{"id", "red"}, {"name", "Red"}, {"color", "#A33B2B"}}}},
+               {"targets", {{"project", 120.7}, {"session", 3}, {"unit", "words"}}}};
+  ProjectMeta meta = ProjectMeta::fromJson(file);
+  EXPECT_EQ(meta.type, ProjectType::stagePlay);
+  EXPECT_EQ(meta.labels[0].color, 0xFFA33B2Bu);
+  EXPECT_EQ(meta.projectTarget, 120);
+  json written = meta.toJson();
+  EXPECT_EQ(written["labels"][0]["color"], "#a33b2b");
+  EXPECT_EQ(written["targets"], (json{{"project", 120}, {"session", 3}, {"unit", "pages"}}));
+  EXPECT_EQ(projectTypeFromWire("poem"), ProjectType::novel);
+  EXPECT_EQ(ProjectMeta::fromJson(written), meta);
+}
+
+TEST(ProjectMeta, RefusesMissingAndMistypedKeys) {
+  const json cases[] = {
+      {{"title", "T"}, {"createdAt", "2024-01-01T00:00:00Z"}},
+      {{"id", 5}, {"title", "T"}, {"createdAt", "2024-01-01T00:00:00Z"}},
+      {{"id", "p"}, {"title", "T"}, {"createdAt", "soon"}},
+      {{"id", "p"}, {"title", "T"}, {"createdAt", "2024-01-01T00:00:00Z"}, {"labels", {{{"id", "x"}}}}},
+      {{"id", "p"}, {"title", "T"}, {"createdAt", "2024-01-01T00:00:00Z"}, {"sheets", {{"character", "Role"}}}},
+  };
+  for (const json& file : cases) EXPECT_THROW(ProjectMeta::fromJson(file), FormatException) << file.dump();
+}
+
+std::string golden(const std::string& name) {
+  std::ifstream in(std::string(TAVRO_FORMAT_GOLDEN_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// Random ids become their order of appearance, so that files compare.
+std::string withStableIds(std::string text) {
+  static const std::regex id("\\b[0-9a-f]{8}(?:[0-9a-f]{4})?\\b");
+  std::map<std::string, std::string> names;
+  std::string out;
+  auto begin = std::sregex_iterator(text.begin(), text.end(), id);
+  std::size_t last = 0;
+  for (auto match = begin; match != std::sregex_iterator(); ++match) {
+    auto [entry, added] = names.try_emplace(match->str(), "ID" + std::to_string(names.size() + 1));
+    out += text.substr(last, match->position() - last) + entry->second;
+    last = match->position() + match->length();
+  }
+  return out + text.substr(last);
+}
+
+class NewProjectFiles : public ::testing::TestWithParam<ProjectType> {};
+
+TEST_P(NewProjectFiles, MatchTheirReferenceFiles) {
+  auto backend = std::make_shared<MemoryBackend>();
+  UtcTime created = parseUtcTime("2024-05-01T09:30:00.250Z");
+  auto project = runUntilDone(ProjectFolder::create(backend, "Night Train", GetParam(), [=] { return created; }));
+  std::string type(projectTypeWire(GetParam()));
+  EXPECT_EQ(withStableIds(stringOf(backend->files().at("project.json"))), golden(type + ".project.json"));
+  EXPECT_EQ(withStableIds(stringOf(backend->files().at("structure.json"))), golden(type + ".structure.json"));
+  EXPECT_EQ(stringOf(backend->files().at(ProjectTemplate::textPath(project.firstTextId, GetParam()))), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, NewProjectFiles,
+                         ::testing::Values(ProjectType::novel, ProjectType::shortStory, ProjectType::nonfiction,
+                                           ProjectType::screenplay, ProjectType::stagePlay),
+                         [](const auto& info) { return std::string(projectTypeWire(info.param)); });
+
+}  // namespace
+}  // namespace tavro::format
