@@ -180,6 +180,26 @@ Task<std::vector<std::string>> LocalFsBackend::list(std::string prefix) {
   co_return paths;
 }
 
+Task<std::vector<std::string>> LocalFsBackend::listStaged(std::string folder) {
+  std::vector<std::string> staged;
+  std::string absolute = resolve(folder);
+  DIR* dir = ::opendir(absolute.c_str());
+  if (!dir) {
+    if (isMissing(errno)) co_return staged;
+    fail("Cannot list", absolute);
+  }
+  std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
+  while (dirent* entry = ::readdir(dir)) {
+    std::string path = folder + "/" + entry->d_name;
+    struct stat info {};
+    if (isStagedPath(path) && ::lstat((absolute + "/" + entry->d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      staged.push_back(std::move(path));
+    }
+  }
+  std::sort(staged.begin(), staged.end());
+  co_return staged;
+}
+
 Task<void> LocalFsBackend::remove(std::string path) {
   std::string absolute = resolve(path);
   if (::unlink(absolute.c_str()) != 0 && !isMissing(errno)) fail("Cannot delete", absolute);

@@ -29,6 +29,16 @@ const std::string notesIndexPath = "plan/notes.json";
 const std::string mindMapPath = "plan/mindmap.json";
 const std::string writtenPath = ProjectFolder::writtenRecordPath;
 const std::string codexFolder = "codex";
+const std::string localFolder = ".tavro/local";
+
+FileHashes hashesFromJson(const json& object) {
+  FileHashes record;
+  for (const auto& [path, hash] : object.items()) {
+    if (!hash.is_string()) throw FormatException(std::string(ProjectFolder::writtenRecordPath) + " holds a value that is no hash.");
+    record[path] = hash.get<std::string>();
+  }
+  return record;
+}
 
 std::string lowerCase(const std::string& text) {
   std::unique_ptr<gchar, decltype(&g_free)> lower(g_utf8_strdown(text.data(), static_cast<gssize>(text.size())),
@@ -107,6 +117,8 @@ Task<void> ProjectFolder::exclusive(std::function<Task<void>()> operation) {
   }
   std::exception_ptr error;
   try {
+    Task<void> recovering = recoverInterruptedWrite();
+    co_await recovering;
     Task<void> running = operation();
     co_await running;
   } catch (...) {
@@ -146,24 +158,56 @@ Task<void> ProjectFolder::writeVerifiedNow(std::string path, std::string text, C
     co_await backend_->remove(staged);
     std::rethrow_exception(failure);
   }
-  co_await backend_->commitStaged(staged, path);
-  std::optional<Bytes> back = co_await backend_->read(path);
-  if (!back || *back != bytes) throw WriteVerificationException(path, "read-back bytes differ");
+  // The new record is staged before the rename, so that a crash between the
+  // rename and the record's own rename can be finished at the next start
+  // (recoverInterruptedWrite).
   FileHashes record = co_await written();
   record[path] = sha256Hex(bytes);
-  co_await saveWritten(std::move(record));
+  Bytes recordBytes = bytesOf(encodeDeterministicJson(json(record)));
+  const std::string stagedRecord = co_await backend_->writeStaged(writtenPath, std::move(recordBytes));
+  co_await backend_->commitStaged(staged, path);
+  std::optional<Bytes> back = co_await backend_->read(path);
+  if (!back || *back != bytes) {
+    co_await backend_->remove(stagedRecord);
+    throw WriteVerificationException(path, "read-back bytes differ");
+  }
+  co_await backend_->commitStaged(stagedRecord, writtenPath);
+}
+
+// A staged record left by a crash is put in place when the files already
+// hold what it records, and dropped otherwise.
+Task<void> ProjectFolder::recoverInterruptedWrite() {
+  const std::string prefix = writtenPath + ".";
+  std::vector<std::string> localFiles = co_await backend_->listStaged(localFolder);
+  for (const std::string& candidate : localFiles) {
+    if (!candidate.starts_with(prefix) || !isStagedPath(candidate)) continue;
+    std::optional<Bytes> candidateBytes = co_await backend_->read(candidate);
+    FileHashes current = co_await written();
+    bool complete = false;
+    try {
+      FileHashes staged = hashesFromJson(parseJsonObject(stringOf(candidateBytes.value_or(Bytes{})), candidate));
+      complete = true;
+      for (const std::string& path : SnapshotStore::changedPaths(current, staged)) {
+        auto recorded = staged.find(path);
+        std::optional<Bytes> file = co_await backend_->read(path);
+        bool matches = recorded == staged.end() ? !file : file && sha256Hex(*file) == recorded->second;
+        complete = complete && matches;
+      }
+    } catch (const FormatException&) {
+      complete = false;
+    }
+    if (complete) {
+      co_await backend_->commitStaged(candidate, writtenPath);
+    } else {
+      co_await backend_->remove(candidate);
+    }
+  }
 }
 
 Task<FileHashes> ProjectFolder::written() {
   std::optional<Bytes> bytes = co_await backend_->read(writtenPath);
-  FileHashes record;
-  if (!bytes) co_return record;
-  json object = parseJsonObject(stringOf(*bytes), writtenRecordPath);
-  for (const auto& [path, hash] : object.items()) {
-    if (!hash.is_string()) throw FormatException(std::string(writtenRecordPath) + " holds a value that is no hash.");
-    record[path] = hash.get<std::string>();
-  }
-  co_return record;
+  if (!bytes) co_return FileHashes{};
+  co_return hashesFromJson(parseJsonObject(stringOf(*bytes), writtenPath));
 }
 
 Task<void> ProjectFolder::saveWritten(FileHashes record) {
@@ -357,6 +401,10 @@ Task<void> ProjectFolder::deleteFileNow(std::string path) {
 }
 
 Task<std::vector<std::string>> ProjectFolder::externalChanges() {
+  // Runs in the queue only to finish a write that a crash interrupted.
+  std::function<Task<void>()> nothing = []() -> Task<void> { co_return; };
+  Task<void> recovered = exclusive(std::move(nothing));
+  co_await recovered;
   FileHashes record = co_await written();
   if (record.empty()) co_return std::vector<std::string>{};
   FileHashes current = co_await snapshots_.currentHashes();

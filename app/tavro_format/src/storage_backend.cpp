@@ -28,4 +28,15 @@ Task<void> StorageBackend::commitStaged(std::string stagedPath, std::string path
   co_await remove(stagedPath);
 }
 
+// Backends that list their temporary files (the memory backend) find them
+// in their own listing.
+Task<std::vector<std::string>> StorageBackend::listStaged(std::string folder) {
+  std::vector<std::string> staged;
+  std::vector<std::string> listed = co_await list(folder);
+  for (std::string& path : listed) {
+    if (isStagedPath(path) && path.find('/', folder.size() + 1) == std::string::npos) staged.push_back(std::move(path));
+  }
+  co_return staged;
+}
+
 }  // namespace tavro::format

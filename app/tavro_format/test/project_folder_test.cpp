@@ -129,6 +129,34 @@ TEST_F(ProjectFolderTest, ExternalChangesFollowTheWrittenRecord) {
   EXPECT_TRUE(runUntilDone(folder.externalChanges()).empty());
 }
 
+// The state a crash leaves between the document's rename and the record's.
+TEST_F(ProjectFolderTest, AStagedRecordIsFinishedWhenItsFileWasReplaced) {
+  runUntilDone(folder.writeText("text/a.md", DocumentText({para("abcd", u"old")})));
+  std::string newBytes = ProjectFolder::encodeText("text/a.md", DocumentText({para("abcd", u"new")}));
+  json staged = record();
+  staged["text/a.md"] = sha256Hex(bytesOf(newBytes));
+  writeFile(temp.file("text/a.md"), newBytes);
+  writeFile(temp.file(".tavro/local/written.json.0a1b2c.tavro-tmp"), staged.dump());
+
+  ProjectFolder reopened(backend());
+  EXPECT_TRUE(runUntilDone(reopened.externalChanges()).empty());
+  EXPECT_EQ(record(), staged);
+  EXPECT_FALSE(std::filesystem::exists(temp.file(".tavro/local/written.json.0a1b2c.tavro-tmp")));
+}
+
+// The state a crash leaves before the document's rename.
+TEST_F(ProjectFolderTest, AStagedRecordIsDroppedWhenItsFileWasNotReplaced) {
+  runUntilDone(folder.writeText("text/a.md", DocumentText({para("abcd", u"old")})));
+  json before = record(), staged = record();
+  staged["text/a.md"] = std::string(64, 'e');
+  writeFile(temp.file(".tavro/local/written.json.0a1b2c.tavro-tmp"), staged.dump());
+  writeFile(temp.file(".tavro/local/written.json.d4e5f6.tavro-tmp"), "{ broken");
+
+  EXPECT_TRUE(runUntilDone(ProjectFolder(backend()).externalChanges()).empty());
+  EXPECT_EQ(record(), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.file(".tavro/local")), {}), 1);
+}
+
 TEST_F(ProjectFolderTest, DeleteFileForgetsItsRecord) {
   MindMapNode map{"root", "Idea", {}, {}};
   runUntilDone(folder.writeMindMap(map));

@@ -21,6 +21,7 @@ class LocalFsBackend : public StorageBackend {
   Task<void> remove(std::string path) override;
   Task<std::string> writeStaged(std::string path, Bytes bytes) override;
   Task<void> commitStaged(std::string stagedPath, std::string path) override;
+  Task<std::vector<std::string>> listStaged(std::string folder) override;
   std::optional<std::string> localRoot() const override { return root_; }
 
  protected:

@@ -87,6 +87,7 @@ class ProjectFolder {
                        std::function<bool(const nlohmann::json&)> matches, std::string reason);
   Task<nlohmann::json> readJson(std::string path);
   Task<void> deleteFileNow(std::string path);
+  Task<void> recoverInterruptedWrite();
   Task<FileHashes> written();
   Task<void> saveWritten(FileHashes record);
   // Runs operation after every earlier queued operation on this folder.

@@ -37,6 +37,10 @@ class StorageBackend {
   // Puts a staged file in place of its target in one step.
   virtual Task<void> commitStaged(std::string stagedPath, std::string path);
 
+  // The temporary files of unfinished writes directly inside folder, which
+  // list() leaves out.
+  virtual Task<std::vector<std::string>> listStaged(std::string folder);
+
   // The folder on disk for backends over a local folder; writes to one
   // folder are queued by this path, whichever object makes them.
   virtual std::optional<std::string> localRoot() const { return std::nullopt; }

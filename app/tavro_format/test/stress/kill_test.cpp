@@ -1,0 +1,97 @@
+#include "../test_support.hpp"
+#include "stress_documents.hpp"
+#include "tavro_format/local_fs_backend.hpp"
+#include "tavro_format/project_folder.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+
+namespace tavro::format {
+namespace {
+
+using namespace testing;
+
+// What sha256sum says of the files, by path relative to root.
+std::map<std::string, std::string> sha256sumOf(const std::string& root, const std::vector<std::string>& paths) {
+  std::string command = "cd '" + root + "' && sha256sum";
+  for (const std::string& path : paths) command += " '" + path + "'";
+  std::map<std::string, std::string> sums;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  char hash[65], name[4096];
+  while (std::fscanf(pipe, "%64s %4095s", hash, name) == 2) sums[name] = hash;
+  ::pclose(pipe);
+  return sums;
+}
+
+// Starts the rewriter, lets it finish `writes` writes, then kills it at
+// whatever point of the next write it has reached.
+void runAndKill(const std::string& root, int writes) {
+  int progress[2];
+  ASSERT_EQ(::pipe(progress), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(progress[1], STDOUT_FILENO);
+    ::close(progress[0]);
+    ::execl(TAVRO_FORMAT_REWRITER, TAVRO_FORMAT_REWRITER, root.c_str(), nullptr);
+    ::_exit(127);
+  }
+  ::close(progress[1]);
+  char byte;
+  for (int i = 0; i < writes && ::read(progress[0], &byte, 1) == 1; ++i) {
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(progress[0]);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the rewriter stopped by itself";
+}
+
+TEST(CrashSafety, EveryKillLeavesOldOrNewTextsAndAnAgreeingRecord) {
+  TempFolder temp;
+  long version[stress::documentCount];
+  {
+    ProjectFolder folder(std::make_shared<LocalFsBackend>(temp.path()));
+    for (int k = 0; k < stress::documentCount; ++k) {
+      runUntilDone(folder.writeText(stress::documentPath(k), stress::documentFor(k, 0)));
+      version[k] = 0;
+    }
+  }
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    runAndKill(temp.path(), std::uniform_int_distribution<int>(0, 6)(random));
+
+    // Opening the folder again, as the application does.
+    ProjectFolder folder(std::make_shared<LocalFsBackend>(temp.path()));
+    EXPECT_TRUE(runUntilDone(folder.externalChanges()).empty()) << "round " << round;
+    for (int k = 0; k < stress::documentCount; ++k) {
+      auto found = stress::versionOf(k, runUntilDone(folder.readText(stress::documentPath(k))));
+      ASSERT_TRUE(found) << "document " << k << " holds a text never written, round " << round;
+      ASSERT_GE(*found, version[k]) << "document " << k << " went back, round " << round;
+      ASSERT_LE(*found, version[k] + 3) << "round " << round;
+      version[k] = *found;
+    }
+    auto record = nlohmann::json::parse(readFile(temp.file(ProjectFolder::writtenRecordPath)));
+    std::vector<std::string> listed;
+    for (const auto& [path, hash] : record.items()) {
+      EXPECT_FALSE(path.ends_with(".tavro-tmp")) << path;
+      listed.push_back(path);
+    }
+    ASSERT_EQ(listed.size(), static_cast<std::size_t>(stress::documentCount));
+    auto sums = sha256sumOf(temp.path(), listed);
+    for (const auto& [path, hash] : record.items()) EXPECT_EQ(sums[path], hash) << path << ", round " << round;
+  }
+  long total = 0;
+  for (long v : version) total += v;
+  EXPECT_GT(total, 200) << "the rewriter made too little progress to test anything";
+}
+
+}  // namespace
+}  // namespace tavro::format
