@@ -155,7 +155,7 @@ def main():
         for start in range(0, len(alpha), 64):
             f.write('R"TABLE(' + alpha[start:start + 64] + ')TABLE"\n')
     write("lowercase_multi.inc", f"code points whose lowercase form has more than one character: {len(multi)}",
-          "".join(f"{cp:04X}\n" for cp in sorted(multi)))
+          "".join(f"{cp:04X}\t{cp:04X}\n" for cp in sorted(multi)))
 
 
 if __name__ == "__main__":

@@ -41,8 +41,8 @@ StepResult math_punctuation_spacing(std::string_view output)
         }
         std::size_t end = i;
         bool no_break = false;
-        while (end < n && (t[end] == ' ' || t[end] == 0xA0))
-            no_break = no_break || t[end++] == 0xA0;
+        for (; end < n && (t[end] == ' ' || t[end] == 0xA0); ++end)
+            no_break = no_break || t[end] == 0xA0;
         bool drop = false;
         if (end < n && contains(sentence_marks, t[end])) {
             std::size_t k = end + 1;

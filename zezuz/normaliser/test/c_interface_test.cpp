@@ -1,0 +1,134 @@
+#include "cache.h"
+#include "tavro_normaliser/tn.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tavro::normaliser {
+namespace {
+
+struct HandleDeleter {
+    void operator()(NormalizerHandle* h) const { tn_handle_free(h); }
+};
+using Handle = std::unique_ptr<NormalizerHandle, HandleDeleter>;
+
+Handle make_handle(std::string_view config = {})
+{
+    return Handle(tn_handle_new(config.empty() ? nullptr : config.data(), config.size()));
+}
+
+std::string take(char* result)
+{
+    EXPECT_NE(result, nullptr);
+    std::string out = result ? result : "";
+    tn_string_free(result);
+    return out;
+}
+
+std::string normalise(NormalizerHandle* h, std::string_view text, std::string_view code)
+{
+    return take(tn_normalize(h, text.data(), text.size(), code.data(), code.size()));
+}
+
+TEST(CInterface, UnknownCodesTakeTheFallback)
+{
+    const Handle h = make_handle();
+    for (std::string_view code : {"EN", "eng", "", "xx"})
+        EXPECT_EQ(normalise(h.get(), "a\tb  c", code), "a b  c") << code;
+    EXPECT_EQ(take(tn_normalize(h.get(), "a\nb", 3, nullptr, 0)), "a b");
+    EXPECT_EQ(take(tn_normalize_fallback("x\u00A0y", 4)), "x y");
+    EXPECT_EQ(take(tn_normalize_fallback(nullptr, 0)), "");
+    EXPECT_EQ(normalise(h.get(), "", "en"), "");
+}
+
+TEST(CInterface, ResultsNeverHoldNulBytes)
+{
+    const Handle h = make_handle();
+    const std::string with_nul("a\0b", 3);
+    EXPECT_EQ(normalise(h.get(), with_nul, "en"), "ab");
+    EXPECT_EQ(take(tn_normalize_fallback(with_nul.data(), with_nul.size())), "ab");
+}
+
+TEST(CInterface, InvalidUtf8IsReadWithReplacementCharacters)
+{
+    const Handle h = make_handle();
+    EXPECT_EQ(normalise(h.get(), "a\xFF\tb", "de"), "a\uFFFD b");
+}
+
+TEST(CInterface, MarkerSpansComeBackVerbatim)
+{
+    const Handle h = make_handle();
+    const std::string text = "Hallo \uE000\uE003\uE001  Welt\t!";
+    EXPECT_EQ(normalise(h.get(), text, "de"), "Hallo \uE000\uE003\uE001  Welt !");
+}
+
+TEST(CInterface, ProtectedTagsPassThrough)
+{
+    const Handle h = make_handle("b");
+    EXPECT_EQ(normalise(h.get(), "a  <b>  c", "en"), "a <b> c");
+    for (std::string_view tag : {"<b/>", "</b>", "<b >"})
+        EXPECT_EQ(normalise(h.get(), "x  " + std::string(tag) + "  y", "en"), "x " + std::string(tag) + " y");
+    for (std::string_view no_tag : {"x  < b>  y", "x  <b x=1>  y"})
+        EXPECT_EQ(normalise(h.get(), no_tag, "en"), no_tag);
+    EXPECT_EQ(normalise(h.get(), "<b>  a", "en"), "<b> a");
+
+    const Handle b_first = make_handle("b\nbr");
+    EXPECT_EQ(normalise(b_first.get(), "x  <br>  y", "en"), "x  <br>  y");
+    const Handle br_first = make_handle("br\nb\n");
+    EXPECT_EQ(normalise(br_first.get(), "x  <br>  y", "en"), "x <br> y");
+    const Handle untrimmed = make_handle("b\r\n");
+    EXPECT_EQ(normalise(untrimmed.get(), "x  <b>  y", "en"), "x  <b>  y");
+}
+
+TEST(CInterface, OneHandleServesSeveralThreads)
+{
+    const Handle h = make_handle();
+    std::vector<std::thread> threads;
+    std::vector<std::string> results(8);
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i)
+                results[t] = normalise(h.get(), "text\t" + std::to_string(i % 50), t % 2 ? "en" : "ru");
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (const std::string& r : results)
+        EXPECT_EQ(r, "text 49");
+}
+
+TEST(ResultCache, EvictsTheLeastRecentBeyondCapacity)
+{
+    ResultCache cache;
+    cache.store(0, "same", "en result");
+    cache.store(1, "same", "de result");
+    EXPECT_EQ(cache.find(0, "same"), "en result");
+    EXPECT_EQ(cache.find(1, "same"), "de result");
+    for (std::size_t i = 2; i < ResultCache::capacity; ++i)
+        cache.store(i % 43, "text " + std::to_string(i), "r");
+    EXPECT_EQ(cache.size(), ResultCache::capacity);
+    EXPECT_TRUE(cache.find(0, "same")); // now the most recent; (1, same) is the least
+    cache.store(5, "one more", "r");    // the 1,025th distinct pair
+    EXPECT_EQ(cache.size(), ResultCache::capacity);
+    EXPECT_EQ(cache.find(1, "same"), std::nullopt);
+    EXPECT_EQ(cache.find(0, "same"), "en result");
+    EXPECT_EQ(cache.find(2, "text 2"), "r");
+    cache.store(6, "another", "r"); // evicts (3, "text 3"), reusing the freed entry
+    EXPECT_EQ(cache.find(3, "text 3"), std::nullopt);
+    EXPECT_EQ(cache.find(2, "text 2"), "r");
+}
+
+TEST(ResultCache, StoringAgainReplacesTheResult)
+{
+    ResultCache cache;
+    cache.store(4, "t", "first");
+    cache.store(4, "t", "second");
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.find(4, "t"), "second");
+}
+
+} // namespace
+} // namespace tavro::normaliser

@@ -1,0 +1,153 @@
+#include "lattice/lattice.h"
+#include "lattice/profiles.h"
+#include "support/toy_language.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace tavro::normaliser {
+namespace {
+
+using testing::ToyLanguage;
+
+CodePoints cps(std::u32string_view text)
+{
+    return CodePoints(text.begin(), text.end());
+}
+
+// Proposes fixed spans (start, end, text, weight, rank) and records renders.
+class ScriptedTagger : public Tagger {
+public:
+    struct Span {
+        std::size_t start, end;
+        std::string text;
+        std::int64_t weight = 0;
+        std::int32_t rank = 0;
+    };
+    explicit ScriptedTagger(std::vector<Span> spans) : spans_(std::move(spans)) {}
+
+    void propose(std::span<const char32_t>, std::size_t pos, std::vector<SpanCandidate>& out) const override
+    {
+        for (const Span& s : spans_)
+            if (s.start == pos)
+                out.push_back({s.text, static_cast<std::uint32_t>(s.end), s.weight, s.rank});
+    }
+    void render(std::span<const char32_t>, std::size_t start, SpanCandidate& candidate) const override
+    {
+        rendered.push_back(start);
+        candidate.text += "!";
+    }
+
+    mutable std::vector<std::size_t> rendered;
+
+private:
+    std::vector<Span> spans_;
+};
+
+TEST(Profiles, TransitionTablesMatchTheLanguagesRules)
+{
+    struct Path {
+        int profile;
+        std::vector<SpanKind> kinds;
+        bool allowed;
+    };
+    using K = SpanKind;
+    const std::vector<Path> paths{
+        {0, {K::token, K::whitespace, K::token}, true},    {0, {K::token, K::token}, false},
+        {0, {K::whitespace, K::punctuation}, true},        {1, {K::punctuation}, false},
+        {1, {K::token, K::token}, true},                   {2, {K::token, K::token}, false},
+        {2, {K::token, K::punctuation, K::token}, false},  {2, {K::token, K::punctuation, K::whitespace, K::token}, true},
+        {2, {K::punctuation, K::whitespace, K::token}, false}, {4, {K::punctuation, K::punctuation}, false},
+        {4, {K::punctuation, K::punctuation, K::token}, true}, {5, {K::punctuation, K::whitespace}, true},
+        {7, {K::token, K::punctuation}, false},            {9, {K::punctuation, K::whitespace, K::token}, false},
+        {9, {K::token, K::whitespace, K::token}, true},    {10, {K::token, K::whitespace}, false},
+    };
+    for (const Path& path : paths) {
+        std::optional<std::uint8_t> state = 0;
+        for (SpanKind kind : path.kinds)
+            if (state)
+                state = profile_transition(path.profile, *state, kind);
+        const bool allowed = state && profile_final(path.profile, *state);
+        EXPECT_EQ(allowed, path.allowed) << "profile " << path.profile << " with " << path.kinds.size() << " spans";
+    }
+    const std::vector<int> states{2, 4, 4, 4, 5, 4, 1, 3, 3, 5, 1};
+    for (int p = 0; p < profile_count; ++p)
+        EXPECT_EQ(profile_state_count(p), states[p]);
+}
+
+TEST(Lattice, CoversTheSentenceWithTheCheapestPath)
+{
+    const ToyLanguage toy;
+    EXPECT_EQ(run_lattice(toy, cps(U"ab 12, cd")),
+              "tokens { name: \"ab\" } tokens { cardinal { integer: \"12\" } } tokens { name: \",\" } "
+              "tokens { name: \"cd\" }");
+    EXPECT_EQ(run_lattice(toy, cps(U"ab\t\ncd")), "tokens { name: \"ab\" } tokens { name: \"cd\" }");
+    EXPECT_EQ(run_lattice(toy, cps(U"ab\u2009cd")), std::nullopt); // not lattice whitespace
+    EXPECT_EQ(run_lattice(toy, cps(U"ab ☃")), std::nullopt);       // nothing covers the snowman
+    EXPECT_EQ(run_lattice(toy, cps(U"   ")), "");
+}
+
+TEST(Lattice, FewerDigitSpansThenLowerRankBreakTies)
+{
+    ToyLanguage toy;
+    const ScriptedTagger split({{0, 2, "a: \"12\""}, {3, 6, "a: \"345\""}});
+    const ScriptedTagger whole({{0, 6, "b: \"12 345\""}});
+    toy.set_taggers({&split, &whole});
+    EXPECT_EQ(run_lattice(toy, cps(U"12 345")), "tokens { b: \"12 345\"! }");
+
+    const ScriptedTagger first({{0, 2, "first: \"x\""}});
+    const ScriptedTagger second({{0, 2, "second: \"x\""}});
+    toy.set_taggers({&first, &second});
+    EXPECT_EQ(run_lattice(toy, cps(U"ab")), "tokens { first: \"x\"! }");
+    const ScriptedTagger ranked({{0, 2, "ranked: \"x\"", 0, -1001}});
+    toy.set_taggers({&first, &ranked});
+    EXPECT_EQ(run_lattice(toy, cps(U"ab")), "tokens { ranked: \"x\"! }");
+}
+
+TEST(Lattice, RendersOnlyTheWinningSpansLastFirst)
+{
+    ToyLanguage toy("de", 1); // tokens may touch
+    const ScriptedTagger tagger({{0, 2, "a: \"1\"", 5}, {0, 1, "b: \"1\""}, {1, 2, "c: \"1\""}, {3, 4, "d: \"1\""}});
+    toy.set_taggers({&tagger});
+    EXPECT_EQ(run_lattice(toy, cps(U"xy z")), "tokens { b: \"1\"! } tokens { c: \"1\"! } tokens { d: \"1\"! }");
+    EXPECT_EQ(tagger.rendered, (std::vector<std::size_t>{3, 1, 0}));
+}
+
+TEST(Lattice, ProfileThreeChargesInnerWhitespace)
+{
+    ToyLanguage ru("ru", 3, 1100000);
+    const ScriptedTagger joined({{0, 3, "j: \"1\"", 1000000}});
+    const ScriptedTagger words({{0, 1, "w: \"1\""}, {2, 3, "w: \"2\""}});
+    ru.set_taggers({&joined, &words});
+    // Two words and a charged space (1100000) lose to one span of 1000000.
+    EXPECT_EQ(run_lattice(ru, cps(U"a b")), "tokens { j: \"1\"! }");
+    // Leading and trailing whitespace cost nothing.
+    const ScriptedTagger padded({{1, 2, "p: \"1\"", 0}});
+    ru.set_taggers({&padded});
+    EXPECT_EQ(run_lattice(ru, cps(U" a ")), "tokens { p: \"1\"! }");
+}
+
+TEST(Lattice, DropsCandidatesOutsideTheSentence)
+{
+    ToyLanguage toy;
+    const ScriptedTagger bad({{0, 0, "zero: \"1\""}, {0, 9, "far: \"1\""}, {0, 1, "ok: \"1\""}});
+    toy.set_taggers({&bad});
+    EXPECT_EQ(run_lattice(toy, cps(U"a")), "tokens { ok: \"1\"! }");
+}
+
+TEST(Lattice, WritesTheDebugLineWhenAsked)
+{
+    const ToyLanguage toy;
+    ::setenv("DEBUG_TAGS", "", 1); // read once, at the first lattice run of the process
+    ::testing::internal::CaptureStderr();
+    run_lattice(toy, cps(U"ab"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ::unsetenv("DEBUG_TAGS");
+    if (err.empty())
+        GTEST_SKIP() << "an earlier test ran the lattice before DEBUG_TAGS was set";
+    EXPECT_EQ(err, "[en] tags: tokens { name: \"ab\" }\n");
+}
+
+} // namespace
+} // namespace tavro::normaliser

@@ -1,0 +1,51 @@
+#include "registry.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace tavro::normaliser {
+namespace {
+
+TEST(Registry, KnowsExactlyTheFortyThreeCodes)
+{
+    std::set<std::string_view> seen;
+    for (std::string_view code : language_codes()) {
+        const Language* language = language_for_code(code);
+        ASSERT_NE(language, nullptr) << code;
+        EXPECT_EQ(language->code(), code);
+        EXPECT_EQ(language_for_code(code), language); // built once, shared
+        seen.insert(code);
+    }
+    EXPECT_EQ(seen.size(), 43u);
+    EXPECT_EQ(language_slot("en"), 0u);
+    EXPECT_EQ(language_slot("ur"), 42u);
+    for (std::string_view bad : {"EN", "e", "eng", "", "xx", "en ", "en-US"})
+        EXPECT_EQ(language_for_code(bad), nullptr) << bad;
+}
+
+TEST(Registry, ProfilesAndWordSeparatorsFollowTheLanguage)
+{
+    const std::vector<std::pair<std::string_view, int>> profiles{
+        {"en", 0}, {"ur", 0}, {"de", 1}, {"vi", 1}, {"fi", 2}, {"uk", 2}, {"ar", 3}, {"ru", 3}, {"bg", 4},
+        {"ro", 4}, {"da", 5}, {"fr", 6}, {"ko", 7}, {"th", 8}, {"pt", 9}, {"ja", 10}, {"zh", 10}};
+    for (const auto& [code, profile] : profiles)
+        EXPECT_EQ(language_for_code(code)->segmentation_profile().number, profile) << code;
+    EXPECT_EQ(language_for_code("ar")->segmentation_profile().whitespace_weight, 1100000);
+    EXPECT_EQ(language_for_code("ru")->segmentation_profile().whitespace_weight, 1100000);
+    for (std::string_view code : language_codes()) {
+        const bool joined = code == "ja" || code == "th" || code == "zh";
+        EXPECT_EQ(language_for_code(code)->word_separator(), joined ? "" : " ") << code;
+    }
+}
+
+TEST(Registry, DefaultsKeepInputsUnchanged)
+{
+    const Language& nl = *language_for_code("nl");
+    const CodePoints chars{'a', 'b'};
+    EXPECT_EQ(nl.preprocess(chars), std::nullopt);
+    EXPECT_EQ(nl.postprocess("a  b "), "a  b ");
+}
+
+} // namespace
+} // namespace tavro::normaliser

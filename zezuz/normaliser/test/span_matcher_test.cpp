@@ -1,0 +1,66 @@
+#include "lang/common/span_matcher.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::normaliser {
+namespace {
+
+std::vector<std::string> proposed(const SpanMatcher& matcher, std::u32string_view text, std::u32string_view stops = {})
+{
+    const CodePoints chars(text.begin(), text.end());
+    std::vector<SpanCandidate> out;
+    scan_special_span(matcher, chars, 0, stops, out);
+    std::vector<std::string> texts;
+    for (const SpanCandidate& c : out) {
+        EXPECT_EQ(c.weight, matcher.weight());
+        texts.push_back(c.text + "@" + std::to_string(c.end));
+    }
+    return texts;
+}
+
+TEST(SpanMatcher, MembersLeaveNamedSymbolsToTaggers)
+{
+    const SpanMatcher standard = span_matcher_new(1100000);
+    const SpanMatcher plain = span_matcher_new_plain(1100000);
+    for (char32_t named : std::u32string_view(U"#%&*+/=@^_|~")) {
+        EXPECT_FALSE(char_set_contains(standard.members(), named)) << static_cast<unsigned>(named);
+        EXPECT_TRUE(char_set_contains(plain.members(), named)) << static_cast<unsigned>(named);
+    }
+    EXPECT_FALSE(char_set_contains(standard.members(), U'§'));
+    for (char32_t member : std::u32string_view(U"!\"'-.<>?\\«¿[]\u3002\U0001E95E"))
+        EXPECT_TRUE(char_set_contains(standard.members(), member)) << static_cast<unsigned>(member);
+    EXPECT_FALSE(char_set_contains(standard.members(), U'$'));
+    EXPECT_FALSE(char_set_contains(plain.members(), U'$'));
+    const SpanMatcher with_table = span_matcher_new_with_table("।॥", 2100000);
+    EXPECT_TRUE(char_set_contains(with_table.members(), U'॥'));
+    EXPECT_FALSE(char_set_contains(with_table.members(), U'<'));
+}
+
+TEST(SpanMatcher, ProposesRunsMarkupAndStops)
+{
+    const SpanMatcher& m = default_span_matcher();
+    EXPECT_EQ(m.weight(), 1100000);
+    EXPECT_EQ(proposed(m, U"?!a"), (std::vector<std::string>{"name: \"?\"@1", "name: \"?!\"@2"}));
+    EXPECT_EQ(proposed(m, U"<br>x"), (std::vector<std::string>{"name: \"<\"@1", "name: \"<br>\"@4"}));
+    EXPECT_EQ(proposed(m, U"< br>"), (std::vector<std::string>{"name: \"<\"@1"}));
+    EXPECT_EQ(proposed(m, U"<>"), (std::vector<std::string>{"name: \"<\"@1", "name: \"<>\"@2"}));
+    EXPECT_EQ(proposed(m, U"\"..", U"\""), (std::vector<std::string>{"name: \"\"\"@1"}));
+    EXPECT_EQ(proposed(m, U".\".", U"\""), (std::vector<std::string>{"name: \".\"@1"}));
+    EXPECT_TRUE(proposed(m, U"a.").empty());
+}
+
+TEST(PlainWord, ReadsASingleNameWithoutSpaces)
+{
+    const auto name = [](std::string value) {
+        return FieldList{TokenField{"name", TokenField::Kind::text, std::move(value), {}}};
+    };
+    EXPECT_EQ(verbalize_plain_word(name("New York")), std::nullopt);
+    EXPECT_EQ(verbalize_plain_word(name("New\u00A0York")), "New York");
+    FieldList two = name("a");
+    two.push_back(two[0]);
+    EXPECT_EQ(verbalize_plain_word(two), std::nullopt);
+    EXPECT_EQ(verbalize_plain_word({TokenField{"other", TokenField::Kind::text, "a", {}}}), std::nullopt);
+}
+
+} // namespace
+} // namespace tavro::normaliser

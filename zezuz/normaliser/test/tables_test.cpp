@@ -1,0 +1,126 @@
+#include "built_once.h"
+#include "shared_tables.h"
+#include "text/unicode_classes.h"
+#include "text/whitespace.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace tavro::normaliser {
+namespace {
+
+std::size_t code_point_count(const CharRanges& ranges)
+{
+    std::size_t total = 0;
+    for (const auto& [first, last] : ranges)
+        total += last - first + 1;
+    return total;
+}
+
+TEST(UnicodeTables, HaveTheCountsOfUnicode15)
+{
+    EXPECT_EQ(unicode_whitespace_points().size(), 29u);
+    EXPECT_EQ(unicode_digit_ranges().size(), 64u);
+    EXPECT_EQ(code_point_count(unicode_digit_ranges()), 680u);
+    EXPECT_EQ(unicode_digit_ranges().back(), CharRange(0x1FBF0, 0x1FBF9));
+    EXPECT_EQ(unicode_word_ranges().size(), 748u);
+    EXPECT_EQ(code_point_count(unicode_word_ranges()), 137936u);
+    EXPECT_EQ(unicode_punctuation_ranges().size(), 191u);
+    EXPECT_EQ(code_point_count(unicode_punctuation_ranges()), 842u);
+    EXPECT_EQ(unicode_punctuation_ranges().front(), CharRange(0x21, 0x23));
+    EXPECT_EQ(unicode_punctuation_ranges().back(), CharRange(0x1E95E, 0x1E95F));
+}
+
+TEST(UnicodeTables, ClassifyCharacters)
+{
+    EXPECT_TRUE(is_word_char(U'_'));
+    EXPECT_FALSE(is_word_char(0x0301)); // combining acute accent
+    EXPECT_TRUE(is_word_char(0x00B2));
+    EXPECT_TRUE(is_word_char(0x00BD));
+    const auto& punct = unicode_punctuation_ranges();
+    EXPECT_TRUE(in_ranges(punct, U'¿'));
+    EXPECT_TRUE(in_ranges(punct, U'¡'));
+    EXPECT_FALSE(in_ranges(punct, U'$'));
+    EXPECT_FALSE(in_ranges(punct, U'+'));
+    EXPECT_TRUE(is_decimal_digit(0x0967)); // Devanagari one
+    EXPECT_EQ(digit_value(0x0967), 1u);
+    EXPECT_FALSE(is_decimal_digit(0x00B2));
+    EXPECT_TRUE(is_whitespace(0x3000));
+    EXPECT_FALSE(is_whitespace(0x200B));
+    EXPECT_EQ(lowercase_of(U'Á'), U'á');
+    EXPECT_EQ(lowercase_of(0x0130), std::nullopt); // lower-cases to two characters
+    EXPECT_TRUE(is_lowercase_letter(U'ő'));
+    EXPECT_FALSE(is_lowercase_letter(U'Ő'));
+}
+
+TEST(SharedTables, CurrencySignsAndLetters)
+{
+    const auto& currency = currency_sign_set();
+    EXPECT_EQ(currency.size(), 52u);
+    EXPECT_TRUE(in_char_list(currency, U'₽'));
+    EXPECT_FALSE(in_char_list(currency, U'₿'));
+    EXPECT_FALSE(in_char_list(currency, U'₾'));
+    const auto& letters = alphabetic_char_set();
+    EXPECT_TRUE(in_char_list(letters, U'a'));
+    EXPECT_TRUE(in_char_list(letters, 0x25CC)); // marks are carried on a dotted circle
+    EXPECT_TRUE(in_char_list(letters, 0x0301));
+    EXPECT_FALSE(in_char_list(letters, 0x4E2D)); // CJK ideograph
+    EXPECT_FALSE(in_char_list(letters, 0xAC01)); // Hangul syllable
+    EXPECT_FALSE(in_char_list(letters, U'5'));
+}
+
+TEST(SharedTables, SymbolNamesAndWordTables)
+{
+    const auto& symbols = symbol_name_pairs();
+    ASSERT_EQ(symbols.size(), 23u);
+    EXPECT_EQ(symbols[1], (TsvRow{"#", "hash"}));
+    EXPECT_EQ(symbols[22], (TsvRow{"º", "degree"}));
+    const WordTable fractions = build_vulgar_fraction_table();
+    ASSERT_EQ(fractions.entries.size(), 18u);
+    EXPECT_EQ(fractions.entries[5].written, "⅒");
+    EXPECT_EQ(fractions.entries[5].spoken, "1/10");
+    const WordTable providers = build_email_provider_table();
+    ASSERT_EQ(providers.entries.size(), 11u);
+    EXPECT_EQ(providers.entries[10].spoken, "comcast");
+}
+
+int init_runs = 0;
+int counting_init()
+{
+    ++init_runs;
+    return 42;
+}
+
+TEST(BuiltOnce, ConcurrentFirstUsersSeeOneBuild)
+{
+    static const BuiltOnce<int> table(counting_init);
+    std::vector<std::thread> threads;
+    std::atomic<int> seen{0};
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&] { seen += table.get(); });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(init_runs, 1);
+    EXPECT_EQ(seen, 8 * 42);
+}
+
+int failing_runs = 0;
+int failing_init()
+{
+    ++failing_runs;
+    throw std::logic_error("damaged table");
+}
+
+TEST(BuiltOnce, AFaultedBuildStaysFaulted)
+{
+    static const BuiltOnce<int> table(failing_init);
+    EXPECT_THROW(table.get(), std::logic_error);
+    EXPECT_THROW(table.get(), std::logic_error);
+    EXPECT_EQ(failing_runs, 1);
+}
+
+} // namespace
+} // namespace tavro::normaliser

@@ -1,0 +1,85 @@
+#include "tag/token_text.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::normaliser {
+namespace {
+
+TokenField text_field(std::string key, std::string value)
+{
+    return {std::move(key), TokenField::Kind::text, std::move(value), {}};
+}
+
+TokenField nested_field(std::string key, FieldList children)
+{
+    return {std::move(key), TokenField::Kind::nested, {}, std::move(children)};
+}
+
+TEST(ParseTokenText, AcceptsTheGrammar)
+{
+    EXPECT_EQ(parse_token_text(""), std::nullopt);
+    EXPECT_EQ(parse_token_text("   "), TokenItems{});
+    EXPECT_EQ(parse_token_text("}"), TokenItems{});
+    EXPECT_EQ(parse_token_text("tokens { name: \"hi\" }"),
+              (TokenItems{{nested_field("tokens", {text_field("name", "hi")})}}));
+    EXPECT_EQ(parse_token_text("tokens { a: \"1\" b: \"2\" a: \"3\" }"),
+              (TokenItems{{nested_field("tokens", {text_field("a", "3"), text_field("b", "2")})}}));
+    EXPECT_EQ(parse_token_text("tokens { x: \"1\" } tokens { x: \"2\" }")->size(), 2u);
+    EXPECT_EQ(parse_token_text("tokens { name: \"a\"b\" }"),
+              (TokenItems{{nested_field("tokens", {text_field("name", "a\"b")})}}));
+    const auto empty = parse_token_text("tokens { name: \"\" }");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ((*empty)[0][0].children[0].kind, TokenField::Kind::empty);
+    const auto flag = parse_token_text("tokens { preserve_order: true name: \"x\" }");
+    ASSERT_TRUE(flag);
+    EXPECT_EQ((*flag)[0][0].children[0].kind, TokenField::Kind::preserve_order);
+    EXPECT_EQ((*flag)[0][0].children[1], text_field("name", "x"));
+}
+
+TEST(ParseTokenText, RejectsMalformedText)
+{
+    for (const char* bad : {"tokens { name: \"hi\"}", "tokens { preserve_order: \"true\" }",
+                            "tokens {\tname: \"x\" }", "tokens { name: \"x\" }\ntokens { a: \"b\" }",
+                            "tokens { n1: \"x\" }", "tokens { name: \"x\"", "tokens", "tokens { name: x }"})
+        EXPECT_EQ(parse_token_text(bad), std::nullopt) << bad;
+}
+
+TEST(WriteTokenFields, WritesTextThatParsesBack)
+{
+    const FieldList fields{nested_field(
+        "tokens", {nested_field("cardinal", {text_field("integer", "12")}),
+                   TokenField{"preserve_order", TokenField::Kind::preserve_order, {}, {}}, text_field("x", "é")})};
+    std::string out;
+    write_token_fields({nested_field("tokens", {nested_field("cardinal", {text_field("integer", "12")})})}, out);
+    EXPECT_EQ(out, " tokens {  cardinal { integer: \"12\"  }  } ");
+    std::string round;
+    write_token_fields(fields, round);
+    EXPECT_EQ(parse_token_text(round), TokenItems{fields});
+    std::string never;
+    EXPECT_THROW(write_token_fields({TokenField{"x", TokenField::Kind::empty, {}, {}}}, never), std::logic_error);
+}
+
+TEST(FieldCursor, ReadsFieldsInOrder)
+{
+    const FieldList fields{TokenField{"preserve_order", TokenField::Kind::preserve_order, {}, {}},
+                           text_field("a", "1"), text_field("b", "q\"x"), nested_field("c", {text_field("d", "2")})};
+    FieldCursor cursor{&fields};
+    EXPECT_EQ(next_string_field(cursor, "a"), std::nullopt);
+    EXPECT_TRUE(skip_preserve_order(cursor));
+    EXPECT_EQ(next_optional_string_field(cursor, "z").outcome, OptionalField::absent);
+    EXPECT_EQ(next_string_field(cursor, "a"), "1");
+    EXPECT_EQ(next_optional_string_field(cursor, "b").outcome, OptionalField::error);
+    EXPECT_EQ(cursor.index, 2u);
+    ++cursor.index;
+    EXPECT_EQ(next_nested_field(cursor, "x"), nullptr);
+    const FieldList* c = next_nested_field(cursor, "c");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->at(0), text_field("d", "2"));
+    EXPECT_EQ(escape_brackets("a[b\\c]"), "a\\[b\\\\c\\]");
+    std::string quoted;
+    push_quoted_field(quoted, "name", "x");
+    EXPECT_EQ(quoted, "name: \"x\"");
+}
+
+} // namespace
+} // namespace tavro::normaliser

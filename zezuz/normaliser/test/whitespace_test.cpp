@@ -1,0 +1,53 @@
+#include "text/utf8.h"
+#include "text/whitespace.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::normaliser {
+namespace {
+
+struct CollapseCase {
+    const char* input;
+    const char* expected; // nullptr: no change
+};
+
+class Collapse : public ::testing::TestWithParam<CollapseCase> {};
+
+TEST_P(Collapse, EvensOutUnusualWhitespace)
+{
+    const auto result = collapse_whitespace_runs(GetParam().input);
+    if (GetParam().expected == nullptr)
+        EXPECT_EQ(result, std::nullopt);
+    else
+        EXPECT_EQ(result, std::optional<std::string>(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Collapse,
+                         ::testing::Values(CollapseCase{"a  b", nullptr}, CollapseCase{"a \t b", "a b"},
+                                           CollapseCase{"a\u00A0b", "a b"}, CollapseCase{"\nab", " ab"},
+                                           CollapseCase{"ab\t", "ab "}, CollapseCase{"a\x1c"
+                                                                                     "b",
+                                                                                     "a b"},
+                                           CollapseCase{"a\u200Bb", nullptr}, CollapseCase{"a\u3000\u3000b", "a b"},
+                                           CollapseCase{"x  \ty  z", "x y  z"}));
+
+TEST(Whitespace, TrimsAtBothEnds)
+{
+    EXPECT_EQ(trim_whitespace("\u3000 a b\t"), "a b");
+    EXPECT_EQ(leading_whitespace(" \u00A0x "), " \u00A0");
+    EXPECT_EQ(trailing_whitespace(" x\u2028 "), "\u2028 ");
+    EXPECT_EQ(trim_whitespace("   "), "");
+}
+
+TEST(Utf8, InvalidSequencesBecomeReplacementCharacters)
+{
+    const char bad[] = {'a', '\xC3', 'b', '\xE2', '\x82', '\0', '\xFF', 'c'};
+    using namespace std::string_literals;
+    EXPECT_EQ(decode_lossy(bad, sizeof bad), "a\uFFFDb\uFFFD\0\uFFFDc"s);
+    EXPECT_EQ(decode_lossy(nullptr, 5), "");
+    EXPECT_EQ(decode_lossy("\xED\xA0\x80", 3), "\uFFFD\uFFFD\uFFFD"); // surrogates are not UTF-8
+    EXPECT_EQ(to_code_points("é€𝄞"), (CodePoints{0xE9, 0x20AC, 0x1D11E}));
+}
+
+} // namespace
+} // namespace tavro::normaliser

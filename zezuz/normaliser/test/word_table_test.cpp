@@ -1,0 +1,86 @@
+#include "text/utf8.h"
+#include "text/word_table.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::normaliser {
+namespace {
+
+const WordTableEntry& only_entry(const WordTable& table)
+{
+    EXPECT_EQ(table.entries.size(), 1u);
+    return table.entries.at(0);
+}
+
+TEST(LoadTsvTable, ReadsColumnsCommentsAndEscapes)
+{
+    EXPECT_TRUE(load_tsv_table("#\tnumber sign").entries.empty());
+    EXPECT_EQ(only_entry(load_tsv_table("\\#\tnumber sign")).written, "#");
+    const WordTable km_table = load_tsv_table("km²\tchilometro quadrato\t-0.0001\textra");
+    const auto& km = only_entry(km_table);
+    EXPECT_EQ(km.spoken, "chilometro quadrato");
+    EXPECT_EQ(km.weight, -100);
+    EXPECT_EQ(only_entry(load_tsv_table("förmiddag")).spoken, "förmiddag");
+    EXPECT_EQ(only_entry(load_tsv_table("abc # note")).written, "abc");
+    EXPECT_EQ(only_entry(load_tsv_table("abc  ")).written, "abc  ");
+    EXPECT_EQ(only_entry(load_tsv_table("a\tb\r")).spoken, "b\r");
+    EXPECT_EQ(only_entry(load_tsv_table("abc\t")).spoken, "");
+    EXPECT_EQ(load_tsv_table("a\n\nb\n").entries.size(), 2u);
+}
+
+TEST(LoadTsvTable, ReadsWeightsAsMillionths)
+{
+    EXPECT_EQ(parse_weight("1"), 1000000);
+    EXPECT_EQ(parse_weight("0.5"), 500000);
+    EXPECT_EQ(parse_weight(" -2.25 "), -2250000);
+    EXPECT_EQ(parse_weight("+3"), 3000000);
+    EXPECT_EQ(parse_weight("x.1"), 100000);
+    EXPECT_EQ(parse_weight("0.1234567"), 123456);
+}
+
+TEST(WordTable, ExactLookupGivesTheFirstInFileOrder)
+{
+    const WordTable table = load_tsv_table("b\tsecond\na\tfirst\nb\tthird\nab\tfourth");
+    WordLookup lookup = word_table_get(table, "b");
+    const WordTableEntry* first = lookup.next();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->spoken, "second");
+    const WordTableEntry* again = lookup.next();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->spoken, "third");
+    EXPECT_EQ(lookup.next(), nullptr);
+    WordLookup missing = word_table_get(table, "c");
+    EXPECT_EQ(missing.next(), nullptr);
+    WordLookup prefix_only = word_table_get(table, "");
+    EXPECT_EQ(prefix_only.next(), nullptr);
+}
+
+TEST(WordTable, PrefixWalkGivesLongerMatchesInTurn)
+{
+    const WordTable table = load_tsv_table("ab\nabd\na\nab\tagain");
+    const CodePoints text = to_code_points("xabc");
+    PrefixWalk walk = word_table_prefix_walk(table, text, 1);
+    std::vector<std::pair<std::string, std::size_t>> seen;
+    while (auto match = word_table_prefix_next(walk))
+        seen.emplace_back(match->entry->spoken, match->consumed);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::size_t>>{{"a", 1}, {"ab", 2}, {"again", 2}}));
+}
+
+TEST(LoadTsvPairs, ReadsQuotedFieldsAndLineEnds)
+{
+    EXPECT_EQ(load_tsv_pairs("a\tb\r\n\"x\"\"y\"\t"), (std::vector<TsvRow>{{"a", "b"}, {"x\"y", ""}}));
+    EXPECT_EQ(load_tsv_pairs("a\n\nb"), (std::vector<TsvRow>{{"a"}, {}, {"b"}}));
+    EXPECT_EQ(load_tsv_pairs("\"a\tb\nc\"d\n#x"), (std::vector<TsvRow>{{"a\tb\ncd"}, {"#x"}}));
+}
+
+TEST(CharLists, RangesAndSortedCharacters)
+{
+    EXPECT_EQ(collect_char_ranges("# comment\n0021\t0023\n\n+005F\t005f\n"),
+              (CharRanges{{0x21, 0x23}, {0x5F, 0x5F}}));
+    EXPECT_THROW(collect_char_ranges("0021 0023"), std::logic_error);
+    EXPECT_THROW(collect_char_ranges("00G1\t0023"), std::logic_error);
+    EXPECT_EQ(sorted_char_list("cabé a"), (std::vector<char32_t>{' ', 'a', 'b', 'c', 0xE9}));
+}
+
+} // namespace
+} // namespace tavro::normaliser
