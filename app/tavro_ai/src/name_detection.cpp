@@ -1,0 +1,106 @@
+#include "regex_cache.hpp"
+#include "tavro_ai/context.hpp"
+#include "tavro_platform/text/text_case.hpp"
+#include "tavro_platform/text/utf16.hpp"
+#include "text_units.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <set>
+
+namespace tavro::ai {
+namespace {
+
+constexpr std::u16string_view kNotAfterLetter = u"(?<![\\p{L}\\p{N}])";
+constexpr std::u16string_view kNotBeforeLetter = u"(?![\\p{L}\\p{N}])";
+
+std::vector<std::u16string> wordsOf(const std::u16string& name) {
+  static const platform::Regex& blanks = detail::fixedRegex(u"\\s+");
+  std::vector<std::u16string> words;
+  std::size_t start = 0;
+  for (const auto& match : blanks.allMatches(name)) {
+    if (match.span.start > start) words.push_back(name.substr(start, match.span.start - start));
+    start = match.span.end;
+  }
+  if (start < name.size()) words.push_back(name.substr(start));
+  return words;
+}
+
+// Where the text first names this as a whole, or none.
+std::optional<std::size_t> firstWhole(std::u16string_view text, const std::u16string& name, bool ignoreCase) {
+  const platform::Regex regex(std::u16string(kNotAfterLetter) + platform::Regex::escape(name) +
+                                  std::u16string(kNotBeforeLetter),
+                              {.caseInsensitive = ignoreCase});
+  auto match = regex.firstMatch(text);
+  if (!match) return std::nullopt;
+  return match->span.start;
+}
+
+}  // namespace
+
+std::vector<NamedEntry> detectNames(std::u16string_view text, const std::vector<NamedEntry>& entries) {
+  static const platform::Regex& startsUpper = detail::fixedRegex(u"^\\p{Lu}");
+  // How many entries use each word of their names.
+  std::map<std::u16string, int> wordCounts;
+  for (const auto& entry : entries) {
+    std::set<std::u16string> words;
+    for (const auto& name : entry.allNames()) {
+      for (auto& word : wordsOf(platform::toUtf16(name))) words.insert(std::move(word));
+    }
+    for (const auto& word : words) ++wordCounts[word];
+  }
+
+  std::vector<std::pair<std::size_t, std::size_t>> mentions;  // position, entry index
+  for (std::size_t e = 0; e < entries.size(); ++e) {
+    const NamedEntry& entry = entries[e];
+    std::optional<std::size_t> first;
+    const auto consider = [&](std::optional<std::size_t> at) {
+      if (at && (!first || *at < *first)) first = at;
+    };
+    if (entry.isCharacter) {
+      for (const auto& word : wordsOf(platform::toUtf16(entry.name))) {
+        if (word.size() >= 3 && wordCounts[word] == 1 && startsUpper.hasMatch(word)) {
+          consider(firstWhole(text, word, false));
+        }
+      }
+    }
+    for (const auto& name : entry.allNames()) {
+      if (trimBlanks(name).empty()) continue;
+      consider(firstWhole(text, platform::toUtf16(name), true));
+    }
+    if (first) mentions.emplace_back(*first, e);
+  }
+  std::stable_sort(mentions.begin(), mentions.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<NamedEntry> named;
+  for (const auto& [position, index] : mentions) named.push_back(entries[index]);
+  return named;
+}
+
+std::vector<std::u16string> unknownNameCandidates(std::u16string_view text, const std::vector<std::u16string>& known) {
+  static const platform::Regex& sentenceStart =
+      detail::fixedRegex(u"(?:^|[.?!\u2026]\\s+|[\u201c\\x22]\\s*)(\\p{Lu}[\\p{Ll}\u2019']+)");
+  static const platform::Regex& capitalised = detail::fixedRegex(u"\\b\\p{Lu}[\\p{Ll}\u2019']{2,}\\b");
+  std::set<std::size_t> starts;
+  for (const auto& match : sentenceStart.allMatches(text)) {
+    if (match.groups[0]) starts.insert(match.groups[0]->start);
+  }
+  std::set<std::u16string> knownLower;
+  for (const auto& name : known) knownLower.insert(platform::toLowerCase(name));
+
+  std::vector<std::u16string> order;
+  std::map<std::u16string, int> counts;
+  for (const auto& match : capitalised.allMatches(text)) {
+    if (starts.count(match.span.start)) continue;
+    std::u16string word(text.substr(match.span.start, match.span.length()));
+    if (knownLower.count(platform::toLowerCase(word))) continue;
+    if (counts[word]++ == 0) order.push_back(word);
+  }
+  std::vector<std::u16string> candidates;
+  for (const auto& word : order) {
+    if (counts[word] >= 3) candidates.push_back(word);
+  }
+  return candidates;
+}
+
+}  // namespace tavro::ai
