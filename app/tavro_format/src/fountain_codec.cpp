@@ -126,10 +126,9 @@ Line standaloneLine(const Paragraph& paragraph) {
 // A cue followed by its dialogue and parentheticals.
 std::vector<Line> dialogueBlock(const std::vector<Paragraph>& paragraphs, std::size_t begin, std::size_t end) {
   std::vector<Line> lines;
-  std::u16string cue = textOf(paragraphs[begin]);
-  bool plainCue = isShouted(cue) && !isSceneHeading(cue) && !cue.starts_with(u"!") && !cue.starts_with(u".") &&
-                  !cue.starts_with(u"@");
-  lines.push_back({plainCue ? cue : u"@" + cue});
+  // Always forced with "@": the lower-case id note after it would keep
+  // other Fountain readers from taking a plain line in capitals for a cue.
+  lines.push_back({u"@" + textOf(paragraphs[begin])});
   for (std::size_t i = begin + 1; i < end; ++i) {
     std::u16string text = textOf(paragraphs[i]);
     if (paragraphs[i].kind() == Kind::parenthetical) {

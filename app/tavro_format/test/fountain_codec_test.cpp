@@ -17,7 +17,7 @@ TEST(FountainEncode, WritesADialogueBlockOnConsecutiveLines) {
                          para("gggg", Runs{}, K::sceneBreak), para("hhhh", u"CLOSE ON", K::shot)});
   std::string encoded = fountain::encode(document);
   EXPECT_EQ(encoded,
-            "INT. HOUSE - DAY [[p:aaaa]]\n\nANNA [[p:bbbb]]\n(quietly) [[p:cccc]]\nHello. [[p:dddd]]\n\n"
+            "INT. HOUSE - DAY [[p:aaaa]]\n\n@ANNA [[p:bbbb]]\n(quietly) [[p:cccc]]\nHello. [[p:dddd]]\n\n"
             "She leaves. [[p:eeee]]\n\n## Two [[p:ffff]]\n\n=== [[p:gggg]]\n\nCLOSE ON [[p:hhhh shot]]\n");
   EXPECT_EQ(fountain::decode(encoded), document);
 }
