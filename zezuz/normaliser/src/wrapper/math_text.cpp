@@ -11,7 +11,6 @@
 namespace tavro::normaliser {
 namespace {
 
-constexpr char32_t ordinal_period = 0xE013;
 constexpr char32_t minus_sign = 0x2212;
 constexpr std::u32string_view quick_signs = U"#*+=^\u00D7\u00F7\u2212\uE013";
 constexpr std::u32string_view rewrite_signs = U"#*+-=^\u00D7\u00F7\u2212";
