@@ -21,8 +21,14 @@ function(tavro_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   tavro_warnings(${name})
+  # Tests that drive a window share one display and its keyboard focus, so
+  # they run one at a time.
+  set(lock "")
+  if("gtk" IN_LIST T_LABELS)
+    set(lock RESOURCE_LOCK display)
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABELS}"
+    PROPERTIES LABELS "${T_LABELS}" ${lock}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
