@@ -1,0 +1,31 @@
+// Replies of servers and models reach these readers unchecked; none may
+// crash or throw anything but its documented errors.
+#include "tavro_ai/humaniser.hpp"
+#include "tavro_ai/llm/anthropic_messages_format.hpp"
+#include "tavro_ai/llm/openai_chat_format.hpp"
+#include "tavro_ai/llm/provider_models.hpp"
+#include "tavro_ai/paragraph_request.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tavro::ai;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  ParagraphRequest::splitSceneNotes(text);
+  ParagraphRequest::cleanReply(text, text.substr(0, size / 2));
+  try {
+    Humaniser::fromJson(text).lint(u"A test \u2014 not just this but that.");
+  } catch (const Humaniser::FormatError&) {
+  } catch (const Humaniser::TypeError&) {
+  }
+  const Json json = Json::parse(text, nullptr, false);
+  if (json.is_discarded()) return 0;
+  if (json.is_object()) {
+    OpenAiChatFormat::decodeResponse(json);
+    AnthropicMessagesFormat::decodeResponse(json);
+    for (ApiProvider provider : kApiProviders) parseProviderModel(provider, json);
+  }
+  return 0;
+}
