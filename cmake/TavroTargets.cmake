@@ -9,10 +9,9 @@ endfunction()
 
 # tavro_test(name SOURCES ... [LIBS ...] [LABELS unit|gtk|slow ...])
 # One GoogleTest executable whose cases CTest discovers one by one.
+# With tests off the target is still declared, outside the default build, so
+# that a folder may go on configuring it.
 function(tavro_test name)
-  if(NOT TAVRO_TESTS)
-    return()
-  endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
@@ -21,6 +20,10 @@ function(tavro_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   tavro_warnings(${name})
+  if(NOT TAVRO_TESTS)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   # Tests that drive a window share one display and its keyboard focus, so
   # they run one at a time.
   set(lock "")
@@ -34,11 +37,11 @@ endfunction()
 
 # tavro_benchmark(name SOURCES ... [LIBS ...]): a Google Benchmark program, run by hand.
 function(tavro_benchmark name)
-  if(NOT TAVRO_BENCHMARKS)
-    return()
-  endif()
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
+  if(NOT TAVRO_BENCHMARKS)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main)
   tavro_warnings(${name})
