@@ -110,8 +110,10 @@ class HttpClient::Impl {
     curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    if (r.followRedirects) {
+      curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+      curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    }
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, r.timeout.count())));
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
@@ -130,7 +132,9 @@ class HttpClient::Impl {
     // No "Expect: 100-continue" round trip; callers set their own headers.
     t.headerList = curl_slist_append(t.headerList, "Expect:");
     for (const auto& [name, value] : r.headers) {
-      t.headerList = curl_slist_append(t.headerList, (name + ": " + value).c_str());
+      // curl drops "Name:" as a request to remove the header; "Name;" sends it empty.
+      const std::string line = value.empty() ? name + ";" : name + ": " + value;
+      t.headerList = curl_slist_append(t.headerList, line.c_str());
     }
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
     if (r.resumeFrom) curl_easy_setopt(e, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(*r.resumeFrom));

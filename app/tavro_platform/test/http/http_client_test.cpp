@@ -9,6 +9,11 @@
 #include <mutex>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace tavro::platform {
 namespace {
 
@@ -22,6 +27,7 @@ class FakeServer {
   FakeServer() {
     // Enough threads that idle keep-alive connections never hold up a test.
     server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    server_.set_keep_alive_timeout(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::yield();
@@ -72,6 +78,85 @@ TEST_F(HttpClientTest, SendsMethodHeadersAndBodyAndReturnsTheResponse) {
   EXPECT_EQ(seenBody, "{\"model\":\"m\"}");
   EXPECT_EQ(seenAuth, "Bearer k-1");
   EXPECT_EQ(seenType, "application/json");
+}
+
+// Takes one request on a raw socket and keeps its head as sent, since the
+// fake server's parser drops headers with empty values.
+class RawRecorder {
+ public:
+  RawRecorder() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    listen(listener_, 1);
+    thread_ = std::thread([this] {
+      const int connection = accept(listener_, nullptr, nullptr);
+      char buffer[4096];
+      while (head_.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t n = read(connection, buffer, sizeof buffer);
+        if (n <= 0) break;
+        head_.append(buffer, static_cast<size_t>(n));
+      }
+      const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      (void)!write(connection, reply, sizeof reply - 1);
+      close(connection);
+    });
+  }
+  ~RawRecorder() {
+    thread_.join();
+    close(listener_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  // Valid once the request has been answered.
+  const std::string& head() const { return head_; }
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+  std::string head_;
+  std::thread thread_;
+};
+
+TEST_F(HttpClientTest, AHeaderWithAnEmptyValueIsStillSent) {
+  RawRecorder recorder;
+  HttpRequest request;
+  request.url = recorder.url();
+  request.headers = {{"x-api-key", ""}, {"Authorization", "Bearer "}};
+  EXPECT_EQ(waitUntilDone(client.send(request)).status, 200);
+  EXPECT_NE(recorder.head().find("\r\nx-api-key:"), std::string::npos) << recorder.head();
+  EXPECT_NE(recorder.head().find("\r\nAuthorization: Bearer"), std::string::npos) << recorder.head();
+}
+
+// A redirect must not carry the request's secrets to another host: it is
+// returned as data unless the caller asks to follow it.
+TEST_F(HttpClientTest, RedirectsAreReturnedNotFollowedUnlessAsked) {
+  FakeServer elsewhere;
+  std::atomic<int> leaked{0};
+  elsewhere.server().Get("/target", [&](const httplib::Request& req, httplib::Response& res) {
+    if (req.has_header("x-api-key")) ++leaked;
+    res.set_content("moved here", "text/plain");
+  });
+  fake.server().Get("/moved", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(elsewhere.url("/target"), 307);
+  });
+  HttpRequest request;
+  request.url = fake.url("/moved");
+  request.headers = {{"x-api-key", "secret"}};
+  HttpResponse response = waitUntilDone(client.send(request));
+  EXPECT_EQ(response.status, 307);
+  EXPECT_EQ(leaked.load(), 0);
+
+  HttpRequest download;
+  download.url = fake.url("/moved");
+  download.followRedirects = true;
+  HttpResponse followed = waitUntilDone(client.send(download));
+  EXPECT_EQ(followed.status, 200);
+  EXPECT_EQ(followed.body, "moved here");
 }
 
 TEST_F(HttpClientTest, ErrorStatusesAreDataNotFailures) {

@@ -19,8 +19,12 @@
 // - Dropping a Task object does not stop the work: the coroutine runs on
 //   and frees itself when it ends.
 //
-// With g++ 12, never co_await a braced aggregate temporary
-// (co_await Awaiter{...}): the compiler destroys it too early. Name it first.
+// With g++ 12, never co_await an expression that makes temporaries with
+// destructors besides the task itself: a braced aggregate
+// (co_await Awaiter{...}), a ?: (co_await f(c ? a() : b())), a lambda or a
+// converted argument (co_await f([&] {...}), co_await f(std::string(x))).
+// The compiler destroys such temporaries too early or twice. Build the task
+// into a named variable first: Task<T> t = f(...); co_await t;
 namespace tavro::platform {
 
 template <typename T = void>

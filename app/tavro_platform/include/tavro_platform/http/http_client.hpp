@@ -29,6 +29,10 @@ struct HttpRequest {
   std::string body;
   // One deadline for the whole exchange, from sending to the last byte.
   std::chrono::milliseconds timeout{std::chrono::minutes(15)};
+  // Redirects are not followed unless asked, because curl would send the
+  // request's own headers (API keys among them) on to the new host. Ask only
+  // for requests whose headers carry no secret, such as file downloads.
+  bool followRedirects = false;
   // Continue a download from this byte (an HTTP range request).
   std::optional<std::uint64_t> resumeFrom;
   // When set, the body goes here piece by piece and the response's body
