@@ -1,0 +1,272 @@
+#include "tavro/data/app_database.hpp"
+
+#include "data_test_support.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tavro::data {
+namespace {
+
+using platform::SqlDatabase;
+using platform::SqlError;
+using platform::SqlRow;
+using testing::await;
+using testing::TempFolder;
+using ::testing::HasSubstr;
+
+DbTime at(std::int64_t seconds) { return DbTime(std::chrono::seconds(seconds)); }
+
+ProjectsCompanion novel(std::string id, std::int64_t seconds = 1000) {
+  return ProjectsCompanion::insert(std::move(id), "Novel", "novel", "/p/Novel.tavro", at(seconds), at(seconds));
+}
+
+// Reads the file apart from the database under test.
+std::vector<SqlRow> inspect(const std::string& path, std::string sql) {
+  SqlDatabase reader(path, nullptr);
+  return await(reader.query(std::move(sql)));
+}
+
+class AppDatabaseTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  std::string path = folder / "tavro.sqlite";
+};
+
+TEST_F(AppDatabaseTest, ANewFileGetsTheFiveTablesAndVersionOneBeforeItsFirstStatement) {
+  {
+    AppDatabase database(path);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "constructing creates nothing";
+    EXPECT_TRUE(await(database.projects().select()).empty());
+    await(database.close());
+  }
+  EXPECT_EQ(inspect(path, "PRAGMA user_version").at(0).integer("user_version"), 1);
+  std::vector<std::string> tables;
+  for (const SqlRow& row : inspect(path, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")) {
+    tables.push_back(row.text("name"));
+  }
+  EXPECT_THAT(tables, ::testing::ElementsAre("projects", "journal_entries", "writing_days", "name_terms", "changesets"));
+  EXPECT_TRUE(inspect(path, "SELECT name FROM sqlite_master WHERE type IN ('index', 'trigger', 'view') AND name NOT LIKE 'sqlite_autoindex%'").empty());
+}
+
+TEST_F(AppDatabaseTest, ColumnsCarryTheirTypesNullabilityAndDefaults) {
+  struct Expected {
+    const char* table;
+    const char* column;
+    const char* type;
+    bool notNull;
+    std::optional<std::string> defaultValue;
+    int keyPosition;
+  };
+  const Expected expected[] = {
+      {"projects", "id", "TEXT", true, std::nullopt, 1},
+      {"projects", "last_doc_id", "TEXT", false, std::nullopt, 0},
+      {"projects", "last_cursor_offset", "INTEGER", true, "0", 0},
+      {"projects", "last_scroll", "REAL", true, "0.0", 0},
+      {"projects", "last_input_mode", "TEXT", true, "'typed'", 0},
+      {"projects", "deleted_at", "INTEGER", false, std::nullopt, 0},
+      {"journal_entries", "id", "INTEGER", true, std::nullopt, 1},
+      {"journal_entries", "flushed", "INTEGER", true, "0", 0},
+      {"writing_days", "project_id", "TEXT", true, std::nullopt, 1},
+      {"writing_days", "day", "TEXT", true, std::nullopt, 2},
+      {"writing_days", "words_added", "INTEGER", true, "0", 0},
+      {"name_terms", "term", "TEXT", true, std::nullopt, 2},
+      {"name_terms", "enabled", "INTEGER", true, "1", 0},
+      {"changesets", "snapshot_id", "TEXT", false, std::nullopt, 0},
+      {"changesets", "items_json", "TEXT", true, std::nullopt, 0},
+  };
+  AppDatabase database(path);
+  await(database.projects().select());
+  await(database.close());
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(std::string(e.table) + "." + e.column);
+    auto rows = inspect(path, std::string("SELECT * FROM pragma_table_info('") + e.table + "') WHERE name = '" + e.column + "'");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text("type"), e.type);
+    EXPECT_EQ(rows[0].integer("notnull") != 0, e.notNull);
+    EXPECT_EQ(rows[0].optionalText("dflt_value"), e.defaultValue);
+    EXPECT_EQ(rows[0].integer("pk"), e.keyPosition);
+  }
+  EXPECT_THAT(inspect(path, "SELECT sql FROM sqlite_master WHERE name = 'journal_entries'").at(0).text("sql"),
+              HasSubstr("PRIMARY KEY AUTOINCREMENT"));
+}
+
+TEST_F(AppDatabaseTest, ReopeningAVersionOneFileKeepsItsRows) {
+  {
+    AppDatabase database(path);
+    await(database.projects().insert(novel("p1")));
+    await(database.close());
+  }
+  AppDatabase again(path);
+  auto rows = await(again.projects().select());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].id, "p1");
+  EXPECT_EQ(rows[0].lastInputMode, "typed") << "defaults fill the columns an insert leaves out";
+  EXPECT_EQ(rows[0].lastScroll, 0.0);
+}
+
+TEST_F(AppDatabaseTest, AFileOfAnotherVersionOrNoDatabaseFailsEveryStatementNamingTheFile) {
+  {
+    SqlDatabase other(path, nullptr);
+    await(other.execute("PRAGMA user_version = 2"));
+  }
+  std::string garbage = folder / "garbage.sqlite";
+  std::ofstream(garbage) << std::string(4096, 'x');
+
+  for (const std::string& file : {path, garbage}) {
+    SCOPED_TRACE(file);
+    AppDatabase database(file);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        await(database.projects().select());
+        FAIL() << "a statement ran";
+      } catch (const SqlError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(file));
+      }
+    }
+  }
+  EXPECT_EQ(inspect(path, "SELECT count(*) AS n FROM sqlite_master").at(0).integer("n"), 0) << "no table was created";
+}
+
+TEST_F(AppDatabaseTest, TimesLoseTheirFractionOfASecond) {
+  using namespace std::chrono;
+  const system_clock::time_point noonAndALittle = system_clock::time_point(seconds(43200) + milliseconds(999));
+  const system_clock::time_point beforeEpoch = system_clock::time_point(milliseconds(-1500));
+  EXPECT_EQ(toDbTime(noonAndALittle), at(43200));
+  EXPECT_EQ(toDbTime(beforeEpoch), at(-1)) << "rounded toward zero";
+
+  AppDatabase database(path);
+  ProjectsCompanion record = novel("p1");
+  record.createdAt = toDbTime(noonAndALittle);
+  record.lastOpenedAt = toDbTime(noonAndALittle - milliseconds(500));
+  await(database.projects().insert(record));
+  auto row = await(database.projects().selectSingle(Query{{equals("id", "p1")}, {}, {}}));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->createdAt, at(43200));
+  EXPECT_EQ(row->createdAt, row->lastOpenedAt) << "written within the same second, they read back equal";
+}
+
+TEST_F(AppDatabaseTest, InsertNeedsEveryRequiredColumnAndWritesNothingWithoutOne) {
+  AppDatabase database(path);
+  ProjectsCompanion missingTitle = novel("p1");
+  missingTitle.title.reset();
+  EXPECT_THAT([&] { await(database.projects().insert(missingTitle)); },
+              ::testing::ThrowsMessage<InvalidDataError>(HasSubstr("title")));
+  JournalEntriesCompanion missingContent = JournalEntriesCompanion::insert("p1", "text/a.md", "x", at(1));
+  missingContent.content.reset();
+  EXPECT_THAT([&] { await(database.journalEntries().insertOrUpdate(missingContent)); },
+              ::testing::ThrowsMessage<InvalidDataError>(HasSubstr("content")));
+  EXPECT_TRUE(await(database.projects().select()).empty());
+  EXPECT_TRUE(await(database.journalEntries().select()).empty());
+}
+
+TEST_F(AppDatabaseTest, PlainInsertOfAnExistingKeyFailsWhileInsertOrUpdateOverwritesOnlyTheGivenColumns) {
+  AppDatabase database(path);
+  ProjectsCompanion first = novel("p1");
+  first.lastDocId = std::optional<std::string>("doc1");
+  await(database.projects().insert(first));
+  EXPECT_THROW(await(database.projects().insert(novel("p1"))), SqlError);
+
+  ProjectsCompanion again = ProjectsCompanion::insert("p1", "Renamed", "novel", "/elsewhere", at(5), at(6));
+  await(database.projects().insertOrUpdate(again));
+  auto rows = await(database.projects().select());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].title, "Renamed");
+  EXPECT_EQ(rows[0].path, "/elsewhere");
+  EXPECT_EQ(rows[0].lastDocId, "doc1") << "an absent slot keeps the column";
+}
+
+TEST_F(AppDatabaseTest, UpdatesSetOnlyPresentSlotsAndCountChangedRows) {
+  AppDatabase database(path);
+  await(database.projects().insert(novel("p1")));
+  await(database.projects().insert(novel("p2")));
+
+  ProjectsCompanion change;
+  change.lastDocId = std::optional<std::string>();  // present, written as NULL
+  change.lastBackupAt = std::optional<DbTime>(at(77));
+  EXPECT_EQ(await(database.projects().update(change, {equals("id", "p1")})), 1);
+  EXPECT_EQ(await(database.projects().update(change, {equals("id", "nobody")})), 0);
+
+  auto p1 = await(database.projects().selectSingle(Query{{equals("id", "p1")}, {}, {}}));
+  ASSERT_TRUE(p1);
+  EXPECT_EQ(p1->lastDocId, std::nullopt);
+  EXPECT_EQ(p1->lastBackupAt, at(77));
+  EXPECT_EQ(p1->title, "Novel");
+  auto p2 = await(database.projects().selectSingle(Query{{equals("id", "p2")}, {}, {}}));
+  EXPECT_EQ(p2->lastBackupAt, std::nullopt);
+}
+
+TEST_F(AppDatabaseTest, SelectsFilterOrderLimitAndRefuseSeveralRowsWhereOneIsAsked) {
+  AppDatabase database(path);
+  for (int i = 1; i <= 3; ++i) await(database.projects().insert(novel("p" + std::to_string(i), 100 * i)));
+  ProjectsCompanion deleted;
+  deleted.deletedAt = std::optional<DbTime>(at(5));
+  await(database.projects().update(deleted, {equals("id", "p2")}));
+
+  auto live = await(database.projects().select({{isNull("deleted_at")}, OrderBy{"last_opened_at", true}, std::nullopt}));
+  ASSERT_EQ(live.size(), 2u);
+  EXPECT_EQ(live[0].id, "p3");
+  EXPECT_EQ(live[1].id, "p1");
+  auto gone = await(database.projects().select({{isNotNull("deleted_at")}, std::nullopt, std::nullopt}));
+  ASSERT_EQ(gone.size(), 1u);
+  EXPECT_EQ(gone[0].id, "p2");
+  auto first = await(database.projects().select({{}, OrderBy{"created_at", false}, 1}));
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].id, "p1");
+  EXPECT_THROW(await(database.projects().selectSingle({})), SqlError);
+  EXPECT_EQ(await(database.projects().selectSingle(Query{{equals("id", "none")}, {}, {}})), std::nullopt);
+}
+
+TEST_F(AppDatabaseTest, JournalIdsKeepGrowingAfterDeletes) {
+  AppDatabase database(path);
+  auto entry = JournalEntriesCompanion::insert("p1", "text/a.md", "one", at(1));
+  EXPECT_EQ(await(database.journalEntries().insert(entry)), 1);
+  EXPECT_EQ(await(database.journalEntries().insert(entry)), 2);
+  EXPECT_EQ(await(database.journalEntries().remove({equals("project_id", "p1")})), 2);
+  EXPECT_EQ(await(database.journalEntries().insert(entry)), 3);
+  auto rows = await(database.journalEntries().select());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_FALSE(rows[0].flushed);
+}
+
+TEST_F(AppDatabaseTest, SQLiteRefusalsFailOnlyTheirOwnStatement) {
+  AppDatabase database(path);
+  auto badFlag = database.custom("INSERT INTO name_terms (project_id, term, source, enabled) VALUES (?, ?, ?, ?)",
+                                 {std::string("p1"), std::string("Ann"), std::string("manual"), std::int64_t{2}});
+  auto good = database.nameTerms().insert(NameTermsCompanion::insert("p1", "Ann", "manual"));
+  EXPECT_THROW(await(std::move(badFlag)), SqlError);
+  await(std::move(good));
+  auto rows = await(database.nameTerms().select());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], (NameTerm{"p1", "Ann", "manual", true}));
+}
+
+TEST_F(AppDatabaseTest, ATransactionStandsOrFallsWhole) {
+  AppDatabase database(path);
+  const auto& journal = database.journalEntries().statements();
+  auto entry = JournalEntriesCompanion::insert("p1", "text/a.md", "one", at(1));
+  await(database.journalEntries().insert(entry));
+
+  auto broken = entry;
+  broken.flushed = true;
+  std::vector<SqlStatement> failing{journal.remove({equals("project_id", "p1")}),
+                                    journal.insert(presentSlots(broken)),
+                                    SqlStatement{"INSERT INTO journal_entries (project_id) VALUES (NULL)", {}}};
+  EXPECT_THROW(await(database.transaction(failing)), SqlError);
+  auto rows = await(database.journalEntries().select());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].content, "one") << "the delete was rolled back";
+}
+
+TEST(DatabaseRowsTest, TextFormsListEveryFieldAndSlot) {
+  NameTerm term{"p1", "Ann", "manual", true};
+  EXPECT_EQ(toString(term), "NameTerm(projectId: p1, term: Ann, source: manual, enabled: true)");
+  NameTermsCompanion record = NameTermsCompanion::insert("p1", "Ann", "manual");
+  EXPECT_EQ(toString(record), "NameTermsCompanion(projectId: p1, term: Ann, source: manual, enabled: absent)");
+  EXPECT_NE(RowHash{}(term), RowHash{}(NameTerm{"p1", "Ann", "manual", false}));
+}
+
+}  // namespace
+}  // namespace tavro::data
