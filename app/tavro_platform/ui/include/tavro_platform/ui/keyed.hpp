@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace Gtk {
+class Widget;
+}
+
+// Keys name the controls and regions of the screens ("tab.manage",
+// "prompt.ok"). A key is set as the widget's name, which tests search by, and
+// as its accessible id, which accessibility tools read.
+namespace tavro::platform::ui {
+
+void setKey(Gtk::Widget& widget, const std::string& key);
+
+// The key of a widget; empty when it has none.
+std::string keyOf(const Gtk::Widget& widget);
+
+// Sets the key and hands the widget back, for use where it is made.
+template <typename W>
+W* keyed(W* widget, const std::string& key) {
+  setKey(*widget, key);
+  return widget;
+}
+
+}  // namespace tavro::platform::ui
+
+namespace tavro::platform::ui {
+
+// The first widget with that key at or below root, depth first, or null.
+Gtk::Widget* findKeyed(Gtk::Widget& root, const std::string& key);
+
+}  // namespace tavro::platform::ui

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "tavro_platform/async/clock.hpp"
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace Gtk {
+class Overlay;
+class Widget;
+}
+
+// Snack bars: short messages at the bottom of the window, one at a time,
+// each shown for its duration and then the next. The application holds one
+// messenger; anything outside a screen's own state that must reach the
+// author goes through it. A host overlay shows them; without one, messages
+// are dropped.
+//
+// Keys: "messenger.snackBar" (the bar), "messenger.snackBar.text",
+// "messenger.snackBar.action".
+namespace tavro::platform::ui {
+
+struct SnackBar {
+  explicit SnackBar(std::string text, std::chrono::milliseconds duration = std::chrono::seconds(4))
+      : text(std::move(text)), duration(duration) {}
+  SnackBar(std::string text, std::string actionLabel, std::function<void()> onAction,
+           std::chrono::milliseconds duration = std::chrono::seconds(4))
+      : text(std::move(text)), actionLabel(std::move(actionLabel)), onAction(std::move(onAction)), duration(duration) {}
+
+  std::string text;
+  std::string actionLabel;  // no action when empty
+  std::function<void()> onAction;
+  std::chrono::milliseconds duration = std::chrono::seconds(4);
+};
+
+class Messenger {
+ public:
+  explicit Messenger(Clock& clock);
+  ~Messenger();
+  Messenger(const Messenger&) = delete;
+  Messenger& operator=(const Messenger&) = delete;
+
+  // The overlay the bars show in, usually the one around the router's
+  // widget; the host must outlive the messenger or be detached first.
+  void attach(Gtk::Overlay& host);
+  void detach();
+  bool hasHost() const { return host_ != nullptr; }
+
+  void show(SnackBar bar);
+  // Removes the bar that shows and every waiting one.
+  void clear();
+
+  // The text of the bar that shows; empty when none shows.
+  std::string showing() const;
+
+ private:
+  void showNext();
+  void dismissCurrent();
+
+  Clock& clock_;
+  Gtk::Overlay* host_ = nullptr;
+  Gtk::Widget* current_ = nullptr;
+  std::string currentText_;
+  std::unique_ptr<Timer> timer_;
+  std::deque<SnackBar> waiting_;
+};
+
+}  // namespace tavro::platform::ui

@@ -1,0 +1,211 @@
+#include "tavro_platform/ui/router.hpp"
+
+#include "tavro_platform/async/completer.hpp"
+#include "tavro_platform/ui/keyed.hpp"
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <gtkmm/stack.h>
+
+#include <optional>
+
+namespace tavro::platform::ui {
+
+namespace {
+
+const Route* findRoute(const std::vector<Route>& routes, const std::string& path) {
+  for (const auto& route : routes) {
+    if (route.path == path) return &route;
+  }
+  return nullptr;
+}
+
+Gtk::Widget* buildErrorPage(const RouteState& state) {
+  auto* page = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8), "router.error");
+  page->set_valign(Gtk::ALIGN_CENTER);
+  auto* title = Gtk::make_managed<Gtk::Label>("Page not found");
+  title->get_style_context()->add_class("title");
+  auto* detail = Gtk::make_managed<Gtk::Label>("There is no page at " + state.location + ".");
+  detail->set_line_wrap(true);
+  page->pack_start(*title, Gtk::PACK_SHRINK);
+  page->pack_start(*detail, Gtk::PACK_SHRINK);
+  page->show_all();
+  return page;
+}
+
+Gtk::Widget* buildPage(const Route* route, const RouteState& state) {
+  Gtk::Widget* page = route ? route->builder(state) : buildErrorPage(state);
+  page->show();
+  return page;
+}
+
+}  // namespace
+
+class Router::Impl final : public NavigationShell {
+ public:
+  Impl(ShellRoute shell, std::vector<Route> routes)
+      : shellRoute_(std::move(shell)), routes_(std::move(routes)), branchPages_(shellRoute_.branches.size()) {
+    root_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
+    branches_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
+    branches_.show();
+    root_.show();
+  }
+
+  ~Impl() override {
+    // Pushed pages that never closed end their waiters as abandoned.
+    entries_.clear();
+  }
+
+  Gtk::Widget& root() { return root_; }
+
+  void go(const std::string& text, std::any extra) {
+    RouteState state{text, Location::parse(text), std::move(extra)};
+    int branch = branchOf(state.parsed.path);
+    if (branch >= 0) {
+      buildShellOnce();
+      closePushed();
+      replaceBase(Entry{text, shellWidget_, true, std::nullopt});
+      branchStates_[branch] = state;
+      goBranch(branch);
+      return;
+    }
+    Gtk::Widget* page = buildPage(findRoute(routes_, state.parsed.path), state);
+    closePushed();
+    replaceBase(Entry{text, page, false, std::nullopt});
+    locationChanged_.emit();
+  }
+
+  Task<std::any> push(const std::string& text, std::any extra) {
+    RouteState state{text, Location::parse(text), std::move(extra)};
+    Gtk::Widget* page = buildPage(findRoute(routes_, state.parsed.path), state);
+    Completer<std::any> closed;
+    Task<std::any> result = closed.task();
+    root_.add(*page);
+    root_.set_visible_child(*page);
+    entries_.push_back(Entry{text, page, false, closed});
+    locationChanged_.emit();
+    return result;
+  }
+
+  void pop(std::any result) {
+    if (!canPop()) throw std::logic_error("There is no pushed page to close");
+    Entry top = std::move(entries_.back());
+    entries_.pop_back();
+    root_.remove(*top.widget);
+    root_.set_visible_child(*entries_.back().widget);
+    top.closed->complete(std::move(result));
+    locationChanged_.emit();
+  }
+
+  bool canPop() const { return entries_.size() > 1; }
+
+  std::string location() const {
+    if (entries_.empty()) return "";
+    const Entry& top = entries_.back();
+    if (top.isShell) return branchLocation(current_);
+    return top.location;
+  }
+
+  sigc::signal<void()>& locationChanged() { return locationChanged_; }
+
+  // NavigationShell
+  int currentIndex() const override { return current_; }
+  int branchCount() const override { return static_cast<int>(shellRoute_.branches.size()); }
+  Gtk::Widget& branches() override { return branches_; }
+  sigc::signal<void(int)>& signalBranchChanged() override { return branchChanged_; }
+
+  void goBranch(int index) override {
+    if (index < 0 || index >= branchCount()) throw std::out_of_range("No tab at index " + std::to_string(index));
+    if (!branchPages_[index]) {
+      RouteState state = branchStates_.count(index) ? branchStates_[index] : defaultBranchState(index);
+      branchPages_[index] = buildPage(&shellRoute_.branches[index], state);
+      branches_.add(*branchPages_[index]);
+    }
+    branches_.set_visible_child(*branchPages_[index]);
+    bool changed = current_ != index;
+    current_ = index;
+    if (changed) branchChanged_.emit(index);
+    if (!entries_.empty() && entries_.back().isShell) locationChanged_.emit();
+  }
+
+ private:
+  struct Entry {
+    std::string location;
+    Gtk::Widget* widget;
+    bool isShell;
+    std::optional<Completer<std::any>> closed;  // pushed pages only
+  };
+
+  int branchOf(const std::string& path) const {
+    for (std::size_t i = 0; i < shellRoute_.branches.size(); ++i) {
+      if (shellRoute_.branches[i].path == path) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  RouteState defaultBranchState(int index) const {
+    const std::string& path = shellRoute_.branches[index].path;
+    return RouteState{path, Location::parse(path), {}};
+  }
+
+  std::string branchLocation(int index) const {
+    auto found = branchStates_.find(index);
+    return found != branchStates_.end() ? found->second.location : shellRoute_.branches[index].path;
+  }
+
+  // The shell is made on the first visit to a tab and then lives as long as
+  // the router, hidden while a page replaces it.
+  void buildShellOnce() {
+    if (shellWidget_) return;
+    shellWidget_ = shellRoute_.builder(*this);
+    shellWidget_->show();
+    root_.add(*shellWidget_);
+  }
+
+  void closePushed() {
+    while (canPop()) pop({});
+  }
+
+  void replaceBase(Entry base) {
+    if (!entries_.empty()) {
+      Entry old = std::move(entries_.front());
+      entries_.clear();
+      if (!old.isShell) root_.remove(*old.widget);
+    }
+    if (!base.isShell) root_.add(*base.widget);
+    root_.set_visible_child(*base.widget);
+    entries_.push_back(std::move(base));
+  }
+
+  ShellRoute shellRoute_;
+  std::vector<Route> routes_;
+  Gtk::Stack root_;
+  Gtk::Stack branches_;
+  Gtk::Widget* shellWidget_ = nullptr;
+  std::vector<Gtk::Widget*> branchPages_;
+  std::map<int, RouteState> branchStates_;
+  int current_ = -1;
+  std::vector<Entry> entries_;  // the base page first, then pushed pages
+  sigc::signal<void()> locationChanged_;
+  sigc::signal<void(int)> branchChanged_;
+};
+
+Router::Router(ShellRoute shell, std::vector<Route> routes, const std::string& initialLocation)
+    : impl_(std::make_unique<Impl>(std::move(shell), std::move(routes))) {
+  impl_->go(initialLocation, {});
+}
+
+Router::~Router() = default;
+
+Gtk::Widget& Router::widget() { return impl_->root(); }
+void Router::go(const std::string& location, std::any extra) { impl_->go(location, std::move(extra)); }
+Task<std::any> Router::push(const std::string& location, std::any extra) {
+  return impl_->push(location, std::move(extra));
+}
+void Router::pop(std::any result) { impl_->pop(std::move(result)); }
+bool Router::canPop() const { return impl_->canPop(); }
+std::string Router::location() const { return impl_->location(); }
+sigc::signal<void()>& Router::signalLocationChanged() { return impl_->locationChanged(); }
+NavigationShell& Router::shell() { return *impl_; }
+
+}  // namespace tavro::platform::ui

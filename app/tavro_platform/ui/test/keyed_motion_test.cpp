@@ -1,0 +1,48 @@
+#include "gtk_test_init.hpp"
+#include "tavro_platform/ui/keyed.hpp"
+#include "tavro_platform/ui/motion.hpp"
+
+#include <gtest/gtest.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/settings.h>
+
+namespace tavro::platform::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(KeyedTest, KeyIsNameAndAccessibleIdAndFindable) {
+  ensureGtk();
+  Gtk::Box root;
+  auto* inner = Gtk::make_managed<Gtk::Box>();
+  auto* ok = keyed(Gtk::make_managed<Gtk::Button>("OK"), "prompt.ok");
+  inner->pack_start(*ok);
+  root.pack_start(*inner);
+  root.pack_start(*Gtk::make_managed<Gtk::Button>("Other"));
+
+  EXPECT_EQ(keyOf(*ok), "prompt.ok");
+  EXPECT_EQ(ok->get_name(), "prompt.ok");
+  EXPECT_STREQ(atk_object_get_accessible_id(gtk_widget_get_accessible(GTK_WIDGET(ok->gobj()))), "prompt.ok");
+  EXPECT_EQ(findKeyed(root, "prompt.ok"), ok);
+  EXPECT_EQ(findKeyed(root, "prompt.cancel"), nullptr);
+  EXPECT_EQ(keyOf(root), "");
+  // A widget's type name is its default name, never a key.
+  EXPECT_EQ(findKeyed(root, "GtkButton"), nullptr);
+}
+
+TEST(MotionTest, DurationsFollowTheDesktopAnimationSetting) {
+  ensureGtk();
+  Gtk::Box widget;
+  auto settings = Gtk::Settings::get_default();
+  settings->property_gtk_enable_animations() = true;
+  EXPECT_TRUE(Motion::on(widget));
+  EXPECT_EQ(Motion::of(widget, 220ms), 220ms);
+  settings->property_gtk_enable_animations() = false;
+  EXPECT_FALSE(Motion::on(widget));
+  EXPECT_EQ(Motion::of(widget, 220ms), 0ms);
+  settings->property_gtk_enable_animations() = true;
+}
+
+}  // namespace
+}  // namespace tavro::platform::ui

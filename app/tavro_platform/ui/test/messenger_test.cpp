@@ -1,0 +1,91 @@
+#include "tavro_platform/ui/messenger.hpp"
+
+#include "gtk_test_init.hpp"
+#include "tavro_platform/testing/fake_clock.hpp"
+#include "tavro_platform/testing/loop.hpp"
+#include "tavro_platform/ui/keyed.hpp"
+
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/window.h>
+
+namespace tavro::platform::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+class MessengerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ensureGtk();
+    host.add(content);
+    window.add(host);
+    window.show_all();
+  }
+
+  Gtk::Window window;
+  Gtk::Overlay host;
+  Gtk::Label content{"page"};
+  platform::testing::FakeClock clock;
+};
+
+TEST_F(MessengerTest, WithoutHostMessagesAreDropped) {
+  Messenger messenger(clock);
+  messenger.show(SnackBar("lost"));
+  EXPECT_EQ(messenger.showing(), "");
+  messenger.attach(host);
+  EXPECT_EQ(messenger.showing(), "");  // nothing was kept for later
+}
+
+TEST_F(MessengerTest, BarsShowOneAtATimeForTheirDuration) {
+  Messenger messenger(clock);
+  messenger.attach(host);
+  messenger.show(SnackBar("first", 4s));
+  messenger.show(SnackBar("second", 2s));
+
+  EXPECT_EQ(messenger.showing(), "first");
+  auto* text = findKeyed(window, "messenger.snackBar.text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(static_cast<Gtk::Label*>(text)->get_text(), "first");
+
+  clock.advance(3999ms);
+  EXPECT_EQ(messenger.showing(), "first");
+  clock.advance(1ms);
+  EXPECT_EQ(messenger.showing(), "second");
+  clock.advance(2s);
+  EXPECT_EQ(messenger.showing(), "");
+  EXPECT_EQ(findKeyed(window, "messenger.snackBar"), nullptr);
+}
+
+TEST_F(MessengerTest, ClearRemovesShowingAndWaitingBars) {
+  Messenger messenger(clock);
+  messenger.attach(host);
+  messenger.show(SnackBar("one"));
+  messenger.show(SnackBar("two"));
+  messenger.clear();
+  EXPECT_EQ(messenger.showing(), "");
+  EXPECT_EQ(findKeyed(window, "messenger.snackBar"), nullptr);
+  clock.advance(10s);
+  EXPECT_EQ(messenger.showing(), "");
+  EXPECT_EQ(clock.pendingTimers(), 0u);
+}
+
+TEST_F(MessengerTest, ActionRunsAndDismissesTheBar) {
+  Messenger messenger(clock);
+  messenger.attach(host);
+  int undone = 0;
+  messenger.show(SnackBar("Applied 3 changes", "Undo", [&] { ++undone; }));
+  messenger.show(SnackBar("next"));
+  auto* action = findKeyed(window, "messenger.snackBar.action");
+  ASSERT_NE(action, nullptr);
+  static_cast<Gtk::Button*>(action)->clicked();
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(undone, 1);
+  EXPECT_EQ(messenger.showing(), "next");
+  EXPECT_EQ(findKeyed(window, "messenger.snackBar.action"), nullptr);
+}
+
+}  // namespace
+}  // namespace tavro::platform::ui

@@ -1,0 +1,223 @@
+#include "tavro_platform/ui/router.hpp"
+
+#include "gtk_test_init.hpp"
+#include "tavro_platform/testing/loop.hpp"
+#include "tavro_platform/ui/keyed.hpp"
+
+#include <gtest/gtest.h>
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include <map>
+
+namespace tavro::platform::ui {
+namespace {
+
+using platform::testing::runUntilDone;
+using platform::testing::runUntilIdle;
+
+struct Note {
+  std::string text;
+};
+
+// A router with two tabs and a few pages; each page built counts its builds
+// and shows what it received.
+class RouterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ensureGtk(); }
+
+  Gtk::Widget* page(const std::string& key, const std::string& text = "") {
+    ++builds[key];
+    auto* label = keyed(Gtk::make_managed<Gtk::Label>(text), key);
+    return label;
+  }
+
+  std::unique_ptr<Router> makeRouter(const std::string& first) {
+    ShellRoute shell{
+        {Route{"/plan", [this](const RouteState&) { return page("plan.page"); }},
+         Route{"/write", [this](const RouteState&) { return page("write.page"); }}},
+        [this](NavigationShell& navigation) -> Gtk::Widget* {
+          ++builds["shell"];
+          auto* box = keyed(Gtk::make_managed<Gtk::Box>(), "shell");
+          box->pack_start(navigation.branches());
+          return box;
+        }};
+    std::vector<Route> routes{
+        Route{"/settings", [this](const RouteState&) { return page("settings.page"); }},
+        Route{"/settings/speech",
+              [this](const RouteState& state) {
+                return page("speech.page", state.queryParameter("at").value_or("(no section)"));
+              }},
+        Route{"/note", [this](const RouteState& state) { return page("note.page", state.requireExtra<Note>().text); }},
+    };
+    auto router = std::make_unique<Router>(std::move(shell), std::move(routes), first);
+    window.add(router->widget());
+    window.show_all();
+    return router;
+  }
+
+  std::string visibleText(const std::string& key) {
+    auto* widget = findKeyed(window, key);
+    if (!widget || !widget->is_visible() || !widget->get_mapped()) return "(hidden)";
+    return static_cast<Gtk::Label*>(widget)->get_text();
+  }
+
+  Gtk::Window window;
+  std::map<std::string, int> builds;
+};
+
+TEST(LocationTest, ParsesPathAndDecodedQuery) {
+  struct Case {
+    const char* text;
+    const char* path;
+    std::map<std::string, std::string> query;
+  };
+  const Case cases[] = {
+      {"/write", "/write", {}},
+      {"/write/", "/write", {}},
+      {"settings", "/settings", {}},
+      {"/settings/speech?at=readAloud", "/settings/speech", {{"at", "readAloud"}}},
+      {"/history?doc=abc&x=1", "/history", {{"doc", "abc"}, {"x", "1"}}},
+      {"/history?doc=a%20b+c", "/history", {{"doc", "a b c"}}},
+      {"/history?doc=", "/history", {{"doc", ""}}},
+      {"/history?flag&&doc=2&doc=3", "/history", {{"flag", ""}, {"doc", "3"}}},
+      {"/find#top", "/find", {}},
+  };
+  for (const auto& c : cases) {
+    Location location = Location::parse(c.text);
+    EXPECT_EQ(location.path, c.path) << c.text;
+    EXPECT_EQ(location.query, c.query) << c.text;
+  }
+}
+
+TEST_F(RouterTest, TabPageStaysAliveAcrossTabSwitches) {
+  auto router = makeRouter("/write");
+  auto* writePage = findKeyed(window, "write.page");
+  ASSERT_NE(writePage, nullptr);
+  static_cast<Gtk::Label*>(writePage)->set_text("typed so far");
+
+  router->go("/plan");
+  runUntilIdle();
+  EXPECT_EQ(router->shell().currentIndex(), 0);
+  EXPECT_EQ(visibleText("write.page"), "(hidden)");
+  router->go("/write");
+  runUntilIdle();
+
+  EXPECT_EQ(findKeyed(window, "write.page"), writePage);
+  EXPECT_EQ(visibleText("write.page"), "typed so far");
+  EXPECT_EQ(builds["write.page"], 1);
+  EXPECT_EQ(builds["plan.page"], 1);
+  EXPECT_EQ(builds["shell"], 1);
+  EXPECT_EQ(router->location(), "/write");
+}
+
+TEST_F(RouterTest, BranchIsBuiltOnFirstVisitAndReportsChanges) {
+  auto router = makeRouter("/write");
+  EXPECT_EQ(builds["plan.page"], 0);
+  std::vector<int> changes;
+  router->shell().signalBranchChanged().connect([&](int index) { changes.push_back(index); });
+  router->shell().goBranch(0);
+  router->shell().goBranch(0);
+  router->shell().goBranch(1);
+  EXPECT_EQ(changes, (std::vector<int>{0, 1}));
+  EXPECT_EQ(builds["plan.page"], 1);
+  EXPECT_THROW(router->shell().goBranch(2), std::out_of_range);
+}
+
+TEST_F(RouterTest, QueryParametersReachThePage) {
+  auto router = makeRouter("/write");
+  struct Case {
+    const char* location;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"/settings/speech?at=readAloud", "readAloud"},
+      {"/settings/speech?at=other", "other"},
+      {"/settings/speech", "(no section)"},
+  };
+  for (const auto& c : cases) {
+    router->go(c.location);
+    runUntilIdle();
+    EXPECT_EQ(visibleText("speech.page"), c.shown) << c.location;
+    EXPECT_EQ(router->location(), c.location);
+  }
+}
+
+TEST_F(RouterTest, UnknownPathShowsTheErrorPage) {
+  auto router = makeRouter("/nowhere");
+  runUntilIdle();
+  auto* error = findKeyed(window, "router.error");
+  ASSERT_NE(error, nullptr);
+  EXPECT_TRUE(error->get_mapped());
+
+  router->go("/write");
+  runUntilIdle();
+  EXPECT_EQ(findKeyed(window, "router.error"), nullptr);  // the old base page is gone
+
+  auto pushed = router->push("/settings/missing");
+  runUntilIdle();
+  ASSERT_NE(findKeyed(window, "router.error"), nullptr);
+  EXPECT_TRUE(findKeyed(window, "router.error")->get_mapped());
+  router->pop();
+  EXPECT_FALSE(runUntilDone(pushed).has_value());
+}
+
+TEST_F(RouterTest, PushedPageReturnsItsResultAndBackReturnsToTheTab) {
+  auto router = makeRouter("/plan");
+  auto closed = router->push("/settings");
+  runUntilIdle();
+  EXPECT_EQ(router->location(), "/settings");
+  EXPECT_EQ(visibleText("settings.page"), "");
+  EXPECT_EQ(visibleText("plan.page"), "(hidden)");
+  EXPECT_TRUE(router->canPop());
+  EXPECT_FALSE(closed.isDone());
+
+  router->pop(std::string("chosen"));
+  std::any result = runUntilDone(closed);
+  ASSERT_EQ(result.type(), typeid(std::string));
+  EXPECT_EQ(std::any_cast<std::string>(result), "chosen");
+  EXPECT_EQ(router->location(), "/plan");
+  EXPECT_EQ(findKeyed(window, "settings.page"), nullptr);
+  EXPECT_EQ(visibleText("plan.page"), "");
+  EXPECT_FALSE(router->canPop());
+  EXPECT_THROW(router->pop(), std::logic_error);
+}
+
+TEST_F(RouterTest, GoClosesPushedPagesWithoutAResult) {
+  auto router = makeRouter("/plan");
+  auto first = router->push("/settings");
+  auto second = router->push("/settings/speech?at=dictation");
+  router->go("/write");
+  EXPECT_FALSE(runUntilDone(first).has_value());
+  EXPECT_FALSE(runUntilDone(second).has_value());
+  EXPECT_EQ(router->location(), "/write");
+  EXPECT_FALSE(router->canPop());
+}
+
+TEST_F(RouterTest, ExtraObjectIsRequiredWhereTheRouteNeedsIt) {
+  auto router = makeRouter("/write");
+  auto opened = router->push("/note", Note{"remember"});
+  runUntilIdle();
+  EXPECT_EQ(visibleText("note.page"), "remember");
+  router->pop();
+  runUntilDone(opened);
+
+  EXPECT_THROW(router->go("/note"), std::logic_error);
+  EXPECT_THROW(router->go("/note", std::string("not a note")), std::logic_error);
+  EXPECT_EQ(router->location(), "/write");  // a failed build leaves the page that showed
+}
+
+TEST_F(RouterTest, ReplacedPageIsRebuiltButTheShellIsKept) {
+  auto router = makeRouter("/settings");
+  EXPECT_EQ(builds["shell"], 0);
+  router->go("/write");
+  router->go("/settings");
+  router->go("/write");
+  EXPECT_EQ(builds["settings.page"], 2);
+  EXPECT_EQ(builds["shell"], 1);
+  EXPECT_EQ(builds["write.page"], 1);
+}
+
+}  // namespace
+}  // namespace tavro::platform::ui
