@@ -29,6 +29,10 @@ constexpr std::string_view vulgar_fraction_text =
 constexpr std::string_view email_provider_text =
     "gmail\nruvido\noutlook\nhotmail\nyahoo\nlive\nyandex\norange\nwanadoo\nweb\ncomcast\n";
 
+constexpr std::string_view ipa_segment_text =
+#include "tables/ipa_segment_text.inc"
+    ;
+
 std::vector<TsvRow> build_symbol_names() { return load_tsv_pairs(symbol_name_text); }
 std::vector<char32_t> build_currency_signs() { return sorted_char_list(currency_sign_text); }
 std::vector<char32_t> build_alphabetic() { return sorted_char_list(alphabetic_text); }
@@ -68,6 +72,11 @@ WordTable build_vulgar_fraction_table()
 WordTable build_email_provider_table()
 {
     return load_tsv_table(email_provider_text);
+}
+
+WordTable build_ipa_segment_table()
+{
+    return load_tsv_table(ipa_segment_text);
 }
 
 } // namespace tavro::normaliser

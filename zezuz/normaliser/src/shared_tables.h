@@ -19,5 +19,8 @@ bool debug_tags_enabled();
 // Each user keeps its own copy: these make a fresh table for its static.
 WordTable build_vulgar_fraction_table();
 WordTable build_email_provider_table();
+// Segments of the International Phonetic Alphabet (521 rows, spoken as
+// written), for finding phonetic markup.
+WordTable build_ipa_segment_table();
 
 } // namespace tavro::normaliser

@@ -1,6 +1,7 @@
 #include "built_once.h"
 #include "shared_tables.h"
 #include "text/unicode_classes.h"
+#include "text/utf8.h"
 #include "text/whitespace.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,33 @@ TEST(SharedTables, SymbolNamesAndWordTables)
     const WordTable providers = build_email_provider_table();
     ASSERT_EQ(providers.entries.size(), 11u);
     EXPECT_EQ(providers.entries[10].spoken, "comcast");
+}
+
+TEST(SharedTables, PhoneticSegments)
+{
+    const WordTable segments = build_ipa_segment_table();
+    ASSERT_EQ(segments.entries.size(), 521u);
+    const char* first[] = {"a", "aoj", "aəj", "aː"};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(segments.entries[i].written, first[i]);
+    EXPECT_EQ(segments.entries.back().written, "‿");
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < segments.entries.size(); ++i) {
+        const WordTableEntry& e = segments.entries[i];
+        EXPECT_EQ(e.spoken, e.written);
+        if (i > 0) {
+            EXPECT_LT(to_code_points(segments.entries[i - 1].written), to_code_points(e.written)) << e.written;
+        }
+        bytes += e.written.size() + 1;
+    }
+    EXPECT_EQ(bytes - 1, 2532u); // one a line, no final line feed
+
+    const CodePoints text = to_code_points("t͡sʰa");
+    PrefixWalk walk = word_table_prefix_walk(segments, text, 0);
+    std::vector<std::string> found;
+    while (const auto match = word_table_prefix_next(walk))
+        found.push_back(match->entry->written);
+    EXPECT_EQ(found, (std::vector<std::string>{"t", "t͡s", "t͡sʰ"}));
 }
 
 int init_runs = 0;

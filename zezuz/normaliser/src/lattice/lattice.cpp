@@ -1,6 +1,7 @@
 #include "lattice/lattice.h"
 
 #include "lattice/profiles.h"
+#include "per_thread.h"
 #include "shared_tables.h"
 #include "text/unicode_classes.h"
 
@@ -48,7 +49,6 @@ struct LatticeScratch {
     std::vector<SpanCandidate> proposals;
     std::vector<PathStep> path;
     std::vector<std::uint32_t> digits;
-    bool in_use = false;
 
     void clear()
     {
@@ -66,22 +66,16 @@ struct LatticeScratch {
 // proposer that runs a lattice of its own) gets a fresh record.
 class ScratchLease {
 public:
-    ScratchLease()
-    {
-        thread_local LatticeScratch shared;
-        record_ = shared.in_use ? &own_ : &shared;
-        record_->in_use = true;
-    }
-    ~ScratchLease()
-    {
-        record_->clear();
-        record_->in_use = false;
-    }
-    LatticeScratch& operator*() { return *record_; }
+    ScratchLease() : lease_(PerThreadSlot<Exclusive<LatticeScratch>>::get().try_borrow()) {}
+    ~ScratchLease() { record().clear(); }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+
+    LatticeScratch& record() { return lease_ ? **lease_ : own_; }
 
 private:
     LatticeScratch own_;
-    LatticeScratch* record_;
+    std::optional<Exclusive<LatticeScratch>::Lease> lease_;
 };
 
 bool is_lattice_whitespace(char32_t cp, int profile)
@@ -142,7 +136,7 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
     const Tagger* matcher = language.span_matcher();
 
     ScratchLease lease;
-    LatticeScratch& s = *lease;
+    LatticeScratch& s = lease.record();
     s.cells.assign((n + 1) * states, LatticeCell{});
     auto cell = [&](std::size_t pos, int state) -> LatticeCell& { return s.cells[pos * states + state]; };
     cell(0, 0).kind = CellKind::whitespace;
