@@ -1,0 +1,178 @@
+#include "tavro/editor/word_diff.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <unordered_map>
+
+namespace tavro::editor {
+namespace {
+
+// The byte length of the white-space character at the start of text, or 0.
+// White space is ECMAScript's \s: ASCII tab to carriage return and space,
+// U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F, U+3000
+// and U+FEFF. Each is matched as its UTF-8 bytes.
+std::size_t whiteSpaceLength(std::string_view text) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char first = byte(0);
+  if (first == 0x20 || (first >= 0x09 && first <= 0x0D)) return 1;
+  if (first == 0xC2 && text.size() >= 2 && byte(1) == 0xA0) return 2;
+  if (text.size() < 3) return 0;
+  const unsigned char second = byte(1), third = byte(2);
+  switch (first) {
+    case 0xE1:
+      return second == 0x9A && third == 0x80 ? 3 : 0;
+    case 0xE2:
+      if (second == 0x80) {
+        return (third >= 0x80 && third <= 0x8A) || third == 0xA8 || third == 0xA9 || third == 0xAF ? 3 : 0;
+      }
+      return second == 0x81 && third == 0x9F ? 3 : 0;
+    case 0xE3:
+      return second == 0x80 && third == 0x80 ? 3 : 0;
+    case 0xEF:
+      return second == 0xBB && third == 0xBF ? 3 : 0;
+    default:
+      return 0;
+  }
+}
+
+// The length of one UTF-8 character (or of a stray byte) at the start.
+std::size_t characterLength(std::string_view text) {
+  const unsigned char first = static_cast<unsigned char>(text[0]);
+  std::size_t length = first < 0x80 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
+  if (length > text.size()) return 1;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
+}
+
+// Maximal runs of white space and maximal runs of anything else; the
+// tokens join back to the text.
+std::vector<std::string_view> tokenise(std::string_view text) {
+  std::vector<std::string_view> tokens;
+  std::size_t start = 0;
+  bool startIsSpace = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::string_view rest = text.substr(i);
+    const std::size_t space = whiteSpaceLength(rest);
+    const bool isSpace = space > 0;
+    if (i > start && isSpace != startIsSpace) {
+      tokens.push_back(text.substr(start, i - start));
+      start = i;
+    }
+    if (i == start) startIsSpace = isSpace;
+    i += isSpace ? space : characterLength(rest);
+  }
+  if (i > start) tokens.push_back(text.substr(start, i - start));
+  return tokens;
+}
+
+class SegmentList {
+ public:
+  void emit(DiffOp op, std::string_view text) {
+    if (text.empty()) return;
+    if (!segments_.empty() && segments_.back().op == op) {
+      segments_.back().text += text;
+    } else {
+      segments_.push_back(DiffSegment{op, std::string(text)});
+    }
+  }
+  std::vector<DiffSegment> take() { return std::move(segments_); }
+
+ private:
+  std::vector<DiffSegment> segments_;
+};
+
+std::string_view joined(std::string_view whole, const std::vector<std::string_view>& tokens, std::size_t from,
+                        std::size_t to) {
+  if (from >= to) return {};
+  const char* start = tokens[from].data();
+  const char* end = tokens[to - 1].data() + tokens[to - 1].size();
+  return whole.substr(static_cast<std::size_t>(start - whole.data()), static_cast<std::size_t>(end - start));
+}
+
+// Longest common subsequence over the middle tokens, compared as small
+// integers. Below the cell cap the shorter side has at most 2,000 tokens,
+// so every table value fits 16 bits.
+void diffMiddle(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b, SegmentList& out) {
+  std::unordered_map<std::string_view, std::uint32_t> ids;
+  auto intern = [&](const std::vector<std::string_view>& tokens) {
+    std::vector<std::uint32_t> result;
+    result.reserve(tokens.size());
+    for (std::string_view token : tokens) {
+      result.push_back(ids.emplace(token, static_cast<std::uint32_t>(ids.size())).first->second);
+    }
+    return result;
+  };
+  const std::vector<std::uint32_t> x = intern(a);
+  const std::vector<std::uint32_t> y = intern(b);
+  const std::size_t n = x.size(), m = y.size(), width = m + 1;
+  std::vector<std::uint16_t> table((n + 1) * width, 0);
+  auto at = [&](std::size_t i, std::size_t j) -> std::uint16_t& { return table[i * width + j]; };
+  for (std::size_t i = n; i-- > 0;) {
+    for (std::size_t j = m; j-- > 0;) {
+      at(i, j) = x[i] == y[j] ? static_cast<std::uint16_t>(at(i + 1, j + 1) + 1) : std::max(at(i + 1, j), at(i, j + 1));
+    }
+  }
+  std::size_t i = 0, j = 0;
+  while (i < n && j < m) {
+    if (x[i] == y[j]) {
+      out.emit(DiffOp::same, a[i++]);
+      ++j;
+    } else if (at(i + 1, j) < at(i, j + 1)) {
+      out.emit(DiffOp::added, b[j++]);
+    } else {
+      out.emit(DiffOp::removed, a[i++]);
+    }
+  }
+  for (; i < n; ++i) out.emit(DiffOp::removed, a[i]);
+  for (; j < m; ++j) out.emit(DiffOp::added, b[j]);
+}
+
+}  // namespace
+
+std::string_view diffOpName(DiffOp op) {
+  switch (op) {
+    case DiffOp::same: return "same";
+    case DiffOp::added: return "added";
+    case DiffOp::removed: return "removed";
+  }
+  return "same";
+}
+
+std::string toString(const DiffSegment& segment) {
+  return std::string(diffOpName(segment.op)) + "(\"" + segment.text + "\")";
+}
+
+void PrintTo(const DiffSegment& segment, std::ostream* out) { *out << toString(segment); }
+
+std::vector<DiffSegment> diffWords(std::string_view oldText, std::string_view newText) {
+  const std::vector<std::string_view> oldTokens = tokenise(oldText);
+  const std::vector<std::string_view> newTokens = tokenise(newText);
+  const std::size_t oldCount = oldTokens.size(), newCount = newTokens.size();
+
+  std::size_t prefix = 0;
+  while (prefix < oldCount && prefix < newCount && oldTokens[prefix] == newTokens[prefix]) ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < oldCount - prefix && suffix < newCount - prefix &&
+         oldTokens[oldCount - 1 - suffix] == newTokens[newCount - 1 - suffix]) {
+    ++suffix;
+  }
+
+  SegmentList out;
+  out.emit(DiffOp::same, joined(oldText, oldTokens, 0, prefix));
+  const std::vector<std::string_view> a(oldTokens.begin() + prefix, oldTokens.end() - suffix);
+  const std::vector<std::string_view> b(newTokens.begin() + prefix, newTokens.end() - suffix);
+  if (a.size() * b.size() <= kWordDiffCellCap) {
+    diffMiddle(a, b, out);
+  } else {
+    out.emit(DiffOp::removed, joined(oldText, oldTokens, prefix, oldCount - suffix));
+    out.emit(DiffOp::added, joined(newText, newTokens, prefix, newCount - suffix));
+  }
+  out.emit(DiffOp::same, joined(oldText, oldTokens, oldCount - suffix, oldCount));
+  return out.take();
+}
+
+}  // namespace tavro::editor
