@@ -45,26 +45,20 @@ void run_in_thread(Body body)
 
 TEST(PerThreadSlot, EachThreadHasItsOwnRecordUntilItEnds)
 {
-    std::atomic<int> live_inside{0};
-    CountedRecord* first = nullptr;
-    CountedRecord* second = nullptr;
-    auto use = [&](CountedRecord*& seen) {
+    std::vector<int> live_inside;
+    // A record shared between threads would hold the first thread's item too.
+    auto use = [&] {
         EXPECT_FALSE(CountedSlot::alive());
         CountedRecord& record = CountedSlot::get();
         record.items.push_back(1);
         EXPECT_EQ(&CountedSlot::get(), &record); // kept for the thread
         EXPECT_EQ(CountedSlot::get().items.size(), 1u);
-        seen = &record;
-        live_inside = CountedRecord::live.load();
+        live_inside.push_back(CountedRecord::live.load());
     };
-    run_in_thread([&] { use(first); });
-    EXPECT_EQ(live_inside, 1);
-    EXPECT_EQ(CountedRecord::live, 0); // freed at thread exit
-    std::thread a([&] { use(first); });
-    a.join();
-    std::thread b([&] { use(second); });
-    b.join();
-    EXPECT_EQ(CountedRecord::live, 0);
+    run_in_thread(use);
+    run_in_thread(use);
+    EXPECT_EQ(live_inside, (std::vector<int>{1, 1}));
+    EXPECT_EQ(CountedRecord::live, 0);  // freed at thread exit
     EXPECT_FALSE(CountedSlot::alive()); // the test's own thread never used it
 }
 
