@@ -32,6 +32,15 @@ class Prompts {
   static const PromptText& sceneWriter();
   static const PromptText& paragraphEditing();
   static const PromptText& placeholders();
+
+  // The instructions of a request about a scene, a chapter or the book.
+  static const PromptText& loopIntro();
+  static const PromptText& loopHowTo();
+  static const PromptText& loopEditing();
+  static const PromptText& loopFull();
+  // The fuzzing lines are fixed: the author cannot reword them.
+  static const PromptText& loopFuzzOn();
+  static const PromptText& loopFuzzOff();
 };
 
 // The fixed instruction that asks the scene writer for its notes.
