@@ -1,0 +1,284 @@
+#include "tavro/data/project_repository.hpp"
+
+#include <tavro_format/ids.hpp>
+#include <tavro_format/local_fs_backend.hpp>
+#include <tavro_format/project_folder.hpp>
+
+#include <filesystem>
+#include <stdexcept>
+
+// Every Task is bound to a named local before co_await: g++ 12 mishandles
+// temporaries that live across a suspension.
+namespace tavro::data {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<format::ProjectFolder> folderAt(const std::string& path) {
+  return std::make_unique<format::ProjectFolder>(std::make_shared<format::LocalFsBackend>(path));
+}
+
+Query byId(const std::string& id) { return Query{{equals("id", id)}, std::nullopt, std::nullopt}; }
+
+std::vector<ProjectSummary> summaries(const std::vector<Project>& rows) {
+  std::vector<ProjectSummary> result;
+  for (const Project& row : rows) result.push_back(ProjectSummary::fromRow(row));
+  return result;
+}
+
+bool sameFolder(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error);
+}
+
+}  // namespace
+
+ProjectRepository::ProjectRepository(AppDatabase& database, std::string root, platform::Clock& clock)
+    : database_(database), root_(std::move(root)), clock_(clock) {}
+
+DbTime ProjectRepository::now() const { return toDbTime(clock_.wallNow()); }
+
+// ---- Reading ------------------------------------------------------------------
+
+Task<std::optional<ProjectSummary>> ProjectRepository::get(std::string id) {
+  Task<std::optional<Project>> pending = database_.projects().selectSingle(byId(id));
+  std::optional<Project> row = co_await pending;
+  if (!row) co_return std::nullopt;
+  co_return ProjectSummary::fromRow(*row);
+}
+
+Task<ProjectSummary> ProjectRepository::require(std::string id) {
+  Task<std::optional<ProjectSummary>> pending = get(id);
+  std::optional<ProjectSummary> summary = co_await pending;
+  if (!summary) throw std::runtime_error("The project " + id + " is not in the library.");
+  co_return std::move(*summary);
+}
+
+Task<std::vector<ProjectSummary>> ProjectRepository::list() {
+  Query query{{isNull("deleted_at")}, OrderBy{"last_opened_at", true}, std::nullopt};
+  Task<std::vector<Project>> pending = database_.projects().select(query);
+  co_return summaries(co_await pending);
+}
+
+Task<std::optional<ProjectSummary>> ProjectRepository::lastOpened() {
+  Task<std::vector<ProjectSummary>> pending = list();
+  std::vector<ProjectSummary> all = co_await pending;
+  if (all.empty()) co_return std::nullopt;
+  co_return std::move(all.front());
+}
+
+Task<std::vector<ProjectSummary>> ProjectRepository::listDeleted() {
+  Query query{{isNotNull("deleted_at")}, OrderBy{"deleted_at", true}, std::nullopt};
+  Task<std::vector<Project>> pending = database_.projects().select(query);
+  co_return summaries(co_await pending);
+}
+
+// ---- Folders ------------------------------------------------------------------
+
+std::string ProjectRepository::uniqueFolder(std::string_view title) const {
+  const std::string name = safeFolderName(title);
+  fs::path candidate = fs::path(root_) / (name + ".tavro");
+  for (int counter = 2; fs::is_directory(candidate); ++counter) {
+    candidate = fs::path(root_) / (name + " (" + std::to_string(counter) + ").tavro");
+  }
+  return candidate.string();
+}
+
+Task<std::string> ProjectRepository::newProjectFolder(std::string title) {
+  std::string folder = uniqueFolder(title);
+  fs::create_directories(folder);
+  co_return folder;
+}
+
+// ---- Adding projects ------------------------------------------------------------
+
+Task<ProjectSummary> ProjectRepository::create(std::string title, format::ProjectType type) {
+  const std::string folder = uniqueFolder(title);
+  fs::create_directories(folder);
+  Task<format::CreatedProject> creating =
+      format::ProjectFolder::create(std::make_shared<format::LocalFsBackend>(folder), title, type);
+  format::CreatedProject created = co_await creating;
+  const DbTime at = now();
+  ProjectsCompanion row = ProjectsCompanion::insert(created.meta.id, title, std::string(format::projectTypeWire(type)),
+                                                    folder, at, at);
+  row.lastDocId = std::optional<std::string>(created.firstTextId);
+  Task<std::int64_t> inserting = database_.projects().insert(row);
+  co_await inserting;
+  Task<ProjectSummary> reading = require(created.meta.id);
+  co_return co_await reading;
+}
+
+Task<ProjectSummary> ProjectRepository::registerFolder(std::string path) {
+  auto folder = folderAt(path);
+  Task<format::ProjectMeta> reading = folder->readMeta();
+  format::ProjectMeta meta = co_await reading;
+  const DbTime at = now();
+
+  Task<std::optional<ProjectSummary>> looking = get(meta.id);
+  std::optional<ProjectSummary> known = co_await looking;
+  if (known && !known->deletedAt && !sameFolder(known->path, path) && fs::is_directory(known->path)) {
+    // A copy of a live project: re-pointing its row would hide the original.
+    meta.id = format::newId(12);
+    Task<void> writing = folder->writeMeta(meta);
+    co_await writing;
+    Task<void> acknowledging = folder->acknowledgeExternalChanges();
+    co_await acknowledging;
+    known.reset();
+  }
+
+  if (known) {
+    ProjectsCompanion change;
+    change.path = path;
+    change.title = meta.title;
+    change.type = std::string(format::projectTypeWire(meta.type));
+    change.lastOpenedAt = at;
+    change.deletedAt = std::optional<DbTime>();
+    Task<void> updating = update(meta.id, change);
+    co_await updating;
+  } else {
+    Task<format::Structure> structureReading = folder->readStructure();
+    format::Structure structure = co_await structureReading;
+    std::vector<const format::BinderNode*> documents = structure.documentsUnder(structure.draft().id);
+    ProjectsCompanion row = ProjectsCompanion::insert(meta.id, meta.title, std::string(format::projectTypeWire(meta.type)),
+                                                      path, toDbTime(std::chrono::system_clock::time_point(meta.createdAt)), at);
+    row.lastDocId = documents.empty() ? std::optional<std::string>() : std::optional<std::string>(documents.front()->id);
+    Task<std::int64_t> inserting = database_.projects().insert(row);
+    co_await inserting;
+  }
+  Task<ProjectSummary> summaryReading = require(meta.id);
+  co_return co_await summaryReading;
+}
+
+Task<ProjectSummary> ProjectRepository::duplicate(std::string id) {
+  Task<ProjectSummary> requiring = require(id);
+  ProjectSummary source = co_await requiring;
+  const std::string title = source.title + " (copy)";
+  const std::string target = uniqueFolder(title);
+  fs::create_directories(target);
+
+  auto from = std::make_shared<format::LocalFsBackend>(source.path);
+  auto to = std::make_shared<format::LocalFsBackend>(target);
+  Task<std::vector<std::string>> listing = from->list("");
+  for (const std::string& file : co_await listing) {
+    if (file.starts_with(".tavro/")) continue;
+    Task<std::optional<format::Bytes>> reading = from->read(file);
+    std::optional<format::Bytes> bytes = co_await reading;
+    if (!bytes) throw std::runtime_error("The file " + file + " of " + source.path + " cannot be read.");
+    Task<void> writing = to->write(file, std::move(*bytes));
+    co_await writing;
+  }
+
+  format::ProjectFolder copy(to);
+  Task<format::ProjectMeta> metaReading = copy.readMeta();
+  format::ProjectMeta meta = co_await metaReading;
+  meta.id = format::newId(12);
+  meta.title = title;
+  meta.createdAt = std::chrono::floor<std::chrono::microseconds>(clock_.wallNow());
+  meta.formatVersion = 1;
+  Task<void> metaWriting = copy.writeMeta(meta);
+  co_await metaWriting;
+  Task<void> acknowledging = copy.acknowledgeExternalChanges();
+  co_await acknowledging;
+
+  const auto wallNow = clock_.wallNow();
+  ProjectsCompanion row = ProjectsCompanion::insert(meta.id, title, std::string(format::projectTypeWire(meta.type)),
+                                                    target, toDbTime(wallNow),
+                                                    toDbTime(wallNow - std::chrono::milliseconds(1)));
+  row.lastDocId = source.lastDocId;
+  Task<std::int64_t> inserting = database_.projects().insert(row);
+  co_await inserting;
+  Task<ProjectSummary> summaryReading = require(meta.id);
+  co_return co_await summaryReading;
+}
+
+// ---- Changing projects ------------------------------------------------------------
+
+Task<void> ProjectRepository::update(std::string id, ProjectsCompanion change) {
+  Task<std::int64_t> pending = database_.projects().update(change, {equals("id", id)});
+  co_await pending;
+}
+
+Task<void> ProjectRepository::rename(std::string id, std::string title) {
+  Task<ProjectSummary> requiring = require(id);
+  ProjectSummary summary = co_await requiring;
+  auto folder = folderAt(summary.path);
+  Task<format::ProjectMeta> reading = folder->readMeta();
+  format::ProjectMeta meta = co_await reading;
+  Task<format::SnapshotManifest> snapshot =
+      folder->snapshots().create(format::SnapshotReason::structure, std::string("Rename project"));
+  co_await snapshot;
+  meta.title = title;
+  Task<void> writing = folder->writeMeta(meta);
+  co_await writing;
+  ProjectsCompanion change;
+  change.title = title;
+  change.lastChangeAt = std::optional<DbTime>(now());
+  Task<void> updating = update(id, change);
+  co_await updating;
+}
+
+Task<void> ProjectRepository::deleteProject(std::string id) {
+  Task<ProjectSummary> requiring = require(id);
+  ProjectSummary summary = co_await requiring;
+  const fs::path deletedFolder = fs::path(root_) / ".deleted";
+  fs::create_directories(deletedFolder);
+  const std::string target = (deletedFolder / (fs::path(summary.path).filename().string() + "-" +
+                                               std::to_string(epochMilliseconds(clock_.wallNow()))))
+                                 .string();
+  fs::rename(summary.path, target);
+  ProjectsCompanion change;
+  change.path = target;
+  change.deletedAt = std::optional<DbTime>(now());
+  Task<void> updating = update(id, change);
+  co_await updating;
+}
+
+Task<void> ProjectRepository::restoreDeleted(std::string id) {
+  Task<ProjectSummary> requiring = require(id);
+  ProjectSummary summary = co_await requiring;
+  const std::string target = uniqueFolder(summary.title);
+  fs::rename(summary.path, target);
+  ProjectsCompanion change;
+  change.path = target;
+  change.lastOpenedAt = now();
+  change.deletedAt = std::optional<DbTime>();
+  Task<void> updating = update(id, change);
+  co_await updating;
+}
+
+Task<void> ProjectRepository::markOpened(std::string id) {
+  ProjectsCompanion change;
+  change.lastOpenedAt = now();
+  Task<void> updating = update(std::move(id), change);
+  co_await updating;
+}
+
+Task<void> ProjectRepository::markChanged(std::string id) {
+  ProjectsCompanion change;
+  change.lastChangeAt = std::optional<DbTime>(now());
+  Task<void> updating = update(std::move(id), change);
+  co_await updating;
+}
+
+Task<void> ProjectRepository::markBackedUp(std::string id) {
+  ProjectsCompanion change;
+  change.lastBackupAt = std::optional<DbTime>(now());
+  Task<void> updating = update(std::move(id), change);
+  co_await updating;
+}
+
+Task<void> ProjectRepository::saveResume(std::string id, std::optional<std::string> docId, Resume resume) {
+  ProjectsCompanion change;
+  change.lastDocId = docId;
+  if (resume.cursor) {
+    change.lastCursorPara = std::optional<std::string>(resume.cursor->paragraphId);
+    change.lastCursorOffset = resume.cursor->offset;
+  }
+  if (resume.scroll) change.lastScroll = *resume.scroll;
+  if (resume.inputMode) change.lastInputMode = std::string(inputModeName(*resume.inputMode));
+  Task<void> updating = update(std::move(id), change);
+  co_await updating;
+}
+
+}  // namespace tavro::data

@@ -1,0 +1,53 @@
+#include "tavro/data/project_repository.hpp"
+
+#include <tavro_platform/text/utf16.hpp>
+
+namespace tavro::data {
+
+namespace {
+
+constexpr std::size_t maxFolderNameUnits = 60;
+
+bool refusedInFolderNames(char16_t c) {
+  return c < 0x20 || c == u'\\' || c == u'/' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' ||
+         c == u'>' || c == u'|';
+}
+
+// White space as ECMAScript's \s knows it.
+bool isWhiteSpace(char16_t c) {
+  switch (c) {
+    case u' ': case u'\t': case u'\n': case u'\v': case u'\f': case u'\r':
+    case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+      return true;
+    default:
+      return c >= 0x2000 && c <= 0x200A;
+  }
+}
+
+std::u16string trimmed(std::u16string_view text) {
+  std::size_t start = 0, end = text.size();
+  while (start < end && text[start] == u' ') ++start;
+  while (end > start && text[end - 1] == u' ') --end;
+  return std::u16string(text.substr(start, end - start));
+}
+
+}  // namespace
+
+std::string ProjectRepository::safeFolderName(std::string_view title) {
+  std::u16string folded;
+  bool inSpace = false;
+  for (char16_t c : platform::toUtf16(title)) {
+    if (refusedInFolderNames(c) || isWhiteSpace(c)) {
+      if (!inSpace) folded += u' ';
+      inSpace = true;
+    } else {
+      folded += c;
+      inSpace = false;
+    }
+  }
+  std::u16string name = trimmed(folded);
+  if (name.size() > maxFolderNameUnits) name = trimmed(name.substr(0, platform::clampOffset(name, maxFolderNameUnits)));
+  return name.empty() ? "Untitled" : platform::toUtf8(name);
+}
+
+}  // namespace tavro::data
