@@ -1,3 +1,4 @@
+#include "tavro_ai/llm/provider_models.hpp"
 #include "tavro_platform/http/http_client.hpp"
 #include "test_support.hpp"
 
@@ -105,6 +106,28 @@ TEST_F(HttpTransportTest, TheDeadlineCoversTheWholeExchange) {
   } catch (const platform::HttpError& error) {
     EXPECT_EQ(error.kind(), platform::HttpError::Kind::timeout);
   }
+}
+
+// A provider that answers with a redirect gets no second request: the key
+// would travel with it to the new host. The status is reported as the
+// provider's refusal.
+TEST_F(HttpTransportTest, ARedirectIsNotFollowedWithTheKey) {
+  FakeServer elsewhere;
+  elsewhere.reply("/v1/messages", 200, R"({"content":[{"type":"text","text":"ok"}],"stop_reason":"end_turn"})");
+  fake.server().Post("/v1/messages", [&](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect(elsewhere.url("/v1/messages"), 307);
+  });
+  auto client = providerClient(
+      ApiProvider::anthropic, fake.url(), std::string("ak-secret"), [] { return ReasoningEffort::low; },
+      [](const std::string&) { return false; }, transport);
+  ChatRequest request;
+  request.model = "claude";
+  request.maxTokens = 10;
+  request.messages = {ChatMessage::of(ChatRole::user, "Hi")};
+  const LlmException error = testing::failureOf(client->send(request));
+  EXPECT_EQ(error.status(), 307);
+  EXPECT_EQ(error.message(), "Anthropic turned the request down (error 307).");
+  EXPECT_EQ(elsewhere.requestCount(), 0u);
 }
 
 }  // namespace
