@@ -1,0 +1,95 @@
+#pragma once
+
+#include "tavro/data/project_repository.hpp"
+#include "tavro/data/project_summary.hpp"
+#include "tavro/data/turn_queue.hpp"
+
+#include <tavro_format/project_folder.hpp>
+#include <tavro_platform/async/stream.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+// The one project open in the application, and the two changes every
+// feature makes to it: its project file and its binder. Each change takes a
+// snapshot, writes, marks the project changed in the library and broadcasts
+// the new OpenProject.
+namespace tavro::data {
+
+// What operations that need an open project fail with when none is.
+class NoProjectOpen : public std::logic_error {
+ public:
+  NoProjectOpen() : std::logic_error("No project open") {}
+};
+
+struct OpenProject {
+  ProjectSummary summary;
+  format::ProjectMeta meta;
+  format::Structure structure;
+  std::int64_t revision = 0;
+
+  const std::string& id() const { return summary.id; }
+  // Always one revision later, so two successive states never compare equal.
+  OpenProject copyWith(std::optional<ProjectSummary> newSummary, std::optional<format::ProjectMeta> newMeta,
+                       std::optional<format::Structure> newStructure) const;
+  bool operator==(const OpenProject&) const = default;
+};
+
+class ProjectSession {
+ public:
+  using BackendFactory = std::function<std::shared_ptr<format::StorageBackend>(const std::string& path)>;
+  using MetaChange = std::function<format::ProjectMeta(const format::ProjectMeta&)>;
+  using StructureChange = std::function<format::Structure(const format::Structure&)>;
+
+  // Folders are read through a LocalFsBackend unless told otherwise.
+  explicit ProjectSession(ProjectRepository& repository, BackendFactory backendFactory = {});
+
+  ProjectRepository& repository() { return repository_; }
+  // Throws NoProjectOpen.
+  format::ProjectFolder& folder();
+  const std::optional<OpenProject>& current() const { return current_; }
+
+  // The open project after every change; none after close.
+  platform::Stream<std::optional<OpenProject>> changes() const { return changes_.stream(); }
+  // Plan notes, codex entries or the mind map changed.
+  platform::Stream<platform::Unit> planChanges() const { return planChanges_.stream(); }
+  // The id of each change set applied.
+  platform::Stream<std::string> appliedChangesets() const { return appliedChangesets_.stream(); }
+
+  // Replaces any open project once both of its files have been read.
+  Task<OpenProject> open(ProjectSummary summary);
+  void close();
+  // Re-reads the project file and the binder; nothing when none is open.
+  Task<void> reload();
+
+  // Changes run one at a time, each from the state the previous one left.
+  Task<format::ProjectMeta> updateMeta(MetaChange change, std::string note);
+  Task<format::Structure> mutateStructure(StructureChange change, format::SnapshotReason reason,
+                                          std::optional<std::string> note = std::nullopt, bool snapshot = true);
+  Task<void> refreshSummary();
+
+  void planChanged() { planChanges_.add(platform::Unit{}); }
+  void changesetApplied(std::string id) { appliedChangesets_.add(std::move(id)); }
+
+ private:
+  // The open folder and project, or NoProjectOpen.
+  std::pair<std::shared_ptr<format::ProjectFolder>, OpenProject> requireOpen() const;
+  // Whether folder is still the open one (no close or open in between).
+  bool stillOpen(const std::shared_ptr<format::ProjectFolder>& folder) const { return folder_ == folder; }
+  void publish(OpenProject project);
+
+  ProjectRepository& repository_;
+  BackendFactory backendFactory_;
+  std::shared_ptr<format::ProjectFolder> folder_;
+  std::optional<OpenProject> current_;
+  TurnQueue changesInTurn_;
+  platform::StreamController<std::optional<OpenProject>> changes_;
+  platform::StreamController<platform::Unit> planChanges_;
+  platform::StreamController<std::string> appliedChangesets_;
+};
+
+}  // namespace tavro::data

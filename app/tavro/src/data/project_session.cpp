@@ -1,0 +1,156 @@
+#include "tavro/data/project_session.hpp"
+
+#include <tavro_format/errors.hpp>
+#include <tavro_format/local_fs_backend.hpp>
+
+// Every Task is bound to a named local before co_await: g++ 12 mishandles
+// temporaries that live across a suspension.
+namespace tavro::data {
+
+OpenProject OpenProject::copyWith(std::optional<ProjectSummary> newSummary, std::optional<format::ProjectMeta> newMeta,
+                                  std::optional<format::Structure> newStructure) const {
+  return OpenProject{newSummary ? std::move(*newSummary) : summary, newMeta ? std::move(*newMeta) : meta,
+                     newStructure ? std::move(*newStructure) : structure, revision + 1};
+}
+
+namespace {
+
+std::shared_ptr<format::StorageBackend> localBackend(const std::string& path) {
+  return std::make_shared<format::LocalFsBackend>(path);
+}
+
+// A damaged file of the project, told with the folder it belongs to.
+[[noreturn]] void rethrowNamingFolder(const std::string& folder) {
+  try {
+    throw;
+  } catch (const format::FormatException& error) {
+    throw format::FormatException("The project in " + folder + " cannot be opened: " + error.what());
+  } catch (const std::invalid_argument& error) {
+    throw format::FormatException("The project in " + folder + " cannot be opened: " + error.what());
+  } catch (const std::out_of_range& error) {
+    throw format::FormatException("The project in " + folder + " cannot be opened: " + error.what());
+  }
+}
+
+}  // namespace
+
+ProjectSession::ProjectSession(ProjectRepository& repository, BackendFactory backendFactory)
+    : repository_(repository), backendFactory_(backendFactory ? std::move(backendFactory) : localBackend) {}
+
+format::ProjectFolder& ProjectSession::folder() {
+  if (!folder_) throw NoProjectOpen();
+  return *folder_;
+}
+
+std::pair<std::shared_ptr<format::ProjectFolder>, OpenProject> ProjectSession::requireOpen() const {
+  if (!folder_ || !current_) throw NoProjectOpen();
+  return {folder_, *current_};
+}
+
+void ProjectSession::publish(OpenProject project) {
+  current_ = std::move(project);
+  changes_.add(current_);
+}
+
+Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
+  auto folder = std::make_shared<format::ProjectFolder>(backendFactory_(summary.path));
+  format::ProjectMeta meta;
+  format::Structure structure;
+  try {
+    Task<std::vector<std::string>> checking = folder->externalChanges();
+    std::vector<std::string> changed = co_await checking;
+    if (!changed.empty()) {
+      Task<format::SnapshotManifest> snapshot = folder->snapshots().create(
+          format::SnapshotReason::externalChange, std::to_string(changed.size()) + " files changed outside Tavro");
+      co_await snapshot;
+      Task<void> acknowledging = folder->acknowledgeExternalChanges();
+      co_await acknowledging;
+    }
+    Task<format::ProjectMeta> metaReading = folder->readMeta();
+    meta = co_await metaReading;
+    Task<format::Structure> structureReading = folder->readStructure();
+    structure = co_await structureReading;
+    structure.draft();  // a binder without a draft is damaged
+  } catch (...) {
+    rethrowNamingFolder(summary.path);
+  }
+  folder_ = folder;
+  current_ = OpenProject{summary, std::move(meta), std::move(structure), 0};
+  Task<void> marking = repository_.markOpened(summary.id);
+  co_await marking;
+  changes_.add(current_);
+  co_return *current_;
+}
+
+void ProjectSession::close() {
+  folder_.reset();
+  current_.reset();
+  changes_.add(std::nullopt);
+}
+
+Task<void> ProjectSession::reload() {
+  Task<TurnQueue::Turn> waiting = changesInTurn_.acquire();
+  TurnQueue::Turn turn = co_await waiting;
+  if (!current_) co_return;
+  auto [folder, project] = requireOpen();
+  Task<format::ProjectMeta> metaReading = folder->readMeta();
+  format::ProjectMeta meta = co_await metaReading;
+  Task<format::Structure> structureReading = folder->readStructure();
+  format::Structure structure = co_await structureReading;
+  // The files on disk now, restored or changed by a change set, are ours.
+  Task<void> acknowledging = folder->acknowledgeExternalChanges();
+  co_await acknowledging;
+  if (!stillOpen(folder)) throw NoProjectOpen();
+  publish(current_->copyWith(std::nullopt, std::move(meta), std::move(structure)));
+  planChanged();
+}
+
+Task<format::ProjectMeta> ProjectSession::updateMeta(MetaChange change, std::string note) {
+  Task<TurnQueue::Turn> waiting = changesInTurn_.acquire();
+  TurnQueue::Turn turn = co_await waiting;
+  auto [folder, project] = requireOpen();
+  format::ProjectMeta meta = change(project.meta);
+  Task<format::SnapshotManifest> snapshot = folder->snapshots().create(format::SnapshotReason::structure, note);
+  co_await snapshot;
+  Task<void> writing = folder->writeMeta(meta);
+  co_await writing;
+  if (meta.title != project.meta.title) {
+    Task<void> renaming = repository_.rename(project.id(), meta.title);
+    co_await renaming;
+  }
+  Task<void> marking = repository_.markChanged(project.id());
+  co_await marking;
+  Task<std::optional<ProjectSummary>> reading = repository_.get(project.id());
+  std::optional<ProjectSummary> summary = co_await reading;
+  if (stillOpen(folder)) publish(current_->copyWith(std::move(summary), meta, std::nullopt));
+  co_return meta;
+}
+
+Task<format::Structure> ProjectSession::mutateStructure(StructureChange change, format::SnapshotReason reason,
+                                                        std::optional<std::string> note, bool snapshot) {
+  Task<TurnQueue::Turn> waiting = changesInTurn_.acquire();
+  TurnQueue::Turn turn = co_await waiting;
+  auto [folder, project] = requireOpen();
+  // A refused change throws here, before anything is written.
+  format::Structure structure = change(project.structure);
+  if (snapshot) {
+    Task<format::SnapshotManifest> taking = folder->snapshots().create(reason, note);
+    co_await taking;
+  }
+  Task<void> writing = folder->writeStructure(structure);
+  co_await writing;
+  Task<void> marking = repository_.markChanged(project.id());
+  co_await marking;
+  if (stillOpen(folder)) publish(current_->copyWith(std::nullopt, std::nullopt, structure));
+  co_return structure;
+}
+
+Task<void> ProjectSession::refreshSummary() {
+  if (!current_) co_return;
+  auto folder = folder_;
+  Task<std::optional<ProjectSummary>> reading = repository_.get(current_->id());
+  std::optional<ProjectSummary> summary = co_await reading;
+  if (summary && current_ && stillOpen(folder)) publish(current_->copyWith(std::move(summary), std::nullopt, std::nullopt));
+}
+
+}  // namespace tavro::data

@@ -1,0 +1,183 @@
+#include "tavro/data/project_session.hpp"
+
+#include "data_test_support.hpp"
+
+#include <tavro_format/errors.hpp>
+#include <tavro_format/ids.hpp>
+#include <tavro_platform/testing/fake_clock.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tavro::data {
+namespace {
+
+using format::BinderNode;
+using format::NodeKind;
+using format::SnapshotReason;
+using format::Structure;
+using testing::await;
+using testing::TempFolder;
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+class ProjectSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    summary = await(repository.create("Novel", format::ProjectType::novel));
+    subscription.emplace(session.changes().listen([this](const std::optional<OpenProject>& p) { heard.push_back(p); }));
+  }
+
+  std::vector<format::SnapshotManifest> snapshots() { return await(session.folder().snapshots().list()); }
+  ProjectSession::StructureChange appendScene(std::string id) {
+    return [id](const Structure& s) { return s.insert(BinderNode::make(id, NodeKind::text, id), s.draft().id); };
+  }
+  void settle() { platform::testing::runUntilIdle(); }
+
+  TempFolder temp;
+  AppDatabase database{temp / "tavro.sqlite"};
+  platform::testing::FakeClock clock;
+  ProjectRepository repository{database, temp / "projects", clock};
+  ProjectSession session{repository};
+  ProjectSummary summary;
+  std::vector<std::optional<OpenProject>> heard;
+  std::optional<platform::Subscription> subscription;
+};
+
+TEST_F(ProjectSessionTest, OpeningSnapshotsFilesChangedOutsideOnce) {
+  OpenProject first = await(session.open(summary));
+  EXPECT_EQ(first.revision, 0);
+  EXPECT_EQ(first.meta.title, "Novel");
+  EXPECT_TRUE(snapshots().empty()) << "nothing changed outside";
+
+  const std::string scene = *summary.lastDocId;
+  std::ofstream(summary.path + "/text/" + scene + ".md", std::ios::app) << "\nWritten elsewhere.\n";
+  await(session.open(summary));
+  auto taken = snapshots();
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].reason, SnapshotReason::externalChange);
+  EXPECT_EQ(taken[0].note, "1 files changed outside Tavro");
+
+  await(session.open(summary));
+  EXPECT_EQ(snapshots().size(), 1u);
+  settle();
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_TRUE(heard[0]);
+}
+
+TEST_F(ProjectSessionTest, AFolderWithoutAWrittenRecordTakesNoSnapshot) {
+  fs::remove(summary.path + "/" + format::ProjectFolder::writtenRecordPath);
+  std::ofstream(summary.path + "/text/" + *summary.lastDocId + ".md", std::ios::app) << "\nMore.\n";
+  await(session.open(summary));
+  EXPECT_TRUE(snapshots().empty());
+}
+
+TEST_F(ProjectSessionTest, MutateStructureSnapshotsWritesMarksAndBroadcasts) {
+  await(session.open(summary));
+  Structure changed = await(session.mutateStructure(appendScene("aaaa0001"), SnapshotReason::structure, "New scene"));
+  EXPECT_TRUE(changed.find("aaaa0001"));
+  EXPECT_EQ(session.current()->revision, 1);
+  EXPECT_EQ(session.current()->structure, changed);
+  EXPECT_EQ(await(session.folder().readStructure()), changed);
+  EXPECT_TRUE(await(repository.get(summary.id))->lastChangeAt);
+  ASSERT_EQ(snapshots().size(), 1u);
+  EXPECT_EQ(snapshots()[0].note, "New scene");
+
+  await(session.mutateStructure(appendScene("aaaa0002"), SnapshotReason::structure, std::nullopt, false));
+  EXPECT_EQ(snapshots().size(), 1u) << "told not to snapshot";
+  EXPECT_TRUE(await(session.folder().readStructure()).find("aaaa0002"));
+  settle();
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard.back()->revision, 2);
+}
+
+TEST_F(ProjectSessionTest, ARefusedChangeWritesNothing) {
+  await(session.open(summary));
+  const OpenProject before = *session.current();
+  auto refused = [](const Structure& s) { return s.trashNode(s.draft().id); };
+  EXPECT_THROW(await(session.mutateStructure(refused, SnapshotReason::trash, "Trash")), format::StructureException);
+  EXPECT_EQ(*session.current(), before);
+  EXPECT_TRUE(snapshots().empty());
+}
+
+TEST_F(ProjectSessionTest, ChangesIssuedTogetherEachStartFromThePreviousResult) {
+  await(session.open(summary));
+  auto first = session.mutateStructure(appendScene("aaaa0001"), SnapshotReason::structure, "one");
+  auto second = session.mutateStructure(appendScene("aaaa0002"), SnapshotReason::structure, "two");
+  auto author = session.updateMeta([](format::ProjectMeta m) { m.author = "Ann"; return m; }, "Author");
+  auto target = session.updateMeta([](format::ProjectMeta m) { m.sessionTarget = 500; return m; }, "Session target");
+  await(std::move(first));
+  await(std::move(second));
+  await(std::move(author));
+  await(std::move(target));
+
+  Structure onDisk = await(session.folder().readStructure());
+  EXPECT_TRUE(onDisk.find("aaaa0001"));
+  EXPECT_TRUE(onDisk.find("aaaa0002"));
+  format::ProjectMeta meta = await(session.folder().readMeta());
+  EXPECT_EQ(meta.author, "Ann");
+  EXPECT_EQ(meta.sessionTarget, 500);
+  EXPECT_EQ(session.current()->meta, meta);
+  EXPECT_EQ(session.current()->revision, 4);
+}
+
+TEST_F(ProjectSessionTest, UpdateMetaRenamesTheRowOnlyWhenTheTitleChanges) {
+  await(session.open(summary));
+  await(session.updateMeta([](format::ProjectMeta m) { m.author = "Ann"; return m; }, "Author"));
+  EXPECT_EQ(snapshots().size(), 1u);
+  EXPECT_EQ(await(repository.get(summary.id))->title, "Novel");
+
+  format::ProjectMeta renamed =
+      await(session.updateMeta([](format::ProjectMeta m) { m.title = "Saga"; return m; }, "Rename project"));
+  EXPECT_EQ(renamed.title, "Saga");
+  EXPECT_EQ(snapshots().size(), 3u) << "the library's rename takes its own snapshot";
+  EXPECT_EQ(await(repository.get(summary.id))->title, "Saga");
+  EXPECT_EQ(session.current()->summary.title, "Saga");
+  EXPECT_EQ(await(session.folder().readMeta()).title, "Saga");
+}
+
+TEST_F(ProjectSessionTest, CloseAndReloadWithoutAProject) {
+  await(session.reload());
+  settle();
+  EXPECT_TRUE(heard.empty()) << "reload without a project broadcasts nothing";
+
+  await(session.open(summary));
+  session.close();
+  EXPECT_THAT([&] { session.folder(); }, ::testing::ThrowsMessage<NoProjectOpen>("No project open"));
+  EXPECT_THROW(await(session.mutateStructure(appendScene("x"), SnapshotReason::structure)), NoProjectOpen);
+  EXPECT_THROW(await(session.updateMeta([](format::ProjectMeta m) { return m; }, "x")), NoProjectOpen);
+  settle();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_FALSE(heard.back());
+}
+
+TEST_F(ProjectSessionTest, ReloadReadsOutsideChangesAndSignalsThePlan) {
+  await(session.open(summary));
+  int planSignals = 0;
+  auto planListener = session.planChanges().listen([&](const platform::Unit&) { ++planSignals; });
+  format::ProjectMeta meta = await(session.folder().readMeta());
+  meta.author = "Restored";
+  await(session.folder().writeMeta(meta));
+  await(session.reload());
+  EXPECT_EQ(session.current()->meta.author, "Restored");
+  EXPECT_TRUE(await(session.folder().externalChanges()).empty());
+  settle();
+  EXPECT_EQ(planSignals, 1);
+}
+
+TEST_F(ProjectSessionTest, ADamagedProjectFileNamesItAndKeepsTheOpenProject) {
+  ProjectSummary other = await(repository.create("Other", format::ProjectType::novel));
+  await(session.open(summary));
+  for (const std::string file : {"project.json", "structure.json"}) {
+    SCOPED_TRACE(file);
+    std::ofstream(other.path + "/" + file) << "{\"id\": 12, \"roots\": 7";
+    EXPECT_THAT([&] { await(session.open(other)); },
+                ::testing::ThrowsMessage<format::FormatException>(HasSubstr(other.path)));
+    EXPECT_EQ(session.current()->id(), summary.id);
+  }
+}
+
+}  // namespace
+}  // namespace tavro::data
