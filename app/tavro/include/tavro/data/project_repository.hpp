@@ -21,6 +21,7 @@ class ProjectRepository {
   ProjectRepository(AppDatabase& database, std::string root, platform::Clock& clock);
 
   const std::string& root() const { return root_; }
+  platform::Clock& clock() const { return clock_; }
 
   // The row with that id, deleted or not.
   Task<std::optional<ProjectSummary>> get(std::string id);

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "tavro/data/app_database.hpp"
+#include "tavro/data/project_session.hpp"
+
+#include <tavro_format/document_text.hpp>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+// Loads and saves the documents the editor opens: binder documents (their
+// node id), plan notes ("note:" + id) and codex bodies ("codex:" + id). The
+// journal keeps the newest unsaved text in the database so typing survives
+// a crash between saves; saves count the words added each day.
+namespace tavro::data {
+
+enum class DocKind { binder, note, codex };
+// "DocKind.binder", "DocKind.note", "DocKind.codex".
+std::string toString(DocKind kind);
+
+struct LoadedDocument {
+  std::string title;
+  format::DocumentText text;
+  // The newest unsaved journal text when it differs from the file.
+  std::optional<format::DocumentText> recovery;
+};
+
+class DocumentNotFound : public std::runtime_error {
+ public:
+  explicit DocumentNotFound(const std::string& id) : std::runtime_error("Document " + id + " not found"), id_(id) {}
+  const std::string& id() const { return id_; }
+
+ private:
+  std::string id_;
+};
+
+class DocumentRepository {
+ public:
+  DocumentRepository(AppDatabase& database, ProjectSession& session);
+
+  Task<LoadedDocument> load(std::string id);
+  Task<void> save(std::string id, format::DocumentText document);
+  // Replaces the document's journal entry with this text.
+  Task<void> journal(std::string id, format::DocumentText document);
+  Task<void> discardJournal(std::string id);
+  // The next save of the document takes a session snapshot again.
+  void endSession(const std::string& id) { snapshotted_.erase(id); }
+  void endAllSessions() { snapshotted_.clear(); }
+  // Words added today in the open project.
+  Task<std::int64_t> wordsToday();
+
+  static bool isBinderId(const std::string& id) { return id.find(':') == std::string::npos; }
+
+ private:
+  struct Handle {
+    std::string title;
+    std::string path;
+    DocKind kind;
+    std::optional<format::BinderNode> node;  // binder documents only, as resolved
+  };
+
+  Task<Handle> resolve(std::string id);
+  Task<format::DocumentText> read(Handle handle);
+  Task<void> write(Handle handle, format::DocumentText document);
+  // Before a binder document changed outside is overwritten: its outside
+  // version becomes a sibling node.
+  Task<void> keepOtherVersion(format::BinderNode node);
+  Task<void> countWords(std::string id, std::int64_t count);
+  std::string projectId() const;
+  std::string today() const;
+
+  AppDatabase& database_;
+  ProjectSession& session_;
+  std::set<std::string> snapshotted_;
+  std::map<std::string, std::int64_t> wordCounts_;
+};
+
+}  // namespace tavro::data

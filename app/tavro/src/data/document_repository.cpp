@@ -1,0 +1,226 @@
+#include "tavro/data/document_repository.hpp"
+
+#include <tavro_format/codex_entry.hpp>
+#include <tavro_format/errors.hpp>
+#include <tavro_format/ids.hpp>
+
+#include <algorithm>
+
+// Every Task is bound to a named local before co_await: g++ 12 mishandles
+// temporaries that live across a suspension.
+namespace tavro::data {
+
+namespace {
+
+constexpr std::string_view notePrefix = "note:";
+constexpr std::string_view codexPrefix = "codex:";
+
+std::vector<Condition> entriesOf(const std::string& projectId, const std::string& path) {
+  return {equals("project_id", projectId), equals("doc_path", path)};
+}
+
+}  // namespace
+
+std::string toString(DocKind kind) {
+  switch (kind) {
+    case DocKind::binder: return "DocKind.binder";
+    case DocKind::note: return "DocKind.note";
+    case DocKind::codex: return "DocKind.codex";
+  }
+  return "DocKind.binder";
+}
+
+DocumentRepository::DocumentRepository(AppDatabase& database, ProjectSession& session)
+    : database_(database), session_(session) {}
+
+std::string DocumentRepository::projectId() const {
+  if (!session_.current()) throw NoProjectOpen();
+  return session_.current()->id();
+}
+
+std::string DocumentRepository::today() const { return localDate(session_.repository().clock().wallNow()); }
+
+// ---- Resolving ids ----------------------------------------------------------------
+
+Task<DocumentRepository::Handle> DocumentRepository::resolve(std::string id) {
+  format::ProjectFolder& folder = session_.folder();
+  if (id.starts_with(notePrefix)) {
+    const std::string noteId = id.substr(notePrefix.size());
+    Task<std::vector<format::PlanNoteRef>> reading = folder.readNotesIndex();
+    for (const format::PlanNoteRef& note : co_await reading) {
+      if (note.id == noteId) co_return Handle{note.title, note.file, DocKind::note, std::nullopt};
+    }
+    throw DocumentNotFound(id);
+  }
+  if (id.starts_with(codexPrefix)) {
+    const std::string path = format::ProjectFolder::codexPath(id.substr(codexPrefix.size()));
+    Task<std::optional<std::string>> reading = folder.readRaw(path);
+    std::optional<std::string> text = co_await reading;
+    if (!text) throw DocumentNotFound(id);
+    co_return Handle{format::CodexEntry::decode(*text).name, path, DocKind::codex, std::nullopt};
+  }
+  if (!session_.current()) throw NoProjectOpen();
+  const format::BinderNode* node = session_.current()->structure.find(id);
+  if (!node || !node->file) throw DocumentNotFound(id);
+  co_return Handle{node->title, *node->file, DocKind::binder, *node};
+}
+
+Task<format::DocumentText> DocumentRepository::read(Handle handle) {
+  format::ProjectFolder& folder = session_.folder();
+  if (handle.kind == DocKind::codex) {
+    Task<std::optional<std::string>> reading = folder.readRaw(handle.path);
+    std::optional<std::string> text = co_await reading;
+    if (!text) throw format::FormatException("Missing " + handle.path);
+    co_return format::CodexEntry::decode(*text).body;
+  }
+  Task<format::DocumentText> reading = folder.readText(handle.path);
+  co_return co_await reading;
+}
+
+Task<void> DocumentRepository::write(Handle handle, format::DocumentText document) {
+  format::ProjectFolder& folder = session_.folder();
+  if (handle.kind == DocKind::codex) {
+    Task<std::optional<std::string>> reading = folder.readRaw(handle.path);
+    std::optional<std::string> text = co_await reading;
+    if (!text) throw format::FormatException("Missing " + handle.path);
+    format::CodexEntry entry = format::CodexEntry::decode(*text);
+    entry.body = std::move(document);
+    Task<void> writing = folder.writeCodexEntry(std::move(entry));
+    co_await writing;
+    co_return;
+  }
+  Task<void> writing = folder.writeText(handle.path, std::move(document));
+  co_await writing;
+}
+
+// ---- Loading and saving -------------------------------------------------------------
+
+Task<LoadedDocument> DocumentRepository::load(std::string id) {
+  Task<Handle> resolving = resolve(id);
+  Handle handle = co_await resolving;
+  Task<format::DocumentText> reading = read(handle);
+  format::DocumentText document = co_await reading;
+  wordCounts_[id] = static_cast<std::int64_t>(document.wordCount());
+
+  Query newest{{equals("project_id", projectId()), equals("doc_path", handle.path), equals("flushed", false)},
+               OrderBy{"id", true}, 1};
+  Task<std::vector<JournalEntry>> selecting = database_.journalEntries().select(newest);
+  std::vector<JournalEntry> entries = co_await selecting;
+  std::optional<format::DocumentText> recovery;
+  if (!entries.empty()) {
+    format::DocumentText journalled = format::ProjectFolder::decodeText(handle.path, entries.front().content);
+    if (journalled != document) recovery = std::move(journalled);
+  }
+  co_return LoadedDocument{handle.title, std::move(document), std::move(recovery)};
+}
+
+Task<void> DocumentRepository::save(std::string id, format::DocumentText document) {
+  Task<Handle> resolving = resolve(id);
+  Handle handle = co_await resolving;
+  format::ProjectFolder& folder = session_.folder();
+  const std::string project = projectId();
+
+  Task<std::vector<std::string>> checking = folder.externalChanges();
+  std::vector<std::string> changedOutside = co_await checking;
+  if (std::find(changedOutside.begin(), changedOutside.end(), handle.path) != changedOutside.end()) {
+    if (handle.kind == DocKind::binder) {
+      Task<void> keeping = keepOtherVersion(*handle.node);
+      co_await keeping;
+    } else {
+      // A note or codex body has no sibling to keep it in: the snapshot does.
+      Task<format::SnapshotManifest> snapshot = folder.snapshots().create(
+          format::SnapshotReason::externalChange, handle.title + " changed on another device");
+      co_await snapshot;
+    }
+  }
+
+  if (snapshotted_.insert(id).second) {
+    Task<format::SnapshotManifest> snapshot = folder.snapshots().create(format::SnapshotReason::session, handle.title);
+    co_await snapshot;
+  }
+  const auto words = static_cast<std::int64_t>(document.wordCount());
+  Task<void> writing = write(handle, std::move(document));
+  co_await writing;
+
+  JournalEntriesCompanion saved;
+  saved.flushed = true;
+  Task<std::int64_t> marking = database_.journalEntries().update(saved, entriesOf(project, handle.path));
+  co_await marking;
+  Task<void> changing = session_.repository().markChanged(project);
+  co_await changing;
+  if (handle.kind == DocKind::binder) {
+    Task<void> counting = countWords(id, words);
+    co_await counting;
+  }
+}
+
+Task<void> DocumentRepository::keepOtherVersion(format::BinderNode node) {
+  format::ProjectFolder& folder = session_.folder();
+  Task<format::DocumentText> reading = folder.readText(*node.file);
+  format::DocumentText outside = co_await reading;
+  const std::string id = format::newId(8);
+  const std::string path = format::ProjectTemplate::textPath(id, session_.current()->meta.type);
+  Task<format::SnapshotManifest> snapshot =
+      folder.snapshots().create(format::SnapshotReason::externalChange, node.title + " changed on another device");
+  co_await snapshot;
+  Task<void> writing = folder.writeText(path, std::move(outside));
+  co_await writing;
+
+  format::BinderNode sibling = format::BinderNode::make(id, format::NodeKind::text, node.title + " (other device)");
+  sibling.file = path;
+  Task<format::Structure> inserting = session_.mutateStructure(
+      [sibling, after = node.id](const format::Structure& s) { return s.insertAfter(sibling, after); },
+      format::SnapshotReason::externalChange, std::nullopt, false);
+  co_await inserting;
+  Task<void> acknowledging = folder.acknowledgeExternalChanges();
+  co_await acknowledging;
+}
+
+// ---- Journal ----------------------------------------------------------------------
+
+Task<void> DocumentRepository::journal(std::string id, format::DocumentText document) {
+  Task<Handle> resolving = resolve(id);
+  Handle handle = co_await resolving;
+  const std::string project = projectId();
+  const std::string content = format::ProjectFolder::encodeText(handle.path, document);
+  const auto& statements = database_.journalEntries().statements();
+  // One transaction: a crash between the delete and the insert must not
+  // lose the newest unsaved text.
+  std::vector<SqlStatement> replace{
+      statements.remove(entriesOf(project, handle.path)),
+      statements.insert(presentSlots(JournalEntriesCompanion::insert(
+          project, handle.path, content, toDbTime(session_.repository().clock().wallNow()))))};
+  Task<void> replacing = database_.transaction(std::move(replace));
+  co_await replacing;
+}
+
+Task<void> DocumentRepository::discardJournal(std::string id) {
+  Task<Handle> resolving = resolve(id);
+  Handle handle = co_await resolving;
+  Task<std::int64_t> removing = database_.journalEntries().remove(entriesOf(projectId(), handle.path));
+  co_await removing;
+}
+
+// ---- Words per day ------------------------------------------------------------------
+
+Task<void> DocumentRepository::countWords(std::string id, std::int64_t count) {
+  auto known = wordCounts_.find(id);
+  const std::int64_t previous = known == wordCounts_.end() ? count : known->second;
+  wordCounts_[id] = count;
+  const std::int64_t added = count - previous;
+  if (added <= 0) co_return;
+  Task<void> adding = database_.custom(
+      "INSERT INTO writing_days (project_id, day, words_added) VALUES (?, ?, ?) ON CONFLICT(project_id, day) DO "
+      "UPDATE SET words_added = words_added + excluded.words_added",
+      {projectId(), today(), added});
+  co_await adding;
+}
+
+Task<std::int64_t> DocumentRepository::wordsToday() {
+  Query query{{equals("project_id", projectId()), equals("day", today())}, std::nullopt, std::nullopt};
+  Task<std::optional<WritingDay>> selecting = database_.writingDays().selectSingle(query);
+  std::optional<WritingDay> day = co_await selecting;
+  co_return day ? day->wordsAdded : 0;
+}
+
+}  // namespace tavro::data

@@ -1,0 +1,214 @@
+#include "tavro/data/document_repository.hpp"
+
+#include "data_test_support.hpp"
+
+#include <tavro_format/codex_entry.hpp>
+#include <tavro_format/errors.hpp>
+#include <tavro_platform/testing/fake_clock.hpp>
+#include <tavro_platform/text/utf16.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tavro::data {
+namespace {
+
+using format::DocumentText;
+using format::Paragraph;
+using format::Run;
+using format::SnapshotReason;
+using testing::await;
+using testing::TempFolder;
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+// A document of the given number of words, one paragraph.
+DocumentText words(std::size_t count, const std::string& word = "word") {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += (i ? " " : "") + word;
+  return DocumentText({Paragraph("a00001", {Run{platform::toUtf16(text)}})});
+}
+
+class DocumentRepositoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    summary = await(repository.create("Novel", format::ProjectType::novel));
+    await(session.open(summary));
+    scene = *summary.lastDocId;
+  }
+  std::string scenePath() { return *session.current()->structure.find(scene)->file; }
+  std::vector<JournalEntry> journalRows() { return await(database.journalEntries().select()); }
+  std::vector<format::SnapshotManifest> snapshots() { return await(session.folder().snapshots().list()); }
+
+  TempFolder temp;
+  AppDatabase database{temp / "tavro.sqlite"};
+  platform::testing::FakeClock clock;
+  ProjectRepository repository{database, temp / "projects", clock};
+  ProjectSession session{repository};
+  DocumentRepository documents{database, session};
+  ProjectSummary summary;
+  std::string scene;
+};
+
+TEST_F(DocumentRepositoryTest, LoadOffersOnlyANewerUnsavedJournalText) {
+  await(documents.save(scene, words(3)));
+  EXPECT_EQ(await(documents.load(scene)).recovery, std::nullopt);
+
+  await(documents.journal(scene, words(3)));
+  EXPECT_EQ(await(documents.load(scene)).recovery, std::nullopt) << "the journal equals the file";
+
+  await(documents.journal(scene, words(5)));
+  LoadedDocument loaded = await(documents.load(scene));
+  EXPECT_EQ(loaded.text, words(3));
+  EXPECT_EQ(loaded.recovery, words(5));
+  EXPECT_EQ(loaded.title, session.current()->structure.find(scene)->title);
+
+  await(documents.save(scene, words(5)));
+  await(documents.save(scene, words(4)));
+  EXPECT_EQ(await(documents.load(scene)).recovery, std::nullopt) << "a saved entry is ignored";
+}
+
+TEST_F(DocumentRepositoryTest, JournalKeepsOneEntryWithTheNewestText) {
+  await(documents.journal(scene, words(1, "first")));
+  await(documents.journal(scene, words(1, "second")));
+  auto rows = journalRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].docPath, scenePath());
+  EXPECT_EQ(rows[0].projectId, summary.id);
+  EXPECT_THAT(rows[0].content, HasSubstr("second"));
+  EXPECT_FALSE(rows[0].flushed);
+  await(documents.discardJournal(scene));
+  EXPECT_TRUE(journalRows().empty());
+}
+
+TEST_F(DocumentRepositoryTest, TheFirstSaveOfASessionTakesASnapshot) {
+  const std::string title = session.current()->structure.find(scene)->title;
+  await(documents.save(scene, words(2)));
+  await(documents.save(scene, words(3)));
+  ASSERT_EQ(snapshots().size(), 1u);
+  EXPECT_EQ(snapshots()[0].reason, SnapshotReason::session);
+  EXPECT_EQ(snapshots()[0].note, title);
+  documents.endSession(scene);
+  await(documents.save(scene, words(4)));
+  EXPECT_EQ(snapshots().size(), 2u);
+  EXPECT_TRUE(await(repository.get(summary.id))->lastChangeAt);
+  EXPECT_EQ(await(session.folder().readText(scenePath())), words(4));
+}
+
+TEST_F(DocumentRepositoryTest, OnlyGrowthCountsAsWordsAdded) {
+  EXPECT_EQ(await(documents.wordsToday()), 0);
+  await(documents.save(scene, words(100)));
+  documents.endAllSessions();
+  await(documents.load(scene));  // known count: 100
+  await(documents.save(scene, words(130)));
+  EXPECT_EQ(await(documents.wordsToday()), 30);
+  await(documents.save(scene, words(120)));
+  EXPECT_EQ(await(documents.wordsToday()), 30);
+  await(documents.save(scene, words(125)));
+  EXPECT_EQ(await(documents.wordsToday()), 35);
+}
+
+TEST_F(DocumentRepositoryTest, ABinderDocumentEditedOutsideIsKeptAsASibling) {
+  const std::string title = session.current()->structure.find(scene)->title;
+  std::ofstream(summary.path + "/" + scenePath()) << "Written on the train.\n";
+  await(documents.save(scene, words(2, "editor")));
+
+  const format::Structure& structure = session.current()->structure;
+  auto parent = structure.parentOf(scene);
+  ASSERT_TRUE(parent);
+  const auto& siblings = structure.find(*parent)->children;
+  auto at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& n) { return n.id == scene; });
+  ASSERT_NE(at + 1, siblings.end());
+  const format::BinderNode& other = *(at + 1);
+  EXPECT_EQ(other.title, title + " (other device)");
+  EXPECT_EQ(await(session.folder().readText(*other.file)).plainText(), u"Written on the train.");
+  EXPECT_EQ(await(session.folder().readText(scenePath())), words(2, "editor"));
+  auto taken = snapshots();
+  ASSERT_GE(taken.size(), 2u);
+  EXPECT_EQ(taken.back().reason, SnapshotReason::externalChange);
+  EXPECT_EQ(taken.back().note, title + " changed on another device");
+}
+
+TEST_F(DocumentRepositoryTest, NotesAndCodexBodiesSaveWithoutCountingWordsAndKeepOutsideTextInASnapshot) {
+  format::CodexEntry entry;
+  entry.id = "c0000001";
+  entry.name = "Ann";
+  await(session.folder().writeCodexEntry(entry));
+  await(session.folder().writeNotesIndex({format::PlanNoteRef{"n0000001", "Ideas", "plan/notes/n0000001.md", false}}));
+
+  await(documents.save("codex:c0000001", words(7)));
+  EXPECT_EQ(await(documents.load("codex:c0000001")).title, "Ann");
+  EXPECT_EQ(await(documents.load("codex:c0000001")).text, words(7));
+  EXPECT_EQ(format::CodexEntry::decode(*await(session.folder().readRaw("codex/c0000001.md"))).name, "Ann");
+
+  await(documents.save("note:n0000001", words(2)));
+  std::ofstream(summary.path + "/plan/notes/n0000001.md") << "Outside idea.\n";
+  await(documents.save("note:n0000001", words(9)));
+  EXPECT_EQ(await(documents.wordsToday()), 0);
+  auto taken = snapshots();
+  auto outside = std::find_if(taken.begin(), taken.end(), [](const auto& s) { return s.reason == SnapshotReason::externalChange; });
+  ASSERT_NE(outside, taken.end());
+  EXPECT_EQ(outside->note, "Ideas changed on another device");
+  auto kept = await(session.folder().snapshots().fileAt(*outside, "plan/notes/n0000001.md"));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(format::stringOf(*kept), "Outside idea.\n");
+}
+
+TEST_F(DocumentRepositoryTest, UnknownIdsAndNoProjectFailClearly) {
+  for (const std::string id : {"note:nothere", "codex:nothere", "ffffffff"}) {
+    EXPECT_THAT([&] { await(documents.load(id)); },
+                ::testing::ThrowsMessage<DocumentNotFound>("Document " + id + " not found"));
+  }
+  session.close();
+  EXPECT_THROW(await(documents.load(scene)), NoProjectOpen);
+  EXPECT_THROW(await(documents.wordsToday()), NoProjectOpen);
+  EXPECT_FALSE(DocumentRepository::isBinderId("note:1"));
+  EXPECT_TRUE(DocumentRepository::isBinderId("abcd1234"));
+  EXPECT_EQ(toString(DocKind::codex), "DocKind.codex");
+}
+
+#ifdef TAVRO_JOURNAL_WRITER
+TEST_F(DocumentRepositoryTest, AJournalEntrySurvivesAKillOfTheWriter) {
+  await(database.close());
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(output[1], STDOUT_FILENO);
+    close(output[0]);
+    const std::string db = temp / "tavro.sqlite", root = temp / "projects";
+    execl(TAVRO_JOURNAL_WRITER, TAVRO_JOURNAL_WRITER, db.c_str(), root.c_str(), summary.id.c_str(), scene.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(output[1]);
+  char line[16] = {};
+  const ssize_t got = ::read(output[0], line, sizeof line - 1);
+  close(output[0]);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_GT(got, 0) << "the writer never journalled";
+  EXPECT_THAT(line, HasSubstr("journalled"));
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  AppDatabase reopened(temp / "tavro.sqlite");
+  ProjectRepository library(reopened, temp / "projects", clock);
+  ProjectSession again(library);
+  DocumentRepository recovered(reopened, again);
+  await(again.open(summary));
+  LoadedDocument loaded = await(recovered.load(scene));
+  ASSERT_TRUE(loaded.recovery);
+  EXPECT_THAT(platform::toUtf8(loaded.recovery->plainText()), ::testing::StartsWith("Unsaved line "));
+  EXPECT_EQ(await(reopened.journalEntries().select()).size(), 1u);
+}
+#endif
+
+}  // namespace
+}  // namespace tavro::data
