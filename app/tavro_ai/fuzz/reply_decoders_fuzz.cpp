@@ -4,10 +4,12 @@
 #include "tavro_ai/llm/anthropic_messages_format.hpp"
 #include "tavro_ai/llm/openai_chat_format.hpp"
 #include "tavro_ai/llm/provider_models.hpp"
+#include "tavro_ai/para_id.hpp"
 #include "tavro_ai/paragraph_request.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   ParagraphRequest::splitSceneNotes(text);
   ParagraphRequest::cleanReply(text, text.substr(0, size / 2));
+  // A paragraph address the model wrote reads back the same once written out.
+  if (auto address = ParaId::tryParse(text); address && ParaId::tryParse(address->toString()) != address) std::abort();
   try {
     Humaniser::fromJson(text).lint(u"A test \u2014 not just this but that.");
   } catch (const Humaniser::FormatError&) {
