@@ -1,0 +1,76 @@
+#pragma once
+
+#include <glibmm/extraclassinit.h>
+#include <gtkmm/box.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/textview.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+// Text inputs that stay out of the accessibility tree: what the author
+// types is never handed to accessibility services. Every text input of the
+// application's own screens is made here.
+namespace tavro::ui {
+
+// A box whose accessible object has no children, so nothing inside it is
+// announced; put a view in it to keep it out of the accessibility tree.
+class SafeBox : public Glib::ExtraClassInit, public Gtk::Box {
+ public:
+  SafeBox();
+};
+
+// Wraps view (a managed widget) in a SafeBox; returns the managed box.
+SafeBox* safeWidget(Gtk::Widget* view);
+
+struct TextFieldDecoration {
+  std::string label;  // shown above the field; none when empty
+  std::string hint;   // shown in the empty field
+};
+
+struct SafeTextFieldOptions {
+  bool autofocus = false;
+  bool autocorrect = true;
+  bool enableSuggestions = true;
+  bool obscureText = false;  // shows "•" for each character
+  int maxLines = 1;          // more than one makes a multi-line field
+  std::optional<int> minLines;
+  bool capitalizeSentences = false;
+};
+
+// One field: a single-line entry, or a scrolling text view of several lines.
+// The key goes on the input itself.
+class SafeTextField : public SafeBox {
+ public:
+  SafeTextField(const TextFieldDecoration& decoration, const std::string& key, const SafeTextFieldOptions& options);
+
+  std::string text() const;
+  void setText(const std::string& text);
+  void selectAll();
+  void placeCaretAtEnd();
+  bool multiline() const { return textView_ != nullptr; }
+  // The widget that takes the keyboard.
+  Gtk::Widget& input();
+
+  sigc::signal<void(const std::string&)>& signalChanged() { return changed_; }
+  // Enter in a one-line field; a multi-line field takes Enter as a new line.
+  sigc::signal<void(const std::string&)>& signalSubmitted() { return submitted_; }
+
+ private:
+  Gtk::Entry* entry_ = nullptr;
+  Gtk::TextView* textView_ = nullptr;
+  sigc::signal<void(const std::string&)> changed_;
+  sigc::signal<void(const std::string&)> submitted_;
+};
+
+// A managed field; the form variant starts with a value and reports changes.
+SafeTextField* safeTextField(const TextFieldDecoration& decoration, const std::string& key,
+                             const SafeTextFieldOptions& options = {});
+SafeTextField* safeTextFormField(const TextFieldDecoration& decoration, const std::string& initialValue,
+                                 const std::string& key, std::function<void(const std::string&)> onChanged,
+                                 int maxLines = 1, std::optional<int> minLines = std::nullopt);
+
+}  // namespace tavro::ui

@@ -1,0 +1,130 @@
+#include "tavro/ui/safe_text_field.hpp"
+
+#include "tavro_platform/ui/keyed.hpp"
+
+namespace tavro::ui {
+
+namespace {
+void hideSubtreeFromAccessibility(void* klass, void*) {
+  // A plain GtkAccessible reports no children, whatever the box holds.
+  gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), GTK_TYPE_ACCESSIBLE);
+}
+
+int lineHeight(Gtk::Widget& widget) {
+  auto layout = widget.create_pango_layout("Xg");
+  int width = 0, height = 0;
+  layout->get_pixel_size(width, height);
+  return height;
+}
+}  // namespace
+
+SafeBox::SafeBox()
+    : Glib::ObjectBase("TavroSafeBox"),
+      Glib::ExtraClassInit(&hideSubtreeFromAccessibility),
+      Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4) {}
+
+SafeBox* safeWidget(Gtk::Widget* view) {
+  auto* box = Gtk::make_managed<SafeBox>();
+  box->pack_start(*view, Gtk::PACK_EXPAND_WIDGET);
+  return box;
+}
+
+SafeTextField::SafeTextField(const TextFieldDecoration& decoration, const std::string& key,
+                             const SafeTextFieldOptions& options) {
+  if (!decoration.label.empty()) {
+    auto* label = Gtk::make_managed<Gtk::Label>(decoration.label);
+    label->set_xalign(0);
+    label->get_style_context()->add_class("muted");
+    pack_start(*label, Gtk::PACK_SHRINK);
+  }
+  Gtk::InputHints hints = Gtk::INPUT_HINT_NONE;
+  hints |= options.autocorrect ? Gtk::INPUT_HINT_SPELLCHECK : Gtk::INPUT_HINT_NO_SPELLCHECK;
+  if (options.enableSuggestions) hints |= Gtk::INPUT_HINT_WORD_COMPLETION;
+  if (options.capitalizeSentences) hints |= Gtk::INPUT_HINT_UPPERCASE_SENTENCES;
+
+  if (options.maxLines <= 1) {
+    entry_ = platform::ui::keyed(Gtk::make_managed<Gtk::Entry>(), key);
+    entry_->set_placeholder_text(decoration.hint);
+    entry_->set_input_hints(hints);
+    if (options.obscureText) {
+      entry_->set_visibility(false);
+      entry_->set_invisible_char(U'•');
+    }
+    entry_->signal_changed().connect([this] { changed_.emit(text()); });
+    entry_->signal_activate().connect([this] { submitted_.emit(text()); });
+    pack_start(*entry_, Gtk::PACK_SHRINK);
+  } else {
+    textView_ = platform::ui::keyed(Gtk::make_managed<Gtk::TextView>(), key);
+    textView_->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    textView_->set_input_hints(hints);
+    textView_->get_buffer()->signal_changed().connect([this] { changed_.emit(text()); });
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    int line = lineHeight(*textView_);
+    scroller->set_min_content_height(line * options.minLines.value_or(1));
+    scroller->set_max_content_height(line * options.maxLines);
+    scroller->set_propagate_natural_height(true);
+    scroller->add(*textView_);
+    pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
+  }
+  if (options.autofocus) {
+    input().signal_map().connect([this] { input().grab_focus(); });
+  }
+  show_all();
+}
+
+std::string SafeTextField::text() const {
+  if (entry_) return entry_->get_text();
+  return textView_->get_buffer()->get_text();
+}
+
+void SafeTextField::setText(const std::string& text) {
+  if (entry_) {
+    entry_->set_text(text);
+  } else {
+    textView_->get_buffer()->set_text(text);
+  }
+}
+
+void SafeTextField::selectAll() {
+  if (entry_) {
+    entry_->select_region(0, -1);
+  } else {
+    auto buffer = textView_->get_buffer();
+    buffer->select_range(buffer->begin(), buffer->end());
+  }
+}
+
+void SafeTextField::placeCaretAtEnd() {
+  if (entry_) {
+    entry_->select_region(-1, -1);
+    entry_->set_position(-1);
+  } else {
+    auto buffer = textView_->get_buffer();
+    buffer->place_cursor(buffer->end());
+  }
+}
+
+Gtk::Widget& SafeTextField::input() {
+  if (entry_) return *entry_;
+  return *textView_;
+}
+
+SafeTextField* safeTextField(const TextFieldDecoration& decoration, const std::string& key,
+                             const SafeTextFieldOptions& options) {
+  return Gtk::make_managed<SafeTextField>(decoration, key, options);
+}
+
+SafeTextField* safeTextFormField(const TextFieldDecoration& decoration, const std::string& initialValue,
+                                 const std::string& key, std::function<void(const std::string&)> onChanged,
+                                 int maxLines, std::optional<int> minLines) {
+  SafeTextFieldOptions options;
+  options.maxLines = maxLines;
+  options.minLines = minLines;
+  auto* field = safeTextField(decoration, key, options);
+  field->setText(initialValue);
+  if (onChanged) field->signalChanged().connect(std::move(onChanged));
+  return field;
+}
+
+}  // namespace tavro::ui

@@ -1,0 +1,155 @@
+#include "tavro/ui/tavro_theme.hpp"
+
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/settings.h>
+#include <gtkmm/stylecontext.h>
+#include <gtkmm/widget.h>
+
+#include <cstdio>
+#include <regex>
+
+namespace tavro::ui {
+
+std::string cssColor(Rgb colour, double opacity) {
+  char text[48];
+  if (opacity >= 1.0) {
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+  } else {
+    std::snprintf(text, sizeof text, "rgba(%d,%d,%d,%.2f)", colour.red, colour.green, colour.blue, opacity);
+  }
+  return text;
+}
+
+namespace {
+
+// The style sheet, with @role@ and @role/percent@ standing for the colours.
+constexpr const char* kStyleSheet = R"css(
+* { font-family: "Inter"; }
+window, .tavro-page, stack, viewport { background-color: @page@; color: @ink@; }
+label { color: @ink@; }
+.muted, .muted label { color: @inkMuted@; }
+.reading { font-family: "Literata"; }
+.ornament { color: @red@; font-family: "Literata"; }
+
+.app-bar { background-color: @page@; color: @ink@; box-shadow: none; border: none; padding: 8px 16px; }
+.app-bar-title, dialog .dialog-title { font-family: "Literata"; font-size: 22px; font-weight: bold; color: @ink@; }
+
+separator { background-color: @rule@; min-width: 1px; min-height: 1px; }
+
+.rail { background-color: @page@; padding: 12px 4px; }
+.bottom-bar { background-color: @page@; min-height: 64px; border-top: 1px solid @rule@; }
+.nav-destination { background: none; border: none; box-shadow: none; padding: 4px 8px; }
+.nav-destination .nav-indicator { border-radius: 16px; padding: 4px 20px; }
+.nav-destination.selected .nav-indicator { background-color: @rule@; }
+.nav-destination label { font-size: 12px; color: @ink@; }
+.nav-destination image { color: @ink@; }
+.backup-dot { background-color: @amber@; min-width: 8px; min-height: 8px; border-radius: 4px; }
+
+.sheet { background-color: @raised@; }
+.card { background-color: @raised@; border: 1px solid @rule@; border-radius: 16px; padding: 16px; }
+.card.chosen { border: 1.5px solid @red@; }
+
+.snack-bar { background-color: @inverseSurface@; color: @onInverseSurface@; border-radius: 4px; padding: 6px 16px; }
+.snack-bar label, .snack-bar button label { color: @onInverseSurface@; }
+
+button { color: @ink@; background-image: none; background-color: @raised@; border: 1px solid @rule@; box-shadow: none; text-shadow: none; }
+button.filled { background-color: @blue@; border-color: @blue@; padding: 8px 20px; border-radius: 20px; }
+button.filled label { color: @page@; }
+button.filled:disabled { background-color: @rule@; border-color: @rule@; }
+button.filled:disabled label { color: @inkMuted@; }
+button.outlined { background-color: transparent; border: 1px solid @rule@; padding: 8px 20px; border-radius: 20px; }
+button.text-button, button.flat { background-color: transparent; border-color: transparent; }
+.fab { background-color: @ink@; color: @page@; }
+
+.segmented button { font-size: 14px; font-weight: 500; background-color: @raised@; color: @ink@; border-color: @rule@; }
+.segmented button:checked { background-color: @blue@; }
+.segmented button:checked label { color: @page@; }
+
+switch { background-color: @raised@; border: 1px solid @ink/60@; }
+switch slider { background-color: @ink/75@; border: none; }
+switch:checked { background-color: @blue@; border-color: @blue@; }
+switch:checked slider { background-color: @page@; }
+switch:disabled { background-color: @rule/40@; border-color: @rule/40@; }
+switch:disabled slider { background-color: @inkMuted/35@; }
+
+entry, textview, textview text { background-color: @raised@; color: @ink@; border-color: @rule@; }
+entry selection, textview text selection { background-color: @blue@; color: @page@; }
+
+dialog, messagedialog, .dialog-action-area { background-color: @page@; color: @ink@; }
+
+.display-title { font-family: "Literata"; font-size: 44px; font-weight: bold; }
+.tagline { font-family: "Literata"; font-size: 24px; font-style: italic; }
+.step-title { font-family: "Literata"; font-size: 26px; font-weight: bold; }
+.step-label { font-size: 12px; letter-spacing: 1.5px; color: @inkMuted@; }
+.bullet-mark { color: @red@; }
+.card-title { font-weight: 600; font-size: 16px; }
+.check-mark { color: @red@; }
+)css";
+
+const Rgb* roleColour(const TavroColors& c, const std::string& role) {
+  struct Role {
+    const char* name;
+    const Rgb TavroColors::*field;
+  };
+  static const Role roles[] = {
+      {"page", &TavroColors::page},       {"raised", &TavroColors::raised},
+      {"ink", &TavroColors::ink},         {"inkMuted", &TavroColors::inkMuted},
+      {"rule", &TavroColors::rule},       {"red", &TavroColors::red},
+      {"blue", &TavroColors::blue},       {"green", &TavroColors::green},
+      {"amber", &TavroColors::amber},     {"muted", &TavroColors::muted},
+      {"inverseSurface", &TavroColors::inverseSurface},
+      {"onInverseSurface", &TavroColors::onInverseSurface},
+      {"tint", &TavroColors::tint},
+  };
+  for (const auto& r : roles) {
+    if (role == r.name) return &(c.*r.field);
+  }
+  return nullptr;
+}
+
+std::string fillColours(const TavroColors& colours) {
+  static const std::regex placeholder(R"(@([A-Za-z]+)(?:/([0-9]+))?@)");
+  std::string out;
+  std::string text = kStyleSheet;
+  auto last = text.cbegin();
+  for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it) {
+    const std::smatch& match = *it;
+    out.append(last, match[0].first);
+    const Rgb* colour = roleColour(colours, match[1].str());
+    if (!colour) throw std::logic_error("The style sheet names an unknown colour " + match[1].str());
+    double opacity = match[2].matched ? std::stoi(match[2].str()) / 100.0 : 1.0;
+    out += cssColor(*colour, opacity);
+    last = match[0].second;
+  }
+  out.append(last, text.cend());
+  return out;
+}
+
+const char* const kThemeData = "tavro-theme";
+
+}  // namespace
+
+TavroTheme buildTheme(TavroThemeKind kind) {
+  const TavroColors& colours = colorsFor(kind);
+  return TavroTheme{kind, colours, isDarkTheme(kind), fillColours(colours)};
+}
+
+void applyTheme(const TavroTheme& theme) {
+  auto screen = Gdk::Screen::get_default();
+  static Glib::RefPtr<Gtk::CssProvider> provider;
+  if (provider) Gtk::StyleContext::remove_provider_for_screen(screen, provider);
+  provider = Gtk::CssProvider::create();
+  provider->load_from_data(theme.css);
+  Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  Gtk::Settings::get_for_screen(screen)->property_gtk_application_prefer_dark_theme() = theme.dark;
+  g_object_set_data_full(G_OBJECT(screen->gobj()), kThemeData, new TavroTheme(theme),
+                         [](gpointer data) { delete static_cast<TavroTheme*>(data); });
+}
+
+TavroColors colors(const Gtk::Widget& context) {
+  GdkScreen* screen = gtk_widget_get_screen(const_cast<GtkWidget*>(context.gobj()));
+  auto* theme = screen ? static_cast<const TavroTheme*>(g_object_get_data(G_OBJECT(screen), kThemeData)) : nullptr;
+  return theme ? theme->colors : kPaperColors;
+}
+
+}  // namespace tavro::ui

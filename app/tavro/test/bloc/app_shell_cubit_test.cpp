@@ -1,0 +1,200 @@
+#include "tavro/bloc/app_shell_cubit.hpp"
+
+#include <tavro_platform/testing/fake_clock.hpp>
+#include <tavro_platform/testing/loop.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace tavro::bloc {
+namespace {
+
+using data::ProjectSummary;
+using platform::testing::waitUntilDone;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+template <typename T>
+T await(platform::Task<T> task) {
+  return waitUntilDone(task);
+}
+
+// A real library (SQLite file, project folders) in a fresh folder.
+class AppShellCubitTest : public ::testing::Test {
+ protected:
+  static fs::path freshFolder() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto path = fs::temp_directory_path() / ("tavro-shell-" + std::to_string(getpid()) + "-" + test->name());
+    fs::remove_all(path);
+    fs::create_directories(path);
+    return path;
+  }
+
+  void SetUp() override {
+    subscription = shell.stream().listen([this](const AppShellState& s) { heard.push_back(s.status); });
+  }
+  void TearDown() override {
+    await(shell.close());
+    fs::remove_all(folder);
+  }
+
+  ProjectSummary create(const std::string& title) {
+    auto summary = await(repository.create(title, format::ProjectType::novel));
+    clock.advance(std::chrono::seconds(2));  // so that "latest opened" tells them apart
+    return summary;
+  }
+  void settle() { platform::testing::runUntilIdle(); }
+
+  fs::path folder = freshFolder();
+  data::AppDatabase database{(folder / "tavro.sqlite").string()};
+  platform::testing::FakeClock clock;
+  data::ProjectRepository repository{database, (folder / "projects").string(), clock};
+  data::ProjectSession session{repository};
+  AppShellCubit shell{repository, session};
+  std::vector<ShellStatus> heard;
+  platform::Subscription subscription;
+};
+
+TEST_F(AppShellCubitTest, FirstStartWithEmptyLibraryOnlyOnboards) {
+  await(shell.start(false));
+  settle();
+  EXPECT_THAT(heard, ElementsAre(ShellStatus::onboarding));
+  EXPECT_FALSE(shell.state().project);
+}
+
+TEST_F(AppShellCubitTest, FirstStartOpensTheLastProjectWhileOnboarding) {
+  create("Older");
+  create("Newer");
+  await(shell.start(false));
+  settle();
+  EXPECT_THAT(heard, ElementsAre(ShellStatus::onboarding, ShellStatus::ready));
+  ASSERT_TRUE(shell.state().summary);
+  EXPECT_EQ(shell.state().summary->title, "Newer");
+  EXPECT_EQ(shell.state().project->id(), shell.state().summary->id);
+}
+
+TEST_F(AppShellCubitTest, LaterStartOpensTheLastProjectOrNone) {
+  await(shell.start(true));
+  EXPECT_EQ(shell.state().status, ShellStatus::noProject);
+
+  create("Only");
+  AppShellCubit again(repository, session);
+  await(again.start(true));
+  EXPECT_EQ(again.state().status, ShellStatus::ready);
+  EXPECT_EQ(again.state().summary->title, "Only");
+  await(again.close());
+}
+
+TEST_F(AppShellCubitTest, HookRunsOnlyBeforeSwitchingToAnotherProject) {
+  auto first = create("First");
+  auto second = create("Second");
+  std::vector<std::string> hookSawOpen;
+  shell.beforeSwitch = [this, &hookSawOpen]() -> platform::Task<void> {
+    hookSawOpen.push_back(session.current() ? session.current()->meta.title : "(none)");
+    co_return;
+  };
+  await(shell.openProject(first));  // nothing open yet
+  await(shell.openProject(first));  // the same project again
+  EXPECT_TRUE(hookSawOpen.empty());
+  await(shell.openProject(second));
+  EXPECT_THAT(hookSawOpen, ElementsAre("First"));
+  EXPECT_EQ(shell.state().summary->id, second.id);
+}
+
+TEST_F(AppShellCubitTest, RenameBroadcastKeepsTheOpenedSummary) {
+  auto summary = create("Draft");
+  await(shell.openProject(summary));
+  auto revision = shell.state().project->revision;
+  await(shell.renameCurrent("Final title"));
+  settle();
+  EXPECT_EQ(shell.state().status, ShellStatus::ready);
+  EXPECT_GT(shell.state().project->revision, revision);
+  EXPECT_EQ(shell.state().project->meta.title, "Final title");
+  EXPECT_EQ(shell.state().summary, summary);
+}
+
+TEST_F(AppShellCubitTest, BroadcastsOutsideReadyChangeNothing) {
+  await(shell.start(true));
+  ASSERT_EQ(shell.state().status, ShellStatus::noProject);
+  auto summary = create("Opened elsewhere");
+  await(session.open(summary));
+  settle();
+  EXPECT_EQ(shell.state().status, ShellStatus::noProject);
+
+  auto broken = create("Broken");
+  fs::remove(fs::path(broken.path) / "project.json");
+  await(shell.openProject(broken));
+  ASSERT_EQ(shell.state().status, ShellStatus::failed);
+  await(session.open(summary));
+  settle();
+  EXPECT_EQ(shell.state().status, ShellStatus::failed);
+  EXPECT_FALSE(shell.state().project);
+}
+
+TEST_F(AppShellCubitTest, DeletingTheOnlyProjectEndsWithNoProject) {
+  auto only = create("Only");
+  await(shell.openProject(only));
+  await(repository.deleteProject(only.id));
+  await(shell.afterCurrentDeleted());
+  EXPECT_EQ(shell.state().status, ShellStatus::noProject);
+  EXPECT_FALSE(session.current());
+}
+
+TEST_F(AppShellCubitTest, DeletingOneOfTwoOpensTheOther) {
+  auto kept = create("Kept");
+  auto gone = create("Gone");
+  await(shell.openProject(gone));
+  await(repository.deleteProject(gone.id));
+  await(shell.afterCurrentDeleted());
+  EXPECT_EQ(shell.state().status, ShellStatus::ready);
+  EXPECT_EQ(shell.state().summary->id, kept.id);
+}
+
+TEST_F(AppShellCubitTest, UnreadableProjectFailsWithItsTitle) {
+  auto broken = create("Broken");
+  fs::remove(fs::path(broken.path) / "project.json");
+  await(shell.openProject(broken));
+  EXPECT_EQ(shell.state().status, ShellStatus::failed);
+  ASSERT_TRUE(shell.state().error);
+  EXPECT_THAT(*shell.state().error, HasSubstr("Couldn't open \"Broken\": "));
+  EXPECT_FALSE(shell.state().project);
+  EXPECT_FALSE(shell.state().summary);
+}
+
+TEST_F(AppShellCubitTest, CreateOpensAndReturnsTheNewRow) {
+  auto created = await(shell.createProject("New novel", format::ProjectType::screenplay));
+  EXPECT_EQ(created.title, "New novel");
+  EXPECT_EQ(created.type, format::ProjectType::screenplay);
+  EXPECT_EQ(shell.state().status, ShellStatus::ready);
+  EXPECT_EQ(shell.state().summary, created);
+  EXPECT_TRUE(fs::exists(fs::path(created.path) / "project.json"));
+}
+
+TEST_F(AppShellCubitTest, SwitchToUnknownIdDoesNothing) {
+  auto known = create("Known");
+  await(shell.switchTo("ffffffffffff"));
+  EXPECT_EQ(shell.state().status, ShellStatus::starting);
+  await(shell.switchTo(known.id));
+  EXPECT_EQ(shell.state().summary->id, known.id);
+}
+
+TEST(AppShellStateTest, EqualityCountsProjectByIdAndRevision) {
+  AppShellState a{ShellStatus::ready, data::OpenProject{}, ProjectSummary{}, std::nullopt};
+  a.project->summary.id = "p1";
+  AppShellState sameIdAndRevision = a;
+  sameIdAndRevision.project->meta.title = "changed without a new revision";
+  EXPECT_EQ(a, sameIdAndRevision);
+  AppShellState newer = a;
+  newer.project->revision = 1;
+  EXPECT_NE(a, newer);
+  AppShellState failed = a;
+  failed.error = "Couldn't open";
+  EXPECT_NE(a, failed);
+}
+
+}  // namespace
+}  // namespace tavro::bloc
