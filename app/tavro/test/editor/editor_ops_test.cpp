@@ -1,0 +1,216 @@
+#include "tavro/editor/editor_ops.hpp"
+
+#include "editor_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace tavro::editor {
+namespace {
+
+using testing::OpenEditor;
+using testing::paragraph;
+using namespace std::chrono_literals;
+
+TEST(EditorOpsFlatViewTest, paragraphsJoinWithLineFeedsAndOffsetsMapBothWays) {
+  OpenEditor open({paragraph("aaaa", u"One"), paragraph("bbbb", u"Two")});
+  const FlatView view = open.ops.flatten();
+  EXPECT_EQ(view.text, u"One\nTwo");
+  EXPECT_EQ(view.paragraphs, (std::vector<FlatParagraph>{{"aaaa", 0, 3}, {"bbbb", 4, 3}}));
+  EXPECT_EQ(view.caretOffset, 7);  // no selection: the end
+  EXPECT_EQ(open.ops.positionAt(view, 3), (kit::DocumentPosition{"aaaa", 3}));
+  EXPECT_EQ(open.ops.positionAt(view, 4), (kit::DocumentPosition{"bbbb", 0}));
+  EXPECT_EQ(open.ops.positionAt(view, 99), (kit::DocumentPosition{"bbbb", 3}));
+
+  open.select({"bbbb", 2}, {"aaaa", 1});
+  const FlatView selected = open.ops.flatten();
+  EXPECT_EQ(selected.caretOffset, 1);
+  EXPECT_EQ(selected.selStart, 1);
+  EXPECT_EQ(selected.selEnd, 6);
+}
+
+TEST(EditorOpsFlatViewTest, aLineBreakIsALineSeparatorAndSurvivesAFlatEdit) {
+  OpenEditor open({paragraph("aaaa", u"one\ntwo")});
+  const FlatView view = open.ops.flatten();
+  EXPECT_EQ(view.text, u"one\u2028two");
+  open.ops.applyFlat(view, u"one\u2028two!", 8);
+  EXPECT_EQ(open.texts(), std::vector<std::u16string>{u"one\ntwo!"});
+}
+
+TEST(EditorOpsPartialTest, partialTextStaysBehindTheCaretAndOutOfTheText) {
+  OpenEditor open({paragraph("aaaa", u"Helloworld")});
+  open.caretAt("aaaa", 5);
+  open.ops.setPartial(u" there");
+  EXPECT_EQ(open.texts(), std::vector<std::u16string>{u"Hello thereworld"});
+  EXPECT_TRUE(open.ops.hasPartial());
+  EXPECT_EQ(EditorOps::partialRange(open.node(0).text), (std::pair{5, 11}));
+  const FlatView view = open.ops.flatten();
+  EXPECT_EQ(view.text, u"Helloworld");
+  EXPECT_EQ(view.caretOffset, 5);
+  EXPECT_EQ(open.ops.wordCount(), 1);
+
+  // A position behind the partial text lands six code units further left.
+  open.caretAt("aaaa", 13);
+  EXPECT_EQ(open.ops.flatten().caretOffset, 7);
+  open.caretAt("aaaa", 8);  // inside it: its start
+  EXPECT_EQ(open.ops.flatten().caretOffset, 5);
+
+  // Replacing and then clearing leaves no trace.
+  open.caretAt("aaaa", 5);
+  open.ops.setPartial(u" you");
+  EXPECT_EQ(open.texts(), std::vector<std::u16string>{u"Hello youworld"});
+  open.ops.clearPartial();
+  EXPECT_EQ(open.texts(), std::vector<std::u16string>{u"Helloworld"});
+  EXPECT_FALSE(open.ops.hasPartial());
+}
+
+TEST(EditorOpsPartialTest, aFlatEditClearsThePartialTextFirst) {
+  OpenEditor open({paragraph("aaaa", u"Hello")});
+  open.caretAt("aaaa", 5);
+  open.ops.setPartial(u" wor");
+  open.ops.insertText(u" world");
+  EXPECT_EQ(open.texts(), std::vector<std::u16string>{u"Hello world"});
+  EXPECT_FALSE(open.ops.hasPartial());
+}
+
+TEST(EditorOpsFlatEditTest, anUnchangedTextStillRecordsAnUndoStepAndPlacesTheCaret) {
+  OpenEditor open({paragraph("aaaa", u"Same")});
+  const std::size_t before = open.editor().historySize();
+  open.ops.applyFlat(open.ops.flatten(), u"Same", 2);
+  EXPECT_EQ(open.editor().historySize(), before + 1);
+  EXPECT_EQ(open.texts(), std::vector<std::u16string>{u"Same"});
+  EXPECT_EQ(open.editor().selection(), kit::DocumentSelection::collapsed({"aaaa", 2}));
+}
+
+TEST(EditorOpsFlatEditTest, onlyTheDifferingMiddleChangesSoStylesAroundItStay) {
+  kit::AttributedText styled(u"bold middle end");
+  styled.addAttribution(kit::styles::bold(), 0, 3);
+  OpenEditor open({kit::Node::paragraph("aaaa", styled)});
+  open.ops.applyFlat(open.ops.flatten(), u"bold centre end", 11);
+  EXPECT_EQ(open.texts(), std::vector<std::u16string>{u"bold centre end"});
+  EXPECT_TRUE(open.node(0).text.hasAttributionThroughout(*kit::styles::bold(), 0, 3));
+  EXPECT_FALSE(open.node(0).text.hasAttributionAt(*kit::styles::bold(), 5));
+}
+
+TEST(EditorOpsFlatEditTest, aLineFeedStartsAPlainParagraphWithAFreshId) {
+  OpenEditor open({paragraph("aaaa", u"startend", "dialogue")});
+  open.caretAt("aaaa", 5);
+  open.ops.insertText(u"a\nb");
+  EXPECT_EQ(open.texts(), (std::vector<std::u16string>{u"starta", u"bend"}));
+  EXPECT_EQ(open.kinds(), (std::vector<std::string>{"dialogue", "paragraph"}));
+  const std::string& newId = open.node(1).id;
+  EXPECT_EQ(newId.size(), 6u);
+  EXPECT_EQ(newId.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(open.editor().selection(), kit::DocumentSelection::collapsed({newId, 1}));
+}
+
+TEST(EditorOpsFlatEditTest, sceneBreaksAreInsertedAndFollowTheSeparator) {
+  OpenEditor open({paragraph("aaaa", u"Before after")});
+  open.caretAt("aaaa", 0);
+  open.ops.insertSceneBreak();
+  EXPECT_EQ(open.texts(), (std::vector<std::u16string>{u"\u2042", u"Before after"}));
+  EXPECT_EQ(open.kinds()[0], "sceneBreak");
+
+  open.caretAt(open.node(1).id, 6);
+  open.ops.insertSceneBreak();
+  EXPECT_EQ(open.texts(), (std::vector<std::u16string>{u"\u2042", u"Before", u"\u2042", u" after"}));
+  EXPECT_EQ(open.kinds(), (std::vector<std::string>{"sceneBreak", "paragraph", "sceneBreak", "paragraph"}));
+
+  // The separator edited away by hand turns plain at the next flat edit.
+  open.caretAt(open.node(0).id, 1);
+  open.type(u"x");
+  EXPECT_EQ(open.kinds()[0], "sceneBreak");
+  open.ops.insertText(u"!");
+  EXPECT_EQ(open.kinds()[0], "paragraph");
+}
+
+TEST(EditorOpsFlatEditTest, insertElementFillsAnEmptyParagraphOrAddsOneAfter) {
+  OpenEditor open({paragraph("aaaa", u"Text"), paragraph("bbbb", u"")});
+  open.caretAt("bbbb", 0);
+  open.ops.insertElement("character", u"ANNA");
+  EXPECT_EQ(open.texts(), (std::vector<std::u16string>{u"Text", u"ANNA"}));
+  EXPECT_EQ(open.kinds()[1], "character");
+
+  open.caretAt("aaaa", 2);
+  open.ops.insertElement("character", u"BEN");
+  EXPECT_EQ(open.texts(), (std::vector<std::u16string>{u"Text", u"BEN", u"ANNA"}));
+  EXPECT_EQ(open.kinds()[1], "character");
+  EXPECT_EQ(open.ops.caret(), (kit::DocumentPosition{open.node(1).id, 3}));
+}
+
+TEST(EditorOpsTextAroundCaretTest, precedingAndLastParagraphText) {
+  OpenEditor open({paragraph("aaaa", std::u16string(76, u'x') + u"abcdefghijklmnopqrstuvwx"),
+                   paragraph("bbbb", u"  "), paragraph("cccc", u"\u2042"), paragraph("dddd", u"")});
+  open.caretAt("aaaa", 100);
+  EXPECT_EQ(open.ops.precedingText(), u"abcdefghijklmnopqrstuvwx");
+  EXPECT_EQ(open.ops.precedingText(1), u"x");
+  open.caretAt("dddd", 0);
+  EXPECT_EQ(open.ops.lastParagraphText(), open.node(0).text.text());
+  open.caretAt("aaaa", 0);
+  EXPECT_EQ(open.ops.lastParagraphText(), u"");
+}
+
+TEST(EditorOpsCaretTest, restoreCaretClampsAndFallsBackToTheEnd) {
+  OpenEditor open({paragraph("aaaa", u"0123456789"), paragraph("bbbb", u"last")});
+  open.ops.restoreCaret("aaaa", 999);
+  EXPECT_EQ(open.ops.caret(), (kit::DocumentPosition{"aaaa", 10}));
+  open.ops.restoreCaret("gone", 3);
+  EXPECT_EQ(open.ops.caret(), (kit::DocumentPosition{"bbbb", 4}));
+  open.ops.restoreCaret(std::nullopt, 0);
+  EXPECT_EQ(open.ops.caretForResume(), (std::pair<std::string, int>{"bbbb", 4}));
+}
+
+TEST(EditorOpsCaretTest, theLastSelectionIsRememberedWhenTheComposerLetsGo) {
+  OpenEditor open({paragraph("aaaa", u"Hello")});
+  open.caretAt("aaaa", 2);
+  open.editor().execute(std::make_shared<kit::ChangeSelectionRequest>(std::nullopt, kit::SelectionReason::userInteraction));
+  EXPECT_EQ(open.ops.caret(), (kit::DocumentPosition{"aaaa", 2}));
+}
+
+TEST(EditorOpsUndoTest, typingSoonAfterAFlatEditIsAStepOfItsOwn) {
+  OpenEditor open({paragraph("aaaa", u"")});
+  open.caretAt("aaaa", 0);
+  open.ops.insertText(u"Hello");
+  open.clock.advance(50ms);
+  open.type(u"!");
+  EXPECT_EQ(open.texts(), std::vector<std::u16string>{u"Hello!"});
+  open.editor().undo();
+  EXPECT_EQ(open.texts(), std::vector<std::u16string>{u"Hello"});
+  open.editor().undo();
+  EXPECT_EQ(open.texts(), std::vector<std::u16string>{u""});
+}
+
+TEST(EditorOpsUndoTest, rapidTypingMergesButAPauseSeparates) {
+  OpenEditor open({paragraph("aaaa", u"")});
+  open.caretAt("aaaa", 0);
+  open.type(u"a");
+  open.clock.advance(50ms);
+  open.type(u"b");
+  open.clock.advance(500ms);
+  open.type(u"c");
+  open.editor().undo();
+  EXPECT_EQ(open.texts(), std::vector<std::u16string>{u"ab"});
+  open.editor().undo();
+  EXPECT_EQ(open.texts(), std::vector<std::u16string>{u""});
+}
+
+TEST(EditorOpsTest, wordCountLeavesOutSceneBreaksAndPartialText) {
+  OpenEditor open({paragraph("aaaa", u"Two words"), paragraph("bbbb", u" \u2042 "), paragraph("cccc", u"don't stop")});
+  EXPECT_EQ(open.ops.wordCount(), 4);
+}
+
+TEST(EditorOpsTest, toggleStyleActsOnTheSelectionOrTheComposer) {
+  OpenEditor open({paragraph("aaaa", u"Hello")});
+  open.ops.toggleStyle(kit::styles::bold());  // no selection: nothing
+  EXPECT_TRUE(open.editor().composerStyles().empty());
+  open.caretAt("aaaa", 5);
+  open.ops.toggleStyle(kit::styles::bold());
+  EXPECT_TRUE(kit::containsAttribution(open.editor().composerStyles(), *kit::styles::bold()));
+  open.select({"aaaa", 0}, {"aaaa", 2});
+  open.ops.toggleStyle(kit::styles::italics());
+  EXPECT_TRUE(open.node(0).text.hasAttributionThroughout(*kit::styles::italics(), 0, 1));
+}
+
+}  // namespace
+}  // namespace tavro::editor
