@@ -35,10 +35,11 @@ Json AnthropicClient::requestBody(const ChatRequest& request) const {
 
 platform::Task<ChatResponse> AnthropicClient::send(ChatRequest request, std::optional<CancelToken> cancel) {
   if (cancel && cancel->isCancelled()) throw LlmCancelledException();
-  HttpResponse response = co_await detail::guardedPost(
+  platform::Task<HttpResponse> sending = detail::guardedPost(
       *transport_, detail::withoutTrailingSlashes(baseUri_) + "/v1/messages",
       providerHeaders(ApiProvider::anthropic, apiKey_), requestBody(request), std::move(cancel),
       "Could not reach Anthropic. Check your connection.");
+  HttpResponse response = co_await sending;
   if (response.status != 200) throw providerHttpError(response, "Anthropic");
   Json reply = detail::replyObject(response, "Anthropic sent a reply Tavro could not read.");
   co_return checkRefusal(AnthropicMessagesFormat::decodeResponse(reply));

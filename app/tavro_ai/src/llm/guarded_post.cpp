@@ -8,7 +8,9 @@ namespace tavro::ai::detail {
 platform::Task<HttpResponse> guardedPost(HttpTransport& transport, std::string uri, Headers headers, Json body,
                                          std::optional<CancelToken> cancel, std::string unreachableMessage) {
   try {
-    co_return co_await transport.postJson(std::move(uri), std::move(headers), std::move(body), std::move(cancel));
+    platform::Task<HttpResponse> posting =
+        transport.postJson(std::move(uri), std::move(headers), std::move(body), std::move(cancel));
+    co_return co_await posting;
   } catch (const LlmException&) {
     throw;
   } catch (const std::exception& error) {

@@ -52,7 +52,8 @@ platform::Task<HttpResponse> HttpPackageTransport::postJson(std::string uri, Hea
   if (cancel) abort = cancel->token();
   platform::HttpResponse response;
   try {
-    response = co_await client_->send(std::move(request), abort);
+    platform::Task<platform::HttpResponse> sending = client_->send(std::move(request), abort);
+    response = co_await sending;
   } catch (const platform::HttpCancelled&) {
     throw LlmCancelledException();
   }
@@ -64,7 +65,8 @@ platform::Task<HttpResponse> HttpPackageTransport::getJson(std::string uri, Head
   request.url = std::move(uri);
   request.headers = withDefaults({{"Accept", "application/json"}}, headers);
   request.timeout = timeout_;
-  platform::HttpResponse response = co_await client_->send(std::move(request));
+  platform::Task<platform::HttpResponse> sending = client_->send(std::move(request));
+  platform::HttpResponse response = co_await sending;
   co_return HttpResponse{response.status, detail::lenientUtf8(response.body)};
 }
 

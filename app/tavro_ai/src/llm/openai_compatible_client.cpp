@@ -46,8 +46,9 @@ platform::Task<ChatResponse> OpenAiCompatibleClient::send(ChatRequest request, s
   const std::string unreachable = settings_.providerLabel
                                       ? "Could not reach " + *settings_.providerLabel + "."
                                       : "Could not reach the model at " + authority + ". Is the server running?";
-  HttpResponse response = co_await detail::guardedPost(*transport_, chatAddress(), settings_.headers,
-                                                       requestBody(request), std::move(cancel), unreachable);
+  platform::Task<HttpResponse> sending = detail::guardedPost(*transport_, chatAddress(), settings_.headers,
+                                                             requestBody(request), std::move(cancel), unreachable);
+  HttpResponse response = co_await sending;
   // The author's own server is a provider too: its 402 is its own, not the relay's credits.
   if (response.status != 200) throw providerHttpError(response, settings_.providerLabel.value_or(authority));
   Json reply = detail::replyObject(response, "The model sent a reply Tavro could not read.");

@@ -204,7 +204,8 @@ platform::Task<std::vector<ModelInfo>> listProviderModels(ApiProvider provider, 
 
   HttpResponse response;
   try {
-    response = co_await transport->getJson(address, providerHeaders(provider, key));
+    platform::Task<HttpResponse> listing = transport->getJson(address, providerHeaders(provider, key));
+    response = co_await listing;
   } catch (const std::exception& error) {
     throw LlmException(custom ? "Could not reach " + authority + ". Is the server running?"
                               : "Could not reach " + std::string(info.label) + ".",

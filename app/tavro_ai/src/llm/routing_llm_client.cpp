@@ -17,7 +17,8 @@ std::shared_ptr<LlmClient> RoutingLlmClient::clientFor(const std::string& modelI
 platform::Task<ChatResponse> RoutingLlmClient::send(ChatRequest request, std::optional<CancelToken> cancel) {
   // Keeps the chosen client alive for the whole request.
   std::shared_ptr<LlmClient> client = clientFor(request.model);
-  co_return co_await client->send(std::move(request), std::move(cancel));
+  platform::Task<ChatResponse> sending = client->send(std::move(request), std::move(cancel));
+  co_return co_await sending;
 }
 
 }  // namespace tavro::ai

@@ -147,7 +147,8 @@ platform::Task<std::string> TesselineAccount::obtainApiKey() {
   body["request"] = requestText;
   body["signature"] = base58Encode(
       std::span(reinterpret_cast<const std::uint8_t*>(signature.data()), signature.size()));
-  Json reply = co_await post("pkRequest", {}, std::move(body));
+  platform::Task<Json> posting = post("pkRequest", {}, std::move(body));
+  Json reply = co_await posting;
   const Json& apiKey = detail::member(reply, "api_key");
   if (!apiKey.is_string() || apiKey.get_ref<const std::string&>().empty()) throw LlmException(kNotSetUp);
   co_return apiKey.get<std::string>();
@@ -156,8 +157,9 @@ platform::Task<std::string> TesselineAccount::obtainApiKey() {
 platform::Task<Json> TesselineAccount::post(std::string operation, Headers headers, Json body) {
   const detail::UriParts base = detail::splitUri(accountBase_);
   std::string address = base.prefix + base.path + "/" + operation + base.suffix;
-  HttpResponse response = co_await detail::guardedPost(*transport_, std::move(address), std::move(headers),
-                                                       std::move(body), std::nullopt, kUnreachable);
+  platform::Task<HttpResponse> sending = detail::guardedPost(*transport_, std::move(address), std::move(headers),
+                                                             std::move(body), std::nullopt, kUnreachable);
+  HttpResponse response = co_await sending;
   if (response.status != 200) std::rethrow_exception(httpError(response));
   auto parsed = detail::parseJson(response.body);
   if (!parsed) throw LlmException(kUnreadable, std::nullopt, response.body);
@@ -169,7 +171,8 @@ platform::Task<TesselineBalance> TesselineAccount::getUser(int platform) {
   Json body = Json::object();
   body["version"] = 1;
   body["platform"] = platform;
-  Json reply = co_await post("getUser", std::move(auth), std::move(body));
+  platform::Task<Json> posting = post("getUser", std::move(auth), std::move(body));
+  Json reply = co_await posting;
   if (!reply.is_object()) throw LlmException("Could not read your credit balance.");
   co_return TesselineBalance::fromJson(reply);
 }
@@ -180,7 +183,8 @@ platform::Task<bool> TesselineAccount::submitUserReport(std::string content, Rep
   body["contact_email"] = "";
   body["report_type"] = reportTypeNumber(reportType);
   body["report_content"] = std::move(content);
-  Json reply = co_await post("submitUserReport", std::move(auth), std::move(body));
+  platform::Task<Json> posting = post("submitUserReport", std::move(auth), std::move(body));
+  Json reply = co_await posting;
   co_return reply.is_boolean() && reply.get<bool>();
 }
 

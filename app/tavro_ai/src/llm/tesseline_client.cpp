@@ -44,8 +44,9 @@ platform::Task<ChatResponse> TesselineClient::send(ChatRequest request, std::opt
   } catch (const std::exception& error) {
     throw LlmException(kUnreachable, std::nullopt, std::string(error.what()));
   }
-  HttpResponse response = co_await detail::guardedPost(*transport_, std::move(address), std::move(headers),
-                                                       std::move(body), std::move(cancel), kUnreachable);
+  platform::Task<HttpResponse> sending = detail::guardedPost(*transport_, std::move(address), std::move(headers),
+                                                             std::move(body), std::move(cancel), kUnreachable);
+  HttpResponse response = co_await sending;
   if (response.status != 200) std::rethrow_exception(httpError(response));
   Json reply = detail::replyObject(response, "The AI service sent a reply Tavro could not read.");
   co_return checkRefusal(OpenAiChatFormat::decodeResponse(reply));
