@@ -1,59 +1,34 @@
 #include "tavro/bloc/app_shell_cubit.hpp"
 
-#include <tavro_platform/testing/fake_clock.hpp>
-#include <tavro_platform/testing/loop.hpp>
+#include "shell_test_library.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <unistd.h>
 
 namespace tavro::bloc {
 namespace {
 
 using data::ProjectSummary;
-using platform::testing::waitUntilDone;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-template <typename T>
-T await(platform::Task<T> task) {
-  return waitUntilDone(task);
-}
+using testing::await;
 
-// A real library (SQLite file, project folders) in a fresh folder.
 class AppShellCubitTest : public ::testing::Test {
  protected:
-  static fs::path freshFolder() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto path = fs::temp_directory_path() / ("tavro-shell-" + std::to_string(getpid()) + "-" + test->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-    return path;
-  }
-
   void SetUp() override {
     subscription = shell.stream().listen([this](const AppShellState& s) { heard.push_back(s.status); });
   }
-  void TearDown() override {
-    await(shell.close());
-    fs::remove_all(folder);
-  }
+  void TearDown() override { await(shell.close()); }
 
-  ProjectSummary create(const std::string& title) {
-    auto summary = await(repository.create(title, format::ProjectType::novel));
-    clock.advance(std::chrono::seconds(2));  // so that "latest opened" tells them apart
-    return summary;
-  }
+  ProjectSummary create(const std::string& title) { return library.create(title); }
   void settle() { platform::testing::runUntilIdle(); }
 
-  fs::path folder = freshFolder();
-  data::AppDatabase database{(folder / "tavro.sqlite").string()};
-  platform::testing::FakeClock clock;
-  data::ProjectRepository repository{database, (folder / "projects").string(), clock};
-  data::ProjectSession session{repository};
+  testing::TestLibrary library;
+  data::ProjectRepository& repository = library.repository;
+  data::ProjectSession& session = library.session;
   AppShellCubit shell{repository, session};
   std::vector<ShellStatus> heard;
   platform::Subscription subscription;
