@@ -1,0 +1,76 @@
+#pragma once
+
+#include "tavro/data/document_repository.hpp"
+#include "tavro/data/project_session.hpp"
+
+#include <tavro_format/document_text.hpp>
+#include <tavro_platform/text/regex.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Finds text across the documents of the open project. It only reads.
+namespace tavro::data {
+
+enum class SearchScope { scene, chapter, draft, everything };
+// "scene", "chapter", "draft", "everything": what a change set records.
+std::string_view searchScopeName(SearchScope scope);
+// "This scene", "This chapter", "Draft", "Everything".
+std::string_view searchScopeLabel(SearchScope scope);
+
+struct SearchOptions {
+  bool caseSensitive = false;
+  bool wholeWords = false;
+  bool operator==(const SearchOptions&) const = default;
+};
+
+// A document a scope searches: a binder document, a plan note or a codex body.
+struct SearchDocument {
+  std::string id;  // as the document repository addresses it
+  std::string path;
+  std::string title;
+  DocKind kind = DocKind::binder;
+  bool operator==(const SearchDocument&) const = default;
+};
+
+struct SearchHit {
+  std::string docId;
+  std::string path;
+  std::string title;
+  DocKind kind = DocKind::binder;
+  format::Paragraph paragraph;
+  std::size_t count = 1;  // matches in the paragraph
+  bool operator==(const SearchHit& other) const {
+    return docId == other.docId && paragraph == other.paragraph && count == other.count;
+  }
+};
+
+class ProjectSearch {
+ public:
+  explicit ProjectSearch(ProjectSession& session) : session_(session) {}
+
+  // One hit per paragraph with a match, in document and paragraph order.
+  Task<std::vector<SearchHit>> find(std::string query, SearchScope scope, std::optional<std::string> currentDocId,
+                                    SearchOptions options = {});
+  Task<std::vector<SearchDocument>> documents(SearchScope scope, std::optional<std::string> currentDocId);
+
+  // The query matched literally; with wholeWords, not touching a letter or digit of any script.
+  static platform::Regex pattern(std::string_view query, SearchOptions options);
+  // The paragraph's runs with every match replaced, each replacement taking
+  // the formatting of the run where its match starts.
+  static std::vector<format::Run> replaceInRuns(const std::vector<format::Run>& runs, const platform::Regex& pattern,
+                                                std::u16string_view replacement);
+  // The replacement with its first letter capitalised when the match starts with a capital.
+  static std::u16string matchCase(std::u16string_view matched, std::u16string_view replacement);
+  // Non-overlapping matches, counted without collecting them.
+  static std::size_t countMatches(const platform::Regex& pattern, std::u16string_view text);
+
+ private:
+  Task<format::DocumentText> read(SearchDocument document);
+
+  ProjectSession& session_;
+};
+
+}  // namespace tavro::data
