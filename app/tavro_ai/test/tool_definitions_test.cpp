@@ -1,4 +1,5 @@
 #include "tavro_ai/tools/tool_definitions.hpp"
+#include "tavro_platform/text/utf16.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tavro_ai/cost.hpp"
 #include "tavro_ai/json.hpp"
 #include "tavro_ai/prompts.hpp"
 
@@ -96,6 +98,16 @@ TEST_F(ToolDefinitions, EveryToolGoesOutExactlyAsWritten) {
   }
   EXPECT_EQ(namesOf(tools), kAllNames);
   EXPECT_EQ(findTool("propose_everything"), nullptr);
+}
+
+// A project request's estimate counts each tool by its written form, a
+// token for every four UTF-16 units started.
+TEST_F(ToolDefinitions, TheEstimateCountsEachToolAsWritten) {
+  std::int64_t expected = 0;
+  for (const std::string& line : goldenLines("tool_definitions.jsonl")) {
+    expected += static_cast<std::int64_t>((platform::toUtf16(line).size() + 3) / 4);
+  }
+  EXPECT_EQ(estimateMessagesTokens({}, allTools()), expected);
 }
 
 TEST_F(ToolDefinitions, EachToolHasTheKindOfChangeItProposes) {
