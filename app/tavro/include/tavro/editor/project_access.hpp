@@ -9,7 +9,7 @@ class ProjectAccess {
  public:
   virtual ~ProjectAccess() = default;
   // The open project's folder; throws format::StateException("No project
-  // open") when none is open.
+  // open"), or the session's own error, when none is open.
   virtual format::ProjectFolder& folder() = 0;
 };
 

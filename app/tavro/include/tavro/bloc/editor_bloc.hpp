@@ -1,0 +1,157 @@
+#pragma once
+
+#include "tavro/bloc/editor_events.hpp"
+#include "tavro/bloc/editor_ports.hpp"
+#include "tavro/bloc/editor_state.hpp"
+
+#include <tavro/data/document_repository.hpp>
+#include <tavro/data/project_session.hpp>
+#include <tavro/data/turn_queue.hpp>
+#include <tavro/editor/ai_marks_repository.hpp>
+#include <tavro/editor/session_access.hpp>
+#include <tavro/editor/speaker_marks.hpp>
+#include <tavro/editor/speaker_repository.hpp>
+#include <tavro/editor/spoken_marks.hpp>
+#include <tavro/editor/spoken_repository.hpp>
+#include <tavro_platform/async/clock.hpp>
+#include <tavro_platform/state/bloc.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The state holder of the rich-text editor and the only writer of the open
+// document: it opens documents, follows the edits, journals and saves them
+// on its timers, tags speakers, splits documents and keeps AI marks.
+namespace tavro::bloc {
+
+namespace kit = editor_kit;
+
+// The state of a paragraph an AI request was about.
+enum class AiTarget { same, changed, gone };
+
+class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
+ public:
+  static constexpr platform::Duration kJournalDelay = std::chrono::milliseconds(300);
+  static constexpr platform::Duration kAutosaveDelay = std::chrono::milliseconds(1200);
+  static constexpr platform::Duration kResumeDelay = std::chrono::milliseconds(800);
+
+  EditorBloc(editor::AiMarksRepository& aiMarks, EditorBinderPort& binder, data::DocumentRepository& documents,
+             EditorPlanPort& plan, data::ProjectSession& session,
+             platform::Clock& clock = platform::systemClock());
+  ~EditorBloc() override;
+
+  // Saves now unless everything is saved, and returns when that pass ended.
+  platform::Task<void> flushNow();
+  // Stops the timers and listeners and waits for a running save; saves
+  // nothing new (owners flush first).
+  platform::Task<> close() override;
+
+  // The paragraph at the caret (or the nearest one with text) and its text.
+  std::optional<std::pair<std::string, std::u16string>> caretParagraph() const;
+  AiTarget aiTarget(const std::string& paragraphId, const std::u16string& expected) const;
+  // Replaces the paragraph with the AI text; false when it is gone, or
+  // changed and not forced.
+  bool acceptAiText(const std::string& paragraphId, const std::u16string& expected, const std::u16string& text,
+                    bool force, bool mark);
+  bool insertAiTextAtCaret(const std::u16string& text, bool mark);
+
+ private:
+  struct SessionMark {
+    std::optional<std::u16string> replaced;  // none when the text was inserted
+    std::u16string aiText;
+  };
+  // The editor whose edits the bloc follows and saves; none once detached,
+  // so a detached editor is never saved over its document.
+  struct Live {
+    std::string docId;
+    std::shared_ptr<editor::EditorOps> ops;
+    std::shared_ptr<editor::DocumentMapping> mapping;
+    kit::ListenerId changeListener = 0;
+    kit::ListenerId selectionListener = 0;
+  };
+  using Colors = std::map<std::string, editor::Argb>;
+
+  template <typename Change>
+  void update(Change change) {
+    EditorState next = state();
+    change(next);
+    emit(std::move(next));
+  }
+
+  // Opening and the handlers that do not save.
+  platform::Task<> onOpen(EditorOpenRequested event, bool reload);
+  void onProjectChanged();
+  void onPrevious();
+  void onUndoRedo(bool undo);
+  platform::Task<> onSplit();
+  platform::Task<> onSpeakerTagged(std::optional<std::string> characterId);
+  platform::Task<> onSpeakersGuessed();
+  platform::Task<> onSessionTarget(std::optional<long long> target);
+  platform::Task<Colors> codexColors();
+  platform::Task<> recolourIfNeeded();
+  void reopen(const std::string& docId);
+
+  // Saving, the journal and the timers.
+  void onChanged();
+  platform::Task<> onJournal();
+  platform::Task<> onFlush(bool endSessions);
+  platform::Task<> onRecovery(bool recover);
+  platform::Task<void> save();
+  platform::Task<void> saveNow();
+  platform::Task<void> persistResume();
+  platform::Task<> persistResumeLogged();
+  void attach(Live live);
+  void detach();
+  std::optional<format::DocumentText> current() const;
+  bool marksDiffer() const;
+  bool recoveryPending() const { return state().recovery.has_value(); }
+  void restartJournalTimer();
+  void restartAutosaveTimer();
+  void restartResumeTimer();
+
+  // AI text and marks.
+  void markAi(const std::vector<std::string>& nodeIds, std::optional<std::u16string> replaced,
+              const std::u16string& text, bool mark);
+  platform::Task<> onAiAccepted(std::vector<std::string> paragraphIds, std::optional<std::u16string> replaced,
+                                std::vector<std::u16string> lines);
+  void followSessionMarks(const format::DocumentText& text);
+  platform::Task<> onAiMarkRemoved(std::string paragraphId);
+  platform::Task<> onAiMarksReloaded();
+  platform::Task<> onAiMarksCleared(bool wholeProject);
+  platform::Task<std::set<std::string>> loadMarks(std::string docId);
+
+  editor::AiMarksRepository& aiMarks_;
+  EditorBinderPort& binder_;
+  data::DocumentRepository& documents_;
+  EditorPlanPort& plan_;
+  data::ProjectSession& session_;
+  platform::Clock& clock_;
+  editor::SessionAccess access_;
+  editor::SpeakerRepository speakers_;
+  editor::SpokenRepository spoken_;
+
+  std::optional<std::string> openProjectId_;
+  std::uint64_t generation_ = 0;  // each open's; a superseded open drops its results
+  std::optional<Live> live_;
+  format::DocumentText savedText_;
+  std::vector<editor::SpeakerSpan> savedSpeakers_;
+  std::vector<editor::SpokenSpan> savedSpoken_;
+  Colors colors_;
+  std::map<std::string, SessionMark> sessionMarks_;
+  bool journalWritten_ = false;
+  double scroll_ = 0.0;
+  std::unique_ptr<platform::Timer> journalTimer_;
+  std::unique_ptr<platform::Timer> autosaveTimer_;
+  std::unique_ptr<platform::Timer> resumeTimer_;
+  data::TurnQueue saveChain_;
+  bool closed_ = false;
+  platform::Subscription projectChanges_;
+  platform::Subscription planChanges_;
+};
+
+}  // namespace tavro::bloc

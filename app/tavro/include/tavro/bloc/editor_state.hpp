@@ -1,0 +1,53 @@
+#pragma once
+
+#include <tavro/editor/document_mapping.hpp>
+#include <tavro/editor/editor_ops.hpp>
+#include <tavro_format/document_text.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// What the editor shows: the open document, its counts, how far it is saved,
+// journal text to recover and the one-shot notices for the view.
+namespace tavro::bloc {
+
+enum class EditorStatus { initial, loading, ready, missing };
+enum class SaveStatus { saved, dirty, saving, failed };
+
+// "EditorStatus.ready", "SaveStatus.dirty", ...
+std::string toString(EditorStatus status);
+std::string toString(SaveStatus status);
+
+struct EditorState {
+  EditorStatus status = EditorStatus::initial;
+  // During a load still the previous document; a missing document's id stays.
+  std::optional<std::string> docId;
+  std::string title;
+  // The open editor; neither takes part in equality.
+  std::shared_ptr<editor::EditorOps> ops;
+  std::shared_ptr<editor::DocumentMapping> mapping;
+  std::int64_t docRevision = 0;
+  std::int64_t wordCount = 0;
+  std::int64_t scriptPages = 0;
+  std::int64_t wordsToday = 0;
+  std::optional<long long> sessionTarget;
+  SaveStatus saveStatus = SaveStatus::saved;
+  std::optional<format::DocumentText> recovery;
+  std::optional<std::string> previousDocId;
+  double initialScroll = 0.0;
+  bool isScript = false;
+  bool canUndo = false;
+  bool canRedo = false;
+  std::int64_t editRevision = 0;
+  std::optional<std::string> notice;
+  std::set<std::string> aiMarks;
+  std::vector<std::string> unknownSpeakers;
+
+  bool operator==(const EditorState& other) const;
+};
+
+}  // namespace tavro::bloc

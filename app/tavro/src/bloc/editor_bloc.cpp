@@ -1,0 +1,339 @@
+#include "tavro/bloc/editor_bloc.hpp"
+
+#include "editor_private_events.hpp"
+
+#include <tavro/editor/script_ops.hpp>
+#include <tavro/editor/speaker_guessing.hpp>
+#include <tavro_platform/text/utf16.hpp>
+
+#include <algorithm>
+
+namespace tavro::bloc {
+namespace {
+
+using format::CodexEntry;
+
+bool isScriptType(format::ProjectType type) {
+  return type == format::ProjectType::screenplay || type == format::ProjectType::stagePlay;
+}
+
+editor::Argb colorOf(const CodexEntry& entry) { return entry.color.value_or(editor::kDefaultSpeakerColor); }
+
+// "Tagged 3 lines. Anna and Ben aren't in Characters yet."
+std::string guessNotice(int tagged, const std::vector<std::string>& unknown, bool hasCharacters) {
+  std::string names;
+  for (std::size_t i = 0; i < unknown.size(); ++i) {
+    if (i > 0) names += i + 1 == unknown.size() ? " and " : ", ";
+    names += unknown[i];
+  }
+  const std::string suffix =
+      unknown.empty() ? "" : " " + names + " " + (unknown.size() == 1 ? "isn't" : "aren't") + " in Characters yet.";
+  if (tagged > 0) return "Tagged " + std::to_string(tagged) + (tagged == 1 ? " line." : " lines.") + suffix;
+  if (!unknown.empty()) return suffix.substr(1);
+  return hasCharacters ? "No obvious speakers found." : "Add characters in Plan first.";
+}
+
+}  // namespace
+
+EditorBloc::EditorBloc(editor::AiMarksRepository& aiMarks, EditorBinderPort& binder,
+                       data::DocumentRepository& documents, EditorPlanPort& plan, data::ProjectSession& session,
+                       platform::Clock& clock)
+    : Bloc(EditorState{}),
+      aiMarks_(aiMarks),
+      binder_(binder),
+      documents_(documents),
+      plan_(plan),
+      session_(session),
+      clock_(clock),
+      access_(session),
+      speakers_(access_),
+      spoken_(access_) {
+  on<EditorOpenRequested>([this](const EditorOpenRequested& event) {
+    return onOpen(event, dynamic_cast<const detail::ReloadRequested*>(&event) != nullptr);
+  });
+  on<EditorContentChanged>([this](const EditorContentChanged&) { onChanged(); });
+  on<EditorFlushRequested>([this](const EditorFlushRequested& event) { return onFlush(event.endSessions); });
+  on<EditorRecoveryResolved>([this](const EditorRecoveryResolved& event) { return onRecovery(event.recover); });
+  on<EditorUndoRequested>([this](const EditorUndoRequested&) { onUndoRedo(true); });
+  on<EditorRedoRequested>([this](const EditorRedoRequested&) { onUndoRedo(false); });
+  on<EditorPreviousDocRequested>([this](const EditorPreviousDocRequested&) { onPrevious(); });
+  on<EditorScrolled>([this](const EditorScrolled& event) {
+    scroll_ = event.offset;
+    restartResumeTimer();
+  });
+  on<EditorSelectionChanged>([this](const EditorSelectionChanged&) { restartResumeTimer(); });
+  on<EditorProjectChanged>([this](const EditorProjectChanged&) { onProjectChanged(); });
+  on<EditorSplitRequested>([this](const EditorSplitRequested&) { return onSplit(); });
+  on<EditorSpeakerTagged>([this](const EditorSpeakerTagged& event) { return onSpeakerTagged(event.characterId); });
+  on<EditorSpeakersGuessed>([this](const EditorSpeakersGuessed&) { return onSpeakersGuessed(); });
+  on<EditorSessionTargetSet>([this](const EditorSessionTargetSet& event) { return onSessionTarget(event.target); });
+  on<EditorAiMarksCleared>([this](const EditorAiMarksCleared& event) { return onAiMarksCleared(event.wholeProject); });
+  on<EditorAiMarkRemoved>([this](const EditorAiMarkRemoved& event) { return onAiMarkRemoved(event.paragraphId); });
+  on<EditorAiMarksReloaded>([this](const EditorAiMarksReloaded&) { return onAiMarksReloaded(); });
+  on<detail::AiTextAccepted>([this](const detail::AiTextAccepted& event) {
+    return onAiAccepted(event.paragraphIds, event.replacedText, event.lines);
+  });
+  on<detail::JournalDue>([this](const detail::JournalDue&) { return onJournal(); });
+  on<detail::AutosaveDue>([this](const detail::AutosaveDue&) { return save(); });
+  on<detail::ResumeDue>([this](const detail::ResumeDue&) { return persistResumeLogged(); });
+
+  projectChanges_ = session_.changes().listen([this](const auto&) { add(EditorProjectChanged{}); });
+  planChanges_ = session_.planChanges().listen([this](const platform::Unit&) { platform::detach(recolourIfNeeded()); });
+}
+
+EditorBloc::~EditorBloc() { detach(); }
+
+platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
+  const std::uint64_t generation = ++generation_;
+  auto superseded = [this, generation] { return generation != generation_ || closed_; };
+  const auto& open = session_.current();
+  const bool sameProject = openProjectId_ && open && open->id() == *openProjectId_;
+  const std::optional<std::string> previous = sameProject ? state().docId : std::nullopt;
+
+  if (previous && *previous != event.docId) {
+    co_await save();
+    documents_.endSession(*previous);
+  } else if (previous && !reload) {
+    co_await save();  // reopening the open document must not drop its unsaved edits
+  }
+  if (superseded()) co_return;
+  if (!sameProject && (state().ops || state().previousDocId)) {
+    detach();
+    update([](EditorState& s) {
+      s.previousDocId.reset();
+      s.ops.reset();
+      s.mapping.reset();
+    });
+  }
+  openProjectId_ = session_.current() ? std::optional(session_.current()->id()) : std::nullopt;
+  detach();
+  update([](EditorState& s) { s.status = EditorStatus::loading; });
+
+  data::LoadedDocument loaded;
+  try {
+    loaded = co_await documents_.load(event.docId);
+  } catch (const data::DocumentNotFound&) {
+    if (!superseded()) {
+      update([&](EditorState& s) {
+        s.status = EditorStatus::missing;
+        s.docId = event.docId;
+        s.ops.reset();
+      });
+    }
+    co_return;
+  }
+  if (superseded()) co_return;
+  if (!session_.current()) throw data::NoProjectOpen();
+  const format::ProjectMeta meta = session_.current()->meta;
+  const bool isScript = isScriptType(meta.type);
+  auto mapping = std::make_shared<editor::DocumentMapping>(platform::toUtf16(meta.sceneSeparator));
+  auto speakers = co_await speakers_.forDocument(event.docId);
+  auto spoken = co_await spoken_.forDocument(event.docId);
+  auto colors = co_await codexColors();
+  auto marks = co_await loadMarks(event.docId);
+  const std::int64_t wordsToday = co_await documents_.wordsToday();
+  if (superseded()) co_return;
+
+  kit::Document document = editor::withSpoken(
+      editor::withSpeakers(mapping->toEditor(loaded.text), speakers, *mapping, colors), spoken, *mapping);
+  auto ops = std::make_shared<editor::EditorOps>(editor::EditorOps::createEditor(std::move(document), clock_),
+                                                 mapping->sceneSeparator());
+  if (event.restore && event.cursor) {
+    ops->restoreCaret(mapping->nodeIdForParagraph(event.cursor->paragraphId), static_cast<int>(event.cursor->offset));
+  } else {
+    ops->restoreCaret(std::nullopt, 0);
+  }
+  savedText_ = loaded.text;
+  savedSpeakers_ = std::move(speakers);
+  savedSpoken_ = std::move(spoken);
+  colors_ = std::move(colors);
+  sessionMarks_.clear();
+  journalWritten_ = false;
+  scroll_ = event.restore ? event.scroll : 0.0;
+  attach(Live{event.docId, ops, mapping});
+
+  const std::int64_t words = static_cast<std::int64_t>(loaded.text.wordCount());
+  const std::int64_t pages = isScript ? editor::ScriptOps(*ops).scriptPages() : 0;
+  update([&](EditorState& s) {
+    s.status = EditorStatus::ready;
+    if (previous && *previous != event.docId) s.previousDocId = previous;
+    s.docId = event.docId;
+    s.title = loaded.title;
+    s.ops = ops;
+    s.mapping = mapping;
+    s.docRevision += 1;
+    s.wordCount = words;
+    s.scriptPages = pages;
+    s.wordsToday = wordsToday;
+    s.sessionTarget = meta.sessionTarget;
+    s.saveStatus = SaveStatus::saved;
+    s.recovery = loaded.recovery;
+    s.initialScroll = scroll_;
+    s.isScript = isScript;
+    s.canUndo = false;
+    s.canRedo = false;
+    s.aiMarks = std::move(marks);
+  });
+  if (openProjectId_) co_await session_.repository().saveResume(*openProjectId_, event.docId);
+}
+
+platform::Task<EditorBloc::Colors> EditorBloc::codexColors() {
+  const auto codex = co_await plan_.codex();
+  Colors colors;
+  for (const auto& entry : codex) colors[entry.id] = colorOf(entry);
+  co_return colors;
+}
+
+platform::Task<> EditorBloc::recolourIfNeeded() {
+  if (closed_ || !state().docId || state().status != EditorStatus::ready) co_return;
+  const Colors colors = co_await codexColors();
+  if (colors == colors_) co_return;
+  const auto before = state().docId;
+  co_await flushNow();
+  if (!closed_ && state().docId == before) add(EditorOpenRequested(*before));
+}
+
+void EditorBloc::reopen(const std::string& docId) { add(detail::ReloadRequested(docId)); }
+
+void EditorBloc::onProjectChanged() {
+  const auto& open = session_.current();
+  if (!state().docId || !open) return;
+  if (openProjectId_ && open->id() == *openProjectId_) {
+    if (open->meta.sessionTarget != state().sessionTarget) {
+      update([&](EditorState& s) { s.sessionTarget = open->meta.sessionTarget; });
+    }
+    if (!data::DocumentRepository::isBinderId(*state().docId)) return;
+    const format::BinderNode* node = open->structure.find(*state().docId);
+    if (node == nullptr || open->structure.isInTrash(node->id)) {
+      if (state().status == EditorStatus::ready) update([](EditorState& s) { s.status = EditorStatus::missing; });
+    } else if (node->title != state().title) {
+      update([&](EditorState& s) { s.title = node->title; });
+    }
+  } else if (state().previousDocId) {
+    update([](EditorState& s) { s.previousDocId.reset(); });
+  }
+}
+
+void EditorBloc::onPrevious() {
+  if (state().previousDocId) add(EditorOpenRequested(*state().previousDocId));
+}
+
+void EditorBloc::onUndoRedo(bool undo) {
+  if (!live_) return;
+  live_->ops->clearPartial();
+  if (undo) {
+    live_->ops->editor().undo();
+  } else {
+    live_->ops->editor().redo();
+  }
+}
+
+platform::Task<> EditorBloc::onSplit() {
+  if (!live_) co_return;
+  const Live live = *live_;
+  live.ops->clearPartial();
+  const format::DocumentText text = live.mapping->fromEditor(live.ops->document());
+  const auto [nodeId, offset] = live.ops->caretForResume();
+  const std::string paragraphId = live.mapping->paragraphIdFor(nodeId, {});
+  const auto& paragraphs = text.paragraphs();
+  const auto found = std::find_if(paragraphs.begin(), paragraphs.end(),
+                                  [&](const format::Paragraph& p) { return p.id() == paragraphId; });
+  if (found == paragraphs.end()) co_return;
+  const auto index = static_cast<std::size_t>(found - paragraphs.begin());
+  const format::DocumentText cut = text.splitParagraph(index, static_cast<std::size_t>(offset));
+  auto keep = [](const format::Paragraph& p) {
+    return !(p.kind() == format::ParagraphKind::body && p.plainText().empty());
+  };
+  std::vector<format::Paragraph> first;
+  std::vector<format::Paragraph> second;
+  for (std::size_t i = 0; i < cut.paragraphs().size(); ++i) {
+    if (keep(cut.paragraphs()[i])) (i <= index ? first : second).push_back(cut.paragraphs()[i]);
+  }
+  co_await save();
+  const std::string newId = co_await binder_.split(live.docId, format::DocumentText(first), format::DocumentText(second));
+  detach();
+  update([](EditorState& s) {
+    s.ops.reset();
+    s.mapping.reset();
+  });
+  add(EditorOpenRequested(newId));
+}
+
+platform::Task<> EditorBloc::onSpeakerTagged(std::optional<std::string> characterId) {
+  if (!live_) co_return;
+  const auto ops = live_->ops;
+  if (!characterId) {
+    editor::SpeakerOps(*ops).clearSpeakerAtCaret();
+  } else {
+    const auto codex = co_await plan_.codex();
+    const auto entry = std::find_if(codex.begin(), codex.end(), [&](const CodexEntry& e) { return e.id == *characterId; });
+    if (entry == codex.end() || !live_ || live_->ops != ops) co_return;
+    editor::SpeakerOps(*ops).tagSpeakerAtCaret(entry->id, colorOf(*entry));
+  }
+  update([](EditorState& s) { s.editRevision += 1; });
+  restartAutosaveTimer();
+}
+
+platform::Task<> EditorBloc::onSpeakersGuessed() {
+  if (!live_) co_return;
+  const auto ops = live_->ops;
+  const auto codex = co_await plan_.codex();
+  if (!live_ || live_->ops != ops) co_return;
+  std::vector<std::u16string> names;
+  std::map<std::u16string, const CodexEntry*> byName;
+  bool hasCharacters = false;
+  for (const auto& entry : codex) {
+    if (entry.kind != "character") continue;
+    hasCharacters = true;
+    std::vector<std::string> all{entry.name};
+    all.insert(all.end(), entry.aliases.begin(), entry.aliases.end());
+    for (const auto& name : all) {
+      const std::u16string wide = platform::toUtf16(name);
+      if (byName.count(wide) == 0) names.push_back(wide);
+      byName[wide] = &entry;  // a later entry wins a shared name
+    }
+  }
+  std::set<std::u16string> unknown;
+  std::vector<kit::RequestPtr> requests;
+  int tagged = 0;
+  for (const auto& node : ops->document().nodes()) {
+    if (!node->isText) continue;
+    const std::u16string& text = node->text.text();
+    for (auto& name : editor::unknownSpeakers(text, names)) unknown.insert(std::move(name));
+    for (const auto& guess : editor::guessSpeakers(text, names)) {
+      bool marked = false;
+      for (int i = guess.start; i < guess.end && !marked; ++i) marked = editor::speakerAt(node->text, i) != nullptr;
+      if (marked) continue;
+      const CodexEntry& entry = *byName.at(guess.name);
+      requests.push_back(std::make_shared<editor::SetSpeakerRequest>(
+          node->id, guess.start, guess.end, std::make_shared<editor::SpeakerAttribution>(entry.id, colorOf(entry))));
+      ++tagged;
+    }
+  }
+  if (!requests.empty()) ops->editor().execute(requests);
+  std::vector<std::string> unknownNames;
+  for (const auto& name : unknown) unknownNames.push_back(platform::toUtf8(name));
+  update([&](EditorState& s) {
+    s.notice = guessNotice(tagged, unknownNames, hasCharacters);
+    s.unknownSpeakers = unknownNames;
+    s.editRevision += 1;
+  });
+  update([](EditorState& s) {
+    s.notice.reset();
+    s.unknownSpeakers.clear();
+  });
+  if (tagged > 0) restartAutosaveTimer();
+}
+
+platform::Task<> EditorBloc::onSessionTarget(std::optional<long long> target) {
+  co_await session_.updateMeta(
+      [target](const format::ProjectMeta& meta) {
+        format::ProjectMeta changed = meta;
+        changed.sessionTarget = target;
+        return changed;
+      },
+      "Session target");
+  update([&](EditorState& s) { s.sessionTarget = target; });
+}
+
+}  // namespace tavro::bloc

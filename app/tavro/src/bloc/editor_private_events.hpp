@@ -1,0 +1,30 @@
+#pragma once
+
+#include "tavro/bloc/editor_events.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The events the editor's state holder sends itself.
+namespace tavro::bloc::detail {
+
+struct JournalDue : EditorEvent {};
+struct AutosaveDue : EditorEvent {};
+struct ResumeDue : EditorEvent {};
+
+// A reopen by the holder itself after it saved (recovery): nothing to save first.
+struct ReloadRequested : EditorOpenRequested {
+  using EditorOpenRequested::EditorOpenRequested;
+};
+
+struct AiTextAccepted : EditorEvent {
+  AiTextAccepted(std::vector<std::string> paragraphIds, std::optional<std::u16string> replacedText,
+                 std::vector<std::u16string> lines)
+      : paragraphIds(std::move(paragraphIds)), replacedText(std::move(replacedText)), lines(std::move(lines)) {}
+  std::vector<std::string> paragraphIds;
+  std::optional<std::u16string> replacedText;
+  std::vector<std::u16string> lines;
+};
+
+}  // namespace tavro::bloc::detail

@@ -1,0 +1,216 @@
+// How the editor keeps the open document safe: after each edit, the journal
+// and autosave timers, save passes one at a time, the resume position,
+// flushing, journal text to recover, and closing.
+#include "tavro/bloc/editor_bloc.hpp"
+
+#include "editor_private_events.hpp"
+
+#include <tavro/editor/script_ops.hpp>
+
+namespace tavro::bloc {
+
+void EditorBloc::attach(Live live) {
+  detach();
+  kit::Editor& editor = live.ops->editor();
+  live.changeListener = editor.addDocumentListener([this](const auto&) { add(EditorContentChanged{}); });
+  live.selectionListener = editor.addSelectionListener([this](const auto&) { add(EditorSelectionChanged{}); });
+  live_ = std::move(live);
+}
+
+void EditorBloc::detach() {
+  journalTimer_.reset();
+  autosaveTimer_.reset();
+  if (!live_) return;
+  live_->ops->editor().removeDocumentListener(live_->changeListener);
+  live_->ops->editor().removeSelectionListener(live_->selectionListener);
+  live_.reset();
+}
+
+std::optional<format::DocumentText> EditorBloc::current() const {
+  if (!live_) return std::nullopt;
+  return live_->mapping->fromEditor(live_->ops->document());
+}
+
+bool EditorBloc::marksDiffer() const {
+  if (!live_) return false;
+  return editor::SpeakerOps(*live_->ops).collectSpeakers(*live_->mapping) != savedSpeakers_ ||
+         editor::SpokenOps(*live_->ops).collectSpoken(*live_->mapping) != savedSpoken_;
+}
+
+void EditorBloc::restartJournalTimer() {
+  journalTimer_ = clock_.startTimer(kJournalDelay, [this] { add(detail::JournalDue{}); });
+}
+
+void EditorBloc::restartAutosaveTimer() {
+  autosaveTimer_ = clock_.startTimer(kAutosaveDelay, [this] { add(detail::AutosaveDue{}); });
+}
+
+void EditorBloc::restartResumeTimer() {
+  resumeTimer_ = clock_.startTimer(kResumeDelay, [this] { add(detail::ResumeDue{}); });
+}
+
+void EditorBloc::onChanged() {
+  if (!live_) return;
+  const Live& live = *live_;
+  if (state().isScript) {
+    editor::ScriptOps script(*live.ops);
+    script.normaliseScriptElements();
+    script.uppercaseCuesAwayFromCaret();
+  }
+  const format::DocumentText text = live.mapping->fromEditor(live.ops->document());
+  const bool changed = text != savedText_;
+  if (!sessionMarks_.empty()) followSessionMarks(text);
+  const std::int64_t words = live.ops->wordCount();
+  const std::int64_t pages = state().isScript ? editor::ScriptOps(*live.ops).scriptPages() : 0;
+  update([&](EditorState& s) {
+    s.wordCount = words;
+    s.scriptPages = pages;
+    if (changed && s.saveStatus != SaveStatus::failed) s.saveStatus = SaveStatus::dirty;
+    s.canUndo = live.ops->editor().canUndo();
+    s.canRedo = live.ops->editor().canRedo();
+    s.editRevision += 1;
+  });
+  if (changed) {
+    restartJournalTimer();
+    restartAutosaveTimer();
+  } else if (marksDiffer()) {
+    restartAutosaveTimer();
+  } else {
+    journalTimer_.reset();
+    autosaveTimer_.reset();
+    // The journal may hold text to recover that the author has not decided on.
+    if (journalWritten_ && !recoveryPending()) {
+      journalWritten_ = false;
+      platform::detach(documents_.discardJournal(live.docId));
+    }
+    if (state().saveStatus == SaveStatus::dirty) update([](EditorState& s) { s.saveStatus = SaveStatus::saved; });
+  }
+}
+
+platform::Task<> EditorBloc::onJournal() {
+  // Journal text found at open stays until the author recovers or discards it.
+  if (!live_ || recoveryPending()) co_return;
+  const std::string docId = live_->docId;
+  const auto text = current();
+  if (!text || *text == savedText_) co_return;
+  co_await documents_.journal(docId, *text);
+  journalWritten_ = true;
+}
+
+platform::Task<void> EditorBloc::save() {
+  if (closed_) co_return;
+  auto turn = co_await saveChain_.acquire();
+  co_await saveNow();
+}
+
+platform::Task<void> EditorBloc::saveNow() {
+  autosaveTimer_.reset();
+  if (!live_) co_return;  // a detached editor is never saved
+  const Live live = *live_;
+  const format::DocumentText text = live.mapping->fromEditor(live.ops->document());
+  const auto speakers = editor::SpeakerOps(*live.ops).collectSpeakers(*live.mapping);
+  const auto spoken = editor::SpokenOps(*live.ops).collectSpoken(*live.mapping);
+  // While journal text waits for the author's choice, the file keeps its text.
+  const bool textChanged = text != savedText_ && !recoveryPending();
+  const bool speakersChanged = speakers != savedSpeakers_;
+  const bool spokenChanged = spoken != savedSpoken_;
+  if (!textChanged && !speakersChanged && !spokenChanged && state().saveStatus != SaveStatus::failed) co_return;
+  update([](EditorState& s) { s.saveStatus = SaveStatus::saving; });
+  try {
+    if (textChanged) {
+      co_await documents_.journal(live.docId, text);
+      co_await documents_.save(live.docId, text);
+      savedText_ = text;
+      journalWritten_ = false;
+      const auto ids = text.ids();
+      const auto& marks = state().aiMarks;
+      if (std::any_of(marks.begin(), marks.end(), [&](const std::string& id) { return ids.count(id) == 0; })) {
+        co_await aiMarks_.prune(live.docId, ids);
+        update([&](EditorState& s) { std::erase_if(s.aiMarks, [&](const std::string& id) { return ids.count(id) == 0; }); });
+      }
+    }
+    if (speakersChanged) {
+      co_await speakers_.save(live.docId, speakers);
+      savedSpeakers_ = speakers;
+    }
+    if (spokenChanged) {
+      co_await spoken_.save(live.docId, spoken);
+      savedSpoken_ = spoken;
+    }
+    const std::int64_t wordsToday = co_await documents_.wordsToday();
+    const bool upToDate = live.mapping->fromEditor(live.ops->document()) == savedText_;
+    update([&](EditorState& s) {
+      s.saveStatus = upToDate ? SaveStatus::saved : SaveStatus::dirty;
+      s.wordsToday = wordsToday;
+    });
+  } catch (...) {
+    update([](EditorState& s) { s.saveStatus = SaveStatus::failed; });
+    co_return;
+  }
+  co_await persistResumeLogged();
+}
+
+platform::Task<void> EditorBloc::persistResume() {
+  if (!live_ || !openProjectId_ || !session_.current() || session_.current()->id() != *openProjectId_) co_return;
+  const auto [nodeId, offset] = live_->ops->caretForResume();
+  data::ProjectRepository::Resume resume;
+  resume.cursor = data::CursorPosition{live_->mapping->paragraphIdFor(nodeId, {}), offset};
+  resume.scroll = scroll_;
+  co_await session_.repository().saveResume(*openProjectId_, live_->docId, resume);
+}
+
+platform::Task<> EditorBloc::persistResumeLogged() {
+  // The text is safe either way: a lost caret position is only reported.
+  try {
+    co_await persistResume();
+  } catch (...) {
+    platform::reportUnhandledError(std::current_exception());
+  }
+}
+
+platform::Task<void> EditorBloc::flushNow() {
+  if (state().saveStatus == SaveStatus::saved && !marksDiffer()) co_return;
+  co_await onFlush(false);
+}
+
+platform::Task<> EditorBloc::onFlush(bool endSessions) {
+  co_await save();
+  co_await persistResumeLogged();
+  if (endSessions) documents_.endAllSessions();
+}
+
+platform::Task<> EditorBloc::onRecovery(bool recover) {
+  if (!state().recovery || !state().docId || !live_) co_return;
+  const std::string docId = *state().docId;
+  const format::DocumentText recovery = *state().recovery;
+  if (!recover) {
+    co_await documents_.discardJournal(docId);
+    update([](EditorState& s) { s.recovery.reset(); });
+    // Saving resumes for what was typed while the choice was open.
+    if (live_ && current() != savedText_) {
+      restartJournalTimer();
+      restartAutosaveTimer();
+    }
+    co_return;
+  }
+  const auto typed = current();
+  co_await documents_.save(docId, recovery);
+  // What was typed meanwhile becomes the journal text offered at the reopen.
+  if (typed && *typed != savedText_ && *typed != recovery) co_await documents_.journal(docId, *typed);
+  update([](EditorState& s) { s.recovery.reset(); });
+  reopen(docId);
+}
+
+platform::Task<> EditorBloc::close() {
+  closed_ = true;
+  detach();
+  resumeTimer_.reset();
+  projectChanges_.cancel();
+  planChanges_.cancel();
+  {
+    auto turn = co_await saveChain_.acquire();  // the last queued pass has ended
+  }
+  co_await Bloc::close();
+}
+
+}  // namespace tavro::bloc

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "tavro/bloc/editor_bloc.hpp"
+
+#include <tavro/data/app_database.hpp>
+#include <tavro/data/document_repository.hpp>
+#include <tavro/data/project_repository.hpp>
+#include <tavro/data/project_session.hpp>
+#include <tavro_platform/async/completer.hpp>
+#include <tavro_platform/testing/fake_clock.hpp>
+#include <tavro_platform/testing/loop.hpp>
+#include <tavro_platform/text/utf16.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+// The editor's state holder over a real project folder and database in a
+// temporary folder, on a fake clock.
+namespace tavro::bloc::testing {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+template <typename T>
+T await(platform::Task<T> task) {
+  return platform::testing::waitUntilDone(task);
+}
+
+inline bool eventually(const std::function<bool()>& condition) {
+  return platform::testing::waitUntil(condition, std::chrono::seconds(30));
+}
+
+// The codex as the plan gives it; a call can be held to make an open slow.
+class FakePlan final : public EditorPlanPort {
+ public:
+  platform::Task<std::vector<format::CodexEntry>> codex() override {
+    if (holdNext) {
+      holdNext = false;
+      platform::Completer<void> gate;
+      held.push_back(gate);
+      platform::Task<void> waiting = gate.task();
+      co_await waiting;
+    }
+    co_return entries;
+  }
+  void releaseHeld() {
+    for (auto& gate : held) gate.complete();
+    held.clear();
+  }
+
+  std::vector<format::CodexEntry> entries;
+  bool holdNext = false;
+  std::deque<platform::Completer<void>> held;
+};
+
+// Splits as the binder does: the first text stays, the second becomes a new
+// document after it.
+class FakeBinder final : public EditorBinderPort {
+ public:
+  explicit FakeBinder(data::ProjectSession& session) : session_(session) {}
+  platform::Task<std::string> split(std::string docId, format::DocumentText first,
+                                    format::DocumentText second) override {
+    const std::string newId = "b" + std::to_string(++made_) + "000000";
+    const std::string path = "text/" + newId + ".md";
+    const std::string oldPath = *session_.current()->structure.find(docId)->file;
+    co_await session_.folder().writeText(oldPath, first);
+    co_await session_.folder().writeText(path, second);
+    auto insert = [&](const format::Structure& s) {
+      auto node = format::BinderNode::make(newId, format::NodeKind::text, "Second part");
+      node.file = path;
+      return s.insertAfter(node, docId);
+    };
+    co_await session_.mutateStructure(insert, format::SnapshotReason::structure, "Split");
+    splits.push_back({docId, first, second});
+    co_return newId;
+  }
+
+  struct Call {
+    std::string docId;
+    format::DocumentText first;
+    format::DocumentText second;
+  };
+  std::vector<Call> splits;
+
+ private:
+  data::ProjectSession& session_;
+  int made_ = 0;
+};
+
+class TempFolder {
+ public:
+  TempFolder() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = fs::temp_directory_path() /
+            ("tavro-editor-" + std::to_string(getpid()) + "-" + test->test_suite_name() + "-" + test->name());
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+class EditorBlocTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    summary = await(projects.create("Novel", format::ProjectType::novel));
+    await(session.open(summary));
+    scene = *summary.lastDocId;
+  }
+  void TearDown() override {
+    await(bloc.close());
+    platform::testing::runUntilIdle();
+  }
+
+  void openScene(const std::string& id) {
+    bloc.add(EditorOpenRequested(id));
+    ASSERT_TRUE(eventually([&] { return bloc.state().status == EditorStatus::ready && bloc.state().docId == id; }));
+  }
+  editor::EditorOps& ops() { return *bloc.state().ops; }
+  kit::Editor& editor() { return ops().editor(); }
+  // Types at the end of the document as the view does.
+  void type(const std::u16string& text) {
+    const auto at = ops().caret();
+    editor().execute({std::make_shared<kit::InsertTextRequest>(at, text),
+                      std::make_shared<kit::ChangeSelectionRequest>(
+                          kit::DocumentSelection::collapsed({at.nodeId, at.offset + static_cast<int>(text.size())}),
+                          kit::SelectionReason::userInteraction)});
+    platform::testing::runUntilIdle();
+  }
+  // Advances the clock, then lets the work the timers started finish.
+  void advance(platform::Duration step) {
+    clock.advance(step);
+    platform::testing::runUntilIdle();
+  }
+  void settle() {
+    ASSERT_TRUE(eventually([&] {
+      return bloc.state().saveStatus != SaveStatus::saving;
+    }));
+  }
+
+  std::string path(const std::string& doc) { return *session.current()->structure.find(doc)->file; }
+  std::string fileText(const std::string& relative) {
+    std::ifstream in(summary.path + "/" + relative, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  bool fileExists(const std::string& relative) { return fs::exists(summary.path + "/" + relative); }
+  std::vector<data::JournalEntry> journalRows() { return await(database.journalEntries().select()); }
+  std::int64_t wordsToday() { return await(documents.wordsToday()); }
+  std::size_t snapshotCount() { return await(session.folder().snapshots().list()).size(); }
+
+  TempFolder temp;
+  data::AppDatabase database{temp / "tavro.sqlite"};
+  platform::testing::FakeClock clock;
+  data::ProjectRepository projects{database, temp / "projects", clock};
+  data::ProjectSession session{projects};
+  data::DocumentRepository documents{database, session};
+  editor::SessionAccess access{session};
+  editor::AiMarksRepository aiMarks{access};
+  FakePlan plan;
+  FakeBinder binder{session};
+  EditorBloc bloc{aiMarks, binder, documents, plan, session, clock};
+  data::ProjectSummary summary;
+  std::string scene;
+};
+
+}  // namespace tavro::bloc::testing

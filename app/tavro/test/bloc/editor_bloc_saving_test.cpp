@@ -1,0 +1,258 @@
+#include "editor_bloc_fixture.hpp"
+
+#include <tavro/editor/speaker_marks.hpp>
+
+#include <csignal>
+#include <sys/wait.h>
+
+namespace tavro::bloc::testing {
+namespace {
+
+TEST_F(EditorBlocTest, typingIsJournalledAfter300MsAndSavedAfter1200Ms) {
+  openScene(scene);
+  const std::string file = path(scene);
+  const std::string before = fileText(file);
+  const std::int64_t wordsBefore = wordsToday();
+  type(u"Three new words");
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::dirty);
+  EXPECT_EQ(bloc.state().wordCount, 3);
+
+  advance(299ms);
+  EXPECT_TRUE(journalRows().empty());
+  advance(1ms);
+  ASSERT_TRUE(eventually([&] { return journalRows().size() == 1; }));
+  EXPECT_FALSE(journalRows()[0].flushed);
+  EXPECT_EQ(fileText(file), before);
+
+  advance(900ms);
+  ASSERT_TRUE(eventually([&] { return bloc.state().saveStatus == SaveStatus::saved; }));
+  EXPECT_NE(fileText(file).find("Three new words"), std::string::npos);
+  const auto rows = journalRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(rows[0].flushed);
+  EXPECT_EQ(wordsToday(), wordsBefore + 3);
+  EXPECT_EQ(bloc.state().wordsToday, wordsBefore + 3);
+}
+
+TEST_F(EditorBlocTest, undoingBackToTheSavedTextDiscardsTheJournalAndWritesNothing) {
+  openScene(scene);
+  const std::string before = fileText(path(scene));
+  const std::size_t snapshots = snapshotCount();
+  type(u"Gone soon");
+  advance(300ms);
+  ASSERT_TRUE(eventually([&] { return journalRows().size() == 1; }));
+  bloc.add(EditorUndoRequested{});
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
+  ASSERT_TRUE(eventually([&] { return journalRows().empty(); }));
+  advance(2000ms);
+  EXPECT_EQ(fileText(path(scene)), before);
+  EXPECT_EQ(snapshotCount(), snapshots);
+}
+
+TEST_F(EditorBlocTest, taggingASpeakerWritesOnlyTheSpeakerFile) {
+  plan.entries = {format::CodexEntry{"c0000001", "character", "Anna", {}, false, {}, 0xFF112233, {}, {}}};
+  await(documents.save(scene, format::DocumentText({format::Paragraph("p00001", {{u"\u201CHi,\u201D she said."}})})));
+  openScene(scene);
+  const std::string before = fileText(path(scene));
+  const std::size_t snapshots = snapshotCount();
+  ops().restoreCaret("p00001", 2);
+  bloc.add(EditorSpeakerTagged("c0000001"));
+  platform::testing::runUntilIdle();
+  ASSERT_TRUE(eventually([&] { return bloc.state().editRevision > 0; }));
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
+  EXPECT_FALSE(fileExists("meta/speakers.json"));
+  advance(1200ms);
+  ASSERT_TRUE(eventually([&] { return fileExists("meta/speakers.json"); }));
+  settle();
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
+  EXPECT_EQ(fileText(path(scene)), before);
+  EXPECT_TRUE(journalRows().empty());
+  EXPECT_EQ(snapshotCount(), snapshots);
+  editor::SpeakerRepository stored(access);
+  EXPECT_EQ(await(stored.forDocument(scene)), (std::vector<editor::SpeakerSpan>{{"p00001", 0, 5, "c0000001"}}));
+}
+
+TEST_F(EditorBlocTest, flushNowSavesAChangeOfMarksAlone) {
+  plan.entries = {format::CodexEntry{"c0000001", "character", "Anna", {}, false, {}, std::nullopt, {}, {}}};
+  await(documents.save(scene, format::DocumentText({format::Paragraph("p00001", {{u"Spoken line"}})})));
+  openScene(scene);
+  ops().restoreCaret("p00001", 3);
+  bloc.add(EditorSpeakerTagged("c0000001"));
+  ASSERT_TRUE(eventually([&] { return bloc.state().editRevision > 0; }));
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
+  await(bloc.flushNow());
+  EXPECT_TRUE(fileExists("meta/speakers.json"));
+  // With nothing left to save a second flush returns at once.
+  await(bloc.flushNow());
+}
+
+TEST_F(EditorBlocTest, reopeningTheOpenDocumentSavesItsEditsFirst) {
+  openScene(scene);
+  type(u"Kept through a reload");
+  const auto revision = bloc.state().docRevision;
+  bloc.add(EditorOpenRequested(scene));
+  ASSERT_TRUE(eventually([&] { return bloc.state().docRevision == revision + 1; }));
+  EXPECT_NE(fileText(path(scene)).find("Kept through a reload"), std::string::npos);
+  EXPECT_EQ(bloc.state().ops->flatten().text, u"Kept through a reload");
+}
+
+TEST_F(EditorBlocTest, aSlowerOlderOpenDoesNotOverwriteANewerOne) {
+  openScene(scene);
+  const std::string other = "n0000002";
+  await(session.mutateStructure(
+      [&](const format::Structure& s) {
+        auto node = format::BinderNode::make(other, format::NodeKind::text, "Other");
+        node.file = "text/" + other + ".md";
+        return s.insertAfter(node, scene);
+      },
+      format::SnapshotReason::structure, "Other"));
+  plan.holdNext = true;  // the first of the two opens waits on the codex
+  bloc.add(EditorOpenRequested(scene));
+  ASSERT_TRUE(eventually([&] { return !plan.held.empty(); }));
+  bloc.add(EditorOpenRequested(other));
+  ASSERT_TRUE(eventually([&] { return bloc.state().docId == other && bloc.state().status == EditorStatus::ready; }));
+  plan.releaseHeld();
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(bloc.state().docId, other);
+  EXPECT_EQ(bloc.state().title, "Other");
+}
+
+TEST_F(EditorBlocTest, aFailedSaveEndsTheFlushAndTheNextPassRecovers) {
+  openScene(scene);
+  type(u"Unsaved");
+  // The project closes under the editor: the pass fails, the flush returns.
+  session.close();
+  await(bloc.flushNow());
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::failed);
+  type(u"!");
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::failed);  // an edit does not hide the failure
+  await(session.open(summary));
+  await(bloc.flushNow());
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
+  EXPECT_NE(fileText(path(scene)).find("Unsaved!"), std::string::npos);
+}
+
+TEST_F(EditorBlocTest, theCaretAndScrollAreStored800MsAfterTheyLastMoved) {
+  await(documents.save(scene, format::DocumentText({format::Paragraph("p00001", {{u"Caret here"}})})));
+  openScene(scene);
+  ops().restoreCaret("p00001", 5);
+  bloc.add(EditorScrolled(120.0));
+  platform::testing::runUntilIdle();
+  advance(799ms);
+  EXPECT_FALSE(await(projects.get(summary.id))->cursor);
+  advance(1ms);
+  ASSERT_TRUE(eventually([&] { return await(projects.get(summary.id))->cursor.has_value(); }));
+  const auto stored = await(projects.get(summary.id));
+  EXPECT_EQ(stored->cursor, (data::CursorPosition{"p00001", 5}));
+  EXPECT_EQ(stored->lastScroll, 120.0);
+  EXPECT_EQ(stored->lastDocId, scene);
+}
+
+class EditorRecoveryTest : public EditorBlocTest {
+ protected:
+  void SetUp() override {
+    EditorBlocTest::SetUp();
+    await(documents.save(scene, text(u"On disk")));
+    await(documents.journal(scene, text(u"From the journal")));
+    openScene(scene);
+  }
+  static format::DocumentText text(const std::u16string& words) {
+    return format::DocumentText({format::Paragraph("p00001", {{words}})});
+  }
+};
+
+TEST_F(EditorRecoveryTest, journalTextSurvivesTypingUntilTheAuthorChooses) {
+  ASSERT_EQ(bloc.state().recovery, text(u"From the journal"));
+  EXPECT_EQ(ops().flatten().text, u"On disk");
+  type(u" and more");
+  advance(2000ms);
+  await(bloc.flushNow());
+  const auto rows = journalRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_FALSE(rows[0].flushed);
+  EXPECT_NE(rows[0].content.find("From the journal"), std::string::npos);
+  EXPECT_EQ(bloc.state().recovery, text(u"From the journal"));
+}
+
+TEST_F(EditorRecoveryTest, recoverSavesTheJournalTextAndKeepsWhatWasTypedRecoverable) {
+  type(u" typed meanwhile");
+  bloc.add(EditorRecoveryResolved(true));
+  const auto revision = bloc.state().docRevision;
+  ASSERT_TRUE(eventually([&] { return bloc.state().docRevision == revision + 1; }));
+  EXPECT_EQ(ops().flatten().text, u"From the journal");
+  EXPECT_NE(fileText(path(scene)).find("From the journal"), std::string::npos);
+  ASSERT_TRUE(bloc.state().recovery);
+  EXPECT_EQ(bloc.state().recovery->plainText(), u"On disk typed meanwhile");
+}
+
+TEST_F(EditorRecoveryTest, discardDeletesTheJournalAndKeepsTheFileText) {
+  bloc.add(EditorRecoveryResolved(false));
+  ASSERT_TRUE(eventually([&] { return !bloc.state().recovery; }));
+  EXPECT_TRUE(journalRows().empty());
+  EXPECT_EQ(ops().flatten().text, u"On disk");
+}
+
+// The process dies between the journal write and the save; the next open
+// offers the journal text.
+TEST(EditorCrashTest, aKillBetweenJournalAndSaveLeavesRecoveryText) {
+  const fs::path root = fs::temp_directory_path() / ("tavro-editor-crash-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    // The child edits and journals, then is killed before its autosave.
+    data::AppDatabase database((root / "tavro.sqlite").string());
+    platform::testing::FakeClock clock;
+    data::ProjectRepository projects(database, (root / "projects").string(), clock);
+    data::ProjectSession session(projects);
+    data::DocumentRepository documents(database, session);
+    editor::SessionAccess access(session);
+    editor::AiMarksRepository aiMarks(access);
+    FakePlan plan;
+    FakeBinder binder(session);
+    EditorBloc bloc(aiMarks, binder, documents, plan, session, clock);
+    auto summary = await(projects.create("Crash", format::ProjectType::novel));
+    await(session.open(summary));
+    bloc.add(EditorOpenRequested(*summary.lastDocId));
+    if (!eventually([&] { return bloc.state().status == EditorStatus::ready; })) _exit(2);
+    const auto at = bloc.state().ops->caret();
+    bloc.state().ops->editor().execute(std::make_shared<kit::InsertTextRequest>(at, u"Typed before the crash"));
+    platform::testing::runUntilIdle();
+    clock.advance(300ms);
+    if (!eventually([&] { return !await(database.journalEntries().select()).empty(); })) _exit(3);
+    raise(SIGKILL);
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+  {
+    data::AppDatabase database((root / "tavro.sqlite").string());
+    platform::testing::FakeClock clock;
+    data::ProjectRepository projects(database, (root / "projects").string(), clock);
+    data::ProjectSession session(projects);
+    data::DocumentRepository documents(database, session);
+    editor::SessionAccess access(session);
+    editor::AiMarksRepository aiMarks(access);
+    FakePlan plan;
+    FakeBinder binder(session);
+    EditorBloc bloc(aiMarks, binder, documents, plan, session, clock);
+    const auto summary = await(projects.lastOpened());
+    ASSERT_TRUE(summary);
+    await(session.open(*summary));
+    bloc.add(EditorOpenRequested(*summary->lastDocId));
+    ASSERT_TRUE(eventually([&] { return bloc.state().status == EditorStatus::ready; }));
+    ASSERT_TRUE(bloc.state().recovery);
+    EXPECT_EQ(bloc.state().recovery->plainText(), u"Typed before the crash");
+    await(bloc.close());
+    await(database.close());
+  }
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace tavro::bloc::testing
