@@ -1,0 +1,229 @@
+#include "tavro/editor/changeset_applier.hpp"
+
+#include "changeset_stage.hpp"
+
+#include <tavro_format/errors.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace tavro::editor {
+namespace {
+
+constexpr const char* kStructurePath = "structure.json";
+constexpr const char* kApplied = "applied";
+
+bool isPlan(const std::string& path) { return path.starts_with("plan/") || path.starts_with("codex/"); }
+
+std::string errorText(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const format::WriteVerificationException& failure) {
+    return failure.path() + ": " + failure.reason();
+  } catch (const std::exception& failure) {
+    return failure.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+std::optional<std::string> failedPath(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const format::WriteVerificationException& failure) {
+    return failure.path();
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+// The record stored with an applied change set: its items, the hash of every
+// dirty path after applying (null for a deleted file), and the AI marks.
+std::string recordOf(const Changeset& changeset, const std::vector<ChangesetItem>& accepted,
+                     const std::vector<std::string>& dirty, const format::FileHashes& hashes,
+                     const std::map<std::string, std::set<std::string>>& aiMarks) {
+  nlohmann::ordered_json record;
+  nlohmann::ordered_json items = nlohmann::ordered_json::array();
+  for (const ChangesetItem& item : accepted) items.push_back(item.toJson());
+  record["items"] = std::move(items);
+  nlohmann::ordered_json after = nlohmann::ordered_json::object();
+  for (const std::string& path : dirty) {
+    auto hash = hashes.find(path);
+    after[path] = hash == hashes.end() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(hash->second);
+  }
+  record["after"] = std::move(after);
+  if (changeset.incomplete) record["incomplete"] = true;
+  const Changeset& c = changeset;
+  record["creditsEstimated"] = c.creditsEstimated ? nlohmann::ordered_json(*c.creditsEstimated) : nullptr;
+  record["creditsUsed"] = c.creditsUsed ? nlohmann::ordered_json(*c.creditsUsed) : nullptr;
+  nlohmann::ordered_json aiText = nlohmann::ordered_json::object();
+  for (const auto& [docId, ids] : aiMarks) aiText[docId] = std::vector<std::string>(ids.begin(), ids.end());
+  record["aiText"] = std::move(aiText);
+  return record.dump();
+}
+
+// The "after" map of a stored record; nothing when the record is unreadable.
+std::optional<std::map<std::string, std::optional<std::string>>> afterOf(const std::string& itemsJson) {
+  const nlohmann::json record = nlohmann::json::parse(itemsJson, nullptr, false);
+  if (!record.is_object() || !record.contains("after") || !record["after"].is_object()) return std::nullopt;
+  std::map<std::string, std::optional<std::string>> after;
+  for (const auto& [path, hash] : record["after"].items()) {
+    if (hash.is_string()) {
+      after[path] = hash.get<std::string>();
+    } else if (hash.is_null()) {
+      after[path] = std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return after;
+}
+
+}  // namespace
+
+ChangesetApplyException::ChangesetApplyException(ChangesetItem item, std::string message)
+    : std::runtime_error("Could not apply \"" + item.title + "\": " + message),
+      item_(std::move(item)),
+      message_(std::move(message)) {}
+
+ChangesetAftermathException::ChangesetAftermathException(AppliedChangeset applied, bool recorded,
+                                                         const std::string& cause)
+    : std::runtime_error("The changes were applied, but the application could not be finished: " + cause),
+      applied_(std::move(applied)),
+      recorded_(recorded),
+      cause_(cause) {}
+
+ChangesetApplier::ChangesetApplier(data::AppDatabase& database, ChangesetProjectPort& project)
+    : database_(database), project_(project) {}
+
+int ChangesetApplier::phase(const ChangesetItem& item) { return item.kind() == ChangeKind::labelStatus ? 2 : 0; }
+
+std::vector<ChangesetItem> ChangesetApplier::applyOrder(std::vector<ChangesetItem> items) {
+  std::stable_sort(items.begin(), items.end(),
+                   [](const ChangesetItem& a, const ChangesetItem& b) { return phase(a) < phase(b); });
+  return items;
+}
+
+Task<AppliedChangeset> ChangesetApplier::apply(Changeset changeset, std::set<std::string> accepted) {
+  std::vector<ChangesetItem> items;
+  for (const ChangesetItem& item : changeset.items) {
+    if (accepted.contains(item.id)) items.push_back(item);
+  }
+  format::ProjectFolder& folder = project_.folder();
+  format::Structure structure = co_await folder.readStructure();
+  ChangesetStage stage(folder, project_.meta(), std::move(structure));
+  for (const ChangesetItem& item : applyOrder(items)) {
+    Task<void> staging = stage.stage(item);
+    co_await staging;
+  }
+
+  const std::vector<std::string> dirty = stage.dirtyPaths();
+  Task<format::SnapshotManifest> snapshotting =
+      folder.snapshots().create(format::SnapshotReason::changeset, changeset.request);
+  format::SnapshotManifest snapshot = co_await snapshotting;
+
+  std::exception_ptr writeError;
+  try {
+    co_await stage.write();
+  } catch (...) {
+    writeError = std::current_exception();
+  }
+  if (writeError) {
+    std::set<std::string> restore(dirty.begin(), dirty.end());
+    auto restoring = folder.snapshots().restore(snapshot.id, restore);
+    co_await restoring;
+    if (restore.contains(kStructurePath)) co_await project_.reload();
+    const std::optional<std::string> path = failedPath(writeError) ? failedPath(writeError) : stage.currentWritePath();
+    const ChangesetItem* blamed = path ? stage.itemFor(*path) : nullptr;
+    if (!blamed && !items.empty()) blamed = &items.front();
+    throw ChangesetApplyException(blamed ? *blamed : ChangesetItem{},
+                                  "a file could not be written (" + errorText(writeError) + ")");
+  }
+
+  AppliedChangeset applied{changeset.id, dirty, static_cast<int>(items.size()), stage.aiMarks()};
+  std::erase_if(applied.aiMarks, [](const auto& entry) { return entry.second.empty(); });
+  auto finishing = finish(changeset, items, snapshot.id, applied, stage.structureChanged());
+  co_await finishing;
+  co_return applied;
+}
+
+// Records the application and tells the rest of the application. The files
+// are written by now, so a failure here cannot take them back.
+Task<void> ChangesetApplier::finish(const Changeset& changeset, const std::vector<ChangesetItem>& accepted,
+                                    std::string snapshotId, AppliedChangeset applied, bool structureDirty) {
+  bool recorded = false;
+  std::exception_ptr failure;
+  try {
+    auto hashing = project_.folder().snapshots().currentHashes();
+    format::FileHashes hashes = co_await hashing;
+    data::ChangesetsCompanion row = data::ChangesetsCompanion::insert(
+        changeset.id, project_.projectId(), std::string(sourceName(changeset.source)), changeset.request,
+        changeset.scope, kApplied, recordOf(changeset, accepted, applied.paths, hashes, applied.aiMarks),
+        project_.now());
+    row.snapshotId = std::optional<std::string>(snapshotId);
+    Task<void> stored = database_.changesets().insertOrUpdate(std::move(row));
+    co_await stored;
+    recorded = true;
+    if (structureDirty) co_await project_.reload();
+    if (std::any_of(applied.paths.begin(), applied.paths.end(), isPlan)) project_.planChanged();
+    co_await project_.markChanged();
+    project_.changesetApplied(changeset.id);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) throw ChangesetAftermathException(std::move(applied), recorded, errorText(failure));
+}
+
+Task<std::optional<data::Changeset>> ChangesetApplier::appliedRow(std::string id) {
+  data::Query query;
+  query.where.push_back(data::equals("id", id));
+  Task<std::optional<data::Changeset>> pending = database_.changesets().selectSingle(std::move(query));
+  std::optional<data::Changeset> row = co_await pending;
+  if (!row || row->status != kApplied || !row->snapshotId || row->projectId != project_.projectId()) {
+    co_return std::nullopt;
+  }
+  co_return row;
+}
+
+Task<bool> ChangesetApplier::canUndo(std::string id) {
+  format::ProjectFolder& folder = project_.folder();
+  auto reading = appliedRow(id);
+  std::optional<data::Changeset> row = co_await reading;
+  if (!row) co_return false;
+  const auto after = afterOf(row->itemsJson);
+  if (!after) co_return false;
+  auto hashing = folder.snapshots().currentHashes();
+  const format::FileHashes current = co_await hashing;
+  for (const auto& [path, hash] : *after) {
+    auto now = current.find(path);
+    const std::optional<std::string> currentHash =
+        now == current.end() ? std::nullopt : std::optional<std::string>(now->second);
+    if (currentHash != hash) co_return false;
+  }
+  co_return true;
+}
+
+Task<bool> ChangesetApplier::undo(std::string id) {
+  auto checking = canUndo(id);
+  const bool possible = co_await checking;
+  if (!possible) co_return false;
+  auto reading = appliedRow(id);
+  std::optional<data::Changeset> row = co_await reading;
+  if (!row) co_return false;
+  const auto after = afterOf(row->itemsJson);
+  std::set<std::string> paths;
+  for (const auto& [path, hash] : after.value()) paths.insert(path);
+  auto restoring = project_.folder().snapshots().restore(*row->snapshotId, paths);
+  co_await restoring;
+  data::ChangesetsCompanion change;
+  change.status = std::string("undone");
+  std::vector<data::Condition> where = {data::equals("id", id)};
+  Task<std::int64_t> updated = database_.changesets().update(std::move(change), std::move(where));
+  co_await updated;
+  if (paths.contains(kStructurePath)) co_await project_.reload();
+  project_.planChanged();
+  co_return true;
+}
+
+}  // namespace tavro::editor

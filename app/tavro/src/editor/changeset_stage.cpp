@@ -1,0 +1,423 @@
+#include "changeset_stage.hpp"
+
+#include "tavro/editor/changeset_applier.hpp"
+
+#include <tavro_format/errors.hpp>
+#include <tavro_format/ids.hpp>
+#include <tavro_platform/text/text_case.hpp>
+#include <tavro_platform/text/utf16.hpp>
+
+#include <algorithm>
+
+namespace tavro::editor {
+namespace {
+
+using format::DocumentText;
+using format::Paragraph;
+using platform::toUtf16;
+using platform::toUtf8;
+
+constexpr const char* kStructurePath = "structure.json";
+
+std::string quoted(const std::string& text) { return "\u201C" + text + "\u201D"; }
+
+bool isCodexPath(const std::string& path) { return path.starts_with("codex/"); }
+
+// ECMAScript white space, as the rest of the text handling sees it.
+bool isSpace(char16_t unit) {
+  switch (unit) {
+    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0xA0: case 0x1680:
+    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+      return true;
+    default:
+      return unit >= 0x2000 && unit <= 0x200A;
+  }
+}
+
+std::u16string trimmedEnd(std::u16string text) {
+  while (!text.empty() && isSpace(text.back())) text.pop_back();
+  return text;
+}
+
+std::string trimmed(const std::string& text) {
+  std::u16string wide = trimmedEnd(toUtf16(text));
+  std::size_t start = 0;
+  while (start < wide.size() && isSpace(wide[start])) ++start;
+  return toUtf8(std::u16string_view(wide).substr(start));
+}
+
+std::u16string folded(const std::string& text) { return platform::toLowerCase(toUtf16(text)); }
+
+// Codex entry ids become file names: letters, digits, "-" and "_" only.
+bool isEntryId(const std::string& id) {
+  return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  });
+}
+
+std::optional<std::size_t> indexOf(const DocumentText& document, const std::string& paragraphId) {
+  const auto& paragraphs = document.paragraphs();
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+    if (paragraphs[i].id() == paragraphId) return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void ChangesetStage::OrderedPaths::add(const std::string& path) {
+  if (!contains(path)) paths_.push_back(path);
+}
+
+void ChangesetStage::OrderedPaths::remove(const std::string& path) { std::erase(paths_, path); }
+
+bool ChangesetStage::OrderedPaths::contains(const std::string& path) const {
+  return std::find(paths_.begin(), paths_.end(), path) != paths_.end();
+}
+
+ChangesetStage::ChangesetStage(format::ProjectFolder& folder, format::ProjectMeta meta, format::Structure structure)
+    : folder_(folder), meta_(std::move(meta)), structure_(std::move(structure)) {}
+
+Task<void> ChangesetStage::stage(ChangesetItem item) {
+  current_ = item;
+  std::optional<std::string> failure;
+  try {
+    if (const auto* edit = item.as<TextEditItem>()) {
+      auto staging = stageText(*edit);
+      co_await staging;
+    } else if (const auto* insert = item.as<InsertParagraphsItem>()) {
+      auto staging = stageInsert(*insert);
+      co_await staging;
+    } else if (const auto* update = item.as<CodexUpdateItem>()) {
+      auto staging = stageCodexUpdate(*update);
+      co_await staging;
+    } else if (const auto* entryItem = item.as<CodexEntryItem>()) {
+      auto staging = stageCodexEntry(*entryItem);
+      co_await staging;
+    } else if (const auto* labels = item.as<LabelStatusItem>()) {
+      stageLabelStatus(*labels);
+    }
+  } catch (const ChangesetApplyException&) {
+    throw;
+  } catch (const format::StructureException& error) {
+    failure = error.message();
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  if (failure) fail(*failure);
+}
+
+std::vector<std::string> ChangesetStage::dirtyPaths() const {
+  std::vector<std::string> paths = textPaths_.paths();
+  for (const auto* group : {&entryPaths_, &deleted_}) {
+    for (const std::string& path : group->paths()) {
+      if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+    }
+  }
+  if (structureChanged_) paths.push_back(kStructurePath);
+  return paths;
+}
+
+Task<void> ChangesetStage::write() {
+  for (const std::string& path : textPaths_.paths()) {
+    writePath_ = path;
+    auto writing = folder_.writeText(path, texts_.at(path));
+    co_await writing;
+  }
+  for (const std::string& path : entryPaths_.paths()) {
+    writePath_ = path;
+    auto writing = folder_.writeCodexEntry(*entries_.at(path));
+    co_await writing;
+  }
+  for (const std::string& path : deleted_.paths()) {
+    writePath_ = path;
+    auto deleting = folder_.deleteFile(path);
+    co_await deleting;
+  }
+  if (structureChanged_) {
+    writePath_ = kStructurePath;
+    auto writing = folder_.writeStructure(structure_);
+    co_await writing;
+  }
+  writePath_.reset();
+}
+
+const ChangesetItem* ChangesetStage::itemFor(const std::string& path) const {
+  auto found = itemByPath_.find(path);
+  return found == itemByPath_.end() ? nullptr : &found->second;
+}
+
+// ---- Per kind ------------------------------------------------------------------
+
+Task<void> ChangesetStage::stageText(TextEditItem edit) {
+  auto checking = checkDocument(edit.docId, edit.path);
+  co_await checking;
+  auto reading = text(edit.path);
+  DocumentText document = co_await reading;
+  const std::optional<std::size_t> index = indexOf(document, edit.para);
+  if (!index) fail("the paragraph is gone");
+  const Paragraph& paragraph = document.paragraphs()[*index];
+  if (toUtf8(paragraph.plainText()) != edit.expected) fail("the text changed since the search");
+  DocumentText changed = document.replaceParagraph(*index, paragraph.withRuns(edit.newRuns));
+  auto keeping = setText(edit.path, std::move(changed));
+  co_await keeping;
+  mark(edit.docId, {edit.para});
+}
+
+Task<void> ChangesetStage::stageInsert(InsertParagraphsItem insert) {
+  auto checking = checkDocument(insert.docId, insert.path);
+  co_await checking;
+  auto reading = text(insert.path);
+  DocumentText document = co_await reading;
+  std::size_t at = 0;
+  if (insert.after) {
+    const std::optional<std::size_t> index = indexOf(document, *insert.after);
+    if (!index) fail("the paragraph is gone");
+    at = *index + 1;
+  }
+  std::vector<Paragraph> added = paragraphsOf(insert.paragraphs, document.ids());
+  if (added.empty()) fail("there is nothing to insert");
+  std::vector<Paragraph> paragraphs = document.paragraphs();
+  paragraphs.insert(paragraphs.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+  auto keeping = setText(insert.path, DocumentText(std::move(paragraphs)));
+  co_await keeping;
+  mark(insert.docId, idsOf(added));
+}
+
+Task<void> ChangesetStage::stageCodexUpdate(CodexUpdateItem update) {
+  if (!isEntryId(update.entryId)) fail("the character or place is gone");
+  const std::string path = format::ProjectFolder::codexPath(update.entryId);
+  auto reading = entry(path);
+  std::optional<format::CodexEntry> stored = co_await reading;
+  if (!stored) fail("the character or place is gone");
+  if (toUtf8(stored->body.plainText()) != update.expected) fail("the entry changed since");
+  std::vector<Paragraph> body = paragraphsOf({update.text}, {});
+  const std::set<std::string> ids = idsOf(body);
+  auto keeping = setText(path, DocumentText(std::move(body)));
+  co_await keeping;
+  mark(update.entryId, ids);
+}
+
+Task<void> ChangesetStage::stageCodexEntry(CodexEntryItem item) {
+  if (!isEntryId(item.entryId)) {
+    fail(item.op == CodexEntryOp::create ? "the new entry has no valid id" : "the character or place is gone");
+  }
+  const std::string path = format::ProjectFolder::codexPath(item.entryId);
+  auto reading = entry(path);
+  std::optional<format::CodexEntry> existing = co_await reading;
+  switch (item.op) {
+    case CodexEntryOp::delete_: {
+      if (!existing) fail("the character or place is gone");
+      entries_[path] = std::nullopt;
+      entryPaths_.remove(path);
+      deleted_.add(path);
+      itemByPath_.insert_or_assign(path, *current_);
+      co_return;
+    }
+    case CodexEntryOp::update: {
+      if (!existing) fail("the character or place is gone");
+      format::CodexEntry changed = *existing;
+      if (item.name) {
+        const std::string name = trimmed(*item.name);
+        if (name.empty()) fail("the new name is empty");
+        changed.name = name;
+      }
+      if (item.text && item.expected && toUtf8(existing->body.plainText()) != *item.expected) {
+        fail("the entry changed since");
+      }
+      if (item.text) changed.body = DocumentText(paragraphsOf({*item.text}, {}));
+      const std::set<std::string> ids = item.text ? changed.body.ids() : std::set<std::string>{};
+      keepEntry(path, std::move(changed));
+      if (!ids.empty()) mark(item.entryId, ids);
+      co_return;
+    }
+    case CodexEntryOp::create: {
+      if (existing) fail("that entry already exists");
+      const std::string name = trimmed(item.name.value_or(""));
+      if (name.empty()) fail("the new entry has no name");
+      const std::vector<format::CodexEntry> stored = co_await storedCodex();
+      for (const format::CodexEntry& other : stored) {
+        if (folded(other.name) == folded(name) && !deleted_.contains(format::ProjectFolder::codexPath(other.id))) {
+          fail("there is already a " + quoted(name));
+        }
+      }
+      format::CodexEntry created;
+      created.id = item.entryId;
+      created.kind = item.entryKind.value_or("character");
+      created.name = name;
+      if (created.kind == "character") created.color = format::nextCharacterColor(characterColours(stored));
+      created.body = DocumentText(paragraphsOf({item.text.value_or("")}, {}));
+      const std::set<std::string> ids = created.body.ids();
+      keepEntry(path, std::move(created));
+      deleted_.remove(path);
+      mark(item.entryId, ids);
+      co_return;
+    }
+  }
+}
+
+void ChangesetStage::stageLabelStatus(const LabelStatusItem& labels) {
+  if (labels.docIds.empty()) fail("no documents named");
+  Definitions labelNames, statusNames;
+  for (const format::LabelDef& label : meta_.labels) labelNames.emplace_back(label.id, label.name);
+  for (const format::StatusDef& status : meta_.statuses) statusNames.emplace_back(status.id, status.name);
+  const std::optional<std::string> label = resolve(labels.label, labelNames, "label");
+  const std::optional<std::string> status = resolve(labels.status, statusNames, "status");
+  auto apply = [](std::optional<std::string>& field, const std::optional<std::string>& value) {
+    if (!value) return;
+    field = value->empty() ? std::nullopt : value;
+  };
+  for (const std::string& id : labels.docIds) {
+    live(id);
+    structure_ = structure_.updateNode(id, [&](const format::BinderNode& node) {
+      format::BinderNode changed = node;
+      apply(changed.label, label);
+      apply(changed.status, status);
+      return changed;
+    });
+  }
+  structureChanged_ = true;
+  itemByPath_.insert_or_assign(kStructurePath, *current_);
+}
+
+// ---- Reading and keeping -----------------------------------------------------
+
+Task<DocumentText> ChangesetStage::text(std::string path) {
+  if (isCodexPath(path)) {
+    auto reading = entry(path);
+    std::optional<format::CodexEntry> stored = co_await reading;
+    co_return stored ? stored->body : DocumentText();
+  }
+  auto cached = texts_.find(path);
+  if (cached != texts_.end()) co_return cached->second;
+  auto reading = folder_.readText(path);
+  DocumentText document = co_await reading;
+  texts_.emplace(path, document);
+  co_return document;
+}
+
+Task<void> ChangesetStage::setText(std::string path, DocumentText document) {
+  itemByPath_.insert_or_assign(path, *current_);
+  if (isCodexPath(path)) {
+    auto reading = entry(path);
+    std::optional<format::CodexEntry> stored = co_await reading;
+    if (!stored) fail("the character or place is gone");
+    stored->body = std::move(document);
+    keepEntry(path, std::move(*stored));
+    co_return;
+  }
+  texts_.insert_or_assign(path, std::move(document));
+  textPaths_.add(path);
+}
+
+Task<std::optional<format::CodexEntry>> ChangesetStage::entry(std::string path) {
+  auto cached = entries_.find(path);
+  if (cached != entries_.end()) co_return cached->second;
+  auto reading = folder_.readRaw(path);
+  std::optional<std::string> raw = co_await reading;
+  std::optional<format::CodexEntry> decoded;
+  if (raw) decoded = format::CodexEntry::decode(*raw);
+  entries_.emplace(path, decoded);
+  co_return decoded;
+}
+
+Task<std::vector<format::CodexEntry>> ChangesetStage::storedCodex() {
+  if (!storedCodex_) storedCodex_ = co_await folder_.readCodex();
+  co_return *storedCodex_;
+}
+
+Task<void> ChangesetStage::checkDocument(std::string docId, std::string path) {
+  std::optional<std::string> expected;
+  if (docId.starts_with("codex:")) {
+    const std::string entryId = docId.substr(6);
+    if (isEntryId(entryId)) expected = format::ProjectFolder::codexPath(entryId);
+  } else if (docId.starts_with("note:")) {
+    if (!notes_) notes_ = co_await folder_.readNotesIndex();
+    for (const format::PlanNoteRef& note : *notes_) {
+      if ("note:" + note.id == docId) expected = note.file;
+    }
+  } else if (const format::BinderNode* node = structure_.find(docId)) {
+    expected = node->file;
+  }
+  if (expected != path) fail("the document is not at " + path);
+}
+
+void ChangesetStage::keepEntry(const std::string& path, format::CodexEntry entry) {
+  entries_.insert_or_assign(path, std::move(entry));
+  entryPaths_.add(path);
+  itemByPath_.insert_or_assign(path, *current_);
+}
+
+// The colours of the characters as they will be: the stored entries with the
+// ones this application staged over them.
+std::vector<std::optional<format::Argb>> ChangesetStage::characterColours(
+    const std::vector<format::CodexEntry>& stored) const {
+  std::map<std::string, const format::CodexEntry*> byPath;
+  for (const format::CodexEntry& entry : stored) byPath[format::ProjectFolder::codexPath(entry.id)] = &entry;
+  for (const auto& [path, entry] : entries_) {
+    if (entry && entryPaths_.contains(path)) byPath[path] = &*entry;
+    if (deleted_.contains(path)) byPath.erase(path);
+  }
+  std::vector<std::optional<format::Argb>> colours;
+  for (const auto& [path, entry] : byPath) {
+    if (entry->kind == "character") colours.push_back(entry->color);
+  }
+  return colours;
+}
+
+std::vector<Paragraph> ChangesetStage::paragraphsOf(const std::vector<std::string>& texts, std::set<std::string> taken) {
+  std::vector<Paragraph> paragraphs;
+  for (const std::string& text : texts) {
+    const std::u16string wide = toUtf16(text);
+    std::size_t start = 0;
+    while (start <= wide.size()) {
+      std::size_t end = wide.find(u'\n', start);
+      if (end == std::u16string::npos) end = wide.size();
+      std::u16string line = trimmedEnd(wide.substr(start, end - start));
+      if (!line.empty()) {
+        std::string id = format::newParagraphId(taken);
+        taken.insert(id);
+        paragraphs.emplace_back(std::move(id), format::normaliseRuns({format::Run{std::move(line)}}));
+      }
+      start = end + 1;
+    }
+  }
+  return paragraphs;
+}
+
+std::set<std::string> ChangesetStage::idsOf(const std::vector<Paragraph>& paragraphs) {
+  std::set<std::string> ids;
+  for (const Paragraph& paragraph : paragraphs) ids.insert(paragraph.id());
+  return ids;
+}
+
+void ChangesetStage::mark(const std::string& docId, const std::set<std::string>& ids) {
+  if (!current_->ai || ids.empty()) return;
+  aiMarks_[docId].insert(ids.begin(), ids.end());
+}
+
+void ChangesetStage::live(const std::string& id) const {
+  const format::BinderNode* node = structure_.find(id);
+  const std::string name = node ? quoted(node->title) : "that document";
+  if (!node || structure_.isInTrash(id)) fail(name + " no longer exists");
+  if (format::isRoot(node->kind)) fail(name + " is a top-level folder");
+}
+
+std::optional<std::string> ChangesetStage::resolve(const std::optional<std::string>& value,
+                                                   const Definitions& definitions,
+                                                   const std::string& word) const {
+  if (!value) return std::nullopt;
+  const std::string wanted = trimmed(*value);
+  if (wanted.empty()) return std::string();
+  for (const auto& definition : definitions) {
+    if (definition.first == wanted) return wanted;
+  }
+  for (const auto& [id, name] : definitions) {
+    if (folded(name) == folded(wanted)) return id;
+  }
+  fail("there is no " + word + " " + quoted(wanted));
+}
+
+void ChangesetStage::fail(std::string message) const { throw ChangesetApplyException(*current_, std::move(message)); }
+
+}  // namespace tavro::editor

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "tavro/editor/changeset_model.hpp"
+
+#include <tavro_format/project_folder.hpp>
+#include <tavro_platform/async/task.hpp>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// The staged state of one application: every file an item reads is read
+// once and every change is kept here until all accepted items have staged;
+// only then is anything written.
+namespace tavro::editor {
+
+using platform::Task;
+
+class ChangesetStage {
+ public:
+  ChangesetStage(format::ProjectFolder& folder, format::ProjectMeta meta, format::Structure structure);
+
+  // Stages one item; throws ChangesetApplyException when it does not fit.
+  Task<void> stage(ChangesetItem item);
+  // Text paths, entry paths, deleted paths, then "structure.json" when the
+  // binder changed.
+  std::vector<std::string> dirtyPaths() const;
+  bool structureChanged() const { return structureChanged_; }
+  Task<void> write();
+
+  // The item that last staged a change to path, if any.
+  const ChangesetItem* itemFor(const std::string& path) const;
+  // The path being written when write() failed.
+  const std::optional<std::string>& currentWritePath() const { return writePath_; }
+  const std::map<std::string, std::set<std::string>>& aiMarks() const { return aiMarks_; }
+
+ private:
+  class OrderedPaths {
+   public:
+    void add(const std::string& path);
+    void remove(const std::string& path);
+    bool contains(const std::string& path) const;
+    const std::vector<std::string>& paths() const { return paths_; }
+
+   private:
+    std::vector<std::string> paths_;
+  };
+
+  Task<void> stageText(TextEditItem edit);
+  Task<void> stageInsert(InsertParagraphsItem insert);
+  Task<void> stageCodexUpdate(CodexUpdateItem update);
+  Task<void> stageCodexEntry(CodexEntryItem entry);
+  void stageLabelStatus(const LabelStatusItem& labels);
+
+  Task<format::DocumentText> text(std::string path);
+  Task<void> setText(std::string path, format::DocumentText document);
+  Task<std::optional<format::CodexEntry>> entry(std::string path);
+  Task<std::vector<format::CodexEntry>> storedCodex();
+  // Every document id names the file its item writes.
+  Task<void> checkDocument(std::string docId, std::string path);
+  void keepEntry(const std::string& path, format::CodexEntry entry);
+  std::vector<std::optional<format::Argb>> characterColours(const std::vector<format::CodexEntry>& stored) const;
+
+  // Body paragraphs from texts: one per line that is not blank.
+  static std::vector<format::Paragraph> paragraphsOf(const std::vector<std::string>& texts, std::set<std::string> taken);
+  static std::set<std::string> idsOf(const std::vector<format::Paragraph>& paragraphs);
+  void mark(const std::string& docId, const std::set<std::string>& ids);
+  void live(const std::string& id) const;
+  // Id and display name, in the project's order.
+  using Definitions = std::vector<std::pair<std::string, std::string>>;
+  // A label or status value as an id: none for no change, "" to clear.
+  std::optional<std::string> resolve(const std::optional<std::string>& value, const Definitions& definitions,
+                                     const std::string& word) const;
+  [[noreturn]] void fail(std::string message) const;
+
+  format::ProjectFolder& folder_;
+  format::ProjectMeta meta_;
+  format::Structure structure_;
+  bool structureChanged_ = false;
+  std::map<std::string, format::DocumentText> texts_;
+  OrderedPaths textPaths_;
+  std::map<std::string, std::optional<format::CodexEntry>> entries_;
+  OrderedPaths entryPaths_;
+  OrderedPaths deleted_;
+  std::map<std::string, std::set<std::string>> aiMarks_;
+  std::map<std::string, ChangesetItem> itemByPath_;
+  std::optional<std::vector<format::CodexEntry>> storedCodex_;
+  std::optional<std::vector<format::PlanNoteRef>> notes_;
+  std::optional<ChangesetItem> current_;
+  std::optional<std::string> writePath_;
+};
+
+}  // namespace tavro::editor

@@ -1,0 +1,314 @@
+#include "changeset_test_project.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace tavro::editor {
+namespace {
+
+using testing::TestProject;
+using testing::textEdit;
+using testing::waitUntilDone;
+using ::testing::ElementsAre;
+
+ChangesetItem codexEntry(std::string id, CodexEntryItem entry, std::string title) {
+  return ChangesetItem{.id = std::move(id), .location = ChangeLocation::codex, .title = std::move(title), .detail = std::move(entry)};
+}
+
+ChangesetItem insertItem(std::string id, const std::string& sceneId, std::optional<std::string> after,
+                         std::vector<std::string> paragraphs, bool ai) {
+  return ChangesetItem{.id = std::move(id),
+                       .title = "Scene",
+                       .ai = ai,
+                       .detail = InsertParagraphsItem{.docId = sceneId,
+                                                      .path = "text/" + sceneId + ".md",
+                                                      .after = std::move(after),
+                                                      .paragraphs = std::move(paragraphs)}};
+}
+
+ChangesetItem labelStatus(std::string id, std::vector<std::string> docIds, std::optional<std::string> status,
+                          std::optional<std::string> label = std::nullopt) {
+  return ChangesetItem{.id = std::move(id),
+                       .title = "Scene",
+                       .detail = LabelStatusItem{.docIds = std::move(docIds), .label = label, .status = status}};
+}
+
+std::set<std::string> idsOf(const Changeset& changeset) {
+  std::set<std::string> ids;
+  for (const ChangesetItem& item : changeset.items) ids.insert(item.id);
+  return ids;
+}
+
+class ChangesetApplierTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    a = project.addScene("Alpha", {u"The cat sat.", u"A quiet day."});
+    b = project.addScene("Beta", {u"Cat and dog."});
+    c = project.addScene("Gamma", {u"No cat here?"});
+    project.addEntry("e1aaaaaa", "Ann", u"A tall woman.");
+    project.addEntry("e2aaaaaa", "Bob", u"A short man.");
+  }
+
+  Changeset threeEdits() {
+    return Changeset{.id = "0123456789",
+                     .request = "Replace 'cat' with 'dog'",
+                     .scope = "draft",
+                     .items = {textEdit("i0", a, "Alpha", "a00000", "The cat sat.", u"The dog sat."),
+                               textEdit("i1", b, "Beta", "a00000", "Cat and dog.", u"Dog and dog."),
+                               textEdit("i2", c, "Gamma", "a00000", "No cat here?", u"No dog here?")}};
+  }
+
+  AppliedChangeset apply(const Changeset& changeset) { return waitUntilDone(applier.apply(changeset, idsOf(changeset))); }
+
+  // The failure of applying, with the check that nothing was written.
+  ChangesetApplyException failure(const Changeset& changeset) {
+    const auto before = project.files();
+    const std::size_t snapshots = project.snapshots().size();
+    try {
+      apply(changeset);
+    } catch (const ChangesetApplyException& error) {
+      EXPECT_EQ(project.files(), before);
+      EXPECT_EQ(project.snapshots().size(), snapshots);
+      EXPECT_TRUE(project.rows().empty());
+      return error;
+    }
+    ADD_FAILURE() << "the change set applied";
+    return ChangesetApplyException({}, "");
+  }
+
+  TestProject project;
+  ChangesetApplier applier{project.database(), project};
+  std::string a, b, c;
+};
+
+TEST_F(ChangesetApplierTest, AppliesRecordsAndUndoesByteForByte) {
+  const auto before = project.files();
+  Changeset changeset = threeEdits();
+  changeset.items.push_back(codexEntry("d0", CodexEntryItem{.op = CodexEntryOp::delete_, .entryId = "e2aaaaaa"}, "Bob"));
+  changeset.items.push_back(
+      codexEntry("n0", CodexEntryItem{.op = CodexEntryOp::create, .entryId = "e3aaaaaa", .name = " Cleo ", .text = "Sharp.\n\n  \nKind."},
+                 "Cleo"));
+
+  const AppliedChangeset applied = apply(changeset);
+  EXPECT_EQ(applied.count, 5);
+  EXPECT_THAT(applied.paths, ElementsAre("text/" + a + ".md", "text/" + b + ".md", "text/" + c + ".md",
+                                         "codex/e3aaaaaa.md", "codex/e2aaaaaa.md"));
+  EXPECT_TRUE(applied.aiMarks.empty());
+  EXPECT_EQ(project.text("text/" + b + ".md").plainText(), u"Dog and dog.");
+  EXPECT_FALSE(project.exists("codex/e2aaaaaa.md"));
+  const format::CodexEntry cleo = format::CodexEntry::decode(project.file("codex/e3aaaaaa.md"));
+  EXPECT_EQ(cleo.name, "Cleo");
+  EXPECT_EQ(cleo.body.plainText(), u"Sharp.\nKind.");
+  EXPECT_TRUE(cleo.color.has_value());
+
+  const std::vector<data::Changeset> rows = project.rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].id, "0123456789");
+  EXPECT_EQ(rows[0].source, "findReplace");
+  EXPECT_EQ(rows[0].status, "applied");
+  EXPECT_EQ(rows[0].projectId, project.projectId());
+  const std::vector<format::SnapshotManifest> snapshots = project.snapshots();
+  ASSERT_FALSE(snapshots.empty());
+  EXPECT_EQ(rows[0].snapshotId, snapshots.front().id);
+  EXPECT_EQ(snapshots.front().reason, format::SnapshotReason::changeset);
+  EXPECT_EQ(snapshots.front().note, "Replace 'cat' with 'dog'");
+
+  const nlohmann::json record = nlohmann::json::parse(rows[0].itemsJson);
+  ASSERT_EQ(record["items"].size(), 5u);
+  EXPECT_EQ(record["items"][0]["id"], "i0");
+  for (const std::string& path : applied.paths) {
+    if (project.exists(path)) {
+      EXPECT_EQ(record["after"][path], format::sha256Hex(format::bytesOf(project.file(path)))) << path;
+    } else {
+      EXPECT_TRUE(record["after"][path].is_null()) << path;
+    }
+  }
+  EXPECT_EQ(project.planChanges, 1);
+  EXPECT_EQ(project.changeMarks, 1);
+  EXPECT_EQ(project.reloads, 0);
+  EXPECT_THAT(project.appliedIds, ElementsAre("0123456789"));
+
+  EXPECT_TRUE(waitUntilDone(applier.canUndo("0123456789")));
+  EXPECT_TRUE(waitUntilDone(applier.undo("0123456789")));
+  EXPECT_EQ(project.files(), before);
+  EXPECT_EQ(project.rows()[0].status, "undone");
+  EXPECT_FALSE(waitUntilDone(applier.canUndo("0123456789")));
+  EXPECT_FALSE(waitUntilDone(applier.undo("0123456789")));
+}
+
+TEST_F(ChangesetApplierTest, UndoIsRefusedOnlyWhenATouchedFileChanged) {
+  Changeset changeset = threeEdits();
+  changeset.items.pop_back();
+  apply(changeset);
+  project.editByHand("text/" + c + ".md", "Gamma was edited by hand.\n");
+  EXPECT_TRUE(waitUntilDone(applier.canUndo(changeset.id)));
+
+  const std::string touched = "text/" + b + ".md";
+  const std::string edited = project.file(touched) + "More.\n";
+  project.editByHand(touched, edited);
+  EXPECT_FALSE(waitUntilDone(applier.canUndo(changeset.id)));
+  EXPECT_FALSE(waitUntilDone(applier.undo(changeset.id)));
+  EXPECT_EQ(project.file(touched), edited);
+  EXPECT_EQ(project.rows()[0].status, "applied");
+  EXPECT_FALSE(waitUntilDone(applier.canUndo("unknown")));
+}
+
+TEST_F(ChangesetApplierTest, AFailedWriteLeavesEveryFileAsItWasAndBlamesItsItem) {
+  const auto before = project.files();
+  project.backend().failContentWrite(2);
+  try {
+    apply(threeEdits());
+    FAIL() << "the change set applied";
+  } catch (const ChangesetApplyException& error) {
+    EXPECT_EQ(error.item().id, "i1");
+    EXPECT_THAT(error.message(), ::testing::StartsWith("a file could not be written (disk full writing text/" + b));
+    EXPECT_THAT(error.what(), ::testing::StartsWith("Could not apply \"Beta\": a file could not be written"));
+  }
+  EXPECT_EQ(project.files(), before);
+  EXPECT_TRUE(project.rows().empty());
+  EXPECT_TRUE(project.appliedIds.empty());
+}
+
+TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {
+  format::Structure structure = project.structure();
+  const std::string trashed = project.addScene("Trashed", {u"x"});
+  waitUntilDone(project.folder().writeStructure(project.structure().trashNode(trashed)));
+  const std::string draft = structure.draft().id;
+  const std::string firstStatus = project.meta().statuses.front().id;
+
+  struct Case {
+    const char* name;
+    std::vector<ChangesetItem> items;
+    std::string failingItem;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"GoneParagraph", {textEdit("x", a, "Alpha", "a00009", "", u"y")}, "x", "the paragraph is gone"},
+      {"ChangedText", {textEdit("x", a, "Alpha", "a00000", "The cat sat", u"y")}, "x", "the text changed since the search"},
+      {"SameParagraphTwice",
+       {textEdit("x", a, "Alpha", "a00000", "The cat sat.", u"The dog sat."),
+        textEdit("y", a, "Alpha", "a00000", "The cat sat.", u"The cow sat.")},
+       "y",
+       "the text changed since the search"},
+      {"PathOfAnotherDocument",
+       {[&] {
+         ChangesetItem item = textEdit("x", a, "Alpha", "a00000", "The cat sat.", u"y");
+         std::get<TextEditItem>(item.detail).path = "text/" + b + ".md";
+         return item;
+       }()},
+       "x",
+       "the document is not at text/" + b + ".md"},
+      {"PathOutsideTheProject",
+       {[&] {
+         ChangesetItem item = textEdit("x", a, "Alpha", "a00000", "The cat sat.", u"y");
+         std::get<TextEditItem>(item.detail).path = "../outside.md";
+         return item;
+       }()},
+       "x",
+       "the document is not at ../outside.md"},
+      {"InsertAfterGoneParagraph", {insertItem("x", a, "a00009", {"New."}, false)}, "x", "the paragraph is gone"},
+      {"NothingToInsert", {insertItem("x", a, std::nullopt, {" \n\t", ""}, false)}, "x", "there is nothing to insert"},
+      {"UpdateOfGoneEntry",
+       {ChangesetItem{.id = "x", .title = "Zed", .detail = CodexUpdateItem{"e9aaaaaa", "New.", ""}}},
+       "x",
+       "the character or place is gone"},
+      {"UpdateOfChangedEntry",
+       {ChangesetItem{.id = "x", .title = "Ann", .detail = CodexUpdateItem{"e1aaaaaa", "New.", "A small woman."}}},
+       "x",
+       "the entry changed since"},
+      {"BlankNewName",
+       {codexEntry("x", CodexEntryItem{.op = CodexEntryOp::update, .entryId = "e1aaaaaa", .name = "  "}, "Ann")},
+       "x",
+       "the new name is empty"},
+      {"CreateOverExisting",
+       {codexEntry("x", CodexEntryItem{.op = CodexEntryOp::create, .entryId = "e1aaaaaa", .name = "Zoe"}, "Zoe")},
+       "x",
+       "that entry already exists"},
+      {"CreateWithoutName",
+       {codexEntry("x", CodexEntryItem{.op = CodexEntryOp::create, .entryId = "e5aaaaaa"}, "Zoe")},
+       "x",
+       "the new entry has no name"},
+      {"CreateWithTakenName",
+       {codexEntry("x", CodexEntryItem{.op = CodexEntryOp::create, .entryId = "e5aaaaaa", .name = "ANN"}, "Ann")},
+       "x",
+       "there is already a \u201CANN\u201D"},
+      {"CreateBeforeTheDeletionThatFreesTheName",
+       {codexEntry("x", CodexEntryItem{.op = CodexEntryOp::create, .entryId = "e5aaaaaa", .name = "bob"}, "Bob"),
+        codexEntry("y", CodexEntryItem{.op = CodexEntryOp::delete_, .entryId = "e2aaaaaa"}, "Bob")},
+       "x",
+       "there is already a \u201Cbob\u201D"},
+      {"EntryIdThatIsNoFileName",
+       {codexEntry("x", CodexEntryItem{.op = CodexEntryOp::delete_, .entryId = "../project"}, "Ann")},
+       "x",
+       "the character or place is gone"},
+      {"NoDocuments", {labelStatus("x", {}, firstStatus)}, "x", "no documents named"},
+      {"UnknownStatus", {labelStatus("x", {a}, "Polished")}, "x", "there is no status \u201CPolished\u201D"},
+      {"UnknownLabel", {labelStatus("x", {a}, std::nullopt, "Purple")}, "x", "there is no label \u201CPurple\u201D"},
+      {"TrashedDocument", {labelStatus("x", {trashed}, firstStatus)}, "x", "\u201CTrashed\u201D no longer exists"},
+      {"MissingDocument", {labelStatus("x", {"nothere1"}, firstStatus)}, "x", "that document no longer exists"},
+      {"RootFolder", {labelStatus("x", {draft}, firstStatus)}, "x", "\u201CDraft\u201D is a top-level folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ChangesetApplyException error = failure(Changeset{.id = "c", .items = c.items});
+    EXPECT_EQ(error.item().id, c.failingItem);
+    EXPECT_EQ(error.message(), c.message);
+  }
+}
+
+TEST_F(ChangesetApplierTest, BinderChangesStageAfterContentAndResolveNames) {
+  const std::string firstStatusName = project.meta().statuses.back().name;
+  Changeset changeset{.id = "c",
+                      .items = {labelStatus("s", {a, b}, firstStatusName), textEdit("t", a, "Alpha", "a00000", "The cat sat.", u"Hi.")}};
+  EXPECT_THAT(ChangesetApplier::applyOrder(changeset.items),
+              ElementsAre(::testing::Field(&ChangesetItem::id, "t"), ::testing::Field(&ChangesetItem::id, "s")));
+  const AppliedChangeset applied = apply(changeset);
+  EXPECT_THAT(applied.paths, ElementsAre("text/" + a + ".md", "structure.json"));
+  const format::Structure structure = project.structure();
+  EXPECT_EQ(structure.find(a)->status, project.meta().statuses.back().id);
+  EXPECT_EQ(structure.find(b)->status, project.meta().statuses.back().id);
+  EXPECT_EQ(project.reloads, 1);
+
+  apply(Changeset{.id = "d", .items = {labelStatus("s", {a}, "")}});
+  EXPECT_EQ(project.structure().find(a)->status, std::nullopt);
+  EXPECT_EQ(project.structure().find(b)->status, project.meta().statuses.back().id);
+}
+
+TEST_F(ChangesetApplierTest, InsertsParagraphsAndMarksOnlyAiWrittenOnes) {
+  const std::string fresh = "text/fresh000.md";
+  format::Structure structure = project.structure();
+  format::BinderNode node = format::BinderNode::make("fresh000", format::NodeKind::text, "Fresh");
+  node.file = fresh;
+  waitUntilDone(project.folder().writeStructure(structure.insert(node, structure.draft().id)));
+
+  Changeset changeset{.id = "ai-1",
+                      .source = ChangesetSource::ai,
+                      .items = {insertItem("a0", a, std::nullopt, {"First.\nSecond.  "}, true),
+                                insertItem("a1", a, "a00000", {"After the cat."}, false),
+                                insertItem("a2", "fresh000", std::nullopt, {"Only line."}, true),
+                                codexEntry("a3", CodexEntryItem{.op = CodexEntryOp::delete_, .entryId = "e2aaaaaa"}, "Bob"),
+                                codexEntry("a4", CodexEntryItem{.op = CodexEntryOp::create, .entryId = "e4aaaaaa", .name = "BOB"}, "BOB")}};
+  changeset.items[4].ai = true;
+  const AppliedChangeset applied = apply(changeset);
+
+  const format::DocumentText alpha = project.text("text/" + a + ".md");
+  EXPECT_EQ(alpha.plainText(), u"First.\nSecond.\nThe cat sat.\nAfter the cat.\nA quiet day.");
+  EXPECT_EQ(project.text(fresh).plainText(), u"Only line.");
+  ASSERT_EQ(applied.aiMarks.size(), 2u);
+  EXPECT_EQ(applied.aiMarks.at(a), (std::set<std::string>{alpha.paragraphs()[0].id(), alpha.paragraphs()[1].id()}));
+  EXPECT_EQ(applied.aiMarks.at("fresh000").size(), 1u);
+  EXPECT_EQ(format::CodexEntry::decode(project.file("codex/e4aaaaaa.md")).name, "BOB");
+  const nlohmann::json record = nlohmann::json::parse(project.rows()[0].itemsJson);
+  EXPECT_EQ(record["aiText"][a].size(), 2u);
+}
+
+TEST_F(ChangesetApplierTest, WithoutAnOpenProjectEveryOperationFails) {
+  project.closeProject();
+  EXPECT_THROW(waitUntilDone(applier.apply(threeEdits(), {"i0"})), std::logic_error);
+  EXPECT_THROW(waitUntilDone(applier.canUndo("x")), std::logic_error);
+  EXPECT_THROW(waitUntilDone(applier.undo("x")), std::logic_error);
+}
+
+}  // namespace
+}  // namespace tavro::editor
