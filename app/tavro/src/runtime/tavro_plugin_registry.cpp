@@ -19,6 +19,7 @@ constexpr const gchar *url_opener_service = "url-opener";
 
 struct _TavroPluginRegistry {
   GObject parent_instance;
+  GPtrArray *plugin_names;  // NULL-terminated
   Provided<TavroSecretStore> *secret_store;
   Provided<TavroSqliteLibrary> *sqlite_library;
   Provided<TavroUrlOpener> *url_opener;
@@ -44,6 +45,7 @@ static void tavro_plugin_registry_finalize(GObject *object) {
   free_provided(self->secret_store);
   free_provided(self->sqlite_library);
   free_provided(self->url_opener);
+  g_ptr_array_unref(self->plugin_names);
   G_OBJECT_CLASS(tavro_plugin_registry_parent_class)->finalize(object);
 }
 
@@ -52,6 +54,7 @@ static void tavro_plugin_registry_class_init(TavroPluginRegistryClass *klass) {
 }
 
 static void tavro_plugin_registry_init(TavroPluginRegistry *self) {
+  self->plugin_names = g_ptr_array_new_null_terminated(4, g_free, TRUE);  // reserved, so never a NULL vector
   self->secret_store = new Provided<TavroSecretStore>();
   self->sqlite_library = new Provided<TavroSqliteLibrary>();
   self->url_opener = new Provided<TavroUrlOpener>();
@@ -86,7 +89,13 @@ TavroPluginRegistrar *tavro_plugin_registry_get_registrar_for_plugin(TavroPlugin
   auto *registrar = TAVRO_PLUGIN_REGISTRAR(g_object_new(TAVRO_TYPE_PLUGIN_REGISTRAR, nullptr));
   registrar->registry = TAVRO_PLUGIN_REGISTRY(g_object_ref(self));
   registrar->plugin_name = g_strdup(name);
+  g_ptr_array_add(self->plugin_names, g_strdup(name));
   return registrar;
+}
+
+const gchar *const *tavro_plugin_registry_get_plugin_names(TavroPluginRegistry *self) {
+  g_return_val_if_fail(TAVRO_IS_PLUGIN_REGISTRY(self), nullptr);
+  return reinterpret_cast<const gchar *const *>(self->plugin_names->pdata);
 }
 
 template <typename Service>

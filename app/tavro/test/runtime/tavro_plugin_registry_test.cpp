@@ -27,6 +27,8 @@ TEST_F(PluginRegistry, ProvidesNothingUntilAPluginDoes) {
   EXPECT_EQ(tavro_plugin_registry_get_sqlite_library(registry), nullptr);
   EXPECT_EQ(tavro_plugin_registry_get_url_opener(registry), nullptr);
   EXPECT_EQ(tavro_plugin_registry_get_provider(registry, "url-opener"), nullptr);
+  ASSERT_NE(tavro_plugin_registry_get_plugin_names(registry), nullptr);
+  EXPECT_EQ(tavro_plugin_registry_get_plugin_names(registry)[0], nullptr);
 }
 
 TEST_F(PluginRegistry, KeepsEachServiceWithTheNameOfItsPlugin) {
@@ -59,6 +61,12 @@ TEST_F(PluginRegistry, KeepsEachServiceWithTheNameOfItsPlugin) {
   EXPECT_STREQ(tavro_plugin_registry_get_provider(registry, "sqlite-library"), "sqlite");
   EXPECT_STREQ(tavro_plugin_registry_get_provider(registry, "url-opener"), "url_opener");
   EXPECT_EQ(tavro_plugin_registry_get_provider(registry, "clipboard"), nullptr);
+
+  const gchar *const *names = tavro_plugin_registry_get_plugin_names(registry);
+  ASSERT_EQ(g_strv_length(const_cast<gchar **>(names)), 3u);
+  EXPECT_STREQ(names[0], "secret_store");
+  EXPECT_STREQ(names[1], "sqlite");
+  EXPECT_STREQ(names[2], "url_opener");
 }
 
 TEST_F(PluginRegistry, TheFirstProviderOfAServiceStaysInCharge) {

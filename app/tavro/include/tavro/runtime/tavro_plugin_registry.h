@@ -23,6 +23,10 @@ TavroPluginRegistry *tavro_plugin_registry_new(void);
 TavroPluginRegistrar *tavro_plugin_registry_get_registrar_for_plugin(TavroPluginRegistry *self,
                                                                      const gchar *name);
 
+/* The names of the plugins given a registrar, in that order; a
+ * NULL-terminated vector owned by the registry. */
+const gchar *const *tavro_plugin_registry_get_plugin_names(TavroPluginRegistry *self);
+
 /* The provided services (copies kept by the registry), or NULL. */
 const TavroSecretStore *tavro_plugin_registry_get_secret_store(TavroPluginRegistry *self);
 const TavroSqliteLibrary *tavro_plugin_registry_get_sqlite_library(TavroPluginRegistry *self);
