@@ -39,8 +39,10 @@ uint32_t pixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& image, int x, int y) 
 
 class SnapshotTest : public ::testing::Test {
  protected:
+  // Before the fixture's widgets are made.
+  static void SetUpTestSuite() { ensureGtk(); }
+
   void SetUp() override {
-    ensureGtk();
     window.add(swatch);
     folder = g_dir_make_tmp("tavro-snapshot-XXXXXX", nullptr);
     ASSERT_NE(folder, nullptr);
