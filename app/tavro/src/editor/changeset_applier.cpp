@@ -131,8 +131,15 @@ Task<AppliedChangeset> ChangesetApplier::apply(Changeset changeset, std::set<std
   }
   if (writeError) {
     std::set<std::string> restore(dirty.begin(), dirty.end());
-    auto restoring = folder.snapshots().restore(snapshot.id, restore);
-    co_await restoring;
+    std::exception_ptr restoreError;
+    try {
+      auto restoring = folder.snapshots().restore(snapshot.id, restore);
+      co_await restoring;
+    } catch (...) {
+      restoreError = std::current_exception();
+    }
+    // Some files may hold the new text now; only the history can help.
+    if (restoreError) throw ChangesetAftermathException(AppliedChangeset{changeset.id, dirty, 0, {}}, false, errorText(restoreError));
     if (restore.contains(kStructurePath)) co_await project_.reload();
     const std::optional<std::string> path = failedPath(writeError) ? failedPath(writeError) : stage.currentWritePath();
     const ChangesetItem* blamed = path ? stage.itemFor(*path) : nullptr;

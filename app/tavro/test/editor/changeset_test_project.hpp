@@ -77,6 +77,7 @@ class TestProject : public ChangesetProjectPort {
   FlakyBackend& backend() { return *backend_; }
   const fs::path& projectRoot() const { return root_; }
   void closeProject() { open_ = false; }
+  void reopenProject() { open_ = true; }
 
   // A scene in the draft with body paragraphs "a00000", "a00001", ...
   std::string addScene(const std::string& title, const std::vector<std::u16string>& texts) {
@@ -146,13 +147,20 @@ class TestProject : public ChangesetProjectPort {
   void changesetApplied(std::string id) override { appliedIds.push_back(std::move(id)); }
   Task<void> markChanged() override {
     ++changeMarks;
+    if (failMarkChanged) throw std::runtime_error("the library is locked");
     co_return;
   }
-  data::DbTime now() override { return data::DbTime(std::chrono::seconds(1'700'000'000)); }
+  data::DbTime now() override {
+    if (failClock) throw std::runtime_error("no time");
+    return data::DbTime(std::chrono::seconds(1'700'000'000));
+  }
 
   int reloads = 0;
   int planChanges = 0;
   int changeMarks = 0;
+  // Failures after the files are written: before the record is stored, and after.
+  bool failClock = false;
+  bool failMarkChanged = false;
   std::vector<std::string> appliedIds;
 
  private:

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "tavro/editor/changeset_applier.hpp"
+#include "tavro/editor/changeset_describe.hpp"
+#include "tavro/editor/changeset_model.hpp"
+
+#include <tavro_platform/state/cubit.hpp>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+// The review of one change set: the author accepts or rejects each item,
+// applies the accepted ones and may undo the application. The AI workflows
+// use it without a screen to apply a change set whole.
+namespace tavro::bloc {
+
+using platform::Task;
+
+enum class ReviewStatus { reviewing, applying, applied, failed, undone };
+
+// What the review needs of the editor.
+class ReviewEditorPort {
+ public:
+  virtual ~ReviewEditorPort() = default;
+  // Saves the open document now and waits until it is saved or failed.
+  virtual Task<void> flush() = 0;
+  virtual std::optional<std::string> openDocId() const = 0;
+  // Opens the document again when it is the one open, to show it as on disk.
+  virtual void reload(const std::string& docId) = 0;
+};
+
+struct ChangesetReviewState {
+  editor::Changeset changeset{};
+  editor::DescribeContext describeContext{};
+  std::set<std::string> accepted{};
+  ReviewStatus status = ReviewStatus::reviewing;
+  std::optional<std::string> error{};
+  std::optional<editor::AppliedChangeset> applied{};
+  bool canUndo = false;
+
+  editor::ItemGroups groups() const { return editor::groupByLocation(changeset.items); }
+  // The describe context takes no part.
+  bool operator==(const ChangesetReviewState& other) const {
+    return changeset == other.changeset && accepted == other.accepted && status == other.status &&
+           error == other.error && applied == other.applied && canUndo == other.canUndo;
+  }
+};
+
+class ChangesetReviewCubit : public platform::Cubit<ChangesetReviewState> {
+ public:
+  using AppliedCallback = std::function<Task<void>(editor::AppliedChangeset)>;
+
+  static constexpr const char* kUndoRefused =
+      "A document changed since, so the changeset can only be undone from History.";
+
+  // Every item starts accepted, except in an incomplete change set.
+  ChangesetReviewCubit(editor::ChangesetApplier& applier, editor::Changeset changeset, std::function<void()> onReload,
+                       ReviewEditorPort& editor, AppliedCallback onApplied = {}, AppliedCallback onUndone = {},
+                       editor::DescribeContext describeContext = {});
+
+  void toggle(const std::string& id);
+  void acceptAll();
+  void rejectAll();
+  // Applies the accepted items; whatever fails, the review ends in a clear
+  // state and never stays applying.
+  Task<void> apply();
+  // False when there is nothing to undo or a touched file changed since.
+  Task<bool> undo();
+
+ private:
+  Task<void> afterApplying(editor::AppliedChangeset applied, bool undoable, std::optional<std::string> error);
+  Task<void> runCallback(const AppliedCallback& callback, editor::AppliedChangeset applied);
+  void reload();
+  void update(const std::function<void(ChangesetReviewState&)>& change);
+
+  editor::ChangesetApplier& applier_;
+  std::function<void()> onReload_;
+  ReviewEditorPort& editor_;
+  AppliedCallback onApplied_;
+  AppliedCallback onUndone_;
+};
+
+}  // namespace tavro::bloc

@@ -1,0 +1,161 @@
+#include "tavro/bloc/changeset_review_cubit.hpp"
+
+namespace tavro::bloc {
+namespace {
+
+ChangesetReviewState initialState(editor::Changeset changeset, editor::DescribeContext describeContext) {
+  ChangesetReviewState state{.changeset = std::move(changeset), .describeContext = std::move(describeContext)};
+  if (!state.changeset.incomplete) {
+    for (const editor::ChangesetItem& item : state.changeset.items) state.accepted.insert(item.id);
+  }
+  return state;
+}
+
+std::string textOf(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& failure) {
+    return failure.what();
+  } catch (...) {
+    return "an unknown error";
+  }
+}
+
+}  // namespace
+
+ChangesetReviewCubit::ChangesetReviewCubit(editor::ChangesetApplier& applier, editor::Changeset changeset,
+                                           std::function<void()> onReload, ReviewEditorPort& editor,
+                                           AppliedCallback onApplied, AppliedCallback onUndone,
+                                           editor::DescribeContext describeContext)
+    : Cubit(initialState(std::move(changeset), std::move(describeContext))),
+      applier_(applier),
+      onReload_(std::move(onReload)),
+      editor_(editor),
+      onApplied_(std::move(onApplied)),
+      onUndone_(std::move(onUndone)) {}
+
+void ChangesetReviewCubit::update(const std::function<void(ChangesetReviewState&)>& change) {
+  ChangesetReviewState next = state();
+  change(next);
+  emit(std::move(next));
+}
+
+void ChangesetReviewCubit::toggle(const std::string& id) {
+  update([&](ChangesetReviewState& next) {
+    if (!next.accepted.erase(id)) next.accepted.insert(id);
+  });
+}
+
+void ChangesetReviewCubit::acceptAll() {
+  update([](ChangesetReviewState& next) {
+    for (const editor::ChangesetItem& item : next.changeset.items) next.accepted.insert(item.id);
+  });
+}
+
+void ChangesetReviewCubit::rejectAll() {
+  update([](ChangesetReviewState& next) { next.accepted.clear(); });
+}
+
+Task<void> ChangesetReviewCubit::apply() {
+  if (state().accepted.empty()) co_return;
+  update([](ChangesetReviewState& next) {
+    next.status = ReviewStatus::applying;
+    next.error.reset();
+  });
+  std::exception_ptr failure;
+  std::optional<editor::AppliedChangeset> applied;
+  try {
+    Task<void> flushing = editor_.flush();
+    co_await flushing;
+    Task<editor::AppliedChangeset> applying = applier_.apply(state().changeset, state().accepted);
+    applied = co_await applying;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  bool undoable = true;
+  std::optional<std::string> message;
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const editor::ChangesetApplyException& error) {
+      message = std::string(error.what()) + " Nothing was changed.";
+    } catch (const editor::ChangesetAftermathException& error) {
+      // The files are written: the review shows them applied and says
+      // whether undoing is still possible here.
+      applied = error.applied();
+      undoable = error.recorded();
+      message = error.recorded()
+                    ? "The changes were applied, but something went wrong afterwards: " + error.cause()
+                    : "The changes were applied, but they can only be undone from History (" + error.cause() + ").";
+    } catch (...) {
+      // The applier fails this way only before it writes: no project open,
+      // the editor could not save, no snapshot could be taken.
+      message = "Couldn\u2019t apply the changes: " + textOf(failure) + " Nothing was changed.";
+    }
+  }
+  if (applied) {
+    Task<void> finishing = afterApplying(*applied, undoable, message);
+    co_await finishing;
+    co_return;
+  }
+  update([&](ChangesetReviewState& next) {
+    next.status = ReviewStatus::failed;
+    next.error = message;
+  });
+}
+
+Task<void> ChangesetReviewCubit::afterApplying(editor::AppliedChangeset applied, bool undoable,
+                                               std::optional<std::string> error) {
+  std::exception_ptr failure;
+  try {
+    Task<void> notifying = runCallback(onApplied_, applied);
+    co_await notifying;
+    reload();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure && !error) error = "The changes were applied, but something went wrong afterwards: " + textOf(failure);
+  update([&](ChangesetReviewState& next) {
+    next.status = ReviewStatus::applied;
+    next.applied = applied;
+    next.canUndo = undoable;
+    next.error = error;
+  });
+}
+
+Task<bool> ChangesetReviewCubit::undo() {
+  if (!state().applied) co_return false;
+  const editor::AppliedChangeset applied = *state().applied;
+  Task<void> flushing = editor_.flush();
+  co_await flushing;
+  Task<bool> undoing = applier_.undo(applied.id);
+  const bool undone = co_await undoing;
+  if (undone) {
+    Task<void> notifying = runCallback(onUndone_, applied);
+    co_await notifying;
+    reload();
+    update([](ChangesetReviewState& next) {
+      next.status = ReviewStatus::undone;
+      next.canUndo = false;
+    });
+  } else {
+    update([](ChangesetReviewState& next) {
+      next.canUndo = false;
+      next.error = kUndoRefused;
+    });
+  }
+  co_return undone;
+}
+
+Task<void> ChangesetReviewCubit::runCallback(const AppliedCallback& callback, editor::AppliedChangeset applied) {
+  if (!callback) co_return;
+  Task<void> running = callback(std::move(applied));
+  co_await running;
+}
+
+void ChangesetReviewCubit::reload() {
+  if (onReload_) onReload_();
+  if (const std::optional<std::string> docId = editor_.openDocId()) editor_.reload(*docId);
+}
+
+}  // namespace tavro::bloc

@@ -1,0 +1,181 @@
+#include "tavro/bloc/changeset_review_cubit.hpp"
+
+#include "../editor/changeset_test_project.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tavro::bloc {
+namespace {
+
+using editor::Changeset;
+using editor::testing::TestProject;
+using editor::testing::textEdit;
+using editor::testing::waitUntilDone;
+
+class ChangesetReviewTest : public ::testing::Test, public ReviewEditorPort {
+ protected:
+  void SetUp() override {
+    a = project.addScene("Alpha", {u"The cat sat."});
+    b = project.addScene("Beta", {u"Cat and dog."});
+    before = project.files();
+  }
+  void TearDown() override {
+    if (review) waitUntilDone(review->close());
+  }
+
+  Changeset changeset(bool incomplete = false) {
+    return Changeset{.id = "0123456789",
+                     .request = "Replace 'cat' with 'dog'",
+                     .scope = "draft",
+                     .items = {textEdit("i0", a, "Alpha", "a00000", "The cat sat.", u"The dog sat."),
+                               textEdit("i1", b, "Beta", "a00000", "Cat and dog.", u"Dog and dog.")},
+                     .incomplete = incomplete};
+  }
+
+  ChangesetReviewCubit& open(Changeset set) {
+    review = std::make_unique<ChangesetReviewCubit>(
+        applier, std::move(set), [this] { ++reloads; }, *this,
+        [this](editor::AppliedChangeset applied) -> Task<void> {
+          appliedSeen.push_back(applied);
+          co_return;
+        },
+        [this](editor::AppliedChangeset applied) -> Task<void> {
+          undoneSeen.push_back(applied);
+          co_return;
+        });
+    return *review;
+  }
+
+  // ReviewEditorPort
+  Task<void> flush() override {
+    statusAtFlush.push_back(review->state().status);
+    if (flushFails) throw std::runtime_error("the document could not be saved");
+    co_return;
+  }
+  std::optional<std::string> openDocId() const override { return a; }
+  void reload(const std::string& docId) override { reopened.push_back(docId); }
+
+  TestProject project;
+  editor::ChangesetApplier applier{project.database(), project};
+  std::unique_ptr<ChangesetReviewCubit> review;
+  std::string a, b;
+  std::map<std::string, std::string> before;
+  int reloads = 0;
+  bool flushFails = false;
+  std::vector<ReviewStatus> statusAtFlush;
+  std::vector<std::string> reopened;
+  std::vector<editor::AppliedChangeset> appliedSeen, undoneSeen;
+};
+
+TEST_F(ChangesetReviewTest, AcceptedSetFollowsTheSwitches) {
+  ChangesetReviewCubit& cubit = open(changeset(true));
+  EXPECT_TRUE(cubit.state().accepted.empty());
+  cubit.acceptAll();
+  EXPECT_EQ(cubit.state().accepted, (std::set<std::string>{"i0", "i1"}));
+  cubit.toggle("i0");
+  EXPECT_EQ(cubit.state().accepted, (std::set<std::string>{"i1"}));
+  cubit.toggle("i0");
+  cubit.rejectAll();
+  EXPECT_TRUE(cubit.state().accepted.empty());
+  waitUntilDone(cubit.apply());
+  EXPECT_EQ(cubit.state().status, ReviewStatus::reviewing);
+  EXPECT_TRUE(statusAtFlush.empty());
+  EXPECT_EQ(open(changeset()).state().accepted, (std::set<std::string>{"i0", "i1"}));
+}
+
+TEST_F(ChangesetReviewTest, AppliesThenUndoesWithReloads) {
+  ChangesetReviewCubit& cubit = open(changeset());
+  waitUntilDone(cubit.apply());
+  EXPECT_EQ(statusAtFlush, std::vector<ReviewStatus>{ReviewStatus::applying});
+  EXPECT_EQ(cubit.state().status, ReviewStatus::applied);
+  EXPECT_TRUE(cubit.state().canUndo);
+  EXPECT_EQ(cubit.state().error, std::nullopt);
+  ASSERT_TRUE(cubit.state().applied);
+  EXPECT_EQ(cubit.state().applied->count, 2);
+  ASSERT_EQ(appliedSeen.size(), 1u);
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(reopened, std::vector<std::string>{a});
+  EXPECT_NE(project.files(), before);
+
+  EXPECT_TRUE(waitUntilDone(cubit.undo()));
+  EXPECT_EQ(cubit.state().status, ReviewStatus::undone);
+  EXPECT_FALSE(cubit.state().canUndo);
+  EXPECT_EQ(undoneSeen, appliedSeen);
+  EXPECT_EQ(reloads, 2);
+  EXPECT_EQ(project.files(), before);
+}
+
+TEST_F(ChangesetReviewTest, UndoRefusedAfterAHandEdit) {
+  ChangesetReviewCubit& cubit = open(changeset());
+  waitUntilDone(cubit.apply());
+  project.editByHand("text/" + b + ".md", "Changed by hand.\n");
+  EXPECT_FALSE(waitUntilDone(cubit.undo()));
+  EXPECT_EQ(cubit.state().status, ReviewStatus::applied);
+  EXPECT_FALSE(cubit.state().canUndo);
+  EXPECT_EQ(cubit.state().error, ChangesetReviewCubit::kUndoRefused);
+  EXPECT_TRUE(undoneSeen.empty());
+}
+
+TEST_F(ChangesetReviewTest, AnItemThatNoLongerFitsFailsAndCanBeLeftOut) {
+  Changeset set = changeset();
+  set.items.push_back(textEdit("i2", a, "Alpha", "a00009", "Gone.", u"Here."));
+  ChangesetReviewCubit& cubit = open(set);
+  waitUntilDone(cubit.apply());
+  EXPECT_EQ(cubit.state().status, ReviewStatus::failed);
+  EXPECT_EQ(cubit.state().error, "Could not apply \"Alpha\": the paragraph is gone Nothing was changed.");
+  EXPECT_EQ(cubit.state().accepted.size(), 3u);
+  EXPECT_EQ(project.files(), before);
+
+  cubit.toggle("i2");
+  waitUntilDone(cubit.apply());
+  EXPECT_EQ(cubit.state().status, ReviewStatus::applied);
+  EXPECT_EQ(cubit.state().error, std::nullopt);
+}
+
+TEST_F(ChangesetReviewTest, EveryOtherFailureEndsInAClearState) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    ReviewStatus status;
+    bool canUndo;
+    std::string error;
+    bool filesChanged;
+  };
+  const std::vector<Case> cases = {
+      {"NoProjectOpen", [&] { project.closeProject(); }, ReviewStatus::failed, false,
+       "Couldn\u2019t apply the changes: No project open Nothing was changed.", false},
+      {"EditorCannotSave", [&] { flushFails = true; }, ReviewStatus::failed, false,
+       "Couldn\u2019t apply the changes: the document could not be saved Nothing was changed.", false},
+      {"RecordNotStored", [&] { project.failClock = true; }, ReviewStatus::applied, false,
+       "The changes were applied, but they can only be undone from History (no time).", true},
+      {"FollowUpFailed", [&] { project.failMarkChanged = true; }, ReviewStatus::applied, true,
+       "The changes were applied, but something went wrong afterwards: the library is locked", true},
+  };
+  // The cases share the fixture's project one after another, so each one
+  // undoes what it did before the next.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    flushFails = false;
+    project.failClock = false;
+    project.failMarkChanged = false;
+    project.reopenProject();
+    c.arrange();
+    ChangesetReviewCubit& cubit = open(changeset());
+    waitUntilDone(cubit.apply());
+    EXPECT_EQ(cubit.state().status, c.status);
+    EXPECT_EQ(cubit.state().canUndo, c.canUndo);
+    EXPECT_EQ(cubit.state().error, c.error);
+    EXPECT_EQ(project.files() != before, c.filesChanged);
+    if (c.filesChanged) {
+      EXPECT_TRUE(cubit.state().applied);
+      EXPECT_EQ(appliedSeen.size(), 1u);
+      appliedSeen.clear();
+      for (const auto& [path, text] : before) project.editByHand(path, text);
+    }
+    waitUntilDone(cubit.close());
+    review.reset();
+  }
+}
+
+}  // namespace
+}  // namespace tavro::bloc
