@@ -1,0 +1,105 @@
+// The write screen's editor drawn by the real view: typed straight quotes
+// and "--" come out curly and as an em dash, and speaker and spoken marks
+// are drawn with their lines.
+#include "tavro/ui/editor_style_sheet.hpp"
+
+#include <tavro/editor/editor_ops.hpp>
+#include <tavro/editor/speaker_marks.hpp>
+#include <tavro/editor/spoken_marks.hpp>
+#include <tavro_editor_kit_view/document_view.hpp>
+
+#include <gdkmm/pixbuf.h>
+#include <gtkmm/application.h>
+#include <gtkmm/offscreenwindow.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tavro::ui {
+namespace {
+
+namespace kit = editor_kit;
+
+void drainEvents() {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+}
+
+bool runUntil(const std::function<bool()>& condition) {
+  for (int i = 0; i < 2000 && !condition(); ++i) g_main_context_iteration(nullptr, TRUE);
+  return condition();
+}
+
+int countPixels(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, const std::function<bool(const guint8*)>& matches) {
+  int found = 0;
+  const int channels = pixbuf->get_n_channels();
+  for (int y = 0; y < pixbuf->get_height(); ++y) {
+    const guint8* row = pixbuf->get_pixels() + y * pixbuf->get_rowstride();
+    for (int x = 0; x < pixbuf->get_width(); ++x) found += matches(row + x * channels) ? 1 : 0;
+  }
+  return found;
+}
+
+class EditorViewTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { static auto app = Gtk::Application::create("org.tavro.editorview.test"); }
+
+  // Shows the editor in an offscreen window with the write screen's styles.
+  void show(kit::Document document) {
+    editor = editor::EditorOps::createEditor(std::move(document));
+    ops = std::make_unique<editor::EditorOps>(editor, u"\u2042");
+    look.bodyColor = {0, 0, 1, 1};  // spoken marks without a speaker take the body colour
+    view = std::make_unique<kit::view::DocumentView>(*editor, editorStyleSheet(look));
+    window.set_default_size(520, 160);
+    window.add(*view);
+    window.show_all();
+    ASSERT_TRUE(runUntil([&] { return view->textView().get_realized(); }));
+    drainEvents();
+  }
+  Glib::RefPtr<Gdk::Pixbuf> picture(const std::string& name) {
+    view->textView().queue_draw();
+    drainEvents();
+    auto pixbuf = window.get_pixbuf();
+    pixbuf->save((std::filesystem::temp_directory_path() / name).string(), "png");
+    return pixbuf;
+  }
+
+  EditorLook look;
+  std::shared_ptr<kit::Editor> editor;
+  std::unique_ptr<editor::EditorOps> ops;
+  std::unique_ptr<kit::view::DocumentView> view;
+  Gtk::OffscreenWindow window;
+};
+
+TEST_F(EditorViewTest, typedStraightQuotesAndTwoHyphensComeOutCurlyAndAsADash) {
+  show(kit::Document::ofNodes({kit::Node::paragraph("p00001")}));
+  ops->placeCaret({"p00001", 0});
+  // One character at a time through the view's input method, as typed.
+  for (const char* piece : {"\"", "H", "i", ",", "\"", " ", "s", "h", "e", " ", "s", "a", "i", "d", " ", "-", "-", " ",
+                            "d", "o", "n", "'", "t", "."}) {
+    g_signal_emit_by_name(view->inputMethod(), "commit", piece);
+  }
+  drainEvents();
+  EXPECT_EQ(ops->document().nodeAt(0).text.text(), u"\u201CHi,\u201D she said \u2014 don\u2019t.");
+  EXPECT_EQ(view->textView().get_buffer()->get_text(), "\u201CHi,\u201D she said \u2014 don\u2019t.");
+  picture("tavro-editor-typed.png");
+}
+
+TEST_F(EditorViewTest, speakerAndSpokenMarksAreDrawnWithTheirLines) {
+  kit::AttributedText quote(u"\u201CHi,\u201D she said.");
+  quote.addAttribution(std::make_shared<editor::SpeakerAttribution>("c0000001", 0xFFFF0000), 0, 4);
+  kit::AttributedText spoken(u"Dr Lee waved.");
+  spoken.addAttribution(std::make_shared<editor::SpokenAttribution>(u"Doctor", editor::SpeechStyle{}), 0, 1);
+  show(kit::Document::ofNodes({kit::Node::paragraph("p00001", quote), kit::Node::paragraph("p00002", spoken)}));
+  const auto pixbuf = picture("tavro-editor-marks.png");
+  // The speaker's red at 75% over white; the body blue of the spoken line.
+  const int speakerPixels = countPixels(pixbuf, [](const guint8* p) {
+    return p[0] > 200 && p[1] > 30 && p[1] < 120 && p[2] > 30 && p[2] < 120;
+  });
+  const int spokenPixels = countPixels(pixbuf, [](const guint8* p) { return p[2] > 200 && p[0] < 80 && p[1] < 80; });
+  EXPECT_GT(speakerPixels, 20);
+  EXPECT_GT(spokenPixels, 4);
+}
+
+}  // namespace
+}  // namespace tavro::ui
