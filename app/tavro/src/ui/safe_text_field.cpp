@@ -2,12 +2,33 @@
 
 #include "tavro_platform/ui/keyed.hpp"
 
+#include <gtk/gtk-a11y.h>
+
+// An accessible that reports no children, whatever its box holds. GTK
+// wants a widget's accessible type to extend its parent class's, hence a
+// container accessible.
+extern "C" {
+typedef struct {
+  GtkContainerAccessible parent;
+} TavroSafeAccessible;
+typedef struct {
+  GtkContainerAccessibleClass parent_class;
+} TavroSafeAccessibleClass;
+G_DEFINE_TYPE(TavroSafeAccessible, tavro_safe_accessible, GTK_TYPE_CONTAINER_ACCESSIBLE)
+static gint tavro_safe_accessible_no_children(AtkObject*) { return 0; }
+static AtkObject* tavro_safe_accessible_no_child(AtkObject*, gint) { return nullptr; }
+static void tavro_safe_accessible_class_init(TavroSafeAccessibleClass* klass) {
+  ATK_OBJECT_CLASS(klass)->get_n_children = tavro_safe_accessible_no_children;
+  ATK_OBJECT_CLASS(klass)->ref_child = tavro_safe_accessible_no_child;
+}
+static void tavro_safe_accessible_init(TavroSafeAccessible*) {}
+}
+
 namespace tavro::ui {
 
 namespace {
 void hideSubtreeFromAccessibility(void* klass, void*) {
-  // A plain GtkAccessible reports no children, whatever the box holds.
-  gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), GTK_TYPE_ACCESSIBLE);
+  gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), tavro_safe_accessible_get_type());
 }
 
 int lineHeight(Gtk::Widget& widget) {
@@ -18,8 +39,15 @@ int lineHeight(Gtk::Widget& widget) {
 }
 }  // namespace
 
+namespace {
+// Every class built on SafeBox registers under this one GType name (the most
+// derived class constructs the virtual ObjectBase), so all share the class
+// initialisation that hides their children.
+constexpr const char* kSafeTypeName = "TavroSafeBox";
+}  // namespace
+
 SafeBox::SafeBox()
-    : Glib::ObjectBase("TavroSafeBox"),
+    : Glib::ObjectBase(kSafeTypeName),
       Glib::ExtraClassInit(&hideSubtreeFromAccessibility),
       Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4) {}
 
@@ -30,7 +58,8 @@ SafeBox* safeWidget(Gtk::Widget* view) {
 }
 
 SafeTextField::SafeTextField(const TextFieldDecoration& decoration, const std::string& key,
-                             const SafeTextFieldOptions& options) {
+                             const SafeTextFieldOptions& options)
+    : Glib::ObjectBase(kSafeTypeName) {
   if (!decoration.label.empty()) {
     auto* label = Gtk::make_managed<Gtk::Label>(decoration.label);
     label->set_xalign(0);

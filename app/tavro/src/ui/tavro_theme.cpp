@@ -58,7 +58,7 @@ button.filled label { color: @page@; }
 button.filled:disabled { background-color: @rule@; border-color: @rule@; }
 button.filled:disabled label { color: @inkMuted@; }
 button.outlined { background-color: transparent; border: 1px solid @rule@; padding: 8px 20px; border-radius: 20px; }
-button.text-button, button.flat { background-color: transparent; border-color: transparent; }
+button.flat { background-color: transparent; border-color: transparent; }
 .fab { background-color: @ink@; color: @page@; }
 
 .segmented button { font-size: 14px; font-weight: 500; background-color: @raised@; color: @ink@; border-color: @rule@; }

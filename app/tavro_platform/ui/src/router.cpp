@@ -43,8 +43,8 @@ Gtk::Widget* buildPage(const Route* route, const RouteState& state) {
 
 class Router::Impl final : public NavigationShell {
  public:
-  Impl(ShellRoute shell, std::vector<Route> routes)
-      : shellRoute_(std::move(shell)), routes_(std::move(routes)), branchPages_(shellRoute_.branches.size()) {
+  Impl(Router& owner, ShellRoute shell, std::vector<Route> routes)
+      : owner_(owner), shellRoute_(std::move(shell)), routes_(std::move(routes)), branchPages_(shellRoute_.branches.size()) {
     root_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
     branches_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
     branches_.show();
@@ -59,7 +59,7 @@ class Router::Impl final : public NavigationShell {
   Gtk::Widget& root() { return root_; }
 
   void go(const std::string& text, std::any extra) {
-    RouteState state{text, Location::parse(text), std::move(extra)};
+    RouteState state{text, Location::parse(text), std::move(extra), &owner_};
     int branch = branchOf(state.parsed.path);
     if (branch >= 0) {
       buildShellOnce();
@@ -76,7 +76,7 @@ class Router::Impl final : public NavigationShell {
   }
 
   Task<std::any> push(const std::string& text, std::any extra) {
-    RouteState state{text, Location::parse(text), std::move(extra)};
+    RouteState state{text, Location::parse(text), std::move(extra), &owner_};
     Gtk::Widget* page = buildPage(findRoute(routes_, state.parsed.path), state);
     Completer<std::any> closed;
     Task<std::any> result = closed.task();
@@ -145,7 +145,7 @@ class Router::Impl final : public NavigationShell {
 
   RouteState defaultBranchState(int index) const {
     const std::string& path = shellRoute_.branches[index].path;
-    return RouteState{path, Location::parse(path), {}};
+    return RouteState{path, Location::parse(path), {}, &owner_};
   }
 
   std::string branchLocation(int index) const {
@@ -177,6 +177,7 @@ class Router::Impl final : public NavigationShell {
     entries_.push_back(std::move(base));
   }
 
+  Router& owner_;
   ShellRoute shellRoute_;
   std::vector<Route> routes_;
   Gtk::Stack root_;
@@ -191,7 +192,7 @@ class Router::Impl final : public NavigationShell {
 };
 
 Router::Router(ShellRoute shell, std::vector<Route> routes, const std::string& initialLocation)
-    : impl_(std::make_unique<Impl>(std::move(shell), std::move(routes))) {
+    : impl_(std::make_unique<Impl>(*this, std::move(shell), std::move(routes))) {
   impl_->go(initialLocation, {});
 }
 

@@ -44,7 +44,11 @@ class RouterTest : public ::testing::Test {
           return box;
         }};
     std::vector<Route> routes{
-        Route{"/settings", [this](const RouteState&) { return page("settings.page"); }},
+        Route{"/settings",
+              [this](const RouteState& state) {
+                builtBy = state.router;
+                return page("settings.page");
+              }},
         Route{"/settings/speech",
               [this](const RouteState& state) {
                 return page("speech.page", state.queryParameter("at").value_or("(no section)"));
@@ -65,6 +69,7 @@ class RouterTest : public ::testing::Test {
 
   Gtk::Window window;
   std::map<std::string, int> builds;
+  Router* builtBy = nullptr;
 };
 
 TEST(LocationTest, ParsesPathAndDecodedQuery) {
@@ -168,6 +173,7 @@ TEST_F(RouterTest, PushedPageReturnsItsResultAndBackReturnsToTheTab) {
   auto closed = router->push("/settings");
   runUntilIdle();
   EXPECT_EQ(router->location(), "/settings");
+  EXPECT_EQ(builtBy, router.get());
   EXPECT_EQ(visibleText("settings.page"), "");
   EXPECT_EQ(visibleText("plan.page"), "(hidden)");
   EXPECT_TRUE(router->canPop());

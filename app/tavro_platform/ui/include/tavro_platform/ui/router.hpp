@@ -31,10 +31,13 @@ class Widget;
 //   location and the object passed with the navigation, if any.
 namespace tavro::platform::ui {
 
+class Router;
+
 struct RouteState {
   std::string location;  // as it was asked for
   Location parsed;
   std::any extra;
+  Router* router = nullptr;  // the router that builds the page, for its navigation
 
   std::optional<std::string> queryParameter(const std::string& name) const {
     return parsed.queryParameter(name);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "tavro/bloc/onboarding_cubit.hpp"
+#include "tavro/ui/quiet_switcher.hpp"
+
+#include <tavro_platform/async/subscription.hpp>
+#include <tavro_platform/ui/messenger.hpp>
+#include <tavro_platform/ui/router.hpp>
+
+#include <gtkmm/box.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// What a new author sees instead of the Write tab: the promise, how they
+// like to write, and the voice step; then the router goes to "/write".
+namespace tavro::ui {
+
+struct NewProjectRequest {
+  std::string title;
+  format::ProjectType type = format::ProjectType::novel;
+};
+
+struct OnboardingActions {
+  // Restores projects from a backup and opens the first; true when one opened.
+  std::function<platform::Task<bool>()> onRestore;
+  // The Scrivener import, not going to Write afterwards.
+  std::function<void()> onImportScrivener;
+  // The new-project sheet: a title and a type, or nothing when dismissed.
+  std::function<platform::Task<std::optional<NewProjectRequest>>()> newProjectSheet;
+};
+
+class OnboardingScreen : public Gtk::Box {
+ public:
+  OnboardingScreen(bloc::OnboardingSettings& settings, bloc::AppShellCubit& shell, platform::ui::Router& router,
+                   platform::ui::Messenger& messenger, OnboardingActions actions);
+  ~OnboardingScreen() override;
+
+  bloc::OnboardingCubit& cubit() { return *cubit_; }
+
+ private:
+  void showStep();
+  void onState(const bloc::OnboardingState& state);
+  platform::Task<void> startNewProject();
+  platform::Task<void> restore();
+  Gtk::Widget* promisePage();
+  Gtk::Widget* howYouWritePage();
+  Gtk::Widget* voicePage();
+
+  std::shared_ptr<bloc::OnboardingCubit> cubit_;
+  bloc::AppShellCubit& shell_;
+  platform::ui::Router& router_;
+  platform::ui::Messenger& messenger_;
+  OnboardingActions actions_;
+  QuietSwitcher pages_;
+  bool hadProject_;
+  bloc::OnboardingState shown_;
+  platform::Subscription shellStates_;
+  platform::Subscription states_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace tavro::ui

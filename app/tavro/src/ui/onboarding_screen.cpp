@@ -1,0 +1,236 @@
+#include "tavro/ui/onboarding_screen.hpp"
+
+#include "tavro/ui/max_width_bin.hpp"
+
+#include <tavro_platform/ui/keyed.hpp>
+
+#include <gtkmm/button.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+
+namespace tavro::ui {
+
+using bloc::OnboardingStep;
+using bloc::WritingStyle;
+using platform::Task;
+using platform::ui::keyed;
+
+namespace {
+
+Gtk::Label* text(const std::string& content, const char* styleClass = nullptr) {
+  auto* label = Gtk::make_managed<Gtk::Label>(content);
+  label->set_line_wrap(true);
+  label->set_xalign(0);
+  if (styleClass) label->get_style_context()->add_class(styleClass);
+  return label;
+}
+
+Gtk::Button* button(const std::string& label, const char* key, const char* styleClass) {
+  auto* b = keyed(Gtk::make_managed<Gtk::Button>(label), key);
+  b->get_style_context()->add_class(styleClass);
+  return b;
+}
+
+Gtk::Box* column(const char* key) {
+  auto* box = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12), key);
+  box->set_margin_top(32);
+  box->set_margin_bottom(32);
+  box->set_margin_start(24);
+  box->set_margin_end(24);
+  return box;
+}
+
+struct StyleChoice {
+  WritingStyle style;
+  const char* key;
+  const char* title;
+  const char* description;
+};
+constexpr StyleChoice kStyles[] = {
+    {WritingStyle::type, "onboarding.style.type", "Type", "Keyboard first. The mic stays one tap away."},
+    {WritingStyle::talk, "onboarding.style.talk", "Talk", "Start with the microphone and dictate."},
+    {WritingStyle::both, "onboarding.style.both", "Both", "Type when you think, talk when your hands are busy."},
+};
+
+// The holder is closed, and its handlers finish, before it is dropped.
+Task<void> closeAndDrop(std::shared_ptr<bloc::OnboardingCubit> cubit) { co_await cubit->close(); }
+
+// Keeps the holder alive while one of its operations runs, even when the
+// screen goes first.
+Task<void> holding(std::shared_ptr<bloc::OnboardingCubit> cubit, Task<void> work) {
+  co_await work;
+  (void)cubit;
+}
+
+}  // namespace
+
+OnboardingScreen::OnboardingScreen(bloc::OnboardingSettings& settings, bloc::AppShellCubit& shell,
+                                   platform::ui::Router& router, platform::ui::Messenger& messenger,
+                                   OnboardingActions actions)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      cubit_(std::make_shared<bloc::OnboardingCubit>(settings, shell)),
+      shell_(shell),
+      router_(router),
+      messenger_(messenger),
+      actions_(std::move(actions)),
+      hadProject_(shell.state().project.has_value()),
+      shown_(cubit_->state()) {
+  get_style_context()->add_class("tavro-page");
+  auto* centred = Gtk::make_managed<MaxWidthBin>(560);
+  centred->add(pages_);
+  pack_start(*centred, Gtk::PACK_EXPAND_WIDGET);
+  showStep();
+  show_all();
+
+  shellStates_ = shell_.stream().listen([this](const bloc::AppShellState& state) {
+    bool hasProject = state.project.has_value();
+    if (!hadProject_ && hasProject && cubit_->state().step == OnboardingStep::promise) cubit_->projectRestored();
+    hadProject_ = hasProject;
+  });
+  states_ = cubit_->stream().listen([this](const bloc::OnboardingState& state) { onState(state); });
+}
+
+OnboardingScreen::~OnboardingScreen() {
+  *alive_ = false;
+  platform::detach(closeAndDrop(cubit_));
+}
+
+void OnboardingScreen::onState(const bloc::OnboardingState& state) {
+  bool stepChanged = state.step != shown_.step;
+  bool errorChanged = state.error != shown_.error;
+  bool rest = state.style != shown_.style || state.busy != shown_.busy;
+  shown_ = state;
+  if (stepChanged || rest) showStep();
+  if (errorChanged && state.error) messenger_.show(platform::ui::SnackBar(*state.error));
+  // Going to Write replaces this screen: nothing may follow it here.
+  if (stepChanged && state.step == OnboardingStep::done) router_.go("/write");
+}
+
+void OnboardingScreen::showStep() {
+  auto step = shown_.step;
+  std::string identity = std::to_string(static_cast<int>(step)) + "/" +
+                         std::to_string(static_cast<int>(shown_.style)) + (shown_.busy ? "/busy" : "");
+  switch (step) {
+    case OnboardingStep::promise: pages_.show(promisePage(), identity); break;
+    case OnboardingStep::howYouWrite: pages_.show(howYouWritePage(), identity); break;
+    case OnboardingStep::voice:
+    case OnboardingStep::done: pages_.show(voicePage(), identity); break;
+  }
+}
+
+Gtk::Widget* OnboardingScreen::promisePage() {
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  auto* page = column("onboarding.promise");
+  auto* name = text("Tavro", "display-title");
+  auto* ornament = text("❧", "ornament");
+  auto* tagline = text("Plan it. Write it. Hear it.", "tagline");
+  page->pack_start(*name, Gtk::PACK_SHRINK);
+  page->pack_start(*ornament, Gtk::PACK_SHRINK);
+  page->pack_start(*tagline, Gtk::PACK_SHRINK);
+  for (const char* line : {"Write or dictate, wherever you are, offline.", "Chapters, scenes and plans in one place.",
+                           "Never lose a word: a snapshot before every change."}) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+    row->pack_start(*text("·  ", "bullet-mark"), Gtk::PACK_SHRINK);
+    row->pack_start(*text(line), Gtk::PACK_EXPAND_WIDGET);
+    page->pack_start(*row, Gtk::PACK_SHRINK);
+  }
+
+  auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  auto* newProject = button("Start a new project", "onboarding.newProject", "filled");
+  newProject->set_sensitive(!shown_.busy);
+  newProject->signal_clicked().connect([this] { platform::detach(startNewProject()); });
+  auto* restoreButton = button("Restore a backup", "onboarding.restore", "outlined");
+  restoreButton->signal_clicked().connect([this] { platform::detach(restore()); });
+  auto* scrivener = button("Open a Scrivener project", "onboarding.scrivener", "outlined");
+  scrivener->signal_clicked().connect([this] {
+    if (actions_.onImportScrivener) actions_.onImportScrivener();
+  });
+  buttons->pack_start(*newProject, Gtk::PACK_SHRINK);
+  buttons->pack_start(*restoreButton, Gtk::PACK_SHRINK);
+  buttons->pack_start(*scrivener, Gtk::PACK_SHRINK);
+  buttons->pack_start(*text("Import a copy; your Scrivener project isn’t changed.", "muted"), Gtk::PACK_SHRINK);
+  auto* noAccount = text("No account, ever.", "muted");
+  noAccount->set_xalign(0.5);
+  buttons->pack_start(*noAccount, Gtk::PACK_SHRINK);
+  page->pack_end(*buttons, Gtk::PACK_SHRINK);
+  scroller->add(*page);
+  return scroller;
+}
+
+Task<void> OnboardingScreen::startNewProject() {
+  auto alive = alive_;
+  auto cubit = cubit_;
+  if (!actions_.newProjectSheet) co_return;
+  std::optional<NewProjectRequest> request = co_await actions_.newProjectSheet();
+  if (!*alive || !request) co_return;
+  co_await cubit->createProject(request->title, request->type);
+}
+
+Task<void> OnboardingScreen::restore() {
+  auto alive = alive_;
+  auto cubit = cubit_;
+  if (!actions_.onRestore) co_return;
+  bool restored = co_await actions_.onRestore();
+  if (restored && *alive) cubit->projectRestored();
+}
+
+Gtk::Widget* OnboardingScreen::howYouWritePage() {
+  auto* page = column("onboarding.howYouWrite");
+  page->pack_start(*text("STEP 2", "step-label"), Gtk::PACK_SHRINK);
+  page->pack_start(*text("How do you like to write?", "step-title"), Gtk::PACK_SHRINK);
+  page->pack_start(*text("This only sets where you start. You can switch any time with one tap.", "muted"),
+                   Gtk::PACK_SHRINK);
+  for (const auto& choice : kStyles) {
+    auto* card = keyed(Gtk::make_managed<Gtk::Button>(), choice.key);
+    card->get_style_context()->add_class("card");
+    bool chosen = shown_.style == choice.style;
+    if (chosen) card->get_style_context()->add_class("chosen");
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    auto* words = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    words->pack_start(*text(choice.title, "card-title"), Gtk::PACK_SHRINK);
+    words->pack_start(*text(choice.description, "muted"), Gtk::PACK_SHRINK);
+    row->pack_start(*words, Gtk::PACK_EXPAND_WIDGET);
+    if (chosen) row->pack_end(*text("✓", "check-mark"), Gtk::PACK_SHRINK);
+    card->add(*row);
+    card->signal_clicked().connect([this, style = choice.style] { cubit_->chooseStyle(style); });
+    page->pack_start(*card, Gtk::PACK_SHRINK);
+  }
+  auto* next = button("Continue", "onboarding.continue", "filled");
+  next->signal_clicked().connect([this] { platform::detach(holding(cubit_, cubit_->continueFromStyle())); });
+  page->pack_end(*next, Gtk::PACK_SHRINK);
+  return page;
+}
+
+Gtk::Widget* OnboardingScreen::voicePage() {
+  // Until the application provides dictation models, the desktop's own
+  // recogniser is what there is: the page without a catalogue.
+  auto* page = column("onboarding.voice");
+  auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  auto* back = button("Back", "onboarding.back", "flat");
+  back->set_image_from_icon_name("go-previous-symbolic");
+  back->set_always_show_image(true);
+  back->signal_clicked().connect([this] { cubit_->back(); });
+  top->pack_start(*back, Gtk::PACK_SHRINK);
+  top->pack_end(*text("Step 3", "step-label"), Gtk::PACK_SHRINK);
+  page->pack_start(*top, Gtk::PACK_SHRINK);
+  page->pack_start(*text("❦", "ornament"), Gtk::PACK_SHRINK);
+  page->pack_start(*text("Your voice, your words", "step-title"), Gtk::PACK_SHRINK);
+  page->pack_start(*text("Tavro takes dictation with your device's own speech recogniser. Where your device "
+                         "supports it, recognition runs on the device; otherwise it may use a connection."),
+                   Gtk::PACK_SHRINK);
+  page->pack_start(*text("Tavro's own offline dictation models will be offered here as a free download in a "
+                         "coming update.",
+                         "muted"),
+                   Gtk::PACK_SHRINK);
+  page->pack_start(
+      *text("Say \"edit\" before a command, like \"edit delete sentence\". Tap ? in Write for the full list.", "muted"),
+      Gtk::PACK_SHRINK);
+  auto* useSystem = button("Use the system recogniser", "onboarding.useSystemVoice", "filled");
+  useSystem->signal_clicked().connect([this] { platform::detach(holding(cubit_, cubit_->finish())); });
+  page->pack_end(*useSystem, Gtk::PACK_SHRINK);
+  return page;
+}
+
+}  // namespace tavro::ui

@@ -1,0 +1,152 @@
+#include "tavro/ui/onboarding_screen.hpp"
+
+#include "../bloc/shell_test_library.hpp"
+#include "tavro/ui/bundled_fonts.hpp"
+#include "tavro/ui/home_shell.hpp"
+#include "tavro/ui/tavro_theme.hpp"
+#include "view_test_support.hpp"
+
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+
+namespace tavro::ui {
+namespace {
+
+using bloc::testing::await;
+using platform::ui::findKeyed;
+
+class FakeSettings : public bloc::OnboardingSettings {
+ public:
+  bool voiceOn() const override { return voice; }
+  platform::Task<void> completeOnboarding() override {
+    done = true;
+    co_return;
+  }
+  platform::Task<void> setPreferredInputMode(data::InputMode) override { co_return; }
+  bool voice = true;
+  bool done = false;
+};
+
+// The router starts at "/onboarding"; the tabs hold labels.
+class OnboardingScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<platform::ui::Route> branches;
+    for (const char* path : {"/manage", "/plan", "/contents", "/write"}) {
+      branches.push_back({path, [path](const platform::ui::RouteState&) -> Gtk::Widget* {
+                            return Gtk::make_managed<Gtk::Label>(path);
+                          }});
+    }
+    platform::ui::ShellRoute shellRoute{branches, [this](platform::ui::NavigationShell& navigation) {
+                                          return Gtk::make_managed<HomeShell>(navigation, shell, &messenger);
+                                        }};
+    std::vector<platform::ui::Route> routes{{"/onboarding", [this](const platform::ui::RouteState& state) {
+                                               OnboardingActions actions;
+                                               actions.newProjectSheet = [this] { return sheet(); };
+                                               return Gtk::make_managed<OnboardingScreen>(settings, shell, *state.router,
+                                                                                          messenger, actions);
+                                             }}};
+    router = std::make_unique<platform::ui::Router>(shellRoute, routes, "/onboarding");
+    host.add(router->widget());
+    window.add(host);
+    messenger.attach(host);
+  }
+  void TearDown() override {
+    messenger.detach();
+    router.reset();
+    platform::testing::runUntilIdle();
+    await(shell.close());
+  }
+
+  platform::Task<std::optional<NewProjectRequest>> sheet() {
+    co_return NewProjectRequest{title, format::ProjectType::novel};
+  }
+  void press(const std::string& key) {
+    auto* button = static_cast<Gtk::Button*>(findKeyed(window, key));
+    ASSERT_NE(button, nullptr) << key;
+    button->clicked();
+  }
+  bool shows(const std::string& key) {
+    auto* widget = findKeyed(window, key);
+    return widget && widget->get_mapped();
+  }
+  // Lets the project be made on the database worker, then the views follow.
+  void settleWhile(const std::function<bool()>& busy) {
+    platform::testing::waitUntil([&] { return !busy(); }, std::chrono::seconds(10));
+    testing::settleAt(window, 900, 700);
+  }
+
+  bool gtkReady = (testing::ensureGtk(), true);
+  bloc::testing::TestLibrary library;
+  bloc::AppShellCubit shell{library.repository, library.session};
+  FakeSettings settings;
+  Gtk::Window window;
+  Gtk::Overlay host;
+  platform::ui::Messenger messenger{library.clock};
+  std::unique_ptr<platform::ui::Router> router;
+  std::string title = "My novel";
+};
+
+TEST_F(OnboardingScreenTest, PromiseOffersItsThreeWays) {
+  testing::settleAt(window, 900, 700);
+  for (const char* key : {"onboarding.promise", "onboarding.newProject", "onboarding.restore", "onboarding.scrivener"}) {
+    EXPECT_TRUE(shows(key)) << key;
+  }
+}
+
+TEST_F(OnboardingScreenTest, NewProjectLeadsToHowYouWriteAndThenToWrite) {
+  testing::settleAt(window, 900, 700);
+  press("onboarding.newProject");
+  settleWhile([&] { return !shows("onboarding.howYouWrite"); });
+  EXPECT_TRUE(shows("onboarding.howYouWrite"));
+  EXPECT_EQ(shell.state().summary->title, "My novel");
+
+  press("onboarding.style.type");
+  platform::testing::runUntilIdle();
+  press("onboarding.continue");
+  settleWhile([&] { return router->location() != "/write"; });
+  EXPECT_EQ(router->location(), "/write");
+  EXPECT_TRUE(settings.done);
+  EXPECT_TRUE(shows("tab.write"));
+}
+
+TEST_F(OnboardingScreenTest, VoiceOffGoesStraightToWrite) {
+  settings.voice = false;
+  testing::settleAt(window, 900, 700);
+  press("onboarding.newProject");
+  settleWhile([&] { return router->location() != "/write"; });
+  EXPECT_EQ(router->location(), "/write");
+}
+
+TEST_F(OnboardingScreenTest, BlankTitleIsToldInASnackBar) {
+  title = "   ";
+  testing::settleAt(window, 900, 700);
+  press("onboarding.newProject");
+  settleWhile([&] { return messenger.showing().empty(); });
+  EXPECT_EQ(messenger.showing(), "Give your project a working title.");
+  EXPECT_TRUE(shows("onboarding.promise"));
+}
+
+// Pictures of the onboarding and the shell in a light and the dark look,
+// saved under the build folder's "view-pngs" to be looked at.
+TEST_F(OnboardingScreenTest, PicturesOfEachLook) {
+  registerBundledFonts(std::filesystem::path(TAVRO_TEST_DATA_DIR) / "fonts");
+  for (auto kind : {TavroThemeKind::paper, TavroThemeKind::dark}) {
+    applyTheme(buildTheme(kind));
+    router->go("/onboarding");
+    testing::settleAt(window, 900, 700);
+    auto onboarding = testing::savePng(window, "onboarding-" + std::string(themeKindName(kind)));
+    router->go("/write");
+    testing::settleAt(window, 900, 700);
+    auto wide = testing::savePng(window, "shell-rail-" + std::string(themeKindName(kind)));
+    testing::settleAt(window, 600, 700);
+    auto narrow = testing::savePng(window, "shell-bar-" + std::string(themeKindName(kind)));
+    for (const auto& file : {onboarding, wide, narrow}) EXPECT_GT(std::filesystem::file_size(file), 1000u) << file;
+  }
+  applyTheme(buildTheme(TavroThemeKind::paper));
+}
+
+}  // namespace
+}  // namespace tavro::ui

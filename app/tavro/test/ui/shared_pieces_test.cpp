@@ -1,0 +1,218 @@
+#include "tavro/ui/open_source_notices.hpp"
+#include "tavro/ui/prompt_text.hpp"
+#include "tavro/ui/safe_text_field.hpp"
+#include "tavro/ui/tab_transition.hpp"
+
+#include "view_test_support.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/settings.h>
+#include <gtkmm/textview.h>
+
+#include <fstream>
+
+namespace tavro::ui {
+namespace {
+
+using platform::ui::LicenceNotice;
+using platform::testing::runUntilDone;
+using platform::testing::runUntilIdle;
+
+TEST(NoticesTest, CombinedNoticeFileSplitsIntoHeadedSections) {
+  struct Case {
+    const char* text;
+    std::vector<LicenceNotice> notices;
+  };
+  const Case cases[] = {
+      {"=== alpha ===\nMIT text\n\n=== beta ===\n  Apache text  \n",
+       {{{"alpha"}, "MIT text"}, {{"beta"}, "Apache text"}}},
+      {"preamble without a heading\n=== gamma ===\nkept", {{{"gamma"}, "kept"}}},
+      {"=== empty ===\n", {{{"empty"}, ""}}},
+      {"=== unclosed heading\ntext", {}},
+      {"   \n\n", {}},
+      // Text before the first heading counts as a section when it has " ===".
+      {"a line with === inside\n=== delta ===\nx === y", {{{"a line with"}, "inside"}, {{"delta"}, "x === y"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(zezuzLicences(c.text), c.notices) << c.text;
+}
+
+TEST(NoticesTest, FontNoticesComeFromTheDataFolderWhenAsked) {
+  auto folder = std::filesystem::temp_directory_path() / ("tavro-notices-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / "fonts");
+  std::filesystem::create_directories(folder / "licences");
+  std::ofstream(folder / "fonts" / "Literata-OFL.txt") << "Literata licence";
+  std::ofstream(folder / "licences" / "zezuz3-mini.txt") << "=== model ===\nmodel licence\n";
+
+  platform::ui::LicenceRegistry registry;
+  registerFontLicences(registry, folder);
+  EXPECT_EQ(registry.sourceCount(), 2u);
+  // Read when the page asks, not when registered.
+  std::ofstream(folder / "fonts" / "Inter-OFL.txt") << "Inter licence";
+  auto notices = registry.collect();
+  std::filesystem::remove_all(folder);
+
+  std::vector<std::vector<std::string>> names;
+  for (const auto& notice : notices) names.push_back(notice.packages);
+  using Names = std::vector<std::string>;
+  EXPECT_THAT(names, ::testing::ElementsAre(
+                         Names{"Literata"}, Names{"Inter"}, Names{"antislop-sampler (phrase list)"},
+                         Names{"llama.cpp", "ggml"}, Names{"Ming-3.0-tts (model and reference code)"}, Names{"model"},
+                         Names{"vezu-ruvu (the Vuzirivovu voices)"},
+                         Names{"dizione phonemizer (ported for the Vuzirivovu voices)"}));
+  EXPECT_EQ(notices[0].text, "Literata licence");
+  EXPECT_EQ(notices[1].text, "Inter licence");
+  EXPECT_THAT(notices[2].text, ::testing::HasSubstr("slop_phrase_prob_adjustments.json"));
+  EXPECT_EQ(notices[5].text, "model licence");
+}
+
+TEST(NoticesTest, ProgramDataFolderHoldsBothFontNotices) {
+  platform::ui::LicenceRegistry registry;
+  registerFontLicences(registry, TAVRO_TEST_DATA_DIR);
+  auto notices = registry.collect();
+  ASSERT_GE(notices.size(), 2u);
+  EXPECT_THAT(notices[0].text, ::testing::HasSubstr("SIL Open Font License"));
+  EXPECT_THAT(notices[1].text, ::testing::HasSubstr("Inter Project Authors"));
+}
+
+TEST(SafeFieldTest, FieldIsOutOfTheAccessibilityTree) {
+  testing::ensureGtk();
+  Gtk::Box plain;
+  plain.pack_start(*Gtk::make_managed<Gtk::Entry>());
+  auto* safe = safeTextField(TextFieldDecoration{"Title", ""}, "safe.field");
+  EXPECT_EQ(atk_object_get_n_accessible_children(gtk_widget_get_accessible(GTK_WIDGET(plain.gobj()))), 1);
+  EXPECT_EQ(atk_object_get_n_accessible_children(gtk_widget_get_accessible(GTK_WIDGET(safe->gobj()))), 0);
+  EXPECT_NE(platform::ui::findKeyed(*safe, "safe.field"), nullptr);
+
+  SafeTextFieldOptions secret;
+  secret.obscureText = true;
+  auto* hidden = safeTextField(TextFieldDecoration{}, "key.field", secret);
+  auto* entry = static_cast<Gtk::Entry*>(platform::ui::findKeyed(*hidden, "key.field"));
+  EXPECT_FALSE(entry->get_visibility());
+  EXPECT_EQ(entry->get_invisible_char(), U'•');
+  delete safe;
+  delete hidden;
+}
+
+PromptOptions promptOptions(std::string initial, bool multiline = false, bool selectAll = false,
+                            bool allowEmpty = false) {
+  PromptOptions options;
+  options.initial = std::move(initial);
+  options.multiline = multiline;
+  options.selectAll = selectAll;
+  options.allowEmpty = allowEmpty;
+  return options;
+}
+
+// Drives the prompt dialog through its keyed controls.
+class PromptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::ensureGtk();
+    parent.show();
+  }
+  platform::Task<std::optional<std::string>> open(PromptOptions options) {
+    auto task = promptText(parent, "Rename", "Title", "Save", std::move(options));
+    runUntilIdle();
+    return task;
+  }
+  Gtk::Entry& entry() { return *static_cast<Gtk::Entry*>(testing::findInAnyWindow("prompt.field")); }
+  Gtk::Button& ok() { return *static_cast<Gtk::Button*>(testing::findInAnyWindow("prompt.ok")); }
+
+  Gtk::Window parent;
+};
+
+TEST_F(PromptTest, ReturnsTheTrimmedText) {
+  auto result = open(promptOptions("  Chapter One \n"));
+  ok().clicked();
+  EXPECT_EQ(runUntilDone(result), "Chapter One");
+}
+
+TEST_F(PromptTest, BlankTextDisablesTheActionUnlessEmptyIsAllowed) {
+  auto strict = open({});
+  entry().set_text("   ");
+  EXPECT_FALSE(ok().get_sensitive());
+  entry().set_text(" x ");
+  EXPECT_TRUE(ok().get_sensitive());
+  static_cast<Gtk::Button*>(testing::findInAnyWindow("prompt.cancel"))->clicked();
+  EXPECT_FALSE(runUntilDone(strict).has_value());
+
+  auto lenient = open(promptOptions("", false, false, true));
+  EXPECT_TRUE(ok().get_sensitive());
+  entry().activate();  // Enter in an empty field still does nothing
+  runUntilIdle();
+  EXPECT_FALSE(lenient.isDone());
+  ok().clicked();
+  EXPECT_EQ(runUntilDone(lenient), "");
+}
+
+TEST_F(PromptTest, EnterSubmitsOneLineFields) {
+  auto result = open(promptOptions("Draft"));
+  entry().activate();
+  EXPECT_EQ(runUntilDone(result), "Draft");
+}
+
+TEST_F(PromptTest, MultiLineFieldNeverClosesOnEnter) {
+  auto result = open(promptOptions("line", true));
+  auto* field = static_cast<Gtk::TextView*>(testing::findInAnyWindow("prompt.field"));
+  ASSERT_NE(field, nullptr);
+  g_signal_emit_by_name(field->gobj(), "insert-at-cursor", "\n");
+  runUntilIdle();
+  EXPECT_FALSE(result.isDone());
+  ok().clicked();
+  EXPECT_EQ(runUntilDone(result), "line");
+}
+
+TEST_F(PromptTest, SelectionFollowsSelectAll) {
+  struct Case {
+    PromptOptions options;
+    int start, end;
+  };
+  const Case cases[] = {
+      {promptOptions("Title", false, true), 0, 5},
+      {promptOptions("Title"), 5, 5},
+      {promptOptions("", false, true), 0, 0},
+  };
+  for (const auto& c : cases) {
+    auto result = open(c.options);
+    int start = -1, end = -1;
+    entry().get_selection_bounds(start, end);
+    if (start == end) start = end = entry().get_position();
+    EXPECT_EQ(start, c.start) << c.options.initial;
+    EXPECT_EQ(end, c.end) << c.options.initial;
+    static_cast<Gtk::Button*>(testing::findInAnyWindow("prompt.cancel"))->clicked();
+    runUntilDone(result);
+  }
+}
+
+TEST(TabTransitionTest, AnimatesOnlyOnAChangeWithMotionOn) {
+  testing::ensureGtk();
+  auto settings = Gtk::Settings::get_default();
+  Gtk::Window window;
+  Gtk::Label child("page");
+  TabTransition transition(child, 3);
+  window.add(transition);
+  window.show_all();
+
+  EXPECT_FALSE(transition.animating()) << "the first appearance is not animated";
+  transition.setIndex(3);
+  EXPECT_FALSE(transition.animating());
+
+  settings->property_gtk_enable_animations() = true;
+  transition.setIndex(1);
+  EXPECT_TRUE(transition.animating());
+  EXPECT_DOUBLE_EQ(transition.value(), 0.35);
+  EXPECT_NEAR(child.get_opacity(), easeOutCubic(0.35), 0.01);
+
+  settings->property_gtk_enable_animations() = false;
+  transition.setIndex(2);
+  EXPECT_FALSE(transition.animating());
+  EXPECT_DOUBLE_EQ(child.get_opacity(), 1.0);
+  settings->property_gtk_enable_animations() = true;
+}
+
+}  // namespace
+}  // namespace tavro::ui

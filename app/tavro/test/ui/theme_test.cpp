@@ -1,0 +1,64 @@
+#include "tavro/ui/tavro_theme.hpp"
+
+#include "view_test_support.hpp"
+
+#include <gtest/gtest.h>
+#include <gtkmm/box.h>
+#include <gtkmm/cssprovider.h>
+
+namespace tavro::ui {
+namespace {
+
+TEST(ThemeTest, KindsByNameWithPaperForAnythingElse) {
+  struct Case {
+    const char* name;
+    TavroThemeKind kind;
+  };
+  const Case cases[] = {{"paper", TavroThemeKind::paper}, {"light", TavroThemeKind::light},
+                        {"dark", TavroThemeKind::dark},   {"sepia", TavroThemeKind::sepia},
+                        {"Dark", TavroThemeKind::paper},  {"", TavroThemeKind::paper},
+                        {"night", TavroThemeKind::paper}};
+  for (const auto& c : cases) EXPECT_EQ(themeKindFromName(c.name), c.kind) << c.name;
+  for (auto kind : kAllThemeKinds) EXPECT_EQ(themeKindFromName(themeKindName(kind)), kind);
+  EXPECT_EQ(themeKindLabel(TavroThemeKind::sepia), "Sepia");
+}
+
+TEST(ThemeTest, OnlyDarkIsADarkSchemeAndSharedRolesAgree) {
+  for (auto kind : kAllThemeKinds) {
+    TavroTheme theme = buildTheme(kind);
+    EXPECT_EQ(theme.dark, kind == TavroThemeKind::dark) << themeKindName(kind);
+    EXPECT_EQ(theme.colors.muted, theme.colors.inkMuted);
+    EXPECT_EQ(theme.colors.inverseSurface, theme.colors.ink);
+    EXPECT_EQ(theme.colors.onInverseSurface, theme.colors.page);
+  }
+  EXPECT_EQ(colorsFor(TavroThemeKind::sepia).page, Rgb::hex(0xF1E7D0));
+  EXPECT_EQ(colorsFor(TavroThemeKind::dark).blue, Rgb::hex(0x9AB4DD));
+  EXPECT_EQ(colorsFor(TavroThemeKind::light).amber, Rgb::hex(0x9A6412));
+}
+
+TEST(ThemeTest, StyleSheetCarriesTheKindsColoursAndParses) {
+  testing::ensureGtk();
+  for (auto kind : kAllThemeKinds) {
+    TavroTheme theme = buildTheme(kind);
+    EXPECT_EQ(theme.css.find('@'), std::string::npos) << "every colour role was filled in";
+    EXPECT_NE(theme.css.find(cssColor(theme.colors.page)), std::string::npos);
+    EXPECT_NE(theme.css.find(cssColor(theme.colors.rule, 0.40)), std::string::npos);
+    auto provider = Gtk::CssProvider::create();
+    EXPECT_NO_THROW(provider->load_from_data(theme.css)) << themeKindName(kind);
+  }
+  EXPECT_EQ(cssColor(Rgb::hex(0x2B4C7E)), "#2b4c7e");
+  EXPECT_EQ(cssColor(Rgb::hex(0x1E1B18), 0.35), "rgba(30,27,24,0.35)");
+}
+
+TEST(ThemeTest, ViewsReadTheAppliedColours) {
+  testing::ensureGtk();
+  Gtk::Box widget;
+  applyTheme(buildTheme(TavroThemeKind::dark));
+  EXPECT_EQ(colors(widget), kDarkColors);
+  applyTheme(buildTheme(TavroThemeKind::sepia));
+  EXPECT_EQ(colors(widget), kSepiaColors);
+  applyTheme(buildTheme(TavroThemeKind::paper));
+}
+
+}  // namespace
+}  // namespace tavro::ui
