@@ -105,14 +105,40 @@ Task<void> ProjectSession::reload() {
   planChanged();
 }
 
-Task<format::ProjectMeta> ProjectSession::updateMeta(MetaChange change, std::string note) {
+Task<ProjectSession::ChangeTurn> ProjectSession::takeTurn() {
   Task<TurnQueue::Turn> waiting = changesInTurn_.acquire();
   TurnQueue::Turn turn = co_await waiting;
   auto [folder, project] = requireOpen();
+  co_return ChangeTurn(std::move(turn), folder);
+}
+
+const OpenProject& ProjectSession::current(const ChangeTurn& turn) const {
+  if (!current_ || !stillOpen(turn.folder_)) throw NoProjectOpen();
+  return *current_;
+}
+
+Task<format::ProjectMeta> ProjectSession::updateMeta(MetaChange change, std::string note) {
+  Task<ChangeTurn> waiting = takeTurn();
+  ChangeTurn turn = co_await waiting;
+  Task<format::ProjectMeta> updating = updateMeta(turn, std::move(change), std::move(note));
+  co_return co_await updating;
+}
+
+Task<format::Structure> ProjectSession::mutateStructure(StructureChange change, format::SnapshotReason reason,
+                                                        std::optional<std::string> note, bool snapshot) {
+  Task<ChangeTurn> waiting = takeTurn();
+  ChangeTurn turn = co_await waiting;
+  Task<format::Structure> mutating = mutateStructure(turn, std::move(change), reason, std::move(note), snapshot);
+  co_return co_await mutating;
+}
+
+Task<format::ProjectMeta> ProjectSession::updateMeta(const ChangeTurn& turn, MetaChange change, std::string note) {
+  const OpenProject project = current(turn);
+  format::ProjectFolder& folder = turn.folder();
   format::ProjectMeta meta = change(project.meta);
-  Task<format::SnapshotManifest> snapshot = folder->snapshots().create(format::SnapshotReason::structure, note);
+  Task<format::SnapshotManifest> snapshot = folder.snapshots().create(format::SnapshotReason::structure, note);
   co_await snapshot;
-  Task<void> writing = folder->writeMeta(meta);
+  Task<void> writing = folder.writeMeta(meta);
   co_await writing;
   if (meta.title != project.meta.title) {
     Task<void> renaming = repository_.rename(project.id(), meta.title);
@@ -122,26 +148,26 @@ Task<format::ProjectMeta> ProjectSession::updateMeta(MetaChange change, std::str
   co_await marking;
   Task<std::optional<ProjectSummary>> reading = repository_.get(project.id());
   std::optional<ProjectSummary> summary = co_await reading;
-  if (stillOpen(folder)) publish(current_->copyWith(std::move(summary), meta, std::nullopt));
+  if (stillOpen(turn.folder_)) publish(current_->copyWith(std::move(summary), meta, std::nullopt));
   co_return meta;
 }
 
-Task<format::Structure> ProjectSession::mutateStructure(StructureChange change, format::SnapshotReason reason,
-                                                        std::optional<std::string> note, bool snapshot) {
-  Task<TurnQueue::Turn> waiting = changesInTurn_.acquire();
-  TurnQueue::Turn turn = co_await waiting;
-  auto [folder, project] = requireOpen();
+Task<format::Structure> ProjectSession::mutateStructure(const ChangeTurn& turn, StructureChange change,
+                                                        format::SnapshotReason reason, std::optional<std::string> note,
+                                                        bool snapshot) {
+  const OpenProject project = current(turn);
+  format::ProjectFolder& folder = turn.folder();
   // A refused change throws here, before anything is written.
   format::Structure structure = change(project.structure);
   if (snapshot) {
-    Task<format::SnapshotManifest> taking = folder->snapshots().create(reason, note);
+    Task<format::SnapshotManifest> taking = folder.snapshots().create(reason, note);
     co_await taking;
   }
-  Task<void> writing = folder->writeStructure(structure);
+  Task<void> writing = folder.writeStructure(structure);
   co_await writing;
   Task<void> marking = repository_.markChanged(project.id());
   co_await marking;
-  if (stillOpen(folder)) publish(current_->copyWith(std::nullopt, std::nullopt, structure));
+  if (stillOpen(turn.folder_)) publish(current_->copyWith(std::nullopt, std::nullopt, structure));
   co_return structure;
 }
 

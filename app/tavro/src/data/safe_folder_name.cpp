@@ -1,5 +1,7 @@
 #include "tavro/data/project_repository.hpp"
 
+#include "white_space.hpp"
+
 #include <tavro_platform/text/utf16.hpp>
 
 namespace tavro::data {
@@ -11,17 +13,6 @@ constexpr std::size_t maxFolderNameUnits = 60;
 bool refusedInFolderNames(char16_t c) {
   return c < 0x20 || c == u'\\' || c == u'/' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' ||
          c == u'>' || c == u'|';
-}
-
-// White space as ECMAScript's \s knows it.
-bool isWhiteSpace(char16_t c) {
-  switch (c) {
-    case u' ': case u'\t': case u'\n': case u'\v': case u'\f': case u'\r':
-    case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
-      return true;
-    default:
-      return c >= 0x2000 && c <= 0x200A;
-  }
 }
 
 std::u16string trimmed(std::u16string_view text) {

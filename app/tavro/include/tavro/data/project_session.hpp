@@ -66,10 +66,39 @@ class ProjectSession {
   // Re-reads the project file and the binder; nothing when none is open.
   Task<void> reload();
 
+  // Held by an operation of several steps (read, write files, change the
+  // binder) so that every step sees what the previous one left: while it
+  // lives, no other change of the project starts. Changes made with it do
+  // not wait for another turn.
+  class ChangeTurn {
+   public:
+    ChangeTurn(ChangeTurn&&) noexcept = default;
+    // The folder of the project that was open when the turn began.
+    format::ProjectFolder& folder() const { return *folder_; }
+
+   private:
+    friend class ProjectSession;
+    ChangeTurn(TurnQueue::Turn turn, std::shared_ptr<format::ProjectFolder> folder)
+        : turn_(std::move(turn)), folder_(std::move(folder)) {}
+    TurnQueue::Turn turn_;
+    std::shared_ptr<format::ProjectFolder> folder_;
+  };
+
+  // Waits for the change turn; throws NoProjectOpen when none is open then.
+  Task<ChangeTurn> takeTurn();
+  // The open project within a turn; throws NoProjectOpen when the project
+  // was closed or another one opened since the turn began.
+  const OpenProject& current(const ChangeTurn& turn) const;
+
   // Changes run one at a time, each from the state the previous one left.
   Task<format::ProjectMeta> updateMeta(MetaChange change, std::string note);
   Task<format::Structure> mutateStructure(StructureChange change, format::SnapshotReason reason,
                                           std::optional<std::string> note = std::nullopt, bool snapshot = true);
+  // The same within a turn already held.
+  Task<format::ProjectMeta> updateMeta(const ChangeTurn& turn, MetaChange change, std::string note);
+  Task<format::Structure> mutateStructure(const ChangeTurn& turn, StructureChange change,
+                                          format::SnapshotReason reason, std::optional<std::string> note = std::nullopt,
+                                          bool snapshot = true);
   Task<void> refreshSummary();
 
   void planChanged() { planChanges_.add(platform::Unit{}); }
