@@ -33,6 +33,7 @@ class ChangesetReviewTest : public ::testing::Test, public ReviewEditorPort {
   }
 
   ChangesetReviewCubit& open(Changeset set) {
+    if (review) waitUntilDone(review->close());
     review = std::make_unique<ChangesetReviewCubit>(
         applier, std::move(set), [this] { ++reloads; }, *this,
         [this](editor::AppliedChangeset applied) -> Task<void> {
