@@ -1,0 +1,76 @@
+#pragma once
+
+#include "tavro/services/app_folders.hpp"
+#include "tavro/services/app_settings.hpp"
+#include "tavro/services/dictation_engine.hpp"
+#include "tavro/services/file_service.hpp"
+#include "tavro/services/preferences_store.hpp"
+#include "tavro/services/speech_gate.hpp"
+#include "tavro/services/tts_service.hpp"
+#include "tavro/services/voice_models_repository.hpp"
+
+#include <tavro/data/app_database.hpp>
+#include <tavro/data/document_repository.hpp>
+#include <tavro/data/project_repository.hpp>
+#include <tavro/data/project_session.hpp>
+
+#include <memory>
+#include <string>
+
+// The process-wide services, made once at start-up in a fixed order and
+// kept until the process ends.
+namespace tavro::services {
+
+// The desktop-bound services. The AI, key store, voice studio and
+// microphone services join as their parts of the application arrive.
+struct PlatformServices {
+  std::shared_ptr<DictationEngineRegistry> dictationEngines;
+  std::unique_ptr<TtsService> systemTts;
+  std::unique_ptr<FileService> files;
+  // Actions a dictation notification sends; the desktop has none.
+  platform::StreamController<std::string> notificationActionsController;
+  platform::Stream<std::string> notificationActions() const { return notificationActionsController.stream(); }
+  std::unique_ptr<VoiceModelsRepository> voiceModels;
+  std::unique_ptr<SpeechGate> speechGate;
+};
+
+struct AppServices {
+  std::string supportFolder;
+  std::unique_ptr<data::AppDatabase> database;
+  std::unique_ptr<PreferencesStore> preferences;
+  std::unique_ptr<SettingsRepository> settings;
+  std::unique_ptr<data::ProjectRepository> projects;
+  std::unique_ptr<data::ProjectSession> session;
+  std::unique_ptr<data::DocumentRepository> documents;
+  PlatformServices platform;
+};
+
+// A start-up failure the author is told about: no support folder, a
+// database that cannot be opened, a projects root that cannot be made.
+class StartupError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ServiceOptions {
+  std::string applicationId = services::applicationId();
+  Environment environment = processEnvironment();
+  // The desktop's file dialogs, made by the views.
+  std::unique_ptr<FileService> files;
+  platform::Clock* clock = &platform::systemClock();
+};
+
+// The projects root: the preference "projectsRoot" when set (even when the
+// folder is gone: it is made again), else fallback, which is stored so the
+// first start fixes the root for every later one.
+platform::Task<std::string> pinnedProjectsRoot(PreferencesStore& preferences, std::string fallback);
+
+// Builds every service; throws StartupError for a failure the application
+// cannot start without.
+platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions options);
+
+// The desktop-bound services.
+PlatformServices systemPlatform(PreferencesStore& preferences, std::unique_ptr<VoiceModelsRepository> voiceModels,
+                                std::unique_ptr<FileService> files, platform::Clock& clock);
+
+}  // namespace tavro::services

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <tavro_platform/async/stream.hpp>
+#include <tavro_platform/async/task.hpp>
+
+#include <optional>
+#include <string>
+
+// Reading text aloud. The system voice implements it here; the voice
+// engines of the speech services implement it too.
+namespace tavro::services {
+
+// A reading's progress: waiting is true while the voice is not yet speaking.
+struct TtsProgress {
+  bool waiting = false;
+  bool operator==(const TtsProgress&) const = default;
+};
+
+class TtsService {
+ public:
+  virtual ~TtsService() = default;
+  // Ends when the text has been spoken (or the reading was stopped). The
+  // rate is a speed factor; none reads at the normal speed.
+  virtual platform::Task<void> speak(std::string text, std::optional<double> rate) = 0;
+  virtual platform::Task<void> stop() = 0;
+  // Gets ready to speak soon; nothing to do unless a voice must load.
+  virtual platform::Task<void> prepare() { co_return; }
+  virtual platform::Stream<TtsProgress> progress() const = 0;
+};
+
+}  // namespace tavro::services

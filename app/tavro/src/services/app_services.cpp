@@ -1,0 +1,77 @@
+#include "tavro/services/app_services.hpp"
+
+#include "tavro/services/model_required_engine.hpp"
+#include "tavro/services/spd_say_tts_service.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+namespace tavro::services {
+
+namespace {
+
+void makeFolder(const std::string& path, const char* what) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (error || !std::filesystem::is_directory(path)) {
+    throw StartupError("Tavro cannot create its " + std::string(what) + " " + path + ": " +
+                       (error ? error.message() : "something else is in its place") + ".");
+  }
+}
+
+}  // namespace
+
+platform::Task<std::string> pinnedProjectsRoot(PreferencesStore& preferences, std::string fallback) {
+  if (auto stored = preferences.getString("projectsRoot")) co_return *stored;
+  co_await preferences.setString("projectsRoot", fallback);
+  co_return fallback;
+}
+
+PlatformServices systemPlatform(PreferencesStore& preferences, std::unique_ptr<VoiceModelsRepository> voiceModels,
+                                std::unique_ptr<FileService> files, platform::Clock& clock) {
+  PlatformServices platform;
+  auto placeholder = std::make_shared<ModelRequiredEngine>(platform::StreamController<DictationSegment>(),
+                                                           platform::StreamController<DictationEngineState>());
+  platform.speechGate = std::make_unique<SpeechGate>(SpeechGate::kDefaultHoldOff, clock);
+  platform.dictationEngines = std::make_shared<DictationEngineRegistry>(
+      std::vector<std::shared_ptr<DictationEngine>>{std::move(placeholder)});
+  platform.dictationEngines->preferenceOrder =
+      dictationPreferenceOrder(voiceModels->installed(), preferences.getString("voiceModel"));
+  platform.systemTts = std::make_unique<SpdSayTtsService>(platform::StreamController<TtsProgress>(), clock);
+  platform.files = std::move(files);
+  platform.voiceModels = std::move(voiceModels);
+  return platform;
+}
+
+platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions options) {
+  auto services = std::make_unique<AppServices>();
+  services->supportFolder = supportFolder(options.applicationId, options.environment);
+  makeFolder(services->supportFolder, "support folder");
+
+  std::string databasePath = services->supportFolder + "/" + data::AppDatabase::fileName;
+  services->database = std::make_unique<data::AppDatabase>(databasePath);
+  try {
+    // The database opens lazily; a file that is no database of ours must
+    // stop the start here, not fail every later statement.
+    co_await services->database->custom("PRAGMA user_version");
+  } catch (const std::exception& failure) {
+    throw StartupError("Tavro cannot open its database " + databasePath + ": " + failure.what());
+  }
+
+  services->preferences = co_await PreferencesStore::open(services->supportFolder);
+  std::string projectsRoot =
+      co_await pinnedProjectsRoot(*services->preferences, documentsFolder(options.environment) + "/Tavro");
+  makeFolder(projectsRoot, "projects folder");
+
+  services->projects = std::make_unique<data::ProjectRepository>(*services->database, projectsRoot, *options.clock);
+  services->session = std::make_unique<data::ProjectSession>(*services->projects);
+  auto voiceModels = std::make_unique<VoiceModelsRepository>(services->supportFolder + "/models", *services->preferences);
+  bool voiceOnDefault = !voiceModels->installed().empty();
+  services->settings = std::make_unique<SettingsRepository>(*services->preferences, voiceOnDefault);
+  services->documents = std::make_unique<data::DocumentRepository>(*services->database, *services->session);
+  services->platform = systemPlatform(*services->preferences, std::move(voiceModels), std::move(options.files),
+                                      *options.clock);
+  co_return services;
+}
+
+}  // namespace tavro::services

@@ -1,0 +1,124 @@
+#include "services_test_support.hpp"
+
+#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/services/app_services.hpp>
+
+#include <tavro_platform/sql/sql_database.hpp>
+
+namespace tavro::services {
+namespace {
+
+using testing::await;
+using testing::TempFolder;
+
+// A user's machine: a home folder, optionally with a documents folder.
+class FirstStart : public ::testing::Test {
+ protected:
+  std::string home() const { return folder_ / "home"; }
+  std::string support() const { return home() + "/.local/share/org.example.Test"; }
+
+  void setDocuments(const std::string& belowHome) {
+    testing::writeFile(home() + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/" + belowHome + "\"\n");
+  }
+
+  std::unique_ptr<AppServices> start() {
+    ServiceOptions options;
+    options.applicationId = "org.example.Test";
+    options.environment = testing::fakeEnvironment({{"HOME", home()}});
+    return await(createServices(std::move(options)));
+  }
+
+  static void close(std::unique_ptr<AppServices>& services) {
+    await(services->database->close());
+    services.reset();
+  }
+
+  TempFolder folder_;
+};
+
+std::int64_t userVersion(const std::string& path) {
+  platform::SqlDatabase database(path, [](platform::SqlSession&) {});
+  auto rows = await(database.query("PRAGMA user_version"));
+  await(database.close());
+  return std::get<std::int64_t>(rows.at(0)["user_version"]);
+}
+
+TEST_F(FirstStart, PinsTheProjectsRootInTheDocumentsFolderAndMakesIt) {
+  setDocuments("Documents");
+  auto services = start();
+  std::string root = home() + "/Documents/Tavro";
+  EXPECT_EQ(services->projects->root(), root);
+  EXPECT_TRUE(std::filesystem::is_directory(root));
+  EXPECT_EQ(services->preferences->getString("projectsRoot"), root);
+  EXPECT_EQ(services->supportFolder, support());
+  close(services);
+  EXPECT_EQ(userVersion(support() + "/tavro.sqlite"), 1);
+
+  // The documents folder moves; the library stays where it was pinned,
+  // and is made again when it went missing.
+  setDocuments("Papers");
+  std::filesystem::remove_all(root);
+  auto again = start();
+  EXPECT_EQ(again->projects->root(), root);
+  EXPECT_TRUE(std::filesystem::is_directory(root));
+  close(again);
+}
+
+TEST_F(FirstStart, WithoutADocumentsFolderTheRootIsInHome) {
+  auto services = start();
+  EXPECT_EQ(services->projects->root(), home() + "/Tavro");
+  close(services);
+}
+
+TEST_F(FirstStart, TheDictationRegistryHasOnlyThePlaceholderWithoutModels) {
+  auto services = start();
+  EXPECT_TRUE(services->platform.dictationEngines->preferenceOrder.empty());
+  EXPECT_NE(services->platform.dictationEngines->engine("system"), nullptr);
+  EXPECT_FALSE(services->settings->load().voiceOn);
+  close(services);
+}
+
+TEST_F(FirstStart, FailsWithAMessageWhenTheDatabaseIsNoDatabase) {
+  testing::writeFile(support() + "/tavro.sqlite", std::string(4096, 'x'));
+  try {
+    start();
+    FAIL() << "started";
+  } catch (const StartupError& error) {
+    EXPECT_NE(std::string(error.what()).find(support() + "/tavro.sqlite"), std::string::npos) << error.what();
+  }
+}
+
+TEST_F(FirstStart, FailsWithAMessageWhenTheFoldersCannotBeMade) {
+  // A file where the support folder should be.
+  testing::writeFile(support(), "in the way");
+  EXPECT_THROW(start(), StartupError);
+  std::filesystem::remove(support());
+
+  // A file where the projects root should be.
+  testing::writeFile(home() + "/Tavro", "in the way");
+  EXPECT_THROW(start(), StartupError);
+}
+
+TEST_F(FirstStart, SettingsCubitStoresOnboardingAndInputMode) {
+  auto services = start();
+  {
+    bloc::SettingsCubit settings(*services->settings);
+    EXPECT_FALSE(settings.state().onboardingDone);
+    EXPECT_TRUE(settings.state().planTabVisible);
+    EXPECT_TRUE(settings.state().smartPunctuation);
+    await(settings.completeOnboarding());
+    await(settings.setPreferredInputMode(data::InputMode::dictated));
+    EXPECT_TRUE(settings.state().onboardingDone);
+    platform::testing::runUntilDone(settings.close());
+  }
+  close(services);
+  auto again = start();
+  AppSettings stored = again->settings->load();
+  EXPECT_TRUE(stored.onboardingDone);
+  EXPECT_EQ(stored.preferredInputMode, data::InputMode::dictated);
+  EXPECT_EQ(again->preferences->getString("preferredInputMode"), "dictated");
+  close(again);
+}
+
+}  // namespace
+}  // namespace tavro::services
