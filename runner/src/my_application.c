@@ -74,7 +74,8 @@ static gboolean my_application_local_command_line(GApplication *application, gch
                                                   int *exit_status) {
   MyApplication *self = MY_APPLICATION(application);
   // Everything after the program name goes to the application.
-  self->entry_arguments = g_strdupv(*arguments + 1);
+  gchar **after_program_name = (*arguments)[0] != NULL ? *arguments + 1 : *arguments;
+  self->entry_arguments = g_strdupv(after_program_name);
 
   g_autoptr(GError) error = NULL;
   if (!g_application_register(application, NULL, &error)) {

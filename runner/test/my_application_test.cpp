@@ -76,6 +76,11 @@ class Application : public ::testing::Test {
 
   void start(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "tavro_runner");
+    start_with_vector(arguments);
+  }
+
+  // The vector as the process got it, program name included (or not).
+  void start_with_vector(std::vector<std::string> arguments) {
     std::vector<char *> argv;
     for (std::string &argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -164,6 +169,12 @@ TEST_F(Application, HandsAnEmptyListWhenStartedWithoutArguments) {
   start({});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.windows_added, 1);
+  EXPECT_TRUE(run.entry_arguments.empty());
+}
+
+TEST_F(Application, ToleratesAVectorWithoutEvenTheProgramName) {
+  start_with_vector({});
+  EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.entry_arguments.empty());
 }
 

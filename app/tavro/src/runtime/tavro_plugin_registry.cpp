@@ -1,14 +1,13 @@
 #include "tavro/runtime/tavro_plugin_registry.h"
 
-#include <optional>
-
 namespace {
 
-// One service slot: the table a plugin provided and who provided it.
+// One service slot: the table a plugin provided and who provided it; empty
+// while provider is NULL. Plain data, zeroed with the registry.
 template <typename Service>
 struct Provided {
-  std::optional<Service> service;
-  gchar *provider = nullptr;
+  Service service;
+  gchar *provider;
 };
 
 constexpr const gchar *secret_store_service = "secret-store";
@@ -20,9 +19,9 @@ constexpr const gchar *url_opener_service = "url-opener";
 struct _TavroPluginRegistry {
   GObject parent_instance;
   GPtrArray *plugin_names;  // NULL-terminated
-  Provided<TavroSecretStore> *secret_store;
-  Provided<TavroSqliteLibrary> *sqlite_library;
-  Provided<TavroUrlOpener> *url_opener;
+  Provided<TavroSecretStore> secret_store;
+  Provided<TavroSqliteLibrary> sqlite_library;
+  Provided<TavroUrlOpener> url_opener;
 };
 
 struct _TavroPluginRegistrar {
@@ -34,17 +33,11 @@ struct _TavroPluginRegistrar {
 G_DEFINE_TYPE(TavroPluginRegistry, tavro_plugin_registry, G_TYPE_OBJECT)
 G_DEFINE_TYPE(TavroPluginRegistrar, tavro_plugin_registrar, G_TYPE_OBJECT)
 
-template <typename Service>
-static void free_provided(Provided<Service> *slot) {
-  g_free(slot->provider);
-  delete slot;
-}
-
 static void tavro_plugin_registry_finalize(GObject *object) {
   TavroPluginRegistry *self = TAVRO_PLUGIN_REGISTRY(object);
-  free_provided(self->secret_store);
-  free_provided(self->sqlite_library);
-  free_provided(self->url_opener);
+  g_free(self->secret_store.provider);
+  g_free(self->sqlite_library.provider);
+  g_free(self->url_opener.provider);
   g_ptr_array_unref(self->plugin_names);
   G_OBJECT_CLASS(tavro_plugin_registry_parent_class)->finalize(object);
 }
@@ -55,9 +48,6 @@ static void tavro_plugin_registry_class_init(TavroPluginRegistryClass *klass) {
 
 static void tavro_plugin_registry_init(TavroPluginRegistry *self) {
   self->plugin_names = g_ptr_array_new_null_terminated(4, g_free, TRUE);  // reserved, so never a NULL vector
-  self->secret_store = new Provided<TavroSecretStore>();
-  self->sqlite_library = new Provided<TavroSqliteLibrary>();
-  self->url_opener = new Provided<TavroUrlOpener>();
 }
 
 static void tavro_plugin_registrar_dispose(GObject *object) {
@@ -99,8 +89,8 @@ const gchar *const *tavro_plugin_registry_get_plugin_names(TavroPluginRegistry *
 }
 
 template <typename Service>
-static const Service *service_of(const Provided<Service> *slot) {
-  return slot->service ? &*slot->service : nullptr;
+static const Service *service_of(const Provided<Service> &slot) {
+  return slot.provider != nullptr ? &slot.service : nullptr;
 }
 
 const TavroSecretStore *tavro_plugin_registry_get_secret_store(TavroPluginRegistry *self) {
@@ -120,9 +110,9 @@ const TavroUrlOpener *tavro_plugin_registry_get_url_opener(TavroPluginRegistry *
 
 const gchar *tavro_plugin_registry_get_provider(TavroPluginRegistry *self, const gchar *service) {
   g_return_val_if_fail(TAVRO_IS_PLUGIN_REGISTRY(self), nullptr);
-  if (g_strcmp0(service, secret_store_service) == 0) return self->secret_store->provider;
-  if (g_strcmp0(service, sqlite_library_service) == 0) return self->sqlite_library->provider;
-  if (g_strcmp0(service, url_opener_service) == 0) return self->url_opener->provider;
+  if (g_strcmp0(service, secret_store_service) == 0) return self->secret_store.provider;
+  if (g_strcmp0(service, sqlite_library_service) == 0) return self->sqlite_library.provider;
+  if (g_strcmp0(service, url_opener_service) == 0) return self->url_opener.provider;
   return nullptr;
 }
 
@@ -132,15 +122,15 @@ const gchar *tavro_plugin_registrar_get_plugin_name(TavroPluginRegistrar *self) 
 }
 
 template <typename Service>
-static void provide(TavroPluginRegistrar *registrar, Provided<Service> *slot, const gchar *service_name,
+static void provide(TavroPluginRegistrar *registrar, Provided<Service> &slot, const gchar *service_name,
                     const Service &service) {
-  if (slot->service) {
+  if (slot.provider != nullptr) {
     g_warning("Plugin %s cannot provide the %s: plugin %s already does", registrar->plugin_name,
-              service_name, slot->provider);
+              service_name, slot.provider);
     return;
   }
-  slot->service = service;
-  slot->provider = g_strdup(registrar->plugin_name);
+  slot.service = service;
+  slot.provider = g_strdup(registrar->plugin_name);
 }
 
 void tavro_plugin_registrar_provide_secret_store(TavroPluginRegistrar *self, const TavroSecretStore *store) {

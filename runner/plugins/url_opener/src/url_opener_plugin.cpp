@@ -11,8 +11,10 @@ gboolean open_url(const gchar *address, GError **error) {
     return tavro::url_opener::open_address(address, tavro::url_opener::spawn_detached, error);
   } catch (const std::exception &failure) {
     g_set_error(error, G_IO_ERROR, G_IO_ERROR_FAILED, "The address could not be opened: %s", failure.what());
-    return FALSE;
+  } catch (...) {
+    g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_FAILED, "The address could not be opened.");
   }
+  return FALSE;
 }
 
 }  // namespace
