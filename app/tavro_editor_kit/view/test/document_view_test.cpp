@@ -1,94 +1,16 @@
 // The view under a real X server: keys typed with xdotool must change the
 // editor's document, and styled text must be drawn with its lines.
-#include "tavro_editor_kit_view/document_view.hpp"
+#include "view_test_support.hpp"
 
-#include "tavro_editor_kit/utf16.hpp"
-
-#include <gdkmm/pixbuf.h>
-#include <gtkmm/application.h>
 #include <gtkmm/clipboard.h>
 #include <gtkmm/offscreenwindow.h>
-#include <gtkmm/window.h>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <unistd.h>
 
 namespace tavro::editor_kit::view {
 namespace {
 
-Document paragraphs(const std::vector<std::u16string>& texts) {
-  std::vector<Node> nodes;
-  for (std::size_t i = 0; i < texts.size(); ++i) nodes.push_back(Node::paragraph("p" + std::to_string(i), AttributedText(texts[i])));
-  return Document::ofNodes(std::move(nodes));
-}
+using namespace testing;
 
-std::vector<std::u16string> textsOf(const Editor& editor) {
-  std::vector<std::u16string> texts;
-  for (const auto& node : editor.document().nodes()) texts.push_back(node->text.text());
-  return texts;
-}
-
-// Runs the main loop until the condition holds; gives up after five seconds
-// so a lost event fails the test instead of hanging it.
-bool runUntil(const std::function<bool()>& condition) {
-  bool expired = false;
-  const guint timeout = g_timeout_add_seconds(5, [](gpointer flag) {
-    *static_cast<bool*>(flag) = true;
-    return G_SOURCE_REMOVE;
-  }, &expired);
-  while (!condition() && !expired) g_main_context_iteration(nullptr, TRUE);
-  if (!expired) g_source_remove(timeout);
-  return condition();
-}
-
-void drainEvents() {
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
-}
-
-class DocumentViewTest : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() { static auto app = Gtk::Application::create("org.tavro.editorkit.viewtest"); }
-
-  void open(Document document, KeyRoutes routes = {}) {
-    EditorOptions options;
-    options.reactions = {std::make_shared<UpdateComposerStylesReaction>()};
-    editor = std::make_unique<Editor>(std::move(document), options);
-    view = std::make_unique<DocumentView>(*editor, standardStyle, std::move(routes));
-    window.set_default_size(400, 300);
-    window.set_title(title);
-    window.add(*view);
-    window.show_all();
-    view->textView().grab_focus();
-    ASSERT_TRUE(runUntil([&] { return window.get_mapped(); }));
-    // Without a window manager the window gets the keyboard only when asked.
-    gdk_display_flush(gdk_display_get_default());
-    ASSERT_EQ(run("xdotool search --sync --name '^" + title + "$' windowfocus --sync %1"), 0);
-    ASSERT_TRUE(runUntil([&] { return view->textView().has_focus() && window.has_toplevel_focus(); }));
-  }
-
-  void placeCaret(const std::string& id, int offset) {
-    editor->execute(std::make_shared<ChangeSelectionRequest>(DocumentSelection::collapsed({id, offset}),
-                                                             SelectionReason::userInteraction));
-  }
-
-  static int run(const std::string& command) {
-    gdk_display_flush(gdk_display_get_default());
-    return std::system(command.c_str());
-  }
-
-  void TearDown() override {
-    window.hide();
-    view.reset();
-    drainEvents();
-  }
-
-  const std::string title = "tavro-view-test-" + std::to_string(getpid());
-  Gtk::Window window;
-  std::unique_ptr<Editor> editor;
-  std::unique_ptr<DocumentView> view;
-};
+using DocumentViewTest = FocusedViewTest;
 
 TEST_F(DocumentViewTest, typingEnterAndBackspaceAtAParagraphStartEditTheDocument) {
   open(paragraphs({u"Hello"}));
@@ -149,16 +71,9 @@ TEST_F(DocumentViewTest, theScrollOffsetIsReportedAndRestored) {
 
 TEST(DocumentViewDrawing, aStyledParagraphShowsItsUnderlineAndOverline) {
   static auto app = Gtk::Application::create("org.tavro.editorkit.viewdraw");
-  const Rgba red{1, 0, 0, 1};
-  const Rgba blue{0, 0, 1, 1};
-  StyleSheet sheet = [&](const std::string& blockType, const AttributionSet& attributions) {
-    TextStyle style = standardStyle(blockType, attributions);
+  const StyleSheet sheet = [](const std::string& blockType, const AttributionSet& attributions) {
+    TextStyle style = markStyles(blockType, attributions);
     style.sizePoints = 20;
-    for (const auto& attribution : attributions) {
-      if (attribution->id() == "speaker") style.underline = Decoration{red, 3.0, LineStyle::solid};
-      if (attribution->id() == "spoken") style.overline = Decoration{blue, 2.0, LineStyle::dotted};
-    }
-    if (containsAttribution(attributions, *styles::bold())) style.background = Rgba{1, 1, 0, 1};
     return style;
   };
   AttributedText text(u"Marked words here");
@@ -180,18 +95,9 @@ TEST(DocumentViewDrawing, aStyledParagraphShowsItsUnderlineAndOverline) {
   const std::string path = std::string(TAVRO_VIEW_TEST_OUTPUT) + "/styled-paragraph.png";
   pixbuf->save(path, "png");
 
-  auto count = [&](auto matches) {
-    int found = 0;
-    const int channels = pixbuf->get_n_channels();
-    for (int y = 0; y < pixbuf->get_height(); ++y) {
-      const guint8* row = pixbuf->get_pixels() + y * pixbuf->get_rowstride();
-      for (int x = 0; x < pixbuf->get_width(); ++x) found += matches(row + x * channels) ? 1 : 0;
-    }
-    return found;
-  };
-  const int redPixels = count([](const guint8* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; });
-  const int bluePixels = count([](const guint8* p) { return p[2] > 200 && p[0] < 60 && p[1] < 60; });
-  const int yellowPixels = count([](const guint8* p) { return p[0] > 200 && p[1] > 200 && p[2] < 60; });
+  const int redPixels = countPixels(pixbuf, isRed);
+  const int bluePixels = countPixels(pixbuf, isBlue);
+  const int yellowPixels = countPixels(pixbuf, [](const guint8* p) { return p[0] > 200 && p[1] > 200 && p[2] < 60; });
   EXPECT_GT(redPixels, 50) << path;
   EXPECT_GT(bluePixels, 20) << path;
   EXPECT_GT(yellowPixels, 100) << path;

@@ -1,0 +1,138 @@
+#pragma once
+
+// What the view tests share: the main loop driven until a condition holds,
+// a focused window typed into with xdotool, and pictures of a widget.
+#include "tavro_editor_kit_view/document_view.hpp"
+
+#include <gdkmm/pixbuf.h>
+#include <gtkmm/application.h>
+#include <gtkmm/window.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace tavro::editor_kit::view::testing {
+
+inline Document paragraphs(const std::vector<std::u16string>& texts) {
+  std::vector<Node> nodes;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    nodes.push_back(Node::paragraph("p" + std::to_string(i), AttributedText(texts[i])));
+  }
+  return Document::ofNodes(std::move(nodes));
+}
+
+inline std::vector<std::u16string> textsOf(const Editor& editor) {
+  std::vector<std::u16string> texts;
+  for (const auto& node : editor.document().nodes()) texts.push_back(node->text.text());
+  return texts;
+}
+
+// Runs the main loop until the condition holds; gives up after five seconds
+// so a lost event fails the test instead of hanging it.
+inline bool runUntil(const std::function<bool()>& condition) {
+  bool expired = false;
+  const guint timeout = g_timeout_add_seconds(5, [](gpointer flag) {
+    *static_cast<bool*>(flag) = true;
+    return G_SOURCE_REMOVE;
+  }, &expired);
+  while (!condition() && !expired) g_main_context_iteration(nullptr, TRUE);
+  if (!expired) g_source_remove(timeout);
+  return condition();
+}
+
+inline void drainEvents() {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+}
+
+// Runs the main loop through one paint of the widget's frame clock, so that
+// every redraw queued before it is done; a widget nobody asked to redraw
+// keeps its old picture.
+inline bool paintOnce(Gtk::Widget& widget) {
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(widget.gobj());
+  if (clock == nullptr) return false;
+  bool painted = false;
+  const gulong handler = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* flag) { *flag = true; }),
+                                                  &painted);
+  gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+  const bool done = runUntil([&] { return painted; });
+  g_signal_handler_disconnect(clock, handler);
+  return done;
+}
+
+// Counts the pixels of the picture for which matches(rgb) holds.
+inline int countPixels(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, const std::function<bool(const guint8*)>& matches) {
+  int found = 0;
+  const int channels = pixbuf->get_n_channels();
+  for (int y = 0; y < pixbuf->get_height(); ++y) {
+    const guint8* row = pixbuf->get_pixels() + y * pixbuf->get_rowstride();
+    for (int x = 0; x < pixbuf->get_width(); ++x) found += matches(row + x * channels) ? 1 : 0;
+  }
+  return found;
+}
+
+inline bool isRed(const guint8* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; }
+inline bool isBlue(const guint8* p) { return p[2] > 200 && p[0] < 60 && p[1] < 60; }
+
+// A thick red underline under "speaker" and a blue dotted overline over
+// "spoken"; bold text on yellow. Plain text has no style of its own.
+inline TextStyle markStyles(const std::string& blockType, const AttributionSet& attributions) {
+  TextStyle style = standardStyle(blockType, attributions);
+  for (const auto& attribution : attributions) {
+    if (attribution->id() == "speaker") style.underline = Decoration{Rgba{1, 0, 0, 1}, 3.0, LineStyle::solid};
+    if (attribution->id() == "spoken") style.overline = Decoration{Rgba{0, 0, 1, 1}, 2.0, LineStyle::dotted};
+  }
+  if (containsAttribution(attributions, *styles::bold())) style.background = Rgba{1, 1, 0, 1};
+  return style;
+}
+
+// A toplevel window with a view of an editor, holding the keyboard focus so
+// that xdotool types into it.
+class FocusedViewTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { static auto app = Gtk::Application::create("org.tavro.editorkit.viewtest"); }
+
+  void open(Document document, KeyRoutes routes = {}) {
+    EditorOptions options;
+    options.reactions = {std::make_shared<UpdateComposerStylesReaction>()};
+    editor = std::make_unique<Editor>(std::move(document), options);
+    view = std::make_unique<DocumentView>(*editor, standardStyle, std::move(routes));
+    window.set_default_size(400, 300);
+    window.set_title(title);
+    window.add(*view);
+    window.show_all();
+    view->textView().grab_focus();
+    ASSERT_TRUE(runUntil([&] { return window.get_mapped(); }));
+    // Without a window manager the window gets the keyboard only when asked.
+    ASSERT_EQ(run("xdotool search --sync --name '^" + title + "$' windowfocus --sync %1"), 0);
+    ASSERT_TRUE(runUntil([&] { return view->textView().has_focus() && window.has_toplevel_focus(); }));
+  }
+
+  void select(DocumentSelection selection) {
+    editor->execute(std::make_shared<ChangeSelectionRequest>(std::move(selection), SelectionReason::userInteraction));
+  }
+  void placeCaret(const std::string& id, int offset) { select(DocumentSelection::collapsed({id, offset})); }
+
+  static int run(const std::string& command) {
+    gdk_display_flush(gdk_display_get_default());
+    return std::system(command.c_str());
+  }
+
+  void TearDown() override {
+    window.hide();
+    view.reset();
+    drainEvents();
+  }
+
+  const std::string title = "tavro-view-test-" + std::to_string(getpid());
+  Gtk::Window window;
+  std::unique_ptr<Editor> editor;
+  std::unique_ptr<DocumentView> view;
+};
+
+}  // namespace tavro::editor_kit::view::testing
