@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <set>
 
 // Every Task is bound to a named local before co_await: g++ 12 mishandles

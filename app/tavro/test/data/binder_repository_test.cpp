@@ -225,7 +225,7 @@ TEST_F(BinderRepositoryTest, MergeJoinsDocumentsWithSceneBreaksAndFreshIdsForRep
   const std::string third = await(binder.createDocument(chapter(), std::nullopt, "Third"));
   write(first, document({{"aaaaaa", u"One"}, {"bbbbbb", u"Two"}}));
   write(third, document({{"aaaaaa", u"Three"}, {"cccccc", u"Four"}}));
-  const auto folderFile = snapshotNotes().size();
+  const auto snapshotsBefore = snapshotNotes().size();
 
   // Given out of order, with a folder without a file among them.
   EXPECT_EQ(await(binder.merge({third, chapter(), empty, first})), first);
@@ -243,13 +243,13 @@ TEST_F(BinderRepositoryTest, MergeJoinsDocumentsWithSceneBreaksAndFreshIdsForRep
   EXPECT_THAT(childTitles(structure(), structure().trash().id), ElementsAre("Empty", "Third"));
   EXPECT_TRUE(exists(*structure().find(third)->file)) << "trashed documents keep their files";
   auto notes = snapshotNotes();
-  EXPECT_EQ(notes.size(), folderFile + 1) << "one snapshot, before the write";
+  EXPECT_EQ(notes.size(), snapshotsBefore + 1) << "one snapshot, before the write";
   EXPECT_EQ(notes.back(), "Merge 3 documents");
 
   EXPECT_THAT([&] { await(binder.merge({first, chapter()})); },
               ::testing::ThrowsMessage<StructureException>(
                   ::testing::HasSubstr("Select two or more documents to merge")));
-  EXPECT_EQ(snapshotNotes().size(), folderFile + 1);
+  EXPECT_EQ(snapshotNotes().size(), snapshotsBefore + 1);
 }
 
 TEST_F(BinderRepositoryTest, SplitKeepsTheFirstPartAndAddsTheRestAfterIt) {
