@@ -62,6 +62,7 @@ struct Editor::State final : EditContext {
     handlers = options.handlers;
     for (auto& handler : standardRequestHandlers()) handlers.push_back(std::move(handler));
     if (!options.mergePolicy) options.mergePolicy = standardMergePolicy();
+    if (options.clock == nullptr) options.clock = &platform::systemClock();
   }
 
   // EditContext
@@ -99,7 +100,7 @@ struct Editor::State final : EditContext {
   void start() {
     if (depth++ > 0) return;
     open = HistoryStep{};
-    open.transaction.firstChangeAt = options.clock();
+    open.transaction.firstChangeAt = options.clock->now();
     selectionAtStart = selectionValue;
   }
 
@@ -140,7 +141,7 @@ struct Editor::State final : EditContext {
     depth = 0;
     HistoryStep step = std::move(open);
     open = HistoryStep{};
-    step.transaction.lastChangeAt = options.clock();
+    step.transaction.lastChangeAt = options.clock->now();
     std::vector<EditEvent> changes = step.transaction.changes;
     if (!step.transaction.commands.empty()) record(std::move(step));
     notify(changes, quietly);

@@ -106,9 +106,9 @@ void expectSound(const Document& document) {
 
 TEST(RandomizedEditing, tenThousandSequencesStaySoundAndUndoBackToTheStart) {
   CapturedLog quiet;  // skipped requests are expected here
-  ManualTime time;
+  platform::testing::FakeClock time;
   EditorOptions options;
-  options.clock = time.clock();
+  options.clock = &time;
   options.reactions = {std::make_shared<UpdateComposerStylesReaction>()};
   for (std::uint32_t seed = 0; seed < 10000; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));

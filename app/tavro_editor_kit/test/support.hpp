@@ -3,6 +3,8 @@
 #include "tavro_editor_kit/editor.hpp"
 #include "tavro_editor_kit/log.hpp"
 
+#include <tavro_platform/testing/fake_clock.hpp>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -38,16 +40,6 @@ template <class Request, class... Args>
 RequestPtr request(Args&&... args) {
   return std::make_shared<Request>(std::forward<Args>(args)...);
 }
-
-// Time that moves only when a test says so.
-struct ManualTime {
-  std::shared_ptr<std::chrono::steady_clock::time_point> now =
-      std::make_shared<std::chrono::steady_clock::time_point>();
-  Clock clock() const {
-    return [now = now] { return *now; };
-  }
-  void advance(std::chrono::milliseconds by) const { *now += by; }
-};
 
 // Collects what the editor logs while it lives.
 class CapturedLog {

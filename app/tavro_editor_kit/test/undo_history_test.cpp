@@ -10,7 +10,7 @@ using std::chrono::milliseconds;
 
 class UndoHistory : public ::testing::Test {
 protected:
-  ManualTime time;
+  platform::testing::FakeClock time;
   std::vector<std::string> reacted;
   std::unique_ptr<Editor> editor = makeEditor();
 
@@ -21,7 +21,7 @@ protected:
       void react(Editor&, const std::vector<EditEvent>&) override { log.push_back("react"); }
     };
     EditorOptions options;
-    options.clock = time.clock();
+    options.clock = &time;
     options.mergePolicy = std::move(policy);
     options.reactions = {std::make_shared<Counting>(reacted)};
     return std::make_unique<Editor>(paragraphs({u""}), options);

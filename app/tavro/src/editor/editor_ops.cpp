@@ -97,7 +97,7 @@ std::shared_ptr<kit::Editor> EditorOps::createEditor(kit::Document document, pla
   // Every flat edit carries an undo boundary; the standard grouping keeps it
   // apart and merges only caret moves and rapid typing.
   options.mergePolicy = kit::standardMergePolicy();
-  options.clock = [&clock] { return clock.now(); };
+  options.clock = &clock;
   return std::make_shared<kit::Editor>(std::move(document), std::move(options));
 }
 

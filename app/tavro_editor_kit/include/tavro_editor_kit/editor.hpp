@@ -7,7 +7,8 @@
 #include "tavro_editor_kit/reaction.hpp"
 #include "tavro_editor_kit/requests.hpp"
 
-#include <chrono>
+#include <tavro_platform/async/clock.hpp>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,15 +16,14 @@
 
 namespace tavro::editor_kit {
 
-using Clock = std::function<TimePoint()>;
-
 struct EditorOptions {
   // The application's handlers, asked before the standard ones.
   std::vector<RequestHandler> handlers;
   std::vector<ReactionPtr> reactions;
   MergePolicyPtr mergePolicy = standardMergePolicy();
-  // Time stamps of history steps, for merging rapid typing.
-  Clock clock = [] { return std::chrono::steady_clock::now(); };
+  // Stamps history steps, for merging rapid typing; it must outlive the
+  // editor.
+  const platform::Clock* clock = &platform::systemClock();
 };
 
 using DocumentListener = std::function<void(const std::vector<EditEvent>& changes)>;

@@ -3,13 +3,15 @@
 #include "tavro_editor_kit/command.hpp"
 #include "tavro_editor_kit/edit_event.hpp"
 
+#include <tavro_platform/async/clock.hpp>
+
 #include <chrono>
 #include <memory>
 #include <vector>
 
 namespace tavro::editor_kit {
 
-using TimePoint = std::chrono::steady_clock::time_point;
+using TimePoint = platform::TimePoint;
 
 // One step of the undo history as the merge policy sees it.
 struct HistoryTransaction {
