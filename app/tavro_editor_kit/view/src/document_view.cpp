@@ -131,6 +131,9 @@ struct DocumentView::Impl {
       case GDK_KEY_v: paste(); return true;
       case GDK_KEY_z: return route(shift ? routes.redo : routes.undo);
       case GDK_KEY_y: return route(routes.redo);
+      // The text view's own paragraph moves overshoot by one paragraph.
+      case GDK_KEY_Down: case GDK_KEY_KP_Down: edits::moveByParagraph(editor, true, shift); return true;
+      case GDK_KEY_Up: case GDK_KEY_KP_Up: edits::moveByParagraph(editor, false, shift); return true;
       default: return false;
     }
   }

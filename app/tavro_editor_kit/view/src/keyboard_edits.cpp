@@ -133,6 +133,25 @@ void toggleStyle(Editor& editor, const AttributionPtr& style) {
                                                              AttributionSet{style}));
 }
 
+void moveByParagraph(Editor& editor, bool forward, bool extend) {
+  if (!editor.selection()) return;
+  const DocumentSelection selection = *editor.selection();
+  const Document& document = editor.document();
+  const auto index = document.indexOf(selection.extent.nodeId);
+  if (!index) return;
+  std::size_t target = *index;
+  if (forward && selection.extent.offset >= document.nodeAt(target).text.length() && target + 1 < document.size()) {
+    ++target;
+  } else if (!forward && selection.extent.offset <= 0 && target > 0) {
+    --target;
+  }
+  const Node& node = document.nodeAt(target);
+  const DocumentPosition extent{node.id, forward ? node.text.length() : 0};
+  editor.execute(std::make_shared<ChangeSelectionRequest>(
+      extend ? DocumentSelection{selection.base, extent} : DocumentSelection::collapsed(extent),
+      SelectionReason::userInteraction));
+}
+
 std::u16string selectedText(const Editor& editor) {
   const auto& selection = editor.selection();
   if (!selection || selection->isCollapsed()) return {};

@@ -23,6 +23,10 @@ void selectAll(Editor& editor);
 // Over a selection the attribution is toggled in the text; at a caret, for
 // the next typed text.
 void toggleStyle(Editor& editor, const AttributionPtr& style);
+// Ctrl+Down: to the end of the paragraph, or of the next one when the caret
+// is there already; Ctrl+Up: to its start, or the previous one's. With
+// extend the selection's base stays.
+void moveByParagraph(Editor& editor, bool forward, bool extend);
 // The selected text, paragraphs separated by line feeds.
 std::u16string selectedText(const Editor& editor);
 

@@ -81,5 +81,33 @@ TEST(KeyboardEdits, selectAllAndCopySpanEveryParagraph) {
   EXPECT_EQ(texts(editor), (std::vector<std::u16string>{u""}));
 }
 
+TEST(KeyboardEdits, paragraphMovesStopAtTheParagraphEdgeFirst) {
+  struct Case {
+    const char* name;
+    DocumentPosition base, extent;
+    bool forward, extend;
+    DocumentSelection expected;
+  };
+  const std::vector<Case> cases = {
+      {"down from inside goes to the end", {"p0", 1}, {"p0", 1}, true, false, {{"p0", 3}, {"p0", 3}}},
+      {"down from the end goes to the next end", {"p0", 3}, {"p0", 3}, true, false, {{"p1", 0}, {"p1", 0}}},
+      {"down through an empty paragraph", {"p1", 0}, {"p1", 0}, true, false, {{"p2", 5}, {"p2", 5}}},
+      {"down at the document end stays", {"p2", 5}, {"p2", 5}, true, false, {{"p2", 5}, {"p2", 5}}},
+      {"up from inside goes to the start", {"p2", 2}, {"p2", 2}, false, false, {{"p2", 0}, {"p2", 0}}},
+      {"up from the start goes to the previous start", {"p2", 0}, {"p2", 0}, false, false, {{"p1", 0}, {"p1", 0}}},
+      {"up at the document start stays", {"p0", 0}, {"p0", 0}, false, false, {{"p0", 0}, {"p0", 0}}},
+      {"extending keeps the base", {"p0", 1}, {"p0", 2}, true, true, {{"p0", 1}, {"p0", 3}}},
+      {"extending up crosses paragraphs", {"p2", 4}, {"p2", 0}, false, true, {{"p2", 4}, {"p1", 0}}},
+      {"moving collapses from the extent", {"p2", 4}, {"p0", 2}, true, false, {{"p0", 3}, {"p0", 3}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editor editor = makeEditor({u"One", u"", u"Three"});
+    select(editor, c.base, c.extent);
+    edits::moveByParagraph(editor, c.forward, c.extend);
+    EXPECT_EQ(editor.selection(), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace tavro::editor_kit::view
