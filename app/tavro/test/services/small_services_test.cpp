@@ -6,6 +6,8 @@
 #include <tavro/services/speech_markup.hpp>
 #include <tavro/services/timing.hpp>
 #include <tavro/services/voice_models_repository.hpp>
+#include <tavro_platform/async/completer.hpp>
+#include <tavro_platform/testing/collected_errors.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
 
 namespace tavro::services {
@@ -103,6 +105,45 @@ platform::Task<int> failing() {
 TEST(Timed, PassesResultsAndFailuresThrough) {
   EXPECT_EQ(platform::testing::runUntilDone(timed([] { return answer(42); })), 42);
   EXPECT_THROW(platform::testing::runUntilDone(timed([] { return failing(); })), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace tavro::services
+
+namespace tavro::services {
+namespace {
+
+platform::Task<void> waitFor(platform::Task<void> gate) { co_await gate; }
+
+TEST(FinishedWithin, TellsWhetherTheWorkEndedBeforeTheLimit) {
+  platform::testing::FakeClock clock;
+  platform::Completer<void> quick;
+  auto inTime = finishedWithin(waitFor(quick.task()), std::chrono::seconds(10), clock);
+  clock.advance(std::chrono::seconds(9));
+  quick.complete();
+  EXPECT_TRUE(platform::testing::runUntilDone(inTime));
+
+  platform::Completer<void> slow;
+  auto late = finishedWithin(waitFor(slow.task()), std::chrono::seconds(10), clock);
+  platform::testing::runUntilIdle();
+  EXPECT_FALSE(late.isDone());
+  clock.advance(std::chrono::seconds(10));
+  EXPECT_FALSE(platform::testing::runUntilDone(late));
+  slow.complete();
+  platform::testing::runUntilIdle();
+}
+
+TEST(FinishedWithin, AFailureCountsAsEnded) {
+  platform::testing::FakeClock clock;
+  platform::testing::CollectedErrors errors;
+  auto failed = finishedWithin(
+      [] () -> platform::Task<void> {
+        throw std::runtime_error("disk full");
+        co_return;
+      }(),
+      std::chrono::seconds(10), clock);
+  EXPECT_TRUE(platform::testing::runUntilDone(failed));
+  EXPECT_EQ(errors.messages(), std::vector<std::string>{"disk full"});
 }
 
 }  // namespace

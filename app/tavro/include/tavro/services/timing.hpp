@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tavro_platform/async/clock.hpp>
 #include <tavro_platform/async/task.hpp>
 
 #include <utility>
@@ -14,5 +15,10 @@ template <typename Body>
 auto timed(Body body) -> decltype(body()) {
   co_return co_await body();
 }
+
+// Waits for work at most limit: true when it ended (well or not) in time,
+// false when the limit came first; the work then goes on alone. Its
+// failure is reported to the error observer, not thrown here.
+platform::Task<bool> finishedWithin(platform::Task<void> work, platform::Duration limit, platform::Clock& clock);
 
 }  // namespace tavro::services

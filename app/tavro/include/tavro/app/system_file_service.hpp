@@ -1,0 +1,16 @@
+#pragma once
+
+#include <tavro/services/file_service.hpp>
+
+// The file service over the desktop's file, save and folder dialogs.
+namespace tavro::app {
+
+class SystemFileService : public services::FileService {
+ public:
+  platform::Task<std::optional<services::PickedFile>> pick(std::vector<std::string> allowedExtensions) override;
+  platform::Task<bool> saveAs(std::string suggestedName, std::vector<std::uint8_t> bytes) override;
+  platform::Task<void> share(std::string name, std::vector<std::uint8_t> bytes) override;
+  platform::Task<std::optional<std::string>> pickScrivenerProject() override;
+};
+
+}  // namespace tavro::app

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "tavro/app/editor_port_adapters.hpp"
+
+#include <tavro/bloc/app_shell_cubit.hpp>
+#include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/data/binder_repository.hpp>
+#include <tavro/data/names_repository.hpp>
+#include <tavro/data/plan_repository.hpp>
+#include <tavro/editor/ai_marks_repository.hpp>
+#include <tavro/editor/session_access.hpp>
+#include <tavro/services/app_services.hpp>
+#include <tavro_platform/async/subscription.hpp>
+#include <tavro_platform/ui/messenger.hpp>
+#include <tavro_platform/ui/provider.hpp>
+#include <tavro_platform/ui/router.hpp>
+
+#include <gtkmm/overlay.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavro::ui {
+class HomeShell;
+}
+
+// The composition root: every repository and state holder of the window is
+// made here once, linked to the others, provided to the views by type and
+// closed in a fixed order when the window goes.
+namespace tavro::app {
+
+// The window's lifecycle as the application hears it: minimising pauses
+// it, closing the window detaches it.
+enum class AppLifecycle { resumed, paused, detached };
+
+class TavroAppState {
+ public:
+  explicit TavroAppState(services::AppServices& services);
+  ~TavroAppState();
+  TavroAppState(const TavroAppState&) = delete;
+  TavroAppState& operator=(const TavroAppState&) = delete;
+
+  // The routed application inside the messenger's overlay.
+  Gtk::Widget& widget() { return overlay_; }
+
+  // Paused or detached: the editor flushes and ends its document sessions;
+  // with a backup folder set, the automatic backup follows the flush and
+  // then the open project's row is refreshed. Ends when all that is done.
+  platform::Task<void> lifecycleChanged(AppLifecycle state);
+
+  // Cancels the listeners and closes every holder, in order. Await it
+  // before dropping the state.
+  platform::Task<void> dispose();
+
+  // Backs up the changed projects into a folder; unset until the backup
+  // service is part of the application.
+  std::function<platform::Task<void>(std::string folder)> autoBackup;
+
+  services::AppServices& services() { return services_; }
+  bloc::SettingsCubit& settings() { return *settings_; }
+  bloc::AppShellCubit& shell() { return *shell_; }
+  bloc::EditorBloc& editor() { return *editor_; }
+  platform::ui::Router& router() { return *router_; }
+  platform::ui::Provider& provider() { return provider_; }
+  platform::ui::Messenger& messenger() { return messenger_; }
+
+ private:
+  void buildRouter();
+  Gtk::Widget* buildOnboarding();
+  void provideAll();
+  void onShell(const bloc::AppShellState& state);
+  void onSettings(const services::AppSettings& settings);
+  std::optional<std::string> documentToOpen(const data::ProjectSummary& summary) const;
+
+  services::AppServices& services_;
+  std::unique_ptr<bloc::SettingsCubit> settings_;
+  std::unique_ptr<bloc::AppShellCubit> shell_;
+  std::unique_ptr<data::BinderRepository> binderRepo_;
+  std::unique_ptr<data::PlanRepository> plan_;
+  std::unique_ptr<data::NamesRepository> names_;
+  std::unique_ptr<editor::SessionAccess> sessionAccess_;
+  std::unique_ptr<editor::AiMarksRepository> aiMarks_;
+  std::unique_ptr<BinderEditorPort> binderPort_;
+  std::unique_ptr<PlanEditorPort> planPort_;
+  std::unique_ptr<bloc::EditorBloc> editor_;
+  platform::ui::Messenger messenger_;
+  platform::ui::Provider provider_;
+  Gtk::Overlay overlay_;
+  std::unique_ptr<platform::ui::Router> router_;
+  ui::HomeShell* homeShell_ = nullptr;  // owned by the router
+  std::vector<platform::Subscription> subscriptions_;
+  std::optional<data::ProjectSummary> lastShellSummary_;
+  ui::TavroThemeKind appliedTheme_;
+  bool disposed_ = false;
+};
+
+}  // namespace tavro::app

@@ -1,0 +1,83 @@
+#include "tavro/app/system_file_service.hpp"
+
+#include <tavro_platform/async/completer.hpp>
+
+#include <glibmm/fileutils.h>
+#include <gtkmm/dialog.h>
+#include <gtkmm/filechoosernative.h>
+#include <gtkmm/window.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace tavro::app {
+
+namespace {
+
+// The window the dialogs belong to: the one the author works in.
+Gtk::Window* activeWindow() {
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+    if (window->is_active()) return window;
+  }
+  auto windows = Gtk::Window::list_toplevels();
+  return windows.empty() ? nullptr : windows.front();
+}
+
+// Shows the dialog and gives the chosen path, or none when cancelled.
+platform::Task<std::optional<std::string>> choose(Gtk::FileChooserAction action, const std::string& title,
+                                                 const std::string& acceptLabel, const std::string& suggestedName) {
+  auto dialog = Gtk::FileChooserNative::create(title, action, acceptLabel, "Cancel");
+  if (Gtk::Window* parent = activeWindow()) dialog->set_transient_for(*parent);
+  if (!suggestedName.empty()) {
+    dialog->set_current_name(suggestedName);
+    dialog->set_do_overwrite_confirmation(true);
+  }
+  platform::Completer<std::optional<std::string>> chosen;
+  dialog->signal_response().connect([dialog, chosen](int response) {
+    if (response == Gtk::RESPONSE_ACCEPT) {
+      chosen.complete(std::optional<std::string>(dialog->get_filename()));
+    } else {
+      chosen.complete(std::optional<std::string>());
+    }
+  });
+  dialog->show();
+  co_return co_await chosen.task();
+}
+
+std::string fileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+}  // namespace
+
+platform::Task<std::optional<services::PickedFile>> SystemFileService::pick(std::vector<std::string> allowedExtensions) {
+  std::optional<std::string> path = co_await choose(Gtk::FILE_CHOOSER_ACTION_OPEN, "Choose a file", "Open", "");
+  if (!path) co_return std::nullopt;
+  services::requireAllowedExtension(fileName(*path), allowedExtensions);
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) throw std::runtime_error("The file " + fileName(*path) + " could not be read.");
+  services::PickedFile picked{fileName(*path), std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {})};
+  co_return picked;
+}
+
+platform::Task<bool> SystemFileService::saveAs(std::string suggestedName, std::vector<std::uint8_t> bytes) {
+  std::optional<std::string> path =
+      co_await choose(Gtk::FILE_CHOOSER_ACTION_SAVE, "Save as", "Save", suggestedName);
+  if (!path) co_return false;
+  try {
+    Glib::file_set_contents(*path, reinterpret_cast<const char*>(bytes.data()), static_cast<gssize>(bytes.size()));
+  } catch (const Glib::Error& error) {
+    throw std::runtime_error("The file " + fileName(*path) + " could not be saved: " + error.what());
+  }
+  co_return true;
+}
+
+platform::Task<void> SystemFileService::share(std::string name, std::vector<std::uint8_t> bytes) {
+  co_await saveAs(std::move(name), std::move(bytes));
+}
+
+platform::Task<std::optional<std::string>> SystemFileService::pickScrivenerProject() {
+  co_return co_await choose(Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER, "Choose a Scrivener project (.scriv)", "Choose",
+                            "");
+}
+
+}  // namespace tavro::app

@@ -1,0 +1,140 @@
+#include "tavro/app/tavro_app.hpp"
+
+#include "tavro/app/app_version.hpp"
+#include "tavro/app/system_file_service.hpp"
+#include "tavro/app/tavro_app_main.h"
+
+#include <tavro/services/timing.hpp>
+#include <tavro/ui/bundled_fonts.hpp>
+#include <tavro/ui/open_source_notices.hpp>
+#include <tavro_platform/ui/licence_registry.hpp>
+
+#include <gtkmm/main.h>
+#include <gtkmm/messagedialog.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace tavro::app {
+
+namespace {
+
+constexpr const char* kAppKey = "tavro-app";
+
+// The author sees why the application could not start; dismissing the
+// dialog ends the process with status 1.
+void showStartupFailure(const std::string& message) {
+  auto* dialog = new Gtk::MessageDialog("Tavro could not start", false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_CLOSE, true);
+  dialog->set_secondary_text(message);
+  dialog->set_title("Tavro");
+  dialog->signal_response().connect([](int) { std::exit(1); });
+  dialog->show();
+}
+
+void registerNotices(TavroView* view) {
+  std::filesystem::path data = tavro_project_get_data_folder(tavro_view_get_project(view));
+  auto& registry = platform::ui::licenceRegistry();
+  ui::registerFontLicences(registry, data);
+  ui::registerBasicVoiceLicences(registry, data);
+  ui::registerBundledFonts(data / "fonts");
+}
+
+}  // namespace
+
+TavroApp::TavroApp(TavroView* view, std::unique_ptr<services::AppServices> services, platform::Duration closeLimit)
+    : view_(view), services_(std::move(services)), closeLimit_(closeLimit) {
+  state_ = std::make_unique<TavroAppState>(*services_);
+  gtk_container_add(GTK_CONTAINER(view_), GTK_WIDGET(state_->widget().gobj()));
+  g_object_set_data(G_OBJECT(view_), kAppKey, this);
+  // Before the view drops its children, so the root state goes first.
+  destroyHandler_ = g_signal_connect(view_, "destroy", G_CALLBACK(onViewDestroyed), this);
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view_));
+  if (GTK_IS_WINDOW(toplevel)) {
+    window_ = toplevel;
+    deleteHandler_ = g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
+    stateHandler_ = g_signal_connect(window_, "window-state-event", G_CALLBACK(onWindowState), this);
+  }
+}
+
+TavroApp::~TavroApp() {
+  if (window_) {
+    g_signal_handler_disconnect(window_, deleteHandler_);
+    g_signal_handler_disconnect(window_, stateHandler_);
+  }
+  g_signal_handler_disconnect(view_, destroyHandler_);
+  g_object_set_data(G_OBJECT(view_), kAppKey, nullptr);
+  gtk_container_remove(GTK_CONTAINER(view_), GTK_WIDGET(state_->widget().gobj()));
+}
+
+void TavroApp::onViewDestroyed(GtkWidget*, gpointer self) {
+  auto* app = static_cast<TavroApp*>(self);
+  if (app->safeToDelete_) {
+    delete app;
+  } else {
+    // The process ends after a close; the holders finish on their own.
+    gtk_container_remove(GTK_CONTAINER(app->view_), GTK_WIDGET(app->state_->widget().gobj()));
+  }
+}
+
+TavroApp* TavroApp::of(TavroView* view) { return static_cast<TavroApp*>(g_object_get_data(G_OBJECT(view), kAppKey)); }
+
+gboolean TavroApp::onDelete(GtkWidget* window, GdkEvent*, gpointer self) {
+  auto* app = static_cast<TavroApp*>(self);
+  if (!app->closing_) {
+    app->closing_ = true;
+    // Gone for the author at once; the process waits for the text.
+    gtk_widget_hide(window);
+    platform::detach(app->close(window));
+  }
+  return TRUE;
+}
+
+gboolean TavroApp::onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+  bool minimised = (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) &&
+                   (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED);
+  if (minimised) platform::detach(static_cast<TavroApp*>(self)->state_->lifecycleChanged(AppLifecycle::paused));
+  return FALSE;
+}
+
+platform::Task<void> TavroApp::close(GtkWidget* window) {
+  bool finished = co_await services::finishedWithin(state_->lifecycleChanged(AppLifecycle::detached), closeLimit_,
+                                                    platform::systemClock());
+  if (finished) {
+    co_await state_->dispose();
+  } else {
+    safeToDelete_ = false;
+    g_warning("Closing without waiting longer for the editor to save.");
+  }
+  // Destroys the view and with it this application; nothing here is
+  // touched after.
+  gtk_widget_destroy(window);
+}
+
+platform::Task<TavroApp*> main(TavroView* view, StartOptions options) {
+  // Keeps the view while services are made, so a window closed meanwhile
+  // does not leave this entry with a dead view.
+  g_object_ref(view);
+  TavroApp* app = nullptr;
+  try {
+    Gtk::Main::init_gtkmm_internals();
+    registerNotices(view);
+    if (!options.services.files) options.services.files = std::make_unique<SystemFileService>();
+    std::unique_ptr<services::AppServices> services = co_await services::createServices(std::move(options.services));
+    co_await AppVersion::load();
+    app = new TavroApp(view, std::move(services), options.closeLimit);
+  } catch (const std::exception& failure) {
+    (options.onFailure ? options.onFailure : showStartupFailure)(failure.what());
+  }
+  g_object_unref(view);
+  co_return app;
+}
+
+}  // namespace tavro::app
+
+void tavro_app_main(TavroView* view) {
+  try {
+    tavro::platform::detach(tavro::app::main(view, {}));
+  } catch (...) {
+    g_critical("The application could not be started.");
+  }
+}

@@ -1,0 +1,197 @@
+#include "tavro/app/tavro_app_state.hpp"
+
+#include "tavro/app/new_project_sheet.hpp"
+#include "tavro/app/placeholder_screen.hpp"
+
+#include <tavro/ui/home_shell.hpp>
+#include <tavro/ui/onboarding_screen.hpp>
+#include <tavro/ui/tavro_theme.hpp>
+
+namespace tavro::app {
+
+using platform::ui::Route;
+using platform::ui::RouteState;
+
+namespace {
+
+// The screens above the shell, in the router's order, with the titles their
+// placeholders show until their parts of the application arrive.
+struct FurtherRoute {
+  const char* path;
+  const char* title;
+};
+constexpr FurtherRoute kFurtherRoutes[] = {
+    {"/settings", "Settings"},
+    {"/settings/speech", "Speech"},
+    {"/settings/speech/engines", "Voice engines"},
+    {"/settings/api-keys", "API keys"},
+    {"/settings/writing-rules", "Writing rules"},
+    {"/settings/ai-commands", "AI commands"},
+    {"/settings/ai-commands/edit", "Edit AI command"},
+    {"/voice", "Voice"},
+    {"/settings/speech/voices", "My voices"},
+    {"/settings/commands", "Command words"},
+    {"/about", "About"},
+    {"/steps", "Story steps"},
+    {"/workflows", "Workflows"},
+    {"/audiobook", "Audiobook"},
+    {"/projects", "Projects"},
+    {"/find", "Find and replace"},
+    {"/changeset", "Change set"},
+    {"/history", "History"},
+};
+
+struct TabRoute {
+  const char* path;
+  const char* title;
+};
+constexpr TabRoute kTabs[] = {
+    {"/manage", "Manage"},
+    {"/plan", "Plan"},
+    {"/contents", "Contents"},
+    {"/write", "Write"},
+};
+
+Route placeholderRoute(const char* path, const char* title) {
+  return Route{path, [title = std::string(title)](const RouteState&) { return makePlaceholderScreen(title); }};
+}
+
+// The first text document under the draft, depth first.
+const format::BinderNode* firstText(const format::BinderNode& node) {
+  if (node.kind == format::NodeKind::text) return &node;
+  for (const auto& child : node.children) {
+    if (const auto* found = firstText(child)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TavroAppState::TavroAppState(services::AppServices& services)
+    : services_(services), messenger_(platform::systemClock()) {
+  auto& session = *services.session;
+  settings_ = std::make_unique<bloc::SettingsCubit>(*services.settings);
+  shell_ = std::make_unique<bloc::AppShellCubit>(*services.projects, session);
+  binderRepo_ = std::make_unique<data::BinderRepository>(session);
+  plan_ = std::make_unique<data::PlanRepository>(session);
+  names_ = std::make_unique<data::NamesRepository>(*services.database, session, *plan_);
+  sessionAccess_ = std::make_unique<editor::SessionAccess>(session);
+  aiMarks_ = std::make_unique<editor::AiMarksRepository>(*sessionAccess_);
+  binderPort_ = std::make_unique<BinderEditorPort>(*binderRepo_);
+  planPort_ = std::make_unique<PlanEditorPort>(*plan_);
+  editor_ = std::make_unique<bloc::EditorBloc>(*aiMarks_, *binderPort_, *services.documents, *planPort_, session);
+  // Another project replaces the open one only after the editor saved.
+  shell_->beforeSwitch = [editor = editor_.get()] { return editor->flushNow(); };
+
+  appliedTheme_ = settings_->state().theme;
+  ui::applyTheme(ui::buildTheme(appliedTheme_));
+  buildRouter();
+  overlay_.add(router_->widget());
+  messenger_.attach(overlay_);
+  overlay_.show_all();
+  provideAll();
+
+  subscriptions_.push_back(shell_->stream().listen([this](const bloc::AppShellState& state) { onShell(state); }));
+  subscriptions_.push_back(
+      settings_->stream().listen([this](const services::AppSettings& settings) { onSettings(settings); }));
+  platform::detach(shell_->start(settings_->state().onboardingDone));
+}
+
+TavroAppState::~TavroAppState() { messenger_.detach(); }
+
+void TavroAppState::buildRouter() {
+  std::vector<Route> branches;
+  for (const auto& tab : kTabs) branches.push_back(placeholderRoute(tab.path, tab.title));
+  platform::ui::ShellRoute shellRoute{std::move(branches), [this](platform::ui::NavigationShell& navigation) {
+                                        homeShell_ = Gtk::make_managed<ui::HomeShell>(navigation, *shell_, &messenger_);
+                                        homeShell_->setPlanTabVisible(settings_->state().planTabVisible);
+                                        return homeShell_;
+                                      }};
+  std::vector<Route> routes;
+  routes.push_back(Route{"/onboarding", [this](const RouteState&) { return buildOnboarding(); }});
+  for (const auto& route : kFurtherRoutes) routes.push_back(placeholderRoute(route.path, route.title));
+  // The onboarding screen needs the router, which builds the page of its
+  // first location while it is made: so it starts at "/write" and goes on.
+  // No redirect: a later change of the setting does not move the router.
+  router_ = std::make_unique<platform::ui::Router>(std::move(shellRoute), std::move(routes), "/write");
+  if (!settings_->state().onboardingDone) router_->go("/onboarding");
+}
+
+Gtk::Widget* TavroAppState::buildOnboarding() {
+  ui::OnboardingActions actions;
+  actions.newProjectSheet = [this] { return showNewProjectSheet(overlay_); };
+  return Gtk::make_managed<ui::OnboardingScreen>(*settings_, *shell_, *router_, messenger_, std::move(actions));
+}
+
+void TavroAppState::provideAll() {
+  provider_.provide(services_);
+  provider_.provide(*services_.projects);
+  provider_.provide(*services_.session);
+  provider_.provide(*services_.documents);
+  provider_.provide(*binderRepo_);
+  provider_.provide(*plan_);
+  provider_.provide(*names_);
+  provider_.provide(*services_.platform.files);
+  provider_.provide(*aiMarks_);
+  provider_.provide(*settings_);
+  provider_.provide(*shell_);
+  provider_.provide(*editor_);
+  provider_.provide(messenger_);
+  provider_.provide(*router_);
+}
+
+void TavroAppState::onShell(const bloc::AppShellState& state) {
+  if (state.status != bloc::ShellStatus::ready || !state.summary) return;
+  const auto& open = services_.session->current();
+  // An out-of-date state never opens a document of another project.
+  if (!open || open->id() != state.summary->id) return;
+  if (lastShellSummary_ == state.summary) return;
+  lastShellSummary_ = state.summary;
+  std::optional<std::string> docId = documentToOpen(*state.summary);
+  if (!docId) return;
+  const auto& editing = editor_->state();
+  if (editing.docId == docId && editing.status == bloc::EditorStatus::ready) return;
+  editor_->add(bloc::EditorOpenRequested(*docId, true, state.summary->cursor, state.summary->lastScroll));
+}
+
+std::optional<std::string> TavroAppState::documentToOpen(const data::ProjectSummary& summary) const {
+  if (summary.lastDocId) return summary.lastDocId;
+  const auto& open = services_.session->current();
+  try {
+    if (const auto* text = firstText(open->structure.draft())) return text->id;
+  } catch (const std::out_of_range&) {
+    // A project without a draft has nothing to open.
+  }
+  return std::nullopt;
+}
+
+void TavroAppState::onSettings(const services::AppSettings& settings) {
+  if (settings.theme != appliedTheme_) {
+    appliedTheme_ = settings.theme;
+    ui::applyTheme(ui::buildTheme(appliedTheme_));
+  }
+  if (homeShell_) homeShell_->setPlanTabVisible(settings.planTabVisible);
+}
+
+platform::Task<void> TavroAppState::lifecycleChanged(AppLifecycle state) {
+  if (state == AppLifecycle::resumed || disposed_) co_return;
+  editor_->add(bloc::EditorFlushRequested(true));
+  // The flush request goes first; waiting here lets a closing window stay
+  // until the text is on disk.
+  co_await editor_->flushNow();
+  std::optional<std::string> folder = settings_->state().autoBackupFolder;
+  if (!folder || !autoBackup) co_return;
+  co_await autoBackup(*folder);
+  co_await shell_->refreshSummary();
+}
+
+platform::Task<void> TavroAppState::dispose() {
+  if (disposed_) co_return;
+  disposed_ = true;
+  subscriptions_.clear();
+  co_await editor_->close();
+  co_await shell_->close();
+  co_await settings_->close();
+}
+
+}  // namespace tavro::app

@@ -1,0 +1,202 @@
+#include "../services/services_test_support.hpp"
+#include "../ui/view_test_support.hpp"
+
+#include <tavro/app/tavro_app.hpp>
+#include <tavro/ui/home_shell.hpp>
+#include <tavro_platform/sql/sql_database.hpp>
+#include <tavro_platform/ui/keyed.hpp>
+
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+
+#include <nlohmann/json.hpp>
+
+namespace tavro::app {
+namespace {
+
+namespace fs = std::filesystem;
+using services::testing::TempFolder;
+using ui::testing::findInAnyWindow;
+
+constexpr const char* kAppId = "org.tavro.StartTest";
+constexpr auto kLimit = std::chrono::seconds(20);
+
+bool shows(const std::string& key) {
+  Gtk::Widget* widget = findInAnyWindow(key);
+  return widget != nullptr && widget->is_visible() && widget->get_mapped();
+}
+
+// The keys of the widgets that show, to tell what came instead.
+void collectShown(Gtk::Widget& widget, std::string& keys) {
+  if (!widget.get_mapped()) return;
+  if (std::string key = platform::ui::keyOf(widget); !key.empty()) keys += key + " ";
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) collectShown(*child, keys);
+  }
+}
+
+std::string shownKeys() {
+  std::string keys;
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) collectShown(*window, keys);
+  return keys;
+}
+
+void waitFor(const std::string& key) {
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return shows(key); }, kLimit))
+      << key << " never showed; showing: " << shownKeys();
+}
+
+void click(const std::string& key) {
+  waitFor(key);
+  auto* button = dynamic_cast<Gtk::Button*>(findInAnyWindow(key));
+  ASSERT_NE(button, nullptr) << key;
+  button->clicked();
+}
+
+// A user with an empty home folder starting the application in a window of
+// its own, as the runner does.
+class AppStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::testing::ensureGtk();
+    // A window of GTK's own, as the runner makes it.
+    window_ = Glib::wrap(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
+    TavroProject* project = tavro_project_new_for_folder(TAVRO_TEST_PROGRAM_DIR);
+    view_ = tavro_view_new(project);
+    g_object_unref(project);
+    gtk_container_add(GTK_CONTAINER(window_->gobj()), GTK_WIDGET(view_));
+    g_signal_connect(window_->gobj(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer gone) {
+                       *static_cast<bool*>(gone) = true;
+                     }),
+                     &windowGone_);
+  }
+
+  void TearDown() override {
+    if (!windowGone_) gtk_widget_destroy(GTK_WIDGET(window_->gobj()));
+    platform::testing::runUntilIdle();
+  }
+
+  std::string home() const { return folder_ / "home"; }
+  std::string support() const { return home() + "/.local/share/" + kAppId; }
+
+  void presetOnboardingDone() {
+    services::testing::writeFile(support() + "/preferences.json", R"({"onboardingDone": true})");
+  }
+
+  TavroApp& start(int width = 1100, int height = 760) {
+    StartOptions options;
+    options.services.applicationId = kAppId;
+    options.services.environment = services::testing::fakeEnvironment({{"HOME", home()}});
+    options.onFailure = [this](const std::string& message) { failure_ = message; };
+    auto starting = main(view_, std::move(options));
+    TavroApp* app = platform::testing::waitUntilDone(starting, kLimit);
+    if (!app) throw std::runtime_error("the application did not start: " + failure_);
+    ui::testing::settleAt(*window_, width, height);
+    return *app;
+  }
+
+  // Closes the window as the author does and waits until it is gone.
+  void closeWindow() {
+    gtk_window_close(window_->gobj());
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return windowGone_; }, kLimit));
+  }
+
+  TempFolder folder_;
+  Gtk::Window* window_ = nullptr;
+  TavroView* view_ = nullptr;
+  bool windowGone_ = false;
+  std::string failure_;
+};
+
+std::int64_t userVersion(const std::string& path) {
+  platform::SqlDatabase database(path, [](platform::SqlSession&) {});
+  auto rows = services::testing::await(database.query("PRAGMA user_version"));
+  services::testing::await(database.close());
+  return std::get<std::int64_t>(rows.at(0)["user_version"]);
+}
+
+std::vector<fs::path> projectFolders(const std::string& root) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(root)) {
+    if (entry.path().extension() == ".tavro") found.push_back(entry.path());
+  }
+  return found;
+}
+
+TEST_F(AppStart, FirstStartLeadsThroughOnboardingToTheWriteTab) {
+  TavroApp& app = start();
+  EXPECT_EQ(app.state().router().location(), "/onboarding");
+  waitFor("onboarding.promise");
+
+  click("onboarding.newProject");
+  waitFor("prompt.field");
+  dynamic_cast<Gtk::Entry*>(findInAnyWindow("prompt.field"))->set_text("The Lighthouse");
+  click("prompt.ok");
+  // Without dictation models the voice is off, so the writing steps are
+  // skipped and the new project opens on the write tab.
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return app.state().router().location() == "/write"; }, kLimit));
+  waitFor("shell.rail");
+  ASSERT_TRUE(app.state().shell().state().summary.has_value());
+  EXPECT_EQ(app.state().shell().state().summary->title, "The Lighthouse");
+  EXPECT_TRUE(app.state().settings().state().onboardingDone);
+
+  std::string root = home() + "/Tavro";
+  auto preferences = nlohmann::json::parse(services::testing::readFile(support() + "/preferences.json"));
+  EXPECT_EQ(preferences["projectsRoot"], root);
+  EXPECT_EQ(preferences["onboardingDone"], true);
+  EXPECT_EQ(userVersion(support() + "/tavro.sqlite"), 1);
+  ASSERT_TRUE(fs::is_directory(root));
+  EXPECT_EQ(projectFolders(root).size(), 1u);
+}
+
+TEST_F(AppStart, WideWindowsShowTheRailNarrowOnesTheBottomBar) {
+  presetOnboardingDone();
+  TavroApp& app = start(1000, 700);
+  EXPECT_EQ(app.state().router().location(), "/write");
+  waitFor("shell.rail");
+  EXPECT_FALSE(shows("shell.bottomBar"));
+  ui::testing::savePng(*window_, "app-start-wide");
+
+  ui::testing::settleAt(*window_, 600, 700);
+  waitFor("shell.bottomBar");
+  EXPECT_FALSE(shows("shell.rail"));
+  ui::testing::savePng(*window_, "app-start-narrow");
+}
+
+TEST_F(AppStart, AChangeRightBeforeClosingTheWindowIsSaved) {
+  presetOnboardingDone();
+  TavroApp& app = start();
+  services::testing::await(app.state().shell().createProject("Saved on close", format::ProjectType::novel));
+  auto& editor = app.state().editor();
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return editor.state().status == bloc::EditorStatus::ready; },
+                                           kLimit));
+  auto& ops = *editor.state().ops;
+  ops.editor().execute(std::make_shared<editor_kit::InsertTextRequest>(ops.caret(), u"Typed a moment before closing"));
+
+  closeWindow();
+
+  // The application is gone with its window; the file is what counts.
+  bool saved = false;
+  for (const auto& entry : fs::recursive_directory_iterator(home() + "/Tavro")) {
+    if (entry.is_regular_file() && entry.path().extension() == ".md" &&
+        services::testing::readFile(entry.path()).find("Typed a moment before closing") != std::string::npos) {
+      saved = true;
+    }
+  }
+  EXPECT_TRUE(saved);
+}
+
+TEST_F(AppStart, AFailureToStartIsReportedWithItsMessage) {
+  services::testing::writeFile(support() + "/tavro.sqlite", std::string(4096, 'x'));
+  StartOptions options;
+  options.services.applicationId = kAppId;
+  options.services.environment = services::testing::fakeEnvironment({{"HOME", home()}});
+  options.onFailure = [this](const std::string& message) { failure_ = message; };
+  auto starting = main(view_, std::move(options));
+  EXPECT_EQ(platform::testing::waitUntilDone(starting, kLimit), nullptr);
+  EXPECT_NE(failure_.find("tavro.sqlite"), std::string::npos) << failure_;
+  EXPECT_EQ(TavroApp::of(view_), nullptr);
+}
+
+}  // namespace
+}  // namespace tavro::app
