@@ -3,6 +3,7 @@
 #include "tavro/bloc/editor_bloc.hpp"
 
 #include <tavro/data/app_database.hpp>
+#include <tavro/data/binder_repository.hpp>
 #include <tavro/data/document_repository.hpp>
 #include <tavro/data/project_repository.hpp>
 #include <tavro/data/project_session.hpp>
@@ -60,38 +61,18 @@ class FakePlan final : public EditorPlanPort {
   std::deque<platform::Completer<void>> held;
 };
 
-// Splits as the binder does: the first text stays, the second becomes a new
-// document after it.
-class FakeBinder final : public EditorBinderPort {
+// The binder repository behind the editor's port, counting the splits.
+class RepositoryBinder final : public EditorBinderPort {
  public:
-  explicit FakeBinder(data::ProjectSession& session) : session_(session) {}
+  explicit RepositoryBinder(data::ProjectSession& session) : repository(session) {}
   platform::Task<std::string> split(std::string docId, format::DocumentText first,
                                     format::DocumentText second) override {
-    const std::string newId = "b" + std::to_string(++made_) + "000000";
-    const std::string path = "text/" + newId + ".md";
-    const std::string oldPath = *session_.current()->structure.find(docId)->file;
-    co_await session_.folder().writeText(oldPath, first);
-    co_await session_.folder().writeText(path, second);
-    auto insert = [&](const format::Structure& s) {
-      auto node = format::BinderNode::make(newId, format::NodeKind::text, "Second part");
-      node.file = path;
-      return s.insertAfter(node, docId);
-    };
-    co_await session_.mutateStructure(insert, format::SnapshotReason::structure, "Split");
-    splits.push_back({docId, first, second});
-    co_return newId;
+    ++splits;
+    return repository.split(std::move(docId), std::move(first), std::move(second));
   }
 
-  struct Call {
-    std::string docId;
-    format::DocumentText first;
-    format::DocumentText second;
-  };
-  std::vector<Call> splits;
-
- private:
-  data::ProjectSession& session_;
-  int made_ = 0;
+  data::BinderRepository repository;
+  int splits = 0;
 };
 
 class TempFolder {
@@ -169,7 +150,7 @@ class EditorBlocTest : public ::testing::Test {
   editor::SessionAccess access{session};
   editor::AiMarksRepository aiMarks{access};
   FakePlan plan;
-  FakeBinder binder{session};
+  RepositoryBinder binder{session};
   EditorBloc bloc{aiMarks, binder, documents, plan, session, clock};
   data::ProjectSummary summary;
   std::string scene;

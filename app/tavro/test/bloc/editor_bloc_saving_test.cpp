@@ -211,7 +211,7 @@ TEST(EditorCrashTest, aKillBetweenJournalAndSaveLeavesRecoveryText) {
     editor::SessionAccess access(session);
     editor::AiMarksRepository aiMarks(access);
     FakePlan plan;
-    FakeBinder binder(session);
+    RepositoryBinder binder(session);
     EditorBloc bloc(aiMarks, binder, documents, plan, session, clock);
     auto summary = await(projects.create("Crash", format::ProjectType::novel));
     await(session.open(summary));
@@ -239,7 +239,7 @@ TEST(EditorCrashTest, aKillBetweenJournalAndSaveLeavesRecoveryText) {
     editor::SessionAccess access(session);
     editor::AiMarksRepository aiMarks(access);
     FakePlan plan;
-    FakeBinder binder(session);
+    RepositoryBinder binder(session);
     EditorBloc bloc(aiMarks, binder, documents, plan, session, clock);
     const auto summary = await(projects.lastOpened());
     ASSERT_TRUE(summary);
