@@ -1,0 +1,52 @@
+#pragma once
+
+#include "tavro/bloc/changeset_review_cubit.hpp"
+#include "tavro/editor/word_diff.hpp"
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <gtkmm/switch.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One item of a change set under review: its title and reason, its switch
+// while the author decides (its outcome afterwards), and what it changes.
+namespace tavro::ui {
+
+// The text before and after an item, where its kind has one.
+struct ItemTexts {
+  std::optional<std::string> oldText;
+  std::optional<std::string> newText;
+};
+ItemTexts itemTexts(const editor::ChangesetItem& item);
+
+// What the card draws: nothing without a new text (or with only a blank new
+// one), all of the new text as added when there is no old text, else the
+// word diff.
+std::vector<editor::DiffSegment> itemDiff(const editor::ChangesetItem& item);
+
+// "Skipped", "Undone" or "✓ Applied" once the review is over.
+std::string itemOutcome(const bloc::ChangesetReviewState& state, const std::string& itemId);
+
+// Keys: "changeset.item.<id>", "changeset.toggle.<id>",
+// "changeset.outcome.<id>", "changeset.summary.<id>", "changeset.text.<id>".
+class ChangesetItemCard : public Gtk::Box {
+ public:
+  // onToggle runs when the author flips the switch.
+  ChangesetItemCard(const editor::ChangesetItem& item, const editor::DescribeContext& context,
+                    std::function<void()> onToggle);
+
+  void update(const bloc::ChangesetReviewState& state);
+
+ private:
+  std::string id_;
+  std::function<void()> onToggle_;
+  Gtk::Switch toggle_;
+  Gtk::Label outcome_;
+  bool updating_ = false;
+};
+
+}  // namespace tavro::ui

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "tavro/bloc/changeset_review_cubit.hpp"
+#include "tavro/data/project_session.hpp"
+#include "tavro/ui/changeset_item_card.hpp"
+
+#include <tavro_platform/async/subscription.hpp>
+#include <tavro_platform/ui/messenger.hpp>
+#include <tavro_platform/ui/router.hpp>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The review of a change set ("/changeset", the change set as the route's
+// object): every item as a card with its switch and what it changes, then
+// "Apply <n> changes". Once applied the screen closes and a snack bar offers
+// to undo.
+//
+// Keys: "changeset.screen", "changeset.empty", "changeset.incomplete",
+// "changeset.error", "changeset.undone", "changeset.acceptAll",
+// "changeset.rejectAll", "changeset.acceptedCount", "changeset.apply", "changeset.undo",
+// "changeset.done", and those of the item cards.
+namespace tavro::ui {
+
+// What a review needs from the application; all of it outlives the screen.
+struct ChangesetReviewServices {
+  editor::ChangesetApplier& applier;
+  bloc::ReviewEditorPort& editor;
+  // Reloads the binder after the files changed.
+  std::function<void()> onReload;
+  // Where the applied and undone messages go; none without one.
+  platform::ui::Messenger* messenger = nullptr;
+  editor::DescribeContext describeContext{};
+  bloc::ChangesetReviewCubit::AppliedCallback onApplied{};
+  bloc::ChangesetReviewCubit::AppliedCallback onUndone{};
+};
+
+// The open project's binder and meta for the items' summaries; the context
+// without a project when none is open.
+editor::DescribeContext describeContextOf(const data::ProjectSession& session);
+
+// The texts of the screen.
+std::string applyButtonText(const bloc::ChangesetReviewState& state);
+std::string acceptedCountText(const bloc::ChangesetReviewState& state);
+std::string appliedSnackText(int count);
+// The amber banner of an incomplete or cut-off change set; empty otherwise.
+std::string incompleteText(const editor::Changeset& changeset);
+
+class ChangesetScreen : public Gtk::Box {
+ public:
+  static constexpr const char* kUndoneSnack = "Undone. Everything is as it was.";
+  static constexpr const char* kUndoneBanner = "Changeset undone. Everything is as it was.";
+
+  // router may be null (a screen shown outside the router).
+  ChangesetScreen(editor::Changeset changeset, ChangesetReviewServices services, platform::ui::Router* router);
+  ~ChangesetScreen() override;
+
+  bloc::ChangesetReviewCubit& cubit() { return *cubit_; }
+
+ private:
+  Gtk::Widget* body();
+  Gtk::Widget* bottomBar();
+  void onState(const bloc::ChangesetReviewState& state);
+  void showState(const bloc::ChangesetReviewState& state);
+  void offerUndo(int count);
+  // Closes the screen (with result true after applying) or goes to Write.
+  void leave(bool applied);
+
+  std::shared_ptr<bloc::ChangesetReviewCubit> cubit_;
+  platform::ui::Messenger* messenger_;
+  platform::ui::Router* router_;
+  bloc::ReviewStatus shownStatus_ = bloc::ReviewStatus::reviewing;
+  std::vector<ChangesetItemCard*> cards_;
+  Gtk::Label error_;
+  Gtk::Label undone_{kUndoneBanner};
+  Gtk::Label acceptedCount_;
+  Gtk::Button acceptAll_{"Accept all"};
+  Gtk::Button rejectAll_{"Reject all"};
+  Gtk::Button apply_;
+  Gtk::Button undo_{"Undo changeset"};
+  Gtk::Button done_{"Done"};
+  platform::Subscription states_;
+};
+
+// The route's page: the change set is the route's object.
+Gtk::Widget* buildChangesetScreen(const platform::ui::RouteState& route, ChangesetReviewServices services);
+
+}  // namespace tavro::ui

@@ -1,0 +1,126 @@
+#include "tavro/ui/changeset_item_card.hpp"
+
+#include "tavro/ui/diff_text.hpp"
+#include "tavro/ui/prompt_text.hpp"
+
+#include <tavro_platform/ui/keyed.hpp>
+
+namespace tavro::ui {
+
+using bloc::ReviewStatus;
+using editor::ChangesetItem;
+using platform::ui::keyed;
+
+namespace {
+
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) {
+    if (!out.empty()) out += '\n';
+    out += line;
+  }
+  return out;
+}
+
+bool deciding(ReviewStatus status) {
+  return status == ReviewStatus::reviewing || status == ReviewStatus::applying || status == ReviewStatus::failed;
+}
+
+Gtk::Label* wrappingLabel(const std::string& text, const char* styleClass) {
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_line_wrap(true);
+  label->set_xalign(0);
+  label->get_style_context()->add_class(styleClass);
+  return label;
+}
+
+}  // namespace
+
+ItemTexts itemTexts(const ChangesetItem& item) {
+  if (const auto* edit = item.as<editor::TextEditItem>()) return {edit->expected, edit->newText()};
+  if (const auto* insert = item.as<editor::InsertParagraphsItem>()) return {std::nullopt, joinLines(insert->paragraphs)};
+  if (const auto* update = item.as<editor::CodexUpdateItem>()) return {update->expected, update->text};
+  if (const auto* entry = item.as<editor::CodexEntryItem>()) {
+    if (!entry->text) return {};
+    if (entry->op == editor::CodexEntryOp::create) return {std::nullopt, entry->text};
+    return {entry->expected, entry->text};
+  }
+  return {};
+}
+
+std::vector<editor::DiffSegment> itemDiff(const ChangesetItem& item) {
+  const ItemTexts texts = itemTexts(item);
+  if (!texts.newText) return {};
+  if (!texts.oldText) {
+    if (trimText(*texts.newText).empty()) return {};
+    return {editor::DiffSegment{editor::DiffOp::added, *texts.newText}};
+  }
+  return editor::diffWords(*texts.oldText, *texts.newText);
+}
+
+std::string itemOutcome(const bloc::ChangesetReviewState& state, const std::string& itemId) {
+  if (!state.accepted.count(itemId)) return "Skipped";
+  if (state.status == ReviewStatus::undone) return "Undone";
+  return "\u2713 Applied";
+}
+
+ChangesetItemCard::ChangesetItemCard(const ChangesetItem& item, const editor::DescribeContext& context,
+                                     std::function<void()> onToggle)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), id_(item.id), onToggle_(std::move(onToggle)) {
+  platform::ui::setKey(*this, "changeset.item." + item.id);
+  get_style_context()->add_class("card");
+
+  auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  auto* title = wrappingLabel(item.title, "item-title");
+  title->set_line_wrap(false);
+  title->set_ellipsize(Pango::ELLIPSIZE_END);
+  top->pack_start(*title, Gtk::PACK_SHRINK);
+  if (!item.reason.empty()) {
+    auto* reason = wrappingLabel("\u00b7 " + item.reason, "small-muted");
+    reason->set_line_wrap(false);
+    reason->set_ellipsize(Pango::ELLIPSIZE_END);
+    top->pack_start(*reason, Gtk::PACK_EXPAND_WIDGET);
+  }
+  platform::ui::setKey(toggle_, "changeset.toggle." + item.id);
+  toggle_.set_valign(Gtk::ALIGN_CENTER);
+  toggle_.property_active().signal_changed().connect([this] {
+    if (!updating_ && onToggle_) onToggle_();
+  });
+  platform::ui::setKey(outcome_, "changeset.outcome." + item.id);
+  outcome_.get_style_context()->add_class("outcome");
+  top->pack_end(toggle_, Gtk::PACK_SHRINK);
+  top->pack_end(outcome_, Gtk::PACK_SHRINK);
+  pack_start(*top, Gtk::PACK_SHRINK);
+
+  std::vector<editor::DiffSegment> diff = itemDiff(item);
+  if (item.kind() != editor::ChangeKind::textEdit) {
+    pack_start(*keyed(wrappingLabel(item.describe(context), "summary"), "changeset.summary." + item.id),
+               Gtk::PACK_SHRINK);
+  }
+  if (!diff.empty()) {
+    pack_start(*keyed(Gtk::make_managed<DiffText>(std::move(diff)), "changeset.text." + item.id), Gtk::PACK_SHRINK);
+  }
+  show_all();
+}
+
+void ChangesetItemCard::update(const bloc::ChangesetReviewState& state) {
+  const bool decides = deciding(state.status);
+  toggle_.set_visible(decides);
+  outcome_.set_visible(!decides);
+  // Setting the switch from the state is no flip by the author.
+  updating_ = true;
+  toggle_.set_active(state.accepted.count(id_) > 0);
+  updating_ = false;
+  toggle_.set_sensitive(state.status == ReviewStatus::reviewing || state.status == ReviewStatus::failed);
+  if (!decides) {
+    outcome_.set_text(itemOutcome(state, id_));
+    // Only an applied item is shown in green.
+    if (state.status == ReviewStatus::applied && state.accepted.count(id_)) {
+      outcome_.get_style_context()->add_class("done");
+    } else {
+      outcome_.get_style_context()->remove_class("done");
+    }
+  }
+}
+
+}  // namespace tavro::ui

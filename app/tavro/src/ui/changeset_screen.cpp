@@ -1,0 +1,258 @@
+#include "tavro/ui/changeset_screen.hpp"
+
+#include "tavro/ui/find_review_styles.hpp"
+#include "tavro/ui/page_title_bar.hpp"
+
+#include <tavro_platform/ui/keyed.hpp>
+
+#include <gtkmm/scrolledwindow.h>
+
+namespace tavro::ui {
+
+using bloc::ChangesetReviewCubit;
+using bloc::ChangesetReviewState;
+using bloc::ReviewStatus;
+using platform::Task;
+using platform::ui::keyed;
+using platform::ui::SnackBar;
+
+namespace {
+
+constexpr auto kAppliedSnackDuration = std::chrono::seconds(10);
+
+std::string plural(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+bool deciding(ReviewStatus status) { return status == ReviewStatus::reviewing || status == ReviewStatus::failed; }
+
+Gtk::Label* banner(Gtk::Label& label, const std::string& key, const char* colour) {
+  platform::ui::setKey(label, key);
+  label.set_line_wrap(true);
+  label.set_xalign(0);
+  label.get_style_context()->add_class("banner");
+  label.get_style_context()->add_class(colour);
+  label.set_no_show_all(true);
+  return &label;
+}
+
+Gtk::Label* wrapped(const std::string& text, const char* styleClass) {
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_line_wrap(true);
+  label->set_xalign(0);
+  label->get_style_context()->add_class(styleClass);
+  return label;
+}
+
+std::string failureText(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "an unknown error";
+  }
+}
+
+// The holder is closed, and its handlers finish, before it is dropped.
+Task<void> closeAndDrop(std::shared_ptr<ChangesetReviewCubit> cubit) { co_await cubit->close(); }
+
+// Undoes through the review, which may have left the screen by now, and
+// tells the author how it went.
+Task<void> undoAndTell(std::shared_ptr<ChangesetReviewCubit> cubit, platform::ui::Messenger* messenger,
+                       bool fromSnackBar) {
+  std::string message;
+  try {
+    Task<bool> undoing = cubit->undo();
+    const bool undone = co_await undoing;
+    if (!fromSnackBar) co_return;  // the screen shows the outcome itself
+    message = undone ? ChangesetScreen::kUndoneSnack : ChangesetReviewCubit::kUndoRefused;
+  } catch (...) {
+    message = "Couldn\u2019t undo the changes: " + failureText(std::current_exception());
+  }
+  if (messenger) messenger->show(SnackBar(message));
+}
+
+Task<void> applyHolding(std::shared_ptr<ChangesetReviewCubit> cubit) {
+  Task<void> applying = cubit->apply();
+  co_await applying;
+}
+
+}  // namespace
+
+editor::DescribeContext describeContextOf(const data::ProjectSession& session) {
+  const auto& open = session.current();
+  if (!open) return {};
+  return editor::DescribeContext::of(open->structure, open->meta);
+}
+
+std::string applyButtonText(const ChangesetReviewState& state) {
+  if (state.status == ReviewStatus::applying) return "Applying\u2026";
+  return "Apply " + plural(static_cast<int>(state.accepted.size()), "change", "changes");
+}
+
+std::string acceptedCountText(const ChangesetReviewState& state) {
+  return std::to_string(state.accepted.size()) + " of " + std::to_string(state.changeset.items.size()) + " accepted";
+}
+
+std::string appliedSnackText(int count) { return "Applied " + plural(count, "change", "changes"); }
+
+std::string incompleteText(const editor::Changeset& changeset) {
+  if (changeset.cutOff) {
+    return "The reply was cut off at its length limit, so this stops early. You can apply what came through as it "
+           "is, or raise Longest reply in Settings \u25b8 AI and Try again.";
+  }
+  if (changeset.incomplete) return "Incomplete: stopped at your cost cap";
+  return "";
+}
+
+ChangesetScreen::ChangesetScreen(editor::Changeset changeset, ChangesetReviewServices services,
+                                 platform::ui::Router* router)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      cubit_(std::make_shared<ChangesetReviewCubit>(services.applier, std::move(changeset), services.onReload,
+                                                    services.editor, services.onApplied, services.onUndone,
+                                                    services.describeContext)),
+      messenger_(services.messenger),
+      router_(router) {
+  platform::ui::setKey(*this, "changeset.screen");
+  get_style_context()->add_class("tavro-page");
+  useFindReviewStyles(*this);
+  pack_start(*pageTitleBar("Review changes", router_), Gtk::PACK_SHRINK);
+  pack_start(*body(), Gtk::PACK_EXPAND_WIDGET);
+  pack_start(*bottomBar(), Gtk::PACK_SHRINK);
+  show_all();
+  showState(cubit_->state());
+  states_ = cubit_->stream().listen([this](const ChangesetReviewState& state) { onState(state); });
+}
+
+ChangesetScreen::~ChangesetScreen() { platform::detach(closeAndDrop(cubit_)); }
+
+Gtk::Widget* ChangesetScreen::body() {
+  const ChangesetReviewState& state = cubit_->state();
+  const bool fromAi = state.changeset.source == editor::ChangesetSource::ai;
+  if (state.changeset.items.empty() && !fromAi) {
+    auto* empty = keyed(Gtk::make_managed<Gtk::Label>("No changes proposed"), "changeset.empty");
+    empty->get_style_context()->add_class("muted");
+    return empty;
+  }
+
+  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  list->set_margin_top(8);
+  list->set_margin_bottom(24);
+  list->set_margin_start(16);
+  list->set_margin_end(16);
+  list->pack_start(*wrapped(state.changeset.request, "reading-request"), Gtk::PACK_SHRINK);
+  if (state.changeset.items.empty()) {
+    list->pack_start(*keyed(wrapped("No changes proposed", "muted"), "changeset.empty"), Gtk::PACK_SHRINK);
+  }
+  const std::string incomplete = incompleteText(state.changeset);
+  if (!incomplete.empty()) {
+    auto* label = keyed(wrapped(incomplete, "banner"), "changeset.incomplete");
+    label->get_style_context()->add_class("amber");
+    list->pack_start(*label, Gtk::PACK_SHRINK);
+  }
+  list->pack_start(*banner(error_, "changeset.error", "red"), Gtk::PACK_SHRINK);
+  list->pack_start(*banner(undone_, "changeset.undone", "green"), Gtk::PACK_SHRINK);
+
+  auto* choices = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  platform::ui::setKey(acceptAll_, "changeset.acceptAll");
+  platform::ui::setKey(rejectAll_, "changeset.rejectAll");
+  acceptAll_.get_style_context()->add_class("outlined");
+  rejectAll_.get_style_context()->add_class("outlined");
+  acceptAll_.signal_clicked().connect([this] { cubit_->acceptAll(); });
+  rejectAll_.signal_clicked().connect([this] { cubit_->rejectAll(); });
+  platform::ui::setKey(acceptedCount_, "changeset.acceptedCount");
+  acceptedCount_.get_style_context()->add_class("muted");
+  choices->pack_start(acceptAll_, Gtk::PACK_SHRINK);
+  choices->pack_start(rejectAll_, Gtk::PACK_SHRINK);
+  choices->pack_end(acceptedCount_, Gtk::PACK_SHRINK);
+  list->pack_start(*choices, Gtk::PACK_SHRINK);
+
+  for (const auto& [location, items] : state.groups()) {
+    auto* heading = wrapped(editor::groupHeading(location), "group-heading");
+    heading->set_margin_top(8);
+    list->pack_start(*heading, Gtk::PACK_SHRINK);
+    for (const editor::ChangesetItem& item : items) {
+      auto* card = Gtk::make_managed<ChangesetItemCard>(item, state.describeContext,
+                                                        [this, id = item.id] { cubit_->toggle(id); });
+      cards_.push_back(card);
+      list->pack_start(*card, Gtk::PACK_SHRINK);
+    }
+  }
+
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->add(*list);
+  return scroller;
+}
+
+Gtk::Widget* ChangesetScreen::bottomBar() {
+  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  bar->get_style_context()->add_class("bottom-actions");
+  bar->set_homogeneous(false);
+  platform::ui::setKey(apply_, "changeset.apply");
+  platform::ui::setKey(undo_, "changeset.undo");
+  platform::ui::setKey(done_, "changeset.done");
+  apply_.get_style_context()->add_class("filled");
+  undo_.get_style_context()->add_class("outlined");
+  done_.get_style_context()->add_class("filled");
+  for (Gtk::Button* button : {&apply_, &undo_, &done_}) {
+    button->set_no_show_all(true);
+    bar->pack_start(*button, Gtk::PACK_EXPAND_WIDGET);
+  }
+  apply_.signal_clicked().connect([this] { platform::detach(applyHolding(cubit_)); });
+  undo_.signal_clicked().connect([this] { platform::detach(undoAndTell(cubit_, messenger_, false)); });
+  done_.signal_clicked().connect([this] { leave(false); });
+  return bar;
+}
+
+void ChangesetScreen::onState(const ChangesetReviewState& state) {
+  const bool justApplied = state.status == ReviewStatus::applied && shownStatus_ != ReviewStatus::applied;
+  showState(state);
+  if (!justApplied) return;
+  offerUndo(state.applied ? state.applied->count : 0);
+  leave(true);  // the screen may be gone from here on
+}
+
+void ChangesetScreen::showState(const ChangesetReviewState& state) {
+  shownStatus_ = state.status;
+  const bool decides = deciding(state.status);
+  const std::size_t accepted = state.accepted.size();
+  error_.set_text(state.error.value_or(""));
+  error_.set_visible(state.error.has_value());
+  undone_.set_visible(state.status == ReviewStatus::undone);
+  acceptedCount_.set_text(acceptedCountText(state));
+  acceptAll_.set_sensitive(decides && accepted < state.changeset.items.size());
+  rejectAll_.set_sensitive(decides && accepted > 0);
+  for (ChangesetItemCard* card : cards_) card->update(state);
+
+  apply_.set_label(applyButtonText(state));
+  apply_.set_sensitive(accepted > 0 && state.status != ReviewStatus::applying);
+  apply_.set_visible(state.status != ReviewStatus::applied && state.status != ReviewStatus::undone);
+  undo_.set_visible(state.status == ReviewStatus::applied);
+  undo_.set_sensitive(state.canUndo);
+  done_.set_visible(state.status == ReviewStatus::applied || state.status == ReviewStatus::undone);
+}
+
+void ChangesetScreen::offerUndo(int count) {
+  if (!messenger_) return;
+  messenger_->show(SnackBar(
+      appliedSnackText(count), "Undo",
+      [cubit = cubit_, messenger = messenger_] { platform::detach(undoAndTell(cubit, messenger, true)); },
+      kAppliedSnackDuration));
+}
+
+void ChangesetScreen::leave(bool applied) {
+  if (!router_) return;
+  if (router_->canPop()) {
+    router_->pop(applied ? std::any(true) : std::any());
+  } else {
+    router_->go("/write");
+  }
+}
+
+Gtk::Widget* buildChangesetScreen(const platform::ui::RouteState& route, ChangesetReviewServices services) {
+  return Gtk::make_managed<ChangesetScreen>(route.requireExtra<editor::Changeset>(), std::move(services), route.router);
+}
+
+}  // namespace tavro::ui

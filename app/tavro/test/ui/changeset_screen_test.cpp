@@ -1,0 +1,189 @@
+#include "find_review_fixture.hpp"
+
+#include <gtkmm/switch.h>
+
+namespace tavro::ui {
+namespace {
+
+using bloc::ReviewStatus;
+using editor::Changeset;
+using editor::ChangesetItem;
+using editor::DiffOp;
+using editor::DiffSegment;
+
+ChangesetItem edit(const std::string& id, const std::string& sceneId, const std::string& title,
+                   const std::string& expected, const std::u16string& replacement) {
+  return ChangesetItem{.id = id,
+                       .location = editor::ChangeLocation::manuscript,
+                       .title = title,
+                       .reason = "1 match",
+                       .detail = editor::TextEditItem{.docId = sceneId,
+                                                      .path = "text/" + sceneId + ".md",
+                                                      .para = "b00000",
+                                                      .expected = expected,
+                                                      .newRuns = {format::Run{replacement}}}};
+}
+
+class ChangesetScreenTest : public testing::FindReviewFixture {
+ protected:
+  // Three edits; the third expects a text its scene does not hold.
+  Changeset withAStaleItem() {
+    return Changeset{.id = "0123456789",
+                     .request = "Replace 'cat' with 'dog'",
+                     .scope = "draft",
+                     .items = {edit("i0", kOne, "One", "The cat sat.", u"The dog sat."),
+                               edit("i1", kTwo, "Two", "Cat naps in the sun.", u"Dog naps in the sun."),
+                               edit("i2", kThree, "Three", "A grey cat.", u"A grey dog.")}};
+  }
+  Gtk::Switch& toggle(const std::string& id) { return find<Gtk::Switch>("changeset.toggle." + id); }
+  bool enabled(const std::string& key) { return find<Gtk::Widget>(key).get_sensitive(); }
+  bloc::ChangesetReviewCubit& review() { return find<ChangesetScreen>("changeset.screen").cubit(); }
+};
+
+TEST_F(ChangesetScreenTest, FailedApplyShowsWhyAndLetsTheAuthorLeaveTheItemOut) {
+  const std::map<std::string, std::string> before = sceneHashes();
+  openAt("/changeset", withAStaleItem());
+  EXPECT_EQ(textOf("changeset.acceptedCount"), "3 of 3 accepted");
+  EXPECT_FALSE(enabled("changeset.acceptAll"));
+  EXPECT_TRUE(enabled("changeset.rejectAll"));
+  EXPECT_FALSE(shows("changeset.error"));
+
+  press("changeset.apply");
+  settleUntil([&] { return review().state().status == ReviewStatus::failed; });
+  ASSERT_TRUE(shows("changeset.error"));
+  const std::string error = textOf("changeset.error");
+  EXPECT_EQ(error.rfind("Could not apply \"Three\": ", 0), 0u) << error;
+  EXPECT_TRUE(error.ends_with(" Nothing was changed.")) << error;
+  EXPECT_EQ(sceneHashes(), before);
+  // The author may decide again and apply what still fits.
+  EXPECT_TRUE(enabled("changeset.toggle.i2"));
+  EXPECT_EQ(find<Gtk::Button>("changeset.apply").get_label(), "Apply 3 changes");
+  EXPECT_TRUE(enabled("changeset.apply"));
+
+  toggle("i2").set_active(false);
+  settle();
+  EXPECT_EQ(textOf("changeset.acceptedCount"), "2 of 3 accepted");
+  EXPECT_EQ(find<Gtk::Button>("changeset.apply").get_label(), "Apply 2 changes");
+  EXPECT_TRUE(enabled("changeset.acceptAll"));
+
+  press("changeset.apply");
+  // A review that was not pushed goes to Write once applied.
+  settleUntil([&] { return router->location() == "/write"; });
+  EXPECT_EQ(messenger.showing(), "Applied 2 changes");
+  EXPECT_NE(scene(kOne).find("The dog sat."), std::string::npos);
+  EXPECT_NE(scene(kTwo).find("Dog naps in the sun."), std::string::npos);
+  EXPECT_EQ(sceneHashes()[kThree], before.at(kThree));
+}
+
+TEST_F(ChangesetScreenTest, BulkChoicesAndSwitchesFollowTheAcceptedSet) {
+  Changeset incomplete = withAStaleItem();
+  incomplete.incomplete = true;
+  openAt("/changeset", incomplete);
+  EXPECT_EQ(textOf("changeset.incomplete"), "Incomplete: stopped at your cost cap");
+  EXPECT_EQ(textOf("changeset.acceptedCount"), "0 of 3 accepted");
+  EXPECT_FALSE(enabled("changeset.apply"));
+  EXPECT_FALSE(enabled("changeset.rejectAll"));
+  EXPECT_FALSE(toggle("i0").get_active());
+
+  press("changeset.acceptAll");
+  settle();
+  EXPECT_EQ(textOf("changeset.acceptedCount"), "3 of 3 accepted");
+  EXPECT_FALSE(enabled("changeset.acceptAll"));
+  EXPECT_TRUE(toggle("i2").get_active());
+
+  toggle("i1").set_active(false);
+  settle();
+  EXPECT_EQ(review().state().accepted, (std::set<std::string>{"i0", "i2"}));
+  EXPECT_EQ(find<Gtk::Button>("changeset.apply").get_label(), "Apply 2 changes");
+
+  press("changeset.rejectAll");
+  settle();
+  EXPECT_FALSE(enabled("changeset.apply"));
+  EXPECT_FALSE(enabled("changeset.rejectAll"));
+  EXPECT_FALSE(toggle("i0").get_active());
+}
+
+TEST_F(ChangesetScreenTest, KindsOtherThanTextEditsShowTheirSummary) {
+  Changeset set{.id = "abcdef0123",
+                .request = "Add a scene ending",
+                .items = {edit("i0", kOne, "One", "The cat sat.", u"The dog sat."),
+                          ChangesetItem{.id = "i1",
+                                        .title = "Two",
+                                        .detail = editor::InsertParagraphsItem{.docId = kTwo,
+                                                                               .path = std::string("text/") + kTwo + ".md",
+                                                                               .after = "b00000",
+                                                                               .paragraphs = {"It rained.", "Then sun."}}},
+                          ChangesetItem{.id = "i2",
+                                        .title = "Three",
+                                        .detail = editor::LabelStatusItem{.docIds = {kThree}, .status = "Done"}}}};
+  openAt("/changeset", set);
+  EXPECT_FALSE(shows("changeset.summary.i0")) << "a text edit shows only its diff";
+  EXPECT_TRUE(shows("changeset.text.i0"));
+  EXPECT_TRUE(shows("changeset.summary.i1"));
+  EXPECT_EQ(find<DiffText>("changeset.text.i1").segments(),
+            (std::vector<DiffSegment>{{DiffOp::added, "It rained.\nThen sun."}}));
+  EXPECT_TRUE(shows("changeset.summary.i2"));
+  EXPECT_FALSE(shows("changeset.text.i2"));
+  EXPECT_EQ(textOf("changeset.summary.i2"), set.items[2].describe(describeContextOf(*session)));
+}
+
+TEST_F(ChangesetScreenTest, EmptyChangeSetProposesNothing) {
+  openAt("/changeset", Changeset{.id = "abcdef0123", .request = "Replace 'x' with 'y'"});
+  EXPECT_EQ(textOf("changeset.empty"), "No changes proposed");
+  EXPECT_FALSE(shows("changeset.acceptAll"));
+  EXPECT_FALSE(enabled("changeset.apply"));
+}
+
+// Shown outside the router, the screen stays after applying and offers its
+// own Undo; it is refused once a touched file changed by hand.
+class ChangesetScreenAloneTest : public ChangesetScreenTest {
+ protected:
+  ChangesetScreen& show(Changeset set) {
+    auto* screen = Gtk::make_managed<ChangesetScreen>(
+        std::move(set),
+        ChangesetReviewServices{.applier = *applier, .editor = editor, .onReload = [] {}, .messenger = nullptr},
+        nullptr);
+    window.add(*screen);
+    settle();
+    return *screen;
+  }
+  void applyAll(ChangesetScreen& screen) {
+    screen.cubit().toggle("i2");  // the stale item stays out
+    press("changeset.apply");
+    settleUntil([&] { return screen.cubit().state().status == ReviewStatus::applied; });
+  }
+};
+
+TEST_F(ChangesetScreenAloneTest, UndoChangesetPutsTheFilesBack) {
+  const std::map<std::string, std::string> before = sceneHashes();
+  ChangesetScreen& screen = show(withAStaleItem());
+  applyAll(screen);
+  EXPECT_TRUE(shows("changeset.undo"));
+  EXPECT_TRUE(shows("changeset.done"));
+  EXPECT_FALSE(shows("changeset.apply"));
+  EXPECT_FALSE(shows("changeset.toggle.i0"));
+  EXPECT_EQ(textOf("changeset.outcome.i0"), "\u2713 Applied");
+  EXPECT_EQ(textOf("changeset.outcome.i2"), "Skipped");
+
+  press("changeset.undo");
+  settleUntil([&] { return screen.cubit().state().status == ReviewStatus::undone; });
+  EXPECT_EQ(sceneHashes(), before);
+  EXPECT_EQ(textOf("changeset.undone"), ChangesetScreen::kUndoneBanner);
+  EXPECT_EQ(textOf("changeset.outcome.i0"), "Undone");
+  EXPECT_FALSE(shows("changeset.undo"));
+  EXPECT_TRUE(shows("changeset.done"));
+}
+
+TEST_F(ChangesetScreenAloneTest, UndoIsRefusedAfterAHandEdit) {
+  ChangesetScreen& screen = show(withAStaleItem());
+  applyAll(screen);
+  std::ofstream(scenePath(kTwo), std::ios::binary) << "Changed by hand.\n";
+  press("changeset.undo");
+  settleUntil([&] { return !screen.cubit().state().canUndo; });
+  EXPECT_EQ(textOf("changeset.error"), bloc::ChangesetReviewCubit::kUndoRefused);
+  EXPECT_FALSE(enabled("changeset.undo"));
+  EXPECT_EQ(screen.cubit().state().status, ReviewStatus::applied);
+}
+
+}  // namespace
+}  // namespace tavro::ui

@@ -1,0 +1,204 @@
+#pragma once
+
+// A project with "cat" in three scenes, opened through the application's own
+// library and session, and a window whose router shows the find screen at
+// "/find" (the first page), the change set review at "/changeset" and a
+// label at "/write"; snack bars show in the window's overlay.
+
+#include "tavro/bloc/changeset_review_cubit.hpp"
+#include "tavro/data/app_database.hpp"
+#include "tavro/data/project_repository.hpp"
+#include "tavro/data/project_session.hpp"
+#include "tavro/editor/changeset_applier.hpp"
+#include "tavro/editor/changeset_session_port.hpp"
+#include "tavro/ui/changeset_screen.hpp"
+#include "tavro/ui/diff_text.hpp"
+#include "tavro/ui/find_screen.hpp"
+#include "view_test_support.hpp"
+
+#include <tavro_format/sha256.hpp>
+#include <tavro_platform/testing/fake_clock.hpp>
+#include <tavro_platform/ui/messenger.hpp>
+#include <tavro_platform/ui/router.hpp>
+
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/togglebutton.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tavro::ui::testing {
+
+namespace fs = std::filesystem;
+using platform::testing::waitUntilDone;
+
+// The editor as the review sees it: it saves at once and has nothing open.
+class QuietEditor : public bloc::ReviewEditorPort {
+ public:
+  platform::Task<void> flush() override {
+    ++flushes;
+    co_return;
+  }
+  std::optional<std::string> openDocId() const override { return std::nullopt; }
+  void reload(const std::string&) override {}
+  int flushes = 0;
+};
+
+class FindReviewFixture : public ::testing::Test {
+ protected:
+  static constexpr const char* kOne = "one00001";
+  static constexpr const char* kTwo = "two00002";
+  static constexpr const char* kThree = "three003";
+
+  FindReviewFixture() {
+    char pattern[] = "/tmp/tavro-find-screen-XXXXXX";
+    root = mkdtemp(pattern);
+    database = std::make_unique<data::AppDatabase>((root / "tavro.sqlite").string());
+    repository = std::make_unique<data::ProjectRepository>(*database, root.string(), platform::systemClock());
+    session = std::make_unique<data::ProjectSession>(*repository);
+    data::ProjectSummary summary = waitUntilDone(repository->create("Book", format::ProjectType::novel));
+    waitUntilDone(session->open(summary));
+    projectFolder = summary.path;
+    addScene(kOne, "One", {u"The cat sat.", u"Nothing here."});
+    addScene(kTwo, "Two", {u"Cat naps in the sun."});
+    addScene(kThree, "Three", {u"A black cat. Two cats play."});
+    waitUntilDone(session->reload());
+    changesetProject = std::make_unique<editor::SessionChangesetProject>(*session);
+    applier = std::make_unique<editor::ChangesetApplier>(*database, *changesetProject);
+  }
+
+  ~FindReviewFixture() override {
+    messenger.detach();
+    router.reset();
+    platform::testing::runUntilIdle();
+    waitUntilDone(database->close());
+    fs::remove_all(root);
+  }
+
+  void addScene(const std::string& id, const std::string& title, const std::vector<std::u16string>& texts) {
+    format::ProjectFolder& folder = session->folder();
+    format::Structure structure = waitUntilDone(folder.readStructure());
+    format::BinderNode node = format::BinderNode::make(id, format::NodeKind::text, title);
+    node.file = "text/" + id + ".md";
+    waitUntilDone(folder.writeStructure(structure.insert(node, structure.draft().id)));
+    std::vector<format::Paragraph> paragraphs;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      paragraphs.emplace_back("b0000" + std::to_string(i), std::vector<format::Run>{format::Run{texts[i]}});
+    }
+    waitUntilDone(folder.writeText(*node.file, format::DocumentText(paragraphs)));
+  }
+
+  // Opens the window with the router at location (extra for its page).
+  void openAt(const std::string& location, std::any extra = {}) {
+    std::vector<platform::ui::Route> branches{{"/write", [](const platform::ui::RouteState&) -> Gtk::Widget* {
+                                                 return platform::ui::keyed(Gtk::make_managed<Gtk::Label>("Write"),
+                                                                            "write.page");
+                                               }}};
+    platform::ui::ShellRoute shell{branches, [](platform::ui::NavigationShell& navigation) -> Gtk::Widget* {
+                                     return &navigation.branches();
+                                   }};
+    std::vector<platform::ui::Route> routes{
+        {"/find",
+         [this](const platform::ui::RouteState& route) {
+           return buildFindScreen(route, FindScreenServices{.session = *session,
+                                                            .flush = [this] { return editor.flush(); },
+                                                            .currentDocId = currentDocId,
+                                                            .openDocument = [this](const std::string& docId) {
+                                                              opened.push_back(docId);
+                                                            }});
+         }},
+        {"/changeset", [this](const platform::ui::RouteState& route) {
+           return buildChangesetScreen(route, ChangesetReviewServices{.applier = *applier,
+                                                                      .editor = editor,
+                                                                      .onReload = [this] { ++binderReloads; },
+                                                                      .messenger = &messenger,
+                                                                      .describeContext = describeContextOf(*session)});
+         }}};
+    router = std::make_unique<platform::ui::Router>(shell, routes, "/write");
+    host.add(router->widget());
+    window.add(host);
+    messenger.attach(host);
+    if (location != "/write") router->go(location, std::move(extra));
+    settle();
+  }
+
+  void settle() { settleAt(window, 760, 900); }
+
+  // Runs the loop (the database and the files work on threads) until done.
+  void settleUntil(const std::function<bool()>& done) {
+    platform::testing::waitUntil(done, std::chrono::seconds(10));
+    settle();
+  }
+
+  template <typename W>
+  W& find(const std::string& key) {
+    Gtk::Widget* widget = platform::ui::findKeyed(window, key);
+    if (!widget) throw std::runtime_error("no widget with the key " + key);
+    auto* typed = dynamic_cast<W*>(widget);
+    if (!typed) throw std::runtime_error("the widget " + key + " is of another type");
+    return *typed;
+  }
+  bool shows(const std::string& key) {
+    Gtk::Widget* widget = platform::ui::findKeyed(window, key);
+    return widget && widget->get_mapped();
+  }
+  std::string textOf(const std::string& key) { return find<Gtk::Label>(key).get_text(); }
+  void press(const std::string& key) { find<Gtk::Button>(key).clicked(); }
+  void type(const std::string& key, const std::string& text) { find<Gtk::Entry>(key).set_text(text); }
+  void submit(const std::string& key) { find<Gtk::Entry>(key).activate(); }
+
+  fs::path scenePath(const std::string& id) const { return fs::path(projectFolder) / "text" / (id + ".md"); }
+  std::string scene(const std::string& id) const {
+    std::ifstream in(scenePath(id), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  // The SHA-256 of every scene file.
+  std::map<std::string, std::string> sceneHashes() const {
+    std::map<std::string, std::string> hashes;
+    for (const char* id : {kOne, kTwo, kThree}) {
+      const std::string bytes = scene(id);
+      hashes[id] = format::sha256Hex(format::Bytes(bytes.begin(), bytes.end()));
+    }
+    return hashes;
+  }
+
+  bool gtkReady = (ensureGtk(), true);  // before any widget is made
+  fs::path root;
+  std::string projectFolder;
+  std::unique_ptr<data::AppDatabase> database;
+  std::unique_ptr<data::ProjectRepository> repository;
+  std::unique_ptr<data::ProjectSession> session;
+  std::unique_ptr<editor::SessionChangesetProject> changesetProject;
+  std::unique_ptr<editor::ChangesetApplier> applier;
+  QuietEditor editor;
+  std::optional<std::string> currentDocId;
+  std::vector<std::string> opened;
+  int binderReloads = 0;
+  platform::testing::FakeClock clock;
+  Gtk::Window window;
+  Gtk::Overlay host;
+  platform::ui::Messenger messenger{clock};
+  std::unique_ptr<platform::ui::Router> router;
+};
+
+// Every widget of type W at or below root, depth first.
+template <typename W>
+void collect(Gtk::Widget& root, std::vector<W*>& found) {
+  if (auto* typed = dynamic_cast<W*>(&root)) found.push_back(typed);
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) collect(*child, found);
+  }
+}
+
+}  // namespace tavro::ui::testing

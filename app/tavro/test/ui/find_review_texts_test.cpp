@@ -1,0 +1,150 @@
+#include "tavro/data/project_search.hpp"
+#include "tavro/ui/changeset_item_card.hpp"
+#include "tavro/ui/changeset_screen.hpp"
+#include "tavro/ui/diff_text.hpp"
+#include "tavro/ui/find_screen.hpp"
+#include "tavro/ui/find_snippet.hpp"
+#include "view_test_support.hpp"
+
+#include <gtest/gtest.h>
+#include <gtkmm/window.h>
+
+namespace tavro::ui {
+namespace {
+
+using editor::ChangesetItem;
+using editor::DiffOp;
+using editor::DiffSegment;
+
+TEST(DiffTextTest, SpansCarryTheirColoursAndScreenReadersHearTheChanges) {
+  const std::vector<DiffSegment> segments = editor::diffWords("the cat <sat>", "the dog <sat>");
+  const std::string markup = DiffText::markup(segments, kPaperColors);
+  const std::string blue = cssColor(kPaperColors.blue), red = cssColor(kPaperColors.red);
+  EXPECT_NE(markup.find("font_family=\"Literata\""), std::string::npos);
+  EXPECT_NE(markup.find("line_height=\"1.5\""), std::string::npos);
+  EXPECT_NE(markup.find("foreground=\"" + cssColor(kPaperColors.ink) + "\""), std::string::npos);
+  EXPECT_NE(markup.find("<span foreground=\"" + blue + "\" background=\"" + blue +
+                        "\" bgalpha=\"8%\" underline=\"single\">dog</span>"),
+            std::string::npos)
+      << markup;
+  EXPECT_NE(markup.find("<span foreground=\"" + red + "\" background=\"" + red +
+                        "\" bgalpha=\"8%\" strikethrough=\"true\">cat</span>"),
+            std::string::npos)
+      << markup;
+  EXPECT_NE(markup.find("&lt;sat&gt;"), std::string::npos) << "the author's text is never markup";
+  EXPECT_EQ(DiffText::spokenText(segments), "the removed: catadded: dog <sat>");
+
+  testing::ensureGtk();
+  Gtk::Window window;
+  auto* text = Gtk::make_managed<DiffText>(segments);
+  window.add(*text);
+  EXPECT_EQ(text->get_text(), "the catdog <sat>");
+  EXPECT_EQ(text->get_accessible()->get_name(), DiffText::spokenText(segments));
+}
+
+TEST(ChangesetItemBodyTest, EachKindGivesItsDiff) {
+  auto item = [](editor::ChangeDetail detail) { return ChangesetItem{.id = "i0", .detail = std::move(detail)}; };
+  struct Case {
+    const char* name;
+    ChangesetItem item;
+    std::vector<DiffSegment> diff;
+  };
+  const std::vector<Case> cases = {
+      {"TextEdit",
+       item(editor::TextEditItem{.expected = "a cat", .newRuns = {format::Run{u"a dog"}}}),
+       {{DiffOp::same, "a "}, {DiffOp::removed, "cat"}, {DiffOp::added, "dog"}}},
+      {"InsertedParagraphsAreOneAddition",
+       item(editor::InsertParagraphsItem{.paragraphs = {"One.", "Two."}}),
+       {{DiffOp::added, "One.\nTwo."}}},
+      {"BlankInsertionShowsNothing", item(editor::InsertParagraphsItem{.paragraphs = {" ", "\t"}}), {}},
+      {"CodexUpdate",
+       item(editor::CodexUpdateItem{.text = "Tall.", .expected = "Short."}),
+       {{DiffOp::removed, "Short."}, {DiffOp::added, "Tall."}}},
+      {"NewCodexEntryIsAllAdded",
+       item(editor::CodexEntryItem{.op = editor::CodexEntryOp::create, .text = "A sailor."}),
+       {{DiffOp::added, "A sailor."}}},
+      {"ChangedCodexEntry",
+       item(editor::CodexEntryItem{.op = editor::CodexEntryOp::update, .text = "A sailor.", .expected = "A baker."}),
+       {{DiffOp::same, "A "}, {DiffOp::removed, "baker."}, {DiffOp::added, "sailor."}}},
+      {"DeletedCodexEntryWithoutText", item(editor::CodexEntryItem{.op = editor::CodexEntryOp::delete_}), {}},
+      {"LabelAndStatus", item(editor::LabelStatusItem{.docIds = {"a"}, .label = "Red"}), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(itemDiff(c.item), c.diff);
+  }
+}
+
+TEST(FindSnippetTest, WindowAroundTheFirstMatchWithEllipses) {
+  const platform::Regex cat = data::ProjectSearch::pattern("cat", {});
+  auto repeat = [](std::size_t n) { return std::u16string(n, u'x'); };
+  struct Case {
+    const char* name;
+    std::u16string text;
+    bool leading;
+    bool trailing;
+    std::size_t beforeLength;
+  };
+  const std::vector<Case> cases = {
+      {"StartsAt40", repeat(40) + u"cat" + repeat(60), false, false, 40},
+      {"StartsAt41", repeat(41) + u"cat" + repeat(60), true, false, 40},
+      {"EndsMoreThan60BeforeTheEnd", u"cat" + repeat(61), false, true, 0},
+      {"EndsExactly60BeforeTheEnd", u"cat" + repeat(60), false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FindSnippet snippet = findSnippet(c.text, cat);
+    EXPECT_TRUE(snippet.matched);
+    EXPECT_EQ(snippet.leadingEllipsis, c.leading);
+    EXPECT_EQ(snippet.trailingEllipsis, c.trailing);
+    EXPECT_EQ(snippet.before.size(), c.beforeLength);
+    EXPECT_EQ(snippet.match, u"cat");
+    EXPECT_LE(snippet.after.size(), kSnippetAfter);
+  }
+
+  // The window never splits a character outside the basic plane.
+  const std::u16string emoji = u"\U0001F600";
+  const FindSnippet wide = findSnippet(u"y" + emoji + repeat(39) + u"cat", cat);
+  EXPECT_EQ(wide.before, repeat(39)) << "the start would fall inside the pair";
+  EXPECT_TRUE(wide.leadingEllipsis);
+
+  const FindSnippet none = findSnippet(u"no match", cat);
+  EXPECT_FALSE(none.matched);
+  EXPECT_EQ(none.before, u"no match");
+  const std::string markup = snippetMarkup(findSnippet(repeat(41) + u"Cat & co", cat), kPaperColors);
+  EXPECT_NE(markup.find("\u2026x"), std::string::npos);
+  EXPECT_NE(markup.find("weight=\"600\" background=\"" + cssColor(kPaperColors.amber) + "\" bgalpha=\"30%\">Cat</span>"),
+            std::string::npos)
+      << markup;
+  EXPECT_NE(markup.find(" &amp; co"), std::string::npos);
+}
+
+TEST(FindReviewTextsTest, CountsAndLabels) {
+  EXPECT_EQ(matchCountText(1, 1), "1 match in 1 document");
+  EXPECT_EQ(matchCountText(2, 1), "2 matches in 1 document");
+  EXPECT_EQ(matchCountText(3, 3), "3 matches in 3 documents");
+  EXPECT_EQ(noMatchesText(data::SearchScope::scene), "No matches in this scene.");
+  EXPECT_EQ(noMatchesText(data::SearchScope::everything), "No matches in everything.");
+  EXPECT_EQ(appliedSnackText(1), "Applied 1 change");
+  EXPECT_EQ(appliedSnackText(3), "Applied 3 changes");
+
+  bloc::ChangesetReviewState state;
+  state.changeset.items = {ChangesetItem{.id = "i0"}, ChangesetItem{.id = "i1"}};
+  state.accepted = {"i1"};
+  EXPECT_EQ(applyButtonText(state), "Apply 1 change");
+  EXPECT_EQ(acceptedCountText(state), "1 of 2 accepted");
+  EXPECT_EQ(itemOutcome(state, "i0"), "Skipped");
+  state.status = bloc::ReviewStatus::applied;
+  EXPECT_EQ(itemOutcome(state, "i1"), "\u2713 Applied");
+  state.status = bloc::ReviewStatus::undone;
+  EXPECT_EQ(itemOutcome(state, "i1"), "Undone");
+  state.status = bloc::ReviewStatus::applying;
+  EXPECT_EQ(applyButtonText(state), "Applying\u2026");
+
+  EXPECT_EQ(incompleteText(editor::Changeset{}), "");
+  EXPECT_EQ(incompleteText(editor::Changeset{.incomplete = true}), "Incomplete: stopped at your cost cap");
+  EXPECT_EQ(incompleteText(editor::Changeset{.incomplete = true, .cutOff = true}).rfind("The reply was cut off", 0), 0u);
+}
+
+}  // namespace
+}  // namespace tavro::ui

@@ -1,0 +1,188 @@
+#include "find_review_fixture.hpp"
+
+#include "tavro/ui/bundled_fonts.hpp"
+#include "tavro/ui/tavro_theme.hpp"
+
+#include <gtkmm/settings.h>
+
+namespace tavro::ui {
+namespace {
+
+using editor::DiffOp;
+using editor::DiffSegment;
+using testing::collect;
+
+class FindScreenTest : public testing::FindReviewFixture {
+ protected:
+  void searchFor(const std::string& query) {
+    type("find.query", query);
+    press("find.search");
+    settleUntil([&] { return shows("find.count") || shows("find.none") || shows("find.error"); });
+  }
+  // The diff drawn on the card of an item.
+  std::vector<DiffSegment> cardDiff(const std::string& id) {
+    return find<DiffText>("changeset.text." + id).segments();
+  }
+};
+
+// Find, review and apply replace "cat" by "dog" in three scenes; the snack
+// bar's Undo puts every file back byte for byte.
+TEST_F(FindScreenTest, ReplacesInThreeScenesAndUndoesByteForByte) {
+  registerBundledFonts(std::filesystem::path(TAVRO_TEST_DATA_DIR) / "fonts");
+  applyTheme(buildTheme(TavroThemeKind::paper));
+  // Pictures show where the style transitions end.
+  auto settings = Gtk::Settings::get_default();
+  const bool animations = settings->property_gtk_enable_animations();
+  settings->property_gtk_enable_animations() = false;
+  std::shared_ptr<void> restore(nullptr, [&](void*) { settings->property_gtk_enable_animations() = animations; });
+  openAt("/find");
+  const std::map<std::string, std::string> before = sceneHashes();
+
+  find<Gtk::ToggleButton>("find.wholeWord").set_active(true);
+  searchFor("cat");
+  EXPECT_EQ(textOf("find.count"), "3 matches in 3 documents");
+  type("find.replacement", "dog");
+  settle();
+  ASSERT_TRUE(shows("find.review"));
+  EXPECT_EQ(find<Gtk::Button>("find.review").get_label(), "Review replacing 'cat' with 'dog'");
+  testing::savePng(window, "find-results");
+
+  press("find.review");
+  settleUntil([&] { return shows("changeset.screen"); });
+  EXPECT_EQ(router->location(), "/changeset");
+  EXPECT_EQ(find<Gtk::Button>("changeset.apply").get_label(), "Apply 3 changes");
+  EXPECT_EQ(cardDiff("i0"), (std::vector<DiffSegment>{{DiffOp::same, "The "},
+                                                      {DiffOp::removed, "cat"},
+                                                      {DiffOp::added, "dog"},
+                                                      {DiffOp::same, " sat."}}));
+  EXPECT_EQ(cardDiff("i1"), (std::vector<DiffSegment>{{DiffOp::removed, "Cat"},
+                                                      {DiffOp::added, "Dog"},
+                                                      {DiffOp::same, " naps in the sun."}}));
+  EXPECT_EQ(cardDiff("i2"), (std::vector<DiffSegment>{{DiffOp::same, "A black "},
+                                                      {DiffOp::removed, "cat."},
+                                                      {DiffOp::added, "dog."},
+                                                      {DiffOp::same, " Two cats play."}}));
+  EXPECT_FALSE(shows("changeset.item.i3"));
+  testing::savePng(window, "changeset-review");
+
+  press("changeset.apply");
+  settleUntil([&] { return messenger.showing() == "Applied 3 changes"; });
+  EXPECT_EQ(messenger.showing(), "Applied 3 changes");
+  EXPECT_EQ(router->location(), "/find") << "the review closes once applied";
+  EXPECT_EQ(binderReloads, 1);
+  EXPECT_NE(scene(kOne).find("The dog sat."), std::string::npos);
+  EXPECT_NE(scene(kTwo).find("Dog naps in the sun."), std::string::npos);
+  EXPECT_NE(scene(kThree).find("A black dog. Two cats play."), std::string::npos);
+  EXPECT_NE(sceneHashes(), before);
+  testing::savePng(window, "changeset-applied-snack");
+
+  press("messenger.snackBar.action");
+  settleUntil([&] { return messenger.showing() == ChangesetScreen::kUndoneSnack; });
+  EXPECT_EQ(messenger.showing(), ChangesetScreen::kUndoneSnack);
+  EXPECT_EQ(sceneHashes(), before);
+}
+
+TEST_F(FindScreenTest, CountLineFollowsTheOptions) {
+  struct Case {
+    const char* name;
+    bool matchCase;
+    bool wholeWords;
+    const char* count;
+  };
+  const Case cases[] = {
+      {"AnyCaseInsideWords", false, false, "4 matches in 3 documents"},
+      {"WholeWordsLeaveCatsOut", false, true, "3 matches in 3 documents"},
+      {"MatchCaseLeavesCatOut", true, true, "2 matches in 2 documents"},
+  };
+  openAt("/find");
+  searchFor("cat");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // After a search, a change of an option searches again at once.
+    find<Gtk::ToggleButton>("find.matchCase").set_active(c.matchCase);
+    find<Gtk::ToggleButton>("find.wholeWord").set_active(c.wholeWords);
+    settleUntil([&] {
+      const auto& state = find<FindScreen>("find.screen").cubit().state();
+      return !state.searching && state.options.caseSensitive == c.matchCase && state.options.wholeWords == c.wholeWords &&
+             shows("find.count") && textOf("find.count") == c.count;
+    });
+    EXPECT_EQ(textOf("find.count"), c.count);
+  }
+}
+
+TEST_F(FindScreenTest, TypingAfterASearchHidesResultsUntilTheNextSearch) {
+  openAt("/find");
+  EXPECT_FALSE(find<Gtk::Button>("find.search").get_sensitive()) << "nothing to find yet";
+  searchFor("cat");
+  EXPECT_TRUE(shows("find.results"));
+  EXPECT_TRUE(shows("find.review"));
+
+  type("find.query", "cats");
+  settle();
+  EXPECT_FALSE(shows("find.count"));
+  EXPECT_FALSE(shows("find.results"));
+  EXPECT_FALSE(shows("find.review"));
+
+  submit("find.query");
+  settleUntil([&] { return shows("find.count"); });
+  EXPECT_EQ(textOf("find.count"), "1 match in 1 document");
+  EXPECT_EQ(find<Gtk::Button>("find.review").get_label(), "Review replacing 'cats' with ''");
+}
+
+TEST_F(FindScreenTest, ResultsListDocumentsInOrderWithTheirSnippets) {
+  addScene("four0004", "Four", {u"Cat one.", u"And a second cat."});
+  platform::testing::waitUntilDone(session->reload());
+  openAt("/find");
+  searchFor("cat");
+  EXPECT_EQ(textOf("find.count"), "6 matches in 4 documents");
+
+  std::vector<Gtk::Label*> labels;
+  collect(find<Gtk::Widget>("find.results"), labels);
+  std::vector<std::string> texts;
+  for (Gtk::Label* label : labels) texts.push_back(label->get_text());
+  EXPECT_EQ(texts, (std::vector<std::string>{"One", "The cat sat.", "Two", "Cat naps in the sun.", "Three",
+                                             "A black cat. Two cats play.", "Four", "Cat one.", "And a second cat."}));
+
+  // A hit opens its document in the editor and goes to Write.
+  std::vector<Gtk::Button*> rows;
+  collect(find<Gtk::Widget>("find.results"), rows);
+  ASSERT_EQ(rows.size(), 5u);
+  rows[3]->clicked();
+  settle();
+  EXPECT_EQ(opened, std::vector<std::string>{"four0004"});
+  EXPECT_EQ(router->location(), "/write");
+}
+
+TEST_F(FindScreenTest, ScopesOfferTheDraftByItsTitleAndSayWhereNothingWasFound) {
+  openAt("/find");
+  EXPECT_TRUE(find<Gtk::ToggleButton>("find.scope.draft").get_active());
+  EXPECT_EQ(find<Gtk::ToggleButton>("find.scope.draft").get_label(), session->current()->structure.draft().title);
+  EXPECT_EQ(find<Gtk::ToggleButton>("find.scope.scene").get_label(), "This scene");
+
+  // Before a search a scope only changes the state.
+  find<Gtk::ToggleButton>("find.scope.scene").set_active(true);
+  settle();
+  EXPECT_EQ(editor.flushes, 0);
+  EXPECT_FALSE(shows("find.none"));
+
+  // No document is open, so this scene holds nothing.
+  searchFor("cat");
+  EXPECT_EQ(textOf("find.none"), "No matches in this scene.");
+  EXPECT_FALSE(shows("find.review"));
+
+  find<Gtk::ToggleButton>("find.scope.everything").set_active(true);
+  settleUntil([&] { return shows("find.count"); });
+  EXPECT_EQ(textOf("find.count"), "4 matches in 3 documents");
+}
+
+TEST_F(FindScreenTest, AFailedSearchIsToldInTheResultArea) {
+  openAt("/find");
+  session->close();
+  searchFor("cat");
+  ASSERT_TRUE(shows("find.error"));
+  EXPECT_EQ(textOf("find.error"), "Couldn\u2019t search: No project open");
+  EXPECT_FALSE(find<FindScreen>("find.screen").cubit().state().searching);
+}
+
+}  // namespace
+}  // namespace tavro::ui
