@@ -98,11 +98,16 @@ TEST_F(LocalFsBackendTest, WritesLeaveNoTemporaryFileBehind) {
 }
 
 TEST_F(LocalFsBackendTest, RefusesPathsLeavingTheFolder) {
+  // The backend's root sits inside the test's own folder, so anything that
+  // escaped it would land where the test can see it.
+  const std::filesystem::path root = std::filesystem::path(folder.path()) / "project";
+  std::filesystem::create_directories(root);
+  LocalFsBackend inner(root.string());
   for (std::string path : {"../x", "text/../../x", ".."}) {
-    EXPECT_THROW(runUntilDone(backend.write(path, bytesOf("x"))), std::invalid_argument) << path;
-    EXPECT_THROW(runUntilDone(backend.read(path)), std::invalid_argument) << path;
+    EXPECT_THROW(runUntilDone(inner.write(path, bytesOf("x"))), std::invalid_argument) << path;
+    EXPECT_THROW(runUntilDone(inner.read(path)), std::invalid_argument) << path;
   }
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.path()).parent_path() / "x"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.path()) / "x"));
 }
 
 TEST_F(LocalFsBackendTest, PassesFileSystemErrorsOn) {
