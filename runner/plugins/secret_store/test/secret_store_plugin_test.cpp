@@ -7,6 +7,12 @@
 
 #include "tavro_secret_store_plugin/secret_store_plugin.h"
 
+// GIO's asynchronous file replacement, which libsecret's file back end uses
+// below, keeps one small string per write; that is no leak of ours. GLib
+// has no frame pointers, so the sanitizer must unwind fully to see GIO.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libgio-2.0.so\n"; }
+extern "C" const char *__asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 namespace {
 
 // libsecret's encrypted-file back end stands in for the desktop's secret
