@@ -210,7 +210,7 @@ void ChangesetScreen::onState(const ChangesetReviewState& state) {
   const bool justApplied = state.status == ReviewStatus::applied && shownStatus_ != ReviewStatus::applied;
   showState(state);
   if (!justApplied) return;
-  offerUndo(state.applied ? state.applied->count : 0);
+  tellApplied(state);
   leave(true);  // the screen may be gone from here on
 }
 
@@ -234,12 +234,17 @@ void ChangesetScreen::showState(const ChangesetReviewState& state) {
   done_.set_visible(state.status == ReviewStatus::applied || state.status == ReviewStatus::undone);
 }
 
-void ChangesetScreen::offerUndo(int count) {
+void ChangesetScreen::tellApplied(const ChangesetReviewState& state) {
   if (!messenger_) return;
-  messenger_->show(SnackBar(
-      appliedSnackText(count), "Undo",
-      [cubit = cubit_, messenger = messenger_] { platform::detach(undoAndTell(cubit, messenger, true)); },
-      kAppliedSnackDuration));
+  if (state.canUndo) {
+    messenger_->show(SnackBar(
+        appliedSnackText(state.applied ? state.applied->count : 0), "Undo",
+        [cubit = cubit_, messenger = messenger_] { platform::detach(undoAndTell(cubit, messenger, true)); },
+        kAppliedSnackDuration));
+  }
+  // The screen closes now, so what went wrong after writing is told here:
+  // above all that the change can only be undone from History.
+  if (state.error) messenger_->show(SnackBar(*state.error, kAppliedSnackDuration));
 }
 
 void ChangesetScreen::leave(bool applied) {

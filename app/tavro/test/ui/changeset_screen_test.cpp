@@ -75,6 +75,27 @@ TEST_F(ChangesetScreenTest, FailedApplyShowsWhyAndLetsTheAuthorLeaveTheItemOut) 
   EXPECT_EQ(sceneHashes()[kThree], before.at(kThree));
 }
 
+// The files were written but the record could not be stored: the screen
+// still closes, and the snack bar says so instead of offering an Undo that
+// could not work.
+TEST_F(ChangesetScreenTest, AppliedButUnrecordedPointsToHistory) {
+  class UnrecordableProject : public editor::SessionChangesetProject {
+   public:
+    using SessionChangesetProject::SessionChangesetProject;
+    data::DbTime now() override { throw std::runtime_error("the clock failed"); }
+  };
+  changesetProject = std::make_unique<UnrecordableProject>(*session);
+  applier = std::make_unique<editor::ChangesetApplier>(*database, *changesetProject);
+  Changeset set = withAStaleItem();
+  set.items.pop_back();
+  openAt("/changeset", set);
+  press("changeset.apply");
+  settleUntil([&] { return router->location() == "/write"; });
+  EXPECT_EQ(messenger.showing().rfind("The changes were applied, but they can only be undone from History", 0), 0u)
+      << messenger.showing();
+  EXPECT_NE(scene(kOne).find("The dog sat."), std::string::npos);
+}
+
 TEST_F(ChangesetScreenTest, BulkChoicesAndSwitchesFollowTheAcceptedSet) {
   Changeset incomplete = withAStaleItem();
   incomplete.incomplete = true;

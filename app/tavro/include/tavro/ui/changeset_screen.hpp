@@ -20,7 +20,7 @@
 // The review of a change set ("/changeset", the change set as the route's
 // object): every item as a card with its switch and what it changes, then
 // "Apply <n> changes". Once applied the screen closes and a snack bar offers
-// to undo.
+// to undo (or says why it cannot).
 //
 // Keys: "changeset.screen", "changeset.empty", "changeset.incomplete",
 // "changeset.error", "changeset.undone", "changeset.acceptAll",
@@ -68,7 +68,9 @@ class ChangesetScreen : public Gtk::Box {
   Gtk::Widget* bottomBar();
   void onState(const bloc::ChangesetReviewState& state);
   void showState(const bloc::ChangesetReviewState& state);
-  void offerUndo(int count);
+  // The snack bars after applying: "Applied <n> changes" with Undo when the
+  // change can be undone here, and any trouble after the files were written.
+  void tellApplied(const bloc::ChangesetReviewState& state);
   // Closes the screen (with result true after applying) or goes to Write.
   void leave(bool applied);
 
