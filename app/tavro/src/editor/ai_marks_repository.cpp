@@ -8,8 +8,17 @@ namespace {
 
 using Marks = AiMarksRepository::Marks;
 
-// Any file that is not an object of string lists counts as no marks.
-Marks decode(const std::string& text) {
+nlohmann::json encode(const Marks& marks) {
+  nlohmann::json json = nlohmann::json::object();
+  for (const auto& [docId, ids] : marks) {
+    if (!ids.empty()) json[docId] = ids;  // std::set keeps each list sorted
+  }
+  return json;
+}
+
+}  // namespace
+
+Marks AiMarksRepository::decode(const std::string& text) {
   const auto json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) return {};
   Marks marks;
@@ -23,16 +32,6 @@ Marks decode(const std::string& text) {
   }
   return marks;
 }
-
-nlohmann::json encode(const Marks& marks) {
-  nlohmann::json json = nlohmann::json::object();
-  for (const auto& [docId, ids] : marks) {
-    if (!ids.empty()) json[docId] = ids;  // std::set keeps each list sorted
-  }
-  return json;
-}
-
-}  // namespace
 
 platform::Task<Marks> AiMarksRepository::read() {
   format::ProjectFolder& folder = project_.folder();  // no project open: the caller's failure

@@ -31,6 +31,9 @@ class AiMarksRepository {
   // Keeps only the document's marks on the given paragraphs.
   platform::Task<void> prune(std::string docId, std::set<std::string> paragraphIds);
 
+  // The file's text; anything but an object of string lists is no marks.
+  static Marks decode(const std::string& text);
+
  private:
   platform::Task<Marks> read();
   platform::Task<void> write(Marks marks);
