@@ -1,5 +1,6 @@
 #include "tavro/ui/changeset_screen.hpp"
 
+#include "tavro/ui/failure_text.hpp"
 #include "tavro/ui/find_review_styles.hpp"
 #include "tavro/ui/page_title_bar.hpp"
 
@@ -42,16 +43,6 @@ Gtk::Label* wrapped(const std::string& text, const char* styleClass) {
   label->set_xalign(0);
   label->get_style_context()->add_class(styleClass);
   return label;
-}
-
-std::string failureText(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (...) {
-    return "an unknown error";
-  }
 }
 
 // The holder is closed, and its handlers finish, before it is dropped.

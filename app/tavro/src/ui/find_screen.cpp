@@ -1,17 +1,18 @@
 #include "tavro/ui/find_screen.hpp"
 
+#include "tavro/ui/failure_text.hpp"
 #include "tavro/ui/find_review_styles.hpp"
 #include "tavro/ui/find_snippet.hpp"
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/safe_text_field.hpp"
 #include "tavro/ui/tavro_theme.hpp"
 
+#include <tavro_platform/text/text_case.hpp>
+#include <tavro_platform/text/utf16.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/entry.h>
 #include <gtkmm/separator.h>
-
-#include <cctype>
 
 namespace tavro::ui {
 
@@ -29,12 +30,6 @@ constexpr SearchScope kScopes[] = {SearchScope::scene, SearchScope::chapter, Sea
 
 std::string counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 const char* subtitleOf(data::DocKind kind) {
@@ -57,16 +52,6 @@ Gtk::Label* label(const std::string& text, const char* styleClass = nullptr) {
 void setIcon(SafeTextField& field, const char* iconName) {
   if (auto* entry = dynamic_cast<Gtk::Entry*>(&field.input())) {
     entry->set_icon_from_icon_name(iconName, Gtk::ENTRY_ICON_PRIMARY);
-  }
-}
-
-std::string failureText(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (...) {
-    return "an unknown error";
   }
 }
 
@@ -99,7 +84,10 @@ std::string matchCountText(std::size_t total, std::size_t documents) {
   return counted(total, "match", "matches") + " in " + counted(documents, "document", "documents");
 }
 
-std::string noMatchesText(SearchScope scope) { return "No matches in " + lowerAscii(data::searchScopeLabel(scope)) + "."; }
+std::string noMatchesText(SearchScope scope) {
+  const std::u16string label = platform::toLowerCase(platform::toUtf16(data::searchScopeLabel(scope)));
+  return "No matches in " + platform::toUtf8(label) + ".";
+}
 
 std::string reviewButtonText(const FindReplaceState& state) {
   return "Review replacing '" + state.query + "' with '" + state.replacement + "'";
