@@ -56,24 +56,32 @@ TavroApp::TavroApp(TavroView* view, std::unique_ptr<services::AppServices> servi
   }
 }
 
-TavroApp::~TavroApp() {
+TavroApp::~TavroApp() { release(); }
+
+void TavroApp::release() {
+  if (!view_) return;
   if (window_) {
     g_signal_handler_disconnect(window_, deleteHandler_);
     g_signal_handler_disconnect(window_, stateHandler_);
+    window_ = nullptr;
   }
   g_signal_handler_disconnect(view_, destroyHandler_);
   g_object_set_data(G_OBJECT(view_), kAppKey, nullptr);
   gtk_container_remove(GTK_CONTAINER(view_), GTK_WIDGET(state_->widget().gobj()));
+  view_ = nullptr;
 }
 
 void TavroApp::onViewDestroyed(GtkWidget*, gpointer self) {
   auto* app = static_cast<TavroApp*>(self);
-  if (app->safeToDelete_) {
-    delete app;
-  } else {
-    // The process ends after a close; the holders finish on their own.
-    gtk_container_remove(GTK_CONTAINER(app->view_), GTK_WIDGET(app->state_->widget().gobj()));
-  }
+  app->release();
+  // After a close that gave up waiting the process is ending and the
+  // holders finish on their own; otherwise they close before they go.
+  if (app->safeToDelete_) platform::detach(app->disposeThenDelete());
+}
+
+platform::Task<void> TavroApp::disposeThenDelete() {
+  co_await state_->dispose();
+  delete this;
 }
 
 TavroApp* TavroApp::of(TavroView* view) { return static_cast<TavroApp*>(g_object_get_data(G_OBJECT(view), kAppKey)); }

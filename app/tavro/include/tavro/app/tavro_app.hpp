@@ -41,6 +41,9 @@ class TavroApp {
   static gboolean onWindowState(GtkWidget* window, GdkEventWindowState* event, gpointer self);
   static void onViewDestroyed(GtkWidget* view, gpointer self);
   platform::Task<void> close(GtkWidget* window);
+  // Lets go of the view and the window, which are going.
+  void release();
+  platform::Task<void> disposeThenDelete();
 
   TavroView* view_;
   GtkWidget* window_ = nullptr;
