@@ -138,6 +138,25 @@ void TavroAppState::provideAll() {
   provider_.provide(*editor_);
   provider_.provide(messenger_);
   provider_.provide(*router_);
+  provider_.provideLazy<services::TtsService>([this]() -> services::TtsService& { return tts(); });
+}
+
+services::TtsService& TavroAppState::tts() {
+  if (!tts_) {
+    tts_ = std::make_unique<services::GatedTtsService>(*services_.platform.systemTts, *services_.platform.speechGate);
+  }
+  return *tts_;
+}
+
+void TavroAppState::feedback(const services::CommandChip& chip) {
+  services::giveFeedback(chip, settings_->state(), tts());
+}
+
+void TavroAppState::openVoiceModels() {
+  constexpr const char* kEngines = "/settings/speech/engines";
+  if (!settings_->state().voiceOn) return;
+  if (platform::ui::Location::parse(router_->location()).path == kEngines) return;
+  platform::detach(router_->push(kEngines));
 }
 
 void TavroAppState::onShell(const bloc::AppShellState& state) {

@@ -43,6 +43,8 @@ AppSettings SettingsRepository::load() const {
   settings.autoBackupFolder = p.getString("autoBackupFolder");
   settings.playbackSpeed = p.getDouble("playbackSpeed").value_or(settings.playbackSpeed);
   settings.smartPunctuation = p.getBool("smartPunctuation").value_or(true);
+  settings.earcons = p.getBool("earcons").value_or(false);
+  settings.spokenConfirmation = p.getBool("spokenConfirmation").value_or(false);
   return settings;
 }
 
@@ -62,6 +64,8 @@ platform::Task<void> SettingsRepository::save(AppSettings settings) {
   }
   co_await p.setDouble("playbackSpeed", settings.playbackSpeed);
   co_await p.setBool("smartPunctuation", settings.smartPunctuation);
+  co_await p.setBool("earcons", settings.earcons);
+  co_await p.setBool("spokenConfirmation", settings.spokenConfirmation);
 }
 
 }  // namespace tavro::services

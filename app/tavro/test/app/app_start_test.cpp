@@ -200,3 +200,61 @@ TEST_F(AppStart, AFailureToStartIsReportedWithItsMessage) {
 
 }  // namespace
 }  // namespace tavro::app
+
+namespace tavro::app {
+namespace {
+
+TEST_F(AppStart, PausingFlushesTheEditorBeforeTheAutomaticBackup) {
+  presetOnboardingDone();
+  TavroApp& app = start();
+  auto& state = app.state();
+  services::AppSettings settings = state.settings().state();
+  settings.autoBackupFolder = folder_ / "backups";
+  services::testing::await(state.settings().update(settings));
+  services::testing::await(state.shell().createProject("Backed up", format::ProjectType::novel));
+  auto& editor = state.editor();
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return editor.state().status == bloc::EditorStatus::ready; },
+                                           kLimit));
+  auto& ops = *editor.state().ops;
+  ops.editor().execute(std::make_shared<editor_kit::InsertTextRequest>(ops.caret(), u"Before the backup"));
+
+  std::vector<std::string> backups;
+  bloc::SaveStatus atBackup = bloc::SaveStatus::dirty;
+  state.autoBackup = [&](std::string into) -> platform::Task<void> {
+    backups.push_back(into);
+    atBackup = editor.state().saveStatus;
+    co_return;
+  };
+  services::testing::await(state.lifecycleChanged(AppLifecycle::paused));
+  EXPECT_EQ(backups, std::vector<std::string>{folder_ / "backups"});
+  EXPECT_EQ(atBackup, bloc::SaveStatus::saved);
+
+  // Without a folder only the flush runs.
+  settings.autoBackupFolder.reset();
+  services::testing::await(state.settings().update(settings));
+  services::testing::await(state.lifecycleChanged(AppLifecycle::paused));
+  EXPECT_EQ(backups.size(), 1u);
+}
+
+TEST_F(AppStart, TheVoiceEnginesScreenOpensOnceAndOnlyWithTheVoiceOn) {
+  presetOnboardingDone();
+  TavroApp& app = start();
+  auto& state = app.state();
+  state.openVoiceModels();
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(state.router().location(), "/write");
+
+  services::AppSettings settings = state.settings().state();
+  settings.voiceOn = true;
+  services::testing::await(state.settings().update(settings));
+  state.openVoiceModels();
+  state.openVoiceModels();
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(state.router().location(), "/settings/speech/engines");
+  state.router().pop();
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(state.router().location(), "/write");
+}
+
+}  // namespace
+}  // namespace tavro::app

@@ -11,6 +11,8 @@
 #include <tavro/editor/ai_marks_repository.hpp>
 #include <tavro/editor/session_access.hpp>
 #include <tavro/services/app_services.hpp>
+#include <tavro/services/command_feedback.hpp>
+#include <tavro/services/gated_tts_service.hpp>
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/ui/messenger.hpp>
 #include <tavro_platform/ui/provider.hpp>
@@ -59,6 +61,14 @@ class TavroAppState {
   // service is part of the application.
   std::function<platform::Task<void>(std::string folder)> autoBackup;
 
+  // The application's own voice, made on first use: the system voice for
+  // now, behind the speech gate.
+  services::TtsService& tts();
+  // The feedback for a spoken command's chip.
+  void feedback(const services::CommandChip& chip);
+  // Opens the voice engines screen, unless the voice is off or it shows.
+  void openVoiceModels();
+
   services::AppServices& services() { return services_; }
   bloc::SettingsCubit& settings() { return *settings_; }
   bloc::AppShellCubit& shell() { return *shell_; }
@@ -90,6 +100,7 @@ class TavroAppState {
   platform::ui::Provider provider_;
   Gtk::Overlay overlay_;
   std::unique_ptr<platform::ui::Router> router_;
+  std::unique_ptr<services::GatedTtsService> tts_;
   ui::HomeShell* homeShell_ = nullptr;  // owned by the router
   std::vector<platform::Subscription> subscriptions_;
   std::optional<data::ProjectSummary> lastShellSummary_;

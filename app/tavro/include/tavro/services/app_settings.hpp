@@ -26,6 +26,8 @@ struct AppSettings {
   std::optional<std::string> autoBackupFolder;
   double playbackSpeed = 1.0;
   bool smartPunctuation = true;
+  bool earcons = false;
+  bool spokenConfirmation = false;
 
   bool operator==(const AppSettings&) const = default;
 };

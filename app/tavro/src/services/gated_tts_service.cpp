@@ -1,0 +1,16 @@
+#include "tavro/services/gated_tts_service.hpp"
+
+namespace tavro::services {
+
+platform::Task<void> GatedTtsService::speak(std::string text, std::optional<double> rate) {
+  gate_.speakingStarted();
+  try {
+    co_await voice_.speak(std::move(text), rate);
+  } catch (...) {
+    gate_.speakingEnded();
+    throw;
+  }
+  gate_.speakingEnded();
+}
+
+}  // namespace tavro::services
