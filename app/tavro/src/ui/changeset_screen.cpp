@@ -228,10 +228,13 @@ void ChangesetScreen::showState(const ChangesetReviewState& state) {
 void ChangesetScreen::tellApplied(const ChangesetReviewState& state) {
   if (!messenger_) return;
   if (state.canUndo) {
-    messenger_->show(SnackBar(
+    SnackBar applied(
         appliedSnackText(state.applied ? state.applied->count : 0), "Undo",
         [cubit = cubit_, messenger = messenger_] { platform::detach(undoAndTell(cubit, messenger, true)); },
-        kAppliedSnackDuration));
+        kAppliedSnackDuration);
+    applied.key = "changeset.appliedSnack";
+    applied.actionKey = "changeset.appliedSnack.undo";
+    messenger_->show(std::move(applied));
   }
   // The screen closes now, so what went wrong after writing is told here:
   // above all that the change can only be undone from History.

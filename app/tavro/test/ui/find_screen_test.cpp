@@ -76,7 +76,8 @@ TEST_F(FindScreenTest, ReplacesInThreeScenesAndUndoesByteForByte) {
   EXPECT_NE(sceneHashes(), before);
   testing::savePng(window, "changeset-applied-snack");
 
-  press("messenger.snackBar.action");
+  EXPECT_TRUE(shows("changeset.appliedSnack"));
+  press("changeset.appliedSnack.undo");
   settleUntil([&] { return messenger.showing() == ChangesetScreen::kUndoneSnack; });
   EXPECT_EQ(messenger.showing(), ChangesetScreen::kUndoneSnack);
   EXPECT_EQ(sceneHashes(), before);

@@ -41,17 +41,19 @@ void Messenger::showNext() {
   SnackBar bar = std::move(waiting_.front());
   waiting_.pop_front();
 
-  auto* box = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12), "messenger.snackBar");
+  const std::string key = bar.key.empty() ? "messenger.snackBar" : bar.key;
+  auto* box = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12), key);
   box->get_style_context()->add_class("snack-bar");
   box->set_halign(Gtk::ALIGN_CENTER);
   box->set_valign(Gtk::ALIGN_END);
   box->set_margin_bottom(16);
-  auto* label = keyed(Gtk::make_managed<Gtk::Label>(bar.text), "messenger.snackBar.text");
+  auto* label = keyed(Gtk::make_managed<Gtk::Label>(bar.text), key + ".text");
   label->set_line_wrap(true);
   label->set_xalign(0);
   box->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
   if (!bar.actionLabel.empty()) {
-    auto* action = keyed(Gtk::make_managed<Gtk::Button>(bar.actionLabel), "messenger.snackBar.action");
+    auto* action = keyed(Gtk::make_managed<Gtk::Button>(bar.actionLabel),
+                         bar.actionKey.empty() ? key + ".action" : bar.actionKey);
     action->set_relief(Gtk::RELIEF_NONE);
     action->signal_clicked().connect([this, onAction = bar.onAction] {
       // Dismiss first: the action may show a bar of its own.

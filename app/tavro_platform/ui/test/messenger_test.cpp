@@ -87,5 +87,18 @@ TEST_F(MessengerTest, ActionRunsAndDismissesTheBar) {
   EXPECT_EQ(findKeyed(window, "messenger.snackBar.action"), nullptr);
 }
 
+TEST_F(MessengerTest, ABarCarriesTheKeysItsScreenNames) {
+  Messenger messenger(clock);
+  messenger.attach(host);
+  SnackBar bar("Applied 1 change", "Undo", [] {});
+  bar.key = "changeset.appliedSnack";
+  bar.actionKey = "changeset.appliedSnack.undo";
+  messenger.show(std::move(bar));
+  EXPECT_NE(findKeyed(window, "changeset.appliedSnack"), nullptr);
+  EXPECT_NE(findKeyed(window, "changeset.appliedSnack.text"), nullptr);
+  EXPECT_NE(findKeyed(window, "changeset.appliedSnack.undo"), nullptr);
+  EXPECT_EQ(findKeyed(window, "messenger.snackBar"), nullptr);
+}
+
 }  // namespace
 }  // namespace tavro::platform::ui

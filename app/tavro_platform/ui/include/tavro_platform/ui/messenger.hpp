@@ -20,8 +20,9 @@ class Widget;
 // author goes through it. A host overlay shows them; without one, messages
 // are dropped.
 //
-// Keys: "messenger.snackBar" (the bar), "messenger.snackBar.text",
-// "messenger.snackBar.action".
+// Keys: a bar's own key when it has one, else "messenger.snackBar"; its
+// text has that key plus ".text"; its action its actionKey, else the bar's
+// key plus ".action".
 namespace tavro::platform::ui {
 
 struct SnackBar {
@@ -35,6 +36,8 @@ struct SnackBar {
   std::string actionLabel;  // no action when empty
   std::function<void()> onAction;
   std::chrono::milliseconds duration = std::chrono::seconds(4);
+  std::string key;        // the screen's key for this bar, if it names one
+  std::string actionKey;  // the screen's key for its action, if it names one
 };
 
 class Messenger {
