@@ -84,7 +84,10 @@ private:
   static void deleteInside(EditContext& context, const DocumentRange& range) {
     Node changed = *context.document().textNode(range.start.nodeId);
     const auto removedText = changed.text.text();
-    const auto [start, end] = changed.text.removeText(range.start.offset, range.end.offset);
+    // Named copies: clang 14 cannot capture structured bindings.
+    const auto removed = changed.text.removeText(range.start.offset, range.end.offset);
+    const int start = removed.first;
+    const int end = removed.second;
     if (start >= end) return;
     const std::string id = changed.id;
     context.replaceNode(share(std::move(changed)));

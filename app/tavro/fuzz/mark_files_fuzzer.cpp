@@ -1,0 +1,63 @@
+// The readers of the three mark files a project folder carries
+// ("meta/speakers.json", "meta/spoken.json", ".tavro/local/ai_marks.json"),
+// fed any bytes. A file they accept must come back the same through the
+// writers; one they refuse may only say so with std::invalid_argument.
+#include <tavro/editor/ai_marks_repository.hpp>
+#include <tavro/editor/mark_file.hpp>
+#include <tavro/editor/speaker_repository.hpp>
+#include <tavro/editor/spoken_marks.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace tavro::editor;
+
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
+void readSpeakers(const nlohmann::json& json) {
+  SpeakerRepository::Documents documents;
+  try {
+    documents = SpeakerRepository::decodeAll(json);
+  } catch (const std::invalid_argument&) {
+    return;
+  }
+  require(SpeakerRepository::decodeAll(SpeakerRepository::encodeAll(documents)) == documents);
+}
+
+void readSpoken(const nlohmann::json& json) {
+  mark_file::Documents<SpokenSpan> documents;
+  try {
+    documents = mark_file::decode<SpokenSpan>(json);
+  } catch (const std::invalid_argument&) {
+    return;
+  }
+  require(mark_file::decode<SpokenSpan>(mark_file::encode(documents, true)) == documents);
+}
+
+void readAiMarks(const std::string& text) {
+  const AiMarksRepository::Marks marks = AiMarksRepository::decode(text);
+  nlohmann::json written = nlohmann::json::object();
+  for (const auto& [docId, ids] : marks) written[docId] = ids;
+  require(AiMarksRepository::decode(written.dump()) == marks);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  readAiMarks(text);
+  const auto json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded()) return 0;
+  readSpeakers(json);
+  readSpoken(json);
+  return 0;
+}
