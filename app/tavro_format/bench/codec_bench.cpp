@@ -1,0 +1,148 @@
+// Decoding and encoding of large documents, as when a project search reads
+// every file of the draft, the editor opens a long chapter or a save reads
+// its file back; and the UTF-8 to UTF-16 conversion under both decoders.
+#include "tavro_format/fountain_codec.hpp"
+#include "tavro_format/markdown_codec.hpp"
+#include "unicode.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tavro::format;
+using Kind = ParagraphKind;
+
+constexpr int paragraphCount = 2000;
+constexpr int wordsPerParagraph = 100;  // 200,000 words
+
+const char16_t* const vocabulary[] = {u"river", u"stone", u"lantern", u"quiet", u"harbour", u"window", u"morning",
+                                      u"salt",  u"letter", u"orchard", u"bridge", u"ember", u"café",    u"don’t"};
+
+// A deterministic sequence of words, a few of them accented or curly.
+class Words {
+ public:
+  std::u16string next() {
+    state_ = state_ * 1103515245u + 12345u;
+    return vocabulary[(state_ >> 16) % std::size(vocabulary)];
+  }
+  std::u16string sentence(int words) {
+    std::u16string text;
+    for (int w = 0; w < words; ++w) {
+      if (w) text += u' ';
+      text += next();
+    }
+    return text;
+  }
+
+ private:
+  unsigned state_ = 1;
+};
+
+std::string paragraphId(int i) {
+  char id[8];
+  std::snprintf(id, sizeof id, "%06x", i + 1);
+  return id;
+}
+
+// Prose with a heading every 50 paragraphs and some italic and bold words.
+DocumentText prose() {
+  Words words;
+  std::vector<Paragraph> paragraphs;
+  for (int p = 0; p < paragraphCount; ++p) {
+    if (p % 50 == 0) {
+      paragraphs.emplace_back(paragraphId(p), std::vector<Run>{Run{words.sentence(4)}}, Kind::heading2);
+      continue;
+    }
+    std::vector<Run> runs{Run{words.sentence(wordsPerParagraph / 2) + u" "}, Run{words.sentence(3), true},
+                          Run{u" " + words.sentence(wordsPerParagraph / 2 - 6) + u" "},
+                          Run{words.sentence(3), false, true}};
+    paragraphs.emplace_back(paragraphId(p), std::move(runs));
+  }
+  return DocumentText(std::move(paragraphs));
+}
+
+// Scenes of a heading, action and a few exchanges of dialogue.
+DocumentText script() {
+  Words words;
+  std::vector<Paragraph> paragraphs;
+  const auto add = [&](Kind kind, std::u16string text) {
+    paragraphs.emplace_back(paragraphId(static_cast<int>(paragraphs.size())), std::vector<Run>{Run{std::move(text)}},
+                            kind);
+  };
+  while (paragraphs.size() < paragraphCount * 4) {
+    add(Kind::sceneHeading, u"INT. HARBOUR - NIGHT");
+    add(Kind::action, words.sentence(40));
+    for (int exchange = 0; exchange < 4; ++exchange) {
+      add(Kind::character, exchange % 2 ? u"MARA" : u"TOBIAS");
+      if (exchange == 1) add(Kind::parenthetical, u"quietly");
+      add(Kind::dialogue, words.sentence(20));
+    }
+    add(Kind::transition, u"CUT TO:");
+  }
+  return DocumentText(std::move(paragraphs));
+}
+
+std::string withCrlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+void reportBytes(benchmark::State& state, const std::string& text) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void MarkdownDecode(benchmark::State& state) {
+  const std::string text = markdown::encode(prose());
+  for (auto _ : state) benchmark::DoNotOptimize(markdown::decode(text));
+  reportBytes(state, text);
+}
+BENCHMARK(MarkdownDecode)->Unit(benchmark::kMillisecond);
+
+void MarkdownDecodeWithCrlf(benchmark::State& state) {
+  const std::string text = withCrlf(markdown::encode(prose()));
+  for (auto _ : state) benchmark::DoNotOptimize(markdown::decode(text));
+  reportBytes(state, text);
+}
+BENCHMARK(MarkdownDecodeWithCrlf)->Unit(benchmark::kMillisecond);
+
+void MarkdownEncode(benchmark::State& state) {
+  const DocumentText document = prose();
+  for (auto _ : state) benchmark::DoNotOptimize(markdown::encode(document));
+}
+BENCHMARK(MarkdownEncode)->Unit(benchmark::kMillisecond);
+
+void FountainDecode(benchmark::State& state) {
+  const std::string text = fountain::encode(script());
+  for (auto _ : state) benchmark::DoNotOptimize(fountain::decode(text));
+  reportBytes(state, text);
+}
+BENCHMARK(FountainDecode)->Unit(benchmark::kMillisecond);
+
+void FountainEncode(benchmark::State& state) {
+  const DocumentText document = script();
+  for (auto _ : state) benchmark::DoNotOptimize(fountain::encode(document));
+}
+BENCHMARK(FountainEncode)->Unit(benchmark::kMillisecond);
+
+void Utf8ToUtf16(benchmark::State& state) {
+  const std::string text = markdown::encode(prose());
+  for (auto _ : state) benchmark::DoNotOptimize(unicode::toUtf16(text));
+  reportBytes(state, text);
+}
+BENCHMARK(Utf8ToUtf16)->Unit(benchmark::kMillisecond);
+
+void Utf16ToUtf8(benchmark::State& state) {
+  const std::u16string text = unicode::toUtf16(markdown::encode(prose()));
+  for (auto _ : state) benchmark::DoNotOptimize(unicode::toUtf8(text));
+}
+BENCHMARK(Utf16ToUtf8)->Unit(benchmark::kMillisecond);
+
+}  // namespace
