@@ -1,5 +1,6 @@
 #include "tavro/app/tavro_app_state.hpp"
 
+#include "tavro/app/about_screen.hpp"
 #include "tavro/app/new_project_sheet.hpp"
 #include "tavro/app/placeholder_screen.hpp"
 
@@ -31,7 +32,6 @@ constexpr FurtherRoute kFurtherRoutes[] = {
     {"/voice", "Voice"},
     {"/settings/speech/voices", "My voices"},
     {"/settings/commands", "Command words"},
-    {"/about", "About"},
     {"/steps", "Story steps"},
     {"/workflows", "Workflows"},
     {"/audiobook", "Audiobook"},
@@ -109,7 +109,13 @@ void TavroAppState::buildRouter() {
                                       }};
   std::vector<Route> routes;
   routes.push_back(Route{"/onboarding", [this](const RouteState&) { return buildOnboarding(); }});
-  for (const auto& route : kFurtherRoutes) routes.push_back(placeholderRoute(route.path, route.title));
+  for (const auto& route : kFurtherRoutes) {
+    routes.push_back(placeholderRoute(route.path, route.title));
+    // The About screen takes its place after the command words.
+    if (std::string_view(route.path) == "/settings/commands") {
+      routes.push_back(Route{"/about", [this](const RouteState&) { return Gtk::make_managed<AboutScreen>(*router_); }});
+    }
+  }
   // The onboarding screen needs the router, which builds the page of its
   // first location while it is made: so it starts at "/write" and goes on.
   // No redirect: a later change of the setting does not move the router.

@@ -1,6 +1,7 @@
 #include "../services/services_test_support.hpp"
 #include "../ui/view_test_support.hpp"
 
+#include <tavro/app/about_screen.hpp>
 #include <tavro/app/tavro_app.hpp>
 #include <tavro/ui/home_shell.hpp>
 #include <tavro_platform/sql/sql_database.hpp>
@@ -59,6 +60,8 @@ class AppStart : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::testing::ensureGtk();
+    // Pages appear at once, so pictures show them whole.
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
     // A window of GTK's own, as the runner makes it.
     window_ = Glib::wrap(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
     TavroProject* project = tavro_project_new_for_folder(TAVRO_TEST_PROGRAM_DIR);
@@ -254,6 +257,62 @@ TEST_F(AppStart, TheVoiceEnginesScreenOpensOnceAndOnlyWithTheVoiceOn) {
   state.router().pop();
   platform::testing::runUntilIdle();
   EXPECT_EQ(state.router().location(), "/write");
+}
+
+}  // namespace
+}  // namespace tavro::app
+
+namespace tavro::app {
+namespace {
+
+TEST_F(AppStart, AboutShowsThePrivacyPromiseAndTheLicences) {
+  presetOnboardingDone();
+  TavroApp& app = start();
+  auto about = app.state().router().push("/about");
+  waitFor("about.screen");
+  ui::testing::settleAt(*window_, 1100, 760);
+  ui::testing::savePng(*window_, "about-screen");
+  click("about.licences");
+  waitFor("licences.page");
+  click("about.back");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return about.isDone(); }, kLimit));
+  EXPECT_EQ(app.state().router().location(), "/write");
+}
+
+}  // namespace
+}  // namespace tavro::app
+
+namespace tavro::app {
+namespace {
+
+TEST_F(AppStart, EachOpenedProjectOpensItsFirstDocumentOnce) {
+  presetOnboardingDone();
+  TavroApp& app = start();
+  auto& state = app.state();
+  auto& editor = state.editor();
+  auto openedIn = [&](const std::string& projectId) {
+    return platform::testing::waitUntil(
+        [&] {
+          return editor.state().status == bloc::EditorStatus::ready && state.services().session->current() &&
+                 state.services().session->current()->id() == projectId;
+        },
+        kLimit);
+  };
+  auto first = services::testing::await(state.shell().createProject("First", format::ProjectType::novel));
+  ASSERT_TRUE(openedIn(first.id));
+  std::optional<std::string> firstDoc = editor.state().docId;
+  ASSERT_TRUE(firstDoc.has_value());
+
+  // A new row of the same project (its summary refreshed) does not reopen
+  // the document: the editor keeps its revision.
+  auto revision = editor.state().docRevision;
+  services::testing::await(state.shell().refreshSummary());
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(editor.state().docRevision, revision);
+
+  auto second = services::testing::await(state.shell().createProject("Second", format::ProjectType::novel));
+  ASSERT_TRUE(openedIn(second.id));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return editor.state().docId != firstDoc; }, kLimit));
 }
 
 }  // namespace

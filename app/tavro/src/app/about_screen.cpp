@@ -1,0 +1,94 @@
+#include "tavro/app/about_screen.hpp"
+
+#include <tavro_platform/ui/keyed.hpp>
+#include <tavro_platform/ui/licence_page.hpp>
+#include <tavro_platform/ui/licence_registry.hpp>
+
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+
+namespace tavro::app {
+
+using platform::ui::keyed;
+
+namespace {
+
+Gtk::Label* wrapped(const std::string& text) {
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_line_wrap(true);
+  label->set_xalign(0);
+  return label;
+}
+
+}  // namespace
+
+std::string AboutScreen::privacyStatement() {
+  return std::string("No account, ever. Your projects and audio stay on this device. The system recogniser may use "
+                     "the network where your device does not recognise speech by itself; Tavro shows when that is "
+                     "the case. ") +
+         "AI, when you turn it on, sends the text you choose to Tavro's AI service and the model provider. " +
+         "Full policy: " + kPrivacyPolicy;
+}
+
+AboutScreen::AboutScreen(platform::ui::Router& router) : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
+  platform::ui::setKey(*this, "about.screen");
+  get_style_context()->add_class("tavro-page");
+
+  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  bar->get_style_context()->add_class("app-bar");
+  auto* back = keyed(Gtk::make_managed<Gtk::Button>(), "about.back");
+  back->set_image_from_icon_name("go-previous-symbolic");
+  back->get_style_context()->add_class("flat");
+  back->signal_clicked().connect([&router] {
+    if (router.canPop()) router.pop();
+  });
+  auto* title = Gtk::make_managed<Gtk::Label>("About");
+  title->get_style_context()->add_class("app-bar-title");
+  bar->pack_start(*back, Gtk::PACK_SHRINK);
+  bar->pack_start(*title, Gtk::PACK_SHRINK);
+  pack_start(*bar, Gtk::PACK_SHRINK);
+
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  column->set_margin_start(24);
+  column->set_margin_end(24);
+  column->set_margin_top(16);
+  column->set_margin_bottom(24);
+  auto* name = wrapped("Tavro");
+  name->get_style_context()->add_class("display-title");
+  auto* tagline = Gtk::make_managed<Gtk::Label>();
+  tagline->set_markup("<span font_family=\"Literata\" style=\"italic\">Plan it. Write it. Hear it.</span>");
+  tagline->set_xalign(0);
+  auto* privacy = Gtk::make_managed<Gtk::Label>();
+  privacy->set_markup("<b>Privacy</b>");
+  privacy->set_xalign(0);
+  auto* licences = keyed(Gtk::make_managed<Gtk::Button>("Open-source licences"), "about.licences");
+  licences->get_style_context()->add_class("outlined");
+  licences->set_halign(Gtk::ALIGN_START);
+  licences->signal_clicked().connect([this] { openLicences(); });
+  column->pack_start(*name, Gtk::PACK_SHRINK);
+  column->pack_start(*tagline, Gtk::PACK_SHRINK);
+  column->pack_start(*privacy, Gtk::PACK_SHRINK);
+  column->pack_start(*wrapped(privacyStatement()), Gtk::PACK_SHRINK);
+  column->pack_start(*licences, Gtk::PACK_SHRINK);
+
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->add(*column);
+  pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
+  show_all();
+}
+
+void AboutScreen::openLicences() {
+  // A window of its own, destroyed when closed.
+  auto* window = new Gtk::Window();
+  window->set_title("Open-source licences");
+  window->set_default_size(640, 720);
+  if (auto* parent = dynamic_cast<Gtk::Window*>(get_toplevel())) window->set_transient_for(*parent);
+  window->add(*platform::ui::makeLicencePage(platform::ui::licenceRegistry(), "Tavro"));
+  window->signal_hide().connect([window] { delete window; });
+  window->show_all();
+}
+
+}  // namespace tavro::app
