@@ -4,15 +4,33 @@
 #include "unicode.hpp"
 
 namespace tavro::format::codec {
+namespace {
 
-std::u16string normaliseLineEnds(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
-    out += text[i];
+// The text with every "\r\n" made "\n".
+std::u16string normaliseLineEnds(std::u16string text) {
+  constexpr std::u16string_view crlf = u"\r\n";
+  std::size_t pair = text.find(crlf);
+  if (pair == std::u16string::npos) return text;
+  // Each stretch after a "\r\n" moves up over the "\r"s dropped so far.
+  std::size_t to = pair;
+  while (pair != std::u16string::npos) {
+    std::size_t from = pair + 1;
+    pair = text.find(crlf, from);
+    std::size_t length = (pair == std::u16string::npos ? text.size() : pair) - from;
+    std::char_traits<char16_t>::move(text.data() + to, text.data() + from, length);
+    to += length;
   }
-  return out;
+  text.resize(to);
+  return text;
+}
+
+}  // namespace
+
+std::u16string fileText(std::string_view utf8) {
+  std::u16string text = unicode::toUtf16(utf8);
+  // Most files have no "\r" at all, which a byte search tells quickly.
+  if (utf8.find('\r') == std::string_view::npos) return text;
+  return normaliseLineEnds(std::move(text));
 }
 
 bool isPatternSpace(char16_t c) { return c != 0x85 && unicode::isWhiteSpace(c); }
@@ -45,12 +63,14 @@ bool isAcceptedId(std::u16string_view id) {
   return true;
 }
 
-std::string IdAssigner::assign(const std::optional<std::u16string>& id) {
-  std::string chosen;
-  if (id) chosen = unicode::toUtf8(*id);
-  if (!id || taken_.contains(chosen)) chosen = newParagraphId(taken_);
-  taken_.insert(chosen);
-  return chosen;
+std::string IdAssigner::assign(std::optional<std::u16string_view> id) {
+  if (id) {
+    std::string given = unicode::toUtf8(*id);
+    if (taken_.insert(given).second) return given;
+  }
+  std::string fresh = newParagraphId(taken_);
+  taken_.insert(fresh);
+  return fresh;
 }
 
 }  // namespace tavro::format::codec

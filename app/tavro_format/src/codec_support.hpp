@@ -9,8 +9,9 @@
 // What the Markdown and Fountain codecs share: blocks, ids and white space.
 namespace tavro::format::codec {
 
-// The text with every "\r\n" made "\n".
-std::u16string normaliseLineEnds(std::u16string_view text);
+// The UTF-16 text of a file, with every "\r\n" made "\n"; throws
+// FormatException when it is not UTF-8.
+std::u16string fileText(std::string_view utf8);
 // The text cut at every blank line ("\n", white space, "\n").
 std::vector<std::u16string_view> splitBlocks(std::u16string_view text);
 // White space of the block separators and of run edges (no U+0085).
@@ -22,7 +23,7 @@ bool isAcceptedId(std::u16string_view id);
 // seen, a new one otherwise.
 class IdAssigner {
  public:
-  std::string assign(const std::optional<std::u16string>& id);
+  std::string assign(std::optional<std::u16string_view> id);
 
  private:
   std::set<std::string> taken_;

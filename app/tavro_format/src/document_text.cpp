@@ -35,17 +35,20 @@ int headingLevel(ParagraphKind kind) {
   }
 }
 
-std::vector<Run> normaliseRuns(const std::vector<Run>& runs) {
-  std::vector<Run> out;
-  for (const Run& run : runs) {
+std::vector<Run> normaliseRuns(std::vector<Run> runs) {
+  // In place: each kept run moves down over the empty and joined ones.
+  std::size_t kept = 0;
+  for (Run& run : runs) {
     if (run.text.empty()) continue;
-    if (!out.empty() && out.back().italic == run.italic && out.back().bold == run.bold) {
-      out.back().text += run.text;
+    if (kept > 0 && runs[kept - 1].italic == run.italic && runs[kept - 1].bold == run.bold) {
+      runs[kept - 1].text += run.text;
     } else {
-      out.push_back(run);
+      if (&runs[kept] != &run) runs[kept] = std::move(run);
+      ++kept;
     }
   }
-  return out;
+  runs.resize(kept);
+  return runs;
 }
 
 std::size_t countWords(std::u16string_view text) {
@@ -66,7 +69,7 @@ std::size_t countWords(std::u16string_view text) {
 }
 
 Paragraph::Paragraph(std::string id, std::vector<Run> runs, ParagraphKind kind)
-    : id_(std::move(id)), runs_(normaliseRuns(runs)), kind_(kind) {}
+    : id_(std::move(id)), runs_(normaliseRuns(std::move(runs))), kind_(kind) {}
 
 std::u16string Paragraph::plainText() const {
   std::u16string text;

@@ -147,17 +147,18 @@ std::u16string idNote(const std::string& id, std::optional<Kind> statedKind) {
   return note + u"]]";
 }
 
+// Views into the decoded file.
 struct NotedLine {
-  std::u16string text;
-  std::optional<std::u16string> id;
-  std::optional<std::u16string> kindName;
+  std::u16string_view text;
+  std::optional<std::u16string_view> id;
+  std::optional<std::u16string_view> kindName;
 };
 
 bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 // Splits " [[p:<id>]]" or " [[p:<id> <kind>]]" off the end of a line.
 NotedLine splitNote(std::u16string_view line) {
-  NotedLine result{std::u16string(line), std::nullopt, std::nullopt};
+  NotedLine result{line, std::nullopt, std::nullopt};
   if (!line.ends_with(u"]]")) return result;
   std::size_t open = line.rfind(u" [[p:");
   if (open == std::u16string_view::npos) return result;
@@ -172,10 +173,10 @@ NotedLine splitNote(std::u16string_view line) {
     for (char16_t c : kindName) {
       if (!isAsciiLetter(c) && !(c >= u'0' && c <= u'9')) return result;
     }
-    result.kindName = std::u16string(kindName);
+    result.kindName = kindName;
   }
-  result.text = std::u16string(line.substr(0, open));
-  result.id = std::u16string(id);
+  result.text = line.substr(0, open);
+  result.id = id;
   return result;
 }
 
@@ -188,7 +189,7 @@ bool isBlank(std::u16string_view line) {
 
 bool startsDialogueBlock(const std::vector<NotedLine>& lines) {
   if (lines.size() < 2 || lines[0].kindName) return false;
-  const std::u16string& first = lines[0].text;
+  std::u16string_view first = lines[0].text;
   return (first.starts_with(u"@") || isShouted(first)) && !isSceneHeading(first) && !first.starts_with(u"!") &&
          !first.starts_with(u".");
 }
@@ -196,12 +197,12 @@ bool startsDialogueBlock(const std::vector<NotedLine>& lines) {
 Element readLine(const NotedLine& line, bool inDialogueBlock, bool firstOfBlock) {
   if (line.kindName) {
     auto kind = paragraphKindFromName(unicode::toUtf8(*line.kindName));
-    return {kind.value_or(Kind::action), line.text};
+    return {kind.value_or(Kind::action), std::u16string(line.text)};
   }
   if (!inDialogueBlock) return classify(line.text);
-  if (firstOfBlock) return {Kind::character, line.text.starts_with(u"@") ? line.text.substr(1) : line.text};
+  if (firstOfBlock) return {Kind::character, std::u16string(line.text.substr(line.text.starts_with(u"@") ? 1 : 0))};
   bool bracketed = line.text.starts_with(u"(") && line.text.ends_with(u")");
-  return {bracketed ? Kind::parenthetical : Kind::dialogue, line.text};
+  return {bracketed ? Kind::parenthetical : Kind::dialogue, std::u16string(line.text)};
 }
 
 }  // namespace
@@ -233,11 +234,12 @@ std::string encode(const DocumentText& document) {
 }
 
 DocumentText decode(std::string_view text) {
-  std::u16string normalised = codec::normaliseLineEnds(unicode::toUtf16(text));
+  const std::u16string normalised = codec::fileText(text);
   codec::IdAssigner ids;
   std::vector<Paragraph> paragraphs;
+  std::vector<NotedLine> lines;
   for (std::u16string_view block : codec::splitBlocks(normalised)) {
-    std::vector<NotedLine> lines;
+    lines.clear();
     for (std::size_t start = 0; start <= block.size();) {
       std::size_t newline = block.find(u'\n', start);
       std::u16string_view line = block.substr(start, newline == std::u16string_view::npos ? newline : newline - start);
@@ -254,7 +256,7 @@ DocumentText decode(std::string_view text) {
         element.text = element.text.substr(1, element.text.size() - 2);
       }
       std::vector<Run> runs;
-      if (element.kind != Kind::sceneBreak) runs.push_back(Run{element.text});
+      if (element.kind != Kind::sceneBreak) runs.push_back(Run{std::move(element.text)});
       paragraphs.emplace_back(std::move(id), std::move(runs), element.kind);
     }
   }

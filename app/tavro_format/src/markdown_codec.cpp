@@ -3,6 +3,8 @@
 #include "codec_support.hpp"
 #include "unicode.hpp"
 
+#include <algorithm>
+
 namespace tavro::format::markdown {
 namespace {
 
@@ -118,25 +120,27 @@ Paragraph decodeLine(std::u16string_view text, std::string id) {
 }
 
 struct IdComment {
-  std::u16string text;
-  std::optional<std::u16string> id;
+  std::u16string_view text;
+  std::optional<std::u16string_view> id;
 };
 
 // Splits " <!-- p:<id> -->" off the end of a block.
-IdComment splitIdComment(const std::u16string& block) {
+IdComment splitIdComment(std::u16string_view block) {
   if (block.ends_with(idClose)) {
     std::size_t open = block.rfind(idOpen);
-    if (open != std::u16string::npos && (open == 0 || block[open - 1] == u' ')) {
+    if (open != std::u16string_view::npos && (open == 0 || block[open - 1] == u' ')) {
       std::size_t idStart = open + idOpen.size();
       std::size_t idEnd = block.size() - idClose.size();
       if (idEnd >= idStart) {
-        std::u16string id = block.substr(idStart, idEnd - idStart);
+        std::u16string_view id = block.substr(idStart, idEnd - idStart);
         if (codec::isAcceptedId(id)) return {block.substr(0, open == 0 ? 0 : open - 1), id};
       }
     }
   }
   return {block, std::nullopt};
 }
+
+bool isInlineMark(char16_t c) { return c == u'\\' || c == u'<' || c == u'*' || c == u'_'; }
 
 }  // namespace
 
@@ -156,14 +160,20 @@ std::string encode(const DocumentText& document) {
 }
 
 DocumentText decode(std::string_view text) {
-  std::u16string normalised = codec::normaliseLineEnds(unicode::toUtf16(text));
+  const std::u16string normalised = codec::fileText(text);
+  const std::vector<std::u16string_view> blocks = codec::splitBlocks(normalised);
   codec::IdAssigner ids;
   std::vector<Paragraph> paragraphs;
-  for (std::u16string_view rawBlock : codec::splitBlocks(normalised)) {
-    std::u16string block = unicode::trim(rawBlock);
+  paragraphs.reserve(blocks.size());
+  std::u16string joined;
+  for (std::u16string_view rawBlock : blocks) {
+    std::u16string_view block = unicode::trim(rawBlock);
     if (block.empty()) continue;
-    for (char16_t& c : block) {
-      if (c == u'\n') c = u' ';
+    // The lines of a block read as one line.
+    if (block.find(u'\n') != std::u16string_view::npos) {
+      joined.assign(block);
+      std::replace(joined.begin(), joined.end(), u'\n', u' ');
+      block = joined;
     }
     IdComment split = splitIdComment(block);
     paragraphs.push_back(decodeLine(split.text, ids.assign(split.id)));
@@ -179,11 +189,17 @@ std::vector<Run> parseInline(std::u16string_view text) {
     if (!buffer.empty()) runs.push_back(Run{std::exchange(buffer, {}), italic, bold});
   };
   for (std::size_t i = 0; i < text.size();) {
+    // Text up to the next mark goes over whole.
+    std::size_t plainEnd = i;
+    while (plainEnd < text.size() && !isInlineMark(text[plainEnd])) ++plainEnd;
+    buffer.append(text.substr(i, plainEnd - i));
+    i = plainEnd;
+    if (i == text.size()) break;
     char16_t c = text[i];
     if (c == u'\\' && i + 1 < text.size()) {
       buffer += text[i + 1];
       i += 2;
-    } else if (text.substr(i).starts_with(u"<br>")) {
+    } else if (text.substr(i, 4) == u"<br>") {
       buffer += lineSeparator;
       i += 4;
     } else if (c == u'*' || c == u'_') {
@@ -206,7 +222,7 @@ std::vector<Run> parseInline(std::u16string_view text) {
     }
   }
   flush();
-  return normaliseRuns(runs);
+  return normaliseRuns(std::move(runs));
 }
 
 }  // namespace tavro::format::markdown

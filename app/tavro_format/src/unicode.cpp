@@ -2,114 +2,83 @@
 
 #include "tavro_format/errors.hpp"
 
+#include <tavro_platform/text/utf16.hpp>
+
 #include <glib.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace tavro::format::unicode {
 namespace {
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+constexpr std::uint64_t highBits = 0x8080808080808080u;
 
-// Decodes one code point at i; returns false for a malformed sequence.
-bool decodeUtf8(std::string_view text, std::size_t& i, char32_t& c) {
+// The length of the well-formed sequence at i, or 0 when it is malformed
+// (overlong, an encoded surrogate, above U+10FFFF, cut short).
+std::size_t sequenceLength(std::string_view text, std::size_t i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char first = byte(i);
+  const unsigned char lead = byte(i);
   std::size_t length;
-  char32_t min;
-  if (first < 0x80) {
-    c = first;
-    ++i;
-    return true;
-  } else if ((first & 0xE0) == 0xC0) {
-    length = 2, c = first & 0x1F, min = 0x80;
-  } else if ((first & 0xF0) == 0xE0) {
-    length = 3, c = first & 0x0F, min = 0x800;
-  } else if ((first & 0xF8) == 0xF0) {
-    length = 4, c = first & 0x07, min = 0x10000;
+  unsigned char secondMin = 0x80, secondMax = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) secondMin = 0xA0;
+    if (lead == 0xED) secondMax = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) secondMin = 0x90;
+    if (lead == 0xF4) secondMax = 0x8F;
   } else {
-    return false;
+    return 0;
   }
-  if (i + length > text.size()) return false;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return false;
-    c = (c << 6) | (byte(i + k) & 0x3F);
+  if (i + length > text.size()) return 0;
+  if (byte(i + 1) < secondMin || byte(i + 1) > secondMax) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
   }
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-  i += length;
-  return true;
+  return length;
 }
 
 }  // namespace
 
 std::u16string toUtf16(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    char32_t c;
-    if (!decodeUtf8(text, i, c)) throw FormatException("The text is not valid UTF-8.");
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (c >> 10));
-      out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
-  }
-  return out;
+  if (!isValidUtf8(text)) throw FormatException("The text is not valid UTF-8.");
+  return platform::toUtf16(text);
 }
 
-std::string toUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t length;
-    char32_t c = codePointAt(text, i, &length);
-    appendUtf8(out, c >= 0xD800 && c <= 0xDFFF ? 0xFFFD : c);
-    i += length;
-  }
-  return out;
-}
+std::string toUtf8(std::u16string_view text) { return platform::toUtf8(text); }
 
 bool isValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    char32_t c;
-    if (!decodeUtf8(text, i, c)) return false;
+    // Prose is mostly ASCII: eight bytes at a time while none has its high bit.
+    std::uint64_t word;
+    if (i + sizeof word <= text.size()) {
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if ((word & highBits) == 0) {
+        i += sizeof word;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = sequenceLength(text, i);
+    if (length == 0) return false;
+    i += length;
   }
   return true;
 }
 
 bool lessByUtf16(std::string_view a, std::string_view b) {
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    char32_t ca = 0, cb = 0;
-    std::size_t i0 = i, j0 = j;
-    if (!decodeUtf8(a, i, ca)) ca = static_cast<unsigned char>(a[i0]), i = i0 + 1;
-    if (!decodeUtf8(b, j, cb)) cb = static_cast<unsigned char>(b[j0]), j = j0 + 1;
-    if (ca == cb) continue;
-    // Characters above U+FFFF start with a high surrogate (U+D800..U+DBFF).
-    const auto unit = [](char32_t c) -> char32_t { return c >= 0x10000 ? 0xD800 + ((c - 0x10000) >> 10) : c; };
-    char32_t ua = unit(ca), ub = unit(cb);
-    if (ua != ub) return ua < ub;
-    return ca < cb;  // same high surrogate: the low ones keep code point order
-  }
-  return i == a.size() && j < b.size();
+  // Texts that are not UTF-8 can compare equal by code units; bytes then
+  // decide, so that listings keep one order.
+  int order = platform::compareByUtf16(a, b);
+  return order != 0 ? order < 0 : a < b;
 }
 
 bool isLetterOrDigit(char32_t c) {
@@ -150,11 +119,11 @@ std::u16string toUpper(std::u16string_view text) {
   }
 }
 
-std::u16string trim(std::u16string_view text) {
+std::u16string_view trim(std::u16string_view text) {
   std::size_t start = 0, end = text.size();
   while (start < end && isWhiteSpace(text[start])) ++start;
   while (end > start && isWhiteSpace(text[end - 1])) --end;
-  return std::u16string(text.substr(start, end - start));
+  return text.substr(start, end - start);
 }
 
 char32_t codePointAt(std::u16string_view text, std::size_t i, std::size_t* length) {

@@ -3,11 +3,12 @@
 #include <string>
 #include <string_view>
 
-// UTF-8 and UTF-16 helpers of this library. To be replaced by the
-// platform's text helpers once they exist.
+// The text helpers of the file formats: the platform's conversions, made
+// strict where a file is read, and the white space and case of the codecs.
 namespace tavro::format::unicode {
 
-// Strict: throws FormatException for malformed UTF-8.
+// Strict: throws FormatException for malformed UTF-8, since a file that is
+// not UTF-8 is reported rather than read with replacement characters.
 std::u16string toUtf16(std::string_view text);
 // Unpaired surrogates become U+FFFD.
 std::string toUtf8(std::u16string_view text);
@@ -24,7 +25,8 @@ bool isLetterOrDigit(char32_t c);
 bool isWhiteSpace(char16_t c);
 // Full Unicode upper-case mapping.
 std::u16string toUpper(std::u16string_view text);
-std::u16string trim(std::u16string_view text);
+// The text without white space at either end; a view into text.
+std::u16string_view trim(std::u16string_view text);
 
 // The code point at i (joining a surrogate pair) and its length in units.
 char32_t codePointAt(std::u16string_view text, std::size_t i, std::size_t* length = nullptr);

@@ -44,7 +44,7 @@ struct Run {
 };
 
 // Drops empty runs and joins neighbours with the same italic and bold.
-std::vector<Run> normaliseRuns(const std::vector<Run>& runs);
+std::vector<Run> normaliseRuns(std::vector<Run> runs);
 // Words start with a letter or digit and go on over letters, digits,
 // apostrophes (' and U+2019) and hyphens.
 std::size_t countWords(std::u16string_view text);
