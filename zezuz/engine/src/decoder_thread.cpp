@@ -1,5 +1,6 @@
 // The decoder thread of a job: decodes the generated frames in growing
 // chunks, limits them and queues them at 24,000 Hz for the caller.
+#include "abandoned_memory.h"
 #include "abort_guard.h"
 #include "generation_settings.h"
 #include "polyphase_resampler.h"
@@ -54,7 +55,7 @@ class DecoderLoop {
   }
 
   // The stream of an aborted decoder is not trusted and stays allocated.
-  void abandon_stream() { (void)stream_.release(); }
+  void abandon_stream() { abandon(std::move(stream_)); }
 
  private:
   // False when the loop should end without decoding.

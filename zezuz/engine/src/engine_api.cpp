@@ -1,6 +1,7 @@
 // The engine's life cycle through the C interface.
 #include "tavro_zezuz/tavro_zezuz.h"
 
+#include "abandoned_memory.h"
 #include "abort_guard.h"
 #include "c_boundary.h"
 #include "speech_engine.h"
@@ -19,7 +20,7 @@ namespace {
 // An engine whose loading aborted is left allocated: its state is not trusted.
 TzEngine* abandon_after_abort(std::unique_ptr<TzEngine> engine) {
   set_last_error(std::string("The voice engine had to stop while loading: ") + abort_message());
-  (void)engine.release();
+  abandon(std::move(engine));
   return nullptr;
 }
 
@@ -81,7 +82,10 @@ void tz_free(TzEngine* engine) {
   at_c_boundary<int>(0, [&] {
     if (!engine) return 0;
     // A worker of this engine was stopped by an abort: its state is not trusted.
-    if (!engine->read_sticky_error().empty()) return 0;
+    if (!engine->read_sticky_error().empty()) {
+      abandon(engine);
+      return 0;
+    }
     engine->decoder->reset();
     engine->backbone->reset();
     if (engine->backbone_pool) ggml_threadpool_free(engine->backbone_pool);

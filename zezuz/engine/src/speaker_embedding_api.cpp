@@ -1,6 +1,7 @@
 // A speaker embedding from a short voice sample, through the C interface.
 #include "tavro_zezuz/tavro_zezuz.h"
 
+#include "abandoned_memory.h"
 #include "abort_guard.h"
 #include "c_boundary.h"
 #include "polyphase_resampler.h"
@@ -47,7 +48,7 @@ int32_t embed(TzEngine* engine, const float* samples, int32_t count, int32_t rat
   ModelResult result = encoder->load(engine->speaker_encoder_path, engine->speaker_encoder_threads);
   if (result == ModelResult::ok) result = encoder->embed(input, input_count, input_rate, embedding);
   if (result == ModelResult::aborted) {
-    (void)encoder.release();  // its state is not trusted after an abort
+    abandon(std::move(encoder));  // its state is not trusted after an abort
     engine->stop(abort_message());
     set_last_error(std::string("The voice engine had to stop: ") + abort_message());
     return TZ_STOPPED;
