@@ -7,6 +7,7 @@
 #include <gtkmm/filechoosernative.h>
 #include <gtkmm/window.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -47,12 +48,19 @@ platform::Task<std::optional<std::string>> choose(Gtk::FileChooserAction action,
 
 std::string fileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
+// Nothing the application reads from a picked file comes near this.
+constexpr std::uintmax_t kMaxPickedBytes = 512u << 20;
+
 }  // namespace
 
 platform::Task<std::optional<services::PickedFile>> SystemFileService::pick(std::vector<std::string> allowedExtensions) {
   std::optional<std::string> path = co_await choose(Gtk::FILE_CHOOSER_ACTION_OPEN, "Choose a file", "Open", "");
   if (!path) co_return std::nullopt;
   services::requireAllowedExtension(fileName(*path), allowedExtensions);
+  std::error_code error;
+  if (std::filesystem::file_size(*path, error) > kMaxPickedBytes && !error) {
+    throw std::runtime_error("The file " + fileName(*path) + " is too large to open.");
+  }
   std::ifstream in(*path, std::ios::binary);
   if (!in) throw std::runtime_error("The file " + fileName(*path) + " could not be read.");
   services::PickedFile picked{fileName(*path), std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {})};
