@@ -86,8 +86,9 @@ class FakeSpdSay : public ::testing::Test {
   void install(bool keepsSpeaking = false) {
     std::string script =
         "#!/bin/sh\n"
-        "printf '%s\\037' \"$@\" >> \"$TAVRO_SPD_LOG\"\n"
-        "printf '\\n' >> \"$TAVRO_SPD_LOG\"\n";
+        // One write per run, so runs never interleave in the log.
+        "line=$(printf '%s\\037' \"$@\")\n"
+        "printf '%s\\n' \"$line\" >> \"$TAVRO_SPD_LOG\"\n";
     if (keepsSpeaking) script += "[ \"$1\" = -w ] && exec /bin/sleep 60\n";
     testing::writeFile(folder_ / "bin/spd-say", script);
     std::filesystem::permissions(folder_ / "bin/spd-say", std::filesystem::perms::owner_all);
@@ -98,7 +99,10 @@ class FakeSpdSay : public ::testing::Test {
   std::string log() const { return folder_ / "log"; }
   std::vector<Command> runs() const {
     std::vector<Command> all;
-    std::istringstream lines(testing::readFile(log()));
+    // Only whole lines: a run still being written is not counted yet.
+    std::string text = testing::readFile(log());
+    text.erase(text.find_last_of('\n') == std::string::npos ? 0 : text.find_last_of('\n') + 1);
+    std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
       Command run;
