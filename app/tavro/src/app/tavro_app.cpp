@@ -14,12 +14,22 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace tavro::app {
 
 namespace {
 
 constexpr const char* kAppKey = "tavro-app";
+
+// Applications whose view has gone. Their holders may have handlers still
+// waiting on workers, which the holders give no way to wait for, so they
+// are closed but kept (and reachable) until the process ends, as the
+// services are meant to be.
+std::vector<TavroApp*>& retiredApps() {
+  static auto* retired = new std::vector<TavroApp*>();
+  return *retired;
+}
 
 // The author sees why the application could not start; dismissing the
 // dialog ends the process with status 1.
@@ -56,8 +66,6 @@ TavroApp::TavroApp(TavroView* view, std::unique_ptr<services::AppServices> servi
   }
 }
 
-TavroApp::~TavroApp() { release(); }
-
 void TavroApp::release() {
   if (!view_) return;
   if (window_) {
@@ -74,14 +82,8 @@ void TavroApp::release() {
 void TavroApp::onViewDestroyed(GtkWidget*, gpointer self) {
   auto* app = static_cast<TavroApp*>(self);
   app->release();
-  // After a close that gave up waiting the process is ending and the
-  // holders finish on their own; otherwise they close before they go.
-  if (app->safeToDelete_) platform::detach(app->disposeThenDelete());
-}
-
-platform::Task<void> TavroApp::disposeThenDelete() {
-  co_await state_->dispose();
-  delete this;
+  retiredApps().push_back(app);
+  platform::detach(app->state_->dispose());
 }
 
 TavroApp* TavroApp::of(TavroView* view) { return static_cast<TavroApp*>(g_object_get_data(G_OBJECT(view), kAppKey)); }
@@ -110,11 +112,9 @@ platform::Task<void> TavroApp::close(GtkWidget* window) {
   if (finished) {
     co_await state_->dispose();
   } else {
-    safeToDelete_ = false;
     g_warning("Closing without waiting longer for the editor to save.");
   }
-  // Destroys the view and with it this application; nothing here is
-  // touched after.
+  // The view goes with the window; this application is kept, closed.
   gtk_widget_destroy(window);
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 
 // The application in its window: the services, the root state inside the
-// view, and the window's lifecycle. Closing the window waits (at most
+// view, and the window's lifecycle. It lives until the process ends. Closing the window waits (at most
 // closeLimit) for the editor's flush and the automatic backup before the
 // window goes.
 namespace tavro::app {
@@ -27,7 +27,6 @@ struct StartOptions {
 class TavroApp {
  public:
   TavroApp(TavroView* view, std::unique_ptr<services::AppServices> services, platform::Duration closeLimit);
-  ~TavroApp();
   TavroApp(const TavroApp&) = delete;
   TavroApp& operator=(const TavroApp&) = delete;
 
@@ -43,7 +42,6 @@ class TavroApp {
   platform::Task<void> close(GtkWidget* window);
   // Lets go of the view and the window, which are going.
   void release();
-  platform::Task<void> disposeThenDelete();
 
   TavroView* view_;
   GtkWidget* window_ = nullptr;
@@ -51,9 +49,6 @@ class TavroApp {
   std::unique_ptr<TavroAppState> state_;
   platform::Duration closeLimit_;
   bool closing_ = false;
-  // False once a close gave up waiting: holders may still be saving, so
-  // nothing is torn down under them.
-  bool safeToDelete_ = true;
   gulong deleteHandler_ = 0;
   gulong stateHandler_ = 0;
   gulong destroyHandler_ = 0;
