@@ -4,6 +4,7 @@
 #include "unicode.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavro::format::markdown {
 namespace {
