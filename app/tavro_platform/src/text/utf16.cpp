@@ -58,31 +58,33 @@ char32_t decodeUtf16(std::u16string_view text, std::size_t& pos) {
   return unit;
 }
 
-void appendUtf16(std::u16string& out, char32_t cp) {
+// Writes cp as UTF-16 at out and moves past it.
+void writeUtf16(char16_t*& out, char32_t cp) {
   if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
+    *out++ = static_cast<char16_t>(cp);
   } else {
     cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+    *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
   }
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
+// Writes cp as UTF-8 at out and moves past it.
+void writeUtf8(char*& out, char32_t cp) {
   if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
+    *out++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    *out++ = static_cast<char>(0xC0 | (cp >> 6));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    *out++ = static_cast<char>(0xF0 | (cp >> 18));
+    *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
 
@@ -93,16 +95,35 @@ std::uint32_t utf16Rank(char32_t cp) { return cp >= 0xE000 && cp <= 0xFFFF ? cp 
 }  // namespace
 
 std::u16string toUtf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) appendUtf16(out, decodeUtf8(utf8, pos));
+  // Never more units than bytes: only four-byte sequences give two units.
+  std::u16string out(utf8.size(), u'\0');
+  char16_t* end = out.data();
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    // ASCII, most of any text, needs no decoding.
+    const auto byte = static_cast<std::uint8_t>(utf8[pos]);
+    if (byte < 0x80) {
+      *end++ = byte;
+      ++pos;
+    } else {
+      writeUtf16(end, decodeUtf8(utf8, pos));
+    }
+  }
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
 
 std::string toUtf8(std::u16string_view utf16) {
-  std::string out;
-  out.reserve(utf16.size() * 3);
-  for (std::size_t pos = 0; pos < utf16.size();) appendUtf8(out, decodeUtf16(utf16, pos));
+  // Never more than three bytes a unit: a pair of units gives four.
+  std::string out(utf16.size() * 3, '\0');
+  char* end = out.data();
+  for (std::size_t pos = 0; pos < utf16.size();) {
+    if (utf16[pos] < 0x80) {
+      *end++ = static_cast<char>(utf16[pos++]);
+    } else {
+      writeUtf8(end, decodeUtf16(utf16, pos));
+    }
+  }
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
 
