@@ -4,6 +4,7 @@
 #include "tavro/app/new_project_sheet.hpp"
 #include "tavro/app/placeholder_screen.hpp"
 
+#include <tavro/editor/smart_punctuation.hpp>
 #include <tavro/ui/home_shell.hpp>
 #include <tavro/ui/onboarding_screen.hpp>
 #include <tavro/ui/tavro_theme.hpp>
@@ -82,6 +83,7 @@ TavroAppState::TavroAppState(services::AppServices& services)
   editor_ = std::make_unique<bloc::EditorBloc>(*aiMarks_, *binderPort_, *services.documents, *planPort_, session);
   // Another project replaces the open one only after the editor saved.
   shell_->beforeSwitch = [editor = editor_.get()] { return editor->flushNow(); };
+  editor::smartPunctuationEnabled() = [settings = settings_.get()] { return settings->state().smartPunctuation; };
 
   appliedTheme_ = settings_->state().theme;
   ui::applyTheme(ui::buildTheme(appliedTheme_));

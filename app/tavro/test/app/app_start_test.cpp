@@ -3,6 +3,7 @@
 
 #include <tavro/app/about_screen.hpp>
 #include <tavro/app/tavro_app.hpp>
+#include <tavro/editor/smart_punctuation.hpp>
 #include <tavro/ui/home_shell.hpp>
 #include <tavro_platform/sql/sql_database.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -313,6 +314,23 @@ TEST_F(AppStart, EachOpenedProjectOpensItsFirstDocumentOnce) {
   auto second = services::testing::await(state.shell().createProject("Second", format::ProjectType::novel));
   ASSERT_TRUE(openedIn(second.id));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return editor.state().docId != firstDoc; }, kLimit));
+}
+
+}  // namespace
+}  // namespace tavro::app
+
+namespace tavro::app {
+namespace {
+
+TEST_F(AppStart, SmartPunctuationFollowsItsSetting) {
+  presetOnboardingDone();
+  TavroApp& app = start();
+  auto& settings = app.state().settings();
+  EXPECT_TRUE(editor::smartPunctuationEnabled()());
+  services::AppSettings changed = settings.state();
+  changed.smartPunctuation = false;
+  services::testing::await(settings.update(changed));
+  EXPECT_FALSE(editor::smartPunctuationEnabled()());
 }
 
 }  // namespace
