@@ -6,6 +6,7 @@ struct _TavroProject {
   gchar *library_folder;
   gchar *data_folder;
   gchar **entry_arguments;
+  gboolean has_application;
 };
 
 G_DEFINE_TYPE(TavroProject, tavro_project, G_TYPE_OBJECT)
@@ -43,6 +44,7 @@ TavroProject *tavro_project_new(void) {
   gchar *folder = executable_folder();
   TavroProject *project = tavro_project_new_for_folder(folder);
   g_free(folder);
+  project->has_application = g_file_test(project->data_folder, G_FILE_TEST_IS_DIR);
   return project;
 }
 
@@ -68,6 +70,11 @@ const gchar *tavro_project_get_library_folder(TavroProject *self) {
 const gchar *tavro_project_get_data_folder(TavroProject *self) {
   g_return_val_if_fail(TAVRO_IS_PROJECT(self), nullptr);
   return self->data_folder;
+}
+
+gboolean tavro_project_has_application(TavroProject *self) {
+  g_return_val_if_fail(TAVRO_IS_PROJECT(self), FALSE);
+  return self->has_application;
 }
 
 void tavro_project_set_entry_arguments(TavroProject *self, gchar **arguments) {

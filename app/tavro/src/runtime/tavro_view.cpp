@@ -1,5 +1,7 @@
 #include "tavro/runtime/tavro_view.h"
 
+#include "tavro/app/tavro_app_main.h"
+
 struct _TavroView {
   GtkBin parent_instance;
   TavroProject *project;
@@ -7,6 +9,8 @@ struct _TavroView {
   GdkRGBA background;
   gboolean drawn;               // a first frame has been drawn
   guint first_frame_source;     // pending off-screen draw or announcement
+  guint start_source;           // pending start of the application
+  gboolean started;             // the application has been started
 };
 
 G_DEFINE_TYPE(TavroView, tavro_view, GTK_TYPE_BIN)
@@ -57,17 +61,45 @@ static gboolean draw_first_frame_off_screen(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+static void schedule_first_frame(TavroView *self) {
+  if (!self->drawn && self->first_frame_source == 0) {
+    self->first_frame_source = g_idle_add(draw_first_frame_off_screen, self);
+  }
+}
+
+// Started from the loop, so the plugins that register right after the view
+// is realised are there when the application looks for them.
+static gboolean start_application(gpointer data) {
+  TavroView *self = TAVRO_VIEW(data);
+  self->start_source = 0;
+  tavro_app_main(self);
+  return G_SOURCE_REMOVE;
+}
+
 static void tavro_view_realize(GtkWidget *widget) {
   GTK_WIDGET_CLASS(tavro_view_parent_class)->realize(widget);
   TavroView *self = TAVRO_VIEW(widget);
-  if (!self->drawn && self->first_frame_source == 0) {
-    self->first_frame_source = g_idle_add(draw_first_frame_off_screen, self);
+  if (!tavro_project_has_application(self->project)) {
+    schedule_first_frame(self);
+  } else if (!self->started) {
+    self->started = TRUE;
+    self->start_source = g_idle_add(start_application, self);
+  }
+}
+
+// The application's content arriving makes the first frame worth showing.
+static void tavro_view_add(GtkContainer *container, GtkWidget *child) {
+  GTK_CONTAINER_CLASS(tavro_view_parent_class)->add(container, child);
+  TavroView *self = TAVRO_VIEW(container);
+  if (gtk_widget_get_realized(GTK_WIDGET(self))) {
+    schedule_first_frame(self);
   }
 }
 
 static void tavro_view_dispose(GObject *object) {
   TavroView *self = TAVRO_VIEW(object);
   g_clear_handle_id(&self->first_frame_source, g_source_remove);
+  g_clear_handle_id(&self->start_source, g_source_remove);
   g_clear_object(&self->project);
   g_clear_object(&self->plugin_registry);
   G_OBJECT_CLASS(tavro_view_parent_class)->dispose(object);
@@ -77,6 +109,7 @@ static void tavro_view_class_init(TavroViewClass *klass) {
   G_OBJECT_CLASS(klass)->dispose = tavro_view_dispose;
   GTK_WIDGET_CLASS(klass)->draw = tavro_view_draw;
   GTK_WIDGET_CLASS(klass)->realize = tavro_view_realize;
+  GTK_CONTAINER_CLASS(klass)->add = tavro_view_add;
   signals[SIGNAL_FIRST_FRAME] = g_signal_new("first-frame", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST, 0,
                                              nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
 }

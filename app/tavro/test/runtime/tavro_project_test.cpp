@@ -1,5 +1,6 @@
 #include "tavro/runtime/tavro_project.h"
 
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +30,27 @@ TEST(TavroProject, FindsItsFoldersNextToTheRunningExecutable) {
   g_free(folder);
   g_free(executable);
   g_object_unref(project);
+}
+
+// Only the running program's own project, with its assets beside it, starts
+// the application: test programs have no "data" folder, and a project made
+// for another folder is a description, never a second application.
+TEST(TavroProject, StartsTheApplicationOnlyWhereItsAssetsAreBesideTheProgram) {
+  TavroProject *own = tavro_project_new();
+  EXPECT_EQ(tavro_project_has_application(own),
+            g_file_test(tavro_project_get_data_folder(own), G_FILE_TEST_IS_DIR));
+  g_object_unref(own);
+
+  gchar *folder = g_dir_make_tmp("tavro-project-XXXXXX", nullptr);
+  gchar *data = g_build_filename(folder, "data", nullptr);
+  g_mkdir(data, 0700);
+  TavroProject *elsewhere = tavro_project_new_for_folder(folder);
+  EXPECT_FALSE(tavro_project_has_application(elsewhere));
+  g_object_unref(elsewhere);
+  g_rmdir(data);
+  g_rmdir(folder);
+  g_free(data);
+  g_free(folder);
 }
 
 TEST(TavroProject, EntryArgumentsAreAnOwnedCopyAndNeverNull) {

@@ -19,6 +19,12 @@ const gchar *tavro_project_get_folder(TavroProject *self);
 const gchar *tavro_project_get_library_folder(TavroProject *self);
 const gchar *tavro_project_get_data_folder(TavroProject *self);
 
+/* Whether a view of this project starts the application: true for the
+ * running program's own project when its assets are laid out beside it.
+ * A program without them (a test program, say), or a project made for
+ * another folder, shows only the view's empty root. */
+gboolean tavro_project_has_application(TavroProject *self);
+
 /* The command-line arguments after the program name, handed on to the
  * application. The project keeps a copy; NULL stands for none. */
 void tavro_project_set_entry_arguments(TavroProject *self, gchar **arguments);

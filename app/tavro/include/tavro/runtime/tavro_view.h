@@ -8,9 +8,11 @@
 
 G_BEGIN_DECLS
 
-/* The widget the application draws into. Once realised it draws its first
- * frame, off screen if its window is still hidden, and then emits
- * "first-frame" (no arguments) exactly once. */
+/* The widget the application draws into. When its project holds the
+ * application, realising the view starts it, and the first frame is the
+ * one with the application's content in it; otherwise the first frame is
+ * the empty root. That frame is drawn off screen if the window is still
+ * hidden, and then the view emits "first-frame" (no arguments) exactly once. */
 #define TAVRO_TYPE_VIEW (tavro_view_get_type())
 G_DECLARE_FINAL_TYPE(TavroView, tavro_view, TAVRO, VIEW, GtkBin)
 
