@@ -147,6 +147,27 @@ TEST_F(BlocTest, CloseDropsQueuedEventsAndLaterEmitsOfRunningHandlers) {
   EXPECT_TRUE(emitted.empty());
 }
 
+// A holder dropped after close() must have no handler left that could
+// resume on it: close ends only once the running handlers have.
+TEST_F(BlocTest, CloseFinishesOnlyAfterTheRunningHandlersHaveEnded) {
+  bloc.add(AppendAfter("first", "a"));
+  bloc.add(AppendAfter("second", "b"));
+  runUntilIdle();
+  Task<> closing = bloc.close();
+  runUntilIdle();
+  EXPECT_FALSE(closing.isDone());
+  bloc.gates["first"].complete();
+  runUntilIdle();
+  EXPECT_FALSE(closing.isDone()) << "one handler still waits";
+  bloc.gates["second"].complete();
+  runUntilIdle();
+  EXPECT_TRUE(closing.isDone());
+
+  Task<> again = bloc.close();
+  runUntilIdle();
+  EXPECT_TRUE(again.isDone()) << "nothing runs any more";
+}
+
 TEST_F(BlocTest, EventsQueuedForADestroyedBlocAreHarmless) {
   auto shortLived = std::make_unique<LogBloc>();
   shortLived->add(Append("x"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tavro_platform/async/completer.hpp"
 #include "tavro_platform/async/event_loop.hpp"
 #include "tavro_platform/async/task.hpp"
 #include "tavro_platform/state/state_holder.hpp"
@@ -22,13 +23,25 @@
 // - A handler may be a plain function or a coroutine returning Task<>. What
 //   it throws goes to the error observer.
 // - Events not yet started when the holder closes are dropped, as are
-//   events added after.
+//   events added after. close() finishes once the handlers already running
+//   have ended, so the owner may then drop the holder safely.
 namespace tavro::platform {
 
 template <typename Event, typename State>
 class Bloc : public StateHolder<State> {
  public:
   using StateHolder<State>::StateHolder;
+
+  Task<> close() override {
+    Task<> closing = StateHolder<State>::close();
+    co_await closing;
+    while (running_->count > 0) {
+      Completer<> ended;
+      running_->waiters.push_back(ended);
+      Task<> waiting = ended.task();
+      co_await waiting;
+    }
+  }
 
   template <typename E>
     requires std::is_same_v<std::decay_t<E>, Event> || std::is_base_of_v<Event, std::decay_t<E>>
@@ -47,12 +60,12 @@ class Bloc : public StateHolder<State> {
     // The handler lives on the heap so that a coroutine handler's captures
     // stay put while it waits, whatever happens to this list.
     auto shared = std::make_shared<Handler>(std::move(handler));
-    handlers_.push_back([shared](const std::shared_ptr<const Event>& event) {
+    handlers_.push_back([shared, running = running_](const std::shared_ptr<const Event>& event) {
       const E* matched = match<E>(*event);
       if (!matched) return false;
       using Result = std::invoke_result_t<Handler&, const E&>;
       if constexpr (std::is_same_v<Result, Task<>>) {
-        detach(keepEvent(event, (*shared)(*matched)));
+        detach(keepEvent(event, running, (*shared)(*matched)));
       } else {
         (*shared)(*matched);
       }
@@ -70,9 +83,24 @@ class Bloc : public StateHolder<State> {
     }
   }
 
-  // Keeps the event alive while its handler waits.
-  static Task<> keepEvent(std::shared_ptr<const Event> event, Task<> handling) {
+  // The asynchronous handlers still running, and who waits for them to end.
+  struct Running {
+    int count = 0;
+    std::vector<Completer<>> waiters;
+  };
+
+  // Counts the handler as running, keeping its event alive, until it ends.
+  static Task<> keepEvent(std::shared_ptr<const Event> event, std::shared_ptr<Running> running, Task<> handling) {
     (void)event;
+    struct Leave {
+      std::shared_ptr<Running> running;
+      ~Leave() {
+        if (--running->count > 0) return;
+        for (auto& waiter : std::exchange(running->waiters, {})) waiter.complete();
+      }
+    };
+    ++running->count;
+    Leave leave{running};
     co_await handling;
   }
 
@@ -95,6 +123,7 @@ class Bloc : public StateHolder<State> {
 
   std::vector<std::function<bool(const std::shared_ptr<const Event>&)>> handlers_;
   std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+  std::shared_ptr<Running> running_ = std::make_shared<Running>();
 };
 
 }  // namespace tavro::platform
