@@ -16,7 +16,7 @@
 namespace {
 
 using namespace tavro::format;
-using tavro::platform::testing::runUntilDone;
+using tavro::platform::testing::waitUntilDone;
 
 constexpr int sceneCount = 400;
 constexpr int wordsPerScene = 375;
@@ -46,12 +46,12 @@ struct Project {
   Project() {
     root = (std::filesystem::temp_directory_path() / "tavro-format-bench").string();
     std::filesystem::remove_all(root);
-    auto created = runUntilDone(ProjectFolder::create(std::make_shared<LocalFsBackend>(root), "Bench", ProjectType::novel));
+    auto created = waitUntilDone(ProjectFolder::create(std::make_shared<LocalFsBackend>(root), "Bench", ProjectType::novel));
     folder = std::move(created.folder);
-    for (int i = 0; i < sceneCount; ++i) runUntilDone(folder->writeText(scenePath(i), scene(0)));
+    for (int i = 0; i < sceneCount; ++i) waitUntilDone(folder->writeText(scenePath(i), scene(0)));
     for (int s = 0; s < snapshotCount; ++s) {
-      runUntilDone(folder->writeText(scenePath(s % sceneCount), scene(s + 1)));
-      runUntilDone(folder->snapshots().create(SnapshotReason::session, "Scene"));
+      waitUntilDone(folder->writeText(scenePath(s % sceneCount), scene(s + 1)));
+      waitUntilDone(folder->snapshots().create(SnapshotReason::session, "Scene"));
     }
   }
   ~Project() { std::filesystem::remove_all(root); }
@@ -65,19 +65,19 @@ Project& project() {
 void VerifiedWriteOfOneScene(benchmark::State& state) {
   Project& p = project();
   int revision = 0;
-  for (auto _ : state) runUntilDone(p.folder->writeText(scenePath(7), scene(++revision)));
+  for (auto _ : state) waitUntilDone(p.folder->writeText(scenePath(7), scene(++revision)));
 }
 BENCHMARK(VerifiedWriteOfOneScene)->Unit(benchmark::kMillisecond);
 
 void ExternalChanges(benchmark::State& state) {
   Project& p = project();
-  for (auto _ : state) benchmark::DoNotOptimize(runUntilDone(p.folder->externalChanges()));
+  for (auto _ : state) benchmark::DoNotOptimize(waitUntilDone(p.folder->externalChanges()));
 }
 BENCHMARK(ExternalChanges)->Unit(benchmark::kMillisecond);
 
 void CreateSnapshot(benchmark::State& state) {
   Project& p = project();
-  for (auto _ : state) benchmark::DoNotOptimize(runUntilDone(p.folder->snapshots().create(SnapshotReason::manual)));
+  for (auto _ : state) benchmark::DoNotOptimize(waitUntilDone(p.folder->snapshots().create(SnapshotReason::manual)));
 }
 BENCHMARK(CreateSnapshot)->Unit(benchmark::kMillisecond)->Iterations(20);
 

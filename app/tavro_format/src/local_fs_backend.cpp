@@ -1,76 +1,37 @@
 #include "tavro_format/local_fs_backend.hpp"
 
-#include "unicode.hpp"
+#include "local_files.hpp"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <tavro_platform/async/worker.hpp>
 
-#include <algorithm>
-#include <cerrno>
-#include <functional>
+#include <pthread.h>
+
 #include <stdexcept>
-#include <system_error>
 
 namespace tavro::format {
 namespace {
 
-[[noreturn]] void fail(const std::string& what, const std::string& path) {
-  throw std::system_error(errno, std::generic_category(), what + " " + path);
-}
+using platform::CancellationToken;
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
+// One thread does the blocking file work of every local folder. Requests run
+// in the order they came, and each folder queues its own writes, so a
+// folder's files change in the order it asked.
+//
+// It is made on first use and lives as long as the process. A child forked
+// from the process has no copy of the thread, so it forgets the parent's
+// worker (whose state it must not touch) and makes its own.
+platform::Worker* sharedWorker = nullptr;
+
+void forgetWorkerOfParent() { sharedWorker = nullptr; }
+
+platform::Worker& fileWorker() {
+  if (!sharedWorker) {
+    static const bool forgetsInChild = ::pthread_atfork(nullptr, nullptr, forgetWorkerOfParent) == 0;
+    if (!forgetsInChild) throw std::runtime_error("Cannot prepare the file thread for forked processes.");
+    sharedWorker = new platform::Worker("local files");
   }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, so that a failed close is reported.
-  void close(const std::string& path) {
-    int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0) fail("Cannot close", path);
-  }
-
- private:
-  int fd_;
-};
-
-std::string parentOf(const std::string& absolute) { return absolute.substr(0, absolute.rfind('/')); }
-
-void makeFolders(const std::string& folder) {
-  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-    std::string part = folder.substr(0, slash);
-    if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) fail("Cannot create the folder", part);
-    if (slash == std::string::npos) return;
-  }
+  return *sharedWorker;
 }
-
-void syncFolder(const std::string& folder) {
-  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() < 0) fail("Cannot open the folder", folder);
-  if (::fsync(fd.get()) != 0) fail("Cannot sync the folder", folder);
-}
-
-// Writes, flushes and fsyncs a new file; on failure the file stays behind.
-void writeDurably(const std::string& absolute, const Bytes& bytes) {
-  FileDescriptor fd(::open(absolute.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
-  if (fd.get() < 0) fail("Cannot create", absolute);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail("Cannot write", absolute);
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd.get()) != 0) fail("Cannot sync", absolute);
-  fd.close(absolute);
-}
-
-bool isMissing(int error) { return error == ENOENT || error == ENOTDIR; }
 
 }  // namespace
 
@@ -93,117 +54,65 @@ std::string LocalFsBackend::resolve(const std::string& path) const {
   return absolute;
 }
 
+// Each call resolves its paths here, on the main loop, and hands the worker
+// only values: the job shares nothing with this backend.
+
 Task<std::optional<Bytes>> LocalFsBackend::read(std::string path) {
   std::string absolute = resolve(path);
-  FileDescriptor fd(::open(absolute.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (fd.get() < 0) {
-    if (isMissing(errno)) co_return std::nullopt;
-    fail("Cannot open", absolute);
-  }
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) fail("Cannot inspect", absolute);
-  if (S_ISDIR(info.st_mode)) {
-    errno = EISDIR;
-    fail("Cannot read", absolute);
-  }
-  Bytes bytes;
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
-  unsigned char buffer[65536];
-  while (true) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail("Cannot read", absolute);
-    if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
-  co_return bytes;
+  Task<std::optional<Bytes>> reading =
+      fileWorker().run([absolute](const CancellationToken&) { return local_files::read(absolute); });
+  co_return co_await reading;
 }
 
 Task<void> LocalFsBackend::write(std::string path, Bytes bytes) {
-  std::string staged = co_await writeStaged(path, std::move(bytes));
-  co_await commitStaged(staged, path);
+  Task<std::string> staging = writeStaged(path, std::move(bytes));
+  std::string staged = co_await staging;
+  Task<void> committing = commitStaged(staged, path);
+  co_await committing;
 }
 
 Task<std::string> LocalFsBackend::writeStaged(std::string path, Bytes bytes) {
   std::string absolute = resolve(path);
-  makeFolders(parentOf(absolute));
   std::string staged = stagedPathFor(path);
-  writeDurably(resolve(staged), bytes);
+  Task<void> writing = fileWorker().run(
+      [absolute, stagedAbsolute = resolve(staged), bytes = std::move(bytes)](const CancellationToken&) {
+        local_files::writeStaged(absolute, stagedAbsolute, bytes);
+      });
+  co_await writing;
   co_return staged;
 }
 
 Task<void> LocalFsBackend::commitStaged(std::string stagedPath, std::string path) {
   std::string absolute = resolve(path);
-  if (::rename(resolve(stagedPath).c_str(), absolute.c_str()) != 0) fail("Cannot replace", absolute);
-  syncFolder(parentOf(absolute));
-  co_return;
+  Task<void> replacing = fileWorker().run(
+      [stagedAbsolute = resolve(stagedPath), absolute](const CancellationToken&) {
+        local_files::replace(stagedAbsolute, absolute);
+      });
+  co_await replacing;
 }
 
 Task<bool> LocalFsBackend::exists(std::string path) {
-  struct stat info {};
-  co_return ::lstat(resolve(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  Task<bool> checking = fileWorker().run(
+      [absolute = resolve(path)](const CancellationToken&) { return local_files::isRegularFile(absolute); });
+  co_return co_await checking;
 }
 
 Task<std::vector<std::string>> LocalFsBackend::list(std::string prefix) {
-  std::string start = resolve(prefix);
-  std::vector<std::string> paths;
-  // Symbolic links are neither listed nor followed: a link could lead out
-  // of the project folder.
-  std::function<void(const std::string&, const std::string&)> walk = [&](const std::string& folder,
-                                                                         const std::string& relative) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) {
-      if (isMissing(errno)) return;
-      fail("Cannot list", folder);
-    }
-    std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
-    while (dirent* entry = ::readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name == "." || name == "..") continue;
-      std::string absolute = folder + "/" + name;
-      std::string path = relative.empty() ? name : relative + "/" + name;
-      struct stat info {};
-      if (::lstat(absolute.c_str(), &info) != 0) continue;  // gone since readdir
-      if (S_ISDIR(info.st_mode)) {
-        walk(absolute, path);
-      } else if (S_ISREG(info.st_mode) && !isStagedPath(path)) {
-        paths.push_back(std::move(path));
-      }
-    }
-  };
-  struct stat info {};
-  if (::lstat(start.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    std::string relative = start.size() > root_.size() ? start.substr(root_.size() + 1) : "";
-    walk(start, relative);
-  }
-  std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return unicode::lessByUtf16(a, b); });
-  co_return paths;
+  Task<std::vector<std::string>> listing = fileWorker().run(
+      [root = root_, start = resolve(prefix)](const CancellationToken&) { return local_files::listFiles(root, start); });
+  co_return co_await listing;
 }
 
 Task<std::vector<std::string>> LocalFsBackend::listStaged(std::string folder) {
-  std::vector<std::string> staged;
-  std::string absolute = resolve(folder);
-  DIR* dir = ::opendir(absolute.c_str());
-  if (!dir) {
-    if (isMissing(errno)) co_return staged;
-    fail("Cannot list", absolute);
-  }
-  std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
-  while (dirent* entry = ::readdir(dir)) {
-    std::string path = folder + "/" + entry->d_name;
-    struct stat info {};
-    if (isStagedPath(path) && ::lstat((absolute + "/" + entry->d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-      staged.push_back(std::move(path));
-    }
-  }
-  std::sort(staged.begin(), staged.end());
-  co_return staged;
+  Task<std::vector<std::string>> listing = fileWorker().run(
+      [absolute = resolve(folder), folder](const CancellationToken&) { return local_files::listStaged(absolute, folder); });
+  co_return co_await listing;
 }
 
 Task<void> LocalFsBackend::remove(std::string path) {
-  std::string absolute = resolve(path);
-  if (::unlink(absolute.c_str()) != 0 && !isMissing(errno)) fail("Cannot delete", absolute);
-  co_return;
+  Task<void> removing =
+      fileWorker().run([absolute = resolve(path)](const CancellationToken&) { local_files::remove(absolute); });
+  co_await removing;
 }
 
 }  // namespace tavro::format

@@ -4,13 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace tavro::format {
 namespace {
 
-using testing::runUntilDone;
+using testing::runUntilIdle;
+using testing::waitUntilDone;
 using testing::TempFolder;
 using Paths = std::vector<std::string>;
 
@@ -24,9 +33,9 @@ class StorageBackendContract : public ::testing::TestWithParam<bool> {
       backend = std::make_unique<MemoryBackend>();
     }
   }
-  void put(const std::string& path, const std::string& text) { runUntilDone(backend->write(path, bytesOf(text))); }
+  void put(const std::string& path, const std::string& text) { waitUntilDone(backend->write(path, bytesOf(text))); }
   std::optional<std::string> get(const std::string& path) {
-    auto bytes = runUntilDone(backend->read(path));
+    auto bytes = waitUntilDone(backend->read(path));
     return bytes ? std::optional(stringOf(*bytes)) : std::nullopt;
   }
 
@@ -39,10 +48,10 @@ TEST_P(StorageBackendContract, ReadsBackWhatWasWrittenAndNothingForMissingFiles)
   put("text/a.md", "first");
   put("text/a.md", "second");
   EXPECT_EQ(get("text/a.md"), "second");
-  EXPECT_TRUE(runUntilDone(backend->exists("text/a.md")));
-  EXPECT_FALSE(runUntilDone(backend->exists("text/b.md")));
-  runUntilDone(backend->remove("text/a.md"));
-  runUntilDone(backend->remove("text/a.md"));  // a missing file is no error
+  EXPECT_TRUE(waitUntilDone(backend->exists("text/a.md")));
+  EXPECT_FALSE(waitUntilDone(backend->exists("text/b.md")));
+  waitUntilDone(backend->remove("text/a.md"));
+  waitUntilDone(backend->remove("text/a.md"));  // a missing file is no error
   EXPECT_EQ(get("text/a.md"), std::nullopt);
 }
 
@@ -50,22 +59,22 @@ TEST_P(StorageBackendContract, ListsFilesUnderAPrefixSortedByCodeUnits) {
   for (std::string path : {"codex/x.md", "codexes/y.md", "a", "Z", "aa", "text/deep/b.md", "\U00010000", "\uFF21"}) {
     put(path, "x");
   }
-  EXPECT_EQ(runUntilDone(backend->list()),
+  EXPECT_EQ(waitUntilDone(backend->list()),
             (Paths{"Z", "a", "aa", "codex/x.md", "codexes/y.md", "text/deep/b.md", "\U00010000", "\uFF21"}));
-  EXPECT_EQ(runUntilDone(backend->list("codex")), Paths{"codex/x.md"});
-  EXPECT_EQ(runUntilDone(backend->list("codex/")), Paths{"codex/x.md"});
-  EXPECT_EQ(runUntilDone(backend->list("text")), Paths{"text/deep/b.md"});
-  EXPECT_EQ(runUntilDone(backend->list("missing")), Paths{});
+  EXPECT_EQ(waitUntilDone(backend->list("codex")), Paths{"codex/x.md"});
+  EXPECT_EQ(waitUntilDone(backend->list("codex/")), Paths{"codex/x.md"});
+  EXPECT_EQ(waitUntilDone(backend->list("text")), Paths{"text/deep/b.md"});
+  EXPECT_EQ(waitUntilDone(backend->list("missing")), Paths{});
 }
 
 TEST_P(StorageBackendContract, StagedWritesAppearOnlyWhenCommitted) {
   put("project.json", "old");
-  std::string staged = runUntilDone(backend->writeStaged("project.json", bytesOf("new")));
+  std::string staged = waitUntilDone(backend->writeStaged("project.json", bytesOf("new")));
   EXPECT_TRUE(staged.starts_with("project.json."));
   EXPECT_TRUE(staged.ends_with(".tavro-tmp"));
   EXPECT_EQ(staged.size(), std::string("project.json.").size() + 6 + std::string(".tavro-tmp").size());
   EXPECT_EQ(get("project.json"), "old");
-  runUntilDone(backend->commitStaged(staged, "project.json"));
+  waitUntilDone(backend->commitStaged(staged, "project.json"));
   EXPECT_EQ(get("project.json"), "new");
   EXPECT_EQ(get(staged), std::nullopt);
 }
@@ -80,17 +89,17 @@ class LocalFsBackendTest : public ::testing::Test {
 };
 
 TEST_F(LocalFsBackendTest, SkipsLeftoverTemporaryFilesAndLinks) {
-  runUntilDone(backend.write("text/a.md", bytesOf("a")));
+  waitUntilDone(backend.write("text/a.md", bytesOf("a")));
   testing::writeFile(folder.file("text/a.md.0a1b2c.tavro-tmp"), "half");
   std::filesystem::create_symlink("/etc", folder.file("text/outside"));
   std::filesystem::create_symlink(folder.file("text/a.md"), folder.file("text/link.md"));
-  EXPECT_EQ(runUntilDone(backend.list()), Paths{"text/a.md"});
-  EXPECT_FALSE(runUntilDone(backend.exists("text/link.md")));
-  EXPECT_THROW(runUntilDone(backend.read("text/link.md")), std::system_error);
+  EXPECT_EQ(waitUntilDone(backend.list()), Paths{"text/a.md"});
+  EXPECT_FALSE(waitUntilDone(backend.exists("text/link.md")));
+  EXPECT_THROW(waitUntilDone(backend.read("text/link.md")), std::system_error);
 }
 
 TEST_F(LocalFsBackendTest, WritesLeaveNoTemporaryFileBehind) {
-  runUntilDone(backend.write("plan/notes.json", bytesOf("{}")));
+  waitUntilDone(backend.write("plan/notes.json", bytesOf("{}")));
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) files += entry.is_regular_file();
   EXPECT_EQ(files, 1u);
@@ -104,23 +113,72 @@ TEST_F(LocalFsBackendTest, RefusesPathsLeavingTheFolder) {
   std::filesystem::create_directories(root);
   LocalFsBackend inner(root.string());
   for (std::string path : {"../x", "text/../../x", ".."}) {
-    EXPECT_THROW(runUntilDone(inner.write(path, bytesOf("x"))), std::invalid_argument) << path;
-    EXPECT_THROW(runUntilDone(inner.read(path)), std::invalid_argument) << path;
+    EXPECT_THROW(waitUntilDone(inner.write(path, bytesOf("x"))), std::invalid_argument) << path;
+    EXPECT_THROW(waitUntilDone(inner.read(path)), std::invalid_argument) << path;
   }
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.path()) / "x"));
 }
 
 TEST_F(LocalFsBackendTest, PassesFileSystemErrorsOn) {
   std::filesystem::create_directories(folder.file("text/a.md"));
-  EXPECT_THROW(runUntilDone(backend.read("text/a.md")), std::system_error);
-  EXPECT_FALSE(runUntilDone(backend.exists("text/a.md")));
-  EXPECT_THROW(runUntilDone(backend.write("text/a.md", bytesOf("x"))), std::system_error);
+  try {
+    waitUntilDone(backend.read("text/a.md"));
+    ADD_FAILURE() << "a folder was read as a file";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code(), std::error_code(EISDIR, std::generic_category()));
+    EXPECT_TRUE(std::string(e.what()).starts_with("Cannot read " + folder.file("text/a.md"))) << e.what();
+  }
+  EXPECT_FALSE(waitUntilDone(backend.exists("text/a.md")));
+  EXPECT_THROW(waitUntilDone(backend.write("text/a.md", bytesOf("x"))), std::system_error);
+}
+
+// The disk is worked on off the main loop: a read that waits for its data
+// lets the loop run meanwhile.
+TEST_F(LocalFsBackendTest, ReadWaitingOnTheDiskLeavesTheLoopRunning) {
+  waitUntilDone(backend.write("text/a.md", bytesOf("a")));
+  ASSERT_EQ(::mkfifo(folder.file("text/pipe").c_str(), 0600), 0);
+  Task<std::optional<Bytes>> reading = backend.read("text/pipe");
+  runUntilIdle();
+  EXPECT_FALSE(reading.isDone());
+  // Opening the writing end waits for the reader, so the data cannot come early.
+  int writer = ::open(folder.file("text/pipe").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  EXPECT_EQ(::write(writer, "late", 4), 4);
+  ::close(writer);
+  EXPECT_EQ(waitUntilDone(reading), bytesOf("late"));
+}
+
+TEST_F(LocalFsBackendTest, WritesNobodyWaitsForLandInCallOrder) {
+  std::vector<Task<void>> writes;
+  for (const char* text : {"1", "2", "3"}) writes.push_back(backend.write("text/a.md", bytesOf(text)));
+  for (Task<void>& write : writes) waitUntilDone(write);
+  EXPECT_EQ(testing::readFile(folder.file("text/a.md")), "3");
+}
+
+// A forked child has none of its parent's threads; its file work must still
+// get done.
+TEST_F(LocalFsBackendTest, AForkedChildDoesItsOwnFileWork) {
+  waitUntilDone(backend.write("text/a.md", bytesOf("parent")));
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    try {
+      waitUntilDone(backend.write("text/a.md", bytesOf("child")), std::chrono::seconds(10));
+      ::_exit(0);
+    } catch (...) {
+      ::_exit(1);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  EXPECT_EQ(stringOf(*waitUntilDone(backend.read("text/a.md"))), "child");
 }
 
 TEST(MemoryBackendTest, CountsWrites) {
   MemoryBackend backend;
-  runUntilDone(backend.write("a", bytesOf("1")));
-  runUntilDone(backend.write("a", bytesOf("2")));
+  waitUntilDone(backend.write("a", bytesOf("1")));
+  waitUntilDone(backend.write("a", bytesOf("2")));
   EXPECT_EQ(backend.writes(), 2);
   EXPECT_EQ(backend.files().size(), 1u);
 }

@@ -12,6 +12,7 @@ namespace tavro::format::testing {
 
 using platform::testing::runUntilDone;
 using platform::testing::runUntilIdle;
+using platform::testing::waitUntilDone;
 
 // A fresh folder under the system's temporary folder, removed at the end.
 class TempFolder {

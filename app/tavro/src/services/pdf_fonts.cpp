@@ -9,7 +9,8 @@ namespace tavro::services {
 namespace {
 
 platform::Task<std::vector<std::uint8_t>> readFont(format::LocalFsBackend& fonts, std::string name) {
-  std::optional<format::Bytes> bytes = co_await fonts.read(name);
+  platform::Task<std::optional<format::Bytes>> reading = fonts.read(name);
+  std::optional<format::Bytes> bytes = co_await reading;
   if (!bytes) throw std::runtime_error("The font file " + name + " is missing from " + fonts.root() + ".");
   co_return std::move(*bytes);
 }
@@ -19,10 +20,16 @@ platform::Task<std::vector<std::uint8_t>> readFont(format::LocalFsBackend& fonts
 platform::Task<PdfFonts> loadPdfFonts(std::string dataFolder) {
   format::LocalFsBackend fonts(dataFolder + "/fonts");
   PdfFonts loaded;
-  loaded.regular = co_await readFont(fonts, "Literata_400Regular.ttf");
-  loaded.italic = co_await readFont(fonts, "Literata_400Regular_Italic.ttf");
-  loaded.bold = co_await readFont(fonts, "Literata_700Bold.ttf");
-  loaded.boldItalic = co_await readFont(fonts, "Literata_700Bold_Italic.ttf");
+  // Each read is a named task before its co_await: g++ 12 mishandles the
+  // string made from the literal inside the co_await expression.
+  platform::Task<std::vector<std::uint8_t>> regular = readFont(fonts, "Literata_400Regular.ttf");
+  loaded.regular = co_await regular;
+  platform::Task<std::vector<std::uint8_t>> italic = readFont(fonts, "Literata_400Regular_Italic.ttf");
+  loaded.italic = co_await italic;
+  platform::Task<std::vector<std::uint8_t>> bold = readFont(fonts, "Literata_700Bold.ttf");
+  loaded.bold = co_await bold;
+  platform::Task<std::vector<std::uint8_t>> boldItalic = readFont(fonts, "Literata_700Bold_Italic.ttf");
+  loaded.boldItalic = co_await boldItalic;
   co_return loaded;
 }
 

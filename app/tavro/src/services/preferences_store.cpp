@@ -76,7 +76,8 @@ platform::Task<std::unique_ptr<PreferencesStore>> PreferencesStore::open(std::st
       setAside(path, "the file is too large");
     } else {
       format::LocalFsBackend backend(folder);
-      std::optional<format::Bytes> bytes = co_await backend.read(fileName);
+      platform::Task<std::optional<format::Bytes>> reading = backend.read(fileName);
+      std::optional<format::Bytes> bytes = co_await reading;
       try {
         if (bytes) values = decode(format::stringOf(*bytes));
       } catch (const std::exception& failure) {
@@ -129,7 +130,8 @@ platform::Task<void> PreferencesStore::remove(std::string key) {
 platform::Task<void> PreferencesStore::persist() {
   // The text is taken now, so writes land in the order of the changes.
   format::Bytes bytes = format::bytesOf(encode(values_));
-  co_await folder_.write(fileName, std::move(bytes));
+  platform::Task<void> writing = folder_.write(fileName, std::move(bytes));
+  co_await writing;
 }
 
 }  // namespace tavro::services

@@ -60,7 +60,7 @@ TEST(CrashSafety, EveryKillLeavesOldOrNewTextsAndAnAgreeingRecord) {
   {
     ProjectFolder folder(std::make_shared<LocalFsBackend>(temp.path()));
     for (int k = 0; k < stress::documentCount; ++k) {
-      runUntilDone(folder.writeText(stress::documentPath(k), stress::documentFor(k, 0)));
+      waitUntilDone(folder.writeText(stress::documentPath(k), stress::documentFor(k, 0)));
       version[k] = 0;
     }
   }
@@ -70,9 +70,9 @@ TEST(CrashSafety, EveryKillLeavesOldOrNewTextsAndAnAgreeingRecord) {
 
     // Opening the folder again, as the application does.
     ProjectFolder folder(std::make_shared<LocalFsBackend>(temp.path()));
-    EXPECT_TRUE(runUntilDone(folder.externalChanges()).empty()) << "round " << round;
+    EXPECT_TRUE(waitUntilDone(folder.externalChanges()).empty()) << "round " << round;
     for (int k = 0; k < stress::documentCount; ++k) {
-      auto found = stress::versionOf(k, runUntilDone(folder.readText(stress::documentPath(k))));
+      auto found = stress::versionOf(k, waitUntilDone(folder.readText(stress::documentPath(k))));
       ASSERT_TRUE(found) << "document " << k << " holds a text never written, round " << round;
       ASSERT_GE(*found, version[k]) << "document " << k << " went back, round " << round;
       ASSERT_LE(*found, version[k] + 3) << "round " << round;

@@ -23,12 +23,12 @@ int main(int argc, char** argv) {
     ProjectFolder folder(std::make_shared<LocalFsBackend>(argv[1]));
     long version[stress::documentCount];
     for (int k = 0; k < stress::documentCount; ++k) {
-      DocumentText current = tavro::platform::testing::runUntilDone(folder.readText(stress::documentPath(k)));
+      DocumentText current = tavro::platform::testing::waitUntilDone(folder.readText(stress::documentPath(k)));
       version[k] = stress::versionOf(k, current).value_or(0);
     }
     for (;;) {
       for (int k = 0; k < stress::documentCount; ++k) {
-        tavro::platform::testing::runUntilDone(folder.writeText(stress::documentPath(k), stress::documentFor(k, ++version[k])));
+        tavro::platform::testing::waitUntilDone(folder.writeText(stress::documentPath(k), stress::documentFor(k, ++version[k])));
         if (::write(STDOUT_FILENO, "w", 1) != 1) return 1;
       }
     }
