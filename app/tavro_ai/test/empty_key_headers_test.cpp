@@ -1,4 +1,4 @@
-#include "raw_recorder.hpp"
+#include "tavro_platform/testing/raw_http_recorder.hpp"
 #include "tavro_ai/llm/provider_models.hpp"
 #include "test_support.hpp"
 
@@ -11,7 +11,7 @@
 namespace tavro::ai {
 namespace {
 
-using testing::RawRecorder;
+using platform::testing::RawRecorder;
 using testing::testTransport;
 using testing::waitUntilDone;
 

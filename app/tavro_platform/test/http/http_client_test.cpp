@@ -1,5 +1,6 @@
 #include "tavro_platform/http/http_client.hpp"
 #include "tavro_platform/testing/loop.hpp"
+#include "tavro_platform/testing/raw_http_recorder.hpp"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -9,16 +10,12 @@
 #include <mutex>
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace tavro::platform {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::waitUntil;
+using testing::RawRecorder;
 using testing::waitUntilDone;
 
 // A real HTTP server on 127.0.0.1 that records what reaches it.
@@ -79,48 +76,6 @@ TEST_F(HttpClientTest, SendsMethodHeadersAndBodyAndReturnsTheResponse) {
   EXPECT_EQ(seenAuth, "Bearer k-1");
   EXPECT_EQ(seenType, "application/json");
 }
-
-// Takes one request on a raw socket and keeps its head as sent, since the
-// fake server's parser drops headers with empty values.
-class RawRecorder {
- public:
-  RawRecorder() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    listen(listener_, 1);
-    thread_ = std::thread([this] {
-      const int connection = accept(listener_, nullptr, nullptr);
-      char buffer[4096];
-      while (head_.find("\r\n\r\n") == std::string::npos) {
-        const ssize_t n = read(connection, buffer, sizeof buffer);
-        if (n <= 0) break;
-        head_.append(buffer, static_cast<size_t>(n));
-      }
-      const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-      (void)!write(connection, reply, sizeof reply - 1);
-      close(connection);
-    });
-  }
-  ~RawRecorder() {
-    thread_.join();
-    close(listener_);
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-  // Valid once the request has been answered.
-  const std::string& head() const { return head_; }
-
- private:
-  int listener_ = -1;
-  int port_ = 0;
-  std::string head_;
-  std::thread thread_;
-};
 
 TEST_F(HttpClientTest, AHeaderWithAnEmptyValueIsStillSent) {
   RawRecorder recorder;

@@ -9,13 +9,13 @@
 #include <string>
 #include <thread>
 
-namespace tavro::ai::testing {
+namespace tavro::platform::testing {
 
 // Takes one request on a plain socket on 127.0.0.1 and keeps its head
 // exactly as sent: the fake server's parser drops headers with empty values.
 class RawRecorder {
  public:
-  explicit RawRecorder(std::string replyBody) : replyBody_(std::move(replyBody)) {
+  explicit RawRecorder(std::string replyBody = "") : replyBody_(std::move(replyBody)) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -82,4 +82,4 @@ class RawRecorder {
   std::thread thread_;
 };
 
-}  // namespace tavro::ai::testing
+}  // namespace tavro::platform::testing
