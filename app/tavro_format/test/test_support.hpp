@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tavro_platform/testing/temp_folder.hpp>
+
 #include "tavro_format/document_text.hpp"
 
 #include <tavro_platform/testing/loop.hpp>
@@ -14,19 +16,7 @@ using platform::testing::runUntilDone;
 using platform::testing::runUntilIdle;
 using platform::testing::waitUntilDone;
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& relative) const { return path_ + "/" + relative; }
-
- private:
-  std::string path_;
-};
+using platform::testing::TempFolder;
 
 void writeFile(const std::string& path, const std::string& content);
 std::string readFile(const std::string& path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tavro_platform/testing/temp_folder.hpp>
+
 #include "tavro/bloc/editor_bloc.hpp"
 
 #include <tavro/data/app_database.hpp>
@@ -75,21 +77,7 @@ class RepositoryBinder final : public EditorBinderPort {
   int splits = 0;
 };
 
-class TempFolder {
- public:
-  TempFolder() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::temp_directory_path() /
-            ("tavro-editor-" + std::to_string(getpid()) + "-" + test->test_suite_name() + "-" + test->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
+using platform::testing::TempFolder;
 
 class EditorBlocTest : public ::testing::Test {
  protected:

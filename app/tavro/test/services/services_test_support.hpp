@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tavro_platform/testing/temp_folder.hpp>
+
 #include <tavro/services/app_folders.hpp>
 #include <tavro_platform/testing/loop.hpp>
 
@@ -15,33 +17,7 @@ namespace tavro::services::testing {
 
 namespace fs = std::filesystem;
 
-// A fresh folder per test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-    for (char& c : name) {
-      if (c == '/') c = '-';
-    }
-    path_ = fs::temp_directory_path() / ("tavro-services-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const fs::path& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
+using platform::testing::TempFolder;
 
 // An environment of exactly these variables.
 inline Environment fakeEnvironment(std::map<std::string, std::string> variables) {
