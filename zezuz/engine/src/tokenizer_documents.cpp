@@ -31,7 +31,7 @@ bool pause_marker_ok(const std::string& marker, size_t i) {
          static_cast<unsigned char>(marker[2]) == 0x83 + i;
 }
 
-// The checks of the spec; JSON lookups may throw, which the caller reports.
+// The tokenizer spec's checks; JSON lookups may throw, which the caller reports.
 bool read_spec(TextTokenizer& tok, const json& doc, std::string_view text, uint32_t text_vocab,
                uint32_t text_extra_tokens, std::string& error) {
   if (doc.at("kind").get<std::string>() != "superbpe") return fail(error, std::string(kIdMismatch));
