@@ -1,6 +1,7 @@
 #include "tavro/editor/speaker_marks.hpp"
 
 #include "tavro/editor/mark_json.hpp"
+#include "mark_spans.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -112,26 +113,9 @@ kit::Document withSpeakers(const kit::Document& document, const std::vector<Spea
     if (colors.find(span.speaker) == colors.end()) continue;
     byNode[mapping.nodeIdForParagraph(span.para)].push_back(&span);
   }
-  if (byNode.empty()) return document;
-  std::vector<kit::NodePtr> nodes;
-  for (const auto& node : document.nodes()) {
-    const auto found = byNode.find(node->id);
-    if (!node->isText || node->text.empty() || found == byNode.end()) {
-      nodes.push_back(node);
-      continue;
-    }
-    kit::Node changed = *node;
-    const int n = changed.text.length();
-    for (const SpeakerSpan* span : found->second) {
-      const int start = std::clamp(span->start, 0, n - 1);
-      const int end = std::clamp(span->end - 1, 0, n - 1);
-      if (end < start) continue;
-      changed.text.addAttribution(std::make_shared<SpeakerAttribution>(span->speaker, colors.at(span->speaker)), start,
-                                  end);
-    }
-    nodes.push_back(share(std::move(changed)));
-  }
-  return kit::Document(std::move(nodes));
+  return withMarkSpans(document, byNode, [&](const SpeakerSpan& span) {
+    return std::make_shared<SpeakerAttribution>(span.speaker, colors.at(span.speaker));
+  });
 }
 
 MarkStyle applySpeakerStyle(const kit::AttributionSet& attributions, MarkStyle style, bool show) {

@@ -2,6 +2,7 @@
 
 #include "tavro/editor/editor_text.hpp"
 #include "tavro/editor/mark_json.hpp"
+#include "mark_spans.hpp"
 
 #include <nlohmann/json.hpp>
 #include <tavro_platform/text/utf16.hpp>
@@ -176,29 +177,11 @@ std::u16string speakable(const std::u16string& text, int from, int to, std::vect
 
 kit::Document withSpoken(const kit::Document& document, const std::vector<SpokenSpan>& spans,
                          const DocumentMapping& mapping) {
-  if (spans.empty()) return document;
   std::map<std::string, std::vector<const SpokenSpan*>> byNode;
   for (const auto& span : spans) byNode[mapping.nodeIdForParagraph(span.para)].push_back(&span);
-  std::vector<kit::NodePtr> nodes;
-  for (const auto& node : document.nodes()) {
-    const auto found = byNode.find(node->id);
-    if (!node->isText || node->text.empty() || found == byNode.end()) {
-      nodes.push_back(node);
-      continue;
-    }
-    kit::Node changed = *node;
-    const int n = changed.text.length();
-    for (const SpokenSpan* span : found->second) {
-      const int start = std::clamp(span->start, 0, n - 1);
-      const int end = std::clamp(span->end - 1, 0, n - 1);
-      if (end < start) continue;
-      // Overlapping stored spans that differ cannot both stand: the first wins.
-      changed.text.addAttribution(std::make_shared<SpokenAttribution>(span->say, SpeechStyle{span->emotion, span->engine}),
-                                  start, end);
-    }
-    nodes.push_back(std::make_shared<const kit::Node>(std::move(changed)));
-  }
-  return kit::Document(std::move(nodes));
+  return withMarkSpans(document, byNode, [](const SpokenSpan& span) {
+    return std::make_shared<SpokenAttribution>(span.say, SpeechStyle{span.emotion, span.engine});
+  });
 }
 
 MarkStyle applySpokenStyle(const kit::AttributionSet& attributions, MarkStyle style, const MarkColor& color) {
