@@ -1,7 +1,9 @@
 // The readers of the three mark files a project folder carries
 // ("meta/speakers.json", "meta/spoken.json", ".tavro/local/ai_marks.json"),
-// fed any bytes. A file they accept must come back the same through the
-// writers; one they refuse may only say so with std::invalid_argument.
+// fed any bytes. What the writers make of a file the readers accept must
+// read back to the same file (the writers may leave out what carries no
+// mark, such as a document without spans); a file they refuse may only say
+// so with std::invalid_argument.
 #include <tavro/editor/ai_marks_repository.hpp>
 #include <tavro/editor/mark_file.hpp>
 #include <tavro/editor/speaker_repository.hpp>
@@ -30,7 +32,8 @@ void readSpeakers(const nlohmann::json& json) {
   } catch (const std::invalid_argument&) {
     return;
   }
-  require(SpeakerRepository::decodeAll(SpeakerRepository::encodeAll(documents)) == documents);
+  const auto written = SpeakerRepository::encodeAll(documents);
+  require(SpeakerRepository::encodeAll(SpeakerRepository::decodeAll(written)) == written);
 }
 
 void readSpoken(const nlohmann::json& json) {
@@ -40,7 +43,8 @@ void readSpoken(const nlohmann::json& json) {
   } catch (const std::invalid_argument&) {
     return;
   }
-  require(mark_file::decode<SpokenSpan>(mark_file::encode(documents, true)) == documents);
+  const auto written = mark_file::encode(documents, true);
+  require(mark_file::encode(mark_file::decode<SpokenSpan>(written), true) == written);
 }
 
 void readAiMarks(const std::string& text) {
