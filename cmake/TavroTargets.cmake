@@ -64,9 +64,10 @@ function(tavro_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   add_dependencies(tavro_fuzzers ${name})
-  # Runs over a copy of the corpus so that new inputs never touch the source tree.
+  # Runs over a copy of the corpus so that new inputs never touch the source
+  # tree, from a fixed seed so that every run explores the same inputs.
   add_test(NAME ${name}
-    COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && cp -r \"$2\"/. \"$1\"/ && exec \"$0\" -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \"$1\""
+    COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && cp -r \"$2\"/. \"$1\"/ && exec \"$0\" -seed=1 -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \"$1\""
       $<TARGET_FILE:${name}> ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus ${F_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS "fuzz;slow")
 endfunction()
