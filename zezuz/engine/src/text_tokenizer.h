@@ -1,6 +1,6 @@
 // The text tokenizer of a loaded backbone model: its byte-level BPE
 // vocabulary and merges, literal added tokens and the marker rows that the
-// model's tokenizer spec declares. Filled once while the model loads, then
+// model's marker document declares. Filled once while the model loads, then
 // shared read-only by every job.
 #pragma once
 
@@ -49,7 +49,7 @@ struct TextTokenizer {
 bool read_tokenizer_json(TextTokenizer& tokenizer, std::string_view text, int32_t offset,
                          int32_t bos, int32_t eos, std::string& error);
 
-// Reads the tokenizer spec (id convention and marker rows) for a backbone
+// Reads the tokenizer's marker document (id convention and marker rows) for a backbone
 // whose text embedding has text_vocab + 1 + text_extra_tokens rows.
 bool read_text_tokenizer_spec(TextTokenizer& tokenizer, std::string_view text, uint32_t text_vocab,
                               uint32_t text_extra_tokens, std::string& error);

@@ -31,8 +31,8 @@ bool pause_marker_ok(const std::string& marker, size_t i) {
          static_cast<unsigned char>(marker[2]) == 0x83 + i;
 }
 
-// The tokenizer spec's checks; JSON lookups may throw, which the caller reports.
-bool read_spec(TextTokenizer& tok, const json& doc, std::string_view text, uint32_t text_vocab,
+// The marker document's checks; JSON lookups may throw, which the caller reports.
+bool read_marker_document(TextTokenizer& tok, const json& doc, std::string_view text, uint32_t text_vocab,
                uint32_t text_extra_tokens, std::string& error) {
   if (doc.at("kind").get<std::string>() != "superbpe") return fail(error, std::string(kIdMismatch));
   if (doc.at("offset").get<int64_t>() != 4 || doc.at("bos").get<int64_t>() != 2 ||
@@ -189,7 +189,7 @@ bool read_text_tokenizer_spec(TextTokenizer& tok, std::string_view text, uint32_
   const json doc = parse_or_discarded(text);
   if (!doc.is_object()) return fail(error, "text_tokenizer_spec: invalid JSON");
   try {
-    return read_spec(tok, doc, text, text_vocab, text_extra_tokens, error);
+    return read_marker_document(tok, doc, text, text_vocab, text_extra_tokens, error);
   } catch (const json::exception& e) {
     return fail(error, std::string("text_tokenizer_spec: ") + e.what());
   }

@@ -70,7 +70,7 @@ TEST(TokenizerDocument, RefusesMalformedDocuments) {
 
 // vocab_size 100 (text_vocab 104) and 12 extra rows: padding 104, one edit row
 // 105, then open 106, close 107, symbols 108..110, start 111, pauses 112..116.
-json valid_spec() {
+json valid_marker_document() {
   return {{"kind", "superbpe"}, {"offset", 4}, {"bos", 2}, {"eos", 3}, {"vocab_size", 100},
           {"phonemes", {{"open_marker", "\xEE\x80\x80"}, {"close_marker", "\xEE\x80\x81"},
                         {"open_id", 106}, {"close_id", 107}, {"symbols", {"a", "\xC9\x99", "b"}}}},
@@ -80,14 +80,14 @@ json valid_spec() {
                       {"seconds", {0.1, 0.2, 0.4, 0.8, 1.6}}}}};
 }
 
-std::string read_spec(TextTokenizer& tok, const json& spec, uint32_t extra = 12) {
+std::string read_markers(TextTokenizer& tok, const json& document, uint32_t extra = 12) {
   std::string error;
-  return read_text_tokenizer_spec(tok, spec.dump(), 104, extra, error) ? "" : error;
+  return read_text_tokenizer_spec(tok, document.dump(), 104, extra, error) ? "" : error;
 }
 
-TEST(TokenizerSpec, ReadsMarkerRowsAfterThePaddingRow) {
+TEST(TokenizerMarkerDocument, ReadsMarkerRowsAfterThePaddingRow) {
   TextTokenizer tok;
-  ASSERT_EQ(read_spec(tok, valid_spec()), "");
+  ASSERT_EQ(read_markers(tok, valid_marker_document()), "");
   EXPECT_TRUE(tok.has_phonemes);
   EXPECT_EQ(tok.phonemes.open_id, 106);
   EXPECT_EQ(tok.start_id, 111);
@@ -97,21 +97,21 @@ TEST(TokenizerSpec, ReadsMarkerRowsAfterThePaddingRow) {
   EXPECT_FALSE(tok.spec_text.empty());
 }
 
-TEST(TokenizerSpec, AcceptsASpecWithoutMarkerSections) {
+TEST(TokenizerMarkerDocument, AcceptsADocumentWithoutMarkerSections) {
   for (const bool with_nulls : {false, true}) {
-    json spec = valid_spec();
-    spec.erase("phonemes");
-    spec.erase("start");
-    spec.erase("pauses");
-    if (with_nulls) spec["phonemes"] = spec["start"] = spec["pauses"] = nullptr;
+    json document = valid_marker_document();
+    document.erase("phonemes");
+    document.erase("start");
+    document.erase("pauses");
+    if (with_nulls) document["phonemes"] = document["start"] = document["pauses"] = nullptr;
     TextTokenizer tok;
-    EXPECT_EQ(read_spec(tok, spec, 77), "");
+    EXPECT_EQ(read_markers(tok, document, 77), "");
     EXPECT_EQ(tok.extra_rows, 0);
     EXPECT_EQ(tok.first_extra_id, -1);
   }
 }
 
-TEST(TokenizerSpec, RefusesSpecsThatBreakTheIdConvention) {
+TEST(TokenizerMarkerDocument, RefusesDocumentsThatBreakTheIdConvention) {
   struct Case {
     const char* name;
     std::function<void(json&)> change;
@@ -138,21 +138,21 @@ TEST(TokenizerSpec, RefusesSpecsThatBreakTheIdConvention) {
       {"start marker", [](json& s) { s["start"]["marker"] = "\xEE\x80\x83"; }, "Invalid start marker"},
   };
   for (const Case& c : cases) {
-    json spec = valid_spec();
-    c.change(spec);
+    json document = valid_marker_document();
+    c.change(document);
     TextTokenizer tok;
-    EXPECT_EQ(read_spec(tok, spec), c.message) << c.name;
+    EXPECT_EQ(read_markers(tok, document), c.message) << c.name;
   }
 }
 
-TEST(TokenizerSpec, ReportsMissingMembersWithTheLibraryText) {
-  json spec = valid_spec();
-  spec.erase("offset");
+TEST(TokenizerMarkerDocument, ReportsMissingMembersWithTheLibraryText) {
+  json document = valid_marker_document();
+  document.erase("offset");
   TextTokenizer tok;
-  const std::string error = read_spec(tok, spec);
+  const std::string error = read_markers(tok, document);
   EXPECT_EQ(error.rfind("text_tokenizer_spec: ", 0), 0u) << error;
   EXPECT_NE(error.find("offset"), std::string::npos) << error;
-  EXPECT_EQ(read_spec(tok, "[1]"), "text_tokenizer_spec: invalid JSON");
+  EXPECT_EQ(read_markers(tok, "[1]"), "text_tokenizer_spec: invalid JSON");
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ const char* toString(NoteKind kind);
 struct NotePart {
   NoteKind kind = NoteKind::annotation;
   std::u16string text;
-  // Annotations only: the braced colour specification after "\color=".
+  // Annotations only: the braced colour value after "\color=".
   std::optional<std::u16string> colour;
 
   bool operator==(const NotePart&) const = default;
