@@ -5,6 +5,7 @@
 #include "tavro/editor/changeset_session_port.hpp"
 
 #include "../editor/changeset_test_project.hpp"
+#include "../session_scene_project.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,10 @@ using editor::testing::waitUntilDone;
 
 // A project opened through the application's own session, with scenes
 // holding "cat" in three documents.
-class FindReplaceTest : public ::testing::Test {
+class FindReplaceTest : public ::testing::Test, protected tavro::testing::SessionSceneProject {
  protected:
   FindReplaceTest() {
-    char pattern[] = "/tmp/tavro-find-XXXXXX";
-    root = mkdtemp(pattern);
-    database = std::make_unique<data::AppDatabase>((root / "tavro.sqlite").string());
-    repository = std::make_unique<data::ProjectRepository>(*database, root.string(), platform::systemClock());
-    session = std::make_unique<data::ProjectSession>(*repository);
     search = std::make_unique<data::ProjectSearch>(*session);
-    data::ProjectSummary summary = waitUntilDone(repository->create("Book", format::ProjectType::novel));
-    waitUntilDone(session->open(summary));
-    projectFolder = summary.path;
     addScene("one00001", "One", {u"The cat sat.", u"Nothing here."});
     addScene("two00002", "Two", {u"Cat naps; cats play."});
     addScene("three003", "Three", {u"A concat of cat_ and *cat*."});
@@ -36,22 +29,8 @@ class FindReplaceTest : public ::testing::Test {
   }
   ~FindReplaceTest() override {
     if (cubit) waitUntilDone(cubit->close());
-    waitUntilDone(database->close());
-    fs::remove_all(root);
   }
 
-  void addScene(const std::string& id, const std::string& title, const std::vector<std::u16string>& texts) {
-    format::ProjectFolder& folder = session->folder();
-    format::Structure structure = waitUntilDone(folder.readStructure());
-    format::BinderNode node = format::BinderNode::make(id, format::NodeKind::text, title);
-    node.file = "text/" + id + ".md";
-    waitUntilDone(folder.writeStructure(structure.insert(node, structure.draft().id)));
-    std::vector<format::Paragraph> paragraphs;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      paragraphs.emplace_back("b0000" + std::to_string(i), std::vector<format::Run>{format::Run{texts[i]}});
-    }
-    waitUntilDone(folder.writeText(*node.file, format::DocumentText(paragraphs)));
-  }
 
   FindReplaceCubit& open(std::optional<std::string> currentDocId = std::nullopt) {
     if (cubit) waitUntilDone(cubit->close());
@@ -67,11 +46,6 @@ class FindReplaceTest : public ::testing::Test {
 
   std::string scene(const std::string& id) { return readFile(fs::path(projectFolder) / "text" / (id + ".md")); }
 
-  fs::path root;
-  std::string projectFolder;
-  std::unique_ptr<data::AppDatabase> database;
-  std::unique_ptr<data::ProjectRepository> repository;
-  std::unique_ptr<data::ProjectSession> session;
   std::unique_ptr<data::ProjectSearch> search;
   std::unique_ptr<FindReplaceCubit> cubit;
   int flushes = 0;

@@ -15,6 +15,7 @@
 #include "tavro/ui/diff_text.hpp"
 #include "tavro/ui/find_screen.hpp"
 #include "view_test_support.hpp"
+#include "../session_scene_project.hpp"
 
 #include <tavro_format/sha256.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
@@ -53,21 +54,13 @@ class QuietEditor : public bloc::ReviewEditorPort {
   int flushes = 0;
 };
 
-class FindReviewFixture : public ::testing::Test {
+class FindReviewFixture : public ::testing::Test, protected tavro::testing::SessionSceneProject {
  protected:
   static constexpr const char* kOne = "one00001";
   static constexpr const char* kTwo = "two00002";
   static constexpr const char* kThree = "three003";
 
   FindReviewFixture() {
-    char pattern[] = "/tmp/tavro-find-screen-XXXXXX";
-    root = mkdtemp(pattern);
-    database = std::make_unique<data::AppDatabase>((root / "tavro.sqlite").string());
-    repository = std::make_unique<data::ProjectRepository>(*database, root.string(), platform::systemClock());
-    session = std::make_unique<data::ProjectSession>(*repository);
-    data::ProjectSummary summary = waitUntilDone(repository->create("Book", format::ProjectType::novel));
-    waitUntilDone(session->open(summary));
-    projectFolder = summary.path;
     addScene(kOne, "One", {u"The cat sat.", u"Nothing here."});
     addScene(kTwo, "Two", {u"Cat naps in the sun."});
     addScene(kThree, "Three", {u"A black cat. Two cats play."});
@@ -80,22 +73,8 @@ class FindReviewFixture : public ::testing::Test {
     messenger.detach();
     router.reset();
     platform::testing::runUntilIdle();
-    waitUntilDone(database->close());
-    fs::remove_all(root);
   }
 
-  void addScene(const std::string& id, const std::string& title, const std::vector<std::u16string>& texts) {
-    format::ProjectFolder& folder = session->folder();
-    format::Structure structure = waitUntilDone(folder.readStructure());
-    format::BinderNode node = format::BinderNode::make(id, format::NodeKind::text, title);
-    node.file = "text/" + id + ".md";
-    waitUntilDone(folder.writeStructure(structure.insert(node, structure.draft().id)));
-    std::vector<format::Paragraph> paragraphs;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      paragraphs.emplace_back("b0000" + std::to_string(i), std::vector<format::Run>{format::Run{texts[i]}});
-    }
-    waitUntilDone(folder.writeText(*node.file, format::DocumentText(paragraphs)));
-  }
 
   // Opens the window with the router at location (extra for its page).
   void openAt(const std::string& location, std::any extra = {}) {
@@ -174,11 +153,6 @@ class FindReviewFixture : public ::testing::Test {
   }
 
   bool gtkReady = (ensureGtk(), true);  // before any widget is made
-  fs::path root;
-  std::string projectFolder;
-  std::unique_ptr<data::AppDatabase> database;
-  std::unique_ptr<data::ProjectRepository> repository;
-  std::unique_ptr<data::ProjectSession> session;
   std::unique_ptr<editor::SessionChangesetProject> changesetProject;
   std::unique_ptr<editor::ChangesetApplier> applier;
   QuietEditor editor;
