@@ -46,6 +46,17 @@ std::string lowerCase(const std::string& text) {
   return lower.get();
 }
 
+// The decoders name the field that is wrong but not the file it came from;
+// a reader adds the file, so a damaged project says where to look.
+template <typename Decode>
+auto decodeNamingFile(const std::string& path, const json& object, Decode decode) {
+  try {
+    return decode(object);
+  } catch (const FormatException& error) {
+    throw FormatException(path + ": " + error.what());
+  }
+}
+
 void requireDocumentPath(const std::string& path) {
   if (!isDocumentPath(path)) throw std::invalid_argument("Not a document path: " + path);
 }
@@ -234,7 +245,7 @@ Task<void> ProjectFolder::writeJson(std::string path, json object, std::function
 
 Task<ProjectMeta> ProjectFolder::readMeta() {
   json object = co_await readJson(metaPath);
-  co_return ProjectMeta::fromJson(object);
+  co_return decodeNamingFile(metaPath, object, ProjectMeta::fromJson);
 }
 
 Task<void> ProjectFolder::writeMeta(ProjectMeta meta) {
@@ -246,7 +257,7 @@ Task<void> ProjectFolder::writeMeta(ProjectMeta meta) {
 
 Task<Structure> ProjectFolder::readStructure() {
   json object = co_await readJson(structurePath);
-  co_return Structure::fromJson(object);
+  co_return decodeNamingFile(structurePath, object, Structure::fromJson);
 }
 
 Task<void> ProjectFolder::writeStructure(Structure structure) {

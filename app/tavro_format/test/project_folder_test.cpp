@@ -182,6 +182,38 @@ TEST_F(ProjectFolderTest, ReadsMissingFilesAsTheirDefaults) {
   EXPECT_THROW(waitUntilDone(folder.readStructure()), FormatException);
 }
 
+// Valid JSON whose one field has the wrong type: the decoder's complaint
+// alone would not say which file of the project is damaged.
+TEST_F(ProjectFolderTest, AFieldOfTheWrongTypeNamesItsFile) {
+  struct Case {
+    std::string file;
+    std::string field;
+    json value;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"project.json", "title", 12, "project.json: \"title\" must be a string."},
+      {"structure.json", "roots", 7, "structure.json: \"roots\" must be a list."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    waitUntilDone(ProjectFolder::create(backend(), "Moon", ProjectType::novel));
+    json damaged = json::parse(readFile(temp.file(c.file)));
+    damaged[c.field] = c.value;
+    writeFile(temp.file(c.file), damaged.dump());
+    try {
+      if (c.file == "project.json") {
+        waitUntilDone(folder.readMeta());
+      } else {
+        waitUntilDone(folder.readStructure());
+      }
+      ADD_FAILURE() << "read a damaged " << c.file;
+    } catch (const FormatException& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
 TEST_F(ProjectFolderTest, NotesIndexWritesStyleReferenceOnlyWhenSet) {
   std::vector<PlanNoteRef> notes = {{"n1", "One", "plan/notes/n1.md", false}, {"n2", "Two", "plan/notes/n2.md", true}};
   waitUntilDone(folder.writeNotesIndex(notes));

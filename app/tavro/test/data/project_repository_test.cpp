@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace tavro::data {
 namespace {
 
@@ -211,6 +213,28 @@ TEST_F(ProjectRepositoryTest, RegisterOfAFolderWithoutAProjectFileNamesTheFileAn
   EXPECT_THAT([&] { await(repository.registerFolder(empty)); },
               ::testing::ThrowsMessage<format::FormatException>(::testing::HasSubstr("project.json")));
   EXPECT_TRUE(await(repository.list()).empty());
+}
+
+TEST_F(ProjectRepositoryTest, RegisterOfAFileWithAFieldOfTheWrongTypeNamesTheFileAndWritesNothing) {
+  struct Case {
+    std::string file;
+    std::string content;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"project.json", R"({"id": "p0000001", "title": 12})", "project.json: \"title\" must be a string."},
+      {"structure.json", R"({"roots": 7})", "structure.json: \"roots\" must be a list."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string outside = temp / ("damaged " + c.file);
+    fs::create_directories(outside);
+    await(ProjectFolder::create(std::make_shared<format::LocalFsBackend>(outside), "Imported", ProjectType::novel));
+    std::ofstream(outside + "/" + c.file) << c.content;
+    EXPECT_THAT([&] { await(repository.registerFolder(outside)); },
+                ::testing::ThrowsMessage<format::FormatException>(::testing::StrEq(c.message)));
+    EXPECT_TRUE(await(repository.list()).empty());
+  }
 }
 
 TEST_F(ProjectRepositoryTest, SaveResumeWritesOnlyWhatItIsGiven) {

@@ -167,15 +167,33 @@ TEST_F(ProjectSessionTest, ReloadReadsOutsideChangesAndSignalsThePlan) {
   EXPECT_EQ(planSignals, 1);
 }
 
+// Broken JSON and valid JSON with a field of the wrong type alike: the
+// message names the folder and the file, and the library and the open
+// project stay as they were.
 TEST_F(ProjectSessionTest, ADamagedProjectFileNamesItAndKeepsTheOpenProject) {
-  ProjectSummary other = await(repository.create("Other", format::ProjectType::novel));
+  struct Case {
+    std::string file;
+    std::string content;
+    std::string problem;
+  };
+  const std::string cut = "{\"id\": 12, \"roots\": 7";
+  const Case cases[] = {
+      {"project.json", cut, "project.json is not valid JSON"},
+      {"structure.json", cut, "structure.json is not valid JSON"},
+      {"project.json", R"({"id": "p0000001", "title": 12})", "project.json: \"title\" must be a string."},
+      {"structure.json", R"({"roots": 7})", "structure.json: \"roots\" must be a list."},
+  };
   await(session.open(summary));
-  for (const std::string file : {"project.json", "structure.json"}) {
-    SCOPED_TRACE(file);
-    std::ofstream(other.path + "/" + file) << "{\"id\": 12, \"roots\": 7";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    ProjectSummary other = await(repository.create("Other", format::ProjectType::novel));
+    std::ofstream(other.path + "/" + c.file) << c.content;
+    clock.advance(std::chrono::seconds(5));
     EXPECT_THAT([&] { await(session.open(other)); },
-                ::testing::ThrowsMessage<format::FormatException>(HasSubstr(other.path)));
+                ::testing::ThrowsMessage<format::FormatException>(
+                    ::testing::AllOf(HasSubstr(other.path), HasSubstr(c.problem))));
     EXPECT_EQ(session.current()->id(), summary.id);
+    EXPECT_EQ(await(repository.get(other.id))->lastOpenedAt, other.lastOpenedAt) << "not marked opened";
   }
 }
 
