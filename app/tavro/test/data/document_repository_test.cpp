@@ -146,17 +146,36 @@ TEST_F(DocumentRepositoryTest, NotesAndCodexBodiesSaveWithoutCountingWordsAndKee
   EXPECT_EQ(await(documents.load("codex:c0000001")).text, words(7));
   EXPECT_EQ(format::CodexEntry::decode(*await(session.folder().readRaw("codex/c0000001.md"))).name, "Ann");
 
-  await(documents.save("note:n0000001", words(2)));
-  std::ofstream(summary.path + "/plan/notes/n0000001.md") << "Outside idea.\n";
-  await(documents.save("note:n0000001", words(9)));
+  // Neither has a binder sibling to hold a text written elsewhere, so the
+  // snapshot taken before the save must hold it.
+  format::CodexEntry writtenElsewhere = entry;
+  writtenElsewhere.body = words(3, "elsewhere");
+  struct OutsideEdit {
+    std::string id;
+    std::string file;
+    std::string text;
+    std::string note;
+  };
+  const OutsideEdit edits[] = {
+      {"codex:c0000001", "codex/c0000001.md", writtenElsewhere.encode(), "Ann changed on another device"},
+      {"note:n0000001", "plan/notes/n0000001.md", "Outside idea.\n", "Ideas changed on another device"},
+  };
+  for (const OutsideEdit& edit : edits) {
+    SCOPED_TRACE(edit.id);
+    await(documents.save(edit.id, words(2)));
+    std::ofstream(summary.path + "/" + edit.file) << edit.text;
+    await(documents.save(edit.id, words(9)));
+    EXPECT_EQ(await(documents.load(edit.id)).text, words(9));
+    auto taken = snapshots();
+    auto outside = std::find_if(taken.begin(), taken.end(), [&](const auto& s) {
+      return s.reason == SnapshotReason::externalChange && s.note == edit.note;
+    });
+    ASSERT_NE(outside, taken.end());
+    auto kept = await(session.folder().snapshots().fileAt(*outside, edit.file));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(format::stringOf(*kept), edit.text);
+  }
   EXPECT_EQ(await(documents.wordsToday()), 0);
-  auto taken = snapshots();
-  auto outside = std::find_if(taken.begin(), taken.end(), [](const auto& s) { return s.reason == SnapshotReason::externalChange; });
-  ASSERT_NE(outside, taken.end());
-  EXPECT_EQ(outside->note, "Ideas changed on another device");
-  auto kept = await(session.folder().snapshots().fileAt(*outside, "plan/notes/n0000001.md"));
-  ASSERT_TRUE(kept);
-  EXPECT_EQ(format::stringOf(*kept), "Outside idea.\n");
 }
 
 TEST_F(DocumentRepositoryTest, UnknownIdsAndNoProjectFailClearly) {
