@@ -45,6 +45,7 @@ class PackageOpener {
 
   Task<ScrivOpenResult> run() {
     index_ = co_await PackageIndex::build(*storage_);
+    reportLinksLeftOut();
     reportSyncTraces();
     if (!(co_await readBinder())) co_return stopped();
     if (!(co_await readProject())) co_return stopped();
@@ -60,6 +61,18 @@ class PackageOpener {
   ScrivOpenResult stopped() const { return ScrivOpenResult{issues_.report(), nullptr}; }
 
   std::string resolvedOrAsWritten(const std::string& path) const { return index_->resolve(path).value_or(path); }
+
+  // The listing never follows a link out of the package; what it left out
+  // may be text the author expects to see imported.
+  void reportLinksLeftOut() {
+    std::vector<std::string> links = storage_->skippedLinks();
+    if (links.empty()) return;
+    const std::string n = std::to_string(links.size());
+    issues_.add(PreflightCode::linksLeftOut,
+                n + " symbolic link(s) lead outside the project folder, or nowhere, and were left out. Copy what they "
+                    "point to into the project, then reopen, to include it.",
+                std::move(links));
+  }
 
   void reportSyncTraces() {
     std::vector<std::string> conflicts;

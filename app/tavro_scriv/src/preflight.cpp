@@ -45,6 +45,7 @@ CodeInfo infoOf(PreflightCode code) {
     case PreflightCode::orphanDataFolders: return {"orphanDataFolders", S::info};
     case PreflightCode::searchIndexStale: return {"searchIndexStale", S::info};
     case PreflightCode::unknownXml: return {"unknownXml", S::info};
+    case PreflightCode::linksLeftOut: return {"linksLeftOut", S::warning};
   }
   return {"?", S::info};
 }

@@ -37,6 +37,19 @@ class PackageFolder {
     std::ofstream(full, std::ios::binary) << bytes;
     return *this;
   }
+  // A symbolic link at path; its target may lie outside the package.
+  PackageFolder& link(const std::string& path, const fs::path& target) {
+    const fs::path full = root_ / path;
+    fs::create_directories(full.parent_path());
+    fs::create_symlink(target, full);
+    return *this;
+  }
+  // A file beside the package folder (removed with it), for links to leave by.
+  fs::path writeOutside(const std::string& name, std::string_view bytes) const {
+    const fs::path full = root_.parent_path() / name;
+    std::ofstream(full, std::ios::binary) << bytes;
+    return full;
+  }
   PackageFolder& remove(const std::string& path) {
     fs::remove_all(root_ / path);
     return *this;

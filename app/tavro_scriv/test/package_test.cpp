@@ -207,6 +207,14 @@ INSTANTIATE_TEST_SUITE_P(
                       f.age("Files/search.indexes", -3600);
                     },
                     {C::searchIndexStale}, true},
+        FixtureCase{"linksLeftOut",
+                    [](PackageFolder& f) {
+                      test::writeCleanPackage(f);
+                      f.link("Files/Data/A/notes.rtf", f.writeOutside("notes.rtf", "{\\rtf1 elsewhere}"));
+                      f.link("Research", f.root().parent_path());
+                      f.link("Files/Data/A/gone.rtf", f.root().parent_path() / "gone.rtf");
+                    },
+                    {C::linksLeftOut}, true},
         FixtureCase{"unknownXml",
                     [](PackageFolder& f) {
                       f.write("Novel.scrivx", binderXml(standardItems(), "Version=\"2.0\"", "<Mystery/>"));
@@ -309,6 +317,21 @@ TEST(PackageOpening, CountedMessages) {
   const PreflightIssue issue = missingTrash.open().report.issues.at(0);
   EXPECT_EQ(issue.message, "The binder has no Trash folder.");
   EXPECT_EQ(std::get<std::vector<std::string>>(issue.detail.at("missing")), (std::vector<std::string>{"Trash"}));
+}
+
+TEST(PackageOpening, LinksLeftOutAreNamedBeforeABlocker) {
+  PackageFolder folder;
+  folder.link("Novel.scrivx", folder.writeOutside("Novel.scrivx", binderXml(standardItems())));
+  folder.link("Files/Data/A/content.rtf", folder.writeOutside("content.rtf", "{\\rtf1 Hello}"));
+  folder.write("Files/Data/A/notes.rtf", "{\\rtf1 Notes}");
+  const ScrivOpenResult result = folder.open();
+  ASSERT_EQ(test::codesOf(result.report), (Codes{C::linksLeftOut, C::scrivxMissing})) << result.report.toString();
+  const PreflightIssue& links = result.report.issues[0];
+  EXPECT_EQ(links.severity(), PreflightSeverity::warning);
+  EXPECT_EQ(links.message,
+            "2 symbolic link(s) lead outside the project folder, or nowhere, and were left out. Copy what they point "
+            "to into the project, then reopen, to include it.");
+  EXPECT_EQ(links.paths, (std::vector<std::string>{"Files/Data/A/content.rtf", "Novel.scrivx"}));
 }
 
 TEST(PackageOpening, LargeProjectLimitsAreInclusive) {

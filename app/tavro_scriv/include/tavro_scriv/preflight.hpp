@@ -43,6 +43,7 @@ enum class PreflightCode {
   orphanDataFolders,
   searchIndexStale,
   unknownXml,
+  linksLeftOut,
 };
 
 const char* toString(PreflightSeverity severity);

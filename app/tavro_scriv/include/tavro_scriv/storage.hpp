@@ -31,18 +31,22 @@ class ScrivStorage {
   virtual platform::Task<std::optional<ScrivFileStat>> stat(std::string path) = 0;
   // The whole file at exactly this path, or absent when there is none.
   virtual platform::Task<std::optional<Bytes>> read(std::string path) = 0;
+  // Entries that the last listing left out because they are symbolic links
+  // leading out of the package or nowhere, sorted; empty where there are no
+  // links.
+  virtual std::vector<std::string> skippedLinks() const { return {}; }
 };
 
 // A package folder on disk. Symbolic links are never followed out of the
 // package: a linked folder is not walked, and a linked file whose real path
 // lies outside is neither listed, stat'ed nor read; such entries are kept in
-// skippedLinks so that callers can tell the author.
+// skippedLinks so that the opener can tell the author.
 class LocalScrivStorage : public ScrivStorage {
  public:
   explicit LocalScrivStorage(std::filesystem::path root) : root_(std::move(root)) {}
 
   const std::filesystem::path& root() const { return root_; }
-  const std::vector<std::string>& skippedLinks() const { return skippedLinks_; }
+  std::vector<std::string> skippedLinks() const override { return skippedLinks_; }
 
   platform::Task<std::vector<std::string>> list() override;
   platform::Task<std::optional<ScrivFileStat>> stat(std::string path) override;
