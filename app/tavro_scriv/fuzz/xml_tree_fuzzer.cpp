@@ -1,3 +1,4 @@
+#include "tavro_rtf/utf.hpp"
 #include "tavro_scriv/scrivx_reader.hpp"
 #include "tavro_scriv/text_decoding.hpp"
 #include "tavro_scriv/xml_tree.hpp"
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto decoded = tavro::scriv::decodeText({data, size});
   try {
     const auto document = tavro::scriv::SpanDocument::parse(decoded.text);
-    checkRanges(*document.root, static_cast<std::int64_t>(decoded.text.size()), 0);
+    // Ranges count UTF-16 code units of the text.
+    checkRanges(*document.root, static_cast<std::int64_t>(tavro::rtf::fromUtf8(decoded.text).size()), 0);
     (void)document.root->text();
     tavro::scriv::ScrivxParser::parse(document, "x.scrivx", tavro::scriv::ScrivLayout::data, std::nullopt,
                                       std::nullopt);

@@ -76,7 +76,7 @@ std::string resolveReferences(std::string_view raw) {
 
 std::optional<XmlEvent> XmlEventReader::next() {
   if (p_ >= text_.size()) {
-    if (!open_.empty()) fail("Missing closing tag </" + open_.back() + ">", pos());
+    if (!open_.empty()) fail("Missing closing tag </" + open_.back() + ">", p_);
     return std::nullopt;
   }
   return text_[p_] == '<' ? markup() : characterData();
@@ -95,9 +95,9 @@ XmlEvent XmlEventReader::delimited(XmlEventKind kind, std::string_view open, std
                                    const char* what) {
   const std::size_t start = p_;
   const std::size_t found = text_.find(close, start + open.size());
-  if (found == std::string_view::npos) fail(std::string("Unterminated ") + what, pos());
+  if (found == std::string_view::npos) fail(std::string("Unterminated ") + what, p_);
   p_ = found + close.size();
-  XmlEvent event{kind, static_cast<std::int64_t>(start), pos(), {}, {}, {}};
+  XmlEvent event{kind, offset(start), offset(p_), {}, {}, {}};
   if (kind == XmlEventKind::cdata) {
     event.text = std::string(text_.substr(start + open.size(), found - start - open.size()));
   }
@@ -125,21 +125,21 @@ XmlEvent XmlEventReader::declaration() {
       break;
     }
   }
-  if (i >= text_.size()) fail("Unterminated declaration", static_cast<std::int64_t>(start));
+  if (i >= text_.size()) fail("Unterminated declaration", start);
   p_ = i + 1;
-  return XmlEvent{XmlEventKind::other, static_cast<std::int64_t>(start), pos(), {}, {}, {}};
+  return XmlEvent{XmlEventKind::other, offset(start), offset(p_), {}, {}, {}};
 }
 
 XmlEvent XmlEventReader::startTag() {
   const std::size_t start = p_;
   ++p_;
   XmlEvent event;
-  event.start = static_cast<std::int64_t>(start);
+  event.start = offset(start);
   event.name = name("element name");
   while (true) {
     const std::size_t beforeSpace = p_;
     skipSpace();
-    if (p_ >= text_.size()) fail("Unterminated start tag <" + event.name + ">", static_cast<std::int64_t>(start));
+    if (p_ >= text_.size()) fail("Unterminated start tag <" + event.name + ">", start);
     if (at("/>")) {
       p_ += 2;
       event.kind = XmlEventKind::emptyTag;
@@ -150,19 +150,19 @@ XmlEvent XmlEventReader::startTag() {
       event.kind = XmlEventKind::startTag;
       break;
     }
-    if (p_ == beforeSpace) fail("Expected white space before an attribute", pos());
+    if (p_ == beforeSpace) fail("Expected white space before an attribute", p_);
     SpanAttribute attribute;
     attribute.name = name("attribute name");
     skipSpace();
-    if (p_ >= text_.size() || text_[p_] != '=') fail("Expected \"=\" after attribute " + attribute.name, pos());
+    if (p_ >= text_.size() || text_[p_] != '=') fail("Expected \"=\" after attribute " + attribute.name, p_);
     ++p_;
     skipSpace();
     attribute.value = attributeValue();
     event.attributes.push_back(std::move(attribute));
   }
-  event.end = pos();
+  event.end = offset(p_);
   if (event.kind == XmlEventKind::startTag) {
-    if (open_.size() >= kMaxDepth) fail("Elements are nested too deeply", event.start);
+    if (open_.size() >= kMaxDepth) fail("Elements are nested too deeply", start);
     open_.push_back(event.name);
   }
   return event;
@@ -173,15 +173,15 @@ XmlEvent XmlEventReader::endTag() {
   p_ += 2;
   XmlEvent event;
   event.kind = XmlEventKind::endTag;
-  event.start = static_cast<std::int64_t>(start);
+  event.start = offset(start);
   event.name = name("element name");
   skipSpace();
-  if (p_ >= text_.size() || text_[p_] != '>') fail("Unterminated end tag </" + event.name + ">", event.start);
+  if (p_ >= text_.size() || text_[p_] != '>') fail("Unterminated end tag </" + event.name + ">", start);
   ++p_;
-  event.end = pos();
-  if (open_.empty()) fail("Unexpected closing tag </" + event.name + ">", event.start);
+  event.end = offset(p_);
+  if (open_.empty()) fail("Unexpected closing tag </" + event.name + ">", start);
   if (open_.back() != event.name) {
-    fail("Expected </" + open_.back() + ">, but found </" + event.name + ">", event.start);
+    fail("Expected </" + open_.back() + ">, but found </" + event.name + ">", start);
   }
   open_.pop_back();
   return event;
@@ -191,26 +191,26 @@ XmlEvent XmlEventReader::characterData() {
   const std::size_t start = p_;
   const std::size_t end = std::min(text_.find('<', p_), text_.size());
   p_ = end;
-  return XmlEvent{XmlEventKind::text, static_cast<std::int64_t>(start), pos(), {}, {},
+  return XmlEvent{XmlEventKind::text, offset(start), offset(p_), {}, {},
                   resolveReferences(text_.substr(start, end - start))};
 }
 
 std::string XmlEventReader::name(const char* what) {
   const std::size_t start = p_;
   while (p_ < text_.size() && isNameChar(text_[p_])) ++p_;
-  if (p_ == start) fail(std::string("Expected ") + what, pos());
+  if (p_ == start) fail(std::string("Expected ") + what, p_);
   return std::string(text_.substr(start, p_ - start));
 }
 
 std::string XmlEventReader::attributeValue() {
-  if (p_ >= text_.size() || (text_[p_] != '"' && text_[p_] != '\'')) fail("Expected a quoted attribute value", pos());
+  if (p_ >= text_.size() || (text_[p_] != '"' && text_[p_] != '\'')) fail("Expected a quoted attribute value", p_);
   const char quote = text_[p_];
   const std::size_t start = p_ + 1;
   const std::size_t close = text_.find(quote, start);
-  if (close == std::string_view::npos) fail("Unterminated attribute value", pos());
+  if (close == std::string_view::npos) fail("Unterminated attribute value", p_);
   const std::string_view raw = text_.substr(start, close - start);
   if (const std::size_t lt = raw.find('<'); lt != std::string_view::npos) {
-    fail("\"<\" in an attribute value", static_cast<std::int64_t>(start + lt));
+    fail("\"<\" in an attribute value", start + lt);
   }
   p_ = close + 1;
   return resolveReferences(raw);
@@ -220,6 +220,20 @@ void XmlEventReader::skipSpace() {
   while (p_ < text_.size() && isSpace(text_[p_])) ++p_;
 }
 
-void XmlEventReader::fail(const std::string& message, std::int64_t at) const { throw SpanXmlException(message, at); }
+void XmlEventReader::fail(const std::string& message, std::size_t at) {
+  throw SpanXmlException(message, offset(at));
+}
+
+// Offsets asked for lie next to markup characters, on character boundaries,
+// so counting the text piece by piece gives what decoding it whole would.
+std::int64_t Utf16Offsets::of(std::size_t byteOffset) {
+  if (byteOffset < byte_) {
+    byte_ = 0;
+    units_ = 0;
+  }
+  units_ += static_cast<std::int64_t>(rtf::fromUtf8(text_.substr(byte_, byteOffset - byte_)).size());
+  byte_ = byteOffset;
+  return units_;
+}
 
 }  // namespace tavro::scriv

@@ -20,12 +20,27 @@ struct XmlEvent {
   std::string text;                      // text (references resolved) and CDATA content
 };
 
-// A streaming XML reader: one event per call, with byte offsets, the
-// predefined and character references resolved, and tag nesting checked.
-// Throws SpanXmlException on ill-formed input. No validation, no namespaces.
+// Offsets in UTF-16 code units for byte offsets into UTF-8 text, counted on
+// from the last offset asked for (from the start again for an earlier one),
+// so a reader moving forward counts the text once.
+class Utf16Offsets {
+ public:
+  explicit Utf16Offsets(std::string_view text) : text_(text) {}
+  std::int64_t of(std::size_t byteOffset);
+
+ private:
+  std::string_view text_;
+  std::size_t byte_ = 0;
+  std::int64_t units_ = 0;
+};
+
+// A streaming XML reader: one event per call, with offsets in UTF-16 code
+// units, the predefined and character references resolved, and tag nesting
+// checked. Throws SpanXmlException on ill-formed input. No validation, no
+// namespaces.
 class XmlEventReader {
  public:
-  explicit XmlEventReader(std::string_view text) : text_(text) {}
+  explicit XmlEventReader(std::string_view text) : text_(text), offsets_(text) {}
 
   std::optional<XmlEvent> next();
 
@@ -39,11 +54,14 @@ class XmlEventReader {
   std::string name(const char* what);
   std::string attributeValue();
   void skipSpace();
-  [[noreturn]] void fail(const std::string& message, std::int64_t at) const;
+  // Ends the reading with a message at a byte offset of the text.
+  [[noreturn]] void fail(const std::string& message, std::size_t at);
   bool at(std::string_view what) const { return text_.substr(p_).starts_with(what); }
-  std::int64_t pos() const { return static_cast<std::int64_t>(p_); }
+  // Offsets handed out: UTF-16 code units of the text at a byte offset.
+  std::int64_t offset(std::size_t byte) { return offsets_.of(byte); }
 
   std::string_view text_;
+  Utf16Offsets offsets_;
   std::size_t p_ = 0;
   std::vector<std::string> open_;
 };

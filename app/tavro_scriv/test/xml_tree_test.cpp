@@ -53,6 +53,43 @@ TEST(SpanTree, TextOfNestedElementsAndLookups) {
   EXPECT_EQ(root.childText("c"), "");
 }
 
+// Ranges count UTF-16 code units: "é" is one, "😀" two (and four UTF-8 bytes).
+struct NonAsciiRange {
+  const char* name;
+  std::string text;
+  std::string element;
+  std::int64_t start;
+  std::int64_t end;
+};
+
+class SpanTreeNonAsciiRanges : public ::testing::TestWithParam<NonAsciiRange> {};
+
+SpanElementPtr firstNamed(const SpanElementPtr& element, const std::string& name) {
+  if (element->name() == name) return element;
+  for (const SpanElementPtr& child : element->elements()) {
+    if (SpanElementPtr found = firstNamed(child, name)) return found;
+  }
+  return nullptr;
+}
+
+TEST_P(SpanTreeNonAsciiRanges, CountUtf16CodeUnits) {
+  const SpanDocument document = SpanDocument::parse(GetParam().text);
+  const SpanElementPtr element = firstNamed(document.root, GetParam().element);
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(element->start(), GetParam().start);
+  EXPECT_EQ(element->end(), GetParam().end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpanTreeNonAsciiRanges,
+    ::testing::Values(NonAsciiRange{"AfterAccentAndEmoji", "<r>é😀<b/></r>", "b", 6, 10},
+                      NonAsciiRange{"RootAroundThem", "<r>é😀<b/></r>", "r", 0, 14},
+                      NonAsciiRange{"AfterEmojiInAttribute", "<r a=\"😀\"><b/></r>", "b", 10, 14},
+                      NonAsciiRange{"AfterEmojiInComment", "<r><!--😀--><b/></r>", "b", 12, 16},
+                      NonAsciiRange{"AfterThreeByteCharacters", "<r>日本<b/></r>", "b", 5, 9},
+                      NonAsciiRange{"NonAsciiName", "<r><é/>😀<b/></r>", "b", 9, 13}),
+    [](const auto& info) { return info.param.name; });
+
 struct BadXml {
   const char* name;
   std::string text;
@@ -83,7 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadXml{"Unclosed", "<a><b></b>", "Missing closing tag </a>", 10},
                       BadXml{"UnterminatedTag", "<a", "Unterminated start tag <a>", 0},
                       BadXml{"UnterminatedComment", "<a><!-- x</a>", "Unterminated comment", 3},
-                      BadXml{"UnquotedAttribute", "<a x=1/>", "Expected a quoted attribute value", 5}),
+                      BadXml{"UnquotedAttribute", "<a x=1/>", "Expected a quoted attribute value", 5},
+                      BadXml{"MismatchAfterEmoji", "<a>é😀</b>", "Expected </a>, but found </b>", 6},
+                      BadXml{"UnclosedAfterEmoji", "<a>😀", "Missing closing tag </a>", 5},
+                      BadXml{"SecondRootAfterAccent", "<a>é</a><b/>", "More than one root element", 8},
+                      BadXml{"LessThanAfterEmoji", "<a x=\"😀<\"/>", "\"<\" in an attribute value", 8},
+                      BadXml{"UnterminatedAfterEmoji", "<a>😀</a><b", "Unterminated start tag <b>", 9}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SpanTreeErrors, WhitespaceAroundRootIsFine) {

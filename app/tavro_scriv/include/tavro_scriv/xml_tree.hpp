@@ -9,7 +9,8 @@
 #include <vector>
 
 // A light XML tree in which every node remembers the range of the source
-// text it came from. Offsets count bytes of the UTF-8 text given to parse.
+// text it came from. Offsets count UTF-16 code units of the text given to
+// parse (as other offsets into text do), not its UTF-8 bytes.
 namespace tavro::scriv {
 
 enum class SpanNodeKind { element, text, opaque };
