@@ -79,7 +79,7 @@ int32_t quantise(const char* input_path, const char* output_path, int64_t* progr
     input_bytes += static_cast<int64_t>(t.data.size());
   }
   auto report = [&](int index, int64_t value) {
-    if (progress) std::atomic_ref<int64_t>(progress[index]).store(value);
+    if (progress) std::atomic_ref<int64_t>(progress[index]).store(value, std::memory_order_relaxed);
   };
   report(0, 0);
   report(1, input_bytes);
@@ -95,7 +95,9 @@ int32_t quantise(const char* input_path, const char* output_path, int64_t* progr
   std::vector<float> scratch;
   int64_t done = 0;
   for (size_t i = 0; i < input.tensors.size(); ++i) {
-    if (cancel && std::atomic_ref<int32_t>(*const_cast<int32_t*>(cancel)).load() != 0) {
+    const bool cancelled =
+        cancel && std::atomic_ref<int32_t>(*const_cast<int32_t*>(cancel)).load(std::memory_order_relaxed) != 0;
+    if (cancelled) {
       set_last_error("Cancelled.");
       return TZ_CANCELLED;
     }
