@@ -1,24 +1,16 @@
 // The engine's view of the text normaliser linked into the library.
 #include "normaliser_api.h"
 
-extern "C" {
-struct tn_handle;
-tn_handle* tn_handle_new(const char* config, size_t length);
-void tn_handle_free(tn_handle* handle);
-char* tn_normalize(tn_handle* handle, const char* text, size_t length, const char* language,
-                   size_t language_length);
-char* tn_normalize_fallback(const char* text, size_t length);
-void tn_string_free(char* text);
-}
+#include "tavro_normaliser/tn.h"
 
 namespace tavro::zezuz {
 namespace {
 
 void* handle_new(const char* config, size_t length) { return tn_handle_new(config, length); }
-void handle_free(void* handle) { tn_handle_free(static_cast<tn_handle*>(handle)); }
+void handle_free(void* handle) { tn_handle_free(static_cast<NormalizerHandle*>(handle)); }
 char* normalize(void* handle, const char* text, size_t length, const char* language,
                 size_t language_length) {
-  return tn_normalize(static_cast<tn_handle*>(handle), text, length, language, language_length);
+  return tn_normalize(static_cast<NormalizerHandle*>(handle), text, length, language, language_length);
 }
 
 }  // namespace
