@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <new>
 
 struct NormalizerHandle {
     std::vector<std::string> protected_tags;
@@ -24,6 +23,26 @@ struct NormalizerHandle {
 namespace {
 
 using namespace tavro::normaliser;
+
+// Returned when memory for a handle runs out; tn_handle_free knows not to
+// release it.
+NormalizerHandle shared_handle;
+
+// The tag names of a handle's configuration, one per line; empty lines are skipped.
+std::vector<std::string> protected_tag_names(const std::string& config)
+{
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= config.size()) {
+        std::size_t lf = config.find('\n', start);
+        if (lf == std::string::npos)
+            lf = config.size();
+        if (lf > start)
+            names.push_back(config.substr(start, lf - start));
+        start = lf + 1;
+    }
+    return names;
+}
 
 // Returned when memory for a result runs out: callers never see null, and
 // tn_string_free knows not to release it.
@@ -75,28 +94,26 @@ extern "C" {
 
 NormalizerHandle* tn_handle_new(const char* config, size_t config_len)
 {
+    NormalizerHandle* handle = nullptr;
     try {
-        auto* handle = new NormalizerHandle;
-        const std::string text = decode_lossy(config, config_len);
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            std::size_t lf = text.find('\n', start);
-            if (lf == std::string::npos)
-                lf = text.size();
-            if (lf > start)
-                handle->protected_tags.push_back(text.substr(start, lf - start));
-            start = lf + 1;
-        }
-        return handle;
+        handle = new NormalizerHandle;
+    } catch (...) {
+        // Without memory for a handle of its own the caller shares this one.
+        return &shared_handle;
+    }
+    try {
+        handle->protected_tags = protected_tag_names(decode_lossy(config, config_len));
     } catch (...) {
         // Without memory for tag names the handle works without them.
-        return new (std::nothrow) NormalizerHandle;
+        handle->protected_tags.clear();
     }
+    return handle;
 }
 
 void tn_handle_free(NormalizerHandle* handle)
 {
-    delete handle;
+    if (handle != &shared_handle)
+        delete handle;
 }
 
 char* tn_normalize(NormalizerHandle* handle, const char* text, size_t text_len, const char* code, size_t code_len)

@@ -15,7 +15,9 @@ extern "C" {
 
 typedef struct NormalizerHandle NormalizerHandle;
 
-/* config: protected markup tag names, one per line (may be null). */
+/* config: protected markup tag names, one per line (may be null). Never
+ * null: short of memory the handle works without its tags, or is a shared
+ * one that tn_handle_free leaves alone. */
 NormalizerHandle* tn_handle_new(const char* config, size_t config_len);
 void tn_handle_free(NormalizerHandle* handle);
 
