@@ -136,17 +136,32 @@ TEST(Lattice, DropsCandidatesOutsideTheSentence)
     EXPECT_EQ(run_lattice(toy, cps(U"a")), "tokens { ok: \"1\"! }");
 }
 
-TEST(Lattice, WritesTheDebugLineWhenAsked)
+// The switch is read once per process, so each case runs the lattice in a
+// fresh copy of this program.
+TEST(Lattice, WritesTheDebugLineOnlyWhenAsked)
 {
-    const ToyLanguage toy;
-    ::setenv("DEBUG_TAGS", "", 1); // read once, at the first lattice run of the process
-    ::testing::internal::CaptureStderr();
-    run_lattice(toy, cps(U"ab"));
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    ::unsetenv("DEBUG_TAGS");
-    if (err.empty())
-        GTEST_SKIP() << "an earlier test ran the lattice before DEBUG_TAGS was set";
-    EXPECT_EQ(err, "[en] tags: tokens { name: \"ab\" }\n");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        bool switched_on;
+        const char* written; // the whole of standard error
+    };
+    const Case cases[] = {
+        {true, "^\\[en\\] tags: tokens \\{ name: \"ab\" \\}\n$"},
+        {false, "^$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.switched_on ? "DEBUG_TAGS set" : "DEBUG_TAGS not set");
+        EXPECT_EXIT(
+            {
+                if (c.switched_on)
+                    ::setenv("DEBUG_TAGS", "", 1);
+                else
+                    ::unsetenv("DEBUG_TAGS");
+                run_lattice(ToyLanguage(), cps(U"ab"));
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), c.written);
+    }
 }
 
 } // namespace
