@@ -1,13 +1,21 @@
 // Test doubles of the three models, scripted by a small JSON file given as
-// the model path. They log what they were asked to do beside that file, and
-// can hit a real fatal ggml error to exercise the abort guard.
+// the model path. They log what they were asked to do beside that file, can
+// hit a real fatal ggml error to exercise the abort guard, and can hold the
+// backbone at a gate or until the decoder has taken its frames, so that a
+// test finds the job at a known point.
 #include "abort_guard.h"
+#include "fake_gate.h"
 #include "models.h"
 
+#include <fcntl.h>
 #include <ggml.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 
 namespace tavro::zezuz {
 namespace {
@@ -28,6 +36,65 @@ void log_line(const json& script, const json& line) {
   if (!script.contains("log")) return;
   std::ofstream(script["log"].get<std::string>(), std::ios::app) << line.dump() << "\n";
 }
+
+// Decode calls of every stream, for a backbone that waits until the decoder
+// has taken the frames it was given.
+class DecodeCalls {
+ public:
+  void add() {
+    {
+      std::lock_guard lock(mutex_);
+      ++count_;
+    }
+    changed_.notify_all();
+  }
+  int64_t count() {
+    std::lock_guard lock(mutex_);
+    return count_;
+  }
+  // False when the decoder does not make the call: the guard keeps a faulty
+  // decoder from hanging the test.
+  bool wait_for(int64_t count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return count_ >= count; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int64_t count_ = 0;
+};
+
+DecodeCalls& decode_calls() {
+  static DecodeCalls calls;
+  return calls;
+}
+
+// The backbone's side of the gate. It keeps both ends of the pipe open while
+// it generates, so the pipe never reports an end and a byte written before
+// the backbone gets there waits for it.
+class Gate {
+ public:
+  explicit Gate(const json& script) : step_(script.value("gate_step", -1)) {
+    if (script.contains("gate")) fd_ = ::open(script["gate"].get<std::string>().c_str(), O_RDWR);
+  }
+  ~Gate() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Gate(const Gate&) = delete;
+  Gate& operator=(const Gate&) = delete;
+
+  // Waits for the byte before the gate's step; false when the pipe failed.
+  bool pass(int32_t step) {
+    if (step != step_) return true;
+    char byte = 0;
+    return fd_ >= 0 && ::read(fd_, &byte, 1) == 1;
+  }
+
+ private:
+  int32_t step_;
+  int fd_ = -1;
+};
 
 class FakePrompt final : public BackbonePrompt {
  public:
@@ -81,10 +148,16 @@ class FakeBackbone final : public Backbone {
     const int32_t k = codebooks();
     const int32_t steps = std::min(max_steps, s_.value("steps", max_steps));
     const json rows = s_.value("rows", json::array({json::array()}));
+    // After each of these step counts the backbone waits for the decoder's next call.
+    const json decode_waits = s_.value("wait_for_decode_after", json::array());
+    size_t waits_done = 0;
+    const int64_t calls_before = decode_calls().count();
+    Gate gate(s_);
     end_frame = -1;
     int32_t step = 0;
     for (; step < steps; ++step) {
       if (step == s_.value("abort_step", -1)) return fatal();
+      if (!gate.pass(step)) return ModelResult::failed;
       std::vector<int32_t> codes(static_cast<size_t>(k), 0);
       const json& row = rows[static_cast<size_t>(step) % rows.size()];
       for (size_t i = 0; i < row.size() && i < codes.size(); ++i) codes[i] = row[i];
@@ -92,6 +165,10 @@ class FakeBackbone final : public Backbone {
       if (!on_step(step, codes.data(), k)) {
         ++step;
         break;
+      }
+      if (waits_done < decode_waits.size() && step + 1 == decode_waits[waits_done]) {
+        ++waits_done;
+        if (!decode_calls().wait_for(calls_before + static_cast<int64_t>(waits_done))) return ModelResult::failed;
       }
     }
     frames = s_.value("fail_generation", false) ? -1 : step;
@@ -106,8 +183,14 @@ class FakeBackbone final : public Backbone {
 class FakeStream final : public DecoderStream {
  public:
   FakeStream(const json& script, int32_t hop) : s_(script), hop_(hop) {}
+  // The stream goes when its job's decoding has ended, which releases a
+  // backbone that the script holds at a gate.
+  ~FakeStream() override {
+    if (s_.contains("releases_gate")) release_gate(s_["releases_gate"].get<std::string>());
+  }
   ModelResult decode(const int32_t*, int32_t rows, int32_t b, std::vector<float>& out) override {
     log_line(s_, {{"decode", {held_, b}}, {"rows", rows}});
+    decode_calls().add();
     if (++calls_ == s_.value("abort_call", -1)) return fatal();
     if (s_.value("fail", false)) return ModelResult::failed;
     out.insert(out.end(), static_cast<size_t>((b - held_) * hop_), s_.value("level", 0.25f));

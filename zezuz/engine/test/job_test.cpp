@@ -1,8 +1,12 @@
+#include "fake_gate.h"
 #include "zezuz_library.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <fstream>
 
 namespace {
@@ -53,6 +57,24 @@ class SpeechJobs : public testing::Test {
     }
   }
 
+  // Reads until the first samples have come.
+  void read_some(std::vector<float>& samples) {
+    float buffer[1000];
+    while (samples.empty()) {
+      const int32_t n = lib.read(job, buffer, 1000, 10000);
+      ASSERT_GE(n, 0) << lib.last_error();
+      samples.insert(samples.end(), buffer, buffer + n);
+    }
+  }
+
+  // The fake backbone's gate; a decoder stream scripted to release it writes
+  // a byte when it goes.
+  std::string make_gate() {
+    const std::string path = (dir / "gate").string();
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path;
+  }
+
   std::vector<json> log(const char* name) {
     std::vector<json> lines;
     std::ifstream in(dir / name);
@@ -96,7 +118,11 @@ TEST_F(SpeechJobs, DeliversTheDecodedFramesAt24kHz) {
 }
 
 TEST_F(SpeechJobs, DecodesInChunksThatFollowTheSchedule) {
-  load({{"steps", 60}});
+  // The backbone waits for the decoder at each step count where the schedule
+  // makes a chunk due, so the decoder never sees more frames than that. With
+  // 3 prefix rows the first chunk holds them and one frame; then chunks grow
+  // by the frames decoded after the prefix, up to 15; the last takes the rest.
+  load({{"steps", 60}, {"wait_for_decode_after", {4, 6, 10, 18, 33, 48}}});
   TzTtsParams p = params("A text long enough not to count as short at all.");
   job = lib.start(engine, &p);
   ASSERT_NE(job, nullptr);
@@ -106,20 +132,12 @@ TEST_F(SpeechJobs, DecodesInChunksThatFollowTheSchedule) {
   job = nullptr;
 
   const std::vector<json> calls = log("decoder.log");
-  ASSERT_GE(calls.size(), 2u);
-  int32_t decoded = 0;
-  for (size_t i = 0; i + 1 < calls.size(); ++i) {
-    const int32_t from = calls[i]["decode"][0], to = calls[i]["decode"][1];
-    EXPECT_EQ(from, decoded) << "chunks are contiguous";
-    // Before the end a chunk is at least the schedule's size, so the first one
-    // holds the prefix and a frame, and later ones grow up to 15 frames.
-    if (i + 2 < calls.size()) {
-      const int32_t want = decoded <= 3 ? 1 + 3 : std::min(1 + decoded - 3, 15);
-      EXPECT_GE(to - from, want) << "chunk " << i;
-    }
-    decoded = to;
-  }
-  EXPECT_EQ(decoded, 3 + 60 - 3);
+  ASSERT_FALSE(calls.empty());
+  std::vector<std::pair<int32_t, int32_t>> chunks;
+  for (size_t i = 0; i + 1 < calls.size(); ++i) chunks.emplace_back(calls[i]["decode"][0], calls[i]["decode"][1]);
+  const std::vector<std::pair<int32_t, int32_t>> schedule{{0, 4},   {4, 6},   {6, 10}, {10, 18},
+                                                           {18, 33}, {33, 48}, {48, 60}};
+  EXPECT_EQ(chunks, schedule);
   EXPECT_EQ(calls.back()["finish"], 60);
 }
 
@@ -178,6 +196,48 @@ TEST_F(SpeechJobs, CancelsWhenTheCallersFlagIsSet) {
   EXPECT_EQ(read_all(samples), TZ_CANCELLED);
   EXPECT_STREQ(lib.last_error(), "Cancelled.");
   EXPECT_EQ(lib.read(job, samples.data() ? samples.data() : &p.cfg_scale, 1, 0), TZ_CANCELLED);
+}
+
+TEST_F(SpeechJobs, CancelsARunningJobWhenTheCallersFlagIsSet) {
+  // The backbone stops before step 100 of 1,000 until the flag is set.
+  const std::string gate = make_gate();
+  load({{"steps", 1000}, {"gate", gate}, {"gate_step", 100}});
+  int32_t cancel = 0;
+  TzTtsParams p = params("This job is cancelled while it speaks.");
+  p.cancel_flag = reinterpret_cast<intptr_t>(&cancel);
+  job = lib.start(engine, &p);
+  ASSERT_NE(job, nullptr) << lib.last_error();
+  std::vector<float> samples;
+  read_some(samples);
+  std::atomic_ref<int32_t>(cancel).store(1, std::memory_order_relaxed);
+  release_gate(gate);  // unless the backbone saw the flag before it got there
+
+  EXPECT_EQ(read_all(samples), TZ_CANCELLED);
+  EXPECT_STREQ(lib.last_error(), "Cancelled.");
+  // No frame after the 97 before the gate is heard; a full run has 997.
+  EXPECT_LE(samples.size(), 97u * 1600u);
+}
+
+TEST_F(SpeechJobs, FreesARunningJob) {
+  // The backbone stops before step 100 of 1,000 until the job's decoder
+  // stream goes, which only freeing the job brings about.
+  const std::string gate = make_gate();
+  load({{"steps", 1000}, {"gate", gate}, {"gate_step", 100}}, {{"releases_gate", gate}});
+  TzTtsParams p = params("This job is freed while it speaks.");
+  job = lib.start(engine, &p);
+  ASSERT_NE(job, nullptr) << lib.last_error();
+  std::vector<float> samples;
+  read_some(samples);
+  lib.job_free(job);
+  job = nullptr;
+
+  const std::vector<json> calls = log("decoder.log");
+  ASSERT_FALSE(calls.empty());
+  EXPECT_FALSE(calls.back().contains("finish")) << "the stream went without finishing";
+  EXPECT_LE(calls.back()["decode"][1], 100) << "no frame after the gate was decoded";
+  // The engine is free for the next job.
+  job = lib.start(engine, &p);
+  EXPECT_NE(job, nullptr) << lib.last_error();
 }
 
 TEST_F(SpeechJobs, ServesOneJobAtATime) {
