@@ -129,11 +129,11 @@ TEST_F(OnboardingScreenTest, BlankTitleIsToldInASnackBar) {
   EXPECT_TRUE(shows("onboarding.promise"));
 }
 
-// Pictures of the onboarding and the shell in a light and the dark look,
-// saved under the build folder's "view-pngs" to be looked at.
+// Pictures of the onboarding and the shell in each look, saved under the
+// build folder's "view-pngs" to be looked at.
 TEST_F(OnboardingScreenTest, PicturesOfEachLook) {
   registerBundledFonts(std::filesystem::path(TAVRO_TEST_DATA_DIR) / "fonts");
-  for (auto kind : {TavroThemeKind::paper, TavroThemeKind::dark}) {
+  for (auto kind : kAllThemeKinds) {
     applyTheme(buildTheme(kind));
     router->go("/onboarding");
     testing::settleAt(window, 900, 700);
