@@ -178,7 +178,7 @@ Task<void> OnboardingScreen::restore() {
 
 Gtk::Widget* OnboardingScreen::howYouWritePage() {
   auto* page = column("onboarding.howYouWrite");
-  page->pack_start(*text("STEP 2", "step-label"), Gtk::PACK_SHRINK);
+  page->pack_start(*text("Step 2", "step-label"), Gtk::PACK_SHRINK);
   page->pack_start(*text("How do you like to write?", "step-title"), Gtk::PACK_SHRINK);
   page->pack_start(*text("This only sets where you start. You can switch any time with one tap.", "muted"),
                    Gtk::PACK_SHRINK);

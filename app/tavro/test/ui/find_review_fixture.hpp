@@ -166,13 +166,4 @@ class FindReviewFixture : public ::testing::Test, protected tavro::testing::Sess
   std::unique_ptr<platform::ui::Router> router;
 };
 
-// Every widget of type W at or below root, depth first.
-template <typename W>
-void collect(Gtk::Widget& root, std::vector<W*>& found) {
-  if (auto* typed = dynamic_cast<W*>(&root)) found.push_back(typed);
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) collect(*child, found);
-  }
-}
-
 }  // namespace tavro::ui::testing

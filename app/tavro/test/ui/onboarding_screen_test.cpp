@@ -72,6 +72,14 @@ class OnboardingScreenTest : public ::testing::Test {
     auto* widget = findKeyed(window, key);
     return widget && widget->get_mapped();
   }
+  // The texts of the labels below a keyed widget, in order.
+  std::vector<std::string> labelTexts(const std::string& key) {
+    std::vector<Gtk::Label*> labels;
+    if (auto* root = findKeyed(window, key)) testing::collect(*root, labels);
+    std::vector<std::string> texts;
+    for (Gtk::Label* label : labels) texts.push_back(label->get_text());
+    return texts;
+  }
   // Lets the project be made on the database worker, then the views follow.
   void settleWhile(const std::function<bool()>& busy) {
     platform::testing::waitUntil([&] { return !busy(); }, std::chrono::seconds(10));
@@ -102,6 +110,9 @@ TEST_F(OnboardingScreenTest, NewProjectLeadsToHowYouWriteAndThenToWrite) {
   settleWhile([&] { return !shows("onboarding.howYouWrite"); });
   EXPECT_TRUE(shows("onboarding.howYouWrite"));
   EXPECT_EQ(shell.state().summary->title, "My novel");
+  auto texts = labelTexts("onboarding.howYouWrite");
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "Step 2");
 
   press("onboarding.style.type");
   platform::testing::runUntilIdle();

@@ -5,15 +5,17 @@
 
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
+#include <gtkmm/container.h>
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Starting GTK, finding keyed widgets in every window, letting a window
-// settle at a size, and saving a widget as a PNG to look at.
+// settle at a size, collecting widgets of a type, and saving a widget as a PNG to look at.
 namespace tavro::ui::testing {
 
 inline void ensureGtk() {
@@ -48,6 +50,15 @@ inline void settleAt(Gtk::Window& window, int width, int height) {
     // Lay out now rather than at the next frame.
     window.check_resize();
     while (gtk_events_pending()) gtk_main_iteration_do(false);
+  }
+}
+
+// Every widget of type W at or below root, depth first.
+template <typename W>
+void collect(Gtk::Widget& root, std::vector<W*>& found) {
+  if (auto* typed = dynamic_cast<W*>(&root)) found.push_back(typed);
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) collect(*child, found);
   }
 }
 
