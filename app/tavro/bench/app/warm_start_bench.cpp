@@ -1,6 +1,11 @@
 // The application's start in a window, from its entry to the first frame of
 // the view, with 50 projects in the library (the last one reopens). Run by
 // hand under a display: xvfb-run -a bench/tavro_app_start_bench
+//
+// This is a warm start: every iteration runs in the same process, so GTK is
+// initialised and the fonts, themes and libraries are loaded before all but
+// the first. A cold start, with a fresh process, is timed by starting the
+// program itself.
 
 #include <tavro/app/tavro_app.hpp>
 #include <tavro/services/app_services.hpp>
@@ -50,7 +55,7 @@ struct Library {
   }
 };
 
-void ColdStartToFirstFrame(benchmark::State& state) {
+void WarmStartToFirstFrame(benchmark::State& state) {
   if (!gtk_init_check(nullptr, nullptr)) {
     state.SkipWithError("no display");
     return;
@@ -75,7 +80,10 @@ void ColdStartToFirstFrame(benchmark::State& state) {
       break;
     }
     gtk_widget_realize(GTK_WIDGET(view));
-    platform::testing::waitUntil([&] { return drawn; }, std::chrono::minutes(1));
+    if (!platform::testing::waitUntil([&] { return drawn; }, std::chrono::minutes(1))) {
+      state.SkipWithError("the first frame was never drawn");
+      break;
+    }
 
     state.PauseTiming();
     gtk_widget_destroy(window);
@@ -83,7 +91,7 @@ void ColdStartToFirstFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(WarmStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace tavro::app
