@@ -66,6 +66,17 @@ const format::BinderNode* firstText(const format::BinderNode& node) {
   return nullptr;
 }
 
+// Restoring backups and importing Scrivener projects come in a later
+// version; until then their buttons say so instead of doing nothing.
+void sayUnavailable(platform::ui::Messenger& messenger, const std::string& feature) {
+  messenger.show(platform::ui::SnackBar(feature + " is not available in this version."));
+}
+
+platform::Task<bool> restoreUnavailable(platform::ui::Messenger& messenger) {
+  sayUnavailable(messenger, "Restoring a backup");
+  co_return false;
+}
+
 }  // namespace
 
 TavroAppState::TavroAppState(services::AppServices& services)
@@ -128,6 +139,8 @@ void TavroAppState::buildRouter() {
 Gtk::Widget* TavroAppState::buildOnboarding() {
   ui::OnboardingActions actions;
   actions.newProjectSheet = [this] { return showNewProjectSheet(overlay_); };
+  actions.onRestore = [this] { return restoreUnavailable(messenger_); };
+  actions.onImportScrivener = [this] { sayUnavailable(messenger_, "Opening a Scrivener project"); };
   return Gtk::make_managed<ui::OnboardingScreen>(*settings_, *shell_, *router_, messenger_, std::move(actions));
 }
 

@@ -153,6 +153,28 @@ TEST_F(AppStart, FirstStartLeadsThroughOnboardingToTheWriteTab) {
   EXPECT_EQ(projectFolders(root).size(), 1u);
 }
 
+// Backups and Scrivener projects are not in this version: their buttons say
+// so, and the onboarding stays where it is.
+TEST_F(AppStart, OnboardingSaysWhichWaysInThisVersionCannotOfferYet) {
+  TavroApp& app = start();
+  auto& messenger = app.state().messenger();
+  struct Case {
+    const char* button;
+    const char* message;
+  };
+  for (const Case& unavailable :
+       {Case{"onboarding.restore", "Restoring a backup is not available in this version."},
+        Case{"onboarding.scrivener", "Opening a Scrivener project is not available in this version."}}) {
+    click(unavailable.button);
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return messenger.showing() == unavailable.message; }, kLimit))
+        << unavailable.button << " showed \"" << messenger.showing() << "\"";
+    EXPECT_TRUE(shows("messenger.snackBar"));
+    EXPECT_EQ(app.state().router().location(), "/onboarding");
+    EXPECT_TRUE(shows("onboarding.promise"));
+    messenger.clear();
+  }
+}
+
 TEST_F(AppStart, WideWindowsShowTheRailNarrowOnesTheBottomBar) {
   presetOnboardingDone();
   TavroApp& app = start(1000, 700);
