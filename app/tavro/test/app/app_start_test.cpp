@@ -99,6 +99,28 @@ class AppStart : public ::testing::Test {
     return *app;
   }
 
+  // Creates a project, waits for its first document in the editor and types
+  // text into it, which is then not yet saved.
+  void typeIntoNewProject(TavroAppState& state, const std::string& title, const std::u16string& text) {
+    services::testing::await(state.shell().createProject(title, format::ProjectType::novel));
+    auto& editor = state.editor();
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return editor.state().status == bloc::EditorStatus::ready; },
+                                             kLimit));
+    auto& ops = *editor.state().ops;
+    ops.editor().execute(std::make_shared<editor_kit::InsertTextRequest>(ops.caret(), text));
+  }
+
+  // Whether a document file of some project holds the text.
+  bool savedOnDisk(const std::string& text) const {
+    for (const auto& entry : fs::recursive_directory_iterator(home() + "/Tavro")) {
+      if (entry.is_regular_file() && entry.path().extension() == ".md" &&
+          services::testing::readFile(entry.path()).find(text) != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   // Closes the window as the author does and waits until it is gone.
   void closeWindow() {
     gtk_window_close(window_->gobj());
@@ -192,24 +214,12 @@ TEST_F(AppStart, WideWindowsShowTheRailNarrowOnesTheBottomBar) {
 TEST_F(AppStart, AChangeRightBeforeClosingTheWindowIsSaved) {
   presetOnboardingDone();
   TavroApp& app = start();
-  services::testing::await(app.state().shell().createProject("Saved on close", format::ProjectType::novel));
-  auto& editor = app.state().editor();
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return editor.state().status == bloc::EditorStatus::ready; },
-                                           kLimit));
-  auto& ops = *editor.state().ops;
-  ops.editor().execute(std::make_shared<editor_kit::InsertTextRequest>(ops.caret(), u"Typed a moment before closing"));
+  ASSERT_NO_FATAL_FAILURE(typeIntoNewProject(app.state(), "Saved on close", u"Typed a moment before closing"));
 
   closeWindow();
 
   // The application is gone with its window; the file is what counts.
-  bool saved = false;
-  for (const auto& entry : fs::recursive_directory_iterator(home() + "/Tavro")) {
-    if (entry.is_regular_file() && entry.path().extension() == ".md" &&
-        services::testing::readFile(entry.path()).find("Typed a moment before closing") != std::string::npos) {
-      saved = true;
-    }
-  }
-  EXPECT_TRUE(saved);
+  EXPECT_TRUE(savedOnDisk("Typed a moment before closing"));
 }
 
 TEST_F(AppStart, AFailureToStartIsReportedWithItsMessage) {
@@ -237,12 +247,8 @@ TEST_F(AppStart, PausingFlushesTheEditorBeforeTheAutomaticBackup) {
   services::AppSettings settings = state.settings().state();
   settings.autoBackupFolder = folder_ / "backups";
   services::testing::await(state.settings().update(settings));
-  services::testing::await(state.shell().createProject("Backed up", format::ProjectType::novel));
+  ASSERT_NO_FATAL_FAILURE(typeIntoNewProject(state, "Backed up", u"Before the backup"));
   auto& editor = state.editor();
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return editor.state().status == bloc::EditorStatus::ready; },
-                                           kLimit));
-  auto& ops = *editor.state().ops;
-  ops.editor().execute(std::make_shared<editor_kit::InsertTextRequest>(ops.caret(), u"Before the backup"));
 
   std::vector<std::string> backups;
   bloc::SaveStatus atBackup = bloc::SaveStatus::dirty;
@@ -260,6 +266,49 @@ TEST_F(AppStart, PausingFlushesTheEditorBeforeTheAutomaticBackup) {
   services::testing::await(state.settings().update(settings));
   services::testing::await(state.lifecycleChanged(AppLifecycle::paused));
   EXPECT_EQ(backups.size(), 1u);
+}
+
+// A change of the window's state, as the window system reports it.
+void reportWindowState(Gtk::Window& window, GdkWindowState changed, GdkWindowState now) {
+  GdkEvent* event = gdk_event_new(GDK_WINDOW_STATE);
+  event->window_state.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+  event->window_state.send_event = TRUE;
+  event->window_state.changed_mask = changed;
+  event->window_state.new_window_state = now;
+  gdk_event_put(event);
+  gdk_event_free(event);
+}
+
+// Minimising the window pauses the application: the editor saves, then the
+// automatic backup runs. Other changes of the window's state, restoring it
+// from the task bar included, pause nothing. (Xvfb has no window manager to
+// minimise a window, so the test reports the change as one would.)
+TEST_F(AppStart, MinimisingTheWindowPausesTheApplication) {
+  presetOnboardingDone();
+  TavroApp& app = start();
+  auto& state = app.state();
+  services::AppSettings settings = state.settings().state();
+  settings.autoBackupFolder = folder_ / "backups";
+  services::testing::await(state.settings().update(settings));
+  ASSERT_NO_FATAL_FAILURE(typeIntoNewProject(state, "Minimised", u"Typed before minimising"));
+  int backups = 0;
+  bloc::SaveStatus atBackup = bloc::SaveStatus::dirty;
+  state.autoBackup = [&](std::string) -> platform::Task<void> {
+    ++backups;
+    atBackup = state.editor().state().saveStatus;
+    co_return;
+  };
+
+  // Any pause these wrongly caused would run its backup before the one of
+  // the minimising that follows them.
+  reportWindowState(*window_, GDK_WINDOW_STATE_MAXIMIZED, GDK_WINDOW_STATE_MAXIMIZED);
+  reportWindowState(*window_, GDK_WINDOW_STATE_ICONIFIED, GdkWindowState(0));
+  reportWindowState(*window_, GDK_WINDOW_STATE_ICONIFIED, GDK_WINDOW_STATE_ICONIFIED);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return backups > 0; }, kLimit));
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(backups, 1);
+  EXPECT_EQ(atBackup, bloc::SaveStatus::saved);
+  EXPECT_TRUE(savedOnDisk("Typed before minimising"));
 }
 
 TEST_F(AppStart, TheVoiceEnginesScreenOpensOnceAndOnlyWithTheVoiceOn) {
