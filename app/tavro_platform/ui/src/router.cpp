@@ -65,7 +65,11 @@ class Router::Impl final : public NavigationShell {
       buildShellOnce();
       closePushed();
       replaceBase(Entry{text, shellWidget_, true, std::nullopt});
+      // A tab keeps its page while its location stays the same; other query
+      // parameters or an object make it another page, built anew.
+      bool otherPage = branchPages_[branch] && (text != branchLocation(branch) || state.extra.has_value());
       branchStates_[branch] = state;
+      if (otherPage) buildBranchPage(branch);
       goBranch(branch);
       return;
     }
@@ -116,11 +120,7 @@ class Router::Impl final : public NavigationShell {
 
   void goBranch(int index) override {
     if (index < 0 || index >= branchCount()) throw std::out_of_range("No tab at index " + std::to_string(index));
-    if (!branchPages_[index]) {
-      RouteState state = branchStates_.count(index) ? branchStates_[index] : defaultBranchState(index);
-      branchPages_[index] = buildPage(&shellRoute_.branches[index], state);
-      branches_.add(*branchPages_[index]);
-    }
+    if (!branchPages_[index]) buildBranchPage(index);
     branches_.set_visible_child(*branchPages_[index]);
     bool changed = current_ != index;
     current_ = index;
@@ -146,6 +146,18 @@ class Router::Impl final : public NavigationShell {
   RouteState defaultBranchState(int index) const {
     const std::string& path = shellRoute_.branches[index].path;
     return RouteState{path, Location::parse(path), {}, &owner_};
+  }
+
+  // Builds the page of a branch from its state; a page it had before goes,
+  // after the new one took its place.
+  void buildBranchPage(int index) {
+    RouteState state = branchStates_.count(index) ? branchStates_[index] : defaultBranchState(index);
+    Gtk::Widget* old = branchPages_[index];
+    branchPages_[index] = buildPage(&shellRoute_.branches[index], state);
+    branches_.add(*branchPages_[index]);
+    if (!old) return;
+    if (branches_.get_visible_child() == old) branches_.set_visible_child(*branchPages_[index]);
+    branches_.remove(*old);
   }
 
   std::string branchLocation(int index) const {

@@ -35,7 +35,11 @@ class RouterTest : public ::testing::Test {
 
   std::unique_ptr<Router> makeRouter(const std::string& first) {
     ShellRoute shell{
-        {Route{"/plan", [this](const RouteState&) { return page("plan.page"); }},
+        {Route{"/plan",
+               [this](const RouteState& state) {
+                 return page("plan.page", state.extra.has_value() ? state.requireExtra<Note>().text
+                                                                  : state.queryParameter("at").value_or(""));
+               }},
          Route{"/write", [this](const RouteState&) { return page("write.page"); }}},
         [this](NavigationShell& navigation) -> Gtk::Widget* {
           ++builds["shell"];
@@ -147,6 +151,38 @@ TEST_F(RouterTest, QueryParametersReachThePage) {
     EXPECT_EQ(visibleText("speech.page"), c.shown) << c.location;
     EXPECT_EQ(router->location(), c.location);
   }
+}
+
+TEST_F(RouterTest, ATabGoneToWithOtherParametersShowsThem) {
+  auto router = makeRouter("/plan?at=act1");
+  EXPECT_EQ(visibleText("plan.page"), "act1");
+  struct Case {
+    const char* location;
+    std::any extra;
+    const char* shown;
+    int builds;  // of the plan page so far
+  };
+  const Case cases[] = {
+      {"/plan?at=act2", {}, "act2", 2},
+      {"/plan?at=act2", {}, "act2", 2},  // the same location keeps the page
+      {"/plan", {}, "", 3},
+      {"/plan", Note{"from an object"}, "from an object", 4},
+  };
+  for (const auto& c : cases) {
+    router->go(c.location, c.extra);
+    runUntilIdle();
+    EXPECT_EQ(visibleText("plan.page"), c.shown) << c.location;
+    EXPECT_EQ(builds["plan.page"], c.builds) << c.location;
+    EXPECT_EQ(router->location(), c.location);
+  }
+
+  // Switching tabs is not a new location: the page stays as it was.
+  router->shell().goBranch(1);
+  router->shell().goBranch(0);
+  runUntilIdle();
+  EXPECT_EQ(visibleText("plan.page"), "from an object");
+  EXPECT_EQ(builds["plan.page"], 4);
+  EXPECT_EQ(builds["shell"], 1);
 }
 
 TEST_F(RouterTest, UnknownPathShowsTheErrorPage) {

@@ -21,6 +21,8 @@ class Widget;
 //
 // - A tabbed shell holds branches, one route each. Every branch keeps its
 //   page alive once built, so switching tabs never rebuilds a tab's page.
+//   Going to a tab with other query parameters, or with an object, builds
+//   its page anew from them.
 // - Further routes are full-screen pages. go() replaces what shows (pushed
 //   pages are closed); push() puts a page above what shows and returns a
 //   task that finishes with the result given to pop() when it closes (an
