@@ -3,6 +3,8 @@
 #include "tavro_ai/para_id.hpp"
 #include "test_support.hpp"
 
+#include <thread>
+
 namespace tavro::ai {
 namespace {
 
@@ -10,6 +12,8 @@ using testing::failureOf;
 using testing::FakeServer;
 using testing::testTransport;
 using testing::waitUntilDone;
+
+constexpr const char* kAnthropicKey = "ak-secret";
 
 ChatMessage toolResult(std::string id, std::string content) {
   ChatMessage message = ChatMessage::of(ChatRole::tool, std::move(content));
@@ -127,7 +131,12 @@ TEST_F(AnthropicClientTest, PostsToMessagesWithKeyVersionAndThinkingEffort) {
 }
 
 TEST_F(AnthropicClientTest, StatusesUnreadableRepliesAndRefusalsFail) {
-  AnthropicClient client = makeClient(ReasoningEffort::low);
+  AnthropicClient client = makeClient(ReasoningEffort::low, kAnthropicKey);
+  fake.reply("/v1/messages", 401, R"({"error":{"message":"invalid x-api-key"}})");
+  LlmException refused = failureOf(client.send(request("claude-plain")));
+  EXPECT_EQ(refused.status(), 401);
+  EXPECT_TRUE(testing::keyStaysOut(refused, kAnthropicKey));
+
   fake.reply("/v1/messages", 529, R"({"error":{"message":"Overloaded"}})");
   LlmException overloaded = failureOf(client.send(request("claude-plain")));
   EXPECT_EQ(overloaded.message(), "Anthropic is overloaded right now. Try again in a minute.");
@@ -151,15 +160,23 @@ TEST_F(AnthropicClientTest, StatusesUnreadableRepliesAndRefusalsFail) {
   }
 }
 
-TEST(AnthropicClientErrors, NoConnectionSaysSo) {
-  AnthropicClient client(
-      "k", testTransport(), "http://127.0.0.1:1", [] { return ReasoningEffort::low; },
-      [](const std::string&) { return false; });
-  ChatRequest request;
-  request.model = "claude";
-  LlmException error = failureOf(client.send(request));
-  EXPECT_EQ(error.message(), "Could not reach Anthropic. Check your connection.");
-  EXPECT_TRUE(error.detail().has_value());
+TEST(AnthropicClientErrors, NoConnectionOrNoReplyInTimeSaysSo) {
+  FakeServer slow;
+  slow.server().Post("/v1/messages", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    res.set_content("{}", "application/json");
+  });
+  for (const std::string& base : {std::string("http://127.0.0.1:1"), slow.url()}) {
+    AnthropicClient client(
+        kAnthropicKey, testTransport(std::chrono::milliseconds(50)), base, [] { return ReasoningEffort::low; },
+        [](const std::string&) { return false; });
+    ChatRequest request;
+    request.model = "claude";
+    LlmException error = failureOf(client.send(request));
+    EXPECT_EQ(error.message(), "Could not reach Anthropic. Check your connection.") << base;
+    EXPECT_TRUE(error.detail().has_value());
+    EXPECT_TRUE(testing::keyStaysOut(error, kAnthropicKey)) << base;
+  }
 }
 
 }  // namespace

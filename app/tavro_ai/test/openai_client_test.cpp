@@ -22,11 +22,13 @@ ChatRequest simpleRequest(std::string model, std::int64_t maxTokens = 1000) {
   return request;
 }
 
+constexpr const char* kOpenAiKey = "sk-test";
+
 OpenAiCompatibleClient::Settings openAiSettings(std::string base, ReasoningEffort effort) {
   OpenAiCompatibleClient::Settings settings;
   settings.baseUri = std::move(base);
   settings.chatPath = "/v1/chat/completions";
-  settings.headers = {{"Authorization", "Bearer sk-test"}};
+  settings.headers = {{"Authorization", std::string("Bearer ") + kOpenAiKey}};
   settings.tokenKey = "max_completion_tokens";
   settings.temperatureAllowed = false;
   settings.modelSupportsReasoning = [](const std::string& id) { return id == "o3"; };
@@ -194,7 +196,7 @@ TEST_F(OpenAiClientServerTest, PostsTheBodyWithHeadersAndDecodesTheReply) {
   EXPECT_EQ(response.usage, (Usage{12, 3, 4}));
   const auto seen = fake.lastRequest();
   EXPECT_EQ(seen.path, "/v1/chat/completions");
-  EXPECT_EQ(seen.header("Authorization"), "Bearer sk-test");
+  EXPECT_EQ(seen.header("Authorization"), std::string("Bearer ") + kOpenAiKey);
   EXPECT_EQ(seen.body,
             R"({"model":"o3","messages":[{"role":"system","content":"Be brief."},{"role":"user","content":"Hi"}],)"
             R"("reasoning_effort":"low","max_completion_tokens":3048})");
@@ -228,6 +230,7 @@ TEST_F(OpenAiClientServerTest, MapsStatusesToTheProvidersMessages) {
     EXPECT_EQ(error.message(), c.message) << c.status;
     EXPECT_EQ(error.status(), c.status);
     EXPECT_EQ(error.detail(), c.body);
+    EXPECT_TRUE(testing::keyStaysOut(error, kOpenAiKey)) << c.status;
   }
 }
 
@@ -269,12 +272,15 @@ TEST(OpenAiCompatibleClientErrors, NetworkFailuresSayWhoCouldNotBeReached) {
   EXPECT_EQ(timedOut.message(), "Could not reach OpenAI.");
   ASSERT_TRUE(timedOut.detail().has_value());
   EXPECT_FALSE(timedOut.detail()->empty());
+  EXPECT_TRUE(testing::keyStaysOut(timedOut, kOpenAiKey));
 
   OpenAiCompatibleClient::Settings custom;
   custom.baseUri = "http://127.0.0.1:1/";
+  custom.headers = {{"Authorization", "Bearer own-server-key"}};
   OpenAiCompatibleClient own(custom, testTransport());
   LlmException refused = failureOf(own.send(simpleRequest("custom:llama")));
   EXPECT_EQ(refused.message(), "Could not reach the model at 127.0.0.1:1. Is the server running?");
+  EXPECT_TRUE(testing::keyStaysOut(refused, "own-server-key"));
 }
 
 TEST(OpenAiCompatibleClientErrors, TheAuthorsOwnServerIsTreatedAsAProviderNotTheRelay) {

@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 
 #include <atomic>
+#include <thread>
 
 namespace tavro::ai {
 namespace {
@@ -48,6 +49,8 @@ bool verifySignature(const std::vector<std::uint8_t>& publicKey, const std::stri
   EVP_PKEY_free(key);
   return ok;
 }
+
+constexpr const char* kRelayKey = "relay-secret-key";
 
 std::vector<std::uint8_t> fixedMasterKey() {
   std::vector<std::uint8_t> key(32);
@@ -183,7 +186,7 @@ TEST_F(RelayTest, AStoredKeySkipsRegistrationAndAccountOperationsPostTheirBodies
 }
 
 TEST_F(RelayTest, RelayStatusesAndAFailedRegistration) {
-  auto relay = account("k");
+  auto relay = account(kRelayKey);
   TesselineClient client(relay, testTransport(), fake.url("/api/tesseline"));
   fake.reply("/api/tesseline/v1/chat/completions", 402, R"({"error":"no credits"})");
   try {
@@ -194,6 +197,10 @@ TEST_F(RelayTest, RelayStatusesAndAFailedRegistration) {
   }
   fake.reply("/api/tesseline/v1/chat/completions", 404, "{}");
   EXPECT_EQ(failureOf(client.send(request())).message(), "The AI service turned the request down (error 404).");
+  fake.reply("/api/tesseline/v1/chat/completions", 401, R"({"error":"unknown key"})");
+  LlmException refused = failureOf(client.send(request()));
+  EXPECT_EQ(refused.status(), 401);
+  EXPECT_TRUE(testing::keyStaysOut(refused, kRelayKey));
 
   FakeServer refusing;
   refusing.reply("/api/tesseline/pkRequest", 200, R"({"api_key":""})");
@@ -204,12 +211,24 @@ TEST_F(RelayTest, RelayStatusesAndAFailedRegistration) {
   EXPECT_FALSE(fresh->apiKey().has_value());
 }
 
-TEST_F(RelayTest, NoConnectionAndPreCancelledRequests) {
-  auto relay = waitUntilDone(
-      TesselineAccount::restore(fixedMasterKey(), "k", testTransport(), "http://127.0.0.1:1/api/tesseline", clock));
-  TesselineClient client(relay, testTransport(), "http://127.0.0.1:1/api/tesseline");
-  EXPECT_EQ(failureOf(client.send(request())).message(), "Could not reach the AI service. Check your connection.");
-  EXPECT_EQ(failureOf(relay->getUser(2)).message(), "Could not reach the AI service. Check your connection.");
+TEST_F(RelayTest, NoConnectionNoReplyInTimeAndPreCancelledRequests) {
+  FakeServer slow;
+  slow.server().Post("/api/tesseline/v1/chat/completions", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    res.set_content("{}", "application/json");
+  });
+  for (const std::string& base : {std::string("http://127.0.0.1:1/api/tesseline"), slow.url("/api/tesseline")}) {
+    auto relay = waitUntilDone(TesselineAccount::restore(fixedMasterKey(), kRelayKey, testTransport(), base, clock));
+    TesselineClient client(relay, testTransport(std::chrono::milliseconds(50)), base);
+    LlmException unreached = failureOf(client.send(request()));
+    EXPECT_EQ(unreached.message(), "Could not reach the AI service. Check your connection.") << base;
+    EXPECT_TRUE(testing::keyStaysOut(unreached, kRelayKey)) << base;
+  }
+  auto offline = waitUntilDone(TesselineAccount::restore(fixedMasterKey(), kRelayKey, testTransport(),
+                                                         "http://127.0.0.1:1/api/tesseline", clock));
+  LlmException balanceUnreached = failureOf(offline->getUser(2));
+  EXPECT_EQ(balanceUnreached.message(), "Could not reach the AI service. Check your connection.");
+  EXPECT_TRUE(testing::keyStaysOut(balanceUnreached, kRelayKey));
 
   TesselineClient live(account("k"), testTransport(), fake.url("/api/tesseline"));
   CancelToken cancel;

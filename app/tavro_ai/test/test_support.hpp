@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace tavro::ai::testing {
 
@@ -30,6 +31,21 @@ LlmException failureOf(platform::Task<T> task) {
   }
   ADD_FAILURE() << "the operation did not fail with an LlmException";
   return LlmException("(no failure)");
+}
+
+// Whether the key stays out of everything an error shows or logs: its
+// message, its detail and its text forms.
+inline ::testing::AssertionResult keyStaysOut(const LlmException& error, const std::string& key) {
+  const std::pair<const char*, std::string> places[] = {{"message", error.message()},
+                                                         {"detail", error.detail().value_or("")},
+                                                         {"text form", error.toString()},
+                                                         {"what()", error.what()}};
+  for (const auto& [place, text] : places) {
+    if (text.find(key) != std::string::npos) {
+      return ::testing::AssertionFailure() << "the key appears in the " << place << ": " << text;
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace tavro::ai::testing
