@@ -146,7 +146,11 @@ TEST_F(RelayTest, RegistersWithASignedRequestAndSendsTheChat) {
   EXPECT_EQ(chat.body, R"({"model":"relay-fast","messages":[{"role":"user","content":"Hi"}],"max_tokens":500,"funding_source":2})");
   const auto registration = fake.requests().front();
   EXPECT_FALSE(registration.hasHeader("key"));
-  EXPECT_EQ(Json::parse(registration.body).begin().key(), "public_key");
+  // The signature was verified above; the rest of the body is known in advance, member order included.
+  const std::string signature = Json::parse(registration.body).value("signature", "");
+  EXPECT_EQ(registration.body, R"({"public_key":")" + relay->publicKeyBase58() +
+                                   R"(","request":"{\"operation\":\"getKey\",\"timestamp\":)" +
+                                   std::to_string(seconds) + R"(}","signature":")" + signature + R"("})");
 }
 
 TEST_F(RelayTest, ConcurrentFirstRequestsShareOneRegistration) {
