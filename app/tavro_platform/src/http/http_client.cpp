@@ -110,6 +110,9 @@ class HttpClient::Impl {
     curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Keys travel in these requests: the server must prove who it is, whatever libcurl's defaults become.
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (r.followRedirects) {
       curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
       curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
@@ -216,7 +219,8 @@ class HttpClient::Impl {
       kind = HttpError::Kind::timeout;
     } else if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
                code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR ||
-               code == CURLE_GOT_NOTHING || code == CURLE_SSL_CONNECT_ERROR) {
+               code == CURLE_GOT_NOTHING || code == CURLE_SSL_CONNECT_ERROR ||
+               code == CURLE_PEER_FAILED_VERIFICATION) {  // an unproven server was never safely reached
       kind = HttpError::Kind::connection;
     }
     t->completer.fail(std::make_exception_ptr(HttpError(kind, detail)));
