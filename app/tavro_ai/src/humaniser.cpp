@@ -10,21 +10,15 @@
 namespace tavro::ai {
 namespace {
 
-constexpr platform::RegexOptions kIgnoringCase{.caseInsensitive = true};
+namespace patterns = detail::patterns;
 
-const platform::Regex& dashRegex() { return detail::fixedRegex(u"[ \\t]*(?:\u2014|\u2013|--)[ \\t]*"); }
+const platform::Regex& dashRegex() { return detail::fixedRegex(patterns::kDash); }
 
-const platform::Regex& letterOrDigit() { return detail::fixedRegex(u"^[\\p{L}\\p{N}]"); }
+const platform::Regex& letterOrDigit() { return detail::fixedRegex(patterns::kStartsWithLetterOrDigit); }
 
 const std::vector<const platform::Regex*>& notXButYRegexes() {
-  static const std::vector<const platform::Regex*> regexes = {
-      &detail::fixedRegex(
-          u"\\b(?:was|is|were|are)\\s+not\\b[^.!?;\\n]{1,60}?[,;.\u2014\u2013]\\s*(?:it|he|she|they|this|that|but)?\\s*"
-          u"(?:was|is|were|are)\\b|\\b(?:wasn['\u2019]t|isn['\u2019]t|weren['\u2019]t|aren['\u2019]t)\\b[^.!?;\\n]{1,60}?"
-          u"[,;.\u2014\u2013]\\s*(?:it|he|she|they|this|that|but)?\\s*(?:was|is|were|are)\\b",
-          kIgnoringCase),
-      &detail::fixedRegex(u"\\bnot\\s+(?:just|only|merely|simply)\\b[^.!?;\\n]{1,60}?\\bbut\\b", kIgnoringCase),
-  };
+  static const std::vector<const platform::Regex*> regexes = {&detail::fixedRegex(patterns::kWasNotXWasY),
+                                                               &detail::fixedRegex(patterns::kNotJustXButY)};
   return regexes;
 }
 
@@ -119,14 +113,15 @@ std::vector<LintIssue> Humaniser::lint(std::u16string_view text) const {
     auto compiled = std::make_shared<CompiledBanned>();
     for (const auto& phrase : banned) {
       // A straight apostrophe in a phrase also matches a curly one.
-      std::u16string pattern = u"(?<![\\p{L}\\p{N}])";
+      std::u16string pattern;
       const std::u16string phrase16 = platform::toUtf16(phrase);
       std::size_t piece = 0;
       for (std::size_t quote; (quote = phrase16.find(u'\'', piece)) != std::u16string::npos; piece = quote + 1) {
         pattern += platform::Regex::escape(std::u16string_view(phrase16).substr(piece, quote - piece)) + u"['\u2019]";
       }
-      pattern += platform::Regex::escape(std::u16string_view(phrase16).substr(piece)) + u"(?![\\p{L}\\p{N}])";
-      compiled->regexes.emplace_back(pattern, kIgnoringCase);
+      pattern += platform::Regex::escape(std::u16string_view(phrase16).substr(piece));
+      compiled->regexes.emplace_back(detail::wholeWordsPattern(pattern),
+                                     platform::RegexOptions{.caseInsensitive = true});
     }
     compiledBanned_ = std::move(compiled);
   }

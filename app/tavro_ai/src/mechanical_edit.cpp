@@ -36,7 +36,7 @@ const std::set<std::u16string>& agreementWords() {
 }
 
 Words wordsOf(std::u16string_view text) {
-  static const platform::Regex& blanks = detail::fixedRegex(u"\\s+");
+  static const platform::Regex& blanks = detail::fixedRegex(detail::patterns::kBlanks);
   Words words;
   std::size_t start = 0;
   for (const auto& match : blanks.allMatches(text)) {
@@ -49,7 +49,7 @@ Words wordsOf(std::u16string_view text) {
 
 // Letters and digits only, in lower case.
 std::u16string coreOf(const std::u16string& word) {
-  static const platform::Regex& other = detail::fixedRegex(u"[^\\p{L}\\p{N}]");
+  static const platform::Regex& other = detail::fixedRegex(detail::patterns::kNotLetterOrDigit);
   return platform::toLowerCase(other.replaceAll(word, u""));
 }
 
@@ -72,7 +72,7 @@ std::size_t levenshtein(const std::u16string& a, const std::u16string& b) {
 }
 
 bool startsWithCapital(const std::u16string& word) {
-  static const platform::Regex& leadingNonLetters = detail::fixedRegex(u"^[^\\p{L}]+");
+  static const platform::Regex& leadingNonLetters = detail::fixedRegex(detail::patterns::kLeadingNonLetters);
   const std::u16string rest = leadingNonLetters.replaceAll(word, u"");
   if (rest.empty()) return false;
   const std::size_t width = rest.size() > 1 && rest[0] >= 0xD800 && rest[0] <= 0xDBFF ? 2 : 1;

@@ -12,11 +12,10 @@
 namespace tavro::ai {
 namespace {
 
-constexpr std::u16string_view kNotAfterLetter = u"(?<![\\p{L}\\p{N}])";
-constexpr std::u16string_view kNotBeforeLetter = u"(?![\\p{L}\\p{N}])";
+namespace patterns = detail::patterns;
 
 std::vector<std::u16string> wordsOf(const std::u16string& name) {
-  static const platform::Regex& blanks = detail::fixedRegex(u"\\s+");
+  static const platform::Regex& blanks = detail::fixedRegex(patterns::kBlanks);
   std::vector<std::u16string> words;
   std::size_t start = 0;
   for (const auto& match : blanks.allMatches(name)) {
@@ -29,8 +28,7 @@ std::vector<std::u16string> wordsOf(const std::u16string& name) {
 
 // Where the text first names this as a whole, or none.
 std::optional<std::size_t> firstWhole(std::u16string_view text, const std::u16string& name, bool ignoreCase) {
-  const platform::Regex regex(std::u16string(kNotAfterLetter) + platform::Regex::escape(name) +
-                                  std::u16string(kNotBeforeLetter),
+  const platform::Regex regex(detail::wholeWordsPattern(platform::Regex::escape(name)),
                               {.caseInsensitive = ignoreCase});
   auto match = regex.firstMatch(text);
   if (!match) return std::nullopt;
@@ -40,7 +38,7 @@ std::optional<std::size_t> firstWhole(std::u16string_view text, const std::u16st
 }  // namespace
 
 std::vector<NamedEntry> detectNames(std::u16string_view text, const std::vector<NamedEntry>& entries) {
-  static const platform::Regex& startsUpper = detail::fixedRegex(u"^\\p{Lu}");
+  static const platform::Regex& startsUpper = detail::fixedRegex(patterns::kStartsUpperCase);
   // How many entries use each word of their names.
   std::map<std::u16string, int> wordCounts;
   for (const auto& entry : entries) {
@@ -78,9 +76,8 @@ std::vector<NamedEntry> detectNames(std::u16string_view text, const std::vector<
 }
 
 std::vector<std::u16string> unknownNameCandidates(std::u16string_view text, const std::vector<std::u16string>& known) {
-  static const platform::Regex& sentenceStart =
-      detail::fixedRegex(u"(?:^|[.?!\u2026]\\s+|[\u201c\\x22]\\s*)(\\p{Lu}[\\p{Ll}\u2019']+)");
-  static const platform::Regex& capitalised = detail::fixedRegex(u"\\b\\p{Lu}[\\p{Ll}\u2019']{2,}\\b");
+  static const platform::Regex& sentenceStart = detail::fixedRegex(patterns::kNameAtSentenceStart);
+  static const platform::Regex& capitalised = detail::fixedRegex(patterns::kCapitalisedWord);
   std::set<std::size_t> starts;
   for (const auto& match : sentenceStart.allMatches(text)) {
     if (match.groups[0]) starts.insert(match.groups[0]->start);

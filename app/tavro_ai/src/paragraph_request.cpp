@@ -75,7 +75,7 @@ std::string userText(const std::vector<ContextBlock>& blocks, const std::string&
 
 // The body of a reply wrapped whole in a code fence, trimmed.
 std::optional<std::u16string> fencedBody(const std::u16string& text) {
-  static const platform::Regex& fence = detail::fixedRegex(u"^```[\\w-]*\\s*\\n([\\s\\S]*?)\\n?```$");
+  static const platform::Regex& fence = detail::fixedRegex(detail::patterns::kFencedReply);
   auto match = fence.firstMatch(text);
   if (!match || !match->groups[0]) return std::nullopt;
   const platform::TextSpan body = *match->groups[0];
@@ -129,8 +129,7 @@ ParagraphReply ParagraphRequest::parseReply(const std::string& reply, const Huma
 }
 
 std::string ParagraphRequest::cleanReply(const std::string& reply, const std::optional<std::string>& target) {
-  static const platform::Regex& preamble = detail::fixedRegex(
-      u"^(?:here(?:'s| is)|sure|certainly|okay|ok)\\b[^\\n]*:\\s*\\n+", {.caseInsensitive = true});
+  static const platform::Regex& preamble = detail::fixedRegex(detail::patterns::kReplyPreamble);
   std::u16string text = platform::toUtf16(trimBlanks(reply));
   auto body = fencedBody(text);
   if (body) text = *body;
@@ -145,7 +144,7 @@ std::string ParagraphRequest::cleanReply(const std::string& reply, const std::op
 }
 
 std::string collapseBlankLines(const std::string& text) {
-  static const platform::Regex& blankLines = detail::fixedRegex(u"[ \\t]*\\n(?:[ \\t]*\\n)+");
+  static const platform::Regex& blankLines = detail::fixedRegex(detail::patterns::kBlankLines);
   return platform::toUtf8(blankLines.replaceAll(platform::toUtf16(text), u"\n"));
 }
 

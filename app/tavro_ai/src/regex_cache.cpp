@@ -5,18 +5,20 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <tuple>
+#include <utility>
 
 namespace tavro::ai::detail {
 
-const platform::Regex& fixedRegex(std::u16string_view pattern, platform::RegexOptions options) {
-  using Key = std::tuple<std::u16string, bool, bool>;
+const platform::Regex& fixedRegex(const FixedPattern& pattern) {
+  using Key = std::pair<std::u16string, bool>;
   static std::mutex mutex;
   static std::map<Key, platform::Regex> compiled;
   std::lock_guard lock(mutex);
-  Key key{std::u16string(pattern), options.caseInsensitive, options.multiline};
+  Key key{std::u16string(pattern.source), pattern.ignoreCase};
   auto it = compiled.find(key);
-  if (it == compiled.end()) it = compiled.emplace(key, platform::Regex(pattern, options)).first;
+  if (it == compiled.end()) {
+    it = compiled.emplace(key, platform::Regex(pattern.source, {.caseInsensitive = pattern.ignoreCase})).first;
+  }
   return it->second;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fixed_patterns.hpp"
 #include "tavro_platform/text/regex.hpp"
 
 #include <string_view>
@@ -7,7 +8,7 @@
 // The library's fixed expressions, compiled once for the whole process.
 namespace tavro::ai::detail {
 
-const platform::Regex& fixedRegex(std::u16string_view pattern, platform::RegexOptions options = {});
+const platform::Regex& fixedRegex(const FixedPattern& pattern);
 
 // Whether the expression matches somewhere in UTF-8 text.
 bool matchesUtf8(const platform::Regex& regex, std::string_view utf8);

@@ -76,6 +76,8 @@ TEST(ModelFamily, FollowsTheWordStarts) {
       {"gemini:gemini-2.5-pro", ModelFamily::other},
       {"deepseek:deepseek-chat", ModelFamily::other},
       {"ozone", ModelFamily::other},
+      // Lower-casing is Unicode's: the Kelvin sign becomes "k".
+      {"vendor/hai\u212au-2", ModelFamily::claude},
   };
   for (const Case& c : cases) EXPECT_EQ(modelFamilyOf(c.id), c.family) << c.id;
 }

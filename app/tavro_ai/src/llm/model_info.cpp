@@ -1,27 +1,10 @@
 #include "tavro_ai/llm/model_info.hpp"
 
-#include <algorithm>
-#include <array>
-#include <cctype>
+#include "regex_cache.hpp"
+#include "tavro_platform/text/text_case.hpp"
+#include "tavro_platform/text/utf16.hpp"
 
 namespace tavro::ai {
-namespace {
-
-bool isLowerAsciiLetter(char c) { return c >= 'a' && c <= 'z'; }
-
-// Whether one of the words starts at a position that no letter a-z precedes.
-template <std::size_t N>
-bool wordAtLetterBoundary(std::string_view id, const std::array<std::string_view, N>& words) {
-  for (std::size_t i = 0; i < id.size(); ++i) {
-    if (i > 0 && isLowerAsciiLetter(id[i - 1])) continue;
-    for (std::string_view word : words) {
-      if (id.substr(i, word.size()) == word) return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
 
 const char* modelFamilyName(ModelFamily family) {
   switch (family) {
@@ -33,14 +16,9 @@ const char* modelFamilyName(ModelFamily family) {
 }
 
 ModelFamily modelFamilyOf(std::string_view id) {
-  std::string lower(id);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  static constexpr std::array<std::string_view, 5> kClaudeWords = {"claude", "opus", "sonnet", "haiku", "fable"};
-  static constexpr std::array<std::string_view, 2> kGptWords = {"gpt", "chatgpt"};
-  if (wordAtLetterBoundary(lower, kClaudeWords)) return ModelFamily::claude;
-  if (wordAtLetterBoundary(lower, kGptWords)) return ModelFamily::gpt;
-  if (lower.size() >= 2 && lower[0] == 'o' && std::isdigit(static_cast<unsigned char>(lower[1])))
-    return ModelFamily::gpt;
+  const std::u16string lower = platform::toLowerCase(platform::toUtf16(id));
+  if (detail::fixedRegex(detail::patterns::kClaudeFamily).hasMatch(lower)) return ModelFamily::claude;
+  if (detail::fixedRegex(detail::patterns::kGptFamily).hasMatch(lower)) return ModelFamily::gpt;
   return ModelFamily::other;
 }
 

@@ -114,10 +114,8 @@ std::optional<ModelInfo> parseProviderModel(ApiProvider provider, const Json& en
       break;
     }
     case ApiProvider::openai: {
-      if (!detail::matchesUtf8(detail::fixedRegex(u"^(gpt-|o\\d|chatgpt-)"), rawId) ||
-          detail::matchesUtf8(
-              detail::fixedRegex(u"audio|realtime|tts|transcribe|image|search|embedding|instruct|moderation|codex"),
-              rawId)) {
+      if (!detail::matchesUtf8(detail::fixedRegex(detail::patterns::kOpenAiChatModel), rawId) ||
+          detail::matchesUtf8(detail::fixedRegex(detail::patterns::kOpenAiOtherModel), rawId)) {
         return std::nullopt;
       }
       const bool oSeries = rawId.size() >= 2 && rawId[0] == 'o' && rawId[1] >= '0' && rawId[1] <= '9';
@@ -126,13 +124,13 @@ std::optional<ModelInfo> parseProviderModel(ApiProvider provider, const Json& en
     }
     case ApiProvider::gemini: {
       if (rawId.find("gemini") == std::string::npos ||
-          detail::matchesUtf8(detail::fixedRegex(u"embedding|image|tts|live|audio|aqa"), rawId)) {
+          detail::matchesUtf8(detail::fixedRegex(detail::patterns::kGeminiOtherModel), rawId)) {
         return std::nullopt;
       }
       model.name = nameOf(detail::member(entry, "display_name"));
       model.context = 1048576;
       model.output = 65536;
-      model.reasoning = !detail::matchesUtf8(detail::fixedRegex(u"gemini-(1\\.|2\\.0)"), rawId);
+      model.reasoning = !detail::matchesUtf8(detail::fixedRegex(detail::patterns::kGeminiWithoutReasoning), rawId);
       break;
     }
     case ApiProvider::deepseek:
