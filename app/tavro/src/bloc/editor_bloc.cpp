@@ -143,6 +143,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
   } else {
     ops->restoreCaret(std::nullopt, 0);
   }
+  openedText_ = loaded.text;
   savedText_ = loaded.text;
   savedSpeakers_ = std::move(speakers);
   savedSpoken_ = std::move(spoken);

@@ -110,16 +110,19 @@ platform::Task<void> EditorBloc::saveNow() {
   const format::DocumentText text = live.mapping->fromEditor(live.ops->document());
   const auto speakers = editor::SpeakerOps(*live.ops).collectSpeakers(*live.mapping);
   const auto spoken = editor::SpokenOps(*live.ops).collectSpoken(*live.mapping);
-  // While journal text waits for the author's choice, the file keeps its text.
-  const bool textChanged = text != savedText_ && !recoveryPending();
+  const bool textChanged = text != savedText_;
+  // Journal text waiting for the author's choice keeps its entry unsaved, so
+  // it is still offered; what was typed meanwhile goes to the file.
+  const bool keepRecovery = recoveryPending();
   const bool speakersChanged = speakers != savedSpeakers_;
   const bool spokenChanged = spoken != savedSpoken_;
   if (!textChanged && !speakersChanged && !spokenChanged && state().saveStatus != SaveStatus::failed) co_return;
   update([](EditorState& s) { s.saveStatus = SaveStatus::saving; });
   try {
     if (textChanged) {
-      co_await documents_.journal(live.docId, text);
-      co_await documents_.save(live.docId, text);
+      if (!keepRecovery) co_await documents_.journal(live.docId, text);
+      co_await documents_.save(live.docId, text,
+                               keepRecovery ? data::JournalAfterSave::keepUnsaved : data::JournalAfterSave::markSaved);
       savedText_ = text;
       journalWritten_ = false;
       const auto ids = text.ids();
@@ -180,6 +183,8 @@ platform::Task<> EditorBloc::onFlush(bool endSessions) {
 }
 
 platform::Task<> EditorBloc::onRecovery(bool recover) {
+  // No save pass may write the typed text over the recovered one.
+  auto turn = co_await saveChain_.acquire();
   if (!state().recovery || !state().docId || !live_) co_return;
   const std::string docId = *state().docId;
   const format::DocumentText recovery = *state().recovery;
@@ -196,7 +201,8 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
   const auto typed = current();
   co_await documents_.save(docId, recovery);
   // What was typed meanwhile becomes the journal text offered at the reopen.
-  if (typed && *typed != savedText_ && *typed != recovery) co_await documents_.journal(docId, *typed);
+  if (typed && *typed != openedText_ && *typed != recovery) co_await documents_.journal(docId, *typed);
+  detach();  // the editor's text is in the journal now, not to be saved again
   update([](EditorState& s) { s.recovery.reset(); });
   reopen(docId);
 }

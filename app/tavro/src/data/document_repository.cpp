@@ -114,7 +114,7 @@ Task<LoadedDocument> DocumentRepository::load(std::string id) {
   co_return LoadedDocument{handle.title, std::move(document), std::move(recovery)};
 }
 
-Task<void> DocumentRepository::save(std::string id, format::DocumentText document) {
+Task<void> DocumentRepository::save(std::string id, format::DocumentText document, JournalAfterSave journal) {
   Task<Handle> resolving = resolve(id);
   Handle handle = co_await resolving;
   format::ProjectFolder& folder = session_.folder();
@@ -142,10 +142,12 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
   Task<void> writing = write(handle, std::move(document));
   co_await writing;
 
-  JournalEntriesCompanion saved;
-  saved.flushed = true;
-  Task<std::int64_t> marking = database_.journalEntries().update(saved, entriesOf(project, handle.path));
-  co_await marking;
+  if (journal == JournalAfterSave::markSaved) {
+    JournalEntriesCompanion saved;
+    saved.flushed = true;
+    Task<std::int64_t> marking = database_.journalEntries().update(saved, entriesOf(project, handle.path));
+    co_await marking;
+  }
   Task<void> changing = session_.repository().markChanged(project);
   co_await changing;
   if (handle.kind == DocKind::binder) {

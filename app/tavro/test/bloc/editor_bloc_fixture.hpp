@@ -95,6 +95,17 @@ class EditorBlocTest : public ::testing::Test {
     bloc.add(EditorOpenRequested(id));
     ASSERT_TRUE(eventually([&] { return bloc.state().status == EditorStatus::ready && bloc.state().docId == id; }));
   }
+  // A second scene after the first, with no file yet.
+  std::string addScene(const std::string& id, const std::string& title) {
+    await(session.mutateStructure(
+        [&](const format::Structure& s) {
+          auto node = format::BinderNode::make(id, format::NodeKind::text, title);
+          node.file = "text/" + id + ".md";
+          return s.insertAfter(node, scene);
+        },
+        format::SnapshotReason::structure, title));
+    return id;
+  }
   editor::EditorOps& ops() { return *bloc.state().ops; }
   kit::Editor& editor() { return ops().editor(); }
   // Types at the end of the document as the view does.

@@ -99,14 +99,7 @@ TEST_F(EditorBlocTest, reopeningTheOpenDocumentSavesItsEditsFirst) {
 
 TEST_F(EditorBlocTest, aSlowerOlderOpenDoesNotOverwriteANewerOne) {
   openScene(scene);
-  const std::string other = "n0000002";
-  await(session.mutateStructure(
-      [&](const format::Structure& s) {
-        auto node = format::BinderNode::make(other, format::NodeKind::text, "Other");
-        node.file = "text/" + other + ".md";
-        return s.insertAfter(node, scene);
-      },
-      format::SnapshotReason::structure, "Other"));
+  const std::string other = addScene("n0000002", "Other");
   plan.holdNext = true;  // the first of the two opens waits on the codex
   bloc.add(EditorOpenRequested(scene));
   ASSERT_TRUE(eventually([&] { return !plan.held.empty(); }));
@@ -168,6 +161,8 @@ TEST_F(EditorRecoveryTest, journalTextSurvivesTypingUntilTheAuthorChooses) {
   type(u" and more");
   advance(2000ms);
   await(bloc.flushNow());
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
+  EXPECT_NE(fileText(path(scene)).find("On disk and more"), std::string::npos);
   const auto rows = journalRows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_FALSE(rows[0].flushed);
@@ -175,8 +170,20 @@ TEST_F(EditorRecoveryTest, journalTextSurvivesTypingUntilTheAuthorChooses) {
   EXPECT_EQ(bloc.state().recovery, text(u"From the journal"));
 }
 
+// Opening another document saves what was typed while the choice was open;
+// the journal text is offered again when the document comes back.
+TEST_F(EditorRecoveryTest, textTypedWhileTheChoiceIsOpenIsSavedWhenAnotherDocumentOpens) {
+  type(u" typed meanwhile");
+  openScene(addScene("n0000002", "Other"));
+  EXPECT_NE(fileText(path(scene)).find("On disk typed meanwhile"), std::string::npos);
+  openScene(scene);
+  EXPECT_EQ(ops().flatten().text, u"On disk typed meanwhile");
+  EXPECT_EQ(bloc.state().recovery, text(u"From the journal"));
+}
+
 TEST_F(EditorRecoveryTest, recoverSavesTheJournalTextAndKeepsWhatWasTypedRecoverable) {
   type(u" typed meanwhile");
+  await(bloc.flushNow());  // the typed text is in the file, which recovering replaces
   bloc.add(EditorRecoveryResolved(true));
   const auto revision = bloc.state().docRevision;
   ASSERT_TRUE(eventually([&] { return bloc.state().docRevision == revision + 1; }));
@@ -184,6 +191,14 @@ TEST_F(EditorRecoveryTest, recoverSavesTheJournalTextAndKeepsWhatWasTypedRecover
   EXPECT_NE(fileText(path(scene)).find("From the journal"), std::string::npos);
   ASSERT_TRUE(bloc.state().recovery);
   EXPECT_EQ(bloc.state().recovery->plainText(), u"On disk typed meanwhile");
+}
+
+TEST_F(EditorRecoveryTest, recoverWithNothingTypedOffersNothingAfterTheReopen) {
+  const auto revision = bloc.state().docRevision;
+  bloc.add(EditorRecoveryResolved(true));
+  ASSERT_TRUE(eventually([&] { return bloc.state().docRevision == revision + 1; }));
+  EXPECT_EQ(ops().flatten().text, u"From the journal");
+  EXPECT_FALSE(bloc.state().recovery);
 }
 
 TEST_F(EditorRecoveryTest, discardDeletesTheJournalAndKeepsTheFileText) {

@@ -73,6 +73,16 @@ TEST_F(DocumentRepositoryTest, LoadOffersOnlyANewerUnsavedJournalText) {
   EXPECT_EQ(await(documents.load(scene)).recovery, std::nullopt) << "a saved entry is ignored";
 }
 
+TEST_F(DocumentRepositoryTest, ASaveThatKeepsTheJournalLeavesItsTextOffered) {
+  await(documents.journal(scene, words(5)));
+  await(documents.save(scene, words(2), JournalAfterSave::keepUnsaved));
+  const LoadedDocument loaded = await(documents.load(scene));
+  EXPECT_EQ(loaded.text, words(2));
+  EXPECT_EQ(loaded.recovery, words(5));
+  ASSERT_EQ(journalRows().size(), 1u);
+  EXPECT_FALSE(journalRows()[0].flushed);
+}
+
 TEST_F(DocumentRepositoryTest, JournalKeepsOneEntryWithTheNewestText) {
   await(documents.journal(scene, words(1, "first")));
   await(documents.journal(scene, words(1, "second")));

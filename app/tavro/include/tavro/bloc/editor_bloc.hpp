@@ -138,6 +138,7 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   std::optional<std::string> openProjectId_;
   std::uint64_t generation_ = 0;  // each open's; a superseded open drops its results
   std::optional<Live> live_;
+  format::DocumentText openedText_;  // the file's text at open, which recovering journal text replaces
   format::DocumentText savedText_;
   std::vector<editor::SpeakerSpan> savedSpeakers_;
   std::vector<editor::SpokenSpan> savedSpoken_;

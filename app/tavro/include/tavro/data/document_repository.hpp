@@ -37,12 +37,17 @@ class DocumentNotFound : public std::runtime_error {
   std::string id_;
 };
 
+// What a save does to the document's journal entry. An entry that waits for
+// the author's choice to recover it is kept unsaved, so it is still offered.
+enum class JournalAfterSave { markSaved, keepUnsaved };
+
 class DocumentRepository {
  public:
   DocumentRepository(AppDatabase& database, ProjectSession& session);
 
   Task<LoadedDocument> load(std::string id);
-  Task<void> save(std::string id, format::DocumentText document);
+  Task<void> save(std::string id, format::DocumentText document,
+                  JournalAfterSave journal = JournalAfterSave::markSaved);
   // Replaces the document's journal entry with this text.
   Task<void> journal(std::string id, format::DocumentText document);
   Task<void> discardJournal(std::string id);
