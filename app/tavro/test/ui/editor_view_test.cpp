@@ -56,8 +56,16 @@ class EditorViewTest : public ::testing::Test {
     ASSERT_TRUE(runUntil([&] { return view->textView().get_realized(); }));
     drainEvents();
   }
+  // Waits for the view to draw what it holds now, then takes its picture.
   Glib::RefPtr<Gdk::Pixbuf> picture(const std::string& name) {
+    bool drawn = false;
+    auto connection = view->textView().signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>&) {
+      drawn = true;
+      return false;
+    });
     view->textView().queue_draw();
+    EXPECT_TRUE(runUntil([&] { return drawn; })) << "the view never drew";
+    connection.disconnect();
     drainEvents();
     auto pixbuf = window.get_pixbuf();
     pixbuf->save((std::filesystem::temp_directory_path() / name).string(), "png");
@@ -82,7 +90,9 @@ TEST_F(EditorViewTest, typedStraightQuotesAndTwoHyphensComeOutCurlyAndAsADash) {
   drainEvents();
   EXPECT_EQ(ops->document().nodeAt(0).text.text(), u"\u201CHi,\u201D she said \u2014 don\u2019t.");
   EXPECT_EQ(view->textView().get_buffer()->get_text(), "\u201CHi,\u201D she said \u2014 don\u2019t.");
-  picture("tavro-editor-typed.png");
+  const auto pixbuf = picture("tavro-editor-typed.png");
+  const int inkPixels = countPixels(pixbuf, [](const guint8* p) { return p[0] < 160 && p[1] < 160; });
+  EXPECT_GT(inkPixels, 150);
 }
 
 TEST_F(EditorViewTest, speakerAndSpokenMarksAreDrawnWithTheirLines) {
