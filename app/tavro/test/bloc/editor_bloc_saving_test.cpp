@@ -1,6 +1,7 @@
 #include "editor_bloc_fixture.hpp"
 
 #include <tavro/editor/speaker_marks.hpp>
+#include <tavro/editor/spoken_marks.hpp>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -67,25 +68,62 @@ TEST_F(EditorBlocTest, taggingASpeakerWritesOnlyTheSpeakerFile) {
   settle();
   EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
   EXPECT_EQ(fileText(path(scene)), before);
+  EXPECT_FALSE(fileExists("meta/spoken.json"));
+  EXPECT_FALSE(fileExists(editor::AiMarksRepository::kPath));
   EXPECT_TRUE(journalRows().empty());
   EXPECT_EQ(snapshotCount(), snapshots);
   editor::SpeakerRepository stored(access);
   EXPECT_EQ(await(stored.forDocument(scene)), (std::vector<editor::SpeakerSpan>{{"p00001", 0, 5, "c0000001"}}));
 }
 
-TEST_F(EditorBlocTest, flushNowSavesAChangeOfMarksAlone) {
+// A mark changes no text: the flush writes only that mark's file, and a
+// second flush finds nothing to write.
+struct MarkChange {
+  const char* name;
+  const char* file;
+  const char* otherFile;
+  void (*make)(EditorBloc& bloc, editor::EditorOps& ops);
+};
+
+class EditorMarksFlushTest : public EditorBlocTest, public ::testing::WithParamInterface<MarkChange> {};
+
+TEST_P(EditorMarksFlushTest, flushNowSavesAChangeOfMarksAlone) {
   plan.entries = {format::CodexEntry{"c0000001", "character", "Anna", {}, false, {}, std::nullopt, {}, {}}};
   await(documents.save(scene, format::DocumentText({format::Paragraph("p00001", {{u"Spoken line"}})})));
   openScene(scene);
-  ops().restoreCaret("p00001", 3);
-  bloc.add(EditorSpeakerTagged("c0000001"));
+  const std::string before = fileText(path(scene));
+  GetParam().make(bloc, ops());
   ASSERT_TRUE(eventually([&] { return bloc.state().editRevision > 0; }));
   EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
   await(bloc.flushNow());
-  EXPECT_TRUE(fileExists("meta/speakers.json"));
-  // With nothing left to save a second flush returns at once.
+  ASSERT_TRUE(fileExists(GetParam().file));
+  EXPECT_FALSE(fileExists(GetParam().otherFile));
+  EXPECT_EQ(fileText(path(scene)), before);
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
+
+  const auto written = fs::last_write_time(summary.path + "/" + GetParam().file);
+  const EditorState settled = bloc.state();
   await(bloc.flushNow());
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(fs::last_write_time(summary.path + "/" + GetParam().file), written);
+  EXPECT_TRUE(bloc.state() == settled);
 }
+
+const MarkChange markChanges[] = {
+    {"speaker", "meta/speakers.json", "meta/spoken.json",
+     [](EditorBloc& bloc, editor::EditorOps& ops) {
+       ops.restoreCaret("p00001", 3);
+       bloc.add(EditorSpeakerTagged("c0000001"));
+     }},
+    {"spoken", "meta/spoken.json", "meta/speakers.json",
+     [](EditorBloc& bloc, editor::EditorOps& ops) {
+       const std::string node = bloc.state().mapping->nodeIdForParagraph("p00001");
+       editor::SpokenOps(ops).setSpoken({node, 0, 6, u"Spoken", std::nullopt, {}}, u"Said");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Marks, EditorMarksFlushTest, ::testing::ValuesIn(markChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorBlocTest, reopeningTheOpenDocumentSavesItsEditsFirst) {
   openScene(scene);
