@@ -2,6 +2,7 @@
 
 #include <tavro/editor/speaker_marks.hpp>
 #include <tavro/editor/spoken_marks.hpp>
+#include <tavro_platform/testing/collected_errors.hpp>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -124,6 +125,25 @@ const MarkChange markChanges[] = {
 
 INSTANTIATE_TEST_SUITE_P(Marks, EditorMarksFlushTest, ::testing::ValuesIn(markChanges),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The text is safe even when the caret position cannot be stored: the lost
+// position is reported and the save counts as done.
+TEST_F(EditorBlocTest, aFailureToStoreTheCaretIsReportedNotAFailedSave) {
+  openScene(scene);
+  await(database.custom("CREATE TRIGGER no_resume BEFORE UPDATE OF last_cursor_para ON projects "
+                        "BEGIN SELECT RAISE(ABORT, 'caret store broken'); END"));
+  platform::testing::CollectedErrors errors;
+  type(u"Saved all the same");
+  advance(800ms);  // the caret timer stores first, the save pass after it
+  ASSERT_TRUE(eventually([&] { return errors.messages().size() == 1; }));
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::dirty);
+  advance(400ms);
+  ASSERT_TRUE(eventually([&] { return errors.messages().size() == 2; }));
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
+  EXPECT_NE(fileText(path(scene)).find("Saved all the same"), std::string::npos);
+  for (const auto& message : errors.messages()) EXPECT_NE(message.find("caret store broken"), std::string::npos);
+  EXPECT_FALSE(await(projects.get(summary.id))->cursor);
+}
 
 TEST_F(EditorBlocTest, reopeningTheOpenDocumentSavesItsEditsFirst) {
   openScene(scene);
