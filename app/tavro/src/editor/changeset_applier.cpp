@@ -139,7 +139,10 @@ Task<AppliedChangeset> ChangesetApplier::apply(Changeset changeset, std::set<std
       restoreError = std::current_exception();
     }
     // Some files may hold the new text now; only the history can help.
-    if (restoreError) throw ChangesetAftermathException(AppliedChangeset{changeset.id, dirty, 0, {}}, false, errorText(restoreError));
+    if (restoreError) {
+      throw ChangesetAftermathException(AppliedChangeset{changeset.id, dirty, static_cast<int>(items.size()), {}},
+                                        false, errorText(restoreError));
+    }
     if (restore.contains(kStructurePath)) co_await project_.reload();
     const std::optional<std::string> path = failedPath(writeError) ? failedPath(writeError) : stage.currentWritePath();
     const ChangesetItem* blamed = path ? stage.itemFor(*path) : nullptr;

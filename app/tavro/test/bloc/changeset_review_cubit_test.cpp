@@ -151,6 +151,10 @@ TEST_F(ChangesetReviewTest, EveryOtherFailureEndsInAClearState) {
        "The changes were applied, but they can only be undone from History (no time).", true},
       {"FollowUpFailed", [&] { project.failMarkChanged = true; }, ReviewStatus::applied, true,
        "The changes were applied, but something went wrong afterwards: the library is locked", true},
+      {"RestoreAfterAFailedWriteFailed", [&] { project.backend().failContentWrite(2, true); }, ReviewStatus::applied,
+       false,
+       "The changes were applied, but they can only be undone from History (disk full writing text/" + a + ".md).",
+       true},
   };
   // The cases share the fixture's project one after another, so each one
   // undoes what it did before the next.
@@ -159,6 +163,7 @@ TEST_F(ChangesetReviewTest, EveryOtherFailureEndsInAClearState) {
     flushFails = false;
     project.failClock = false;
     project.failMarkChanged = false;
+    project.backend().stopFailing();
     project.reopenProject();
     c.arrange();
     ChangesetReviewCubit& cubit = open(changeset());

@@ -170,6 +170,27 @@ TEST_F(ChangesetApplierTest, AFailedWriteLeavesEveryFileAsItWasAndBlamesItsItem)
   EXPECT_TRUE(project.appliedIds.empty());
 }
 
+// The disk stays full: the first file holds the new text and cannot be put
+// back, so only the history can undo the change set.
+TEST_F(ChangesetApplierTest, AFailedWriteWhoseRestoreFailsTooIsLeftToTheHistory) {
+  const auto before = project.files();
+  project.backend().failContentWrite(2, true);
+  const Changeset changeset = threeEdits();
+  try {
+    apply(changeset);
+    FAIL() << "the change set applied";
+  } catch (const ChangesetAftermathException& error) {
+    EXPECT_FALSE(error.recorded());
+    EXPECT_EQ(error.applied().id, changeset.id);
+    EXPECT_EQ(error.applied().count, static_cast<int>(changeset.items.size()));
+    EXPECT_THAT(error.applied().paths, ::testing::Contains("text/" + a + ".md"));
+    EXPECT_THAT(error.cause(), ::testing::StartsWith("disk full writing text/"));
+  }
+  EXPECT_NE(project.files(), before);
+  EXPECT_TRUE(project.rows().empty());
+  EXPECT_TRUE(project.appliedIds.empty());
+}
+
 TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {
   format::Structure structure = project.structure();
   const std::string trashed = project.addScene("Trashed", {u"x"});

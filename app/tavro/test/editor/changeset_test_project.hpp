@@ -29,23 +29,30 @@ namespace fs = std::filesystem;
 using platform::testing::waitUntilDone;
 
 // A local folder whose nth content write (counting from the moment it is
-// armed) fails before anything reaches the target.
+// armed) fails before anything reaches the target; with `onwards`, every
+// later one fails too, as on a disk that stays full.
 class FlakyBackend : public format::LocalFsBackend {
  public:
   using LocalFsBackend::LocalFsBackend;
-  void failContentWrite(int nth) {
+  void failContentWrite(int nth, bool onwards = false) {
     failAt_ = nth;
+    onwards_ = onwards;
     contentWrites_ = 0;
   }
+  void stopFailing() { failAt_.reset(); }
   Task<std::string> writeStaged(std::string path, format::Bytes bytes) override {
-    if (failAt_ && format::SnapshotStore::isTracked(path) && ++contentWrites_ == *failAt_) {
-      throw std::runtime_error("disk full writing " + path);
+    if (failAt_ && format::SnapshotStore::isTracked(path)) {
+      ++contentWrites_;
+      if (contentWrites_ == *failAt_ || (onwards_ && contentWrites_ > *failAt_)) {
+        throw std::runtime_error("disk full writing " + path);
+      }
     }
     return LocalFsBackend::writeStaged(std::move(path), std::move(bytes));
   }
 
  private:
   std::optional<int> failAt_;
+  bool onwards_ = false;
   int contentWrites_ = 0;
 };
 
