@@ -108,7 +108,9 @@ Line standaloneLine(const Paragraph& paragraph) {
       if (readsBack(u"." + text)) return {u"." + text};
       return {text, kind};
     case Kind::transition:
-      return {readsBack(text) ? text : u"> " + text};
+      // Always forced: with the id note after it, "CUT TO:" no longer ends
+      // its line, and other Fountain readers would take it for action.
+      return {u"> " + text};
     case Kind::heading1:
     case Kind::heading2:
     case Kind::heading3: {

@@ -9,7 +9,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <regex>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace tavro::format {
@@ -122,43 +123,63 @@ std::string fountainJs() {
 
 TEST(ExternalReaders, FountainJsReadsTheSameElements) {
   ASSERT_TRUE(std::filesystem::exists(fountainJs())) << "fountain-js is missing: run scripts/setup-deps";
-  DocumentText script({
-      para("a1", u"INT. HARBOUR - NIGHT", K::sceneHeading),
-      para("a2", u"the roof", K::sceneHeading),
-      para("a3", u"Rain on the water.", K::action),
-      para("a4", u"BANG", K::action),
-      para("a5", u"ANNA", K::character),
-      para("a6", u"quietly", K::parenthetical),
-      para("a7", u"Is anyone there?", K::dialogue),
-      para("a8", u"tom", K::character),
-      para("a9", u"Only me.", K::dialogue),
-      para("b1", u"fade to black", K::transition),
-      para("b2", u"CUT TO:", K::transition),
-      para("b3", u"Act Two", K::heading2),
-      para("b4", Runs{}, K::sceneBreak),
-      para("b5", u"...and then", K::action),
-  });
+  // Each paragraph with the element fountain-js has for it. Fountain has no
+  // shots or prose, and a cue without speech is no cue: those are action.
+  struct Element {
+    Paragraph paragraph;
+    std::string token;
+  };
+  const std::vector<Element> elements = {
+      {para("a1", u"INT. HARBOUR - NIGHT", K::sceneHeading), "scene_heading"},
+      {para("a2", u"the roof", K::sceneHeading), "scene_heading"},
+      {para("a3", u"Rain on the water.", K::action), "action"},
+      {para("a4", u"BANG", K::action), "action"},
+      {para("a5", u"ANNA", K::character), "character"},
+      {para("a6", u"quietly", K::parenthetical), "parenthetical"},
+      {para("a7", u"Is anyone there?", K::dialogue), "dialogue"},
+      {para("a8", u"tom", K::character), "character"},
+      {para("a9", u"Only me.", K::dialogue), "dialogue"},
+      {para("b0", u"(beat)", K::dialogue), "dialogue"},
+      {para("b1", u"fade to black", K::transition), "transition"},
+      {para("b2", u"CUT TO:", K::transition), "transition"},
+      {para("b3", u"Act Two", K::heading2), "section"},
+      {para("b4", Runs{}, K::sceneBreak), "page_break"},
+      {para("b5", u"...and then", K::action), "action"},
+      {para("b6", u"CLOSE ON THE DOOR", K::shot), "action"},
+      {para("b7", u"A note in prose.", K::body), "action"},
+      {para("b8", u"BOB", K::character), "action"},
+  };
+  // Known differences: fountain-js matches a parenthetical and a page break
+  // against the whole line, so the id note at its end makes it read them as
+  // dialogue and action. Tavro reads both back by their own rules.
+  const std::map<std::string, std::string> readOtherwise = {{"a6", "dialogue"}, {"b4", "action"}};
+
+  std::vector<Paragraph> paragraphs;
+  std::vector<std::string> expected;
+  for (const Element& element : elements) {
+    paragraphs.push_back(element.paragraph);
+    auto known = readOtherwise.find(element.paragraph.id());
+    expected.push_back(known == readOtherwise.end() ? element.token : known->second);
+  }
   TempFolder temp;
-  // fountain-js matches each element's whole line before it drops notes, so
-  // it reads the script with the id notes taken out.
-  std::string encoded = fountain::encode(script);
-  writeFile(temp.file("script.fountain"), std::regex_replace(encoded, std::regex(R"( \[\[p:[0-9a-z]+(?: [a-zA-Z0-9]+)?\]\])"), ""));
+  const std::string encoded = fountain::encode(DocumentText(paragraphs));
+  writeFile(temp.file("script.fountain"), encoded);
   writeFile(temp.file("read.js"),
             "const { Fountain } = require(process.argv[2]);\n"
             "const text = require('fs').readFileSync(process.argv[3], 'utf8');\n"
-            "for (const t of new Fountain().parse(text, true).tokens) console.log(t.type);\n");
+            "for (const t of new Fountain().parse(text, true).tokens) {\n"
+            "  const lines = t.text === undefined ? 1 : t.text.split('\\n').length;\n"
+            "  for (let i = 0; i < lines; ++i) console.log(t.type);\n"
+            "}\n");
   std::string tokens = run("node '" + temp.file("read.js") + "' '" + fountainJs() + "' '" + temp.file("script.fountain") + "'");
-  const std::map<std::string, std::string> kindOfToken = {
-      {"scene_heading", "sceneHeading"}, {"action", "action"},         {"character", "character"},
-      {"dialogue", "dialogue"},          {"parenthetical", "parenthetical"}, {"transition", "transition"},
-      {"section", "heading"},            {"page_break", "sceneBreak"}};
-  std::vector<std::string> read, expected;
+  // fountain-js joins the lines of one speech into one token, so it prints a
+  // token once for each line it holds: one line is one paragraph. Markers
+  // around dialogue blocks stand for no line.
+  const std::set<std::string> markers = {"dialogue_begin", "dialogue_end"};
+  std::vector<std::string> read;
   std::istringstream lines(tokens);
   for (std::string token; std::getline(lines, token);) {
-    if (kindOfToken.contains(token)) read.push_back(kindOfToken.at(token));
-  }
-  for (const Paragraph& p : script.paragraphs()) {
-    expected.push_back(isHeading(p.kind()) ? "heading" : std::string(paragraphKindName(p.kind())));
+    if (!markers.contains(token)) read.push_back(token);
   }
   EXPECT_EQ(read, expected) << encoded;
 }

@@ -31,7 +31,7 @@ TEST(FountainEncode, ForcesElementsThatWouldReadOtherwise) {
       {para("aaaa", u"int. house", K::sceneHeading), "int. house [[p:aaaa]]"},
       {para("aaaa", u"the roof", K::sceneHeading), ".the roof [[p:aaaa]]"},
       {para("aaaa", u"FADE OUT", K::transition), "> FADE OUT [[p:aaaa]]"},
-      {para("aaaa", u"CUT TO:", K::transition), "CUT TO: [[p:aaaa]]"},
+      {para("aaaa", u"CUT TO:", K::transition), "> CUT TO: [[p:aaaa]]"},
       {para("aaaa", u"BANG", K::action), "!BANG [[p:aaaa]]"},
       {para("aaaa", u"!wow", K::action), "!!wow [[p:aaaa]]"},
       {para("aaaa", u"...and so", K::action), "...and so [[p:aaaa]]"},
