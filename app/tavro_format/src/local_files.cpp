@@ -41,20 +41,29 @@ class FileDescriptor {
   int fd_;
 };
 
-std::string parentOf(const std::string& absolute) { return absolute.substr(0, absolute.rfind('/')); }
-
-void makeFolders(const std::string& folder) {
-  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-    std::string part = folder.substr(0, slash);
-    if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) fail("Cannot create the folder", part);
-    if (slash == std::string::npos) return;
-  }
+std::string parentOf(const std::string& absolute) {
+  std::size_t slash = absolute.rfind('/');
+  return slash == 0 ? "/" : absolute.substr(0, slash);
 }
 
 void syncFolder(const std::string& folder) {
   FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.get() < 0) fail("Cannot open the folder", folder);
   if (::fsync(fd.get()) != 0) fail("Cannot sync the folder", folder);
+}
+
+// Each new folder's entry is fsynced into its parent, so that a file made
+// durable inside it cannot be lost with the folder after a crash.
+void makeFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    std::string part = folder.substr(0, slash);
+    if (::mkdir(part.c_str(), 0755) == 0) {
+      syncFolder(parentOf(part));
+    } else if (errno != EEXIST) {
+      fail("Cannot create the folder", part);
+    }
+    if (slash == std::string::npos) return;
+  }
 }
 
 // Writes, flushes and fsyncs a new file; on failure the file stays behind.
