@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -177,6 +178,35 @@ std::vector<std::string> listStaged(const std::string& absolute, const std::stri
   }
   std::sort(staged.begin(), staged.end());
   return staged;
+}
+
+void removeLeftoverStaged(const std::string& root, const std::string& folder, std::chrono::seconds minimumAge) {
+  int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (std::size_t start = 0; fd >= 0 && start < folder.size();) {
+    std::size_t slash = std::min(folder.find('/', start), folder.size());
+    std::string segment = folder.substr(start, slash - start);
+    start = slash + 1;
+    if (segment.empty() || segment == ".") continue;
+    int inner = ::openat(fd, segment.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(fd);
+    fd = inner;
+  }
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
+  std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  while (dirent* entry = ::readdir(dir)) {
+    if (!hasStagedPathForm(entry->d_name)) continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (now.tv_sec - info.st_mtim.tv_sec < minimumAge.count()) continue;
+    ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
 }
 
 void remove(const std::string& absolute) {

@@ -2,6 +2,7 @@
 
 #include "tavro_format/bytes.hpp"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@ std::vector<std::string> listFiles(const std::string& root, const std::string& s
 // The staged files directly in the folder at absolute, as paths under the
 // relative folder.
 std::vector<std::string> listStaged(const std::string& absolute, const std::string& folder);
+
+// Deletes the staged files (in the form stagedPathFor gives) directly inside
+// folder, a path relative to root, that were last changed at least
+// minimumAge ago. Symbolic links are not followed, to the folder or to a
+// file. The files are harmless, so whatever cannot be opened or deleted is
+// left as it is rather than failing the caller.
+void removeLeftoverStaged(const std::string& root, const std::string& folder, std::chrono::seconds minimumAge);
 
 // Deletes the file; a missing one is no error.
 void remove(const std::string& absolute);

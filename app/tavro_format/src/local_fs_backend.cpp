@@ -109,6 +109,18 @@ Task<std::vector<std::string>> LocalFsBackend::listStaged(std::string folder) {
   co_return co_await listing;
 }
 
+// Writes outside the queue of the folder (snapshots) may be staging a file
+// at any moment; a file this old belongs to a write that was interrupted.
+constexpr std::chrono::minutes leftoverAge{5};
+
+Task<void> LocalFsBackend::removeLeftoverStaged(std::vector<std::string> folders) {
+  for (const std::string& folder : folders) resolve(folder);  // refuses ".."
+  Task<void> removing = fileWorker().run([root = root_, folders = std::move(folders)](const CancellationToken&) {
+    for (const std::string& folder : folders) local_files::removeLeftoverStaged(root, folder, leftoverAge);
+  });
+  co_await removing;
+}
+
 Task<void> LocalFsBackend::remove(std::string path) {
   Task<void> removing =
       fileWorker().run([absolute = resolve(path)](const CancellationToken&) { local_files::remove(absolute); });

@@ -30,6 +30,10 @@ const std::string mindMapPath = "plan/mindmap.json";
 const std::string writtenPath = ProjectFolder::writtenRecordPath;
 const std::string codexFolder = "codex";
 const std::string localFolder = ".tavro/local";
+// Every folder that the project's files, its record and its snapshots are
+// written into; "audio/" belongs to the audio store.
+const std::vector<std::string> writtenFolders = {"",     "text", "notes",        "plan",           "plan/notes",
+                                                 "codex", "meta", ".tavro/local", ".tavro/objects", ".tavro/snapshots"};
 
 FileHashes hashesFromJson(const json& object) {
   FileHashes record;
@@ -186,7 +190,8 @@ Task<void> ProjectFolder::writeVerifiedNow(std::string path, std::string text, C
 }
 
 // A staged record left by a crash is put in place when the files already
-// hold what it records, and dropped otherwise.
+// hold what it records, and dropped otherwise. The other files that crashed
+// writes staged are never used again and go once they are old.
 Task<void> ProjectFolder::recoverInterruptedWrite() {
   const std::string prefix = writtenPath + ".";
   std::vector<std::string> localFiles = co_await backend_->listStaged(localFolder);
@@ -213,6 +218,7 @@ Task<void> ProjectFolder::recoverInterruptedWrite() {
       co_await backend_->remove(candidate);
     }
   }
+  co_await backend_->removeLeftoverStaged(writtenFolders);
 }
 
 Task<FileHashes> ProjectFolder::written() {

@@ -3,6 +3,8 @@
 #include "tavro_format/errors.hpp"
 #include "tavro_format/ids.hpp"
 
+#include <algorithm>
+
 namespace tavro::format {
 
 namespace {
@@ -12,6 +14,16 @@ constexpr std::string_view stagedSuffix = ".tavro-tmp";
 std::string stagedPathFor(const std::string& path) { return path + "." + newId(6) + std::string(stagedSuffix); }
 
 bool isStagedPath(const std::string& path) { return path.ends_with(stagedSuffix); }
+
+bool hasStagedPathForm(std::string_view path) {
+  constexpr std::size_t idLength = 6;
+  if (!path.ends_with(stagedSuffix) || path.size() < stagedSuffix.size() + idLength + 2) return false;
+  std::string_view id = path.substr(path.size() - stagedSuffix.size() - idLength, idLength);
+  bool hex = std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  char dot = path[path.size() - stagedSuffix.size() - idLength - 1];
+  char beforeDot = path[path.size() - stagedSuffix.size() - idLength - 2];
+  return hex && dot == '.' && beforeDot != '/';
+}
 
 Task<std::string> StorageBackend::writeStaged(std::string path, Bytes bytes) {
   std::string staged = stagedPathFor(path);
@@ -38,5 +50,7 @@ Task<std::vector<std::string>> StorageBackend::listStaged(std::string folder) {
   }
   co_return staged;
 }
+
+Task<void> StorageBackend::removeLeftoverStaged(std::vector<std::string>) { co_return; }
 
 }  // namespace tavro::format

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <filesystem>
 
 namespace tavro::format {
@@ -156,6 +160,59 @@ TEST_F(ProjectFolderTest, AStagedRecordIsDroppedWhenItsFileWasNotReplaced) {
   EXPECT_TRUE(waitUntilDone(ProjectFolder(backend()).externalChanges()).empty());
   EXPECT_EQ(record(), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.file(".tavro/local")), {}), 1);
+}
+
+// Sets the time a file or link was last changed to an hour ago.
+void makeOld(const std::string& path) {
+  timespec ago{::time(nullptr) - 3600, 0};
+  const timespec times[2] = {ago, ago};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// What a crash during staging leaves: temporary files nothing lists or reads.
+TEST_F(ProjectFolderTest, OldTemporaryFilesOfInterruptedWritesAreRemoved) {
+  TempFolder outside;
+  writeFile(outside.file("kept"), "not the project's");
+  std::filesystem::create_directory_symlink(outside.path(), temp.file("notes"));
+  writeFile(temp.file("text/a.md"), "a document");
+  std::filesystem::create_symlink(outside.file("kept"), temp.file("text/link.md.0a1b2c.tavro-tmp"));
+  makeOld(temp.file("text/link.md.0a1b2c.tavro-tmp"));
+  struct Leftover {
+    std::string path;
+    bool old;
+    bool removed;
+  };
+  const Leftover leftovers[] = {
+      {"text/a.md.0a1b2c.tavro-tmp", true, true},
+      {"project.json.d4e5f6.tavro-tmp", true, true},
+      {"plan/notes/n.md.0a1b2c.tavro-tmp", true, true},
+      {"codex/c.md.0a1b2c.tavro-tmp", true, true},
+      {".tavro/local/ai_marks.json.0a1b2c.tavro-tmp", true, true},
+      {".tavro/objects/" + std::string(64, 'e') + ".0a1b2c.tavro-tmp", true, true},
+      // A write outside the queue may still be staging it.
+      {"text/b.md.0a1b2c.tavro-tmp", false, false},
+      // Not names this program gives its temporary files.
+      {"text/b.md.tavro-tmp", true, false},
+      {"text/b.md.0A1B2C.tavro-tmp", true, false},
+      {"text/.0a1b2c.tavro-tmp", true, false},
+      // Folders the project does not write.
+      {"audio/take.wav.0a1b2c.tavro-tmp", true, false},
+      {"text/deeper/d.md.0a1b2c.tavro-tmp", true, false},
+      // Inside a folder reached through a symbolic link.
+      {"notes/y.md.0a1b2c.tavro-tmp", true, false},
+  };
+  for (const Leftover& leftover : leftovers) {
+    writeFile(temp.file(leftover.path), "half");
+    if (leftover.old) makeOld(temp.file(leftover.path));
+  }
+
+  EXPECT_TRUE(waitUntilDone(ProjectFolder(backend()).externalChanges()).empty());
+  for (const Leftover& leftover : leftovers) {
+    EXPECT_EQ(std::filesystem::exists(temp.file(leftover.path)), !leftover.removed) << leftover.path;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(temp.file("text/link.md.0a1b2c.tavro-tmp")));
+  EXPECT_EQ(readFile(outside.file("kept")), "not the project's");
+  EXPECT_EQ(readFile(temp.file("text/a.md")), "a document");
 }
 
 TEST_F(ProjectFolderTest, DeleteFileForgetsItsRecord) {

@@ -22,6 +22,7 @@ class LocalFsBackend : public StorageBackend {
   Task<std::string> writeStaged(std::string path, Bytes bytes) override;
   Task<void> commitStaged(std::string stagedPath, std::string path) override;
   Task<std::vector<std::string>> listStaged(std::string folder) override;
+  Task<void> removeLeftoverStaged(std::vector<std::string> folders) override;
   std::optional<std::string> localRoot() const override { return root_; }
 
  protected:

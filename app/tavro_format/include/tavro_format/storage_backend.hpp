@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // File storage under one root, addressed by relative "/"-separated paths.
@@ -40,6 +41,10 @@ class StorageBackend {
   // The temporary files of unfinished writes directly inside folder, which
   // list() leaves out.
   virtual Task<std::vector<std::string>> listStaged(std::string folder);
+  // Removes the temporary files that interrupted writes left directly
+  // inside each folder, once they are too old for a write to be using them.
+  // Backends whose files end with the process have none to remove.
+  virtual Task<void> removeLeftoverStaged(std::vector<std::string> folders);
 
   // The folder on disk for backends over a local folder; writes to one
   // folder are queued by this path, whichever object makes them.
@@ -50,5 +55,8 @@ class StorageBackend {
 std::string stagedPathFor(const std::string& path);
 // Whether path names a temporary file of an unfinished write.
 bool isStagedPath(const std::string& path);
+// Whether path has exactly the form stagedPathFor gives; stricter than
+// isStagedPath, for deciding what may be deleted.
+bool hasStagedPathForm(std::string_view path);
 
 }  // namespace tavro::format
