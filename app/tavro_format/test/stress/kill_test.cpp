@@ -10,8 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 namespace tavro::format {
 namespace {
@@ -30,9 +32,10 @@ std::map<std::string, std::string> sha256sumOf(const std::string& root, const st
   return sums;
 }
 
-// Starts the rewriter, lets it finish `writes` writes, then kills it at
-// whatever point of the next write it has reached.
-void runAndKill(const std::string& root, int writes) {
+// Starts the rewriter, lets it finish `writes` writes, waits `delay` and
+// kills it at whatever point of a write it has reached. `finished` is the
+// number of writes it reported done before it died.
+void runAndKill(const std::string& root, int writes, std::chrono::microseconds delay, int& finished) {
   int progress[2];
   ASSERT_EQ(::pipe(progress), 0);
   pid_t child = ::fork();
@@ -45,11 +48,14 @@ void runAndKill(const std::string& root, int writes) {
   }
   ::close(progress[1]);
   char byte;
-  for (int i = 0; i < writes && ::read(progress[0], &byte, 1) == 1; ++i) {
-  }
+  finished = 0;
+  while (finished < writes && ::read(progress[0], &byte, 1) == 1) ++finished;
+  std::this_thread::sleep_for(delay);
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
+  // The reports of writes finished during the delay.
+  while (::read(progress[0], &byte, 1) == 1) ++finished;
   ::close(progress[0]);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the rewriter stopped by itself";
 }
@@ -64,9 +70,17 @@ TEST(CrashSafety, EveryKillLeavesOldOrNewTextsAndAnAgreeingRecord) {
       version[k] = 0;
     }
   }
+  // How many of `count` writes reach document k: the rewriter writes the
+  // documents in turn from the first.
+  const auto writesOf = [](int k, int count) {
+    return count / stress::documentCount + (k < count % stress::documentCount ? 1 : 0);
+  };
   std::mt19937 random(7);
   for (int round = 0; round < 200; ++round) {
-    runAndKill(temp.path(), std::uniform_int_distribution<int>(0, 6)(random));
+    int writes = std::uniform_int_distribution<int>(0, 6)(random);
+    std::chrono::microseconds delay{std::uniform_int_distribution<int>(0, 5000)(random)};
+    int finished = 0;
+    runAndKill(temp.path(), writes, delay, finished);
 
     // Opening the folder again, as the application does.
     ProjectFolder folder(std::make_shared<LocalFsBackend>(temp.path()));
@@ -74,8 +88,9 @@ TEST(CrashSafety, EveryKillLeavesOldOrNewTextsAndAnAgreeingRecord) {
     for (int k = 0; k < stress::documentCount; ++k) {
       auto found = stress::versionOf(k, waitUntilDone(folder.readText(stress::documentPath(k))));
       ASSERT_TRUE(found) << "document " << k << " holds a text never written, round " << round;
-      ASSERT_GE(*found, version[k]) << "document " << k << " went back, round " << round;
-      ASSERT_LE(*found, version[k] + 3) << "round " << round;
+      ASSERT_GE(*found, version[k] + writesOf(k, finished)) << "document " << k << " went back past a finished write, round " << round;
+      // One more write may have been under way when it was killed.
+      ASSERT_LE(*found, version[k] + writesOf(k, finished + 1)) << "round " << round;
       version[k] = *found;
     }
     auto record = nlohmann::json::parse(readFile(temp.file(ProjectFolder::writtenRecordPath)));
