@@ -71,6 +71,7 @@ struct DocumentView::Impl {
   void wireInput() {
     text.keyPressed = [this](GdkEventKey* event) { return onKey(event); };
     text.keyReleased = [this](GdkEventKey* event) { return gtk_im_context_filter_keypress(inputMethod, event) != 0; };
+    text.selectionMovedAway = [this] { edits::deleteSelection(editor); };
     g_signal_connect(inputMethod, "commit", G_CALLBACK(+[](GtkIMContext*, const char* committed, Impl* self) {
       self->clearPreedit();
       edits::typeText(self->editor, utf16::fromUtf8(committed));

@@ -27,6 +27,11 @@ void EditorTextView::on_drag_data_received(const Glib::RefPtr<Gdk::DragContext>&
   context->drag_finish(false, false, time);
 }
 
+void EditorTextView::on_drag_data_delete(const Glib::RefPtr<Gdk::DragContext>&) {
+  // The text view would delete from its buffer only, behind the editor.
+  if (selectionMovedAway) selectionMovedAway();
+}
+
 bool EditorTextView::on_key_press_event(GdkEventKey* event) {
   if (keyPressed && keyPressed(event)) return true;
   return movesCaret(event->keyval) && Gtk::TextView::on_key_press_event(event);

@@ -7,8 +7,9 @@
 namespace tavro::editor_kit::view {
 
 // A text view that edits nothing by itself: keys go to a handler first, and
-// only caret movement reaches the text view's own key handling. Mouse paste
-// and the edit menu are off; extra drawing goes above the text.
+// only caret movement reaches the text view's own key handling. Mouse paste,
+// the edit menu and drops are off, and text moved out by dragging is handed
+// to a handler; extra drawing goes above the text.
 class EditorTextView final : public Gtk::TextView {
 public:
   EditorTextView();
@@ -16,6 +17,8 @@ public:
   std::function<bool(GdkEventKey*)> keyPressed;
   std::function<bool(GdkEventKey*)> keyReleased;
   std::function<void(const Cairo::RefPtr<Cairo::Context>&)> drawAbove;
+  // The selection was dragged somewhere else and moved there.
+  std::function<void()> selectionMovedAway;
 
 private:
   bool on_key_press_event(GdkEventKey* event) override;
@@ -24,6 +27,7 @@ private:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   void on_drag_data_received(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y,
                              const Gtk::SelectionData& data, guint info, guint time) override;
+  void on_drag_data_delete(const Glib::RefPtr<Gdk::DragContext>& context) override;
 };
 
 }  // namespace tavro::editor_kit::view
