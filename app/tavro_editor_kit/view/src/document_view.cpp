@@ -9,7 +9,18 @@
 
 #include <gtkmm/clipboard.h>
 
+#include <algorithm>
+#include <variant>
+
 namespace tavro::editor_kit::view {
+namespace {
+bool touchesNode(const EditEvent& change, const std::string& nodeId) {
+  return std::visit([&](const auto& edit) {
+    if constexpr (requires { edit.nodeId; }) return edit.nodeId == nodeId;
+    return false;
+  }, change);
+}
+}  // namespace
 
 struct DocumentView::Impl {
   DocumentView& owner;
@@ -39,7 +50,7 @@ struct DocumentView::Impl {
     syncing = true;
     mirror.load(editor.document());
     syncing = false;
-    showModelSelection();
+    showModelSelection(true);
     wireEditor();
     wireInput();
     wireScrolling();
@@ -60,9 +71,15 @@ struct DocumentView::Impl {
       syncing = true;
       mirror.update(editor.document(), changes);
       syncing = false;
-      showModelSelection();
+      // Only a change of the caret's paragraph brings the caret back into
+      // view (a moved caret is the selection listener's); marks a task puts
+      // on another paragraph must leave the author where they scrolled to.
+      const auto& selection = editor.selection();
+      showModelSelection(selection && std::ranges::any_of(changes, [&](const EditEvent& change) {
+        return touchesNode(change, selection->extent.nodeId);
+      }));
     });
-    selectionListener = editor.addSelectionListener([this](const SelectionNotice&) { showModelSelection(); });
+    selectionListener = editor.addSelectionListener([this](const SelectionNotice&) { showModelSelection(true); });
     connections.push_back(buffer->signal_mark_set().connect([this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) {
       if (!syncing && (mark == buffer->get_insert() || mark == buffer->get_selection_bound())) takeUserSelection();
     }));
@@ -160,7 +177,7 @@ struct DocumentView::Impl {
     editor.execute(std::make_shared<ChangeSelectionRequest>(selection, SelectionReason::userInteraction));
   }
 
-  void showModelSelection() {
+  void showModelSelection(bool scrollToCaret) {
     const auto& selection = editor.selection();
     if (!selection) return;
     const Gtk::TextIter extent = mirror.iterAt(editor.document(), selection->extent);
@@ -170,7 +187,7 @@ struct DocumentView::Impl {
       buffer->select_range(extent, base);
       syncing = false;
     }
-    text.scroll_to(buffer->get_insert());
+    if (scrollToCaret) text.scroll_to(buffer->get_insert());
     Gdk::Rectangle caret;
     text.get_iter_location(extent, caret);
     int x = 0, y = 0;

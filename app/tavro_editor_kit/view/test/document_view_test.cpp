@@ -69,6 +69,53 @@ TEST_F(DocumentViewTest, theScrollOffsetIsReportedAndRestored) {
   view->onScrolled(nullptr);  // the list it fills ends with this test
 }
 
+TEST_F(DocumentViewTest, theViewGoesBackToTheCaretOnlyForChangesOfItsParagraph) {
+  struct Case {
+    const char* change;
+    RequestPtr request;
+    bool followsCaret;
+  };
+  const DocumentRange farAway{{"p250", 0}, {"p250", 5}};
+  const std::vector<Case> cases = {
+      {"marks on another paragraph", std::make_shared<AddAttributionsRequest>(farAway, AttributionSet{named("mark")}),
+       false},
+      {"kind of another paragraph", std::make_shared<ChangeBlockTypeRequest>("p250", named("header1")), false},
+      {"marks on the caret's paragraph",
+       std::make_shared<AddAttributionsRequest>(DocumentRange{{"p0", 0}, {"p0", 5}}, AttributionSet{named("mark")}),
+       true},
+  };
+  open(paragraphs(std::vector<std::u16string>(300, u"A line of text that fills the view.")));
+  placeCaret("p0", 0);
+  Gtk::TextView& shown = view->textView();
+  const auto topLine = [&] {
+    Gdk::Rectangle visible;
+    shown.get_visible_rect(visible);
+    Gtk::TextIter top;
+    int lineTop = 0;
+    shown.get_line_at_y(top, visible.get_y(), lineTop);
+    return top.get_line();
+  };
+  // The scroll to the caret placed first is done before the author scrolls away.
+  ASSERT_TRUE(runUntil([&] { return paintOnce(*view) && topLine() == 0; }));
+  drainEvents();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.change);
+    view->restoreScroll(700);
+    ASSERT_TRUE(runUntil([&] { return view->scrollOffset() == 700; }));
+    ASSERT_TRUE(paintOnce(*view));
+    const int lineBefore = topLine();
+    ASSERT_GT(lineBefore, 0);
+    editor->execute(test.request);
+    if (test.followsCaret) {
+      EXPECT_TRUE(runUntil([&] { return paintOnce(*view) && topLine() == 0; })) << "top line " << topLine();
+    } else {
+      // A scroll to the caret would start with the next frames.
+      for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(paintOnce(*view));
+      EXPECT_EQ(topLine(), lineBefore);
+    }
+  }
+}
+
 TEST(DocumentViewDrawing, aStyledParagraphShowsItsUnderlineAndOverline) {
   static auto app = Gtk::Application::create("org.tavro.editorkit.viewdraw");
   const StyleSheet sheet = [](const std::string& blockType, const AttributionSet& attributions) {
