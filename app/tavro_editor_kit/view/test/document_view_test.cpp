@@ -39,6 +39,30 @@ TEST_F(DocumentViewTest, pastingThreeLinesMakesThreeParagraphs) {
   EXPECT_EQ(view->textView().get_buffer()->get_text(), "[one\ntwo\nthree]");
 }
 
+TEST_F(DocumentViewTest, deleteJoinsAndControlKeysStyleCopyCutAndSelect) {
+  open(paragraphs({u"One", u"Two"}));
+  placeCaret("p0", 3);
+  ASSERT_EQ(run("xdotool key --delay 5 Delete"), 0);
+  ASSERT_TRUE(runUntil([&] { return textsOf(*editor) == std::vector<std::u16string>{u"OneTwo"}; }));
+  select(DocumentSelection{{"p0", 0}, {"p0", 3}});
+  const auto styledOnlyOverOne = [&](const AttributionPtr& style) {
+    const AttributedText& text = editor->document().nodeAt(0).text;
+    return text.hasAttributionThroughout(*style, 0, 2) && !text.hasAttributionAt(*style, 3);
+  };
+  ASSERT_EQ(run("xdotool key --delay 5 ctrl+b ctrl+i"), 0);
+  ASSERT_TRUE(runUntil([&] { return styledOnlyOverOne(styles::bold()) && styledOnlyOverOne(styles::italics()); }));
+  ASSERT_EQ(run("xdotool key --delay 5 ctrl+c"), 0);
+  drainEvents();
+  EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), "One");
+  EXPECT_EQ(textsOf(*editor), std::vector<std::u16string>{u"OneTwo"});
+  ASSERT_EQ(run("xdotool key --delay 5 ctrl+a"), 0);
+  ASSERT_TRUE(runUntil([&] { return editor->selection() == DocumentSelection{{"p0", 0}, {"p0", 6}}; }));
+  ASSERT_EQ(run("xdotool key --delay 5 ctrl+x"), 0);
+  ASSERT_TRUE(runUntil([&] { return textsOf(*editor) == std::vector<std::u16string>{u""}; }));
+  EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), "OneTwo");
+  EXPECT_EQ(view->textView().get_buffer()->get_text(), "");
+}
+
 TEST_F(DocumentViewTest, anInputMethodCommitIsOneInsertionAndUndoKeysGoToTheApplication) {
   int undos = 0;
   int redos = 0;
