@@ -1,5 +1,6 @@
-// Random request sequences must keep the document sound, and undoing
-// everything must give back the document the editor started with.
+// Random request sequences must keep the document sound and the selection
+// inside it, and undoing everything must give back the document the editor
+// started with.
 #include "support.hpp"
 
 #include "tavro_editor_kit/utf16.hpp"
@@ -34,7 +35,7 @@ public:
 
   RequestPtr next(const Editor& editor) {
     const Document& document = editor.document();
-    switch (pick(9)) {
+    switch (pick(11)) {
       case 0:
       case 1:
         return request<InsertTextRequest>(position(document), text(), attributions());
@@ -52,6 +53,11 @@ public:
         return request<AddAttributionsRequest>(DocumentRange{position(document), position(document)},
                                                AttributionSet{std::make_shared<Speaker>(pick(2))});
       case 7:
+        return request<RemoveAttributionsRequest>(DocumentRange{position(document), position(document)},
+                                                  attributions());
+      case 8:
+        return request<ReplaceNodeRequest>(changedCopy(document.nodeAt(pick(document.size()))));
+      case 9:
         return request<ChangeSelectionRequest>(DocumentSelection{position(document), position(document)},
                                                SelectionReason::userInteraction);
       default:
@@ -66,6 +72,17 @@ private:
     const Node& node = document.nodeAt(pick(document.size()));
     // Offsets anywhere, also inside surrogate pairs and past the end.
     return {node.id, static_cast<int>(pick(static_cast<std::size_t>(node.text.length()) + 2))};
+  }
+  // The node with some of its text taken out or some put in.
+  Node changedCopy(const Node& node) {
+    Node copy = node;
+    const int at = static_cast<int>(pick(static_cast<std::size_t>(node.text.length()) + 1));
+    if (pick(2) == 0) {
+      copy.text.removeText(at, at + 1 + static_cast<int>(pick(4)));
+    } else {
+      copy.text.insertText(at, text(), attributions());
+    }
+    return copy;
   }
   std::u16string text() {
     static const std::vector<std::u16string> pieces = {u"a", u"bc", u" ", u"\U0001F600", u"é", u"\n", u"word"};
@@ -104,6 +121,17 @@ void expectSound(const Document& document) {
   }
 }
 
+// The selection names nodes of the document at offsets inside their text.
+void expectSelectionInside(const Editor& editor) {
+  if (!editor.selection()) return;
+  for (const DocumentPosition& end : {editor.selection()->base, editor.selection()->extent}) {
+    const Node* node = editor.document().nodeById(end.nodeId);
+    ASSERT_NE(node, nullptr) << "selection in a missing node " << end.nodeId;
+    ASSERT_LE(0, end.offset);
+    ASSERT_LE(end.offset, node->text.length());
+  }
+}
+
 TEST(RandomizedEditing, tenThousandSequencesStaySoundAndUndoBackToTheStart) {
   CapturedLog quiet;  // skipped requests are expected here
   platform::testing::FakeClock time;
@@ -122,6 +150,7 @@ TEST(RandomizedEditing, tenThousandSequencesStaySoundAndUndoBackToTheStart) {
       editor.execute(batch);
       time.advance(std::chrono::milliseconds(random.pick(150)));
       expectSound(editor.document());
+      expectSelectionInside(editor);
       if (::testing::Test::HasFatalFailure()) return;
     }
     const Document edited = editor.document();
