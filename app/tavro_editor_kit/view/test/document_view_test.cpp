@@ -78,6 +78,37 @@ TEST_F(DocumentViewTest, anInputMethodCommitIsOneInsertionAndUndoKeysGoToTheAppl
   EXPECT_EQ(editor->document().nodeAt(0).text.text(), u"a\u00E9t\u00E9\U0001F600b");
 }
 
+TEST_F(DocumentViewTest, aDeadKeyShowsAPreeditAndItsCompositionIsOneInsertion) {
+  open(paragraphs({u"ab"}));
+  gtk_im_multicontext_set_context_id(GTK_IM_MULTICONTEXT(view->inputMethod()), "gtk-im-context-simple");
+  placeCaret("p0", 1);
+  const std::size_t before = editor->historySize();
+  Gtk::TextView& shown = view->textView();
+  // xdotool cannot type dead keys under a bare X server; the key events go
+  // to the view as GDK would deliver them.
+  const auto press = [&](guint keyval) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_text_view_get_window(shown.gobj(), GTK_TEXT_WINDOW_TEXT)));
+    event->key.keyval = keyval;
+    event->key.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    const bool handled = gtk_widget_event(GTK_WIDGET(shown.gobj()), event);
+    gdk_event_free(event);
+    return handled;
+  };
+  ASSERT_TRUE(press(GDK_KEY_dead_acute));
+  drainEvents();
+  // The accent being composed is shown at the caret, but is not in the document.
+  EXPECT_EQ(shown.get_buffer()->get_text(), "a\u00B4b");
+  EXPECT_EQ(textsOf(*editor), std::vector<std::u16string>{u"ab"});
+  EXPECT_EQ(editor->historySize(), before);
+  ASSERT_TRUE(press(GDK_KEY_e));
+  drainEvents();
+  EXPECT_EQ(textsOf(*editor), std::vector<std::u16string>{u"a\u00E9b"});
+  EXPECT_EQ(editor->historySize(), before + 1);
+  EXPECT_EQ(shown.get_buffer()->get_text(), "a\u00E9b");
+}
+
 TEST_F(DocumentViewTest, theScrollOffsetIsReportedAndRestored) {
   std::vector<std::u16string> texts(300, u"A line of text that fills the view.");
   open(paragraphs(texts));
