@@ -1,9 +1,14 @@
-// One keystroke in a long document (request, reactions, listeners and the
-// view's update) and loading that document into the view. Needs a display:
-// run under xvfb-run.
+// One keystroke in a long document (request, reactions, listeners, the
+// view's update, then GTK's layout and paint of one frame) and loading that
+// document into the view. Needs a display: run under xvfb-run.
+//
+// Frames come at the display's pace, so the real time of a benchmark with a
+// frame per key is about 16.7 ms whatever the work; the CPU column (this
+// process, all threads; not the X server) is the cost of a key.
 #include "tavro_editor_kit_view/document_view.hpp"
 
 #include "../src/keyboard_edits.hpp"
+#include "../test/main_loop_steps.hpp"
 
 #include <benchmark/benchmark.h>
 #include <gtkmm/application.h>
@@ -24,9 +29,12 @@ Document longDocument() {
   return Document::ofNodes(std::move(nodes));
 }
 
-void drain() {
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
+using testing::drainEvents;
+
+// What follows a key: everything the change queued, then one frame.
+void showChange(Gtk::Widget& widget) {
+  drainEvents();
+  testing::paintOnce(widget);
 }
 
 EditorOptions typingOptions() {
@@ -52,6 +60,20 @@ void keystroke(Editor& editor, bool& typed) {
   typed = !typed;
 }
 
+// An editor shown in a window, laid out and drawn once.
+struct ShownEditor {
+  explicit ShownEditor(Document document) : editor(std::move(document), typingOptions()), view(editor, standardStyle) {
+    window.set_default_size(800, 600);
+    window.add(view);
+    window.show_all();
+    drainEvents();
+  }
+
+  Editor editor;
+  DocumentView view;
+  Gtk::Window window;
+};
+
 void BM_KeystrokeModelOnly(benchmark::State& state) {
   Editor editor(longDocument(), typingOptions());
   int notified = 0;
@@ -64,49 +86,47 @@ void BM_KeystrokeModelOnly(benchmark::State& state) {
 BENCHMARK(BM_KeystrokeModelOnly);
 
 void BM_KeystrokeWithView(benchmark::State& state) {
-  Editor editor(longDocument(), typingOptions());
-  DocumentView view(editor, standardStyle);
-  Gtk::Window window;
-  window.set_default_size(800, 600);
-  window.add(view);
-  window.show_all();
-  drain();
+  ShownEditor shown(longDocument());
+  Editor& editor = shown.editor;
   placeCaretMidway(editor);
-  drain();
+  drainEvents();
   bool typed = false;
   for (auto _ : state) {
     keystroke(editor, typed);
-    drain();  // layout and drawing of the change
+    showChange(shown.view);
   }
 }
-BENCHMARK(BM_KeystrokeWithView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeWithView)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// For comparison, a frame that draws the whole visible view again with
+// nothing changed; a keystroke redraws only what its change touched.
+void BM_RedrawWithView(benchmark::State& state) {
+  ShownEditor shown(longDocument());
+  Editor& editor = shown.editor;
+  placeCaretMidway(editor);
+  showChange(shown.view);
+  for (auto _ : state) {
+    shown.view.textView().queue_draw();
+    showChange(shown.view);
+  }
+}
+BENCHMARK(BM_RedrawWithView)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_EnterWithView(benchmark::State& state) {
-  Editor editor(longDocument(), typingOptions());
-  DocumentView view(editor, standardStyle);
-  Gtk::Window window;
-  window.set_default_size(800, 600);
-  window.add(view);
-  window.show_all();
-  drain();
+  ShownEditor shown(longDocument());
+  Editor& editor = shown.editor;
   placeCaretMidway(editor);
   for (auto _ : state) {
     edits::splitAtCaret(editor);
-    drain();
+    showChange(shown.view);
   }
 }
-BENCHMARK(BM_EnterWithView)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_EnterWithView)->Unit(benchmark::kMicrosecond)->Iterations(200)->MeasureProcessCPUTime();
 
 void BM_LoadIntoView(benchmark::State& state) {
   const Document document = longDocument();
   for (auto _ : state) {
-    Editor editor(document, typingOptions());
-    DocumentView view(editor, standardStyle);
-    Gtk::Window window;
-    window.set_default_size(800, 600);
-    window.add(view);
-    window.show_all();
-    drain();
+    ShownEditor shown(document);
   }
 }
 BENCHMARK(BM_LoadIntoView)->Unit(benchmark::kMillisecond)->Iterations(5);
