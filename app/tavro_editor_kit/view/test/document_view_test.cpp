@@ -197,12 +197,34 @@ TEST(DocumentViewDrawing, aStyledParagraphShowsItsUnderlineAndOverline) {
   const std::string path = std::string(TAVRO_VIEW_TEST_OUTPUT) + "/styled-paragraph.png";
   pixbuf->save(path, "png");
 
-  const int redPixels = countPixels(pixbuf, isRed);
-  const int bluePixels = countPixels(pixbuf, isBlue);
+  // Where a character starts in the picture.
+  const auto xOf = [&](int offset) {
+    Gtk::TextView& shown = view.textView();
+    Gdk::Rectangle cell;
+    shown.get_iter_location(shown.get_buffer()->get_iter_at_offset(offset), cell);
+    int x = 0, y = 0, inWindowX = 0, inWindowY = 0;
+    shown.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, cell.get_x(), cell.get_y(), x, y);
+    shown.translate_coordinates(window, x, y, inWindowX, inWindowY);
+    return inWindowX;
+  };
+  const PixelArea letters = findPixels(pixbuf, isDark);
+  const PixelArea underline = findPixels(pixbuf, isRed);
+  const PixelArea overline = findPixels(pixbuf, isBlue);
   const int yellowPixels = countPixels(pixbuf, [](const guint8* p) { return p[0] > 200 && p[1] > 200 && p[2] < 60; });
-  EXPECT_GT(redPixels, 50) << path;
-  EXPECT_GT(bluePixels, 20) << path;
+  ASSERT_GT(letters.count, 100) << path;
+  EXPECT_GT(underline.count, 50) << path;
+  EXPECT_GT(overline.count, 20) << path;
   EXPECT_GT(yellowPixels, 100) << path;
+  // The underline runs below the letters under "Marked words" and stops
+  // before "here"; the overline runs above them over "words here".
+  EXPECT_GT(underline.top, letters.bottom) << path;
+  EXPECT_LT(overline.bottom, letters.top) << path;
+  EXPECT_NEAR(underline.left, xOf(0), 2) << path;
+  EXPECT_NEAR(underline.right, xOf(12), 2) << path;
+  EXPECT_LT(underline.right, xOf(13)) << path;
+  EXPECT_NEAR(overline.left, xOf(7), 2) << path;
+  EXPECT_GT(overline.right, xOf(16)) << path;
+  EXPECT_LE(overline.right, xOf(17) + 1) << path;
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <gtkmm/window.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -33,19 +35,40 @@ inline std::vector<std::u16string> textsOf(const Editor& editor) {
   return texts;
 }
 
-// Counts the pixels of the picture for which matches(rgb) holds.
-inline int countPixels(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, const std::function<bool(const guint8*)>& matches) {
-  int found = 0;
+// Where the pixels of the picture for which matches(rgb) holds lie: how many
+// there are and the smallest rectangle holding them (edges included).
+struct PixelArea {
+  int count = 0;
+  int left = std::numeric_limits<int>::max();
+  int top = std::numeric_limits<int>::max();
+  int right = -1;
+  int bottom = -1;
+};
+
+inline PixelArea findPixels(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, const std::function<bool(const guint8*)>& matches) {
+  PixelArea found;
   const int channels = pixbuf->get_n_channels();
   for (int y = 0; y < pixbuf->get_height(); ++y) {
     const guint8* row = pixbuf->get_pixels() + y * pixbuf->get_rowstride();
-    for (int x = 0; x < pixbuf->get_width(); ++x) found += matches(row + x * channels) ? 1 : 0;
+    for (int x = 0; x < pixbuf->get_width(); ++x) {
+      if (!matches(row + x * channels)) continue;
+      ++found.count;
+      found.left = std::min(found.left, x);
+      found.right = std::max(found.right, x);
+      found.top = std::min(found.top, y);
+      found.bottom = std::max(found.bottom, y);
+    }
   }
   return found;
 }
 
+inline int countPixels(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, const std::function<bool(const guint8*)>& matches) {
+  return findPixels(pixbuf, matches).count;
+}
+
 inline bool isRed(const guint8* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; }
 inline bool isBlue(const guint8* p) { return p[2] > 200 && p[0] < 60 && p[1] < 60; }
+inline bool isDark(const guint8* p) { return p[0] < 100 && p[1] < 100 && p[2] < 100; }
 
 // A thick red underline under "speaker" and a blue dotted overline over
 // "spoken"; bold text on yellow. Plain text has no style of its own.
