@@ -53,11 +53,20 @@ std::string collapse_spaces(std::string_view text)
     return out;
 }
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to)
+// Builds a new string rather than replacing in place: the text between
+// matches is copied once, and nothing copies onto itself.
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to)
 {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
+        out.append(text.substr(start, at - start));
+        out.append(to);
+        start = at + from.size();
+    }
+    out.append(text.substr(start));
+    return out;
 }
 
 } // namespace
@@ -66,7 +75,7 @@ std::string punct_restore(std::string_view original_text, std::string_view norma
 {
     std::string original_owned(original_text);
     if (original_owned.find("``") != std::string::npos && normalised.find("``") == std::string_view::npos)
-        original_owned = replace_all(std::move(original_owned), "``", "\"");
+        original_owned = replace_all(original_owned, "``", "\"");
 
     std::uint64_t high_o = 0, high_n = 0;
     const std::uint64_t low_o = mark_bits(original_owned, high_o);
