@@ -1,6 +1,7 @@
 // Drives libtavro_audio through its C interface on silent streams, which
 // keep a device's pace without sound hardware.
 #include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,6 +89,25 @@ TEST_F(AudioLibraryTest, SilentStreamPlaysOutWhatWasWritten) {
   ASSERT_TRUE(lib_.wait_for_position(stream_, kRate));
   EXPECT_EQ(lib_.position(stream_), kRate);
 }
+
+// A tempo of zero or NaN handed to the stretcher would never finish a run;
+// the stream ignores it and plays on at the tempo it had.
+class AudioLibraryIgnoredTempo : public AudioLibraryTest, public testing::WithParamInterface<double> {};
+
+TEST_P(AudioLibraryIgnoredTempo, StreamStillPlaysOutWhatWasWritten) {
+  stream_ = lib_.open(kRate, 1);
+  ASSERT_NE(stream_, nullptr) << lib_.error();
+  lib_.set_tempo(stream_, GetParam());
+  write(tone(kRate / 5));
+  ASSERT_TRUE(lib_.wait_for_position(stream_, kRate / 5));
+  EXPECT_EQ(lib_.position(stream_), kRate / 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tempos, AudioLibraryIgnoredTempo,
+                         testing::Values(0.0, std::numeric_limits<double>::quiet_NaN()),
+                         [](const testing::TestParamInfo<double>& info) {
+                           return std::isnan(info.param) ? std::string("NaN") : std::string("Zero");
+                         });
 
 TEST_F(AudioLibraryTest, ClearSkipsToTheEndOfWhatWasWritten) {
   stream_ = lib_.open(kRate, 1);
