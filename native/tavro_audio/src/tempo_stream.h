@@ -35,6 +35,9 @@ class TempoStream {
   uint32_t render(float* out, uint32_t frames);
 
  private:
+  // Lets the tests hold the lock, as a writer would, while a period renders.
+  friend struct TempoStreamLockForTest;
+
   // Samples handed to the stretcher at a time.
   static constexpr size_t kChunk = 512;
 

@@ -3,11 +3,17 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 namespace tavro::audio {
+
+struct TempoStreamLockForTest {
+  static std::unique_lock<std::mutex> hold(TempoStream& stream) { return std::unique_lock(stream.mutex_); }
+};
+
 namespace {
 
 constexpr uint32_t kRate = 24000;
@@ -154,6 +160,34 @@ TEST(TempoStream, ClearJumpsToWrittenAndWritingGoesOnFromThere) {
   const PlayOut played = play_out(stream);
   EXPECT_NEAR(static_cast<double>(played.delivered), kPeriod * 10, kPeriod);
   EXPECT_EQ(stream.position(), kRate + kPeriod * 10);
+}
+
+// The device thread never waits: while a writer holds the lock the period is
+// silence, nothing is taken from the stream and the position stays.
+TEST(TempoStream, PeriodWhileTheLockIsHeldIsSilentAndTakesNothing) {
+  TempoStream stream(kRate);
+  const std::vector<float> samples = voice(kRate / 2);
+  stream.write(samples.data(), static_cast<int32_t>(samples.size()));
+  std::vector<float> period(kPeriod);
+  for (int i = 0; i < 5; ++i) stream.render(period.data(), kPeriod);
+  const int64_t before = stream.position();
+  ASSERT_GT(before, 0);
+
+  period.assign(kPeriod, 1.0f);
+  uint32_t got = kPeriod;
+  {
+    std::unique_lock held = TempoStreamLockForTest::hold(stream);
+    // From another thread, as the device's: trying a lock this thread holds is undefined.
+    std::thread([&] { got = stream.render(period.data(), kPeriod); }).join();
+  }
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(period, std::vector<float>(kPeriod, 0.0f));
+  EXPECT_EQ(stream.position(), before);
+
+  // Once the lock is free the stream goes on and still plays out to the end.
+  EXPECT_EQ(stream.render(period.data(), kPeriod), kPeriod);
+  play_out(stream);
+  EXPECT_EQ(stream.position(), kRate / 2);
 }
 
 // A producer that falls behind: each short burst is played out at once
