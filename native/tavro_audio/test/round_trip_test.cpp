@@ -1,5 +1,5 @@
-// Plays a tone with libtavro_audio into a private sound server's null sink
-// and records it back with libtavro_capture from the sink's monitor.
+// Plays tones with libtavro_audio into a private sound server's null sink
+// and records them back with libtavro_capture from the sink's monitor.
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -18,7 +18,8 @@ namespace {
 
 constexpr uint32_t kPlayRate = 24000;
 constexpr int32_t kCaptureRate = 16000;
-constexpr double kToneHz = 440.0;
+constexpr double kLowHz = 440.0;
+constexpr double kHighHz = 880.0;
 constexpr float kToneLevel = 0.5f;
 // Louder than anything a null sink makes of silence.
 constexpr float kHeard = 0.05f;
@@ -58,10 +59,10 @@ struct CaptureLibrary {
   decltype(&tavro_capture_stop) stop = nullptr;
 };
 
-std::vector<float> tone(uint32_t rate, size_t count) {
-  std::vector<float> samples(count);
-  for (size_t i = 0; i < count; ++i) {
-    samples[i] = kToneLevel * static_cast<float>(std::sin(2 * std::numbers::pi * kToneHz * i / rate));
+std::vector<float> tone(double hz, double seconds) {
+  std::vector<float> samples(static_cast<size_t>(seconds * kPlayRate));
+  for (size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = kToneLevel * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / kPlayRate));
   }
   return samples;
 }
@@ -97,15 +98,13 @@ float loudest(const std::vector<float>& samples) {
   return peak;
 }
 
-// Plays `seconds` of the tone on a new stream and returns once it has all
-// been played.
-bool play_tone(const AudioLibrary& audio, double seconds) {
+// Plays the samples on a new stream and returns once they have all been played.
+bool play(const AudioLibrary& audio, const std::vector<float>& played) {
   tao_stream* stream = audio.open(kPlayRate, 0);
   if (!stream) {
     ADD_FAILURE() << audio.error();
     return false;
   }
-  const std::vector<float> played = tone(kPlayRate, static_cast<size_t>(seconds * kPlayRate));
   audio.write(stream, played.data(), static_cast<int32_t>(played.size()));
   const bool played_out = audio.wait_for_position(stream, static_cast<int64_t>(played.size()));
   audio.close(stream);
@@ -134,28 +133,35 @@ class RoundTrip : public testing::Test {
   AudioLibrary audio;
 };
 
-TEST_F(RoundTrip, ToneThroughTheSoundServerComesBackAt440Hz) {
+// Half a second at 440 Hz, then half a second at 880 Hz: the capture gives
+// them back in the order they were played.
+TEST_F(RoundTrip, TonesThroughTheSoundServerComeBackInTheOrderPlayed) {
   const int32_t sources = capture.device_count();
   ASSERT_GE(sources, 1) << "the null sink's monitor should be listed";
   // An index past the list records from the default source, the monitor; a
   // second start keeps the first rate and device.
   ASSERT_EQ(capture.start(kCaptureRate, sources + 5), 0);
   ASSERT_EQ(capture.start(48000, 0), 0);
-  const bool played_out = play_tone(audio, 1.0);
+  std::vector<float> played = tone(kLowHz, 0.5);
+  const std::vector<float> high = tone(kHighHz, 0.5);
+  played.insert(played.end(), high.begin(), high.end());
+  const bool played_out = play(audio, played);
   capture.stop();
   ASSERT_TRUE(played_out);
 
   // Stopping keeps what was captured for reading.
-  const std::vector<float> tone_heard = heard_part(capture.read_all());
-  ASSERT_GE(tone_heard.size(), static_cast<size_t>(kCaptureRate / 2)) << "less than half the tone came back";
-  EXPECT_NEAR(peak_frequency(tone_heard, kCaptureRate), kToneHz, 2.0);
-  EXPECT_NEAR(loudest(tone_heard), kToneLevel, 0.1);
+  const std::vector<float> heard = heard_part(capture.read_all());
+  ASSERT_GE(heard.size(), static_cast<size_t>(kCaptureRate / 2)) << "less than half the tones came back";
+  const auto middle = heard.begin() + static_cast<std::ptrdiff_t>(heard.size() / 2);
+  EXPECT_NEAR(peak_frequency({heard.begin(), middle}, kCaptureRate), kLowHz, 2.0);
+  EXPECT_NEAR(peak_frequency({middle, heard.end()}, kCaptureRate), kHighHz, 2.0);
+  EXPECT_NEAR(loudest(heard), kToneLevel, 0.1);
   EXPECT_EQ(capture.dropped(), 0u);
 }
 
 TEST_F(RoundTrip, NewStartDiscardsWhatTheLastCaptureLeftUnread) {
   ASSERT_EQ(capture.start(kCaptureRate, -1), 0);
-  const bool played_out = play_tone(audio, 0.5);
+  const bool played_out = play(audio, tone(kLowHz, 0.5));
   capture.stop();
   ASSERT_TRUE(played_out);
 
