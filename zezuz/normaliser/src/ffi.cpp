@@ -3,7 +3,7 @@
 
 #include "tavro_normaliser/tn.h"
 
-#include "cache.h"
+#include "handle.h"
 #include "protected_tags.h"
 #include "registry.h"
 #include "text/utf8.h"
@@ -13,12 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-
-struct NormalizerHandle {
-    std::vector<std::string> protected_tags;
-    std::mutex lock;
-    tavro::normaliser::ResultCache cache;
-};
 
 namespace {
 
@@ -74,7 +68,7 @@ std::string normalise_uncached(const NormalizerHandle& handle, const Language& l
 std::string normalise(NormalizerHandle& handle, const std::string& text, const std::string& code)
 {
     const auto slot = language_slot(code);
-    const Language* language = slot ? language_for_code(code) : nullptr;
+    const Language* language = slot ? handle.languages(code) : nullptr;
     if (language == nullptr)
         return collapsed(text);
     {

@@ -1,4 +1,6 @@
 #include "cache.h"
+#include "handle.h"
+#include "support/toy_language.h"
 #include "tavro_normaliser/tn.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +100,59 @@ TEST(CInterface, OneHandleServesSeveralThreads)
         thread.join();
     for (const std::string& r : results)
         EXPECT_EQ(r, "text 49");
+}
+
+// Proposes nothing and counts the positions it is asked about, so a test sees
+// whether a text was normalised or answered from the cache.
+class CountingTagger final : public Tagger {
+public:
+    void propose(std::span<const char32_t>, std::size_t, std::vector<SpanCandidate>&) const override { ++calls_; }
+    std::size_t calls() const { return calls_; }
+
+private:
+    mutable std::size_t calls_ = 0;
+};
+
+struct CountedToy {
+    testing::DigitTagger digits;
+    testing::WordTagger words;
+    CountingTagger counter;
+    testing::ToyLanguage language;
+
+    CountedToy() { language.set_taggers({&counter, &digits, &words}); }
+};
+
+CountedToy& counted_toy()
+{
+    static CountedToy toy;
+    return toy;
+}
+
+// The counted toy language as English; no other code has a language.
+const Language* counted_toy_for(std::string_view code)
+{
+    return code == "en" ? &counted_toy().language : nullptr;
+}
+
+TEST(CInterface, RecomputesATextEvictedBeyondCapacity)
+{
+    const Handle h = make_handle();
+    h->languages = counted_toy_for;
+    const CountingTagger& counter = counted_toy().counter;
+    const auto text = [](std::size_t i) { return "item " + std::to_string(i); };
+
+    const std::size_t before = counter.calls();
+    EXPECT_EQ(normalise(h.get(), text(1), "en"), "item one");
+    const std::size_t first_run = counter.calls() - before;
+    ASSERT_GT(first_run, 0u);
+    for (std::size_t i = 2; i <= ResultCache::capacity + 1; ++i) // the 1,025th evicts text 1
+        normalise(h.get(), text(i), "en");
+
+    const std::size_t filled = counter.calls();
+    EXPECT_EQ(normalise(h.get(), text(ResultCache::capacity + 1), "en"), "item one zero two five");
+    EXPECT_EQ(counter.calls(), filled) << "the 1,025th text is still cached";
+    EXPECT_EQ(normalise(h.get(), text(1), "en"), "item one");
+    EXPECT_EQ(counter.calls(), filled + first_run) << "the first text is computed anew";
 }
 
 TEST(ResultCache, EvictsTheLeastRecentBeyondCapacity)
