@@ -10,21 +10,17 @@ import os
 import re
 import sys
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+from unicode_version import VERSION, check_version  # noqa: E402
+
 UCD = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode"
-OUT = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
-    os.path.dirname(os.path.abspath(__file__)), "..", "src", "generated")
-VERSION = "15.0.0"
+OUT = sys.argv[2] if len(sys.argv) > 2 else os.path.join(HERE, "..", "src", "generated")
 
 
 def read_lines(name):
     with open(os.path.join(UCD, name), encoding="utf-8") as f:
         return f.read().splitlines()
-
-
-def check_version():
-    first = read_lines("DerivedCoreProperties.txt")[0]
-    if VERSION not in first:
-        sys.exit(f"expected Unicode {VERSION}, found: {first}")
 
 
 def unicode_data():
@@ -118,7 +114,7 @@ def write_ranges(name, comment, points):
 
 
 def main():
-    check_version()
+    check_version(UCD)
     data = unicode_data()
     cat = {cp: c for cp, _, c, _, _ in data}
 
