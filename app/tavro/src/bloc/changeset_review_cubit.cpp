@@ -21,6 +21,13 @@ std::string textOf(std::exception_ptr error) {
   }
 }
 
+// The applier's messages end without a stop; the review adds a sentence after
+// them, so each gets its stop first.
+std::string thenNothingChanged(std::string reason) {
+  if (!reason.empty() && reason.back() != '.' && reason.back() != '!' && reason.back() != '?') reason += '.';
+  return reason + " Nothing was changed.";
+}
+
 }  // namespace
 
 ChangesetReviewCubit::ChangesetReviewCubit(editor::ChangesetApplier& applier, editor::Changeset changeset,
@@ -78,7 +85,7 @@ Task<void> ChangesetReviewCubit::apply() {
     try {
       std::rethrow_exception(failure);
     } catch (const editor::ChangesetApplyException& error) {
-      message = std::string(error.what()) + " Nothing was changed.";
+      message = thenNothingChanged(error.what());
     } catch (const editor::ChangesetAftermathException& error) {
       // The files are written: the review shows them applied and says
       // whether undoing is still possible here.
@@ -90,7 +97,7 @@ Task<void> ChangesetReviewCubit::apply() {
     } catch (...) {
       // The applier fails this way only before it writes: no project open,
       // the editor could not save, no snapshot could be taken.
-      message = "Couldn\u2019t apply the changes: " + textOf(failure) + " Nothing was changed.";
+      message = thenNothingChanged("Couldn\u2019t apply the changes: " + textOf(failure));
     }
   }
   if (applied) {

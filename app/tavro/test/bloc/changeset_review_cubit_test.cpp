@@ -123,7 +123,7 @@ TEST_F(ChangesetReviewTest, AnItemThatNoLongerFitsFailsAndCanBeLeftOut) {
   ChangesetReviewCubit& cubit = open(set);
   waitUntilDone(cubit.apply());
   EXPECT_EQ(cubit.state().status, ReviewStatus::failed);
-  EXPECT_EQ(cubit.state().error, "Could not apply \"Alpha\": the paragraph is gone Nothing was changed.");
+  EXPECT_EQ(cubit.state().error, "Could not apply \"Alpha\": the paragraph is gone. Nothing was changed.");
   EXPECT_EQ(cubit.state().accepted.size(), 3u);
   EXPECT_EQ(project.files(), before);
 
@@ -144,9 +144,9 @@ TEST_F(ChangesetReviewTest, EveryOtherFailureEndsInAClearState) {
   };
   const std::vector<Case> cases = {
       {"NoProjectOpen", [&] { project.closeProject(); }, ReviewStatus::failed, false,
-       "Couldn\u2019t apply the changes: No project open Nothing was changed.", false},
+       "Couldn\u2019t apply the changes: No project open. Nothing was changed.", false},
       {"EditorCannotSave", [&] { flushFails = true; }, ReviewStatus::failed, false,
-       "Couldn\u2019t apply the changes: the document could not be saved Nothing was changed.", false},
+       "Couldn\u2019t apply the changes: the document could not be saved. Nothing was changed.", false},
       {"RecordNotStored", [&] { project.failClock = true; }, ReviewStatus::applied, false,
        "The changes were applied, but they can only be undone from History (no time).", true},
       {"FollowUpFailed", [&] { project.failMarkChanged = true; }, ReviewStatus::applied, true,
