@@ -99,6 +99,14 @@ class AppStart : public ::testing::Test {
     return *app;
   }
 
+  // Sets the automatic backup to the folder "backups" and returns the settings.
+  services::AppSettings backUpInto(TavroAppState& state) {
+    services::AppSettings settings = state.settings().state();
+    settings.autoBackupFolder = folder_ / "backups";
+    services::testing::await(state.settings().update(settings));
+    return settings;
+  }
+
   // Creates a project, waits for its first document in the editor and types
   // text into it, which is then not yet saved.
   void typeIntoNewProject(TavroAppState& state, const std::string& title, const std::u16string& text) {
@@ -234,19 +242,12 @@ TEST_F(AppStart, AFailureToStartIsReportedWithItsMessage) {
   EXPECT_EQ(TavroApp::of(view_), nullptr);
 }
 
-}  // namespace
-}  // namespace tavro::app
-
-namespace tavro::app {
-namespace {
 
 TEST_F(AppStart, PausingFlushesTheEditorBeforeTheAutomaticBackup) {
   presetOnboardingDone();
   TavroApp& app = start();
   auto& state = app.state();
-  services::AppSettings settings = state.settings().state();
-  settings.autoBackupFolder = folder_ / "backups";
-  services::testing::await(state.settings().update(settings));
+  services::AppSettings settings = backUpInto(state);
   ASSERT_NO_FATAL_FAILURE(typeIntoNewProject(state, "Backed up", u"Before the backup"));
   auto& editor = state.editor();
 
@@ -287,9 +288,7 @@ TEST_F(AppStart, MinimisingTheWindowPausesTheApplication) {
   presetOnboardingDone();
   TavroApp& app = start();
   auto& state = app.state();
-  services::AppSettings settings = state.settings().state();
-  settings.autoBackupFolder = folder_ / "backups";
-  services::testing::await(state.settings().update(settings));
+  backUpInto(state);
   ASSERT_NO_FATAL_FAILURE(typeIntoNewProject(state, "Minimised", u"Typed before minimising"));
   int backups = 0;
   bloc::SaveStatus atBackup = bloc::SaveStatus::dirty;
@@ -331,11 +330,6 @@ TEST_F(AppStart, TheVoiceEnginesScreenOpensOnceAndOnlyWithTheVoiceOn) {
   EXPECT_EQ(state.router().location(), "/write");
 }
 
-}  // namespace
-}  // namespace tavro::app
-
-namespace tavro::app {
-namespace {
 
 TEST_F(AppStart, AboutShowsThePrivacyPromiseAndTheLicences) {
   presetOnboardingDone();
@@ -351,11 +345,6 @@ TEST_F(AppStart, AboutShowsThePrivacyPromiseAndTheLicences) {
   EXPECT_EQ(app.state().router().location(), "/write");
 }
 
-}  // namespace
-}  // namespace tavro::app
-
-namespace tavro::app {
-namespace {
 
 TEST_F(AppStart, EachOpenedProjectOpensItsFirstDocumentOnce) {
   presetOnboardingDone();
@@ -387,11 +376,6 @@ TEST_F(AppStart, EachOpenedProjectOpensItsFirstDocumentOnce) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return editor.state().docId != firstDoc; }, kLimit));
 }
 
-}  // namespace
-}  // namespace tavro::app
-
-namespace tavro::app {
-namespace {
 
 TEST_F(AppStart, SmartPunctuationFollowsItsSetting) {
   presetOnboardingDone();
