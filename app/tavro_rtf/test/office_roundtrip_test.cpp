@@ -146,7 +146,8 @@ class OfficeRoundTrip : public ::testing::TestWithParam<OfficeCase> {
 };
 
 TEST_P(OfficeRoundTrip, PlainTextMatchesOfficeTextConversion) {
-  if (folder_.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  // The setup installs LibreOffice, so its absence is a fault of the machine, not a reason to pass.
+  ASSERT_FALSE(folder_.empty()) << "LibreOffice (soffice) is not installed; scripts/setup-deps installs it";
   ASSERT_TRUE(converted_) << "LibreOffice failed to convert the documents";
   const std::string name = GetParam().name;
   const auto document = RtfDocument::parse(readFile(folder_ / (name + ".rtf")));
