@@ -117,15 +117,9 @@ Task<ProjectSummary> ProjectRepository::registerFolder(std::string path) {
 
   Task<std::optional<ProjectSummary>> looking = get(meta.id);
   std::optional<ProjectSummary> known = co_await looking;
-  if (known && !known->deletedAt && !sameFolder(known->path, path) && fs::is_directory(known->path)) {
-    // A copy of a live project: re-pointing its row would hide the original.
-    meta.id = format::newId(12);
-    Task<void> writing = folder->writeMeta(meta);
-    co_await writing;
-    Task<void> acknowledging = folder->acknowledgeExternalChanges();
-    co_await acknowledging;
-    known.reset();
-  }
+  // A copy of a live project: re-pointing its row would hide the original.
+  const bool copyOfLive = known && !known->deletedAt && !sameFolder(known->path, path) && fs::is_directory(known->path);
+  if (copyOfLive) known.reset();
 
   if (known) {
     ProjectsCompanion change;
@@ -137,9 +131,18 @@ Task<ProjectSummary> ProjectRepository::registerFolder(std::string path) {
     Task<void> updating = update(meta.id, change);
     co_await updating;
   } else {
+    // Everything is read and checked before the copy gets its own id, so a
+    // damaged folder is left as it was.
     Task<format::Structure> structureReading = folder->readStructure();
     format::Structure structure = co_await structureReading;
     std::vector<const format::BinderNode*> documents = structure.documentsUnder(structure.draft().id);
+    if (copyOfLive) {
+      meta.id = format::newId(12);
+      Task<void> writing = folder->writeMeta(meta);
+      co_await writing;
+      Task<void> acknowledging = folder->acknowledgeExternalChanges();
+      co_await acknowledging;
+    }
     ProjectsCompanion row = ProjectsCompanion::insert(meta.id, meta.title, std::string(format::projectTypeWire(meta.type)),
                                                       path, toDbTime(std::chrono::system_clock::time_point(meta.createdAt)), at);
     row.lastDocId = documents.empty() ? std::optional<std::string>() : std::optional<std::string>(documents.front()->id);

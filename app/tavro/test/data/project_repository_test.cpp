@@ -215,25 +215,36 @@ TEST_F(ProjectRepositoryTest, RegisterOfAFolderWithoutAProjectFileNamesTheFileAn
   EXPECT_TRUE(await(repository.list()).empty());
 }
 
-TEST_F(ProjectRepositoryTest, RegisterOfAFileWithAFieldOfTheWrongTypeNamesTheFileAndWritesNothing) {
+TEST_F(ProjectRepositoryTest, RegisterOfADamagedFolderOrCopyNamesTheFileAndWritesNothing) {
+  ProjectSummary live = await(repository.create("Novel", ProjectType::novel));
   struct Case {
     std::string file;
     std::string content;
     std::string message;
+    bool copyOfLive;  // a copy would get an id of its own, were it whole
   };
   const Case cases[] = {
-      {"project.json", R"({"id": "p0000001", "title": 12})", "project.json: \"title\" must be a string."},
-      {"structure.json", R"({"roots": 7})", "structure.json: \"roots\" must be a list."},
+      {"project.json", R"({"id": "p0000001", "title": 12})", "project.json: \"title\" must be a string.", false},
+      {"structure.json", R"({"roots": 7})", "structure.json: \"roots\" must be a list.", false},
+      {"structure.json", R"({"roots": 7})", "structure.json: \"roots\" must be a list.", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    const std::string outside = temp / ("damaged " + c.file);
-    fs::create_directories(outside);
-    await(ProjectFolder::create(std::make_shared<format::LocalFsBackend>(outside), "Imported", ProjectType::novel));
+    SCOPED_TRACE(c.file + (c.copyOfLive ? " of a copy" : ""));
+    const std::string outside = temp / ("damaged " + c.file + (c.copyOfLive ? " copy" : ""));
+    if (c.copyOfLive) {
+      fs::copy(live.path, outside, fs::copy_options::recursive);
+    } else {
+      fs::create_directories(outside);
+      await(ProjectFolder::create(std::make_shared<format::LocalFsBackend>(outside), "Imported", ProjectType::novel));
+    }
     std::ofstream(outside + "/" + c.file) << c.content;
+    format::LocalFsBackend files(outside);
+    auto projectFile = [&] { return format::stringOf(await(files.read("project.json")).value()); };
+    const std::string before = projectFile();
     EXPECT_THAT([&] { await(repository.registerFolder(outside)); },
                 ::testing::ThrowsMessage<format::FormatException>(::testing::StrEq(c.message)));
-    EXPECT_TRUE(await(repository.list()).empty());
+    EXPECT_EQ(projectFile(), before) << "the project file is left as it was";
+    EXPECT_EQ(libraryTitles(), std::vector<std::string>{"Novel"});
   }
 }
 

@@ -35,7 +35,8 @@ class ProjectRepository {
   Task<ProjectSummary> create(std::string title, format::ProjectType type);
   // Enters the project in a filled folder, or brings its row up to date.
   // A folder whose id belongs to a live project in another existing folder
-  // (a copy made outside the application) gets an id of its own first.
+  // (a copy made outside the application) gets an id of its own, written
+  // only once its files have been read and found whole.
   Task<ProjectSummary> registerFolder(std::string path);
   // An empty, uniquely named folder under the root; no row.
   Task<std::string> newProjectFolder(std::string title);
