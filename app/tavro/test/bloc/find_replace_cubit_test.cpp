@@ -1,11 +1,13 @@
 #include "tavro/bloc/find_replace_cubit.hpp"
 
+#include "tavro/bloc/changeset_review_editor_port.hpp"
 #include "tavro/data/project_session.hpp"
 #include "tavro/editor/changeset_applier.hpp"
 #include "tavro/editor/changeset_session_port.hpp"
 
 #include "../editor/changeset_test_project.hpp"
 #include "../session_scene_project.hpp"
+#include "editor_bloc_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +33,9 @@ class FindReplaceTest : public ::testing::Test, protected tavro::testing::Sessio
     if (cubit) waitUntilDone(cubit->close());
   }
 
-
   FindReplaceCubit& open(std::optional<std::string> currentDocId = std::nullopt) {
     if (cubit) waitUntilDone(cubit->close());
-    cubit = std::make_unique<FindReplaceCubit>(
-        *search,
-        [this]() -> Task<void> {
-          ++flushes;
-          co_return;
-        },
-        std::move(currentDocId));
+    cubit = std::make_unique<FindReplaceCubit>(*search, flush, std::move(currentDocId));
     return *cubit;
   }
 
@@ -49,6 +44,11 @@ class FindReplaceTest : public ::testing::Test, protected tavro::testing::Sessio
   std::unique_ptr<data::ProjectSearch> search;
   std::unique_ptr<FindReplaceCubit> cubit;
   int flushes = 0;
+  // What the find calls before it searches; here it only counts.
+  std::function<Task<void>()> flush = [this]() -> Task<void> {
+    ++flushes;
+    co_return;
+  };
 };
 
 TEST_F(FindReplaceTest, SearchesAfterFlushingAndCountsMatchesAndDocuments) {
@@ -130,6 +130,67 @@ TEST_F(FindReplaceTest, ReplacementBecomesAChangeSetThatAppliesAndUndoes) {
   EXPECT_EQ(scene("one00001"), before[0]);
   EXPECT_EQ(scene("two00002"), before[1]);
   EXPECT_EQ(scene("three003"), before[2]);
+}
+
+// The same project with the application's editor open on the first scene:
+// the find and the review flush it and reload it as the application does.
+class FindReplaceInEditorTest : public FindReplaceTest {
+ protected:
+  FindReplaceInEditorTest() {
+    flush = [this] { return editor.flushNow(); };
+    editor.add(EditorOpenRequested("one00001"));
+    EXPECT_TRUE(testing::eventually([&] { return editor.state().status == EditorStatus::ready; }));
+  }
+  ~FindReplaceInEditorTest() override { waitUntilDone(editor.close()); }
+
+  // What the editor shows, paragraphs joined by line feeds.
+  std::u16string shown() const { return editor.state().ops->flatten().text; }
+  bool showsEventually(const std::u16string& text) {
+    return testing::eventually([&] { return editor.state().status == EditorStatus::ready && shown() == text; });
+  }
+  // Types at the end of the scene's last paragraph, as the view does.
+  void typeAtTheEnd(const std::u16string& text) {
+    const editor::FlatParagraph last = editor.state().ops->flatten().paragraphs.back();
+    editor.state().ops->editor().execute(std::make_shared<kit::ChangeSelectionRequest>(
+        kit::DocumentSelection::collapsed({last.nodeId, last.length}), kit::SelectionReason::userInteraction));
+    editor.state().ops->insertText(text);
+    platform::testing::runUntilIdle();
+  }
+
+  data::DocumentRepository documents{*database, *session};
+  editor::SessionAccess access{*session};
+  editor::AiMarksRepository aiMarks{access};
+  testing::FakePlan plan;
+  testing::RepositoryBinder binder{*session};
+  platform::testing::FakeClock clock;  // the editor saves only when flushed
+  EditorBloc editor{aiMarks, binder, documents, plan, *session, clock};
+};
+
+TEST_F(FindReplaceInEditorTest, UnsavedTextIsFoundReplacedAndRestoredInTheOpenEditor) {
+  typeAtTheEnd(u" A cat yawned.");
+  ASSERT_EQ(editor.state().saveStatus, SaveStatus::dirty);
+  ASSERT_EQ(scene("one00001").find("yawned"), std::string::npos) << "the typed text is not saved yet";
+
+  FindReplaceCubit& find = open("one00001");
+  find.setQuery("cat");
+  waitUntilDone(find.setOptions(data::SearchOptions{.caseSensitive = false, .wholeWords = true}));
+  waitUntilDone(find.search());
+  EXPECT_EQ(editor.state().saveStatus, SaveStatus::saved) << "the search flushed the editor first";
+  ASSERT_EQ(find.state().hits.size(), 4u);
+  EXPECT_EQ(find.state().hits[1].paragraph.plainText(), u"Nothing here. A cat yawned.");
+
+  find.setReplacement("dog");
+  editor::SessionChangesetProject project(*session);
+  editor::ChangesetApplier applier(*database, project);
+  EditorReviewPort port(editor);
+  ChangesetReviewCubit review(applier, find.buildChangeset(), {}, port);
+  waitUntilDone(review.apply());
+  EXPECT_EQ(review.state().status, ReviewStatus::applied);
+  EXPECT_TRUE(showsEventually(u"The dog sat.\nNothing here. A dog yawned.")) << "shown: " << platform::toUtf8(shown());
+
+  EXPECT_TRUE(waitUntilDone(review.undo()));
+  EXPECT_TRUE(showsEventually(u"The cat sat.\nNothing here. A cat yawned.")) << "shown: " << platform::toUtf8(shown());
+  waitUntilDone(review.close());
 }
 
 }  // namespace
