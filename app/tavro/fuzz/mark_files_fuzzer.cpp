@@ -10,6 +10,7 @@
 #include <tavro/editor/spoken_marks.hpp>
 
 #include <nlohmann/json.hpp>
+#include <tavro_format/errors.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +49,12 @@ void readSpoken(const nlohmann::json& json) {
 }
 
 void readAiMarks(const std::string& text) {
-  const AiMarksRepository::Marks marks = AiMarksRepository::decode(text);
+  AiMarksRepository::Marks marks;
+  try {
+    marks = AiMarksRepository::decode(text);
+  } catch (const format::FormatException&) {
+    return;
+  }
   nlohmann::json written = nlohmann::json::object();
   for (const auto& [docId, ids] : marks) written[docId] = ids;
   require(AiMarksRepository::decode(written.dump()) == marks);

@@ -128,7 +128,12 @@ platform::Task<void> EditorBloc::saveNow() {
       const auto ids = text.ids();
       const auto& marks = state().aiMarks;
       if (std::any_of(marks.begin(), marks.end(), [&](const std::string& id) { return ids.count(id) == 0; })) {
-        co_await aiMarks_.prune(live.docId, ids);
+        // The text is saved; marks that cannot be pruned are only reported.
+        try {
+          co_await aiMarks_.prune(live.docId, ids);
+        } catch (...) {
+          platform::reportUnhandledError(std::current_exception());
+        }
         update([&](EditorState& s) { std::erase_if(s.aiMarks, [&](const std::string& id) { return ids.count(id) == 0; }); });
       }
     }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <tavro_format/deterministic_json.hpp>
+#include <tavro_format/errors.hpp>
 
 namespace tavro::editor {
 namespace {
@@ -19,76 +20,96 @@ nlohmann::json encode(const Marks& marks) {
 }  // namespace
 
 Marks AiMarksRepository::decode(const std::string& text) {
+  // A damaged file is replaced by the next write; one of another shape may be
+  // a newer version's, so it is not.
   const auto json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return {};
+  if (json.is_discarded()) return {};
+  const std::string where = std::string(kPath) + ": ";
+  if (!json.is_object()) throw format::FormatException(where + "the marks must be an object");
   Marks marks;
   for (const auto& [docId, ids] : json.items()) {
-    if (!ids.is_array()) return {};
+    if (!ids.is_array()) throw format::FormatException(where + "the marks of " + docId + " must be a list");
     auto& set = marks[docId];
     for (const auto& id : ids) {
-      if (!id.is_string()) return {};
+      if (!id.is_string()) throw format::FormatException(where + "the marks of " + docId + " must be texts");
       set.insert(id.get<std::string>());
     }
   }
   return marks;
 }
 
-platform::Task<Marks> AiMarksRepository::read() {
-  format::ProjectFolder& folder = project_.folder();  // no project open: the caller's failure
-  std::optional<format::Bytes> bytes;
-  try {
-    bytes = co_await folder.backend().read(kPath);
-  } catch (const std::exception&) {
-    co_return Marks{};  // an unreadable file is no marks
-  }
+platform::Task<Marks> AiMarksRepository::read(Backend backend) {
+  const std::optional<format::Bytes> bytes = co_await backend->read(kPath);
   co_return bytes ? decode(format::stringOf(*bytes)) : Marks{};
 }
 
-platform::Task<void> AiMarksRepository::write(Marks marks) {
-  co_await project_.folder().backend().write(kPath, format::bytesOf(format::encodeDeterministicJson(encode(marks))));
+platform::Task<void> AiMarksRepository::write(Backend backend, Marks marks) {
+  co_await backend->write(kPath, format::bytesOf(format::encodeDeterministicJson(encode(marks))));
 }
 
 platform::Task<std::set<std::string>> AiMarksRepository::marksFor(std::string docId) {
+  Backend backend = openProject();
   auto turn = co_await turns_.acquire();
-  auto marks = co_await read();
+  auto marks = co_await read(backend);
   co_return marks[docId];
 }
 
 platform::Task<void> AiMarksRepository::add(Marks marks) {
   if (marks.empty()) co_return;
+  Backend backend = openProject();
   auto turn = co_await turns_.acquire();
-  auto stored = co_await read();
+  auto stored = co_await read(backend);
   for (const auto& [docId, ids] : marks) stored[docId].insert(ids.begin(), ids.end());
-  co_await write(std::move(stored));
+  co_await write(backend, std::move(stored));
 }
 
 platform::Task<void> AiMarksRepository::remove(Marks marks) {
   if (marks.empty()) co_return;
+  Backend backend = openProject();
   auto turn = co_await turns_.acquire();
-  auto stored = co_await read();
+  auto stored = co_await read(backend);
   for (const auto& [docId, ids] : marks) {
     for (const auto& id : ids) stored[docId].erase(id);
   }
-  co_await write(std::move(stored));
+  co_await write(backend, std::move(stored));
+}
+
+platform::Task<Marks> AiMarksRepository::take(Marks marks) {
+  if (marks.empty()) co_return Marks{};
+  Backend backend = openProject();
+  auto turn = co_await turns_.acquire();
+  auto stored = co_await read(backend);
+  Marks taken;
+  for (const auto& [docId, ids] : marks) {
+    const auto found = stored.find(docId);
+    if (found == stored.end()) continue;
+    for (const auto& id : ids) {
+      if (found->second.erase(id) > 0) taken[docId].insert(id);
+    }
+  }
+  if (!taken.empty()) co_await write(backend, std::move(stored));
+  co_return taken;
 }
 
 platform::Task<void> AiMarksRepository::clear(std::optional<std::string> docId) {
+  Backend backend = openProject();
   auto turn = co_await turns_.acquire();
   Marks stored;
   if (docId) {
-    stored = co_await read();
+    stored = co_await read(backend);
     stored.erase(*docId);
   }
-  co_await write(std::move(stored));
+  co_await write(backend, std::move(stored));
 }
 
 platform::Task<void> AiMarksRepository::prune(std::string docId, std::set<std::string> paragraphIds) {
+  Backend backend = openProject();
   auto turn = co_await turns_.acquire();
-  auto stored = co_await read();
+  auto stored = co_await read(backend);
   const auto found = stored.find(docId);
   if (found == stored.end() || found->second.empty()) co_return;
   std::erase_if(found->second, [&](const std::string& id) { return paragraphIds.count(id) == 0; });
-  co_await write(std::move(stored));
+  co_await write(backend, std::move(stored));
 }
 
 }  // namespace tavro::editor

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 #include <tavro_format/deterministic_json.hpp>
+#include <tavro_format/errors.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -245,6 +246,30 @@ TEST_F(AiMarksFileTest, AFileThatIsNotJsonReadsAsNoMarksAndTheNextWriteReplacesI
   }
 }
 
+TEST_F(AiMarksFileTest, JsonOfAnotherShapeFailsAndIsLeftAlone) {
+  const std::string cases[] = {R"(["d1"])", R"({"d1": "p1"})", R"({"d1": ["p1", 7]})"};
+  for (const std::string& content : cases) {
+    SCOPED_TRACE(content);
+    writeFile(kFile, content);
+    EXPECT_THROW(waitUntilDone(marks.marksFor("d1")), format::FormatException);
+    EXPECT_THROW(waitUntilDone(marks.add({{"d2", {"p4"}}})), format::FormatException);
+    EXPECT_EQ(stored(), content);
+  }
+}
+
+TEST_F(AiMarksFileTest, TakingAnswersWhatWasMarkedAndLeavesTheRest) {
+  waitUntilDone(marks.add({{"d", {"p1", "p2"}}}));
+  EXPECT_EQ(waitUntilDone(marks.take({{"d", {"p1", "p9"}}, {"e", {"p1"}}})), (Marks{{"d", {"p1"}}}));
+  EXPECT_EQ(stored(), deterministic(R"({"d":["p2"]})"));
+
+  const std::string before = stored();
+  const fs::file_time_type writtenAt = fs::last_write_time(file(kFile));
+  EXPECT_TRUE(waitUntilDone(marks.take({{"d", {"p7"}}})).empty());
+  EXPECT_TRUE(waitUntilDone(marks.take({})).empty());
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(fs::last_write_time(file(kFile)), writtenAt) << "taking nothing writes nothing";
+}
+
 TEST_F(AiMarksFileTest, WithNoProjectOpenEveryOperationButAnEmptyOneFails) {
   session->close();
   EXPECT_THROW(waitUntilDone(marks.marksFor("d1")), data::NoProjectOpen);
@@ -253,6 +278,8 @@ TEST_F(AiMarksFileTest, WithNoProjectOpenEveryOperationButAnEmptyOneFails) {
   EXPECT_THROW(waitUntilDone(marks.prune("d1", {})), data::NoProjectOpen);
   EXPECT_THROW(waitUntilDone(marks.clear("d1")), data::NoProjectOpen);
   EXPECT_THROW(waitUntilDone(marks.clear()), data::NoProjectOpen);
+  EXPECT_THROW(waitUntilDone(marks.take({{"d1", {"p1"}}})), data::NoProjectOpen);
+  EXPECT_TRUE(waitUntilDone(marks.take({})).empty());
   waitUntilDone(marks.add({}));
   waitUntilDone(marks.remove({}));
   EXPECT_FALSE(fs::exists(file(kFile)));

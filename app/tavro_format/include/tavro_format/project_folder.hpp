@@ -42,6 +42,8 @@ class ProjectFolder {
   explicit ProjectFolder(std::shared_ptr<StorageBackend> backend, SnapshotStore::WallClock clock = utcNow);
 
   StorageBackend& backend() { return *backend_; }
+  // For work that must finish in this project even if another opens meanwhile.
+  std::shared_ptr<StorageBackend> sharedBackend() const { return backend_; }
   SnapshotStore& snapshots() { return snapshots_; }
 
   Task<ProjectMeta> readMeta();
