@@ -52,7 +52,7 @@ void readAiMarks(const std::string& text) {
   AiMarksRepository::Marks marks;
   try {
     marks = AiMarksRepository::decode(text);
-  } catch (const format::FormatException&) {
+  } catch (const tavro::format::FormatException&) {
     return;
   }
   nlohmann::json written = nlohmann::json::object();
