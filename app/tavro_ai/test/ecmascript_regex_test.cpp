@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 // Every expression the AI library uses, run by our engine and by node's
 // ECMAScript engine over one corpus: the match spans must be identical.
 namespace tavro::ai {
@@ -57,7 +59,8 @@ nlohmann::json nodeSpans(const std::vector<detail::FixedPattern>& patterns, cons
     input["patterns"].push_back({{"source", platform::toUtf8(pattern.source)}, {"ignoreCase", pattern.ignoreCase}});
   }
   for (const std::u16string& text : corpus) input["corpus"].push_back(platform::toUtf8(text));
-  const std::string path = ::testing::TempDir() + "ecmascript_input.json";
+  // A file of this process's own: the tests of this program run side by side.
+  const std::string path = ::testing::TempDir() + "ecmascript_input_" + std::to_string(::getpid()) + ".json";
   std::ofstream(path) << input.dump();
   const std::string command = std::string(TAVRO_NODE) + " " + TAVRO_AI_TEST_DIR + "/ecmascript/spans.js " + path;
   std::string output;
@@ -66,6 +69,7 @@ nlohmann::json nodeSpans(const std::vector<detail::FixedPattern>& patterns, cons
     while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
     pclose(pipe);
   }
+  std::remove(path.c_str());
   return nlohmann::json::parse(output, nullptr, false);
 }
 
