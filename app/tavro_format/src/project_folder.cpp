@@ -191,7 +191,7 @@ Task<void> ProjectFolder::writeVerifiedNow(std::string path, std::string text, C
 
 // A staged record left by a crash is put in place when the files already
 // hold what it records, and dropped otherwise. The other files that crashed
-// writes staged are never used again and go once they are old.
+// writes staged are never used again and go, once old, at the first use.
 Task<void> ProjectFolder::recoverInterruptedWrite() {
   const std::string prefix = writtenPath + ".";
   std::vector<std::string> localFiles = co_await backend_->listStaged(localFolder);
@@ -218,7 +218,10 @@ Task<void> ProjectFolder::recoverInterruptedWrite() {
       co_await backend_->remove(candidate);
     }
   }
-  co_await backend_->removeLeftoverStaged(writtenFolders);
+  if (!leftoversSwept_) {
+    leftoversSwept_ = true;
+    co_await backend_->removeLeftoverStaged(writtenFolders);
+  }
 }
 
 Task<FileHashes> ProjectFolder::written() {

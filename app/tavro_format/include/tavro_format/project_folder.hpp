@@ -97,6 +97,7 @@ class ProjectFolder {
 
   std::shared_ptr<StorageBackend> backend_;
   SnapshotStore snapshots_;
+  bool leftoversSwept_ = false;
 };
 
 struct CreatedProject {
