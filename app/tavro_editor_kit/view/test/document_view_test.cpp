@@ -1,9 +1,12 @@
 // The view under a real X server: keys typed with xdotool must change the
-// editor's document, and styled text must be drawn with its lines.
+// editor's document, styled text must be drawn with its lines and each
+// paragraph kind at the size the style sheet gives it.
 #include "view_test_support.hpp"
 
 #include <gtkmm/clipboard.h>
-#include <gtkmm/offscreenwindow.h>
+
+#include <map>
+#include <utility>
 
 namespace tavro::editor_kit::view {
 namespace {
@@ -171,8 +174,52 @@ TEST_F(DocumentViewTest, theViewGoesBackToTheCaretOnlyForChangesOfItsParagraph) 
   }
 }
 
-TEST(DocumentViewDrawing, aStyledParagraphShowsItsUnderlineAndOverline) {
-  static auto app = Gtk::Application::create("org.tavro.editorkit.viewdraw");
+// A view alone in an off-screen window, and where its text lands in the
+// window's picture.
+class DocumentViewDrawing : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { static auto app = Gtk::Application::create("org.tavro.editorkit.viewdraw"); }
+
+  void show(DocumentView& shown, int width, int height) {
+    view = &shown;
+    window.set_default_size(width, height);
+    window.add(shown);
+    window.show_all();
+    ASSERT_TRUE(runUntil([&] { return shown.textView().get_realized(); }));
+    drainEvents();
+    shown.textView().queue_draw();
+  }
+
+  // A point of the text view's buffer in the window's coordinates.
+  std::pair<int, int> inWindow(int bufferX, int bufferY) {
+    int x = 0, y = 0, inWindowX = 0, inWindowY = 0;
+    view->textView().buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, bufferX, bufferY, x, y);
+    view->textView().translate_coordinates(window, x, y, inWindowX, inWindowY);
+    return {inWindowX, inWindowY};
+  }
+
+  // Where a character starts in the picture.
+  int xOf(int offset) {
+    Gtk::TextView& shown = view->textView();
+    Gdk::Rectangle cell;
+    shown.get_iter_location(shown.get_buffer()->get_iter_at_offset(offset), cell);
+    return inWindow(cell.get_x(), cell.get_y()).first;
+  }
+
+  // The rows of the picture that a paragraph's line takes, first to last.
+  std::pair<int, int> rowsOfLine(int line) {
+    Gtk::TextView& shown = view->textView();
+    int top = 0, height = 0;
+    shown.get_line_yrange(shown.get_buffer()->get_iter_at_line(line), top, height);
+    const int first = inWindow(0, top).second;
+    return {first, first + height - 1};
+  }
+
+  Gtk::OffscreenWindow window;
+  DocumentView* view = nullptr;
+};
+
+TEST_F(DocumentViewDrawing, aStyledParagraphShowsItsUnderlineAndOverline) {
   const StyleSheet sheet = [](const std::string& blockType, const AttributionSet& attributions) {
     TextStyle style = markStyles(blockType, attributions);
     style.sizePoints = 20;
@@ -183,30 +230,12 @@ TEST(DocumentViewDrawing, aStyledParagraphShowsItsUnderlineAndOverline) {
   text.addAttribution(named("spoken"), 7, 16);
   text.addAttribution(styles::bold(), 13, 16);
   Editor editor(Document::ofNodes({Node::paragraph("p0", text)}));
-  DocumentView view(editor, sheet);
-  Gtk::OffscreenWindow window;
-  window.set_default_size(420, 80);
-  window.add(view);
-  window.show_all();
-  ASSERT_TRUE(runUntil([&] { return view.textView().get_realized(); }));
-  drainEvents();
-  view.textView().queue_draw();
-  drainEvents();
-  const auto pixbuf = window.get_pixbuf();
+  DocumentView shown(editor, sheet);
+  show(shown, 420, 80);
+  const auto pixbuf = savedPicture(window, "styled-paragraph");
   ASSERT_TRUE(pixbuf);
-  const std::string path = std::string(TAVRO_VIEW_TEST_OUTPUT) + "/styled-paragraph.png";
-  pixbuf->save(path, "png");
+  const std::string path = picturePath("styled-paragraph");
 
-  // Where a character starts in the picture.
-  const auto xOf = [&](int offset) {
-    Gtk::TextView& shown = view.textView();
-    Gdk::Rectangle cell;
-    shown.get_iter_location(shown.get_buffer()->get_iter_at_offset(offset), cell);
-    int x = 0, y = 0, inWindowX = 0, inWindowY = 0;
-    shown.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, cell.get_x(), cell.get_y(), x, y);
-    shown.translate_coordinates(window, x, y, inWindowX, inWindowY);
-    return inWindowX;
-  };
   const PixelArea letters = findPixels(pixbuf, isDark);
   const PixelArea underline = findPixels(pixbuf, isRed);
   const PixelArea overline = findPixels(pixbuf, isBlue);
@@ -225,6 +254,42 @@ TEST(DocumentViewDrawing, aStyledParagraphShowsItsUnderlineAndOverline) {
   EXPECT_NEAR(overline.left, xOf(7), 2) << path;
   EXPECT_GT(overline.right, xOf(16)) << path;
   EXPECT_LE(overline.right, xOf(17) + 1) << path;
+}
+
+TEST_F(DocumentViewDrawing, eachParagraphKindIsDrawnAtTheSizeTheStyleSheetGivesIt) {
+  // The same letters in every kind; the standard sheet sizes the headings
+  // and leaves body text at the view's own size.
+  const std::vector<std::string> kinds = {"paragraph", "header1", "header2", "header3"};
+  std::vector<Node> nodes;
+  for (const std::string& kind : kinds) {
+    nodes.push_back(Node::paragraph(kind, AttributedText(u"Hg Hg"), Metadata{{kBlockTypeKey, named(kind)}}));
+  }
+  Editor editor(Document::ofNodes(std::move(nodes)));
+  DocumentView shown(editor, standardStyle);
+  show(shown, 300, 200);
+  const auto pixbuf = savedPicture(window, "paragraph-kinds");
+  ASSERT_TRUE(pixbuf);
+  const std::string path = picturePath("paragraph-kinds");
+
+  // The height of the letters' ink on each kind's line.
+  std::map<std::string, int> inkHeight;
+  for (std::size_t line = 0; line < kinds.size(); ++line) {
+    const auto [first, last] = rowsOfLine(static_cast<int>(line));
+    ASSERT_GE(first, 0) << path;
+    ASSERT_LT(last, pixbuf->get_height()) << path;
+    const auto band = Gdk::Pixbuf::create_subpixbuf(pixbuf, 0, first, pixbuf->get_width(), last - first + 1);
+    const PixelArea ink = findPixels(band, isDark);
+    ASSERT_GT(ink.count, 20) << kinds[line] << " in " << path;
+    inkHeight[kinds[line]] = ink.bottom - ink.top + 1;
+  }
+  // Ink grows with the size in points; a pixel either way is hinting.
+  const auto pointsOf = [](const std::string& kind) { return *standardStyle(kind, {}).sizePoints; };
+  for (const char* smaller : {"header2", "header3"}) {
+    SCOPED_TRACE(smaller);
+    const double expected = inkHeight["header1"] * pointsOf(smaller) / pointsOf("header1");
+    EXPECT_NEAR(inkHeight[smaller], expected, 1.5) << path;
+  }
+  EXPECT_LT(inkHeight["paragraph"], inkHeight["header3"]) << path;
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // painted by the view, not by the text tags that carry them.
 #include "view_test_support.hpp"
 
-#include <gtkmm/offscreenwindow.h>
-
 namespace tavro::editor_kit::view {
 namespace {
 
@@ -22,14 +20,6 @@ protected:
     drainEvents();
   }
 
-  // What the window shows once every pending redraw is done.
-  Glib::RefPtr<Gdk::Pixbuf> picture(const std::string& name) {
-    EXPECT_TRUE(paintOnce(window));
-    auto pixbuf = window.get_pixbuf();
-    if (pixbuf) pixbuf->save(std::string(TAVRO_VIEW_TEST_OUTPUT) + "/" + name + ".png", "png");
-    return pixbuf;
-  }
-
   void change(const std::shared_ptr<EditRequest>& request) {
     editor.execute(request);
   }
@@ -41,27 +31,27 @@ protected:
 };
 
 TEST_F(MarksAddedAfterLoad, anAddedUnderlineAndOverlineAreDrawnAndARemovedOneGoes) {
-  ASSERT_EQ(countPixels(picture("late-marks-before"), isRed), 0);
+  ASSERT_EQ(countPixels(savedPicture(window, "late-marks-before"), isRed), 0);
 
   change(std::make_shared<AddAttributionsRequest>(words, AttributionSet{named("speaker")}));
   change(std::make_shared<AddAttributionsRequest>(DocumentRange{{"p0", 7}, {"p0", 16}},
                                                   AttributionSet{named("spoken")}));
-  const auto marked = picture("late-marks-added");
+  const auto marked = savedPicture(window, "late-marks-added");
   ASSERT_TRUE(marked);
   EXPECT_GT(countPixels(marked, isRed), 50);
   EXPECT_GT(countPixels(marked, isBlue), 20);
 
   change(std::make_shared<RemoveAttributionsRequest>(words, AttributionSet{named("speaker")}));
-  const auto unmarked = picture("late-marks-removed");
+  const auto unmarked = savedPicture(window, "late-marks-removed");
   EXPECT_EQ(countPixels(unmarked, isRed), 0);
   EXPECT_GT(countPixels(unmarked, isBlue), 20);
 }
 
 TEST_F(MarksAddedAfterLoad, aToggledMarkIsDrawnAndUndoTakesItAway) {
   change(std::make_shared<ToggleAttributionsRequest>(words, AttributionSet{named("speaker")}));
-  EXPECT_GT(countPixels(picture("late-marks-toggled"), isRed), 50);
+  EXPECT_GT(countPixels(savedPicture(window, "late-marks-toggled"), isRed), 50);
   editor.undo();
-  EXPECT_EQ(countPixels(picture("late-marks-undone"), isRed), 0);
+  EXPECT_EQ(countPixels(savedPicture(window, "late-marks-undone"), isRed), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/application.h>
+#include <gtkmm/offscreenwindow.h>
 #include <gtkmm/window.h>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,17 @@ inline PixelArea findPixels(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, const std::
 
 inline int countPixels(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, const std::function<bool(const guint8*)>& matches) {
   return findPixels(pixbuf, matches).count;
+}
+
+// What an off-screen window shows once its pending redraws are done, saved
+// as a PNG beside the test's build files for a person to look at.
+inline std::string picturePath(const std::string& name) { return std::string(TAVRO_VIEW_TEST_OUTPUT) + "/" + name + ".png"; }
+
+inline Glib::RefPtr<Gdk::Pixbuf> savedPicture(Gtk::OffscreenWindow& window, const std::string& name) {
+  EXPECT_TRUE(paintOnce(window));
+  auto pixbuf = window.get_pixbuf();
+  if (pixbuf) pixbuf->save(picturePath(name), "png");
+  return pixbuf;
 }
 
 inline bool isRed(const guint8* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; }
