@@ -1,7 +1,10 @@
+#include <atspi/atspi.h>
 #include <gio/gio.h>
 #include <glib-unix.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -78,28 +81,150 @@ class Screen {
   Display *display_ = nullptr;
 };
 
+// The address of the accessibility bus that a session bus starts on demand.
+std::string accessibility_bus_address(const gchar *session_bus) {
+  GError *error = nullptr;
+  auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
+  GDBusConnection *session = g_dbus_connection_new_for_address_sync(session_bus, flags, nullptr, nullptr, &error);
+  if (session == nullptr) {
+    ADD_FAILURE() << error->message;
+    g_error_free(error);
+    return "";
+  }
+  GVariant *reply = g_dbus_connection_call_sync(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                                nullptr, G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+                                                &error);
+  std::string address;
+  if (reply != nullptr) {
+    const gchar *text = nullptr;
+    g_variant_get(reply, "(&s)", &text);
+    address = text;
+    g_variant_unref(reply);
+  } else {
+    ADD_FAILURE() << "no accessibility bus: " << error->message;
+    g_error_free(error);
+  }
+  g_dbus_connection_close_sync(session, nullptr, nullptr);
+  g_object_unref(session);
+  return address;
+}
+
+// The accessible object of a running program on the accessibility bus (a
+// reference to drop), or null.
+AtspiAccessible *accessible_program(long pid) {
+  atspi_init();
+  AtspiAccessible *desktop = atspi_get_desktop(0);
+  AtspiAccessible *program = nullptr;
+  const gint programs = atspi_accessible_get_child_count(desktop, nullptr);
+  for (gint i = 0; i < programs && program == nullptr; ++i) {
+    AtspiAccessible *candidate = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+    if (candidate == nullptr) continue;
+    if (atspi_accessible_get_process_id(candidate, nullptr) == static_cast<guint>(pid)) {
+      program = candidate;
+    } else {
+      g_object_unref(candidate);
+    }
+  }
+  g_object_unref(desktop);
+  return program;
+}
+
+// Whether some accessible object under this one carries the id, as keyed
+// widgets carry their key.
+bool holds_accessible_id(AtspiAccessible *accessible, const std::string &id) {
+  gchar *own = atspi_accessible_get_accessible_id(accessible, nullptr);
+  bool found = own != nullptr && id == own;
+  g_free(own);
+  const gint children = atspi_accessible_get_child_count(accessible, nullptr);
+  for (gint i = 0; i < children && !found; ++i) {
+    AtspiAccessible *child = atspi_accessible_get_child_at_index(accessible, i, nullptr);
+    if (child == nullptr) continue;
+    found = holds_accessible_id(child, id);
+    g_object_unref(child);
+  }
+  return found;
+}
+
+// The schema version recorded in a SQLite file, or -1 when there is no
+// database to read (the file is never created here).
+int user_version(const std::string &path) {
+  sqlite3 *database = nullptr;
+  int version = -1;
+  if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(database, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      version = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(database);
+  return version;
+}
+
 // Runs tavro_runner processes and the GLib loop that watches them and the
 // X server, without sleeping: the loop wakes on X events and process exits.
+// Each test gives its programs an empty home folder of its own, and they
+// share a private session bus, so nothing of the desktop's is read or
+// changed; its accessibility bus lets the test read their widgets as an
+// assistive tool would.
 class RunnerWindows : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    std::string display = g_getenv("DISPLAY") ? g_getenv("DISPLAY") : "";
+    bus = g_test_dbus_new(G_TEST_DBUS_NONE);
+    g_test_dbus_add_service_dir(bus, "/usr/share/dbus-1/services");  // where the accessibility bus is found
+    g_test_dbus_up(bus);
+    g_setenv("DISPLAY", display.c_str(), TRUE);  // the private bus takes it away
+    // Given to everyone, so nobody looks for it on the X server, where an
+    // earlier test's bus may still be named.
+    g_setenv("AT_SPI_BUS_ADDRESS", accessibility_bus_address(g_test_dbus_get_bus_address(bus)).c_str(), TRUE);
+  }
+
+  static void TearDownTestSuite() {
+    if (atspi_is_initialized()) atspi_exit();
+    g_unsetenv("AT_SPI_BUS_ADDRESS");
+    g_test_dbus_down(bus);
+    g_clear_object(&bus);
+  }
+
   void SetUp() override {
     ASSERT_NE(screen.display(), nullptr) << "the test needs an X server";
+    GError *error = nullptr;
+    gchar *made = g_dir_make_tmp("tavro-runner-home-XXXXXX", &error);
+    ASSERT_NE(made, nullptr) << error->message;
+    home = made;
+    g_free(made);
     loop = g_main_loop_new(nullptr, FALSE);
     watch = g_unix_fd_add(ConnectionNumber(screen.display()), G_IO_IN, on_x_events, this);
   }
 
   void TearDown() override {
+    if (loop == nullptr) return;
     g_source_remove(watch);
     for (auto &[pid, process] : processes) {
       if (!g_subprocess_get_if_exited(process)) g_subprocess_force_exit(process);
       g_object_unref(process);
     }
     g_main_loop_unref(loop);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
   }
 
+  // The folder where the application keeps its own files under that home.
+  std::string support_folder() const { return home + "/.local/share/" TAVRO_APPLICATION_ID; }
+
   long start() {
+    GSubprocessLauncher *launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
+    g_subprocess_launcher_setenv(launcher, "HOME", home.c_str(), TRUE);
+    // The folders the application derives from the home folder.
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+      g_subprocess_launcher_unsetenv(launcher, name);
+    }
     GError *error = nullptr;
-    GSubprocess *process = g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, &error, TAVRO_RUNNER_PATH, nullptr);
+    GSubprocess *process = g_subprocess_launcher_spawn(launcher, &error, TAVRO_RUNNER_PATH, nullptr);
+    g_object_unref(launcher);
     EXPECT_NE(process, nullptr) << error->message;
     long pid = g_ascii_strtoll(g_subprocess_get_identifier(process), nullptr, 10);
     processes[pid] = process;
@@ -187,7 +312,9 @@ class RunnerWindows : public ::testing::Test {
     return info;
   }
 
+  static inline GTestDBus *bus = nullptr;
   Screen screen;
+  std::string home;
   GMainLoop *loop = nullptr;
   guint watch = 0;
   std::function<bool()> until;
@@ -205,6 +332,22 @@ TEST_F(RunnerWindows, OneStartShowsOne1280By720WindowTitledTavroAndEndsWhenItClo
   EXPECT_EQ(info["Width"], "1280");
   EXPECT_EQ(info["Height"], "720");
   EXPECT_EQ(info["Map State"], "IsViewable");
+
+  screen.close(windows[pid]);
+  wait_for_exits();
+  EXPECT_EQ(exit_statuses, std::vector<int>{0});
+}
+
+TEST_F(RunnerWindows, AFirstStartMakesTheDatabaseOfTheCurrentSchemaAndShowsOnboarding) {
+  long pid = start();
+  wait_for_windows();
+  // The window shows once the application has opened its database.
+  EXPECT_EQ(user_version(support_folder() + "/tavro.sqlite"), 1);
+
+  AtspiAccessible *program = accessible_program(pid);
+  ASSERT_NE(program, nullptr) << "the program is not on the accessibility bus";
+  EXPECT_TRUE(holds_accessible_id(program, "onboarding.promise"));
+  g_object_unref(program);
 
   screen.close(windows[pid]);
   wait_for_exits();
