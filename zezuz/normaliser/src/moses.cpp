@@ -38,16 +38,6 @@ bool all_of(const CodePoints& word, Pred pred)
     return std::all_of(word.begin(), word.end(), pred);
 }
 
-std::string collapse_spaces(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != ' ' || out.empty() || out.back() != ' ')
-            out.push_back(c);
-    return out;
-}
-
 std::vector<std::string> split_words(std::string_view text)
 {
     std::vector<std::string> words;

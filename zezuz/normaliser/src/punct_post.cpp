@@ -1,6 +1,7 @@
 #include "punct_post.h"
 
 #include "text/utf8.h"
+#include "text/whitespace.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -41,16 +42,6 @@ std::uint64_t mark_bits(std::string_view text, std::uint64_t& high)
             high |= std::uint64_t{1} << (c - 64);
     }
     return low;
-}
-
-std::string collapse_spaces(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != ' ' || out.empty() || out.back() != ' ')
-            out.push_back(c);
-    return out;
 }
 
 // Builds a new string rather than replacing in place: the text between

@@ -123,6 +123,16 @@ std::string_view trailing_whitespace(std::string_view text)
     return text.substr(end);
 }
 
+std::string collapse_spaces(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' || out.empty() || out.back() != ' ')
+            out.push_back(c);
+    return out;
+}
+
 std::string_view trim_whitespace(std::string_view text)
 {
     text.remove_prefix(leading_whitespace(text).size());

@@ -19,6 +19,9 @@ std::optional<std::string> collapse_whitespace_runs(std::string_view text);
 // The text itself when collapsing reports no change.
 std::string collapsed(std::string_view text);
 
+// Runs of U+0020 become one.
+std::string collapse_spaces(std::string_view text);
+
 std::string_view trim_whitespace(std::string_view text);
 std::string_view leading_whitespace(std::string_view text);
 std::string_view trailing_whitespace(std::string_view text);

@@ -48,16 +48,6 @@ std::optional<std::vector<TokenItems>> chunk_items(TokenItems items)
     return chunks;
 }
 
-std::string collapse_double_spaces(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != ' ' || out.empty() || out.back() != ' ')
-            out.push_back(c);
-    return out;
-}
-
 // Steps 3 to 10: lattice, parsing, verbalising and the language's finishing.
 // Faults raised inside are contained by the caller.
 std::optional<std::string> verbalise_prepared(const Language& language, const std::string& prepared)
@@ -87,7 +77,7 @@ std::optional<std::string> verbalise_prepared(const Language& language, const st
             output.push_back(' ');
         output += *spoken;
     }
-    output = collapse_double_spaces(output);
+    output = collapse_spaces(output);
 
     const std::string_view code = language.code();
     if (code == "en" || code == "hi" || code == "vi") {
