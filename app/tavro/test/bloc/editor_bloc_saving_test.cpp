@@ -266,6 +266,24 @@ TEST_F(EditorRecoveryTest, discardDeletesTheJournalAndKeepsTheFileText) {
   EXPECT_EQ(ops().flatten().text, u"On disk");
 }
 
+// The editor and what it saves through, over the library in a folder: one
+// process's view of it.
+struct EditorOverLibrary {
+  explicit EditorOverLibrary(const fs::path& root)
+      : database((root / "tavro.sqlite").string()), projects(database, (root / "projects").string(), clock) {}
+
+  data::AppDatabase database;
+  platform::testing::FakeClock clock;
+  data::ProjectRepository projects;
+  data::ProjectSession session{projects};
+  data::DocumentRepository documents{database, session};
+  editor::SessionAccess access{session};
+  editor::AiMarksRepository aiMarks{access};
+  FakePlan plan;
+  RepositoryBinder binder{session};
+  EditorBloc bloc{aiMarks, binder, documents, plan, session, clock};
+};
+
 // The process dies between the journal write and the save; the next open
 // offers the journal text.
 TEST(EditorCrashTest, aKillBetweenJournalAndSaveLeavesRecoveryText) {
@@ -276,25 +294,16 @@ TEST(EditorCrashTest, aKillBetweenJournalAndSaveLeavesRecoveryText) {
   ASSERT_NE(child, -1);
   if (child == 0) {
     // The child edits and journals, then is killed before its autosave.
-    data::AppDatabase database((root / "tavro.sqlite").string());
-    platform::testing::FakeClock clock;
-    data::ProjectRepository projects(database, (root / "projects").string(), clock);
-    data::ProjectSession session(projects);
-    data::DocumentRepository documents(database, session);
-    editor::SessionAccess access(session);
-    editor::AiMarksRepository aiMarks(access);
-    FakePlan plan;
-    RepositoryBinder binder(session);
-    EditorBloc bloc(aiMarks, binder, documents, plan, session, clock);
-    auto summary = await(projects.create("Crash", format::ProjectType::novel));
-    await(session.open(summary));
-    bloc.add(EditorOpenRequested(*summary.lastDocId));
-    if (!eventually([&] { return bloc.state().status == EditorStatus::ready; })) _exit(2);
-    const auto at = bloc.state().ops->caret();
-    bloc.state().ops->editor().execute(std::make_shared<kit::InsertTextRequest>(at, u"Typed before the crash"));
+    EditorOverLibrary process(root);
+    auto summary = await(process.projects.create("Crash", format::ProjectType::novel));
+    await(process.session.open(summary));
+    process.bloc.add(EditorOpenRequested(*summary.lastDocId));
+    if (!eventually([&] { return process.bloc.state().status == EditorStatus::ready; })) _exit(2);
+    const auto at = process.bloc.state().ops->caret();
+    process.bloc.state().ops->editor().execute(std::make_shared<kit::InsertTextRequest>(at, u"Typed before the crash"));
     platform::testing::runUntilIdle();
-    clock.advance(300ms);
-    if (!eventually([&] { return !await(database.journalEntries().select()).empty(); })) _exit(3);
+    process.clock.advance(300ms);
+    if (!eventually([&] { return !await(process.database.journalEntries().select()).empty(); })) _exit(3);
     raise(SIGKILL);
     _exit(4);
   }
@@ -304,25 +313,16 @@ TEST(EditorCrashTest, aKillBetweenJournalAndSaveLeavesRecoveryText) {
   EXPECT_EQ(WTERMSIG(status), SIGKILL);
 
   {
-    data::AppDatabase database((root / "tavro.sqlite").string());
-    platform::testing::FakeClock clock;
-    data::ProjectRepository projects(database, (root / "projects").string(), clock);
-    data::ProjectSession session(projects);
-    data::DocumentRepository documents(database, session);
-    editor::SessionAccess access(session);
-    editor::AiMarksRepository aiMarks(access);
-    FakePlan plan;
-    RepositoryBinder binder(session);
-    EditorBloc bloc(aiMarks, binder, documents, plan, session, clock);
-    const auto summary = await(projects.lastOpened());
+    EditorOverLibrary process(root);
+    const auto summary = await(process.projects.lastOpened());
     ASSERT_TRUE(summary);
-    await(session.open(*summary));
-    bloc.add(EditorOpenRequested(*summary->lastDocId));
-    ASSERT_TRUE(eventually([&] { return bloc.state().status == EditorStatus::ready; }));
-    ASSERT_TRUE(bloc.state().recovery);
-    EXPECT_EQ(bloc.state().recovery->plainText(), u"Typed before the crash");
-    await(bloc.close());
-    await(database.close());
+    await(process.session.open(*summary));
+    process.bloc.add(EditorOpenRequested(*summary->lastDocId));
+    ASSERT_TRUE(eventually([&] { return process.bloc.state().status == EditorStatus::ready; }));
+    ASSERT_TRUE(process.bloc.state().recovery);
+    EXPECT_EQ(process.bloc.state().recovery->plainText(), u"Typed before the crash");
+    await(process.bloc.close());
+    await(process.database.close());
   }
   fs::remove_all(root);
 }
