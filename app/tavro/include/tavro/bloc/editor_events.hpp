@@ -20,7 +20,6 @@ struct EditorOpenRequested : EditorEvent {
   bool restore = false;
   std::optional<data::CursorPosition> cursor;
   double scroll = 0.0;
-  bool operator==(const EditorOpenRequested&) const = default;
 };
 
 struct EditorContentChanged : EditorEvent {};
@@ -38,7 +37,6 @@ struct EditorPreviousDocRequested : EditorEvent {};
 struct EditorScrolled : EditorEvent {
   explicit EditorScrolled(double offset) : offset(offset) {}
   double offset = 0.0;
-  bool operator==(const EditorScrolled&) const = default;
 };
 struct EditorSelectionChanged : EditorEvent {};
 struct EditorProjectChanged : EditorEvent {};
