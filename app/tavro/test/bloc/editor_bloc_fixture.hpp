@@ -79,8 +79,33 @@ class RepositoryBinder final : public EditorBinderPort {
 
 using platform::testing::TempFolder;
 
-class EditorBlocTest : public ::testing::Test {
+// The editor and what it saves through, over the library in a folder: one
+// process's view of it.
+struct EditorOverLibrary {
+  explicit EditorOverLibrary(const fs::path& root)
+      : database((root / "tavro.sqlite").string()), projects(database, (root / "projects").string(), clock) {}
+
+  data::AppDatabase database;
+  platform::testing::FakeClock clock;
+  data::ProjectRepository projects;
+  data::ProjectSession session{projects};
+  data::DocumentRepository documents{database, session};
+  editor::SessionAccess access{session};
+  editor::AiMarksRepository aiMarks{access};
+  FakePlan plan;
+  RepositoryBinder binder{session};
+  EditorBloc bloc{aiMarks, binder, documents, plan, session, clock};
+};
+
+// The library's folder, made before the library over it.
+struct TemporaryLibraryFolder {
+  TempFolder temp;
+};
+
+class EditorBlocTest : public ::testing::Test, protected TemporaryLibraryFolder, protected EditorOverLibrary {
  protected:
+  EditorBlocTest() : EditorOverLibrary(temp.path()) {}
+
   void SetUp() override {
     summary = await(projects.create("Novel", format::ProjectType::novel));
     await(session.open(summary));
@@ -140,17 +165,6 @@ class EditorBlocTest : public ::testing::Test {
   std::int64_t wordsToday() { return await(documents.wordsToday()); }
   std::size_t snapshotCount() { return await(session.folder().snapshots().list()).size(); }
 
-  TempFolder temp;
-  data::AppDatabase database{temp / "tavro.sqlite"};
-  platform::testing::FakeClock clock;
-  data::ProjectRepository projects{database, temp / "projects", clock};
-  data::ProjectSession session{projects};
-  data::DocumentRepository documents{database, session};
-  editor::SessionAccess access{session};
-  editor::AiMarksRepository aiMarks{access};
-  FakePlan plan;
-  RepositoryBinder binder{session};
-  EditorBloc bloc{aiMarks, binder, documents, plan, session, clock};
   data::ProjectSummary summary;
   std::string scene;
 };

@@ -266,24 +266,6 @@ TEST_F(EditorRecoveryTest, discardDeletesTheJournalAndKeepsTheFileText) {
   EXPECT_EQ(ops().flatten().text, u"On disk");
 }
 
-// The editor and what it saves through, over the library in a folder: one
-// process's view of it.
-struct EditorOverLibrary {
-  explicit EditorOverLibrary(const fs::path& root)
-      : database((root / "tavro.sqlite").string()), projects(database, (root / "projects").string(), clock) {}
-
-  data::AppDatabase database;
-  platform::testing::FakeClock clock;
-  data::ProjectRepository projects;
-  data::ProjectSession session{projects};
-  data::DocumentRepository documents{database, session};
-  editor::SessionAccess access{session};
-  editor::AiMarksRepository aiMarks{access};
-  FakePlan plan;
-  RepositoryBinder binder{session};
-  EditorBloc bloc{aiMarks, binder, documents, plan, session, clock};
-};
-
 // The process dies between the journal write and the save; the next open
 // offers the journal text.
 TEST(EditorCrashTest, aKillBetweenJournalAndSaveLeavesRecoveryText) {
