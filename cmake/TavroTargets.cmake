@@ -1,6 +1,7 @@
 # Helpers shared by every target of the layout.
 
 set(TAVRO_WARNINGS -Wall -Wextra)
+set(TAVRO_OWN_DISPLAY ${CMAKE_CURRENT_LIST_DIR}/own-display)
 
 # tavro_warnings(target): our own code stays clean under -Wall -Wextra.
 function(tavro_warnings target)
@@ -29,14 +30,13 @@ function(tavro_test name)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()
-  # Tests that drive a window share one display and its keyboard focus, so
-  # they run one at a time.
-  set(lock "")
+  # Each test that drives a window gets a display of its own (CTest runs a
+  # target's tests through its emulator), so they run side by side.
   if("gtk" IN_LIST T_LABELS)
-    set(lock RESOURCE_LOCK display)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${TAVRO_OWN_DISPLAY})
   endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABELS}" ${lock}
+    PROPERTIES LABELS "${T_LABELS}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
