@@ -596,7 +596,7 @@ class Decoder {
     if (i < tokens_.size() && tokens_[i].kind == TokenKind::controlSymbol && tokens_[i].symbol == '*') {
       group.starred = true;
       i = skipBlanks(i + 1);
-    } else if (i < tokens_.size() && textIs(tokens_[i], "*")) {
+    } else if (i < tokens_.size() && isBareStar(tokens_[i])) {
       const std::size_t next = skipBlanks(i + 1);
       if (next < tokens_.size() && tokens_[next].kind == TokenKind::controlWord) {
         group.starred = true;
@@ -616,18 +616,18 @@ class Decoder {
     return i;
   }
 
-  bool isBlankText(const RtfToken& token) const {
-    if (token.kind != TokenKind::text) return false;
-    for (std::int64_t p = token.start; p < token.end; ++p) {
+  bool isBlankText(const RtfToken& token) const { return token.kind == TokenKind::text && blanksFrom(token, token.start); }
+
+  // Text that is a "*" and blanks.
+  bool isBareStar(const RtfToken& token) const {
+    return token.kind == TokenKind::text && byteAt(token.start) == '*' && blanksFrom(token, token.start + 1);
+  }
+
+  bool blanksFrom(const RtfToken& token, std::int64_t from) const {
+    for (std::int64_t p = from; p < token.end; ++p) {
       if (byteAt(p) != ' ' && byteAt(p) != '\t') return false;
     }
     return true;
-  }
-
-  bool textIs(const RtfToken& token, std::string_view text) const {
-    return token.kind == TokenKind::text &&
-           std::string_view(reinterpret_cast<const char*>(bytes_.data()) + token.start,
-                            static_cast<std::size_t>(token.end - token.start)) == text;
   }
 
   // ---- small helpers ----
