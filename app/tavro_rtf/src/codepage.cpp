@@ -98,10 +98,8 @@ Converted convert(iconv_t converter, std::span<const char> bytes) {
 
 }  // namespace
 
-std::unique_ptr<CodePage> CodePage::throughConverter(std::int64_t number) {
-  const auto name = converterName(number);
-  if (!name) return nullptr;
-  const iconv_t converter = iconv_open("UTF-32LE", name->c_str());
+std::unique_ptr<CodePage> CodePage::throughConverter(const std::string& name) {
+  const iconv_t converter = iconv_open("UTF-32LE", name.c_str());
   if (converter == reinterpret_cast<iconv_t>(-1)) return nullptr;
   std::unique_ptr<CodePage> page(new CodePage());
   bool asciiKept = true;
@@ -151,12 +149,15 @@ const CodePage& CodePage::iso8859_15() {
 const CodePage* CodePage::forNumber(std::int64_t number) {
   if (number == 1252) return &cp1252();
   if (number == 10000) return &macRoman();
-  // Built on first use and kept, failures included, for the life of the process.
+  const auto name = converterName(number);
+  if (!name) return nullptr;
+  // Built on first use and kept, failures included, for the life of the
+  // process; there are only so many names to try.
   static std::mutex mutex;
   static std::map<std::int64_t, std::unique_ptr<CodePage>> built;
   const std::lock_guard lock(mutex);
   auto it = built.find(number);
-  if (it == built.end()) it = built.emplace(number, throughConverter(number)).first;
+  if (it == built.end()) it = built.emplace(number, throughConverter(*name)).first;
   return it->second.get();
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 // The code pages the RTF reader decodes: Windows-1252 and Mac OS Roman from
@@ -43,7 +44,9 @@ class CodePage {
   // upperFrom is the first byte the upper table covers (128 or 160); bytes
   // below it map to themselves, as do the bytes after the table ends.
   CodePage(std::uint8_t upperFrom, std::span<const char16_t> upper);
-  static std::unique_ptr<CodePage> throughConverter(std::int64_t number);
+  // The C library's converter of that name as a table; none where it has no
+  // such converter or the page is not one the reader can use.
+  static std::unique_ptr<CodePage> throughConverter(const std::string& name);
 
   std::array<char16_t, 256> table_{};
   // For each lead byte, the characters of its 256 pairs; empty otherwise.
