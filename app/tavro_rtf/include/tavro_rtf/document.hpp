@@ -1,7 +1,6 @@
 #pragma once
 
 #include "tavro_rtf/model.hpp"
-#include "tavro_rtf/tokenizer.hpp"
 
 #include <cstdint>
 #include <map>
@@ -54,7 +53,9 @@ class RtfParagraph {
 
 // One decoded RTF file. Never fails on bad input: faults become refusals on
 // the document or its paragraphs, and what could be read is still there.
-// Not copyable: its paragraphs and styles refer back to it.
+// Not copyable: its paragraphs and styles refer back to it. The tokens are
+// not kept: once decoded, nothing needs them, and on a long text they would
+// weigh more than the text itself.
 class RtfDocument {
  public:
   static std::unique_ptr<const RtfDocument> parse(std::vector<std::uint8_t> bytes);
@@ -65,7 +66,6 @@ class RtfDocument {
   ~RtfDocument();
 
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-  const std::vector<RtfToken>& tokens() const { return tokens_; }
   // The first document-level refusal.
   const std::optional<RtfRefusal>& refusal() const;
   // Never empty.
@@ -82,7 +82,6 @@ class RtfDocument {
   explicit RtfDocument(std::vector<std::uint8_t> bytes);
 
   std::vector<std::uint8_t> bytes_;
-  std::vector<RtfToken> tokens_;
   std::unique_ptr<Body> body_;
   std::vector<RtfAtom> atoms_;
   std::vector<RtfParagraph> paragraphs_;
