@@ -414,7 +414,9 @@ void copyAsMacToFat(const fs::path& from, PackageFolder& to) {
 TEST(PackageOpening, MacCopyOpensLikeTheOriginal) {
   PackageFolder original;
   test::writeCleanPackage(original);
-  original.write("Files/Data/A/notes.rtf", "\xEF\xBB\xBF\n{\\rtf1 A note}")
+  // A byte-order mark and a blank line before the RTF: readable to the checks and the reader alike.
+  original.write("Files/Data/A/content.rtf", "\xEF\xBB\xBF\r\n{\\rtf1 Hello}")
+      .write("Files/Data/A/notes.rtf", "{\\rtf1 A note}")
       .write("Files/Data/A/synopsis.txt", "The start.")
       .write("Snapshots/A.snapshots/2024-01-01-10-00-00-0100.rtf", "{\\rtf1 Old}")
       .write("Files/version.txt", "23");
@@ -427,6 +429,8 @@ TEST(PackageOpening, MacCopyOpensLikeTheOriginal) {
   const ScrivOpenResult after = copy.open();
   EXPECT_EQ(whatOpened(after), whatOpened(before));
   EXPECT_NE(whatOpened(before).find("snapshot Snapshots/A.snapshots/"), std::string::npos);
+  EXPECT_NE(whatOpened(before).find("text Hello\n"), std::string::npos);
+  EXPECT_FALSE(before.report.has(PreflightCode::unreadableContent)) << before.report.toString();
   for (const std::string& path : after.package->index().paths()) EXPECT_FALSE(isMacCopyLeftover(path)) << path;
 }
 
