@@ -81,6 +81,9 @@ class Decoder {
     return std::move(body_);
   }
 
+ private:
+  // ---- walking ----
+
   // The index of the token that starts at the byte offset; past the end when
   // there is none.
   std::size_t firstTokenAt(std::optional<std::size_t> offset) const {
@@ -89,9 +92,6 @@ class Decoder {
     while (i < tokens_.size() && tokens_[i].start < static_cast<std::int64_t>(*offset)) ++i;
     return i < tokens_.size() && tokens_[i].start == static_cast<std::int64_t>(*offset) ? i : tokens_.size();
   }
-
- private:
-  // ---- walking ----
 
   std::size_t step(std::size_t i) {
     const RtfToken& token = tokens_[i];
