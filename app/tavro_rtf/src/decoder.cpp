@@ -616,7 +616,9 @@ class Decoder {
     return i;
   }
 
-  bool isBlankText(const RtfToken& token) const { return token.kind == TokenKind::text && blanksFrom(token, token.start); }
+  bool isBlankText(const RtfToken& token) const {
+    return token.kind == TokenKind::text && blanksFrom(token, token.start);
+  }
 
   // Text that is a "*" and blanks.
   bool isBareStar(const RtfToken& token) const {

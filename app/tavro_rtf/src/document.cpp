@@ -36,7 +36,9 @@ std::optional<std::size_t> findRtfStart(std::span<const std::uint8_t> bytes) {
   while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
   constexpr std::string_view kOpening = "{\\rtf";
   if (bytes.size() - i < kOpening.size()) return std::nullopt;
-  if (!std::equal(kOpening.begin(), kOpening.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i))) return std::nullopt;
+  if (!std::equal(kOpening.begin(), kOpening.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i))) {
+    return std::nullopt;
+  }
   // The word must be rtf itself, not a longer one.
   const std::size_t after = i + kOpening.size();
   if (after < bytes.size() && (bytes[after] | 0x20) >= 'a' && (bytes[after] | 0x20) <= 'z') return std::nullopt;

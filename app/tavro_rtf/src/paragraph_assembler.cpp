@@ -71,7 +71,8 @@ void ParagraphAssembler::emitUnits(RtfParagraph& paragraph, std::int64_t from, s
     const std::u16string_view text = body_.units.text().substr(u, stop - u);
     paragraph.text_ += text;
     if (paragraph.plainText_) *paragraph.plainText_ += text;
-    paragraph.inlines_.emplace_back(RtfTextRun{std::u16string(text), body_.charStyles[static_cast<std::size_t>(style)]});
+    const RtfCharStyle& charStyle = body_.charStyles[static_cast<std::size_t>(style)];
+    paragraph.inlines_.emplace_back(RtfTextRun{std::u16string(text), charStyle});
     u = stop;
   }
 }

@@ -108,9 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentPageCase{"DosPage", "{\\rtf1\\pc{\\fonttbl\\f2\\fcharset77 M;}\\'82{\\f2 \\'8f}}", u"\u00e9\u00e8",
                          std::nullopt},
         // The pair's second byte may be ASCII and may follow a line break.
-        DocumentPageCase{"ShiftJisPairs", "{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\f0 \\'83\\'41\\'93\r\n\\'fa\\'83A}",
+        DocumentPageCase{"ShiftJisPairs",
+                         "{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\f0 \\'83\\'41\\'93\r\n\\'fa\\'83A}",
                          u"\u30a2\u65e5\u30a2", std::nullopt},
-        DocumentPageCase{"LeadByteCutShort", "{\\rtf1\\ansicpg936 a\\'c4{\\b b}\\'c4}", u"a\ufffdb\ufffd", std::nullopt},
+        DocumentPageCase{"LeadByteCutShort", "{\\rtf1\\ansicpg936 a\\'c4{\\b b}\\'c4}", u"a\ufffdb\ufffd",
+                         std::nullopt},
         DocumentPageCase{"AsciiAlwaysPasses", "{\\rtf1\\ansicpg1251 plain}", u"plain", std::nullopt}),
     [](const auto& info) { return info.param.name; });
 

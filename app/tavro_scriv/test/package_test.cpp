@@ -438,8 +438,9 @@ TEST(PackageIndexing, MacCopyLeftoversAtAnyDepth) {
   const PackageIndex index({"._Novel.scrivx", "Novel.scrivx", "Files/._binder.autosave", "Files/.DS_Store",
                             "__MACOSX/Novel.scrivx", "Files/Data/A/content.rtf", "Files/Data/._A/content.rtf",
                             "Files/Data/A/.content.rtf.icloud", "Files/Data/A/_content.rtf"});
-  EXPECT_EQ(index.paths(), (std::vector<std::string>{"Novel.scrivx", "Files/Data/A/content.rtf",
-                                                      "Files/Data/A/.content.rtf.icloud", "Files/Data/A/_content.rtf"}));
+  EXPECT_EQ(index.paths(),
+            (std::vector<std::string>{"Novel.scrivx", "Files/Data/A/content.rtf", "Files/Data/A/.content.rtf.icloud",
+                                      "Files/Data/A/_content.rtf"}));
 }
 
 }  // namespace

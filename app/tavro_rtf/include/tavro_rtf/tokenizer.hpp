@@ -26,9 +26,8 @@ enum class TokenKind : std::uint8_t {
 
 const char* toString(TokenKind kind);
 
-// Kept small, since a document holds one per token for its whole life: the
-// texts a token carries are views into the tokenised bytes, which must
-// outlive it.
+// Kept small, since a long text has hundreds of thousands of them: the texts
+// a token carries are views into the tokenised bytes, which must outlive it.
 struct RtfToken {
   std::int64_t start = 0;  // inclusive byte offset
   std::int64_t end = 0;    // exclusive byte offset
@@ -44,7 +43,9 @@ struct RtfToken {
 
   // Control words only: the letters of the word, without the backslash;
   // empty for every other kind.
-  std::string_view word() const { return kind == TokenKind::controlWord ? body.substr(0, wordLength) : std::string_view(); }
+  std::string_view word() const {
+    return kind == TokenKind::controlWord ? body.substr(0, wordLength) : std::string_view();
+  }
   // Control words only: the parameter as written, minus sign included.
   std::optional<std::string_view> parameterText() const;
   // Hex tokens only.
