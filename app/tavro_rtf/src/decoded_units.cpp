@@ -29,6 +29,13 @@ void DecodedUnits::append(char16_t unit, std::int32_t style, std::int64_t start,
   if (styleRuns_.empty() || styleRuns_.back().style != style) styleRuns_.push_back(StyleRun{index, style});
 }
 
+void DecodedUnits::appendAscii(std::string_view bytes, std::int32_t style, std::int64_t start) {
+  if (bytes.empty()) return;
+  append(static_cast<char16_t>(bytes.front()), style, start, start + 1);
+  // The rest continue the stretch and the style run the first one is in.
+  text_.append(bytes.begin() + 1, bytes.end());
+}
+
 void DecodedUnits::extendLast(std::int64_t end) {
   if (text_.empty()) return;
   const std::size_t index = text_.size() - 1;

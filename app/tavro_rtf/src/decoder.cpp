@@ -361,7 +361,24 @@ class Decoder {
   void text(const RtfToken& token) {
     std::int64_t p = token.start;
     while (pendingSkip_ > 0 && p < token.end) consumeFallback(++p);
-    for (; p < token.end; ++p) decodeByte(byteAt(p), p, p + 1);
+    while (p < token.end) {
+      // Most of a long text is ASCII body text, which goes in whole.
+      if (!lead_ && top().kind == FrameKind::body) {
+        std::int64_t q = p;
+        while (q < token.end && byteAt(q) < 0x80) ++q;
+        if (q > p) {
+          body_.units.appendAscii(textOf(p, q), styleOf(top()), p);
+          p = q;
+          continue;
+        }
+      }
+      decodeByte(byteAt(p), p, p + 1);
+      ++p;
+    }
+  }
+
+  std::string_view textOf(std::int64_t from, std::int64_t to) const {
+    return std::string_view(reinterpret_cast<const char*>(bytes_.data()) + from, static_cast<std::size_t>(to - from));
   }
 
   // The byte a hex escape with exactly two digits stands for.
@@ -568,7 +585,7 @@ class Decoder {
 
   // A backslash, the word and its parameter, without the space delimiter.
   std::string_view controlWordText(const RtfToken& token) const {
-    return std::string_view(reinterpret_cast<const char*>(bytes_.data()) + token.start, 1 + token.body.size());
+    return textOf(token.start, token.start + 1 + static_cast<std::int64_t>(token.body.size()));
   }
 
   // ---- groups ----

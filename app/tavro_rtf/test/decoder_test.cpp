@@ -95,6 +95,20 @@ TEST(DecodeRanges, DoubleByteCharacterCoversBothBytes) {
   EXPECT_EQ(units[2].end, 30);
 }
 
+TEST(DecodeRanges, EveryByteOfTextIsItsOwnUnit) {
+  const auto document = RtfDocument::parse("{\\rtf1 ab\xe9" "cd{\\b ef}\\'e9g}");
+  const auto& units = document->units();
+  ASSERT_EQ(units.size(), 9u);
+  const std::int64_t starts[] = {7, 8, 9, 10, 11, 16, 17, 19, 23};
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    EXPECT_EQ(units[i].start, starts[i]) << i;
+    EXPECT_EQ(units[i].end, i == 7 ? 23 : starts[i] + 1) << i;
+  }
+  EXPECT_EQ(units[2].unit, 0xE9);
+  EXPECT_NE(units[5].style, units[4].style);
+  EXPECT_EQ(units[7].style, units[4].style);
+}
+
 TEST(DecodeRanges, BodyStartsAfterTheByteOrderMark) {
   const auto document = RtfDocument::parse("\xEF\xBB\xBF {\\rtf1\\ansi\\nouicompat Hi}");
   EXPECT_FALSE(document->refusal().has_value());

@@ -132,6 +132,8 @@ class DecodedUnits {
  public:
   void reserve(std::size_t units) { text_.reserve(units); }
   void append(char16_t unit, std::int32_t style, std::int64_t start, std::int64_t end);
+  // ASCII bytes from start on, each its own unit over its own byte.
+  void appendAscii(std::string_view bytes, std::int32_t style, std::int64_t start);
   // Moves the end byte of the last unit, which the fallback after a \u
   // extends.
   void extendLast(std::int64_t end);
