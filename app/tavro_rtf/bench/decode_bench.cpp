@@ -2,7 +2,52 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
+
+// Heap use is counted here so that the peak of one decoding can be read
+// apart from the input and from whatever the process held before.
+namespace {
+
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+
+void noteAllocation(std::size_t size) {
+  const std::size_t now = liveBytes.fetch_add(size) + size;
+  std::size_t peak = peakBytes.load();
+  while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+  }
+}
+
+}  // namespace
+
+// Each block carries its size in front, so that freeing can subtract it.
+void* operator new(std::size_t size) {
+  auto* block = static_cast<std::size_t*>(std::malloc(size + sizeof(std::max_align_t)));
+  if (!block) throw std::bad_alloc();
+  *block = size;
+  noteAllocation(size);
+  return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
+}
+
+// GCC cannot see that the block came from malloc in operator new above.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* pointer) noexcept {
+  if (!pointer) return;
+  char* block = static_cast<char*>(pointer) - sizeof(std::max_align_t);
+  liveBytes.fetch_sub(*reinterpret_cast<std::size_t*>(block));
+  std::free(block);
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
 
 namespace {
 
@@ -15,17 +60,51 @@ std::string singleParagraph(std::size_t n) {
   return rtf + "}";
 }
 
-void BM_DecodeSingleParagraph(benchmark::State& state) {
-  const std::string rtf = singleParagraph(static_cast<std::size_t>(state.range(0)));
+// Prose as a word processor writes a novel: long paragraphs of plain text
+// with the odd italic word, accented letter, curly quote and dash.
+std::string textHeavy(std::size_t n) {
+  const std::string paragraph =
+      "\\pard\\pardirnatural\\partightenfactor0\\f0\\fs24 \\cf0 The rain had not stopped for three days, and "
+      "the river below the house ran brown and fast. She stood at the window with her coffee going cold, "
+      "watching the far bank where the willows leaned into the current. {\\i Nobody} had come up the lane "
+      "since Tuesday. Her brother\\'92s letter lay open on the table: \\'93Come home before the caf\\'e9 "
+      "closes\\'94 \\u8212\\'97 as if the caf\\'e9 had ever closed for anyone. She read it again, folded it "
+      "along its old creases and put it in the drawer with the others, under the spare keys and the "
+      "string.\\\n";
+  std::string rtf =
+      "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2580\n\\cocoatextscaling0\\cocoaplatform0{\\fonttbl\\f0\\fswiss"
+      "\\fcharset0 Helvetica;}\n{\\colortbl;\\red255\\green255\\blue255;}\n";
+  while (rtf.size() < n) rtf += paragraph;
+  return rtf + "}";
+}
+
+void decodeAndCount(benchmark::State& state, const std::string& rtf) {
+  std::size_t peak = 0;
   for (auto _ : state) {
+    const std::size_t before = liveBytes.load();
+    peakBytes.store(before);
     auto document = tavro::rtf::RtfDocument::parse(rtf);
     benchmark::DoNotOptimize(document->paragraphs().size());
+    peak = std::max(peak, peakBytes.load() - before);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(rtf.size()));
+  // Everything the decoding held at its peak, the document's copy of the
+  // input included, per byte of input.
+  state.counters["peakHeapPerInputByte"] = static_cast<double>(peak) / static_cast<double>(rtf.size());
+}
+
+void BM_DecodeSingleParagraph(benchmark::State& state) {
+  decodeAndCount(state, singleParagraph(static_cast<std::size_t>(state.range(0))));
   state.SetComplexityN(state.range(0));
+}
+
+void BM_DecodeTextHeavy(benchmark::State& state) {
+  decodeAndCount(state, textHeavy(static_cast<std::size_t>(state.range(0))));
 }
 
 }  // namespace
 
 // Linear time: the fitted complexity should come out as O(N).
 BENCHMARK(BM_DecodeSingleParagraph)->RangeMultiplier(4)->Range(1 << 14, 1 << 20)->Complexity();
+// Ten megabytes of prose: throughput and peak heap per input byte.
+BENCHMARK(BM_DecodeTextHeavy)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,5 +1,12 @@
 #include "tavro_rtf/codepage.hpp"
 
+#include <iconv.h>
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <string>
+
 namespace tavro::rtf {
 namespace {
 
@@ -40,7 +47,84 @@ constexpr char16_t kIso8859_15Upper[32] = {
     0x017E, 0x00B9, 0x00BA, 0x00BB, 0x0152, 0x0153, 0x0178, 0x00BF,
 };
 
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The RTF character sets that name a code page of their own.
+constexpr std::pair<std::int64_t, std::int64_t> kCharsetPages[] = {
+    {77, 10000},  {78, 10001},  {79, 10003},  {80, 10008},  {81, 10002},  {83, 10005},  {84, 10004},
+    {85, 10006},  {86, 10081},  {87, 10021},  {88, 10029},  {89, 10007},  {128, 932},   {129, 949},
+    {130, 1361},  {134, 936},   {136, 950},   {161, 1253},  {162, 1254},  {163, 1258},  {177, 1255},
+    {178, 1256},  {186, 1257},  {204, 1251},  {222, 874},   {238, 1250},  {254, 437},   {255, 850},
+};
+
+// The C library's name for a code page number, where it has one.
+std::optional<std::string> converterName(std::int64_t number) {
+  switch (number) {
+    case 10007: return "MAC-CYRILLIC";
+    case 10029: return "MAC-CENTRALEUROPE";
+    case 10079: return "MAC-IS";
+    case 20866: return "KOI8-R";
+    case 21866: return "KOI8-U";
+    default: break;
+  }
+  if (number >= 28591 && number <= 28606) return "ISO-8859-" + std::to_string(number - 28590);
+  if (number > 0 && number < 10000) return "CP" + std::to_string(number);
+  return std::nullopt;
+}
+
+enum class Outcome { character, incomplete, invalid };
+
+struct Converted {
+  Outcome outcome = Outcome::invalid;
+  char32_t character = kReplacement;
+};
+
+// Converts one character's bytes from the start state; anything but exactly
+// one character out is invalid.
+Converted convert(iconv_t converter, std::span<const char> bytes) {
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  unsigned char out[16];
+  char* outAt = reinterpret_cast<char*>(out);
+  std::size_t outLeft = sizeof out;
+  if (iconv(converter, &in, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)) {
+    return {errno == EINVAL ? Outcome::incomplete : Outcome::invalid, kReplacement};
+  }
+  iconv(converter, nullptr, nullptr, &outAt, &outLeft);  // a page may hold back a base letter
+  if (sizeof out - outLeft != 4) return {};
+  return {Outcome::character, static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24)};
+}
+
 }  // namespace
+
+std::unique_ptr<CodePage> CodePage::throughConverter(const std::string& name) {
+  const iconv_t converter = iconv_open("UTF-32LE", name.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return nullptr;
+  std::unique_ptr<CodePage> page(new CodePage());
+  bool asciiKept = true;
+  for (int b = 0; b < 256; ++b) {
+    const char byte = static_cast<char>(b);
+    const Converted single = convert(converter, std::span(&byte, 1));
+    if (b >= 0x20 && b < 0x7F) asciiKept = asciiKept && single.character == static_cast<char32_t>(b);
+    page->table_[b] = single.outcome == Outcome::character && single.character <= 0xFFFF
+                          ? static_cast<char16_t>(single.character)
+                          : static_cast<char16_t>(kReplacement);
+    if (single.outcome != Outcome::incomplete) continue;
+    page->table_[b] = static_cast<char16_t>(kReplacement);
+    std::vector<char32_t>& row = page->pairs_[b];
+    row.resize(256);
+    for (int trail = 0; trail < 256; ++trail) {
+      const char pair[2] = {byte, static_cast<char>(trail)};
+      const Converted both = convert(converter, pair);
+      row[trail] = both.outcome == Outcome::character ? both.character : kReplacement;
+    }
+  }
+  iconv_close(converter);
+  // Pages that move ASCII (EBCDIC and the like) would break RTF's own syntax.
+  if (!asciiKept) return nullptr;
+  return page;
+}
 
 CodePage::CodePage(std::uint8_t upperFrom, std::span<const char16_t> upper) {
   for (std::size_t b = 0; b < table_.size(); ++b) table_[b] = static_cast<char16_t>(b);
@@ -65,13 +149,29 @@ const CodePage& CodePage::iso8859_15() {
 const CodePage* CodePage::forNumber(std::int64_t number) {
   if (number == 1252) return &cp1252();
   if (number == 10000) return &macRoman();
-  return nullptr;
+  const auto name = converterName(number);
+  if (!name) return nullptr;
+  // Built on first use and kept, failures included, for the life of the
+  // process; there are only so many names to try.
+  static std::mutex mutex;
+  static std::map<std::int64_t, std::unique_ptr<CodePage>> built;
+  const std::lock_guard lock(mutex);
+  auto it = built.find(number);
+  if (it == built.end()) it = built.emplace(number, throughConverter(*name)).first;
+  return it->second.get();
 }
 
 const CodePage* CodePage::forCharset(std::int64_t charset, const CodePage* ansiPage) {
   if (charset == 0 || charset == 1) return ansiPage;
-  if (charset == 77) return &macRoman();
+  for (const auto& [set, number] : kCharsetPages) {
+    if (set == charset) return forNumber(number);
+  }
   return nullptr;
+}
+
+char32_t CodePage::lookupPair(std::uint8_t lead, std::uint8_t trail) const {
+  const std::vector<char32_t>& row = pairs_[lead];
+  return row.empty() ? kReplacement : row[trail];
 }
 
 }  // namespace tavro::rtf

@@ -1,6 +1,8 @@
 #include "decoder.hpp"
 
 #include "field_instruction.hpp"
+#include "tavro_rtf/document.hpp"
+#include "tavro_rtf/utf.hpp"
 #include "vocabulary.hpp"
 
 #include <memory>
@@ -36,6 +38,14 @@ struct ActiveField {
   std::u16string instruction;
 };
 
+// The first byte of a two-byte character, waiting for its second.
+struct Lead {
+  std::uint8_t byte = 0;
+  std::int64_t start = 0;
+  std::int64_t end = 0;
+  const CodePage* page = nullptr;
+};
+
 struct GroupWord {
   bool starred = false;
   std::optional<std::string_view> word;
@@ -51,7 +61,9 @@ class Decoder {
       : bytes_(bytes), tokens_(tokens), size_(static_cast<std::int64_t>(bytes.size())) {}
 
   DecodedBody run() {
-    if (tokens_.size() < 2 || tokens_[0].kind != TokenKind::groupStart || !tokens_[1].isWord("rtf")) {
+    const std::size_t first = firstTokenAt(findRtfStart(bytes_));
+    if (first + 1 >= tokens_.size() || tokens_[first].kind != TokenKind::groupStart ||
+        !tokens_[first + 1].isWord("rtf")) {
       refuse(RefusalCode::notRtf, "The file is not RTF.");
       ParagraphRecord only;
       only.endByte = size_;
@@ -60,7 +72,10 @@ class Decoder {
     }
     matchGroups();
     frames_.emplace_back();
-    std::size_t i = 1;
+    // Units never outnumber the bytes, so one reservation spares the copies
+    // that growing would make of a long text.
+    body_.units.reserve(bytes_.size());
+    std::size_t i = first + 1;
     while (i < tokens_.size() && !walkEnded_) i = step(i);
     finish();
     return std::move(body_);
@@ -69,8 +84,20 @@ class Decoder {
  private:
   // ---- walking ----
 
+  // The index of the token that starts at the byte offset; past the end when
+  // there is none.
+  std::size_t firstTokenAt(std::optional<std::size_t> offset) const {
+    if (!offset) return tokens_.size();
+    std::size_t i = 0;
+    while (i < tokens_.size() && tokens_[i].start < static_cast<std::int64_t>(*offset)) ++i;
+    return i < tokens_.size() && tokens_[i].start == static_cast<std::int64_t>(*offset) ? i : tokens_.size();
+  }
+
   std::size_t step(std::size_t i) {
     const RtfToken& token = tokens_[i];
+    if (token.kind != TokenKind::hex && token.kind != TokenKind::text && token.kind != TokenKind::newline) {
+      dropLead();
+    }
     if (closed_) {
       if (token.kind == TokenKind::groupStart || token.kind == TokenKind::groupEnd) {
         refuse(RefusalCode::unbalancedBraces, "There is RTF after the document closes.");
@@ -85,19 +112,28 @@ class Decoder {
   }
 
   // Handles a token before the body; gives the next index, or nothing when
-  // the token starts the body.
+  // the token starts the body: text, or a group that is not header material.
   std::optional<std::size_t> headerStep(std::size_t i) {
     const RtfToken& token = tokens_[i];
     if (token.kind == TokenKind::newline) return i + 1;
-    if (token.kind == TokenKind::controlWord && vocabulary::isHeaderWord(*token.word)) {
-      applyHeaderWord(token);
-      return i + 1;
+    if (token.kind == TokenKind::controlWord) {
+      const std::string_view word = token.word();
+      if (vocabulary::isHeaderWord(word)) {
+        applyHeaderWord(token);
+        return i + 1;
+      }
+      // Settings the reader does not know are passed over, as everywhere in
+      // RTF; those that format characters hold for the text after them.
+      if (!vocabulary::makesText(word)) {
+        controlWord(token);
+        return i + 1;
+      }
+      return std::nullopt;
     }
     if (token.kind == TokenKind::groupStart) {
       const GroupWord group = groupWordAt(i);
-      if (group.word && (group.starred || vocabulary::isSkippedDestination(*group.word)) &&
-          !vocabulary::objectDestination(*group.word) && *group.word != "field") {
-        if (*group.word == "fonttbl") readFontTable(i);
+      if (isHeaderDestination(group)) {
+        readFontTables(i, *group.word);
         if (partner_[i] == kNoPartner) {
           refuse(RefusalCode::unbalancedBraces, "A header group is never closed.");
           walkEnded_ = true;
@@ -109,22 +145,49 @@ class Decoder {
     return std::nullopt;
   }
 
+  // Skipped whole before the body. The user properties group holds a copy
+  // of the font table, so it is header material too.
+  static bool isHeaderDestination(const GroupWord& group) {
+    if (!group.word) return false;
+    const std::string_view word = *group.word;
+    if (word == "upr") return true;
+    return (group.starred || vocabulary::isSkippedDestination(word)) && !vocabulary::objectDestination(word) &&
+           word != "field";
+  }
+
   void applyHeaderWord(const RtfToken& token) {
-    const std::string& word = *token.word;
-    CodePageState& pages = body_.codePages;
+    const std::string_view word = token.word();
     if (word == "ansicpg") {
-      pages.number = token.param().value_or(1252);
-      const CodePage* page = CodePage::forNumber(pages.number);
-      pages.page = page ? page : &CodePage::cp1252();
+      setDocumentPage(token.param().value_or(1252));
     } else if (word == "mac") {
-      pages.number = 10000;
-      pages.page = &CodePage::macRoman();
+      setDocumentPage(10000);
     } else if (word == "pc") {
-      pages.number = 437;
+      setDocumentPage(437);
     } else if (word == "pca") {
-      pages.number = 850;
+      setDocumentPage(850);
     } else if (word == "uc") {
       frames_.front().skipCount = token.param().value_or(1);
+    }
+  }
+
+  void setDocumentPage(std::int64_t number) {
+    CodePageState& pages = body_.codePages;
+    pages.number = number;
+    const CodePage* page = CodePage::forNumber(number);
+    pages.page = page ? page : &CodePage::cp1252();
+  }
+
+  // The font table itself, or every font table a header group holds.
+  void readFontTables(std::size_t open, std::string_view word) {
+    if (word == "fonttbl") {
+      readFontTable(open);
+      return;
+    }
+    if (word != "upr") return;
+    const std::size_t close = partner_[open] == kNoPartner ? tokens_.size() : partner_[open];
+    for (std::size_t i = open + 1; i < close; ++i) {
+      if (tokens_[i].kind != TokenKind::groupStart) continue;
+      if (groupWordAt(i).word == "fonttbl") readFontTable(i);
     }
   }
 
@@ -137,6 +200,8 @@ class Decoder {
         font = token.param();
       } else if (token.isWord("fcharset") && font) {
         body_.codePages.fontCharsets[*font] = token.param().value_or(0);
+      } else if (token.isWord("cpg") && font && token.param()) {
+        body_.codePages.fontCodePages[*font] = *token.param();
       }
     }
   }
@@ -226,7 +291,7 @@ class Decoder {
   }
 
   void controlWord(const RtfToken& token) {
-    const std::string& word = *token.word;
+    const std::string_view word = token.word();
     if (vocabulary::isParagraphBreak(word)) {
       clearSkip();
       breakParagraph(token, word == "cell" || word == "nestcell");
@@ -290,16 +355,38 @@ class Decoder {
 
   void hex(const RtfToken& token) {
     if (consumeFallback(token.end)) return;
-    const std::string& digits = *token.hexDigits;
-    if (digits.size() != 2) return;
-    const auto byte = static_cast<std::uint8_t>(std::stoi(digits, nullptr, 16));
-    emit(decodeByte(byte), token.start, token.end);
+    if (const auto byte = hexByte(token)) decodeByte(*byte, token.start, token.end);
   }
 
   void text(const RtfToken& token) {
     std::int64_t p = token.start;
     while (pendingSkip_ > 0 && p < token.end) consumeFallback(++p);
-    for (; p < token.end; ++p) emit(decodeByte(byteAt(p)), p, p + 1);
+    while (p < token.end) {
+      // Most of a long text is ASCII body text, which goes in whole.
+      if (!lead_ && top().kind == FrameKind::body) {
+        std::int64_t q = p;
+        while (q < token.end && byteAt(q) < 0x80) ++q;
+        if (q > p) {
+          body_.units.appendAscii(textOf(p, q), styleOf(top()), p);
+          p = q;
+          continue;
+        }
+      }
+      decodeByte(byteAt(p), p, p + 1);
+      ++p;
+    }
+  }
+
+  std::string_view textOf(std::int64_t from, std::int64_t to) const {
+    return std::string_view(reinterpret_cast<const char*>(bytes_.data()) + from, static_cast<std::size_t>(to - from));
+  }
+
+  // The byte a hex escape with exactly two digits stands for.
+  static std::optional<std::uint8_t> hexByte(const RtfToken& token) {
+    const std::string_view digits = token.hexDigits();
+    if (digits.size() != 2) return std::nullopt;
+    const auto value = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+    return static_cast<std::uint8_t>(value(digits[0]) * 16 + value(digits[1]));
   }
 
   // ---- paragraphs and fields ----
@@ -331,6 +418,7 @@ class Decoder {
   }
 
   void finish() {
+    dropLead();
     if (closed_) return;
     refuse(RefusalCode::unbalancedBraces, "The document group is never closed.");
     if (!bodyStarted_) startBody(size_);
@@ -347,7 +435,7 @@ class Decoder {
     Frame& frame = top();
     switch (frame.kind) {
       case FrameKind::body:
-        body_.units.push_back(DecodedUnit{c, styleOf(frame), start, end});
+        body_.units.append(c, styleOf(frame), start, end);
         return unitCount() - 1;
       case FrameKind::fieldResult:
         if (field_) field_->result += c;
@@ -357,35 +445,93 @@ class Decoder {
     return std::nullopt;
   }
 
-  char16_t decodeByte(std::uint8_t byte) {
-    if (byte < 0x80) return byte;
+  // Decodes one byte of text and emits what it completes: the first byte of
+  // a two-byte character waits for the second, and the pair becomes one
+  // character over both their ranges.
+  void decodeByte(std::uint8_t byte, std::int64_t start, std::int64_t end) {
+    if (lead_) {
+      const Lead lead = *lead_;
+      lead_.reset();
+      if (lead.page == pageForByte()) {
+        emitCodePoint(lead.page->lookupPair(lead.byte, byte), lead.start, end);
+        return;
+      }
+      emit(kReplacement, lead.start, lead.end);
+    }
+    if (byte < 0x80) {
+      emit(byte, start, end);
+      return;
+    }
+    const CodePage* page = pageForByte();
+    if (!page) {
+      emit(kReplacement, start, end);
+    } else if (page->isLeadByte(byte)) {
+      lead_ = Lead{byte, start, end, page};
+    } else {
+      emit(page->lookup(byte), start, end);
+    }
+  }
+
+  // A first byte whose second never came stands for nothing readable.
+  void dropLead() {
+    if (!lead_) return;
+    emit(kReplacement, lead_->start, lead_->end);
+    lead_.reset();
+  }
+
+  void emitCodePoint(char32_t codePoint, std::int64_t start, std::int64_t end) {
+    std::u16string units;
+    appendCodePoint(units, codePoint);
+    for (const char16_t unit : units) emit(unit, start, end);
+  }
+
+  // The page for a byte of 128 or more in the current font; none, with a
+  // refusal for body text, where it cannot be decoded.
+  const CodePage* pageForByte() {
     const CodePageState& pages = body_.codePages;
     const Frame& frame = top();
     std::optional<std::int64_t> charset;
+    const CodePage* candidate = pages.page;
     if (frame.font) {
-      const auto it = pages.fontCharsets.find(*frame.font);
-      if (it != pages.fontCharsets.end()) charset = it->second;
+      const auto codePage = pages.fontCodePages.find(*frame.font);
+      const auto set = pages.fontCharsets.find(*frame.font);
+      if (set != pages.fontCharsets.end()) charset = set->second;
+      if (codePage != pages.fontCodePages.end()) {
+        candidate = CodePage::forNumber(codePage->second);
+      } else if (charset) {
+        candidate = CodePage::forCharset(*charset, pages.page);
+      }
     }
-    const CodePage* candidate = charset ? CodePage::forCharset(*charset, pages.page) : pages.page;
-    if (candidate && CodePage::forNumber(pages.number)) return candidate->lookup(byte);
+    if (candidate && CodePage::forNumber(pages.number)) return candidate;
     if (frame.kind == FrameKind::body) {
       refuse(RefusalCode::unsupportedCodePage,
              "Text uses code page " + std::to_string(pages.number) + " or font charset " +
                  (charset ? std::to_string(*charset) : std::string("null")) + ", which Tavro cannot decode.");
     }
-    return kReplacement;
+    return nullptr;
   }
 
   // Field instructions: bytes through the document page, nothing else.
   std::u16string plainTextOfGroup(std::size_t open, std::size_t close) const {
     const CodePage& page = *body_.codePages.page;
     std::u16string out;
+    int lead = -1;  // a first byte waiting for its second
+    const auto add = [&](std::uint8_t byte) {
+      if (lead >= 0) {
+        appendCodePoint(out, page.lookupPair(static_cast<std::uint8_t>(lead), byte));
+        lead = -1;
+      } else if (byte >= 0x80 && page.isLeadByte(byte)) {
+        lead = byte;
+      } else {
+        out += byte < 0x80 ? static_cast<char16_t>(byte) : page.lookup(byte);
+      }
+    };
     for (std::size_t i = open + 1; i < close; ++i) {
       const RtfToken& token = tokens_[i];
       if (token.kind == TokenKind::text) {
-        for (std::int64_t p = token.start; p < token.end; ++p) out += page.lookup(byteAt(p));
-      } else if (token.kind == TokenKind::hex && token.hexDigits->size() == 2) {
-        out += page.lookup(static_cast<std::uint8_t>(std::stoi(*token.hexDigits, nullptr, 16)));
+        for (std::int64_t p = token.start; p < token.end; ++p) add(byteAt(p));
+      } else if (const auto byte = token.kind == TokenKind::hex ? hexByte(token) : std::nullopt) {
+        add(*byte);
       } else if (token.kind == TokenKind::controlSymbol && token.symbol &&
                  (*token.symbol == '\\' || *token.symbol == '{' || *token.symbol == '}')) {
         out += static_cast<char16_t>(*token.symbol);
@@ -398,7 +544,7 @@ class Decoder {
   bool consumeFallback(std::int64_t end) {
     if (pendingSkip_ <= 0) return false;
     --pendingSkip_;
-    if (skipUnit_) body_.units[static_cast<std::size_t>(*skipUnit_)].end = end;
+    if (skipUnit_) body_.units.extendLast(end);
     return true;
   }
 
@@ -439,8 +585,7 @@ class Decoder {
 
   // A backslash, the word and its parameter, without the space delimiter.
   std::string_view controlWordText(const RtfToken& token) const {
-    const std::size_t length = 1 + token.word->size() + (token.parameterText ? token.parameterText->size() : 0);
-    return std::string_view(reinterpret_cast<const char*>(bytes_.data()) + token.start, length);
+    return textOf(token.start, token.start + 1 + static_cast<std::int64_t>(token.body.size()));
   }
 
   // ---- groups ----
@@ -459,24 +604,49 @@ class Decoder {
     }
   }
 
+  // The word a group opens with. Line breaks and blanks before it do not
+  // count, and a "*" without its backslash, which one writer puts before its
+  // own destinations, stars the group all the same when a word follows.
   GroupWord groupWordAt(std::size_t open) const {
     GroupWord group;
-    std::size_t i = skipNewlines(open + 1);
+    std::size_t i = skipBlanks(open + 1);
     if (i < tokens_.size() && tokens_[i].kind == TokenKind::controlSymbol && tokens_[i].symbol == '*') {
       group.starred = true;
-      i = skipNewlines(i + 1);
+      i = skipBlanks(i + 1);
+    } else if (i < tokens_.size() && isBareStar(tokens_[i])) {
+      const std::size_t next = skipBlanks(i + 1);
+      if (next < tokens_.size() && tokens_[next].kind == TokenKind::controlWord) {
+        group.starred = true;
+        i = next;
+      }
     }
     if (i < tokens_.size() && tokens_[i].kind == TokenKind::controlWord) {
-      group.word = *tokens_[i].word;
+      group.word = tokens_[i].word();
     } else if (group.starred) {
       group.word = std::string_view();
     }
     return group;
   }
 
-  std::size_t skipNewlines(std::size_t i) const {
-    while (i < tokens_.size() && tokens_[i].kind == TokenKind::newline) ++i;
+  std::size_t skipBlanks(std::size_t i) const {
+    while (i < tokens_.size() && (tokens_[i].kind == TokenKind::newline || isBlankText(tokens_[i]))) ++i;
     return i;
+  }
+
+  bool isBlankText(const RtfToken& token) const {
+    return token.kind == TokenKind::text && blanksFrom(token, token.start);
+  }
+
+  // Text that is a "*" and blanks.
+  bool isBareStar(const RtfToken& token) const {
+    return token.kind == TokenKind::text && byteAt(token.start) == '*' && blanksFrom(token, token.start + 1);
+  }
+
+  bool blanksFrom(const RtfToken& token, std::int64_t from) const {
+    for (std::int64_t p = from; p < token.end; ++p) {
+      if (byteAt(p) != ' ' && byteAt(p) != '\t') return false;
+    }
+    return true;
   }
 
   // ---- small helpers ----
@@ -507,6 +677,7 @@ class Decoder {
   ParagraphRecord current_;
   std::int64_t pendingSkip_ = 0;
   std::optional<std::int64_t> skipUnit_;
+  std::optional<Lead> lead_;
   std::optional<ActiveField> field_;
   std::unordered_map<std::string_view, std::int32_t> valueIds_;
   std::vector<std::string_view> valueTexts_;

@@ -13,7 +13,7 @@ namespace tavro::rtf {
 
 // Everything one decoder run produces.
 struct DecodedBody {
-  std::vector<DecodedUnit> units;
+  DecodedUnits units;
   std::map<std::int64_t, RtfObject> objects;  // by unit index
   std::vector<ParagraphRecord> records;
   std::vector<RtfPropertyMap> styles;

@@ -77,11 +77,12 @@ class DialectScan {
   // ---- scan text ----
 
   void buildScanText() {
+    text_.reserve(body_.units.size() + body_.records.size());
+    paragraphStart_.reserve(body_.records.size() + 1);
     for (const ParagraphRecord& record : body_.records) {
       paragraphStart_.push_back(static_cast<Pos>(text_.size()));
-      for (std::int64_t u = record.firstUnit; u < record.endUnit; ++u) {
-        text_ += body_.units[static_cast<std::size_t>(u)].unit;
-      }
+      text_ += body_.units.text().substr(static_cast<std::size_t>(record.firstUnit),
+                                         static_cast<std::size_t>(record.endUnit - record.firstUnit));
       text_ += u'\n';
     }
     paragraphStart_.push_back(static_cast<Pos>(text_.size()));

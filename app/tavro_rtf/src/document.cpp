@@ -5,13 +5,14 @@
 #include "paragraph_assembler.hpp"
 #include "tavro_rtf/utf.hpp"
 
+#include <algorithm>
+
 namespace tavro::rtf {
 
 struct RtfDocument::Body : DecodedBody {};
 
 RtfDocument::RtfDocument(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
-  tokens_ = tokenize(bytes_);
-  body_ = std::make_unique<Body>(Body{decodeBody(bytes_, tokens_)});
+  body_ = std::make_unique<Body>(Body{decodeBody(bytes_, tokenize(bytes_))});
   const auto spans = scanDialect(*body_, atoms_);
   paragraphs_ = ParagraphAssembler(*this, *body_, atoms_).assemble(spans);
 }
@@ -27,7 +28,22 @@ std::unique_ptr<const RtfDocument> RtfDocument::parse(std::string_view bytes) {
 }
 
 const std::optional<RtfRefusal>& RtfDocument::refusal() const { return body_->refusal; }
-const std::vector<DecodedUnit>& RtfDocument::units() const { return body_->units; }
+const DecodedUnits& RtfDocument::units() const { return body_->units; }
+
+std::optional<std::size_t> findRtfStart(std::span<const std::uint8_t> bytes) {
+  std::size_t i = 0;
+  if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) i = 3;
+  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
+  constexpr std::string_view kOpening = "{\\rtf";
+  if (bytes.size() - i < kOpening.size()) return std::nullopt;
+  if (!std::equal(kOpening.begin(), kOpening.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i))) {
+    return std::nullopt;
+  }
+  // The word must be rtf itself, not a longer one.
+  const std::size_t after = i + kOpening.size();
+  if (after < bytes.size() && (bytes[after] | 0x20) >= 'a' && (bytes[after] | 0x20) <= 'z') return std::nullopt;
+  return i;
+}
 const std::map<std::int64_t, RtfObject>& RtfDocument::objects() const { return body_->objects; }
 const std::vector<ParagraphRecord>& RtfDocument::records() const { return body_->records; }
 const std::vector<RtfPropertyMap>& RtfDocument::styles() const { return body_->styles; }

@@ -1,5 +1,7 @@
 #include "paragraph_assembler.hpp"
 
+#include <algorithm>
+
 namespace tavro::rtf {
 namespace {
 
@@ -15,23 +17,24 @@ constexpr char16_t kPlaceholderClose = 0x27E7;
 
 std::vector<RtfParagraph> ParagraphAssembler::assemble(
     const std::map<std::int64_t, std::vector<AtomSpan>>& spans) const {
+  static const std::vector<AtomSpan> kNoSpans;
   std::vector<RtfParagraph> paragraphs;
   paragraphs.reserve(body_.records.size());
   for (std::size_t index = 0; index < body_.records.size(); ++index) {
     const ParagraphRecord& record = body_.records[index];
     RtfParagraph paragraph(document_, static_cast<std::int64_t>(index), record);
-    std::int64_t unit = record.firstUnit;
     const auto found = spans.find(static_cast<std::int64_t>(index));
-    if (found != spans.end()) {
-      for (const AtomSpan& span : found->second) {
-        emitUnits(paragraph, unit, span.firstUnit);
-        const RtfAtom& atom = atoms_[static_cast<std::size_t>(span.atom)];
-        paragraph.atoms_.push_back(atom);
-        paragraph.text_ += atom.placeholder();
-        if (showsDisplayText(atom.kind)) paragraph.plainText_ += atom.displayText;
-        paragraph.inlines_.emplace_back(RtfAtomInline{atom});
-        unit = span.endUnit;
-      }
+    const std::vector<AtomSpan>& atomSpans = found == spans.end() ? kNoSpans : found->second;
+    reserveTexts(paragraph, atomSpans);
+    std::int64_t unit = record.firstUnit;
+    for (const AtomSpan& span : atomSpans) {
+      emitUnits(paragraph, unit, span.firstUnit);
+      const RtfAtom& atom = atoms_[static_cast<std::size_t>(span.atom)];
+      paragraph.atoms_.push_back(atom);
+      paragraph.text_ += atom.placeholder();
+      if (showsDisplayText(atom.kind)) *paragraph.plainText_ += atom.displayText;
+      paragraph.inlines_.emplace_back(RtfAtomInline{atom});
+      unit = span.endUnit;
     }
     emitUnits(paragraph, unit, record.endUnit);
     paragraph.refusal_ = refusalOf(paragraph);
@@ -40,18 +43,37 @@ std::vector<RtfParagraph> ParagraphAssembler::assemble(
   return paragraphs;
 }
 
+// The texts are sized once, exactly, since a long document is mostly them.
+// The plain text is kept apart only where atoms make it differ.
+void ParagraphAssembler::reserveTexts(RtfParagraph& paragraph, const std::vector<AtomSpan>& spans) const {
+  const ParagraphRecord& record = paragraph.record();
+  auto size = static_cast<std::size_t>(record.endUnit - record.firstUnit);
+  std::size_t plainSize = size;
+  for (const AtomSpan& span : spans) {
+    const RtfAtom& atom = atoms_[static_cast<std::size_t>(span.atom)];
+    const auto covered = static_cast<std::size_t>(span.endUnit - span.firstUnit);
+    size = size - covered + atom.placeholder().size();
+    plainSize = plainSize - covered + (showsDisplayText(atom.kind) ? atom.displayText.size() : 0);
+  }
+  paragraph.text_.reserve(size);
+  if (spans.empty()) return;
+  paragraph.plainText_.emplace();
+  paragraph.plainText_->reserve(plainSize);
+}
+
 // Maximal stretches of one style become one run each.
 void ParagraphAssembler::emitUnits(RtfParagraph& paragraph, std::int64_t from, std::int64_t to) const {
-  std::int64_t u = from;
-  while (u < to) {
-    const std::int32_t style = body_.units[static_cast<std::size_t>(u)].style;
-    RtfTextRun run{{}, body_.charStyles[static_cast<std::size_t>(style)]};
-    for (; u < to && body_.units[static_cast<std::size_t>(u)].style == style; ++u) {
-      run.text += body_.units[static_cast<std::size_t>(u)].unit;
-    }
-    paragraph.text_ += run.text;
-    paragraph.plainText_ += run.text;
-    paragraph.inlines_.emplace_back(std::move(run));
+  auto u = static_cast<std::size_t>(from);
+  const auto end = static_cast<std::size_t>(to);
+  while (u < end) {
+    const auto [style, runEnd] = body_.units.styleRunAt(u);
+    const std::size_t stop = std::min(runEnd, end);
+    const std::u16string_view text = body_.units.text().substr(u, stop - u);
+    paragraph.text_ += text;
+    if (paragraph.plainText_) *paragraph.plainText_ += text;
+    const RtfCharStyle& charStyle = body_.charStyles[static_cast<std::size_t>(style)];
+    paragraph.inlines_.emplace_back(RtfTextRun{std::u16string(text), charStyle});
+    u = stop;
   }
 }
 
@@ -69,8 +91,9 @@ std::optional<RtfRefusal> ParagraphAssembler::refusalOf(const RtfParagraph& para
                       "the desktop."};
   }
   if (record.holdsBinary) return RtfRefusal{RefusalCode::binaryInBody, "The paragraph holds raw binary data."};
-  for (std::int64_t u = record.firstUnit; u < record.endUnit; ++u) {
-    const char16_t c = body_.units[static_cast<std::size_t>(u)].unit;
+  const std::u16string_view text = body_.units.text().substr(
+      static_cast<std::size_t>(record.firstUnit), static_cast<std::size_t>(record.endUnit - record.firstUnit));
+  for (const char16_t c : text) {
     if (c == kPlaceholderOpen || c == kPlaceholderClose) {
       return RtfRefusal{RefusalCode::placeholderCharacters,
                         "The text contains the characters ⟦ or ⟧, which Tavro reserves for protected items."};

@@ -18,6 +18,7 @@ class ParagraphAssembler {
   std::vector<RtfParagraph> assemble(const std::map<std::int64_t, std::vector<AtomSpan>>& spans) const;
 
  private:
+  void reserveTexts(RtfParagraph& paragraph, const std::vector<AtomSpan>& spans) const;
   void emitUnits(RtfParagraph& paragraph, std::int64_t from, std::int64_t to) const;
   std::optional<RtfRefusal> refusalOf(const RtfParagraph& paragraph) const;
 

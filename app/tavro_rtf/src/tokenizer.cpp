@@ -22,8 +22,8 @@ class Tokenizer {
 
  private:
   std::uint8_t at(std::int64_t i) const { return bytes_[static_cast<std::size_t>(i)]; }
-  std::string slice(std::int64_t from, std::int64_t to) const {
-    return std::string(reinterpret_cast<const char*>(bytes_.data()) + from, static_cast<std::size_t>(to - from));
+  std::string_view slice(std::int64_t from, std::int64_t to) const {
+    return std::string_view(reinterpret_cast<const char*>(bytes_.data()) + from, static_cast<std::size_t>(to - from));
   }
 
   RtfToken& emit(TokenKind kind, std::int64_t end) {
@@ -68,8 +68,8 @@ class Tokenizer {
     } else if (next == '\'') {
       std::int64_t q = p_ + 2;
       while (q < size_ && q < p_ + 4 && isHexDigit(at(q))) ++q;
-      std::string digits = slice(p_ + 2, q);
-      emit(TokenKind::hex, q).hexDigits = std::move(digits);
+      const std::string_view digits = slice(p_ + 2, q);
+      emit(TokenKind::hex, q).body = digits;
     } else {
       emit(TokenKind::controlSymbol, p_ + 2).symbol = next;
     }
@@ -78,17 +78,15 @@ class Tokenizer {
   void controlWord() {
     std::int64_t q = p_ + 1;
     while (q < size_ && isLetter(at(q))) ++q;
-    std::string word = slice(p_ + 1, q);
-    const std::int64_t paramStart = q;
+    const auto wordLength = static_cast<std::uint32_t>(q - p_ - 1);
     if (q + 1 < size_ && at(q) == '-' && isDigit(at(q + 1))) ++q;
     while (q < size_ && isDigit(at(q))) ++q;
-    std::optional<std::string> parameter;
-    if (q > paramStart) parameter = slice(paramStart, q);
+    const std::string_view body = slice(p_ + 1, q);
     if (q < size_ && at(q) == ' ') ++q;
 
     RtfToken& token = emit(TokenKind::controlWord, q);
-    token.word = std::move(word);
-    token.parameterText = std::move(parameter);
+    token.body = body;
+    token.wordLength = wordLength;
     if (token.isWord("bin")) {
       const auto count = token.param();
       if (count && *count >= 1) {
@@ -121,22 +119,26 @@ const char* toString(TokenKind kind) {
   return "?";
 }
 
+std::optional<std::string_view> RtfToken::parameterText() const {
+  if (kind != TokenKind::controlWord || body.size() == wordLength) return std::nullopt;
+  return body.substr(wordLength);
+}
+
 std::optional<std::int64_t> RtfToken::param() const {
-  if (!parameterText) return std::nullopt;
+  const auto text = parameterText();
+  if (!text) return std::nullopt;
   std::int64_t value = 0;
-  const char* first = parameterText->data();
-  const char* last = first + parameterText->size();
+  const char* first = text->data();
+  const char* last = first + text->size();
   const auto [ptr, ec] = std::from_chars(first, last, value);
   if (ec != std::errc() || ptr != last) return std::nullopt;
   return value;
 }
 
-bool RtfToken::isWord(std::string_view w) const { return kind == TokenKind::controlWord && word && *word == w; }
-
 std::string RtfToken::toString() const {
   std::string out = std::string("TokenKind.") + rtf::toString(kind) + "[" + std::to_string(start) + "," +
                     std::to_string(end) + ")d" + std::to_string(depth);
-  if (kind == TokenKind::controlWord) out += " \\" + word.value_or("") + parameterText.value_or("");
+  if (kind == TokenKind::controlWord) out += " \\" + std::string(body);
   if (kind == TokenKind::controlSymbol && symbol) out += " sym(" + std::to_string(*symbol) + ")";
   return out;
 }

@@ -108,4 +108,8 @@ bool isParagraphBreak(std::string_view word) {
   return word == "par" || word == "sect" || word == "cell" || word == "nestcell";
 }
 
+bool makesText(std::string_view word) {
+  return isParagraphBreak(word) || specialCharacter(word) || word == "u";
+}
+
 }  // namespace tavro::rtf::vocabulary

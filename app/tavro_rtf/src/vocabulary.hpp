@@ -19,5 +19,7 @@ std::optional<char16_t> specialCharacter(std::string_view word);
 std::optional<std::string_view> characterPropertyKey(std::string_view word);
 // par, sect, cell and nestcell.
 bool isParagraphBreak(std::string_view word);
+// Words that put something into the text: breaks, special characters and \u.
+bool makesText(std::string_view word);
 
 }  // namespace tavro::rtf::vocabulary

@@ -34,13 +34,32 @@ TEST(CodePageTables, KnownBytes) {
 TEST(CodePageChoice, ByNumberAndByCharset) {
   EXPECT_EQ(CodePage::forNumber(1252), &CodePage::cp1252());
   EXPECT_EQ(CodePage::forNumber(10000), &CodePage::macRoman());
-  EXPECT_EQ(CodePage::forNumber(1251), nullptr);
-  EXPECT_EQ(CodePage::forNumber(437), nullptr);
+  ASSERT_NE(CodePage::forNumber(1251), nullptr);
+  EXPECT_EQ(CodePage::forNumber(1251)->lookup(0xCF), u'\u041f');
+  ASSERT_NE(CodePage::forNumber(437), nullptr);
+  EXPECT_EQ(CodePage::forNumber(437)->lookup(0x82), u'\u00e9');
+  EXPECT_EQ(CodePage::forNumber(1251), CodePage::forNumber(1251));  // built once
+  // No converter for Mac Greek, and EBCDIC moves ASCII, which RTF cannot survive.
+  EXPECT_EQ(CodePage::forNumber(10006), nullptr);
+  EXPECT_EQ(CodePage::forNumber(1047), nullptr);
+  EXPECT_EQ(CodePage::forNumber(0), nullptr);
   const CodePage* ansi = &CodePage::macRoman();
   EXPECT_EQ(CodePage::forCharset(0, ansi), ansi);
   EXPECT_EQ(CodePage::forCharset(1, ansi), ansi);
   EXPECT_EQ(CodePage::forCharset(77, &CodePage::cp1252()), &CodePage::macRoman());
-  EXPECT_EQ(CodePage::forCharset(238, ansi), nullptr);
+  EXPECT_EQ(CodePage::forCharset(238, ansi), CodePage::forNumber(1250));
+  EXPECT_EQ(CodePage::forCharset(2, ansi), nullptr);  // symbol fonts have no code page
+}
+
+TEST(CodePageChoice, DoubleBytePagesKnowTheirLeadBytes) {
+  const CodePage* shiftJis = CodePage::forNumber(932);
+  ASSERT_NE(shiftJis, nullptr);
+  EXPECT_TRUE(shiftJis->isLeadByte(0x93));
+  EXPECT_FALSE(shiftJis->isLeadByte(0xB1));  // half-width katakana stands alone
+  EXPECT_EQ(shiftJis->lookup(0xB1), u'\uff71');
+  EXPECT_EQ(shiftJis->lookupPair(0x93, 0xFA), U'\u65e5');
+  EXPECT_EQ(shiftJis->lookupPair(0x93, 0x20), U'\ufffd');
+  EXPECT_FALSE(CodePage::cp1252().isLeadByte(0x93));
 }
 
 // How documents pick the page for bytes of 128 and above.
@@ -73,17 +92,27 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentPageCase{"EuroInWindows", "{\\rtf1 \\'80\\'81}", u"\u20ac\u0081", std::nullopt},
         DocumentPageCase{"EuroInMac", "{\\rtf1\\mac \\'db}", u"\u20ac", std::nullopt},
         DocumentPageCase{"LiteralHighByte", "{\\rtf1 caf\xe9}", u"caf\u00e9", std::nullopt},
-        DocumentPageCase{"UnsupportedNumber", "{\\rtf1\\ansi\\ansicpg1251 ab\\'e9c\xe0}", u"ab\ufffdc\ufffd",
-                         "Text uses code page 1251 or font charset null, which Tavro cannot decode."},
+        DocumentPageCase{"CyrillicNumber", "{\\rtf1\\ansi\\ansicpg1251 ab\\'e9c\xe0}", u"ab\u0439c\u0430",
+                         std::nullopt},
+        DocumentPageCase{"UnsupportedNumber", "{\\rtf1\\ansi\\ansicpg10006 ab\\'e9c}", u"ab\ufffdc",
+                         "Text uses code page 10006 or font charset null, which Tavro cannot decode."},
         DocumentPageCase{"UnsupportedFontCharset",
-                         "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl\\f0\\fcharset0 A;\\f1\\fcharset238 B;}"
+                         "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl\\f0\\fcharset0 A;\\f1\\fcharset2 Symbol;}"
                          "\\f0 \\'e9{\\f1 \\'e9}}",
-                         u"\u00e9\ufffd", "Text uses code page 1252 or font charset 238, which Tavro cannot decode."},
+                         u"\u00e9\ufffd", "Text uses code page 1252 or font charset 2, which Tavro cannot decode."},
         DocumentPageCase{"MacFontInWindowsDocument",
                          "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl\\f2\\fcharset77 M;}\\f2 \\'8f}", u"\u00e8",
                          std::nullopt},
-        DocumentPageCase{"PcRefusesEvenMacFonts", "{\\rtf1\\pc{\\fonttbl\\f2\\fcharset77 M;}\\f2 \\'e9}", u"\ufffd",
-                         "Text uses code page 437 or font charset 77, which Tavro cannot decode."},
+        DocumentPageCase{"FontCodePageOverridesCharset",
+                         "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0\\cpg1253 G;}}\\f0 \\'e1}", u"\u03b1", std::nullopt},
+        DocumentPageCase{"DosPage", "{\\rtf1\\pc{\\fonttbl\\f2\\fcharset77 M;}\\'82{\\f2 \\'8f}}", u"\u00e9\u00e8",
+                         std::nullopt},
+        // The pair's second byte may be ASCII and may follow a line break.
+        DocumentPageCase{"ShiftJisPairs",
+                         "{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\f0 \\'83\\'41\\'93\r\n\\'fa\\'83A}",
+                         u"\u30a2\u65e5\u30a2", std::nullopt},
+        DocumentPageCase{"LeadByteCutShort", "{\\rtf1\\ansicpg936 a\\'c4{\\b b}\\'c4}", u"a\ufffdb\ufffd",
+                         std::nullopt},
         DocumentPageCase{"AsciiAlwaysPasses", "{\\rtf1\\ansicpg1251 plain}", u"plain", std::nullopt}),
     [](const auto& info) { return info.param.name; });
 

@@ -42,6 +42,17 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"GroupEndClearsSkip", "{\\rtf1 {\\uc3 \\u233}ab}", {"\u00e9ab"}, std::nullopt},
         DecodeCase{"StarredUnknownIsSkipped", "{\\rtf1 {\\*\\unknown hidden}shown}", {"shown"}, std::nullopt},
         DecodeCase{"UnstarredUnknownIsRead", "{\\rtf1 {\\unknown kept}}", {"kept"}, std::nullopt},
+        DecodeCase{"BlankBeforeOrdinaryGroupWordIsText", "{\\rtf1 a{ \\b b}}", {"a b"}, std::nullopt},
+        DecodeCase{"BlankBeforeStarredWord", "{\\rtf1 { \\*\r\n \\unknown hidden}shown}", {"shown"}, std::nullopt},
+        DecodeCase{"BareStarBeforeWordStars", "{\\rtf1 {*\\unknown hidden}{* \\b hidden}shown}", {"shown"},
+                   std::nullopt},
+        DecodeCase{"BareStarWithoutWordIsText", "{\\rtf1 {*}{* x}}", {"** x"}, std::nullopt},
+        DecodeCase{"UnknownHeaderWordsAreSkipped",
+                   "{\\rtf1\\ansi\\nouicompat\\themelang1033{\\fonttbl\\f0 Arial;}\\viewkind4 Hi}", {"Hi"},
+                   std::nullopt},
+        DecodeCase{"HeaderEndsAtABreak", "{\\rtf1\\ansi\\nouicompat\\par{\\fonttbl\\f0 Arial;}x}", {"", "x"},
+                   std::nullopt},
+        DecodeCase{"NotRtfAfterBlanks", "\r\n {\\rtfx y}", {""}, "The file is not RTF."},
         DecodeCase{"LineIsNotAParagraph", "{\\rtf1 A\\line B}", {"A\u2028B"}, std::nullopt},
         DecodeCase{"EmptyDocument", "{\\rtf1}", {""}, std::nullopt},
         DecodeCase{"SpecialCharacters",
@@ -71,6 +82,49 @@ TEST(DecodeRanges, UnicodeUnitCoversItsFallback) {
   EXPECT_EQ(units[1].start, 8);
   EXPECT_EQ(units[1].end, 18);  // just after \'97
   EXPECT_EQ(units[2].start, 18);
+}
+
+TEST(DecodeRanges, DoubleByteCharacterCoversBothBytes) {
+  const auto document = RtfDocument::parse("{\\rtf1\\ansicpg932 a\\'93\r\n\\'fab}");
+  const auto& units = document->units();
+  ASSERT_EQ(units.size(), 3u);
+  EXPECT_EQ(units[1].unit, 0x65E5);
+  EXPECT_EQ(units[1].start, 19);  // from the first escape
+  EXPECT_EQ(units[1].end, 29);    // to the end of the second
+  EXPECT_EQ(units[2].start, 29);
+  EXPECT_EQ(units[2].end, 30);
+}
+
+TEST(DecodeRanges, EveryByteOfTextIsItsOwnUnit) {
+  const auto document = RtfDocument::parse("{\\rtf1 ab\xe9" "cd{\\b ef}\\'e9g}");
+  const auto& units = document->units();
+  ASSERT_EQ(units.size(), 9u);
+  const std::int64_t starts[] = {7, 8, 9, 10, 11, 16, 17, 19, 23};
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    EXPECT_EQ(units[i].start, starts[i]) << i;
+    EXPECT_EQ(units[i].end, i == 7 ? 23 : starts[i] + 1) << i;
+  }
+  EXPECT_EQ(units[2].unit, 0xE9);
+  EXPECT_NE(units[5].style, units[4].style);
+  EXPECT_EQ(units[7].style, units[4].style);
+}
+
+TEST(DecodeRanges, BodyStartsAfterTheByteOrderMark) {
+  const auto document = RtfDocument::parse("\xEF\xBB\xBF {\\rtf1\\ansi\\nouicompat Hi}");
+  EXPECT_FALSE(document->refusal().has_value());
+  EXPECT_EQ(document->paragraphs().at(0).record().startByte, 27);
+  EXPECT_EQ(document->units()[0].start, 27);
+}
+
+// Settings met before the text still format it.
+TEST(DecodeStyles, FormattingBeforeTheFirstTextHolds) {
+  const auto document = RtfDocument::parse("{\\rtf1\\ansi\\nouicompat\\b\\fs28 Bold}");
+  const auto& inlines = document->paragraphs().at(0).inlines();
+  ASSERT_EQ(inlines.size(), 1u);
+  const auto& run = std::get<RtfTextRun>(inlines[0]);
+  EXPECT_EQ(run.text, u"Bold");
+  EXPECT_TRUE(run.style.bold);
+  EXPECT_EQ(run.style.size, 28);
 }
 
 TEST(DecodeRanges, PictureUnitCoversTheWholeGroup) {

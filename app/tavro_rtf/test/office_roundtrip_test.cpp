@@ -1,22 +1,20 @@
 // RTF written by LibreOffice from documents made here decodes to the same
 // text as LibreOffice's own text conversion, apart from white space.
+#include "office_support.hpp"
 #include "tavro_rtf/document.hpp"
 #include "tavro_rtf/utf.hpp"
 
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace tavro::rtf {
 namespace {
 
 namespace fs = std::filesystem;
+using test::readFile;
+using test::withoutWhiteSpace;
 
 constexpr unsigned char kOnePixelPng[] = {
     0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,
@@ -97,44 +95,17 @@ void writeOdt(const fs::path& path, const std::string& content) {
   ASSERT_EQ(zip_close(archive), 0);
 }
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-bool isWhiteSpace(char16_t c) {
-  return c == u' ' || (c >= u'\t' && c <= u'\r') || c == 0x00A0 || c == 0x2028 || c == 0x2029 || c == 0xFEFF;
-}
-
-std::u16string withoutWhiteSpace(std::u16string_view text) {
-  std::u16string out;
-  for (const char16_t c : text) {
-    if (!isWhiteSpace(c)) out += c;
-  }
-  return out;
-}
-
 class OfficeRoundTrip : public ::testing::TestWithParam<OfficeCase> {
  protected:
   static void SetUpTestSuite() {
-    if (std::system("command -v soffice >/dev/null 2>&1") != 0) return;
-    folder_ = fs::temp_directory_path() / ("tavro-rtf-office-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    std::string files;
+    if (!test::officeInstalled()) return;
+    folder_ = test::officeFolder("office");
+    std::vector<fs::path> files;
     for (const OfficeCase& c : kCases) {
-      const fs::path odt = folder_ / (std::string(c.name) + ".odt");
-      writeOdt(odt, std::string(kContentHead) + c.body + kContentTail);
-      files += " '" + odt.string() + "'";
+      files.push_back(folder_ / (std::string(c.name) + ".odt"));
+      writeOdt(files.back(), std::string(kContentHead) + c.body + kContentTail);
     }
-    // A profile of its own, so runs never meet a user's LibreOffice or each other.
-    const std::string office =
-        "soffice -env:UserInstallation=file://" + (folder_ / "profile").string() + " --headless --convert-to ";
-    const std::string rest = " --outdir '" + folder_.string() + "'" + files + " >/dev/null 2>&1";
-    converted_ = std::system((office + "rtf" + rest).c_str()) == 0 &&
-                 std::system((office + "'txt:Text (encoded):UTF8'" + rest).c_str()) == 0;
+    converted_ = test::officeConvert(folder_, "rtf", files) && test::officeConvert(folder_, test::kOfficeText, files);
   }
 
   static void TearDownTestSuite() {

@@ -13,16 +13,17 @@ namespace {
 std::string describe(const RtfToken& token) {
   std::string out = std::string(toString(token.kind)) + "[" + std::to_string(token.start) + "," +
                     std::to_string(token.end) + ")d" + std::to_string(token.depth);
-  if (token.word) out += " w=" + *token.word;
-  if (token.parameterText) out += " p=" + *token.parameterText;
+  if (token.kind == TokenKind::controlWord) out += " w=" + std::string(token.word());
+  if (const auto parameter = token.parameterText()) out += " p=" + std::string(*parameter);
   if (token.symbol) out += " s=" + std::to_string(*token.symbol);
-  if (token.hexDigits) out += " h=" + *token.hexDigits;
+  if (token.kind == TokenKind::hex) out += " h=" + std::string(token.hexDigits());
   return out;
 }
 
 std::vector<std::string> describeAll(std::string_view input) {
   std::vector<std::string> out;
-  for (const RtfToken& token : tokenize(test::bytesOf(input))) out.push_back(describe(token));
+  const auto bytes = test::bytesOf(input);  // the tokens view it
+  for (const RtfToken& token : tokenize(bytes)) out.push_back(describe(token));
   return out;
 }
 
@@ -72,21 +73,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(TokenizerParam, HugeParameterHasTextButNoValue) {
-  const auto tokens = tokenize(test::bytesOf("\\b99999999999999999999"));
+  const auto huge = test::bytesOf("\\b99999999999999999999");
+  const auto tokens = tokenize(huge);
   ASSERT_EQ(tokens.size(), 1u);
-  EXPECT_EQ(tokens[0].parameterText, "99999999999999999999");
+  EXPECT_EQ(tokens[0].parameterText(), "99999999999999999999");
   EXPECT_FALSE(tokens[0].param().has_value());
-  EXPECT_EQ(tokenize(test::bytesOf("\\fi-360"))[0].param(), -360);
+  const auto negative = test::bytesOf("\\fi-360");
+  EXPECT_EQ(tokenize(negative)[0].param(), -360);
 }
 
 TEST(TokenizerParam, IsWordIsExact) {
-  const auto tokens = tokenize(test::bytesOf("\\Par\\par"));
+  const auto bytes = test::bytesOf("\\Par\\par");
+  const auto tokens = tokenize(bytes);
   EXPECT_FALSE(tokens[0].isWord("par"));
   EXPECT_TRUE(tokens[1].isWord("par"));
 }
 
 TEST(TokenizerText, ReadableFormNamesKindRangeAndWord) {
-  const auto tokens = tokenize(test::bytesOf("{\\fs24 \\~"));
+  const auto bytes = test::bytesOf("{\\fs24 \\~");
+  const auto tokens = tokenize(bytes);
   EXPECT_EQ(tokens[1].toString(), "TokenKind.controlWord[1,7)d1 \\fs24");
   EXPECT_EQ(tokens[2].toString(), "TokenKind.controlSymbol[7,9)d1 sym(126)");
 }
@@ -99,7 +104,8 @@ TEST(TokenizerTiling, TokensCoverEveryByteOnce) {
     std::string input;
     const int length = static_cast<int>(random() % 64);
     for (int i = 0; i < length; ++i) input += alphabet[random() % alphabet.size()];
-    const auto tokens = tokenize(test::bytesOf(input));
+    const auto bytes = test::bytesOf(input);
+    const auto tokens = tokenize(bytes);
     std::int64_t position = 0;
     for (const RtfToken& token : tokens) {
       ASSERT_EQ(token.start, position) << input;

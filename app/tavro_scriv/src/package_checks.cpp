@@ -1,6 +1,7 @@
 #include "package_checks.hpp"
 
 #include "casing.hpp"
+#include "tavro_rtf/document.hpp"
 #include "tavro_scriv/scrivx_reader.hpp"
 #include "tavro_scriv/text_decoding.hpp"
 #include "text_utils.hpp"
@@ -222,13 +223,7 @@ bool isSyncConflictName(std::string_view name) {
   return false;
 }
 
-bool looksLikeRtf(const Bytes& bytes) {
-  std::size_t i = 0;
-  if (bytes.size() > 2 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) i = 3;
-  while (i < bytes.size() && (bytes[i] == 9 || bytes[i] == 10 || bytes[i] == 13 || bytes[i] == 32)) ++i;
-  constexpr std::uint8_t kHeader[] = {0x7B, 0x5C, 0x72, 0x74, 0x66};
-  return bytes.size() - i >= 5 && std::equal(std::begin(kHeader), std::end(kHeader), bytes.begin() + static_cast<std::ptrdiff_t>(i));
-}
+bool looksLikeRtf(const Bytes& bytes) { return rtf::findRtfStart(bytes).has_value(); }
 
 Task<> runSearchIndexChecks(CheckContext c) {
   const auto path = c.index.resolve(c.layout == ScrivLayout::mobile ? "Mobile/search.indexes" : "Files/search.indexes");

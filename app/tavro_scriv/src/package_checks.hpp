@@ -31,7 +31,8 @@ platform::Task<> runSearchIndexChecks(CheckContext context);
 
 // Sync services' names for conflict copies, anywhere in the file name.
 bool isSyncConflictName(std::string_view name);
-// A UTF-8 byte-order mark (only with more than two bytes), blanks, then "{\rtf".
+// What the RTF reader reads as RTF: an optional UTF-8 byte-order mark, blanks,
+// then "{\rtf".
 bool looksLikeRtf(const Bytes& bytes);
 
 }  // namespace tavro::scriv

@@ -43,6 +43,10 @@ platform::Task<std::vector<std::string>> LocalScrivStorage::list() {
   for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator(); ++it) {
     const fs::directory_entry& entry = *it;
     const std::string relative = entry.path().lexically_relative(root_).generic_string();
+    if (isMacCopyLeftover(relative)) {
+      it.disable_recursion_pending();
+      continue;
+    }
     if (entry.is_symlink()) {
       std::error_code broken;
       const fs::path target = fs::canonical(entry.path(), broken);
@@ -104,7 +108,22 @@ platform::Task<PackageIndex> PackageIndex::build(ScrivStorage& storage) {
   co_return PackageIndex(co_await storage.list());
 }
 
+// What a Mac leaves behind when it copies a package to a drive that cannot
+// keep its file metadata: a "._" twin of every file, folder settings and, in
+// archives, a folder of such twins. None of it belongs to the project.
+bool isMacCopyLeftover(std::string_view path) {
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    const std::string_view part = path.substr(start, slash - start);
+    if (part.starts_with("._") || part == ".DS_Store" || part == "__MACOSX") return true;
+    start = slash + 1;
+  }
+  return false;
+}
+
 PackageIndex::PackageIndex(std::vector<std::string> paths) : paths_(std::move(paths)) {
+  std::erase_if(paths_, [](const std::string& path) { return isMacCopyLeftover(path); });
   lowered_.reserve(paths_.size());
   for (std::size_t i = 0; i < paths_.size(); ++i) {
     lowered_.push_back(lowerCase(paths_[i]));

@@ -1,6 +1,8 @@
 #include "tavro_scriv/package.hpp"
 
 #include "package_fixture.hpp"
+#include "tavro_rtf/document.hpp"
+#include "tavro_rtf/utf.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 namespace tavro::scriv {
 namespace {
 
+namespace fs = std::filesystem;
 using test::binderXml;
 using test::item;
 using test::PackageFolder;
@@ -367,6 +370,77 @@ TEST(PackageOpening, MobileProjectIsNeverCheckedForPendingChanges) {
   EXPECT_EQ(result.package->project().layout(), ScrivLayout::mobile);
   EXPECT_TRUE(result.package->project().stubDocument().has_value());
   EXPECT_EQ(result.package->project().binderPath(), "Mobile/binder.mob");
+}
+
+
+// ---- a package a Mac copied to a drive without its file metadata ----
+
+// Everything the opening found: codes, then per item its files, synopsis and
+// decoded text.
+std::string whatOpened(const ScrivOpenResult& result) {
+  std::string out;
+  for (const PreflightIssue& issue : result.report.issues) out += std::string(toString(issue.code)) + "\n";
+  if (!result.package) return out + "not opened";
+  for (const ScrivItemPtr& item : result.package->project().allItems()) {
+    out += item->id() + " " + item->title.value_or("") + "\n";
+    if (!item->files) continue;
+    const ScrivItemFiles& files = *item->files;
+    out += "  " + files.content.toString() + " " + files.notes.toString() + " " + files.comments.toString() + "\n";
+    for (const std::string& snapshot : files.snapshots) out += "  snapshot " + snapshot + "\n";
+    out += "  synopsis " + item->synopsis.value_or("-") + "\n";
+    if (const auto bytes = runUntilDone(result.package->contentBytes(*item))) {
+      for (const auto& paragraph : rtf::RtfDocument::parse(*bytes)->paragraphs()) {
+        out += "  text " + rtf::toUtf8(paragraph.text()) + "\n";
+      }
+    }
+  }
+  return out;
+}
+
+// Copies the package, putting a "._" twin beside every file and folder.
+void copyAsMacToFat(const fs::path& from, PackageFolder& to) {
+  constexpr std::string_view kAppleDouble("\x00\x05\x16\x07\x00\x02\x00\x00Mac OS X        ", 24);
+  for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path relative = it->path().lexically_relative(from);
+    const std::string twin = (relative.parent_path() / ("._" + relative.filename().string())).generic_string();
+    to.write(twin, kAppleDouble);
+    if (it->is_regular_file()) to.write(relative.generic_string(), test::readFile(it->path()));
+  }
+  to.write("._Novel.scrivx", kAppleDouble);
+  to.write(".DS_Store", "Bud1").write("Files/Data/.DS_Store", "Bud1");
+  to.write("__MACOSX/Files/Data/A/._content.rtf", kAppleDouble).write("__MACOSX/Novel.scrivx", "<ScrivenerProject/>");
+}
+
+TEST(PackageOpening, MacCopyOpensLikeTheOriginal) {
+  PackageFolder original;
+  test::writeCleanPackage(original);
+  // A byte-order mark and a blank line before the RTF: readable to the checks and the reader alike.
+  original.write("Files/Data/A/content.rtf", "\xEF\xBB\xBF\r\n{\\rtf1 Hello}")
+      .write("Files/Data/A/notes.rtf", "{\\rtf1 A note}")
+      .write("Files/Data/A/synopsis.txt", "The start.")
+      .write("Snapshots/A.snapshots/2024-01-01-10-00-00-0100.rtf", "{\\rtf1 Old}")
+      .write("Files/version.txt", "23");
+  PackageFolder copy;
+  copyAsMacToFat(original.root(), copy);
+  ASSERT_TRUE(fs::exists(copy.root() / "Files/Data/A/._content.rtf"));
+
+  const ScrivOpenResult before = original.open();
+  ASSERT_NE(before.package, nullptr) << before.report.toString();
+  const ScrivOpenResult after = copy.open();
+  EXPECT_EQ(whatOpened(after), whatOpened(before));
+  EXPECT_NE(whatOpened(before).find("snapshot Snapshots/A.snapshots/"), std::string::npos);
+  EXPECT_NE(whatOpened(before).find("text Hello\n"), std::string::npos);
+  EXPECT_FALSE(before.report.has(PreflightCode::unreadableContent)) << before.report.toString();
+  for (const std::string& path : after.package->index().paths()) EXPECT_FALSE(isMacCopyLeftover(path)) << path;
+}
+
+TEST(PackageIndexing, MacCopyLeftoversAtAnyDepth) {
+  const PackageIndex index({"._Novel.scrivx", "Novel.scrivx", "Files/._binder.autosave", "Files/.DS_Store",
+                            "__MACOSX/Novel.scrivx", "Files/Data/A/content.rtf", "Files/Data/._A/content.rtf",
+                            "Files/Data/A/.content.rtf.icloud", "Files/Data/A/_content.rtf"});
+  EXPECT_EQ(index.paths(),
+            (std::vector<std::string>{"Novel.scrivx", "Files/Data/A/content.rtf", "Files/Data/A/.content.rtf.icloud",
+                                      "Files/Data/A/_content.rtf"}));
 }
 
 }  // namespace

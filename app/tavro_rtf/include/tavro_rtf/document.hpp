@@ -1,12 +1,12 @@
 #pragma once
 
 #include "tavro_rtf/model.hpp"
-#include "tavro_rtf/tokenizer.hpp"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +14,11 @@
 namespace tavro::rtf {
 
 class RtfDocument;
+
+// Where the document group "{\rtf" begins: after a UTF-8 byte-order mark
+// and white space, which some writers put first. None where the bytes are
+// not RTF. The decoder and every check of a file's readability use this.
+std::optional<std::size_t> findRtfStart(std::span<const std::uint8_t> bytes);
 
 // One paragraph: its text as styled runs and atoms. Read-only once built.
 class RtfParagraph {
@@ -24,7 +29,7 @@ class RtfParagraph {
   // Each atom replaced by its placeholder.
   const std::u16string& text() const { return text_; }
   // Comments, links and fields replaced by what a reader sees; other atoms left out.
-  const std::u16string& plainText() const { return plainText_; }
+  const std::u16string& plainText() const { return plainText_ ? *plainText_ : text_; }
   const std::vector<RtfAtom>& atoms() const { return atoms_; }
   const std::vector<RtfInline>& inlines() const { return inlines_; }
   const std::optional<RtfRefusal>& refusal() const { return refusal_; }
@@ -39,7 +44,8 @@ class RtfParagraph {
   std::int64_t index_;
   ParagraphRecord record_;
   std::u16string text_;
-  std::u16string plainText_;
+  // Only where it differs from the text, which it mostly does not.
+  std::optional<std::u16string> plainText_;
   std::vector<RtfAtom> atoms_;
   std::vector<RtfInline> inlines_;
   std::optional<RtfRefusal> refusal_;
@@ -47,7 +53,9 @@ class RtfParagraph {
 
 // One decoded RTF file. Never fails on bad input: faults become refusals on
 // the document or its paragraphs, and what could be read is still there.
-// Not copyable: its paragraphs and styles refer back to it.
+// Not copyable: its paragraphs and styles refer back to it. The tokens are
+// not kept: once decoded, nothing needs them, and on a long text they would
+// weigh more than the text itself.
 class RtfDocument {
  public:
   static std::unique_ptr<const RtfDocument> parse(std::vector<std::uint8_t> bytes);
@@ -58,13 +66,12 @@ class RtfDocument {
   ~RtfDocument();
 
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-  const std::vector<RtfToken>& tokens() const { return tokens_; }
   // The first document-level refusal.
   const std::optional<RtfRefusal>& refusal() const;
   // Never empty.
   const std::vector<RtfParagraph>& paragraphs() const { return paragraphs_; }
   const std::vector<RtfAtom>& atoms() const { return atoms_; }
-  const std::vector<DecodedUnit>& units() const;
+  const DecodedUnits& units() const;
   const std::map<std::int64_t, RtfObject>& objects() const;
   const std::vector<ParagraphRecord>& records() const;
   const std::vector<RtfPropertyMap>& styles() const;
@@ -75,7 +82,6 @@ class RtfDocument {
   explicit RtfDocument(std::vector<std::uint8_t> bytes);
 
   std::vector<std::uint8_t> bytes_;
-  std::vector<RtfToken> tokens_;
   std::unique_ptr<Body> body_;
   std::vector<RtfAtom> atoms_;
   std::vector<RtfParagraph> paragraphs_;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -122,6 +123,45 @@ struct DecodedUnit {
   std::int64_t end = 0;
 };
 
+// A document's body text: its code units, each with its style and byte
+// range. Held as the text itself plus stretches of units whose ranges step
+// evenly through the input (a run of plain text is one stretch, however
+// long) and runs of one style, so that a long text costs little more than
+// its units.
+class DecodedUnits {
+ public:
+  void reserve(std::size_t units) { text_.reserve(units); }
+  void append(char16_t unit, std::int32_t style, std::int64_t start, std::int64_t end);
+  // ASCII bytes from start on, each its own unit over its own byte.
+  void appendAscii(std::string_view bytes, std::int32_t style, std::int64_t start);
+  // Moves the end byte of the last unit, which the fallback after a \u
+  // extends.
+  void extendLast(std::int64_t end);
+
+  std::size_t size() const { return text_.size(); }
+  bool empty() const { return text_.empty(); }
+  std::u16string_view text() const { return text_; }
+  DecodedUnit operator[](std::size_t index) const;
+  // The style of a unit and the index just past the run of units of that
+  // style it stands in.
+  std::pair<std::int32_t, std::size_t> styleRunAt(std::size_t index) const;
+
+ private:
+  struct Stretch {
+    std::size_t firstUnit = 0;
+    std::int64_t start = 0;
+    std::int64_t step = 0;  // the bytes of each unit
+  };
+  struct StyleRun {
+    std::size_t firstUnit = 0;
+    std::int32_t style = 0;
+  };
+
+  std::u16string text_;
+  std::vector<Stretch> stretches_;
+  std::vector<StyleRun> styleRuns_;
+};
+
 // An object, image or field that one U+FFFC unit stands for.
 struct RtfObject {
   AtomKind kind = AtomKind::object;
@@ -146,6 +186,8 @@ struct CodePageState {
   const CodePage* page = &CodePage::cp1252();
   std::int64_t number = 1252;
   std::map<std::int64_t, std::int64_t> fontCharsets;
+  // Fonts whose own code page (\cpg) overrides their character set.
+  std::map<std::int64_t, std::int64_t> fontCodePages;
 };
 
 // The atoms that replace units of one paragraph: atom number and the units

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -64,7 +65,12 @@ class LocalScrivStorage : public ScrivStorage {
 // Sorted by UTF-16 code units (UTF-8 byte order differs only above U+FFFF).
 void sortByCodeUnits(std::vector<std::string>& paths);
 
-// The listing of a storage, with lookups that ignore letter case.
+// Whether any part of a package path is a Mac's copying leftover ("._"
+// twins, ".DS_Store", "__MACOSX").
+bool isMacCopyLeftover(std::string_view path);
+
+// The listing of a storage without the Mac's copying leftovers, with
+// lookups that ignore letter case.
 class PackageIndex {
  public:
   static platform::Task<PackageIndex> build(ScrivStorage& storage);
