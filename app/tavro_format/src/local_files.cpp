@@ -308,6 +308,18 @@ void removeLeftoverStaged(const std::string& root, const std::string& folder, st
   }
 }
 
+int openLockFile(const std::string& root, const std::string& path) {
+  FileDescriptor folder = openParent(root, path, true);
+  if (!folder.valid()) fail("Cannot open the folder of", root + "/" + path);
+  const std::string name = splitLast(path).second;
+  int fd = ::openat(folder.get(), name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    if (isLinkAt(folder.get(), name)) throw SymbolicLinkException(path, path);
+    fail("Cannot open", root + "/" + path);
+  }
+  return fd;
+}
+
 void remove(const std::string& root, const std::string& path) {
   FileDescriptor folder = openParent(root, path, false);
   if (!folder.valid()) return;

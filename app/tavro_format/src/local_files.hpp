@@ -41,6 +41,10 @@ std::vector<std::string> listStaged(const std::string& root, const std::string& 
 // rather than failing the caller.
 void removeLeftoverStaged(const std::string& root, const std::string& folder, std::chrono::seconds minimumAge);
 
+// Opens the lock file at path for reading and writing, making it and its
+// folders when missing; the caller owns the descriptor.
+int openLockFile(const std::string& root, const std::string& path);
+
 // Deletes the file (a link itself, never what it points to); a missing one
 // is no error.
 void remove(const std::string& root, const std::string& path);

@@ -107,7 +107,10 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
   }
   openProjectId_ = session_.current() ? std::optional(session_.current()->id()) : std::nullopt;
   detach();
-  update([](EditorState& s) { s.status = EditorStatus::loading; });
+  update([](EditorState& s) {
+    s.status = EditorStatus::loading;
+    s.failure.reset();
+  });
 
   data::LoadedDocument loaded;
   try {
@@ -116,6 +119,17 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     if (!superseded()) {
       update([&](EditorState& s) {
         s.status = EditorStatus::missing;
+        s.docId = event.docId;
+        s.ops.reset();
+      });
+    }
+    co_return;
+  } catch (const std::runtime_error& error) {
+    // A file that cannot be read or decoded; programming errors go on up.
+    if (!superseded()) {
+      update([&](EditorState& s) {
+        s.status = EditorStatus::failed;
+        s.failure = std::string("This document cannot be opened. ") + error.what();
         s.docId = event.docId;
         s.ops.reset();
       });
@@ -171,6 +185,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     s.recovery = loaded.recovery;
     s.initialScroll = scroll_;
     s.isScript = isScript;
+    s.readOnly = session_.current() && session_.current()->readOnly;
     s.canUndo = false;
     s.canRedo = false;
     s.aiMarks = std::move(marks);

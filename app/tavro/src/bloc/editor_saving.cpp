@@ -46,11 +46,13 @@ bool EditorBloc::marksDiffer() const {
 }
 
 void EditorBloc::scheduleJournal() {
+  if (state().readOnly) return;
   if (journalTimer_ && journalTimer_->isActive()) return;
   journalTimer_ = clock_.startTimer(kJournalDelay, [this] { add(detail::JournalDue{}); });
 }
 
 void EditorBloc::restartAutosaveTimer() {
+  if (state().readOnly) return;
   const platform::TimePoint now = clock_.now();
   if (!unsavedSince_) unsavedSince_ = now;
   const platform::Duration untilCeiling = *unsavedSince_ + kSaveCeiling - now;
@@ -120,7 +122,7 @@ platform::Task<void> EditorBloc::save() {
 platform::Task<void> EditorBloc::saveNow() {
   autosaveTimer_.reset();
   unsavedSince_.reset();  // edits from here on wait for the next pass
-  if (!live_) co_return;  // a detached editor is never saved
+  if (!live_ || state().readOnly) co_return;  // a detached editor is never saved, a read-only one neither
   const Live live = *live_;
   const format::DocumentText text = live.mapping->fromEditor(live.ops->document());
   const auto speakers = editor::SpeakerOps(*live.ops).collectSpeakers(*live.mapping);
