@@ -345,8 +345,12 @@ class RunnerWindows : public ::testing::Test {
   static void on_exit(GObject *process, GAsyncResult *result, gpointer data) {
     auto *self = static_cast<RunnerWindows *>(data);
     g_subprocess_wait_finish(G_SUBPROCESS(process), result, nullptr);
-    self->exited.insert(g_subprocess_get_exit_status(G_SUBPROCESS(process)));
-    self->exit_statuses.push_back(g_subprocess_get_exit_status(G_SUBPROCESS(process)));
+    // A process killed by a signal has no exit status: -1 stands for it.
+    const int status = g_subprocess_get_if_exited(G_SUBPROCESS(process))
+                           ? g_subprocess_get_exit_status(G_SUBPROCESS(process))
+                           : -1;
+    self->exited.insert(status);
+    self->exit_statuses.push_back(status);
     if (self->until()) g_main_loop_quit(self->loop);
   }
 

@@ -286,7 +286,9 @@ Task<void> ProjectFolder::writeStructure(Structure structure) {
 Task<DocumentText> ProjectFolder::readText(std::string path) {
   std::optional<Bytes> bytes = co_await backend_->read(path);
   if (!bytes) co_return DocumentText();
-  co_return decodeText(path, stringOf(*bytes));
+  std::string text = stringOf(*bytes);
+  if (!unicode::isValidUtf8(text)) throw FormatException(path + " is not valid UTF-8.");
+  co_return decodeText(path, text);
 }
 
 Task<void> ProjectFolder::writeText(std::string path, DocumentText document) {
