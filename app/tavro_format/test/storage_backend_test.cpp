@@ -6,6 +6,8 @@
 
 #include "tavro_format/errors.hpp"
 
+#include <tavro_platform/testing/small_disk.hpp>
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -221,6 +223,35 @@ TEST_F(LocalFsBackendTest, aFailedWriteRemovesItsStagedFile) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail: " << status;
   EXPECT_EQ(waitUntilDone(backend.listStaged("text")), Paths{});
   EXPECT_EQ(testing::readFile(folder.file("text/a.md")), "old");
+}
+
+// On a real full disk (a 1 MB tmpfs), a save that does not fit fails, its
+// staged file is gone at once and the old text stays.
+TEST_F(LocalFsBackendTest, aSaveOnAFullDiskLeavesNoStagedFile) {
+  const std::string disk = folder.file("disk");
+  std::filesystem::create_directories(disk);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (!platform::testing::mountSmallDisk(disk, 1 << 20)) _exit(77);
+    LocalFsBackend onDisk(disk);
+    try {
+      waitUntilDone(onDisk.write("text/a.md", bytesOf("old")));
+      platform::testing::fillDisk(disk, 8192);
+      waitUntilDone(onDisk.write("text/a.md", Bytes(64 * 1024, 'x')));
+      _exit(2);
+    } catch (const std::system_error& e) {
+      if (e.code() != std::error_code(ENOSPC, std::generic_category())) _exit(3);
+    }
+    const bool clean = waitUntilDone(onDisk.listStaged("text")).empty();
+    const bool kept = testing::readFile(disk + "/text/a.md") == "old";
+    _exit(clean && kept ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this process may not mount a small disk";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the write fitted; 3: not a full disk; 4: staged file left or old text lost";
 }
 
 // The disk is worked on off the main loop: a read that waits for its data

@@ -5,6 +5,7 @@
 #include "data_test_support.hpp"
 
 #include <tavro_platform/testing/fake_clock.hpp>
+#include <tavro_platform/testing/small_disk.hpp>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,36 @@ TEST(ProjectCreationTest, aCreationTheDiskCannotHoldLeavesNoFolderAndNoRow) {
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the creation did not fail; 3: it left a folder at once";
   expectNothingLeft(temp.path(), "after a failed creation");
+}
+
+// The projects root on a real full disk (a 1 MB tmpfs): the creation fails
+// and leaves nothing in it.
+TEST(ProjectCreationTest, aCreationOnAFullDiskLeavesNoFolderAndNoRow) {
+  TempFolder temp;
+  fs::create_directories(temp.path() / "projects");
+  { Library warmed(temp.path()); }
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    const std::string projects = (temp.path() / "projects").string();
+    if (!platform::testing::mountSmallDisk(projects, 1 << 20)) _exit(77);
+    platform::testing::fillDisk(projects, 4096);
+    Library library(temp.path());
+    try {
+      await(library.repository.create("Draft", format::ProjectType::novel));
+      _exit(2);
+    } catch (const std::exception&) {
+    }
+    std::vector<std::string> left = entriesOf(projects);
+    std::erase(left, "filler");
+    const bool noRow = await(library.repository.list()).empty();
+    _exit(left.empty() && noRow ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this process may not mount a small disk";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the creation fitted; 3: a folder or a row was left";
 }
 
 TEST(ProjectCreationTest, creationsKilledAtRandomMomentsAreSweptAtTheNextStart) {
