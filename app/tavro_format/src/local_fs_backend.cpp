@@ -94,14 +94,17 @@ Task<void> LocalFsBackend::commitStaged(std::string stagedPath, std::string path
 }
 
 Task<bool> LocalFsBackend::exists(std::string path) {
-  Task<bool> checking = fileWorker().run(
-      [root = root_, path = relative(path)](const CancellationToken&) { return local_files::isRegularFile(root, path); });
+  Task<bool> checking = fileWorker().run([root = root_, path = relative(path)](const CancellationToken&) {
+    return local_files::isRegularFile(root, path);
+  });
   co_return co_await checking;
 }
 
 Task<std::vector<std::string>> LocalFsBackend::list(std::string prefix) {
-  Task<std::vector<std::string>> listing = fileWorker().run(
-      [root = root_, start = relative(prefix)](const CancellationToken&) { return local_files::listFiles(root, start); });
+  Task<std::vector<std::string>> listing =
+      fileWorker().run([root = root_, start = relative(prefix)](const CancellationToken&) {
+        return local_files::listFiles(root, start);
+      });
   co_return co_await listing;
 }
 

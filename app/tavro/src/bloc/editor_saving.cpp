@@ -56,7 +56,8 @@ void EditorBloc::restartAutosaveTimer() {
   const platform::TimePoint now = clock_.now();
   if (!unsavedSince_) unsavedSince_ = now;
   const platform::Duration untilCeiling = *unsavedSince_ + kSaveCeiling - now;
-  const platform::Duration delay = std::clamp(untilCeiling, platform::Duration::zero(), platform::Duration(kAutosaveDelay));
+  const platform::Duration delay =
+      std::clamp(untilCeiling, platform::Duration::zero(), platform::Duration(kAutosaveDelay));
   autosaveTimer_ = clock_.startTimer(delay, [this] { add(detail::AutosaveDue{}); });
 }
 
@@ -122,7 +123,8 @@ platform::Task<void> EditorBloc::save() {
 platform::Task<void> EditorBloc::saveNow() {
   autosaveTimer_.reset();
   unsavedSince_.reset();  // edits from here on wait for the next pass
-  if (!live_ || state().readOnly) co_return;  // a detached editor is never saved, a read-only one neither
+  // A detached editor is never saved over its document, a read-only one never at all.
+  if (!live_ || state().readOnly) co_return;
   const Live live = *live_;
   const format::DocumentText text = live.mapping->fromEditor(live.ops->document());
   const auto speakers = editor::SpeakerOps(*live.ops).collectSpeakers(*live.mapping);

@@ -104,6 +104,9 @@ TEST_P(EditorTypingKillTest, everyKeyOlderThan300MsSurvivesAKill) {
     if (Steady::time_point(Steady::duration(k.at)) + EditorBloc::kJournalDelay + allowance <= killed) ++mustSurvive;
   }
   const std::string survived = reopenedText(temp.path());
+  RecordProperty("keysTyped", static_cast<int>(keys.size()));
+  RecordProperty("keysThatMustSurvive", static_cast<int>(mustSurvive));
+  RecordProperty("keysSurvived", static_cast<int>(survived.size()));
   EXPECT_EQ(typed.substr(0, survived.size()), survived) << "what survived is not what was typed";
   EXPECT_GE(survived.size(), mustSurvive) << keys.size() << " keys typed, " << survived.size() << " survived";
 }
