@@ -139,6 +139,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
   if (superseded()) co_return;
   if (!session_.current()) throw data::NoProjectOpen();
   const format::ProjectMeta meta = session_.current()->meta;
+  const bool readOnly = session_.current()->readOnly;
   const bool isScript = isScriptType(meta.type);
   auto mapping = std::make_shared<editor::DocumentMapping>(platform::toUtf16(meta.sceneSeparator));
   auto speakers = co_await speakers_.forDocument(event.docId);
@@ -182,10 +183,11 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     s.wordsToday = wordsToday;
     s.sessionTarget = meta.sessionTarget;
     s.saveStatus = SaveStatus::saved;
-    s.recovery = loaded.recovery;
+    // The journal of a read-only project belongs to the window that writes it.
+    s.recovery = readOnly ? std::nullopt : loaded.recovery;
     s.initialScroll = scroll_;
     s.isScript = isScript;
-    s.readOnly = session_.current() && session_.current()->readOnly;
+    s.readOnly = readOnly;
     s.canUndo = false;
     s.canRedo = false;
     s.aiMarks = std::move(marks);

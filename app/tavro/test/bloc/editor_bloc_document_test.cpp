@@ -137,11 +137,19 @@ INSTANTIATE_TEST_SUITE_P(
 // A second editor over the project another session writes: it shows the
 // document, but neither journals nor saves what is typed.
 TEST_F(EditorBlocTest, anEditorOverAReadOnlyProjectJournalsAndSavesNothing) {
+  // The writing window has journal text it has not saved yet: it is not
+  // offered to the read-only one.
+  openScene(scene);
+  type(u"Unsaved in the other window");
+  advance(300ms);
+  ASSERT_TRUE(eventually([&] { return journalRows().size() == 1; }));
+  const auto journalled = journalRows();
   EditorOverLibrary second(temp.path());
   ASSERT_TRUE(await(second.session.open(summary)).readOnly);
   second.bloc.add(EditorOpenRequested(scene));
   ASSERT_TRUE(eventually([&] { return second.bloc.state().status == EditorStatus::ready; }));
   EXPECT_TRUE(second.bloc.state().readOnly);
+  EXPECT_FALSE(second.bloc.state().recovery);
   const std::string before = fileText(path(scene));
   auto& ops = *second.bloc.state().ops;
   ops.editor().execute(std::make_shared<kit::InsertTextRequest>(ops.caret(), u"Not mine to save"));
@@ -149,7 +157,9 @@ TEST_F(EditorBlocTest, anEditorOverAReadOnlyProjectJournalsAndSavesNothing) {
   second.clock.advance(6s);
   platform::testing::runUntilIdle();
   await(second.bloc.flushNow());
-  EXPECT_TRUE(journalRows().empty());
+  const auto rows = journalRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].content, journalled[0].content);
   EXPECT_EQ(fileText(path(scene)), before);
   await(second.bloc.close());
   await(second.database.close());
