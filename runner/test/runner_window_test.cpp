@@ -4,9 +4,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "library_setup.hpp"
+
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -146,6 +153,56 @@ bool holds_accessible_id(AtspiAccessible *accessible, const std::string &id) {
   return found;
 }
 
+// The name (a label's text) of the accessible object under this one that
+// carries the id, or nothing.
+std::optional<std::string> accessible_name(AtspiAccessible *accessible, const std::string &id) {
+  gchar *own = atspi_accessible_get_accessible_id(accessible, nullptr);
+  std::optional<std::string> found;
+  if (own != nullptr && id == own) {
+    gchar *name = atspi_accessible_get_name(accessible, nullptr);
+    found = name != nullptr ? name : "";
+    g_free(name);
+  }
+  g_free(own);
+  const gint children = atspi_accessible_get_child_count(accessible, nullptr);
+  for (gint i = 0; i < children && !found; ++i) {
+    AtspiAccessible *child = atspi_accessible_get_child_at_index(accessible, i, nullptr);
+    if (child == nullptr) continue;
+    found = accessible_name(child, id);
+    g_object_unref(child);
+  }
+  return found;
+}
+
+// The process holding an flock on the file, from the kernel's table of
+// locks, or 0.
+long flock_holder(const std::string &path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return 0;
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  const std::string inode = ":" + std::to_string(info.st_ino);
+  while (std::getline(locks, line)) {
+    std::istringstream fields(line);
+    std::string number, kind, advisory, mode, device;
+    long pid = 0;
+    fields >> number >> kind >> advisory >> mode >> pid >> device;
+    if (kind == "FLOCK" && device.size() > inode.size() && device.ends_with(inode)) return pid;
+  }
+  return 0;
+}
+
+// Every file's size and change time under the folder.
+std::map<std::string, std::pair<long, long>> files_under(const std::string &folder) {
+  std::map<std::string, std::pair<long, long>> files;
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(folder)) {
+    struct stat info {};
+    lstat(entry.path().c_str(), &info);
+    files[entry.path().string()] = {static_cast<long>(info.st_size), info.st_mtim.tv_sec * 1000000000L + info.st_mtim.tv_nsec};
+  }
+  return files;
+}
+
 // The schema version recorded in a SQLite file, or -1 when there is no
 // database to read (the file is never created here).
 int user_version(const std::string &path) {
@@ -254,6 +311,30 @@ class RunnerWindows : public ::testing::Test {
     ASSERT_FALSE(hung) << "nothing happened for " << hang_guard_seconds << " seconds";
   }
 
+  // Runs the loop until the condition holds, looking again every 50 ms:
+  // what it waits for (a lock, a label) sends the test no event.
+  void wait_until(std::function<bool()> condition) {
+    until = std::move(condition);
+    guint poll = g_timeout_add(50, on_poll, this);
+    run_loop();
+    g_source_remove(poll);
+  }
+
+  static gboolean on_poll(gpointer data) {
+    auto *self = static_cast<RunnerWindows *>(data);
+    if (self->until()) g_main_loop_quit(self->loop);
+    return G_SOURCE_CONTINUE;
+  }
+
+  // The text of the keyed label in the program's window, or nothing.
+  std::optional<std::string> label_of(long pid, const std::string &key) {
+    AtspiAccessible *program = accessible_program(pid);
+    if (program == nullptr) return std::nullopt;
+    std::optional<std::string> name = accessible_name(program, key);
+    g_object_unref(program);
+    return name;
+  }
+
   static gboolean on_hang(gpointer data) {
     auto *self = static_cast<RunnerWindows *>(data);
     self->hung = true;
@@ -264,8 +345,12 @@ class RunnerWindows : public ::testing::Test {
   static void on_exit(GObject *process, GAsyncResult *result, gpointer data) {
     auto *self = static_cast<RunnerWindows *>(data);
     g_subprocess_wait_finish(G_SUBPROCESS(process), result, nullptr);
-    self->exited.insert(g_subprocess_get_exit_status(G_SUBPROCESS(process)));
-    self->exit_statuses.push_back(g_subprocess_get_exit_status(G_SUBPROCESS(process)));
+    // A process killed by a signal has no exit status: -1 stands for it.
+    const int status = g_subprocess_get_if_exited(G_SUBPROCESS(process))
+                           ? g_subprocess_get_exit_status(G_SUBPROCESS(process))
+                           : -1;
+    self->exited.insert(status);
+    self->exit_statuses.push_back(status);
     if (self->until()) g_main_loop_quit(self->loop);
   }
 
@@ -365,6 +450,51 @@ TEST_F(RunnerWindows, TwoStartsGiveTwoWindowsOfTheirOwn) {
   screen.close(windows[second]);
   wait_for_exits();
   EXPECT_EQ(exit_statuses, (std::vector<int>{0, 0}));
+}
+
+// Two windows on one library: the first writes the last project, the
+// second shows it read-only and writes nothing; once the first is killed,
+// a new start takes the project over.
+TEST_F(RunnerWindows, ASecondWindowOnTheOpenProjectIsReadOnlyUntilTheFirstIsKilled) {
+  const std::string project = make_library_with_project(home, support_folder());
+  const std::string lock = project + "/.tavro/local/lock";
+  const std::string notice = "This project is open in another Tavro window. It is read-only here.";
+
+  long first = start();
+  wait_for_windows();
+  wait_until([&] { return flock_holder(lock) == first || !exited.empty(); });
+  ASSERT_EQ(flock_holder(lock), first) << "the first window did not take the project";
+  EXPECT_NE(label_of(first, "shell.problem.message"), notice);
+  const auto before = files_under(project);
+
+  long second = start();
+  wait_for_windows();
+  wait_until([&] { return label_of(second, "shell.problem.message") == notice || !exited.empty(); });
+  EXPECT_EQ(label_of(second, "shell.problem.message"), notice);
+  EXPECT_EQ(flock_holder(lock), first);
+  screen.close(windows[second]);
+  until = [&] { return exited.size() == 1; };
+  run_loop();
+  EXPECT_EQ(files_under(project), before) << "the read-only window changed the project folder";
+
+  g_subprocess_force_exit(processes[first]);  // kill -9: no chance to let go of anything
+  until = [&] { return exited.size() == 2; };
+  run_loop();
+  ASSERT_EQ(flock_holder(lock), 0) << "the kernel kept the dead window's lock";
+
+  for (long pid : {first, second}) {
+    g_object_unref(processes[pid]);
+    processes.erase(pid);
+  }
+  windows.clear();
+  exited.clear();
+  long third = start();
+  wait_for_windows();
+  wait_until([&] { return flock_holder(lock) == third || !exited.empty(); });
+  EXPECT_EQ(flock_holder(lock), third) << "the new start did not take the project over";
+  EXPECT_NE(label_of(third, "shell.problem.message"), notice);
+  screen.close(windows[third]);
+  wait_for_exits();
 }
 
 }  // namespace

@@ -7,39 +7,46 @@
 #include <string>
 #include <vector>
 
-// The blocking file operations behind LocalFsBackend, on absolute paths.
+// The blocking file operations behind LocalFsBackend. Each takes the
+// project's root and a path relative to it (no "..", no empty segments) and
+// resolves that path beneath the root without following a symbolic link in
+// any of its parts: a link met on the way fails the operation with a
+// SymbolicLinkException, so nothing outside the root is read or written.
 // They touch nothing but the disk and their arguments, so they can run on a
-// worker thread. Failures throw std::system_error naming the path.
+// worker thread. Other failures throw std::system_error naming the path.
 namespace tavro::format::local_files {
 
 // The file's bytes, or nothing when it does not exist.
-std::optional<Bytes> read(const std::string& absolute);
+std::optional<Bytes> read(const std::string& root, const std::string& path);
 
-// Makes the target's folders, then writes and fsyncs the staged file; on
-// failure the staged file may stay behind.
-void writeStaged(const std::string& target, const std::string& staged, const Bytes& bytes);
+// Makes the target's folders, then writes and fsyncs the staged file; a
+// staged file that could not be written whole is removed before this throws.
+void writeStaged(const std::string& root, const std::string& target, const std::string& staged, const Bytes& bytes);
 
 // Renames the staged file over the target and fsyncs the folder.
-void replace(const std::string& staged, const std::string& target);
+void replace(const std::string& root, const std::string& staged, const std::string& target);
 
-bool isRegularFile(const std::string& absolute);
+bool isRegularFile(const std::string& root, const std::string& path);
 
-// Every regular file under start (inside root), as paths relative to root,
-// staged files left out.
+// Every regular file under the folder start, as paths relative to root,
+// staged files and symbolic links left out.
 std::vector<std::string> listFiles(const std::string& root, const std::string& start);
 
-// The staged files directly in the folder at absolute, as paths under the
-// relative folder.
-std::vector<std::string> listStaged(const std::string& absolute, const std::string& folder);
+// The staged files directly in folder.
+std::vector<std::string> listStaged(const std::string& root, const std::string& folder);
 
 // Deletes the staged files (in the form stagedPathFor gives) directly inside
-// folder, a path relative to root, that were last changed at least
-// minimumAge ago. Symbolic links are not followed, to the folder or to a
-// file. The files are harmless, so whatever cannot be opened or deleted is
-// left as it is rather than failing the caller.
+// folder that were last changed at least minimumAge ago. The files are
+// harmless, so whatever cannot be reached or deleted is left as it is
+// rather than failing the caller.
 void removeLeftoverStaged(const std::string& root, const std::string& folder, std::chrono::seconds minimumAge);
 
-// Deletes the file; a missing one is no error.
-void remove(const std::string& absolute);
+// Opens the lock file at path for reading and writing, making it and its
+// folders when missing; the caller owns the descriptor.
+int openLockFile(const std::string& root, const std::string& path);
+
+// Deletes the file (a link itself, never what it points to); a missing one
+// is no error.
+void remove(const std::string& root, const std::string& path);
 
 }  // namespace tavro::format::local_files

@@ -39,28 +39,27 @@ LocalFsBackend::LocalFsBackend(std::string root) : root_(std::move(root)) {
   while (root_.size() > 1 && root_.ends_with('/')) root_.pop_back();
 }
 
-std::string LocalFsBackend::resolve(const std::string& path) const {
-  std::string absolute = root_;
+std::string LocalFsBackend::relative(const std::string& path) const {
+  if (path.find('\0') != std::string::npos) throw std::invalid_argument("The path holds a NUL character.");
+  std::string cleaned;
   std::size_t start = 0;
   while (start <= path.size()) {
     std::size_t slash = path.find('/', start);
     std::string segment = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (segment == "..") throw std::invalid_argument("The path " + path + " leaves the project folder.");
-    if (!segment.empty() && segment != ".") absolute += "/" + segment;
+    if (!segment.empty() && segment != ".") cleaned += (cleaned.empty() ? "" : "/") + segment;
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
-  if (path.find('\0') != std::string::npos) throw std::invalid_argument("The path holds a NUL character.");
-  return absolute;
+  return cleaned;
 }
 
-// Each call resolves its paths here, on the main loop, and hands the worker
+// Each call checks its paths here, on the main loop, and hands the worker
 // only values: the job shares nothing with this backend.
 
 Task<std::optional<Bytes>> LocalFsBackend::read(std::string path) {
-  std::string absolute = resolve(path);
-  Task<std::optional<Bytes>> reading =
-      fileWorker().run([absolute](const CancellationToken&) { return local_files::read(absolute); });
+  Task<std::optional<Bytes>> reading = fileWorker().run(
+      [root = root_, path = relative(path)](const CancellationToken&) { return local_files::read(root, path); });
   co_return co_await reading;
 }
 
@@ -72,40 +71,46 @@ Task<void> LocalFsBackend::write(std::string path, Bytes bytes) {
 }
 
 Task<std::string> LocalFsBackend::writeStaged(std::string path, Bytes bytes) {
-  std::string absolute = resolve(path);
-  std::string staged = stagedPathFor(path);
+  std::string target = relative(path);
+  std::string staged = stagedPathFor(target);
   Task<void> writing = fileWorker().run(
-      [absolute, stagedAbsolute = resolve(staged), bytes = std::move(bytes)](const CancellationToken&) {
-        local_files::writeStaged(absolute, stagedAbsolute, bytes);
+      [root = root_, target, staged, bytes = std::move(bytes)](const CancellationToken&) {
+        local_files::writeStaged(root, target, staged, bytes);
       });
   co_await writing;
   co_return staged;
 }
 
 Task<void> LocalFsBackend::commitStaged(std::string stagedPath, std::string path) {
-  std::string absolute = resolve(path);
-  Task<void> replacing = fileWorker().run(
-      [stagedAbsolute = resolve(stagedPath), absolute](const CancellationToken&) {
-        local_files::replace(stagedAbsolute, absolute);
-      });
+  std::string staged = relative(stagedPath);
+  std::string target = relative(path);
+  if (staged.substr(0, staged.rfind('/') + 1) != target.substr(0, target.rfind('/') + 1)) {
+    throw std::invalid_argument("The staged file " + stagedPath + " is not beside " + path + ".");
+  }
+  Task<void> replacing = fileWorker().run([root = root_, staged, target](const CancellationToken&) {
+    local_files::replace(root, staged, target);
+  });
   co_await replacing;
 }
 
 Task<bool> LocalFsBackend::exists(std::string path) {
-  Task<bool> checking = fileWorker().run(
-      [absolute = resolve(path)](const CancellationToken&) { return local_files::isRegularFile(absolute); });
+  Task<bool> checking = fileWorker().run([root = root_, path = relative(path)](const CancellationToken&) {
+    return local_files::isRegularFile(root, path);
+  });
   co_return co_await checking;
 }
 
 Task<std::vector<std::string>> LocalFsBackend::list(std::string prefix) {
-  Task<std::vector<std::string>> listing = fileWorker().run(
-      [root = root_, start = resolve(prefix)](const CancellationToken&) { return local_files::listFiles(root, start); });
+  Task<std::vector<std::string>> listing =
+      fileWorker().run([root = root_, start = relative(prefix)](const CancellationToken&) {
+        return local_files::listFiles(root, start);
+      });
   co_return co_await listing;
 }
 
 Task<std::vector<std::string>> LocalFsBackend::listStaged(std::string folder) {
   Task<std::vector<std::string>> listing = fileWorker().run(
-      [absolute = resolve(folder), folder](const CancellationToken&) { return local_files::listStaged(absolute, folder); });
+      [root = root_, folder = relative(folder)](const CancellationToken&) { return local_files::listStaged(root, folder); });
   co_return co_await listing;
 }
 
@@ -114,7 +119,7 @@ Task<std::vector<std::string>> LocalFsBackend::listStaged(std::string folder) {
 constexpr std::chrono::minutes leftoverAge{5};
 
 Task<void> LocalFsBackend::removeLeftoverStaged(std::vector<std::string> folders) {
-  for (const std::string& folder : folders) resolve(folder);  // refuses ".."
+  for (std::string& folder : folders) folder = relative(folder);  // refuses ".."
   Task<void> removing = fileWorker().run([root = root_, folders = std::move(folders)](const CancellationToken&) {
     for (const std::string& folder : folders) local_files::removeLeftoverStaged(root, folder, leftoverAge);
   });
@@ -122,8 +127,8 @@ Task<void> LocalFsBackend::removeLeftoverStaged(std::vector<std::string> folders
 }
 
 Task<void> LocalFsBackend::remove(std::string path) {
-  Task<void> removing =
-      fileWorker().run([absolute = resolve(path)](const CancellationToken&) { local_files::remove(absolute); });
+  Task<void> removing = fileWorker().run(
+      [root = root_, path = relative(path)](const CancellationToken&) { local_files::remove(root, path); });
   co_await removing;
 }
 

@@ -157,36 +157,41 @@ Task<void> ProjectFolder::writeVerified(std::string path, std::string text, Chec
 }
 
 // The new bytes are staged, fsynced, read back and parsed back before they
-// replace anything; a failed check leaves the old file as it was.
+// replace anything; a failed check or write leaves the old file as it was
+// and removes what this write staged.
 Task<void> ProjectFolder::writeVerifiedNow(std::string path, std::string text, Check check) {
   const Bytes bytes = bytesOf(text);
   const std::string staged = co_await backend_->writeStaged(path, bytes);
+  std::optional<std::string> stagedRecord;
+  bool replaced = false;
   std::exception_ptr failure;
   try {
     std::optional<Bytes> staged_back = co_await backend_->read(staged);
     if (!staged_back || *staged_back != bytes) throw WriteVerificationException(path, "read-back bytes differ");
     check(stringOf(*staged_back));
+    // The new record is staged before the rename, so that a crash between
+    // the rename and the record's own rename can be finished at the next
+    // start (recoverInterruptedWrite).
+    FileHashes record = co_await written();
+    record[path] = sha256Hex(bytes);
+    Bytes recordBytes = bytesOf(encodeDeterministicJson(json(record)));
+    stagedRecord = co_await backend_->writeStaged(writtenPath, std::move(recordBytes));
+    co_await backend_->commitStaged(staged, path);
+    replaced = true;
+    std::optional<Bytes> back = co_await backend_->read(path);
+    if (!back || *back != bytes) throw WriteVerificationException(path, "read-back bytes differ");
+    co_await backend_->commitStaged(*stagedRecord, writtenPath);
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) {
-    co_await backend_->remove(staged);
-    std::rethrow_exception(failure);
+  if (!failure) co_return;
+  // Best effort: the failure that matters is the one that stopped the write.
+  try {
+    if (!replaced) co_await backend_->remove(staged);
+    if (stagedRecord) co_await backend_->remove(*stagedRecord);
+  } catch (...) {
   }
-  // The new record is staged before the rename, so that a crash between the
-  // rename and the record's own rename can be finished at the next start
-  // (recoverInterruptedWrite).
-  FileHashes record = co_await written();
-  record[path] = sha256Hex(bytes);
-  Bytes recordBytes = bytesOf(encodeDeterministicJson(json(record)));
-  const std::string stagedRecord = co_await backend_->writeStaged(writtenPath, std::move(recordBytes));
-  co_await backend_->commitStaged(staged, path);
-  std::optional<Bytes> back = co_await backend_->read(path);
-  if (!back || *back != bytes) {
-    co_await backend_->remove(stagedRecord);
-    throw WriteVerificationException(path, "read-back bytes differ");
-  }
-  co_await backend_->commitStaged(stagedRecord, writtenPath);
+  std::rethrow_exception(failure);
 }
 
 // A staged record left by a crash is put in place when the files already
@@ -281,7 +286,9 @@ Task<void> ProjectFolder::writeStructure(Structure structure) {
 Task<DocumentText> ProjectFolder::readText(std::string path) {
   std::optional<Bytes> bytes = co_await backend_->read(path);
   if (!bytes) co_return DocumentText();
-  co_return decodeText(path, stringOf(*bytes));
+  std::string text = stringOf(*bytes);
+  if (!unicode::isValidUtf8(text)) throw FormatException(path + " is not valid UTF-8.");
+  co_return decodeText(path, text);
 }
 
 Task<void> ProjectFolder::writeText(std::string path, DocumentText document) {

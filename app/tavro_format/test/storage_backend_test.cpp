@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "tavro_format/errors.hpp"
+
+#include <tavro_platform/testing/small_disk.hpp>
+
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -95,8 +101,69 @@ TEST_F(LocalFsBackendTest, SkipsLeftoverTemporaryFilesAndLinks) {
   std::filesystem::create_symlink(folder.file("text/a.md"), folder.file("text/link.md"));
   EXPECT_EQ(waitUntilDone(backend.list()), Paths{"text/a.md"});
   EXPECT_FALSE(waitUntilDone(backend.exists("text/link.md")));
-  EXPECT_THROW(waitUntilDone(backend.read("text/link.md")), std::system_error);
+  EXPECT_THROW(waitUntilDone(backend.read("text/link.md")), SymbolicLinkException);
 }
+
+// A link inside the project, to a folder or a file outside it: every
+// operation through it fails naming the path, and the outside files keep
+// their bytes and gain no neighbours.
+struct LinkCase {
+  const char* name;
+  const char* link;    // the path inside the project that is a link
+  bool toFolder;       // to the outside folder, else to the outside file
+  const char* asked;   // the path operations are asked for
+};
+
+class LocalFsLinkTest : public ::testing::TestWithParam<LinkCase> {
+ protected:
+  TempFolder temp;
+  std::filesystem::path outside = std::filesystem::path(temp.path()) / "outside";
+  std::filesystem::path root = std::filesystem::path(temp.path()) / "project";
+};
+
+TEST_P(LocalFsLinkTest, operationsThroughALinkFailAndLeaveTheOutsideAlone) {
+  const LinkCase& c = GetParam();
+  std::filesystem::create_directories(outside);
+  std::filesystem::create_directories(root / "text");
+  testing::writeFile((outside / "doc.md").string(), "outside words");
+  const std::filesystem::path link = root / c.link;
+  std::filesystem::create_directories(link.parent_path());
+  std::filesystem::remove_all(link);
+  std::filesystem::create_symlink(c.toFolder ? outside : outside / "doc.md", link);
+  LocalFsBackend backend(root.string());
+  const std::string asked = c.asked;
+
+  auto expectLinkFailure = [&](auto run, const char* what, const std::string& named) {
+    try {
+      run();
+      ADD_FAILURE() << what << " went through the link";
+    } catch (const SymbolicLinkException& e) {
+      EXPECT_EQ(e.path(), named) << what;
+      EXPECT_NE(std::string(e.what()).find(c.link), std::string::npos) << e.what();
+    }
+  };
+  expectLinkFailure([&] { waitUntilDone(backend.read(asked)); }, "read", asked);
+  expectLinkFailure([&] { waitUntilDone(backend.write(asked, bytesOf("inside words"))); }, "write", asked);
+  if (c.toFolder) {
+    expectLinkFailure([&] { waitUntilDone(backend.writeStaged(asked, bytesOf("inside words"))); }, "stage", asked);
+    expectLinkFailure([&] { waitUntilDone(backend.list(std::string(c.link))); }, "list", c.link);
+  }
+  EXPECT_EQ(waitUntilDone(backend.listStaged("text")), Paths{}) << "a failed write left its staged file";
+
+  EXPECT_EQ(testing::readFile((outside / "doc.md").string()), "outside words");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(outside)) ++entries;
+  EXPECT_EQ(entries, 1u) << "something was staged outside";
+  EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the author's link was replaced";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LocalFsLinkTest,
+    ::testing::Values(LinkCase{"textFolder", "text/sub", true, "text/sub/doc.md"},
+                      LinkCase{"nestedFolder", "text/sub", true, "text/sub/new/doc.md"},
+                      LinkCase{"document", "text/doc.md", false, "text/doc.md"},
+                      LinkCase{"topFolder", "meta", true, "meta/doc.md"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocalFsBackendTest, WritesLeaveNoTemporaryFileBehind) {
   waitUntilDone(backend.write("plan/notes.json", bytesOf("{}")));
@@ -130,6 +197,61 @@ TEST_F(LocalFsBackendTest, PassesFileSystemErrorsOn) {
   }
   EXPECT_FALSE(waitUntilDone(backend.exists("text/a.md")));
   EXPECT_THROW(waitUntilDone(backend.write("text/a.md", bytesOf("x"))), std::system_error);
+}
+
+// A write the disk cannot take whole removes its staged file at once; the
+// old file stays. A file too large for the process's size limit fails the
+// same way a full disk does.
+TEST_F(LocalFsBackendTest, aFailedWriteRemovesItsStagedFile) {
+  waitUntilDone(backend.write("text/a.md", bytesOf("old")));
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    LocalFsBackend inChild(folder.path());
+    try {
+      waitUntilDone(inChild.write("text/a.md", Bytes(10000, 'x')));
+      _exit(2);
+    } catch (const std::system_error&) {
+      _exit(0);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail: " << status;
+  EXPECT_EQ(waitUntilDone(backend.listStaged("text")), Paths{});
+  EXPECT_EQ(testing::readFile(folder.file("text/a.md")), "old");
+}
+
+// On a real full disk (a 1 MB tmpfs), a save that does not fit fails, its
+// staged file is gone at once and the old text stays.
+TEST_F(LocalFsBackendTest, aSaveOnAFullDiskLeavesNoStagedFile) {
+  const std::string disk = folder.file("disk");
+  std::filesystem::create_directories(disk);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (!platform::testing::mountSmallDisk(disk, 1 << 20)) _exit(77);
+    LocalFsBackend onDisk(disk);
+    try {
+      waitUntilDone(onDisk.write("text/a.md", bytesOf("old")));
+      platform::testing::fillDisk(disk, 8192);
+      waitUntilDone(onDisk.write("text/a.md", Bytes(64 * 1024, 'x')));
+      _exit(2);
+    } catch (const std::system_error& e) {
+      if (e.code() != std::error_code(ENOSPC, std::generic_category())) _exit(3);
+    }
+    const bool clean = waitUntilDone(onDisk.listStaged("text")).empty();
+    const bool kept = testing::readFile(disk + "/text/a.md") == "old";
+    _exit(clean && kept ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this process may not mount a small disk";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the write fitted; 3: not a full disk; 4: staged file left or old text lost";
 }
 
 // The disk is worked on off the main loop: a read that waits for its data

@@ -7,6 +7,7 @@
 #include <tavro/editor/smart_punctuation.hpp>
 #include <tavro/ui/home_shell.hpp>
 #include <tavro/ui/onboarding_screen.hpp>
+#include <tavro/ui/project_problem_bar.hpp>
 #include <tavro/ui/tavro_theme.hpp>
 
 namespace tavro::app {
@@ -118,7 +119,7 @@ void TavroAppState::buildRouter() {
   platform::ui::ShellRoute shellRoute{std::move(branches), [this](platform::ui::NavigationShell& navigation) {
                                         homeShell_ = Gtk::make_managed<ui::HomeShell>(navigation, *shell_, &messenger_);
                                         homeShell_->setPlanTabVisible(settings_->state().planTabVisible);
-                                        return homeShell_;
+                                        return framedWithProblems(*homeShell_);
                                       }};
   std::vector<Route> routes;
   routes.push_back(Route{"/onboarding", [this](const RouteState&) { return buildOnboarding(); }});
@@ -134,6 +135,18 @@ void TavroAppState::buildRouter() {
   // No redirect: a later change of the setting does not move the router.
   router_ = std::make_unique<platform::ui::Router>(std::move(shellRoute), std::move(routes), "/write");
   if (!settings_->state().onboardingDone) router_->go("/onboarding");
+}
+
+// The shell under the bar that tells why a project or document could not
+// be opened, or that the project is read-only here.
+Gtk::Widget* TavroAppState::framedWithProblems(Gtk::Widget& shell) {
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  auto* problems = Gtk::make_managed<ui::ProjectProblemBar>(*shell_, *editor_, [this] { router_->go("/manage"); });
+  column->pack_start(*problems, Gtk::PACK_SHRINK);
+  column->pack_start(shell, Gtk::PACK_EXPAND_WIDGET);
+  column->show();
+  shell.show();
+  return column;
 }
 
 Gtk::Widget* TavroAppState::buildOnboarding() {

@@ -107,7 +107,10 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
   }
   openProjectId_ = session_.current() ? std::optional(session_.current()->id()) : std::nullopt;
   detach();
-  update([](EditorState& s) { s.status = EditorStatus::loading; });
+  update([](EditorState& s) {
+    s.status = EditorStatus::loading;
+    s.failure.reset();
+  });
 
   data::LoadedDocument loaded;
   try {
@@ -121,10 +124,22 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
       });
     }
     co_return;
+  } catch (const std::runtime_error& error) {
+    // A file that cannot be read or decoded; programming errors go on up.
+    if (!superseded()) {
+      update([&](EditorState& s) {
+        s.status = EditorStatus::failed;
+        s.failure = std::string("This document cannot be opened. ") + error.what();
+        s.docId = event.docId;
+        s.ops.reset();
+      });
+    }
+    co_return;
   }
   if (superseded()) co_return;
   if (!session_.current()) throw data::NoProjectOpen();
   const format::ProjectMeta meta = session_.current()->meta;
+  const bool readOnly = session_.current()->readOnly;
   const bool isScript = isScriptType(meta.type);
   auto mapping = std::make_shared<editor::DocumentMapping>(platform::toUtf16(meta.sceneSeparator));
   auto speakers = co_await speakers_.forDocument(event.docId);
@@ -168,9 +183,11 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     s.wordsToday = wordsToday;
     s.sessionTarget = meta.sessionTarget;
     s.saveStatus = SaveStatus::saved;
-    s.recovery = loaded.recovery;
+    // The journal of a read-only project belongs to the window that writes it.
+    s.recovery = readOnly ? std::nullopt : loaded.recovery;
     s.initialScroll = scroll_;
     s.isScript = isScript;
+    s.readOnly = readOnly;
     s.canUndo = false;
     s.canRedo = false;
     s.aiMarks = std::move(marks);

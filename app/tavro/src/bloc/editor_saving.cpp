@@ -1,11 +1,18 @@
 // How the editor keeps the open document safe: after each edit, the journal
 // and autosave timers, save passes one at a time, the resume position,
 // flushing, journal text to recover, and closing.
+//
+// Steady typing never pushes the text's safety back for ever: a pending
+// journal write is not postponed by further edits, and the autosave that
+// each edit pushes back still comes kSaveCeiling after the first unsaved
+// edit.
 #include "tavro/bloc/editor_bloc.hpp"
 
 #include "editor_private_events.hpp"
 
 #include <tavro/editor/script_ops.hpp>
+
+#include <algorithm>
 
 namespace tavro::bloc {
 
@@ -20,6 +27,7 @@ void EditorBloc::attach(Live live) {
 void EditorBloc::detach() {
   journalTimer_.reset();
   autosaveTimer_.reset();
+  unsavedSince_.reset();
   if (!live_) return;
   live_->ops->editor().removeDocumentListener(live_->changeListener);
   live_->ops->editor().removeSelectionListener(live_->selectionListener);
@@ -37,12 +45,20 @@ bool EditorBloc::marksDiffer() const {
          editor::SpokenOps(*live_->ops).collectSpoken(*live_->mapping) != savedSpoken_;
 }
 
-void EditorBloc::restartJournalTimer() {
+void EditorBloc::scheduleJournal() {
+  if (state().readOnly) return;
+  if (journalTimer_ && journalTimer_->isActive()) return;
   journalTimer_ = clock_.startTimer(kJournalDelay, [this] { add(detail::JournalDue{}); });
 }
 
 void EditorBloc::restartAutosaveTimer() {
-  autosaveTimer_ = clock_.startTimer(kAutosaveDelay, [this] { add(detail::AutosaveDue{}); });
+  if (state().readOnly) return;
+  const platform::TimePoint now = clock_.now();
+  if (!unsavedSince_) unsavedSince_ = now;
+  const platform::Duration untilCeiling = *unsavedSince_ + kSaveCeiling - now;
+  const platform::Duration delay =
+      std::clamp(untilCeiling, platform::Duration::zero(), platform::Duration(kAutosaveDelay));
+  autosaveTimer_ = clock_.startTimer(delay, [this] { add(detail::AutosaveDue{}); });
 }
 
 void EditorBloc::restartResumeTimer() {
@@ -71,13 +87,14 @@ void EditorBloc::onChanged() {
     s.editRevision += 1;
   });
   if (changed) {
-    restartJournalTimer();
+    scheduleJournal();
     restartAutosaveTimer();
   } else if (marksDiffer()) {
     restartAutosaveTimer();
   } else {
     journalTimer_.reset();
     autosaveTimer_.reset();
+    unsavedSince_.reset();
     // The journal may hold text to recover that the author has not decided on.
     if (journalWritten_ && !recoveryPending()) {
       journalWritten_ = false;
@@ -105,7 +122,9 @@ platform::Task<void> EditorBloc::save() {
 
 platform::Task<void> EditorBloc::saveNow() {
   autosaveTimer_.reset();
-  if (!live_) co_return;  // a detached editor is never saved
+  unsavedSince_.reset();  // edits from here on wait for the next pass
+  // A detached editor is never saved over its document, a read-only one never at all.
+  if (!live_ || state().readOnly) co_return;
   const Live live = *live_;
   const format::DocumentText text = live.mapping->fromEditor(live.ops->document());
   const auto speakers = editor::SpeakerOps(*live.ops).collectSpeakers(*live.mapping);
@@ -198,7 +217,7 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
     update([](EditorState& s) { s.recovery.reset(); });
     // Saving resumes for what was typed while the choice was open.
     if (live_ && current() != savedText_) {
-      restartJournalTimer();
+      scheduleJournal();
       restartAutosaveTimer();
     }
     co_return;

@@ -8,7 +8,7 @@ namespace {
 auto counted(const EditorState& s) {
   return std::tie(s.status, s.docId, s.title, s.docRevision, s.wordCount, s.scriptPages, s.unknownSpeakers,
                   s.wordsToday, s.sessionTarget, s.saveStatus, s.recovery, s.previousDocId, s.initialScroll,
-                  s.isScript, s.canUndo, s.canRedo, s.editRevision, s.notice, s.aiMarks);
+                  s.isScript, s.canUndo, s.canRedo, s.editRevision, s.notice, s.failure, s.readOnly, s.aiMarks);
 }
 
 }  // namespace
@@ -19,6 +19,7 @@ std::string toString(EditorStatus status) {
     case EditorStatus::loading: return "EditorStatus.loading";
     case EditorStatus::ready: return "EditorStatus.ready";
     case EditorStatus::missing: return "EditorStatus.missing";
+    case EditorStatus::failed: return "EditorStatus.failed";
   }
   return "EditorStatus.unknown";
 }

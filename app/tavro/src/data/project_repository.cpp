@@ -1,11 +1,17 @@
 #include "tavro/data/project_repository.hpp"
 
+#include <tavro_format/folder_lock.hpp>
 #include <tavro_format/ids.hpp>
 #include <tavro_format/local_fs_backend.hpp>
 #include <tavro_format/project_folder.hpp>
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 // Every Task is bound to a named local before co_await: g++ 12 mishandles
 // temporaries that live across a suspension.
@@ -25,6 +31,32 @@ std::vector<ProjectSummary> summaries(const std::vector<Project>& rows) {
   std::vector<ProjectSummary> result;
   for (const Project& row : rows) result.push_back(ProjectSummary::fromRow(row));
   return result;
+}
+
+// A project being made: a temporary folder in the root while it is built,
+// and a mark inside it until its row is in the library. The creator holds
+// the folder's lock throughout, so a start that finds the lock free knows
+// the creator died.
+constexpr std::string_view kBuildingPrefix = ".creating-";
+constexpr const char* kCreatingMark = ".tavro/local/creating";
+
+bool isUnfinishedCreation(const fs::path& folder) {
+  const std::string name = folder.filename().string();
+  if (name.starts_with(kBuildingPrefix)) return true;
+  std::error_code error;
+  return name.ends_with(".tavro") && fs::is_regular_file(fs::symlink_status(folder / kCreatingMark, error));
+}
+
+// Moves the whole folder to target in one step, never over another folder.
+void renameIntoPlace(const fs::path& from, const fs::path& target) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    throw std::system_error(errno, std::generic_category(), "Cannot move the new project to " + target.string());
+  }
+  const int root = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (root >= 0) {
+    ::fsync(root);
+    ::close(root);
+  }
 }
 
 bool sameFolder(const std::string& a, const std::string& b) {
@@ -94,19 +126,70 @@ Task<std::string> ProjectRepository::newProjectFolder(std::string title) {
 // ---- Adding projects ------------------------------------------------------------
 
 Task<ProjectSummary> ProjectRepository::create(std::string title, format::ProjectType type) {
-  const std::string folder = uniqueFolder(title);
-  fs::create_directories(folder);
-  Task<format::CreatedProject> creating =
-      format::ProjectFolder::create(std::make_shared<format::LocalFsBackend>(folder), title, type);
-  format::CreatedProject created = co_await creating;
-  const DbTime at = now();
-  ProjectsCompanion row = ProjectsCompanion::insert(created.meta.id, title, std::string(format::projectTypeWire(type)),
-                                                    folder, at, at);
-  row.lastDocId = std::optional<std::string>(created.firstTextId);
-  Task<std::int64_t> inserting = database_.projects().insert(row);
-  co_await inserting;
-  Task<ProjectSummary> reading = require(created.meta.id);
-  co_return co_await reading;
+  fs::create_directories(root_);
+  const fs::path building = fs::path(root_) / (std::string(kBuildingPrefix) + format::newId(12));
+  fs::create_directory(building);
+  std::optional<fs::path> placed;
+  std::optional<std::string> insertedId;
+  std::exception_ptr failure;
+  try {
+    const std::optional<format::FolderLock> lock = format::FolderLock::tryTake(building.string());
+    auto files = std::make_shared<format::LocalFsBackend>(building.string());
+    Task<void> marking = files->write(kCreatingMark, format::bytesOf(title));
+    co_await marking;
+    Task<format::CreatedProject> creating = format::ProjectFolder::create(files, title, type);
+    format::CreatedProject created = co_await creating;
+    const std::string folder = uniqueFolder(title);
+    renameIntoPlace(building, folder);
+    placed = folder;
+    const DbTime at = now();
+    ProjectsCompanion row = ProjectsCompanion::insert(created.meta.id, title,
+                                                      std::string(format::projectTypeWire(type)), folder, at, at);
+    row.lastDocId = std::optional<std::string>(created.firstTextId);
+    Task<std::int64_t> inserting = database_.projects().insert(row);
+    co_await inserting;
+    insertedId = created.meta.id;
+    format::LocalFsBackend done(folder);
+    Task<void> unmarking = done.remove(kCreatingMark);
+    co_await unmarking;
+    Task<ProjectSummary> reading = require(created.meta.id);
+    co_return co_await reading;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // Nothing of a failed creation stays: not the row, not the folder.
+  try {
+    if (insertedId) {
+      Task<std::int64_t> removing = database_.projects().remove({equals("id", *insertedId)});
+      co_await removing;
+    }
+  } catch (...) {
+  }
+  std::error_code ignored;
+  fs::remove_all(placed.value_or(building), ignored);
+  std::rethrow_exception(failure);
+}
+
+Task<void> ProjectRepository::removeUnfinishedCreations() {
+  std::error_code error;
+  std::vector<fs::path> unfinished;
+  for (const auto& entry : fs::directory_iterator(root_, error)) {
+    if (entry.is_directory(error) && !entry.is_symlink(error) && isUnfinishedCreation(entry.path())) {
+      unfinished.push_back(entry.path());
+    }
+  }
+  for (const fs::path& folder : unfinished) {
+    std::optional<format::FolderLock> lock;
+    try {
+      lock = format::FolderLock::tryTake(folder.string());
+    } catch (const std::exception&) {
+      continue;  // a folder that cannot be locked is not touched
+    }
+    if (!lock) continue;  // its creator is still at work
+    Task<std::int64_t> removing = database_.projects().remove({equals("path", folder.string())});
+    co_await removing;
+    fs::remove_all(folder, error);
+  }
 }
 
 Task<ProjectSummary> ProjectRepository::registerFolder(std::string path) {

@@ -1,7 +1,11 @@
 #include "tavro/data/project_session.hpp"
 
+#include "tavro/data/read_only_backend.hpp"
+
 #include <tavro_format/errors.hpp>
 #include <tavro_format/local_fs_backend.hpp>
+
+#include <filesystem>
 
 // Every Task is bound to a named local before co_await: g++ 12 mishandles
 // temporaries that live across a suspension.
@@ -10,7 +14,7 @@ namespace tavro::data {
 OpenProject OpenProject::copyWith(std::optional<ProjectSummary> newSummary, std::optional<format::ProjectMeta> newMeta,
                                   std::optional<format::Structure> newStructure) const {
   return OpenProject{newSummary ? std::move(*newSummary) : summary, newMeta ? std::move(*newMeta) : meta,
-                     newStructure ? std::move(*newStructure) : structure, revision + 1};
+                     newStructure ? std::move(*newStructure) : structure, revision + 1, readOnly};
 }
 
 namespace {
@@ -53,18 +57,36 @@ void ProjectSession::publish(OpenProject project) {
 }
 
 Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
-  auto folder = std::make_shared<format::ProjectFolder>(backendFactory_(summary.path));
+  std::shared_ptr<format::StorageBackend> backend = backendFactory_(summary.path);
+  const std::optional<std::string> root = backend->localRoot();
+  std::optional<format::FolderLock> lock;
+  bool readOnly = false;
+  if (root) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(*root, error)) {
+      throw format::FormatException("The project in " + summary.path + " cannot be opened: its folder is missing.");
+    }
+    // Reopening the project this process writes keeps the lock it holds.
+    if (!(lock_ && lockedRoot_ == root)) {
+      lock = format::FolderLock::tryTake(*root);
+      readOnly = !lock;
+    }
+  }
+  if (readOnly) backend = std::make_shared<ReadOnlyBackend>(backend);
+  auto folder = std::make_shared<format::ProjectFolder>(backend);
   format::ProjectMeta meta;
   format::Structure structure;
   try {
-    Task<std::vector<std::string>> checking = folder->externalChanges();
-    std::vector<std::string> changed = co_await checking;
-    if (!changed.empty()) {
-      Task<format::SnapshotManifest> snapshot = folder->snapshots().create(
-          format::SnapshotReason::externalChange, std::to_string(changed.size()) + " files changed outside Tavro");
-      co_await snapshot;
-      Task<void> acknowledging = folder->acknowledgeExternalChanges();
-      co_await acknowledging;
+    if (!readOnly) {
+      Task<std::vector<std::string>> checking = folder->externalChanges();
+      std::vector<std::string> changed = co_await checking;
+      if (!changed.empty()) {
+        Task<format::SnapshotManifest> snapshot = folder->snapshots().create(
+            format::SnapshotReason::externalChange, std::to_string(changed.size()) + " files changed outside Tavro");
+        co_await snapshot;
+        Task<void> acknowledging = folder->acknowledgeExternalChanges();
+        co_await acknowledging;
+      }
     }
     Task<format::ProjectMeta> metaReading = folder->readMeta();
     meta = co_await metaReading;
@@ -75,7 +97,11 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
     rethrowNamingFolder(summary.path);
   }
   folder_ = folder;
-  current_ = OpenProject{summary, std::move(meta), std::move(structure), 0};
+  if (lock || readOnly || !root) {
+    lock_ = std::move(lock);
+    lockedRoot_ = lock_ ? root : std::nullopt;
+  }
+  current_ = OpenProject{summary, std::move(meta), std::move(structure), 0, readOnly};
   Task<void> marking = repository_.markOpened(summary.id);
   co_await marking;
   changes_.add(current_);
@@ -84,6 +110,8 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
 
 void ProjectSession::close() {
   folder_.reset();
+  lock_.reset();
+  lockedRoot_.reset();
   current_.reset();
   changes_.add(std::nullopt);
 }

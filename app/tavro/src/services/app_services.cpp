@@ -64,6 +64,7 @@ platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions optio
   makeFolder(projectsRoot, "projects folder");
 
   services->projects = std::make_unique<data::ProjectRepository>(*services->database, projectsRoot, *options.clock);
+  co_await services->projects->removeUnfinishedCreations();
   services->session = std::make_unique<data::ProjectSession>(*services->projects);
   auto voiceModels = std::make_unique<VoiceModelsRepository>(services->supportFolder + "/models", *services->preferences);
   bool voiceOnDefault = !voiceModels->installed().empty();

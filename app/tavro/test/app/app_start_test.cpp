@@ -390,3 +390,73 @@ TEST_F(AppStart, SmartPunctuationFollowsItsSetting) {
 
 }  // namespace
 }  // namespace tavro::app
+
+namespace tavro::app {
+namespace {
+
+// A project or document that cannot be opened says so where the project
+// would be, with what the author can do; each case is saved as a picture.
+struct Unopenable {
+  const char* name;
+  bool document;  // the document is damaged, else the project
+  std::function<void(const fs::path& project, const std::string& docFile)> damage;
+  const char* reason;
+};
+
+class AppUnopenable : public AppStart, public ::testing::WithParamInterface<Unopenable> {};
+
+TEST_P(AppUnopenable, theShellShowsWhyAndWhatCanBeDone) {
+  const Unopenable& c = GetParam();
+  presetOnboardingDone();
+  TavroApp& app = start();
+  auto& state = app.state();
+  auto summary = services::testing::await(state.shell().createProject("Damaged", format::ProjectType::novel));
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
+  const std::string docId = *state.editor().state().docId;
+  const std::string docFile = *state.services().session->current()->structure.find(docId)->file;
+  EXPECT_FALSE(shows("shell.problem"));
+  c.damage(summary.path, docFile);
+  if (c.document) {
+    state.editor().add(bloc::EditorOpenRequested(docId));
+  } else {
+    services::testing::await(state.shell().openProject(summary));
+  }
+  waitFor("shell.problem.message");
+  auto* message = dynamic_cast<Gtk::Label*>(findInAnyWindow("shell.problem.message"));
+  ASSERT_NE(message, nullptr);
+  EXPECT_NE(message->get_text().find(c.reason), std::string::npos) << message->get_text();
+  EXPECT_TRUE(shows("shell.problem.advice"));
+  EXPECT_TRUE(shows("shell.problem.openAnother"));
+  ui::testing::settleAt(*window_, 1100, 760);
+  ui::testing::savePng(*window_, std::string("unopenable-") + c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppUnopenable,
+    ::testing::Values(
+        Unopenable{"projectFileNotJson", false,
+                   [](const fs::path& project, const std::string&) {
+                     services::testing::writeFile(project / "project.json", "this is not JSON");
+                   },
+                   "project.json"},
+        Unopenable{"projectFolderMissing", false,
+                   [](const fs::path& project, const std::string&) { fs::remove_all(project); },
+                   "its folder is missing"},
+        Unopenable{"documentNotUtf8", true,
+                   [](const fs::path& project, const std::string& docFile) {
+                     services::testing::writeFile(project / docFile, "Caf\xe9 \xff\n");
+                   },
+                   "is not valid UTF-8"},
+        Unopenable{"documentIsALink", true,
+                   [](const fs::path& project, const std::string& docFile) {
+                     const fs::path outside = project.parent_path().parent_path() / "outside.md";
+                     services::testing::writeFile(outside, "Elsewhere\n");
+                     fs::remove(project / docFile);
+                     fs::create_symlink(outside, project / docFile);
+                   },
+                   "is a symbolic link"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tavro::app

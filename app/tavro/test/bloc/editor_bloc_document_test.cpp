@@ -77,3 +77,93 @@ TEST_F(EditorBlocTest, theSessionTargetIsStoredInTheProjectAndFollowsChangesMade
 
 }  // namespace
 }  // namespace tavro::bloc::testing
+
+namespace tavro::bloc::testing {
+namespace {
+
+// A document whose file cannot be read as text ends the open in a failure
+// that says why; nothing is written over the file or what it points to.
+struct UnopenableCase {
+  const char* name;
+  std::function<void(const fs::path& file, const fs::path& outside)> damage;
+  const char* reason;  // part of the message
+};
+
+class EditorUnopenableTest : public EditorBlocTest, public ::testing::WithParamInterface<UnopenableCase> {};
+
+TEST_P(EditorUnopenableTest, theOpenEndsFailedWithTheReason) {
+  const UnopenableCase& c = GetParam();
+  const fs::path file = fs::path(summary.path) / path(scene);
+  const fs::path outside = temp.path() / "outside.md";
+  {
+    std::ofstream(outside) << "Words kept elsewhere.\n";
+  }
+  c.damage(file, outside);
+  bloc.add(EditorOpenRequested(scene));
+  ASSERT_TRUE(eventually([&] { return bloc.state().status == EditorStatus::failed; }))
+      << toString(bloc.state().status);
+  ASSERT_TRUE(bloc.state().failure);
+  EXPECT_NE(bloc.state().failure->find(path(scene)), std::string::npos) << *bloc.state().failure;
+  EXPECT_NE(bloc.state().failure->find(c.reason), std::string::npos) << *bloc.state().failure;
+  EXPECT_EQ(bloc.state().docId, scene);
+  EXPECT_FALSE(bloc.state().ops);
+  await(bloc.flushNow());
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Words kept elsewhere.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EditorUnopenableTest,
+    ::testing::Values(UnopenableCase{"notUtf8",
+                                     [](const fs::path& file, const fs::path&) {
+                                       std::ofstream(file, std::ios::binary) << "Caf\xe9 \xff\xfe\n";
+                                     },
+                                     "is not valid UTF-8"},
+                      UnopenableCase{"link",
+                                     [](const fs::path& file, const fs::path& outside) {
+                                       fs::remove(file);
+                                       fs::create_symlink(outside, file);
+                                     },
+                                     "is a symbolic link"},
+                      UnopenableCase{"folderIsALink",
+                                     [](const fs::path& file, const fs::path& outside) {
+                                       const fs::path elsewhere = outside.parent_path() / "elsewhere";
+                                       fs::rename(file.parent_path(), elsewhere);
+                                       fs::create_symlink(elsewhere, file.parent_path());
+                                     },
+                                     "which is a symbolic link"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A second editor over the project another session writes: it shows the
+// document, but neither journals nor saves what is typed.
+TEST_F(EditorBlocTest, anEditorOverAReadOnlyProjectJournalsAndSavesNothing) {
+  // The writing window has journal text it has not saved yet: it is not
+  // offered to the read-only one.
+  openScene(scene);
+  type(u"Unsaved in the other window");
+  advance(300ms);
+  ASSERT_TRUE(eventually([&] { return journalRows().size() == 1; }));
+  const auto journalled = journalRows();
+  EditorOverLibrary second(temp.path());
+  ASSERT_TRUE(await(second.session.open(summary)).readOnly);
+  second.bloc.add(EditorOpenRequested(scene));
+  ASSERT_TRUE(eventually([&] { return second.bloc.state().status == EditorStatus::ready; }));
+  EXPECT_TRUE(second.bloc.state().readOnly);
+  EXPECT_FALSE(second.bloc.state().recovery);
+  const std::string before = fileText(path(scene));
+  auto& ops = *second.bloc.state().ops;
+  ops.editor().execute(std::make_shared<kit::InsertTextRequest>(ops.caret(), u"Not mine to save"));
+  platform::testing::runUntilIdle();
+  second.clock.advance(6s);
+  platform::testing::runUntilIdle();
+  await(second.bloc.flushNow());
+  const auto rows = journalRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].content, journalled[0].content);
+  EXPECT_EQ(fileText(path(scene)), before);
+  await(second.bloc.close());
+  await(second.database.close());
+}
+
+}  // namespace
+}  // namespace tavro::bloc::testing

@@ -80,13 +80,16 @@ class RepositoryBinder final : public EditorBinderPort {
 using platform::testing::TempFolder;
 
 // The editor and what it saves through, over the library in a folder: one
-// process's view of it.
+// process's view of it, on the fake clock unless given another.
 struct EditorOverLibrary {
-  explicit EditorOverLibrary(const fs::path& root)
-      : database((root / "tavro.sqlite").string()), projects(database, (root / "projects").string(), clock) {}
+  explicit EditorOverLibrary(const fs::path& root, platform::Clock* otherClock = nullptr)
+      : database((root / "tavro.sqlite").string()),
+        time(otherClock ? *otherClock : clock),
+        projects(database, (root / "projects").string(), time) {}
 
   data::AppDatabase database;
   platform::testing::FakeClock clock;
+  platform::Clock& time;
   data::ProjectRepository projects;
   data::ProjectSession session{projects};
   data::DocumentRepository documents{database, session};
@@ -94,7 +97,7 @@ struct EditorOverLibrary {
   editor::AiMarksRepository aiMarks{access};
   FakePlan plan;
   RepositoryBinder binder{session};
-  EditorBloc bloc{aiMarks, binder, documents, plan, session, clock};
+  EditorBloc bloc{aiMarks, binder, documents, plan, session, time};
 };
 
 // The library's folder, made before the library over it.

@@ -36,6 +36,49 @@ TEST_F(EditorBlocTest, typingIsJournalledAfter300MsAndSavedAfter1200Ms) {
   EXPECT_EQ(bloc.state().wordsToday, wordsBefore + 3);
 }
 
+// Keys every 200 ms never leave a 300 ms pause or a 1,200 ms one: the
+// journal still follows within 300 ms and the file within 5 s.
+TEST_F(EditorBlocTest, steadyTypingIsJournalledWithin300MsAndSavedWithin5s) {
+  openScene(scene);
+  const std::string file = path(scene);
+  const std::string before = fileText(file);
+  auto journalHolds = [&](const std::string& text) {
+    const auto rows = journalRows();
+    return rows.size() == 1 && rows[0].content.find(text) != std::string::npos;
+  };
+  platform::Duration elapsed{};
+  auto advanceTo = [&](platform::Duration at) {
+    advance(at - elapsed);
+    elapsed = at;
+  };
+  std::string typed;
+  for (int key = 0; key < 26; ++key) {  // at 0, 200, ... 5,000 ms
+    advanceTo(key * 200ms);
+    const char letter = static_cast<char>('a' + key);
+    type(std::u16string(1, static_cast<char16_t>(letter)));
+    typed += letter;
+    if (key == 1) {
+      advanceTo(300ms);  // 300 ms after the first key; the second is 100 ms old
+      ASSERT_TRUE(eventually([&] { return journalHolds("ab"); }));
+    }
+    if (key == 12) {
+      // Key 11 (2,200 ms) came after the journal due at 2,300 ms was set by
+      // key 10 and is in it; key 12 waits for the one due at 2,700 ms.
+      advanceTo(2500ms);
+      ASSERT_TRUE(eventually([&] { return journalHolds(typed.substr(0, 12)); }));
+      EXPECT_FALSE(journalHolds(typed));
+    }
+    if (key == 24) {
+      EXPECT_EQ(fileText(file), before) << "saved before the ceiling";
+    }
+  }
+  // The ceiling fell due at 5,000 ms, before the last key.
+  ASSERT_TRUE(eventually([&] { return fileText(file).find(typed.substr(0, 25)) != std::string::npos; }));
+  EXPECT_EQ(fileText(file).find(typed), std::string::npos);
+  advanceTo(5300ms);
+  ASSERT_TRUE(eventually([&] { return journalHolds(typed); }));
+}
+
 TEST_F(EditorBlocTest, undoingBackToTheSavedTextDiscardsTheJournalAndWritesNothing) {
   openScene(scene);
   const std::string before = fileText(path(scene));

@@ -44,4 +44,16 @@ class StateException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A path of the project that runs through a symbolic link. The project
+// folder never follows links, so that nothing outside it is read or written.
+class SymbolicLinkException : public std::runtime_error {
+ public:
+  // path is what was asked for, link the part of it that is a link.
+  SymbolicLinkException(const std::string& path, const std::string& link);
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace tavro::format

@@ -6,8 +6,10 @@ namespace tavro::format {
 
 // A project folder on the local disk. Writes go to a temporary file that is
 // fsynced and renamed over the target, then the folder is fsynced, so a
-// reader or a crash sees the old content or the new, never a part. Paths
-// holding ".." are refused; listing does not follow symbolic links.
+// reader or a crash sees the old content or the new, never a part; a write
+// that fails removes its temporary file. Paths holding ".." are refused,
+// and every path is resolved beneath the root without following symbolic
+// links: a link on the way fails the operation (SymbolicLinkException).
 class LocalFsBackend : public StorageBackend {
  public:
   explicit LocalFsBackend(std::string root);
@@ -26,8 +28,9 @@ class LocalFsBackend : public StorageBackend {
   std::optional<std::string> localRoot() const override { return root_; }
 
  protected:
-  // The absolute path of a relative one; throws std::invalid_argument for "..".
-  std::string resolve(const std::string& path) const;
+  // The path without empty or "." parts; throws std::invalid_argument for
+  // ".." and NUL.
+  std::string relative(const std::string& path) const;
 
  private:
   std::string root_;

@@ -79,6 +79,7 @@ class TavroAppState {
 
  private:
   void buildRouter();
+  Gtk::Widget* framedWithProblems(Gtk::Widget& shell);
   Gtk::Widget* buildOnboarding();
   void provideAll();
   void onShell(const bloc::AppShellState& state);

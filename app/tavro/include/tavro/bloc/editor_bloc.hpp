@@ -39,6 +39,8 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   static constexpr platform::Duration kJournalDelay = std::chrono::milliseconds(300);
   static constexpr platform::Duration kAutosaveDelay = std::chrono::milliseconds(1200);
   static constexpr platform::Duration kResumeDelay = std::chrono::milliseconds(800);
+  // The longest steady typing can hold back the save of its first edit.
+  static constexpr platform::Duration kSaveCeiling = std::chrono::seconds(5);
 
   EditorBloc(editor::AiMarksRepository& aiMarks, EditorBinderPort& binder, data::DocumentRepository& documents,
              EditorPlanPort& plan, data::ProjectSession& session,
@@ -110,7 +112,8 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   std::optional<format::DocumentText> current() const;
   bool marksDiffer() const;
   bool recoveryPending() const { return state().recovery.has_value(); }
-  void restartJournalTimer();
+  // Journals kJournalDelay after the first edit not yet journalled.
+  void scheduleJournal();
   void restartAutosaveTimer();
   void restartResumeTimer();
 
@@ -148,6 +151,7 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   double scroll_ = 0.0;
   std::unique_ptr<platform::Timer> journalTimer_;
   std::unique_ptr<platform::Timer> autosaveTimer_;
+  std::optional<platform::TimePoint> unsavedSince_;  // the first edit no save pass has taken
   std::unique_ptr<platform::Timer> resumeTimer_;
   data::TurnQueue saveChain_;
   bool closed_ = false;

@@ -15,7 +15,7 @@
 // journal text to recover and the one-shot notices for the view.
 namespace tavro::bloc {
 
-enum class EditorStatus { initial, loading, ready, missing };
+enum class EditorStatus { initial, loading, ready, missing, failed };
 enum class SaveStatus { saved, dirty, saving, failed };
 
 // "EditorStatus.ready", "SaveStatus.dirty", ...
@@ -44,6 +44,11 @@ struct EditorState {
   bool canRedo = false;
   std::int64_t editRevision = 0;
   std::optional<std::string> notice;
+  // Why the document could not be opened; with failed only.
+  std::optional<std::string> failure;
+  // The project is written by another window: edits are neither journalled
+  // nor saved.
+  bool readOnly = false;
   std::set<std::string> aiMarks;
   std::vector<std::string> unknownSpeakers;
 

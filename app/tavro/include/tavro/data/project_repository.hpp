@@ -32,7 +32,13 @@ class ProjectRepository {
   Task<std::vector<ProjectSummary>> listDeleted();
 
   // A new project folder from the type's template, entered in the library.
+  // The folder is built under a temporary name in the root and renamed into
+  // place only when whole; a failure leaves neither folder nor row.
   Task<ProjectSummary> create(std::string title, format::ProjectType type);
+  // Removes what creations killed part-way left in the root: temporary
+  // folders, and folders (with their rows) still marked as being made,
+  // unless a living process is still making them. Run at start.
+  Task<void> removeUnfinishedCreations();
   // Enters the project in a filled folder, or brings its row up to date.
   // A folder whose id belongs to a live project in another existing folder
   // (a copy made outside the application) gets an id of its own, written

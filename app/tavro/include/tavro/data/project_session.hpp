@@ -4,6 +4,7 @@
 #include "tavro/data/project_summary.hpp"
 #include "tavro/data/turn_queue.hpp"
 
+#include <tavro_format/folder_lock.hpp>
 #include <tavro_format/project_folder.hpp>
 #include <tavro_platform/async/stream.hpp>
 
@@ -31,6 +32,8 @@ struct OpenProject {
   format::ProjectMeta meta;
   format::Structure structure;
   std::int64_t revision = 0;
+  // Another process holds the project's lock: nothing here writes it.
+  bool readOnly = false;
 
   const std::string& id() const { return summary.id; }
   // Always one revision later, so two successive states never compare equal.
@@ -60,7 +63,9 @@ class ProjectSession {
   // The id of each change set applied.
   platform::Stream<std::string> appliedChangesets() const { return appliedChangesets_.stream(); }
 
-  // Replaces any open project once both of its files have been read.
+  // Replaces any open project once both of its files have been read. A
+  // project on the local disk is opened for writing only by the process
+  // that holds its folder lock; any other opens it read-only.
   Task<OpenProject> open(ProjectSummary summary);
   void close();
   // Re-reads the project file and the binder; nothing when none is open.
@@ -114,6 +119,8 @@ class ProjectSession {
   ProjectRepository& repository_;
   BackendFactory backendFactory_;
   std::shared_ptr<format::ProjectFolder> folder_;
+  std::optional<format::FolderLock> lock_;  // of folder_, when it is a local folder this process writes
+  std::optional<std::string> lockedRoot_;
   std::optional<OpenProject> current_;
   TurnQueue changesInTurn_;
   platform::StreamController<std::optional<OpenProject>> changes_;

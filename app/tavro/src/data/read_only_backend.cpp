@@ -1,0 +1,49 @@
+#include "tavro/data/read_only_backend.hpp"
+
+// Every Task is bound to a named local before co_await: g++ 12 mishandles
+// temporaries that live across a suspension.
+namespace tavro::data {
+
+using format::Bytes;
+using format::Task;
+
+Task<std::optional<Bytes>> ReadOnlyBackend::read(std::string path) {
+  Task<std::optional<Bytes>> reading = inner_->read(std::move(path));
+  co_return co_await reading;
+}
+
+Task<bool> ReadOnlyBackend::exists(std::string path) {
+  Task<bool> checking = inner_->exists(std::move(path));
+  co_return co_await checking;
+}
+
+Task<std::vector<std::string>> ReadOnlyBackend::list(std::string prefix) {
+  Task<std::vector<std::string>> listing = inner_->list(std::move(prefix));
+  co_return co_await listing;
+}
+
+Task<void> ReadOnlyBackend::write(std::string, Bytes) {
+  throw ProjectReadOnly();
+  co_return;
+}
+
+Task<void> ReadOnlyBackend::remove(std::string) {
+  throw ProjectReadOnly();
+  co_return;
+}
+
+Task<std::string> ReadOnlyBackend::writeStaged(std::string, Bytes) {
+  throw ProjectReadOnly();
+  co_return std::string();
+}
+
+Task<void> ReadOnlyBackend::commitStaged(std::string, std::string) {
+  throw ProjectReadOnly();
+  co_return;
+}
+
+Task<std::vector<std::string>> ReadOnlyBackend::listStaged(std::string) { co_return std::vector<std::string>(); }
+
+Task<void> ReadOnlyBackend::removeLeftoverStaged(std::vector<std::string>) { co_return; }
+
+}  // namespace tavro::data

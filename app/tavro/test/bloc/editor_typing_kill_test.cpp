@@ -1,0 +1,123 @@
+// A process typing steadily on the real clock is killed mid-word: the text
+// it typed up to 300 ms before its death is offered again at the next open.
+#include "editor_bloc_fixture.hpp"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+namespace tavro::bloc::testing {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+// What the typing process tells the test of each key, through a pipe.
+struct KeyTyped {
+  int index;
+  Steady::rep at;  // steady time, shared by every process of the machine
+};
+
+char letterFor(int index) { return static_cast<char>('a' + index % 26); }
+
+// The child: opens the first scene and types one letter per interval until
+// it is killed.
+[[noreturn]] void typeUntilKilled(const fs::path& root, std::chrono::milliseconds interval, int report) {
+  EditorOverLibrary process(root, &platform::systemClock());
+  auto summary = await(process.projects.create("Steady", format::ProjectType::novel));
+  await(process.session.open(summary));
+  process.bloc.add(EditorOpenRequested(*summary.lastDocId));
+  if (!eventually([&] { return process.bloc.state().status == EditorStatus::ready; })) _exit(2);
+  auto next = Steady::now();
+  for (int index = 0;; ++index) {
+    editor::EditorOps& ops = *process.bloc.state().ops;
+    const auto at = ops.caret();
+    ops.editor().execute({std::make_shared<kit::InsertTextRequest>(at, std::u16string(1, letterFor(index))),
+                          std::make_shared<kit::ChangeSelectionRequest>(
+                              kit::DocumentSelection::collapsed({at.nodeId, at.offset + 1}),
+                              kit::SelectionReason::userInteraction)});
+    const KeyTyped key{index, Steady::now().time_since_epoch().count()};
+    if (write(report, &key, sizeof key) != sizeof key) _exit(3);
+    next += interval;
+    platform::testing::waitUntil([&] { return Steady::now() >= next; }, std::chrono::seconds(5));
+  }
+}
+
+// The text the library offers for the scene after the crash: the journal's
+// when there is one, else the file's.
+std::string reopenedText(const fs::path& root) {
+  EditorOverLibrary process(root);
+  const auto summary = await(process.projects.lastOpened());
+  EXPECT_TRUE(summary);
+  if (!summary) return {};
+  await(process.session.open(*summary));
+  process.bloc.add(EditorOpenRequested(*summary->lastDocId));
+  EXPECT_TRUE(eventually([&] { return process.bloc.state().status == EditorStatus::ready; }));
+  const auto& state = process.bloc.state();
+  const std::u16string text = state.recovery ? state.recovery->plainText() : state.ops->flatten().text;
+  await(process.bloc.close());
+  await(process.database.close());
+  return platform::toUtf8(text);
+}
+
+struct KillCase {
+  std::chrono::milliseconds interval;
+  std::chrono::milliseconds killAfter;  // from the first key
+};
+
+class EditorTypingKillTest : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(EditorTypingKillTest, everyKeyOlderThan300MsSurvivesAKill) {
+  const KillCase& c = GetParam();
+  TempFolder temp;
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    close(report[0]);
+    typeUntilKilled(temp.path(), c.interval, report[1]);
+  }
+  close(report[1]);
+  std::vector<KeyTyped> keys;
+  KeyTyped key{};
+  ASSERT_EQ(read(report[0], &key, sizeof key), static_cast<ssize_t>(sizeof key)) << "the child never typed";
+  keys.push_back(key);
+  const Steady::time_point killAt = Steady::time_point(Steady::duration(key.at)) + c.killAfter;
+  std::this_thread::sleep_until(killAt);  // the kill must come on the real clock, as a crash would
+  ASSERT_EQ(kill(child, SIGKILL), 0);
+  const Steady::time_point killed = Steady::now();
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+  while (read(report[0], &key, sizeof key) == static_cast<ssize_t>(sizeof key)) keys.push_back(key);
+  close(report[0]);
+
+  std::string typed;
+  for (const KeyTyped& k : keys) typed += letterFor(k.index);
+  // Keys older than the journal delay when the kill came must be in the
+  // journal; the allowance covers the journal's own write to the database.
+  const auto allowance = std::chrono::milliseconds(100);
+  std::size_t mustSurvive = 0;
+  for (const KeyTyped& k : keys) {
+    if (Steady::time_point(Steady::duration(k.at)) + EditorBloc::kJournalDelay + allowance <= killed) ++mustSurvive;
+  }
+  const std::string survived = reopenedText(temp.path());
+  RecordProperty("keysTyped", static_cast<int>(keys.size()));
+  RecordProperty("keysThatMustSurvive", static_cast<int>(mustSurvive));
+  RecordProperty("keysSurvived", static_cast<int>(survived.size()));
+  EXPECT_EQ(typed.substr(0, survived.size()), survived) << "what survived is not what was typed";
+  EXPECT_GE(survived.size(), mustSurvive) << keys.size() << " keys typed, " << survived.size() << " survived";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steady, EditorTypingKillTest,
+                         ::testing::Values(KillCase{200ms, 10000ms}, KillCase{250ms, 4100ms},
+                                           KillCase{200ms, 2550ms}, KillCase{120ms, 6030ms}),
+                         [](const auto& info) {
+                           return "every" + std::to_string(info.param.interval.count()) + "msKilledAt" +
+                                  std::to_string(info.param.killAfter.count()) + "ms";
+                         });
+
+}  // namespace
+}  // namespace tavro::bloc::testing

@@ -1,0 +1,140 @@
+// A project creation that fails or is killed leaves nothing behind: no
+// folder, no row, and the next creation of the title takes its plain name.
+#include "tavro/data/project_repository.hpp"
+
+#include "data_test_support.hpp"
+
+#include <tavro_platform/testing/fake_clock.hpp>
+#include <tavro_platform/testing/small_disk.hpp>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+namespace tavro::data {
+namespace {
+
+using testing::await;
+using testing::TempFolder;
+namespace fs = std::filesystem;
+
+struct Library {
+  explicit Library(const fs::path& root)
+      : database((root / "tavro.sqlite").string()), repository(database, (root / "projects").string(), clock) {}
+  ~Library() { await(database.close()); }
+  AppDatabase database;
+  platform::testing::FakeClock clock;
+  ProjectRepository repository;
+};
+
+std::vector<std::string> entriesOf(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// After a start, the library holds no trace of the creation, and creating
+// the title again gives the plain folder name.
+void expectNothingLeft(const fs::path& root, const std::string& context) {
+  Library library(root);
+  await(library.repository.removeUnfinishedCreations());
+  EXPECT_EQ(entriesOf(root / "projects"), std::vector<std::string>{}) << context;
+  EXPECT_TRUE(await(library.repository.list()).empty()) << context;
+  const ProjectSummary again = await(library.repository.create("Draft", format::ProjectType::novel));
+  EXPECT_EQ(fs::path(again.path).filename(), "Draft.tavro") << context;
+  fs::remove_all(again.path);
+  await(library.database.projects().remove({}));
+}
+
+TEST(ProjectCreationTest, aCreationTheDiskCannotHoldLeavesNoFolderAndNoRow) {
+  TempFolder temp;
+  fs::create_directories(temp.path() / "projects");
+  { Library warmed(temp.path()); }  // the database exists before the limit
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{1024, 1024};  // files larger than 1 KiB fail as on a full disk
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Library library(temp.path());
+    try {
+      await(library.repository.create("Draft", format::ProjectType::novel));
+      _exit(2);
+    } catch (const std::exception&) {
+      _exit(entriesOf(temp.path() / "projects").empty() ? 0 : 3);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the creation did not fail; 3: it left a folder at once";
+  expectNothingLeft(temp.path(), "after a failed creation");
+}
+
+// The projects root on a real full disk (a 1 MB tmpfs): the creation fails
+// and leaves nothing in it.
+TEST(ProjectCreationTest, aCreationOnAFullDiskLeavesNoFolderAndNoRow) {
+  TempFolder temp;
+  fs::create_directories(temp.path() / "projects");
+  { Library warmed(temp.path()); }
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    const std::string projects = (temp.path() / "projects").string();
+    if (!platform::testing::mountSmallDisk(projects, 1 << 20)) _exit(77);
+    platform::testing::fillDisk(projects, 4096);
+    Library library(temp.path());
+    try {
+      await(library.repository.create("Draft", format::ProjectType::novel));
+      _exit(2);
+    } catch (const std::exception&) {
+    }
+    std::vector<std::string> left = entriesOf(projects);
+    std::erase(left, "filler");
+    const bool noRow = await(library.repository.list()).empty();
+    _exit(left.empty() && noRow ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this process may not mount a small disk";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the creation fitted; 3: a folder or a row was left";
+}
+
+TEST(ProjectCreationTest, creationsKilledAtRandomMomentsAreSweptAtTheNextStart) {
+  TempFolder temp;
+  { Library warmed(temp.path()); }
+  std::mt19937 random(20261217);
+  std::uniform_int_distribution<int> delayMicroseconds(0, 40000);
+  int completed = 0;
+  for (int round = 0; round < 50; ++round) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      Library library(temp.path());
+      await(library.repository.create("Draft", format::ProjectType::novel));
+      _exit(0);
+    }
+    usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFEXITED(status)) {
+      ++completed;  // it finished before the kill: a whole project, which goes
+      Library library(temp.path());
+      for (const auto& project : await(library.repository.list())) fs::remove_all(project.path);
+      await(library.database.projects().remove({}));
+      continue;
+    }
+    expectNothingLeft(temp.path(), "round " + std::to_string(round));
+  }
+  RecordProperty("completedBeforeTheKill", completed);
+}
+
+}  // namespace
+}  // namespace tavro::data
