@@ -83,8 +83,11 @@ class AppStart : public ::testing::Test {
   std::string home() const { return folder_ / "home"; }
   std::string support() const { return home() + "/.local/share/" + kAppId; }
 
-  void presetOnboardingDone() {
-    services::testing::writeFile(support() + "/preferences.json", R"({"onboardingDone": true})");
+  // The shell as a returning author sees it: a project in the library and
+  // the write tab showing.
+  void enterShell(TavroAppState& state) {
+    services::testing::await(state.shell().createProject("Returning", format::ProjectType::novel));
+    state.router().go("/write");
   }
 
   TavroApp& start(int width = 1100, int height = 760) {
@@ -206,9 +209,8 @@ TEST_F(AppStart, OnboardingSaysWhichWaysInThisVersionCannotOfferYet) {
 }
 
 TEST_F(AppStart, WideWindowsShowTheRailNarrowOnesTheBottomBar) {
-  presetOnboardingDone();
   TavroApp& app = start(1000, 700);
-  EXPECT_EQ(app.state().router().location(), "/write");
+  enterShell(app.state());
   waitFor("shell.rail");
   EXPECT_FALSE(shows("shell.bottomBar"));
   ui::testing::savePng(*window_, "app-start-wide");
@@ -220,7 +222,6 @@ TEST_F(AppStart, WideWindowsShowTheRailNarrowOnesTheBottomBar) {
 }
 
 TEST_F(AppStart, AChangeRightBeforeClosingTheWindowIsSaved) {
-  presetOnboardingDone();
   TavroApp& app = start();
   ASSERT_NO_FATAL_FAILURE(typeIntoNewProject(app.state(), "Saved on close", u"Typed a moment before closing"));
 
@@ -244,7 +245,6 @@ TEST_F(AppStart, AFailureToStartIsReportedWithItsMessage) {
 
 
 TEST_F(AppStart, PausingFlushesTheEditorBeforeTheAutomaticBackup) {
-  presetOnboardingDone();
   TavroApp& app = start();
   auto& state = app.state();
   services::AppSettings settings = backUpInto(state);
@@ -285,7 +285,6 @@ void reportWindowState(Gtk::Window& window, GdkWindowState changed, GdkWindowSta
 // from the task bar included, pause nothing. (Xvfb has no window manager to
 // minimise a window, so the test reports the change as one would.)
 TEST_F(AppStart, MinimisingTheWindowPausesTheApplication) {
-  presetOnboardingDone();
   TavroApp& app = start();
   auto& state = app.state();
   backUpInto(state);
@@ -311,9 +310,9 @@ TEST_F(AppStart, MinimisingTheWindowPausesTheApplication) {
 }
 
 TEST_F(AppStart, TheVoiceEnginesScreenOpensOnceAndOnlyWithTheVoiceOn) {
-  presetOnboardingDone();
   TavroApp& app = start();
   auto& state = app.state();
+  enterShell(state);
   state.openVoiceModels();
   platform::testing::runUntilIdle();
   EXPECT_EQ(state.router().location(), "/write");
@@ -332,8 +331,8 @@ TEST_F(AppStart, TheVoiceEnginesScreenOpensOnceAndOnlyWithTheVoiceOn) {
 
 
 TEST_F(AppStart, AboutShowsThePrivacyPromiseAndTheLicences) {
-  presetOnboardingDone();
   TavroApp& app = start();
+  enterShell(app.state());
   auto about = app.state().router().push("/about");
   waitFor("about.screen");
   ui::testing::settleAt(*window_, 1100, 760);
@@ -347,7 +346,6 @@ TEST_F(AppStart, AboutShowsThePrivacyPromiseAndTheLicences) {
 
 
 TEST_F(AppStart, EachOpenedProjectOpensItsFirstDocumentOnce) {
-  presetOnboardingDone();
   TavroApp& app = start();
   auto& state = app.state();
   auto& editor = state.editor();
@@ -378,7 +376,6 @@ TEST_F(AppStart, EachOpenedProjectOpensItsFirstDocumentOnce) {
 
 
 TEST_F(AppStart, SmartPunctuationFollowsItsSetting) {
-  presetOnboardingDone();
   TavroApp& app = start();
   auto& settings = app.state().settings();
   EXPECT_TRUE(editor::smartPunctuationEnabled()());

@@ -44,7 +44,10 @@ class OnboardingScreenTest : public ::testing::Test {
                                         }};
     std::vector<platform::ui::Route> routes{{"/onboarding", [this](const platform::ui::RouteState& state) {
                                                OnboardingActions actions;
-                                               actions.newProjectSheet = [this] { return sheet(); };
+                                               actions.newProjectSheet = [this](const std::string& initial) {
+                                                 sheetStartedWith.push_back(initial);
+                                                 return sheet();
+                                               };
                                                return Gtk::make_managed<OnboardingScreen>(settings, shell, *state.router,
                                                                                           messenger, actions);
                                              }}};
@@ -95,6 +98,7 @@ class OnboardingScreenTest : public ::testing::Test {
   platform::ui::Messenger messenger{library.clock};
   std::unique_ptr<platform::ui::Router> router;
   std::string title = "My novel";
+  std::vector<std::string> sheetStartedWith;
 };
 
 TEST_F(OnboardingScreenTest, PromiseOffersItsThreeWays) {

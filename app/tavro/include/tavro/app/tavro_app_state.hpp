@@ -40,7 +40,8 @@ enum class AppLifecycle { resumed, paused, detached };
 
 class TavroAppState {
  public:
-  explicit TavroAppState(services::AppServices& services);
+  // startLocation: the page the router opens on ("/onboarding" or a tab).
+  TavroAppState(services::AppServices& services, const std::string& startLocation);
   ~TavroAppState();
   TavroAppState(const TavroAppState&) = delete;
   TavroAppState& operator=(const TavroAppState&) = delete;
@@ -78,7 +79,7 @@ class TavroAppState {
   platform::ui::Messenger& messenger() { return messenger_; }
 
  private:
-  void buildRouter();
+  void buildRouter(const std::string& startLocation);
   Gtk::Widget* buildOnboarding();
   void provideAll();
   void onShell(const bloc::AppShellState& state);
