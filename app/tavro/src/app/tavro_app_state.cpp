@@ -100,8 +100,11 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   ui::applyTheme(ui::buildTheme(appliedTheme_));
   buildRouter(startLocation);
   overlay_.add(router_->widget());
+  // The page colour also under the room the snack bars take below the pages.
+  frame_.get_style_context()->add_class("tavro-page");
+  frame_.pack_start(overlay_, Gtk::PACK_EXPAND_WIDGET);
   messenger_.attach(overlay_);
-  overlay_.show_all();
+  frame_.show_all();
   provideAll();
 
   subscriptions_.push_back(shell_->stream().listen([this](const bloc::AppShellState& state) { onShell(state); }));

@@ -13,6 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
 namespace tavro::app {
 namespace {
 
@@ -188,6 +196,115 @@ TEST_F(AppStart, FirstStartLeadsThroughOnboardingToTheWriteTab) {
 
 // Backups and Scrivener projects are not in this version: their buttons say
 // so, and the onboarding stays where it is.
+// A disk of 1 MB of its own for the projects root: a tmpfs mounted for the
+// test, read-only or to be filled. Mounting needs root; elsewhere the test
+// says so and is skipped.
+class SmallDisk {
+ public:
+  SmallDisk(fs::path at, bool readOnly) : at_(std::move(at)) {
+    fs::create_directories(at_);
+    if (::mount("tmpfs", at_.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, "size=1m") == 0) {
+      mounted_ = true;
+    } else {
+      failure_ = std::strerror(errno);
+    }
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  const std::string& failure() const { return failure_; }
+  // Takes every free byte.
+  void fill() const {
+    std::ofstream filler(at_ / "filler", std::ios::binary);
+    std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size())) {
+    }
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+  std::string failure_;
+};
+
+// Every message the author is shown must be theirs to read: never a staged
+// file's name, never the system's own prefix.
+void expectAuthorsTerms(const std::string& message) {
+  EXPECT_EQ(message.find("tavro-tmp"), std::string::npos) << message;
+  EXPECT_EQ(message.find("filesystem error:"), std::string::npos) << message;
+  EXPECT_EQ(message.find('/'), std::string::npos) << "a path: " << message;
+}
+
+// Asks for a new project called title from the onboarding, as the author
+// does, and returns the sentence the failure shows.
+std::string failToCreate(TavroApp& app, const std::string& title) {
+  auto& messenger = app.state().messenger();
+  click("onboarding.newProject");
+  waitFor("prompt.field");
+  dynamic_cast<Gtk::Entry*>(findInAnyWindow("prompt.field"))->set_text(title);
+  click("prompt.ok");
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return !messenger.showing().empty(); }, kLimit));
+  return messenger.showing();
+}
+
+// After a failed creation the whole page is back, and asking again starts
+// from the title.
+void expectOnboardingBackWithTitle(TavroApp& app, const std::string& title) {
+  EXPECT_EQ(app.state().router().location(), "/onboarding");
+  for (const char* key : {"onboarding.promise", "onboarding.newProject", "onboarding.restore", "onboarding.scrivener"}) {
+    EXPECT_TRUE(shows(key)) << key << "; showing: " << shownKeys();
+  }
+  EXPECT_TRUE(findInAnyWindow("onboarding.newProject")->is_sensitive());
+  click("onboarding.newProject");
+  waitFor("prompt.field");
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(findInAnyWindow("prompt.field"))->get_text(), title);
+  click("prompt.cancel");
+}
+
+TEST_F(AppStart, CreatingInAProjectsRootThatCannotBeWrittenGivesTheOnboardingBackWithASentence) {
+  fs::path root = folder_ / "read-only";
+  // Root writes anywhere a permission allows nothing; a read-only disk
+  // stops it too.
+  std::optional<SmallDisk> disk;
+  if (geteuid() == 0) {
+    disk.emplace(root, true);
+    if (!disk->mounted()) GTEST_SKIP() << "a read-only tmpfs cannot be mounted here: " << disk->failure();
+  } else {
+    fs::create_directories(root);
+    fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  services::testing::writeFile(support() + "/preferences.json", nlohmann::json{{"projectsRoot", root}}.dump());
+  TavroApp& app = start();
+  waitFor("onboarding.promise");
+
+  std::string message = failToCreate(app, "No Room");
+  EXPECT_EQ(message, geteuid() == 0 ? "Couldn't create “No Room”: the disk can only be read, not written."
+                                    : "Couldn't create “No Room”: Tavro isn't allowed to write to its folder.");
+  expectAuthorsTerms(message);
+  ui::testing::settleAt(*window_, 1100, 760);
+  ui::testing::savePng(*window_, "create-fails-read-only-root");
+  expectOnboardingBackWithTitle(app, "No Room");
+  if (!disk) fs::permissions(root, fs::perms::owner_all);
+}
+
+TEST_F(AppStart, CreatingOnAFullDiskGivesTheOnboardingBackWithASentence) {
+  fs::path root = folder_ / "full";
+  SmallDisk disk(root, false);
+  if (!disk.mounted()) GTEST_SKIP() << "a 1 MB tmpfs cannot be mounted here (it needs root): " << disk.failure();
+  services::testing::writeFile(support() + "/preferences.json", nlohmann::json{{"projectsRoot", root}}.dump());
+  TavroApp& app = start();
+  waitFor("onboarding.promise");
+  disk.fill();
+
+  std::string message = failToCreate(app, "No Room");
+  EXPECT_EQ(message, "Couldn't create “No Room”: the disk is full.");
+  expectAuthorsTerms(message);
+  ui::testing::settleAt(*window_, 1100, 760);
+  ui::testing::savePng(*window_, "create-fails-full-disk");
+  expectOnboardingBackWithTitle(app, "No Room");
+}
+
 TEST_F(AppStart, OnboardingSaysWhichWaysInThisVersionCannotOfferYet) {
   TavroApp& app = start();
   auto& messenger = app.state().messenger();

@@ -18,6 +18,7 @@
 #include <tavro_platform/ui/provider.hpp>
 #include <tavro_platform/ui/router.hpp>
 
+#include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
 
 #include <functional>
@@ -47,7 +48,7 @@ class TavroAppState {
   TavroAppState& operator=(const TavroAppState&) = delete;
 
   // The routed application inside the messenger's overlay.
-  Gtk::Widget& widget() { return overlay_; }
+  Gtk::Widget& widget() { return frame_; }
 
   // Paused or detached: the editor flushes and ends its document sessions;
   // with a backup folder set, the automatic backup follows the flush and
@@ -99,6 +100,7 @@ class TavroAppState {
   std::unique_ptr<bloc::EditorBloc> editor_;
   platform::ui::Messenger messenger_;
   platform::ui::Provider provider_;
+  Gtk::Box frame_;  // draws the page colour behind everything
   Gtk::Overlay overlay_;
   std::unique_ptr<platform::ui::Router> router_;
   std::unique_ptr<services::GatedTtsService> tts_;
