@@ -8,6 +8,7 @@
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
 
 namespace tavro::ui {
 
@@ -103,7 +104,7 @@ void OnboardingScreen::onState(const bloc::OnboardingState& state) {
   if (stepChanged) {
     showStep();
     // The keyboard goes on from the first control of the new page.
-    if (Gtk::Widget* page = pages_.get_visible_child()) page->child_focus(Gtk::DIR_TAB_FORWARD);
+    if (firstControl_) firstControl_->grab_focus();
   } else {
     markPage();
   }
@@ -115,6 +116,7 @@ void OnboardingScreen::onState(const bloc::OnboardingState& state) {
 void OnboardingScreen::showStep() {
   auto step = shown_.step;
   newProjectButton_ = nullptr;
+  firstControl_ = nullptr;
   styleCards_.clear();
   std::string identity = std::to_string(static_cast<int>(step == OnboardingStep::done ? OnboardingStep::voice : step));
   switch (step) {
@@ -127,7 +129,18 @@ void OnboardingScreen::showStep() {
 }
 
 void OnboardingScreen::markPage() {
-  if (newProjectButton_) newProjectButton_->set_sensitive(!shown_.busy);
+  if (newProjectButton_) {
+    // The button is off while a project is made, which takes the focus
+    // from it; the focus comes back with the button.
+    auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+    bool focused = window && window->get_focus() == newProjectButton_;
+    if (shown_.busy && focused) refocusNewProject_ = true;
+    newProjectButton_->set_sensitive(!shown_.busy);
+    if (!shown_.busy && refocusNewProject_) {
+      refocusNewProject_ = false;
+      newProjectButton_->grab_focus();
+    }
+  }
   for (const StyleCard& choice : styleCards_) {
     bool chosen = choice.style == shown_.style;
     auto style = choice.card->get_style_context();
@@ -161,6 +174,7 @@ Gtk::Widget* OnboardingScreen::promisePage() {
   auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   auto* newProject = button("Start a new project", "onboarding.newProject", "filled");
   newProjectButton_ = newProject;
+  firstControl_ = newProject;
   newProject->signal_clicked().connect([this] { platform::detach(startNewProject()); });
   auto* restoreButton = button("Restore a backup", "onboarding.restore", "outlined");
   restoreButton->signal_clicked().connect([this] { platform::detach(restore()); });
@@ -216,6 +230,7 @@ Gtk::Widget* OnboardingScreen::howYouWritePage() {
     row->pack_end(*checkMark, Gtk::PACK_SHRINK);
     card->add(*row);
     styleCards_.push_back(StyleCard{choice.style, card, checkMark});
+    if (!firstControl_) firstControl_ = card;
     card->signal_clicked().connect([this, style = choice.style] { cubit_->chooseStyle(style); });
     page->pack_start(*card, Gtk::PACK_SHRINK);
   }
@@ -234,6 +249,7 @@ Gtk::Widget* OnboardingScreen::voicePage() {
   back->set_image_from_icon_name("go-previous-symbolic");
   back->set_always_show_image(true);
   back->signal_clicked().connect([this] { cubit_->back(); });
+  firstControl_ = back;
   top->pack_start(*back, Gtk::PACK_SHRINK);
   top->pack_end(*text("Step 3", "step-label"), Gtk::PACK_SHRINK);
   page->pack_start(*top, Gtk::PACK_SHRINK);

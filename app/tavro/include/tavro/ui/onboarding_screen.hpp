@@ -62,6 +62,8 @@ class OnboardingScreen : public Gtk::Box {
   QuietSwitcher pages_;
   // The controls of the page that shows that follow the state.
   Gtk::Widget* newProjectButton_ = nullptr;
+  Gtk::Widget* firstControl_ = nullptr;  // where the keyboard starts on the page
+  bool refocusNewProject_ = false;
   struct StyleCard {
     bloc::WritingStyle style;
     Gtk::Widget* card;
