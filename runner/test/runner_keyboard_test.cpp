@@ -157,7 +157,6 @@ bool run(const std::vector<std::string> &arguments) {
 class KeyboardWalk : public RunnerWindows {
  protected:
   static void SetUpTestSuite() {
-    RunnerWindows::SetUpTestSuite();
     GError *error = nullptr;
     window_manager = g_subprocess_new(G_SUBPROCESS_FLAGS_STDERR_SILENCE, &error, "openbox", "--sm-disable", nullptr);
     if (window_manager == nullptr) {
@@ -179,7 +178,6 @@ class KeyboardWalk : public RunnerWindows {
       g_subprocess_wait(window_manager, nullptr, nullptr);
       g_clear_object(&window_manager);
     }
-    RunnerWindows::TearDownTestSuite();
   }
 
   void SetUp() override {

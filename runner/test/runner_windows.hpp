@@ -180,6 +180,35 @@ inline int user_version(const std::string &path) {
   return version;
 }
 
+// The private session bus that every suite of the program shares, with its
+// accessibility bus; up once for all suites, since the accessibility
+// library cannot be started again on another bus after it ended.
+class PrivateBus : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    std::string display = g_getenv("DISPLAY") ? g_getenv("DISPLAY") : "";
+    bus_ = g_test_dbus_new(G_TEST_DBUS_NONE);
+    g_test_dbus_add_service_dir(bus_, "/usr/share/dbus-1/services");  // where the accessibility bus is found
+    g_test_dbus_up(bus_);
+    g_setenv("DISPLAY", display.c_str(), TRUE);  // the private bus takes it away
+    // Given to everyone, so nobody looks for it on the X server, where an
+    // earlier program's bus may still be named.
+    g_setenv("AT_SPI_BUS_ADDRESS", accessibility_bus_address(g_test_dbus_get_bus_address(bus_)).c_str(), TRUE);
+  }
+
+  void TearDown() override {
+    if (atspi_is_initialized()) atspi_exit();
+    g_unsetenv("AT_SPI_BUS_ADDRESS");
+    g_test_dbus_down(bus_);
+    g_clear_object(&bus_);
+  }
+
+ private:
+  GTestDBus *bus_ = nullptr;
+};
+
+inline ::testing::Environment *const private_bus = ::testing::AddGlobalTestEnvironment(new PrivateBus);
+
 // Runs tavro_runner processes and the GLib loop that watches them and the
 // X server, without sleeping: the loop wakes on X events and process exits.
 // Each test gives its programs an empty home folder of its own, and they
@@ -188,24 +217,6 @@ inline int user_version(const std::string &path) {
 // assistive tool would.
 class RunnerWindows : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    std::string display = g_getenv("DISPLAY") ? g_getenv("DISPLAY") : "";
-    bus = g_test_dbus_new(G_TEST_DBUS_NONE);
-    g_test_dbus_add_service_dir(bus, "/usr/share/dbus-1/services");  // where the accessibility bus is found
-    g_test_dbus_up(bus);
-    g_setenv("DISPLAY", display.c_str(), TRUE);  // the private bus takes it away
-    // Given to everyone, so nobody looks for it on the X server, where an
-    // earlier test's bus may still be named.
-    g_setenv("AT_SPI_BUS_ADDRESS", accessibility_bus_address(g_test_dbus_get_bus_address(bus)).c_str(), TRUE);
-  }
-
-  static void TearDownTestSuite() {
-    if (atspi_is_initialized()) atspi_exit();
-    g_unsetenv("AT_SPI_BUS_ADDRESS");
-    g_test_dbus_down(bus);
-    g_clear_object(&bus);
-  }
-
   void SetUp() override {
     ASSERT_NE(screen.display(), nullptr) << "the test needs an X server";
     GError *error = nullptr;
@@ -332,7 +343,6 @@ class RunnerWindows : public ::testing::Test {
     return info;
   }
 
-  static inline GTestDBus *bus = nullptr;
   Screen screen;
   std::string home;
   GMainLoop *loop = nullptr;
