@@ -98,7 +98,11 @@ static void tavro_view_add(GtkContainer *container, GtkWidget *child) {
 
 // The view only holds the application; focus goes to the first control of
 // its content, so the keyboard reaches the application's own widgets.
+// A control of the content that has it keeps it.
 static void tavro_view_grab_focus(GtkWidget *widget) {
+  GtkWidget *toplevel = gtk_widget_get_toplevel(widget);
+  GtkWidget *focus = GTK_IS_WINDOW(toplevel) ? gtk_window_get_focus(GTK_WINDOW(toplevel)) : nullptr;
+  if (focus != nullptr && gtk_widget_is_ancestor(focus, widget)) return;
   if (gtk_bin_get_child(GTK_BIN(widget)) != nullptr) gtk_widget_child_focus(widget, GTK_DIR_TAB_FORWARD);
 }
 

@@ -186,10 +186,12 @@ TEST_F(HomeShellTest, AHiddenTabsShortcutGoesNowhere) {
 }
 
 // A clicked button stays where it is, with the focus, so the keyboard goes
-// on from it; Tab reaches every button of the rail in order.
+// on from it; Tab reaches every tab's button in order, on the rail and on
+// the bottom bar.
 TEST_F(HomeShellTest, TheRailKeepsItsButtonsAcrossClicksAndTabReachesEachInTurn) {
-  for (int width : {900, 1200}) {
+  for (int width : {900, 600}) {
     settle(width);
+    testing::activate(window);
     std::vector<Gtk::Widget*> before;
     for (const char* key : {"tab.manage", "tab.plan", "tab.contents", "tab.write"}) {
       before.push_back(findKeyed(window, key));
