@@ -266,7 +266,7 @@ HomeShell::Destination HomeShell::makeDestination(const ShellTab& tab, int posit
   column->pack_start(*Gtk::make_managed<Gtk::Label>(tab.label), Gtk::PACK_SHRINK);
   button->add(*column);
   button->signal_clicked().connect([this, position] { chooseTab(position); });
-  return Destination{tab, button, backupDot};
+  return Destination{button, backupDot};
 }
 
 }  // namespace tavro::ui

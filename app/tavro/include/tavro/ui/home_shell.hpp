@@ -9,7 +9,6 @@
 #include <tavro_platform/ui/router.hpp>
 
 #include <gtkmm/box.h>
-#include <gtkmm/button.h>
 #include <gtkmm/separator.h>
 
 #include <vector>
@@ -20,6 +19,10 @@
 // has changes no backup holds. From the keyboard, Ctrl+Page Up and Down go
 // to the previous and next tab, Alt+1 to Alt+4 to Manage, Plan, Contents
 // and Write.
+namespace Gtk {
+class Button;
+}
+
 namespace tavro::ui {
 
 struct ShellTab {
@@ -62,7 +65,6 @@ class HomeShell : public Gtk::Box {
 
  private:
   struct Destination {
-    ShellTab tab;
     Gtk::Button* button;
     Gtk::Widget* backupDot;  // on Manage only
   };
