@@ -103,11 +103,15 @@ class ProgramTree {
   AtspiAccessible *program_;
 };
 
-// The window as it shows on the screen, saved as a PNG to look at.
+// The window as it shows on the screen, with any dialog above it, saved
+// as a PNG to look at.
 void save_picture(Display *display, Window window, const std::string &name) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, window, &attributes)) return;
-  XImage *image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  Window root = DefaultRootWindow(display), child;
+  int x = 0, y = 0;
+  XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+  XImage *image = XGetImage(display, root, x, y, attributes.width, attributes.height, AllPlanes, ZPixmap);
   if (image == nullptr) {
     ADD_FAILURE() << "no picture of the window for " << name;
     return;
