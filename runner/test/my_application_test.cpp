@@ -43,7 +43,7 @@ struct Observed {
   int default_width = 0, default_height = 0;
   std::string title;
   bool has_title_bar_of_its_own = true;
-  bool view_has_focus = false;
+  bool view_took_focus = true;
   std::vector<guint32> view_pixels;
   std::vector<std::string> plugins;
   std::vector<std::string> providers;
@@ -115,7 +115,7 @@ class Application : public ::testing::Test {
     run->has_title_bar_of_its_own = gtk_window_get_titlebar(GTK_WINDOW(window)) != nullptr;
 
     TavroView *view = TAVRO_VIEW(gtk_bin_get_child(GTK_BIN(window)));
-    run->view_has_focus = gtk_window_get_focus(GTK_WINDOW(window)) == GTK_WIDGET(view);
+    run->view_took_focus = gtk_window_get_focus(GTK_WINDOW(window)) == GTK_WIDGET(view);
     for (gchar **argument = tavro_project_get_entry_arguments(tavro_view_get_project(view)); *argument; ++argument) {
       run->entry_arguments.emplace_back(*argument);
     }
@@ -191,7 +191,9 @@ TEST_F(Application, OpensABlack1280By720WindowTitledTavro) {
   EXPECT_EQ(run.default_height, 720);
   EXPECT_EQ(run.title, "Tavro");
   EXPECT_FALSE(run.has_title_bar_of_its_own) << "the X server of the tests runs no GNOME Shell";
-  EXPECT_TRUE(run.view_has_focus);
+  // The view holds the application and passes the focus on to its
+  // controls; taking it itself would keep every key from them.
+  EXPECT_FALSE(run.view_took_focus);
   EXPECT_EQ(run.view_pixels, (std::vector<guint32>{0xff000000u, 0xff000000u, 0xff000000u}));
 }
 

@@ -1,6 +1,7 @@
 #include "tavro/app/tavro_app.hpp"
 
 #include "tavro/app/app_version.hpp"
+#include "tavro/app/start_location.hpp"
 #include "tavro/app/system_file_service.hpp"
 #include "tavro/app/tavro_app_main.h"
 
@@ -51,9 +52,10 @@ void registerNotices(TavroView* view) {
 
 }  // namespace
 
-TavroApp::TavroApp(TavroView* view, std::unique_ptr<services::AppServices> services, platform::Duration closeLimit)
+TavroApp::TavroApp(TavroView* view, std::unique_ptr<services::AppServices> services, platform::Duration closeLimit,
+                   const std::string& startLocation)
     : view_(view), services_(std::move(services)), closeLimit_(closeLimit) {
-  state_ = std::make_unique<TavroAppState>(*services_);
+  state_ = std::make_unique<TavroAppState>(*services_, startLocation);
   gtk_container_add(GTK_CONTAINER(view_), GTK_WIDGET(state_->widget().gobj()));
   g_object_set_data(G_OBJECT(view_), kAppKey, this);
   // Before the view drops its children, so the root state goes first.
@@ -129,7 +131,8 @@ platform::Task<TavroApp*> main(TavroView* view, StartOptions options) {
     if (!options.services.files) options.services.files = std::make_unique<SystemFileService>();
     std::unique_ptr<services::AppServices> services = co_await services::createServices(std::move(options.services));
     co_await AppVersion::load();
-    app = new TavroApp(view, std::move(services), options.closeLimit);
+    std::string startLocation = co_await decideStartLocation(*services->projects, *services->settings);
+    app = new TavroApp(view, std::move(services), options.closeLimit, startLocation);
   } catch (const std::exception& failure) {
     (options.onFailure ? options.onFailure : showStartupFailure)(failure.what());
   }

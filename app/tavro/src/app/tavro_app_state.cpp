@@ -80,7 +80,7 @@ platform::Task<bool> restoreUnavailable(platform::ui::Messenger& messenger) {
 
 }  // namespace
 
-TavroAppState::TavroAppState(services::AppServices& services)
+TavroAppState::TavroAppState(services::AppServices& services, const std::string& startLocation)
     : services_(services), messenger_(platform::systemClock()) {
   auto& session = *services.session;
   settings_ = std::make_unique<bloc::SettingsCubit>(*services.settings);
@@ -99,10 +99,13 @@ TavroAppState::TavroAppState(services::AppServices& services)
 
   appliedTheme_ = settings_->state().theme;
   ui::applyTheme(ui::buildTheme(appliedTheme_));
-  buildRouter();
+  buildRouter(startLocation);
   overlay_.add(router_->widget());
+  // The page colour also under the room the snack bars take below the pages.
+  frame_.get_style_context()->add_class("tavro-page");
+  frame_.pack_start(overlay_, Gtk::PACK_EXPAND_WIDGET);
   messenger_.attach(overlay_);
-  overlay_.show_all();
+  frame_.show_all();
   provideAll();
 
   subscriptions_.push_back(shell_->stream().listen([this](const bloc::AppShellState& state) { onShell(state); }));
@@ -113,7 +116,7 @@ TavroAppState::TavroAppState(services::AppServices& services)
 
 TavroAppState::~TavroAppState() { messenger_.detach(); }
 
-void TavroAppState::buildRouter() {
+void TavroAppState::buildRouter(const std::string& startLocation) {
   std::vector<Route> branches;
   for (const auto& tab : kTabs) branches.push_back(placeholderRoute(tab.path, tab.title));
   platform::ui::ShellRoute shellRoute{std::move(branches), [this](platform::ui::NavigationShell& navigation) {
@@ -134,7 +137,7 @@ void TavroAppState::buildRouter() {
   // first location while it is made: so it starts at "/write" and goes on.
   // No redirect: a later change of the setting does not move the router.
   router_ = std::make_unique<platform::ui::Router>(std::move(shellRoute), std::move(routes), "/write");
-  if (!settings_->state().onboardingDone) router_->go("/onboarding");
+  if (startLocation != "/write") router_->go(startLocation);
 }
 
 // The shell under the bar that tells why a project or document could not
@@ -151,7 +154,7 @@ Gtk::Widget* TavroAppState::framedWithProblems(Gtk::Widget& shell) {
 
 Gtk::Widget* TavroAppState::buildOnboarding() {
   ui::OnboardingActions actions;
-  actions.newProjectSheet = [this] { return showNewProjectSheet(overlay_); };
+  actions.newProjectSheet = [this](const std::string& title) { return showNewProjectSheet(overlay_, title); };
   actions.onRestore = [this] { return restoreUnavailable(messenger_); };
   actions.onImportScrivener = [this] { sayUnavailable(messenger_, "Opening a Scrivener project"); };
   return Gtk::make_managed<ui::OnboardingScreen>(*settings_, *shell_, *router_, messenger_, std::move(actions));

@@ -1,5 +1,9 @@
 #include "tavro/bloc/app_shell_cubit.hpp"
 
+#include "tavro/bloc/failure_sentence.hpp"
+
+#include <glib.h>
+
 namespace tavro::bloc {
 
 using data::OpenProject;
@@ -49,11 +53,13 @@ Task<void> AppShellCubit::openProject(ProjectSummary summary) {
     opened = co_await session_.open(summary);
   } catch (const std::runtime_error& error) {
     // A file, format or verification failure; programming errors go on up.
-    failure = error.what();
+    // The author reads why in plain terms, the log gets the details.
+    g_warning("Couldn't open \"%s\": %s", summary.title.c_str(), error.what());
+    failure = failureReason(std::current_exception());
   }
   if (!opened) {
     emit(AppShellState{ShellStatus::failed, std::nullopt, std::nullopt,
-                       "Couldn't open \"" + summary.title + "\": " + failure});
+                       "Couldn't open \"" + summary.title + "\": " + failure + "."});
     co_return;
   }
   emit(AppShellState{ShellStatus::ready, std::move(opened), std::move(summary), std::nullopt});

@@ -1,5 +1,7 @@
 #include "tavro/bloc/onboarding_cubit.hpp"
 
+#include "tavro/bloc/failure_sentence.hpp"
+
 #include <glib.h>
 
 namespace tavro::bloc {
@@ -45,14 +47,15 @@ Task<void> OnboardingCubit::createProject(std::string title, format::ProjectType
   OnboardingState busy = state();
   busy.busy = true;
   busy.error.reset();
+  busy.title = name;
   emit(busy);
   // A failure to create or to open the new project gives the author the
-  // message and the page back, instead of a page that stays busy.
+  // page back with a sentence saying why, instead of a page that stays busy.
   std::string failure;
   try {
     co_await shell_.createProject(name, type);
-  } catch (const std::runtime_error& error) {
-    failure = error.what();
+  } catch (const std::runtime_error&) {
+    failure = failureSentence("create", name, std::current_exception());
   }
   if (failure.empty() && shell_.state().status == ShellStatus::failed) failure = shell_.state().error.value_or("");
   if (!failure.empty()) {

@@ -82,7 +82,7 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
       std::vector<std::string> changed = co_await checking;
       if (!changed.empty()) {
         Task<format::SnapshotManifest> snapshot = folder->snapshots().create(
-            format::SnapshotReason::externalChange, std::to_string(changed.size()) + " files changed outside Tavro");
+            format::SnapshotReason::externalChange, std::to_string(changed.size()) + (changed.size() == 1 ? " file" : " files") + " changed outside Tavro");
         co_await snapshot;
         Task<void> acknowledging = folder->acknowledgeExternalChanges();
         co_await acknowledging;

@@ -96,6 +96,16 @@ static void tavro_view_add(GtkContainer *container, GtkWidget *child) {
   }
 }
 
+// The view only holds the application; focus goes to the first control of
+// its content, so the keyboard reaches the application's own widgets.
+// A control of the content that has it keeps it.
+static void tavro_view_grab_focus(GtkWidget *widget) {
+  GtkWidget *toplevel = gtk_widget_get_toplevel(widget);
+  GtkWidget *focus = GTK_IS_WINDOW(toplevel) ? gtk_window_get_focus(GTK_WINDOW(toplevel)) : nullptr;
+  if (focus != nullptr && gtk_widget_is_ancestor(focus, widget)) return;
+  if (gtk_bin_get_child(GTK_BIN(widget)) != nullptr) gtk_widget_child_focus(widget, GTK_DIR_TAB_FORWARD);
+}
+
 static void tavro_view_dispose(GObject *object) {
   TavroView *self = TAVRO_VIEW(object);
   g_clear_handle_id(&self->first_frame_source, g_source_remove);
@@ -109,6 +119,7 @@ static void tavro_view_class_init(TavroViewClass *klass) {
   G_OBJECT_CLASS(klass)->dispose = tavro_view_dispose;
   GTK_WIDGET_CLASS(klass)->draw = tavro_view_draw;
   GTK_WIDGET_CLASS(klass)->realize = tavro_view_realize;
+  GTK_WIDGET_CLASS(klass)->grab_focus = tavro_view_grab_focus;
   GTK_CONTAINER_CLASS(klass)->add = tavro_view_add;
   signals[SIGNAL_FIRST_FRAME] = g_signal_new("first-frame", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST, 0,
                                              nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
@@ -116,7 +127,6 @@ static void tavro_view_class_init(TavroViewClass *klass) {
 
 static void tavro_view_init(TavroView *self) {
   gtk_widget_set_app_paintable(GTK_WIDGET(self), TRUE);
-  gtk_widget_set_can_focus(GTK_WIDGET(self), TRUE);
   self->plugin_registry = tavro_plugin_registry_new();
 }
 

@@ -7,6 +7,7 @@
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/window.h>
 #include <sigc++/adaptors/track_obj.h>
 
 namespace tavro::ui {
@@ -62,6 +63,12 @@ HomeShell::HomeShell(platform::ui::NavigationShell& navigation, bloc::AppShellCu
   row_.pack_start(content_, Gtk::PACK_EXPAND_WIDGET);
   pack_start(row_, Gtk::PACK_EXPAND_WIDGET);
   pack_end(barHolder_, Gtk::PACK_SHRINK);
+  // The layout alone shows or hides the rail and the bar, whoever shows
+  // the window.
+  for (Gtk::Widget* part : {static_cast<Gtk::Widget*>(&railHolder_), static_cast<Gtk::Widget*>(&railDivider_),
+                            static_cast<Gtk::Widget*>(&barHolder_)}) {
+    part->set_no_show_all(true);
+  }
   show_all();
 
   branchChanges_ = navigation_.signalBranchChanged().connect([this](int index) {
@@ -77,6 +84,7 @@ HomeShell::HomeShell(platform::ui::NavigationShell& navigation, bloc::AppShellCu
 HomeShell::~HomeShell() {
   branchChanges_.disconnect();
   fullWidthChanges_.disconnect();
+  keyPresses_.disconnect();
 }
 
 std::vector<ShellTab> HomeShell::tabs() const {
@@ -121,6 +129,49 @@ void HomeShell::chooseTab(int position) {
   navigation_.goBranch(shown[position].branch);
 }
 
+void HomeShell::chooseTabFromKeyboard(int position) {
+  chooseTab(position);
+  if (position >= 0 && position < static_cast<int>(destinations_.size())) {
+    destinations_[position].button->grab_focus();
+  }
+}
+
+bool HomeShell::handleKey(const GdkEventKey& event) {
+  // Only while the shell shows: a page above it keeps its keys.
+  if (!get_mapped()) return false;
+  const guint modifiers = event.state & gtk_accelerator_get_default_mod_mask();
+  auto shown = tabs();
+  const int count = static_cast<int>(shown.size());
+  if (modifiers == GDK_CONTROL_MASK) {
+    int step = 0;
+    if (event.keyval == GDK_KEY_Page_Up || event.keyval == GDK_KEY_KP_Page_Up) step = -1;
+    if (event.keyval == GDK_KEY_Page_Down || event.keyval == GDK_KEY_KP_Page_Down) step = 1;
+    if (step == 0) return false;
+    chooseTabFromKeyboard((selectedTab() + step + count) % count);
+    return true;
+  }
+  if (modifiers == GDK_MOD1_MASK && event.keyval >= GDK_KEY_1 && event.keyval <= GDK_KEY_4) {
+    const int branch = static_cast<int>(event.keyval - GDK_KEY_1);
+    for (int i = 0; i < count; ++i) {
+      if (shown[i].branch == branch) chooseTabFromKeyboard(i);
+    }
+    // A hidden tab's shortcut does nothing, and nothing else.
+    return true;
+  }
+  return false;
+}
+
+void HomeShell::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
+  Gtk::Box::on_hierarchy_changed(previousToplevel);
+  keyPresses_.disconnect();
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (!window) return;
+  // Before the focused control: the tab keys mean the same everywhere in
+  // the shell, also in text, which would otherwise take Ctrl+Page Up.
+  keyPresses_ = window->signal_key_press_event().connect(
+      [this](GdkEventKey* event) { return handleKey(*event); }, false);
+}
+
 void HomeShell::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
   bool wide = allocation.get_width() >= kRailMinWidth;
@@ -137,41 +188,57 @@ void HomeShell::on_size_allocate(Gtk::Allocation& allocation) {
 }
 
 void HomeShell::rebuild() {
-  clearChildren(railHolder_);
-  clearChildren(barHolder_);
-  auto shown = tabs();
-  int selected = selectedTab();
-
-  if (wide_) {
-    auto* rail = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8), "shell.rail");
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-      rail->pack_start(*makeDestination(shown[i], static_cast<int>(i) == selected, static_cast<int>(i)),
-                       Gtk::PACK_SHRINK);
-    }
-    railHolder_.pack_start(*rail, Gtk::PACK_SHRINK);
-  } else if (showsBottomBar()) {
-    auto* bar = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL), "shell.bottomBar");
-    bar->set_homogeneous(true);
-    bar->get_style_context()->add_class("bottom-bar");
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-      bar->pack_start(*makeDestination(shown[i], static_cast<int>(i) == selected, static_cast<int>(i)));
-    }
-    barHolder_.pack_start(*bar, Gtk::PACK_EXPAND_WIDGET);
-  }
+  if (!built_ || builtWide_ != wide_ || builtPlanTab_ != planTabVisible_) buildDestinations();
+  markDestinations();
   railHolder_.set_visible(wide_);
   railDivider_.set_visible(wide_);
   barHolder_.set_visible(showsBottomBar());
   bool fullWidth = !wide_ || (planWantsFullWidth() && navigation_.currentIndex() == plan);
   content_.setMaxWidth(fullWidth ? 0 : kContentMaxWidth);
-  railHolder_.show_all();
-  barHolder_.show_all();
-  barHolder_.set_visible(showsBottomBar());
 }
 
-Gtk::Widget* HomeShell::makeDestination(const ShellTab& tab, bool selected, int position) {
+void HomeShell::buildDestinations() {
+  built_ = true;
+  builtWide_ = wide_;
+  builtPlanTab_ = planTabVisible_;
+  clearChildren(railHolder_);
+  clearChildren(barHolder_);
+  destinations_.clear();
+  auto shown = tabs();
+  Gtk::Box* holder = nullptr;
+  if (wide_) {
+    holder = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8), "shell.rail");
+    railHolder_.pack_start(*holder, Gtk::PACK_SHRINK);
+  } else {
+    holder = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL), "shell.bottomBar");
+    holder->set_homogeneous(true);
+    holder->get_style_context()->add_class("bottom-bar");
+    barHolder_.pack_start(*holder, Gtk::PACK_EXPAND_WIDGET);
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    destinations_.push_back(makeDestination(shown[i], static_cast<int>(i)));
+    holder->pack_start(*destinations_.back().button, wide_ ? Gtk::PACK_SHRINK : Gtk::PACK_EXPAND_WIDGET);
+  }
+  holder->show_all();
+}
+
+void HomeShell::markDestinations() {
+  const int selected = selectedTab();
+  const bool dot = needsBackup(shell_.state());
+  for (std::size_t i = 0; i < destinations_.size(); ++i) {
+    auto style = destinations_[i].button->get_style_context();
+    if (static_cast<int>(i) == selected) {
+      style->add_class("selected");
+    } else {
+      style->remove_class("selected");
+    }
+    if (destinations_[i].backupDot) destinations_[i].backupDot->set_visible(dot);
+  }
+}
+
+HomeShell::Destination HomeShell::makeDestination(const ShellTab& tab, int position) {
   auto* button = keyed(Gtk::make_managed<Gtk::Button>(), tab.key);
   button->get_style_context()->add_class("nav-destination");
-  if (selected) button->get_style_context()->add_class("selected");
   button->set_tooltip_text(tab.label);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
 
@@ -184,21 +251,22 @@ Gtk::Widget* HomeShell::makeDestination(const ShellTab& tab, bool selected, int 
   auto* icon = Gtk::make_managed<Gtk::Image>();
   icon->set_from_icon_name(tab.icon, Gtk::ICON_SIZE_LARGE_TOOLBAR);
   indicator->add(*icon);
-  if (tab.branch == manage && needsBackup(shell_.state())) {
+  Gtk::Widget* backupDot = nullptr;
+  if (tab.branch == manage) {
     auto* dot = keyed(Gtk::make_managed<Gtk::Box>(), "tab.manage.backupDot");
     dot->get_style_context()->add_class("backup-dot");
     dot->set_halign(Gtk::ALIGN_END);
     dot->set_valign(Gtk::ALIGN_START);
+    // Shown by the backup state alone, never by showing the shell.
+    dot->set_no_show_all(true);
     indicator->add_overlay(*dot);
+    backupDot = dot;
   }
   column->pack_start(*indicatorBox, Gtk::PACK_SHRINK);
   column->pack_start(*Gtk::make_managed<Gtk::Label>(tab.label), Gtk::PACK_SHRINK);
   button->add(*column);
-  button->signal_clicked().connect([this, position] {
-    // Leave the click's handler before the buttons are made again.
-    Glib::signal_idle().connect_once(sigc::track_obj([this, position] { chooseTab(position); }, *this));
-  });
-  return button;
+  button->signal_clicked().connect([this, position] { chooseTab(position); });
+  return Destination{button, backupDot};
 }
 
 }  // namespace tavro::ui

@@ -8,6 +8,7 @@
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
 
 namespace tavro::ui {
 
@@ -99,9 +100,14 @@ OnboardingScreen::~OnboardingScreen() {
 void OnboardingScreen::onState(const bloc::OnboardingState& state) {
   bool stepChanged = state.step != shown_.step;
   bool errorChanged = state.error != shown_.error;
-  bool rest = state.style != shown_.style || state.busy != shown_.busy;
   shown_ = state;
-  if (stepChanged || rest) showStep();
+  if (stepChanged) {
+    showStep();
+    // The keyboard goes on from the first control of the new page.
+    if (firstControl_) firstControl_->grab_focus();
+  } else {
+    markPage();
+  }
   if (errorChanged && state.error) messenger_.show(platform::ui::SnackBar(*state.error));
   // Going to Write replaces this screen: nothing may follow it here.
   if (stepChanged && state.step == OnboardingStep::done) router_.go("/write");
@@ -109,13 +115,41 @@ void OnboardingScreen::onState(const bloc::OnboardingState& state) {
 
 void OnboardingScreen::showStep() {
   auto step = shown_.step;
-  std::string identity = std::to_string(static_cast<int>(step)) + "/" +
-                         std::to_string(static_cast<int>(shown_.style)) + (shown_.busy ? "/busy" : "");
+  newProjectButton_ = nullptr;
+  firstControl_ = nullptr;
+  styleCards_.clear();
+  std::string identity = std::to_string(static_cast<int>(step == OnboardingStep::done ? OnboardingStep::voice : step));
   switch (step) {
     case OnboardingStep::promise: pages_.show(promisePage(), identity); break;
     case OnboardingStep::howYouWrite: pages_.show(howYouWritePage(), identity); break;
     case OnboardingStep::voice:
     case OnboardingStep::done: pages_.show(voicePage(), identity); break;
+  }
+  markPage();
+}
+
+void OnboardingScreen::markPage() {
+  if (newProjectButton_) {
+    // The button is off while a project is made, which takes the focus
+    // from it; the focus comes back with the button.
+    auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+    bool focused = window && window->get_focus() == newProjectButton_;
+    if (shown_.busy && focused) refocusNewProject_ = true;
+    newProjectButton_->set_sensitive(!shown_.busy);
+    if (!shown_.busy && refocusNewProject_) {
+      refocusNewProject_ = false;
+      newProjectButton_->grab_focus();
+    }
+  }
+  for (const StyleCard& choice : styleCards_) {
+    bool chosen = choice.style == shown_.style;
+    auto style = choice.card->get_style_context();
+    if (chosen) {
+      style->add_class("chosen");
+    } else {
+      style->remove_class("chosen");
+    }
+    choice.checkMark->set_visible(chosen);
   }
 }
 
@@ -139,7 +173,8 @@ Gtk::Widget* OnboardingScreen::promisePage() {
 
   auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   auto* newProject = button("Start a new project", "onboarding.newProject", "filled");
-  newProject->set_sensitive(!shown_.busy);
+  newProjectButton_ = newProject;
+  firstControl_ = newProject;
   newProject->signal_clicked().connect([this] { platform::detach(startNewProject()); });
   auto* restoreButton = button("Restore a backup", "onboarding.restore", "outlined");
   restoreButton->signal_clicked().connect([this] { platform::detach(restore()); });
@@ -163,7 +198,7 @@ Task<void> OnboardingScreen::startNewProject() {
   auto alive = alive_;
   auto cubit = cubit_;
   if (!actions_.newProjectSheet) co_return;
-  std::optional<NewProjectRequest> request = co_await actions_.newProjectSheet();
+  std::optional<NewProjectRequest> request = co_await actions_.newProjectSheet(cubit->state().title);
   if (!*alive || !request) co_return;
   co_await cubit->createProject(request->title, request->type);
 }
@@ -185,15 +220,17 @@ Gtk::Widget* OnboardingScreen::howYouWritePage() {
   for (const auto& choice : kStyles) {
     auto* card = keyed(Gtk::make_managed<Gtk::Button>(), choice.key);
     card->get_style_context()->add_class("card");
-    bool chosen = shown_.style == choice.style;
-    if (chosen) card->get_style_context()->add_class("chosen");
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     auto* words = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
     words->pack_start(*text(choice.title, "card-title"), Gtk::PACK_SHRINK);
     words->pack_start(*text(choice.description, "muted"), Gtk::PACK_SHRINK);
     row->pack_start(*words, Gtk::PACK_EXPAND_WIDGET);
-    if (chosen) row->pack_end(*text("✓", "check-mark"), Gtk::PACK_SHRINK);
+    auto* checkMark = text("✓", "check-mark");
+    checkMark->set_no_show_all(true);  // shown on the chosen card only
+    row->pack_end(*checkMark, Gtk::PACK_SHRINK);
     card->add(*row);
+    styleCards_.push_back(StyleCard{choice.style, card, checkMark});
+    if (!firstControl_) firstControl_ = card;
     card->signal_clicked().connect([this, style = choice.style] { cubit_->chooseStyle(style); });
     page->pack_start(*card, Gtk::PACK_SHRINK);
   }
@@ -212,6 +249,7 @@ Gtk::Widget* OnboardingScreen::voicePage() {
   back->set_image_from_icon_name("go-previous-symbolic");
   back->set_always_show_image(true);
   back->signal_clicked().connect([this] { cubit_->back(); });
+  firstControl_ = back;
   top->pack_start(*back, Gtk::PACK_SHRINK);
   top->pack_end(*text("Step 3", "step-label"), Gtk::PACK_SHRINK);
   page->pack_start(*top, Gtk::PACK_SHRINK);

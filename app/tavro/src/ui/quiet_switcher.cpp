@@ -21,7 +21,8 @@ void QuietSwitcher::show(Gtk::Widget* child, const std::string& identity) {
   identity_ = identity;
   set_transition_duration(static_cast<guint>(platform::ui::Motion::of(*this, 160ms).count()));
   add(*child);
-  child->show();
+  // A page is built hidden; it shows whole, every control in it.
+  child->show_all();
   set_visible_child(*child);
   current_ = child;
   if (!get_transition_running()) dropHidden();

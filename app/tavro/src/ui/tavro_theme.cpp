@@ -51,6 +51,12 @@ separator { background-color: @rule@; min-width: 1px; min-height: 1px; }
 
 .snack-bar { background-color: @inverseSurface@; color: @onInverseSurface@; border-radius: 4px; padding: 6px 16px; }
 .snack-bar label, .snack-bar button label { color: @onInverseSurface@; }
+tooltip, tooltip.background { background-color: @inverseSurface@; color: @onInverseSurface@; border-radius: 4px; }
+tooltip label { color: @onInverseSurface@; }
+
+*:focus { outline-color: @blue@; outline-style: solid; outline-width: 2px; outline-offset: -2px; -gtk-outline-radius: 6px; }
+button.filled:focus { outline-color: @page@; outline-offset: -5px; -gtk-outline-radius: 16px; }
+button.outlined:focus { -gtk-outline-radius: 18px; }
 
 button { color: @ink@; background-image: none; background-color: @raised@; border: 1px solid @rule@; box-shadow: none; text-shadow: none; }
 button.filled { background-color: @blue@; border-color: @blue@; padding: 8px 20px; border-radius: 20px; }
@@ -73,6 +79,7 @@ switch:disabled { background-color: @rule/40@; border-color: @rule/40@; }
 switch:disabled slider { background-color: @inkMuted/35@; }
 
 entry, textview, textview text { background-color: @raised@; color: @ink@; border-color: @rule@; }
+entry:focus { border-color: @blue@; box-shadow: inset 0 0 0 1px @blue@; }
 entry selection, textview text selection { background-color: @blue@; color: @page@; }
 
 dialog, messagedialog, .dialog-action-area { background-color: @page@; color: @ink@; }

@@ -13,6 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
 namespace tavro::app {
 namespace {
 
@@ -83,8 +91,11 @@ class AppStart : public ::testing::Test {
   std::string home() const { return folder_ / "home"; }
   std::string support() const { return home() + "/.local/share/" + kAppId; }
 
-  void presetOnboardingDone() {
-    services::testing::writeFile(support() + "/preferences.json", R"({"onboardingDone": true})");
+  // The shell as a returning author sees it: a project in the library and
+  // the write tab showing.
+  void enterShell(TavroAppState& state) {
+    services::testing::await(state.shell().createProject("Returning", format::ProjectType::novel));
+    state.router().go("/write");
   }
 
   TavroApp& start(int width = 1100, int height = 760) {
@@ -185,6 +196,115 @@ TEST_F(AppStart, FirstStartLeadsThroughOnboardingToTheWriteTab) {
 
 // Backups and Scrivener projects are not in this version: their buttons say
 // so, and the onboarding stays where it is.
+// A disk of 1 MB of its own for the projects root: a tmpfs mounted for the
+// test, read-only or to be filled. Mounting needs root; elsewhere the test
+// says so and is skipped.
+class SmallDisk {
+ public:
+  SmallDisk(fs::path at, bool readOnly) : at_(std::move(at)) {
+    fs::create_directories(at_);
+    if (::mount("tmpfs", at_.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, "size=1m") == 0) {
+      mounted_ = true;
+    } else {
+      failure_ = std::strerror(errno);
+    }
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  const std::string& failure() const { return failure_; }
+  // Takes every free byte.
+  void fill() const {
+    std::ofstream filler(at_ / "filler", std::ios::binary);
+    std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size())) {
+    }
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+  std::string failure_;
+};
+
+// Every message the author is shown must be theirs to read: never a staged
+// file's name, never the system's own prefix.
+void expectAuthorsTerms(const std::string& message) {
+  EXPECT_EQ(message.find("tavro-tmp"), std::string::npos) << message;
+  EXPECT_EQ(message.find("filesystem error:"), std::string::npos) << message;
+  EXPECT_EQ(message.find('/'), std::string::npos) << "a path: " << message;
+}
+
+// Asks for a new project called title from the onboarding, as the author
+// does, and returns the sentence the failure shows.
+std::string failToCreate(TavroApp& app, const std::string& title) {
+  auto& messenger = app.state().messenger();
+  click("onboarding.newProject");
+  waitFor("prompt.field");
+  dynamic_cast<Gtk::Entry*>(findInAnyWindow("prompt.field"))->set_text(title);
+  click("prompt.ok");
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return !messenger.showing().empty(); }, kLimit));
+  return messenger.showing();
+}
+
+// After a failed creation the whole page is back, and asking again starts
+// from the title.
+void expectOnboardingBackWithTitle(TavroApp& app, const std::string& title) {
+  EXPECT_EQ(app.state().router().location(), "/onboarding");
+  for (const char* key : {"onboarding.promise", "onboarding.newProject", "onboarding.restore", "onboarding.scrivener"}) {
+    EXPECT_TRUE(shows(key)) << key << "; showing: " << shownKeys();
+  }
+  EXPECT_TRUE(findInAnyWindow("onboarding.newProject")->is_sensitive());
+  click("onboarding.newProject");
+  waitFor("prompt.field");
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(findInAnyWindow("prompt.field"))->get_text(), title);
+  click("prompt.cancel");
+}
+
+TEST_F(AppStart, CreatingInAProjectsRootThatCannotBeWrittenGivesTheOnboardingBackWithASentence) {
+  fs::path root = folder_ / "read-only";
+  // Root writes anywhere a permission allows nothing; a read-only disk
+  // stops it too.
+  std::optional<SmallDisk> disk;
+  if (geteuid() == 0) {
+    disk.emplace(root, true);
+    if (!disk->mounted()) GTEST_SKIP() << "a read-only tmpfs cannot be mounted here: " << disk->failure();
+  } else {
+    fs::create_directories(root);
+    fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  services::testing::writeFile(support() + "/preferences.json", nlohmann::json{{"projectsRoot", root}}.dump());
+  TavroApp& app = start();
+  waitFor("onboarding.promise");
+
+  std::string message = failToCreate(app, "No Room");
+  EXPECT_EQ(message, geteuid() == 0 ? "Couldn't create “No Room”: the disk can only be read, not written."
+                                    : "Couldn't create “No Room”: Tavro isn't allowed to write to its folder.");
+  expectAuthorsTerms(message);
+  ui::testing::settleAt(*window_, 1100, 760);
+  ui::testing::savePng(*window_, "create-fails-read-only-root");
+  expectOnboardingBackWithTitle(app, "No Room");
+  if (!disk) fs::permissions(root, fs::perms::owner_all);
+}
+
+TEST_F(AppStart, CreatingOnAFullDiskGivesTheOnboardingBackWithASentence) {
+  fs::path root = folder_ / "full";
+  SmallDisk disk(root, false);
+  if (!disk.mounted()) GTEST_SKIP() << "a 1 MB tmpfs cannot be mounted here (it needs root): " << disk.failure();
+  services::testing::writeFile(support() + "/preferences.json", nlohmann::json{{"projectsRoot", root}}.dump());
+  TavroApp& app = start();
+  waitFor("onboarding.promise");
+  disk.fill();
+
+  std::string message = failToCreate(app, "No Room");
+  EXPECT_EQ(message, "Couldn't create “No Room”: the disk is full.");
+  expectAuthorsTerms(message);
+  ui::testing::settleAt(*window_, 1100, 760);
+  ui::testing::savePng(*window_, "create-fails-full-disk");
+  expectOnboardingBackWithTitle(app, "No Room");
+}
+
 TEST_F(AppStart, OnboardingSaysWhichWaysInThisVersionCannotOfferYet) {
   TavroApp& app = start();
   auto& messenger = app.state().messenger();
@@ -206,9 +326,8 @@ TEST_F(AppStart, OnboardingSaysWhichWaysInThisVersionCannotOfferYet) {
 }
 
 TEST_F(AppStart, WideWindowsShowTheRailNarrowOnesTheBottomBar) {
-  presetOnboardingDone();
   TavroApp& app = start(1000, 700);
-  EXPECT_EQ(app.state().router().location(), "/write");
+  enterShell(app.state());
   waitFor("shell.rail");
   EXPECT_FALSE(shows("shell.bottomBar"));
   ui::testing::savePng(*window_, "app-start-wide");
@@ -220,7 +339,6 @@ TEST_F(AppStart, WideWindowsShowTheRailNarrowOnesTheBottomBar) {
 }
 
 TEST_F(AppStart, AChangeRightBeforeClosingTheWindowIsSaved) {
-  presetOnboardingDone();
   TavroApp& app = start();
   ASSERT_NO_FATAL_FAILURE(typeIntoNewProject(app.state(), "Saved on close", u"Typed a moment before closing"));
 
@@ -244,7 +362,6 @@ TEST_F(AppStart, AFailureToStartIsReportedWithItsMessage) {
 
 
 TEST_F(AppStart, PausingFlushesTheEditorBeforeTheAutomaticBackup) {
-  presetOnboardingDone();
   TavroApp& app = start();
   auto& state = app.state();
   services::AppSettings settings = backUpInto(state);
@@ -285,7 +402,6 @@ void reportWindowState(Gtk::Window& window, GdkWindowState changed, GdkWindowSta
 // from the task bar included, pause nothing. (Xvfb has no window manager to
 // minimise a window, so the test reports the change as one would.)
 TEST_F(AppStart, MinimisingTheWindowPausesTheApplication) {
-  presetOnboardingDone();
   TavroApp& app = start();
   auto& state = app.state();
   backUpInto(state);
@@ -311,9 +427,9 @@ TEST_F(AppStart, MinimisingTheWindowPausesTheApplication) {
 }
 
 TEST_F(AppStart, TheVoiceEnginesScreenOpensOnceAndOnlyWithTheVoiceOn) {
-  presetOnboardingDone();
   TavroApp& app = start();
   auto& state = app.state();
+  enterShell(state);
   state.openVoiceModels();
   platform::testing::runUntilIdle();
   EXPECT_EQ(state.router().location(), "/write");
@@ -332,8 +448,8 @@ TEST_F(AppStart, TheVoiceEnginesScreenOpensOnceAndOnlyWithTheVoiceOn) {
 
 
 TEST_F(AppStart, AboutShowsThePrivacyPromiseAndTheLicences) {
-  presetOnboardingDone();
   TavroApp& app = start();
+  enterShell(app.state());
   auto about = app.state().router().push("/about");
   waitFor("about.screen");
   ui::testing::settleAt(*window_, 1100, 760);
@@ -347,7 +463,6 @@ TEST_F(AppStart, AboutShowsThePrivacyPromiseAndTheLicences) {
 
 
 TEST_F(AppStart, EachOpenedProjectOpensItsFirstDocumentOnce) {
-  presetOnboardingDone();
   TavroApp& app = start();
   auto& state = app.state();
   auto& editor = state.editor();
@@ -378,7 +493,6 @@ TEST_F(AppStart, EachOpenedProjectOpensItsFirstDocumentOnce) {
 
 
 TEST_F(AppStart, SmartPunctuationFollowsItsSetting) {
-  presetOnboardingDone();
   TavroApp& app = start();
   auto& settings = app.state().settings();
   EXPECT_TRUE(editor::smartPunctuationEnabled()());
@@ -407,10 +521,10 @@ class AppUnopenable : public AppStart, public ::testing::WithParamInterface<Unop
 
 TEST_P(AppUnopenable, theShellShowsWhyAndWhatCanBeDone) {
   const Unopenable& c = GetParam();
-  presetOnboardingDone();
   TavroApp& app = start();
   auto& state = app.state();
   auto summary = services::testing::await(state.shell().createProject("Damaged", format::ProjectType::novel));
+  state.router().go("/write");
   ASSERT_TRUE(platform::testing::waitUntil(
       [&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
   const std::string docId = *state.editor().state().docId;

@@ -98,11 +98,14 @@ TEST_F(OnboardingCubitTest, FailedCreationGivesThePageBackWithTheMessage) {
   // The projects root cannot be made: a file stands where it should be.
   std::filesystem::remove_all(library.repository.root());
   std::ofstream(library.repository.root()) << "not a folder";
-  await(cubit.createProject("Doomed", format::ProjectType::novel));
+  await(cubit.createProject(" Doomed ", format::ProjectType::novel));
   EXPECT_FALSE(cubit.state().busy);
   EXPECT_EQ(cubit.state().step, OnboardingStep::promise);
+  // The author starts again from the title, and reads a sentence in their
+  // own terms: no system text, no path.
+  EXPECT_EQ(cubit.state().title, "Doomed");
   ASSERT_TRUE(cubit.state().error);
-  EXPECT_FALSE(cubit.state().error->empty());
+  EXPECT_EQ(*cubit.state().error, "Couldn't create “Doomed”: a folder it needs is missing.");
 }
 
 TEST_F(OnboardingCubitTest, StyleDecidesInputModeAndNextStep) {

@@ -58,13 +58,23 @@ TEST_F(ProjectSessionTest, OpeningSnapshotsFilesChangedOutsideOnce) {
   auto taken = snapshots();
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_EQ(taken[0].reason, SnapshotReason::externalChange);
-  EXPECT_EQ(taken[0].note, "1 files changed outside Tavro");
+  EXPECT_EQ(taken[0].note, "1 file changed outside Tavro");
 
   await(session.open(summary));
   EXPECT_EQ(snapshots().size(), 1u);
   settle();
   ASSERT_EQ(heard.size(), 3u);
   EXPECT_TRUE(heard[0]);
+
+  // Two files, counted in the plural; a line break keeps project.json valid.
+  std::ofstream(summary.path + "/text/" + scene + ".md", std::ios::app) << "\nAnd again.\n";
+  std::ofstream(summary.path + "/project.json", std::ios::app) << "\n";
+  await(session.open(summary));
+  taken = snapshots();
+  ASSERT_EQ(taken.size(), 2u);
+  bool pluralNoted = false;
+  for (const auto& snapshot : taken) pluralNoted |= snapshot.note == "2 files changed outside Tavro";
+  EXPECT_TRUE(pluralNoted);
 }
 
 TEST_F(ProjectSessionTest, AFolderWithoutAWrittenRecordTakesNoSnapshot) {

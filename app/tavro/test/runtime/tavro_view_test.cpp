@@ -113,3 +113,38 @@ TEST_F(ViewInHiddenWindow, KeepsItsProjectAndARegistryOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The view holds the application: asked for the focus, it passes it on to
+// the content's first control, and Tab never stops on the view itself.
+TEST_F(ViewInHiddenWindow, PassesTheFocusOnToItsContent) {
+  GtkWidget *column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  GtkWidget *first = gtk_button_new_with_label("first");
+  GtkWidget *second = gtk_button_new_with_label("second");
+  gtk_box_pack_start(GTK_BOX(column), first, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(column), second, FALSE, FALSE, 0);
+  gtk_container_add(GTK_CONTAINER(view), column);
+  gtk_widget_show_all(window);
+  run_until_idle();
+  // The window has the keyboard, as the active window does.
+  GdkEvent *focus_in = gdk_event_new(GDK_FOCUS_CHANGE);
+  focus_in->focus_change.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+  focus_in->focus_change.send_event = TRUE;
+  focus_in->focus_change.in = TRUE;
+  gtk_widget_event(window, focus_in);
+  gdk_event_free(focus_in);
+
+  EXPECT_FALSE(gtk_widget_get_can_focus(GTK_WIDGET(view)));
+  gtk_window_set_focus(GTK_WINDOW(window), nullptr);
+  gtk_widget_grab_focus(GTK_WIDGET(view));
+  EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(window)), first);
+  gtk_widget_grab_focus(GTK_WIDGET(view));
+  EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(window)), first) << "a control that has the focus keeps it";
+  gtk_widget_child_focus(window, GTK_DIR_TAB_FORWARD);
+  EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(window)), second);
+  gtk_widget_child_focus(window, GTK_DIR_TAB_FORWARD);
+  EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(window)), first) << "round again, past the view";
+}
+
+}  // namespace

@@ -131,5 +131,89 @@ TEST_F(HomeShellTest, BackupDotFollowsTheOpenProjectsBackupState) {
   EXPECT_FALSE(shows("tab.manage.backupDot"));
 }
 
+// A key press as the window gets it from the keyboard.
+bool pressKey(Gtk::Window& window, guint keyval, GdkModifierType modifiers) {
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+  event->key.send_event = TRUE;
+  event->key.keyval = keyval;
+  event->key.state = modifiers;
+  event->key.time = GDK_CURRENT_TIME;
+  bool handled = gtk_widget_event(GTK_WIDGET(window.gobj()), event);
+  gdk_event_free(event);
+  platform::testing::runUntilIdle();
+  return handled;
+}
+
+TEST_F(HomeShellTest, TabKeysGoBetweenTheTabsAndFocusTheTabGoneTo) {
+  settle(900);
+  struct Case {
+    guint keyval;
+    GdkModifierType modifiers;
+    HomeShell::Branch branch;
+    const char* key;
+  };
+  const Case walk[] = {
+      {GDK_KEY_1, GDK_MOD1_MASK, HomeShell::manage, "tab.manage"},
+      {GDK_KEY_Page_Down, GDK_CONTROL_MASK, HomeShell::plan, "tab.plan"},
+      {GDK_KEY_Page_Down, GDK_CONTROL_MASK, HomeShell::contents, "tab.contents"},
+      {GDK_KEY_Page_Down, GDK_CONTROL_MASK, HomeShell::write, "tab.write"},
+      {GDK_KEY_Page_Down, GDK_CONTROL_MASK, HomeShell::manage, "tab.manage"},  // round to the first
+      {GDK_KEY_Page_Up, GDK_CONTROL_MASK, HomeShell::write, "tab.write"},      // and back to the last
+      {GDK_KEY_Page_Up, GDK_CONTROL_MASK, HomeShell::contents, "tab.contents"},
+      {GDK_KEY_2, GDK_MOD1_MASK, HomeShell::plan, "tab.plan"},
+      {GDK_KEY_4, GDK_MOD1_MASK, HomeShell::write, "tab.write"},
+      {GDK_KEY_3, GDK_MOD1_MASK, HomeShell::contents, "tab.contents"},
+  };
+  for (const Case& c : walk) {
+    EXPECT_TRUE(pressKey(window, c.keyval, c.modifiers)) << c.key;
+    EXPECT_EQ(router->shell().currentIndex(), c.branch) << c.key;
+    EXPECT_EQ(window.get_focus(), findKeyed(window, c.key)) << c.key;
+  }
+  // Other keys, and these keys with other modifiers, are not the shell's.
+  EXPECT_FALSE(pressKey(window, GDK_KEY_Page_Down, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK)));
+  EXPECT_FALSE(pressKey(window, GDK_KEY_1, GDK_CONTROL_MASK));
+  EXPECT_EQ(router->shell().currentIndex(), HomeShell::contents);
+}
+
+TEST_F(HomeShellTest, AHiddenTabsShortcutGoesNowhere) {
+  homeShell->setPlanTabVisible(false);
+  settle(900);
+  EXPECT_TRUE(pressKey(window, GDK_KEY_2, GDK_MOD1_MASK));
+  EXPECT_EQ(router->shell().currentIndex(), HomeShell::write);
+  pressKey(window, GDK_KEY_Page_Up, GDK_CONTROL_MASK);
+  EXPECT_EQ(router->shell().currentIndex(), HomeShell::contents) << "Plan is skipped";
+}
+
+// A clicked button stays where it is, with the focus, so the keyboard goes
+// on from it; Tab reaches every tab's button in order, on the rail and on
+// the bottom bar.
+TEST_F(HomeShellTest, TheRailKeepsItsButtonsAcrossClicksAndTabReachesEachInTurn) {
+  for (int width : {900, 600}) {
+    settle(width);
+    testing::activate(window);
+    std::vector<Gtk::Widget*> before;
+    for (const char* key : {"tab.manage", "tab.plan", "tab.contents", "tab.write"}) {
+      before.push_back(findKeyed(window, key));
+    }
+    auto* plan = static_cast<Gtk::Button*>(before[1]);
+    plan->grab_focus();
+    plan->clicked();
+    settle(width);
+    EXPECT_EQ(router->shell().currentIndex(), HomeShell::plan);
+    EXPECT_EQ(findKeyed(window, "tab.plan"), plan) << width;
+    EXPECT_EQ(window.get_focus(), plan) << width;
+    EXPECT_TRUE(plan->get_style_context()->has_class("selected"));
+
+    before[0]->grab_focus();
+    ASSERT_EQ(window.get_focus(), before[0]);
+    for (std::size_t i = 1; i < before.size(); ++i) {
+      window.child_focus(Gtk::DIR_TAB_FORWARD);
+      EXPECT_EQ(window.get_focus(), before[i]) << i << " at " << width;
+    }
+    router->go("/write");
+  }
+}
+
 }  // namespace
 }  // namespace tavro::ui

@@ -11,6 +11,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
+#include <fstream>
+
 namespace tavro::ui {
 namespace {
 
@@ -44,7 +46,10 @@ class OnboardingScreenTest : public ::testing::Test {
                                         }};
     std::vector<platform::ui::Route> routes{{"/onboarding", [this](const platform::ui::RouteState& state) {
                                                OnboardingActions actions;
-                                               actions.newProjectSheet = [this] { return sheet(); };
+                                               actions.newProjectSheet = [this](const std::string& initial) {
+                                                 sheetStartedWith.push_back(initial);
+                                                 return sheet();
+                                               };
                                                return Gtk::make_managed<OnboardingScreen>(settings, shell, *state.router,
                                                                                           messenger, actions);
                                              }}};
@@ -95,6 +100,7 @@ class OnboardingScreenTest : public ::testing::Test {
   platform::ui::Messenger messenger{library.clock};
   std::unique_ptr<platform::ui::Router> router;
   std::string title = "My novel";
+  std::vector<std::string> sheetStartedWith;
 };
 
 TEST_F(OnboardingScreenTest, PromiseOffersItsThreeWays) {
@@ -138,6 +144,55 @@ TEST_F(OnboardingScreenTest, BlankTitleIsToldInASnackBar) {
   settleWhile([&] { return messenger.showing().empty(); });
   EXPECT_EQ(messenger.showing(), "Give your project a working title.");
   EXPECT_TRUE(shows("onboarding.promise"));
+}
+
+// The shell opening the last project while the promise shows (a start
+// with a project but without the onboarding done) brings the next page,
+// whole: every card and the button show, and the keyboard is in it.
+TEST_F(OnboardingScreenTest, AProjectOpeningUnderThePromiseBringsTheNextPageWhole) {
+  testing::settleAt(window, 900, 700);
+  await(shell.openProject(library.create("Left after Create")));
+  settleWhile([&] { return !shows("onboarding.howYouWrite"); });
+  for (const char* key : {"onboarding.howYouWrite", "onboarding.style.type", "onboarding.style.talk",
+                          "onboarding.style.both", "onboarding.continue"}) {
+    EXPECT_TRUE(shows(key)) << key;
+  }
+  EXPECT_EQ(window.get_focus(), findKeyed(window, "onboarding.style.type"));
+
+  // Choosing a style marks it in place: the focused card stays.
+  auto* talk = findKeyed(window, "onboarding.style.talk");
+  talk->grab_focus();
+  static_cast<Gtk::Button*>(talk)->clicked();
+  testing::settleAt(window, 900, 700);
+  EXPECT_EQ(findKeyed(window, "onboarding.style.talk"), talk);
+  EXPECT_EQ(window.get_focus(), talk);
+  EXPECT_TRUE(talk->get_style_context()->has_class("chosen"));
+  EXPECT_FALSE(findKeyed(window, "onboarding.style.both")->get_style_context()->has_class("chosen"));
+  EXPECT_EQ(labelTexts("onboarding.style.talk").back(), "✓");
+  std::vector<Gtk::Label*> marks;
+  testing::collect(*findKeyed(window, "onboarding.style.both"), marks);
+  EXPECT_FALSE(marks.back()->get_mapped()) << "only the chosen card carries the check mark";
+}
+
+// A failed creation keeps the page and its button (with the focus) and the
+// title: asking again starts from it.
+TEST_F(OnboardingScreenTest, AskingAgainAfterAFailedCreationStartsFromTheTitle) {
+  std::filesystem::remove_all(library.repository.root());
+  std::ofstream(library.repository.root()) << "not a folder";
+  title = "Doomed";
+  testing::settleAt(window, 900, 700);
+  auto* newProject = findKeyed(window, "onboarding.newProject");
+  newProject->grab_focus();
+  press("onboarding.newProject");
+  settleWhile([&] { return messenger.showing().empty(); });
+  EXPECT_EQ(messenger.showing(), "Couldn't create “Doomed”: a folder it needs is missing.");
+  EXPECT_EQ(findKeyed(window, "onboarding.newProject"), newProject);
+  EXPECT_TRUE(newProject->is_sensitive());
+  EXPECT_EQ(window.get_focus(), newProject);
+
+  press("onboarding.newProject");
+  settleWhile([&] { return sheetStartedWith.size() < 2; });
+  EXPECT_EQ(sheetStartedWith, (std::vector<std::string>{"", "Doomed"}));
 }
 
 // Pictures of the onboarding and the shell in each look, saved under the

@@ -1,5 +1,6 @@
 #include "tavro/ui/open_source_notices.hpp"
 #include "tavro/ui/prompt_text.hpp"
+#include "tavro/ui/quiet_switcher.hpp"
 #include "tavro/ui/safe_text_field.hpp"
 #include "tavro/ui/tab_transition.hpp"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/settings.h>
 #include <gtkmm/textview.h>
@@ -212,6 +214,28 @@ TEST(TabTransitionTest, AnimatesOnlyOnAChangeWithMotionOn) {
   EXPECT_FALSE(transition.animating());
   EXPECT_DOUBLE_EQ(child.get_opacity(), 1.0);
   settings->property_gtk_enable_animations() = true;
+}
+
+// A page shown after the window was first shown comes whole, every control
+// in it, not as an empty frame.
+TEST(QuietSwitcherTest, APageShowsWithEverythingInIt) {
+  testing::ensureGtk();
+  Gtk::Window window;
+  QuietSwitcher pages;
+  window.add(pages);
+  pages.show(Gtk::make_managed<Gtk::Label>("first"), "first");
+  window.show_all();
+
+  auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  auto* title = Gtk::make_managed<Gtk::Label>("second");
+  auto* action = Gtk::make_managed<Gtk::Button>("Start");
+  page->pack_start(*title);
+  page->pack_start(*action);
+  pages.show(page, "second");
+  testing::settleAt(window, 300, 200);
+  EXPECT_EQ(pages.identity(), "second");
+  EXPECT_TRUE(title->get_mapped());
+  EXPECT_TRUE(action->get_mapped());
 }
 
 }  // namespace

@@ -60,5 +60,33 @@ TEST(ThemeTest, ViewsReadTheAppliedColours) {
   applyTheme(buildTheme(TavroThemeKind::paper));
 }
 
+// The colour text gets in a node path, as the style sheet cascades to it.
+Rgb textColourAt(GtkWidgetPath* path) {
+  GtkStyleContext* context = gtk_style_context_new();
+  gtk_style_context_set_path(context, path);
+  GdkRGBA colour;
+  gtk_style_context_get_color(context, GTK_STATE_FLAG_NORMAL, &colour);
+  g_object_unref(context);
+  auto channel = [](double value) { return static_cast<std::uint8_t>(value * 255.0 + 0.5); };
+  return Rgb{channel(colour.red), channel(colour.green), channel(colour.blue)};
+}
+
+// A tooltip's words are in the colour meant for inverted surfaces, on
+// them, not the page's ink on the tooltip's dark ground.
+TEST(ThemeTest, TooltipsUseTheInvertedColours) {
+  testing::ensureGtk();
+  for (auto kind : kAllThemeKinds) {
+    applyTheme(buildTheme(kind));
+    GtkWidgetPath* path = gtk_widget_path_new();
+    gtk_widget_path_append_type(path, GTK_TYPE_WINDOW);
+    gtk_widget_path_iter_set_object_name(path, 0, "tooltip");
+    gtk_widget_path_append_type(path, GTK_TYPE_LABEL);
+    gtk_widget_path_iter_set_object_name(path, 1, "label");
+    EXPECT_EQ(textColourAt(path), colorsFor(kind).onInverseSurface) << themeKindName(kind);
+    gtk_widget_path_unref(path);
+  }
+  applyTheme(buildTheme(TavroThemeKind::paper));
+}
+
 }  // namespace
 }  // namespace tavro::ui

@@ -53,6 +53,18 @@ inline void settleAt(Gtk::Window& window, int width, int height) {
   }
 }
 
+// Tells the window it has the keyboard, as the window system does for the
+// active window: only then do its controls hold the focus (Xvfb without a
+// window manager activates no window).
+inline void activate(Gtk::Window& window) {
+  GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+  event->focus_change.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+  event->focus_change.send_event = TRUE;
+  event->focus_change.in = TRUE;
+  gtk_widget_event(GTK_WIDGET(window.gobj()), event);
+  gdk_event_free(event);
+}
+
 // Every widget of type W at or below root, depth first.
 template <typename W>
 void collect(Gtk::Widget& root, std::vector<W*>& found) {

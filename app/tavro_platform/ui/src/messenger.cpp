@@ -7,6 +7,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
+#include <algorithm>
+
 namespace tavro::platform::ui {
 
 Messenger::Messenger(Clock& clock) : clock_(clock) {}
@@ -65,6 +67,7 @@ void Messenger::showNext() {
   }
   box->show_all();
   host_->add_overlay(*box);
+  makeRoomFor(*box);
   current_ = box;
   currentText_ = bar.text;
   timer_ = clock_.startTimer(bar.duration, [this] {
@@ -73,9 +76,31 @@ void Messenger::showNext() {
   });
 }
 
+// The bar sits above the content, never over its last line: the content
+// gives up the bar's height at its bottom while the bar shows.
+void Messenger::makeRoomFor(Gtk::Widget& bar) {
+  Gtk::Widget* content = host_->get_child();
+  if (!content) return;
+  int minimumWidth = 0, naturalWidth = 0;
+  bar.get_preferred_width(minimumWidth, naturalWidth);
+  int width = std::max(minimumWidth, std::min(naturalWidth, host_->get_allocated_width()));
+  int minimumHeight = 0, naturalHeight = 0;
+  bar.get_preferred_height_for_width(width, minimumHeight, naturalHeight);
+  if (!roomMade_) contentMargin_ = content->get_margin_bottom();
+  roomMade_ = true;
+  content->set_margin_bottom(contentMargin_ + naturalHeight + kGapAboveBar);
+}
+
+void Messenger::giveRoomBack() {
+  if (!roomMade_) return;
+  roomMade_ = false;
+  if (Gtk::Widget* content = host_ ? host_->get_child() : nullptr) content->set_margin_bottom(contentMargin_);
+}
+
 void Messenger::dismissCurrent() {
   timer_.reset();
   if (current_ && host_) host_->Gtk::Container::remove(*current_);
+  giveRoomBack();
   current_ = nullptr;
   currentText_.clear();
 }

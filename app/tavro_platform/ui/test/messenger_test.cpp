@@ -100,5 +100,36 @@ TEST_F(MessengerTest, ABarCarriesTheKeysItsScreenNames) {
   EXPECT_EQ(findKeyed(window, "messenger.snackBar"), nullptr);
 }
 
+// Lays the window out at its size now rather than at the next frame.
+void layOut(Gtk::Window& window) {
+  window.resize(400, 300);
+  for (int round = 0; round < 5; ++round) {
+    window.check_resize();
+    while (gtk_events_pending()) gtk_main_iteration_do(false);
+  }
+}
+
+TEST_F(MessengerTest, ABarSitsBelowTheContentAndGivesItsRoomBack) {
+  content.set_valign(Gtk::ALIGN_FILL);
+  Messenger messenger(clock);
+  messenger.attach(host);
+  layOut(window);
+  const int fullHeight = content.get_allocated_height();
+
+  messenger.show(SnackBar("Couldn't create “No Room”: the disk is full."));
+  layOut(window);
+  auto* bar = findKeyed(window, "messenger.snackBar");
+  ASSERT_NE(bar, nullptr);
+  int x = 0, contentTop = 0, barTop = 0;
+  ASSERT_TRUE(content.translate_coordinates(window, 0, 0, x, contentTop));
+  ASSERT_TRUE(bar->translate_coordinates(window, 0, 0, x, barTop));
+  EXPECT_LT(content.get_allocated_height(), fullHeight);
+  EXPECT_LE(contentTop + content.get_allocated_height(), barTop) << "the bar covers the content's last line";
+
+  clock.advance(4s);
+  layOut(window);
+  EXPECT_EQ(content.get_allocated_height(), fullHeight);
+}
+
 }  // namespace
 }  // namespace tavro::platform::ui

@@ -26,7 +26,9 @@ struct StartOptions {
 
 class TavroApp {
  public:
-  TavroApp(TavroView* view, std::unique_ptr<services::AppServices> services, platform::Duration closeLimit);
+  // startLocation: the page the application opens on.
+  TavroApp(TavroView* view, std::unique_ptr<services::AppServices> services, platform::Duration closeLimit,
+           const std::string& startLocation);
   TavroApp(const TavroApp&) = delete;
   TavroApp& operator=(const TavroApp&) = delete;
 

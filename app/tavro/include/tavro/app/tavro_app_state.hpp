@@ -18,6 +18,7 @@
 #include <tavro_platform/ui/provider.hpp>
 #include <tavro_platform/ui/router.hpp>
 
+#include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
 
 #include <functional>
@@ -40,13 +41,14 @@ enum class AppLifecycle { resumed, paused, detached };
 
 class TavroAppState {
  public:
-  explicit TavroAppState(services::AppServices& services);
+  // startLocation: the page the router opens on ("/onboarding" or a tab).
+  TavroAppState(services::AppServices& services, const std::string& startLocation);
   ~TavroAppState();
   TavroAppState(const TavroAppState&) = delete;
   TavroAppState& operator=(const TavroAppState&) = delete;
 
   // The routed application inside the messenger's overlay.
-  Gtk::Widget& widget() { return overlay_; }
+  Gtk::Widget& widget() { return frame_; }
 
   // Paused or detached: the editor flushes and ends its document sessions;
   // with a backup folder set, the automatic backup follows the flush and
@@ -78,7 +80,7 @@ class TavroAppState {
   platform::ui::Messenger& messenger() { return messenger_; }
 
  private:
-  void buildRouter();
+  void buildRouter(const std::string& startLocation);
   Gtk::Widget* framedWithProblems(Gtk::Widget& shell);
   Gtk::Widget* buildOnboarding();
   void provideAll();
@@ -99,6 +101,7 @@ class TavroAppState {
   std::unique_ptr<bloc::EditorBloc> editor_;
   platform::ui::Messenger messenger_;
   platform::ui::Provider provider_;
+  Gtk::Box frame_;  // draws the page colour behind everything
   Gtk::Overlay overlay_;
   std::unique_ptr<platform::ui::Router> router_;
   std::unique_ptr<services::GatedTtsService> tts_;

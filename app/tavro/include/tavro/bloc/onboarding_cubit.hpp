@@ -17,6 +17,9 @@ struct OnboardingState {
   OnboardingStep step = OnboardingStep::promise;
   WritingStyle style = WritingStyle::both;
   bool busy = false;  // a project is being created
+  // The title last asked for; after a failed creation the author starts
+  // again from it.
+  std::string title;
   std::optional<std::string> error;
 
   bool operator==(const OnboardingState&) const = default;

@@ -16,7 +16,13 @@
 // The frame around the four tabs: a navigation rail at the left in a wide
 // window (key "shell.rail"), a bottom bar in a narrow one
 // ("shell.bottomBar"); the Manage tab carries a dot while the open project
-// has changes no backup holds.
+// has changes no backup holds. From the keyboard, Ctrl+Page Up and Down go
+// to the previous and next tab, Alt+1 to Alt+4 to Manage, Plan, Contents
+// and Write.
+namespace Gtk {
+class Button;
+}
+
 namespace tavro::ui {
 
 struct ShellTab {
@@ -50,13 +56,26 @@ class HomeShell : public Gtk::Box {
   bool usesRail() const { return wide_; }
   bool showsBottomBar() const;
   void chooseTab(int position);
+  // The tab shortcuts; true when the key press was one of them.
+  bool handleKey(const GdkEventKey& event);
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
+  void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
 
  private:
+  struct Destination {
+    Gtk::Button* button;
+    Gtk::Widget* backupDot;  // on Manage only
+  };
+  // Makes the buttons again only when the layout or the tab list changed,
+  // so a button keeps its focus across clicks; otherwise marks them.
   void rebuild();
-  Gtk::Widget* makeDestination(const ShellTab& tab, bool selected, int position);
+  void buildDestinations();
+  void markDestinations();
+  Destination makeDestination(const ShellTab& tab, int position);
+  // From the keyboard: goes there and gives the tab's button the focus.
+  void chooseTabFromKeyboard(int position);
 
   platform::ui::NavigationShell& navigation_;
   bloc::AppShellCubit& shell_;
@@ -65,6 +84,11 @@ class HomeShell : public Gtk::Box {
   bool dictating_ = false;
   bool wide_ = true;
   bool rebuildQueued_ = false;
+  // What the buttons were made for.
+  bool builtWide_ = false;
+  bool builtPlanTab_ = false;
+  bool built_ = false;
+  std::vector<Destination> destinations_;
   Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL};
   Gtk::Box railHolder_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Separator railDivider_{Gtk::ORIENTATION_VERTICAL};
@@ -74,6 +98,7 @@ class HomeShell : public Gtk::Box {
   platform::Subscription shellStates_;
   sigc::connection branchChanges_;
   sigc::connection fullWidthChanges_;
+  sigc::connection keyPresses_;
 };
 
 }  // namespace tavro::ui

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What a new author sees instead of the Write tab: the promise, how they
 // like to write, and the voice step; then the router goes to "/write".
@@ -28,8 +29,9 @@ struct OnboardingActions {
   std::function<platform::Task<bool>()> onRestore;
   // The Scrivener import, not going to Write afterwards.
   std::function<void()> onImportScrivener;
-  // The new-project sheet: a title and a type, or nothing when dismissed.
-  std::function<platform::Task<std::optional<NewProjectRequest>>()> newProjectSheet;
+  // The new-project sheet, starting from the title last asked for: a title
+  // and a type, or nothing when dismissed.
+  std::function<platform::Task<std::optional<NewProjectRequest>>(const std::string& title)> newProjectSheet;
 };
 
 class OnboardingScreen : public Gtk::Box {
@@ -48,6 +50,9 @@ class OnboardingScreen : public Gtk::Box {
   Gtk::Widget* promisePage();
   Gtk::Widget* howYouWritePage();
   Gtk::Widget* voicePage();
+  // Marks the chosen style and the busy state on the page that shows,
+  // without making it again, so the focused control stays.
+  void markPage();
 
   std::shared_ptr<bloc::OnboardingCubit> cubit_;
   bloc::AppShellCubit& shell_;
@@ -55,6 +60,16 @@ class OnboardingScreen : public Gtk::Box {
   platform::ui::Messenger& messenger_;
   OnboardingActions actions_;
   QuietSwitcher pages_;
+  // The controls of the page that shows that follow the state.
+  Gtk::Widget* newProjectButton_ = nullptr;
+  Gtk::Widget* firstControl_ = nullptr;  // where the keyboard starts on the page
+  bool refocusNewProject_ = false;
+  struct StyleCard {
+    bloc::WritingStyle style;
+    Gtk::Widget* card;
+    Gtk::Widget* checkMark;
+  };
+  std::vector<StyleCard> styleCards_;
   bool hadProject_;
   bloc::OnboardingState shown_;
   platform::Subscription shellStates_;

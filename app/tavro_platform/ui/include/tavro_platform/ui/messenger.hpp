@@ -18,7 +18,8 @@ class Widget;
 // each shown for its duration and then the next. The application holds one
 // messenger; anything outside a screen's own state that must reach the
 // author goes through it. A host overlay shows them; without one, messages
-// are dropped.
+// are dropped. While a bar shows, the host's content ends above it, so the
+// bar covers nothing.
 //
 // Keys: a bar's own key when it has one, else "messenger.snackBar"; its
 // text has that key plus ".text"; its action its actionKey, else the bar's
@@ -63,6 +64,10 @@ class Messenger {
  private:
   void showNext();
   void dismissCurrent();
+  void makeRoomFor(Gtk::Widget& bar);
+  void giveRoomBack();
+
+  static constexpr int kGapAboveBar = 8;
 
   Clock& clock_;
   Gtk::Overlay* host_ = nullptr;
@@ -70,6 +75,8 @@ class Messenger {
   std::string currentText_;
   std::unique_ptr<Timer> timer_;
   std::deque<SnackBar> waiting_;
+  bool roomMade_ = false;
+  int contentMargin_ = 0;  // the content's own bottom margin, given back
 };
 
 }  // namespace tavro::platform::ui

@@ -1,0 +1,75 @@
+#include "tavro/bloc/failure_sentence.hpp"
+
+#include <tavro_format/errors.hpp>
+
+#include <glib.h>
+
+#include <cerrno>
+#include <string_view>
+#include <system_error>
+
+namespace tavro::bloc {
+
+namespace {
+
+std::string reasonOfSystemError(const std::error_code& code) {
+  if (code.category() != std::generic_category() && code.category() != std::system_category()) {
+    return "the system reported an error";
+  }
+  switch (code.value()) {
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    case EROFS: return "the disk can only be read, not written";
+    case EACCES:
+    case EPERM: return "Tavro isn't allowed to write to its folder";
+    case ENOENT:
+    case ENOTDIR: return "a folder it needs is missing";
+    case ENAMETOOLONG: return "the name is too long for the disk";
+    default: return "the disk reported an error";
+  }
+}
+
+// A damaged project's message names what is wrong in its last clause
+// ("its folder is missing", "project.json is not valid JSON"); what comes
+// before it names the folder, and a parser's own detail may follow.
+std::string reasonOfFormatError(std::string message) {
+  constexpr std::string_view lead = "cannot be opened: ";
+  const auto at = message.rfind(lead);
+  if (at == std::string::npos) return "one of its files can't be read";
+  message.erase(0, at + lead.size());
+  if (const auto detail = message.find(": [json."); detail != std::string::npos) message.erase(detail);
+  while (!message.empty() && (message.back() == '.' || message.back() == ' ')) message.pop_back();
+  const bool plain = !message.empty() && message.find('/') == std::string::npos && message.size() < 120;
+  return plain ? message : "one of its files can't be read";
+}
+
+}  // namespace
+
+std::string failureReason(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const format::WriteVerificationException&) {
+    return "what was written could not be read back the same";
+  } catch (const format::FormatException& error) {
+    return reasonOfFormatError(error.what());
+  } catch (const std::system_error& error) {
+    return reasonOfSystemError(error.code());
+  } catch (...) {
+    return "something unexpected went wrong";
+  }
+}
+
+std::string failureSentence(const std::string& action, const std::string& title, std::exception_ptr failure) {
+  std::string details;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    details = error.what();
+  } catch (...) {
+    details = "an unknown failure";
+  }
+  g_warning("Couldn't %s \"%s\": %s", action.c_str(), title.c_str(), details.c_str());
+  return "Couldn't " + action + " “" + title + "”: " + failureReason(failure) + ".";
+}
+
+}  // namespace tavro::bloc

@@ -1,0 +1,402 @@
+#include "runner_windows.hpp"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <fstream>
+#include <memory>
+
+// Xlib last: its macros clash with the headers above.
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace runner_test;
+
+using Accessible = std::unique_ptr<AtspiAccessible, decltype(&g_object_unref)>;
+
+// Walks the accessible objects at and below one, depth first, until visit
+// says stop.
+bool visit_accessibles(AtspiAccessible *accessible, const std::function<bool(AtspiAccessible *)> &visit) {
+  if (visit(accessible)) return true;
+  const gint children = atspi_accessible_get_child_count(accessible, nullptr);
+  for (gint i = 0; i < children; ++i) {
+    AtspiAccessible *child = atspi_accessible_get_child_at_index(accessible, i, nullptr);
+    if (child == nullptr) continue;
+    bool stop = visit_accessibles(child, visit);
+    g_object_unref(child);
+    if (stop) return true;
+  }
+  return false;
+}
+
+bool has_state(AtspiAccessible *accessible, AtspiStateType state) {
+  AtspiStateSet *states = atspi_accessible_get_state_set(accessible);
+  bool has = states != nullptr && atspi_state_set_contains(states, state);
+  if (states != nullptr) g_object_unref(states);
+  return has;
+}
+
+std::string accessible_id(AtspiAccessible *accessible) {
+  gchar *id = atspi_accessible_get_accessible_id(accessible, nullptr);
+  std::string text = id != nullptr ? id : "";
+  g_free(id);
+  return text;
+}
+
+std::string accessible_name(AtspiAccessible *accessible) {
+  gchar *name = atspi_accessible_get_name(accessible, nullptr);
+  std::string text = name != nullptr ? name : "";
+  g_free(name);
+  return text;
+}
+
+// What the program shows, read through its accessibility tree as a screen
+// reader reads it.
+class ProgramTree {
+ public:
+  explicit ProgramTree(AtspiAccessible *program) : program_(program) {}
+
+  // The key of the control that has the keyboard focus; "none" without
+  // one, "(unkeyed <name>)" for a control without a key.
+  std::string focus() const {
+    std::string found = "none";
+    fresh();
+    visit_accessibles(program_, [&](AtspiAccessible *accessible) {
+      if (!has_state(accessible, ATSPI_STATE_FOCUSED)) return false;
+      std::string id = accessible_id(accessible);
+      found = id.empty() ? "(unkeyed " + accessible_name(accessible) + ")" : id;
+      return true;
+    });
+    return found;
+  }
+
+  bool shows_key(const std::string &key) const {
+    return shows([&](AtspiAccessible *accessible) { return accessible_id(accessible) == key; });
+  }
+
+  bool shows_text(const std::string &text) const {
+    return shows([&](AtspiAccessible *accessible) { return accessible_name(accessible) == text; });
+  }
+
+  // The text of the snack bar that shows, or "".
+  std::string snack_bar() const {
+    std::string text;
+    fresh();
+    visit_accessibles(program_, [&](AtspiAccessible *accessible) {
+      if (accessible_id(accessible) != "messenger.snackBar.text") return false;
+      text = accessible_name(accessible);
+      return true;
+    });
+    return text;
+  }
+
+ private:
+  bool shows(const std::function<bool(AtspiAccessible *)> &matches) const {
+    fresh();
+    return visit_accessibles(program_, [&](AtspiAccessible *accessible) {
+      return matches(accessible) && has_state(accessible, ATSPI_STATE_SHOWING);
+    });
+  }
+  // States change while the test waits; nothing may come from the cache.
+  void fresh() const { atspi_accessible_clear_cache(program_); }
+
+  AtspiAccessible *program_;
+};
+
+// The window as it shows on the screen, with any dialog above it, saved
+// as a PNG to look at.
+void save_picture(Display *display, Window window, const std::string &name) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes)) return;
+  Window root = DefaultRootWindow(display), child;
+  int x = 0, y = 0;
+  XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+  XImage *image = XGetImage(display, root, x, y, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (image == nullptr) {
+    ADD_FAILURE() << "no picture of the window for " << name;
+    return;
+  }
+  GdkPixbuf *picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, attributes.width, attributes.height);
+  guchar *pixels = gdk_pixbuf_get_pixels(picture);
+  const int stride = gdk_pixbuf_get_rowstride(picture);
+  for (int y = 0; y < attributes.height; ++y) {
+    for (int x = 0; x < attributes.width; ++x) {
+      unsigned long pixel = XGetPixel(image, x, y);
+      guchar *out = pixels + y * stride + x * 3;
+      out[0] = static_cast<guchar>((pixel & image->red_mask) >> 16);
+      out[1] = static_cast<guchar>((pixel & image->green_mask) >> 8);
+      out[2] = static_cast<guchar>(pixel & image->blue_mask);
+    }
+  }
+  XDestroyImage(image);
+  std::filesystem::create_directories(TAVRO_TEST_PNG_DIR);
+  std::string path = std::string(TAVRO_TEST_PNG_DIR) + "/" + name + ".png";
+  GError *error = nullptr;
+  if (!gdk_pixbuf_save(picture, path.c_str(), "png", &error, nullptr)) {
+    ADD_FAILURE() << error->message;
+    g_error_free(error);
+  }
+  g_object_unref(picture);
+}
+
+// Runs a program to its end; false when it could not run or failed.
+bool run(const std::vector<std::string> &arguments) {
+  std::vector<const gchar *> argv;
+  for (const auto &argument : arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
+  GError *error = nullptr;
+  gint status = 0;
+  if (!g_spawn_sync(nullptr, const_cast<gchar **>(argv.data()), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                    nullptr, nullptr, &status, &error)) {
+    ADD_FAILURE() << arguments[0] << ": " << error->message;
+    g_error_free(error);
+    return false;
+  }
+  return g_spawn_check_wait_status(status, nullptr);
+}
+
+// The runner under a window manager (openbox, started for these tests), as
+// a user has it: its window gets the keyboard focus, and the keys the test
+// presses go to it through the X server.
+class KeyboardWalk : public RunnerWindows {
+ protected:
+  static void SetUpTestSuite() {
+    GError *error = nullptr;
+    window_manager = g_subprocess_new(G_SUBPROCESS_FLAGS_STDERR_SILENCE, &error, "openbox", "--sm-disable", nullptr);
+    if (window_manager == nullptr) {
+      missing = std::string("openbox cannot be started: ") + error->message;
+      g_error_free(error);
+      return;
+    }
+    // The manager is there once it names its check window on the root.
+    Display *display = XOpenDisplay(nullptr);
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    for (int tries = 0; tries < 500 && !has_property(display, check); ++tries) g_usleep(10000);
+    if (!has_property(display, check)) missing = "openbox did not take the screen";
+    XCloseDisplay(display);
+  }
+
+  static void TearDownTestSuite() {
+    if (window_manager != nullptr) {
+      g_subprocess_force_exit(window_manager);
+      g_subprocess_wait(window_manager, nullptr, nullptr);
+      g_clear_object(&window_manager);
+    }
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(missing.empty()) << missing;
+    RunnerWindows::SetUp();
+  }
+
+  static bool has_property(Display *display, Atom property) {
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char *data = nullptr;
+    bool present = XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1, False, AnyPropertyType,
+                                      &type, &format, &count, &remaining, &data) == Success &&
+                   count > 0;
+    if (data != nullptr) XFree(data);
+    return present;
+  }
+
+  // Starts the runner and waits until its window has the keyboard and its
+  // program is on the accessibility bus.
+  Window start_with_keyboard(long &pid) {
+    ended_before = exited.size();
+    pid = start();
+    wait_until([&] { return windows.count(pid) != 0; }, "the runner's window");
+    Window window = windows[pid];
+    run({"xdotool", "windowactivate", "--sync", std::to_string(window)});
+    program.reset(accessible_program(pid));
+    EXPECT_NE(program, nullptr) << "the program is not on the accessibility bus";
+    return window;
+  }
+
+  ProgramTree tree() const { return ProgramTree(program.get()); }
+
+  // Runs the loop until the condition holds, looking again every 20 ms:
+  // the program answers in its own time.
+  void wait_until(const std::function<bool()> &condition, const std::string &what) {
+    until = [&] { return condition() || exited.size() > ended_before; };
+    guint poll = g_timeout_add(20, on_poll, this);
+    run_loop();
+    g_source_remove(poll);
+    ASSERT_EQ(exited.size(), ended_before) << "the runner ended while waiting for " << what;
+    ASSERT_TRUE(condition()) << what;
+  }
+
+  static gboolean on_poll(gpointer data) {
+    auto *self = static_cast<KeyboardWalk *>(data);
+    if (self->until()) g_main_loop_quit(self->loop);
+    return G_SOURCE_CONTINUE;
+  }
+
+  void press(const std::string &keys) { ASSERT_TRUE(run({"xdotool", "key", "--clearmodifiers", keys})) << keys; }
+  void type(const std::string &text) {
+    ASSERT_TRUE(run({"xdotool", "type", "--delay", "20", text})) << text;
+  }
+
+  void expect_focus(const std::string &key) {
+    wait_until([&] { return tree().focus() == key; }, "the focus on " + key + "; it is on " + tree().focus());
+  }
+  void expect_shown(const std::string &key) {
+    wait_until([&] { return tree().shows_key(key); }, key + " showing");
+  }
+  void expect_text(const std::string &text) {
+    wait_until([&] { return tree().shows_text(text); }, "\"" + text + "\" showing");
+  }
+
+  // A picture of the step, once the program has drawn it: the X server
+  // has no way to say when a frame is complete, so a short wait stands in.
+  void picture(Window window, const std::string &name) {
+    bool waited = false;
+    g_timeout_add(150, [](gpointer flag) { *static_cast<bool *>(flag) = true; return G_SOURCE_REMOVE; }, &waited);
+    wait_until([&] { return waited; }, "a frame");
+    save_picture(screen.display(), window, "keyboard-" + name);
+  }
+
+  // Every message the author is shown must be theirs to read.
+  void note_message() {
+    std::string message = tree().snack_bar();
+    if (message.empty()) return;
+    messages.push_back(message);
+    EXPECT_EQ(message.find("tavro-tmp"), std::string::npos) << message;
+    EXPECT_EQ(message.find("filesystem error:"), std::string::npos) << message;
+  }
+
+  static inline GSubprocess *window_manager = nullptr;
+  static inline std::string missing;
+  Accessible program{nullptr, g_object_unref};
+  std::vector<std::string> messages;
+  std::size_t ended_before = 0;  // runners that had ended when the one watched started
+};
+
+TEST_F(KeyboardWalk, TheFirstPageANewProjectAndTheFourTabsAnswerTheKeyboardAlone) {
+  long pid = 0;
+  Window window = start_with_keyboard(pid);
+  ASSERT_NE(program, nullptr);
+  expect_shown("onboarding.promise");
+  picture(window, "01-first-page");
+
+  // The window opens with the focus on the first control; Tab goes through
+  // every control of the first page and round again, Shift+Tab goes back.
+  const std::vector<std::string> controls{"onboarding.newProject", "onboarding.restore", "onboarding.scrivener"};
+  expect_focus(controls[0]);
+  for (std::size_t i = 1; i <= controls.size(); ++i) {
+    press("Tab");
+    expect_focus(controls[i % controls.size()]);
+    picture(window, "02-tab-" + std::to_string(i));
+  }
+  press("shift+Tab");
+  expect_focus(controls[2]);
+  press("shift+Tab");
+  expect_focus(controls[1]);
+
+  // Space presses the focused button: restoring is not in this version.
+  press("space");
+  expect_text("Restoring a backup is not available in this version.");
+  note_message();
+  picture(window, "03-space-restore");
+
+  // Return presses "Start a new project"; the title is typed and Return
+  // creates the project, which opens on the write tab.
+  press("shift+Tab");
+  expect_focus(controls[0]);
+  press("Return");
+  expect_shown("prompt.ok");
+  picture(window, "04-new-project-prompt");
+  type("The Lighthouse");
+  press("Return");
+  expect_shown("shell.rail");
+  expect_text("Write is not available yet.");
+  picture(window, "05-shell-write");
+
+  // The tabs, from the keyboard: each shortcut shows its tab's page and
+  // puts the focus on its button.
+  struct Step {
+    const char *keys;
+    const char *focus;
+    const char *page;
+  };
+  const Step steps[] = {
+      {"alt+1", "tab.manage", "Manage is not available yet."},
+      {"ctrl+Next", "tab.plan", "Plan is not available yet."},
+      {"ctrl+Next", "tab.contents", "Contents is not available yet."},
+      {"ctrl+Next", "tab.write", "Write is not available yet."},
+      {"ctrl+Prior", "tab.contents", "Contents is not available yet."},
+      {"alt+2", "tab.plan", "Plan is not available yet."},
+      {"alt+4", "tab.write", "Write is not available yet."},
+      {"alt+3", "tab.contents", "Contents is not available yet."},
+  };
+  int number = 6;
+  for (const Step &step : steps) {
+    press(step.keys);
+    expect_focus(step.focus);
+    expect_text(step.page);
+    picture(window, std::to_string(number++) + "-" + step.keys);
+  }
+
+  // Tab moves along the rail and Return presses the tab's button, which
+  // keeps the focus.
+  press("Tab");
+  expect_focus("tab.write");
+  press("Return");
+  expect_text("Write is not available yet.");
+  expect_focus("tab.write");
+  picture(window, std::to_string(number) + "-return-on-write");
+
+  screen.close(window);
+  wait_for_exits();
+  EXPECT_EQ(exit_statuses, std::vector<int>{0});
+}
+
+// Whatever the preferences say, a start shows a page: the onboarding for
+// an empty library, the shell once the library holds a project.
+TEST_F(KeyboardWalk, EveryStartShowsAPageWithKeys) {
+  const std::string preferences = support_folder() + "/preferences.json";
+  std::filesystem::create_directories(support_folder());
+
+  // Preferences that are not JSON, and no project yet.
+  std::ofstream(preferences) << "{ not json";
+  long pid = 0;
+  Window window = start_with_keyboard(pid);
+  ASSERT_NE(program, nullptr);
+  expect_shown("onboarding.promise");
+  picture(window, "start-1-unreadable-preferences-empty-library");
+  expect_focus("onboarding.newProject");
+  press("Return");
+  expect_shown("prompt.ok");
+  type("Kept");
+  press("Return");
+  expect_shown("shell.rail");
+  screen.close(window);
+  wait_for_exits();
+
+  // A project in the library, but no "onboardingDone": as after a kill in
+  // the moment after Create.
+  std::ofstream(preferences, std::ios::trunc) << "{}";
+  start_with_keyboard(pid);
+  ASSERT_NE(program, nullptr);
+  expect_shown("shell.rail");
+  picture(windows[pid], "start-2-no-onboarding-done-with-project");
+  screen.close(windows[pid]);
+  wait_for_exits();
+  std::string stored((std::istreambuf_iterator<char>(std::ifstream(preferences).rdbuf())),
+                     std::istreambuf_iterator<char>());
+  EXPECT_NE(stored.find("\"onboardingDone\": true"), std::string::npos) << stored;
+
+  // Preferences that are not JSON, with the project in the library.
+  std::ofstream(preferences, std::ios::trunc) << "\x01\x02 not json";
+  start_with_keyboard(pid);
+  ASSERT_NE(program, nullptr);
+  expect_shown("shell.rail");
+  expect_text("Write is not available yet.");
+  picture(windows[pid], "start-3-unreadable-preferences-with-project");
+  screen.close(windows[pid]);
+  wait_for_exits();
+  EXPECT_EQ(exit_statuses, (std::vector<int>{0, 0, 0}));
+}
+
+}  // namespace
