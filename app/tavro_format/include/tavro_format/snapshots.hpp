@@ -89,6 +89,10 @@ class SnapshotStore {
  private:
   // The newest manifest, found by the largest id without reading the others.
   Task<std::optional<SnapshotManifest>> newest();
+  // The bytes of a tracked file, which must still exist.
+  Task<Bytes> readTracked(std::string path);
+  // Stores a tracked file's content as an object; returns its hash.
+  Task<std::string> storeTracked(std::string path);
 
   StorageBackend& backend_;
   ObjectStore objects_;
