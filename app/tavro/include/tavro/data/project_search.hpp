@@ -4,6 +4,7 @@
 #include "tavro/data/project_session.hpp"
 
 #include <tavro_format/document_text.hpp>
+#include <tavro_platform/async/worker.hpp>
 #include <tavro_platform/text/regex.hpp>
 
 #include <optional>
@@ -68,7 +69,12 @@ class ProjectSearch {
   static std::size_t countMatches(const platform::Regex& pattern, std::u16string_view text);
 
  private:
-  Task<format::DocumentText> read(SearchDocument document);
+  struct Matcher;
+  struct LoadedDocument;
+  Task<LoadedDocument> load(SearchDocument document);
+  // The hits of a run of documents: read here, decoded and matched on the worker.
+  Task<std::vector<SearchHit>> searchBatch(std::vector<SearchDocument> documents, const Matcher& matcher,
+                                           platform::Worker& worker);
 
   ProjectSession& session_;
 };
