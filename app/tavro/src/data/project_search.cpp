@@ -93,10 +93,12 @@ Task<std::vector<SearchDocument>> ProjectSearch::documents(SearchScope scope, st
 
 namespace {
 
-// Decoding and matching run on a few threads of their own, made for one
-// search. The main loop reads the documents' files and hands them over in
-// a few batches a thread, so that a search costs a few hand-overs between
-// threads rather than several a document.
+// Decoding and matching run on a few threads of the search's own, made on
+// first use and kept: threads made anew for every search start with cold
+// memory, and faulting it in costs more than the decoding. The main loop
+// reads the documents' files and hands them over in a few batches a
+// thread, so that a search costs a few hand-overs between threads rather
+// than several a document.
 constexpr unsigned maxSearchThreads = 4;
 constexpr std::size_t batchesPerThread = 3;
 constexpr std::size_t batchesPerThreadInFlight = 2;
@@ -196,16 +198,14 @@ Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope 
       std::min<std::size_t>({found.size(), maxSearchThreads, std::max(1u, std::thread::hardware_concurrency())});
   const std::size_t batchCount = std::min(found.size(), threadCount * batchesPerThread);
   std::vector<std::vector<SearchHit>> batches;
-  // Joined when the search ends, by which time every request has finished.
-  std::vector<std::unique_ptr<platform::Worker>> workers;
-  for (std::size_t i = 0; i < threadCount; ++i) workers.push_back(std::make_unique<platform::Worker>("search"));
+  while (threads_.size() < threadCount) threads_.push_back(std::make_unique<platform::Worker>("search"));
   Task<void> searching = platform::forEachInOrder(
       batchCount, threadCount * batchesPerThreadInFlight,
-      [this, &found, &matcher, &workers, batchCount](std::size_t i) {
+      [this, &found, &matcher, threadCount, batchCount](std::size_t i) {
         // Batch i holds the documents from i * n / batchCount on, in order.
         const auto first = found.begin() + static_cast<std::ptrdiff_t>(i * found.size() / batchCount);
         const auto last = found.begin() + static_cast<std::ptrdiff_t>((i + 1) * found.size() / batchCount);
-        return searchBatch(std::vector<SearchDocument>(first, last), matcher, *workers[i % workers.size()]);
+        return searchBatch(std::vector<SearchDocument>(first, last), matcher, *threads_[i % threadCount]);
       },
       [&batches](std::size_t, std::vector<SearchHit> batchHits) { batches.push_back(std::move(batchHits)); });
   co_await searching;

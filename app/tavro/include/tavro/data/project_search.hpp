@@ -7,6 +7,7 @@
 #include <tavro_platform/async/worker.hpp>
 #include <tavro_platform/text/regex.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,8 @@ class ProjectSearch {
                                            platform::Worker& worker);
 
   ProjectSession& session_;
+  // The threads that decode and match; joined when the search object goes.
+  std::vector<std::unique_ptr<platform::Worker>> threads_;
 };
 
 }  // namespace tavro::data
