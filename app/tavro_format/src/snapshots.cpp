@@ -132,6 +132,22 @@ Task<std::string> ObjectStore::put(Bytes bytes) {
   co_return hash;
 }
 
+Task<std::string> ObjectStore::put(Bytes bytes, std::set<std::string>& stored) {
+  std::string hash = sha256Hex(bytes);
+  if (stored.insert(hash).second) {
+    std::string path = objectPath(hash);
+    co_await backend_.write(path, std::move(bytes));
+  }
+  co_return hash;
+}
+
+std::optional<std::string> ObjectStore::hashOf(std::string_view path) {
+  const std::size_t start = objectsFolder.size() + 1;
+  if (path.size() <= start || !path.starts_with(objectsFolder) || path[start - 1] != '/') return std::nullopt;
+  if (!isHash(path.substr(start))) return std::nullopt;
+  return std::string(path.substr(start));
+}
+
 Task<std::optional<Bytes>> ObjectStore::get(std::string hash) {
   if (!isHash(hash)) co_return std::nullopt;
   std::string path = objectPath(hash);
@@ -170,10 +186,10 @@ Task<Bytes> SnapshotStore::readTracked(std::string path) {
   co_return std::move(*bytes);
 }
 
-Task<std::string> SnapshotStore::storeTracked(std::string path) {
+Task<std::string> SnapshotStore::storeTracked(std::string path, std::set<std::string>& stored) {
   Task<Bytes> reading = readTracked(std::move(path));
   Bytes bytes = co_await reading;
-  Task<std::string> storing = objects_.put(std::move(bytes));
+  Task<std::string> storing = objects_.put(std::move(bytes), stored);
   co_return co_await storing;
 }
 
@@ -200,10 +216,21 @@ Task<std::optional<SnapshotManifest>> SnapshotStore::newest() {
 }
 
 Task<SnapshotManifest> SnapshotStore::create(SnapshotReason reason, std::optional<std::string> note) {
+  // One listing of the whole folder names both the tracked files and the
+  // objects already stored, so no object needs a check of its own.
+  std::vector<std::string> tracked;
+  std::set<std::string> stored;
+  auto listed = co_await backend_.list();
+  for (std::string& path : listed) {
+    if (isTracked(path)) {
+      tracked.push_back(std::move(path));
+    } else if (auto hash = ObjectStore::hashOf(path)) {
+      stored.insert(std::move(*hash));
+    }
+  }
   FileHashes files;
-  const std::vector<std::string> tracked = co_await trackedFiles();
   Task<void> storing = platform::forEachInOrder(
-      tracked.size(), filesInFlight, [this, &tracked](std::size_t i) { return storeTracked(tracked[i]); },
+      tracked.size(), filesInFlight, [this, &tracked, &stored](std::size_t i) { return storeTracked(tracked[i], stored); },
       [&files, &tracked](std::size_t i, std::string hash) { files[tracked[i]] = std::move(hash); });
   co_await storing;
   std::optional<SnapshotManifest> previous = co_await newest();
