@@ -107,7 +107,10 @@ std::vector<SearchHit> hitsIn(const SearchDocument& document, const format::Docu
                               const platform::Regex& regex) {
   std::vector<SearchHit> hits;
   for (const format::Paragraph& paragraph : text.paragraphs()) {
-    const std::size_t count = ProjectSearch::countMatches(regex, paragraph.plainText());
+    // Most paragraphs are one run, whose text needs no joining.
+    const std::vector<format::Run>& runs = paragraph.runs();
+    const std::size_t count = runs.size() == 1 ? ProjectSearch::countMatches(regex, runs.front().text)
+                                               : ProjectSearch::countMatches(regex, paragraph.plainText());
     if (count > 0) hits.push_back({document.id, document.path, document.title, document.kind, paragraph, count});
   }
   return hits;
