@@ -51,8 +51,9 @@ std::string objectPath(const std::string& hash) { return objectsFolder + "/" + h
 std::string manifestPath(const std::string& id) { return snapshotsFolder + "/" + id + ".json"; }
 
 // Reads of tracked files queued on the backend at once: enough that its
-// thread never waits for the main loop, few enough to bound the bytes held.
-constexpr std::size_t filesInFlight = 32;
+// thread never waits for the main loop, few enough that a folder of large
+// research files is never held in memory whole.
+constexpr std::size_t filesInFlight = 8;
 
 SnapshotManifest parseManifest(const Bytes& bytes, const std::string& path) {
   return SnapshotManifest::fromJson(parseJsonObject(stringOf(bytes), path));
