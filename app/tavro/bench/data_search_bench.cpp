@@ -100,6 +100,17 @@ void BM_ProjectSearchDraft(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectSearchDraft)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A word no document holds: the bytes of each file are looked at, none decoded.
+void BM_ProjectSearchAbsentWord(benchmark::State& state) {
+  Fixture& f = fixture();
+  for (auto _ : state) {
+    if (!wait(f.search.find("lighthouse", data::SearchScope::draft, std::nullopt, {false, true})).empty()) {
+      state.SkipWithError("the generated text holds no lighthouse");
+    }
+  }
+}
+BENCHMARK(BM_ProjectSearchAbsentWord)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_GrepCountSameFolder(benchmark::State& state) {
   Fixture& f = fixture();
   const std::string command = "grep -rc lantern '" + f.summary.path + "' > /dev/null";

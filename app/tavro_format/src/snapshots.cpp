@@ -6,6 +6,8 @@
 #include "tavro_format/paths.hpp"
 #include "tavro_format/sha256.hpp"
 
+#include <tavro_platform/async/in_order.hpp>
+
 #include <algorithm>
 #include <array>
 #include <stdexcept>
@@ -47,6 +49,11 @@ bool isHash(std::string_view text) {
 std::string objectPath(const std::string& hash) { return objectsFolder + "/" + hash; }
 
 std::string manifestPath(const std::string& id) { return snapshotsFolder + "/" + id + ".json"; }
+
+// Reads of tracked files queued on the backend at once: enough that its
+// thread never waits for the main loop, few enough that a folder of large
+// research files is never held in memory whole.
+constexpr std::size_t filesInFlight = 8;
 
 SnapshotManifest parseManifest(const Bytes& bytes, const std::string& path) {
   return SnapshotManifest::fromJson(parseJsonObject(stringOf(bytes), path));
@@ -126,6 +133,22 @@ Task<std::string> ObjectStore::put(Bytes bytes) {
   co_return hash;
 }
 
+Task<std::string> ObjectStore::put(Bytes bytes, std::set<std::string>& stored) {
+  std::string hash = sha256Hex(bytes);
+  if (stored.insert(hash).second) {
+    std::string path = objectPath(hash);
+    co_await backend_.write(path, std::move(bytes));
+  }
+  co_return hash;
+}
+
+std::optional<std::string> ObjectStore::hashOf(std::string_view path) {
+  const std::size_t start = objectsFolder.size() + 1;
+  if (path.size() <= start || !path.starts_with(objectsFolder) || path[start - 1] != '/') return std::nullopt;
+  if (!isHash(path.substr(start))) return std::nullopt;
+  return std::string(path.substr(start));
+}
+
 Task<std::optional<Bytes>> ObjectStore::get(std::string hash) {
   if (!isHash(hash)) co_return std::nullopt;
   std::string path = objectPath(hash);
@@ -158,14 +181,26 @@ Task<std::vector<std::string>> SnapshotStore::trackedFiles() {
   co_return tracked;
 }
 
+Task<Bytes> SnapshotStore::readTracked(std::string path) {
+  std::optional<Bytes> bytes = co_await backend_.read(path);
+  if (!bytes) throw StateException("The file " + path + " vanished while it was being read.");
+  co_return std::move(*bytes);
+}
+
+Task<std::string> SnapshotStore::storeTracked(std::string path, std::set<std::string>& stored) {
+  Task<Bytes> reading = readTracked(std::move(path));
+  Bytes bytes = co_await reading;
+  Task<std::string> storing = objects_.put(std::move(bytes), stored);
+  co_return co_await storing;
+}
+
 Task<FileHashes> SnapshotStore::currentHashes() {
   FileHashes hashes;
-  auto tracked = co_await trackedFiles();
-  for (const std::string& path : tracked) {
-    std::optional<Bytes> bytes = co_await backend_.read(path);
-    if (!bytes) throw StateException("The file " + path + " vanished while it was being read.");
-    hashes[path] = sha256Hex(*bytes);
-  }
+  const std::vector<std::string> tracked = co_await trackedFiles();
+  Task<void> hashing = platform::forEachInOrder(
+      tracked.size(), filesInFlight, [this, &tracked](std::size_t i) { return readTracked(tracked[i]); },
+      [&hashes, &tracked](std::size_t i, Bytes bytes) { hashes[tracked[i]] = sha256Hex(bytes); });
+  co_await hashing;
   co_return hashes;
 }
 
@@ -182,13 +217,23 @@ Task<std::optional<SnapshotManifest>> SnapshotStore::newest() {
 }
 
 Task<SnapshotManifest> SnapshotStore::create(SnapshotReason reason, std::optional<std::string> note) {
-  FileHashes files;
-  auto tracked = co_await trackedFiles();
-  for (const std::string& path : tracked) {
-    std::optional<Bytes> bytes = co_await backend_.read(path);
-    if (!bytes) throw StateException("The file " + path + " vanished while it was being read.");
-    files[path] = co_await objects_.put(std::move(*bytes));
+  // One listing of the whole folder names both the tracked files and the
+  // objects already stored, so no object needs a check of its own.
+  std::vector<std::string> tracked;
+  std::set<std::string> stored;
+  auto listed = co_await backend_.list();
+  for (std::string& path : listed) {
+    if (isTracked(path)) {
+      tracked.push_back(std::move(path));
+    } else if (auto hash = ObjectStore::hashOf(path)) {
+      stored.insert(std::move(*hash));
+    }
   }
+  FileHashes files;
+  Task<void> storing = platform::forEachInOrder(
+      tracked.size(), filesInFlight, [this, &tracked, &stored](std::size_t i) { return storeTracked(tracked[i], stored); },
+      [&files, &tracked](std::size_t i, std::string hash) { files[tracked[i]] = std::move(hash); });
+  co_await storing;
   std::optional<SnapshotManifest> previous = co_await newest();
   UtcTime createdAt = clock_();
   // Creation times strictly increase, so ids sort in creation order even

@@ -46,11 +46,28 @@ TEST_F(SnapshotStoreTest, RecordsTrackedFilesOnlyAndStoresEachContentOnce) {
   EXPECT_NE(manifestText.find("\"createdAt\": \"2024-05-01T10:00:00.000Z\""), std::string::npos);
   EXPECT_NE(manifestText.find("\"parent\": null"), std::string::npos);
 
+  const int writesBefore = backend.writes();
   SnapshotManifest second = runUntilDone(store.create(SnapshotReason::structure));
-  EXPECT_EQ(objectCount(), 2u);  // nothing changed: only a manifest
+  EXPECT_EQ(objectCount(), 2u);
+  EXPECT_EQ(backend.writes() - writesBefore, 1) << "nothing changed: only a manifest is written";
   EXPECT_EQ(second.parent, first.id);
   EXPECT_EQ(second.note, std::nullopt);
   EXPECT_EQ(second.toJson().contains("note"), false);
+}
+
+TEST_F(SnapshotStoreTest, AnObjectMissingFromTheStoreIsStoredAgainAndOnlyOnce) {
+  put("text/a.md", "kept");
+  put("text/b.md", "lost");
+  put("text/c.md", "lost");
+  put(".tavro/objects/readme.txt", "not an object");
+  SnapshotManifest first = runUntilDone(store.create(SnapshotReason::session));
+  const std::string lost = ".tavro/objects/" + first.files.at("text/b.md");
+  runUntilDone(backend.remove(lost));
+  const int writesBefore = backend.writes();
+  SnapshotManifest second = runUntilDone(store.create(SnapshotReason::session));
+  EXPECT_EQ(get(lost), "lost");
+  EXPECT_EQ(backend.writes() - writesBefore, 2) << "the lost object once, then the manifest";
+  EXPECT_EQ(stringOf(*runUntilDone(store.fileAt(second, "text/c.md"))), "lost");
 }
 
 TEST_F(SnapshotStoreTest, CreationTimesAndIdsOnlyGrow) {

@@ -1,9 +1,17 @@
 #include "tavro/data/project_search.hpp"
 
+#include "tavro/data/search_prefilter.hpp"
+
 #include <tavro_format/codex_entry.hpp>
 #include <tavro_format/errors.hpp>
+#include <tavro_platform/async/in_order.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <thread>
 
 // Every Task is bound to a named local before co_await: g++ 12 mishandles
 // temporaries that live across a suspension.
@@ -83,32 +91,131 @@ Task<std::vector<SearchDocument>> ProjectSearch::documents(SearchScope scope, st
   co_return found;
 }
 
-Task<format::DocumentText> ProjectSearch::read(SearchDocument document) {
-  format::ProjectFolder& folder = session_.folder();
-  if (document.kind == DocKind::codex) {
-    Task<std::optional<std::string>> reading = folder.readRaw(document.path);
-    std::optional<std::string> text = co_await reading;
-    if (!text) throw format::FormatException("Missing " + document.path);
-    co_return format::CodexEntry::decode(*text).body;
+namespace {
+
+// Decoding and matching run on a few threads of the search's own, made on
+// first use and kept: threads made anew for every search start with cold
+// memory, and faulting it in costs more than the decoding. The main loop
+// reads the documents' files and hands them over in a few batches a
+// thread, so that a search costs a few hand-overs between threads rather
+// than several a document.
+constexpr unsigned maxSearchThreads = 4;
+constexpr std::size_t batchesPerThread = 3;
+constexpr std::size_t batchesPerThreadInFlight = 2;
+
+std::vector<SearchHit> hitsIn(const SearchDocument& document, const format::DocumentText& text,
+                              const platform::Regex& regex) {
+  std::vector<SearchHit> hits;
+  for (const format::Paragraph& paragraph : text.paragraphs()) {
+    // Most paragraphs are one run, whose text needs no joining.
+    const std::vector<format::Run>& runs = paragraph.runs();
+    const std::size_t count = runs.size() == 1 ? ProjectSearch::countMatches(regex, runs.front().text)
+                                               : ProjectSearch::countMatches(regex, paragraph.plainText());
+    if (count > 0) hits.push_back({document.id, document.path, document.title, document.kind, paragraph, count});
   }
-  Task<format::DocumentText> reading = folder.readText(document.path);
-  co_return co_await reading;
+  return hits;
+}
+
+std::string_view textOf(const format::Bytes& bytes) {
+  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+// What the search threads share: values that never change.
+struct ProjectSearch::Matcher {
+  platform::Regex regex;
+  std::shared_ptr<const SearchPrefilter> prefilter;
+};
+
+// A document's file as the main loop read it. A failed read is kept, so
+// that the batch reports it in document order.
+struct ProjectSearch::LoadedDocument {
+  SearchDocument document;
+  std::optional<format::Bytes> bytes;    // none when the file is missing
+  std::optional<std::string> codexText;  // codex entries are read as text
+  std::exception_ptr failure;
+};
+
+Task<ProjectSearch::LoadedDocument> ProjectSearch::load(SearchDocument document) {
+  LoadedDocument loaded;
+  loaded.document = std::move(document);
+  try {
+    format::ProjectFolder& folder = session_.folder();
+    if (loaded.document.kind == DocKind::codex) {
+      Task<std::optional<std::string>> reading = folder.readRaw(loaded.document.path);
+      loaded.codexText = co_await reading;
+      if (!loaded.codexText) throw format::FormatException("Missing " + loaded.document.path);
+    } else {
+      Task<std::optional<format::Bytes>> reading = folder.backend().read(loaded.document.path);
+      loaded.bytes = co_await reading;
+    }
+  } catch (...) {
+    loaded.failure = std::current_exception();
+  }
+  co_return loaded;
+}
+
+// A codex entry is decoded whole, front matter included, as the folder
+// reads it; other documents are decoded only when their bytes may hold a
+// match, and a missing file reads as an empty document.
+Task<std::vector<SearchHit>> ProjectSearch::searchBatch(std::vector<SearchDocument> documents, const Matcher& matcher,
+                                                        platform::Worker& worker) {
+  std::vector<Task<LoadedDocument>> loading;
+  loading.reserve(documents.size());
+  for (SearchDocument& document : documents) loading.push_back(load(std::move(document)));
+  std::vector<LoadedDocument> batch;
+  batch.reserve(loading.size());
+  for (Task<LoadedDocument>& reading : loading) {
+    LoadedDocument loaded = co_await reading;  // never throws: failures are kept
+    batch.push_back(std::move(loaded));
+  }
+  Task<std::vector<SearchHit>> matching =
+      worker.run([batch = std::move(batch), matcher](const platform::CancellationToken&) {
+        std::vector<SearchHit> hits;
+        for (const LoadedDocument& loaded : batch) {
+          if (loaded.failure) std::rethrow_exception(loaded.failure);
+          std::vector<SearchHit> found;
+          if (loaded.codexText) {
+            found = hitsIn(loaded.document, format::CodexEntry::decode(*loaded.codexText).body, matcher.regex);
+          } else if (loaded.bytes && matcher.prefilter->mayMatch(textOf(*loaded.bytes))) {
+            const std::string_view text = textOf(*loaded.bytes);
+            found = hitsIn(loaded.document, format::ProjectFolder::decodeText(loaded.document.path, text), matcher.regex);
+          }
+          hits.insert(hits.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+        }
+        return hits;
+      });
+  co_return co_await matching;
 }
 
 Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope scope,
                                                  std::optional<std::string> currentDocId, SearchOptions options) {
   std::vector<SearchHit> hits;
   if (query.empty()) co_return hits;
-  const platform::Regex regex = pattern(query, options);
+  const Matcher matcher{pattern(query, options), std::make_shared<const SearchPrefilter>(query, options.caseSensitive)};
   Task<std::vector<SearchDocument>> listing = documents(scope, std::move(currentDocId));
-  for (const SearchDocument& document : co_await listing) {
-    Task<format::DocumentText> reading = read(document);
-    const format::DocumentText text = co_await reading;
-    for (const format::Paragraph& paragraph : text.paragraphs()) {
-      const std::size_t count = countMatches(regex, paragraph.plainText());
-      if (count > 0) hits.push_back({document.id, document.path, document.title, document.kind, paragraph, count});
-    }
-  }
+  const std::vector<SearchDocument> found = co_await listing;
+  if (found.empty()) co_return hits;
+  const std::size_t threadCount =
+      std::min<std::size_t>({found.size(), maxSearchThreads, std::max(1u, std::thread::hardware_concurrency())});
+  const std::size_t batchCount = std::min(found.size(), threadCount * batchesPerThread);
+  std::vector<std::vector<SearchHit>> batches;
+  while (threads_.size() < threadCount) threads_.push_back(std::make_unique<platform::Worker>("search"));
+  Task<void> searching = platform::forEachInOrder(
+      batchCount, threadCount * batchesPerThreadInFlight,
+      [this, &found, &matcher, threadCount, batchCount](std::size_t i) {
+        // Batch i holds the documents from i * n / batchCount on, in order.
+        const auto first = found.begin() + static_cast<std::ptrdiff_t>(i * found.size() / batchCount);
+        const auto last = found.begin() + static_cast<std::ptrdiff_t>((i + 1) * found.size() / batchCount);
+        return searchBatch(std::vector<SearchDocument>(first, last), matcher, *threads_[i % threadCount]);
+      },
+      [&batches](std::size_t, std::vector<SearchHit> batchHits) { batches.push_back(std::move(batchHits)); });
+  co_await searching;
+  std::size_t total = 0;
+  for (const std::vector<SearchHit>& batch : batches) total += batch.size();
+  hits.reserve(total);
+  for (std::vector<SearchHit>& batch : batches) std::move(batch.begin(), batch.end(), std::back_inserter(hits));
   co_return hits;
 }
 

@@ -3,6 +3,7 @@
 #include "data_test_support.hpp"
 
 #include <tavro_format/codex_entry.hpp>
+#include <tavro_format/errors.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
@@ -154,6 +155,63 @@ TEST_F(ProjectSearchTest, HitsCountMatchesPerParagraphAndCarryTheirDocument) {
   EXPECT_TRUE(await(search.find("", SearchScope::everything, std::nullopt, {})).empty());
   session.close();
   EXPECT_THROW(await(search.find("cat", SearchScope::draft, std::nullopt, {})), NoProjectOpen);
+}
+
+// The search's answer for any query must be what reading and matching
+// every document in full gives, however the work is split up or filtered.
+TEST_F(ProjectSearchTest, FindsExactlyWhatReadingEveryDocumentInFullFinds) {
+  const std::string draft = session.current()->structure.draft().id;
+  const std::vector<std::vector<format::Run>> contents = {
+      {plain(u"The lan"), italic(u"tern"), plain(u" and a Lantern.")},
+      {plain(u"no match here")},
+      {bold(u"\u00dcBER"), plain(u" \u00fcber the "), italic(u"cat"), plain(u"s")},
+      {plain(u"a*b_c [lantern] \\escaped\u2028line")},
+      {plain(u"\u212Aelvin lantern_light")},
+  };
+  for (std::size_t i = 0; i < 12; ++i) {
+    const std::string id = "cccc00" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    BinderNode node = BinderNode::make(id, NodeKind::text, id);
+    node.file = "text/" + id + ".md";
+    await(session.folder().writeText(*node.file, DocumentText({Paragraph("a00001", contents[i % contents.size()]),
+                                                               Paragraph("a00002", {plain(u"cat")})})));
+    await(session.mutateStructure([node, draft](const format::Structure& s) { return s.insert(node, draft); },
+                                  format::SnapshotReason::structure));
+  }
+  const auto expected = [&](const std::string& query, SearchOptions options) {
+    const platform::Regex regex = ProjectSearch::pattern(query, options);
+    std::vector<SearchHit> hits;
+    for (const SearchDocument& document : await(search.documents(SearchScope::everything, std::nullopt))) {
+      const DocumentText text = document.kind == DocKind::codex
+                                    ? format::CodexEntry::decode(*await(session.folder().readRaw(document.path))).body
+                                    : await(session.folder().readText(document.path));
+      for (const Paragraph& paragraph : text.paragraphs()) {
+        const std::size_t count = ProjectSearch::countMatches(regex, paragraph.plainText());
+        if (count > 0) hits.push_back({document.id, document.path, document.title, document.kind, paragraph, count});
+      }
+    }
+    return hits;
+  };
+  for (const std::string query : {"lantern", "LANTERN", "tern", "\u00fcber", "kelvin", "cat", "zebra", "b_c [",
+                                  "\\escaped\u2028line", "n a"}) {
+    for (const SearchOptions options : {SearchOptions{false, false}, SearchOptions{true, false},
+                                        SearchOptions{false, true}, SearchOptions{true, true}}) {
+      EXPECT_EQ(await(search.find(query, SearchScope::everything, std::nullopt, options)), expected(query, options))
+          << query << (options.caseSensitive ? " case-sensitive" : "") << (options.wholeWords ? " whole words" : "");
+    }
+  }
+  EXPECT_EQ(await(search.find("lantern", SearchScope::draft, std::nullopt, {})).size(), 7u) << "seven documents hold it";
+}
+
+// Looking at bytes first must not hide a file that cannot be decoded.
+TEST_F(ProjectSearchTest, AFileThatIsNotUtf8FailsTheSearchEvenWithoutTheQueryInIt) {
+  const std::string draft = session.current()->structure.draft().id;
+  BinderNode node = BinderNode::make("dddd0001", NodeKind::text, "Broken");
+  node.file = "text/dddd0001.md";
+  await(session.mutateStructure([node, draft](const format::Structure& s) { return s.insert(node, draft); },
+                                format::SnapshotReason::structure));
+  await(session.folder().backend().write(*node.file, format::bytesOf("a stray \xff byte")));
+  EXPECT_THROW(await(search.find("zebra", SearchScope::draft, std::nullopt, {})), format::FormatException);
+  EXPECT_THROW(await(search.find("cat", SearchScope::draft, std::nullopt, {})), format::FormatException);
 }
 
 }  // namespace

@@ -53,6 +53,11 @@ class ObjectStore {
   explicit ObjectStore(StorageBackend& backend) : backend_(backend) {}
   // Stores bytes under their hash unless present; returns the hash.
   Task<std::string> put(Bytes bytes);
+  // The same, where stored holds the hashes of every object present (from
+  // a listing): a hash in it is not stored again, a new one joins it.
+  Task<std::string> put(Bytes bytes, std::set<std::string>& stored);
+  // The hash of an object's path in the folder, or none for other paths.
+  static std::optional<std::string> hashOf(std::string_view path);
   Task<std::optional<Bytes>> get(std::string hash);
   Task<std::set<std::string>> all();
 
@@ -89,6 +94,11 @@ class SnapshotStore {
  private:
   // The newest manifest, found by the largest id without reading the others.
   Task<std::optional<SnapshotManifest>> newest();
+  // The bytes of a tracked file, which must still exist.
+  Task<Bytes> readTracked(std::string path);
+  // Stores a tracked file's content as an object unless stored holds its
+  // hash; returns the hash.
+  Task<std::string> storeTracked(std::string path, std::set<std::string>& stored);
 
   StorageBackend& backend_;
   ObjectStore objects_;

@@ -4,8 +4,10 @@
 #include "tavro/data/project_session.hpp"
 
 #include <tavro_format/document_text.hpp>
+#include <tavro_platform/async/worker.hpp>
 #include <tavro_platform/text/regex.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,9 +70,16 @@ class ProjectSearch {
   static std::size_t countMatches(const platform::Regex& pattern, std::u16string_view text);
 
  private:
-  Task<format::DocumentText> read(SearchDocument document);
+  struct Matcher;
+  struct LoadedDocument;
+  Task<LoadedDocument> load(SearchDocument document);
+  // The hits of a run of documents: read here, decoded and matched on the worker.
+  Task<std::vector<SearchHit>> searchBatch(std::vector<SearchDocument> documents, const Matcher& matcher,
+                                           platform::Worker& worker);
 
   ProjectSession& session_;
+  // The threads that decode and match; joined when the search object goes.
+  std::vector<std::unique_ptr<platform::Worker>> threads_;
 };
 
 }  // namespace tavro::data

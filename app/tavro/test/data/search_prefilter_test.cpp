@@ -1,0 +1,123 @@
+#include "tavro/data/search_prefilter.hpp"
+
+#include "tavro/data/project_search.hpp"
+
+#include <tavro_format/fountain_codec.hpp>
+#include <tavro_format/markdown_codec.hpp>
+#include <tavro_format/project_folder.hpp>
+#include <tavro_platform/text/text_case.hpp>
+#include <tavro_platform/text/utf16.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavro::data {
+namespace {
+
+using format::DocumentText;
+using format::Paragraph;
+using format::ParagraphKind;
+using format::Run;
+
+Run plain(std::u16string text) { return Run{std::move(text)}; }
+Run italic(std::u16string text) { return Run{std::move(text), true, false}; }
+Run bold(std::u16string text) { return Run{std::move(text), false, true}; }
+
+struct File {
+  std::string path;
+  std::string bytes;
+};
+
+// Files whose text the readers get from bytes that differ from it: emphasis
+// inside words, escapes, line breaks, soft wraps, CR LF, headings, notes and
+// the marks of Fountain.
+std::vector<File> trickyFiles() {
+  const DocumentText prose({
+      Paragraph("a00001", {plain(u"The lan"), italic(u"tern"), bold(u"s"), plain(u" glow")}),
+      Paragraph("a00002", {plain(u"a*b_c\\d#e<f[g]h`i <br> x")}),
+      Paragraph("a00003", {bold(u"\u00c4rger "), italic(u"\u00fcber"), plain(u" Stra\u00dfe \u212Aelvin \u017Fun")}),
+      Paragraph("a00004", {plain(u"first\nsecond\u2028third")}),
+      Paragraph("a00005", {plain(u"snake_case and"), italic(u"_under_"), plain(u"score")}),
+      Paragraph("a00006", {plain(u"\U0001F600 emoji\U0001F600face")}, ParagraphKind::heading2),
+      Paragraph("a00007", {plain(u"1984. It was - a year")}),
+  });
+  const DocumentText script({
+      Paragraph("b00001", {plain(u"INT. LIGHTHOUSE - NIGHT")}, ParagraphKind::sceneHeading),
+      Paragraph("b00002", {plain(u"MARA")}, ParagraphKind::character),
+      Paragraph("b00003", {plain(u"quietly")}, ParagraphKind::parenthetical),
+      Paragraph("b00004", {plain(u"Keep the lamp lit.")}, ParagraphKind::dialogue),
+      Paragraph("b00005", {plain(u"CUT TO:")}, ParagraphKind::transition),
+  });
+  return {
+      {"text/prose.md", format::markdown::encode(prose)},
+      {"text/script.fountain", format::fountain::encode(script)},
+      // Written by another program: soft wraps, CR LF, underscores and marks.
+      {"text/outside.md", "Soft\r\nwrapped **bo**ld\\_ly and __strong__ word_s\r\n\r\n# A *head*ing\n\n"
+                          "Tab\there<br>and \\<br> literally\n"},
+  };
+}
+
+std::vector<std::u16string> queryFormsOf(std::u16string_view text) {
+  return {std::u16string(text), platform::toUpperCase(text), platform::toLowerCase(text)};
+}
+
+// For every piece of every paragraph's text, in every case form the search
+// would find, the filter must let the file through: it may only ever drop
+// files without a match.
+TEST(SearchPrefilterTest, NeverDropsAFileThatTheSearchFindsAMatchIn) {
+  std::size_t checked = 0;
+  for (const File& file : trickyFiles()) {
+    const DocumentText decoded = format::ProjectFolder::decodeText(file.path, file.bytes);
+    for (const Paragraph& paragraph : decoded.paragraphs()) {
+      const std::u16string text = paragraph.plainText();
+      for (std::size_t start = 0; start < text.size(); ++start) {
+        for (std::size_t length = 1; start + length <= text.size() && length <= 12; ++length) {
+          for (const std::u16string& form : queryFormsOf(text.substr(start, length))) {
+            const std::string query = platform::toUtf8(form);
+            for (const SearchOptions options : {SearchOptions{false, false}, SearchOptions{true, false},
+                                                SearchOptions{false, true}, SearchOptions{true, true}}) {
+              if (ProjectSearch::countMatches(ProjectSearch::pattern(query, options), text) == 0) continue;
+              ++checked;
+              ASSERT_TRUE(SearchPrefilter(query, options.caseSensitive).mayMatch(file.bytes))
+                  << "\"" << query << "\" is in " << file.path << " (" << platform::toUtf8(text) << ")"
+                  << (options.caseSensitive ? ", case-sensitive" : "");
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000u) << "the table must exercise the filter";
+}
+
+TEST(SearchPrefilterTest, DropsFilesWithoutTheQueryAndLeavesBadBytesToDecoding) {
+  const std::vector<File> files = trickyFiles();
+  struct Case {
+    std::size_t file;
+    std::string query;
+    bool caseSensitive;
+    bool mayMatch;
+  };
+  const Case cases[] = {
+      {0, "zebra", false, false},
+      {0, "LANTERNS", true, false},  // the file has "lanterns" only in lower case
+      {0, "LANTERNS", false, true},
+      {0, "kelvin", false, true},  // the Kelvin sign folds to k
+      {0, "kelvin", true, false},
+      {0, "lantern glow", false, false},  // the "s" stands between them
+      {0, "\xE2\x80\xA8third", false, true},  // a line separator is stored as <br>
+      {2, "soft wrapped", false, true},  // a line end inside a paragraph reads as a space
+      {2, "boldly", true, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SearchPrefilter(c.query, c.caseSensitive).mayMatch(files[c.file].bytes), c.mayMatch) << c.query;
+  }
+  EXPECT_TRUE(SearchPrefilter("zebra", false).mayMatch("no \xff zebra here but a stray byte"));
+  EXPECT_TRUE(SearchPrefilter("zebra", false).mayMatch("truncated \xE2\x80"));
+  EXPECT_TRUE(SearchPrefilter("", false).mayMatch("anything"));
+}
+
+}  // namespace
+}  // namespace tavro::data
