@@ -143,15 +143,17 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
   } else {
     ops->restoreCaret(std::nullopt, 0);
   }
+  auto tracker = std::make_shared<editor::DocumentTracker>(
+      *mapping, ops->document(), editor::SavedDocument{loaded.text, std::move(speakers), std::move(spoken)});
   openedText_ = loaded.text;
-  savedText_ = loaded.text;
-  savedSpeakers_ = std::move(speakers);
-  savedSpoken_ = std::move(spoken);
+  unsettled_.clear();
+  cuesAtCaret_.clear();
+  scriptSettled_ = false;
   colors_ = std::move(colors);
   sessionMarks_.clear();
   journalWritten_ = false;
   scroll_ = event.restore ? event.scroll : 0.0;
-  attach(Live{event.docId, ops, mapping});
+  attach(Live{event.docId, ops, mapping, tracker});
 
   const std::int64_t words = static_cast<std::int64_t>(loaded.text.wordCount());
   const std::int64_t pages = isScript ? editor::ScriptOps(*ops).scriptPages() : 0;
@@ -233,7 +235,7 @@ platform::Task<> EditorBloc::onSplit() {
   if (!live_) co_return;
   const Live live = *live_;
   live.ops->clearPartial();
-  const format::DocumentText text = live.mapping->fromEditor(live.ops->document());
+  const format::DocumentText text = live.tracker->text();
   const auto [nodeId, offset] = live.ops->caretForResume();
   const std::string paragraphId = live.mapping->paragraphIdFor(nodeId, {});
   const auto& paragraphs = text.paragraphs();
