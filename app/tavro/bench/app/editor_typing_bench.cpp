@@ -175,33 +175,43 @@ struct OpenDocument {
 };
 
 // Types a letter, then takes it back on the next key, so that the document
-// keeps its length however many iterations run.
+// keeps its length however many iterations run. Kept apart for profiling:
+// valgrind --tool=callgrind --toggle-collect='*keystroke*'.
+[[gnu::noinline]] void keystroke(OpenDocument& open, bool& typed) {
+  if (typed) {
+    open.backspace();
+  } else {
+    open.type(u"x");
+  }
+  typed = !typed;
+  open.showChange();
+}
+
 void BM_Keystroke(benchmark::State& state) {
   OpenDocument open(static_cast<int>(state.range(0)));
   bool typed = false;
-  for (auto _ : state) {
-    if (typed) {
-      open.backspace();
-    } else {
-      open.type(u"x");
-    }
-    typed = !typed;
-    open.showChange();
-  }
+  for (auto _ : state) keystroke(open, typed);
   if (open.bloc.state().saveStatus != SaveStatus::dirty && typed) state.SkipWithError("the edit did not count");
 }
 BENCHMARK(BM_Keystroke)->Arg(20'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime();
 
+[[gnu::noinline]] void pressEnter(OpenDocument& open) {
+  open.enter();
+  open.showChange();
+}
+
 void BM_Enter(benchmark::State& state) {
   OpenDocument open(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    open.enter();
-    open.showChange();
-  }
+  for (auto _ : state) pressEnter(open);
 }
 BENCHMARK(BM_Enter)->Arg(20'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond)
     ->Iterations(100)->MeasureProcessCPUTime();
+
+[[gnu::noinline]] void paste(OpenDocument& open, const std::vector<std::u16string>& lines) {
+  open.paste(lines);
+  open.showChange();
+}
 
 // 1,000 words in ten paragraphs, pasted at the caret.
 void BM_Paste1000Words(benchmark::State& state) {
@@ -209,10 +219,7 @@ void BM_Paste1000Words(benchmark::State& state) {
   unsigned seed = 11;
   std::vector<std::u16string> lines;
   for (int i = 0; i < 10; ++i) lines.push_back(words(seed, 100));
-  for (auto _ : state) {
-    open.paste(lines);
-    open.showChange();
-  }
+  for (auto _ : state) paste(open, lines);
 }
 BENCHMARK(BM_Paste1000Words)->Arg(20'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond)
     ->Iterations(20)->MeasureProcessCPUTime();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 #include <sstream>
 
 namespace tavro::editor_kit::view {
@@ -110,10 +111,58 @@ void BufferMirror::update(const Document& document, const std::vector<EditEvent>
       removeLines(step.index, std::min(step.count, lines_ - step.index));
     }
   }
+  // A node whose only change is one insertion or deletion of text (a key)
+  // has just that done to its line; others are drawn again whole.
+  std::unordered_map<std::string, int> changesOf;
+  for (const auto& change : changes) {
+    std::visit([&](const auto& event) {
+      if constexpr (requires { event.nodeId; }) ++changesOf[event.nodeId];
+    }, change);
+  }
+  for (const auto& change : changes) {
+    const std::string* id = nullptr;
+    if (const auto* inserted = std::get_if<TextInsertion>(&change)) id = &inserted->nodeId;
+    if (const auto* deleted = std::get_if<TextDeletion>(&change)) id = &deleted->nodeId;
+    if (id == nullptr || changesOf[*id] != 1) continue;
+    const auto index = document.indexOf(*id);
+    if (index && *index < lines_ && applyInPlace(document.nodeAt(*index), *index, change)) changesOf[*id] = 0;
+  }
   for (const auto& id : touchedNodeIds(changes)) {
     const auto index = document.indexOf(id);
-    if (index && *index < lines_) renderLine(document, *index);
+    if (index && *index < lines_ && changesOf[id] != 0) renderLine(document, *index);
   }
+}
+
+bool BufferMirror::applyInPlace(const Node& node, std::size_t index, const EditEvent& change) {
+  // The text before the change's offset is as it was, so offsets counted in
+  // the node's text now hold for the line as it is.
+  const std::u16string& text = node.text.text();
+  const int line = static_cast<int>(index);
+  if (const auto* inserted = std::get_if<TextInsertion>(&change)) {
+    const int end = inserted->offset + static_cast<int>(inserted->text.size());
+    if (inserted->offset < 0 || end > static_cast<int>(text.size()) || utf16::hasBrokenPair(inserted->text)) {
+      return false;
+    }
+    // Text put inside a tagged range takes its tags; the node's own styles
+    // of the new text replace them.
+    const int from = charactersBefore(text, inserted->offset);
+    buffer_->insert(buffer_->get_iter_at_line_offset(line, from), shownText(inserted->text));
+    buffer_->remove_all_tags(buffer_->get_iter_at_line_offset(line, from),
+                             buffer_->get_iter_at_line_offset(line, charactersBefore(text, end)));
+    styleRange(node, buffer_->get_iter_at_line(line), inserted->offset, end);
+    return true;
+  }
+  const auto& deleted = std::get<TextDeletion>(change);
+  if (deleted.offset < 0 || deleted.offset > static_cast<int>(text.size()) || utf16::hasBrokenPair(deleted.text)) {
+    return false;
+  }
+  const int from = charactersBefore(text, deleted.offset);
+  const int count = charactersBefore(deleted.text, static_cast<int>(deleted.text.size()));
+  Gtk::TextIter start = buffer_->get_iter_at_line_offset(line, from);
+  Gtk::TextIter end = start;
+  end.forward_chars(count);
+  buffer_->erase(start, end);
+  return true;
 }
 
 void BufferMirror::insertEmptyLines(std::size_t at, std::size_t count) {
@@ -151,16 +200,19 @@ void BufferMirror::renderLine(const Document& document, std::size_t index) {
   styleRange(document.nodeAt(index), buffer_->get_iter_at_line(line));
 }
 
-void BufferMirror::styleRange(const Node& node, const Gtk::TextIter& lineStart) {
+void BufferMirror::styleRange(const Node& node, const Gtk::TextIter& lineStart, int from, int to) {
   const std::u16string& text = node.text.text();
   const std::string blockType = node.blockTypeId();
   const int line = lineStart.get_line();
   if (text.empty()) return;
   for (const auto& stretch : node.text.collapseSpans()) {
+    const int stretchFrom = std::max(stretch.start, from);
+    const int stretchTo = std::min(stretch.end + 1, to);
+    if (stretchFrom >= stretchTo) continue;
     const TextStyle style = styles_(blockType, stretch.attributions);
     if (style == TextStyle{}) continue;
-    const auto start = buffer_->get_iter_at_line_offset(line, charactersBefore(text, stretch.start));
-    const auto end = buffer_->get_iter_at_line_offset(line, charactersBefore(text, stretch.end + 1));
+    const auto start = buffer_->get_iter_at_line_offset(line, charactersBefore(text, stretchFrom));
+    const auto end = buffer_->get_iter_at_line_offset(line, charactersBefore(text, stretchTo));
     buffer_->apply_tag(tagFor(style), start, end);
   }
 }
@@ -179,6 +231,7 @@ Glib::RefPtr<Gtk::TextTag> BufferMirror::tagFor(const TextStyle& style) {
   // Underlines and overlines are drawn by the view, in any colour and width.
   tagsByKey_.emplace(key, tag);
   stylesByTag_.emplace(tag.get(), style);
+  hasDecorations_ = hasDecorations_ || style.underline || style.overline;
   return tag;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtkmm/textbuffer.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,12 +39,16 @@ public:
 
   // The decorations of a tag the mirror made, or null.
   const TextStyle* styleOfTag(const Glib::RefPtr<Gtk::TextTag>& tag) const;
+  // Whether any tag the mirror made has an underline or overline to draw.
+  bool hasDecorations() const { return hasDecorations_; }
 
 private:
   void insertEmptyLines(std::size_t at, std::size_t count);
   void removeLines(std::size_t from, std::size_t count);
   void renderLine(const Document& document, std::size_t index);
-  void styleRange(const Node& node, const Gtk::TextIter& lineStart);
+  bool applyInPlace(const Node& node, std::size_t index, const EditEvent& change);
+  void styleRange(const Node& node, const Gtk::TextIter& lineStart, int from = 0,
+                  int to = std::numeric_limits<int>::max());
   Glib::RefPtr<Gtk::TextTag> tagFor(const TextStyle& style);
 
   Glib::RefPtr<Gtk::TextBuffer> buffer_;
@@ -51,6 +56,7 @@ private:
   // The buffer shows nodes [0, lines_) of the document, one a line.
   std::size_t lines_ = 0;
   bool complete_ = false;
+  bool hasDecorations_ = false;
   std::map<std::string, Glib::RefPtr<Gtk::TextTag>> tagsByKey_;
   std::map<Gtk::TextTag*, TextStyle> stylesByTag_;
 };
