@@ -32,8 +32,16 @@ std::optional<std::size_t> Document::indexOf(const std::string& id) const {
   const auto found = index_.find(id);
   if (found == index_.end()) return std::nullopt;
   // Ids are unique: a node with this id at the remembered place is this one.
+  // Nodes removed or inserted just before it moved it by a few places.
   const std::size_t remembered = found->second;
-  if (remembered < nodes_.size() && nodes_[remembered]->id == id) return remembered;
+  constexpr std::size_t kNear = 4;
+  const std::size_t from = remembered > kNear ? remembered - kNear : 0;
+  for (std::size_t i = from; i < nodes_.size() && i <= remembered + kNear; ++i) {
+    if (nodes_[i]->id == id) {
+      found->second = i;
+      return i;
+    }
+  }
   reindexFrom(movedFrom_);
   movedFrom_ = nodes_.size();
   return found->second;

@@ -10,10 +10,16 @@
 #include <gtkmm/clipboard.h>
 
 #include <algorithm>
+#include <chrono>
 #include <variant>
 
 namespace tavro::editor_kit::view {
 namespace {
+// A long document loads in steps of about this much text, as many as fit in
+// this time before the main loop gets control back.
+constexpr std::size_t kLoadStepUnits = 16 * 1024;
+constexpr std::chrono::milliseconds kLoadStepTime{8};
+
 bool touchesNode(const EditEvent& change, const std::string& nodeId) {
   return std::visit([&](const auto& edit) {
     if constexpr (requires { edit.nodeId; }) return edit.nodeId == nodeId;
@@ -48,13 +54,38 @@ struct DocumentView::Impl {
       : owner(view), editor(edited), routes(std::move(keyRoutes)), mirror(buffer, std::move(styles)) {
     preeditTag->property_underline() = Pango::UNDERLINE_SINGLE;
     syncing = true;
-    mirror.load(editor.document());
+    mirror.clear();
     syncing = false;
-    showModelSelection(true);
+    if (loadStep()) {
+      // A long document goes in while the window goes on answering: input,
+      // resizing and drawing go first; the text view's own layout of lines
+      // nobody sees yet waits until the text is in.
+      connections.push_back(
+          Glib::signal_idle().connect([this] { return loadStep(); }, GTK_TEXT_VIEW_PRIORITY_VALIDATE - 1));
+    }
     wireEditor();
     wireInput();
     wireScrolling();
     text.drawAbove = [this](const Cairo::RefPtr<Cairo::Context>& cr) { paintDecorations(text, mirror, cr); };
+  }
+
+  // Shows the next part of the document, for about a frame's share of time;
+  // true while there is more. The caret is placed once its node is shown.
+  bool loadStep() {
+    const std::size_t shownBefore = mirror.shownNodes();
+    const auto started = std::chrono::steady_clock::now();
+    bool complete = false;
+    syncing = true;
+    while (!complete && std::chrono::steady_clock::now() - started < kLoadStepTime) {
+      complete = mirror.loadMore(editor.document(), kLoadStepUnits);
+    }
+    syncing = false;
+    const auto& selection = editor.selection();
+    const auto caretNode = selection ? editor.document().indexOf(selection->extent.nodeId) : std::nullopt;
+    if (shownBefore == 0 || (caretNode && *caretNode >= shownBefore && *caretNode < mirror.shownNodes())) {
+      showModelSelection(true);
+    }
+    return !complete;
   }
 
   ~Impl() {
