@@ -9,16 +9,9 @@
 // Frames come at the display's pace, so the real time of a benchmark with a
 // frame per key is about a frame's whatever the work; the CPU column (this
 // process, all threads; not the X server) is the cost of a key.
-#include <tavro/bloc/editor_bloc.hpp>
-#include <tavro/data/app_database.hpp>
-#include <tavro/data/binder_repository.hpp>
-#include <tavro/data/document_repository.hpp>
-#include <tavro/data/project_repository.hpp>
-#include <tavro/data/project_session.hpp>
+#include "editor_library.hpp"
+
 #include <tavro_editor_kit_view/document_view.hpp>
-#include <tavro_platform/testing/fake_clock.hpp>
-#include <tavro_platform/testing/loop.hpp>
-#include <tavro_platform/testing/temp_folder.hpp>
 
 #include <benchmark/benchmark.h>
 #include <gtkmm/application.h>
@@ -30,63 +23,12 @@
 namespace tavro::bloc {
 namespace {
 
-namespace kit = editor_kit;
+using namespace bench;
 
-constexpr int kWordsPerParagraph = 20;
-
-template <typename T>
-T wait(platform::Task<T> task) {
-  return platform::testing::waitUntilDone(task, std::chrono::minutes(10));
-}
-
-std::u16string words(unsigned& state, int count) {
-  static const char16_t* vocabulary[] = {u"river", u"stone", u"lantern", u"quiet", u"harbour", u"window",
-                                         u"morning", u"salt", u"letter", u"orchard", u"bridge", u"ember"};
-  std::u16string text;
-  for (int w = 0; w < count; ++w) {
-    state = state * 1103515245u + 12345u;
-    if (w > 0) text += u' ';
-    text += vocabulary[(state >> 16) % 12];
-  }
-  return text;
-}
-
-format::DocumentText generatedDocument(int wordCount) {
-  std::vector<format::Paragraph> paragraphs;
-  unsigned state = 7;
-  for (int p = 0; p < wordCount / kWordsPerParagraph; ++p) {
-    char id[12];
-    std::snprintf(id, sizeof id, "p%07d", p);
-    const bool italic = p % 7 == 0;
-    paragraphs.emplace_back(id, std::vector<format::Run>{format::Run{words(state, kWordsPerParagraph), italic}});
-  }
-  return format::DocumentText(std::move(paragraphs));
-}
-
-struct NoBinder final : EditorBinderPort {
-  platform::Task<std::string> split(std::string, format::DocumentText, format::DocumentText) override {
-    throw std::logic_error("not split here");
-  }
-};
-struct NoPlan final : EditorPlanPort {
-  platform::Task<std::vector<format::CodexEntry>> codex() override { co_return std::vector<format::CodexEntry>{}; }
-};
-
-// A project with one generated document, open in the state holder and shown
-// in a window.
-struct OpenDocument {
-  explicit OpenDocument(int wordCount)
-      : database((temp.path() / "tavro.sqlite").string()),
-        projects(database, (temp.path() / "projects").string(), clock) {
-    const auto summary = wait(projects.create("Bench", format::ProjectType::novel));
-    wait(session.open(summary));
-    docId = *summary.lastDocId;
-    wait(documents.save(docId, generatedDocument(wordCount)));
-    bloc.add(EditorOpenRequested(docId));
-    if (!platform::testing::waitUntil([&] { return bloc.state().status == EditorStatus::ready; },
-                                      std::chrono::minutes(10))) {
-      throw std::runtime_error("the document did not open");
-    }
+// A generated document open in the state holder and shown in a window.
+struct OpenDocument : EditorLibrary {
+  explicit OpenDocument(long wordCount) : EditorLibrary(generatedDocument(wordCount)) {
+    open();
     view = std::make_unique<kit::view::DocumentView>(editor(), kit::view::standardStyle);
     window.set_default_size(800, 600);
     window.add(*view);
@@ -103,8 +45,6 @@ struct OpenDocument {
     wait(bloc.close());
     platform::testing::runUntilIdle();
   }
-
-  kit::Editor& editor() { return bloc.state().ops->editor(); }
   kit::DocumentPosition caret() { return editor().selection()->extent; }
   void select(const kit::DocumentSelection& selection) {
     editor().execute(std::make_shared<kit::ChangeSelectionRequest>(selection, kit::SelectionReason::userInteraction));
@@ -158,18 +98,6 @@ struct OpenDocument {
     g_signal_handler_disconnect(frames, handler);
   }
 
-  platform::testing::TempFolder temp;
-  data::AppDatabase database;
-  platform::testing::FakeClock clock;
-  data::ProjectRepository projects;
-  data::ProjectSession session{projects};
-  data::DocumentRepository documents{database, session};
-  editor::SessionAccess access{session};
-  editor::AiMarksRepository aiMarks{access};
-  NoPlan plan;
-  NoBinder binder;
-  EditorBloc bloc{aiMarks, binder, documents, plan, session, clock};
-  std::string docId;
   std::unique_ptr<kit::view::DocumentView> view;
   Gtk::Window window;
 };

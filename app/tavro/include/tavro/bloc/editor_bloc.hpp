@@ -15,6 +15,7 @@
 #include <tavro/editor/spoken_marks.hpp>
 #include <tavro/editor/spoken_repository.hpp>
 #include <tavro_platform/async/clock.hpp>
+#include <tavro_platform/async/worker.hpp>
 #include <tavro_platform/state/bloc.hpp>
 
 #include <cstdint>
@@ -159,6 +160,7 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   std::unique_ptr<platform::Timer> autosaveTimer_;
   std::unique_ptr<platform::Timer> resumeTimer_;
   data::TurnQueue saveChain_;
+  platform::Worker converter_{"editor-open"};
   bool closed_ = false;
   platform::Subscription projectChanges_;
   platform::Subscription planChanges_;
