@@ -124,6 +124,33 @@ void BM_Keystroke(benchmark::State& state) {
 BENCHMARK(BM_Keystroke)->Arg(20'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime();
 
+// The same keys through the editor and its state holder alone, without a
+// view: the model's share, which must not grow with the document.
+void BM_KeystrokeWithoutView(benchmark::State& state) {
+  EditorLibrary library(generatedDocument(state.range(0)));
+  library.open();
+  kit::Editor& editor = library.editor();
+  const kit::Node& middle = editor.document().nodeAt(editor.document().size() / 2);
+  editor.execute(std::make_shared<kit::ChangeSelectionRequest>(kit::DocumentSelection::collapsed({middle.id, 10}),
+                                                               kit::SelectionReason::userInteraction));
+  bool typed = false;
+  for (auto _ : state) {
+    const auto at = editor.selection()->extent;
+    if (typed) {
+      editor.execute(std::make_shared<kit::DeleteContentRequest>(kit::DocumentRange{{at.nodeId, at.offset - 1}, at}));
+    } else {
+      editor.execute({std::make_shared<kit::InsertTextRequest>(at, u"x"),
+                      std::make_shared<kit::ChangeSelectionRequest>(
+                          kit::DocumentSelection::collapsed({at.nodeId, at.offset + 1}),
+                          kit::SelectionReason::userInteraction)});
+    }
+    typed = !typed;
+    platform::testing::runUntilIdle();
+  }
+  wait(library.bloc.close());
+}
+BENCHMARK(BM_KeystrokeWithoutView)->Arg(20'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
 [[gnu::noinline]] void pressEnter(OpenDocument& open) {
   open.enter();
   open.showChange();

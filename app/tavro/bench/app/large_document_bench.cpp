@@ -68,6 +68,7 @@ class ClickProbe {
  private:
   void answered() {
     std::lock_guard lock(mutex_);
+    ++answered_;
     if (waiting_.empty()) return;
     longest_ = std::max(longest_, millisecondsSince(waiting_.front()));
     waiting_.pop_front();
@@ -88,7 +89,9 @@ class ClickProbe {
           std::lock_guard lock(mutex_);
           waiting_.push_back(Clock::now());
         }
-        XSendEvent(display, target_, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+        event.xbutton.root = DefaultRootWindow(display);
+        // No event mask: the event goes to the window's own client.
+        XSendEvent(display, target_, False, 0, &event);
       }
       XFlush(display);
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -102,12 +105,15 @@ class ClickProbe {
   std::mutex mutex_;
   std::deque<Clock::time_point> waiting_;
   double longest_ = 0;
+
+ public:
+  std::atomic<int> answered_{0};
 };
 
 void BM_LargeDocument(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto library = std::make_unique<EditorLibrary>(generatedDocument(8'000'000));
+    auto library = std::make_unique<EditorLibrary>(generatedDocument(state.range(0)));
     Gtk::Window window;
     window.set_default_size(800, 600);
     window.show_all();
@@ -149,9 +155,10 @@ void BM_LargeDocument(benchmark::State& state) {
     state.counters["close_ms"] = millisecondsSince(started);
     state.counters["close_main_cpu_ms"] = threadCpuMilliseconds() - cpu;
     state.counters["close_click_wait_ms"] = probe.takeLongestWait();
+    state.counters["clicks_answered"] = probe.answered_.load();
   }
 }
-BENCHMARK(BM_LargeDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LargeDocument)->Arg(1'000'000)->Arg(8'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace tavro::bloc
