@@ -135,36 +135,37 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
   if (superseded()) co_return;
 
   // Converting a long document takes a while, so a worker does it; the new
-  // mapping is the worker's alone until the result comes back.
+  // mapping is the worker's alone until the result comes back, which is
+  // handed over whole rather than copied.
   struct Converted {
     kit::Document document;
     std::shared_ptr<editor::DocumentTracker> tracker;
     format::DocumentText opened;
     std::int64_t words = 0;
   };
-  platform::Task<Converted> converting = converter_.run(
+  platform::Task<std::shared_ptr<Converted>> converting = converter_.run(
       [mapping, text = std::move(loaded.text), speakers = std::move(speakers), spoken = std::move(spoken),
        colors](const platform::CancellationToken&) mutable {
-        Converted result;
-        result.document = editor::withSpoken(
+        auto result = std::make_shared<Converted>();
+        result->document = editor::withSpoken(
             editor::withSpeakers(mapping->toEditor(text), speakers, *mapping, colors), spoken, *mapping);
-        result.tracker = std::make_shared<editor::DocumentTracker>(
-            *mapping, result.document, editor::SavedDocument{text, std::move(speakers), std::move(spoken)});
-        result.words = static_cast<std::int64_t>(text.wordCount());
-        result.opened = std::move(text);
+        result->tracker = std::make_shared<editor::DocumentTracker>(
+            *mapping, result->document, editor::SavedDocument{text, std::move(speakers), std::move(spoken)});
+        result->words = static_cast<std::int64_t>(text.wordCount());
+        result->opened = std::move(text);
         return result;
       });
-  Converted converted = co_await converting;
+  const std::shared_ptr<Converted> converted = co_await converting;
   if (superseded()) co_return;
   auto ops = std::make_shared<editor::EditorOps>(
-      editor::EditorOps::createEditor(std::move(converted.document), clock_), mapping->sceneSeparator());
+      editor::EditorOps::createEditor(std::move(converted->document), clock_), mapping->sceneSeparator());
   if (event.restore && event.cursor) {
     ops->restoreCaret(mapping->nodeIdForParagraph(event.cursor->paragraphId), static_cast<int>(event.cursor->offset));
   } else {
     ops->restoreCaret(std::nullopt, 0);
   }
-  auto tracker = std::move(converted.tracker);
-  openedText_ = std::move(converted.opened);
+  auto tracker = std::move(converted->tracker);
+  openedText_ = std::move(converted->opened);
   unsettled_.clear();
   cuesAtCaret_.clear();
   scriptSettled_ = false;
@@ -174,7 +175,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
   scroll_ = event.restore ? event.scroll : 0.0;
   attach(Live{event.docId, ops, mapping, tracker});
 
-  const std::int64_t words = converted.words;
+  const std::int64_t words = converted->words;
   const std::int64_t pages = isScript ? editor::ScriptOps::pagesFor(tracker->scriptLines()) : 0;
   update([&](EditorState& s) {
     s.status = EditorStatus::ready;
