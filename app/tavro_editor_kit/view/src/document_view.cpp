@@ -218,9 +218,20 @@ struct DocumentView::Impl {
       buffer->select_range(extent, base);
       syncing = false;
     }
-    if (scrollToCaret) text.scroll_to(buffer->get_insert());
     Gdk::Rectangle caret;
     text.get_iter_location(extent, caret);
+    if (scrollToCaret) {
+      // Scrolling asks the text view to lay out around the caret again, which
+      // is not needed while the caret is in sight.
+      Gdk::Rectangle visible;
+      text.get_visible_rect(visible);
+      const bool inSight = caret.get_y() >= visible.get_y() &&
+                           caret.get_y() + caret.get_height() <= visible.get_y() + visible.get_height();
+      if (!inSight) {
+        text.scroll_to(buffer->get_insert());
+        text.get_iter_location(extent, caret);
+      }
+    }
     int x = 0, y = 0;
     text.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, caret.get_x(), caret.get_y(), x, y);
     const GdkRectangle area{x, y, caret.get_width(), caret.get_height()};
