@@ -95,11 +95,6 @@ bool BufferMirror::loadMore(const Document& document, std::size_t maxUnits) {
   return complete_;
 }
 
-void BufferMirror::load(const Document& document) {
-  clear();
-  loadMore(document, std::numeric_limits<std::size_t>::max());
-}
-
 void BufferMirror::update(const Document& document, const std::vector<EditEvent>& changes) {
   // Inserted nodes come in as empty lines and are drawn with the others the
   // edit touched, from the document as it is now. Nodes not shown yet are

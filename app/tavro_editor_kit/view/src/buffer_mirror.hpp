@@ -28,7 +28,6 @@ public:
   // Shows the next nodes, about maxUnits UTF-16 units of text (at least one
   // node); true once the whole document is shown.
   bool loadMore(const Document& document, std::size_t maxUnits);
-  void load(const Document& document);
   // How many of the document's nodes the buffer shows.
   std::size_t shownNodes() const { return lines_; }
   // Brings the buffer up to date after an edit, an undo or a redo.
