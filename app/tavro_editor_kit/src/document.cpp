@@ -1,11 +1,13 @@
 #include "tavro_editor_kit/document.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tavro::editor_kit {
 
 Document::Document(std::vector<NodePtr> nodes) : nodes_(std::move(nodes)) {
   reindexFrom(0);
+  movedFrom_ = nodes_.size();
   if (index_.size() != nodes_.size()) throw std::invalid_argument("two nodes of a document share an id");
 }
 
@@ -17,8 +19,8 @@ Document Document::ofNodes(std::vector<Node> nodes) {
 }
 
 const Node* Document::nodeById(const std::string& id) const {
-  const auto found = index_.find(id);
-  return found == index_.end() ? nullptr : nodes_[found->second].get();
+  const auto index = indexOf(id);
+  return index ? nodes_[*index].get() : nullptr;
 }
 
 const Node* Document::textNode(const std::string& id) const {
@@ -29,6 +31,19 @@ const Node* Document::textNode(const std::string& id) const {
 std::optional<std::size_t> Document::indexOf(const std::string& id) const {
   const auto found = index_.find(id);
   if (found == index_.end()) return std::nullopt;
+  // Ids are unique: a node with this id at the remembered place is this one.
+  // Nodes removed or inserted just before it moved it by a few places.
+  const std::size_t remembered = found->second;
+  constexpr std::size_t kNear = 4;
+  const std::size_t from = remembered > kNear ? remembered - kNear : 0;
+  for (std::size_t i = from; i < nodes_.size() && i <= remembered + kNear; ++i) {
+    if (nodes_[i]->id == id) {
+      found->second = i;
+      return i;
+    }
+  }
+  reindexFrom(movedFrom_);
+  movedFrom_ = nodes_.size();
   return found->second;
 }
 
@@ -63,17 +78,18 @@ void Document::replaceAt(std::size_t index, NodePtr node) {
 }
 
 void Document::insertAt(std::size_t index, NodePtr node) {
+  index_[node->id] = index;
   nodes_.insert(nodes_.begin() + static_cast<std::ptrdiff_t>(index), std::move(node));
-  reindexFrom(index);
+  movedFrom_ = std::min(movedFrom_, index + 1);
 }
 
 void Document::removeAt(std::size_t index) {
   index_.erase(nodes_[index]->id);
   nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(index));
-  reindexFrom(index);
+  movedFrom_ = std::min(movedFrom_, index);
 }
 
-void Document::reindexFrom(std::size_t index) {
+void Document::reindexFrom(std::size_t index) const {
   for (std::size_t i = index; i < nodes_.size(); ++i) index_[nodes_[i]->id] = i;
 }
 

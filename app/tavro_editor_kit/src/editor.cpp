@@ -80,13 +80,16 @@ struct Editor::State final : EditContext {
     if (current.nodeById(node->id) != nullptr) throw std::invalid_argument("a node with this id exists");
     index = std::min(index, current.size());
     open.journal.push_back({JournalStep::Kind::insert, index, nullptr, node, {}, {}});
+    report(NodeInsertion{node->id, index});
     current.insertAt(index, std::move(node));
   }
   void removeNode(const std::string& id) override {
     const auto index = current.indexOf(id);
     if (!index) throw std::invalid_argument("removing a node that is not in the document");
-    open.journal.push_back({JournalStep::Kind::remove, *index, current.nodes()[*index], nullptr, {}, {}});
+    const NodePtr removed = current.nodes()[*index];
+    open.journal.push_back({JournalStep::Kind::remove, *index, removed, nullptr, {}, {}});
     current.removeAt(*index);
+    report(NodeRemoval{id, removed, *index});
   }
   void setSelection(std::optional<DocumentSelection> selection, SelectionReason reason) override {
     if (selection == selectionValue) return;
@@ -222,10 +225,10 @@ struct Editor::State final : EditContext {
           const NodePtr& node = journal.kind == Kind::insert ? journal.after : journal.before;
           if (inserting) {
             current.insertAt(journal.index, node);
-            changes.push_back(NodeInsertion{node->id});
+            changes.push_back(NodeInsertion{node->id, journal.index});
           } else {
             current.removeAt(journal.index);
-            changes.push_back(NodeRemoval{node->id, node});
+            changes.push_back(NodeRemoval{node->id, node, journal.index});
           }
           break;
         }

@@ -119,11 +119,7 @@ private:
 
     context.replaceNode(share(std::move(joined)));
     if (!removedText.empty()) context.report(TextDeletion{firstId, start, removedText});
-    for (const auto& id : removed) {
-      const NodePtr node = context.document().nodes()[*context.document().indexOf(id)];
-      context.removeNode(id);
-      context.report(NodeRemoval{id, node});
-    }
+    for (const auto& id : removed) context.removeNode(id);
     context.report(NodeChange{firstId});
     remapSelection(context, [&](const DocumentPosition& p) {
       if (p.nodeId == firstId) return DocumentPosition{firstId, std::min(p.offset, start)};
@@ -155,7 +151,6 @@ public:
     context.replaceNode(share(std::move(head)));
     context.insertNode(index + 1, share(std::move(tail)));
     context.report(NodeChange{headId});
-    context.report(NodeInsertion{request_.newNodeId});
     remapSelection(context, [&](const DocumentPosition& p) {
       if (p.nodeId != headId || p.offset <= offset) return p;
       return DocumentPosition{request_.newNodeId, p.offset - offset};

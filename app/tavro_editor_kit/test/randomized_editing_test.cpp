@@ -1,6 +1,7 @@
 // Random request sequences must keep the document sound and the selection
-// inside it, and undoing everything must give back the document the editor
-// started with.
+// inside it, the changes reported must bring a copy of the node order along,
+// and undoing everything must give back the document the editor started
+// with.
 #include "support.hpp"
 
 #include "tavro_editor_kit/utf16.hpp"
@@ -121,6 +122,58 @@ void expectSound(const Document& document) {
   }
 }
 
+// The node order as a listener follows it: once from the insertions and
+// removals one by one, once from the structure steps with the inserted nodes
+// filled in from the touched ones.
+class OrderCopy {
+public:
+  explicit OrderCopy(const Document& document) {
+    for (const auto& node : document.nodes()) {
+      byEvents_.push_back(node->id);
+      bySteps_.push_back(node->id);
+    }
+  }
+
+  void follow(const Document& document, const std::vector<EditEvent>& changes) {
+    for (const auto& change : changes) {
+      if (const auto* inserted = std::get_if<NodeInsertion>(&change)) {
+        ASSERT_LE(inserted->index, byEvents_.size());
+        byEvents_.insert(byEvents_.begin() + static_cast<std::ptrdiff_t>(inserted->index), inserted->nodeId);
+      } else if (const auto* removed = std::get_if<NodeRemoval>(&change)) {
+        ASSERT_LT(removed->index, byEvents_.size());
+        ASSERT_EQ(byEvents_[removed->index], removed->nodeId);
+        byEvents_.erase(byEvents_.begin() + static_cast<std::ptrdiff_t>(removed->index));
+      }
+    }
+    for (const auto& step : structureSteps(changes)) {
+      const auto at = bySteps_.begin() + static_cast<std::ptrdiff_t>(step.index);
+      if (step.insertion) {
+        bySteps_.insert(at, step.count, std::string());
+      } else {
+        ASSERT_LE(step.index + step.count, bySteps_.size());
+        bySteps_.erase(at, at + static_cast<std::ptrdiff_t>(step.count));
+      }
+    }
+    for (const auto& id : touchedNodeIds(changes)) {
+      if (const auto index = document.indexOf(id)) bySteps_.at(*index) = id;
+    }
+  }
+
+  void expectMatches(const Document& document) const {
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < document.size(); ++i) {
+      ids.push_back(document.nodeAt(i).id);
+      ASSERT_EQ(document.indexOf(ids.back()), i) << "the index lost track of " << ids.back();
+    }
+    ASSERT_EQ(byEvents_, ids);
+    ASSERT_EQ(bySteps_, ids);
+  }
+
+private:
+  std::vector<std::string> byEvents_;
+  std::vector<std::string> bySteps_;
+};
+
 // The selection names nodes of the document at offsets inside their text.
 void expectSelectionInside(const Editor& editor) {
   if (!editor.selection()) return;
@@ -143,6 +196,8 @@ TEST(RandomizedEditing, tenThousandSequencesStaySoundAndUndoBackToTheStart) {
     RandomEditor random(seed);
     Editor editor(paragraphs({u"Once \U0001F600 upon", u"", u"a time"}), options);
     const Document initial = editor.document();
+    OrderCopy order(initial);
+    editor.addDocumentListener([&](const std::vector<EditEvent>& changes) { order.follow(editor.document(), changes); });
     const std::size_t length = 1 + random.pick(12);
     for (std::size_t step = 0; step < length; ++step) {
       std::vector<RequestPtr> batch{random.next(editor)};
@@ -151,13 +206,16 @@ TEST(RandomizedEditing, tenThousandSequencesStaySoundAndUndoBackToTheStart) {
       time.advance(std::chrono::milliseconds(random.pick(150)));
       expectSound(editor.document());
       expectSelectionInside(editor);
+      order.expectMatches(editor.document());
       if (::testing::Test::HasFatalFailure()) return;
     }
     const Document edited = editor.document();
     while (editor.canUndo()) editor.undo();
     ASSERT_EQ(editor.document(), initial);
+    order.expectMatches(editor.document());
     while (editor.canRedo()) editor.redo();
     ASSERT_EQ(editor.document(), edited);
+    order.expectMatches(editor.document());
   }
 }
 

@@ -99,20 +99,17 @@ platform::Task<> EditorBloc::onAiAccepted(std::vector<std::string> paragraphIds,
   co_await stored;
 }
 
-void EditorBloc::followSessionMarks(const format::DocumentText& text) {
-  if (!state().docId) return;
-  std::map<std::string, std::u16string> texts;
-  for (const auto& paragraph : text.paragraphs()) texts[paragraph.id()] = paragraph.plainText();
+void EditorBloc::followSessionMarks() {
+  if (!state().docId || !live_) return;
   std::set<std::string> marks = state().aiMarks;
   std::set<std::string> added;
   std::set<std::string> removed;
   for (const auto& [id, session] : sessionMarks_) {
-    const auto found = texts.find(id);
-    const bool undone = found == texts.end() ||
-                        (session.replaced && found->second == *session.replaced && found->second != session.aiText);
+    const auto text = live_->tracker->plainText(id);
+    const bool undone = !text || (session.replaced && *text == *session.replaced && *text != session.aiText);
     if (undone) {
       if (marks.erase(id) > 0) removed.insert(id);
-    } else if (found->second == session.aiText && marks.insert(id).second) {
+    } else if (*text == session.aiText && marks.insert(id).second) {
       added.insert(id);
     }
   }

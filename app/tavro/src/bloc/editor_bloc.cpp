@@ -149,27 +149,49 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
   const std::int64_t wordsToday = co_await documents_.wordsToday();
   if (superseded()) co_return;
 
-  kit::Document document = editor::withSpoken(
-      editor::withSpeakers(mapping->toEditor(loaded.text), speakers, *mapping, colors), spoken, *mapping);
-  auto ops = std::make_shared<editor::EditorOps>(editor::EditorOps::createEditor(std::move(document), clock_),
-                                                 mapping->sceneSeparator());
+  // Converting a long document takes a while, so a worker does it; the new
+  // mapping is the worker's alone until the result comes back, which is
+  // handed over whole rather than copied.
+  struct Converted {
+    kit::Document document;
+    std::shared_ptr<editor::DocumentTracker> tracker;
+    format::DocumentText opened;
+    std::int64_t words = 0;
+  };
+  platform::Task<std::shared_ptr<Converted>> converting = converter_.run(
+      [mapping, text = std::move(loaded.text), speakers = std::move(speakers), spoken = std::move(spoken),
+       colors](const platform::CancellationToken&) mutable {
+        auto result = std::make_shared<Converted>();
+        result->document = editor::withSpoken(
+            editor::withSpeakers(mapping->toEditor(text), speakers, *mapping, colors), spoken, *mapping);
+        result->tracker = std::make_shared<editor::DocumentTracker>(
+            *mapping, result->document, editor::SavedDocument{text, std::move(speakers), std::move(spoken)});
+        result->words = static_cast<std::int64_t>(text.wordCount());
+        result->opened = std::move(text);
+        return result;
+      });
+  const std::shared_ptr<Converted> converted = co_await converting;
+  if (superseded()) co_return;
+  auto ops = std::make_shared<editor::EditorOps>(
+      editor::EditorOps::createEditor(std::move(converted->document), clock_), mapping->sceneSeparator());
   if (event.restore && event.cursor) {
     ops->restoreCaret(mapping->nodeIdForParagraph(event.cursor->paragraphId), static_cast<int>(event.cursor->offset));
   } else {
     ops->restoreCaret(std::nullopt, 0);
   }
-  openedText_ = loaded.text;
-  savedText_ = loaded.text;
-  savedSpeakers_ = std::move(speakers);
-  savedSpoken_ = std::move(spoken);
+  auto tracker = std::move(converted->tracker);
+  openedText_ = std::move(converted->opened);
+  unsettled_.clear();
+  cuesAtCaret_.clear();
+  scriptSettled_ = false;
   colors_ = std::move(colors);
   sessionMarks_.clear();
   journalWritten_ = false;
   scroll_ = event.restore ? event.scroll : 0.0;
-  attach(Live{event.docId, ops, mapping});
+  attach(Live{event.docId, ops, mapping, tracker});
 
-  const std::int64_t words = static_cast<std::int64_t>(loaded.text.wordCount());
-  const std::int64_t pages = isScript ? editor::ScriptOps(*ops).scriptPages() : 0;
+  const std::int64_t words = converted->words;
+  const std::int64_t pages = isScript ? editor::ScriptOps::pagesFor(tracker->scriptLines()) : 0;
   update([&](EditorState& s) {
     s.status = EditorStatus::ready;
     if (previous && *previous != event.docId) s.previousDocId = previous;
@@ -250,7 +272,7 @@ platform::Task<> EditorBloc::onSplit() {
   if (!live_) co_return;
   const Live live = *live_;
   live.ops->clearPartial();
-  const format::DocumentText text = live.mapping->fromEditor(live.ops->document());
+  const format::DocumentText text = live.tracker->text();
   const auto [nodeId, offset] = live.ops->caretForResume();
   const std::string paragraphId = live.mapping->paragraphIdFor(nodeId, {});
   const auto& paragraphs = text.paragraphs();

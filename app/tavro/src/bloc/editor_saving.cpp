@@ -19,7 +19,10 @@ namespace tavro::bloc {
 void EditorBloc::attach(Live live) {
   detach();
   kit::Editor& editor = live.ops->editor();
-  live.changeListener = editor.addDocumentListener([this](const auto&) { add(EditorContentChanged{}); });
+  live.changeListener = editor.addDocumentListener([this](const std::vector<kit::EditEvent>& changes) {
+    followEdit(changes);
+    add(EditorContentChanged{});
+  });
   live.selectionListener = editor.addSelectionListener([this](const auto&) { add(EditorSelectionChanged{}); });
   live_ = std::move(live);
 }
@@ -36,14 +39,10 @@ void EditorBloc::detach() {
 
 std::optional<format::DocumentText> EditorBloc::current() const {
   if (!live_) return std::nullopt;
-  return live_->mapping->fromEditor(live_->ops->document());
+  return live_->tracker->text();
 }
 
-bool EditorBloc::marksDiffer() const {
-  if (!live_) return false;
-  return editor::SpeakerOps(*live_->ops).collectSpeakers(*live_->mapping) != savedSpeakers_ ||
-         editor::SpokenOps(*live_->ops).collectSpoken(*live_->mapping) != savedSpoken_;
-}
+bool EditorBloc::marksDiffer() const { return live_ && live_->tracker->marksDiffer(); }
 
 void EditorBloc::scheduleJournal() {
   if (state().readOnly) return;
@@ -69,15 +68,14 @@ void EditorBloc::onChanged() {
   if (!live_) return;
   const Live& live = *live_;
   if (state().isScript) {
-    editor::ScriptOps script(*live.ops);
-    script.normaliseScriptElements();
-    script.uppercaseCuesAwayFromCaret();
+    settleScript();
+  } else {
+    unsettled_.clear();
   }
-  const format::DocumentText text = live.mapping->fromEditor(live.ops->document());
-  const bool changed = text != savedText_;
-  if (!sessionMarks_.empty()) followSessionMarks(text);
-  const std::int64_t words = live.ops->wordCount();
-  const std::int64_t pages = state().isScript ? editor::ScriptOps(*live.ops).scriptPages() : 0;
+  const bool changed = live.tracker->textDiffers();
+  if (!sessionMarks_.empty()) followSessionMarks();
+  const std::int64_t words = live.tracker->wordCount();
+  const std::int64_t pages = state().isScript ? editor::ScriptOps::pagesFor(live.tracker->scriptLines()) : 0;
   update([&](EditorState& s) {
     s.wordCount = words;
     s.scriptPages = pages;
@@ -108,9 +106,8 @@ platform::Task<> EditorBloc::onJournal() {
   // Journal text found at open stays until the author recovers or discards it.
   if (!live_ || recoveryPending()) co_return;
   const std::string docId = live_->docId;
-  const auto text = current();
-  if (!text || *text == savedText_) co_return;
-  co_await documents_.journal(docId, *text);
+  if (!live_->tracker->textDiffers()) co_return;
+  co_await documents_.journal(docId, live_->tracker->text());
   journalWritten_ = true;
 }
 
@@ -126,23 +123,24 @@ platform::Task<void> EditorBloc::saveNow() {
   // A detached editor is never saved over its document, a read-only one never at all.
   if (!live_ || state().readOnly) co_return;
   const Live live = *live_;
-  const format::DocumentText text = live.mapping->fromEditor(live.ops->document());
-  const auto speakers = editor::SpeakerOps(*live.ops).collectSpeakers(*live.mapping);
-  const auto spoken = editor::SpokenOps(*live.ops).collectSpoken(*live.mapping);
-  const bool textChanged = text != savedText_;
+  editor::DocumentTracker& tracker = *live.tracker;
+  const bool textChanged = tracker.textDiffers();
+  const auto speakers = tracker.speakers();
+  const auto spoken = tracker.spoken();
   // Journal text waiting for the author's choice keeps its entry unsaved, so
   // it is still offered; what was typed meanwhile goes to the file.
   const bool keepRecovery = recoveryPending();
-  const bool speakersChanged = speakers != savedSpeakers_;
-  const bool spokenChanged = spoken != savedSpoken_;
+  const bool speakersChanged = speakers != tracker.saved().speakers;
+  const bool spokenChanged = spoken != tracker.saved().spoken;
   if (!textChanged && !speakersChanged && !spokenChanged && state().saveStatus != SaveStatus::failed) co_return;
   update([](EditorState& s) { s.saveStatus = SaveStatus::saving; });
   try {
     if (textChanged) {
+      const format::DocumentText text = tracker.text();
       if (!keepRecovery) co_await documents_.journal(live.docId, text);
       co_await documents_.save(live.docId, text,
                                keepRecovery ? data::JournalAfterSave::keepUnsaved : data::JournalAfterSave::markSaved);
-      savedText_ = text;
+      tracker.markTextSaved(text);
       journalWritten_ = false;
       const auto ids = text.ids();
       const auto& marks = state().aiMarks;
@@ -158,14 +156,14 @@ platform::Task<void> EditorBloc::saveNow() {
     }
     if (speakersChanged) {
       co_await speakers_.save(live.docId, speakers);
-      savedSpeakers_ = speakers;
+      tracker.markSpeakersSaved(speakers);
     }
     if (spokenChanged) {
       co_await spoken_.save(live.docId, spoken);
-      savedSpoken_ = spoken;
+      tracker.markSpokenSaved(spoken);
     }
     const std::int64_t wordsToday = co_await documents_.wordsToday();
-    const bool upToDate = live.mapping->fromEditor(live.ops->document()) == savedText_;
+    const bool upToDate = !tracker.textDiffers();
     update([&](EditorState& s) {
       s.saveStatus = upToDate ? SaveStatus::saved : SaveStatus::dirty;
       s.wordsToday = wordsToday;
@@ -216,7 +214,7 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
     co_await documents_.discardJournal(docId);
     update([](EditorState& s) { s.recovery.reset(); });
     // Saving resumes for what was typed while the choice was open.
-    if (live_ && current() != savedText_) {
+    if (live_ && live_->tracker->textDiffers()) {
       scheduleJournal();
       restartAutosaveTimer();
     }

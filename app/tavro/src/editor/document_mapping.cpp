@@ -114,24 +114,30 @@ format::DocumentText DocumentMapping::fromEditor(const kit::Document& document) 
   std::set<std::string> given;
   for (const auto& node : document.nodes()) {
     if (!node->isText) continue;
-    const auto type = node->blockType();
-    ParagraphKind kind = type ? kindForBlockType(type->id()) : ParagraphKind::body;
-    auto runs = runsFromAttributed(node->text);
-    std::u16string joined;
-    for (const auto& run : runs) joined += run.text;
-    const bool isSeparator = trimmed(joined) == sceneSeparator_;
-    if (isSeparator) kind = ParagraphKind::sceneBreak;
-    if (kind == ParagraphKind::sceneBreak && !isSeparator) kind = ParagraphKind::body;
     std::string id = paragraphIdFor(node->id, given);
     given.insert(id);
-    if (kind == ParagraphKind::sceneBreak) runs.clear();
-    paragraphs.emplace_back(std::move(id), format::normaliseRuns(runs), kind);
+    paragraphs.push_back(paragraphOf(*node, std::move(id)));
   }
-  if (paragraphs.size() == 1 && paragraphs.front().kind() == ParagraphKind::body &&
-      paragraphs.front().plainText().empty()) {
-    return format::DocumentText();
-  }
+  if (isEmptyText(paragraphs)) return format::DocumentText();
   return format::DocumentText(std::move(paragraphs));
+}
+
+format::Paragraph DocumentMapping::paragraphOf(const kit::Node& node, std::string id) const {
+  const auto type = node.blockType();
+  ParagraphKind kind = type ? kindForBlockType(type->id()) : ParagraphKind::body;
+  auto runs = runsFromAttributed(node.text);
+  std::u16string joined;
+  for (const auto& run : runs) joined += run.text;
+  const bool isSeparator = trimmed(joined) == sceneSeparator_;
+  if (isSeparator) kind = ParagraphKind::sceneBreak;
+  if (kind == ParagraphKind::sceneBreak && !isSeparator) kind = ParagraphKind::body;
+  if (kind == ParagraphKind::sceneBreak) runs.clear();
+  return format::Paragraph(std::move(id), format::normaliseRuns(runs), kind);
+}
+
+bool DocumentMapping::isEmptyText(const std::vector<format::Paragraph>& paragraphs) {
+  return paragraphs.size() == 1 && paragraphs.front().kind() == ParagraphKind::body &&
+         paragraphs.front().plainText().empty();
 }
 
 kit::AttributedText DocumentMapping::attributedFromRuns(const std::vector<format::Run>& runs) {

@@ -340,15 +340,21 @@ void EditorOps::toggleStyle(const kit::AttributionPtr& attribution) {
 }
 
 int EditorOps::wordCount() const {
-  std::size_t words = 0;
-  for (const auto& node : document().nodes()) {
-    if (!node->isText) continue;
-    std::u16string text = node->text.text();
-    if (const auto partial = partialRange(node->text)) text.erase(partial->first, partial->second - partial->first);
-    if (trimmed(text) == sceneSeparator_) continue;
-    words += format::countWords(text);
+  int words = 0;
+  for (const auto& node : document().nodes()) words += wordsIn(*node, sceneSeparator_);
+  return words;
+}
+
+int wordsIn(const kit::Node& node, const std::u16string& sceneSeparator) {
+  if (!node.isText) return 0;
+  std::u16string_view text = node.text.text();
+  std::u16string withoutPartial;
+  if (const auto partial = EditorOps::partialRange(node.text)) {
+    withoutPartial = node.text.text();
+    withoutPartial.erase(partial->first, partial->second - partial->first);
+    text = withoutPartial;
   }
-  return static_cast<int>(words);
+  return trimmed(text) == sceneSeparator ? 0 : static_cast<int>(format::countWords(text));
 }
 
 void EditorOps::setBlockType(const std::string& nodeId, const std::string& kind) {

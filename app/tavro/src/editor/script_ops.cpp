@@ -3,6 +3,7 @@
 #include <tavro_platform/text/text_case.hpp>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace tavro::editor {
 namespace {
@@ -30,6 +31,13 @@ std::optional<std::vector<std::string>> textNodesFrom(const kit::Document& docum
   for (std::size_t i = includeIt ? *index : *index + 1; i < document.size() && ids.size() < count; ++i) {
     if (document.nodeAt(i).isText) ids.push_back(document.nodeAt(i).id);
   }
+  return ids;
+}
+
+std::vector<std::string> allNodeIds(const kit::Document& document) {
+  std::vector<std::string> ids;
+  ids.reserve(document.size());
+  for (const auto& node : document.nodes()) ids.push_back(node->id);
   return ids;
 }
 
@@ -71,28 +79,51 @@ std::string ScriptOps::caretElement() const {
 
 void ScriptOps::setCaretElement(const std::string& kind) { ops_.setBlockType(ops_.caret().nodeId, kind); }
 
-void ScriptOps::normaliseScriptElements() {
+void ScriptOps::normaliseScriptElements() { normaliseScriptElements(allNodeIds(ops_.document())); }
+
+void ScriptOps::normaliseScriptElements(const std::vector<std::string>& nodeIds) {
+  const kit::Document& document = ops_.document();
+  std::vector<std::size_t> places;
+  for (const auto& id : nodeIds) {
+    if (const auto index = document.indexOf(id)) places.push_back(*index);
+  }
+  std::sort(places.begin(), places.end());
+  places.erase(std::unique(places.begin(), places.end()), places.end());
+  std::unordered_map<std::size_t, std::string> given;
+  auto kindAt = [&](std::size_t index) {
+    const auto found = given.find(index);
+    return found != given.end() ? found->second : blockOf(document.nodeAt(index));
+  };
   std::vector<kit::RequestPtr> requests;
-  std::optional<std::string> previous;
-  for (const auto& node : ops_.document().nodes()) {
-    if (!node->isText) continue;
-    std::string kind = blockOf(*node);
-    if (kind == "paragraph") {
-      kind = previous ? nextScriptElement(*previous) : "sceneHeading";
-      requests.push_back(blockTypeRequest(node->id, kind));
+  for (const std::size_t index : places) {
+    const kit::Node& node = document.nodeAt(index);
+    if (!node.isText || blockOf(node) != "paragraph") continue;
+    std::optional<std::string> previous;
+    for (std::size_t i = index; i-- > 0 && !previous;) {
+      if (document.nodeAt(i).isText) previous = kindAt(i);
     }
-    previous = kind;
+    const std::string kind = previous ? nextScriptElement(*previous) : "sceneHeading";
+    given[index] = kind;
+    requests.push_back(blockTypeRequest(node.id, kind));
   }
   if (!requests.empty()) ops_.editor().execute(requests);
 }
 
-void ScriptOps::uppercaseCuesAwayFromCaret() {
+void ScriptOps::uppercaseCuesAwayFromCaret() { uppercaseCuesAwayFromCaret(allNodeIds(ops_.document())); }
+
+std::vector<std::string> ScriptOps::uppercaseCuesAwayFromCaret(const std::vector<std::string>& nodeIds) {
   const std::string caretNode = ops_.caret().nodeId;
+  std::vector<std::string> atCaret;
   std::vector<kit::RequestPtr> requests;
-  for (const auto& node : ops_.document().nodes()) {
-    if (!node->isText || node->id == caretNode) continue;
+  for (const auto& id : nodeIds) {
+    const kit::Node* node = ops_.document().textNode(id);
+    if (node == nullptr) continue;
     const std::string kind = blockOf(*node);
     if (kind != "sceneHeading" && kind != "character") continue;
+    if (node->id == caretNode) {
+      atCaret.push_back(id);
+      continue;
+    }
     const std::u16string& text = node->text.text();
     const std::u16string upper = platform::toUpperCase(text);
     // A text whose capitals are longer (ß) would move every offset after it.
@@ -101,7 +132,7 @@ void ScriptOps::uppercaseCuesAwayFromCaret() {
         kit::DocumentRange{{node->id, 0}, {node->id, node->text.length()}}));
     requests.push_back(std::make_shared<kit::InsertTextRequest>(kit::DocumentPosition{node->id, 0}, upper));
   }
-  if (requests.empty()) return;
+  if (requests.empty()) return atCaret;
   kit::Editor& editor = ops_.editor();
   const auto selection = editor.selection();
   kit::Editor::Transaction transaction(editor);
@@ -110,14 +141,19 @@ void ScriptOps::uppercaseCuesAwayFromCaret() {
     editor.execute(std::make_shared<kit::ChangeSelectionRequest>(*selection, kit::SelectionReason::contentChange));
   }
   transaction.commit();
+  return atCaret;
 }
 
 int ScriptOps::scriptPages() const {
-  int lines = 0;
+  std::int64_t lines = 0;
   for (const auto& node : ops_.document().nodes()) {
     if (node->isText) lines += scriptLines(blockOf(*node), node->text.text());
   }
-  return lines == 0 ? 0 : ceilDiv(lines, kLinesPerPage);
+  return pagesFor(lines);
+}
+
+int ScriptOps::pagesFor(std::int64_t lines) {
+  return lines == 0 ? 0 : static_cast<int>((lines + kLinesPerPage - 1) / kLinesPerPage);
 }
 
 void ScriptOps::replaceCaretParagraphText(const std::u16string& text) {

@@ -76,14 +76,23 @@ std::vector<SpeakerSpan> SpeakerOps::collectSpeakers(DocumentMapping& mapping) c
   std::vector<SpeakerSpan> spans;
   const auto taken = nodeIds(ops_.document());
   for (const auto& node : ops_.document().nodes()) {
-    if (!node->isText || node->text.empty()) continue;
-    std::string paragraphId;
-    for (const auto& span : node->text.spans()) {
-      const auto* speaker = dynamic_cast<const SpeakerAttribution*>(span.attribution.get());
-      if (speaker == nullptr) continue;
-      if (paragraphId.empty()) paragraphId = mapping.paragraphIdFor(node->id, taken);
-      spans.push_back(SpeakerSpan{paragraphId, span.start, span.end + 1, speaker->speakerId()});
+    auto own = speakerSpansOf(*node);
+    if (own.empty()) continue;
+    const std::string paragraphId = mapping.paragraphIdFor(node->id, taken);
+    for (auto& span : own) {
+      span.para = paragraphId;
+      spans.push_back(std::move(span));
     }
+  }
+  return spans;
+}
+
+std::vector<SpeakerSpan> speakerSpansOf(const kit::Node& node) {
+  std::vector<SpeakerSpan> spans;
+  if (!node.isText || node.text.empty()) return spans;
+  for (const auto& span : node.text.spans()) {
+    const auto* speaker = dynamic_cast<const SpeakerAttribution*>(span.attribution.get());
+    if (speaker != nullptr) spans.push_back(SpeakerSpan{{}, span.start, span.end + 1, speaker->speakerId()});
   }
   return spans;
 }

@@ -49,6 +49,17 @@ std::set<std::string> nodeIds(const kit::Document& document) {
   return ids;
 }
 
+// Whole marks of a text node that touch [from, to).
+std::vector<SpokenMark> spokenMarksOf(const kit::Node& node, int from, int to) {
+  std::vector<SpokenMark> marks;
+  if (node.text.empty() || from >= to) return marks;
+  const int n = node.text.length();
+  for (const auto& span : node.text.spansInRange(std::clamp(from, 0, n - 1), std::clamp(to - 1, 0, n - 1), isSpoken)) {
+    marks.push_back({span.start, span.end + 1, std::static_pointer_cast<const SpokenAttribution>(span.attribution)});
+  }
+  return marks;
+}
+
 }  // namespace
 
 const std::string& SpokenAttribution::id() const {
@@ -91,14 +102,9 @@ kit::CommandPtr setSpokenHandler(kit::Editor&, const kit::EditRequest& request) 
 }
 
 std::vector<SpokenMark> SpokenOps::spokenMarksIn(const std::string& nodeId, int from, int to) const {
-  std::vector<SpokenMark> marks;
   const kit::Node* node = ops_.document().textNode(nodeId);
-  if (node == nullptr || node->text.empty() || from >= to) return marks;
-  const int n = node->text.length();
-  for (const auto& span : node->text.spansInRange(std::clamp(from, 0, n - 1), std::clamp(to - 1, 0, n - 1), isSpoken)) {
-    marks.push_back({span.start, span.end + 1, std::static_pointer_cast<const SpokenAttribution>(span.attribution)});
-  }
-  return marks;
+  if (node == nullptr) return {};
+  return spokenMarksOf(*node, from, to);
 }
 
 std::vector<SpokenText> SpokenOps::spokenIn(const std::string& nodeId, int from, int to) const {
@@ -145,14 +151,23 @@ std::vector<SpokenSpan> SpokenOps::collectSpoken(DocumentMapping& mapping) const
   std::vector<SpokenSpan> spans;
   const auto taken = nodeIds(ops_.document());
   for (const auto& node : ops_.document().nodes()) {
-    if (!node->isText || node->text.empty()) continue;
-    const auto marks = spokenMarksIn(node->id, 0, node->text.length());
-    if (marks.empty()) continue;
+    auto own = spokenSpansOf(*node);
+    if (own.empty()) continue;
     const std::string paragraphId = mapping.paragraphIdFor(node->id, taken);
-    for (const auto& mark : marks) {
-      const auto& style = mark.attribution->style();
-      spans.push_back({paragraphId, mark.start, mark.end, mark.attribution->say(), style.emotion, style.engine});
+    for (auto& span : own) {
+      span.para = paragraphId;
+      spans.push_back(std::move(span));
     }
+  }
+  return spans;
+}
+
+std::vector<SpokenSpan> spokenSpansOf(const kit::Node& node) {
+  std::vector<SpokenSpan> spans;
+  if (!node.isText) return spans;
+  for (const auto& mark : spokenMarksOf(node, 0, node.text.length())) {
+    const auto& style = mark.attribution->style();
+    spans.push_back({{}, mark.start, mark.end, mark.attribution->say(), style.emotion, style.engine});
   }
   return spans;
 }

@@ -10,7 +10,8 @@
 namespace tavro::editor_kit {
 
 // What a command sees and changes. Every change made through it is recorded
-// for undo; the command itself reports what it did.
+// for undo. Inserting and removing a node reports it, with its place; the
+// command reports the other changes it made.
 class EditContext {
 public:
   virtual ~EditContext() = default;

@@ -41,10 +41,14 @@ public:
   void removeAt(std::size_t index);
 
 private:
-  void reindexFrom(std::size_t index);
+  void reindexFrom(std::size_t index) const;
 
   std::vector<NodePtr> nodes_;
-  std::unordered_map<std::string, std::size_t> index_;
+  // Where each node was last seen. Inserting or removing a node moves the
+  // ones after it; their places are brought up to date only when a lookup
+  // finds a node moved, so an edit costs no pass over the document.
+  mutable std::unordered_map<std::string, std::size_t> index_;
+  mutable std::size_t movedFrom_ = 0;
 };
 
 }  // namespace tavro::editor_kit

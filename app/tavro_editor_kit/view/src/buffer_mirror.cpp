@@ -3,7 +3,8 @@
 #include "tavro_editor_kit/utf16.hpp"
 
 #include <algorithm>
-#include <set>
+#include <limits>
+#include <unordered_map>
 #include <sstream>
 
 namespace tavro::editor_kit::view {
@@ -66,87 +67,122 @@ Gdk::RGBA toGdk(const Rgba& c) {
 BufferMirror::BufferMirror(Glib::RefPtr<Gtk::TextBuffer> buffer, StyleSheet styles)
     : buffer_(std::move(buffer)), styles_(std::move(styles)) {}
 
-void BufferMirror::load(const Document& document) {
+void BufferMirror::clear() {
   buffer_->set_text("");
-  ids_.clear();
-  if (document.empty()) return;
-  insertNodes(buffer_->begin(), document, 0, document.size(), false, false);
+  lines_ = 0;
+  complete_ = false;
 }
 
-void BufferMirror::insertNodes(Gtk::TextIter at, const Document& document, std::size_t from, std::size_t to,
-                               bool leadingBreak, bool trailingBreak) {
-  // One insertion for all the text, then the styles line by line.
+bool BufferMirror::loadMore(const Document& document, std::size_t maxUnits) {
+  // One insertion for the step's text, then the styles line by line.
+  const std::size_t from = lines_;
+  std::size_t to = from;
+  std::size_t units = 0;
   Glib::ustring text;
-  if (leadingBreak) text += "\n";
-  for (std::size_t i = from; i < to; ++i) {
-    if (i > from) text += "\n";
-    text += shownText(document.nodeAt(i).text.text());
+  while (to < document.size() && (to == from || units < maxUnits)) {
+    if (to > 0) text += "\n";
+    const std::u16string& shown = document.nodeAt(to).text.text();
+    text += shownText(shown);
+    units += shown.size() + 1;
+    ++to;
   }
-  if (trailingBreak) text += "\n";
-  const int firstLine = at.get_line() + (leadingBreak ? 1 : 0);
-  buffer_->insert(at, text);
-  std::vector<std::string> ids;
-  for (std::size_t i = from; i < to; ++i) ids.push_back(document.nodeAt(i).id);
-  ids_.insert(ids_.begin() + firstLine, ids.begin(), ids.end());
+  buffer_->insert(buffer_->end(), text);
+  lines_ = to;
   for (std::size_t i = from; i < to; ++i) {
-    styleRange(document.nodeAt(i), buffer_->get_iter_at_line(firstLine + static_cast<int>(i - from)));
+    styleRange(document.nodeAt(i), buffer_->get_iter_at_line(static_cast<int>(i)));
   }
+  complete_ = lines_ == document.size();
+  return complete_;
 }
 
 void BufferMirror::update(const Document& document, const std::vector<EditEvent>& changes) {
-  // The nodes whose place changed are found by comparing the id lists; the
-  // middle that differs is rebuilt, other touched nodes are redrawn in place.
-  std::size_t prefix = 0;
-  const std::size_t oldSize = ids_.size();
-  const std::size_t newSize = document.size();
-  while (prefix < oldSize && prefix < newSize && ids_[prefix] == document.nodeAt(prefix).id) ++prefix;
-  std::size_t suffix = 0;
-  while (suffix < oldSize - prefix && suffix < newSize - prefix &&
-         ids_[oldSize - 1 - suffix] == document.nodeAt(newSize - 1 - suffix).id) {
-    ++suffix;
+  // Inserted nodes come in as empty lines and are drawn with the others the
+  // edit touched, from the document as it is now. Nodes not shown yet are
+  // left to the loading.
+  for (const auto& step : structureSteps(changes)) {
+    if (step.insertion && (step.index < lines_ || (complete_ && step.index == lines_))) {
+      insertEmptyLines(step.index, step.count);
+    } else if (!step.insertion && step.index < lines_) {
+      removeLines(step.index, std::min(step.count, lines_ - step.index));
+    }
   }
-  if (prefix != oldSize || prefix != newSize) {
-    replaceLines(document, prefix, oldSize - suffix, prefix, newSize - suffix);
-  }
-  std::set<std::string> touched;
+  // A node whose only change is one insertion or deletion of text (a key)
+  // has just that done to its line; others are drawn again whole.
+  std::unordered_map<std::string, int> changesOf;
   for (const auto& change : changes) {
-    std::visit(
-        [&](const auto& event) {
-          using Event = std::decay_t<decltype(event)>;
-          if constexpr (std::is_same_v<Event, TextInsertion> || std::is_same_v<Event, TextDeletion> ||
-                        std::is_same_v<Event, NodeChange>) {
-            touched.insert(event.nodeId);
-          }
-        },
-        change);
+    std::visit([&](const auto& event) {
+      if constexpr (requires { event.nodeId; }) ++changesOf[event.nodeId];
+    }, change);
   }
-  for (const auto& id : touched) {
+  for (const auto& change : changes) {
+    const std::string* id = nullptr;
+    if (const auto* inserted = std::get_if<TextInsertion>(&change)) id = &inserted->nodeId;
+    if (const auto* deleted = std::get_if<TextDeletion>(&change)) id = &deleted->nodeId;
+    if (id == nullptr || changesOf[*id] != 1) continue;
+    const auto index = document.indexOf(*id);
+    if (index && *index < lines_ && applyInPlace(document.nodeAt(*index), *index, change)) changesOf[*id] = 0;
+  }
+  for (const auto& id : touchedNodeIds(changes)) {
     const auto index = document.indexOf(id);
-    if (index && (*index < prefix || *index >= newSize - suffix)) renderLine(document, *index);
+    if (index && *index < lines_ && changesOf[id] != 0) renderLine(document, *index);
   }
 }
 
-void BufferMirror::replaceLines(const Document& document, std::size_t oldFrom, std::size_t oldTo,
-                                std::size_t newFrom, std::size_t newTo) {
-  const std::size_t oldSize = ids_.size();
-  // Remove the old lines together with one line break next to them.
-  if (oldFrom < oldTo) {
-    Gtk::TextIter start = buffer_->get_iter_at_line(static_cast<int>(oldFrom));
-    Gtk::TextIter end;
-    if (oldTo < oldSize) {
-      end = buffer_->get_iter_at_line(static_cast<int>(oldTo));
-    } else {
-      end = buffer_->end();
-      if (oldFrom > 0) start.backward_char();
+bool BufferMirror::applyInPlace(const Node& node, std::size_t index, const EditEvent& change) {
+  // The text before the change's offset is as it was, so offsets counted in
+  // the node's text now hold for the line as it is.
+  const std::u16string& text = node.text.text();
+  const int line = static_cast<int>(index);
+  if (const auto* inserted = std::get_if<TextInsertion>(&change)) {
+    const int end = inserted->offset + static_cast<int>(inserted->text.size());
+    if (inserted->offset < 0 || end > static_cast<int>(text.size()) || utf16::hasBrokenPair(inserted->text)) {
+      return false;
     }
-    buffer_->erase(start, end);
-    ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(oldFrom), ids_.begin() + static_cast<std::ptrdiff_t>(oldTo));
+    // Text put inside a tagged range takes its tags; the node's own styles
+    // of the new text replace them.
+    const int from = charactersBefore(text, inserted->offset);
+    buffer_->insert(buffer_->get_iter_at_line_offset(line, from), shownText(inserted->text));
+    buffer_->remove_all_tags(buffer_->get_iter_at_line_offset(line, from),
+                             buffer_->get_iter_at_line_offset(line, charactersBefore(text, end)));
+    styleRange(node, buffer_->get_iter_at_line(line), inserted->offset, end);
+    return true;
   }
-  if (newFrom < newTo) {
-    const bool atEnd = newFrom >= ids_.size();
-    Gtk::TextIter at = atEnd ? buffer_->end() : buffer_->get_iter_at_line(static_cast<int>(newFrom));
-    insertNodes(at, document, newFrom, newTo, atEnd && !ids_.empty(), !atEnd);
+  const auto& deleted = std::get<TextDeletion>(change);
+  if (deleted.offset < 0 || deleted.offset > static_cast<int>(text.size()) || utf16::hasBrokenPair(deleted.text)) {
+    return false;
   }
+  const int from = charactersBefore(text, deleted.offset);
+  const int count = charactersBefore(deleted.text, static_cast<int>(deleted.text.size()));
+  Gtk::TextIter start = buffer_->get_iter_at_line_offset(line, from);
+  Gtk::TextIter end = start;
+  end.forward_chars(count);
+  buffer_->erase(start, end);
+  return true;
+}
+
+void BufferMirror::insertEmptyLines(std::size_t at, std::size_t count) {
+  if (at < lines_) {
+    buffer_->insert(buffer_->get_iter_at_line(static_cast<int>(at)), Glib::ustring(count, '\n'));
+  } else if (lines_ == 0) {
+    buffer_->insert(buffer_->begin(), Glib::ustring(count - 1, '\n'));
+  } else {
+    buffer_->insert(buffer_->end(), Glib::ustring(count, '\n'));
+  }
+  lines_ += count;
+}
+
+void BufferMirror::removeLines(std::size_t from, std::size_t count) {
+  // The lines go with one line break next to them.
+  Gtk::TextIter start = buffer_->get_iter_at_line(static_cast<int>(from));
+  Gtk::TextIter end;
+  if (from + count < lines_) {
+    end = buffer_->get_iter_at_line(static_cast<int>(from + count));
+  } else {
+    end = buffer_->end();
+    if (from > 0) start.backward_char();
+  }
+  buffer_->erase(start, end);
+  lines_ -= count;
 }
 
 void BufferMirror::renderLine(const Document& document, std::size_t index) {
@@ -159,16 +195,19 @@ void BufferMirror::renderLine(const Document& document, std::size_t index) {
   styleRange(document.nodeAt(index), buffer_->get_iter_at_line(line));
 }
 
-void BufferMirror::styleRange(const Node& node, const Gtk::TextIter& lineStart) {
+void BufferMirror::styleRange(const Node& node, const Gtk::TextIter& lineStart, int from, int to) {
   const std::u16string& text = node.text.text();
   const std::string blockType = node.blockTypeId();
   const int line = lineStart.get_line();
   if (text.empty()) return;
   for (const auto& stretch : node.text.collapseSpans()) {
+    const int stretchFrom = std::max(stretch.start, from);
+    const int stretchTo = std::min(stretch.end + 1, to);
+    if (stretchFrom >= stretchTo) continue;
     const TextStyle style = styles_(blockType, stretch.attributions);
     if (style == TextStyle{}) continue;
-    const auto start = buffer_->get_iter_at_line_offset(line, charactersBefore(text, stretch.start));
-    const auto end = buffer_->get_iter_at_line_offset(line, charactersBefore(text, stretch.end + 1));
+    const auto start = buffer_->get_iter_at_line_offset(line, charactersBefore(text, stretchFrom));
+    const auto end = buffer_->get_iter_at_line_offset(line, charactersBefore(text, stretchTo));
     buffer_->apply_tag(tagFor(style), start, end);
   }
 }
@@ -187,6 +226,7 @@ Glib::RefPtr<Gtk::TextTag> BufferMirror::tagFor(const TextStyle& style) {
   // Underlines and overlines are drawn by the view, in any colour and width.
   tagsByKey_.emplace(key, tag);
   stylesByTag_.emplace(tag.get(), style);
+  hasDecorations_ = hasDecorations_ || style.underline || style.overline;
   return tag;
 }
 
@@ -197,17 +237,16 @@ const TextStyle* BufferMirror::styleOfTag(const Glib::RefPtr<Gtk::TextTag>& tag)
 
 Gtk::TextIter BufferMirror::iterAt(const Document& document, const DocumentPosition& position) const {
   const auto index = document.indexOf(position.nodeId);
-  if (!index || *index >= ids_.size()) return buffer_->end();
+  if (!index || *index >= lines_) return buffer_->end();
   const std::u16string& text = document.nodeAt(*index).text.text();
   return buffer_->get_iter_at_line_offset(static_cast<int>(*index), charactersBefore(text, position.offset));
 }
 
 std::optional<DocumentPosition> BufferMirror::positionAt(const Document& document, const Gtk::TextIter& iter) const {
   const auto line = static_cast<std::size_t>(iter.get_line());
-  if (line >= ids_.size()) return std::nullopt;
-  const Node* node = document.nodeById(ids_[line]);
-  if (node == nullptr) return std::nullopt;
-  return DocumentPosition{node->id, unitsBefore(node->text.text(), iter.get_line_offset())};
+  if (line >= lines_ || line >= document.size()) return std::nullopt;
+  const Node& node = document.nodeAt(line);
+  return DocumentPosition{node.id, unitsBefore(node.text.text(), iter.get_line_offset())};
 }
 
 }  // namespace tavro::editor_kit::view

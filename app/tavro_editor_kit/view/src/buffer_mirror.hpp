@@ -6,6 +6,7 @@
 
 #include <gtkmm/textbuffer.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,11 +16,20 @@ namespace tavro::editor_kit::view {
 // Keeps a text buffer showing a document: one buffer line per node, line
 // breaks inside a paragraph shown as U+2028, styles as tags. Maps positions
 // between the two (the buffer counts characters, the document UTF-16 units).
+//
+// A long document loads in steps: the buffer then shows the document's first
+// nodes, and edits apply to the part shown.
 class BufferMirror {
 public:
   BufferMirror(Glib::RefPtr<Gtk::TextBuffer> buffer, StyleSheet styles);
 
-  void load(const Document& document);
+  // Empties the buffer for a new document, which loadMore then shows.
+  void clear();
+  // Shows the next nodes, about maxUnits UTF-16 units of text (at least one
+  // node); true once the whole document is shown.
+  bool loadMore(const Document& document, std::size_t maxUnits);
+  // How many of the document's nodes the buffer shows.
+  std::size_t shownNodes() const { return lines_; }
   // Brings the buffer up to date after an edit, an undo or a redo.
   void update(const Document& document, const std::vector<EditEvent>& changes);
 
@@ -28,19 +38,24 @@ public:
 
   // The decorations of a tag the mirror made, or null.
   const TextStyle* styleOfTag(const Glib::RefPtr<Gtk::TextTag>& tag) const;
+  // Whether any tag the mirror made has an underline or overline to draw.
+  bool hasDecorations() const { return hasDecorations_; }
 
 private:
-  void insertNodes(Gtk::TextIter at, const Document& document, std::size_t from, std::size_t to, bool leadingBreak,
-                   bool trailingBreak);
+  void insertEmptyLines(std::size_t at, std::size_t count);
+  void removeLines(std::size_t from, std::size_t count);
   void renderLine(const Document& document, std::size_t index);
-  void styleRange(const Node& node, const Gtk::TextIter& lineStart);
+  bool applyInPlace(const Node& node, std::size_t index, const EditEvent& change);
+  void styleRange(const Node& node, const Gtk::TextIter& lineStart, int from = 0,
+                  int to = std::numeric_limits<int>::max());
   Glib::RefPtr<Gtk::TextTag> tagFor(const TextStyle& style);
-  void replaceLines(const Document& document, std::size_t oldFrom, std::size_t oldTo, std::size_t newFrom,
-                    std::size_t newTo);
 
   Glib::RefPtr<Gtk::TextBuffer> buffer_;
   StyleSheet styles_;
-  std::vector<std::string> ids_;
+  // The buffer shows nodes [0, lines_) of the document, one a line.
+  std::size_t lines_ = 0;
+  bool complete_ = false;
+  bool hasDecorations_ = false;
   std::map<std::string, Glib::RefPtr<Gtk::TextTag>> tagsByKey_;
   std::map<Gtk::TextTag*, TextStyle> stylesByTag_;
 };

@@ -49,12 +49,19 @@ void paintRange(Gtk::TextView& view, const TextStyle& style, Gtk::TextIter from,
 }  // namespace
 
 void paintDecorations(Gtk::TextView& view, const BufferMirror& mirror, const Cairo::RefPtr<Cairo::Context>& cr) {
-  Gdk::Rectangle visible;
-  view.get_visible_rect(visible);
+  if (!mirror.hasDecorations()) return;
+  // The lines of the area being drawn, found from their heights alone: laying
+  // lines out only to find them would push the caret's line out of the
+  // view's layout cache.
+  double left = 0, top = 0, right = 0, bottom = 0;
+  cr->get_clip_extents(left, top, right, bottom);
+  int unused = 0, topY = 0, bottomY = 0;
+  view.window_to_buffer_coords(Gtk::TEXT_WINDOW_TEXT, 0, static_cast<int>(top), unused, topY);
+  view.window_to_buffer_coords(Gtk::TEXT_WINDOW_TEXT, 0, static_cast<int>(bottom), unused, bottomY);
   Gtk::TextIter it, end;
-  view.get_iter_at_location(it, visible.get_x(), visible.get_y());
-  view.get_iter_at_location(end, visible.get_x() + visible.get_width(), visible.get_y() + visible.get_height());
-  it.set_line_offset(0);
+  int lineTop = 0;
+  view.get_line_at_y(it, topY, lineTop);
+  view.get_line_at_y(end, bottomY, lineTop);
   if (!end.ends_line()) end.forward_to_line_end();
   while (it < end) {
     Gtk::TextIter next = it;

@@ -10,10 +10,16 @@
 #include <gtkmm/clipboard.h>
 
 #include <algorithm>
+#include <chrono>
 #include <variant>
 
 namespace tavro::editor_kit::view {
 namespace {
+// A long document loads in steps of about this much text, as many as fit in
+// this time before the main loop gets control back.
+constexpr std::size_t kLoadStepUnits = 16 * 1024;
+constexpr std::chrono::milliseconds kLoadStepTime{8};
+
 bool touchesNode(const EditEvent& change, const std::string& nodeId) {
   return std::visit([&](const auto& edit) {
     if constexpr (requires { edit.nodeId; }) return edit.nodeId == nodeId;
@@ -48,13 +54,38 @@ struct DocumentView::Impl {
       : owner(view), editor(edited), routes(std::move(keyRoutes)), mirror(buffer, std::move(styles)) {
     preeditTag->property_underline() = Pango::UNDERLINE_SINGLE;
     syncing = true;
-    mirror.load(editor.document());
+    mirror.clear();
     syncing = false;
-    showModelSelection(true);
+    if (loadStep()) {
+      // A long document goes in while the window goes on answering: input,
+      // resizing and drawing go first; the text view's own layout of lines
+      // nobody sees yet waits until the text is in.
+      connections.push_back(
+          Glib::signal_idle().connect([this] { return loadStep(); }, GTK_TEXT_VIEW_PRIORITY_VALIDATE - 1));
+    }
     wireEditor();
     wireInput();
     wireScrolling();
     text.drawAbove = [this](const Cairo::RefPtr<Cairo::Context>& cr) { paintDecorations(text, mirror, cr); };
+  }
+
+  // Shows the next part of the document, for about a frame's share of time;
+  // true while there is more. The caret is placed once its node is shown.
+  bool loadStep() {
+    const std::size_t shownBefore = mirror.shownNodes();
+    const auto started = std::chrono::steady_clock::now();
+    bool complete = false;
+    syncing = true;
+    while (!complete && std::chrono::steady_clock::now() - started < kLoadStepTime) {
+      complete = mirror.loadMore(editor.document(), kLoadStepUnits);
+    }
+    syncing = false;
+    const auto& selection = editor.selection();
+    const auto caretNode = selection ? editor.document().indexOf(selection->extent.nodeId) : std::nullopt;
+    if (shownBefore == 0 || (caretNode && *caretNode >= shownBefore && *caretNode < mirror.shownNodes())) {
+      showModelSelection(true);
+    }
+    return !complete;
   }
 
   ~Impl() {
@@ -187,9 +218,20 @@ struct DocumentView::Impl {
       buffer->select_range(extent, base);
       syncing = false;
     }
-    if (scrollToCaret) text.scroll_to(buffer->get_insert());
     Gdk::Rectangle caret;
     text.get_iter_location(extent, caret);
+    if (scrollToCaret) {
+      // Scrolling asks the text view to lay out around the caret again, which
+      // is not needed while the caret is in sight.
+      Gdk::Rectangle visible;
+      text.get_visible_rect(visible);
+      const bool inSight = caret.get_y() >= visible.get_y() &&
+                           caret.get_y() + caret.get_height() <= visible.get_y() + visible.get_height();
+      if (!inSight) {
+        text.scroll_to(buffer->get_insert());
+        text.get_iter_location(extent, caret);
+      }
+    }
     int x = 0, y = 0;
     text.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, caret.get_x(), caret.get_y(), x, y);
     const GdkRectangle area{x, y, caret.get_width(), caret.get_height()};

@@ -8,12 +8,14 @@
 #include <tavro/data/project_session.hpp>
 #include <tavro/data/turn_queue.hpp>
 #include <tavro/editor/ai_marks_repository.hpp>
+#include <tavro/editor/document_tracker.hpp>
 #include <tavro/editor/session_access.hpp>
 #include <tavro/editor/speaker_marks.hpp>
 #include <tavro/editor/speaker_repository.hpp>
 #include <tavro/editor/spoken_marks.hpp>
 #include <tavro/editor/spoken_repository.hpp>
 #include <tavro_platform/async/clock.hpp>
+#include <tavro_platform/async/worker.hpp>
 #include <tavro_platform/state/bloc.hpp>
 
 #include <cstdint>
@@ -73,6 +75,7 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
     std::string docId;
     std::shared_ptr<editor::EditorOps> ops;
     std::shared_ptr<editor::DocumentMapping> mapping;
+    std::shared_ptr<editor::DocumentTracker> tracker;
     kit::ListenerId changeListener = 0;
     kit::ListenerId selectionListener = 0;
   };
@@ -98,6 +101,11 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   platform::Task<> recolourIfNeeded();
   void reopen(const std::string& docId);
 
+  // What each edit brings up to date: the tracked text and, in scripts, the
+  // elements and capitals of the paragraphs it touched.
+  void followEdit(const std::vector<kit::EditEvent>& changes);
+  void settleScript();
+
   // Saving, the journal and the timers.
   void onChanged();
   platform::Task<> onJournal();
@@ -122,7 +130,7 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
               const std::u16string& text, bool mark);
   platform::Task<> onAiAccepted(std::vector<std::string> paragraphIds, std::optional<std::u16string> replaced,
                                 std::vector<std::u16string> lines);
-  void followSessionMarks(const format::DocumentText& text);
+  void followSessionMarks();
   platform::Task<> onAiMarkRemoved(std::string paragraphId);
   platform::Task<> onAiMarksReloaded();
   platform::Task<> onAiMarksCleared(bool wholeProject);
@@ -142,9 +150,11 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   std::uint64_t generation_ = 0;  // each open's; a superseded open drops its results
   std::optional<Live> live_;
   format::DocumentText openedText_;  // the file's text at open, which recovering journal text replaces
-  format::DocumentText savedText_;
-  std::vector<editor::SpeakerSpan> savedSpeakers_;
-  std::vector<editor::SpokenSpan> savedSpoken_;
+  // Nodes edited since the script rules last looked, and the cue they left
+  // as it was because it held the caret; the first look goes over them all.
+  std::vector<std::string> unsettled_;
+  std::vector<std::string> cuesAtCaret_;
+  bool scriptSettled_ = false;
   Colors colors_;
   std::map<std::string, SessionMark> sessionMarks_;
   bool journalWritten_ = false;
@@ -154,6 +164,7 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   std::optional<platform::TimePoint> unsavedSince_;  // the first edit no save pass has taken
   std::unique_ptr<platform::Timer> resumeTimer_;
   data::TurnQueue saveChain_;
+  platform::Worker converter_{"editor-open"};
   bool closed_ = false;
   platform::Subscription projectChanges_;
   platform::Subscription planChanges_;

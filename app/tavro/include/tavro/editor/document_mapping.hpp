@@ -41,6 +41,10 @@ class DocumentMapping {
 
   editor_kit::Document toEditor(const format::DocumentText& text) const;
   format::DocumentText fromEditor(const editor_kit::Document& document);
+  // One text node as the paragraph with the given id.
+  format::Paragraph paragraphOf(const editor_kit::Node& node, std::string id) const;
+  // A document of one empty body paragraph is saved as an empty text.
+  static bool isEmptyText(const std::vector<format::Paragraph>& paragraphs);
 
   static editor_kit::AttributedText attributedFromRuns(const std::vector<format::Run>& runs);
   // Partial dictation text is left out; line breaks become U+2028.

@@ -119,6 +119,10 @@ class EditorOps {
   kit::ListenerId selectionListener_ = 0;
 };
 
+// The words of a paragraph as the document's count has them: the partial
+// text left out, a scene break none.
+int wordsIn(const kit::Node& node, const std::u16string& sceneSeparator);
+
 // The block type request for a kind: "paragraph" clears it.
 kit::RequestPtr blockTypeRequest(const std::string& nodeId, const std::string& kind);
 // The kind of a node: its block type's id, "paragraph" without one.

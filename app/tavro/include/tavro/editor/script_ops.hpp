@@ -31,9 +31,15 @@ class ScriptOps {
   void setCaretElement(const std::string& kind);
   // Plain paragraphs of a script take the element that follows the one before.
   void normaliseScriptElements();
+  // The same for these nodes only, when all others already have an element.
+  void normaliseScriptElements(const std::vector<std::string>& nodeIds);
   // Scene headings and cues in capitals, except the one holding the caret.
   void uppercaseCuesAwayFromCaret();
+  // The same for these nodes only; gives back the cue holding the caret, if
+  // it is one of them, to be looked at again once the caret leaves.
+  std::vector<std::string> uppercaseCuesAwayFromCaret(const std::vector<std::string>& nodeIds);
   int scriptPages() const;
+  static int pagesFor(std::int64_t lines);
 
   void replaceCaretParagraphText(const std::u16string& text);
   // The ids of the nodes that now hold the text, or none when the node is gone.

@@ -130,6 +130,10 @@ class SpeakerOps {
   EditorOps& ops_;
 };
 
+// The speaker marks of one paragraph, in the order it holds them, with the
+// paragraph id left for the caller.
+std::vector<SpeakerSpan> speakerSpansOf(const kit::Node& node);
+
 // The first speaker attribution at an offset, or null.
 SpeakerAttributionPtr speakerAt(const kit::AttributedText& text, int offset);
 

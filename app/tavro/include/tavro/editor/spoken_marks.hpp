@@ -106,6 +106,9 @@ class SpokenOps {
 // replacements; a mark that begins before from is left out entirely.
 std::u16string speakable(const std::u16string& text, int from, int to, std::vector<SpokenText> marks);
 
+// The spoken marks of one paragraph, with the paragraph id left for the caller.
+std::vector<SpokenSpan> spokenSpansOf(const kit::Node& node);
+
 kit::Document withSpoken(const kit::Document& document, const std::vector<SpokenSpan>& spans,
                          const DocumentMapping& mapping);
 

@@ -1,0 +1,191 @@
+// Typing in one long document through the editor's state holder and the view
+// over it: a key, Enter and a paste of 1,000 words each go through the
+// editor, the state holder's change handling and the view's update, then one
+// frame of layout and paint. The document is generated: 20,000, 150,000 and
+// 1,000,000 words in paragraphs of 20. The state holder runs on a fake clock,
+// so its journal and save timers never fire here; those passes are timed on
+// their own. Needs a display: xvfb-run -a bench/tavro_app_editor_bench
+//
+// Frames come at the display's pace, so the real time of a benchmark with a
+// frame per key is about a frame's whatever the work; the CPU column (this
+// process, all threads; not the X server) is the cost of a key.
+#include "editor_library.hpp"
+
+#include <tavro_editor_kit_view/document_view.hpp>
+
+#include <benchmark/benchmark.h>
+#include <gtkmm/application.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace tavro::bloc {
+namespace {
+
+using namespace bench;
+
+// A generated document open in the state holder and shown in a window.
+struct OpenDocument : EditorLibrary {
+  explicit OpenDocument(long wordCount) : EditorLibrary(generatedDocument(wordCount)) {
+    open();
+    view = std::make_unique<kit::view::DocumentView>(editor(), kit::view::standardStyle);
+    window.set_default_size(800, 600);
+    window.add(*view);
+    window.show_all();
+    platform::testing::runUntilIdle();
+    // The caret midway, in a paragraph's middle.
+    const kit::Node& middle = editor().document().nodeAt(editor().document().size() / 2);
+    select(kit::DocumentSelection::collapsed({middle.id, 10}));
+    showChange();
+  }
+  ~OpenDocument() {
+    window.remove();
+    view.reset();
+    wait(bloc.close());
+    platform::testing::runUntilIdle();
+  }
+  kit::DocumentPosition caret() { return editor().selection()->extent; }
+  void select(const kit::DocumentSelection& selection) {
+    editor().execute(std::make_shared<kit::ChangeSelectionRequest>(selection, kit::SelectionReason::userInteraction));
+  }
+  void type(const std::u16string& text) {
+    const auto at = caret();
+    editor().execute({std::make_shared<kit::InsertTextRequest>(at, text),
+                      std::make_shared<kit::ChangeSelectionRequest>(
+                          kit::DocumentSelection::collapsed({at.nodeId, at.offset + static_cast<int>(text.size())}),
+                          kit::SelectionReason::userInteraction)});
+  }
+  void backspace() {
+    const auto at = caret();
+    editor().execute(std::make_shared<kit::DeleteContentRequest>(
+        kit::DocumentRange{{at.nodeId, at.offset - 1}, at}));
+  }
+  void enter() {
+    const std::string id = kit::newNodeId();
+    editor().execute({std::make_shared<kit::SplitParagraphRequest>(caret(), id), caretAt({id, 0})});
+  }
+  // As the view pastes: the lines inserted and split off in one edit.
+  void paste(const std::vector<std::u16string>& lines) {
+    std::vector<kit::RequestPtr> requests;
+    kit::DocumentPosition at = caret();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) {
+        const std::string id = kit::newNodeId();
+        requests.push_back(std::make_shared<kit::SplitParagraphRequest>(at, id));
+        at = {id, 0};
+      }
+      requests.push_back(std::make_shared<kit::InsertTextRequest>(at, lines[i]));
+      at.offset += static_cast<int>(lines[i].size());
+    }
+    requests.push_back(caretAt(at));
+    editor().execute(requests);
+  }
+  static kit::RequestPtr caretAt(const kit::DocumentPosition& at) {
+    return std::make_shared<kit::ChangeSelectionRequest>(kit::DocumentSelection::collapsed(at),
+                                                         kit::SelectionReason::userInteraction);
+  }
+  // What follows an edit: the state holder's handling and everything else
+  // queued, then one frame.
+  void showChange() {
+    platform::testing::runUntilIdle();
+    GdkFrameClock* frames = gtk_widget_get_frame_clock(GTK_WIDGET(view->gobj()));
+    bool painted = false;
+    const gulong handler = g_signal_connect_swapped(
+        frames, "after-paint", G_CALLBACK(+[](bool* flag) { *flag = true; }), &painted);
+    gdk_frame_clock_request_phase(frames, GDK_FRAME_CLOCK_PHASE_PAINT);
+    while (!painted) g_main_context_iteration(nullptr, TRUE);
+    g_signal_handler_disconnect(frames, handler);
+  }
+
+  std::unique_ptr<kit::view::DocumentView> view;
+  Gtk::Window window;
+};
+
+// Types a letter, then takes it back on the next key, so that the document
+// keeps its length however many iterations run. Kept apart for profiling:
+// valgrind --tool=callgrind --toggle-collect='*keystroke*'.
+[[gnu::noinline]] void keystroke(OpenDocument& open, bool& typed) {
+  if (typed) {
+    open.backspace();
+  } else {
+    open.type(u"x");
+  }
+  typed = !typed;
+  open.showChange();
+}
+
+void BM_Keystroke(benchmark::State& state) {
+  OpenDocument open(static_cast<int>(state.range(0)));
+  bool typed = false;
+  for (auto _ : state) keystroke(open, typed);
+  if (open.bloc.state().saveStatus != SaveStatus::dirty && typed) state.SkipWithError("the edit did not count");
+}
+BENCHMARK(BM_Keystroke)->Arg(20'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
+
+// The same keys through the editor and its state holder alone, without a
+// view: the model's share, which must not grow with the document.
+void BM_KeystrokeWithoutView(benchmark::State& state) {
+  EditorLibrary library(generatedDocument(state.range(0)));
+  library.open();
+  kit::Editor& editor = library.editor();
+  const kit::Node& middle = editor.document().nodeAt(editor.document().size() / 2);
+  editor.execute(std::make_shared<kit::ChangeSelectionRequest>(kit::DocumentSelection::collapsed({middle.id, 10}),
+                                                               kit::SelectionReason::userInteraction));
+  bool typed = false;
+  for (auto _ : state) {
+    const auto at = editor.selection()->extent;
+    if (typed) {
+      editor.execute(std::make_shared<kit::DeleteContentRequest>(kit::DocumentRange{{at.nodeId, at.offset - 1}, at}));
+    } else {
+      editor.execute({std::make_shared<kit::InsertTextRequest>(at, u"x"),
+                      std::make_shared<kit::ChangeSelectionRequest>(
+                          kit::DocumentSelection::collapsed({at.nodeId, at.offset + 1}),
+                          kit::SelectionReason::userInteraction)});
+    }
+    typed = !typed;
+    platform::testing::runUntilIdle();
+  }
+  wait(library.bloc.close());
+}
+BENCHMARK(BM_KeystrokeWithoutView)->Arg(20'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+[[gnu::noinline]] void pressEnter(OpenDocument& open) {
+  open.enter();
+  open.showChange();
+}
+
+void BM_Enter(benchmark::State& state) {
+  OpenDocument open(static_cast<int>(state.range(0)));
+  for (auto _ : state) pressEnter(open);
+}
+BENCHMARK(BM_Enter)->Arg(20'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond)
+    ->Iterations(100)->MeasureProcessCPUTime();
+
+[[gnu::noinline]] void paste(OpenDocument& open, const std::vector<std::u16string>& lines) {
+  open.paste(lines);
+  open.showChange();
+}
+
+// 1,000 words in ten paragraphs, pasted at the caret.
+void BM_Paste1000Words(benchmark::State& state) {
+  OpenDocument open(static_cast<int>(state.range(0)));
+  unsigned seed = 11;
+  std::vector<std::u16string> lines;
+  for (int i = 0; i < 10; ++i) lines.push_back(words(seed, 100));
+  for (auto _ : state) paste(open, lines);
+}
+BENCHMARK(BM_Paste1000Words)->Arg(20'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond)
+    ->Iterations(20)->MeasureProcessCPUTime();
+
+}  // namespace
+}  // namespace tavro::bloc
+
+int main(int argc, char** argv) {
+  auto app = Gtk::Application::create("org.tavro.EditorTypingBench");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

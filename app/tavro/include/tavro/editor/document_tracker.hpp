@@ -1,0 +1,105 @@
+#pragma once
+
+#include "tavro/editor/document_mapping.hpp"
+#include "tavro/editor/speaker_marks.hpp"
+#include "tavro/editor/spoken_marks.hpp"
+
+#include <tavro_editor_kit/edit_event.hpp>
+#include <tavro_format/document_text.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Follows the open document paragraph by paragraph as the editor reports its
+// edits: the project text of every paragraph, the word count, the script
+// lines, the speaker and spoken marks, and whether the text and the marks
+// differ from the saved ones. An edit costs the work of the paragraphs it
+// touched; only the whole text and mark lists, asked for when journalling and
+// saving, go over the whole document.
+namespace tavro::editor {
+
+// What the file and the mark files hold.
+struct SavedDocument {
+  format::DocumentText text;
+  std::vector<SpeakerSpan> speakers;
+  std::vector<SpokenSpan> spoken;
+};
+
+class DocumentTracker {
+ public:
+  // Gives every node its paragraph id through the mapping, as converting the
+  // document would.
+  DocumentTracker(DocumentMapping& mapping, const kit::Document& document, SavedDocument saved);
+  ~DocumentTracker();
+  DocumentTracker(const DocumentTracker&) = delete;
+  DocumentTracker& operator=(const DocumentTracker&) = delete;
+
+  // Brings the tracker along with one edit, undo or redo; the document is the
+  // editor's after it.
+  void follow(const kit::Document& document, const std::vector<kit::EditEvent>& changes);
+
+  const SavedDocument& saved() const { return saved_; }
+  void markTextSaved(format::DocumentText text);
+  void markSpeakersSaved(std::vector<SpeakerSpan> speakers);
+  void markSpokenSaved(std::vector<SpokenSpan> spoken);
+
+  // The document as the project's text; what DocumentMapping::fromEditor gives.
+  format::DocumentText text() const;
+  std::vector<SpeakerSpan> speakers() const;
+  std::vector<SpokenSpan> spoken() const;
+  // The plain text of the paragraph with this id, none when it is not in the document.
+  std::optional<std::u16string> plainText(const std::string& paragraphId) const;
+
+  std::int64_t wordCount() const { return words_; }
+  std::int64_t scriptLines() const { return scriptLines_; }
+  bool textDiffers() const;
+  // Whether the marks differ from the saved ones; exact while the text is
+  // as saved (a changed text is saved with its marks anyway).
+  bool marksDiffer() const;
+
+ private:
+  struct Entry;
+  using Entries = std::vector<std::unique_ptr<Entry>>;
+
+  void rebuild(const kit::Document& document);
+  void rematch();
+  void compute(Entry& entry, const kit::Node& node);
+  void match(Entry& entry) const;
+  void count(const Entry& entry, int sign);
+  bool breakAfter(std::size_t index) const;
+  void countBreaks(std::ptrdiff_t from, std::ptrdiff_t to, int sign);
+  void insertPlaceholders(std::size_t index, std::size_t length);
+  void remove(std::size_t index, std::size_t length);
+  void recompute(std::size_t index, const kit::Node& node);
+  void forget(const Entry& entry);
+
+  DocumentMapping& mapping_;
+  SavedDocument saved_;
+  std::unordered_map<std::string, std::size_t> savedPlace_;
+  std::unordered_map<std::string, std::vector<SpeakerSpan>> savedSpeakers_;
+  std::unordered_map<std::string, std::vector<SpokenSpan>> savedSpoken_;
+  std::size_t savedMarkedParagraphs_ = 0;
+
+  // One entry per node, in the document's order.
+  Entries entries_;
+  std::set<std::string> paragraphIds_;
+  std::unordered_map<std::string, const Entry*> byParagraph_;
+
+  std::int64_t words_ = 0;
+  std::int64_t scriptLines_ = 0;
+  std::size_t nonText_ = 0;
+  // Entries without an equal saved paragraph, and neighbours that are not
+  // neighbours in the saved text: with neither, and as many entries as saved
+  // paragraphs, the text is the saved one.
+  std::size_t unmatched_ = 0;
+  std::size_t breaks_ = 0;
+  std::size_t marksUnmatched_ = 0;
+  std::size_t marksMatchedNonEmpty_ = 0;
+};
+
+}  // namespace tavro::editor

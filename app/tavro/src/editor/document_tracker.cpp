@@ -1,0 +1,259 @@
+#include "tavro/editor/document_tracker.hpp"
+
+#include "tavro/editor/editor_ops.hpp"
+#include "tavro/editor/script_ops.hpp"
+
+namespace tavro::editor {
+
+struct DocumentTracker::Entry {
+  bool isText = true;
+  format::Paragraph paragraph{{}, {}};
+  int words = 0;
+  int scriptLines = 0;
+  std::vector<SpeakerSpan> speakers;
+  std::vector<SpokenSpan> spoken;
+  // The place of the equal saved paragraph; -1 for none (and for a node not
+  // followed yet).
+  std::ptrdiff_t savedPlace = -1;
+  bool marksMatch = true;
+  bool marksNonEmpty = false;
+};
+
+namespace {
+
+template <typename Span>
+std::unordered_map<std::string, std::vector<Span>> byParagraph(const std::vector<Span>& spans) {
+  std::unordered_map<std::string, std::vector<Span>> grouped;
+  for (const auto& span : spans) grouped[span.para].push_back(span);
+  return grouped;
+}
+
+template <typename Span>
+const std::vector<Span>& savedOf(const std::unordered_map<std::string, std::vector<Span>>& saved,
+                                 const std::string& id) {
+  static const std::vector<Span> none;
+  const auto found = saved.find(id);
+  return found == saved.end() ? none : found->second;
+}
+
+}  // namespace
+
+DocumentTracker::DocumentTracker(DocumentMapping& mapping, const kit::Document& document, SavedDocument saved)
+    : mapping_(mapping), saved_(std::move(saved)) {
+  rebuild(document);
+}
+
+DocumentTracker::~DocumentTracker() = default;
+
+void DocumentTracker::follow(const kit::Document& document, const std::vector<kit::EditEvent>& changes) {
+  for (const auto& step : kit::structureSteps(changes)) {
+    if (step.insertion && step.index <= entries_.size()) {
+      insertPlaceholders(step.index, step.count);
+    } else if (!step.insertion && step.index + step.count <= entries_.size()) {
+      remove(step.index, step.count);
+    } else {
+      return rebuild(document);  // changes that do not fit this document
+    }
+  }
+  if (entries_.size() != document.size()) return rebuild(document);
+  for (const auto& id : kit::touchedNodeIds(changes)) {
+    if (const auto index = document.indexOf(id)) recompute(*index, document.nodeAt(*index));
+  }
+}
+
+void DocumentTracker::markTextSaved(format::DocumentText text) {
+  saved_.text = std::move(text);
+  rematch();
+}
+
+void DocumentTracker::markSpeakersSaved(std::vector<SpeakerSpan> speakers) {
+  saved_.speakers = std::move(speakers);
+  rematch();
+}
+
+void DocumentTracker::markSpokenSaved(std::vector<SpokenSpan> spoken) {
+  saved_.spoken = std::move(spoken);
+  rematch();
+}
+
+format::DocumentText DocumentTracker::text() const {
+  std::vector<format::Paragraph> paragraphs;
+  paragraphs.reserve(entries_.size());
+  for (const auto& entry : entries_) {
+    if (entry->isText) paragraphs.push_back(entry->paragraph);
+  }
+  if (DocumentMapping::isEmptyText(paragraphs)) return format::DocumentText();
+  return format::DocumentText(std::move(paragraphs));
+}
+
+std::vector<SpeakerSpan> DocumentTracker::speakers() const {
+  std::vector<SpeakerSpan> spans;
+  for (const auto& entry : entries_) spans.insert(spans.end(), entry->speakers.begin(), entry->speakers.end());
+  return spans;
+}
+
+std::vector<SpokenSpan> DocumentTracker::spoken() const {
+  std::vector<SpokenSpan> spans;
+  for (const auto& entry : entries_) spans.insert(spans.end(), entry->spoken.begin(), entry->spoken.end());
+  return spans;
+}
+
+std::optional<std::u16string> DocumentTracker::plainText(const std::string& paragraphId) const {
+  const auto found = byParagraph_.find(paragraphId);
+  if (found == byParagraph_.end()) return std::nullopt;
+  return found->second->paragraph.plainText();
+}
+
+bool DocumentTracker::textDiffers() const {
+  // Nodes without text are left out of the text; such rare documents are
+  // compared whole.
+  if (nonText_ > 0) return text() != saved_.text;
+  const auto& saved = saved_.text.paragraphs();
+  if (entries_.size() == 1 && DocumentMapping::isEmptyText({entries_.front()->paragraph})) return !saved.empty();
+  return entries_.size() != saved.size() || unmatched_ > 0 || breaks_ > 0;
+}
+
+bool DocumentTracker::marksDiffer() const {
+  return marksUnmatched_ > 0 || marksMatchedNonEmpty_ != savedMarkedParagraphs_;
+}
+
+void DocumentTracker::rebuild(const kit::Document& document) {
+  entries_.clear();
+  paragraphIds_.clear();
+  byParagraph_.clear();
+  entries_.reserve(document.size());
+  for (const auto& node : document.nodes()) {
+    entries_.push_back(std::make_unique<Entry>());
+    compute(*entries_.back(), *node);
+  }
+  rematch();
+}
+
+void DocumentTracker::rematch() {
+  savedPlace_.clear();
+  const auto& paragraphs = saved_.text.paragraphs();
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) savedPlace_.emplace(paragraphs[i].id(), i);
+  savedSpeakers_ = byParagraph(saved_.speakers);
+  savedSpoken_ = byParagraph(saved_.spoken);
+  std::set<std::string> marked;
+  for (const auto& [id, spans] : savedSpeakers_) marked.insert(id);
+  for (const auto& [id, spans] : savedSpoken_) marked.insert(id);
+  savedMarkedParagraphs_ = marked.size();
+
+  words_ = scriptLines_ = 0;
+  nonText_ = unmatched_ = breaks_ = marksUnmatched_ = marksMatchedNonEmpty_ = 0;
+  for (const auto& entry : entries_) {
+    match(*entry);
+    count(*entry, 1);
+  }
+  countBreaks(0, static_cast<std::ptrdiff_t>(entries_.size()), 1);
+}
+
+void DocumentTracker::compute(Entry& entry, const kit::Node& node) {
+  if (!node.isText) {
+    forget(entry);
+    entry = Entry{};
+    entry.isText = false;
+    return;
+  }
+  std::string id = mapping_.paragraphIdFor(node.id, paragraphIds_);
+  if (id != entry.paragraph.id()) {
+    forget(entry);
+    paragraphIds_.insert(id);
+  }
+  entry.paragraph = mapping_.paragraphOf(node, id);
+  byParagraph_[id] = &entry;
+  entry.words = wordsIn(node, mapping_.sceneSeparator());
+  entry.scriptLines = editor::scriptLines(blockOf(node), node.text.text());
+  entry.speakers = speakerSpansOf(node);
+  for (auto& span : entry.speakers) span.para = id;
+  entry.spoken = spokenSpansOf(node);
+  for (auto& span : entry.spoken) span.para = id;
+}
+
+void DocumentTracker::match(Entry& entry) const {
+  entry.savedPlace = -1;
+  entry.marksMatch = true;
+  entry.marksNonEmpty = false;
+  if (!entry.isText) return;
+  const std::string& id = entry.paragraph.id();
+  if (const auto found = savedPlace_.find(id);
+      found != savedPlace_.end() && saved_.text.paragraphs()[found->second] == entry.paragraph) {
+    entry.savedPlace = static_cast<std::ptrdiff_t>(found->second);
+  }
+  const auto& speakers = savedOf(savedSpeakers_, id);
+  const auto& spoken = savedOf(savedSpoken_, id);
+  entry.marksMatch = entry.speakers == speakers && entry.spoken == spoken;
+  entry.marksNonEmpty = !speakers.empty() || !spoken.empty();
+}
+
+void DocumentTracker::count(const Entry& entry, int sign) {
+  auto add = [sign](auto& total, auto amount) { total += sign > 0 ? amount : -amount; };
+  add(words_, static_cast<std::int64_t>(entry.words));
+  add(scriptLines_, static_cast<std::int64_t>(entry.scriptLines));
+  add(nonText_, static_cast<std::size_t>(!entry.isText));
+  add(unmatched_, static_cast<std::size_t>(entry.isText && entry.savedPlace < 0));
+  add(marksUnmatched_, static_cast<std::size_t>(!entry.marksMatch));
+  add(marksMatchedNonEmpty_, static_cast<std::size_t>(entry.marksMatch && entry.marksNonEmpty));
+}
+
+bool DocumentTracker::breakAfter(std::size_t index) const {
+  const std::ptrdiff_t here = entries_[index]->savedPlace;
+  return here < 0 || entries_[index + 1]->savedPlace != here + 1;
+}
+
+void DocumentTracker::countBreaks(std::ptrdiff_t from, std::ptrdiff_t to, int sign) {
+  // The pairs (i, i + 1) for i in [from, to) that lie inside the document.
+  const auto last = static_cast<std::ptrdiff_t>(entries_.size()) - 1;
+  for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(from, 0); i < std::min(to, last); ++i) {
+    if (breakAfter(static_cast<std::size_t>(i))) breaks_ += sign > 0 ? 1 : -1;
+  }
+}
+
+void DocumentTracker::insertPlaceholders(std::size_t index, std::size_t length) {
+  const auto at = static_cast<std::ptrdiff_t>(index);
+  countBreaks(at - 1, at, -1);
+  Entries added;
+  added.reserve(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    added.push_back(std::make_unique<Entry>());
+    count(*added.back(), 1);
+  }
+  entries_.insert(entries_.begin() + at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+  countBreaks(at - 1, at + static_cast<std::ptrdiff_t>(length), 1);
+}
+
+void DocumentTracker::remove(std::size_t index, std::size_t length) {
+  const auto at = static_cast<std::ptrdiff_t>(index);
+  const auto end = at + static_cast<std::ptrdiff_t>(length);
+  countBreaks(at - 1, end, -1);
+  for (auto entry = entries_.begin() + at; entry != entries_.begin() + end; ++entry) {
+    count(**entry, -1);
+    forget(**entry);
+  }
+  entries_.erase(entries_.begin() + at, entries_.begin() + end);
+  countBreaks(at - 1, at, 1);
+}
+
+void DocumentTracker::recompute(std::size_t index, const kit::Node& node) {
+  const auto at = static_cast<std::ptrdiff_t>(index);
+  Entry& entry = *entries_[index];
+  countBreaks(at - 1, at + 1, -1);
+  count(entry, -1);
+  compute(entry, node);
+  match(entry);
+  count(entry, 1);
+  countBreaks(at - 1, at + 1, 1);
+}
+
+void DocumentTracker::forget(const Entry& entry) {
+  const std::string& id = entry.paragraph.id();
+  if (id.empty()) return;
+  const auto found = byParagraph_.find(id);
+  if (found != byParagraph_.end() && found->second == &entry) {
+    byParagraph_.erase(found);
+    paragraphIds_.erase(id);
+  }
+}
+
+}  // namespace tavro::editor
