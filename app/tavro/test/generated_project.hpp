@@ -11,8 +11,10 @@
 #include "tavro/data/project_session.hpp"
 
 #include <tavro_format/ids.hpp>
+#include <tavro_format/local_fs_backend.hpp>
 #include <tavro_format/project_folder.hpp>
 #include <tavro_platform/async/clock.hpp>
+#include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
 #include <tavro_platform/text/utf16.hpp>
@@ -36,13 +38,47 @@ inline bool eventually(const std::function<bool()>& condition) {
   return platform::testing::waitUntil(condition, std::chrono::seconds(30));
 }
 
+// Holds back what reads of project files whose path starts with holdPrefix
+// found until released, so a test can make one load overtake another.
+struct ReadGate {
+  std::optional<std::string> holdPrefix;
+  std::vector<platform::Completer<void>> held;
+  void release() {
+    holdPrefix.reset();
+    for (auto& read : std::exchange(held, {})) read.complete();
+  }
+};
+
+class GatedBackend final : public format::LocalFsBackend {
+ public:
+  GatedBackend(std::string root, std::shared_ptr<ReadGate> gate) : LocalFsBackend(std::move(root)), gate_(std::move(gate)) {}
+  // The file is read at once; its bytes are handed back once released.
+  platform::Task<std::optional<format::Bytes>> read(std::string path) override {
+    const bool hold = gate_->holdPrefix && path.starts_with(*gate_->holdPrefix);
+    platform::Task<std::optional<format::Bytes>> reading = LocalFsBackend::read(std::move(path));
+    std::optional<format::Bytes> bytes = co_await reading;
+    if (hold) {
+      platform::Completer<void> opened;
+      gate_->held.push_back(opened);
+      platform::Task<void> waiting = opened.task();
+      co_await waiting;
+    }
+    co_return bytes;
+  }
+
+ private:
+  std::shared_ptr<ReadGate> gate_;
+};
+
 // The application's library over a fresh folder, with the clock tests give.
 class GeneratedLibrary {
  public:
   explicit GeneratedLibrary(platform::Clock& clock = platform::systemClock())
       : database(std::make_unique<data::AppDatabase>((root / "tavro.sqlite").string())),
         projects(std::make_unique<data::ProjectRepository>(*database, (root / "projects").string(), clock)),
-        session(std::make_unique<data::ProjectSession>(*projects)) {}
+        session(std::make_unique<data::ProjectSession>(*projects, [gate = gate](const std::string& path) {
+          return std::make_shared<GatedBackend>(path, gate);
+        })) {}
   ~GeneratedLibrary() {
     session->close();
     platform::testing::runUntilIdle();
@@ -66,6 +102,7 @@ class GeneratedLibrary {
 
  public:
   const std::filesystem::path root = folder_.path();
+  std::shared_ptr<ReadGate> gate = std::make_shared<ReadGate>();
   std::unique_ptr<data::AppDatabase> database;
   std::unique_ptr<data::ProjectRepository> projects;
   std::unique_ptr<data::ProjectSession> session;
