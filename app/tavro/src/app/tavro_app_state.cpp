@@ -93,6 +93,14 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   binderPort_ = std::make_unique<BinderEditorPort>(*binderRepo_);
   planPort_ = std::make_unique<PlanEditorPort>(*plan_);
   editor_ = std::make_unique<bloc::EditorBloc>(*aiMarks_, *binderPort_, *services.documents, *planPort_, session);
+  editorDocuments_ = std::make_unique<bloc::EditorBlocDocumentPort>(*editor_);
+  binder_ = std::make_unique<bloc::BinderBloc>(*editorDocuments_, *binderRepo_, session);
+  binder_->add(bloc::BinderStarted());
+  planNotes_ = std::make_unique<bloc::PlanNotesCubit>(*plan_, session);
+  mindMap_ = std::make_unique<bloc::MindMapCubit>(*plan_, session);
+  stepsRepo_ = std::make_unique<data::StepsRepository>(session, *plan_);
+  steps_ = std::make_unique<bloc::StepsCubit>(*stepsRepo_, *plan_, session);
+  aiStarters_ = std::make_unique<bloc::AiStarters>(bloc::AiStarters{*steps_, *settings_, session, nullptr});
   // Another project replaces the open one only after the editor saved.
   shell_->beforeSwitch = [editor = editor_.get()] { return editor->flushNow(); };
   editor::smartPunctuationEnabled() = [settings = settings_.get()] { return settings->state().smartPunctuation; };
@@ -173,6 +181,13 @@ void TavroAppState::provideAll() {
   provider_.provide(*settings_);
   provider_.provide(*shell_);
   provider_.provide(*editor_);
+  provider_.provide(*editorDocuments_);
+  provider_.provide(*binder_);
+  provider_.provide(*planNotes_);
+  provider_.provide(*mindMap_);
+  provider_.provide(*stepsRepo_);
+  provider_.provide(*steps_);
+  provider_.provide(*aiStarters_);
   provider_.provide(messenger_);
   provider_.provide(*router_);
   provider_.provideLazy<services::TtsService>([this]() -> services::TtsService& { return tts(); });
@@ -208,6 +223,7 @@ void TavroAppState::onShell(const bloc::AppShellState& state) {
   const auto& editing = editor_->state();
   if (editing.docId == docId && editing.status == bloc::EditorStatus::ready) return;
   editor_->add(bloc::EditorOpenRequested(*docId, true, state.summary->cursor, state.summary->lastScroll));
+  platform::detach(settings_->recordWritingDay(bloc::SettingsCubit::localTimeOf(std::chrono::system_clock::now())));
 }
 
 std::optional<std::string> TavroAppState::documentToOpen(const data::ProjectSummary& summary) const {
@@ -245,6 +261,10 @@ platform::Task<void> TavroAppState::dispose() {
   if (disposed_) co_return;
   disposed_ = true;
   subscriptions_.clear();
+  co_await steps_->close();
+  co_await mindMap_->close();
+  co_await planNotes_->close();
+  co_await binder_->close();
   co_await editor_->close();
   co_await shell_->close();
   co_await settings_->close();

@@ -31,7 +31,7 @@ std::string thenNothingChanged(std::string reason) {
 }  // namespace
 
 ChangesetReviewCubit::ChangesetReviewCubit(editor::ChangesetApplier& applier, editor::Changeset changeset,
-                                           std::function<void()> onReload, ReviewEditorPort& editor,
+                                           std::function<void()> onReload, EditorDocumentPort& editor,
                                            AppliedCallback onApplied, AppliedCallback onUndone,
                                            editor::DescribeContext describeContext)
     : Cubit(initialState(std::move(changeset), std::move(describeContext))),

@@ -178,7 +178,7 @@ Task<void> ChangesetApplier::finish(const Changeset& changeset, const std::vecto
     if (structureDirty) co_await project_.reload();
     if (std::any_of(applied.paths.begin(), applied.paths.end(), isPlan)) project_.planChanged();
     co_await project_.markChanged();
-    project_.changesetApplied(changeset.id);
+    project_.changesetApplied(changeset.request);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -1,71 +1,214 @@
 #include "tavro/services/app_settings.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
+// Every Task is bound to a named local before co_await (g++ 12).
 namespace tavro::services {
 
 namespace {
 
-constexpr std::array<std::pair<AiMode, std::string_view>, 3> kAiModeNames{
-    {{AiMode::off, "off"}, {AiMode::editing, "editing"}, {AiMode::full, "full"}}};
+template <typename Value, std::size_t N>
+using NameTable = std::array<std::pair<Value, std::string_view>, N>;
 
-std::string_view aiModeName(AiMode mode) {
-  for (const auto& [value, name] : kAiModeNames) {
-    if (value == mode) return name;
+constexpr NameTable<AiMode, 3> kAiModeNames{{{AiMode::off, "off"}, {AiMode::editing, "editing"}, {AiMode::full, "full"}}};
+constexpr NameTable<AiMode, 3> kAiModeLabels{
+    {{AiMode::off, "No AI"}, {AiMode::editing, "AI editing"}, {AiMode::full, "Full AI"}}};
+constexpr NameTable<AiMode, 3> kAiModeDescriptions{
+    {{AiMode::off, "Every AI feature is hidden. Nothing leaves your device."},
+     {AiMode::editing, "An assistant editor: structure, synopses, renames and checks. It never writes your story."},
+     {AiMode::full, "Everything in AI editing, plus drafting and rewriting prose, marked in the margin."}}};
+constexpr NameTable<AiReplyLength, 4> kReplyNames{{{AiReplyLength::shortReply, "short"},
+                                                   {AiReplyLength::longReply, "long"},
+                                                   {AiReplyLength::veryLong, "veryLong"},
+                                                   {AiReplyLength::maximum, "maximum"}}};
+constexpr NameTable<AiReplyLength, 4> kReplyLabels{{{AiReplyLength::shortReply, "Short"},
+                                                    {AiReplyLength::longReply, "Long"},
+                                                    {AiReplyLength::veryLong, "Very long"},
+                                                    {AiReplyLength::maximum, "Model maximum"}}};
+constexpr NameTable<MindMapView, 2> kMindMapViewNames{{{MindMapView::list, "list"}, {MindMapView::bubbles, "bubbles"}}};
+
+template <typename Value, std::size_t N>
+std::string_view nameIn(const NameTable<Value, N>& table, Value value) {
+  for (const auto& [known, name] : table) {
+    if (known == value) return name;
   }
-  return "off";
+  return table.front().second;
 }
 
-// Unknown or unset reads as off.
-AiMode aiModeFromName(std::string_view name) {
-  for (const auto& [value, known] : kAiModeNames) {
+// Names are compared exactly; anything else is the fallback.
+template <typename Value, std::size_t N>
+Value valueIn(const NameTable<Value, N>& table, std::string_view name, Value fallback) {
+  for (const auto& [value, known] : table) {
     if (known == name) return value;
   }
-  return AiMode::off;
+  return fallback;
+}
+
+std::int64_t replyTokens(AiReplyLength length) {
+  switch (length) {
+    case AiReplyLength::shortReply: return 2048;
+    case AiReplyLength::longReply: return 6000;
+    case AiReplyLength::veryLong: return 16000;
+    case AiReplyLength::maximum: return 0;
+  }
+  return 0;
+}
+
+platform::Task<void> setOptional(PreferencesStore& store, const char* key, const std::optional<std::string>& value) {
+  if (value) {
+    platform::Task<void> writing = store.setString(key, *value);
+    co_await writing;
+  } else {
+    platform::Task<void> removing = store.remove(key);
+    co_await removing;
+  }
 }
 
 }  // namespace
+
+std::string_view aiModeName(AiMode mode) { return nameIn(kAiModeNames, mode); }
+std::string_view aiModeLabel(AiMode mode) { return nameIn(kAiModeLabels, mode); }
+std::string_view aiModeDescription(AiMode mode) { return nameIn(kAiModeDescriptions, mode); }
+AiMode aiModeFromName(std::string_view name) { return valueIn(kAiModeNames, name, AiMode::off); }
+
+std::string_view aiReplyLengthName(AiReplyLength length) { return nameIn(kReplyNames, length); }
+std::string_view aiReplyLengthLabel(AiReplyLength length) { return nameIn(kReplyLabels, length); }
+AiReplyLength aiReplyLengthFromName(std::string_view name) {
+  return valueIn(kReplyNames, name, AiReplyLength::maximum);
+}
+
+std::int64_t tokensFor(AiReplyLength length, const ai::ModelInfo& model, std::optional<ai::ReasoningEffort> reasoning) {
+  if (length != AiReplyLength::maximum) return std::min(replyTokens(length), model.output);
+  if (!model.reasoning) return model.output;
+  return model.output - (reasoning ? ai::reasoningExtraTokens(*reasoning) : 0);
+}
+
+std::string_view mindMapViewName(MindMapView view) { return nameIn(kMindMapViewNames, view); }
 
 SettingsRepository::SettingsRepository(PreferencesStore& preferences, bool voiceOnDefault)
     : preferences_(preferences), voiceOnDefault_(voiceOnDefault) {}
 
 AppSettings SettingsRepository::load() const {
   const PreferencesStore& p = preferences_;
-  AppSettings settings;
-  settings.voiceOn = p.getBool("voiceOn").value_or(voiceOnDefault_);
-  settings.aiMode = aiModeFromName(p.getString("aiMode").value_or(""));
-  settings.theme = ui::themeKindFromName(p.getString("theme").value_or(""));
-  settings.fontScale = p.getDouble("fontScale").value_or(settings.fontScale);
-  settings.onboardingDone = p.getBool("onboardingDone").value_or(false);
-  settings.planTabVisible = p.getBool("planTabVisible").value_or(true);
-  settings.preferredInputMode = data::inputModeFromName(p.getString("preferredInputMode").value_or(""));
-  settings.autoBackupFolder = p.getString("autoBackupFolder");
-  settings.playbackSpeed = p.getDouble("playbackSpeed").value_or(settings.playbackSpeed);
-  settings.smartPunctuation = p.getBool("smartPunctuation").value_or(true);
-  settings.earcons = p.getBool("earcons").value_or(false);
-  settings.spokenConfirmation = p.getBool("spokenConfirmation").value_or(false);
-  return settings;
+  AppSettings s;
+  const auto flag = [&p](const char* key, bool fallback) { return p.getBool(key).value_or(fallback); };
+  const auto number = [&p](const char* key, double fallback) { return p.getDouble(key).value_or(fallback); };
+  const auto text = [&p](const char* key) { return p.getString(key).value_or(""); };
+  s.voiceOn = flag("voiceOn", voiceOnDefault_);
+  s.aiMode = aiModeFromName(text("aiMode"));
+  s.theme = ui::themeKindFromName(text("theme"));
+  s.fontScale = number("fontScale", s.fontScale);
+  s.automaticPunctuation = flag("automaticPunctuation", s.automaticPunctuation);
+  s.grammarConfigJson = p.getString("grammarConfig");
+  s.planTabVisible = flag("planTabVisible", s.planTabVisible);
+  if (auto view = p.getString("mindMapView")) {
+    if (*view == "list") s.mindMapView = MindMapView::list;
+    if (*view == "bubbles") s.mindMapView = MindMapView::bubbles;
+  }
+  s.earcons = flag("earcons", s.earcons);
+  s.spokenConfirmation = flag("spokenConfirmation", s.spokenConfirmation);
+  s.typewriterCursor = flag("typewriterCursor", s.typewriterCursor);
+  s.onboardingDone = flag("onboardingDone", s.onboardingDone);
+  s.preferredInputMode = data::inputModeFromName(text("preferredInputMode"));
+  s.writingDays = p.getInt("writingDays").value_or(0);
+  s.lastWritingDay = p.getString("lastWritingDay");
+  s.cheatSheetCardSeen = flag("cheatSheetCardSeen", s.cheatSheetCardSeen);
+  s.autoBackupFolder = p.getString("autoBackupFolder");
+  s.playbackSpeed = std::clamp(number("playbackSpeed", s.playbackSpeed), kMinPlaybackSpeed, kMaxPlaybackSpeed);
+  s.speakerColours = flag("speakerColours", s.speakerColours);
+  s.smartPunctuation = flag("smartPunctuation", s.smartPunctuation);
+  s.aiModelId = p.getString("aiModelId");
+  s.aiFuzzerModelId = p.getString("aiFuzzerModelId");
+  s.aiHumanising = flag("aiHumanising", s.aiHumanising);
+  s.aiReasoning = ai::reasoningEffortFromName(p.getString("aiReasoning"));
+  s.aiReplyLength = aiReplyLengthFromName(text("aiReplyLength"));
+  s.micDevice = p.getString("micDevice");
+  s.micGain = number("micGain", s.micGain);
+  s.appVoiceId = p.getString("appVoice");
+  s.appVoiceEngine = p.getString("appVoiceEngine");
+  s.aiWarnUsd = number("aiWarnUsd", s.aiWarnUsd);
+  s.aiCapUsd = std::clamp(number("aiCapUsd", s.aiCapUsd), kMinCapUsd, kMaxCapUsd);
+  s.aiMarks = flag("aiMarks", s.aiMarks);
+  s.prerenderAudio = flag("prerenderOn", s.prerenderAudio);
+  return s;
 }
 
-platform::Task<void> SettingsRepository::save(AppSettings settings) {
+platform::Task<void> SettingsRepository::save(AppSettings s) {
   PreferencesStore& p = preferences_;
-  co_await p.setBool("voiceOn", settings.voiceOn);
-  co_await p.setString("aiMode", std::string(aiModeName(settings.aiMode)));
-  co_await p.setString("theme", std::string(ui::themeKindName(settings.theme)));
-  co_await p.setDouble("fontScale", settings.fontScale);
-  co_await p.setBool("onboardingDone", settings.onboardingDone);
-  co_await p.setBool("planTabVisible", settings.planTabVisible);
-  co_await p.setString("preferredInputMode", std::string(data::inputModeName(settings.preferredInputMode)));
-  if (settings.autoBackupFolder) {
-    co_await p.setString("autoBackupFolder", *settings.autoBackupFolder);
-  } else {
-    co_await p.remove("autoBackupFolder");
-  }
-  co_await p.setDouble("playbackSpeed", settings.playbackSpeed);
-  co_await p.setBool("smartPunctuation", settings.smartPunctuation);
-  co_await p.setBool("earcons", settings.earcons);
-  co_await p.setBool("spokenConfirmation", settings.spokenConfirmation);
+  // One write after the other, in the order of the fields.
+  const auto flag = [&p](const char* key, bool value) { return p.setBool(key, value); };
+  const auto number = [&p](const char* key, double value) { return p.setDouble(key, value); };
+  const auto text = [&p](const char* key, std::string_view value) { return p.setString(key, std::string(value)); };
+  platform::Task<void> step = flag("voiceOn", s.voiceOn);
+  co_await step;
+  step = text("aiMode", aiModeName(s.aiMode));
+  co_await step;
+  step = text("theme", ui::themeKindName(s.theme));
+  co_await step;
+  step = number("fontScale", s.fontScale);
+  co_await step;
+  step = flag("automaticPunctuation", s.automaticPunctuation);
+  co_await step;
+  step = setOptional(p, "grammarConfig", s.grammarConfigJson);
+  co_await step;
+  step = flag("planTabVisible", s.planTabVisible);
+  co_await step;
+  std::optional<std::string> view;
+  if (s.mindMapView) view = std::string(mindMapViewName(*s.mindMapView));
+  step = setOptional(p, "mindMapView", view);
+  co_await step;
+  step = flag("earcons", s.earcons);
+  co_await step;
+  step = flag("spokenConfirmation", s.spokenConfirmation);
+  co_await step;
+  step = flag("typewriterCursor", s.typewriterCursor);
+  co_await step;
+  step = flag("onboardingDone", s.onboardingDone);
+  co_await step;
+  step = text("preferredInputMode", data::inputModeName(s.preferredInputMode));
+  co_await step;
+  step = p.setInt("writingDays", s.writingDays);
+  co_await step;
+  step = setOptional(p, "lastWritingDay", s.lastWritingDay);
+  co_await step;
+  step = flag("cheatSheetCardSeen", s.cheatSheetCardSeen);
+  co_await step;
+  step = setOptional(p, "autoBackupFolder", s.autoBackupFolder);
+  co_await step;
+  step = number("playbackSpeed", s.playbackSpeed);
+  co_await step;
+  step = flag("speakerColours", s.speakerColours);
+  co_await step;
+  step = flag("smartPunctuation", s.smartPunctuation);
+  co_await step;
+  step = setOptional(p, "aiModelId", s.aiModelId);
+  co_await step;
+  step = setOptional(p, "aiFuzzerModelId", s.aiFuzzerModelId);
+  co_await step;
+  step = flag("aiHumanising", s.aiHumanising);
+  co_await step;
+  step = text("aiReasoning", ai::reasoningEffortName(s.aiReasoning));
+  co_await step;
+  step = text("aiReplyLength", aiReplyLengthName(s.aiReplyLength));
+  co_await step;
+  step = setOptional(p, "micDevice", s.micDevice);
+  co_await step;
+  step = number("micGain", s.micGain);
+  co_await step;
+  step = setOptional(p, "appVoice", s.appVoiceId);
+  co_await step;
+  step = setOptional(p, "appVoiceEngine", s.appVoiceEngine);
+  co_await step;
+  step = number("aiWarnUsd", s.aiWarnUsd);
+  co_await step;
+  step = number("aiCapUsd", s.aiCapUsd);
+  co_await step;
+  step = flag("aiMarks", s.aiMarks);
+  co_await step;
+  step = flag("prerenderOn", s.prerenderAudio);
+  co_await step;
 }
 
 }  // namespace tavro::services

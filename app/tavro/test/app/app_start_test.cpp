@@ -492,6 +492,28 @@ TEST_F(AppStart, EachOpenedProjectOpensItsFirstDocumentOnce) {
 }
 
 
+// The binder, plan, mind map and steps holders follow the project the shell
+// opens, opening it counts a writing day, and closing the window closes them.
+TEST_F(AppStart, TheProjectHoldersFollowTheOpenedProject) {
+  presetOnboardingDone();
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  services::testing::await(state.shell().createProject("Harbour", format::ProjectType::novel));
+  const auto& binder = state.binder();
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return binder.state().meta && binder.state().meta->title == "Harbour"; },
+                                           kLimit));
+  EXPECT_TRUE(binder.state().expanded.count(binder.state().structure->draft().id));
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return !state.planNotes().state().loading && !state.mindMap().state().loading; }, kLimit));
+  EXPECT_FALSE(state.mindMap().state().root);
+  services::testing::await(state.steps().load());
+  EXPECT_EQ(state.steps().state().statuses.size(), 7u);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.settings().state().writingDays == 1; }, kLimit));
+  EXPECT_TRUE(state.settings().state().lastWritingDay);
+  state.refreshBinder();
+  closeWindow();
+}
+
 TEST_F(AppStart, SmartPunctuationFollowsItsSetting) {
   TavroApp& app = start();
   auto& settings = app.state().settings();

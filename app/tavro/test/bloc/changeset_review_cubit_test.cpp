@@ -12,7 +12,7 @@ using editor::testing::TestProject;
 using editor::testing::textEdit;
 using editor::testing::waitUntilDone;
 
-class ChangesetReviewTest : public ::testing::Test, public ReviewEditorPort {
+class ChangesetReviewTest : public ::testing::Test, public EditorDocumentPort {
  protected:
   void SetUp() override {
     a = project.addScene("Alpha", {u"The cat sat."});
@@ -47,7 +47,7 @@ class ChangesetReviewTest : public ::testing::Test, public ReviewEditorPort {
     return *review;
   }
 
-  // ReviewEditorPort
+  // EditorDocumentPort
   Task<void> flush() override {
     statusAtFlush.push_back(review->state().status);
     if (flushFails) throw std::runtime_error("the document could not be saved");

@@ -1,6 +1,7 @@
 #include "tavro/bloc/find_replace_cubit.hpp"
 
-#include "tavro/bloc/changeset_review_editor_port.hpp"
+#include "tavro/bloc/changeset_review_cubit.hpp"
+#include "tavro/bloc/shared/editor_bloc_document_port.hpp"
 #include "tavro/data/project_session.hpp"
 #include "tavro/editor/changeset_applier.hpp"
 #include "tavro/editor/changeset_session_port.hpp"
@@ -182,7 +183,7 @@ TEST_F(FindReplaceInEditorTest, UnsavedTextIsFoundReplacedAndRestoredInTheOpenEd
   find.setReplacement("dog");
   editor::SessionChangesetProject project(*session);
   editor::ChangesetApplier applier(*database, project);
-  EditorReviewPort port(editor);
+  EditorBlocDocumentPort port(editor);
   ChangesetReviewCubit review(applier, find.buildChangeset(), {}, port);
   waitUntilDone(review.apply());
   EXPECT_EQ(review.state().status, ReviewStatus::applied);

@@ -127,7 +127,7 @@ TEST_F(ChangesetApplierTest, AppliesRecordsAndUndoesByteForByte) {
   EXPECT_EQ(project.planChanges, 1);
   EXPECT_EQ(project.changeMarks, 1);
   EXPECT_EQ(project.reloads, 0);
-  EXPECT_THAT(project.appliedIds, ElementsAre("0123456789"));
+  EXPECT_THAT(project.appliedRequests, ElementsAre("Replace 'cat' with 'dog'")) << "the request text, which the story steps match";
 
   EXPECT_TRUE(waitUntilDone(applier.canUndo("0123456789")));
   EXPECT_TRUE(waitUntilDone(applier.undo("0123456789")));
@@ -167,7 +167,7 @@ TEST_F(ChangesetApplierTest, AFailedWriteLeavesEveryFileAsItWasAndBlamesItsItem)
   }
   EXPECT_EQ(project.files(), before);
   EXPECT_TRUE(project.rows().empty());
-  EXPECT_TRUE(project.appliedIds.empty());
+  EXPECT_TRUE(project.appliedRequests.empty());
 }
 
 // The disk stays full: the first file holds the new text and cannot be put
@@ -188,7 +188,7 @@ TEST_F(ChangesetApplierTest, AFailedWriteWhoseRestoreFailsTooIsLeftToTheHistory)
   }
   EXPECT_NE(project.files(), before);
   EXPECT_TRUE(project.rows().empty());
-  EXPECT_TRUE(project.appliedIds.empty());
+  EXPECT_TRUE(project.appliedRequests.empty());
 }
 
 TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {

@@ -151,7 +151,7 @@ class TestProject : public ChangesetProjectPort {
     co_return;
   }
   void planChanged() override { ++planChanges; }
-  void changesetApplied(std::string id) override { appliedIds.push_back(std::move(id)); }
+  void changesetApplied(std::string requestText) override { appliedRequests.push_back(std::move(requestText)); }
   Task<void> markChanged() override {
     ++changeMarks;
     if (failMarkChanged) throw std::runtime_error("the library is locked");
@@ -168,7 +168,7 @@ class TestProject : public ChangesetProjectPort {
   // Failures after the files are written: before the record is stored, and after.
   bool failClock = false;
   bool failMarkChanged = false;
-  std::vector<std::string> appliedIds;
+  std::vector<std::string> appliedRequests;
 
  private:
   void requireOpen() const {

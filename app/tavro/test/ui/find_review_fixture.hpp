@@ -43,7 +43,7 @@ namespace fs = std::filesystem;
 using platform::testing::waitUntilDone;
 
 // The editor as the review sees it: it saves at once and has nothing open.
-class QuietEditor : public bloc::ReviewEditorPort {
+class QuietEditor : public bloc::EditorDocumentPort {
  public:
   platform::Task<void> flush() override {
     ++flushes;

@@ -3,8 +3,15 @@
 #include "tavro/app/editor_port_adapters.hpp"
 
 #include <tavro/bloc/app_shell_cubit.hpp>
+#include <tavro/bloc/contents/binder_bloc.hpp>
 #include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/plan/ai_starters.hpp>
+#include <tavro/bloc/plan/mind_map_cubit.hpp>
+#include <tavro/bloc/plan/plan_notes_cubit.hpp>
+#include <tavro/bloc/plan/steps_cubit.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/shared/editor_bloc_document_port.hpp>
+#include <tavro/data/steps_repository.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/data/names_repository.hpp>
 #include <tavro/data/plan_repository.hpp>
@@ -75,6 +82,12 @@ class TavroAppState {
   bloc::SettingsCubit& settings() { return *settings_; }
   bloc::AppShellCubit& shell() { return *shell_; }
   bloc::EditorBloc& editor() { return *editor_; }
+  bloc::BinderBloc& binder() { return *binder_; }
+  bloc::PlanNotesCubit& planNotes() { return *planNotes_; }
+  bloc::MindMapCubit& mindMap() { return *mindMap_; }
+  bloc::StepsCubit& steps() { return *steps_; }
+  // The binder follows changes made on disk by a change set or a workflow.
+  void refreshBinder() { binder_->add(bloc::BinderStarted()); }
   platform::ui::Router& router() { return *router_; }
   platform::ui::Provider& provider() { return provider_; }
   platform::ui::Messenger& messenger() { return messenger_; }
@@ -99,6 +112,14 @@ class TavroAppState {
   std::unique_ptr<BinderEditorPort> binderPort_;
   std::unique_ptr<PlanEditorPort> planPort_;
   std::unique_ptr<bloc::EditorBloc> editor_;
+  std::unique_ptr<bloc::EditorBlocDocumentPort> editorDocuments_;
+  std::unique_ptr<bloc::BinderBloc> binder_;
+  std::unique_ptr<bloc::PlanNotesCubit> planNotes_;
+  std::unique_ptr<bloc::MindMapCubit> mindMap_;
+  std::unique_ptr<data::StepsRepository> stepsRepo_;
+  std::unique_ptr<bloc::StepsCubit> steps_;
+  // No AI request holder yet: the starters do nothing until there is one.
+  std::unique_ptr<bloc::AiStarters> aiStarters_;
   platform::ui::Messenger messenger_;
   platform::ui::Provider provider_;
   Gtk::Box frame_;  // draws the page colour behind everything

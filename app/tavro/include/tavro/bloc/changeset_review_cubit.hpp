@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tavro/bloc/shared/editor_document_port.hpp"
 #include "tavro/editor/changeset_applier.hpp"
 #include "tavro/editor/changeset_describe.hpp"
 #include "tavro/editor/changeset_model.hpp"
@@ -19,17 +20,6 @@ namespace tavro::bloc {
 using platform::Task;
 
 enum class ReviewStatus { reviewing, applying, applied, failed, undone };
-
-// What the review needs of the editor.
-class ReviewEditorPort {
- public:
-  virtual ~ReviewEditorPort() = default;
-  // Saves the open document now and waits until it is saved or failed.
-  virtual Task<void> flush() = 0;
-  virtual std::optional<std::string> openDocId() const = 0;
-  // Opens the document again when it is the one open, to show it as on disk.
-  virtual void reload(const std::string& docId) = 0;
-};
 
 struct ChangesetReviewState {
   editor::Changeset changeset{};
@@ -57,7 +47,7 @@ class ChangesetReviewCubit : public platform::Cubit<ChangesetReviewState> {
 
   // Every item starts accepted, except in an incomplete change set.
   ChangesetReviewCubit(editor::ChangesetApplier& applier, editor::Changeset changeset, std::function<void()> onReload,
-                       ReviewEditorPort& editor, AppliedCallback onApplied = {}, AppliedCallback onUndone = {},
+                       EditorDocumentPort& editor, AppliedCallback onApplied = {}, AppliedCallback onUndone = {},
                        editor::DescribeContext describeContext = {});
 
   void toggle(const std::string& id);
@@ -77,7 +67,7 @@ class ChangesetReviewCubit : public platform::Cubit<ChangesetReviewState> {
 
   editor::ChangesetApplier& applier_;
   std::function<void()> onReload_;
-  ReviewEditorPort& editor_;
+  EditorDocumentPort& editor_;
   AppliedCallback onApplied_;
   AppliedCallback onUndone_;
 };

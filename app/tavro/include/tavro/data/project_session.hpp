@@ -60,7 +60,7 @@ class ProjectSession {
   platform::Stream<std::optional<OpenProject>> changes() const { return changes_.stream(); }
   // Plan notes, codex entries or the mind map changed.
   platform::Stream<platform::Unit> planChanges() const { return planChanges_.stream(); }
-  // The id of each change set applied.
+  // The request text of each change set applied.
   platform::Stream<std::string> appliedChangesets() const { return appliedChangesets_.stream(); }
 
   // Replaces any open project once both of its files have been read. A
@@ -107,7 +107,7 @@ class ProjectSession {
   Task<void> refreshSummary();
 
   void planChanged() { planChanges_.add(platform::Unit{}); }
-  void changesetApplied(std::string id) { appliedChangesets_.add(std::move(id)); }
+  void changesetApplied(std::string requestText) { appliedChangesets_.add(std::move(requestText)); }
 
  private:
   // The open folder and project, or NoProjectOpen.

@@ -32,7 +32,8 @@ class ChangesetProjectPort {
   // Re-reads the project file and the binder after they changed on disk.
   virtual Task<void> reload() = 0;
   virtual void planChanged() = 0;
-  virtual void changesetApplied(std::string id) = 0;
+  // Told the applied change set's request text.
+  virtual void changesetApplied(std::string requestText) = 0;
   // Marks the open project changed in the library.
   virtual Task<void> markChanged() = 0;
   virtual data::DbTime now() = 0;

@@ -18,7 +18,7 @@ class SessionChangesetProject : public ChangesetProjectPort {
   format::ProjectMeta meta() override { return open().meta; }
   Task<void> reload() override { return session_.reload(); }
   void planChanged() override { session_.planChanged(); }
-  void changesetApplied(std::string id) override { session_.changesetApplied(std::move(id)); }
+  void changesetApplied(std::string requestText) override { session_.changesetApplied(std::move(requestText)); }
   Task<void> markChanged() override { return session_.repository().markChanged(projectId()); }
   data::DbTime now() override { return data::toDbTime(clock_.wallNow()); }
 

@@ -31,7 +31,7 @@ namespace tavro::ui {
 // What a review needs from the application; all of it outlives the screen.
 struct ChangesetReviewServices {
   editor::ChangesetApplier& applier;
-  bloc::ReviewEditorPort& editor;
+  bloc::EditorDocumentPort& editor;
   // Reloads the binder after the files changed.
   std::function<void()> onReload;
   // Where the applied and undone messages go; none without one.

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "tavro/bloc/editor_bloc.hpp"
+#include "tavro/bloc/editor_events.hpp"
+#include "tavro/bloc/shared/editor_document_port.hpp"
+
+// The editor document port over the editor's state holder.
+namespace tavro::bloc {
+
+class EditorBlocDocumentPort : public EditorDocumentPort {
+ public:
+  explicit EditorBlocDocumentPort(EditorBloc& editor) : editor_(editor) {}
+
+  platform::Task<void> flush() override { return editor_.flushNow(); }
+  std::optional<std::string> openDocId() const override { return editor_.state().docId; }
+  void reload(const std::string& docId) override {
+    if (editor_.state().docId == docId) editor_.add(EditorOpenRequested(docId, false, std::nullopt, 0.0));
+  }
+
+ private:
+  EditorBloc& editor_;
+};
+
+}  // namespace tavro::bloc
