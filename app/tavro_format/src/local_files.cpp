@@ -1,7 +1,8 @@
 #include "local_files.hpp"
 
 #include "tavro_format/storage_backend.hpp"
-#include "unicode.hpp"
+#include "codec_text.hpp"
+
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -157,7 +158,7 @@ std::vector<std::string> listFiles(const std::string& root, const std::string& s
     std::string relative = start.size() > root.size() ? start.substr(root.size() + 1) : "";
     walk(start, relative);
   }
-  std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return unicode::lessByUtf16(a, b); });
+  std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return codec_text::lessByUtf16(a, b); });
   return paths;
 }
 

@@ -100,6 +100,18 @@ Decoded decodeUtf16(std::u16string_view text, std::size_t pos) {
   return {kReplacementCharacter, 1, false};
 }
 
+Decoded decodeUtf8Before(std::string_view text, std::size_t pos) {
+  text = text.substr(0, pos);
+  // Back over at most three continuation bytes to the byte that starts them.
+  for (std::size_t back = 1; back <= 4 && back <= pos; ++back) {
+    if ((static_cast<std::uint8_t>(text[pos - back]) & 0xC0) == 0x80) continue;
+    const Decoded decoded = decodeUtf8(text, pos - back);
+    if (decoded.length == back) return decoded;
+    break;
+  }
+  return {kReplacementCharacter, 1, false};
+}
+
 Decoded decodeUtf16Before(std::u16string_view text, std::size_t pos) {
   // Only the units before pos count: a high surrogate just before it is
   // alone even when its partner follows.

@@ -78,6 +78,12 @@ TEST(UtfProperty, ScalarValuesRoundTripAndOffsetsMatchAcrossForms) {
     EXPECT_EQ(utf8ToUtf16(utf8), utf16);
     EXPECT_EQ(utf16ToUtf8(utf16), utf8);
     EXPECT_TRUE(isValidUtf8(utf8));
+    // Reading backwards finds the same characters as reading forwards.
+    std::u32string backwards;
+    for (std::size_t pos = utf8.size(); pos > 0; pos -= decodeUtf8Before(utf8, pos).length) {
+      backwards.insert(backwards.begin(), decodeUtf8Before(utf8, pos).codePoint);
+    }
+    EXPECT_EQ(backwards, scalars);
     for (std::size_t units = 0; units <= utf16.size() + 1; ++units) {
       const std::size_t back = snapBack(utf16, units), forward = snapForward(utf16, units);
       EXPECT_TRUE(back <= units && forward >= std::min(units, utf16.size()));

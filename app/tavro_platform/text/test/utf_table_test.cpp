@@ -113,6 +113,11 @@ TEST(UtfTable, DecodingReportsLengthAndWhetherWellFormed) {
     EXPECT_EQ(decoded.length, c.length) << testing::PrintToString(c.text);
     EXPECT_EQ(decoded.wellFormed, c.wellFormed) << testing::PrintToString(c.text);
   }
+  const std::string utf8 = "a\xC3\xA9\xF0\x9F\x98\x80\x80";
+  EXPECT_EQ(decodeUtf8Before(utf8, 3).codePoint, 0xE9u);
+  EXPECT_EQ(decodeUtf8Before(utf8, 7).length, 4u);
+  EXPECT_FALSE(decodeUtf8Before(utf8, 8).wellFormed) << "a continuation byte too many";
+  EXPECT_FALSE(decodeUtf8Before(utf8, 6).wellFormed) << "a sequence cut short by the offset";
   const std::u16string pair = u"x\U0001F600";
   EXPECT_EQ(decodeUtf16(pair, 1).codePoint, 0x1F600u);
   EXPECT_EQ(decodeUtf16Before(pair, 3).length, 2u);

@@ -36,7 +36,9 @@ struct Decoded {
 // The character at pos (which must lie before the end).
 Decoded decodeUtf8(std::string_view text, std::size_t pos);
 Decoded decodeUtf16(std::u16string_view text, std::size_t pos);
-// The character that ends just before pos (which must be above zero).
+// The character that ends just before pos (which must be above zero). In
+// UTF-8, bytes that read back to no well-formed character are one U+FFFD.
+Decoded decodeUtf8Before(std::string_view text, std::size_t pos);
 Decoded decodeUtf16Before(std::u16string_view text, std::size_t pos);
 
 // Appends a code point; one that is not a scalar value becomes U+FFFD.
