@@ -143,7 +143,7 @@ BENCHMARK(Utf8ToUtf16)->Unit(benchmark::kMillisecond);
 
 void Utf16ToUtf8(benchmark::State& state) {
   const std::u16string text = codec_text::toUtf16(markdown::encode(prose()));
-  for (auto _ : state) benchmark::DoNotOptimize(platform::toUtf8(text));
+  for (auto _ : state) benchmark::DoNotOptimize(tavro::platform::toUtf8(text));
 }
 BENCHMARK(Utf16ToUtf8)->Unit(benchmark::kMillisecond);
 
