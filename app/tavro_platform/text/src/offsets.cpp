@@ -60,6 +60,16 @@ std::size_t unitsOfCodePoints(std::u16string_view text, std::size_t codePoints) 
   return pos;
 }
 
+std::size_t utf8CharacterStart(std::string_view utf8, std::size_t offset) {
+  if (offset >= utf8.size()) return utf8.size();
+  for (std::size_t back = 1; back <= 3 && back <= offset; ++back) {
+    if ((static_cast<std::uint8_t>(utf8[offset - back]) & 0xC0) == 0x80) continue;
+    const Decoded decoded = decodeUtf8(utf8, offset - back);
+    return decoded.wellFormed && decoded.length > back ? offset - back : offset;
+  }
+  return offset;
+}
+
 std::size_t utf16Length(std::string_view utf8) {
   std::size_t units = 0;
   for (std::size_t pos = 0; pos < utf8.size();) {

@@ -22,7 +22,7 @@ std::size_t skipAscii(std::string_view text, std::size_t pos) {
 }
 
 // Writes a scalar value as UTF-16 at out and moves past it.
-void writeUtf16(char16_t*& out, char32_t c) {
+[[gnu::always_inline]] inline void writeUtf16(char16_t*& out, char32_t c) {
   if (c < 0x10000) {
     *out++ = static_cast<char16_t>(c);
   } else {
@@ -33,7 +33,7 @@ void writeUtf16(char16_t*& out, char32_t c) {
 }
 
 // Writes a scalar value as UTF-8 at out and moves past it.
-void writeUtf8(char*& out, char32_t c) {
+[[gnu::always_inline]] inline void writeUtf8(char*& out, char32_t c) {
   if (c < 0x80) {
     *out++ = static_cast<char>(c);
   } else if (c < 0x800) {
@@ -53,9 +53,8 @@ void writeUtf8(char*& out, char32_t c) {
 
 char32_t scalarOrReplacement(char32_t c) { return isScalarValue(c) ? c : kReplacementCharacter; }
 
-}  // namespace
-
-Decoded decodeUtf8(std::string_view text, std::size_t pos) {
+// The decoders themselves, kept inline in the conversion loops of this file.
+[[gnu::always_inline]] inline Decoded decodeUtf8At(std::string_view text, std::size_t pos) {
   const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
   const std::uint8_t lead = byte(pos);
   if (lead < 0x80) return {lead, 1, true};
@@ -91,7 +90,7 @@ Decoded decodeUtf8(std::string_view text, std::size_t pos) {
   return {value, length, true};
 }
 
-Decoded decodeUtf16(std::u16string_view text, std::size_t pos) {
+[[gnu::always_inline]] inline Decoded decodeUtf16At(std::u16string_view text, std::size_t pos) {
   const char16_t unit = text[pos];
   if (!isSurrogate(unit)) return {unit, 1, true};
   if (isHighSurrogate(unit) && pos + 1 < text.size() && isLowSurrogate(text[pos + 1])) {
@@ -100,12 +99,18 @@ Decoded decodeUtf16(std::u16string_view text, std::size_t pos) {
   return {kReplacementCharacter, 1, false};
 }
 
+}  // namespace
+
+Decoded decodeUtf8(std::string_view text, std::size_t pos) { return decodeUtf8At(text, pos); }
+
+Decoded decodeUtf16(std::u16string_view text, std::size_t pos) { return decodeUtf16At(text, pos); }
+
 Decoded decodeUtf8Before(std::string_view text, std::size_t pos) {
   text = text.substr(0, pos);
   // Back over at most three continuation bytes to the byte that starts them.
   for (std::size_t back = 1; back <= 4 && back <= pos; ++back) {
     if ((static_cast<std::uint8_t>(text[pos - back]) & 0xC0) == 0x80) continue;
-    const Decoded decoded = decodeUtf8(text, pos - back);
+    const Decoded decoded = decodeUtf8At(text, pos - back);
     if (decoded.length == back) return decoded;
     break;
   }
@@ -116,8 +121,8 @@ Decoded decodeUtf16Before(std::u16string_view text, std::size_t pos) {
   // Only the units before pos count: a high surrogate just before it is
   // alone even when its partner follows.
   text = text.substr(0, pos);
-  if (pos >= 2 && isLowSurrogate(text[pos - 1]) && isHighSurrogate(text[pos - 2])) return decodeUtf16(text, pos - 2);
-  return decodeUtf16(text, pos - 1);
+  if (pos >= 2 && isLowSurrogate(text[pos - 1]) && isHighSurrogate(text[pos - 2])) return decodeUtf16At(text, pos - 2);
+  return decodeUtf16At(text, pos - 1);
 }
 
 void appendUtf8(std::string& out, char32_t codePoint) {
@@ -145,7 +150,7 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
       *end++ = byte;
       ++pos;
     } else {
-      const Decoded decoded = decodeUtf8(utf8, pos);
+      const Decoded decoded = decodeUtf8At(utf8, pos);
       writeUtf16(end, decoded.codePoint);
       pos += decoded.length;
     }
@@ -159,10 +164,15 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
   std::string out(utf16.size() * 3, '\0');
   char* end = out.data();
   for (std::size_t pos = 0; pos < utf16.size();) {
-    if (utf16[pos] < 0x80) {
-      *end++ = static_cast<char>(utf16[pos++]);
+    const char16_t unit = utf16[pos];
+    if (unit < 0x80) {
+      *end++ = static_cast<char>(unit);
+      ++pos;
+    } else if (!isSurrogate(unit)) {
+      writeUtf8(end, unit);
+      ++pos;
     } else {
-      const Decoded decoded = decodeUtf16(utf16, pos);
+      const Decoded decoded = decodeUtf16At(utf16, pos);
       writeUtf8(end, decoded.codePoint);
       pos += decoded.length;
     }
@@ -175,7 +185,7 @@ std::u32string utf8ToUtf32(std::string_view utf8) {
   std::u32string out;
   out.reserve(utf8.size());
   for (std::size_t pos = 0; pos < utf8.size();) {
-    const Decoded decoded = decodeUtf8(utf8, pos);
+    const Decoded decoded = decodeUtf8At(utf8, pos);
     out.push_back(decoded.codePoint);
     pos += decoded.length;
   }
@@ -194,7 +204,7 @@ std::u32string utf16ToUtf32(std::u16string_view utf16) {
   std::u32string out;
   out.reserve(utf16.size());
   for (std::size_t pos = 0; pos < utf16.size();) {
-    const Decoded decoded = decodeUtf16(utf16, pos);
+    const Decoded decoded = decodeUtf16At(utf16, pos);
     out.push_back(decoded.codePoint);
     pos += decoded.length;
   }
@@ -214,7 +224,7 @@ std::string repairUtf8(std::string_view bytes) {
   out.reserve(bytes.size());
   std::size_t kept = 0;  // the start of the well-formed stretch not yet copied
   for (std::size_t pos = skipAscii(bytes, 0); pos < bytes.size(); pos = skipAscii(bytes, pos)) {
-    const Decoded decoded = decodeUtf8(bytes, pos);
+    const Decoded decoded = decodeUtf8At(bytes, pos);
     if (!decoded.wellFormed) {
       out.append(bytes.substr(kept, pos - kept));
       appendUtf8(out, kReplacementCharacter);
@@ -228,7 +238,7 @@ std::string repairUtf8(std::string_view bytes) {
 
 bool isValidUtf8(std::string_view text) {
   for (std::size_t pos = skipAscii(text, 0); pos < text.size(); pos = skipAscii(text, pos)) {
-    const Decoded decoded = decodeUtf8(text, pos);
+    const Decoded decoded = decodeUtf8At(text, pos);
     if (!decoded.wellFormed) return false;
     pos += decoded.length;
   }
@@ -237,7 +247,7 @@ bool isValidUtf8(std::string_view text) {
 
 bool isValidUtf16(std::u16string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
-    const Decoded decoded = decodeUtf16(text, pos);
+    const Decoded decoded = decodeUtf16At(text, pos);
     if (!decoded.wellFormed) return false;
     pos += decoded.length;
   }

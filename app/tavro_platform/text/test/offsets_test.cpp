@@ -57,6 +57,12 @@ TEST(Offsets, ConvertsBetweenUnitsCodePointsAndBytes) {
   EXPECT_EQ(utf8BytesOfUtf16Units(utf8, 2), 1u) << "half a pair is not taken";
   EXPECT_EQ(utf8BytesOfUtf16Units(utf8, 3), 5u);
   EXPECT_EQ(utf8BytesOfUtf16Units(utf8, 99), utf8.size());
+  const std::vector<std::size_t> starts{0, 1, 1, 1, 1, 5, 6, 6, 8, 8};
+  for (std::size_t offset = 0; offset < starts.size(); ++offset) {
+    EXPECT_EQ(utf8CharacterStart(utf8, offset), starts[offset]) << offset;
+  }
+  EXPECT_EQ(utf8CharacterStart("a\x80\x80", 2), 2u) << "stray continuation bytes are characters of their own";
+  EXPECT_EQ(utf8CharacterStart("\xE2\x82" "a", 1), 1u) << "a sequence cut short";
 }
 
 TEST(Offsets, SortsByCodeUnitsNotBytes) {

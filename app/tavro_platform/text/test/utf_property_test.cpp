@@ -84,6 +84,10 @@ TEST(UtfProperty, ScalarValuesRoundTripAndOffsetsMatchAcrossForms) {
       backwards.insert(backwards.begin(), decodeUtf8Before(utf8, pos).codePoint);
     }
     EXPECT_EQ(backwards, scalars);
+    for (std::size_t pos = 0, start = 0; pos < utf8.size(); ++pos) {
+      if (pos == start + decodeUtf8(utf8, start).length) start = pos;
+      EXPECT_EQ(utf8CharacterStart(utf8, pos), start);
+    }
     for (std::size_t units = 0; units <= utf16.size() + 1; ++units) {
       const std::size_t back = snapBack(utf16, units), forward = snapForward(utf16, units);
       EXPECT_TRUE(back <= units && forward >= std::min(units, utf16.size()));

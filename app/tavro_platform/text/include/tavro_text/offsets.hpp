@@ -60,6 +60,11 @@ std::u16string_view slice(std::u16string_view text, std::size_t begin, std::size
 std::size_t codePointsBefore(std::u16string_view text, std::size_t units);
 std::size_t unitsOfCodePoints(std::u16string_view text, std::size_t codePoints);
 
+// A byte offset into UTF-8 text moved back to the start of the well-formed
+// character it lies inside (unchanged between characters or in malformed
+// bytes; the end of the text at most).
+std::size_t utf8CharacterStart(std::string_view utf8, std::size_t offset);
+
 // The UTF-16 length of UTF-8 text, as utf8ToUtf16 would convert it.
 std::size_t utf16Length(std::string_view utf8);
 // The bytes of the longest start of UTF-8 text whose UTF-16 form takes at
