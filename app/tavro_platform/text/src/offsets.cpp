@@ -2,6 +2,7 @@
 
 #include "tavro_text/utf.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tavro::text {
@@ -49,14 +50,20 @@ std::u16string_view slice(std::u16string_view text, std::size_t begin, std::size
 }
 
 std::size_t codePointsBefore(std::u16string_view text, std::size_t units) {
-  std::size_t characters = 0;
-  for (std::size_t pos = 0; pos < units && pos < text.size(); pos += decodeUtf16(text, pos).length) ++characters;
+  // Every unit is a character but the second half of a pair.
+  const std::size_t end = std::min(units, text.size());
+  std::size_t characters = end;
+  for (std::size_t i = 1; i < end; ++i) {
+    if (isLowSurrogate(text[i]) && isHighSurrogate(text[i - 1])) --characters;
+  }
   return characters;
 }
 
 std::size_t unitsOfCodePoints(std::u16string_view text, std::size_t codePoints) {
   std::size_t pos = 0;
-  for (std::size_t seen = 0; seen < codePoints && pos < text.size(); ++seen) pos += decodeUtf16(text, pos).length;
+  for (std::size_t seen = 0; seen < codePoints && pos < text.size(); ++seen) {
+    pos += isHighSurrogate(text[pos]) && pos + 1 < text.size() && isLowSurrogate(text[pos + 1]) ? 2 : 1;
+  }
   return pos;
 }
 
