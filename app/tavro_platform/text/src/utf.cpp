@@ -101,7 +101,7 @@ char32_t scalarOrReplacement(char32_t c) { return isScalarValue(c) ? c : kReplac
 
 }  // namespace
 
-Decoded decodeUtf8(std::string_view text, std::size_t pos) { return decodeUtf8At(text, pos); }
+Decoded detail::decodeUtf8Sequence(std::string_view text, std::size_t pos) { return decodeUtf8At(text, pos); }
 
 Decoded decodeUtf16(std::u16string_view text, std::size_t pos) { return decodeUtf16At(text, pos); }
 

@@ -33,8 +33,17 @@ struct Decoded {
   bool wellFormed;
 };
 
-// The character at pos (which must lie before the end).
-Decoded decodeUtf8(std::string_view text, std::size_t pos);
+namespace detail {
+Decoded decodeUtf8Sequence(std::string_view text, std::size_t pos);
+}  // namespace detail
+
+// The character at pos (which must lie before the end). ASCII, most of any
+// text, is read inline.
+inline Decoded decodeUtf8(std::string_view text, std::size_t pos) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  if (lead < 0x80) return {lead, 1, true};
+  return detail::decodeUtf8Sequence(text, pos);
+}
 Decoded decodeUtf16(std::u16string_view text, std::size_t pos);
 // The character that ends just before pos (which must be above zero). In
 // UTF-8, bytes that read back to no well-formed character are one U+FFFD.
