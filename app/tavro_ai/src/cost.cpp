@@ -1,6 +1,6 @@
 #include "tavro_ai/cost.hpp"
 
-#include "text_units.hpp"
+#include <tavro_text/offsets.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@ namespace {
 
 std::int64_t quarterRoundedUp(std::int64_t units) { return (units + 3) / 4; }
 std::int64_t tokensOf(const std::string& text) {
-  return quarterRoundedUp(static_cast<std::int64_t>(utf16Length(text)));
+  return quarterRoundedUp(static_cast<std::int64_t>(text::utf16Length(text)));
 }
 
 constexpr ScopeAllowance kAllowances[] = {

@@ -1,6 +1,7 @@
 #include "regex_cache.hpp"
 #include "tavro_ai/ai_mode.hpp"
 #include "tavro_platform/text/text_case.hpp"
+#include "tavro_text/offsets.hpp"
 
 #include <algorithm>
 #include <set>
@@ -75,8 +76,7 @@ bool startsWithCapital(const std::u16string& word) {
   static const platform::Regex& leadingNonLetters = detail::fixedRegex(detail::patterns::kLeadingNonLetters);
   const std::u16string rest = leadingNonLetters.replaceAll(word, u"");
   if (rest.empty()) return false;
-  const std::size_t width = rest.size() > 1 && rest[0] >= 0xD800 && rest[0] <= 0xDBFF ? 2 : 1;
-  const std::u16string first = rest.substr(0, width);
+  const std::u16string first = rest.substr(0, text::nextCharacter(rest, std::size_t{0}));
   return first != platform::toLowerCase(first);
 }
 

@@ -2,7 +2,7 @@
 #include "tavro_ai/context.hpp"
 #include "tavro_platform/text/text_case.hpp"
 #include "tavro_platform/text/utf16.hpp"
-#include "text_units.hpp"
+#include "blanks.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "tavro_ai/para_id.hpp"
 
-#include "text_units.hpp"
+#include "blanks.hpp"
 
 #include <cctype>
 #include <cstdio>

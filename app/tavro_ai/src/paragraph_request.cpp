@@ -6,7 +6,7 @@
 #include "tavro_ai/prompts.hpp"
 #include "tavro_platform/text/text_case.hpp"
 #include "tavro_platform/text/utf16.hpp"
-#include "text_units.hpp"
+#include "blanks.hpp"
 
 namespace tavro::ai {
 namespace {

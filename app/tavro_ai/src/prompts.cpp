@@ -1,6 +1,6 @@
 #include "tavro_ai/prompts.hpp"
 
-#include "text_units.hpp"
+#include "blanks.hpp"
 
 #include <mutex>
 

@@ -1,7 +1,7 @@
 #include "tavro_editor_kit/attributed_text.hpp"
 
 #include "tavro_editor_kit/log.hpp"
-#include "tavro_editor_kit/utf16.hpp"
+#include "tavro_text/offsets.hpp"
 
 #include <algorithm>
 #include <set>
@@ -98,7 +98,7 @@ std::vector<CollapsedSpan> AttributedText::collapseSpans() const {
 }
 
 int AttributedText::insertText(int offset, std::u16string_view inserted, const AttributionSet& attributions) {
-  offset = utf16::snapBack(text_, offset);
+  offset = text::snapBack(text_, offset);
   const int count = static_cast<int>(inserted.size());
   if (count == 0) return offset;
   std::vector<AttributionSpan> shifted;
@@ -122,8 +122,8 @@ int AttributedText::insertText(int offset, std::u16string_view inserted, const A
 }
 
 std::pair<int, int> AttributedText::removeText(int start, int end) {
-  start = utf16::snapBack(text_, start);
-  end = utf16::snapForward(text_, end);
+  start = text::snapBack(text_, start);
+  end = text::snapForward(text_, end);
   if (start >= end) return {start, start};
   const int count = end - start;
   auto map = [&](int offset, bool isEnd) {
@@ -145,8 +145,8 @@ std::pair<int, int> AttributedText::removeText(int start, int end) {
 }
 
 AttributedText AttributedText::copyText(int start, int end) const {
-  start = utf16::snapBack(text_, start);
-  end = utf16::snapForward(text_, end);
+  start = text::snapBack(text_, start);
+  end = text::snapForward(text_, end);
   AttributedText copy;
   if (start >= end) return copy;
   copy.text_ = text_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));

@@ -1,7 +1,7 @@
 // The commands behind the standard requests.
 #include "tavro_editor_kit/log.hpp"
 #include "tavro_editor_kit/requests.hpp"
-#include "tavro_editor_kit/utf16.hpp"
+#include "tavro_text/offsets.hpp"
 
 #include <algorithm>
 #include <map>
@@ -12,7 +12,7 @@ namespace {
 NodePtr share(Node node) { return std::make_shared<const Node>(std::move(node)); }
 
 int clampToText(const Node& node, int offset) {
-  return utf16::snapBack(node.text.text(), std::clamp(offset, 0, node.text.length()));
+  return text::snapBack(node.text.text(), std::clamp(offset, 0, node.text.length()));
 }
 
 const Node* requireText(const EditContext& context, const std::string& id, const char* what) {
@@ -103,7 +103,7 @@ private:
     const Node& firstNode = *document.textNode(range.start.nodeId);
     const Node& lastNode = *document.textNode(range.end.nodeId);
     const int start = clampToText(firstNode, range.start.offset);
-    const int end = utf16::snapForward(lastNode.text.text(), range.end.offset);
+    const int end = text::snapForward(lastNode.text.text(), range.end.offset);
     const std::string firstId = firstNode.id;
     const std::string lastId = lastNode.id;
 

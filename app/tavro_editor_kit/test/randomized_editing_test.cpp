@@ -4,7 +4,7 @@
 // with.
 #include "support.hpp"
 
-#include "tavro_editor_kit/utf16.hpp"
+#include "tavro_text/utf.hpp"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +104,7 @@ void expectSound(const Document& document) {
   std::set<std::string> ids;
   for (const auto& node : document.nodes()) {
     ASSERT_TRUE(ids.insert(node->id).second) << "duplicate id " << node->id;
-    ASSERT_FALSE(utf16::hasBrokenPair(node->text.text()));
+    ASSERT_TRUE(text::isValidUtf16(node->text.text()));
     for (const auto& span : node->text.spans()) {
       ASSERT_LE(0, span.start);
       ASSERT_LE(span.start, span.end);

@@ -3,7 +3,9 @@
 // its file back; and the UTF-8 to UTF-16 conversion under both decoders.
 #include "tavro_format/fountain_codec.hpp"
 #include "tavro_format/markdown_codec.hpp"
-#include "unicode.hpp"
+#include "codec_text.hpp"
+
+#include <tavro_platform/text/utf16.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -134,14 +136,14 @@ BENCHMARK(FountainEncode)->Unit(benchmark::kMillisecond);
 
 void Utf8ToUtf16(benchmark::State& state) {
   const std::string text = markdown::encode(prose());
-  for (auto _ : state) benchmark::DoNotOptimize(unicode::toUtf16(text));
+  for (auto _ : state) benchmark::DoNotOptimize(codec_text::toUtf16(text));
   reportBytes(state, text);
 }
 BENCHMARK(Utf8ToUtf16)->Unit(benchmark::kMillisecond);
 
 void Utf16ToUtf8(benchmark::State& state) {
-  const std::u16string text = unicode::toUtf16(markdown::encode(prose()));
-  for (auto _ : state) benchmark::DoNotOptimize(unicode::toUtf8(text));
+  const std::u16string text = codec_text::toUtf16(markdown::encode(prose()));
+  for (auto _ : state) benchmark::DoNotOptimize(tavro::platform::toUtf8(text));
 }
 BENCHMARK(Utf16ToUtf8)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,10 @@
 #include "codec_support.hpp"
 
 #include "tavro_format/ids.hpp"
-#include "unicode.hpp"
+#include "codec_text.hpp"
+
+#include <tavro_platform/text/utf16.hpp>
+#include <tavro_text/char_class.hpp>
 
 namespace tavro::format::codec {
 namespace {
@@ -27,13 +30,13 @@ std::u16string normaliseLineEnds(std::u16string text) {
 }  // namespace
 
 std::u16string fileText(std::string_view utf8) {
-  std::u16string text = unicode::toUtf16(utf8);
+  std::u16string text = codec_text::toUtf16(utf8);
   // Most files have no "\r" at all, which a byte search tells quickly.
   if (utf8.find('\r') == std::string_view::npos) return text;
   return normaliseLineEnds(std::move(text));
 }
 
-bool isPatternSpace(char16_t c) { return c != 0x85 && unicode::isWhiteSpace(c); }
+bool isPatternSpace(char16_t c) { return text::isEcmaScriptWhiteSpace(c); }
 
 std::vector<std::u16string_view> splitBlocks(std::u16string_view text) {
   std::vector<std::u16string_view> blocks;
@@ -65,7 +68,7 @@ bool isAcceptedId(std::u16string_view id) {
 
 std::string IdAssigner::assign(std::optional<std::u16string_view> id) {
   if (id) {
-    std::string given = unicode::toUtf8(*id);
+    std::string given = platform::toUtf8(*id);
     if (taken_.insert(given).second) return given;
   }
   std::string fresh = newParagraphId(taken_);

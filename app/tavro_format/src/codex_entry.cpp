@@ -2,7 +2,9 @@
 
 #include "tavro_format/errors.hpp"
 #include "tavro_format/markdown_codec.hpp"
-#include "unicode.hpp"
+#include "codec_text.hpp"
+
+#include <tavro_platform/text/utf16.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,7 +37,7 @@ std::string quote(const std::string& value) {
   return out + "\"";
 }
 
-std::string trim(const std::string& text) { return unicode::toUtf8(unicode::trim(unicode::toUtf16(text))); }
+std::string trim(const std::string& text) { return platform::toUtf8(codec_text::trim(codec_text::toUtf16(text))); }
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

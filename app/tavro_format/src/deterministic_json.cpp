@@ -1,7 +1,9 @@
 #include "tavro_format/deterministic_json.hpp"
 
 #include "tavro_format/errors.hpp"
-#include "unicode.hpp"
+#include "codec_text.hpp"
+
+#include <tavro_text/utf.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +22,7 @@ using nlohmann::json;
 constexpr int maxDepth = 256;
 
 void writeString(std::string& out, const std::string& text) {
-  if (!unicode::isValidUtf8(text)) throw std::invalid_argument("A JSON string is not valid UTF-8.");
+  if (!text::isValidUtf8(text)) throw std::invalid_argument("A JSON string is not valid UTF-8.");
   out += '"';
   for (char c : text) {
     switch (c) {
@@ -54,7 +56,7 @@ void writeValue(std::string& out, const json& value, int depth) {
     }
     std::vector<const std::string*> keys;
     for (const auto& item : value.items()) keys.push_back(&item.key());
-    std::sort(keys.begin(), keys.end(), [](auto* a, auto* b) { return unicode::lessByUtf16(*a, *b); });
+    std::sort(keys.begin(), keys.end(), [](auto* a, auto* b) { return codec_text::lessByUtf16(*a, *b); });
     out += "{\n";
     for (std::size_t i = 0; i < keys.size(); ++i) {
       out += entryIndent;
@@ -95,7 +97,7 @@ std::string encodeDeterministicJson(const json& value) {
 }
 
 json parseJsonObject(const std::string& text, const std::string& path) {
-  if (!unicode::isValidUtf8(text)) throw FormatException(path + " is not valid UTF-8.");
+  if (!text::isValidUtf8(text)) throw FormatException(path + " is not valid UTF-8.");
   json parsed;
   try {
     parsed = json::parse(text, [](int depth, json::parse_event_t, json&) {

@@ -1,7 +1,10 @@
 #include "tavro_format/document_text.hpp"
 
 #include "tavro_format/ids.hpp"
-#include "unicode.hpp"
+
+#include <tavro_platform/text/utf16.hpp>
+#include <tavro_platform/text/word_characters.hpp>
+#include <tavro_text/utf.hpp>
 
 #include <algorithm>
 #include <array>
@@ -55,10 +58,10 @@ std::size_t countWords(std::u16string_view text) {
   std::size_t words = 0;
   bool inWord = false;
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t length;
-    char32_t c = unicode::codePointAt(text, i, &length);
-    i += length;
-    if (unicode::isLetterOrDigit(c)) {
+    const text::Decoded decoded = text::decodeUtf16(text, i);
+    const char32_t c = decoded.codePoint;
+    i += decoded.length;
+    if (platform::isWordCharacter(c)) {
       if (!inWord) ++words;
       inWord = true;
     } else if (!(inWord && (c == U'\'' || c == U'\u2019' || c == U'-'))) {
@@ -130,7 +133,7 @@ DocumentText DocumentText::splitParagraph(std::size_t index, std::size_t offset)
 }
 
 std::string toString(const Run& run) {
-  return "Run(" + unicode::toUtf8(run.text) + (run.italic ? ",i" : "") + (run.bold ? ",b" : "") + ")";
+  return "Run(" + platform::toUtf8(run.text) + (run.italic ? ",i" : "") + (run.bold ? ",b" : "") + ")";
 }
 
 std::string toString(const Paragraph& paragraph) {

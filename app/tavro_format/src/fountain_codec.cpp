@@ -1,7 +1,10 @@
 #include "tavro_format/fountain_codec.hpp"
 
 #include "codec_support.hpp"
-#include "unicode.hpp"
+#include "codec_text.hpp"
+
+#include <tavro_platform/text/text_case.hpp>
+#include <tavro_platform/text/utf16.hpp>
 
 #include <array>
 
@@ -24,7 +27,7 @@ bool hasAsciiCapital(std::u16string_view text) {
 }
 
 // Would read as a character cue: all capitals, with a letter A to Z.
-bool isShouted(std::u16string_view text) { return hasAsciiCapital(text) && unicode::toUpper(text) == text; }
+bool isShouted(std::u16string_view text) { return hasAsciiCapital(text) && platform::toUpperCase(text) == text; }
 
 char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
@@ -50,7 +53,7 @@ Element classify(std::u16string_view line) {
   if (line.starts_with(u".") && !line.starts_with(u"..")) return {Kind::sceneHeading, std::u16string(line.substr(1))};
   if (isSceneHeading(line)) return {Kind::sceneHeading, std::u16string(line)};
   if (line.starts_with(u"> ")) return {Kind::transition, std::u16string(line.substr(2))};
-  if (line.ends_with(u"TO:") && unicode::toUpper(line) == line) return {Kind::transition, std::u16string(line)};
+  if (line.ends_with(u"TO:") && platform::toUpperCase(line) == line) return {Kind::transition, std::u16string(line)};
   std::size_t hashes = 0;
   while (hashes < line.size() && line[hashes] == u'#') ++hashes;
   if (hashes >= 1 && hashes <= 3 && hashes < line.size() && line[hashes] == u' ') {
@@ -144,8 +147,8 @@ std::vector<Line> dialogueBlock(const std::vector<Paragraph>& paragraphs, std::s
 }
 
 std::u16string idNote(const std::string& id, std::optional<Kind> statedKind) {
-  std::u16string note = u" [[p:" + unicode::toUtf16(id);
-  if (statedKind) note += u" " + unicode::toUtf16(paragraphKindName(*statedKind));
+  std::u16string note = u" [[p:" + codec_text::toUtf16(id);
+  if (statedKind) note += u" " + codec_text::toUtf16(paragraphKindName(*statedKind));
   return note + u"]]";
 }
 
@@ -198,7 +201,7 @@ bool startsDialogueBlock(const std::vector<NotedLine>& lines) {
 
 Element readLine(const NotedLine& line, bool inDialogueBlock, bool firstOfBlock) {
   if (line.kindName) {
-    auto kind = paragraphKindFromName(unicode::toUtf8(*line.kindName));
+    auto kind = paragraphKindFromName(platform::toUtf8(*line.kindName));
     return {kind.value_or(Kind::action), std::u16string(line.text)};
   }
   if (!inDialogueBlock) return classify(line.text);
@@ -232,7 +235,7 @@ std::string encode(const DocumentText& document) {
     begin = end;
   }
   out += u'\n';
-  return unicode::toUtf8(out);
+  return platform::toUtf8(out);
 }
 
 DocumentText decode(std::string_view text) {

@@ -2,7 +2,7 @@
 
 #include "tavro_format/errors.hpp"
 #include "tavro_format/storage_backend.hpp"
-#include "unicode.hpp"
+#include "codec_text.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -258,7 +258,7 @@ std::vector<std::string> listFiles(const std::string& root, const std::string& s
   if (!rootFd.valid()) return paths;
   FileDescriptor folder = openBeneath(rootFd.get(), start, start, false);
   if (folder.valid()) walk(std::move(folder), start);
-  std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return unicode::lessByUtf16(a, b); });
+  std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return codec_text::lessByUtf16(a, b); });
   return paths;
 }
 

@@ -1,7 +1,11 @@
 #include "tavro_format/markdown_codec.hpp"
 
 #include "codec_support.hpp"
-#include "unicode.hpp"
+#include "codec_text.hpp"
+
+#include <tavro_platform/text/utf16.hpp>
+#include <tavro_platform/text/word_characters.hpp>
+#include <tavro_text/utf.hpp>
 
 #include <algorithm>
 #include <utility>
@@ -70,11 +74,11 @@ bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool needsLineStartEscape(std::u16string_view content) {
   if (content.empty()) return false;
   char16_t first = content[0];
-  if (unicode::isWhiteSpace(first) || first == u'>' || first == sceneBreakMark) return true;
+  if (codec_text::isWhiteSpace(first) || first == u'>' || first == sceneBreakMark) return true;
   if (first == u'-' || first == u'+') {
-    if (content.size() == 1 || unicode::isWhiteSpace(content[1])) return true;
+    if (content.size() == 1 || codec_text::isWhiteSpace(content[1])) return true;
     for (char16_t c : content) {
-      if (c != u'-' && !unicode::isWhiteSpace(c)) return false;
+      if (c != u'-' && !codec_text::isWhiteSpace(c)) return false;
     }
     return true;
   }
@@ -87,7 +91,7 @@ std::u16string escapeOrderedListStart(std::u16string content) {
   while (digits < content.size() && digits < 10 && isAsciiDigit(content[digits])) ++digits;
   if (digits == 0 || digits >= content.size()) return content;
   char16_t mark = content[digits];
-  bool endsMarker = digits + 1 == content.size() || unicode::isWhiteSpace(content[digits + 1]);
+  bool endsMarker = digits + 1 == content.size() || codec_text::isWhiteSpace(content[digits + 1]);
   if ((mark == u'.' || mark == u')') && endsMarker) content.insert(digits, 1, u'\\');
   return content;
 }
@@ -97,7 +101,7 @@ std::u16string lineContent(const Paragraph& paragraph) {
   std::u16string content = inlineText(paragraph.runs());
   if (int level = headingLevel(paragraph.kind())) {
     // "# " alone would read as a scene break; an empty bold pair keeps it a heading.
-    if (level == 1 && unicode::trim(content).empty()) content += u"**";
+    if (level == 1 && codec_text::trim(content).empty()) content += u"**";
     return std::u16string(static_cast<std::size_t>(level), u'#') + u" " + content;
   }
   if (needsLineStartEscape(content)) return u"\\" + content;
@@ -109,7 +113,7 @@ bool isSceneBreakText(std::u16string_view trimmed) {
 }
 
 Paragraph decodeLine(std::u16string_view text, std::string id) {
-  if (isSceneBreakText(unicode::trim(text))) return Paragraph(std::move(id), {}, ParagraphKind::sceneBreak);
+  if (isSceneBreakText(codec_text::trim(text))) return Paragraph(std::move(id), {}, ParagraphKind::sceneBreak);
   std::size_t hashes = 0;
   while (hashes < text.size() && text[hashes] == u'#') ++hashes;
   if (hashes >= 1 && hashes <= 3 && hashes < text.size() && text[hashes] == u' ') {
@@ -153,11 +157,11 @@ std::string encode(const DocumentText& document) {
     out += lineContent(paragraph);
     out += u" ";
     out += idOpen;
-    out += unicode::toUtf16(paragraph.id());
+    out += codec_text::toUtf16(paragraph.id());
     out += idClose;
   }
   out += u'\n';
-  return unicode::toUtf8(out);
+  return platform::toUtf8(out);
 }
 
 DocumentText decode(std::string_view text) {
@@ -168,7 +172,7 @@ DocumentText decode(std::string_view text) {
   paragraphs.reserve(blocks.size());
   std::u16string joined;
   for (std::u16string_view rawBlock : blocks) {
-    std::u16string_view block = unicode::trim(rawBlock);
+    std::u16string_view block = codec_text::trim(rawBlock);
     if (block.empty()) continue;
     // The lines of a block read as one line.
     if (block.find(u'\n') != std::u16string_view::npos) {
@@ -206,8 +210,8 @@ std::vector<Run> parseInline(std::u16string_view text) {
     } else if (c == u'*' || c == u'_') {
       std::size_t row = 1;
       while (row < 3 && i + row < text.size() && text[i + row] == c) ++row;
-      bool letterBefore = i > 0 && unicode::isLetterOrDigit(unicode::codePointBefore(text, i));
-      bool letterAfter = i + row < text.size() && unicode::isLetterOrDigit(unicode::codePointAt(text, i + row));
+      bool letterBefore = i > 0 && platform::isWordCharacter(text::decodeUtf16Before(text, i).codePoint);
+      bool letterAfter = i + row < text.size() && platform::isWordCharacter(text::decodeUtf16(text, i + row).codePoint);
       if (c == u'_' && letterBefore && letterAfter) {
         buffer.append(row, u'_');
       } else {

@@ -1,6 +1,7 @@
 #include "tavro_format/memory_backend.hpp"
 
-#include "unicode.hpp"
+#include "codec_text.hpp"
+
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ Task<std::vector<std::string>> MemoryBackend::list(std::string prefix) {
   for (const auto& [path, bytes] : files_) {
     if (path.starts_with(prefix)) paths.push_back(path);
   }
-  std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return unicode::lessByUtf16(a, b); });
+  std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return codec_text::lessByUtf16(a, b); });
   co_return paths;
 }
 

@@ -7,9 +7,10 @@
 #include "tavro_format/markdown_codec.hpp"
 #include "tavro_format/paths.hpp"
 #include "tavro_format/sha256.hpp"
-#include "unicode.hpp"
+#include "codec_text.hpp"
 
 #include <tavro_platform/async/completer.hpp>
+#include <tavro_text/utf.hpp>
 
 #include <glib.h>
 
@@ -287,7 +288,7 @@ Task<DocumentText> ProjectFolder::readText(std::string path) {
   std::optional<Bytes> bytes = co_await backend_->read(path);
   if (!bytes) co_return DocumentText();
   std::string text = stringOf(*bytes);
-  if (!unicode::isValidUtf8(text)) throw FormatException(path + " is not valid UTF-8.");
+  if (!text::isValidUtf8(text)) throw FormatException(path + " is not valid UTF-8.");
   co_return decodeText(path, text);
 }
 
@@ -307,7 +308,7 @@ Task<std::optional<std::string>> ProjectFolder::readRaw(std::string path) {
   std::optional<Bytes> bytes = co_await backend_->read(path);
   if (!bytes) co_return std::nullopt;
   std::string text = stringOf(*bytes);
-  if (!unicode::isValidUtf8(text)) throw FormatException(path + " is not valid UTF-8.");
+  if (!text::isValidUtf8(text)) throw FormatException(path + " is not valid UTF-8.");
   co_return text;
 }
 
@@ -323,7 +324,7 @@ Task<std::vector<CodexEntry>> ProjectFolder::readCodex() {
   std::vector<std::pair<std::string, CodexEntry>> keyed;
   for (CodexEntry& entry : entries) keyed.emplace_back(lowerCase(entry.name), std::move(entry));
   std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return unicode::lessByUtf16(a.first, b.first); });
+                   [](const auto& a, const auto& b) { return codec_text::lessByUtf16(a.first, b.first); });
   std::vector<CodexEntry> sorted;
   for (auto& [key, entry] : keyed) sorted.push_back(std::move(entry));
   co_return sorted;

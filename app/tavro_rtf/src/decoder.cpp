@@ -481,7 +481,7 @@ class Decoder {
 
   void emitCodePoint(char32_t codePoint, std::int64_t start, std::int64_t end) {
     std::u16string units;
-    appendCodePoint(units, codePoint);
+    text::appendUtf16(units, codePoint);
     for (const char16_t unit : units) emit(unit, start, end);
   }
 
@@ -518,7 +518,7 @@ class Decoder {
     int lead = -1;  // a first byte waiting for its second
     const auto add = [&](std::uint8_t byte) {
       if (lead >= 0) {
-        appendCodePoint(out, page.lookupPair(static_cast<std::uint8_t>(lead), byte));
+        text::appendUtf16(out, page.lookupPair(static_cast<std::uint8_t>(lead), byte));
         lead = -1;
       } else if (byte >= 0x80 && page.isLeadByte(byte)) {
         lead = byte;

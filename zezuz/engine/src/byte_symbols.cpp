@@ -1,18 +1,9 @@
 #include "text_tokenisation.h"
 
+#include <zezuz_utf8/utf8.h>
+
 namespace tavro::zezuz {
 namespace {
-
-std::string utf8_of(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 bool printable(int b) { return (b >= 0x21 && b <= 0x7E) || (b >= 0xA1 && b <= 0xAC) || b >= 0xAE; }
 
@@ -23,7 +14,7 @@ const std::array<std::string, 256>& byte_symbols() {
   static const std::array<std::string, 256> table = [] {
     std::array<std::string, 256> t;
     char32_t next = 0x100;
-    for (int b = 0; b < 256; ++b) t[b] = utf8_of(printable(b) ? static_cast<char32_t>(b) : next++);
+    for (int b = 0; b < 256; ++b) utf8::append(t[b], printable(b) ? static_cast<char32_t>(b) : next++);
     return t;
   }();
   return table;

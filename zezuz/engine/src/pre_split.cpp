@@ -1,6 +1,8 @@
 #include "text_tokenisation.h"
 
-#include "utf8_text.h"
+#include "char_class.h"
+
+#include <zezuz_utf8/utf8.h>
 
 namespace tavro::zezuz {
 
@@ -11,7 +13,7 @@ namespace tavro::zezuz {
 std::vector<std::pair<size_t, size_t>> split_pieces(std::string_view text, size_t begin, size_t end) {
   std::vector<std::pair<size_t, size_t>> pieces;
   if (begin >= end) return pieces;
-  const std::vector<DecodedChar> chars = decode_utf8(text, begin, end);
+  const std::vector<utf8::DecodedChar> chars = utf8::decode(text, begin, end);
   const size_t n = chars.size();
   auto cls = [&](size_t i) { return char_class(chars[i].code_point); };
   auto byte_at = [&](size_t i) { return i < n ? chars[i].begin : end; };

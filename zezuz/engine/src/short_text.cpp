@@ -1,5 +1,7 @@
 #include "short_text.h"
 
+#include <zezuz_utf8/utf8.h>
+
 #include <algorithm>
 
 namespace tavro::zezuz {
@@ -27,9 +29,10 @@ std::string extend_short_text(std::string text, const ShortTextSettings& setting
   const std::string& marker = settings.pause_marker;
   bool marker_fits = false;
   if (marker.size() == 3) {
-    const int p = ((static_cast<unsigned char>(marker[1]) & 0x3F) * 64 +
-                   (static_cast<unsigned char>(marker[2]) & 0x3F)) - 3;
-    marker_fits = p >= 0 && static_cast<size_t>(p) < pause_buckets;
+    // A three-byte character whose low twelve bits, less three, name its bucket.
+    const utf8::Read read = utf8::read_at(marker, 0);
+    const int p = static_cast<int>(read.code_point & 0xFFF) - 3;
+    marker_fits = read.well_formed && read.length == 3 && p >= 0 && static_cast<size_t>(p) < pause_buckets;
   }
   if (marker_fits) {
     text += marker;

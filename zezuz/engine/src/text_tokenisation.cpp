@@ -1,6 +1,6 @@
 #include "text_tokenisation.h"
 
-#include "utf8_text.h"
+#include <zezuz_utf8/utf8.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,7 +50,7 @@ bool start_marker_placed_well(std::string_view text) {
 
 std::string quote_unknown(std::string_view bytes) {
   std::string body;
-  for (const DecodedChar& ch : decode_utf8(bytes)) {
+  for (const utf8::DecodedChar& ch : utf8::decode(bytes)) {
     const char32_t c = ch.code_point;
     char buffer[16];
     if (c == U'\\') {
@@ -156,7 +156,7 @@ class Encoder {
       std::vector<int32_t> group;
       std::vector<std::string> unknown;
       const std::string_view letters = text.substr(body, close - body);
-      for (const DecodedChar& ch : decode_utf8(letters)) {
+      for (const utf8::DecodedChar& ch : utf8::decode(letters)) {
         const std::string_view bytes = letters.substr(ch.begin, ch.end - ch.begin);
         const auto it = std::find(inv.symbols.begin(), inv.symbols.end(), bytes);
         if (it == inv.symbols.end()) {

@@ -1,6 +1,6 @@
 #include "text_tokenizer.h"
 
-#include "utf8_text.h"
+#include <zezuz_utf8/utf8.h>
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +21,7 @@ bool fail(std::string& error, std::string message) {
   return false;
 }
 
-bool is_one_char(const std::string& s) { return decode_utf8(s).size() == 1; }
+bool is_one_char(const std::string& s) { return utf8::decode(s).size() == 1; }
 
 constexpr std::string_view kStartMarker = "\xEE\x80\x82";
 constexpr std::string_view kIdMismatch = "SuperBPE ID convention mismatch";

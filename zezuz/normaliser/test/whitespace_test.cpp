@@ -1,4 +1,3 @@
-#include "text/utf8.h"
 #include "text/whitespace.h"
 
 #include <gtest/gtest.h>
@@ -37,16 +36,6 @@ TEST(Whitespace, TrimsAtBothEnds)
     EXPECT_EQ(leading_whitespace(" \u00A0x "), " \u00A0");
     EXPECT_EQ(trailing_whitespace(" x\u2028 "), "\u2028 ");
     EXPECT_EQ(trim_whitespace("   "), "");
-}
-
-TEST(Utf8, InvalidSequencesBecomeReplacementCharacters)
-{
-    const char bad[] = {'a', '\xC3', 'b', '\xE2', '\x82', '\0', '\xFF', 'c'};
-    using namespace std::string_literals;
-    EXPECT_EQ(decode_lossy(bad, sizeof bad), "a\uFFFDb\uFFFD\0\uFFFDc"s);
-    EXPECT_EQ(decode_lossy(nullptr, 5), "");
-    EXPECT_EQ(decode_lossy("\xED\xA0\x80", 3), "\uFFFD\uFFFD\uFFFD"); // surrogates are not UTF-8
-    EXPECT_EQ(to_code_points("é€𝄞"), (CodePoints{0xE9, 0x20AC, 0x1D11E}));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "tavro/editor/word_diff.hpp"
 
+#include <tavro_text/char_class.hpp>
+#include <tavro_text/utf.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
@@ -9,42 +12,10 @@ namespace tavro::editor {
 namespace {
 
 // The byte length of the white-space character at the start of text, or 0.
-// White space is ECMAScript's \s: ASCII tab to carriage return and space,
-// U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F, U+3000
-// and U+FEFF. Each is matched as its UTF-8 bytes.
+// White space is ECMAScript's \s.
 std::size_t whiteSpaceLength(std::string_view text) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char first = byte(0);
-  if (first == 0x20 || (first >= 0x09 && first <= 0x0D)) return 1;
-  if (first == 0xC2 && text.size() >= 2 && byte(1) == 0xA0) return 2;
-  if (text.size() < 3) return 0;
-  const unsigned char second = byte(1), third = byte(2);
-  switch (first) {
-    case 0xE1:
-      return second == 0x9A && third == 0x80 ? 3 : 0;
-    case 0xE2:
-      if (second == 0x80) {
-        return (third >= 0x80 && third <= 0x8A) || third == 0xA8 || third == 0xA9 || third == 0xAF ? 3 : 0;
-      }
-      return second == 0x81 && third == 0x9F ? 3 : 0;
-    case 0xE3:
-      return second == 0x80 && third == 0x80 ? 3 : 0;
-    case 0xEF:
-      return second == 0xBB && third == 0xBF ? 3 : 0;
-    default:
-      return 0;
-  }
-}
-
-// The length of one UTF-8 character (or of a stray byte) at the start.
-std::size_t characterLength(std::string_view text) {
-  const unsigned char first = static_cast<unsigned char>(text[0]);
-  std::size_t length = first < 0x80 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
-  if (length > text.size()) return 1;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
-  }
-  return length;
+  const text::Decoded first = text::decodeUtf8(text, 0);
+  return first.wellFormed && text::isEcmaScriptWhiteSpace(first.codePoint) ? first.length : 0;
 }
 
 // Maximal runs of white space and maximal runs of anything else; the
@@ -63,7 +34,7 @@ std::vector<std::string_view> tokenise(std::string_view text) {
       start = i;
     }
     if (i == start) startIsSpace = isSpace;
-    i += isSpace ? space : characterLength(rest);
+    i += isSpace ? space : text::decodeUtf8(rest, 0).length;
   }
   if (i > start) tokens.push_back(text.substr(start, i - start));
   return tokens;

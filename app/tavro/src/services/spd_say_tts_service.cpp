@@ -3,6 +3,7 @@
 #include "tavro/services/speech_markup.hpp"
 
 #include <tavro_platform/async/completer.hpp>
+#include <tavro_text/offsets.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,6 @@ namespace tavro::services {
 namespace {
 
 constexpr const char* kProgram = "spd-say";
-
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -30,8 +29,7 @@ int SpdSayTtsService::dispatcherRate(double rate) {
 std::vector<std::string> SpdSayTtsService::splitForArguments(std::string_view text, std::size_t limit) {
   std::vector<std::string> pieces;
   while (text.size() > limit) {
-    std::size_t cut = limit;
-    while (cut > 0 && isContinuationByte(text[cut])) --cut;
+    std::size_t cut = text::utf8CharacterStart(text, limit);
     // Prefer the last white space before the cut, unless it would leave a
     // tiny piece (then a word is simply cut between characters).
     std::size_t space = text.substr(0, cut).find_last_of(" \t\n\r\f\v");

@@ -1,6 +1,7 @@
 #include "tavro/ui/find_snippet.hpp"
 
 #include <tavro_platform/text/utf16.hpp>
+#include <tavro_text/offsets.hpp>
 
 #include <glibmm/markup.h>
 
@@ -9,8 +10,6 @@
 namespace tavro::ui {
 
 namespace {
-
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 std::string escaped(std::u16string_view text) { return Glib::Markup::escape_text(platform::toUtf8(text)); }
 
@@ -23,8 +22,8 @@ FindSnippet findSnippet(std::u16string_view text, const platform::Regex& pattern
   std::size_t start = span.start > kSnippetBefore ? span.start - kSnippetBefore : 0;
   std::size_t end = std::min(text.size(), span.end + kSnippetAfter);
   // The window never cuts a character in two.
-  if (start > 0 && isLowSurrogate(text[start])) ++start;
-  if (end < text.size() && isLowSurrogate(text[end])) --end;
+  start = text::snapForward(text, start);
+  end = text::snapBack(text, end);
   return FindSnippet{.matched = true,
                      .leadingEllipsis = start > 0,
                      .trailingEllipsis = end < text.size(),

@@ -93,8 +93,8 @@ class AppStart : public ::testing::Test {
 
   // The shell as a returning author sees it: a project in the library and
   // the write tab showing.
-  void enterShell(TavroAppState& state) {
-    services::testing::await(state.shell().createProject("Returning", format::ProjectType::novel));
+  void enterShell(TavroAppState& state, const std::string& title = "Returning") {
+    services::testing::await(state.shell().createProject(title, format::ProjectType::novel));
     state.router().go("/write");
   }
 
@@ -491,14 +491,12 @@ TEST_F(AppStart, EachOpenedProjectOpensItsFirstDocumentOnce) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return editor.state().docId != firstDoc; }, kLimit));
 }
 
-
 // The binder, plan, mind map and steps holders follow the project the shell
 // opens, opening it counts a writing day, and closing the window closes them.
 TEST_F(AppStart, TheProjectHoldersFollowTheOpenedProject) {
-  presetOnboardingDone();
   TavroApp& app = start();
   TavroAppState& state = app.state();
-  services::testing::await(state.shell().createProject("Harbour", format::ProjectType::novel));
+  enterShell(state, "Harbour");
   const auto& binder = state.binder();
   ASSERT_TRUE(platform::testing::waitUntil([&] { return binder.state().meta && binder.state().meta->title == "Harbour"; },
                                            kLimit));

@@ -1,7 +1,9 @@
 #include "tavro_ai/llm/http_errors.hpp"
 
 #include "llm/json_read.hpp"
-#include "text_units.hpp"
+#include "blanks.hpp"
+
+#include <tavro_text/offsets.hpp>
 
 namespace tavro::ai {
 namespace {
@@ -22,7 +24,9 @@ std::optional<std::string> providerMessage(const std::string& body) {
   if (!message->is_string()) return std::nullopt;
   std::string text = trimBlanks(message->get<std::string>());
   if (text.empty()) return std::nullopt;
-  if (utf16Length(text) > kProviderMessageLimit) text = utf16Prefix(text, kProviderMessageLimit) + "\u2026";
+  if (text::utf16Length(text) > kProviderMessageLimit) {
+    text = text.substr(0, text::utf8BytesOfUtf16Units(text, kProviderMessageLimit)) + "\u2026";
+  }
   return text;
 }
 

@@ -1,8 +1,8 @@
 #include "tavro_ai/llm/http_transport.hpp"
 
-#include "llm/utf8.hpp"
 #include "tavro_ai/llm/llm_exception.hpp"
 #include "tavro_platform/http/http_client.hpp"
+#include "tavro_text/utf.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -57,7 +57,7 @@ platform::Task<HttpResponse> HttpPackageTransport::postJson(std::string uri, Hea
   } catch (const platform::HttpCancelled&) {
     throw LlmCancelledException();
   }
-  co_return HttpResponse{response.status, detail::lenientUtf8(response.body)};
+  co_return HttpResponse{response.status, text::repairUtf8(response.body)};
 }
 
 platform::Task<HttpResponse> HttpPackageTransport::getJson(std::string uri, Headers headers) {
@@ -67,7 +67,7 @@ platform::Task<HttpResponse> HttpPackageTransport::getJson(std::string uri, Head
   request.timeout = timeout_;
   platform::Task<platform::HttpResponse> sending = client_->send(std::move(request));
   platform::HttpResponse response = co_await sending;
-  co_return HttpResponse{response.status, detail::lenientUtf8(response.body)};
+  co_return HttpResponse{response.status, text::repairUtf8(response.body)};
 }
 
 }  // namespace tavro::ai

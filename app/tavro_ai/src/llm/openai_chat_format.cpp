@@ -2,7 +2,7 @@
 
 #include "llm/json_read.hpp"
 #include "tavro_ai/para_id.hpp"
-#include "text_units.hpp"
+#include "blanks.hpp"
 
 namespace tavro::ai {
 namespace {

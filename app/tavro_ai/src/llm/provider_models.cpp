@@ -8,7 +8,7 @@
 #include "tavro_ai/llm/openai_compatible_client.hpp"
 #include "tavro_platform/text/text_case.hpp"
 #include "tavro_platform/text/utf16.hpp"
-#include "text_units.hpp"
+#include "blanks.hpp"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,7 @@
 #include "buffer_mirror.hpp"
 
-#include "tavro_editor_kit/utf16.hpp"
+#include "tavro_text/offsets.hpp"
+#include "tavro_text/utf.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -15,23 +16,15 @@ namespace {
 Glib::ustring shownText(const std::u16string& text) {
   std::u16string shown = text;
   std::replace(shown.begin(), shown.end(), u'\n', u'\u2028');
-  return Glib::ustring(utf16::toUtf8(shown));
+  return Glib::ustring(text::utf16ToUtf8(shown));
 }
 
 int charactersBefore(const std::u16string& text, int offset) {
-  int characters = 0;
-  for (int i = 0; i < offset && i < static_cast<int>(text.size()); ++i) {
-    if (!utf16::isLowSurrogate(text[i]) || i == 0 || !utf16::isHighSurrogate(text[i - 1])) ++characters;
-  }
-  return characters;
+  return static_cast<int>(text::codePointsBefore(text, static_cast<std::size_t>(std::max(offset, 0))));
 }
 
 int unitsBefore(const std::u16string& text, int characters) {
-  int units = 0;
-  for (int seen = 0; seen < characters && units < static_cast<int>(text.size()); ++seen) {
-    units = utf16::nextCharacter(text, units);
-  }
-  return units;
+  return static_cast<int>(text::unitsOfCodePoints(text, static_cast<std::size_t>(std::max(characters, 0))));
 }
 
 std::string keyOf(const TextStyle& style) {
@@ -135,7 +128,7 @@ bool BufferMirror::applyInPlace(const Node& node, std::size_t index, const EditE
   const int line = static_cast<int>(index);
   if (const auto* inserted = std::get_if<TextInsertion>(&change)) {
     const int end = inserted->offset + static_cast<int>(inserted->text.size());
-    if (inserted->offset < 0 || end > static_cast<int>(text.size()) || utf16::hasBrokenPair(inserted->text)) {
+    if (inserted->offset < 0 || end > static_cast<int>(text.size()) || !tavro::text::isValidUtf16(inserted->text)) {
       return false;
     }
     // Text put inside a tagged range takes its tags; the node's own styles
@@ -148,7 +141,7 @@ bool BufferMirror::applyInPlace(const Node& node, std::size_t index, const EditE
     return true;
   }
   const auto& deleted = std::get<TextDeletion>(change);
-  if (deleted.offset < 0 || deleted.offset > static_cast<int>(text.size()) || utf16::hasBrokenPair(deleted.text)) {
+  if (deleted.offset < 0 || deleted.offset > static_cast<int>(text.size()) || !tavro::text::isValidUtf16(deleted.text)) {
     return false;
   }
   const int from = charactersBefore(text, deleted.offset);

@@ -5,7 +5,7 @@
 #include "editor_text_view.hpp"
 #include "keyboard_edits.hpp"
 
-#include "tavro_editor_kit/utf16.hpp"
+#include "tavro_text/utf.hpp"
 
 #include <gtkmm/clipboard.h>
 
@@ -122,7 +122,7 @@ struct DocumentView::Impl {
     text.selectionMovedAway = [this] { edits::deleteSelection(editor); };
     g_signal_connect(inputMethod, "commit", G_CALLBACK(+[](GtkIMContext*, const char* committed, Impl* self) {
       self->clearPreedit();
-      edits::typeText(self->editor, utf16::fromUtf8(committed));
+      edits::typeText(self->editor, text::utf8ToUtf16(committed));
     }), this);
     g_signal_connect(inputMethod, "preedit-changed", G_CALLBACK(+[](GtkIMContext*, Impl* self) {
       self->showPreedit();
@@ -189,13 +189,13 @@ struct DocumentView::Impl {
 
   void copy() {
     const std::u16string selected = edits::selectedText(editor);
-    if (!selected.empty()) Gtk::Clipboard::get()->set_text(utf16::toUtf8(selected));
+    if (!selected.empty()) Gtk::Clipboard::get()->set_text(text::utf16ToUtf8(selected));
   }
 
   void paste() {
     std::weak_ptr<bool> stillHere = alive;
     Gtk::Clipboard::get()->request_text([this, stillHere](const Glib::ustring& pasted) {
-      if (!stillHere.expired() && !pasted.empty()) edits::pasteText(editor, utf16::fromUtf8(pasted.raw()));
+      if (!stillHere.expired() && !pasted.empty()) edits::pasteText(editor, text::utf8ToUtf16(pasted.raw()));
     });
   }
 

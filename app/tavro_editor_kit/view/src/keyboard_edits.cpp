@@ -1,6 +1,6 @@
 #include "keyboard_edits.hpp"
 
-#include "tavro_editor_kit/utf16.hpp"
+#include "tavro_text/offsets.hpp"
 
 namespace tavro::editor_kit::view::edits {
 namespace {
@@ -66,7 +66,7 @@ void deleteBackward(Editor& editor) {
   if (node == nullptr) return;
   const int offset = range->start.offset;
   if (offset > 0) {
-    return deleteAndPlaceCaret(editor, {{node->id, utf16::previousCharacter(node->text.text(), offset)}, range->start});
+    return deleteAndPlaceCaret(editor, {{node->id, text::previousCharacter(node->text.text(), offset)}, range->start});
   }
   const std::size_t index = *document.indexOf(node->id);
   if (index == 0 || !document.nodeAt(index - 1).isText) return;
@@ -83,7 +83,7 @@ void deleteForward(Editor& editor) {
   if (node == nullptr) return;
   const int offset = range->start.offset;
   if (offset < node->text.length()) {
-    return deleteAndPlaceCaret(editor, {range->start, {node->id, utf16::nextCharacter(node->text.text(), offset)}});
+    return deleteAndPlaceCaret(editor, {range->start, {node->id, text::nextCharacter(node->text.text(), offset)}});
   }
   const std::size_t index = *document.indexOf(node->id);
   if (index + 1 >= document.size() || !document.nodeAt(index + 1).isText) return;

@@ -4,7 +4,7 @@
 // again).
 #include "view_test_support.hpp"
 
-#include "tavro_editor_kit/utf16.hpp"
+#include "tavro_text/utf.hpp"
 
 namespace tavro::editor_kit::view {
 namespace {
@@ -38,7 +38,7 @@ protected:
       if (!joined.empty() || node != editor->document().nodes().front()) joined += u'\n';
       joined += node->text.text();
     }
-    return utf16::toUtf8(joined);
+    return text::utf16ToUtf8(joined);
   }
   bool boldAt(int line, int offset) {
     for (const auto& tag : buffer()->get_iter_at_line_offset(line, offset).get_tags()) {
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(BufferFollowsEdits, aLongDocumentEditedWhileItLoadsEndsUpShownAsTheDocumentIs) {
   std::vector<std::u16string> texts;
-  for (int i = 0; i < 30000; ++i) texts.push_back(u"Paragraph " + utf16::fromUtf8(std::to_string(i)) + u" of a long text.");
+  for (int i = 0; i < 30000; ++i) texts.push_back(u"Paragraph " + text::utf8ToUtf16(std::to_string(i)) + u" of a long text.");
   open(paragraphs(texts));
   // Edits at the start, which is shown, and at the end, which may not be yet.
   const std::string last = "p29999";

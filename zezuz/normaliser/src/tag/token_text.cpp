@@ -1,5 +1,7 @@
 #include "tag/token_text.h"
 
+#include <zezuz_utf8/utf8.h>
+
 #include <stdexcept>
 
 namespace tavro::normaliser {
@@ -8,7 +10,7 @@ namespace {
 constexpr std::string_view preserve_order_key = "preserve_order";
 
 // Reading position over the bytes of token text. Only ASCII has meaning, so
-// advancing skips UTF-8 continuation bytes.
+// advancing moves past one whole UTF-8 character.
 class TokenCursor {
 public:
     explicit TokenCursor(std::string_view text) : text_(text) {}
@@ -21,9 +23,7 @@ public:
 
     void advance()
     {
-        ++pos_;
-        while (pos_ < text_.size() && (static_cast<unsigned char>(text_[pos_]) & 0xC0) == 0x80)
-            ++pos_;
+        pos_ += zezuz::utf8::read_at(text_, pos_).length;
     }
     void move_to(std::size_t pos) { pos_ = pos; }
     void skip_spaces()

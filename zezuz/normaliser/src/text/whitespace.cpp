@@ -113,9 +113,7 @@ std::string_view trailing_whitespace(std::string_view text)
 {
     std::size_t end = text.size(), length = 0;
     while (end > 0) {
-        std::size_t start = end - 1;
-        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
-            --start;
+        const std::size_t start = zezuz::utf8::start_before(text, end);
         if (!is_whitespace(code_point_at(text, start, length)))
             break;
         end = start;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <tavro_text/offsets.hpp>
+#include <tavro_text/utf.hpp>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -8,32 +11,22 @@
 // because those offsets count UTF-16 code units. Text at the edges (files,
 // JSON, SQLite, GTK) is UTF-8.
 //
-// Conversions never split a surrogate pair and never fail: input that is
-// not valid (a stray byte, a truncated or overlong UTF-8 sequence, an
-// encoded surrogate, a lone surrogate in UTF-16) becomes U+FFFD, one per
-// maximal invalid subpart as the Unicode standard recommends.
+// The conversions are the text layer's (tavro_text/utf.hpp): they never
+// split a surrogate pair and never fail, replacing malformed input with
+// U+FFFD, one per maximal subpart.
 namespace tavro::platform {
 
-constexpr char32_t kReplacementCharacter = 0xFFFD;
+using text::compareByUtf16;
+using text::isHighSurrogate;
+using text::isLowSurrogate;
+using text::kReplacementCharacter;
+using text::Utf16Less;
 
-std::u16string toUtf16(std::string_view utf8);
-std::string toUtf8(std::u16string_view utf16);
-
-constexpr bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-constexpr bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+inline std::u16string toUtf16(std::string_view utf8) { return text::utf8ToUtf16(utf8); }
+inline std::string toUtf8(std::u16string_view utf16) { return text::utf16ToUtf8(utf16); }
 
 // The offset moved into the text (at most its length) and, when it falls
 // between the two halves of a surrogate pair, back to before the pair.
-std::size_t clampOffset(std::u16string_view text, std::size_t offset);
-
-// Orders UTF-8 texts as their UTF-16 forms would order, code unit by code
-// unit (which differs from byte order for characters above U+FFFF against
-// U+E000 to U+FFFF). Negative, zero or positive.
-int compareByUtf16(std::string_view a, std::string_view b);
-
-// A comparator for sorting UTF-8 strings by UTF-16 code units.
-struct Utf16Less {
-  bool operator()(std::string_view a, std::string_view b) const { return compareByUtf16(a, b) < 0; }
-};
+inline std::size_t clampOffset(std::u16string_view text, std::size_t offset) { return text::snapBack(text, offset); }
 
 }  // namespace tavro::platform

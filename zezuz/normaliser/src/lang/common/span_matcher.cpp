@@ -4,6 +4,8 @@
 #include "shared_tables.h"
 #include "text/unicode_classes.h"
 
+#include <zezuz_utf8/utf8.h>
+
 #include <algorithm>
 
 namespace tavro::normaliser {
@@ -32,7 +34,7 @@ CharSet build_set(Member member)
 {
     CharSet set;
     for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
-        if (cp >= 0xD800 && cp <= 0xDFFF)
+        if (zezuz::utf8::is_surrogate(cp))
             continue;
         if (!member(cp))
             continue;

@@ -1,0 +1,39 @@
+// Any bytes, read as UTF-8 and as UTF-16: every path agrees, the repaired
+// text is well-formed, and no offset falls inside a pair.
+#include "tavro_text/offsets.hpp"
+#include "tavro_text/utf.hpp"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tavro::text;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::u16string utf16 = utf8ToUtf16(bytes);
+  const std::string repaired = repairUtf8(bytes);
+  require(utf16ToUtf8(utf16) == repaired);
+  require(utf32ToUtf8(utf8ToUtf32(bytes)) == repaired);
+  require(isValidUtf8(repaired) && isValidUtf16(utf16));
+  require(isValidUtf8(bytes) == (repaired == bytes));
+  require(utf16Length(bytes) == utf16.size());
+
+  std::u16string units(size / 2, u'\0');
+  std::memcpy(units.data(), data, units.size() * 2);
+  const std::u16string fixed = utf8ToUtf16(utf16ToUtf8(units));
+  require(fixed.size() == units.size() && fixed == utf32ToUtf16(utf16ToUtf32(units)));
+  for (std::size_t pos = 0; pos <= units.size(); ++pos) {
+    const std::size_t back = snapBack(units, pos);
+    require(utf16ToUtf8(units.substr(0, back)) + utf16ToUtf8(units.substr(back)) == utf16ToUtf8(units));
+    require(nextCharacter(units, pos) >= std::min(pos, units.size()));
+  }
+  return 0;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// UTF-8, UTF-16 and UTF-32: the one decoder and encoder of the application.
+//
+// The rule for malformed input, everywhere: a stray byte, a truncated or
+// overlong UTF-8 sequence, an encoded surrogate, a value above U+10FFFF or a
+// lone surrogate in UTF-16 or UTF-32 becomes U+FFFD, one for each maximal
+// subpart (the longest prefix of a sequence that could still have become
+// well-formed, or else one byte), as the Unicode standard recommends.
+// Conversions therefore never fail and never split a surrogate pair. A
+// reader that must refuse malformed input rather than repair it checks it
+// with isValidUtf8 first.
+namespace tavro::text {
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+constexpr bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+constexpr bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+// A code point that may be encoded: not a surrogate, not above U+10FFFF.
+constexpr bool isScalarValue(char32_t c) { return c <= 0x10FFFF && !isSurrogate(c); }
+
+// One character read from encoded text: its code point (U+FFFD when
+// malformed), the code units it takes (at least one) and whether it was
+// well-formed (a U+FFFD written in the text is well-formed).
+struct Decoded {
+  char32_t codePoint;
+  std::size_t length;
+  bool wellFormed;
+};
+
+namespace detail {
+Decoded decodeUtf8Sequence(std::string_view text, std::size_t pos);
+}  // namespace detail
+
+// The character at pos (which must lie before the end). ASCII, most of any
+// text, is read inline.
+inline Decoded decodeUtf8(std::string_view text, std::size_t pos) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  if (lead < 0x80) return {lead, 1, true};
+  return detail::decodeUtf8Sequence(text, pos);
+}
+Decoded decodeUtf16(std::u16string_view text, std::size_t pos);
+// The character that ends just before pos (which must be above zero). In
+// UTF-8, bytes that read back to no well-formed character are one U+FFFD.
+Decoded decodeUtf8Before(std::string_view text, std::size_t pos);
+Decoded decodeUtf16Before(std::u16string_view text, std::size_t pos);
+
+// Appends a code point; one that is not a scalar value becomes U+FFFD.
+void appendUtf8(std::string& out, char32_t codePoint);
+void appendUtf16(std::u16string& out, char32_t codePoint);
+
+std::u16string utf8ToUtf16(std::string_view utf8);
+std::string utf16ToUtf8(std::u16string_view utf16);
+std::u32string utf8ToUtf32(std::string_view utf8);
+std::string utf32ToUtf8(std::u32string_view utf32);
+std::u32string utf16ToUtf32(std::u16string_view utf16);
+std::u16string utf32ToUtf16(std::u32string_view utf32);
+
+// The text with its well-formed sequences kept byte for byte and each
+// malformed subpart replaced by U+FFFD: bytes from outside made safe to use.
+std::string repairUtf8(std::string_view bytes);
+
+bool isValidUtf8(std::string_view text);
+// Whether every surrogate in the text belongs to a pair.
+bool isValidUtf16(std::u16string_view text);
+
+}  // namespace tavro::text
