@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -76,6 +77,12 @@ struct ImportedDocument {
   std::vector<ExportBlock> blocks;
   int level = 1;  // the heading level that started it, 1 when none did
   bool operator==(const ImportedDocument&) const = default;
+};
+
+// A file that a reader cannot read at all; the message names the problem.
+class ImportFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // Collects what a reader finds into documents. Blocks before the first
