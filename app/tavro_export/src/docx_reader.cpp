@@ -236,8 +236,9 @@ Notes readNotes(const ZipReader& zip, const std::string& mainPath, const Styles&
     if (!kind.empty()) noteParts.emplace_back(kind, target.starts_with("/") ? target.substr(1) : folder + target);
     return false;
   });
-  for (const auto& [kind, path] : noteParts) {
-    std::optional<std::string> part = zip.read(path);
+  for (const auto& notePart : noteParts) {
+    const std::string& kind = notePart.first;
+    std::optional<std::string> part = zip.read(notePart.second);
     pugi::xml_document document;
     if (!part || !xml::parse(document, *part)) continue;
     xml::forEachElement(document, [&](pugi::xml_node note) {
