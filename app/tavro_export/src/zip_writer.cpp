@@ -50,6 +50,8 @@ void ZipWriter::add(std::string_view name, std::string data, Method method) {
   const auto entry = static_cast<zip_uint64_t>(index);
   zip_set_file_compression(state_->archive, entry, method == Method::stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
   zip_file_set_mtime(state_->archive, entry, state_->modified, 0);
+  // Readable by everyone, writable by the owner: 0644.
+  zip_file_set_external_attributes(state_->archive, entry, 0, ZIP_OPSYS_UNIX, 0100644u << 16);
 }
 
 std::string ZipWriter::finish() {

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// Builds a ZIP archive in memory, entry by entry, in the order added.
+// Builds a ZIP archive in memory, entry by entry, in the order added; every
+// entry has the permissions 0644 and no extra field.
 namespace tavro::exporting {
 
 class ZipWriter {
