@@ -82,6 +82,12 @@ TEST_F(PdfTools, StructureInformationAndEmbeddedFonts) {
     }
     EXPECT_GT(count, 0);
   }
+  // A script is set in the typewriter face whatever fonts are supplied.
+  const std::string scriptFonts = write("script", longScript(), ownFonts()).run("pdffonts");
+  EXPECT_TRUE(contains(scriptFonts, "LiberationMono"));
+  EXPECT_FALSE(contains(scriptFonts, "LiberationSans"));
+  EXPECT_TRUE(contains(write("own", prose(), ownFonts()).run("pdffonts"), "LiberationSans"));
+  EXPECT_TRUE(contains(write("standard", prose(), std::nullopt).run("pdffonts"), "LiberationSerif"));
 }
 
 TEST_F(PdfTools, TextHeadersAndSubstitutions) {
