@@ -3,6 +3,7 @@
 
 #include "sample_manuscripts.hpp"
 #include "tavro_export/pdf.hpp"
+#include "tavro_platform/testing/loop.hpp"
 #include "tavro_platform/testing/temp_folder.hpp"
 #include "tool_support.hpp"
 
@@ -123,6 +124,13 @@ TEST_F(PdfTools, PageGroupsAndLongParagraphs) {
   const Pdf longPdf = write("long", manuscript({{u"D", false, 0, {para(words + u"end")}}}), std::nullopt);
   EXPECT_GE(pages(longPdf), 4);
   EXPECT_TRUE(contains(longPdf.run("pdftotext"), "end"));
+}
+
+TEST_F(PdfTools, ExportRunsOnTheWorkerAndGivesTheSameBytes) {
+  platform::Worker worker("pdf");
+  const std::string bytes = platform::testing::waitUntilDone(exportPdf(worker, novel(), std::nullopt, standardFonts(), kNow));
+  EXPECT_EQ(bytes, renderPdf(novel(), std::nullopt, standardFonts(), kNow));
+  EXPECT_TRUE(bytes.starts_with("%PDF-"));
 }
 
 double firstX(const std::string& bbox, const std::string& word) {
