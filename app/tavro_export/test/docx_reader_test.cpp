@@ -239,13 +239,9 @@ TEST(ZipReader, RefusesAnEntryThatInflatesPastItsDeclaredSize) {
   ZipWriter zip(kNow);
   zip.add("word/document.xml", documentXml(p(std::string(5000, 'x'))));
   const std::string archive = withDeclaredSize(zip.finish(), 100);
-  try {
-    ZipReader reader(archive);
-    EXPECT_THROW(reader.read("word/document.xml"), ZipTooLargeError);
-  } catch (const ZipOpenError&) {
-    // libzip may already refuse the inconsistent headers: refused either way.
-  }
-  EXPECT_NE(errorOf(archive), "no error");
+  ZipReader reader(archive);
+  EXPECT_THROW(reader.read("word/document.xml"), ZipTooLargeError);
+  EXPECT_EQ(errorOf(archive), "This DOCX is too large to import.");
 }
 
 }  // namespace
