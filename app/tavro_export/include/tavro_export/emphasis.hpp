@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tavro_export/model.hpp"
+
+// Runs of emphasis, and their asterisk form in both directions.
+namespace tavro::exporting {
+
+// Drops empty runs and merges neighbours with the same flags.
+std::vector<ExportRun> normalizeRuns(const std::vector<ExportRun>& runs);
+
+// Moves white space at the edges of an emphasised run out of the emphasis,
+// unless the neighbour on that side carries the same emphasis.
+std::vector<ExportRun> tightenRuns(const std::vector<ExportRun>& runs);
+
+// "*", "**" and "***" around emphasised text; escape maps each run's text.
+std::u16string renderEmphasis(const std::vector<ExportRun>& runs,
+                              const std::function<std::u16string(std::u16string_view)>& escape);
+
+// Reads asterisk and underscore emphasis, backslash escapes, code spans and
+// links (keeping their text) into runs.
+std::vector<ExportRun> parseEmphasis(std::u16string_view text);
+
+}  // namespace tavro::exporting

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+// The neutral manuscript model that every export writer reads and every
+// import reader builds. Texts are UTF-16, as the editor's paragraphs are.
+namespace tavro::exporting {
+
+struct ExportRun {
+  std::u16string text;  // may hold line feeds, written as line breaks
+  bool italic = false;
+  bool bold = false;
+  bool operator==(const ExportRun&) const = default;
+};
+
+struct ParagraphBlock {
+  std::vector<ExportRun> runs;
+  bool operator==(const ParagraphBlock&) const = default;
+};
+
+struct HeadingBlock {
+  int level = 1;
+  std::u16string text;
+  bool operator==(const HeadingBlock&) const = default;
+};
+
+// All scene breaks are alike.
+struct SceneBreakBlock {
+  bool operator==(const SceneBreakBlock&) const = default;
+};
+
+enum class ScriptElementKind { sceneHeading, action, character, dialogue, parenthetical, transition, shot, actHeading };
+
+struct ScriptBlock {
+  ScriptElementKind kind = ScriptElementKind::action;
+  std::u16string text;  // without emphasis
+  bool operator==(const ScriptBlock&) const = default;
+};
+
+using ExportBlock = std::variant<ParagraphBlock, HeadingBlock, SceneBreakBlock, ScriptBlock>;
+
+// The one scene break that every reader adds.
+inline const ExportBlock kSceneBreak{SceneBreakBlock{}};
+
+// The runs' texts joined; a heading's or script element's text; empty for a
+// scene break.
+std::u16string plainText(const ExportBlock& block);
+
+struct ExportDocument {
+  std::u16string title;
+  bool startsChapter = false;  // only ever set when the manuscript's chaptersOnNewPage is
+  int depth = 0;               // 0 for a child of the exported root
+  std::vector<ExportBlock> blocks;
+  bool operator==(const ExportDocument&) const = default;
+};
+
+struct ExportManuscript {
+  std::u16string title;
+  std::optional<std::u16string> author;
+  std::string projectType = "novel";  // "novel", "short_story", "nonfiction", "screenplay", "stage_play"
+  std::vector<ExportDocument> documents;
+  std::u16string sceneSeparator = u"\u2042";
+  bool chaptersOnNewPage = false;
+  std::string language = "en";
+
+  bool isScript() const { return projectType == "screenplay" || projectType == "stage_play"; }
+  // The author when there is one that is not empty.
+  const std::u16string* presentAuthor() const { return author && !author->empty() ? &*author : nullptr; }
+};
+
+struct ImportedDocument {
+  std::u16string title;
+  std::vector<ExportBlock> blocks;
+  int level = 1;  // the heading level that started it, 1 when none did
+  bool operator==(const ImportedDocument&) const = default;
+};
+
+// A file that a reader cannot read at all; the message names the problem.
+class ImportFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Collects what a reader finds into documents. Blocks before the first
+// startDocument form a document with the fallback title.
+class ImportBuilder {
+ public:
+  explicit ImportBuilder(std::u16string fallbackTitle) : fallbackTitle_(std::move(fallbackTitle)) {}
+
+  // Closes the current document and opens one with the trimmed title (the
+  // fallback title when it is blank).
+  void startDocument(std::u16string_view title, int level);
+  void add(const ExportBlock& block) { blocks_.push_back(block); }
+  bool currentIsEmpty() const { return blocks_.empty(); }
+  // Closes the current document: its trailing scene breaks are dropped, and
+  // it is kept when it has a title or blocks.
+  void flush();
+  std::vector<ImportedDocument> build();
+
+ private:
+  std::u16string fallbackTitle_;
+  std::vector<ImportedDocument> documents_;
+  std::optional<std::u16string> title_;
+  int level_ = 1;
+  std::vector<ExportBlock> blocks_;
+};
+
+}  // namespace tavro::exporting

@@ -1,0 +1,346 @@
+#include <map>
+#include <optional>
+
+#include "docx_names.hpp"
+#include "tavro_export/docx.hpp"
+#include "tavro_export/emphasis.hpp"
+#include "tavro_export/text_utils.hpp"
+#include "tavro_platform/text/regex.hpp"
+#include "tavro_platform/text/text_case.hpp"
+#include "tavro_platform/text/utf16.hpp"
+#include "xml_names.hpp"
+#include "zip_reader.hpp"
+
+namespace tavro::exporting {
+
+namespace {
+
+using platform::toUtf16;
+
+constexpr std::string_view W = docx::kWordNs;
+
+pugi::xml_node wChild(pugi::xml_node parent, std::string_view local) { return xml::child(parent, W, local); }
+bool isW(pugi::xml_node node, std::string_view local) { return xml::isElement(node, W, local); }
+
+std::optional<std::string> wVal(pugi::xml_node element) {
+  pugi::xml_attribute a = xml::attribute(element, W, "val");
+  return a ? std::optional<std::string>(a.value()) : std::nullopt;
+}
+
+std::optional<int> parseInt(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return std::nullopt;
+  std::size_t i = (*text)[0] == '-' || (*text)[0] == '+' ? 1 : 0;
+  if (i == text->size() || text->size() > 9) return std::nullopt;
+  for (std::size_t j = i; j < text->size(); ++j) {
+    if ((*text)[j] < '0' || (*text)[j] > '9') return std::nullopt;
+  }
+  return std::stoi(*text);
+}
+
+std::string lower(std::string_view text) { return platform::toUtf8(platform::toLowerCase(toUtf16(text))); }
+
+// On unless its value says off; absent without an element.
+std::optional<bool> toggle(pugi::xml_node element) {
+  if (!element) return std::nullopt;
+  const std::optional<std::string> value = wVal(element);
+  if (!value) return true;
+  const std::string v = lower(*value);
+  return !(v == "0" || v == "false" || v == "off" || v == "none");
+}
+
+struct StyleInfo {
+  std::string name;
+  std::optional<std::string> basedOn;
+  std::optional<int> outlineLevel;
+  std::optional<bool> italic;
+  std::optional<bool> bold;
+};
+
+using Styles = std::map<std::string, StyleInfo>;
+
+Styles readStyles(const std::optional<std::string>& part) {
+  Styles styles;
+  if (!part) return styles;
+  pugi::xml_document document;
+  if (!xml::parse(document, *part)) return styles;
+  xml::forEachElement(document, [&](pugi::xml_node node) {
+    if (!isW(node, "style")) return true;
+    pugi::xml_attribute id = xml::attribute(node, W, "styleId");
+    if (!id) return false;
+    StyleInfo info;
+    info.name = wVal(wChild(node, "name")).value_or(id.value());
+    info.basedOn = wVal(wChild(node, "basedOn"));
+    info.outlineLevel = parseInt(wVal(wChild(wChild(node, "pPr"), "outlineLvl")));
+    pugi::xml_node rPr = wChild(node, "rPr");
+    info.italic = toggle(wChild(rPr, "i"));
+    info.bold = toggle(wChild(rPr, "b"));
+    styles[id.value()] = std::move(info);
+    return false;
+  });
+  return styles;
+}
+
+const platform::Regex& headingId() {
+  static const platform::Regex re(u"^heading\\s*(\\d)$", {.caseInsensitive = true});
+  return re;
+}
+
+std::optional<int> headingLevel(const std::optional<std::string>& styleId, pugi::xml_node pPr, const Styles& styles) {
+  if (std::optional<int> v = parseInt(wVal(wChild(pPr, "outlineLvl")))) {
+    if (*v >= 9) return std::nullopt;
+    return *v + 1;
+  }
+  std::optional<std::string> id = styleId;
+  for (int step = 0; id && step < 8; ++step) {
+    auto found = styles.find(*id);
+    const std::string name = found != styles.end() ? found->second.name : *id;
+    if (lower(*id) == "title" || lower(name) == "title") return 1;
+    for (const std::string& candidate : {*id, name}) {
+      const std::u16string text = toUtf16(candidate);
+      if (auto match = headingId().firstMatch(text)) return text[match->groups[0]->start] - u'0';
+    }
+    if (found == styles.end()) return std::nullopt;
+    if (found->second.outlineLevel) {
+      if (*found->second.outlineLevel >= 9) return std::nullopt;
+      return *found->second.outlineLevel + 1;
+    }
+    id = found->second.basedOn;
+  }
+  return std::nullopt;
+}
+
+std::optional<ScriptElementKind> scriptKind(const std::string& styleId) {
+  for (int i = 0; i < 8; ++i) {
+    if (styleId == docx::kScriptStyles[i]) return static_cast<ScriptElementKind>(i);
+  }
+  return std::nullopt;
+}
+
+// The text of every footnote and endnote by kind and id.
+using Notes = std::map<std::pair<std::string, std::string>, std::u16string>;
+
+class ParagraphReader {
+ public:
+  ParagraphReader(const Styles& styles, const Notes& notes) : styles_(styles), notes_(notes) {}
+
+  std::vector<ExportRun> runs(pugi::xml_node paragraph) const {
+    std::vector<ExportRun> out;
+    walk(paragraph, out, 0);
+    return normalizeRuns(out);
+  }
+
+ private:
+  // Wrappers nested deeper than any word processor writes are passed over,
+  // so that a hostile file cannot exhaust the stack.
+  static constexpr int kMaxWrapperDepth = 64;
+
+  void walk(pugi::xml_node element, std::vector<ExportRun>& out, int depth) const {
+    if (depth > kMaxWrapperDepth) return;
+    static constexpr std::string_view kWalkedInto[] = {"hyperlink", "ins",       "smartTag",   "sdt",
+                                                       "sdtContent", "fldSimple", "customXml", "moveTo"};
+    for (pugi::xml_node node : element.children()) {
+      if (node.type() != pugi::node_element || xml::namespaceOf(node) != W) continue;
+      const std::string_view local = xml::localName(node.name());
+      if (local == "r") {
+        readRun(node, out);
+      } else if (std::find(std::begin(kWalkedInto), std::end(kWalkedInto), local) != std::end(kWalkedInto)) {
+        walk(node, out, depth + 1);
+      }
+    }
+  }
+
+  void readRun(pugi::xml_node run, std::vector<ExportRun>& out) const {
+    pugi::xml_node rPr = wChild(run, "rPr");
+    bool styleItalic = false;
+    bool styleBold = false;
+    if (std::optional<std::string> runStyle = wVal(wChild(rPr, "rStyle"))) {
+      auto found = styles_.find(*runStyle);
+      const std::string name = lower(found != styles_.end() ? found->second.name : *runStyle);
+      styleItalic = found != styles_.end() && found->second.italic ? *found->second.italic : name == "emphasis";
+      styleBold = found != styles_.end() && found->second.bold ? *found->second.bold : name == "strong";
+    }
+    const bool italic = toggle(wChild(rPr, "i")).value_or(styleItalic);
+    const bool bold = toggle(wChild(rPr, "b")).value_or(styleBold);
+    std::u16string text;
+    for (pugi::xml_node node : run.children()) {
+      if (node.type() != pugi::node_element || xml::namespaceOf(node) != W) continue;
+      const std::string_view local = xml::localName(node.name());
+      if (local == "t") {
+        text += toUtf16(node.text().get());
+      } else if (local == "tab") {
+        text += u'\t';
+      } else if (local == "br") {
+        pugi::xml_attribute type = xml::attribute(node, W, "type");
+        if (!type || std::string_view(type.value()) == "textWrapping") text += u'\n';
+      } else if (local == "cr") {
+        text += u'\n';
+      } else if (local == "noBreakHyphen") {
+        text += u'-';
+      } else if (local == "footnoteReference" || local == "endnoteReference") {
+        // Notes stay where they were referenced, as inline text.
+        if (!text.empty()) out.push_back({std::move(text), italic, bold});
+        text.clear();
+        const std::string kind = local == "footnoteReference" ? "footnote" : "endnote";
+        pugi::xml_attribute id = xml::attribute(node, W, "id");
+        auto note = notes_.find({kind, id ? id.value() : ""});
+        out.push_back({u" [Footnote: " + (note != notes_.end() ? note->second : u"") + u"]", false, false});
+      }
+    }
+    if (!text.empty()) out.push_back({std::move(text), italic, bold});
+  }
+
+  const Styles& styles_;
+  const Notes& notes_;
+};
+
+std::string folderOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+std::string mainDocumentPath(const ZipReader& zip) {
+  const std::string fallback = "word/document.xml";
+  std::optional<std::string> rels = zip.read("_rels/.rels");
+  if (!rels) return fallback;
+  pugi::xml_document document;
+  if (!xml::parse(document, *rels)) return fallback;
+  std::optional<std::string> path;
+  xml::forEachElement(document, [&](pugi::xml_node node) {
+    if (path || std::string_view(node.name()) != "Relationship") return !path;
+    const std::string_view type = node.attribute("Type").value();
+    if (type.ends_with("/officeDocument") && node.attribute("Target")) {
+      std::string target = node.attribute("Target").value();
+      path = target.starts_with("/") ? target.substr(1) : target;
+    }
+    return false;
+  });
+  return path.value_or(fallback);
+}
+
+// Footnotes and endnotes from the parts that the main part's relationships name.
+Notes readNotes(const ZipReader& zip, const std::string& mainPath, const Styles& styles) {
+  Notes notes;
+  const std::string folder = folderOf(mainPath);
+  std::optional<std::string> rels = zip.read(folder + "_rels/" + mainPath.substr(folder.size()) + ".rels");
+  if (!rels) return notes;
+  pugi::xml_document relsDocument;
+  if (!xml::parse(relsDocument, *rels)) return notes;
+  const Notes none;
+  const ParagraphReader paragraphs(styles, none);
+  std::vector<std::pair<std::string, std::string>> noteParts;  // kind, path
+  xml::forEachElement(relsDocument, [&](pugi::xml_node node) {
+    if (std::string_view(node.name()) != "Relationship") return true;
+    const std::string_view type = node.attribute("Type").value();
+    const std::string kind = type.ends_with("/footnotes") ? "footnote" : type.ends_with("/endnotes") ? "endnote" : "";
+    const std::string target = node.attribute("Target").value();
+    if (!kind.empty()) noteParts.emplace_back(kind, target.starts_with("/") ? target.substr(1) : folder + target);
+    return false;
+  });
+  for (const auto& notePart : noteParts) {
+    const std::string& kind = notePart.first;
+    std::optional<std::string> part = zip.read(notePart.second);
+    pugi::xml_document document;
+    if (!part || !xml::parse(document, *part)) continue;
+    xml::forEachElement(document, [&](pugi::xml_node note) {
+      if (!isW(note, kind)) return true;
+      std::vector<std::u16string> texts;
+      xml::forEachElement(note, [&](pugi::xml_node p) {
+        if (!isW(p, "p")) return true;
+        std::u16string text;
+        for (const ExportRun& run : paragraphs.runs(p)) text += run.text;
+        text = trim(text);
+        if (!text.empty()) texts.push_back(std::move(text));
+        return false;
+      });
+      notes[{kind, xml::attribute(note, W, "id").value()}] = join(texts, u" ");
+      return false;
+    });
+  }
+  return notes;
+}
+
+class DocumentReader {
+ public:
+  DocumentReader(std::u16string_view fallbackTitle, const Styles& styles, const Notes& notes)
+      : builder_(std::u16string(fallbackTitle)), styles_(styles), paragraphs_(styles, notes) {}
+
+  // Paragraphs nested inside a paragraph (text boxes and the like) are passed over.
+  std::vector<ImportedDocument> read(pugi::xml_node root) {
+    xml::forEachElement(root, [this](pugi::xml_node node) {
+      if (!isW(node, "p")) return true;
+      paragraph(node);
+      return false;
+    });
+    return builder_.build();
+  }
+
+ private:
+
+  void sceneBreak() {
+    if (!builder_.currentIsEmpty()) builder_.add(kSceneBreak);
+  }
+
+  void paragraph(pugi::xml_node p) {
+    pugi::xml_node pPr = wChild(p, "pPr");
+    std::optional<std::string> styleId;
+    if (pugi::xml_node pStyle = wChild(pPr, "pStyle")) styleId = wVal(pStyle);
+    if (styleId && (*styleId == docx::kTitleStyle || *styleId == docx::kBylineStyle || *styleId == docx::kWordCountStyle)) {
+      return;
+    }
+    const std::vector<ExportRun> runs = paragraphs_.runs(p);
+    std::u16string text;
+    for (const ExportRun& run : runs) text += run.text;
+    std::u16string trimmed = trim(text);
+    if (styleId && *styleId == docx::kSceneBreakStyle) return sceneBreak();
+    if (styleId) {
+      if (std::optional<ScriptElementKind> kind = scriptKind(*styleId)) {
+        if (trimmed.empty()) return;
+        if (*kind == ScriptElementKind::parenthetical && trimmed.starts_with(u"(") && trimmed.ends_with(u")")) {
+          trimmed = trim(std::u16string_view(trimmed).substr(1, trimmed.size() - 2));
+        }
+        builder_.add(ScriptBlock{*kind, trimmed});
+        return;
+      }
+    }
+    if (std::optional<int> level = headingLevel(styleId, pPr, styles_)) {
+      if (trimmed.empty()) return;
+      if (*level >= 3) {
+        builder_.add(HeadingBlock{std::clamp(*level - 2, 1, 3), trimmed});
+      } else {
+        builder_.startDocument(trimmed, *level);
+      }
+      return;
+    }
+    if (trimmed.empty()) return;
+    if (isSceneBreakLine(trimmed)) return sceneBreak();
+    builder_.add(ParagraphBlock{runs});
+  }
+
+  ImportBuilder builder_;
+  const Styles& styles_;
+  ParagraphReader paragraphs_;
+};
+
+}  // namespace
+
+std::vector<ImportedDocument> importDocx(std::string_view bytes, std::u16string_view fallbackTitle) {
+  try {
+    ZipReader zip(bytes);
+    const std::string mainPath = mainDocumentPath(zip);
+    std::optional<std::string> main = zip.read(mainPath);
+    if (!main) throw ImportFormatError("DOCX has no main document part (" + mainPath + ")");
+    const Styles styles = readStyles(zip.read(folderOf(mainPath) + "styles.xml"));
+    const Notes notes = readNotes(zip, mainPath, styles);
+    pugi::xml_document document;
+    if (pugi::xml_parse_result parsed = xml::parse(document, *main); !parsed) {
+      throw ImportFormatError(std::string("Malformed document.xml: ") + parsed.description());
+    }
+    return DocumentReader(fallbackTitle, styles, notes).read(document);
+  } catch (const ZipOpenError& error) {
+    throw ImportFormatError(std::string("Not a DOCX (zip) file: ") + error.what());
+  } catch (const ZipTooLargeError&) {
+    throw ImportFormatError("This DOCX is too large to import.");
+  }
+}
+
+}  // namespace tavro::exporting

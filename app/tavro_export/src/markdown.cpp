@@ -1,0 +1,223 @@
+#include "tavro_export/markdown.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "tavro_export/emphasis.hpp"
+#include "tavro_export/text_utils.hpp"
+#include "tavro_platform/text/regex.hpp"
+
+namespace tavro::exporting {
+
+using platform::Regex;
+using platform::RegexMatch;
+
+namespace {
+
+const Regex& blockStart() {
+  static const Regex re(u"^(\\s*)([#>+=-]|\\d{1,9}[.)])");
+  return re;
+}
+const Regex& plainScalar() {
+  static const Regex re(u"^[\\p{L}\\p{N}][^:#\\n\"]*$");
+  return re;
+}
+const Regex& frontMatterEnd() {
+  static const Regex re(u"^(---|\\.\\.\\.)[ \\t]*$", {.multiline = true});
+  return re;
+}
+const Regex& atx() {
+  static const Regex re(u"^ {0,3}(#{1,6})(?:[ \\t]+(.*?))?(?:[ \\t]+#+)?[ \\t]*$");
+  return re;
+}
+const Regex& setextH1() {
+  static const Regex re(u"^ {0,3}=+[ \\t]*$");
+  return re;
+}
+const Regex& setextH2() {
+  static const Regex re(u"^ {0,3}-+[ \\t]*$");
+  return re;
+}
+const Regex& fence() {
+  static const Regex re(u"^ {0,3}(`{3,}|~{3,})");
+  return re;
+}
+const Regex& quoteMarker() {
+  static const Regex re(u"^>+\\s?");
+  return re;
+}
+
+std::u16string escapeInline(std::u16string_view text) {
+  std::u16string out;
+  for (char16_t c : text) {
+    if (c == u'\n') {
+      out += u' ';
+      continue;
+    }
+    if (std::u16string_view(u"\\`*_[]<>&~|").find(c) != std::u16string_view::npos) out += u'\\';
+    out += c;
+  }
+  return out;
+}
+
+// "- x" becomes "\- x" and "12. x" becomes "12\. x", so that no line reads as
+// a list, quote or heading.
+std::u16string escapeLineStart(std::u16string_view text) {
+  auto match = blockStart().firstMatch(text);
+  if (!match) return std::u16string(text);
+  const platform::TextSpan space = *match->groups[0];
+  const platform::TextSpan marker = *match->groups[1];
+  std::u16string out(text.substr(0, space.end));
+  out += text.substr(marker.start, marker.length() - 1);
+  out += u'\\';
+  out += text.substr(marker.end - 1);
+  return out;
+}
+
+// The JSON string literal of a text, as a JSON writer gives it.
+std::u16string jsonString(std::u16string_view text) {
+  std::u16string out = u"\"";
+  for (char16_t c : text) {
+    switch (c) {
+      case u'"': out += u"\\\""; break;
+      case u'\\': out += u"\\\\"; break;
+      case u'\b': out += u"\\b"; break;
+      case u'\f': out += u"\\f"; break;
+      case u'\n': out += u"\\n"; break;
+      case u'\r': out += u"\\r"; break;
+      case u'\t': out += u"\\t"; break;
+      default:
+        if (c < 0x20) {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(c));
+          out.append(hex, hex + 6);
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + u"\"";
+}
+
+std::u16string yamlScalar(std::u16string_view value) {
+  if (plainScalar().hasMatch(value) && trim(value) == value) return std::u16string(value);
+  return jsonString(value);
+}
+
+std::u16string blockText(const ExportManuscript& manuscript, const ExportBlock& block) {
+  if (const auto* paragraph = std::get_if<ParagraphBlock>(&block)) {
+    return escapeLineStart(renderEmphasis(paragraph->runs, escapeInline));
+  }
+  if (const auto* heading = std::get_if<HeadingBlock>(&block)) {
+    return std::u16string(std::clamp(heading->level, 1, 6), u'#') + u" " + escapeInline(heading->text);
+  }
+  if (const auto* script = std::get_if<ScriptBlock>(&block)) {
+    return escapeLineStart(escapeInline(displayScriptText(*script)));
+  }
+  return manuscript.sceneSeparator;
+}
+
+std::u16string stripFrontMatter(const std::u16string& text) {
+  if (!text.starts_with(u"---\n")) return text;
+  auto end = frontMatterEnd().firstMatch(text, 4);
+  if (!end) return text;
+  return text.substr(end->span.end);
+}
+
+std::u16string groupText(std::u16string_view line, const RegexMatch& match, std::size_t group) {
+  const auto& span = match.groups[group];
+  return span ? std::u16string(line.substr(span->start, span->length())) : std::u16string();
+}
+
+class MarkdownReader {
+ public:
+  explicit MarkdownReader(std::u16string_view fallbackTitle) : builder_(std::u16string(fallbackTitle)) {}
+
+  std::vector<ImportedDocument> read(std::u16string_view source) {
+    const std::vector<std::u16string> lines = split(stripFrontMatter(normalizeNewlines(source)), u"\n");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      std::u16string line = lines[i];
+      if (trimLeft(line).starts_with(u">")) line = quoteMarker().replaceAll(trimLeft(line), u"");
+      const std::u16string t = trim(line);
+      if (t.empty()) {
+        flushPending();
+      } else if (auto fenceMatch = fence().firstMatch(line)) {
+        flushPending();
+        const std::u16string marker = groupText(line, *fenceMatch, 0);
+        for (++i; i < lines.size() && !trim(lines[i]).starts_with(marker); ++i) {
+          std::u16string kept = trimRight(lines[i]);
+          if (!kept.empty()) builder_.add(ParagraphBlock{{ExportRun{kept}}});
+        }
+      } else if (!pending_.empty() && setextH1().hasMatch(line)) {
+        heading(1, takePending());
+      } else if (!pending_.empty() && setextH2().hasMatch(line)) {
+        heading(2, takePending());
+      } else if (isSceneBreakLine(t)) {
+        flushPending();
+        sceneBreak();
+      } else if (auto atxMatch = atx().firstMatch(line)) {
+        flushPending();
+        const std::u16string text = trim(groupText(line, *atxMatch, 1));
+        if (text.empty()) {
+          sceneBreak();
+        } else {
+          heading(static_cast<int>(atxMatch->groups[0]->length()), text);
+        }
+      } else {
+        std::u16string kept = t;
+        if (kept.ends_with(u"\\") && !kept.ends_with(u"\\\\")) kept = trimRight(kept.substr(0, kept.size() - 1));
+        pending_.push_back(kept);
+      }
+    }
+    flushPending();
+    return builder_.build();
+  }
+
+ private:
+  std::u16string takePending() {
+    std::u16string joined = join(pending_, u" ");
+    pending_.clear();
+    return joined;
+  }
+
+  void flushPending() {
+    if (pending_.empty()) return;
+    builder_.add(ParagraphBlock{parseEmphasis(takePending())});
+  }
+
+  void sceneBreak() {
+    if (!builder_.currentIsEmpty()) builder_.add(kSceneBreak);
+  }
+
+  void heading(int level, std::u16string_view text) {
+    std::u16string title;
+    for (const ExportRun& run : parseEmphasis(trim(text))) title += run.text;
+    if (level <= 2) {
+      builder_.startDocument(title, level);
+    } else {
+      builder_.add(HeadingBlock{std::clamp(level - 2, 1, 3), title});
+    }
+  }
+
+  ImportBuilder builder_;
+  std::vector<std::u16string> pending_;
+};
+
+}  // namespace
+
+std::u16string exportMarkdown(const ExportManuscript& manuscript) {
+  std::u16string frontMatter = u"---\ntitle: " + yamlScalar(manuscript.title);
+  if (const std::u16string* author = manuscript.presentAuthor()) frontMatter += u"\nauthor: " + yamlScalar(*author);
+  frontMatter += u"\n---";
+  std::vector<std::u16string> blocks{frontMatter};
+  for (const ExportDocument& document : manuscript.documents) {
+    for (const ExportBlock& block : document.blocks) blocks.push_back(blockText(manuscript, block));
+  }
+  return join(blocks, u"\n\n") + u"\n";
+}
+
+std::vector<ImportedDocument> importMarkdown(std::u16string_view source, std::u16string_view fallbackTitle) {
+  return MarkdownReader(fallbackTitle).read(source);
+}
+
+}  // namespace tavro::exporting

@@ -1,0 +1,39 @@
+#include "tavro_export/model.hpp"
+
+#include "tavro_export/text_utils.hpp"
+
+namespace tavro::exporting {
+
+std::u16string plainText(const ExportBlock& block) {
+  if (const auto* paragraph = std::get_if<ParagraphBlock>(&block)) {
+    std::u16string text;
+    for (const ExportRun& run : paragraph->runs) text += run.text;
+    return text;
+  }
+  if (const auto* heading = std::get_if<HeadingBlock>(&block)) return heading->text;
+  if (const auto* script = std::get_if<ScriptBlock>(&block)) return script->text;
+  return {};
+}
+
+void ImportBuilder::startDocument(std::u16string_view title, int level) {
+  flush();
+  std::u16string trimmed = trim(title);
+  title_ = trimmed.empty() ? fallbackTitle_ : trimmed;
+  level_ = level;
+}
+
+void ImportBuilder::flush() {
+  while (!blocks_.empty() && std::holds_alternative<SceneBreakBlock>(blocks_.back())) blocks_.pop_back();
+  if (title_ || !blocks_.empty()) {
+    documents_.push_back(ImportedDocument{title_.value_or(fallbackTitle_), blocks_, title_ ? level_ : 1});
+  }
+  blocks_.clear();
+  title_.reset();
+}
+
+std::vector<ImportedDocument> ImportBuilder::build() {
+  flush();
+  return documents_;
+}
+
+}  // namespace tavro::exporting

@@ -1,0 +1,158 @@
+#include "tavro_export/text_utils.hpp"
+
+#include <ctime>
+#include <cstdio>
+
+#include "tavro_platform/text/regex.hpp"
+#include "tavro_platform/text/text_case.hpp"
+#include "tavro_platform/text/utf16.hpp"
+
+namespace tavro::exporting {
+
+using platform::Regex;
+
+namespace {
+
+const Regex& invalidXmlChars() {
+  static const Regex re(u"[\\u0000-\\u0008\\u000B\\u000C\\u000E-\\u001F\\uFFFE\\uFFFF]");
+  return re;
+}
+
+const Regex& wordRe() {
+  static const Regex re(u"\\S+");
+  return re;
+}
+
+const Regex& sceneBreakLine() {
+  static const Regex re(u"^(?:\u2042|#|\\*(?:\\s*\\*){2,}|-(?:\\s*-){2,}|_(?:\\s*_){2,}|~(?:\\s*~){2,})$");
+  return re;
+}
+
+const Regex& leadingSpace() {
+  static const Regex re(u"^\\s+");
+  return re;
+}
+
+const Regex& trailingSpace() {
+  static const Regex re(u"\\s+$");
+  return re;
+}
+
+}  // namespace
+
+std::u16string trimLeft(std::u16string_view text) {
+  auto match = leadingSpace().firstMatch(text);
+  return std::u16string(match ? text.substr(match->span.end) : text);
+}
+
+std::u16string trimRight(std::u16string_view text) {
+  auto match = trailingSpace().firstMatch(text);
+  return std::u16string(match ? text.substr(0, match->span.start) : text);
+}
+
+std::u16string trim(std::u16string_view text) { return trimLeft(trimRight(text)); }
+
+std::vector<std::u16string> split(std::u16string_view text, std::u16string_view separator) {
+  std::vector<std::u16string> parts;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t at = text.find(separator, start);
+    if (at == std::u16string_view::npos) break;
+    parts.emplace_back(text.substr(start, at - start));
+    start = at + separator.size();
+  }
+  parts.emplace_back(text.substr(start));
+  return parts;
+}
+
+std::u16string join(const std::vector<std::u16string>& parts, std::u16string_view separator) {
+  std::u16string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out += separator;
+    out += parts[i];
+  }
+  return out;
+}
+
+std::u16string replaceAll(std::u16string_view text, std::u16string_view from, std::u16string_view to) {
+  return join(split(text, from), to);
+}
+
+bool startsWith(std::u16string_view text, std::u16string_view prefix) { return text.starts_with(prefix); }
+bool endsWith(std::u16string_view text, std::u16string_view suffix) { return text.ends_with(suffix); }
+
+std::u16string wrapParens(std::u16string_view text) {
+  std::u16string trimmed = trim(text);
+  if (trimmed.starts_with(u"(") && trimmed.ends_with(u")")) return trimmed;
+  return u"(" + trimmed + u")";
+}
+
+std::u16string displayScriptText(const ScriptBlock& block) {
+  switch (block.kind) {
+    case ScriptElementKind::parenthetical:
+      return wrapParens(block.text);
+    case ScriptElementKind::action:
+    case ScriptElementKind::dialogue:
+      return block.text;
+    default:
+      return platform::toUpperCase(block.text);
+  }
+}
+
+std::u16string stripInvalidXml(std::u16string_view text) { return invalidXmlChars().replaceAll(text, u""); }
+
+std::string xmlEscape(std::u16string_view text) {
+  std::string utf8 = platform::toUtf8(stripInvalidXml(text));
+  std::string out;
+  out.reserve(utf8.size());
+  for (char c : utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string isoSeconds(std::chrono::system_clock::time_point time) {
+  std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return text;
+}
+
+std::int64_t manuscriptWordCount(const ExportManuscript& manuscript) {
+  std::int64_t count = 0;
+  for (const ExportDocument& document : manuscript.documents) {
+    for (const ExportBlock& block : document.blocks) {
+      count += static_cast<std::int64_t>(wordRe().allMatches(plainText(block)).size());
+    }
+  }
+  return count;
+}
+
+std::u16string approximateWordCount(const ExportManuscript& manuscript) {
+  std::int64_t n = manuscriptWordCount(manuscript);
+  if (n >= 100) n = (n + 50) / 100 * 100;
+  std::string digits = std::to_string(n);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return u"about " + platform::toUtf16(grouped) + u" words";
+}
+
+std::u16string normalizeNewlines(std::u16string_view text) {
+  return replaceAll(replaceAll(text, u"\r\n", u"\n"), u"\r", u"\n");
+}
+
+bool isSceneBreakLine(std::u16string_view line) { return sceneBreakLine().hasMatch(line); }
+
+}  // namespace tavro::exporting

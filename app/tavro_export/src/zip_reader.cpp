@@ -1,0 +1,74 @@
+#include "zip_reader.hpp"
+
+#include <zip.h>
+
+namespace tavro::exporting {
+
+struct ZipReader::State {
+  zip_t* archive = nullptr;
+  ZipLimits limits;
+};
+
+ZipReader::ZipReader(std::string_view bytes, ZipLimits limits) : state_(std::make_unique<State>()) {
+  state_->limits = limits;
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  if (source) state_->archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (!state_->archive) {
+    if (source) zip_source_free(source);
+    std::string message = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw ZipOpenError(message);
+  }
+  zip_error_fini(&error);
+  const zip_int64_t count = zip_get_num_entries(state_->archive, 0);
+  if (count < 0 || static_cast<std::uint64_t>(count) > limits.maxEntries) throw ZipTooLargeError("too many entries");
+  std::uint64_t total = 0;
+  for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(state_->archive, i, 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE)) continue;
+    if (stat.size > limits.maxEntrySize) throw ZipTooLargeError("entry too large");
+    total += stat.size;
+    if (total > limits.maxTotalSize) throw ZipTooLargeError("archive too large");
+  }
+}
+
+ZipReader::~ZipReader() {
+  if (state_->archive) zip_discard(state_->archive);
+}
+
+bool ZipReader::contains(std::string_view name) const {
+  return zip_name_locate(state_->archive, std::string(name).c_str(), 0) >= 0;
+}
+
+std::optional<std::string> ZipReader::read(std::string_view name) const {
+  const zip_int64_t index = zip_name_locate(state_->archive, std::string(name).c_str(), 0);
+  if (index < 0) return std::nullopt;
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(state_->archive, static_cast<zip_uint64_t>(index), 0, &stat) < 0) return std::nullopt;
+  if (stat.size > state_->limits.maxEntrySize) throw ZipTooLargeError("entry too large");
+  zip_file_t* file = zip_fopen_index(state_->archive, static_cast<zip_uint64_t>(index), 0);
+  if (!file) throw ZipOpenError(zip_strerror(state_->archive));
+  // One byte more than declared tells an entry that inflates past its size.
+  std::string bytes(stat.size + 1, '\0');
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const zip_int64_t n = zip_fread(file, bytes.data() + filled, bytes.size() - filled);
+    if (n < 0) {
+      std::string message = zip_file_strerror(file);
+      zip_fclose(file);
+      throw ZipOpenError(message);
+    }
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  zip_fclose(file);
+  if (filled > stat.size) throw ZipTooLargeError("entry larger than declared");
+  bytes.resize(filled);
+  return bytes;
+}
+
+}  // namespace tavro::exporting

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "sample_manuscripts.hpp"
+#include "tavro_export/docx.hpp"
+#include "zip_reader.hpp"
+#include "zip_writer.hpp"
+
+namespace tavro::exporting {
+namespace {
+
+using namespace testing;
+using K = ScriptElementKind;
+
+const std::chrono::system_clock::time_point kNow{};
+const std::string kW = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+const std::string kRelsNs = "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"";
+
+std::string documentXml(const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document " + kW + "><w:body>" + body + "</w:body></w:document>";
+}
+
+std::string stylesXml(const std::string& styles) { return "<w:styles " + kW + ">" + styles + "</w:styles>"; }
+
+std::string zipOf(const std::map<std::string, std::string>& parts) {
+  ZipWriter zip(kNow);
+  for (const auto& [name, data] : parts) zip.add(name, data);
+  return zip.finish();
+}
+
+std::string docxOf(const std::string& body, const std::string& styles = "") {
+  std::map<std::string, std::string> parts{{"word/document.xml", documentXml(body)}};
+  if (!styles.empty()) parts["word/styles.xml"] = stylesXml(styles);
+  return zipOf(parts);
+}
+
+std::string p(const std::string& text, const std::string& style = "", const std::string& pPrExtra = "") {
+  std::string pPr = style.empty() ? "" : "<w:pStyle w:val=\"" + style + "\"/>";
+  pPr += pPrExtra;
+  return "<w:p>" + (pPr.empty() ? "" : "<w:pPr>" + pPr + "</w:pPr>") + "<w:r><w:t xml:space=\"preserve\">" + text +
+         "</w:t></w:r></w:p>";
+}
+
+std::vector<std::pair<std::u16string, int>> titles(const std::vector<ImportedDocument>& docs) {
+  std::vector<std::pair<std::u16string, int>> out;
+  for (const ImportedDocument& d : docs) out.emplace_back(d.title, d.level);
+  return out;
+}
+
+TEST(ImportDocx, ReadsWhatTheWriterWrites) {
+  ExportManuscript m = novel();
+  m.documents.insert(m.documents.begin(), ExportDocument{u"Part", true, 0, {HeadingBlock{1, u"Part One"}}});
+  m.documents[1].blocks[0] = HeadingBlock{2, u"Chapter One"};
+  m.documents[2].blocks.push_back(ParagraphBlock{{plain(u"a\tb\nc "), italic(u"d")}});
+  m.documents[2].blocks.push_back(kSceneBreak);
+  const std::vector<ImportedDocument> docs = importDocx(exportDocx(m, kNow), u"file");
+  ASSERT_EQ(docs.size(), 3u);
+  EXPECT_EQ(docs[0], (ImportedDocument{u"Part One", {}, 1}));
+  EXPECT_EQ(docs[1], (ImportedDocument{u"Chapter One",
+                                       {ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u".")}}, kSceneBreak,
+                                        ParagraphBlock{{bold(u"Morning"), plain(u" came.")}}},
+                                       2}));
+  EXPECT_EQ(docs[2], (ImportedDocument{u"Chapter Two",
+                                       {para(u"The end."), ParagraphBlock{{plain(u"a\tb\nc "), italic(u"d")}}}, 1}));
+}
+
+TEST(ImportDocx, ReadsScriptParagraphsByStyle) {
+  const std::vector<ImportedDocument> docs = importDocx(exportDocx(screenplay(), kNow), u"file");
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(docs[0].title, u"file");
+  const std::vector<ExportBlock> expected{
+      script(K::actHeading, u"Act One"), script(K::sceneHeading, u"int. kitchen - night"),
+      script(K::action, u"Rain on the window."), script(K::character, u"Anna"), script(K::parenthetical, u"quietly"),
+      script(K::dialogue, u"Is anyone there?"), script(K::transition, u"cut to:"),
+      script(K::sceneHeading, u"EXT. YARD - DAY"), script(K::shot, u"CLOSE ON THE DOOR"), script(K::character, u"TOM"),
+      script(K::dialogue, u"Only me.")};
+  EXPECT_EQ(docs[0].blocks, expected);
+}
+
+TEST(ImportDocx, HeadingLevelsFromStylesChainsAndOutlineLevels) {
+  const std::string styles =
+      "<w:style w:type=\"paragraph\" w:styleId=\"Title\"><w:name w:val=\"Title\"/></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/>"
+      "<w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Custom\"><w:name w:val=\"My Chapter\"/><w:basedOn w:val=\"Heading1\"/>"
+      "</w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Deep\"><w:name w:val=\"Deep\"/>"
+      "<w:pPr><w:outlineLvl w:val=\"3\"/></w:pPr></w:style>";
+  std::string body = p("Before") + p("The Title", "Title") + p("One", "Heading1") + p("Two", "Heading2") +
+                     p("Custom", "Custom") + p("Own outline", "", "<w:outlineLvl w:val=\"0\"/>") +
+                     p("Body text", "Heading1", "<w:outlineLvl w:val=\"9\"/>") + p("  ", "Heading2") +
+                     p(" ", "") + p("Deep", "Deep");
+  for (int level = 3; level <= 9; ++level) body += p("H" + std::to_string(level), "Heading" + std::to_string(level));
+  const std::vector<ImportedDocument> docs = importDocx(docxOf(body, styles), u"file");
+  const std::vector<std::pair<std::u16string, int>> expected{{u"file", 1}, {u"The Title", 1}, {u"One", 1},
+                                                              {u"Two", 2},  {u"Custom", 1},    {u"Own outline", 1}};
+  EXPECT_EQ(titles(docs), expected);
+  EXPECT_EQ(docs[0].blocks, std::vector<ExportBlock>{para(u"Before")});
+  const std::vector<ExportBlock> last{para(u"Body text"),        HeadingBlock{2, u"Deep"},  HeadingBlock{1, u"H3"},
+                                      HeadingBlock{2, u"H4"},    HeadingBlock{3, u"H5"},    HeadingBlock{3, u"H6"},
+                                      HeadingBlock{3, u"H7"},    HeadingBlock{3, u"H8"},    HeadingBlock{3, u"H9"}};
+  EXPECT_EQ(docs.back().blocks, last);
+}
+
+TEST(ImportDocx, SceneBreakParagraphs) {
+  const std::vector<ImportedDocument> docs =
+      importDocx(docxOf(p("* * *") + p("a") + p("\u2042") + p("b") + p("x", "TavroSceneBreak") + p("c") + p("***")),
+                 u"file");
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(docs[0].blocks,
+            (std::vector<ExportBlock>{para(u"a"), kSceneBreak, para(u"b"), kSceneBreak, para(u"c")}));
+}
+
+TEST(ImportDocx, RunFormattingFromStylesAndToggles) {
+  const std::string styles =
+      "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:name w:val=\"Strong\"/></w:style>"
+      "<w:style w:type=\"character\" w:styleId=\"BoldStyle\"><w:name w:val=\"B\"/><w:rPr><w:b/></w:rPr></w:style>";
+  const std::string body =
+      "<w:p><w:r><w:rPr><w:rStyle w:val=\"Strong\"/></w:rPr><w:t>strong</w:t></w:r>"
+      "<w:r><w:rPr><w:rStyle w:val=\"BoldStyle\"/><w:b w:val=\"0\"/></w:rPr><w:t> off</w:t></w:r>"
+      "<w:r><w:rPr><w:i/></w:rPr><w:t> it</w:t></w:r>"
+      "<w:r><w:rPr><w:rStyle w:val=\"Emphasis\"/></w:rPr><w:t> em</w:t></w:r>"
+      "<w:r><w:rPr><w:b w:val=\"false\"/><w:i w:val=\"on\"/></w:rPr><w:t> on</w:t></w:r></w:p>";
+  const std::vector<ImportedDocument> docs = importDocx(docxOf(body, styles), u"file");
+  ASSERT_EQ(docs.size(), 1u);
+  const std::vector<ExportBlock> expected{ParagraphBlock{{bold(u"strong"), plain(u" off"), italic(u" it em on")}}};
+  EXPECT_EQ(docs[0].blocks, expected);
+}
+
+TEST(ImportDocx, WrappersChangesAndBreaks) {
+  const std::string body =
+      "<w:p><w:ins><w:r><w:t>new</w:t></w:r></w:ins><w:del><w:r><w:delText>old</w:delText></w:r></w:del>"
+      "<w:hyperlink><w:r><w:t xml:space=\"preserve\"> link</w:t></w:r></w:hyperlink>"
+      "<w:moveFrom><w:r><w:t>gone</w:t></w:r></w:moveFrom>"
+      "<w:r><w:br w:type=\"page\"/><w:t>a</w:t><w:br/><w:t>b</w:t><w:br w:type=\"textWrapping\"/><w:cr/>"
+      "<w:noBreakHyphen/><w:tab/></w:r></w:p>"
+      "<w:p><w:r><w:t>outer</w:t><w:pict><w:p><w:r><w:t>inner</w:t></w:r></w:p></w:pict></w:r></w:p>";
+  const std::vector<ImportedDocument> docs = importDocx(docxOf(body), u"file");
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(docs[0].blocks, (std::vector<ExportBlock>{para(u"new linka\nb\n\n-\t"), para(u"outer")}));
+}
+
+TEST(ImportDocx, FootnotesAndEndnotesStayAsText) {
+  const std::string rels = "<Relationships " + kRelsNs +
+                           "><Relationship Id=\"rId1\" Type=\"http://x/footnotes\" Target=\"footnotes.xml\"/>"
+                           "<Relationship Id=\"rId2\" Type=\"http://x/endnotes\" Target=\"/word/endnotes.xml\"/>"
+                           "</Relationships>";
+  const std::string footnotes =
+      "<w:footnotes " + kW +
+      "><w:footnote w:id=\"0\" w:type=\"separator\"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>"
+      "<w:footnote w:id=\"1\"><w:p><w:r><w:footnoteRef/></w:r><w:r><w:t xml:space=\"preserve\"> First </w:t></w:r>"
+      "</w:p><w:p><w:r><w:rPr><w:i/></w:rPr><w:t>second.</w:t></w:r></w:p></w:footnote></w:footnotes>";
+  const std::string endnotes =
+      "<w:endnotes " + kW + "><w:endnote w:id=\"1\"><w:p><w:r><w:t>End.</w:t></w:r></w:p></w:endnote></w:endnotes>";
+  const std::string body =
+      "<w:p><w:r><w:rPr><w:i/></w:rPr><w:t>Text</w:t><w:footnoteReference w:id=\"1\"/><w:t>more</w:t></w:r>"
+      "<w:r><w:endnoteReference w:id=\"1\"/></w:r></w:p>";
+  const std::string docx = zipOf({{"word/document.xml", documentXml(body)},
+                                  {"word/_rels/document.xml.rels", rels},
+                                  {"word/footnotes.xml", footnotes},
+                                  {"word/endnotes.xml", endnotes}});
+  const std::vector<ImportedDocument> docs = importDocx(docx, u"file");
+  ASSERT_EQ(docs.size(), 1u);
+  const std::vector<ExportBlock> expected{ParagraphBlock{
+      {italic(u"Text"), plain(u" [Footnote: First second.]"), italic(u"more"), plain(u" [Footnote: End.]")}}};
+  EXPECT_EQ(docs[0].blocks, expected);
+}
+
+TEST(ImportDocx, MainPartFromThePackageRelationships) {
+  const std::string rels = "<Relationships " + kRelsNs +
+                           "><Relationship Id=\"rId1\" Type=\"http://x/officeDocument\" Target=\"/doc/main.xml\"/>"
+                           "</Relationships>";
+  const std::string styles = "<w:style w:type=\"paragraph\" w:styleId=\"H\"><w:name w:val=\"heading 1\"/></w:style>";
+  const std::vector<ImportedDocument> docs = importDocx(
+      zipOf({{"_rels/.rels", rels}, {"doc/main.xml", documentXml(p("Head", "H"))}, {"doc/styles.xml", stylesXml(styles)}}),
+      u"file");
+  EXPECT_EQ(titles(docs), (std::vector<std::pair<std::u16string, int>>{{u"Head", 1}}));
+}
+
+TEST(ImportDocx, MalformedStylesAndRelationshipsAreNoError) {
+  const std::vector<ImportedDocument> docs = importDocx(
+      zipOf({{"_rels/.rels", "<broken"}, {"word/document.xml", documentXml(p("a"))}, {"word/styles.xml", "<x"}}), u"f");
+  EXPECT_EQ(docs, (std::vector<ImportedDocument>{{u"f", {para(u"a")}, 1}}));
+}
+
+TEST(ImportDocx, DocumentTypeDeclarationsAndEntitiesAreNotExpanded) {
+  const std::string document = "<?xml version=\"1.0\"?><!DOCTYPE w:document [<!ENTITY boom \"BOOM\">]><w:document " + kW +
+                               "><w:body>" + p("a &boom; &amp; &#65;") + "</w:body></w:document>";
+  const std::vector<ImportedDocument> docs = importDocx(zipOf({{"word/document.xml", document}}), u"f");
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(plainText(docs[0].blocks[0]).find(u"BOOM"), std::u16string::npos);
+  EXPECT_NE(plainText(docs[0].blocks[0]).find(u"& A"), std::u16string::npos);
+}
+
+std::string errorOf(const std::string& bytes) {
+  try {
+    importDocx(bytes, u"f");
+  } catch (const ImportFormatError& error) {
+    return error.what();
+  }
+  return "no error";
+}
+
+TEST(ImportDocx, FormatErrors) {
+  EXPECT_TRUE(errorOf("plain text, no zip").starts_with("Not a DOCX (zip) file: ")) << errorOf("plain text, no zip");
+  EXPECT_EQ(errorOf(zipOf({{"other.xml", "<a/>"}})), "DOCX has no main document part (word/document.xml)");
+  EXPECT_TRUE(errorOf(zipOf({{"word/document.xml", "<w:document"}})).starts_with("Malformed document.xml: "));
+}
+
+TEST(ImportDocx, TooManyEntriesIsTooLarge) {
+  ZipWriter zip(kNow);
+  zip.add("word/document.xml", documentXml(p("a")));
+  for (int i = 0; i < 10'000; ++i) zip.add("junk/" + std::to_string(i), "", ZipWriter::Method::stored);
+  EXPECT_EQ(errorOf(zip.finish()), "This DOCX is too large to import.");
+}
+
+TEST(ZipReader, ChecksDeclaredSizesBeforeInflating) {
+  const std::string archive = zipOf({{"a", std::string(10, 'a')}, {"b", std::string(10, 'b')}});
+  EXPECT_THROW(ZipReader(archive, {.maxEntries = 1}), ZipTooLargeError);
+  EXPECT_THROW(ZipReader(archive, {.maxEntrySize = 9}), ZipTooLargeError);
+  EXPECT_THROW(ZipReader(archive, {.maxTotalSize = 19}), ZipTooLargeError);
+  EXPECT_EQ(ZipReader(archive, {.maxEntries = 2, .maxEntrySize = 10, .maxTotalSize = 20}).read("b"), std::string(10, 'b'));
+}
+
+// Rewrites the uncompressed size of the one stored entry in both headers.
+std::string withDeclaredSize(std::string archive, std::uint32_t size) {
+  auto patch = [&](const std::string& signature, std::size_t offset) {
+    for (std::size_t at = archive.find(signature); at != std::string::npos; at = archive.find(signature, at + 1)) {
+      for (int i = 0; i < 4; ++i) archive[at + offset + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    }
+  };
+  patch(std::string("PK\x03\x04", 4), 22);
+  patch(std::string("PK\x01\x02", 4), 24);
+  return archive;
+}
+
+TEST(ZipReader, RefusesAnEntryThatInflatesPastItsDeclaredSize) {
+  ZipWriter zip(kNow);
+  zip.add("word/document.xml", documentXml(p(std::string(5000, 'x'))));
+  const std::string archive = withDeclaredSize(zip.finish(), 100);
+  ZipReader reader(archive);
+  EXPECT_THROW(reader.read("word/document.xml"), ZipTooLargeError);
+  EXPECT_EQ(errorOf(archive), "This DOCX is too large to import.");
+}
+
+}  // namespace
+}  // namespace tavro::exporting

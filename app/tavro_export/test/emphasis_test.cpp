@@ -1,0 +1,95 @@
+#include "tavro_export/emphasis.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tavro::exporting {
+namespace {
+
+ExportRun plain(std::u16string text) { return {std::move(text), false, false}; }
+ExportRun italic(std::u16string text) { return {std::move(text), true, false}; }
+ExportRun bold(std::u16string text) { return {std::move(text), false, true}; }
+ExportRun both(std::u16string text) { return {std::move(text), true, true}; }
+
+std::u16string identity(std::u16string_view text) { return std::u16string(text); }
+
+TEST(NormalizeRuns, DropsEmptyRunsAndMergesEqualNeighbours) {
+  EXPECT_EQ(normalizeRuns({plain(u"a"), italic(u""), plain(u"b")}), std::vector<ExportRun>{plain(u"ab")});
+  EXPECT_EQ(normalizeRuns({italic(u"a"), both(u"b")}), (std::vector<ExportRun>{italic(u"a"), both(u"b")}));
+}
+
+TEST(TightenRuns, MovesEdgeSpaceOutUnlessTheNeighbourSharesTheEmphasis) {
+  EXPECT_EQ(tightenRuns({plain(u"a"), italic(u" b "), plain(u"c")}),
+            (std::vector<ExportRun>{plain(u"a "), italic(u"b"), plain(u" c")}));
+  EXPECT_EQ(tightenRuns({both(u"a"), italic(u" b")}), (std::vector<ExportRun>{both(u"a"), italic(u" b")}));
+  EXPECT_EQ(tightenRuns({bold(u"a"), italic(u" b")}), (std::vector<ExportRun>{bold(u"a"), plain(u" "), italic(u"b")}));
+}
+
+TEST(RenderEmphasis, WritesOneTwoOrThreeAsterisksWhereTheStateChanges) {
+  struct Case {
+    std::vector<ExportRun> runs;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {{plain(u"Hello "), italic(u"world"), plain(u"!")}, u"Hello *world*!"},
+      {{both(u"x")}, u"***x***"},
+      {{italic(u"a"), bold(u"b")}, u"*a***b**"},
+      {{plain(u"Hello"), italic(u" big "), plain(u"world")}, u"Hello *big* world"},
+      {{plain(u"a"), italic(u"  "), plain(u"b")}, u"a  b"},
+      {{}, u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(renderEmphasis(c.runs, identity), c.expected);
+}
+
+TEST(RenderEmphasis, EscapesEachRunsTextButNotTheDelimiters) {
+  auto escape = [](std::u16string_view text) {
+    std::u16string out;
+    for (char16_t c : text) {
+      if (c == u'*') out += u'\\';
+      out += c;
+    }
+    return out;
+  };
+  EXPECT_EQ(renderEmphasis({plain(u"2*3 "), italic(u"x*")}, escape), u"2\\*3 *x\\**");
+}
+
+TEST(ParseEmphasis, ReadsDelimitersEscapesCodeAndLinks) {
+  struct Case {
+    std::u16string text;
+    std::vector<ExportRun> expected;
+  };
+  const Case cases[] = {
+      {u"a *b* c", {plain(u"a "), italic(u"b"), plain(u" c")}},
+      {u"**b**", {bold(u"b")}},
+      {u"***b***", {both(u"b")}},
+      {u"__b__ and _c_", {bold(u"b"), plain(u" and "), italic(u"c")}},
+      {u"snake_case_name", {plain(u"snake_case_name")}},
+      {u"caf\u00e9_x_\u00e9", {plain(u"caf\u00e9_x_\u00e9")}},
+      {u"2 * 3", {plain(u"2 * 3")}},
+      {u"\\*not\\*", {plain(u"*not*")}},
+      {u"a\\b", {plain(u"a\\b")}},
+      {u"end\\", {plain(u"end\\")}},
+      {u"`*x*`", {plain(u"*x*")}},
+      {u"``a ` b``", {plain(u"a ` b")}},
+      {u"`open", {plain(u"`open")}},
+      {u"see [the *map*](m.html)", {plain(u"see the map")}},
+      {u"![cover](c.png)", {plain(u"cover")}},
+      {u"[not a link] (x)", {plain(u"[not a link] (x)")}},
+      {u"a *b", {plain(u"a *b")}},
+      {u"****", {plain(u"****")}},
+      {u"*a_", {italic(u"a")}},
+      {u"***a* b**", {both(u"a"), bold(u" b")}},
+      {u"", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parseEmphasis(c.text), c.expected) << std::string(c.text.begin(), c.text.end());
+  }
+}
+
+TEST(ParseEmphasis, ReadsWhatRenderEmphasisWrites) {
+  const std::vector<ExportRun> runs{plain(u"One "), italic(u"two"), plain(u" "), bold(u"three"), plain(u" "),
+                                    both(u"four"), plain(u" five")};
+  EXPECT_EQ(parseEmphasis(renderEmphasis(runs, identity)), runs);
+}
+
+}  // namespace
+}  // namespace tavro::exporting

@@ -1,0 +1,118 @@
+#include "tavro_export/markdown.hpp"
+
+#include <gtest/gtest.h>
+
+#include "sample_manuscripts.hpp"
+#include "tavro_export/text_utils.hpp"
+
+namespace tavro::exporting {
+namespace {
+
+using namespace testing;
+
+TEST(ExportMarkdown, EmptyManuscriptIsTheFrontMatterAlone) {
+  EXPECT_EQ(exportMarkdown(manuscript({}, u"My Book", std::nullopt)), u"---\ntitle: My Book\n---\n");
+  EXPECT_EQ(exportMarkdown(manuscript({}, u"My Book", u"")), u"---\ntitle: My Book\n---\n");
+}
+
+TEST(ExportMarkdown, QuotesTitlesThatAreNoPlainScalar) {
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"My Book", u"title: My Book"},
+      {u"Book: Two", u"title: \"Book: Two\""},
+      {u" Lead", u"title: \" Lead\""},
+      {u"Say \"hi\"\\", u"title: \"Say \\\"hi\\\"\\\\\""},
+      {u"#1", u"title: \"#1\""},
+      {u"\u00c9t\u00e9 7", u"title: \u00c9t\u00e9 7"},
+      {u"a\u0001", u"title: a\u0001"},
+      {u"(x)", u"title: \"(x)\""},
+  };
+  for (const auto& [title, line] : cases) {
+    EXPECT_EQ(split(exportMarkdown(manuscript({}, title, std::nullopt)), u"\n")[1], line);
+  }
+  EXPECT_EQ(split(exportMarkdown(manuscript({}, u"\"x\ty\u0002", std::nullopt)), u"\n")[1],
+            u"title: \"\\\"x\\ty\\u0002\"");
+}
+
+TEST(ExportMarkdown, EscapesLineStartsAndInlineMarkup) {
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"1. Start", u"1\\. Start"}, {u"- x", u"\\- x"},         {u"= y", u"\\= y"},
+      {u"  # z", u"  \\# z"},       {u"a_b <c>", u"a\\_b \\<c\\>"}, {u"line\nbreak", u"line break"},
+      {u"> quote", u"\\> quote"},   {u"12) x", u"12\\) x"},      {u"a & b | c ~ [d] `e`", u"a \\& b \\| c \\~ \\[d\\] \\`e\\`"},
+  };
+  for (const auto& [text, expected] : cases) {
+    const std::u16string out = exportMarkdown(manuscript({{u"D", false, 0, {para(text)}}}));
+    EXPECT_EQ(out.substr(out.find(u"---\n\n") + 5), expected + u"\n");
+  }
+}
+
+TEST(ExportMarkdown, WritesHeadingsSceneBreaksAndScriptElements) {
+  ExportManuscript m = screenplay();
+  m.documents[0].blocks.insert(m.documents[0].blocks.begin(), {HeadingBlock{9, u"Deep*"}, kSceneBreak});
+  const std::u16string out = exportMarkdown(m);
+  EXPECT_NE(out.find(u"\n\n###### Deep\\*\n\n\u2042\n\nACT ONE\n\nINT. KITCHEN - NIGHT\n\n"), std::u16string::npos)
+      << std::string(out.begin(), out.end());
+  EXPECT_NE(out.find(u"\n\nANNA\n\n(quietly)\n\nIs anyone there?\n\n"), std::u16string::npos);
+}
+
+TEST(ImportMarkdown, ReadsSceneBreaksHeadingsAndQuotes) {
+  const std::u16string source =
+      u"Before.\n\n\u2042\n\n# Part One\n## Chapter 1\n\nA *b* c.\n\n***\n\nd\n\n* * *\n\ne\n\n#\n\nf\n\n##\n\n"
+      u"g\n\n---\n\nh\n\n### Sub *head*\n\n> quoted\n>> deeper\n\n#hashtag\n\n- - -\n\n";
+  const std::vector<ImportedDocument> docs = importMarkdown(source, u"file");
+  ASSERT_EQ(docs.size(), 3u);
+  EXPECT_EQ(docs[0], (ImportedDocument{u"file", {testing::para(u"Before.")}, 1}));
+  EXPECT_EQ(docs[1], (ImportedDocument{u"Part One", {}, 1}));
+  const std::vector<ExportBlock> expected{
+      ParagraphBlock{{plain(u"A "), italic(u"b"), plain(u" c.")}}, kSceneBreak, testing::para(u"d"), kSceneBreak,
+      testing::para(u"e"), kSceneBreak, testing::para(u"f"), kSceneBreak, testing::para(u"g"), kSceneBreak,
+      testing::para(u"h"), HeadingBlock{1, u"Sub head"}, testing::para(u"quoted deeper"), testing::para(u"#hashtag"),
+  };
+  EXPECT_EQ(docs[2].title, u"Chapter 1");
+  EXPECT_EQ(docs[2].level, 2);
+  EXPECT_EQ(docs[2].blocks, expected);
+}
+
+TEST(ImportMarkdown, SetextFencesFrontMatterAndHardBreaks) {
+  const std::u16string source =
+      u"---\ntitle: X\n...\nIntro line\\\ncontinues\n\nTitle one\n===\n\nSection\n---\ntext\n- - -\nmore\n\n"
+      u"~~~\n  *code*  \n\n~~~\n#### Four\n###### Six\n```\nopen to the end";
+  const std::vector<ImportedDocument> docs = importMarkdown(source, u"file");
+  ASSERT_EQ(docs.size(), 3u);
+  EXPECT_EQ(docs[0], (ImportedDocument{u"file", {testing::para(u"Intro line continues")}, 1}));
+  EXPECT_EQ(docs[1], (ImportedDocument{u"Title one", {}, 1}));
+  const std::vector<ExportBlock> expected{testing::para(u"text"), kSceneBreak, testing::para(u"more"),
+                                          testing::para(u"  *code*"), HeadingBlock{2, u"Four"},
+                                          HeadingBlock{3, u"Six"}, testing::para(u"open to the end")};
+  EXPECT_EQ(docs[2].title, u"Section");
+  EXPECT_EQ(docs[2].blocks, expected);
+}
+
+TEST(ImportMarkdown, FrontMatterWithoutCloseIsRead) {
+  const std::vector<ImportedDocument> docs = importMarkdown(u"---\ntitle: X\n", u"file");
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(docs[0].blocks, (std::vector<ExportBlock>{testing::para(u"title: X")}));
+}
+
+TEST(ImportMarkdown, CrLfAndEmptyInput) {
+  EXPECT_TRUE(importMarkdown(u"", u"f").empty());
+  EXPECT_EQ(importMarkdown(u"# A\r\n\r\nb\rc", u"f"),
+            (std::vector<ImportedDocument>{{u"A", {testing::para(u"b c")}, 1}}));
+}
+
+TEST(Markdown, ExportThenImportKeepsTitlesParagraphsAndEmphasis) {
+  const ExportManuscript m = manuscript({
+      {u"One", false, 0,
+       {HeadingBlock{1, u"Chapter One"}, ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u" * 2_a.")}},
+        kSceneBreak, ParagraphBlock{{bold(u"Morning"), plain(u" came. - [x] #1")}}, testing::para(u"1. Not a list")}},
+  });
+  const std::vector<ImportedDocument> docs = importMarkdown(exportMarkdown(m), u"file");
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(docs[0].title, u"Chapter One");
+  const std::vector<ExportBlock> expected{
+      ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u" * 2_a.")}},
+      kSceneBreak, ParagraphBlock{{bold(u"Morning"), plain(u" came. - [x] #1")}}, testing::para(u"1. Not a list")};
+  EXPECT_EQ(docs[0].blocks, expected);
+}
+
+}  // namespace
+}  // namespace tavro::exporting
