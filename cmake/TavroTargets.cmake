@@ -40,6 +40,15 @@ function(tavro_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# tavro_source_paths(SOURCES file... DEFINITIONS NAME="value"...): hands
+# paths of this build (fixtures, helper programs) to the few sources that use
+# them. On a whole target they would give each of its files another compiler
+# cache key in every clone of the repository.
+function(tavro_source_paths)
+  cmake_parse_arguments(P "" "" "SOURCES;DEFINITIONS" ${ARGN})
+  set_property(SOURCE ${P_SOURCES} APPEND PROPERTY COMPILE_DEFINITIONS ${P_DEFINITIONS})
+endfunction()
+
 # tavro_benchmark(name SOURCES ... [LIBS ...]): a Google Benchmark program, run by hand.
 function(tavro_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
