@@ -3,6 +3,7 @@
 // saved, and the screen's states around it.
 #include "app_start_fixture.hpp"
 
+#include <tavro/data/binder_repository.hpp>
 #include <tavro/ui/write/write_screen.hpp>
 
 #include <gtkmm/label.h>
@@ -29,6 +30,32 @@ class WriteTab : public AppStart {
   static std::string labelText(const std::string& key) {
     auto* label = dynamic_cast<Gtk::Label*>(findInAnyWindow(key));
     return label ? std::string(label->get_text()) : "(no label " + key + ")";
+  }
+
+  // A key press as the window gets it from the display.
+  void pressControl(guint keyval) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_->gobj()))));
+    event->key.keyval = keyval;
+    event->key.state = GDK_CONTROL_MASK;
+    event->key.send_event = TRUE;
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    platform::testing::runUntilIdle();
+  }
+
+  // The opened document's text takes the focus once it shows.
+  static void waitForTextFocus() {
+    ASSERT_TRUE(platform::testing::waitUntil([&] {
+      auto* view = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
+      return view && view->textView().has_focus();
+    }, kLimit));
+  }
+
+  static bool opened(TavroAppState& state, const std::string& id) {
+    const auto& editor = state.editor().state();
+    return editor.docId == id && editor.status == bloc::EditorStatus::ready;
   }
 
   // The .md files of the one project.
@@ -103,6 +130,68 @@ TEST_F(WriteTab, AFailedSaveShowsTheBannerUntilRetrySucceeds) {
       [&] { return state.editor().state().saveStatus == bloc::SaveStatus::saved; }, kLimit));
   EXPECT_FALSE(shows("write.saveFailed"));
   EXPECT_NE(services::testing::readFile(file).find("Gulls."), std::string::npos);
+}
+
+// The new project's first scene A in its chapter, then B after it, C at the
+// end of the draft and D in a second chapter: the reading order A, B, C, D.
+TEST_F(WriteTab, TheChevronsAndCtrlPageKeysStepThroughTheDraftInReadingOrder) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  auto& session = *state.services().session;
+  const std::string a = *state.editor().state().docId;
+  const auto chapter = session.current()->structure.parentOf(a);
+  data::BinderRepository binder(session);
+  const std::string b = services::testing::await(binder.createDocument(chapter, a, std::string("B")));
+  const std::string c = services::testing::await(binder.createDocument(std::nullopt, std::nullopt, std::string("C")));
+  const std::string d =
+      services::testing::await(binder.createFolderWithScene(session.current()->structure.draft().id, "Chapter 2"))
+          .sceneId;
+
+  auto* previous = dynamic_cast<Gtk::Button*>(findInAnyWindow("write.prevScene"));
+  auto* next = dynamic_cast<Gtk::Button*>(findInAnyWindow("write.nextScene"));
+  ASSERT_TRUE(previous && next);
+  EXPECT_TRUE(shows("write.prevScene"));
+  EXPECT_FALSE(previous->get_sensitive());
+  EXPECT_EQ(previous->get_tooltip_text(), "This is the first scene");
+  EXPECT_EQ(next->get_tooltip_text(), "Next: B (Ctrl+Page Down)");
+
+  click("write.nextScene");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, b); }, kLimit));
+  // From the text, before its own bindings and before the shell's tabs.
+  waitForTextFocus();
+  pressControl(GDK_KEY_Page_Down);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, c); }, kLimit));
+  EXPECT_EQ(state.router().location(), "/write");
+  waitForTextFocus();
+  pressControl(GDK_KEY_Page_Down);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, d); }, kLimit));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !next->get_sensitive(); }, kLimit));
+  EXPECT_EQ(next->get_tooltip_text(), "This is the last scene");
+  EXPECT_EQ(previous->get_tooltip_text(), "Previous: C (Ctrl+Page Up)");
+
+  // At the last scene the key is taken and nothing changes.
+  waitForTextFocus();
+  pressControl(GDK_KEY_Page_Down);
+  EXPECT_TRUE(opened(state, d));
+  EXPECT_EQ(state.router().location(), "/write");
+  pressControl(GDK_KEY_Page_Up);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, c); }, kLimit));
+}
+
+// Notes and codex entries have no place in the draft: no chevrons.
+TEST_F(WriteTab, ANoteHasNoSceneSteps) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  const std::string note = services::testing::await(state.planNotes().createCodexEntry("character", "Mara"));
+  state.editor().add(bloc::EditorOpenRequested("codex:" + note));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, "codex:" + note); }, kLimit));
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(state.editor().state().title, "Mara");
+  EXPECT_FALSE(shows("write.prevScene"));
+  EXPECT_FALSE(shows("write.nextScene"));
+  EXPECT_EQ(labelText("write.title"), "Mara");
 }
 
 }  // namespace

@@ -4,7 +4,13 @@
 #include "tavro/ui/tavro_theme.hpp"
 #include "tavro/ui/write/status_text.hpp"
 
+#include "tavro/ui/home_shell.hpp"
+
+#include <tavro/bloc/write/scene_steps.hpp>
+#include <tavro/data/document_repository.hpp>
 #include <tavro_platform/ui/keyed.hpp>
+
+#include <gtkmm/image.h>
 
 namespace tavro::ui::write {
 
@@ -38,6 +44,9 @@ Gtk::Button* makeButton(const std::string& label, const std::string& key, const 
 WriteScreen::WriteScreen(WriteScreenLinks links)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), links_(std::move(links)) {
   keyed(this, "write.screen");
+  ui::HomeShell::leavePageKeysTo(*this);
+  set_can_focus(true);
+  signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); });
   pack_start(*buildHeader(), Gtk::PACK_SHRINK);
   pack_start(*buildBanners(), Gtk::PACK_SHRINK);
   pack_start(*buildBody(), Gtk::PACK_EXPAND_WIDGET);
@@ -46,6 +55,8 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
   editorStates_ = links_.editor.stream().listen([this](const bloc::EditorState& state) { onState(state); });
   settingsStates_ =
       links_.settings.stream().listen([this](const services::AppSettings& settings) { onSettings(settings); });
+  projectChanges_ =
+      links_.session.changes().listen([this](const std::optional<data::OpenProject>&) { refreshSteps(); });
   onState(links_.editor.state());
 }
 
@@ -58,7 +69,23 @@ Gtk::Widget* WriteScreen::buildHeader() {
   title_.get_style_context()->add_class("write-title");
   title_.set_ellipsize(Pango::ELLIPSIZE_END);
   title_.set_xalign(0);
-  header->pack_start(title_, Gtk::PACK_SHRINK);
+  auto* titleRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  const std::pair<Gtk::Button*, std::pair<const char*, const char*>> steps[] = {
+      {&previousScene_, {"write.prevScene", "go-previous-symbolic"}},
+      {&nextScene_, {"write.nextScene", "go-next-symbolic"}}};
+  for (const auto& [button, look] : steps) {
+    keyed(button, look.first);
+    button->set_image(*Gtk::make_managed<Gtk::Image>(look.second, Gtk::ICON_SIZE_BUTTON));
+    button->get_style_context()->add_class("flat");
+    button->set_valign(Gtk::ALIGN_CENTER);
+    button->set_no_show_all(true);  // only for documents of the binder
+  }
+  previousScene_.signal_clicked().connect([this] { stepScene(-1); });
+  nextScene_.signal_clicked().connect([this] { stepScene(1); });
+  titleRow->pack_start(previousScene_, Gtk::PACK_SHRINK);
+  titleRow->pack_start(title_, Gtk::PACK_SHRINK);
+  titleRow->pack_start(nextScene_, Gtk::PACK_SHRINK);
+  header->pack_start(*titleRow, Gtk::PACK_SHRINK);
 
   auto* status = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
   status->get_style_context()->add_class("write-status");
@@ -194,7 +221,48 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   // A view of a document no longer open is never typed into again.
   if (!ready) dropDocument();
   emptyHint_.set_visible(ready && state.wordCount == 0);
+  refreshSteps();
   showNotice(state);
+}
+
+void WriteScreen::refreshSteps() {
+  const auto& docId = links_.editor.state().docId;
+  const bool binderDocument = docId && data::DocumentRepository::isBinderId(*docId);
+  const auto& project = links_.session.current();
+  for (const auto& [button, step] : {std::pair{&previousScene_, -1}, std::pair{&nextScene_, 1}}) {
+    button->set_visible(binderDocument);
+    if (!binderDocument) continue;
+    const format::BinderNode* neighbour = project ? bloc::sceneNeighbour(project->structure, *docId, step) : nullptr;
+    button->set_sensitive(neighbour != nullptr);
+    if (!neighbour) {
+      button->set_tooltip_text(step > 0 ? "This is the last scene" : "This is the first scene");
+    } else if (step > 0) {
+      button->set_tooltip_text("Next: " + neighbour->title + " (Ctrl+Page Down)");
+    } else {
+      button->set_tooltip_text("Previous: " + neighbour->title + " (Ctrl+Page Up)");
+    }
+  }
+}
+
+void WriteScreen::stepScene(int step) {
+  const auto& docId = links_.editor.state().docId;
+  const auto& project = links_.session.current();
+  if (!docId || !project) return;
+  if (const format::BinderNode* neighbour = bloc::sceneNeighbour(project->structure, *docId, step)) {
+    links_.editor.add(bloc::EditorOpenRequested(neighbour->id));
+  }
+}
+
+// Ctrl+Page Up and Down step scenes, held keys repeating; the key is taken
+// also where there is no scene to step to.
+bool WriteScreen::onSceneKey(const GdkEventKey& event) {
+  if ((event.state & gtk_accelerator_get_default_mod_mask()) != GDK_CONTROL_MASK) return false;
+  int step = 0;
+  if (event.keyval == GDK_KEY_Page_Up || event.keyval == GDK_KEY_KP_Page_Up) step = -1;
+  if (event.keyval == GDK_KEY_Page_Down || event.keyval == GDK_KEY_KP_Page_Down) step = 1;
+  if (step == 0) return false;
+  stepScene(step);
+  return true;
 }
 
 void WriteScreen::onSettings(const services::AppSettings& settings) {
@@ -241,6 +309,8 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
     }
   });
   if (state.initialScroll > 0) view_->restoreScroll(state.initialScroll);
+  // Before the text view's own bindings, which move by pages sideways.
+  text.signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); }, false);
   view_->onScrolled([this](double offset) { links_.editor.add(bloc::EditorScrolled(offset)); });
   editorArea_.add(*view_);
   view_->show_all();
@@ -258,6 +328,9 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
 
 void WriteScreen::dropDocument() {
   if (!view_) return;
+  // The screen holds the focus until the next document's view takes it, so
+  // its keys stay the screen's meanwhile.
+  if (view_->textView().has_focus()) grab_focus();
   editorArea_.remove();
   view_.reset();
   viewOps_.reset();

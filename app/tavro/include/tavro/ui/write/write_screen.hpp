@@ -3,6 +3,7 @@
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/data/project_session.hpp>
 #include <tavro_editor_kit_view/document_view.hpp>
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/ui/messenger.hpp>
@@ -19,12 +20,14 @@
 
 // The "/write" tab: the open document in the editor view, its title, its
 // length, and the banners that offer journal text to recover or say that a
-// save failed. What is typed goes to the editor's state holder, which
+// save failed. The chevrons beside the title and Ctrl+Page Up and Down step
+// to the previous and next document of the draft. What is typed goes to the editor's state holder, which
 // journals and saves it.
 namespace tavro::ui::write {
 
 struct WriteScreenLinks {
   bloc::EditorBloc& editor;
+  data::ProjectSession& session;
   bloc::SettingsCubit& settings;
   bloc::PlanNotesCubit& planNotes;
   platform::ui::Messenger& messenger;
@@ -50,10 +53,17 @@ class WriteScreen : public Gtk::Box {
   void showDocument(const bloc::EditorState& state);
   void dropDocument();
   void showNotice(const bloc::EditorState& state);
+  void refreshSteps();
+  // Opens the document step places from the open one in the draft's
+  // reading order, when there is one.
+  void stepScene(int step);
+  bool onSceneKey(const GdkEventKey& event);
   platform::Task<void> addSpeakers(std::vector<std::string> names);
 
   WriteScreenLinks links_;
   Gtk::Label title_;
+  Gtk::Button previousScene_;
+  Gtk::Button nextScene_;
   Gtk::Label count_;
   Gtk::Box recovery_;
   Gtk::Label recoveryQuestion_;
@@ -69,6 +79,7 @@ class WriteScreen : public Gtk::Box {
   std::optional<std::string> lastNotice_;
   platform::Subscription editorStates_;
   platform::Subscription settingsStates_;
+  platform::Subscription projectChanges_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
