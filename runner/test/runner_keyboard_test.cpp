@@ -2,7 +2,9 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 // Xlib last: its macros clash with the headers above.
@@ -238,6 +240,17 @@ class KeyboardWalk : public RunnerWindows {
     ASSERT_TRUE(run({"xdotool", "type", "--delay", "20", text})) << text;
   }
 
+  // Whether a document file of some project in the library holds the text.
+  bool a_document_holds(const std::string &text) const {
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(home + "/Tavro")) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".md") continue;
+      std::ifstream file(entry.path());
+      const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      if (content.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
   void expect_focus(const std::string &key) {
     wait_until([&] { return tree().focus() == key; }, "the focus on " + key + "; it is on " + tree().focus());
   }
@@ -313,6 +326,9 @@ TEST_F(KeyboardWalk, TheFirstPageANewProjectAndTheFourTabsAnswerTheKeyboardAlone
   // The new project's first document is open for writing, with the focus.
   expect_shown("write.editor");
   expect_focus("doc-1");
+  // What is typed goes into the document and is saved when the window closes.
+  type("Rain on the glass");
+  expect_text("4 words");
   picture(window, "05-shell-write");
 
   // The tabs, from the keyboard: each shortcut shows its tab's page and
@@ -355,6 +371,7 @@ TEST_F(KeyboardWalk, TheFirstPageANewProjectAndTheFourTabsAnswerTheKeyboardAlone
   screen.close(window);
   wait_for_exits();
   EXPECT_EQ(exit_statuses, std::vector<int>{0});
+  EXPECT_TRUE(a_document_holds("Rain on the glass"));
 }
 
 // Whatever the preferences say, a start shows a page: the onboarding for
