@@ -132,6 +132,29 @@ TEST_F(WriteTab, AFailedSaveShowsTheBannerUntilRetrySucceeds) {
   EXPECT_NE(services::testing::readFile(file).find("Gulls."), std::string::npos);
 }
 
+// The size follows the font scale setting at once, the text kept.
+TEST_F(WriteTab, TheTextSizeFollowsTheFontScale) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  type(openNewProject(state), "Salt");
+  auto sizeOfFirstCharacter = [] {
+    auto* view = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
+    double size = 0;
+    for (const auto& tag : view->textView().get_buffer()->begin().get_tags()) {
+      if (tag->property_size_set()) size = tag->property_size_points();
+    }
+    return size;
+  };
+  EXPECT_DOUBLE_EQ(sizeOfFirstCharacter(), 18.0);
+  services::AppSettings settings = state.settings().state();
+  settings.fontScale = 1.5;
+  services::testing::await(state.settings().update(settings));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return sizeOfFirstCharacter() == 27.0; }, kLimit));
+  auto* view = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
+  EXPECT_EQ(view->textView().get_buffer()->get_text(), "Salt");
+  EXPECT_TRUE(view->textView().has_focus());
+}
+
 // The new project's first scene A in its chapter, then B after it, C at the
 // end of the draft and D in a second chapter: the reading order A, B, C, D.
 TEST_F(WriteTab, TheChevronsAndCtrlPageKeysStepThroughTheDraftInReadingOrder) {
