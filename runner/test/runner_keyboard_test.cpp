@@ -2,7 +2,9 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 // Xlib last: its macros clash with the headers above.
@@ -238,6 +240,17 @@ class KeyboardWalk : public RunnerWindows {
     ASSERT_TRUE(run({"xdotool", "type", "--delay", "20", text})) << text;
   }
 
+  // Whether a document file of some project in the library holds the text.
+  bool a_document_holds(const std::string &text) const {
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(home + "/Tavro")) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".md") continue;
+      std::ifstream file(entry.path());
+      const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      if (content.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
   void expect_focus(const std::string &key) {
     wait_until([&] { return tree().focus() == key; }, "the focus on " + key + "; it is on " + tree().focus());
   }
@@ -310,31 +323,39 @@ TEST_F(KeyboardWalk, TheFirstPageANewProjectAndTheFourTabsAnswerTheKeyboardAlone
   type("The Lighthouse");
   press("Return");
   expect_shown("shell.rail");
-  expect_text("Write is not available yet.");
+  // The new project's first document is open for writing, with the focus.
+  expect_shown("write.editor");
+  expect_focus("doc-1");
+  // What is typed goes into the document and is saved when the window closes.
+  type("Rain on the glass");
+  expect_text("4 words");
   picture(window, "05-shell-write");
 
   // The tabs, from the keyboard: each shortcut shows its tab's page and
   // puts the focus on its button.
+  // A page is told by its text, or by its key where it has no fixed text.
   struct Step {
     const char *keys;
     const char *focus;
-    const char *page;
+    const char *page_text;
+    const char *page_key;
   };
   const Step steps[] = {
-      {"alt+1", "tab.manage", "Manage is not available yet."},
-      {"ctrl+Next", "tab.plan", "Plan is not available yet."},
-      {"ctrl+Next", "tab.contents", "Contents is not available yet."},
-      {"ctrl+Next", "tab.write", "Write is not available yet."},
-      {"ctrl+Prior", "tab.contents", "Contents is not available yet."},
-      {"alt+2", "tab.plan", "Plan is not available yet."},
-      {"alt+4", "tab.write", "Write is not available yet."},
-      {"alt+3", "tab.contents", "Contents is not available yet."},
+      {"alt+1", "tab.manage", "Manage is not available yet.", ""},
+      {"ctrl+Next", "tab.plan", "Plan is not available yet.", ""},
+      {"ctrl+Next", "tab.contents", "Contents is not available yet.", ""},
+      {"ctrl+Next", "tab.write", "", "write.editor"},
+      {"ctrl+Prior", "tab.contents", "Contents is not available yet.", ""},
+      {"alt+2", "tab.plan", "Plan is not available yet.", ""},
+      {"alt+4", "tab.write", "", "write.editor"},
+      {"alt+3", "tab.contents", "Contents is not available yet.", ""},
   };
   int number = 6;
   for (const Step &step : steps) {
     press(step.keys);
     expect_focus(step.focus);
-    expect_text(step.page);
+    if (*step.page_text != '\0') expect_text(step.page_text);
+    if (*step.page_key != '\0') expect_shown(step.page_key);
     picture(window, std::to_string(number++) + "-" + step.keys);
   }
 
@@ -343,13 +364,14 @@ TEST_F(KeyboardWalk, TheFirstPageANewProjectAndTheFourTabsAnswerTheKeyboardAlone
   press("Tab");
   expect_focus("tab.write");
   press("Return");
-  expect_text("Write is not available yet.");
+  expect_shown("write.editor");
   expect_focus("tab.write");
   picture(window, std::to_string(number) + "-return-on-write");
 
   screen.close(window);
   wait_for_exits();
   EXPECT_EQ(exit_statuses, std::vector<int>{0});
+  EXPECT_TRUE(a_document_holds("Rain on the glass"));
 }
 
 // Whatever the preferences say, a start shows a page: the onboarding for
@@ -392,7 +414,7 @@ TEST_F(KeyboardWalk, EveryStartShowsAPageWithKeys) {
   start_with_keyboard(pid);
   ASSERT_NE(program, nullptr);
   expect_shown("shell.rail");
-  expect_text("Write is not available yet.");
+  expect_shown("write.editor");
   picture(windows[pid], "start-3-unreadable-preferences-with-project");
   screen.close(windows[pid]);
   wait_for_exits();

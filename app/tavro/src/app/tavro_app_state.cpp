@@ -9,6 +9,7 @@
 #include <tavro/ui/onboarding_screen.hpp>
 #include <tavro/ui/project_problem_bar.hpp>
 #include <tavro/ui/tavro_theme.hpp>
+#include <tavro/ui/write/write_screen.hpp>
 
 namespace tavro::app {
 
@@ -126,7 +127,16 @@ TavroAppState::~TavroAppState() { messenger_.detach(); }
 
 void TavroAppState::buildRouter(const std::string& startLocation) {
   std::vector<Route> branches;
-  for (const auto& tab : kTabs) branches.push_back(placeholderRoute(tab.path, tab.title));
+  for (const auto& tab : kTabs) {
+    if (std::string_view(tab.path) == "/write") {
+      branches.push_back(Route{tab.path, [this](const RouteState&) {
+                                 return Gtk::make_managed<ui::write::WriteScreen>(ui::write::WriteScreenLinks{
+                                     *editor_, *services_.session, *settings_, *planNotes_, messenger_, [this] { router_->go("/contents"); }});
+                               }});
+    } else {
+      branches.push_back(placeholderRoute(tab.path, tab.title));
+    }
+  }
   platform::ui::ShellRoute shellRoute{std::move(branches), [this](platform::ui::NavigationShell& navigation) {
                                         homeShell_ = Gtk::make_managed<ui::HomeShell>(navigation, *shell_, &messenger_);
                                         homeShell_->setPlanTabVisible(settings_->state().planTabVisible);

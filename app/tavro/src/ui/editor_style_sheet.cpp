@@ -16,11 +16,23 @@ std::optional<view::Decoration> decorationOf(const std::optional<editor::MarkLin
   return view::Decoration{rgbaOf(line->color), line->thickness, line->dotted ? view::LineStyle::dotted : view::LineStyle::solid};
 }
 
+// Heading sizes as multiples of the base size.
+double sizeFactor(const std::string& blockType) {
+  if (blockType == "header1") return 1.45;
+  if (blockType == "header2") return 1.25;
+  if (blockType == "header3") return 1.1;
+  return 1.0;
+}
+
+constexpr double kBaseSizePoints = 18.0;
+
 }  // namespace
 
 view::StyleSheet editorStyleSheet(EditorLook look) {
   return [look](const std::string& blockType, const editor_kit::AttributionSet& attributions) {
     view::TextStyle style = view::standardStyle(blockType, attributions);
+    style.family = look.script ? "monospace" : "Literata";
+    style.sizePoints = kBaseSizePoints * look.fontScale * sizeFactor(blockType);
     editor::MarkStyle marks = editor::applySpeakerStyle(attributions, {}, look.showSpeakers);
     marks = editor::applySpokenStyle(attributions, marks, look.bodyColor);
     if (marks.underline) style.underline = decorationOf(marks.underline);

@@ -136,6 +136,26 @@ void HomeShell::chooseTabFromKeyboard(int position) {
   }
 }
 
+namespace {
+
+constexpr const char* kTakesPageKeys = "tavro-takes-page-keys";
+
+// Whether the focused control lies in a region that takes the page keys.
+bool focusTakesPageKeys(Gtk::Widget& shell) {
+  auto* window = dynamic_cast<Gtk::Window*>(shell.get_toplevel());
+  for (Gtk::Widget* widget = window ? window->get_focus() : nullptr; widget != nullptr && widget != &shell;
+       widget = widget->get_parent()) {
+    if (g_object_get_data(G_OBJECT(widget->gobj()), kTakesPageKeys) != nullptr) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void HomeShell::leavePageKeysTo(Gtk::Widget& region) {
+  g_object_set_data(G_OBJECT(region.gobj()), kTakesPageKeys, GINT_TO_POINTER(1));
+}
+
 bool HomeShell::handleKey(const GdkEventKey& event) {
   // Only while the shell shows: a page above it keeps its keys.
   if (!get_mapped()) return false;
@@ -146,7 +166,7 @@ bool HomeShell::handleKey(const GdkEventKey& event) {
     int step = 0;
     if (event.keyval == GDK_KEY_Page_Up || event.keyval == GDK_KEY_KP_Page_Up) step = -1;
     if (event.keyval == GDK_KEY_Page_Down || event.keyval == GDK_KEY_KP_Page_Down) step = 1;
-    if (step == 0) return false;
+    if (step == 0 || focusTakesPageKeys(*this)) return false;
     chooseTabFromKeyboard((selectedTab() + step + count) % count);
     return true;
   }

@@ -91,6 +91,16 @@ dialog, messagedialog, .dialog-action-area { background-color: @page@; color: @i
 .bullet-mark { color: @red@; }
 .card-title { font-weight: 600; font-size: 16px; }
 .check-mark { color: @red@; }
+
+.write-header { border-bottom: 1px solid @rule@; padding: 8px 24px 6px 24px; }
+.write-title { font-family: "Literata"; font-size: 17pt; font-weight: bold; color: @ink@; }
+.write-status { padding: 2px 0; }
+.write-status label { font-size: 12pt; }
+.write-band { background-color: @raised@; padding: 8px 24px; }
+.write-save-failed { background-color: @red/12@; padding: 8px 24px; }
+.write-missing { font-family: "Literata"; font-size: 18pt; color: @ink@; }
+.write-empty-hint { font-family: "Literata"; font-size: 18pt; color: @inkMuted/70@; }
+.write-skeleton-bar { background-color: @rule@; }
 )css";
 
 const Rgb* roleColour(const TavroColors& c, const std::string& role) {

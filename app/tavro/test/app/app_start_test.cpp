@@ -1,14 +1,10 @@
-#include "../services/services_test_support.hpp"
-#include "../ui/view_test_support.hpp"
+#include "app_start_fixture.hpp"
 
 #include <tavro/app/about_screen.hpp>
-#include <tavro/app/tavro_app.hpp>
 #include <tavro/editor/smart_punctuation.hpp>
 #include <tavro/ui/home_shell.hpp>
 #include <tavro_platform/sql/sql_database.hpp>
-#include <tavro_platform/ui/keyed.hpp>
 
-#include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 
 #include <nlohmann/json.hpp>
@@ -23,135 +19,6 @@
 
 namespace tavro::app {
 namespace {
-
-namespace fs = std::filesystem;
-using services::testing::TempFolder;
-using ui::testing::findInAnyWindow;
-
-constexpr const char* kAppId = "org.tavro.StartTest";
-constexpr auto kLimit = std::chrono::seconds(20);
-
-bool shows(const std::string& key) {
-  Gtk::Widget* widget = findInAnyWindow(key);
-  return widget != nullptr && widget->is_visible() && widget->get_mapped();
-}
-
-// The keys of the widgets that show, to tell what came instead.
-void collectShown(Gtk::Widget& widget, std::string& keys) {
-  if (!widget.get_mapped()) return;
-  if (std::string key = platform::ui::keyOf(widget); !key.empty()) keys += key + " ";
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (Gtk::Widget* child : container->get_children()) collectShown(*child, keys);
-  }
-}
-
-std::string shownKeys() {
-  std::string keys;
-  for (Gtk::Window* window : Gtk::Window::list_toplevels()) collectShown(*window, keys);
-  return keys;
-}
-
-void waitFor(const std::string& key) {
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return shows(key); }, kLimit))
-      << key << " never showed; showing: " << shownKeys();
-}
-
-void click(const std::string& key) {
-  waitFor(key);
-  auto* button = dynamic_cast<Gtk::Button*>(findInAnyWindow(key));
-  ASSERT_NE(button, nullptr) << key;
-  button->clicked();
-}
-
-// A user with an empty home folder starting the application in a window of
-// its own, as the runner does.
-class AppStart : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ui::testing::ensureGtk();
-    // Pages appear at once, so pictures show them whole.
-    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
-    // A window of GTK's own, as the runner makes it.
-    window_ = Glib::wrap(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
-    TavroProject* project = tavro_project_new_for_folder(TAVRO_TEST_PROGRAM_DIR);
-    view_ = tavro_view_new(project);
-    g_object_unref(project);
-    gtk_container_add(GTK_CONTAINER(window_->gobj()), GTK_WIDGET(view_));
-    g_signal_connect(window_->gobj(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer gone) {
-                       *static_cast<bool*>(gone) = true;
-                     }),
-                     &windowGone_);
-  }
-
-  void TearDown() override {
-    if (!windowGone_) gtk_widget_destroy(GTK_WIDGET(window_->gobj()));
-    platform::testing::runUntilIdle();
-  }
-
-  std::string home() const { return folder_ / "home"; }
-  std::string support() const { return home() + "/.local/share/" + kAppId; }
-
-  // The shell as a returning author sees it: a project in the library and
-  // the write tab showing.
-  void enterShell(TavroAppState& state, const std::string& title = "Returning") {
-    services::testing::await(state.shell().createProject(title, format::ProjectType::novel));
-    state.router().go("/write");
-  }
-
-  TavroApp& start(int width = 1100, int height = 760) {
-    StartOptions options;
-    options.services.applicationId = kAppId;
-    options.services.environment = services::testing::fakeEnvironment({{"HOME", home()}});
-    options.onFailure = [this](const std::string& message) { failure_ = message; };
-    auto starting = main(view_, std::move(options));
-    TavroApp* app = platform::testing::waitUntilDone(starting, kLimit);
-    if (!app) throw std::runtime_error("the application did not start: " + failure_);
-    ui::testing::settleAt(*window_, width, height);
-    return *app;
-  }
-
-  // Sets the automatic backup to the folder "backups" and returns the settings.
-  services::AppSettings backUpInto(TavroAppState& state) {
-    services::AppSettings settings = state.settings().state();
-    settings.autoBackupFolder = folder_ / "backups";
-    services::testing::await(state.settings().update(settings));
-    return settings;
-  }
-
-  // Creates a project, waits for its first document in the editor and types
-  // text into it, which is then not yet saved.
-  void typeIntoNewProject(TavroAppState& state, const std::string& title, const std::u16string& text) {
-    services::testing::await(state.shell().createProject(title, format::ProjectType::novel));
-    auto& editor = state.editor();
-    ASSERT_TRUE(platform::testing::waitUntil([&] { return editor.state().status == bloc::EditorStatus::ready; },
-                                             kLimit));
-    auto& ops = *editor.state().ops;
-    ops.editor().execute(std::make_shared<editor_kit::InsertTextRequest>(ops.caret(), text));
-  }
-
-  // Whether a document file of some project holds the text.
-  bool savedOnDisk(const std::string& text) const {
-    for (const auto& entry : fs::recursive_directory_iterator(home() + "/Tavro")) {
-      if (entry.is_regular_file() && entry.path().extension() == ".md" &&
-          services::testing::readFile(entry.path()).find(text) != std::string::npos) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // Closes the window as the author does and waits until it is gone.
-  void closeWindow() {
-    gtk_window_close(window_->gobj());
-    ASSERT_TRUE(platform::testing::waitUntil([&] { return windowGone_; }, kLimit));
-  }
-
-  TempFolder folder_;
-  Gtk::Window* window_ = nullptr;
-  TavroView* view_ = nullptr;
-  bool windowGone_ = false;
-  std::string failure_;
-};
 
 std::int64_t userVersion(const std::string& path) {
   platform::SqlDatabase database(path, [](platform::SqlSession&) {});

@@ -3,13 +3,16 @@
 #include <tavro/editor/mark_style.hpp>
 #include <tavro_editor_kit_view/text_style.hpp>
 
-// How the write screen's editor draws the author's text: the standard
-// styles, speaker marks underlined in the character's colour, spoken marks
+// How the write screen's editor draws the author's text: the book's
+// typeface ("monospace" for scripts) at 18 points times the font scale,
+// headings larger, the standard inline styles, speaker marks underlined in the character's colour, spoken marks
 // with a dotted line above, and live dictation text in italics.
 namespace tavro::ui {
 
 struct EditorLook {
   bool showSpeakers = true;
+  bool script = false;
+  double fontScale = 1.0;
   editor::MarkColor bodyColor{0.1, 0.1, 0.1, 1.0};
   editor::MarkColor partialColor{0.45, 0.45, 0.45, 1.0};
 };

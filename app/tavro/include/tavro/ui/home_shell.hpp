@@ -58,6 +58,10 @@ class HomeShell : public Gtk::Box {
   void chooseTab(int position);
   // The tab shortcuts; true when the key press was one of them.
   bool handleKey(const GdkEventKey& event);
+  // Ctrl+Page Up and Down mean something else while the focus is inside
+  // region (the write screen steps between scenes with them): the shell
+  // leaves them to it there.
+  static void leavePageKeysTo(Gtk::Widget& region);
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <tavro/bloc/editor_state.hpp>
+
+#include <cstdint>
+#include <string>
+
+// The texts of the write screen's status line and recovery banner.
+namespace tavro::ui::write {
+
+// The digits with "," between groups of three from the right: 1,234,567.
+std::string groupedNumber(std::int64_t number);
+
+// The document's length: pages for a script, else the words, or the day's
+// progress towards the word target when one is set.
+std::string countText(const bloc::EditorState& state);
+
+// The question of the recovery banner for a recovery of that many words.
+std::string recoveryQuestion(std::size_t words);
+
+}  // namespace tavro::ui::write

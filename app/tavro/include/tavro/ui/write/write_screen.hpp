@@ -1,0 +1,86 @@
+#pragma once
+
+#include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/plan/plan_notes_cubit.hpp>
+#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/data/project_session.hpp>
+#include <tavro_editor_kit_view/document_view.hpp>
+#include <tavro_platform/async/subscription.hpp>
+#include <tavro_platform/ui/messenger.hpp>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/stack.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The "/write" tab: the open document in the editor view, its title, its
+// length, and the banners that offer journal text to recover or say that a
+// save failed. The chevrons beside the title and Ctrl+Page Up and Down step
+// to the previous and next document of the draft. What is typed goes to the editor's state holder, which
+// journals and saves it.
+namespace tavro::ui::write {
+
+struct WriteScreenLinks {
+  bloc::EditorBloc& editor;
+  data::ProjectSession& session;
+  bloc::SettingsCubit& settings;
+  bloc::PlanNotesCubit& planNotes;
+  platform::ui::Messenger& messenger;
+  std::function<void()> openContents;
+};
+
+class WriteScreen : public Gtk::Box {
+ public:
+  explicit WriteScreen(WriteScreenLinks links);
+  ~WriteScreen() override;
+
+  // The editor view of the open document; none until one is ready.
+  editor_kit::view::DocumentView* documentView() { return view_.get(); }
+
+ private:
+  Gtk::Widget* buildHeader();
+  Gtk::Widget* buildBanners();
+  Gtk::Widget* buildBody();
+  Gtk::Widget* buildMissing();
+  Gtk::Widget* buildSkeleton();
+  void onState(const bloc::EditorState& state);
+  void onSettings(const services::AppSettings& settings);
+  void showDocument(const bloc::EditorState& state);
+  void dropDocument();
+  void showNotice(const bloc::EditorState& state);
+  void refreshSteps();
+  // Opens the document step places from the open one in the draft's
+  // reading order, when there is one.
+  void stepScene(int step);
+  bool onSceneKey(const GdkEventKey& event);
+  platform::Task<void> addSpeakers(std::vector<std::string> names);
+
+  WriteScreenLinks links_;
+  Gtk::Label title_;
+  Gtk::Button previousScene_;
+  Gtk::Button nextScene_;
+  Gtk::Label count_;
+  Gtk::Box recovery_;
+  Gtk::Label recoveryQuestion_;
+  Gtk::Box saveFailed_;
+  Gtk::Stack body_;
+  Gtk::Overlay editorArea_;
+  Gtk::Label emptyHint_;
+  std::shared_ptr<editor::EditorOps> viewOps_;  // keeps the view's editor alive
+  std::unique_ptr<editor_kit::view::DocumentView> view_;
+  std::int64_t viewRevision_ = -1;
+  double viewFontScale_ = 0.0;
+  bool viewSpeakers_ = true;
+  std::optional<std::string> lastNotice_;
+  platform::Subscription editorStates_;
+  platform::Subscription settingsStates_;
+  platform::Subscription projectChanges_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace tavro::ui::write

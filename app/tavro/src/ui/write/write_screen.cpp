@@ -1,0 +1,368 @@
+#include "tavro/ui/write/write_screen.hpp"
+
+#include "tavro/ui/editor_style_sheet.hpp"
+#include "tavro/ui/tavro_theme.hpp"
+#include "tavro/ui/write/status_text.hpp"
+
+#include "tavro/ui/home_shell.hpp"
+
+#include <tavro/bloc/write/scene_steps.hpp>
+#include <tavro/data/document_repository.hpp>
+#include <tavro_platform/ui/keyed.hpp>
+
+#include <gtkmm/image.h>
+
+namespace tavro::ui::write {
+
+using platform::ui::keyed;
+
+namespace {
+
+constexpr int kSideInset = 24;
+constexpr int kFirstParagraphTop = 14;
+constexpr int kTextWidth = 680;
+
+editor::MarkColor markColorOf(const Rgb& rgb, double alpha = 1.0) {
+  return {rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0, alpha};
+}
+
+Gtk::Label* makeLabel(const std::string& text, const char* styleClass) {
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->get_style_context()->add_class(styleClass);
+  return label;
+}
+
+Gtk::Button* makeButton(const std::string& label, const std::string& key, const char* styleClass) {
+  auto* button = keyed(Gtk::make_managed<Gtk::Button>(label), key);
+  button->get_style_context()->add_class(styleClass);
+  button->set_valign(Gtk::ALIGN_CENTER);
+  return button;
+}
+
+}  // namespace
+
+WriteScreen::WriteScreen(WriteScreenLinks links)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), links_(std::move(links)) {
+  keyed(this, "write.screen");
+  ui::HomeShell::leavePageKeysTo(*this);
+  set_can_focus(true);
+  signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); });
+  pack_start(*buildHeader(), Gtk::PACK_SHRINK);
+  pack_start(*buildBanners(), Gtk::PACK_SHRINK);
+  pack_start(*buildBody(), Gtk::PACK_EXPAND_WIDGET);
+  show_all();
+  lastNotice_ = links_.editor.state().notice;  // a notice of before the screen was made is not shown again
+  editorStates_ = links_.editor.stream().listen([this](const bloc::EditorState& state) { onState(state); });
+  settingsStates_ =
+      links_.settings.stream().listen([this](const services::AppSettings& settings) { onSettings(settings); });
+  projectChanges_ =
+      links_.session.changes().listen([this](const std::optional<data::OpenProject>&) { refreshSteps(); });
+  onState(links_.editor.state());
+}
+
+WriteScreen::~WriteScreen() { *alive_ = false; }
+
+Gtk::Widget* WriteScreen::buildHeader() {
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  header->get_style_context()->add_class("write-header");
+  keyed(&title_, "write.title");
+  title_.get_style_context()->add_class("write-title");
+  title_.set_ellipsize(Pango::ELLIPSIZE_END);
+  title_.set_xalign(0);
+  auto* titleRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  const std::pair<Gtk::Button*, std::pair<const char*, const char*>> steps[] = {
+      {&previousScene_, {"write.prevScene", "go-previous-symbolic"}},
+      {&nextScene_, {"write.nextScene", "go-next-symbolic"}}};
+  for (const auto& [button, look] : steps) {
+    keyed(button, look.first);
+    button->set_image(*Gtk::make_managed<Gtk::Image>(look.second, Gtk::ICON_SIZE_BUTTON));
+    button->get_style_context()->add_class("flat");
+    button->set_valign(Gtk::ALIGN_CENTER);
+    button->set_no_show_all(true);  // only for documents of the binder
+  }
+  previousScene_.signal_clicked().connect([this] { stepScene(-1); });
+  nextScene_.signal_clicked().connect([this] { stepScene(1); });
+  titleRow->pack_start(previousScene_, Gtk::PACK_SHRINK);
+  titleRow->pack_start(title_, Gtk::PACK_SHRINK);
+  titleRow->pack_start(nextScene_, Gtk::PACK_SHRINK);
+  header->pack_start(*titleRow, Gtk::PACK_SHRINK);
+
+  auto* status = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  status->get_style_context()->add_class("write-status");
+  keyed(&count_, "write.wordCount");
+  count_.get_style_context()->add_class("muted");
+  count_.set_no_show_all(true);  // only while a document is ready
+  status->pack_end(count_, Gtk::PACK_SHRINK);
+  header->pack_start(*status, Gtk::PACK_SHRINK);
+  return header;
+}
+
+Gtk::Widget* WriteScreen::buildBanners() {
+  auto* banners = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+
+  keyed(&recovery_, "write.recovery");
+  recovery_.set_spacing(8);
+  recovery_.get_style_context()->add_class("write-band");
+  recoveryQuestion_.set_line_wrap(true);
+  recoveryQuestion_.set_xalign(0);
+  recovery_.pack_start(recoveryQuestion_, Gtk::PACK_EXPAND_WIDGET);
+  auto* discard = makeButton("Discard", "write.recovery.discard", "flat");
+  auto* recover = makeButton("Recover", "write.recovery.recover", "filled");
+  discard->signal_clicked().connect([this] { links_.editor.add(bloc::EditorRecoveryResolved(false)); });
+  recover->signal_clicked().connect([this] { links_.editor.add(bloc::EditorRecoveryResolved(true)); });
+  recovery_.pack_start(*discard, Gtk::PACK_SHRINK);
+  recovery_.pack_start(*recover, Gtk::PACK_SHRINK);
+  recovery_.show_all();
+  recovery_.set_no_show_all(true);
+  recovery_.hide();
+
+  keyed(&saveFailed_, "write.saveFailed");
+  saveFailed_.set_spacing(8);
+  saveFailed_.get_style_context()->add_class("write-save-failed");
+  auto* failed = makeLabel("Couldn't save. Your text is safe in the recovery journal.", "write-save-failed-text");
+  failed->set_line_wrap(true);
+  failed->set_xalign(0);
+  saveFailed_.pack_start(*failed, Gtk::PACK_EXPAND_WIDGET);
+  auto* retry = makeButton("Retry", "write.saveFailed.retry", "flat");
+  retry->signal_clicked().connect([this] { links_.editor.add(bloc::EditorFlushRequested(false)); });
+  saveFailed_.pack_start(*retry, Gtk::PACK_SHRINK);
+  saveFailed_.show_all();
+  saveFailed_.set_no_show_all(true);
+  saveFailed_.hide();
+
+  banners->pack_start(recovery_, Gtk::PACK_SHRINK);
+  banners->pack_start(saveFailed_, Gtk::PACK_SHRINK);
+  return banners;
+}
+
+Gtk::Widget* WriteScreen::buildBody() {
+  body_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
+  body_.add(*buildSkeleton(), "loading");
+  body_.add(*buildMissing(), "missing");
+  // A document that could not be opened: the bar above the shell says why.
+  body_.add(*Gtk::make_managed<Gtk::Box>(), "failed");
+
+  keyed(&emptyHint_, "write.emptyHint");
+  emptyHint_.set_text("Start typing.");
+  emptyHint_.get_style_context()->add_class("write-empty-hint");
+  emptyHint_.set_halign(Gtk::ALIGN_START);
+  emptyHint_.set_valign(Gtk::ALIGN_START);
+  emptyHint_.set_margin_start(kSideInset);
+  emptyHint_.set_margin_top(kFirstParagraphTop);
+  emptyHint_.set_no_show_all(true);
+  editorArea_.add_overlay(emptyHint_);
+  editorArea_.set_overlay_pass_through(emptyHint_, true);
+  body_.add(editorArea_, "ready");
+  return &body_;
+}
+
+Gtk::Widget* WriteScreen::buildSkeleton() {
+  auto* skeleton = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14), "write.loading");
+  skeleton->set_margin_start(kSideInset);
+  skeleton->set_margin_end(kSideInset);
+  skeleton->set_margin_top(kFirstParagraphTop);
+  for (double share : {0.95, 0.90, 0.60}) {
+    auto* bar = Gtk::make_managed<Gtk::Box>();
+    bar->get_style_context()->add_class("write-skeleton-bar");
+    bar->set_size_request(-1, 14);
+    // The bar's share of the width, the rest left empty beside it.
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+    row->set_homogeneous(false);
+    row->pack_start(*bar, Gtk::PACK_EXPAND_WIDGET);
+    auto* rest = Gtk::make_managed<Gtk::Box>();
+    row->pack_start(*rest, Gtk::PACK_SHRINK);
+    row->signal_size_allocate().connect([rest, share](Gtk::Allocation& allocation) {
+      const int width = static_cast<int>(allocation.get_width() * (1.0 - share));
+      if (rest->get_width() != width) rest->set_size_request(width, -1);
+    });
+    skeleton->pack_start(*row, Gtk::PACK_SHRINK);
+  }
+  return skeleton;
+}
+
+Gtk::Widget* WriteScreen::buildMissing() {
+  auto* missing = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  missing->set_valign(Gtk::ALIGN_CENTER);
+  missing->set_halign(Gtk::ALIGN_CENTER);
+  auto* gone = keyed(makeLabel("This document isn't here any more.", "write-missing"), "write.missing");
+  auto* trash = makeLabel("It may be in the Trash.", "muted");
+  auto* contents = makeButton("Open Contents", "write.openContents", "outlined");
+  contents->set_halign(Gtk::ALIGN_CENTER);
+  contents->signal_clicked().connect([this] {
+    if (links_.openContents) links_.openContents();
+  });
+  missing->pack_start(*gone, Gtk::PACK_SHRINK);
+  missing->pack_start(*trash, Gtk::PACK_SHRINK);
+  missing->pack_start(*contents, Gtk::PACK_SHRINK);
+  return missing;
+}
+
+void WriteScreen::onState(const bloc::EditorState& state) {
+  const bool ready = state.status == bloc::EditorStatus::ready && state.ops != nullptr;
+  title_.set_text(state.title);
+  count_.set_text(countText(state));
+  count_.set_visible(ready);
+  if (state.recovery) recoveryQuestion_.set_text(recoveryQuestion(state.recovery->wordCount()));
+  recovery_.set_visible(state.recovery.has_value());
+  saveFailed_.set_visible(state.saveStatus == bloc::SaveStatus::failed);
+
+  switch (state.status) {
+    case bloc::EditorStatus::missing: body_.set_visible_child("missing"); break;
+    case bloc::EditorStatus::failed: body_.set_visible_child("failed"); break;
+    case bloc::EditorStatus::ready:
+      if (ready) {
+        showDocument(state);
+        body_.set_visible_child("ready");
+        break;
+      }
+      [[fallthrough]];
+    default: body_.set_visible_child("loading");
+  }
+  // A view of a document no longer open is never typed into again.
+  if (!ready) dropDocument();
+  emptyHint_.set_visible(ready && state.wordCount == 0);
+  refreshSteps();
+  showNotice(state);
+}
+
+void WriteScreen::refreshSteps() {
+  const auto& docId = links_.editor.state().docId;
+  const bool binderDocument = docId && data::DocumentRepository::isBinderId(*docId);
+  const auto& project = links_.session.current();
+  for (const auto& [button, step] : {std::pair{&previousScene_, -1}, std::pair{&nextScene_, 1}}) {
+    button->set_visible(binderDocument);
+    if (!binderDocument) continue;
+    const format::BinderNode* neighbour = project ? bloc::sceneNeighbour(project->structure, *docId, step) : nullptr;
+    button->set_sensitive(neighbour != nullptr);
+    if (!neighbour) {
+      button->set_tooltip_text(step > 0 ? "This is the last scene" : "This is the first scene");
+    } else if (step > 0) {
+      button->set_tooltip_text("Next: " + neighbour->title + " (Ctrl+Page Down)");
+    } else {
+      button->set_tooltip_text("Previous: " + neighbour->title + " (Ctrl+Page Up)");
+    }
+  }
+}
+
+void WriteScreen::stepScene(int step) {
+  const auto& docId = links_.editor.state().docId;
+  const auto& project = links_.session.current();
+  if (!docId || !project) return;
+  if (const format::BinderNode* neighbour = bloc::sceneNeighbour(project->structure, *docId, step)) {
+    links_.editor.add(bloc::EditorOpenRequested(neighbour->id));
+  }
+}
+
+// Ctrl+Page Up and Down step scenes, held keys repeating; the key is taken
+// also where there is no scene to step to.
+bool WriteScreen::onSceneKey(const GdkEventKey& event) {
+  if ((event.state & gtk_accelerator_get_default_mod_mask()) != GDK_CONTROL_MASK) return false;
+  int step = 0;
+  if (event.keyval == GDK_KEY_Page_Up || event.keyval == GDK_KEY_KP_Page_Up) step = -1;
+  if (event.keyval == GDK_KEY_Page_Down || event.keyval == GDK_KEY_KP_Page_Down) step = 1;
+  if (step == 0) return false;
+  stepScene(step);
+  return true;
+}
+
+void WriteScreen::onSettings(const services::AppSettings& settings) {
+  if (!view_ || (settings.fontScale == viewFontScale_ && settings.speakerColours == viewSpeakers_)) return;
+  const double offset = view_->scrollOffset();
+  viewRevision_ = -1;  // made again with the new look
+  showDocument(links_.editor.state());
+  if (view_) view_->restoreScroll(offset);
+}
+
+void WriteScreen::showDocument(const bloc::EditorState& state) {
+  if (view_ && viewRevision_ == state.docRevision && viewOps_ == state.ops) return;
+  dropDocument();
+  const services::AppSettings& settings = links_.settings.state();
+  const TavroColors colors = buildTheme(settings.theme).colors;
+  EditorLook look;
+  look.showSpeakers = settings.speakerColours;
+  look.script = state.isScript;
+  look.fontScale = settings.fontScale;
+  look.bodyColor = markColorOf(colors.ink);
+  look.partialColor = markColorOf(colors.inkMuted);
+  editor_kit::view::KeyRoutes routes{[this] { links_.editor.add(bloc::EditorUndoRequested()); },
+                                     [this] { links_.editor.add(bloc::EditorRedoRequested()); }};
+  viewOps_ = state.ops;
+  view_ = std::make_unique<editor_kit::view::DocumentView>(viewOps_->editor(), editorStyleSheet(look), routes);
+  viewRevision_ = state.docRevision;
+  viewFontScale_ = settings.fontScale;
+  viewSpeakers_ = settings.speakerColours;
+  keyed(view_.get(), "write.editor");
+  keyed(&view_->textView(), "doc-" + std::to_string(state.docRevision));
+  Gtk::TextView& text = view_->textView();
+  text.set_left_margin(kSideInset);
+  text.set_right_margin(kSideInset);
+  text.set_top_margin(kFirstParagraphTop);
+  text.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  view_->set_size_request(-1, -1);
+  // The text's measure stays readable on wide windows.
+  view_->signal_size_allocate().connect([view = view_.get()](Gtk::Allocation& allocation) {
+    const int spare = std::max(0, allocation.get_width() - kTextWidth - 2 * kSideInset);
+    const int side = kSideInset + spare / 2;
+    if (view->textView().get_left_margin() != side) {
+      view->textView().set_left_margin(side);
+      view->textView().set_right_margin(side);
+    }
+  });
+  if (state.initialScroll > 0) view_->restoreScroll(state.initialScroll);
+  // Before the text view's own bindings, which move by pages sideways.
+  text.signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); }, false);
+  view_->onScrolled([this](double offset) { links_.editor.add(bloc::EditorScrolled(offset)); });
+  editorArea_.add(*view_);
+  view_->show_all();
+  // The newly opened document takes the focus once it shows.
+  if (text.get_mapped()) {
+    text.grab_focus();
+  } else {
+    auto once = std::make_shared<sigc::connection>();
+    *once = text.signal_map().connect([&text, once] {
+      text.grab_focus();
+      once->disconnect();
+    });
+  }
+}
+
+void WriteScreen::dropDocument() {
+  if (!view_) return;
+  // The screen holds the focus until the next document's view takes it, so
+  // its keys stay the screen's meanwhile.
+  if (view_->textView().has_focus()) grab_focus();
+  editorArea_.remove();
+  view_.reset();
+  viewOps_.reset();
+  viewRevision_ = -1;
+}
+
+void WriteScreen::showNotice(const bloc::EditorState& state) {
+  if (!state.notice || state.notice == lastNotice_) {
+    lastNotice_ = state.notice;
+    return;
+  }
+  lastNotice_ = state.notice;
+  platform::ui::SnackBar bar(*state.notice);
+  bar.key = "write.notice";
+  const auto& unknown = state.unknownSpeakers;
+  if (!unknown.empty()) {
+    bar.actionLabel = unknown.size() == 1 ? "Add " + unknown.front() : "Add them";
+    bar.onAction = [this, alive = alive_, unknown] {
+      if (*alive) platform::detach(addSpeakers(unknown));
+    };
+  }
+  links_.messenger.show(std::move(bar));
+}
+
+// Each unknown speaker becomes a character of the codex, one after the
+// other, and then the speakers are tagged again.
+platform::Task<void> WriteScreen::addSpeakers(std::vector<std::string> names) {
+  auto alive = alive_;
+  auto& planNotes = links_.planNotes;
+  auto& editor = links_.editor;
+  for (const auto& name : names) co_await planNotes.createCodexEntry("character", name);
+  if (*alive) editor.add(bloc::EditorSpeakersGuessed());
+}
+
+}  // namespace tavro::ui::write

@@ -1,0 +1,221 @@
+// The write tab in the running application: the first document of a new
+// project in the editor view, typed into through the view's input method and
+// saved, and the screen's states around it.
+#include "app_start_fixture.hpp"
+
+#include <tavro/data/binder_repository.hpp>
+#include <tavro/ui/write/write_screen.hpp>
+
+#include <gtkmm/label.h>
+
+namespace tavro::app {
+namespace {
+
+class WriteTab : public AppStart {
+ protected:
+  // A new project on the write tab, its first document ready in the view.
+  editor_kit::view::DocumentView& openNewProject(TavroAppState& state) {
+    enterShell(state, "Harbour Lights");
+    EXPECT_TRUE(platform::testing::waitUntil(
+        [&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
+    waitFor("write.editor");
+    return *dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
+  }
+
+  static void type(editor_kit::view::DocumentView& view, const std::string& text) {
+    for (char c : text) g_signal_emit_by_name(view.inputMethod(), "commit", std::string(1, c).c_str());
+    platform::testing::runUntilIdle();
+  }
+
+  static std::string labelText(const std::string& key) {
+    auto* label = dynamic_cast<Gtk::Label*>(findInAnyWindow(key));
+    return label ? std::string(label->get_text()) : "(no label " + key + ")";
+  }
+
+  // A key press as the window gets it from the display.
+  void pressControl(guint keyval) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_->gobj()))));
+    event->key.keyval = keyval;
+    event->key.state = GDK_CONTROL_MASK;
+    event->key.send_event = TRUE;
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    platform::testing::runUntilIdle();
+  }
+
+  // The opened document's text takes the focus once it shows.
+  static void waitForTextFocus() {
+    ASSERT_TRUE(platform::testing::waitUntil([&] {
+      auto* view = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
+      return view && view->textView().has_focus();
+    }, kLimit));
+  }
+
+  static bool opened(TavroAppState& state, const std::string& id) {
+    const auto& editor = state.editor().state();
+    return editor.docId == id && editor.status == bloc::EditorStatus::ready;
+  }
+
+  // The .md files of the one project.
+  std::vector<fs::path> documentFiles() const {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(home() + "/Tavro")) {
+      if (entry.is_regular_file() && entry.path().extension() == ".md") files.push_back(entry.path());
+    }
+    return files;
+  }
+};
+
+TEST_F(WriteTab, TextTypedIntoTheViewIsShownInLiterataCountedAndSavedWhenTheWindowCloses) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  auto& view = openNewProject(state);
+  EXPECT_EQ(labelText("write.title"), state.editor().state().title);
+  EXPECT_FALSE(state.editor().state().title.empty());
+  EXPECT_EQ(labelText("write.wordCount"), "0 words");
+  EXPECT_TRUE(shows("write.emptyHint"));
+  EXPECT_TRUE(view.textView().has_focus()) << "the opened document takes the focus";
+
+  type(view, "Rain on the glass.");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().wordCount == 4; }, kLimit));
+  EXPECT_EQ(labelText("write.wordCount"), "4 words");
+  EXPECT_FALSE(shows("write.emptyHint"));
+  EXPECT_EQ(view.textView().get_buffer()->get_text(), "Rain on the glass.");
+  std::vector<std::string> families;
+  for (const auto& tag : view.textView().get_buffer()->begin().get_tags()) {
+    families.push_back(tag->property_family().get_value());
+  }
+  EXPECT_NE(std::find(families.begin(), families.end(), "Literata"), families.end());
+
+  closeWindow();
+  EXPECT_TRUE(savedOnDisk("Rain on the glass."));
+}
+
+TEST_F(WriteTab, ADocumentThatIsGoneSaysSoAndLeadsToTheContents) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  state.editor().add(bloc::EditorOpenRequested("n9999999"));
+  waitFor("write.missing");
+  EXPECT_EQ(labelText("write.missing"), "This document isn't here any more.");
+  EXPECT_FALSE(shows("write.editor"));
+  EXPECT_FALSE(shows("write.wordCount"));
+  click("write.openContents");
+  EXPECT_EQ(state.router().location(), "/contents");
+}
+
+// The document's file cannot be replaced while a folder stands in its
+// place: the banner says so, and Retry saves once the way is clear.
+TEST_F(WriteTab, AFailedSaveShowsTheBannerUntilRetrySucceeds) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  auto& view = openNewProject(state);
+  const auto files = documentFiles();
+  ASSERT_EQ(files.size(), 1u);
+  const fs::path file = files.front();
+  fs::remove(file);
+  fs::create_directories(file / "blocker");
+  EXPECT_FALSE(shows("write.saveFailed"));
+
+  type(view, "Gulls.");
+  services::testing::await(state.editor().flushNow());
+  waitFor("write.saveFailed");
+  EXPECT_EQ(state.editor().state().saveStatus, bloc::SaveStatus::failed);
+
+  fs::remove_all(file);
+  click("write.saveFailed.retry");
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return state.editor().state().saveStatus == bloc::SaveStatus::saved; }, kLimit));
+  EXPECT_FALSE(shows("write.saveFailed"));
+  EXPECT_NE(services::testing::readFile(file).find("Gulls."), std::string::npos);
+}
+
+// The size follows the font scale setting at once, the text kept.
+TEST_F(WriteTab, TheTextSizeFollowsTheFontScale) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  type(openNewProject(state), "Salt");
+  auto sizeOfFirstCharacter = [] {
+    auto* view = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
+    double size = 0;
+    for (const auto& tag : view->textView().get_buffer()->begin().get_tags()) {
+      if (tag->property_size_set()) size = tag->property_size_points();
+    }
+    return size;
+  };
+  EXPECT_DOUBLE_EQ(sizeOfFirstCharacter(), 18.0);
+  services::AppSettings settings = state.settings().state();
+  settings.fontScale = 1.5;
+  services::testing::await(state.settings().update(settings));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return sizeOfFirstCharacter() == 27.0; }, kLimit));
+  auto* view = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
+  EXPECT_EQ(view->textView().get_buffer()->get_text(), "Salt");
+  EXPECT_TRUE(view->textView().has_focus());
+}
+
+// The new project's first scene A in its chapter, then B after it, C at the
+// end of the draft and D in a second chapter: the reading order A, B, C, D.
+TEST_F(WriteTab, TheChevronsAndCtrlPageKeysStepThroughTheDraftInReadingOrder) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  auto& session = *state.services().session;
+  const std::string a = *state.editor().state().docId;
+  const auto chapter = session.current()->structure.parentOf(a);
+  data::BinderRepository binder(session);
+  const std::string b = services::testing::await(binder.createDocument(chapter, a, std::string("B")));
+  const std::string c = services::testing::await(binder.createDocument(std::nullopt, std::nullopt, std::string("C")));
+  const std::string d =
+      services::testing::await(binder.createFolderWithScene(session.current()->structure.draft().id, "Chapter 2"))
+          .sceneId;
+
+  auto* previous = dynamic_cast<Gtk::Button*>(findInAnyWindow("write.prevScene"));
+  auto* next = dynamic_cast<Gtk::Button*>(findInAnyWindow("write.nextScene"));
+  ASSERT_TRUE(previous && next);
+  EXPECT_TRUE(shows("write.prevScene"));
+  EXPECT_FALSE(previous->get_sensitive());
+  EXPECT_EQ(previous->get_tooltip_text(), "This is the first scene");
+  EXPECT_EQ(next->get_tooltip_text(), "Next: B (Ctrl+Page Down)");
+
+  click("write.nextScene");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, b); }, kLimit));
+  // From the text, before its own bindings and before the shell's tabs.
+  waitForTextFocus();
+  pressControl(GDK_KEY_Page_Down);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, c); }, kLimit));
+  EXPECT_EQ(state.router().location(), "/write");
+  waitForTextFocus();
+  pressControl(GDK_KEY_Page_Down);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, d); }, kLimit));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !next->get_sensitive(); }, kLimit));
+  EXPECT_EQ(next->get_tooltip_text(), "This is the last scene");
+  EXPECT_EQ(previous->get_tooltip_text(), "Previous: C (Ctrl+Page Up)");
+
+  // At the last scene the key is taken and nothing changes.
+  waitForTextFocus();
+  pressControl(GDK_KEY_Page_Down);
+  EXPECT_TRUE(opened(state, d));
+  EXPECT_EQ(state.router().location(), "/write");
+  pressControl(GDK_KEY_Page_Up);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, c); }, kLimit));
+}
+
+// Notes and codex entries have no place in the draft: no chevrons.
+TEST_F(WriteTab, ANoteHasNoSceneSteps) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  const std::string note = services::testing::await(state.planNotes().createCodexEntry("character", "Mara"));
+  state.editor().add(bloc::EditorOpenRequested("codex:" + note));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, "codex:" + note); }, kLimit));
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(state.editor().state().title, "Mara");
+  EXPECT_FALSE(shows("write.prevScene"));
+  EXPECT_FALSE(shows("write.nextScene"));
+  EXPECT_EQ(labelText("write.title"), "Mara");
+}
+
+}  // namespace
+}  // namespace tavro::app

@@ -1,0 +1,55 @@
+// The status line's count and the recovery banner's question.
+#include "tavro/ui/write/status_text.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tavro::ui::write {
+namespace {
+
+TEST(WriteStatusText, NumbersAreGroupedInThreesFromTheRight) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, "0"}, {999, "999"}, {1000, "1,000"}, {12345, "12,345"}, {1234567, "1,234,567"}, {100000, "100,000"}};
+  for (const auto& [number, text] : cases) EXPECT_EQ(groupedNumber(number), text) << number;
+}
+
+TEST(WriteStatusText, CountTextByDocumentKindAndTarget) {
+  struct Case {
+    bool script;
+    std::int64_t words;
+    std::int64_t pages;
+    std::int64_t today;
+    std::optional<long long> target;
+    const char* text;
+  };
+  const Case cases[] = {
+      {false, 0, 0, 0, std::nullopt, "0 words"},
+      {false, 1, 0, 0, std::nullopt, "1 word"},
+      {false, 12345, 0, 0, std::nullopt, "12,345 words"},
+      // The day's progress, whatever the document's own count.
+      {false, 40, 0, 250, 1000, "250 of 1,000 words today"},
+      {false, 40, 0, 1, 1, "1 of 1 words today"},
+      // Scripts count pages and never show the target.
+      {true, 900, 0, 0, std::nullopt, "About a page"},
+      {true, 900, 1, 0, std::nullopt, "About a page"},
+      {true, 900, 3, 250, 1000, "About 3 pages"},
+  };
+  for (const Case& c : cases) {
+    bloc::EditorState state;
+    state.isScript = c.script;
+    state.wordCount = c.words;
+    state.scriptPages = c.pages;
+    state.wordsToday = c.today;
+    state.sessionTarget = c.target;
+    EXPECT_EQ(countText(state), c.text);
+  }
+}
+
+TEST(WriteStatusText, RecoveryQuestionSaysWordOnlyForOne) {
+  EXPECT_EQ(recoveryQuestion(1), "Recover 1 unsaved word from the last session?");
+  EXPECT_EQ(recoveryQuestion(0), "Recover 0 unsaved words from the last session?");
+  // Written without grouping.
+  EXPECT_EQ(recoveryQuestion(1234), "Recover 1234 unsaved words from the last session?");
+}
+
+}  // namespace
+}  // namespace tavro::ui::write
