@@ -208,6 +208,12 @@ GrammarConfig GrammarConfig::fromJson(const nlohmann::json& object) {
   return GrammarConfig(std::move(params));
 }
 
+std::optional<GrammarConfig> GrammarConfig::fromJsonText(std::string_view text) {
+  const auto parsed = nlohmann::json::parse(text, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+  return fromJson(parsed);
+}
+
 bool GrammarConfig::operator==(const GrammarConfig& other) const {
   return prefix_ == other.prefix_ && verbatimWord_ == other.verbatimWord_ &&
          automaticPunctuation_ == other.automaticPunctuation_ && aiEnabled_ == other.aiEnabled_ &&

@@ -111,6 +111,9 @@ class GrammarConfig {
   nlohmann::ordered_json toJson() const;
   // Lenient, key by key: wrong types fall back to the defaults.
   static GrammarConfig fromJson(const nlohmann::json& object);
+  // A stored JSON text read as above; nothing when the text is not JSON or
+  // not a JSON object, so that the caller can fall back to the defaults.
+  static std::optional<GrammarConfig> fromJsonText(std::string_view text);
 
   bool operator==(const GrammarConfig& other) const;
   std::size_t hash() const;
