@@ -155,8 +155,9 @@ Span thatRange(const FlatDoc& doc, std::size_t caret) {
   const auto& t = doc.text;
   const auto f = paraStart(t, caret);
   const auto g = backOverBlanks(t, caret, f, true);
+  // A line break inside the paragraph ends the word, as a blank does.
   auto s = g;
-  while (s > f && !isBlank(t[s - 1])) --s;
+  while (s > f && !isBlankOrLineBreak(t[s - 1])) --s;
   return Span{s, g};
 }
 

@@ -92,6 +92,7 @@ const std::vector<Case> kCases{
      "Deleted 'old mill'", true},
     {"[the old mill]|", CapThat{}, {}, "[The Old Mill]|", EditStatus::applied, "✓ cap that", false},
     {"it was grand |", AllCapsThat{}, {}, "it was GRAND |", EditStatus::applied, "✓ all caps that", false},
+    {"one\u2028two|", AllCapsThat{}, {}, "one\u2028TWO|", EditStatus::applied, "✓ all caps that", false},
     {"a straße|", AllCapsThat{}, {}, "a STRASSE|", EditStatus::applied, "✓ all caps that", false},
     {"\n|", CapThat{}, {}, "\n|", EditStatus::notFound, "Nothing to change", false},
     {"by the old mill|", CapitalisePhrase{u"old mill"}, {}, "by the Old Mill|", EditStatus::applied,
