@@ -2,6 +2,8 @@
 
 #include "tavro/data/backup_service.hpp"
 
+#include "../../src/data/backup_archive.hpp"
+
 #include <tavro_format/sha256.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
 
@@ -12,7 +14,13 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <random>
 #include <sstream>
+#include <thread>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tavro::data::testing {
 namespace {
@@ -314,6 +322,51 @@ TEST(BackupFileNameTest, MakesTheTitleSafeAndAddsTheDate) {
   const std::string date = localDate(platform::systemClock().wallNow());
   EXPECT_EQ(backups.fileName("a/b: c?"), "a b c " + date + ".tavro.zip");
   EXPECT_EQ(backups.fileName(""), "Untitled " + date + ".tavro.zip");
+}
+
+// A process killed while it replaces the day's archive leaves the earlier
+// archive whole: the new one is written beside it and moved over it.
+TEST(BackupArchiveTest, AKilledWriteLeavesTheEarlierArchiveWhole) {
+  platform::testing::TempFolder folder;
+  const fs::path source = folder.path() / "noise.bin";
+  {
+    std::mt19937 random(7);
+    std::ofstream out(source, std::ios::binary);
+    for (int i = 0; i < (24 << 20) / 4; ++i) {
+      const std::uint32_t word = random();
+      out.write(reinterpret_cast<const char*>(&word), sizeof word);
+    }
+  }
+  const fs::path target = folder.path() / "Busy 2026-03-07.tavro.zip";
+  const std::vector<backup_archive::Entry> entries = {{"project/noise.bin", source.string()}};
+  backup_archive::write(target.string(), "{}\n", entries, {}, {});
+
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) backup_archive::write(target.string(), "{\"later\": true}\n", entries, {}, {});
+    }
+    // Kill it once its temporary file has appeared, mid-write.
+    auto temporaries = [&] {
+      std::size_t count = 0;
+      for (const auto& entry : fs::directory_iterator(folder.path())) count += entry.path().filename().string().starts_with(".");
+      return count;
+    };
+    while (temporaries() == 0) std::this_thread::yield();
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const CommandRun test = run("unzip -t -q " + quoted(target));
+    EXPECT_EQ(test.status, 0) << test.output;
+    EXPECT_EQ(run("unzip -p " + quoted(target) + " project/noise.bin | cmp - " + quoted(source)).status, 0);
+    // What the killed write left beside it is not the archive; the next run starts afresh.
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      if (entry.path().filename().string().starts_with(".")) fs::remove(entry.path());
+    }
+  }
 }
 
 struct AutoBackupTest : ::testing::Test {
