@@ -249,7 +249,6 @@ void extractFile(zip_t* archive, zip_uint64_t index, std::uint64_t declared, con
       writeAll(fd, data, size, target.string());
       advanced(size);
     });
-    if (::fsync(fd) != 0) failErrno("Cannot flush", target.string());
   } catch (...) {
     ::close(fd);
     throw;
@@ -302,6 +301,12 @@ Extraction extract(const std::string& archivePath, const std::string& fileName, 
         extractFile(archive.get(), index, checked.sizes.at(index), folder / checked.names.at(index), fileName, cancel,
                     advanced);
       }
+      // One flush of the file system for all of the group's files, before the folder is moved into place.
+      const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0) failErrno("Cannot open", folder.string());
+      const int synced = ::syncfs(fd);
+      ::close(fd);
+      if (synced != 0) failErrno("Cannot flush", folder.string());
       result.projects.push_back(ExtractedProject{folder.string(), std::move(*meta)});
     }
   } catch (...) {
