@@ -79,6 +79,11 @@ platform::Task<bool> restoreUnavailable(platform::ui::Messenger& messenger) {
   co_return false;
 }
 
+platform::Task<void> backUpChanged(data::BackupService& backups, std::string folder) {
+  platform::Task<std::vector<std::string>> running = backups.autoBackup(std::move(folder));
+  co_await running;
+}
+
 }  // namespace
 
 TavroAppState::TavroAppState(services::AppServices& services, const std::string& startLocation)
@@ -86,6 +91,8 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   auto& session = *services.session;
   settings_ = std::make_unique<bloc::SettingsCubit>(*services.settings);
   shell_ = std::make_unique<bloc::AppShellCubit>(*services.projects, session);
+  backups_ = std::make_unique<data::BackupService>(*services.projects);
+  autoBackup = [backups = backups_.get()](std::string folder) { return backUpChanged(*backups, std::move(folder)); };
   binderRepo_ = std::make_unique<data::BinderRepository>(session);
   plan_ = std::make_unique<data::PlanRepository>(session);
   names_ = std::make_unique<data::NamesRepository>(*services.database, session, *plan_);

@@ -253,6 +253,26 @@ TEST_F(AppStart, PausingFlushesTheEditorBeforeTheAutomaticBackup) {
   EXPECT_EQ(backups.size(), 1u);
 }
 
+// The real automatic backup: the saved text is in the day's archive and the
+// shell shows the project backed up.
+TEST_F(AppStart, PausingBacksUpTheChangedProjectIntoTheFolder) {
+  TavroApp& app = start();
+  auto& state = app.state();
+  backUpInto(state);
+  std::filesystem::create_directories(folder_ / "backups");
+  ASSERT_NO_FATAL_FAILURE(typeIntoNewProject(state, "Backed up", u"Before the backup"));
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return state.editor().state().saveStatus != bloc::SaveStatus::saved; }, kLimit));
+
+  services::testing::await(state.lifecycleChanged(AppLifecycle::paused));
+  std::vector<std::filesystem::path> archives;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_ / "backups")) archives.push_back(entry.path());
+  ASSERT_EQ(archives.size(), 1u);
+  EXPECT_TRUE(archives[0].filename().string().starts_with("Backed up "));
+  EXPECT_EQ(std::system(("unzip -p '" + archives[0].string() + "' 'project/text/*' | grep -q 'Before the backup'").c_str()), 0);
+  EXPECT_TRUE(state.shell().state().summary->backedUp());
+}
+
 // A change of the window's state, as the window system reports it.
 void reportWindowState(Gtk::Window& window, GdkWindowState changed, GdkWindowState now) {
   GdkEvent* event = gdk_event_new(GDK_WINDOW_STATE);

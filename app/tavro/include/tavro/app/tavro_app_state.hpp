@@ -11,6 +11,7 @@
 #include <tavro/bloc/plan/steps_cubit.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/bloc/shared/editor_bloc_document_port.hpp>
+#include <tavro/data/backup_service.hpp>
 #include <tavro/data/steps_repository.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/data/names_repository.hpp>
@@ -66,8 +67,8 @@ class TavroAppState {
   // before dropping the state.
   platform::Task<void> dispose();
 
-  // Backs up the changed projects into a folder; unset until the backup
-  // service is part of the application.
+  // Backs up the changed projects into a folder: the backup service's
+  // automatic backup.
   std::function<platform::Task<void>(std::string folder)> autoBackup;
 
   // The application's own voice, made on first use: the system voice for
@@ -104,6 +105,7 @@ class TavroAppState {
   services::AppServices& services_;
   std::unique_ptr<bloc::SettingsCubit> settings_;
   std::unique_ptr<bloc::AppShellCubit> shell_;
+  std::unique_ptr<data::BackupService> backups_;
   std::unique_ptr<data::BinderRepository> binderRepo_;
   std::unique_ptr<data::PlanRepository> plan_;
   std::unique_ptr<data::NamesRepository> names_;

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "tavro/data/project_repository.hpp"
+#include "tavro/data/project_summary.hpp"
+
+#include <tavro_platform/async/cancellation.hpp>
+#include <tavro_platform/async/task.hpp>
+#include <tavro_platform/async/worker.hpp>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Zip backups of project folders and their restore as new projects. The
+// archives are written and read on a worker thread, streamed file by file,
+// so the main loop stays free and no archive is held in memory whole.
+namespace tavro::data {
+
+// A failure to show the author as it stands.
+class BackupException : public std::runtime_error {
+ public:
+  explicit BackupException(const std::string& message) : std::runtime_error(message) {}
+  std::string message() const { return what(); }
+};
+
+// The share of the work done, 0 to 1, reported on the main loop.
+using BackupProgress = std::function<void(double)>;
+
+class BackupService {
+ public:
+  explicit BackupService(ProjectRepository& projects);
+
+  // "<safe title> <local date>.tavro.zip".
+  std::string fileName(std::string_view title) const;
+
+  // Writes the archive of one project, or of the whole library, to target.
+  // The archive is written beside it and moved over it only when whole and
+  // on disk, so an earlier file at target survives any interruption.
+  Task<void> backupProject(std::string id, std::string target, platform::CancellationToken cancel = {},
+                           BackupProgress progress = {});
+  Task<void> backupLibrary(std::string target, platform::CancellationToken cancel = {}, BackupProgress progress = {});
+  Task<std::vector<std::string>> libraryIds();
+  Task<void> markSaved(std::vector<std::string> ids);
+
+  // Backs up every project changed since its last backup into folder; a
+  // project that fails is logged, stays not backed up, and the run goes on.
+  // Returns the paths written, in library order.
+  Task<std::vector<std::string>> autoBackup(std::string folder, platform::CancellationToken cancel = {});
+
+  // Restores the projects of the archive at archivePath as new projects;
+  // fileName names the chosen file in messages. Refuses an archive with an
+  // unsafe entry name, no manifest, or past the size bounds before writing
+  // anything. A cancelled restore leaves no folder and no row.
+  Task<std::vector<ProjectSummary>> restore(std::string archivePath, std::string fileName,
+                                            platform::CancellationToken cancel = {}, BackupProgress progress = {});
+
+ private:
+  Task<void> writeArchive(std::string kind, std::vector<ProjectSummary> projects, std::vector<std::string> prefixes,
+                          std::string target, platform::CancellationToken cancel, BackupProgress progress);
+
+  ProjectRepository& projects_;
+  platform::Worker worker_{"backup"};
+};
+
+}  // namespace tavro::data

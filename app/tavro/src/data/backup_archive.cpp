@@ -1,0 +1,322 @@
+#include "backup_archive.hpp"
+
+#include "tavro/data/backup_service.hpp"
+
+#include <tavro_format/deterministic_json.hpp>
+#include <tavro_format/ids.hpp>
+#include <tavro_format/paths.hpp>
+
+#include <nlohmann/json.hpp>
+#include <zip.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <system_error>
+
+namespace tavro::data::backup_archive {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kManifest = "tavro-backup.json";
+constexpr zip_uint32_t kRegularFile0644 = 0100644u << 16;
+// A project file larger than this is no project file.
+constexpr std::uint64_t kMaxProjectJson = std::uint64_t{16} << 20;
+
+[[noreturn]] void failErrno(const std::string& what, const std::string& path) {
+  throw std::system_error(errno, std::generic_category(), what + " " + path);
+}
+
+void syncPath(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) failErrno("Cannot open", path);
+  const int synced = ::fsync(fd);
+  ::close(fd);
+  if (synced != 0) failErrno("Cannot flush", path);
+}
+
+struct ZipCloser {
+  void operator()(zip_t* archive) const {
+    if (archive) zip_discard(archive);
+  }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
+
+std::string zipMessage(zip_t* archive) { return zip_error_strerror(zip_get_error(archive)); }
+
+struct Hooks {
+  const platform::CancellationToken* cancel;
+  const Progress* progress;
+};
+
+}  // namespace
+
+std::string unreadable(const std::string& fileName) { return "Couldn't read this backup: " + fileName; }
+
+// ---- Writing ---------------------------------------------------------------------
+
+void write(const std::string& target, const std::string& manifest, const std::vector<Entry>& entries,
+           const platform::CancellationToken& cancel, const Progress& progress) {
+  const fs::path targetPath(target);
+  const std::string temporary = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".partial")).string();
+  int error = 0;
+  ZipHandle archive(zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+  if (!archive) {
+    zip_error_t details;
+    zip_error_init_with_code(&details, error);
+    std::string message = zip_error_strerror(&details);
+    zip_error_fini(&details);
+    throw std::runtime_error("Cannot start the archive " + temporary + ": " + message);
+  }
+  auto add = [&](const std::string& name, zip_source_t* source) {
+    if (!source) throw std::runtime_error("Cannot add " + name + ": " + zipMessage(archive.get()));
+    const zip_int64_t index = zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+      zip_source_free(source);
+      throw std::runtime_error("Cannot add " + name + ": " + zipMessage(archive.get()));
+    }
+    if (zip_file_set_external_attributes(archive.get(), static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                         kRegularFile0644) != 0) {
+      throw std::runtime_error("Cannot set the mode of " + name + ": " + zipMessage(archive.get()));
+    }
+  };
+  add(kManifest, zip_source_buffer(archive.get(), manifest.data(), manifest.size(), 0));
+  for (const Entry& entry : entries) {
+    cancel.throwIfCancelled();
+    add(entry.name, zip_source_file(archive.get(), entry.source.c_str(), 0, 0));
+  }
+
+  Hooks hooks{&cancel, &progress};
+  zip_register_progress_callback_with_state(
+      archive.get(), 0.01,
+      [](zip_t*, double done, void* state) {
+        const Hooks& h = *static_cast<Hooks*>(state);
+        if (*h.progress) (*h.progress)(done);
+      },
+      nullptr, &hooks);
+  zip_register_cancel_callback_with_state(
+      archive.get(), [](zip_t*, void* state) { return static_cast<Hooks*>(state)->cancel->isCancelled() ? 1 : 0; },
+      nullptr, &hooks);
+  if (zip_close(archive.get()) != 0) {
+    const std::string message = zipMessage(archive.get());
+    archive.reset();
+    ::unlink(temporary.c_str());
+    cancel.throwIfCancelled();
+    throw std::runtime_error("Cannot write the archive " + target + ": " + message);
+  }
+  archive.release();  // closed
+  try {
+    cancel.throwIfCancelled();
+    syncPath(temporary, O_RDONLY);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) failErrno("Cannot move the archive to", target);
+  } catch (...) {
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  syncPath(targetPath.parent_path().empty() ? "." : targetPath.parent_path().string(), O_RDONLY | O_DIRECTORY);
+}
+
+// ---- Reading ---------------------------------------------------------------------
+
+namespace {
+
+struct Group {
+  std::string prefix;
+  std::vector<zip_uint64_t> entries;
+  std::optional<zip_uint64_t> projectJson;
+};
+
+std::vector<std::string> segments(const std::string& name) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t slash; (slash = name.find('/', start)) != std::string::npos; start = slash + 1) {
+    parts.push_back(name.substr(start, slash - start));
+  }
+  parts.push_back(name.substr(start));
+  return parts;
+}
+
+struct Plan {
+  std::vector<Group> groups;
+  std::map<zip_uint64_t, std::string> names;
+  std::map<zip_uint64_t, std::uint64_t> sizes;
+  std::uint64_t totalBytes = 0;
+};
+
+// Every entry is checked, and the whole archive refused, before anything is written.
+Plan plan(zip_t* archive, const std::string& fileName, const Bounds& bounds) {
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  if (count < 0 || static_cast<std::uint64_t>(count) > bounds.entries) throw BackupException(unreadable(fileName));
+  Plan result;
+  bool manifest = false;
+  std::set<std::string> seen;
+  std::map<std::string, std::size_t> groupIndex;
+  for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, i, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
+        !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE)) {
+      throw BackupException(unreadable(fileName));
+    }
+    std::string name = stat.name;
+    if (!seen.insert(name).second) throw BackupException(unreadable(fileName));
+    if (name == kManifest) {
+      manifest = true;
+      continue;
+    }
+    const bool folder = name.ends_with('/');
+    if (folder) name.pop_back();
+    if (!format::isSafeRelativePath(name)) throw BackupException(unreadable(fileName));
+    if (folder) continue;
+    if (stat.size > bounds.ratioFloorBytes && stat.size / std::max<zip_uint64_t>(stat.comp_size, 1) > bounds.ratio) {
+      throw BackupException(unreadable(fileName));
+    }
+    result.totalBytes += stat.size;
+    if (result.totalBytes > bounds.totalBytes) throw BackupException(unreadable(fileName));
+
+    const std::vector<std::string> parts = segments(name);
+    const std::size_t depth = parts[0] == "project" ? 1 : 2;
+    // Entries outside any project group are not part of a backup.
+    if (parts.size() <= depth) throw BackupException(unreadable(fileName));
+    const std::string prefix = depth == 1 ? "project/" : parts[0] + "/" + parts[1] + "/";
+    auto [at, added] = groupIndex.emplace(prefix, result.groups.size());
+    if (added) result.groups.push_back(Group{prefix, {}, std::nullopt});
+    Group& group = result.groups[at->second];
+    group.entries.push_back(i);
+    if (name == prefix + "project.json") group.projectJson = i;
+    result.names[i] = name.substr(prefix.size());
+    result.sizes[i] = stat.size;
+  }
+  if (!manifest) throw BackupException(unreadable(fileName));
+  return result;
+}
+
+struct FileCloser {
+  void operator()(zip_file_t* file) const {
+    if (file) zip_fclose(file);
+  }
+};
+
+// Streams one entry into sink, refusing more bytes than the entry declares.
+template <typename Sink>
+void streamEntry(zip_t* archive, zip_uint64_t index, std::uint64_t declared, const std::string& fileName,
+                 const platform::CancellationToken& cancel, Sink&& sink) {
+  std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, index, 0));
+  if (!file) throw BackupException(unreadable(fileName));
+  std::array<char, 1 << 16> buffer;
+  std::uint64_t read = 0;
+  while (true) {
+    cancel.throwIfCancelled();
+    const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
+    if (n < 0) throw BackupException(unreadable(fileName));
+    if (n == 0) break;
+    read += static_cast<std::uint64_t>(n);
+    if (read > declared) throw BackupException(unreadable(fileName));
+    sink(buffer.data(), static_cast<std::size_t>(n));
+  }
+  if (read != declared) throw BackupException(unreadable(fileName));
+}
+
+void writeAll(int fd, const char* data, std::size_t size, const std::string& path) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failErrno("Cannot write", path);
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void extractFile(zip_t* archive, zip_uint64_t index, std::uint64_t declared, const fs::path& target,
+                 const std::string& fileName, const platform::CancellationToken& cancel,
+                 const std::function<void(std::size_t)>& advanced) {
+  fs::create_directories(target.parent_path());
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) failErrno("Cannot create", target.string());
+  try {
+    streamEntry(archive, index, declared, fileName, cancel, [&](const char* data, std::size_t size) {
+      writeAll(fd, data, size, target.string());
+      advanced(size);
+    });
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+Extraction extract(const std::string& archivePath, const std::string& fileName, const std::string& stagingRoot,
+                   const Bounds& bounds, const platform::CancellationToken& cancel, const Progress& progress) {
+  int error = 0;
+  ZipHandle archive(zip_open(archivePath.c_str(), ZIP_RDONLY, &error));
+  if (!archive) throw BackupException(unreadable(fileName));
+  const Plan checked = plan(archive.get(), fileName, bounds);
+
+  Extraction result;
+  std::uint64_t done = 0;
+  auto advanced = [&](std::size_t bytes) {
+    done += bytes;
+    if (progress && checked.totalBytes > 0) progress(static_cast<double>(done) / static_cast<double>(checked.totalBytes));
+  };
+  std::vector<std::string> staged;
+  try {
+    for (const Group& group : checked.groups) {
+      if (!group.projectJson) {
+        result.failure = unreadable(fileName) + " (no project.json)";
+        break;
+      }
+      const std::uint64_t jsonSize = checked.sizes.at(*group.projectJson);
+      std::string text;
+      if (jsonSize <= kMaxProjectJson) {
+        streamEntry(archive.get(), *group.projectJson, jsonSize, fileName, cancel,
+                    [&](const char* data, std::size_t size) { text.append(data, size); });
+      }
+      std::optional<format::ProjectMeta> meta;
+      try {
+        if (jsonSize <= kMaxProjectJson) meta = format::ProjectMeta::fromJson(format::parseJsonObject(text, "project.json"));
+      } catch (const std::exception&) {
+      }
+      if (!meta) {
+        result.failure = unreadable(fileName) + " (its project.json is not a project)";
+        break;
+      }
+      const fs::path folder = fs::path(stagingRoot) / (".creating-restore-" + format::newId(12));
+      fs::create_directories(stagingRoot);
+      if (::mkdir(folder.c_str(), 0755) != 0) failErrno("Cannot create", folder.string());
+      staged.push_back(folder.string());
+      for (zip_uint64_t index : group.entries) {
+        extractFile(archive.get(), index, checked.sizes.at(index), folder / checked.names.at(index), fileName, cancel,
+                    advanced);
+      }
+      // One flush of the file system for all of the group's files, before the folder is moved into place.
+      const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0) failErrno("Cannot open", folder.string());
+      const int synced = ::syncfs(fd);
+      ::close(fd);
+      if (synced != 0) failErrno("Cannot flush", folder.string());
+      result.projects.push_back(ExtractedProject{folder.string(), std::move(*meta)});
+    }
+  } catch (...) {
+    for (const std::string& folder : staged) {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    }
+    throw;
+  }
+  return result;
+}
+
+}  // namespace tavro::data::backup_archive

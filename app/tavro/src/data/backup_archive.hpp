@@ -1,0 +1,60 @@
+#pragma once
+
+#include <tavro_format/project_meta.hpp>
+#include <tavro_platform/async/cancellation.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The zip side of backups, run on the backup worker: no database, no loop.
+namespace tavro::data::backup_archive {
+
+// Called on the worker thread with the share done, 0 to 1.
+using Progress = std::function<void(double)>;
+
+// A file on disk and its name in the archive.
+struct Entry {
+  std::string name;
+  std::string source;
+};
+
+// Writes the manifest first, then the entries, every one a -rw-r--r--
+// regular file, to a temporary file beside target; flushes it to disk and
+// moves it over target.
+void write(const std::string& target, const std::string& manifest, const std::vector<Entry>& entries,
+           const platform::CancellationToken& cancel, const Progress& progress);
+
+// What an archive may hold before it is refused as unreadable.
+struct Bounds {
+  std::uint64_t totalBytes = std::uint64_t{8} << 30;
+  std::uint64_t entries = 500'000;
+  // Larger entries may expand at most this many times their stored size.
+  std::uint64_t ratioFloorBytes = std::uint64_t{1} << 20;
+  std::uint64_t ratio = 200;
+};
+
+struct ExtractedProject {
+  std::string folder;  // a staging folder holding the group's files
+  format::ProjectMeta meta;
+};
+
+struct Extraction {
+  std::vector<ExtractedProject> projects;
+  // Set when a group could not be restored; the groups before it were.
+  std::string failure;
+};
+
+// Checks every entry of the archive, then writes each project group into a
+// new staging folder under stagingRoot, streaming entry by entry. Throws
+// BackupException (with the unreadable-backup message) before writing
+// anything for an unreadable, hostile or oversized archive; on cancellation
+// or any other error removes what it wrote and rethrows.
+Extraction extract(const std::string& archivePath, const std::string& fileName, const std::string& stagingRoot,
+                   const Bounds& bounds, const platform::CancellationToken& cancel, const Progress& progress);
+
+// "Couldn't read this backup: <file name>".
+std::string unreadable(const std::string& fileName);
+
+}  // namespace tavro::data::backup_archive

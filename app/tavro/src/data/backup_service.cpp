@@ -1,0 +1,235 @@
+#include "tavro/data/backup_service.hpp"
+
+#include "backup_archive.hpp"
+
+#include "tavro/data/db_time.hpp"
+
+#include <tavro_format/deterministic_json.hpp>
+#include <tavro_format/ids.hpp>
+#include <tavro_format/local_fs_backend.hpp>
+#include <tavro_format/project_folder.hpp>
+#include <tavro_format/utc_time.hpp>
+#include <tavro_platform/async/event_loop.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+namespace tavro::data {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<format::ProjectFolder> folderAt(const std::string& path) {
+  return std::make_unique<format::ProjectFolder>(std::make_shared<format::LocalFsBackend>(path));
+}
+
+// The folder's local state and the temporaries of interrupted writes stay out of backups.
+bool included(const std::string& path) { return !path.starts_with(".tavro/local/") && !path.ends_with(".tavro-tmp"); }
+
+// Progress reported on the worker thread reaches the caller on the main loop.
+backup_archive::Progress onLoop(BackupProgress progress) {
+  if (!progress) return {};
+  return [progress](double done) { platform::postToLoop([progress, done] { progress(done); }); };
+}
+
+// Moves a staged folder to the first free "<name>.tavro", "<name> (2).tavro", … never over another folder.
+std::string moveToFreeFolder(const fs::path& staged, const fs::path& root, const std::string& name) {
+  for (int n = 1;; ++n) {
+    const fs::path candidate = root / (n == 1 ? name + ".tavro" : name + " (" + std::to_string(n) + ").tavro");
+    if (fs::exists(fs::symlink_status(candidate))) continue;
+    if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
+      const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+      }
+      return candidate.string();
+    }
+    if (errno != EEXIST && errno != ENOTEMPTY) {
+      throw std::system_error(errno, std::generic_category(), "Cannot move the restored project to " + candidate.string());
+    }
+  }
+}
+
+void removeFolders(const std::vector<backup_archive::ExtractedProject>& projects, std::size_t from = 0) {
+  for (std::size_t i = from; i < projects.size(); ++i) {
+    std::error_code ignored;
+    fs::remove_all(projects[i].folder, ignored);
+  }
+}
+
+// The project's files in the backend's listing order, named under prefix.
+Task<std::vector<backup_archive::Entry>> entriesOf(ProjectSummary project, std::string prefix) {
+  auto backend = std::make_shared<format::LocalFsBackend>(project.path);
+  Task<std::vector<std::string>> listing = backend->list();
+  std::vector<std::string> paths = co_await listing;
+  std::vector<backup_archive::Entry> entries;
+  for (std::string& path : paths) {
+    if (included(path)) entries.push_back({prefix + path, (fs::path(project.path) / path).string()});
+  }
+  co_return entries;
+}
+
+}  // namespace
+
+BackupService::BackupService(ProjectRepository& projects) : projects_(projects) {}
+
+std::string BackupService::fileName(std::string_view title) const {
+  return ProjectRepository::safeFolderName(title) + " " + localDate(projects_.clock().wallNow()) + ".tavro.zip";
+}
+
+Task<void> BackupService::writeArchive(std::string kind, std::vector<ProjectSummary> projects,
+                                       std::vector<std::string> prefixes, std::string target,
+                                       platform::CancellationToken cancel, BackupProgress progress) {
+  nlohmann::json listed = nlohmann::json::array();
+  for (const ProjectSummary& project : projects) listed.push_back({{"id", project.id}, {"title", project.title}});
+  const auto created = std::chrono::time_point_cast<std::chrono::microseconds>(projects_.clock().wallNow());
+  std::string manifest =
+      format::encodeDeterministicJson({{"kind", kind}, {"created", format::formatUtcTime(created)}, {"projects", listed}});
+
+  std::vector<backup_archive::Entry> entries;
+  for (std::size_t i = 0; i < projects.size(); ++i) {
+    if (!fs::is_directory(projects[i].path)) {
+      throw std::runtime_error("The folder of " + projects[i].title + " is missing: " + projects[i].path);
+    }
+    Task<std::vector<backup_archive::Entry>> listing = entriesOf(projects[i], prefixes[i]);
+    std::vector<backup_archive::Entry> project = co_await listing;
+    for (auto& entry : project) entries.push_back(std::move(entry));
+  }
+  Task<void> writing = worker_.run([target = std::move(target), manifest = std::move(manifest),
+                                    entries = std::move(entries), cancel,
+                                    report = onLoop(std::move(progress))](const platform::CancellationToken& closing) {
+    platform::CancellationSource both;
+    auto fromCaller = cancel.onCancel([&both] { both.cancel(); });
+    auto fromWorker = closing.onCancel([&both] { both.cancel(); });
+    backup_archive::write(target, manifest, entries, both.token(), report);
+  });
+  co_await writing;
+}
+
+Task<void> BackupService::backupProject(std::string id, std::string target, platform::CancellationToken cancel,
+                                        BackupProgress progress) {
+  Task<std::optional<ProjectSummary>> reading = projects_.get(id);
+  std::optional<ProjectSummary> project = co_await reading;
+  if (!project) throw std::runtime_error("No project has the id " + id + ".");
+  Task<void> writing = writeArchive("project", {*project}, {"project/"}, std::move(target), cancel, std::move(progress));
+  co_await writing;
+}
+
+Task<void> BackupService::backupLibrary(std::string target, platform::CancellationToken cancel, BackupProgress progress) {
+  Task<std::vector<ProjectSummary>> listing = projects_.list();
+  std::vector<ProjectSummary> projects = co_await listing;
+  std::vector<std::string> prefixes;
+  for (std::size_t i = 0; i < projects.size(); ++i) prefixes.push_back("projects/" + std::to_string(i) + "/");
+  Task<void> writing =
+      writeArchive("library", std::move(projects), std::move(prefixes), std::move(target), cancel, std::move(progress));
+  co_await writing;
+}
+
+Task<std::vector<std::string>> BackupService::libraryIds() {
+  Task<std::vector<ProjectSummary>> listing = projects_.list();
+  std::vector<ProjectSummary> projects = co_await listing;
+  std::vector<std::string> ids;
+  for (const ProjectSummary& project : projects) ids.push_back(project.id);
+  co_return ids;
+}
+
+Task<void> BackupService::markSaved(std::vector<std::string> ids) {
+  for (std::string& id : ids) {
+    Task<void> marking = projects_.markBackedUp(std::move(id));
+    co_await marking;
+  }
+}
+
+Task<std::vector<std::string>> BackupService::autoBackup(std::string folder, platform::CancellationToken cancel) {
+  std::vector<std::string> written;
+  if (!fs::is_directory(folder)) co_return written;
+  Task<std::vector<ProjectSummary>> listing = projects_.list();
+  std::vector<ProjectSummary> projects = co_await listing;
+  for (const ProjectSummary& project : projects) {
+    if (project.backedUp()) continue;
+    cancel.throwIfCancelled();
+    const std::string target = (fs::path(folder) / fileName(project.title)).string();
+    std::exception_ptr failure;
+    try {
+      Task<void> writing = writeArchive("project", {project}, {"project/"}, target, cancel, {});
+      co_await writing;
+      Task<void> marking = projects_.markBackedUp(project.id);
+      co_await marking;
+      written.push_back(target);
+    } catch (const platform::CancelledError&) {
+      throw;
+    } catch (const std::exception& error) {
+      // Nobody is there to read it: the author has left the application.
+      std::clog << "Automatic backup of " << project.title << " (" << project.id << ") failed: " << error.what() << '\n';
+    }
+  }
+  co_return written;
+}
+
+Task<std::vector<ProjectSummary>> BackupService::restore(std::string archivePath, std::string fileName,
+                                                         platform::CancellationToken cancel, BackupProgress progress) {
+  Task<backup_archive::Extraction> extracting =
+      worker_.run([archivePath, fileName, root = projects_.root(), cancel,
+                   report = onLoop(std::move(progress))](const platform::CancellationToken& closing) {
+        platform::CancellationSource both;
+        auto fromCaller = cancel.onCancel([&both] { both.cancel(); });
+        auto fromWorker = closing.onCancel([&both] { both.cancel(); });
+        return backup_archive::extract(archivePath, fileName, root, backup_archive::Bounds{}, both.token(), report);
+      });
+  backup_archive::Extraction extraction = co_await extracting;
+  if (cancel.isCancelled()) {
+    removeFolders(extraction.projects);
+    throw platform::CancelledError();
+  }
+
+  std::vector<ProjectSummary> restored;
+  for (std::size_t i = 0; i < extraction.projects.size(); ++i) {
+    backup_archive::ExtractedProject& project = extraction.projects[i];
+    std::string placed;
+    try {
+      auto folder = folderAt(project.folder);
+      Task<std::optional<ProjectSummary>> looking = projects_.get(project.meta.id);
+      std::optional<ProjectSummary> known = co_await looking;
+      const std::string archivedTitle = project.meta.title;
+      if (known) {
+        // A project this library knows (open, listed or deleted) is restored beside it, never over it.
+        format::ProjectMeta copy = project.meta;
+        copy.id = format::newId(12);
+        copy.title += " (restored)";
+        copy.formatVersion = 1;
+        Task<void> writing = folder->writeMeta(copy);
+        co_await writing;
+      }
+      Task<void> acknowledging = folder->acknowledgeExternalChanges();
+      co_await acknowledging;
+      folder.reset();
+      placed = moveToFreeFolder(project.folder, projects_.root(), ProjectRepository::safeFolderName(archivedTitle));
+      Task<ProjectSummary> registering = projects_.registerFolder(placed);
+      ProjectSummary summary = co_await registering;
+      Task<void> marking = projects_.markBackedUp(summary.id);
+      co_await marking;
+      Task<std::optional<ProjectSummary>> rereading = projects_.get(summary.id);
+      std::optional<ProjectSummary> row = co_await rereading;
+      restored.push_back(row ? *row : summary);
+    } catch (...) {
+      std::error_code ignored;
+      if (!placed.empty()) fs::remove_all(placed, ignored);
+      removeFolders(extraction.projects, i);
+      throw;
+    }
+  }
+  if (!extraction.failure.empty()) throw BackupException(extraction.failure);
+  co_return restored;
+}
+
+}  // namespace tavro::data

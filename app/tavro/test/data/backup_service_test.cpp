@@ -1,0 +1,419 @@
+#include "../generated_project.hpp"
+
+#include "tavro/data/backup_service.hpp"
+
+#include "../../src/data/backup_archive.hpp"
+
+#include <tavro_format/sha256.hpp>
+#include <tavro_platform/testing/fake_clock.hpp>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tavro::data::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using tavro::testing::awaitTask;
+using tavro::testing::GeneratedLibrary;
+
+struct CommandRun {
+  int status;
+  std::string output;
+};
+
+// Runs a shell command of fixed text on paths the test made.
+CommandRun run(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return {-1, ""};
+  std::array<char, 4096> buffer;
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+  return {::pclose(pipe), output};
+}
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) result.push_back(line);
+  return result;
+}
+
+// Every file under folder, by relative path, with its bytes.
+std::map<std::string, std::string> filesUnder(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[fs::relative(entry.path(), folder).generic_string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+std::map<std::string, std::string> withoutLocalState(std::map<std::string, std::string> files) {
+  std::erase_if(files, [](const auto& file) { return file.first.starts_with(".tavro/local/"); });
+  return files;
+}
+
+// A second device: an empty projects root and database.
+struct EmptyLibrary {
+  platform::testing::TempFolder folder;
+  fs::path root = folder.path() / "projects";
+  AppDatabase database{(folder.path() / "tavro.sqlite").string()};
+  ProjectRepository projects{database, root.string(), platform::systemClock()};
+  BackupService backups{projects};
+
+  std::vector<std::string> rootEntries() const {
+    std::vector<std::string> names;
+    if (!fs::exists(root)) return names;
+    for (const auto& entry : fs::directory_iterator(root)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+};
+
+// A generated novel with a manuscript and three snapshots, open in its library.
+struct BackupFixture : ::testing::Test {
+  GeneratedLibrary library;
+  BackupService backups{*library.projects};
+  ProjectSummary project;
+  platform::testing::TempFolder out;
+
+  void SetUp() override {
+    project = library.create("Night Train", format::ProjectType::novel);
+    tavro::testing::generateManuscript(*library.session, {.chapters = 2, .scenesPerChapter = 2, .wordsPerScene = 120});
+    tavro::testing::generateSnapshots(library.folder(), 3);
+    project = *awaitTask(library.projects->get(project.id));
+  }
+
+  fs::path backUp() {
+    const fs::path target = out.path() / backups.fileName(project.title);
+    awaitTask(backups.backupProject(project.id, target.string()));
+    return target;
+  }
+};
+
+TEST_F(BackupFixture, ProjectArchiveHasTheManifestFirstAndOnlyRegular0644Files) {
+  ASSERT_TRUE(fs::exists(fs::path(project.path) / ".tavro/local"));
+  const fs::path archive = backUp();
+  EXPECT_TRUE(std::regex_match(archive.filename().string(), std::regex(R"(Night Train \d{4}-\d\d-\d\d\.tavro\.zip)")));
+
+  const CommandRun names = run("zipinfo -1 " + quoted(archive));
+  ASSERT_EQ(names.status, 0) << names.output;
+  const std::vector<std::string> entries = lines(names.output);
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries.front(), "tavro-backup.json");
+  std::size_t snapshotEntries = 0;
+  for (const std::string& name : entries) {
+    EXPECT_FALSE(name.starts_with("project/.tavro/local/")) << name;
+    if (name.starts_with("project/.tavro/snapshots/")) ++snapshotEntries;
+  }
+  EXPECT_GE(snapshotEntries, 3u);
+  EXPECT_TRUE(std::find(entries.begin(), entries.end(), "project/project.json") != entries.end());
+
+  const CommandRun modes = run("zipinfo " + quoted(archive));
+  for (const std::string& line : lines(modes.output)) {
+    if (line.find("tavro-backup.json") == std::string::npos && line.find(" project/") == std::string::npos) continue;
+    EXPECT_TRUE(line.starts_with("-rw-r--r--")) << line;
+  }
+  const CommandRun test = run("unzip -t -q " + quoted(archive));
+  EXPECT_EQ(test.status, 0) << test.output;
+
+  const nlohmann::json manifest = nlohmann::json::parse(run("unzip -p " + quoted(archive) + " tavro-backup.json").output);
+  EXPECT_EQ(manifest["kind"], "project");
+  EXPECT_EQ(manifest["projects"], nlohmann::json::parse(R"([{"id":")" + project.id + R"(","title":"Night Train"}])"));
+  EXPECT_TRUE(std::regex_match(manifest["created"].get<std::string>(),
+                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?Z)")));
+}
+
+TEST_F(BackupFixture, RestoresIntoAnEmptyLibraryThenAsACopyBesideIt) {
+  const fs::path archive = backUp();
+  EmptyLibrary other;
+
+  const std::vector<ProjectSummary> first = awaitTask(other.backups.restore(archive.string(), "mine.tavro.zip"));
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].id, project.id);
+  EXPECT_EQ(first[0].title, "Night Train");
+  EXPECT_EQ(first[0].path, (other.root / "Night Train.tavro").string());
+  EXPECT_TRUE(first[0].lastBackupAt);
+  EXPECT_TRUE(first[0].backedUp());
+  EXPECT_EQ(withoutLocalState(filesUnder(first[0].path)), withoutLocalState(filesUnder(project.path)));
+  const CommandRun row = run("sqlite3 " + quoted(other.folder.path() / "tavro.sqlite") +
+                      " \"select id,title,last_backup_at is not null from projects\"");
+  EXPECT_EQ(row.output, project.id + "|Night Train|1\n");
+  format::ProjectFolder restored(std::make_shared<format::LocalFsBackend>(first[0].path));
+  EXPECT_TRUE(awaitTask(restored.externalChanges()).empty());
+
+  const std::vector<ProjectSummary> again = awaitTask(other.backups.restore(archive.string(), "mine.tavro.zip"));
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_NE(again[0].id, project.id);
+  EXPECT_TRUE(std::regex_match(again[0].id, std::regex("[0-9a-f]{12}")));
+  EXPECT_EQ(again[0].title, "Night Train (restored)");
+  EXPECT_EQ(again[0].path, (other.root / "Night Train (2).tavro").string());
+  format::ProjectFolder copy(std::make_shared<format::LocalFsBackend>(again[0].path));
+  EXPECT_EQ(awaitTask(copy.readMeta()).id, again[0].id);
+  EXPECT_TRUE(awaitTask(copy.externalChanges()).empty());
+  EXPECT_EQ(awaitTask(restored.readMeta()).id, project.id);  // the first restore is untouched
+}
+
+// Archives made by other tools: folder entries, data descriptors, stored and deflated entries.
+TEST_F(BackupFixture, RestoresArchivesMadeByOtherZipTools) {
+  const fs::path staging = out.path() / "staging";
+  fs::create_directories(staging);
+  fs::copy(project.path, staging / "project", fs::copy_options::recursive);
+  fs::remove_all(staging / "project/.tavro/local");
+  std::ofstream(staging / "tavro-backup.json") << R"({"kind":"project","projects":[]})" << '\n';
+
+  const std::vector<std::pair<std::string, std::string>> tools = {
+      {"zip deflated", "zip -r -q"},
+      {"zip stored", "zip -r -q -0"},
+      {"bsdtar deflated", "bsdtar --format zip -cf"},
+      {"bsdtar stored", "bsdtar --format zip --options zip:compression=store -cf"},
+  };
+  for (const auto& [label, tool] : tools) {
+    SCOPED_TRACE(label);
+    const fs::path archive = out.path() / (label + ".zip");
+    const CommandRun made = run("cd " + quoted(staging) + " && " + tool + " " + quoted(archive) + " tavro-backup.json project");
+    ASSERT_EQ(made.status, 0) << made.output;
+    EmptyLibrary other;
+    const std::vector<ProjectSummary> restored = awaitTask(other.backups.restore(archive.string(), label + ".zip"));
+    ASSERT_EQ(restored.size(), 1u);
+    EXPECT_EQ(withoutLocalState(filesUnder(restored[0].path)), withoutLocalState(filesUnder(project.path)));
+  }
+}
+
+// Python writes archives that no backup of ours would hold.
+TEST_F(BackupFixture, RefusesHostileArchivesBeforeWritingAnything) {
+  const std::string manifest = "  z.writestr('tavro-backup.json', '{}')\n";
+  const std::string projectJson = "  z.writestr('project/project.json', open(sys.argv[2]).read())\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"parent segment", manifest + projectJson + "  z.writestr('project/../x', 'x')\n"},
+      {"parent in a library group", manifest + "  z.writestr('projects/0/project.json', '{}')\n  z.writestr('projects/0/../../x', 'x')\n"},
+      {"absolute name", manifest + projectJson + "  z.writestr('/tmp/tavro-absolute-x', 'x')\n"},
+      {"backslash", manifest + projectJson + "  z.writestr('project\\\\\\\\..\\\\\\\\x', 'x')\n"},
+      {"no manifest", projectJson + "  z.writestr('project/structure.json', '{}')\n"},
+      {"bomb", manifest + projectJson + "  z.writestr('project/big.md', bytes(64 << 20))\n"},
+  };
+  const fs::path meta = fs::path(project.path) / "project.json";
+  for (const auto& [label, entries] : cases) {
+    SCOPED_TRACE(label);
+    const fs::path archive = out.path() / "hostile.zip";
+    fs::remove(archive);
+    const CommandRun made = run("python3 -c \"import zipfile, sys\nwith zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n" +
+                         entries + "\" " + quoted(archive) + " " + quoted(meta));
+    ASSERT_EQ(made.status, 0) << made.output;
+    EmptyLibrary other;
+    fs::create_directories(other.root);
+    try {
+      awaitTask(other.backups.restore(archive.string(), "hostile.zip"));
+      ADD_FAILURE() << "restored";
+    } catch (const BackupException& error) {
+      EXPECT_EQ(error.message(), "Couldn't read this backup: hostile.zip");
+    }
+    EXPECT_TRUE(other.rootEntries().empty());
+    EXPECT_TRUE(awaitTask(other.projects.list()).empty());
+    EXPECT_FALSE(fs::exists(out.path() / "x"));
+    EXPECT_FALSE(fs::exists("/tmp/tavro-absolute-x"));
+  }
+}
+
+TEST_F(BackupFixture, AProjectFileThatIsNoProjectFailsThatProjectAndLeavesNoFolder) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a list", "'[]'"},
+      {"no JSON", "'{'"},
+      {"not UTF-8", "b'{\\\"title\\\": \\\"\\\\xff\\\"}'"},
+      {"an object without a project", "'{\\\"colour\\\": 1}'"},
+  };
+  for (const auto& [label, text] : cases) {
+    SCOPED_TRACE(label);
+    const fs::path archive = out.path() / "odd.zip";
+    fs::remove(archive);
+    const CommandRun made = run("python3 -c \"import os, zipfile, sys\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                         "  z.writestr('tavro-backup.json', '{}')\n"
+                         "  for folder, _, names in os.walk(sys.argv[2]):\n"
+                         "    for name in names:\n"
+                         "      path = os.path.join(folder, name)\n"
+                         "      z.write(path, 'projects/0/' + os.path.relpath(path, sys.argv[2]))\n"
+                         "  z.writestr('projects/1/project.json', " + text + ")\n"
+                         "  z.writestr('projects/1/text/a.md', 'a')\n\" " + quoted(archive) + " " + quoted(fs::path(project.path)));
+    ASSERT_EQ(made.status, 0) << made.output;
+    EmptyLibrary other;
+    EXPECT_THROW(awaitTask(other.backups.restore(archive.string(), "odd.zip")), BackupException);
+    // The group before it is restored; the one that is no project leaves nothing.
+    EXPECT_EQ(other.rootEntries(), std::vector<std::string>{"Night Train.tavro"});
+    EXPECT_EQ(awaitTask(other.projects.list()).size(), 1u);
+  }
+}
+
+TEST_F(BackupFixture, ALibraryArchiveRestoresItsGroupsUpToOneWithoutAProjectFile) {
+  library.create("Night Train", format::ProjectType::screenplay);
+  library.create("Other", format::ProjectType::novel);
+  const fs::path archive = out.path() / "library.zip";
+  awaitTask(backups.backupLibrary(archive.string()));
+
+  EmptyLibrary other;
+  const std::vector<ProjectSummary> restored = awaitTask(other.backups.restore(archive.string(), "library.zip"));
+  // In library order; the two of one title in two folders.
+  const std::vector<ProjectSummary> listed = awaitTask(library.projects->list());
+  ASSERT_EQ(restored.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(restored[i].title, listed[i].title);
+  std::vector<std::string> folders = other.rootEntries();
+  std::sort(folders.begin(), folders.end());
+  EXPECT_EQ(folders, (std::vector<std::string>{"Night Train (2).tavro", "Night Train.tavro", "Other.tavro"}));
+
+  // The third group loses its project file.
+  const CommandRun dropped = run("zip -q -d " + quoted(archive) + " projects/2/project.json");
+  ASSERT_EQ(dropped.status, 0) << dropped.output;
+  EmptyLibrary third;
+  try {
+    awaitTask(third.backups.restore(archive.string(), "library.zip"));
+    ADD_FAILURE() << "restored";
+  } catch (const BackupException& error) {
+    EXPECT_EQ(error.message(), "Couldn't read this backup: library.zip (no project.json)");
+  }
+  EXPECT_EQ(awaitTask(third.projects.list()).size(), 2u);
+  EXPECT_EQ(third.rootEntries().size(), 2u);
+}
+
+TEST_F(BackupFixture, ACancelledRestoreLeavesNoFolderAndNoRow) {
+  const fs::path archive = backUp();
+  EmptyLibrary other;
+  platform::CancellationSource cancel;
+  std::vector<double> reported;
+  EXPECT_THROW(awaitTask(other.backups.restore(archive.string(), "mine.tavro.zip", cancel.token(),
+                                               [&](double done) {
+                                                 reported.push_back(done);
+                                                 cancel.cancel();
+                                               })),
+               platform::CancelledError);
+  EXPECT_FALSE(reported.empty());
+  EXPECT_TRUE(other.rootEntries().empty());
+  EXPECT_TRUE(awaitTask(other.projects.list()).empty());
+}
+
+TEST_F(BackupFixture, ACancelledBackupKeepsTheEarlierArchive) {
+  const fs::path archive = backUp();
+  const std::string before = filesUnder(out.path()).at(archive.filename().string());
+  awaitTask(library.projects->markChanged(project.id));
+  platform::CancellationSource cancel;
+  cancel.cancel();
+  EXPECT_THROW(awaitTask(backups.backupProject(project.id, archive.string(), cancel.token())), platform::CancelledError);
+  const auto files = filesUnder(out.path());
+  EXPECT_EQ(files.size(), 1u);
+  EXPECT_EQ(files.at(archive.filename().string()), before);
+}
+
+TEST(BackupFileNameTest, MakesTheTitleSafeAndAddsTheDate) {
+  GeneratedLibrary library;
+  BackupService backups{*library.projects};
+  const std::string date = localDate(platform::systemClock().wallNow());
+  EXPECT_EQ(backups.fileName("a/b: c?"), "a b c " + date + ".tavro.zip");
+  EXPECT_EQ(backups.fileName(""), "Untitled " + date + ".tavro.zip");
+}
+
+// A process killed while it replaces the day's archive leaves the earlier
+// archive whole: the new one is written beside it and moved over it.
+TEST(BackupArchiveTest, AKilledWriteLeavesTheEarlierArchiveWhole) {
+  platform::testing::TempFolder folder;
+  const fs::path source = folder.path() / "noise.bin";
+  {
+    std::mt19937 random(7);
+    std::ofstream out(source, std::ios::binary);
+    for (int i = 0; i < (24 << 20) / 4; ++i) {
+      const std::uint32_t word = random();
+      out.write(reinterpret_cast<const char*>(&word), sizeof word);
+    }
+  }
+  const fs::path target = folder.path() / "Busy 2026-03-07.tavro.zip";
+  const std::vector<backup_archive::Entry> entries = {{"project/noise.bin", source.string()}};
+  backup_archive::write(target.string(), "{}\n", entries, {}, {});
+
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) backup_archive::write(target.string(), "{\"later\": true}\n", entries, {}, {});
+    }
+    // Kill it once its temporary file has appeared, mid-write.
+    auto temporaries = [&] {
+      std::size_t count = 0;
+      for (const auto& entry : fs::directory_iterator(folder.path())) count += entry.path().filename().string().starts_with(".");
+      return count;
+    };
+    while (temporaries() == 0) std::this_thread::yield();
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const CommandRun test = run("unzip -t -q " + quoted(target));
+    EXPECT_EQ(test.status, 0) << test.output;
+    EXPECT_EQ(run("unzip -p " + quoted(target) + " project/noise.bin | cmp - " + quoted(source)).status, 0);
+    // What the killed write left beside it is not the archive; the next run starts afresh.
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      if (entry.path().filename().string().starts_with(".")) fs::remove(entry.path());
+    }
+  }
+}
+
+struct AutoBackupTest : ::testing::Test {
+  GeneratedLibrary library;
+  BackupService backups{*library.projects};
+  platform::testing::TempFolder out;
+};
+
+TEST_F(AutoBackupTest, WritesChangedProjectsOnlyAndSkipsOneThatFails) {
+  const ProjectSummary unchanged = library.create("Quiet", format::ProjectType::novel);
+  const ProjectSummary broken = library.create("Broken", format::ProjectType::novel);
+  const ProjectSummary changed = library.create("Busy", format::ProjectType::novel);
+  awaitTask(library.projects->markChanged(changed.id));
+  awaitTask(library.projects->markChanged(broken.id));
+  library.session->close();
+  fs::remove_all(broken.path);
+
+  const std::vector<std::string> written = awaitTask(backups.autoBackup(out.path().string()));
+  const std::string busy = (out.path() / backups.fileName("Busy")).string();
+  EXPECT_EQ(written, std::vector<std::string>{busy});
+  EXPECT_EQ(run("unzip -t -q " + quoted(fs::path(busy))).status, 0);
+  EXPECT_TRUE(awaitTask(library.projects->get(changed.id))->backedUp());
+  EXPECT_FALSE(awaitTask(library.projects->get(broken.id))->backedUp());
+  EXPECT_FALSE(awaitTask(library.projects->get(unchanged.id))->lastBackupAt);
+  EXPECT_EQ(filesUnder(out.path()).size(), 1u);  // no temporary left behind
+
+  // Nothing changed since: nothing written again.
+  EXPECT_EQ(awaitTask(backups.autoBackup(out.path().string())), std::vector<std::string>{});
+  EXPECT_TRUE(awaitTask(backups.autoBackup((out.path() / "gone").string())).empty());
+}
+
+TEST_F(AutoBackupTest, ASecondRunOnTheSameDayReplacesTheFileWithTheLaterState) {
+  platform::testing::FakeClock clock;
+  ProjectRepository projects(*library.database, (library.root / "projects").string(), clock);
+  BackupService service(projects);
+  const ProjectSummary project = library.create("Busy", format::ProjectType::novel);
+  awaitTask(projects.markChanged(project.id));
+  const std::vector<std::string> first = awaitTask(service.autoBackup(out.path().string()));
+  ASSERT_EQ(first.size(), 1u);
+
+  std::ofstream(fs::path(project.path) / "text/later.md") << "later\n";
+  clock.advance(std::chrono::seconds(2));
+  awaitTask(projects.markChanged(project.id));
+  EXPECT_EQ(awaitTask(service.autoBackup(out.path().string())), first);
+  EXPECT_EQ(filesUnder(out.path()).size(), 1u);
+  EXPECT_EQ(run("unzip -p " + quoted(fs::path(first[0])) + " project/text/later.md").output, "later\n");
+}
+
+}  // namespace
+}  // namespace tavro::data::testing
