@@ -6,6 +6,7 @@
 #include <tavro_format/ids.hpp>
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/event_loop.hpp>
+#include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
 namespace tavro::scriv {
@@ -47,6 +48,20 @@ std::string kindPhrase(const ScrivItemType& type) {
 }
 
 bool isFolderType(const ScrivItemType& type) { return type.name == "Folder"; }
+
+// A sheet's bold field label such as "Age:" becomes a plain label.
+std::vector<Run> plainLabel(std::vector<Run> runs) {
+  if (!runs.empty() && runs.front().bold && trimRight(runs.front().text).ends_with(u':')) runs.front().bold = false;
+  return runs;
+}
+
+std::string titleOf(const ScrivItem& item, const DocumentText& text) {
+  std::string title = trimmedUtf8(item.title);
+  if (title.empty()) {
+    if (auto first = firstLineTitle(text)) title = platform::toUtf8(*first);
+  }
+  return title.empty() ? "Untitled" : title;
+}
 
 }  // namespace
 
@@ -254,6 +269,107 @@ void ImportRun::recordItem(const ScrivItem& item, const std::string& nodeId) {
   if (item.created) entry["created"] = *item.created;
   if (item.modified) entry["modified"] = *item.modified;
   items[item.id()] = std::move(entry);
+}
+
+}  // namespace tavro::scriv
+
+namespace tavro::scriv {
+
+platform::Task<void> ImportRun::planObjects(const ScrivItem& folder, std::string kind,
+                                            std::vector<BinderNode>& extraFolders) {
+  const MakeFromItem make = [this, kind](const ScrivItem& item, DocumentText text, ConvertedText converted) {
+    return makeCodexEntry(item, kind, std::move(text), std::move(converted));
+  };
+  platform::Task<void> walking = walkRoleFolder(folder, "Files", extraFolders, make);
+  co_await walking;
+}
+
+platform::Task<void> ImportRun::notesFrom(const ScrivItem& folder, std::vector<BinderNode>& extraFolders) {
+  const MakeFromItem make = [this](const ScrivItem& item, DocumentText text, ConvertedText converted) {
+    return makePlanNote(item, std::move(text), std::move(converted));
+  };
+  platform::Task<void> walking = walkRoleFolder(folder, "Notes", extraFolders, make);
+  co_await walking;
+}
+
+platform::Task<void> ImportRun::walkRoleFolder(const ScrivItem& folder, const std::string& keptTitle,
+                                               std::vector<BinderNode>& extraFolders, const MakeFromItem& make) {
+  tick();
+  std::vector<BinderNode> kept;
+  for (const ScrivItemPtr& child : folder.children) {
+    platform::Task<void> walking = walkRoleItem(*child, kept, make);
+    co_await walking;
+  }
+  if (kept.empty()) co_return;
+  BinderNode files = BinderNode::make(newNodeId(), NodeKind::folder, folder.title.value_or(keptTitle));
+  files.children = std::move(kept);
+  report.moved.push_back(ImportNote{files.title, "pictures and files from here stay in Research", std::nullopt});
+  extraFolders.push_back(std::move(files));
+}
+
+platform::Task<void> ImportRun::walkRoleItem(const ScrivItem& item, std::vector<BinderNode>& kept,
+                                             const MakeFromItem& make) {
+  if (item.type.isAttachment()) {
+    kept.push_back(co_await node(item, ImportArea::research));
+    co_return;
+  }
+  tick();
+  std::optional<ConvertedText> reading = co_await read(item);
+  ConvertedText converted = reading.value_or(ConvertedText{});
+  DocumentText text = converted.toDocument();
+  if (!(isFolderType(item.type) && text.empty())) {
+    platform::Task<void> making = make(item, std::move(text), std::move(converted));
+    co_await making;
+  }
+  for (const ScrivItemPtr& child : item.children) {
+    platform::Task<void> walking = walkRoleItem(*child, kept, make);
+    co_await walking;
+  }
+}
+
+platform::Task<void> ImportRun::makeCodexEntry(const ScrivItem& item, std::string kind, DocumentText text,
+                                               ConvertedText converted) {
+  std::string name = titleOf(item, text);
+  std::vector<Paragraph> paragraphs = text.paragraphs();
+  if (!paragraphs.empty()) {
+    const std::u16string first = trimmed(paragraphs.front().plainText());
+    if (platform::toLowerCase(first) == platform::toLowerCase(platform::toUtf16(name))) {
+      name = platform::toUtf8(first);
+      paragraphs.erase(paragraphs.begin());
+    }
+  }
+  std::vector<Paragraph> body;
+  const std::string synopsis = trimmedUtf8(item.synopsis);
+  if (!synopsis.empty()) body.emplace_back("", std::vector<Run>{Run{platform::toUtf16(synopsis)}});
+  for (const Paragraph& paragraph : paragraphs) body.push_back(paragraph.withRuns(plainLabel(paragraph.runs())));
+  platform::Task<std::optional<DocumentText>> noting = notes(item, converted.notes);
+  if (std::optional<DocumentText> itemNotes = co_await noting) {
+    for (const Paragraph& paragraph : itemNotes->paragraphs()) body.push_back(paragraph);
+  }
+  format::CodexEntry entry;
+  entry.id = newNodeId();
+  entry.kind = kind;
+  entry.name = name;
+  entry.body = freshDocument(body);
+  if (kind == "character") {
+    std::vector<std::optional<format::Argb>> colours;
+    for (const format::CodexEntry& made : codexEntries) {
+      if (made.kind == "character") colours.push_back(made.color);
+    }
+    entry.color = format::nextCharacterColor(colours);
+  }
+  codexEntries.push_back(std::move(entry));
+}
+
+platform::Task<void> ImportRun::makePlanNote(const ScrivItem& item, DocumentText text, ConvertedText converted) {
+  const std::string id = newNodeId();
+  format::PlanNoteRef ref{id, titleOf(item, text), "plan/notes/" + id + ".md", false};
+  std::vector<Paragraph> paragraphs = text.paragraphs();
+  platform::Task<std::optional<DocumentText>> noting = notes(item, converted.notes);
+  if (std::optional<DocumentText> itemNotes = co_await noting) {
+    for (const Paragraph& paragraph : itemNotes->paragraphs()) paragraphs.push_back(paragraph);
+  }
+  planNotes.emplace_back(std::move(ref), freshDocument(paragraphs));
 }
 
 }  // namespace tavro::scriv

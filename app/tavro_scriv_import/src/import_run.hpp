@@ -3,6 +3,8 @@
 #include "tavro_scriv_import/convert.hpp"
 #include "tavro_scriv_import/report.hpp"
 
+#include <tavro_format/codex_entry.hpp>
+#include <tavro_format/project_folder.hpp>
 #include <tavro_format/project_meta.hpp>
 #include <tavro_format/structure.hpp>
 #include <tavro_scriv/package.hpp>
@@ -35,6 +37,13 @@ class ImportRun {
                                                            std::function<bool(const ScrivItem&)> skip = {});
   // One item and, first, everything below it.
   platform::Task<format::BinderNode> node(const ScrivItem& item, ImportArea area);
+  // The items below a Characters or Places folder as codex entries of kind
+  // "character" or "place"; pictures and files found there go to a folder
+  // appended to extraFolders.
+  platform::Task<void> planObjects(const ScrivItem& folder, std::string kind,
+                                   std::vector<format::BinderNode>& extraFolders);
+  // The items below a Notes folder as plan notes, likewise.
+  platform::Task<void> notesFrom(const ScrivItem& folder, std::vector<format::BinderNode>& extraFolders);
   // Eight hexadecimal digits not yet used in this run.
   std::string newNodeId();
 
@@ -45,6 +54,8 @@ class ImportRun {
   std::map<std::string, std::string> nodeIds;  // Scrivener item id to node id
   nlohmann::ordered_json items = nlohmann::ordered_json::object();
   std::set<std::string> placeholderNodeIds;
+  std::vector<format::CodexEntry> codexEntries;
+  std::vector<std::pair<format::PlanNoteRef, format::DocumentText>> planNotes;
   ScrivImportReport report;  // the lists and counters the run fills
 
  private:
@@ -54,6 +65,15 @@ class ImportRun {
                                                             const std::vector<CarriedNote>& carried);
   format::DocumentText placeholder(const ScrivItem& item);
   void recordItem(const ScrivItem& item, const std::string& nodeId);
+  // What one item read from a role folder becomes.
+  using MakeFromItem = std::function<platform::Task<void>(const ScrivItem&, format::DocumentText, ConvertedText)>;
+  platform::Task<void> walkRoleFolder(const ScrivItem& folder, const std::string& keptTitle,
+                                      std::vector<format::BinderNode>& extraFolders, const MakeFromItem& make);
+  platform::Task<void> walkRoleItem(const ScrivItem& item, std::vector<format::BinderNode>& kept,
+                                    const MakeFromItem& make);
+  platform::Task<void> makeCodexEntry(const ScrivItem& item, std::string kind, format::DocumentText text,
+                                      ConvertedText converted);
+  platform::Task<void> makePlanNote(const ScrivItem& item, format::DocumentText text, ConvertedText converted);
 
   const ScrivPackage& package_;
   format::ProjectType type_;

@@ -103,6 +103,56 @@ TEST(ImportRunNodes, DraftItemsBecomeNodesWithTextsNotesAndReportLines) {
   EXPECT_EQ(run.items["H"]["type"], "Gadget");
 }
 
+TEST(ImportRunRoles, CharactersBecomeCodexEntriesAndNotesPlanNotes) {
+  test::PackageFolder folder;
+  const std::string characters =
+      item("Folder", "CH", "Characters",
+           "<Children>" + item("Text", "M", "Mary") + item("Image", "I", "Portrait") +
+               item("Folder", "F", "Minor", "<Children>" + item("Text", "K", "") + "</Children>") + "</Children>");
+  const std::string notes = item("Folder", "N", "Notes", "<Children>" + item("Text", "Q", "Questions") + "</Children>");
+  folder.write("Novel.scrivx", test::binderXml(test::standardItems("", characters + notes)));
+  folder.write("Files/Data/A/content.rtf", "{\\rtf1 Hello}")
+      .write("Files/Data/M/content.rtf", "{\\rtf1 MARY\\par {\\b Age:} 40\\par Kind.}")
+      .write("Files/Data/M/synopsis.txt", "  The heroine.  ")
+      .write("Files/Data/M/notes.rtf", "{\\rtf1 Met in chapter one}")
+      .write("Files/Data/K/content.rtf", "{\\rtf1 Tom the baker\\par Bakes.}")
+      .write("Files/Data/Q/content.rtf", "{\\rtf1 Why the river?}");
+  const ScrivOpenResult opened = folder.open();
+  ASSERT_NE(opened.package, nullptr) << opened.report.toString();
+  const ScrivProject& project = opened.package->project();
+  ImportRun run(*opened.package, format::ProjectType::novel, {});
+  std::vector<BinderNode> extra;
+  runUntilDone(run.planObjects(*project.binder()[3], "character", extra));
+  runUntilDone(run.notesFrom(*project.binder()[4], extra));
+
+  ASSERT_EQ(run.codexEntries.size(), 2u);
+  const format::CodexEntry& mary = run.codexEntries[0];
+  EXPECT_EQ(mary.name, "MARY");  // the first line repeats the name, so it replaces it
+  EXPECT_EQ(mary.kind, "character");
+  EXPECT_EQ(platform::toUtf8(mary.body.plainText()),
+            "The heroine.\nAge: 40\nKind.\nMet in chapter one");
+  EXPECT_FALSE(mary.body.paragraphs()[1].runs()[0].bold);
+  EXPECT_EQ(run.codexEntries[1].name, "Tom the baker");
+  EXPECT_TRUE(mary.color.has_value());
+  EXPECT_TRUE(run.codexEntries[1].color.has_value());
+  EXPECT_NE(*mary.color, *run.codexEntries[1].color);
+
+  ASSERT_EQ(run.planNotes.size(), 1u);
+  EXPECT_EQ(run.planNotes[0].first.title, "Questions");
+  EXPECT_EQ(run.planNotes[0].first.file, "plan/notes/" + run.planNotes[0].first.id + ".md");
+  EXPECT_EQ(run.planNotes[0].second.plainText(), u"Why the river?");
+
+  // The portrait stays in Research, in a folder named after where it was.
+  ASSERT_EQ(extra.size(), 1u);
+  EXPECT_EQ(extra[0].title, "Characters");
+  ASSERT_EQ(extra[0].children.size(), 1u);
+  EXPECT_EQ(extra[0].children[0].title, "Portrait");
+  EXPECT_EQ(run.report.moved.back(),
+            (ImportNote{"Characters", "pictures and files from here stay in Research", std::nullopt}));
+  EXPECT_FALSE(run.items.contains("M"));
+  EXPECT_TRUE(run.items.contains("I"));
+}
+
 TEST(ImportRunNodes, NodeIdsAreEightHexDigitsAndNeverRepeat) {
   test::PackageFolder folder;
   test::writeCleanPackage(folder);
