@@ -1,6 +1,8 @@
 #include "tavro_scriv_import/importer.hpp"
 
 #include "package_fixture.hpp"
+#include "tavro_scriv_import/zip_storage.hpp"
+#include "zip_maker.hpp"
 
 #include <tavro_format/project_folder.hpp>
 #include <tavro_platform/text/utf16.hpp>
@@ -101,6 +103,58 @@ TEST_F(Importing, ADraftWithoutTextGetsAFirstScene) {
   // Only an imported to-do status marks it; the default statuses do not.
   EXPECT_EQ(documents[0]->status, std::nullopt);
   EXPECT_EQ(result.firstDocumentId, documents[0]->id);
+}
+
+TEST_F(Importing, LabelsAndStatusesKeepTheirIdsAndColours) {
+  const std::string settings =
+      "<LabelSettings><Labels><Label ID=\"-1\">No Label</Label><Label ID=\"3\" Color=\"1.0 0.5 0.0\">  Hot  </Label>"
+      "<Label ID=\"4\"> </Label></Labels></LabelSettings>"
+      "<StatusSettings><StatusItems><Status ID=\"-1\">No Status</Status><Status ID=\"1\">To-do</Status>"
+      "<Status ID=\"2\">TO DO</Status><Status ID=\"5\">Done</Status></StatusItems></StatusSettings>";
+  folder.write("Novel.scrivx", test::binderXml(item("DraftFolder", "D", "Draft") + item("TrashFolder", "T", "Trash"),
+                                               "Version=\"2.0\"", settings));
+  const ScrivOpenResult opened = folder.open();
+  ASSERT_NE(opened.package, nullptr);
+  importInto(opened);
+  format::ProjectFolder project(std::make_shared<format::LocalFsBackend>(destination.string()));
+  const format::ProjectMeta meta = waitUntilDone(project.readMeta());
+  ASSERT_EQ(meta.labels.size(), 2u);
+  EXPECT_EQ(meta.labels[0].id, "l3");
+  EXPECT_EQ(meta.labels[0].name, "Hot");
+  EXPECT_EQ(meta.labels[0].color, 0xFFFF8000u);
+  EXPECT_EQ(meta.labels[1].name, "Label 4");
+  EXPECT_EQ(meta.labels[1].color, 0xFF8A8580u);
+  ASSERT_EQ(meta.statuses.size(), 3u);
+  EXPECT_EQ(meta.statuses[0].id, "todo");
+  EXPECT_EQ(meta.statuses[1].id, "s2");
+  EXPECT_EQ(meta.statuses[2].id, "s5");
+  const format::Structure structure = waitUntilDone(project.readStructure());
+  EXPECT_EQ(structure.documentsUnder(structure.roots()[1].id)[0]->status, "todo");
+}
+
+TEST_F(Importing, AZippedBackupImportsLikeItsFolder) {
+  const Bytes zip = test::ZipMaker()
+                        .add("Backups/Novel.scriv/Novel.scrivx", test::binderXml(test::standardItems()))
+                        .add("Backups/Novel.scriv/Files/Data/A/content.rtf", "{\\rtf1 From the zip}")
+                        .add("__MACOSX/Backups/Novel.scriv/._Novel.scrivx", "fork")
+                        .add("Backups/.DS_Store", "junk")
+                        .bytes();
+  const auto storage = ZipScrivStorage::open(zip, "Novel backup.zip");
+  const ScrivOpenResult opened = platform::testing::runUntilDone(ScrivPackage::open(storage, storage->name()));
+  ASSERT_NE(opened.package, nullptr);
+  EXPECT_EQ(scrivProjectTitle(*opened.package, storage->name()), "Novel");
+  ScrivImportRequest request{storage->name(), "Novel backup.zip", "Novel", opened.report, {}};
+  const ScrivImportResult result = waitUntilDone(ScrivImporter::importPackage(
+      opened.package, std::make_shared<FreshFolderBackend>(destination.string()), std::move(request)));
+  format::ProjectFolder project(std::make_shared<format::LocalFsBackend>(destination.string()));
+  const format::Structure structure = waitUntilDone(project.readStructure());
+  const auto documents = structure.documentsUnder(structure.roots()[1].id);
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(waitUntilDone(project.readText(*documents[0]->file)).plainText(), u"From the zip");
+  const auto record = waitUntilDone(project.readMetaJson("scrivener"));
+  EXPECT_EQ((*record)["source"]["path"], "Novel backup.zip");
+  EXPECT_EQ((*record)["source"]["package"], "Novel.scriv");
+  EXPECT_EQ(result.report.draftDocuments, 1);
 }
 
 TEST_F(Importing, ADestinationHoldingAProjectIsRefusedAndLeftAlone) {
