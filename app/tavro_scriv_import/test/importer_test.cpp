@@ -157,6 +157,41 @@ TEST_F(Importing, AZippedBackupImportsLikeItsFolder) {
   EXPECT_EQ(result.report.draftDocuments, 1);
 }
 
+TEST_F(Importing, MatterFoldersAndOtherTopLevelFoldersFindTheirPlaces) {
+  const std::string included = "<MetaData><IncludeInCompile>Yes</IncludeInCompile></MetaData>";
+  folder.write("Novel.scrivx",
+               test::binderXml(test::standardItems(
+                   "", item("Folder", "FM", "Front Matter",
+                            "<Children>" + item("Text", "TP", "Title page", included + "<Children>" +
+                                                                                 item("Text", "DD", "Dedication", included) +
+                                                                                 "</Children>") +
+                                "</Children>") +
+                           item("Folder", "X", "Ideas"))));
+  folder.write("Files/Data/A/content.rtf", "{\\rtf1 Hello}");
+  const ScrivOpenResult opened = folder.open();
+  ASSERT_NE(opened.package, nullptr);
+  const ScrivImportResult result = importInto(opened);
+  format::ProjectFolder project(std::make_shared<format::LocalFsBackend>(destination.string()));
+  const format::Structure structure = waitUntilDone(project.readStructure());
+  const format::BinderNode& front = structure.frontMatter();
+  ASSERT_EQ(front.children.size(), 1u);
+  EXPECT_EQ(front.children[0].title, "Title page");
+  EXPECT_FALSE(front.children[0].includeInExport);
+  ASSERT_EQ(front.children[0].children.size(), 1u);
+  EXPECT_FALSE(front.children[0].children[0].includeInExport);
+  const format::BinderNode& research = structure.roots()[3];
+  ASSERT_EQ(research.children.size(), 1u);
+  EXPECT_EQ(research.children[0].title, "Ideas");
+  using Notes = std::vector<ImportNote>;
+  EXPECT_EQ(result.report.moved,
+            (Notes{{"Front Matter",
+                    "now Front matter in Contents; its pages start left out of exports: include the ones you want",
+                    std::nullopt},
+                   {"Ideas", "a top-level folder in Scrivener; kept in Research", std::nullopt}}));
+  const auto record = waitUntilDone(project.readMetaJson("scrivener"));
+  EXPECT_EQ((*record)["items"]["FM"]["tavroId"], "frontmatter");
+}
+
 TEST_F(Importing, ADestinationHoldingAProjectIsRefusedAndLeftAlone) {
   test::writeCleanPackage(folder);
   std::ofstream(destination / "project.json") << "{\"title\":\"Mine\"}";
