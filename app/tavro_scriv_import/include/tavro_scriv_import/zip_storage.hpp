@@ -1,0 +1,64 @@
+#pragma once
+
+#include "tavro_scriv/storage.hpp"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+// A Scrivener project picked as a zip file, read straight from the archive
+// in memory. Only the one .scriv folder inside is visible; entries that would
+// leave it (absolute names, ".." parts) and the Mac's "__MACOSX" and
+// ".DS_Store" leftovers are never listed.
+namespace tavro::scriv {
+
+// A zip that cannot serve as a Scrivener package; what() is the message for
+// the author and begins with the zip's name.
+class ScrivZipException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What an archive may hold before it is refused as too large, checked
+// against its directory before anything is inflated.
+struct ZipImportLimits {
+  std::uint64_t maxEntries = 100'000;
+  std::uint64_t maxInflatedTotal = 2ull << 30;
+};
+
+class ZipScrivStorage : public ScrivStorage {
+ public:
+  // The storage of the single project in the archive. Throws
+  // ScrivZipException when the bytes are no readable zip, hold no project or
+  // several, or exceed the limits.
+  static std::shared_ptr<ZipScrivStorage> open(Bytes zipBytes, const std::string& zipName,
+                                               ZipImportLimits limits = {});
+  ~ZipScrivStorage() override;
+
+  // The package name: the project folder's last segment, or the zip's name
+  // without ".zip" when the project lies at the top of the archive.
+  const std::string& name() const { return name_; }
+
+  platform::Task<std::vector<std::string>> list() override;
+  platform::Task<std::optional<ScrivFileStat>> stat(std::string path) override;
+  // A fresh copy of the entry's bytes; throws ScrivZipException when the
+  // entry inflates past its declared size or its data is damaged.
+  platform::Task<std::optional<Bytes>> read(std::string path) override;
+
+  struct Archive;
+  struct Entry {
+    std::uint64_t index = 0;
+    ScrivFileStat stat;
+  };
+
+ private:
+  ZipScrivStorage(std::unique_ptr<Archive> archive, std::string name, std::map<std::string, Entry> files);
+
+  std::unique_ptr<Archive> archive_;
+  std::string name_;
+  std::map<std::string, Entry> files_;
+};
+
+}  // namespace tavro::scriv

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "tavro_scriv_import/convert.hpp"
+#include "tavro_scriv_import/report.hpp"
+
+#include <tavro_format/codex_entry.hpp>
+#include <tavro_format/project_folder.hpp>
+#include <tavro_format/project_meta.hpp>
+#include <tavro_format/structure.hpp>
+#include <tavro_scriv/package.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The working state of one import: converts binder items into nodes with
+// their texts and notes, and keeps what the report and the import record
+// need. It writes nothing; the importer writes what it collected.
+namespace tavro::scriv {
+
+enum class ImportArea { draft, research, trash };
+
+using ImportProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+
+class ImportRun {
+ public:
+  ImportRun(const ScrivPackage& package, format::ProjectType type, ImportProgress progress);
+
+  // The children of a root folder as nodes; the folder's own text, when it
+  // has some, becomes their first document.
+  platform::Task<std::vector<format::BinderNode>> children(const ScrivItem& folder, ImportArea area,
+                                                           std::function<bool(const ScrivItem&)> skip = {});
+  // One item and, first, everything below it.
+  platform::Task<format::BinderNode> node(const ScrivItem& item, ImportArea area);
+  // The items below a Characters or Places folder as codex entries of kind
+  // "character" or "place"; pictures and files found there go to a folder
+  // appended to extraFolders.
+  platform::Task<void> planObjects(const ScrivItem& folder, std::string kind,
+                                   std::vector<format::BinderNode>& extraFolders);
+  // The items below a Notes folder as plan notes, likewise.
+  platform::Task<void> notesFrom(const ScrivItem& folder, std::vector<format::BinderNode>& extraFolders);
+  // Eight hexadecimal digits not yet used in this run.
+  std::string newNodeId();
+
+  std::map<std::int64_t, std::string> labelIds;
+  std::map<std::int64_t, std::string> statusIds;
+  // Text and notes files to write, in the order they were made.
+  std::vector<std::pair<std::string, format::DocumentText>> texts;
+  std::map<std::string, std::string> nodeIds;  // Scrivener item id to node id
+  nlohmann::ordered_json items = nlohmann::ordered_json::object();
+  std::set<std::string> placeholderNodeIds;
+  std::vector<format::CodexEntry> codexEntries;
+  std::vector<std::pair<format::PlanNoteRef, format::DocumentText>> planNotes;
+  ScrivImportReport report;  // the lists and counters the run fills
+
+ private:
+  void tick();
+  platform::Task<std::optional<ConvertedText>> read(const ScrivItem& item);
+  platform::Task<std::optional<format::DocumentText>> notes(const ScrivItem& item,
+                                                            const std::vector<CarriedNote>& carried);
+  format::DocumentText placeholder(const ScrivItem& item);
+  void recordItem(const ScrivItem& item, const std::string& nodeId);
+  // What one item read from a role folder becomes.
+  using MakeFromItem = std::function<platform::Task<void>(const ScrivItem&, format::DocumentText, ConvertedText)>;
+  platform::Task<void> walkRoleFolder(const ScrivItem& folder, const std::string& keptTitle,
+                                      std::vector<format::BinderNode>& extraFolders, const MakeFromItem& make);
+  platform::Task<void> walkRoleItem(const ScrivItem& item, std::vector<format::BinderNode>& kept,
+                                    const MakeFromItem& make);
+  platform::Task<void> makeCodexEntry(const ScrivItem& item, std::string kind, format::DocumentText text,
+                                      ConvertedText converted);
+  platform::Task<void> makePlanNote(const ScrivItem& item, format::DocumentText text, ConvertedText converted);
+
+  const ScrivPackage& package_;
+  format::ProjectType type_;
+  ImportProgress progress_;
+  std::int64_t total_ = 0;
+  std::int64_t done_ = 0;
+  std::set<std::string> usedNodeIds_;
+};
+
+// Paragraphs with fresh ids, unique within the document, and normalised runs.
+format::DocumentText freshDocument(const std::vector<format::Paragraph>& paragraphs);
+
+}  // namespace tavro::scriv

@@ -1,0 +1,486 @@
+#include "tavro_scriv_import/importer.hpp"
+
+#include "import_run.hpp"
+#include "tavro_scriv_import/scrivener_text.hpp"
+#include "tavro_scriv_import/text_encoding.hpp"
+#include "tavro_scriv_import/wording.hpp"
+#include "unicode_space.hpp"
+
+#include <tavro_format/errors.hpp>
+#include <tavro_format/ids.hpp>
+#include <tavro_format/memory_backend.hpp>
+#include <tavro_format/project_folder.hpp>
+#include <tavro_format/utc_time.hpp>
+#include <tavro_platform/text/regex.hpp>
+#include <tavro_platform/text/text_case.hpp>
+#include <tavro_platform/text/utf16.hpp>
+
+#include <cmath>
+
+namespace tavro::scriv {
+namespace {
+
+using format::BinderNode;
+using format::DocumentText;
+using format::NodeKind;
+
+std::string trimmedUtf8(const std::optional<std::string>& text) {
+  return text ? platform::toUtf8(trimmed(platform::toUtf16(*text))) : "";
+}
+
+std::string lowered(const std::string& text) { return platform::toUtf8(platform::toLowerCase(platform::toUtf16(text))); }
+
+std::optional<std::string> roleOf(const ScrivItem& item) {
+  if (item.type.isAttachment()) return std::nullopt;
+  const std::string title = lowered(trimmedUtf8(item.title));
+  for (const char* t : {"characters", "character", "cast", "people"}) {
+    if (title == t) return "character";
+  }
+  for (const char* t : {"places", "place", "locations", "location", "settings", "setting"}) {
+    if (title == t) return "place";
+  }
+  if (title == "notes") return "note";
+  if (title == "front matter" || title == "frontmatter") return "front";
+  if (title == "back matter" || title == "backmatter") return "back";
+  return std::nullopt;
+}
+
+format::Argb labelColour(const std::optional<ScrivColor>& colour) {
+  if (!colour) return 0xFF8A8580;
+  auto channel = [](double value) {
+    return static_cast<format::Argb>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
+  };
+  return 0xFF000000u | channel(colour->red) << 16 | channel(colour->green) << 8 | channel(colour->blue);
+}
+
+BinderNode withoutExport(BinderNode node) {
+  node.includeInExport = false;
+  for (BinderNode& child : node.children) child = withoutExport(std::move(child));
+  return node;
+}
+
+bool hasDocument(const BinderNode& node) {
+  if (node.file) return true;
+  return std::ranges::any_of(node.children, hasDocument);
+}
+
+std::optional<long long> wordTarget(const std::optional<ScrivTarget>& target) {
+  if (!target || !target->value) return std::nullopt;
+  if (target->type && lowered(*target->type) != "words") return std::nullopt;
+  return *target->value;
+}
+
+}  // namespace
+
+std::string scrivProjectTitle(const ScrivPackage& package, const std::string& fallback) {
+  std::string name = fallback;
+  for (const std::string& path : package.index().paths()) {
+    if (path.find('/') == std::string::npos && lowered(path).ends_with(".scrivx")) {
+      name = path;
+      break;
+    }
+  }
+  const std::size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name = name.substr(0, dot);
+  name = trimmedUtf8(name);
+  return name.empty() ? "Scrivener project" : name;
+}
+
+platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<const ScrivPackage> package,
+                                                               std::shared_ptr<FreshFolderBackend> destination,
+                                                               ScrivImportRequest request) {
+  // 1. Never over an existing project.
+  platform::Task<bool> checking = destination->exists("project.json");
+  if (co_await checking) throw ScrivImportException();
+
+  const ScrivProject& project = package->project();
+  // 2. The project type.
+  platform::Task<std::optional<ScrivTemplateInfo>> templating = package->templateInfo();
+  const std::optional<ScrivTemplateInfo> templateInfo = co_await templating;
+  platform::Task<std::optional<std::string>> formatting = package->scriptFormatName();
+  const std::optional<std::string> scriptFormat = co_await formatting;
+  const auto all = project.allItems();
+  const bool anyScript = std::ranges::any_of(all, [](const ScrivItemPtr& item) { return item->isScript(); });
+  const format::ProjectType type = scrivProjectType(templateInfo, anyScript, scriptFormat);
+  ImportRun run(*package, type, request.progress);
+
+  // 3. Labels and 4. statuses.
+  std::vector<format::LabelDef> labels;
+  nlohmann::ordered_json labelRecord = nlohmann::ordered_json::object();
+  for (const ScrivLabel& label : project.labelSettings().labels) {
+    if (label.id == -1) continue;
+    const std::string id = "l" + std::to_string(label.id);
+    std::string name = trimmedUtf8(label.title);
+    if (name.empty()) name = "Label " + std::to_string(label.id);
+    labels.push_back(format::LabelDef{id, name, labelColour(label.color)});
+    run.labelIds[label.id] = id;
+    labelRecord[std::to_string(label.id)] = id;
+  }
+  static const platform::Regex toDo(u"^to\\s*-?\\s*do$", {.caseInsensitive = true});
+  std::vector<format::StatusDef> statuses;
+  nlohmann::ordered_json statusRecord = nlohmann::ordered_json::object();
+  for (const ScrivLabel& status : project.statusSettings().labels) {
+    if (status.id == -1) continue;
+    std::string name = trimmedUtf8(status.title);
+    if (name.empty()) name = "Status " + std::to_string(status.id);
+    std::string id = toDo.hasMatch(platform::toUtf16(name)) ? "todo" : "s" + std::to_string(status.id);
+    if (std::ranges::any_of(statuses, [&](const format::StatusDef& made) { return made.id == id; })) {
+      id = "s" + std::to_string(status.id);
+    }
+    statuses.push_back(format::StatusDef{id, name});
+    run.statusIds[status.id] = id;
+    statusRecord[std::to_string(status.id)] = id;
+  }
+
+  // 5. The root folders and the roles of the others.
+  const ScrivItemPtr draft = project.draftFolder();
+  const ScrivItemPtr research = project.researchFolder();
+  const ScrivItemPtr trash = project.trashFolder();
+  std::vector<ScrivItemPtr> others;
+  std::map<std::string, std::string> roles;
+  for (const ScrivItemPtr& item : project.binder()) {
+    if (item == draft || item == research || item == trash) continue;
+    others.push_back(item);
+    if (auto role = roleOf(*item)) roles[item->id()] = *role;
+  }
+  if (research) {
+    for (const ScrivItemPtr& child : research->children) {
+      if (auto role = roleOf(*child)) roles[child->id()] = *role;
+    }
+  }
+
+  // 6. to 9. Converting the binder.
+  std::vector<BinderNode> draftChildren;
+  if (draft) {
+    platform::Task<std::vector<BinderNode>> converting = run.children(*draft, ImportArea::draft);
+    draftChildren = co_await converting;
+  }
+  std::vector<BinderNode> researchChildren;
+  if (research) {
+    const auto hasRole = [&](const ScrivItem& item) { return roles.contains(item.id()); };
+    platform::Task<std::vector<BinderNode>> converting = run.children(*research, ImportArea::research, hasRole);
+    researchChildren = co_await converting;
+  }
+  std::vector<BinderNode> front;
+  std::vector<BinderNode> back;
+  std::map<std::string, std::string> matterRoots;  // item id to "frontmatter" or "backmatter"
+  std::vector<BinderNode> extraFolders;
+  const std::string templateFolder = trimmedUtf8(project.templateFolderUuid());
+  std::vector<std::pair<ScrivItemPtr, bool>> roleItems;  // item, top level
+  for (const ScrivItemPtr& item : others) roleItems.emplace_back(item, true);
+  if (research) {
+    for (const ScrivItemPtr& child : research->children) {
+      if (roles.contains(child->id())) roleItems.emplace_back(child, false);
+    }
+  }
+  for (const auto& [item, topLevel] : roleItems) {
+    const auto role = roles.find(item->id());
+    if (role != roles.end() && (role->second == "character" || role->second == "place")) {
+      platform::Task<void> planning = run.planObjects(*item, role->second, extraFolders);
+      co_await planning;
+    } else if (role != roles.end() && role->second == "note") {
+      platform::Task<void> noting = run.notesFrom(*item, extraFolders);
+      co_await noting;
+    } else if (role != roles.end()) {
+      platform::Task<BinderNode> converting = run.node(*item, ImportArea::research);
+      BinderNode matter = co_await converting;
+      const bool isFront = role->second == "front";
+      for (BinderNode& child : matter.children) (isFront ? front : back).push_back(withoutExport(std::move(child)));
+      matterRoots[item->id()] = isFront ? "frontmatter" : "backmatter";
+      run.report.moved.push_back(ImportNote{matter.title,
+                                            std::string("now ") + (isFront ? "Front" : "Back") +
+                                                " matter in Contents; its pages start left out of exports: include "
+                                                "the ones you want",
+                                            std::nullopt});
+    } else if (topLevel) {
+      platform::Task<BinderNode> converting = run.node(*item, ImportArea::research);
+      BinderNode kept = co_await converting;
+      run.report.moved.push_back(ImportNote{kept.title,
+                                            item->id() == templateFolder
+                                                ? "Scrivener’s template sheets; kept in Research, as the templates "
+                                                  "new pages start from"
+                                                : "a top-level folder in Scrivener; kept in Research",
+                                            std::nullopt});
+      researchChildren.push_back(std::move(kept));
+    }
+  }
+  for (BinderNode& folder : extraFolders) researchChildren.push_back(std::move(folder));
+  std::vector<BinderNode> trashChildren;
+  if (trash) {
+    platform::Task<std::vector<BinderNode>> converting = run.children(*trash, ImportArea::trash);
+    trashChildren = co_await converting;
+  }
+
+  // 10. A draft always has somewhere to write.
+  if (!std::ranges::any_of(draftChildren, hasDocument)) {
+    BinderNode scene = BinderNode::make(run.newNodeId(), NodeKind::text, "Scene 1");
+    scene.file = format::ProjectTemplate::textPath(scene.id, type);
+    if (std::ranges::any_of(statuses, [](const format::StatusDef& s) { return s.id == "todo"; })) scene.status = "todo";
+    run.texts.emplace_back(*scene.file, DocumentText());
+    draftChildren.push_back(std::move(scene));
+  }
+
+  // 11. The roots.
+  const auto root = [&](const ScrivItemPtr& folder, NodeKind kind, std::string title, std::vector<BinderNode> children) {
+    BinderNode node = BinderNode::make(run.newNodeId(), kind, std::move(title));
+    node.children = std::move(children);
+    if (folder) {
+      run.nodeIds[folder->id()] = node.id;
+      nlohmann::ordered_json entry{{"tavroId", node.id}, {"type", folder->type.name}};
+      if (folder->title) entry["title"] = *folder->title;
+      run.items[folder->id()] = std::move(entry);
+    }
+    return node;
+  };
+  const std::string draftTitle = draft ? trimmedUtf8(draft->title) : "";
+  const std::string researchTitle = research ? trimmedUtf8(research->title) : "";
+  BinderNode draftRoot = root(draft, NodeKind::draftRoot, draftTitle.empty() ? "Draft" : draftTitle, draftChildren);
+  BinderNode researchRoot =
+      root(research, NodeKind::researchRoot, researchTitle.empty() ? "Research" : researchTitle, researchChildren);
+  BinderNode trashRoot = root(trash, NodeKind::trashRoot, "Trash", trashChildren);
+  const std::string draftRootId = draftRoot.id;
+  format::Structure structure = format::Structure::withMatter({draftRoot, researchRoot, trashRoot});
+  for (const auto& [itemId, rootId] : matterRoots) {
+    run.nodeIds[itemId] = rootId;
+    nlohmann::ordered_json entry = run.items.contains(itemId) ? run.items[itemId] : nlohmann::ordered_json::object();
+    entry["tavroId"] = rootId;
+    run.items[itemId] = std::move(entry);
+  }
+  structure = structure.updateNode("frontmatter", [&](const BinderNode& node) {
+    BinderNode changed = node;
+    for (const BinderNode& child : front) changed.children.push_back(child);
+    return changed;
+  });
+  structure = structure.updateNode("backmatter", [&](const BinderNode& node) {
+    BinderNode changed = node;
+    for (const BinderNode& child : back) changed.children.push_back(child);
+    return changed;
+  });
+
+  // 12. Templates of new pages.
+  for (const ScrivItemPtr& item : all) {
+    const auto templateId = item->defaultChildTemplateId();
+    if (!templateId) continue;
+    const auto from = run.nodeIds.find(item->id());
+    const auto to = run.nodeIds.find(*templateId);
+    if (from == run.nodeIds.end() || to == run.nodeIds.end()) continue;
+    structure = structure.updateNode(from->second, [&](const BinderNode& node) {
+      BinderNode changed = node;
+      changed.templateId = to->second;
+      return changed;
+    });
+  }
+
+  // 13. Sheets from the project's own character and setting sheets.
+  format::Sheets sheets = format::ProjectMeta::defaultSheets(type);
+  const auto textOfNode = [&](const std::string& nodeId) -> std::optional<DocumentText> {
+    for (const format::FlatNode& flat : structure.flatten()) {
+      if (flat.node->id != nodeId || !flat.node->file) continue;
+      for (const auto& [path, document] : run.texts) {
+        if (path == *flat.node->file) return document;
+      }
+    }
+    return std::nullopt;
+  };
+  const auto fieldsOfItem = [&](const std::optional<std::string>& itemId) -> std::vector<std::u16string> {
+    if (!itemId) return {};
+    const auto nodeId = run.nodeIds.find(*itemId);
+    if (nodeId == run.nodeIds.end()) return {};
+    const auto text = textOfNode(nodeId->second);
+    return text ? sheetFields(*text) : std::vector<std::u16string>{};
+  };
+  for (const std::string kind : {"character", "place"}) {
+    std::optional<std::string> candidateA;
+    for (const auto& [item, topLevel] : roleItems) {
+      const auto role = roles.find(item->id());
+      if (role == roles.end() || role->second != kind) continue;
+      if (auto templateId = item->defaultChildTemplateId(); templateId && project.itemById(*templateId)) {
+        candidateA = templateId;
+        break;
+      }
+    }
+    std::optional<std::string> candidateB;
+    if (const ScrivItemPtr folder = project.itemById(templateFolder); folder && !templateFolder.empty()) {
+      for (const ScrivItemPtr& child : folder->children) {
+        const std::string title = lowered(child->title.value_or(""));
+        const bool fits = kind == "character" ? title.find("character") != std::string::npos
+                                              : title.find("setting") != std::string::npos ||
+                                                    title.find("place") != std::string::npos ||
+                                                    title.find("location") != std::string::npos;
+        if (fits) {
+          candidateB = child->id();
+          break;
+        }
+      }
+    }
+    std::vector<std::u16string> fields = fieldsOfItem(candidateA);
+    if (fields.empty()) fields = fieldsOfItem(candidateB);
+    if (!fields.empty()) {
+      std::vector<std::string> headings;
+      for (const std::u16string& field : fields) headings.push_back(platform::toUtf8(field));
+      sheets[kind] = headings;
+    }
+  }
+
+  // 14. The project's meta.
+  const std::optional<std::string> authorAttribute = project.document().root->attr("Author");
+  format::ProjectMeta meta;
+  meta.id = format::newId(12);
+  meta.title = request.title;
+  meta.type = type;
+  meta.createdAt = format::utcNow();
+  meta.formatVersion = 1;
+  meta.labels = labels.empty() ? format::ProjectMeta::defaultLabels() : labels;
+  meta.statuses = statuses.empty() ? format::ProjectMeta::defaultStatuses() : statuses;
+  if (project.targets()) {
+    meta.projectTarget = wordTarget(project.targets()->draft);
+    meta.sessionTarget = wordTarget(project.targets()->session);
+  }
+  meta.sceneSeparator = "\u2042";
+  if (const std::string author = trimmedUtf8(authorAttribute); !author.empty()) meta.author = author;
+  meta.sheets = sheets;
+
+  // 15. Scrivener's placeholder tags in the texts.
+  std::map<std::string, std::string> titleByPath;
+  for (const format::FlatNode& flat : structure.flatten()) {
+    if (flat.node->file) titleByPath[*flat.node->file] = flat.node->title;
+    titleByPath["notes/" + flat.node->id + ".md"] = flat.node->title;
+  }
+  for (auto& [path, document] : run.texts) {
+    auto [filled, unknown] = fillScrivenerTags(document, authorAttribute.value_or(""), request.title);
+    document = std::move(filled);
+    const auto title = titleByPath.find(path);
+    for (const std::u16string& tag : unknown) {
+      run.report.placeholders.push_back(ImportNote{title == titleByPath.end() ? path : title->second,
+                                                   platform::toUtf8(tag) +
+                                                       ": filled in by Scrivener when it compiles; kept as written",
+                                                   std::nullopt});
+    }
+  }
+
+  // 16. Counting.
+  std::map<std::string, const DocumentText*> textByPath;
+  for (const auto& [path, document] : run.texts) textByPath[path] = &document;
+  std::set<std::string> underDraft;
+  for (const format::FlatNode& flat : structure.flatten()) {
+    if (flat.node->id == draftRootId || (flat.parentId && underDraft.contains(*flat.parentId))) {
+      underDraft.insert(flat.node->id);
+    }
+  }
+  ScrivImportReport report = run.report;
+  for (const format::FlatNode& flat : structure.flatten()) {
+    const BinderNode& node = *flat.node;
+    if (node.kind == NodeKind::folder) ++report.folders;
+    if (!node.file || run.placeholderNodeIds.contains(node.id)) continue;
+    const auto text = textByPath.find(*node.file);
+    const auto words = static_cast<std::int64_t>(text == textByPath.end() ? 0 : text->second->wordCount());
+    const bool inDraft = underDraft.contains(node.id) && node.id != draftRootId;
+    report.words += words;
+    if (node.kind == NodeKind::text) ++report.documents;
+    if (inDraft) {
+      report.draftWords += words;
+      if (node.kind == NodeKind::text) ++report.draftDocuments;
+    }
+  }
+
+  // 17. The report.
+  report.projectTitle = request.title;
+  report.preflightWarnings = importWarnings(request.preflight);
+  for (const format::CodexEntry& entry : run.codexEntries) {
+    if (entry.kind == "character") ++report.characters;
+    if (entry.kind == "place") ++report.places;
+  }
+  report.planNotes = static_cast<std::int64_t>(run.planNotes.size());
+
+  // 18. The whole project, in memory.
+  auto memory = std::make_shared<format::MemoryBackend>();
+  format::ProjectFolder built(memory);
+  {
+    platform::Task<void> writing = built.writeMeta(meta);
+    co_await writing;
+  }
+  {
+    platform::Task<void> writing = built.writeStructure(structure);
+    co_await writing;
+  }
+  {
+    std::vector<format::PlanNoteRef> refs;
+    for (const auto& [ref, document] : run.planNotes) refs.push_back(ref);
+    platform::Task<void> writing = built.writeNotesIndex(refs);
+    co_await writing;
+  }
+  const auto writeText = [&](const std::string& path, const DocumentText& document) -> platform::Task<void> {
+    EncodedText encoded = encodeImportedText(path, document);
+    if (encoded.reducedToPlain) {
+      const auto title = titleByPath.find(path);
+      report.skipped.push_back(plainTextNote(title == titleByPath.end() ? path : title->second, path));
+    }
+    platform::Task<void> writing = memory->write(path, std::move(encoded.bytes));
+    co_await writing;
+  };
+  for (const auto& [path, document] : run.texts) {
+    platform::Task<void> writing = writeText(path, document);
+    co_await writing;
+  }
+  for (const auto& [ref, document] : run.planNotes) {
+    platform::Task<void> writing = writeText(ref.file, document);
+    co_await writing;
+  }
+  for (const format::CodexEntry& entry : run.codexEntries) {
+    platform::Task<void> writing = built.writeCodexEntry(entry);
+    co_await writing;
+  }
+  nlohmann::ordered_json source = nlohmann::ordered_json::object();
+  source["package"] = request.packageName;
+  source["path"] = request.sourcePath;
+  if (auto v = project.identifier()) source["identifier"] = *v;
+  if (auto v = project.fileFormatVersion()) source["fileFormatVersion"] = *v;
+  if (auto v = project.creator()) source["creator"] = *v;
+  if (auto v = project.modified()) source["modified"] = *v;
+  source["layout"] = toString(project.layout());
+  source["importedAt"] = format::formatUtcTime(format::utcNow());
+  nlohmann::ordered_json record = nlohmann::ordered_json::object();
+  record["source"] = source;
+  record["draftTitle"] = draft && draft->title && !draft->title->empty() ? *draft->title : "Draft";
+  record["labels"] = labelRecord;
+  record["statuses"] = statusRecord;
+  record["items"] = run.items;
+  record["report"] = report.toJson();
+  {
+    platform::Task<void> writing = built.writeMetaJson("scrivener", nlohmann::json::parse(record.dump()));
+    co_await writing;
+  }
+
+  // 19. The copy, each file read back.
+  platform::Task<std::vector<std::string>> listing = memory->list();
+  const std::vector<std::string> paths = co_await listing;
+  for (const std::string& path : paths) {
+    if (path == ".tavro/local/written.json") continue;
+    const format::Bytes bytes = memory->files().at(path);
+    platform::Task<void> writing = destination->write(path, bytes);
+    co_await writing;
+    platform::Task<std::optional<format::Bytes>> reading = destination->read(path);
+    const std::optional<format::Bytes> back = co_await reading;
+    if (!back || *back != bytes) throw format::WriteVerificationException(path, "read-back bytes differ");
+  }
+
+  // 20. The new folder as a project, with its first snapshot.
+  format::ProjectFolder written(destination);
+  {
+    platform::Task<void> acknowledging = written.acknowledgeExternalChanges();
+    co_await acknowledging;
+  }
+  {
+    platform::Task<format::SnapshotManifest> snapshotting =
+        written.snapshots().create(format::SnapshotReason::import_, "Imported from Scrivener");
+    co_await snapshotting;
+  }
+
+  // 21. Where writing resumes.
+  const auto documents = structure.documentsUnder(draftRootId);
+  co_return ScrivImportResult{documents.empty() ? "" : documents.front()->id, report};
+}
+
+}  // namespace tavro::scriv

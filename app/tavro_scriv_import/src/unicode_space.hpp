@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// White space in the Unicode sense, over UTF-16 text.
+namespace tavro::scriv {
+
+inline bool isUnicodeSpace(char16_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000 || c == 0xFEFF;
+}
+
+inline std::u16string trimRight(std::u16string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && isUnicodeSpace(text[end - 1])) --end;
+  return std::u16string(text.substr(0, end));
+}
+
+inline std::u16string trimmed(std::u16string_view text) {
+  std::size_t start = 0;
+  while (start < text.size() && isUnicodeSpace(text[start])) ++start;
+  return trimRight(text.substr(start));
+}
+
+}  // namespace tavro::scriv

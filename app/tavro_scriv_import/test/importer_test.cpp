@@ -1,0 +1,211 @@
+#include "tavro_scriv_import/importer.hpp"
+
+#include "package_fixture.hpp"
+#include "tavro_scriv_import/zip_storage.hpp"
+#include "zip_maker.hpp"
+
+#include <tavro_format/project_folder.hpp>
+#include <tavro_platform/text/utf16.hpp>
+
+#include <gtest/gtest.h>
+
+namespace tavro::scriv {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::waitUntilDone;
+using test::item;
+
+// Every file under root with its bytes, for comparing a folder before and after.
+std::map<std::string, std::string> contentsOf(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = test::readFile(entry.path());
+  }
+  return files;
+}
+
+class Importing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    destination = folder.root().parent_path() / "New project";
+    fs::create_directories(destination);
+  }
+
+  ScrivImportResult importInto(const ScrivOpenResult& opened) {
+    ScrivImportRequest request{"Novel.scriv", folder.root().string(), "The River", opened.report, {}};
+    return waitUntilDone(ScrivImporter::importPackage(
+        opened.package, std::make_shared<FreshFolderBackend>(destination.string()), std::move(request)));
+  }
+
+  test::PackageFolder folder;
+  fs::path destination;
+};
+
+TEST_F(Importing, APackageBecomesAProjectTheFormatReaderOpens) {
+  const std::string binder = test::binderXml(
+      item("DraftFolder", "D", "Draft", "<Children>" + item("Text", "A", "Chapter") + "</Children>") +
+      item("ResearchFolder", "R", "Research") + item("TrashFolder", "T", "Trash") +
+      item("Folder", "CH", "Characters", "<Children>" + item("Text", "M", "Mary") + "</Children>"));
+  folder.write("Novel.scrivx", binder)
+      .write("Files/Data/A/content.rtf", "{\\rtf1 Swim {\\b now}, said <$author>.}")
+      .write("Files/Data/M/content.rtf", "{\\rtf1 Age: 40}");
+  folder.link("Files/Data/A/notes.rtf", folder.writeOutside("diary.rtf", "{\\rtf1 secret diary words}"));
+  const auto packageBefore = contentsOf(folder.root());
+  const ScrivOpenResult opened = folder.open();
+  ASSERT_NE(opened.package, nullptr);
+
+  const ScrivImportResult result = importInto(opened);
+  EXPECT_EQ(contentsOf(folder.root()), packageBefore);
+
+  format::ProjectFolder project(std::make_shared<format::LocalFsBackend>(destination.string()));
+  const format::ProjectMeta meta = waitUntilDone(project.readMeta());
+  EXPECT_EQ(meta.title, "The River");
+  const format::Structure structure = waitUntilDone(project.readStructure());
+  const auto documents = structure.documentsUnder(structure.roots()[1].id);
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(result.firstDocumentId, documents[0]->id);
+  EXPECT_EQ(waitUntilDone(project.readText(*documents[0]->file)).plainText(), u"Swim now, said <$author>.");
+  EXPECT_TRUE(waitUntilDone(project.externalChanges()).empty());
+  const auto snapshots = waitUntilDone(project.snapshots().list());
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_EQ(snapshots[0].reason, format::SnapshotReason::import_);
+  EXPECT_EQ(waitUntilDone(project.readCodex()).size(), 1u);
+
+  const auto record = waitUntilDone(project.readMetaJson("scrivener"));
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ((*record)["items"]["A"]["tavroId"], documents[0]->id);
+  EXPECT_TRUE((*record)["items"].contains("D"));
+  EXPECT_FALSE((*record)["items"].contains("M"));
+  EXPECT_EQ((*record)["source"]["package"], "Novel.scriv");
+
+  EXPECT_EQ(result.report.documents, 1);
+  EXPECT_EQ(result.report.characters, 1);
+  ASSERT_EQ(result.report.placeholders.size(), 1u);
+  EXPECT_EQ(result.report.placeholders[0].title, "Chapter");
+  ASSERT_EQ(result.report.preflightWarnings.size(), 1u);
+  EXPECT_NE(result.report.preflightWarnings[0].find("linked file(s) point outside the project"), std::string::npos);
+  for (const auto& [path, bytes] : contentsOf(destination)) {
+    EXPECT_EQ(bytes.find("secret diary"), std::string::npos) << path;
+  }
+}
+
+TEST_F(Importing, ADraftWithoutTextGetsAFirstScene) {
+  folder.write("Novel.scrivx", test::binderXml(item("DraftFolder", "D", "Draft") + item("TrashFolder", "T", "Trash")));
+  const ScrivOpenResult opened = folder.open();
+  ASSERT_NE(opened.package, nullptr);
+  const ScrivImportResult result = importInto(opened);
+  format::ProjectFolder project(std::make_shared<format::LocalFsBackend>(destination.string()));
+  const format::Structure structure = waitUntilDone(project.readStructure());
+  const auto documents = structure.documentsUnder(structure.roots()[1].id);
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(documents[0]->title, "Scene 1");
+  // Only an imported to-do status marks it; the default statuses do not.
+  EXPECT_EQ(documents[0]->status, std::nullopt);
+  EXPECT_EQ(result.firstDocumentId, documents[0]->id);
+}
+
+TEST_F(Importing, LabelsAndStatusesKeepTheirIdsAndColours) {
+  const std::string settings =
+      "<LabelSettings><Labels><Label ID=\"-1\">No Label</Label><Label ID=\"3\" Color=\"1.0 0.5 0.0\">  Hot  </Label>"
+      "<Label ID=\"4\"> </Label></Labels></LabelSettings>"
+      "<StatusSettings><StatusItems><Status ID=\"-1\">No Status</Status><Status ID=\"1\">To-do</Status>"
+      "<Status ID=\"2\">TO DO</Status><Status ID=\"5\">Done</Status></StatusItems></StatusSettings>";
+  folder.write("Novel.scrivx", test::binderXml(item("DraftFolder", "D", "Draft") + item("TrashFolder", "T", "Trash"),
+                                               "Version=\"2.0\"", settings));
+  const ScrivOpenResult opened = folder.open();
+  ASSERT_NE(opened.package, nullptr);
+  importInto(opened);
+  format::ProjectFolder project(std::make_shared<format::LocalFsBackend>(destination.string()));
+  const format::ProjectMeta meta = waitUntilDone(project.readMeta());
+  ASSERT_EQ(meta.labels.size(), 2u);
+  EXPECT_EQ(meta.labels[0].id, "l3");
+  EXPECT_EQ(meta.labels[0].name, "Hot");
+  EXPECT_EQ(meta.labels[0].color, 0xFFFF8000u);
+  EXPECT_EQ(meta.labels[1].name, "Label 4");
+  EXPECT_EQ(meta.labels[1].color, 0xFF8A8580u);
+  ASSERT_EQ(meta.statuses.size(), 3u);
+  EXPECT_EQ(meta.statuses[0].id, "todo");
+  EXPECT_EQ(meta.statuses[1].id, "s2");
+  EXPECT_EQ(meta.statuses[2].id, "s5");
+  const format::Structure structure = waitUntilDone(project.readStructure());
+  EXPECT_EQ(structure.documentsUnder(structure.roots()[1].id)[0]->status, "todo");
+}
+
+TEST_F(Importing, AZippedBackupImportsLikeItsFolder) {
+  const Bytes zip = test::ZipMaker()
+                        .add("Backups/Novel.scriv/Novel.scrivx", test::binderXml(test::standardItems()))
+                        .add("Backups/Novel.scriv/Files/Data/A/content.rtf", "{\\rtf1 From the zip}")
+                        .add("__MACOSX/Backups/Novel.scriv/._Novel.scrivx", "fork")
+                        .add("Backups/.DS_Store", "junk")
+                        .bytes();
+  const auto storage = ZipScrivStorage::open(zip, "Novel backup.zip");
+  const ScrivOpenResult opened = platform::testing::runUntilDone(ScrivPackage::open(storage, storage->name()));
+  ASSERT_NE(opened.package, nullptr);
+  EXPECT_EQ(scrivProjectTitle(*opened.package, storage->name()), "Novel");
+  ScrivImportRequest request{storage->name(), "Novel backup.zip", "Novel", opened.report, {}};
+  const ScrivImportResult result = waitUntilDone(ScrivImporter::importPackage(
+      opened.package, std::make_shared<FreshFolderBackend>(destination.string()), std::move(request)));
+  format::ProjectFolder project(std::make_shared<format::LocalFsBackend>(destination.string()));
+  const format::Structure structure = waitUntilDone(project.readStructure());
+  const auto documents = structure.documentsUnder(structure.roots()[1].id);
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(waitUntilDone(project.readText(*documents[0]->file)).plainText(), u"From the zip");
+  const auto record = waitUntilDone(project.readMetaJson("scrivener"));
+  EXPECT_EQ((*record)["source"]["path"], "Novel backup.zip");
+  EXPECT_EQ((*record)["source"]["package"], "Novel.scriv");
+  EXPECT_EQ(result.report.draftDocuments, 1);
+}
+
+TEST_F(Importing, MatterFoldersAndOtherTopLevelFoldersFindTheirPlaces) {
+  const std::string included = "<MetaData><IncludeInCompile>Yes</IncludeInCompile></MetaData>";
+  folder.write("Novel.scrivx",
+               test::binderXml(test::standardItems(
+                   "", item("Folder", "FM", "Front Matter",
+                            "<Children>" + item("Text", "TP", "Title page", included + "<Children>" +
+                                                                                 item("Text", "DD", "Dedication", included) +
+                                                                                 "</Children>") +
+                                "</Children>") +
+                           item("Folder", "X", "Ideas"))));
+  folder.write("Files/Data/A/content.rtf", "{\\rtf1 Hello}");
+  const ScrivOpenResult opened = folder.open();
+  ASSERT_NE(opened.package, nullptr);
+  const ScrivImportResult result = importInto(opened);
+  format::ProjectFolder project(std::make_shared<format::LocalFsBackend>(destination.string()));
+  const format::Structure structure = waitUntilDone(project.readStructure());
+  const format::BinderNode& front = structure.frontMatter();
+  ASSERT_EQ(front.children.size(), 1u);
+  EXPECT_EQ(front.children[0].title, "Title page");
+  EXPECT_FALSE(front.children[0].includeInExport);
+  ASSERT_EQ(front.children[0].children.size(), 1u);
+  EXPECT_FALSE(front.children[0].children[0].includeInExport);
+  const format::BinderNode& research = structure.roots()[3];
+  ASSERT_EQ(research.children.size(), 1u);
+  EXPECT_EQ(research.children[0].title, "Ideas");
+  using Notes = std::vector<ImportNote>;
+  EXPECT_EQ(result.report.moved,
+            (Notes{{"Front Matter",
+                    "now Front matter in Contents; its pages start left out of exports: include the ones you want",
+                    std::nullopt},
+                   {"Ideas", "a top-level folder in Scrivener; kept in Research", std::nullopt}}));
+  const auto record = waitUntilDone(project.readMetaJson("scrivener"));
+  EXPECT_EQ((*record)["items"]["FM"]["tavroId"], "frontmatter");
+}
+
+TEST_F(Importing, ADestinationHoldingAProjectIsRefusedAndLeftAlone) {
+  test::writeCleanPackage(folder);
+  std::ofstream(destination / "project.json") << "{\"title\":\"Mine\"}";
+  std::ofstream(destination / "keep.md") << "mine";
+  const auto before = contentsOf(destination);
+  const ScrivOpenResult opened = folder.open();
+  try {
+    importInto(opened);
+    ADD_FAILURE() << "the import went ahead";
+  } catch (const ScrivImportException& refusal) {
+    EXPECT_STREQ(refusal.what(), "The destination already holds a project; nothing was imported.");
+  }
+  EXPECT_EQ(contentsOf(destination), before);
+}
+
+}  // namespace
+}  // namespace tavro::scriv

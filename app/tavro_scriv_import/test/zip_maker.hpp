@@ -1,0 +1,58 @@
+#pragma once
+
+#include "tavro_scriv/storage.hpp"
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavro::scriv::test {
+
+// Builds a zip archive in memory with libzip, entry by entry in the order
+// given. A name ending in "/" becomes a folder entry.
+class ZipMaker {
+ public:
+  ZipMaker& add(std::string name, std::string bytes = "") {
+    entries_.emplace_back(std::move(name), std::move(bytes));
+    return *this;
+  }
+
+  Bytes bytes() const {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(buffer);
+    zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    if (!zip) throw std::runtime_error("cannot make a zip");
+    for (const auto& [name, content] : entries_) {
+      if (name.ends_with('/')) {
+        zip_dir_add(zip, name.c_str(), ZIP_FL_ENC_UTF_8);
+        continue;
+      }
+      void* copy = std::malloc(content.size() + 1);
+      std::copy(content.begin(), content.end(), static_cast<char*>(copy));
+      zip_source_t* source = zip_source_buffer(zip, copy, content.size(), 1);
+      zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    }
+    if (zip_close(zip) < 0) throw std::runtime_error("cannot close the zip");
+    zip_source_open(buffer);
+    zip_source_seek(buffer, 0, SEEK_END);
+    const zip_int64_t size = zip_source_tell(buffer);
+    zip_source_seek(buffer, 0, SEEK_SET);
+    Bytes out(static_cast<std::size_t>(size));
+    zip_source_read(buffer, out.data(), out.size());
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    zip_error_fini(&error);
+    return out;
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> entries_;
+};
+
+}  // namespace tavro::scriv::test
