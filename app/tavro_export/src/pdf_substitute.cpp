@@ -1,7 +1,7 @@
 #include <map>
 
 #include "tavro_export/pdf.hpp"
-#include "tavro_platform/text/utf16.hpp"
+#include "tavro_text/utf.hpp"
 
 namespace tavro::exporting {
 
@@ -32,12 +32,11 @@ std::u16string substituteForFont(std::u16string_view text, const std::function<b
   std::u16string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::size_t start = i;
-    char32_t c = text[i];
-    // A surrogate pair stands for one character above U+FFFF.
-    if (platform::isHighSurrogate(text[i]) && i + 1 < text.size() && platform::isLowSurrogate(text[i + 1])) {
-      c = 0x10000 + ((static_cast<char32_t>(text[i]) - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
-      ++i;
-    }
+    // A surrogate pair is one character above U+FFFF; a lone surrogate stays
+    // itself, which no font shows.
+    const tavro::text::Decoded decoded = tavro::text::decodeUtf16(text, i);
+    const char32_t c = decoded.wellFormed ? decoded.codePoint : text[i];
+    i += decoded.length - 1;
     if (c == u'\n' || c == u'\t' || c == u' ') {
       out += static_cast<char16_t>(c);
     } else if (c < 32 || (c >= 127 && c <= 159) || isDropped(c)) {
