@@ -7,7 +7,7 @@
 #include <tavro/editor/smart_punctuation.hpp>
 #include <tavro/ui/home_shell.hpp>
 #include <tavro/ui/onboarding_screen.hpp>
-#include <tavro/ui/project_problem_bar.hpp>
+#include <tavro/ui/shared/project_problem_bar.hpp>
 #include <tavro/ui/tavro_theme.hpp>
 #include <tavro/ui/write/write_screen.hpp>
 

@@ -1,6 +1,6 @@
 #include "tavro/bloc/app_shell_cubit.hpp"
 
-#include "tavro/bloc/failure_sentence.hpp"
+#include "tavro/bloc/shared/failure_sentence.hpp"
 
 #include <glib.h>
 

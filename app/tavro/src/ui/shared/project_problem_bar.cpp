@@ -1,4 +1,4 @@
-#include "tavro/ui/project_problem_bar.hpp"
+#include "tavro/ui/shared/project_problem_bar.hpp"
 
 #include <tavro/data/read_only_backend.hpp>
 #include <tavro_platform/ui/keyed.hpp>

@@ -1,4 +1,4 @@
-#include "tavro/bloc/failure_sentence.hpp"
+#include "tavro/bloc/shared/failure_sentence.hpp"
 
 #include <tavro_format/errors.hpp>
 
