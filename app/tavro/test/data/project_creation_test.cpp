@@ -124,8 +124,18 @@ TEST(ProjectCreationTest, creationsKilledAtRandomMomentsAreSweptAtTheNextStart) 
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    if (WIFEXITED(status)) {
-      ++completed;  // it finished before the kill: a whole project, which goes
+    bool whole = WIFEXITED(status);
+    if (!whole) {
+      // Killed after its row was added: the creation had finished, and a
+      // whole project, registered and in place, is no leftover.
+      Library library(temp.path());
+      await(library.repository.removeUnfinishedCreations());
+      const auto listed = await(library.repository.list());
+      whole = listed.size() == 1 && fs::exists(fs::path(listed.front().path) / "project.json") &&
+              entriesOf(temp.path() / "projects").size() == 1;
+    }
+    if (whole) {
+      ++completed;  // a whole project, which goes
       Library library(temp.path());
       for (const auto& project : await(library.repository.list())) fs::remove_all(project.path);
       await(library.database.projects().remove({}));
