@@ -1,6 +1,7 @@
 #include "tavro/data/search_prefilter.hpp"
 
 #include <tavro_platform/text/utf16.hpp>
+#include <tavro_text/utf.hpp>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -32,12 +33,12 @@ struct MatchDataFreer {
 
 constexpr char32_t lineSeparator = 0x2028;
 
-char32_t codePointAt(std::u16string_view text, std::size_t& i) {
-  const char16_t unit = text[i++];
-  if (platform::isHighSurrogate(unit) && i < text.size() && platform::isLowSurrogate(text[i])) {
-    return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i++] - 0xDC00);
-  }
-  return unit;
+// The character at i, moving i past it; a lone surrogate stays itself.
+char32_t codePointAt(std::u16string_view units, std::size_t& i) {
+  const text::Decoded decoded = text::decodeUtf16(units, i);
+  const char32_t c = decoded.wellFormed ? decoded.codePoint : units[i];
+  i += decoded.length;
+  return c;
 }
 
 std::string atom(char32_t c) {
