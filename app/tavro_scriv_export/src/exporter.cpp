@@ -70,8 +70,12 @@ class ExportRun {
       : clock_(clock), random_(random), stagePlay_(stagePlay), folder_(folder) {}
 
   Task<ScrivExportResult> run() {
-    meta_ = co_await folder_.readMeta();
-    structure_ = co_await folder_.readStructure();
+    // Every task is named before its co_await: g++ 12 mishandles temporaries
+    // inside a co_await expression.
+    Task<format::ProjectMeta> readingMeta = folder_.readMeta();
+    meta_ = co_await readingMeta;
+    Task<format::Structure> readingStructure = folder_.readStructure();
+    structure_ = co_await readingStructure;
     if (meta_.type == format::ProjectType::screenplay) scriptFormat_ = &screenplayFormat();
     if (meta_.type == format::ProjectType::stagePlay) scriptFormat_ = &stagePlay_;
     const BinderNode& draft = requireRoot(NodeKind::draftRoot, "Draft");
@@ -85,23 +89,30 @@ class ExportRun {
 
     auto draftEntry = entry("DraftFolder", isBlank(draft.title) ? "Draft" : draft.title);
     byNode_[draft.id] = draftEntry.get();
-    co_await walkChildren(draft, *draftEntry, true, true);
+    Task<void> walkingDraft = walkChildren(draft, *draftEntry, true, true);
+    co_await walkingDraft;
     auto researchEntry = entry("ResearchFolder", isBlank(research.title) ? "Research" : research.title);
-    co_await walkChildren(research, *researchEntry, false, true);
+    Task<void> walkingResearch = walkChildren(research, *researchEntry, false, true);
+    co_await walkingResearch;
     auto trashEntry = entry("TrashFolder", "Trash");
-    co_await walkChildren(trash, *trashEntry, false, false);
+    Task<void> walkingTrash = walkChildren(trash, *trashEntry, false, false);
+    co_await walkingTrash;
 
     std::vector<std::unique_ptr<BinderEntry>> binder;
     binder.push_back(std::move(draftEntry));
-    for (auto [root, title] : {std::pair{&structure_.frontMatter(), "Front Matter"},
-                               std::pair{&structure_.backMatter(), "Back Matter"}}) {
+    const std::pair<const BinderNode*, const char*> matters[] = {{&structure_.frontMatter(), "Front Matter"},
+                                                                 {&structure_.backMatter(), "Back Matter"}};
+    for (const auto& [root, title] : matters) {
       if (root->children.empty()) continue;
       auto matter = entry("Folder", title);
-      co_await walkChildren(*root, *matter, false, false);
+      Task<void> walkingMatter = walkChildren(*root, *matter, false, false);
+      co_await walkingMatter;
       binder.push_back(std::move(matter));
     }
-    co_await addCodexFolders(binder);
-    co_await addPlanNotes(binder);
+    Task<void> addingCodex = addCodexFolders(binder);
+    co_await addingCodex;
+    Task<void> addingNotes = addPlanNotes(binder);
+    co_await addingNotes;
     placeTemplates();
     binder.push_back(std::move(researchEntry));
     std::optional<std::string> templateFolder;
@@ -138,7 +149,8 @@ class ExportRun {
   // when setAside allows, to be placed once a node names it.
   Task<void> walkChildren(const BinderNode& node, BinderEntry& parent, bool draftMode, bool setAside) {
     for (const auto& child : node.children) {
-      auto made = co_await nodeStep(child, draftMode);
+      Task<std::unique_ptr<BinderEntry>> stepping = nodeStep(child, draftMode);
+      auto made = co_await stepping;
       if (setAside && templateIds_.contains(child.id)) {
         setAside_[child.id] = std::move(made);
       } else {
@@ -156,18 +168,22 @@ class ExportRun {
     for (const auto& keyword : node.keywords) made->keywordIds.push_back(keywordId(keyword));
 
     if (node.file) {
-      DocumentText text = co_await folder_.readText(*node.file);
+      Task<DocumentText> reading = folder_.readText(*node.file);
+      DocumentText text = co_await reading;
       made->scriptMode = draftMode && scriptFormat_;
       addData(*made, "content.rtf",
               made->scriptMode ? kWriter.script(text, *scriptFormat_) : kWriter.prose(text));
     }
     if (!isBlank(node.synopsis)) addData(*made, "synopsis.txt", trimmed(node.synopsis));
     std::string notesPath = "notes/" + node.id + ".md";
-    if (co_await folder_.backend().exists(notesPath)) {
-      DocumentText notes = co_await folder_.readText(notesPath);
+    Task<bool> checking = folder_.backend().exists(notesPath);
+    if (co_await checking) {
+      Task<DocumentText> reading = folder_.readText(notesPath);
+      DocumentText notes = co_await reading;
       if (!notes.empty()) addData(*made, "notes.rtf", kWriter.prose(notes));
     }
-    co_await walkChildren(node, *made, draftMode, true);
+    Task<void> walking = walkChildren(node, *made, draftMode, true);
+    co_await walking;
     co_return made;
   }
 
@@ -179,7 +195,8 @@ class ExportRun {
   }
 
   Task<void> addCodexFolders(std::vector<std::unique_ptr<BinderEntry>>& binder) {
-    std::vector<format::CodexEntry> codex = co_await folder_.readCodex();
+    Task<std::vector<format::CodexEntry>> reading = folder_.readCodex();
+    std::vector<format::CodexEntry> codex = co_await reading;
     for (const auto& kind : kCodexFolders) {
       std::vector<std::string> headings;
       if (kind.sheet) {
@@ -208,12 +225,15 @@ class ExportRun {
   }
 
   Task<void> addPlanNotes(std::vector<std::unique_ptr<BinderEntry>>& binder) {
-    std::vector<format::PlanNoteRef> notes = co_await folder_.readNotesIndex();
+    Task<std::vector<format::PlanNoteRef>> readingIndex = folder_.readNotesIndex();
+    std::vector<format::PlanNoteRef> notes = co_await readingIndex;
     if (notes.empty()) co_return;
     auto folder = entry("Folder", "Notes");
     for (const auto& note : notes) {
       auto text = entry("Text", note.title);
-      addData(*text, "content.rtf", kWriter.prose(co_await folder_.readText(note.file)));
+      Task<DocumentText> reading = folder_.readText(note.file);
+      DocumentText noteText = co_await reading;
+      addData(*text, "content.rtf", kWriter.prose(noteText));
       folder->children.push_back(std::move(text));
     }
     binder.push_back(std::move(folder));
@@ -290,7 +310,8 @@ ScrivExporter::ScrivExporter(Clock clock, RandomByte random, const ScriptFormat&
 
 Task<ScrivExportResult> ScrivExporter::exportPackage(format::ProjectFolder& folder) const {
   ExportRun run(clock_, random_, stagePlay_, folder);
-  co_return co_await run.run();
+  Task<ScrivExportResult> running = run.run();
+  co_return co_await running;
 }
 
 }  // namespace tavro::scriv_export
