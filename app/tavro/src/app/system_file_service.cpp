@@ -97,4 +97,8 @@ platform::Task<std::optional<std::string>> SystemFileService::pickScrivenerProje
                             "");
 }
 
+platform::Task<std::optional<std::string>> SystemFileService::pickFolder(std::string title) {
+  co_return co_await choose(Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER, title, "Choose", "");
+}
+
 }  // namespace tavro::app

@@ -30,9 +30,14 @@ class FakeFileService final : public services::FileService {
   }
   platform::Task<void> share(std::string, std::vector<std::uint8_t>) override { co_return; }
   platform::Task<std::optional<std::string>> pickScrivenerProject() override { co_return std::nullopt; }
+  platform::Task<std::optional<std::string>> pickFolder(std::string) override {
+    if (onDialog) onDialog();
+    co_return folder;
+  }
 
   std::optional<std::string> pickedPath;  // none: the author chooses nothing
   std::optional<std::string> savePath;    // none: the author cancels
+  std::optional<std::string> folder;      // none: the author cancels
   std::vector<std::string> suggestedNames;
   std::function<void()> onDialog;
 

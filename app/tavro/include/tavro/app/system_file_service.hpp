@@ -14,6 +14,7 @@ class SystemFileService : public services::FileService {
   platform::Task<std::optional<std::string>> pickPath(std::vector<std::string> allowedExtensions) override;
   platform::Task<void> share(std::string name, std::vector<std::uint8_t> bytes) override;
   platform::Task<std::optional<std::string>> pickScrivenerProject() override;
+  platform::Task<std::optional<std::string>> pickFolder(std::string title) override;
 };
 
 }  // namespace tavro::app

@@ -47,6 +47,8 @@ class FileService {
   virtual platform::Task<std::optional<std::string>> pickPath(std::vector<std::string> allowedExtensions) = 0;
   virtual platform::Task<void> share(std::string name, std::vector<std::uint8_t> bytes) = 0;
   virtual platform::Task<std::optional<std::string>> pickScrivenerProject() = 0;
+  // A folder the author chose, or none.
+  virtual platform::Task<std::optional<std::string>> pickFolder(std::string title) = 0;
 };
 
 // The extension of a file name: after the last ".", lower case; empty
