@@ -10,7 +10,10 @@ platform::Task<std::optional<ui::NewProjectRequest>> showNewProjectSheet(Gtk::Wi
                                                                          std::string initialTitle) {
   auto* window = dynamic_cast<Gtk::Window*>(context.get_toplevel());
   if (window == nullptr) co_return std::nullopt;
-  co_return co_await ui::library::showNewProjectSheet(*window, std::move(initialTitle));
+  platform::Task<std::optional<ui::NewProjectRequest>> showing =
+      ui::library::showNewProjectSheet(*window, std::move(initialTitle));
+  std::optional<ui::NewProjectRequest> request = co_await showing;
+  co_return request;
 }
 
 }  // namespace tavro::app

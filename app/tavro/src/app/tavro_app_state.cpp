@@ -128,6 +128,7 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   subscriptions_.push_back(shell_->stream().listen([this](const bloc::AppShellState& state) { onShell(state); }));
   subscriptions_.push_back(
       settings_->stream().listen([this](const services::AppSettings& settings) { onSettings(settings); }));
+  subscriptions_.push_back(editor_->stream().listen([this](const bloc::EditorState& state) { onEditorSaved(state); }));
   platform::detach(shell_->start(settings_->state().onboardingDone));
 }
 
@@ -287,6 +288,18 @@ std::optional<std::string> TavroAppState::documentToOpen(const data::ProjectSumm
     // A project without a draft has nothing to open.
   }
   return std::nullopt;
+}
+
+void TavroAppState::onEditorSaved(const bloc::EditorState& state) {
+  const bool saved = state.saveStatus == bloc::SaveStatus::saved && lastSaveStatus_ != bloc::SaveStatus::saved;
+  lastSaveStatus_ = state.saveStatus;
+  if (!saved) return;
+  // The first save after a backup makes the project "not backed up": the
+  // Manage tab's dot and strip follow at once.
+  const auto& shell = shell_->state();
+  if (shell.status == bloc::ShellStatus::ready && shell.project && shell.project->summary.backedUp()) {
+    platform::detach(shell_->refreshSummary());
+  }
 }
 
 void TavroAppState::onSettings(const services::AppSettings& settings) {

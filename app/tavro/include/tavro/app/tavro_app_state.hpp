@@ -107,6 +107,7 @@ class TavroAppState {
   void provideAll();
   void onShell(const bloc::AppShellState& state);
   void onSettings(const services::AppSettings& settings);
+  void onEditorSaved(const bloc::EditorState& state);
   std::optional<std::string> documentToOpen(const data::ProjectSummary& summary) const;
 
   services::AppServices& services_;
@@ -140,6 +141,7 @@ class TavroAppState {
   ui::HomeShell* homeShell_ = nullptr;  // owned by the router
   std::vector<platform::Subscription> subscriptions_;
   std::optional<data::ProjectSummary> lastShellSummary_;
+  bloc::SaveStatus lastSaveStatus_ = bloc::SaveStatus::saved;
   ui::TavroThemeKind appliedTheme_;
   bool disposed_ = false;
 };

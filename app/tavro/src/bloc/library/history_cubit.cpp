@@ -168,7 +168,8 @@ Task<bool> HistoryCubit::restore(std::string snapshotId) {
     emit(std::move(next));
     co_return false;
   }
-  co_await reloadKeeping("Restored");
+  Task<void> reloading = reloadKeeping("Restored");
+  co_await reloading;
   co_return true;
 }
 
@@ -191,7 +192,8 @@ Task<bool> HistoryCubit::undoRestore() {
     emit(std::move(next));
     co_return false;
   }
-  co_await reloadKeeping("Restore undone");
+  Task<void> reloading = reloadKeeping("Restore undone");
+  co_await reloading;
   co_return true;
 }
 

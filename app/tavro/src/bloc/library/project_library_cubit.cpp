@@ -63,7 +63,8 @@ Task<void> ProjectLibraryCubit::duplicate(std::string id) {
     Task<ProjectSummary> copying = projects_.duplicate(std::move(id));
     copy = co_await copying;
   }
-  co_await load("Made \"" + copy.title + "\"");
+  Task<void> loading = load("Made \"" + copy.title + "\"");
+  co_await loading;
 }
 
 Task<void> ProjectLibraryCubit::deleteProject(std::string id) {
@@ -78,13 +79,15 @@ Task<void> ProjectLibraryCubit::deleteProject(std::string id) {
     Task<void> reopening = shell_.afterCurrentDeleted();
     co_await reopening;
   }
-  co_await load("Moved to Recently deleted");
+  Task<void> loading = load("Moved to Recently deleted");
+  co_await loading;
 }
 
 Task<void> ProjectLibraryCubit::restoreDeleted(std::string id) {
   Task<void> restoring = projects_.restoreDeleted(std::move(id));
   co_await restoring;
-  co_await load("Project restored");
+  Task<void> loading = load("Project restored");
+  co_await loading;
 }
 
 }  // namespace tavro::bloc

@@ -66,12 +66,13 @@ void ManageScreen::rebuild() {
   const std::string focus = focusedKey(body_);
   for (Gtk::Widget* child : body_.get_children()) body_.remove(*child);
   const auto& shell = links_.shell.state();
-  if (shell.status == bloc::ShellStatus::ready && shell.project && shell.summary) {
+  if (shell.status == bloc::ShellStatus::ready && shell.project) {
     body_.pack_start(*padded(Gtk::make_managed<Gtk::Box>()), Gtk::PACK_SHRINK);
     auto* header = sectionHeader("This project");
     header->set_margin_start(16);
     body_.pack_start(*header, Gtk::PACK_SHRINK);
-    body_.pack_start(*projectCard(*shell.summary, shell.project->meta), Gtk::PACK_SHRINK);
+    // The open project's row as last read: backups and saves refresh it.
+    body_.pack_start(*projectCard(shell.project->summary, shell.project->meta), Gtk::PACK_SHRINK);
   } else {
     body_.pack_start(*noProjectPanel(), Gtk::PACK_SHRINK);
   }
@@ -106,7 +107,7 @@ Gtk::Widget* ManageScreen::noProjectPanel() {
   return panel;
 }
 
-Gtk::Widget* ManageScreen::backupStrip(const data::ProjectSummary& summary) {
+Gtk::Widget* ManageScreen::backupStrip(const data::ProjectSummary& summary, const std::string& title) {
   const bool backedUp = summary.backedUp();
   const std::string tone = backedUp ? "green" : "amber";
   auto* strip = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8), "manage.backupState");
@@ -122,7 +123,7 @@ Gtk::Widget* ManageScreen::backupStrip(const data::ProjectSummary& summary) {
   auto* words = keyed(textLabel(text), "manage.backupState.text");
   auto* backUp = keyed(Gtk::make_managed<Gtk::Button>("Back up"), "manage.backUp");
   backUp->get_style_context()->add_class("flat");
-  backUp->signal_clicked().connect([this, id = summary.id, title = summary.title] {
+  backUp->signal_clicked().connect([this, id = summary.id, title] {
     platform::detach(links_.backup.backupProject(id, title));
   });
   strip->pack_start(*dot, Gtk::PACK_SHRINK);
@@ -150,7 +151,7 @@ Gtk::Widget* ManageScreen::projectCard(const data::ProjectSummary& summary, cons
   switching->signal_clicked().connect([this] { platform::detach(links_.router.push("/projects")); });
   top->pack_start(*switching, Gtk::PACK_SHRINK);
   card->pack_start(*top, Gtk::PACK_SHRINK);
-  card->pack_start(*backupStrip(summary), Gtk::PACK_SHRINK);
+  card->pack_start(*backupStrip(summary, meta.title), Gtk::PACK_SHRINK);
 
   auto add = [card](Gtk::Widget* row) { card->pack_start(*row, Gtk::PACK_SHRINK); };
   add(actionRow("manage.snapshots", "document-open-recent-symbolic", "Snapshots", "A snapshot before every change",
@@ -258,8 +259,11 @@ Task<void> ManageScreen::showBackupSheet() {
   Gtk::Window* parent = window();
   if (!parent) co_return;
   const auto& shell = links_.shell.state();
-  const std::optional<data::ProjectSummary> open =
-      shell.status == bloc::ShellStatus::ready && shell.project ? shell.summary : std::nullopt;
+  std::optional<data::ProjectSummary> open;
+  if (shell.status == bloc::ShellStatus::ready && shell.project) {
+    open = shell.project->summary;
+    open->title = shell.project->meta.title;
+  }
   const std::optional<std::string> folder = links_.settings.state().autoBackupFolder;
   SheetOptions options;
   options.key = "backup.sheet";
@@ -302,15 +306,11 @@ Task<void> ManageScreen::showBackupSheet() {
       });
   std::optional<std::string> choice = co_await showing;
   if (!choice || !*alive) co_return;
-  if (*choice == "project" && open) {
-    co_await links_.backup.backupProject(open->id, open->title);
-  } else if (*choice == "library") {
-    co_await links_.backup.backupLibrary();
-  } else if (*choice == "restore") {
-    co_await restore(false);
-  } else if (*choice == "auto") {
-    co_await toggleAutoBackup();
-  }
+  Task<void> running = *choice == "project" && open ? links_.backup.backupProject(open->id, open->title)
+                       : *choice == "library"         ? links_.backup.backupLibrary()
+                       : *choice == "restore"         ? restore(false)
+                                                      : toggleAutoBackup();
+  co_await running;
 }
 
 }  // namespace tavro::ui::library

@@ -16,6 +16,7 @@
 
 namespace tavro::ui::library {
 
+using platform::Task;
 using platform::ui::keyed;
 
 namespace {
@@ -89,8 +90,12 @@ Gtk::Widget* sheetContent(SheetCloser<NewProjectRequest> closer, const std::stri
 platform::Task<std::optional<NewProjectRequest>> showNewProjectSheet(Gtk::Window& parent, std::string initialTitle) {
   SheetOptions options;
   options.key = "newProject.sheet";
-  co_return co_await showModalSheet<NewProjectRequest>(
-      parent, options, [initialTitle](SheetCloser<NewProjectRequest> closer) { return sheetContent(closer, initialTitle); });
+  std::function<Gtk::Widget*(SheetCloser<NewProjectRequest>)> build = [initialTitle](SheetCloser<NewProjectRequest> closer) {
+    return sheetContent(closer, initialTitle);
+  };
+  Task<std::optional<NewProjectRequest>> showing = showModalSheet<NewProjectRequest>(parent, options, build);
+  std::optional<NewProjectRequest> request = co_await showing;
+  co_return request;
 }
 
 }  // namespace tavro::ui::library

@@ -47,7 +47,7 @@ class ManageScreen : public Gtk::Box {
   void rebuild();
   Gtk::Widget* noProjectPanel();
   Gtk::Widget* projectCard(const data::ProjectSummary& summary, const format::ProjectMeta& meta);
-  Gtk::Widget* backupStrip(const data::ProjectSummary& summary);
+  Gtk::Widget* backupStrip(const data::ProjectSummary& summary, const std::string& title);
   void addAllProjects();
   void onBackup(const bloc::BackupState& state);
   platform::Task<void> newProject();
