@@ -256,3 +256,79 @@ TEST_F(LibraryFlow, TheMenuKeyOpensAProjectsMenuAndTabReachesEveryRow) {
 
 }  // namespace
 }  // namespace tavro::app
+
+namespace tavro::app {
+namespace {
+
+TEST_F(LibraryFlow, HistoryComparesRestoresAndUndoes) {
+  TavroApp& app = start();
+  enterShell(app.state(), "Snapshots");
+  auto& session = *app.state().services().session;
+  auto& folder = session.folder();
+  const auto& draft = session.current()->structure.draft();
+  const format::BinderNode* scene = &draft;
+  while (!scene->file && !scene->children.empty()) scene = &scene->children.front();
+  ASSERT_TRUE(scene->file);
+  const std::string path = *scene->file;
+  const std::string sceneId = scene->id;  // the structure is read again after a restore
+  auto write = [&](const std::string& text) {
+    services::testing::await(folder.writeText(path, format::ProjectFolder::decodeText(path, text)));
+  };
+  write("The first words.");
+  services::testing::await(folder.snapshots().create(format::SnapshotReason::manual, "First"));
+  write("The second words.");
+  services::testing::await(folder.snapshots().create(format::SnapshotReason::session));
+
+  app.state().router().go("/manage");
+  click("manage.snapshots");
+  waitFor("history.entry.0");
+  picture(*window_, "history-light");
+  click("history.entry.0");
+  waitFor("history.restore");
+  pictureOf("history.restore", "history-compare-light");
+  click("history.restore");
+  waitUntil([&] { return app.state().messenger().showing() == "Restored"; });
+  waitUntil([] { return !ui::testing::windowHolding("history.restore"); });
+  services::testing::await(app.state().settings().setTheme(ui::TavroThemeKind::dark));
+  picture(*window_, "history-dark");
+  waitFor("history.snack.action");
+  click("history.snack.action");
+  waitUntil([&] { return app.state().messenger().showing() == "Restore undone"; });
+
+  app.state().router().go("/history?doc=" + sceneId);
+  waitFor("history.entry.0");
+  picture(*window_, "history-document-dark");
+  click("history.entry.0");
+  waitFor("history.compare");
+  pictureOf("history.compare", "history-document-compare-dark");
+  ui::testing::sendKey(*ui::testing::windowHolding("history.compare"), GDK_KEY_Escape);
+  waitUntil([] { return !ui::testing::windowHolding("history.compare"); });
+}
+
+TEST_F(LibraryFlow, PicturesOfTheLibraryInTheDarkLook) {
+  TavroApp& app = start();
+  enterShell(app.state(), "Dark");
+  services::testing::await(app.state().settings().setTheme(ui::TavroThemeKind::dark));
+  app.state().router().go("/manage");
+  waitFor("manage.projectCard");
+  picture(*window_, "manage-dark");
+  click("manage.switch");
+  waitFor("projects.new");
+  picture(*window_, "projects-dark");
+  click("projects.new");
+  waitFor("newProject.title");
+  pictureOf("newProject.title", "new-project-sheet-dark");
+  auto* create = findInAnyWindow("newProject.create");
+  EXPECT_FALSE(create->is_sensitive());
+  dynamic_cast<Gtk::Entry*>(findInAnyWindow("newProject.title"))->set_text("   ");
+  EXPECT_FALSE(create->is_sensitive());
+  dynamic_cast<Gtk::Entry*>(findInAnyWindow("newProject.title"))->set_text("  Second Book ");
+  click("newProject.type.screenplay");
+  click("newProject.create");
+  waitUntil([&] { return app.state().router().location() == "/write"; });
+  EXPECT_EQ(app.state().shell().state().project->meta.title, "Second Book");
+  EXPECT_EQ(app.state().shell().state().project->meta.type, format::ProjectType::screenplay);
+}
+
+}  // namespace
+}  // namespace tavro::app
