@@ -56,9 +56,10 @@ Gtk::Widget* initialBadge(const std::string& title, bool round) {
   badge->get_style_context()->add_class("project-badge");
   if (round) badge->get_style_context()->add_class("round");
   auto* letter = Gtk::make_managed<Gtk::Label>(initialOf(title));
-  letter->set_hexpand(true);
-  letter->set_vexpand(true);
-  badge->pack_start(*letter, Gtk::PACK_EXPAND_WIDGET);
+  letter->set_halign(Gtk::ALIGN_CENTER);
+  letter->set_valign(Gtk::ALIGN_CENTER);
+  badge->set_size_request(40, 40);
+  badge->set_center_widget(*letter);
   badge->set_valign(Gtk::ALIGN_CENTER);
   badge->set_halign(Gtk::ALIGN_START);
   return badge;

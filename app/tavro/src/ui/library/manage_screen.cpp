@@ -67,7 +67,6 @@ void ManageScreen::rebuild() {
   for (Gtk::Widget* child : body_.get_children()) body_.remove(*child);
   const auto& shell = links_.shell.state();
   if (shell.status == bloc::ShellStatus::ready && shell.project) {
-    body_.pack_start(*padded(Gtk::make_managed<Gtk::Box>()), Gtk::PACK_SHRINK);
     auto* header = sectionHeader("This project");
     header->set_margin_start(16);
     body_.pack_start(*header, Gtk::PACK_SHRINK);
