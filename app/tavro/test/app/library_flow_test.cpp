@@ -7,6 +7,7 @@
 #include <tavro/data/backup_service.hpp>
 #include <tavro_platform/sql/sql_database.hpp>
 
+#include <gmock/gmock.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
@@ -328,6 +329,45 @@ TEST_F(LibraryFlow, PicturesOfTheLibraryInTheDarkLook) {
   waitUntil([&] { return app.state().router().location() == "/write"; });
   EXPECT_EQ(app.state().shell().state().project->meta.title, "Second Book");
   EXPECT_EQ(app.state().shell().state().project->meta.type, format::ProjectType::screenplay);
+}
+
+}  // namespace
+}  // namespace tavro::app
+
+namespace tavro::app {
+namespace {
+
+// The keys focus reaches going forward with Tab from the widget with key from, once round.
+std::vector<std::string> tabWalk(Gtk::Window& window, const std::string& from, std::size_t steps) {
+  findInAnyWindow(from)->grab_focus();
+  std::vector<std::string> reached;
+  for (std::size_t i = 0; i < steps; ++i) {
+    g_signal_emit_by_name(window.gobj(), "move-focus", GTK_DIR_TAB_FORWARD);
+    platform::testing::runUntilIdle();
+    if (Gtk::Widget* focus = window.get_focus()) reached.push_back(platform::ui::keyOf(*focus));
+  }
+  return reached;
+}
+
+TEST_F(LibraryFlow, TabReachesEveryRowOfManageAndEnterActs) {
+  TavroApp& app = start();
+  enterShell(app.state(), "Keyboard");
+  app.state().router().go("/manage");
+  waitFor("manage.projectCard");
+  ui::testing::activate(*window_);
+  const auto reached = tabWalk(*window_, "manage.switch", 12);
+  for (const char* key : {"manage.backUp", "manage.snapshots", "manage.author", "manage.sheet.character",
+                          "manage.sheet.place", "manage.settings", "manage.backup", "manage.about"}) {
+    EXPECT_THAT(reached, ::testing::Contains(key));
+  }
+  // Enter on a focused row runs it: the backup sheet opens, Escape closes it.
+  Gtk::Widget* row = findInAnyWindow("manage.backup");
+  row->grab_focus();
+  // What the window's binding for Enter does.
+  g_signal_emit_by_name(window_->gobj(), "activate-focus");
+  waitFor("backup.restore");
+  ui::testing::sendKey(*ui::testing::windowHolding("backup.restore"), GDK_KEY_Escape);
+  waitUntil([] { return !ui::testing::windowHolding("backup.restore"); });
 }
 
 }  // namespace
