@@ -372,3 +372,38 @@ TEST_F(LibraryFlow, TabReachesEveryRowOfManageAndEnterActs) {
 
 }  // namespace
 }  // namespace tavro::app
+
+namespace tavro::app {
+namespace {
+
+// The manual terms of the names table, as the sqlite3 tool reads them.
+std::string manualTerms(const std::string& database) {
+  std::string output;
+  FILE* pipe = ::popen(("sqlite3 '" + database + "' \"select term from name_terms order by term\"").c_str(), "r");
+  if (!pipe) return "(no sqlite3)";
+  char buffer[512];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  ::pclose(pipe);
+  return output;
+}
+
+TEST_F(LibraryFlow, TheNamesDictionaryAddsAndRemovesTheAuthorsNames) {
+  TavroApp& app = start();
+  enterShell(app.state(), "Names");
+  services::testing::await(app.state().settings().setVoice(true));
+  app.state().router().go("/manage");
+  click("manage.names");
+  click("names.add");
+  answerPrompt("Mara Vell");
+  waitFor("names.remove.Mara Vell");
+  pictureOf("names.add", "names-sheet-light");
+  EXPECT_EQ(manualTerms(support() + "/tavro.sqlite"), "Mara Vell\n");
+  click("names.remove.Mara Vell");
+  waitUntil([] { return !findInAnyWindow("names.remove.Mara Vell"); });
+  EXPECT_EQ(manualTerms(support() + "/tavro.sqlite"), "");
+  ui::testing::sendKey(*ui::testing::windowHolding("names.add"), GDK_KEY_Escape);
+  waitUntil([] { return !ui::testing::windowHolding("names.add"); });
+}
+
+}  // namespace
+}  // namespace tavro::app
