@@ -12,6 +12,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/switch.h>
 #include <gtkmm/textview.h>
 
 #include <nlohmann/json.hpp>
@@ -403,6 +404,37 @@ TEST_F(LibraryFlow, TheNamesDictionaryAddsAndRemovesTheAuthorsNames) {
   EXPECT_EQ(manualTerms(support() + "/tavro.sqlite"), "");
   ui::testing::sendKey(*ui::testing::windowHolding("names.add"), GDK_KEY_Escape);
   waitUntil([] { return !ui::testing::windowHolding("names.add"); });
+}
+
+}  // namespace
+}  // namespace tavro::app
+
+namespace tavro::app {
+namespace {
+
+TEST_F(LibraryFlow, TheAutomaticBackupSwitchAsksForAFolderAndStoresOnlyAChosenOne) {
+  TavroApp& app = start();
+  enterShell(app.state(), "Automatic");
+  app.state().router().go("/manage");
+  auto& settings = app.state().settings();
+  auto flip = [&] {
+    click("manage.backup");
+    waitFor("backup.auto");
+    auto* toggle = dynamic_cast<Gtk::Switch*>(findInAnyWindow("backup.auto"));
+    ASSERT_TRUE(toggle);
+    toggle->set_active(!toggle->get_active());
+    waitUntil([] { return !ui::testing::windowHolding("backup.auto"); });
+    platform::testing::runUntilIdle();
+  };
+  flip();  // the chooser is cancelled
+  EXPECT_FALSE(settings.state().autoBackupFolder);
+
+  const std::string folder = (folder_.path() / "auto").string();
+  fake->folder = folder;
+  flip();
+  waitUntil([&] { return settings.state().autoBackupFolder == folder; });
+  flip();
+  waitUntil([&] { return !settings.state().autoBackupFolder; });
 }
 
 }  // namespace
