@@ -1,11 +1,15 @@
 #include "tavro/app/tavro_app_state.hpp"
 
 #include "tavro/app/about_screen.hpp"
+#include "tavro/app/app_version.hpp"
 #include "tavro/app/new_project_sheet.hpp"
 #include "tavro/app/placeholder_screen.hpp"
 
 #include <tavro/editor/smart_punctuation.hpp>
 #include <tavro/ui/home_shell.hpp>
+#include <tavro/ui/library/history_screen.hpp>
+#include <tavro/ui/library/manage_screen.hpp>
+#include <tavro/ui/library/projects_screen.hpp>
 #include <tavro/ui/onboarding_screen.hpp>
 #include <tavro/ui/shared/project_problem_bar.hpp>
 #include <tavro/ui/tavro_theme.hpp>
@@ -38,10 +42,8 @@ constexpr FurtherRoute kFurtherRoutes[] = {
     {"/steps", "Story steps"},
     {"/workflows", "Workflows"},
     {"/audiobook", "Audiobook"},
-    {"/projects", "Projects"},
     {"/find", "Find and replace"},
     {"/changeset", "Change set"},
-    {"/history", "History"},
 };
 
 struct TabRoute {
@@ -68,15 +70,10 @@ const format::BinderNode* firstText(const format::BinderNode& node) {
   return nullptr;
 }
 
-// Restoring backups and importing Scrivener projects come in a later
-// version; until then their buttons say so instead of doing nothing.
+// Importing Scrivener projects comes in a later version; until then its
+// buttons say so instead of doing nothing.
 void sayUnavailable(platform::ui::Messenger& messenger, const std::string& feature) {
   messenger.show(platform::ui::SnackBar(feature + " is not available in this version."));
-}
-
-platform::Task<bool> restoreUnavailable(platform::ui::Messenger& messenger) {
-  sayUnavailable(messenger, "Restoring a backup");
-  co_return false;
 }
 
 platform::Task<void> backUpChanged(data::BackupService& backups, std::string folder) {
@@ -111,6 +108,10 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   aiStarters_ = std::make_unique<bloc::AiStarters>(bloc::AiStarters{*steps_, *settings_, session, nullptr});
   // Another project replaces the open one only after the editor saved.
   shell_->beforeSwitch = [editor = editor_.get()] { return editor->flushNow(); };
+  // Backups and library operations on the open project hold its latest text.
+  auto flushEditor = [editor = editor_.get()] { return editor->flushNow(); };
+  backup_ = std::make_unique<bloc::BackupCubit>(*backups_, *services.platform.files, flushEditor);
+  library_ = std::make_unique<bloc::ProjectLibraryCubit>(*services.projects, session, *shell_, flushEditor);
   editor::smartPunctuationEnabled() = [settings = settings_.get()] { return settings->state().smartPunctuation; };
 
   appliedTheme_ = settings_->state().theme;
@@ -127,6 +128,7 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   subscriptions_.push_back(shell_->stream().listen([this](const bloc::AppShellState& state) { onShell(state); }));
   subscriptions_.push_back(
       settings_->stream().listen([this](const services::AppSettings& settings) { onSettings(settings); }));
+  subscriptions_.push_back(editor_->stream().listen([this](const bloc::EditorState& state) { onEditorSaved(state); }));
   platform::detach(shell_->start(settings_->state().onboardingDone));
 }
 
@@ -140,6 +142,8 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                  return Gtk::make_managed<ui::write::WriteScreen>(ui::write::WriteScreenLinks{
                                      *editor_, *services_.session, *settings_, *planNotes_, messenger_, [this] { router_->go("/contents"); }});
                                }});
+    } else if (std::string_view(tab.path) == "/manage") {
+      branches.push_back(Route{tab.path, [this](const RouteState&) { return buildManage(); }});
     } else {
       branches.push_back(placeholderRoute(tab.path, tab.title));
     }
@@ -158,6 +162,15 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
       routes.push_back(Route{"/about", [this](const RouteState&) { return Gtk::make_managed<AboutScreen>(*router_); }});
     }
   }
+  routes.push_back(Route{"/projects", [this](const RouteState&) {
+                           return Gtk::make_managed<ui::library::ProjectsScreen>(ui::library::ProjectsLinks{
+                               *shell_, *library_, *backup_, *router_, messenger_, services_.projects->clock()});
+                         }});
+  routes.push_back(Route{"/history", [this](const RouteState& state) {
+                           return Gtk::make_managed<ui::library::HistoryScreen>(
+                               ui::library::HistoryLinks{*services_.session, *editorDocuments_, *router_, messenger_},
+                               state.queryParameter("doc"));
+                         }});
   // The onboarding screen needs the router, which builds the page of its
   // first location while it is made: so it starts at "/write" and goes on.
   // No redirect: a later change of the setting does not move the router.
@@ -180,9 +193,30 @@ Gtk::Widget* TavroAppState::framedWithProblems(Gtk::Widget& shell) {
 Gtk::Widget* TavroAppState::buildOnboarding() {
   ui::OnboardingActions actions;
   actions.newProjectSheet = [this](const std::string& title) { return showNewProjectSheet(overlay_, title); };
-  actions.onRestore = [this] { return restoreUnavailable(messenger_); };
+  actions.onRestore = [this] { return restoreAndOpen(); };
   actions.onImportScrivener = [this] { sayUnavailable(messenger_, "Opening a Scrivener project"); };
   return Gtk::make_managed<ui::OnboardingScreen>(*settings_, *shell_, *router_, messenger_, std::move(actions));
+}
+
+Gtk::Widget* TavroAppState::buildManage() {
+  return Gtk::make_managed<ui::library::ManageScreen>(ui::library::ManageLinks{
+      *shell_, *settings_, *backup_, *services_.session, *names_, *services_.platform.files, *router_, messenger_,
+      AppVersion::current, [this] { sayUnavailable(messenger_, "Opening a Scrivener project"); }});
+}
+
+platform::Task<bool> TavroAppState::restoreAndOpen() {
+  platform::Task<std::vector<data::ProjectSummary>> restoring = backup_->restore();
+  std::vector<data::ProjectSummary> restored = co_await restoring;
+  if (restored.empty()) {
+    // The Manage tab is not there to tell: a failure is said here.
+    if (backup_->state().status == bloc::BackupStatus::failed && backup_->state().message) {
+      messenger_.show(platform::ui::SnackBar(*backup_->state().message));
+    }
+    co_return false;
+  }
+  platform::Task<void> opening = shell_->switchTo(restored.front().id);
+  co_await opening;
+  co_return shell_->state().status == bloc::ShellStatus::ready;
 }
 
 void TavroAppState::provideAll() {
@@ -197,6 +231,8 @@ void TavroAppState::provideAll() {
   provider_.provide(*aiMarks_);
   provider_.provide(*settings_);
   provider_.provide(*shell_);
+  provider_.provide(*backup_);
+  provider_.provide(*library_);
   provider_.provide(*editor_);
   provider_.provide(*editorDocuments_);
   provider_.provide(*binder_);
@@ -254,6 +290,18 @@ std::optional<std::string> TavroAppState::documentToOpen(const data::ProjectSumm
   return std::nullopt;
 }
 
+void TavroAppState::onEditorSaved(const bloc::EditorState& state) {
+  const bool saved = state.saveStatus == bloc::SaveStatus::saved && lastSaveStatus_ != bloc::SaveStatus::saved;
+  lastSaveStatus_ = state.saveStatus;
+  if (!saved) return;
+  // The first save after a backup makes the project "not backed up": the
+  // Manage tab's dot and strip follow at once.
+  const auto& shell = shell_->state();
+  if (shell.status == bloc::ShellStatus::ready && shell.project && shell.project->summary.backedUp()) {
+    platform::detach(shell_->refreshSummary());
+  }
+}
+
 void TavroAppState::onSettings(const services::AppSettings& settings) {
   if (settings.theme != appliedTheme_) {
     appliedTheme_ = settings.theme;
@@ -283,6 +331,8 @@ platform::Task<void> TavroAppState::dispose() {
   co_await planNotes_->close();
   co_await binder_->close();
   co_await editor_->close();
+  co_await library_->close();
+  co_await backup_->close();
   co_await shell_->close();
   co_await settings_->close();
 }

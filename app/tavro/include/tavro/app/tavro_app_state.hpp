@@ -5,6 +5,8 @@
 #include <tavro/bloc/app_shell_cubit.hpp>
 #include <tavro/bloc/contents/binder_bloc.hpp>
 #include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/library/backup_cubit.hpp>
+#include <tavro/bloc/library/project_library_cubit.hpp>
 #include <tavro/bloc/plan/ai_starters.hpp>
 #include <tavro/bloc/plan/mind_map_cubit.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
@@ -87,6 +89,8 @@ class TavroAppState {
   bloc::PlanNotesCubit& planNotes() { return *planNotes_; }
   bloc::MindMapCubit& mindMap() { return *mindMap_; }
   bloc::StepsCubit& steps() { return *steps_; }
+  bloc::BackupCubit& backup() { return *backup_; }
+  bloc::ProjectLibraryCubit& library() { return *library_; }
   // The binder follows changes made on disk by a change set or a workflow.
   void refreshBinder() { binder_->add(bloc::BinderStarted()); }
   platform::ui::Router& router() { return *router_; }
@@ -97,15 +101,21 @@ class TavroAppState {
   void buildRouter(const std::string& startLocation);
   Gtk::Widget* framedWithProblems(Gtk::Widget& shell);
   Gtk::Widget* buildOnboarding();
+  Gtk::Widget* buildManage();
+  // Restores a backup and opens its first project; true when one opened.
+  platform::Task<bool> restoreAndOpen();
   void provideAll();
   void onShell(const bloc::AppShellState& state);
   void onSettings(const services::AppSettings& settings);
+  void onEditorSaved(const bloc::EditorState& state);
   std::optional<std::string> documentToOpen(const data::ProjectSummary& summary) const;
 
   services::AppServices& services_;
   std::unique_ptr<bloc::SettingsCubit> settings_;
   std::unique_ptr<bloc::AppShellCubit> shell_;
   std::unique_ptr<data::BackupService> backups_;
+  std::unique_ptr<bloc::BackupCubit> backup_;
+  std::unique_ptr<bloc::ProjectLibraryCubit> library_;
   std::unique_ptr<data::BinderRepository> binderRepo_;
   std::unique_ptr<data::PlanRepository> plan_;
   std::unique_ptr<data::NamesRepository> names_;
@@ -131,6 +141,7 @@ class TavroAppState {
   ui::HomeShell* homeShell_ = nullptr;  // owned by the router
   std::vector<platform::Subscription> subscriptions_;
   std::optional<data::ProjectSummary> lastShellSummary_;
+  bloc::SaveStatus lastSaveStatus_ = bloc::SaveStatus::saved;
   ui::TavroThemeKind appliedTheme_;
   bool disposed_ = false;
 };
