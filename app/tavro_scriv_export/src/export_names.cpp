@@ -1,5 +1,7 @@
 #include "tavro_scriv_export/exporter.hpp"
 
+#include "blank_text.hpp"
+
 #include <tavro_text/utf.hpp>
 
 #include <array>
@@ -17,14 +19,6 @@ bool forbiddenInFileNames(char32_t c) {
 bool allowedInXml(char32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
          (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-std::string trimmed(const std::string& text) {
-  auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && isBlank(text[begin])) ++begin;
-  while (end > begin && isBlank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
 }
 
 }  // namespace

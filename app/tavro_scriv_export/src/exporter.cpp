@@ -1,6 +1,7 @@
 #include "tavro_scriv_export/exporter.hpp"
 
 #include "binder_file.hpp"
+#include "blank_text.hpp"
 #include "tavro_scriv_export/settings_documents.hpp"
 
 #include <tavro_format/sha256.hpp>
@@ -22,18 +23,6 @@ using platform::Task;
 namespace {
 
 const ScrivRtfWriter kWriter;
-
-bool isBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
-}
-
-std::string trimmed(const std::string& text) {
-  auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && blank(text[begin])) ++begin;
-  while (end > begin && blank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
 
 Paragraph boldParagraph(const std::string& text) {
   return Paragraph("", {format::Run{text::utf8ToUtf16(text), false, true}});

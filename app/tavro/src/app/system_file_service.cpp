@@ -88,8 +88,11 @@ platform::Task<std::optional<std::string>> SystemFileService::saveAs(std::string
   co_return path;
 }
 
-platform::Task<void> SystemFileService::share(std::string name, std::vector<std::uint8_t> bytes) {
-  co_await saveAs(std::move(name), std::move(bytes));
+platform::Task<bool> SystemFileService::share(std::string name, std::vector<std::uint8_t> bytes) {
+  // This desktop has no share sheet: sharing is saving where the author says.
+  platform::Task<std::optional<std::string>> saving = saveAs(std::move(name), std::move(bytes));
+  std::optional<std::string> saved = co_await saving;
+  co_return saved.has_value();
 }
 
 platform::Task<std::optional<std::string>> SystemFileService::pickScrivenerProject() {

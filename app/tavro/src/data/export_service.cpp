@@ -80,7 +80,7 @@ exporting::ScriptElementKind scriptKind(ParagraphKind kind) {
   }
 }
 
-ExportBlock blockOf(const format::Paragraph& paragraph) {
+ExportBlock exportBlockOf(const format::Paragraph& paragraph) {
   switch (paragraph.kind()) {
     case ParagraphKind::body: {
       exporting::ParagraphBlock block;
@@ -170,7 +170,7 @@ Task<ExportManuscript> ExportService::compile(bool chaptersOnNewPage, std::vecto
       format::DocumentText text = co_await reading;
       if (text.empty()) continue;
       std::vector<ExportBlock> blocks;
-      for (const auto& paragraph : text.paragraphs()) blocks.push_back(blockOf(paragraph));
+      for (const auto& paragraph : text.paragraphs()) blocks.push_back(exportBlockOf(paragraph));
       if (matter && depth == 0) {
         blocks.insert(blocks.begin(), exporting::HeadingBlock{1, title});
         manuscript.documents.push_back({title, chaptersOnNewPage, 0, std::move(blocks)});

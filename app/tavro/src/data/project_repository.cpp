@@ -320,6 +320,16 @@ Task<void> ProjectRepository::deleteProject(std::string id) {
   co_await updating;
 }
 
+Task<void> ProjectRepository::discard(std::string id) {
+  Task<ProjectSummary> requiring = require(id);
+  ProjectSummary summary = co_await requiring;
+  // The row goes first: the library never lists a project without its folder.
+  Task<std::int64_t> removing = database_.projects().remove({equals("id", id)});
+  co_await removing;
+  std::error_code ignored;
+  fs::remove_all(summary.path, ignored);
+}
+
 Task<void> ProjectRepository::restoreDeleted(std::string id) {
   Task<ProjectSummary> requiring = require(id);
   ProjectSummary summary = co_await requiring;

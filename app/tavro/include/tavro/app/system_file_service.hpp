@@ -12,7 +12,7 @@ class SystemFileService : public services::FileService {
                                                     std::vector<std::uint8_t> bytes) override;
   platform::Task<std::optional<std::string>> chooseSavePath(std::string suggestedName) override;
   platform::Task<std::optional<std::string>> pickPath(std::vector<std::string> allowedExtensions) override;
-  platform::Task<void> share(std::string name, std::vector<std::uint8_t> bytes) override;
+  platform::Task<bool> share(std::string name, std::vector<std::uint8_t> bytes) override;
   platform::Task<std::optional<std::string>> pickScrivenerProject() override;
   platform::Task<std::optional<std::string>> pickFolder(std::string title) override;
 };

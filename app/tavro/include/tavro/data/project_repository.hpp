@@ -50,6 +50,9 @@ class ProjectRepository {
   Task<void> rename(std::string id, std::string title);
   // Moves the folder into ".deleted" and marks the row deleted.
   Task<void> deleteProject(std::string id);
+  // Removes the row and the folder of a project made moments ago whose
+  // filling failed, so no half-made project stays in the library.
+  Task<void> discard(std::string id);
   Task<void> restoreDeleted(std::string id);
   // A copy titled "<title> (copy)" without snapshots or local state.
   Task<ProjectSummary> duplicate(std::string id);

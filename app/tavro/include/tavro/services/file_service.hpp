@@ -45,7 +45,8 @@ class FileService {
   // The path of a file to read, for files too large to pick whole; none when
   // the author chose nothing, PickedFileFormatError for another kind.
   virtual platform::Task<std::optional<std::string>> pickPath(std::vector<std::string> allowedExtensions) = 0;
-  virtual platform::Task<void> share(std::string name, std::vector<std::uint8_t> bytes) = 0;
+  // True when the file reached its place; false when the author cancelled.
+  virtual platform::Task<bool> share(std::string name, std::vector<std::uint8_t> bytes) = 0;
   virtual platform::Task<std::optional<std::string>> pickScrivenerProject() = 0;
   // A folder the author chose, or none.
   virtual platform::Task<std::optional<std::string>> pickFolder(std::string title) = 0;
