@@ -4,6 +4,8 @@
 #include "tavro/app/app_version.hpp"
 #include "tavro/app/new_project_sheet.hpp"
 #include "tavro/app/placeholder_screen.hpp"
+#include "tavro/services/pdf_fonts.hpp"
+#include "tavro/ui/library/export_sheet.hpp"
 
 #include <tavro/editor/smart_punctuation.hpp>
 #include <tavro/ui/home_shell.hpp>
@@ -112,6 +114,9 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   auto flushEditor = [editor = editor_.get()] { return editor->flushNow(); };
   backup_ = std::make_unique<bloc::BackupCubit>(*backups_, *services.platform.files, flushEditor);
   library_ = std::make_unique<bloc::ProjectLibraryCubit>(*services.projects, session, *shell_, flushEditor);
+  exports_ = std::make_unique<data::ExportService>(session, services::programPdfFonts(services.dataFolder));
+  imports_ = std::make_unique<data::ImportService>(session, *services.projects);
+  importing_ = std::make_unique<bloc::ImportCubit>(*imports_, *services.platform.files);
   editor::smartPunctuationEnabled() = [settings = settings_.get()] { return settings->state().smartPunctuation; };
 
   appliedTheme_ = settings_->state().theme;
@@ -201,7 +206,14 @@ Gtk::Widget* TavroAppState::buildOnboarding() {
 Gtk::Widget* TavroAppState::buildManage() {
   return Gtk::make_managed<ui::library::ManageScreen>(ui::library::ManageLinks{
       *shell_, *settings_, *backup_, *services_.session, *names_, *services_.platform.files, *router_, messenger_,
-      AppVersion::current, [this] { sayUnavailable(messenger_, "Opening a Scrivener project"); }});
+      AppVersion::current, [this] { sayUnavailable(messenger_, "Opening a Scrivener project"); }, *importing_,
+      [this](Gtk::Window& parent) {
+        return ui::library::showExportSheet(
+            parent, {*services_.session, *exports_, *services_.platform.files,
+                     [editor = editor_.get()] { return editor->flushNow(); }, services_.programLibrary,
+                     [this] { platform::detach(router_->push("/audiobook")); }});
+      },
+      [this](const std::string& documentId) { editor_->add(bloc::EditorOpenRequested(documentId)); }});
 }
 
 platform::Task<bool> TavroAppState::restoreAndOpen() {
@@ -233,6 +245,8 @@ void TavroAppState::provideAll() {
   provider_.provide(*shell_);
   provider_.provide(*backup_);
   provider_.provide(*library_);
+  provider_.provide(*exports_);
+  provider_.provide(*importing_);
   provider_.provide(*editor_);
   provider_.provide(*editorDocuments_);
   provider_.provide(*binder_);
@@ -331,6 +345,7 @@ platform::Task<void> TavroAppState::dispose() {
   co_await planNotes_->close();
   co_await binder_->close();
   co_await editor_->close();
+  co_await importing_->close();
   co_await library_->close();
   co_await backup_->close();
   co_await shell_->close();

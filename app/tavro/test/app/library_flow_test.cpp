@@ -439,3 +439,42 @@ TEST_F(LibraryFlow, TheAutomaticBackupSwitchAsksForAFolderAndStoresOnlyAChosenOn
 
 }  // namespace
 }  // namespace tavro::app
+
+namespace tavro::app {
+namespace {
+
+class ImportExportFlow : public LibraryFlow {};
+
+TEST_F(ImportExportFlow, ManageImportsAFileIntoTheOpenProjectAndExportsIt) {
+  TavroApp& app = start();
+  typeIntoNewProject(app.state(), "Lighthouse", u"The keeper climbed. ");
+  app.state().router().go("/manage");
+  waitFor("manage.import");
+
+  const fs::path source = folder_.path() / "Notes.md";
+  services::testing::writeFile(source.string(), "# Tide\n\nHigh water at six.\n\n# Wind\n\nFrom the west.\n");
+  fake->pickedPath = source.string();
+  fake->pickedBytes = {};
+  for (char c : std::string("# Tide\n\nHigh water at six.\n\n# Wind\n\nFrom the west.\n")) fake->pickedBytes.push_back(c);
+  click("manage.import");
+  waitFor("import.current");
+  click("import.current");
+  waitUntil([&] { return app.state().messenger().showing() == "Imported 2 documents from Notes.md"; });
+  const format::BinderNode draft = app.state().services().session->current()->structure.draft();
+  ASSERT_FALSE(draft.children.empty());
+  EXPECT_EQ(draft.children.back().title, "Imported: Notes");
+  const std::string first = draft.children.back().children.at(0).id;
+  waitUntil([&] { return app.state().editor().state().docId == first; });
+
+  app.state().router().go("/manage");
+  waitFor("manage.export");
+  fake->savePath = (folder_.path() / "Lighthouse.docx").string();
+  click("manage.export");
+  waitFor("export.save");
+  click("export.save");
+  waitUntil([] { return labelText("export.message") == "Saved Lighthouse.docx"; });
+  EXPECT_FALSE(fake->savedBytes.empty());
+}
+
+}  // namespace
+}  // namespace tavro::app

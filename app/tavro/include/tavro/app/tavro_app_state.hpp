@@ -6,6 +6,7 @@
 #include <tavro/bloc/contents/binder_bloc.hpp>
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/library/backup_cubit.hpp>
+#include <tavro/bloc/library/import_cubit.hpp>
 #include <tavro/bloc/library/project_library_cubit.hpp>
 #include <tavro/bloc/plan/ai_starters.hpp>
 #include <tavro/bloc/plan/mind_map_cubit.hpp>
@@ -14,6 +15,8 @@
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/bloc/shared/editor_bloc_document_port.hpp>
 #include <tavro/data/backup_service.hpp>
+#include <tavro/data/export_service.hpp>
+#include <tavro/data/import_service.hpp>
 #include <tavro/data/steps_repository.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/data/names_repository.hpp>
@@ -116,6 +119,9 @@ class TavroAppState {
   std::unique_ptr<data::BackupService> backups_;
   std::unique_ptr<bloc::BackupCubit> backup_;
   std::unique_ptr<bloc::ProjectLibraryCubit> library_;
+  std::unique_ptr<data::ExportService> exports_;
+  std::unique_ptr<data::ImportService> imports_;
+  std::unique_ptr<bloc::ImportCubit> importing_;
   std::unique_ptr<data::BinderRepository> binderRepo_;
   std::unique_ptr<data::PlanRepository> plan_;
   std::unique_ptr<data::NamesRepository> names_;

@@ -15,6 +15,7 @@
 #include <tavro/data/project_session.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // The process-wide services, made once at start-up in a fixed order and
@@ -36,6 +37,10 @@ struct PlatformServices {
 
 struct AppServices {
   std::string supportFolder;
+  // The program's read-only data ("data" beside the program) and, when it
+  // is there, its optional libraries ("lib").
+  std::string dataFolder;
+  std::optional<std::string> programLibrary;
   std::unique_ptr<data::AppDatabase> database;
   std::unique_ptr<PreferencesStore> preferences;
   std::unique_ptr<SettingsRepository> settings;

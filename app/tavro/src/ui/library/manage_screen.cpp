@@ -56,6 +56,8 @@ ManageScreen::ManageScreen(ManageLinks links) : Gtk::Box(Gtk::ORIENTATION_VERTIC
   shellStates_ = links_.shell.stream().listen([this](const bloc::AppShellState&) { rebuild(); });
   settingsStates_ = links_.settings.stream().listen([this](const services::AppSettings&) { rebuild(); });
   backupStates_ = links_.backup.stream().listen([this](const bloc::BackupState& state) { onBackup(state); });
+  lastImportMessage_ = links_.imports.state().message;
+  importStates_ = links_.imports.stream().listen([this](const bloc::ImportState& state) { onImport(state); });
 }
 
 ManageScreen::~ManageScreen() { *alive_ = false; }
@@ -166,6 +168,11 @@ Gtk::Widget* ManageScreen::projectCard(const data::ProjectSummary& summary, cons
                     runSetting([this, kind](Gtk::Window& parent) { return setSheet(parent, links_.session, kind); });
                   }));
   }
+  add(actionRow("manage.export", "document-send-symbolic", "Export", "Word, PDF, EPUB, Markdown, text", [this] {
+    if (Gtk::Window* parent = window()) platform::detach(links_.showExport(*parent));
+  }));
+  add(actionRow("manage.import", "document-open-symbolic", "Import a file", "Markdown, text, Word or Fountain",
+                [this] { platform::detach(chooseImport()); }));
   if (links_.settings.state().voiceOn) {
     add(actionRow("manage.names", "accessories-dictionary-symbolic", "Names dictionary",
                   "Character and place names that dictation should know", [this] {
@@ -191,6 +198,64 @@ void ManageScreen::addAllProjects() {
                               [this] { platform::detach(links_.router.push("/about")); }),
                    Gtk::PACK_SHRINK);
   body_.pack_start(*rows, Gtk::PACK_SHRINK);
+}
+
+Task<void> ManageScreen::chooseImport() {
+  Gtk::Window* parent = window();
+  if (!parent) co_return;
+  const auto& project = links_.session.current();
+  std::string draft = "Draft";
+  if (project) {
+    for (const auto& root : project->structure.roots()) {
+      if (root.kind == format::NodeKind::draftRoot) draft = root.title;
+    }
+  }
+  SheetOptions options;
+  options.key = "import.sheet";
+  Task<std::optional<std::string>> choosing =
+      showModalSheet<std::string>(*parent, options, [draft](SheetCloser<std::string> closer) -> Gtk::Widget* {
+        auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+        column->set_margin_start(16);
+        column->set_margin_end(16);
+        column->set_margin_bottom(16);
+        column->pack_start(*actionRow("import.current", "folder-new-symbolic", "Into this project",
+                                      "A new folder at the end of " + draft, [closer] { closer.close("current"); }),
+                           Gtk::PACK_SHRINK);
+        column->pack_start(*actionRow("import.new", "document-new-symbolic", "As a new project", "",
+                                      [closer] { closer.close("new"); }),
+                           Gtk::PACK_SHRINK);
+        column->pack_start(*actionRow("import.scrivener", "folder-open-symbolic", "Scrivener project (.scriv)",
+                                      "As a new project. Import a copy; your Scrivener project isn\u2019t changed.",
+                                      [closer] { closer.close("scrivener"); }),
+                           Gtk::PACK_SHRINK);
+        return column;
+      });
+  std::shared_ptr<bool> alive = alive_;
+  std::optional<std::string> choice = co_await choosing;
+  if (!*alive || !choice) co_return;
+  if (*choice == "scrivener") {
+    if (links_.importScrivener) links_.importScrivener();
+  } else if (*choice == "current") {
+    Task<void> importing = links_.imports.importIntoCurrent();
+    co_await importing;
+  } else {
+    Task<void> importing = links_.imports.importAsNewProject();
+    co_await importing;
+  }
+}
+
+void ManageScreen::onImport(const bloc::ImportState& state) {
+  const bool changed = state.message != lastImportMessage_;
+  lastImportMessage_ = state.message;
+  if (changed && state.message) links_.messenger.show(platform::ui::SnackBar(*state.message));
+  if (state.running) return;
+  if (state.openDocumentId) {
+    links_.openDocument(*state.openDocumentId);
+    links_.router.go("/write");
+  } else if (state.openProjectId) {
+    platform::detach(links_.shell.switchTo(*state.openProjectId));
+    links_.router.go("/write");
+  }
 }
 
 void ManageScreen::onBackup(const bloc::BackupState& state) {

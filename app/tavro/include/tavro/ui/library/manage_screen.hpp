@@ -2,6 +2,7 @@
 
 #include <tavro/bloc/app_shell_cubit.hpp>
 #include <tavro/bloc/library/backup_cubit.hpp>
+#include <tavro/bloc/library/import_cubit.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/data/names_repository.hpp>
 #include <tavro/services/file_service.hpp>
@@ -33,6 +34,11 @@ struct ManageLinks {
   std::string version;  // after "Tavro " on the About row
   // Opening a Scrivener project, until its import arrives a notice.
   std::function<void()> importScrivener;
+  bloc::ImportCubit& imports;
+  // The export sheet over the window.
+  std::function<platform::Task<void>(Gtk::Window&)> showExport;
+  // Opens a document of the open project in Write.
+  std::function<void(const std::string& documentId)> openDocument;
 };
 
 class ManageScreen : public Gtk::Box {
@@ -50,6 +56,9 @@ class ManageScreen : public Gtk::Box {
   Gtk::Widget* backupStrip(const data::ProjectSummary& summary, const std::string& title);
   void addAllProjects();
   void onBackup(const bloc::BackupState& state);
+  void onImport(const bloc::ImportState& state);
+  // The import chooser: into this project, as a new one, or from Scrivener.
+  platform::Task<void> chooseImport();
   platform::Task<void> newProject();
   // Restores and, when something came back, opens the first restored project.
   platform::Task<void> restore(bool thenWrite);
@@ -64,6 +73,8 @@ class ManageScreen : public Gtk::Box {
   platform::Subscription shellStates_;
   platform::Subscription settingsStates_;
   platform::Subscription backupStates_;
+  platform::Subscription importStates_;
+  std::optional<std::string> lastImportMessage_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
