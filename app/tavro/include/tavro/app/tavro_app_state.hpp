@@ -9,9 +9,12 @@
 #include <tavro/bloc/plan/mind_map_cubit.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
 #include <tavro/bloc/plan/steps_cubit.hpp>
+#include <tavro/bloc/settings/api_keys_cubit.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/bloc/shared/editor_bloc_document_port.hpp>
+#include <tavro/data/ai_commands_repository.hpp>
 #include <tavro/data/backup_service.hpp>
+#include <tavro/data/writing_rules_repository.hpp>
 #include <tavro/data/steps_repository.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/data/names_repository.hpp>
@@ -87,6 +90,7 @@ class TavroAppState {
   bloc::PlanNotesCubit& planNotes() { return *planNotes_; }
   bloc::MindMapCubit& mindMap() { return *mindMap_; }
   bloc::StepsCubit& steps() { return *steps_; }
+  bloc::ApiKeysCubit& apiKeys() { return *apiKeys_; }
   // The binder follows changes made on disk by a change set or a workflow.
   void refreshBinder() { binder_->add(bloc::BinderStarted()); }
   platform::ui::Router& router() { return *router_; }
@@ -98,6 +102,8 @@ class TavroAppState {
   Gtk::Widget* framedWithProblems(Gtk::Widget& shell);
   Gtk::Widget* buildOnboarding();
   void provideAll();
+  void addSettingsRoutes(std::vector<platform::ui::Route>& routes);
+  platform::Task<void> loadAiTexts();
   void onShell(const bloc::AppShellState& state);
   void onSettings(const services::AppSettings& settings);
   std::optional<std::string> documentToOpen(const data::ProjectSummary& summary) const;
@@ -120,6 +126,10 @@ class TavroAppState {
   std::unique_ptr<bloc::MindMapCubit> mindMap_;
   std::unique_ptr<data::StepsRepository> stepsRepo_;
   std::unique_ptr<bloc::StepsCubit> steps_;
+  std::unique_ptr<services::SecureApiKeyStore> keyStore_;
+  std::unique_ptr<bloc::ApiKeysCubit> apiKeys_;
+  std::unique_ptr<data::WritingRulesRepository> writingRules_;
+  std::unique_ptr<data::AiCommandsRepository> aiCommands_;
   // No AI request holder yet: the starters do nothing until there is one.
   std::unique_ptr<bloc::AiStarters> aiStarters_;
   platform::ui::Messenger messenger_;
