@@ -171,10 +171,12 @@ TEST_F(SettingsScreens, ThePickerSearchesOnlyAboveFifteenModels) {
     if (searchable) {
       ui::testing::savePng(window, "settings-model-picker");
       dynamic_cast<Gtk::Entry*>(platform::ui::findKeyed(window, "settings.ai.modelSearch"))->set_text("M3");
-      ASSERT_TRUE(platform::testing::waitUntil(
-          [&] { return platform::ui::findKeyed(window, "settings.ai.model.custom:m0") == nullptr; }, kLimit));
-      EXPECT_NE(platform::ui::findKeyed(window, "settings.ai.model.custom:m3"), nullptr);
-      EXPECT_EQ(platform::ui::findKeyed(window, "settings.ai.model.haiku-5.5"), nullptr);
+      auto visible = [&](const std::string& id) {
+        return platform::ui::findKeyed(window, "settings.ai.model." + id)->is_visible();
+      };
+      ASSERT_TRUE(platform::testing::waitUntil([&] { return !visible("custom:m0"); }, kLimit));
+      EXPECT_TRUE(visible("custom:m3"));
+      EXPECT_FALSE(visible("haiku-5.5"));
       dynamic_cast<Gtk::Button*>(platform::ui::findKeyed(window, "settings.ai.model.custom:m3"))->clicked();
       EXPECT_EQ(chosen, "custom:m3");
     }

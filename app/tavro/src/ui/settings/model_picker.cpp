@@ -35,19 +35,19 @@ std::vector<ModelGroup> groupsOf(const bloc::ApiKeysState& keys) {
 
 }  // namespace
 
+// Every row is made once; a search only shows and hides rows, so a keystroke
+// stays cheap with hundreds of models.
 class ModelPickerView : public Gtk::Box {
  public:
   ModelPickerView(ModelPickerOptions options, std::function<void(std::string)> choose)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
-        options_(std::move(options)),
-        choose_(std::move(choose)),
-        groups_(groupsOf(options_.keys)) {
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), options_(std::move(options)), choose_(std::move(choose)) {
+    const std::vector<ModelGroup> groups = groupsOf(options_.keys);
     std::size_t total = 0;
-    for (const ModelGroup& group : groups_) total += group.models.size();
+    for (const ModelGroup& group : groups) total += group.models.size();
     if (total > 15) {
       search_ = keyed(Gtk::make_managed<Gtk::SearchEntry>(), "settings.ai." + options_.settingName + "Search");
       search_->set_placeholder_text("Find a model");
-      search_->signal_search_changed().connect([this] { fill(); });
+      search_->signal_search_changed().connect([this] { filter(); });
       pack_start(*search_, Gtk::PACK_SHRINK);
     }
     scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -55,37 +55,48 @@ class ModelPickerView : public Gtk::Box {
     keyed(&list_, "settings.ai.models");
     scroller_.add(list_);
     pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
-    fill();
-    // Once laid out, the current model's row shows 30% down the list.
-    Glib::signal_idle().connect_once([this] { scrollToCurrent(); });
+    if (options_.optional) none_ = addRow("", "None", "", "settings.ai." + options_.settingName + ".none");
+    for (const ModelGroup& group : groups) {
+      Section section;
+      if (groups.size() > 1) {
+        section.heading = sectionHeading(group.heading);
+        list_.pack_start(*section.heading, Gtk::PACK_SHRINK);
+      }
+      for (const ai::ModelInfo& model : group.models) {
+        section.rows.emplace_back(model, addRow(model.id, bloc::modelTitle(model), bloc::priceLine(model),
+                                                "settings.ai." + options_.settingName + "." + model.id));
+      }
+      sections_.push_back(std::move(section));
+    }
     show_all();
+    // Once laid out, the current model's row shows 30% down the list.
+    Glib::signal_idle().connect_once(sigc::mem_fun(*this, &ModelPickerView::scrollToCurrent));
   }
 
  private:
-  void fill() {
-    for (Gtk::Widget* child : list_.get_children()) list_.remove(*child);
-    currentRow_ = nullptr;
+  struct Section {
+    Gtk::Widget* heading = nullptr;
+    std::vector<std::pair<ai::ModelInfo, Gtk::Widget*>> rows;
+  };
+
+  void filter() {
     const std::string search = search_ ? search_->get_text().raw() : "";
-    if (options_.optional && search.find_first_not_of(" \t") == std::string::npos) {
-      addRow("", "None", "", "settings.ai." + options_.settingName + ".none");
-    }
-    for (const ModelGroup& modelGroup : groups_) {
-      bool headed = false;
-      for (const ai::ModelInfo& model : modelGroup.models) {
-        if (!bloc::modelMatches(model, search)) continue;
-        if (!headed && groups_.size() > 1) list_.pack_start(*sectionHeading(modelGroup.heading), Gtk::PACK_SHRINK);
-        headed = true;
-        addRow(model.id, bloc::modelTitle(model), bloc::priceLine(model),
-               "settings.ai." + options_.settingName + "." + model.id);
+    if (none_) none_->set_visible(search.find_first_not_of(" \t") == std::string::npos);
+    for (Section& section : sections_) {
+      bool any = false;
+      for (auto& [model, row] : section.rows) {
+        const bool matches = bloc::modelMatches(model, search);
+        row->set_visible(matches);
+        any = any || matches;
       }
+      if (section.heading) section.heading->set_visible(any);
     }
-    list_.show_all();
   }
 
   // A row the keyboard reaches with Tab and chooses with Space or Enter;
   // the current model's row shows pressed.
-  void addRow(const std::string& id, const std::string& title,
-              const std::string& subtitle, const std::string& key) {
+  Gtk::Widget* addRow(const std::string& id, const std::string& title, const std::string& subtitle,
+                      const std::string& key) {
     auto* row = keyed(Gtk::make_managed<Gtk::ToggleButton>(), key);
     row->set_relief(Gtk::RELIEF_NONE);
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
@@ -101,6 +112,7 @@ class ModelPickerView : public Gtk::Box {
     }
     row->signal_clicked().connect([this, id] { choose_(id); });
     list_.pack_start(*row, Gtk::PACK_SHRINK);
+    return row;
   }
 
   void scrollToCurrent() {
@@ -112,10 +124,11 @@ class ModelPickerView : public Gtk::Box {
 
   ModelPickerOptions options_;
   std::function<void(std::string)> choose_;
-  std::vector<ModelGroup> groups_;
   Gtk::SearchEntry* search_ = nullptr;
   Gtk::ScrolledWindow scroller_;
   Gtk::Box list_{Gtk::ORIENTATION_VERTICAL, 2};
+  Gtk::Widget* none_ = nullptr;
+  std::vector<Section> sections_;
   Gtk::ToggleButton* currentRow_ = nullptr;
 };
 
