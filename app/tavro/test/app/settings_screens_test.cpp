@@ -86,6 +86,45 @@ class SettingsScreens : public AppStart {
     ui::applyTheme(ui::buildTheme(services::AppSettings{}.theme));
   }
 
+  // A key press as the window gets it from the display.
+  void press(guint keyval, GdkModifierType modifiers = GdkModifierType(0)) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_->gobj()))));
+    event->key.keyval = keyval;
+    event->key.state = modifiers;
+    event->key.send_event = TRUE;
+    // Key bindings (Tab, the arrows) are looked up by the hardware key code.
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &count) &&
+        count > 0) {
+      event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+      event->key.group = static_cast<guint8>(keys[0].group);
+    }
+    g_free(keys);
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(GTK_WIDGET(window_->gobj()), event);
+    gdk_event_free(event);
+    platform::testing::runUntilIdle();
+  }
+
+  std::string focusedKey() {
+    Gtk::Widget* focus = window_->get_focus();
+    return focus ? platform::ui::keyOf(*focus) : "(none)";
+  }
+
+  // Tabs forward until the widget with key has the focus.
+  bool tabTo(const std::string& key) {
+    std::string walked;
+    for (int step = 0; step < 80; ++step) {
+      if (focusedKey() == key) return true;
+      walked += focusedKey() + " ";
+      press(GDK_KEY_Tab);
+    }
+    ADD_FAILURE() << "walked " << walked;
+    return false;
+  }
+
   void setText(const std::string& key, const std::string& text) {
     waitFor(key);
     if (auto* entry = dynamic_cast<Gtk::Entry*>(findInAnyWindow(key))) {
@@ -126,6 +165,45 @@ TEST_F(SettingsScreens, TurningAiOnAsksFirstAndShowsTheAiSection) {
   click("settings.ai.full");
   waitForPreference("aiMode", "full");
   EXPECT_EQ(findInAnyWindow("ai.disclosure"), nullptr);
+}
+
+// Every control is reached with Tab, chosen with Space and moved with the
+// arrow keys.
+TEST_F(SettingsScreens, TheKeyboardAloneWalksTheScreenAndMovesTheSliders) {
+  TavroAppState& state = open("/settings");
+  waitFor("settings.screen");
+  ui::testing::activate(*window_);
+  findInAnyWindow("settings.voice")->grab_focus();
+  ASSERT_TRUE(tabTo("settings.ai.full"));
+  press(GDK_KEY_space);
+  waitFor("ai.disclosure.ok");
+  findInAnyWindow("ai.disclosure.ok")->activate();
+  waitForPreference("aiMode", "full");
+  waitFor("settings.ai.cap");
+  ui::testing::activate(*window_);
+  findInAnyWindow("settings.ai.editing")->grab_focus();
+
+  ASSERT_TRUE(tabTo("settings.ai.cap"));
+  press(GDK_KEY_Left);
+  press(GDK_KEY_Left);
+  waitForPreference("aiCapUsd", 0.9);
+  ASSERT_TRUE(tabTo("settings.fontScale"));
+  press(GDK_KEY_Right);
+  waitForPreference("fontScale", 1.1);
+  EXPECT_EQ(labelText("settings.fontScale.title"), "Text size · 110%");
+  ASSERT_TRUE(tabTo("settings.privacy"));
+  EXPECT_EQ(state.settings().state().aiCapUsd, 0.9);
+}
+
+TEST_F(SettingsScreens, TheSpeechPlaceholderLeadsToTheCommandWordsWhileVoiceIsOn) {
+  TavroAppState& state = open("/settings/speech");
+  waitFor("placeholder.page");
+  EXPECT_FALSE(shows("settings.speech.commands"));
+  services::testing::await(state.settings().setVoice(true));
+  state.router().pop();
+  platform::detach(state.router().push("/settings/speech"));
+  click("settings.speech.commands");
+  waitFor("commandWords.screen");
 }
 
 TEST_F(SettingsScreens, LoweringTheCapBelowTheWarningMovesBoth) {
