@@ -79,6 +79,17 @@ class SettingsScreens : public AppStart {
     ui::testing::settleAt(*window_, 1100, 760);
   }
 
+  // A sheet or dialog window once it has laid out and drawn its content.
+  static void pictureOfWindowHolding(const std::string& key, const std::string& name) {
+    auto* window = dynamic_cast<Gtk::Window*>(findInAnyWindow(key)->get_toplevel());
+    for (int round = 0; round < 20; ++round) {
+      platform::testing::runUntilIdle();
+      window->check_resize();
+      while (gtk_events_pending()) gtk_main_iteration_do(false);
+    }
+    ui::testing::savePng(*window, name);
+  }
+
   // The theme and the instruction texts are the process's own.
   void TearDown() override {
     AppStart::TearDown();
@@ -144,7 +155,7 @@ TEST_F(SettingsScreens, TurningAiOnAsksFirstAndShowsTheAiSection) {
 
   click("settings.ai.editing");
   waitFor("ai.disclosure");
-  ui::testing::savePng(*dynamic_cast<Gtk::Window*>(findInAnyWindow("ai.disclosure")->get_toplevel()), "ai-disclosure");
+  pictureOfWindowHolding("ai.disclosure", "ai-disclosure");
   click("ai.disclosure.cancel");
   ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("ai.disclosure") == nullptr; }, kLimit));
   platform::testing::runUntilIdle();
@@ -372,8 +383,7 @@ TEST_F(SettingsScreens, TheApiKeysScreenListsEveryProvider) {
   setText("apiKeys.key", "sk-lan-secret");
   click("apiKeys.save");
   EXPECT_EQ(labelText("apiKeys.error"), bloc::kKeyInTheClearMessage);
-  ui::testing::savePng(*dynamic_cast<Gtk::Window*>(findInAnyWindow("apiKeys.base")->get_toplevel()),
-                       "api-keys-sheet");
+  pictureOfWindowHolding("apiKeys.base", "api-keys-sheet");
   EXPECT_EQ(services::testing::readFile(support() + "/preferences.json").find("sk-lan-secret"), std::string::npos);
 
   // The sheet stays open with the author's input until dismissed.
