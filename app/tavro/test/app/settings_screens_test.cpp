@@ -11,6 +11,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scale.h>
 #include <gtkmm/textview.h>
+#include <gtkmm/togglebutton.h>
 
 namespace tavro::app {
 namespace {
@@ -270,6 +271,31 @@ TEST_F(SettingsScreens, ThePickerSearchesOnlyAboveFifteenModels) {
       EXPECT_EQ(chosen, "custom:m3");
     }
   }
+
+  // An optional setting offers "None" only while nothing is searched for.
+  Gtk::Window window;
+  bloc::ApiKeysState keys;
+  keys.accounts.push_back(bloc::ProviderAccount{ai::ApiProvider::custom, std::nullopt, {}, true});
+  for (int i = 0; i < 10; ++i) {
+    ai::ModelInfo model;
+    model.id = "custom:f" + std::to_string(i);
+    keys.accounts[0].models.push_back(model);
+  }
+  std::optional<std::string> chosen;
+  window.add(*ui::settings::makeModelPickerView({"fuzzerModel", "", keys, true}, [&](std::string id) { chosen = id; }));
+  ui::testing::settleAt(window, 500, 700);
+  auto* none = platform::ui::findKeyed(window, "settings.ai.fuzzerModel.none");
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(dynamic_cast<Gtk::ToggleButton*>(none)->get_active()) << "no fuzzer model yet";
+  auto* search = dynamic_cast<Gtk::Entry*>(platform::ui::findKeyed(window, "settings.ai.fuzzerModelSearch"));
+  ASSERT_NE(search, nullptr);
+  search->set_text("nothing like this");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !none->is_visible(); }, kLimit));
+  EXPECT_FALSE(platform::ui::findKeyed(window, "settings.ai.fuzzerModel.custom:f1")->is_visible());
+  search->set_text("");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return none->is_visible(); }, kLimit));
+  dynamic_cast<Gtk::Button*>(none)->clicked();
+  EXPECT_EQ(chosen, "");
 }
 
 TEST_F(SettingsScreens, CommandWordsAreStoredInLowerCaseAndResetRemovesThem) {
