@@ -4,6 +4,8 @@
 #include "tavro/app/start_location.hpp"
 #include "tavro/app/system_file_service.hpp"
 #include "tavro/app/tavro_app_main.h"
+#include "tavro/runtime/tavro_plugin_registry.h"
+#include "tavro/runtime/tavro_view.h"
 
 #include <tavro/services/timing.hpp>
 #include <tavro/ui/bundled_fonts.hpp>
@@ -135,6 +137,7 @@ platform::Task<TavroApp*> main(TavroView* view, StartOptions options) {
     if (const gchar* library = tavro_project_get_library_folder(project); library && g_file_test(library, G_FILE_TEST_IS_DIR)) {
       services->programLibrary = library;
     }
+    services->platform.secretStore = tavro_plugin_registry_get_secret_store(tavro_view_get_plugin_registry(view));
     co_await AppVersion::load();
     std::string startLocation = co_await decideStartLocation(*services->projects, *services->settings);
     app = new TavroApp(view, std::move(services), options.closeLimit, startLocation);

@@ -7,12 +7,22 @@
 #include "tavro/services/pdf_fonts.hpp"
 #include "tavro/ui/library/export_sheet.hpp"
 
+#include <tavro_ai/llm/http_transport.hpp>
+
+#include <gtkmm/button.h>
+
 #include <tavro/editor/smart_punctuation.hpp>
 #include <tavro/ui/home_shell.hpp>
 #include <tavro/ui/library/history_screen.hpp>
 #include <tavro/ui/library/manage_screen.hpp>
 #include <tavro/ui/library/projects_screen.hpp>
 #include <tavro/ui/onboarding_screen.hpp>
+#include <tavro/ui/settings/ai_commands_screens.hpp>
+#include <tavro/ui/settings/api_keys_screen.hpp>
+#include <tavro/ui/settings/command_words_screen.hpp>
+#include <tavro/ui/settings/settings_rows.hpp>
+#include <tavro/ui/settings/settings_screen.hpp>
+#include <tavro/ui/settings/writing_rules_screen.hpp>
 #include <tavro/ui/shared/project_problem_bar.hpp>
 #include <tavro/ui/tavro_theme.hpp>
 #include <tavro/ui/write/write_screen.hpp>
@@ -108,6 +118,14 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   stepsRepo_ = std::make_unique<data::StepsRepository>(session, *plan_);
   steps_ = std::make_unique<bloc::StepsCubit>(*stepsRepo_, *plan_, session);
   aiStarters_ = std::make_unique<bloc::AiStarters>(bloc::AiStarters{*steps_, *settings_, session, nullptr});
+  keyStore_ = std::make_unique<services::SecureApiKeyStore>(services.platform.secretStore);
+  apiKeys_ = std::make_unique<bloc::ApiKeysCubit>(
+      *keyStore_, *services.preferences, [settings = settings_.get()] { return settings->state().aiReasoning; },
+      [] { return std::make_shared<ai::HttpPackageTransport>(std::chrono::seconds(900)); });
+  platform::detach(apiKeys_->load());
+  writingRules_ = std::make_unique<data::WritingRulesRepository>(*services.preferences, data::builtInWritingRulesLoader());
+  aiCommands_ = std::make_unique<data::AiCommandsRepository>(*services.preferences);
+  platform::detach(loadAiTexts());
   // Another project replaces the open one only after the editor saved.
   shell_->beforeSwitch = [editor = editor_.get()] { return editor->flushNow(); };
   // Backups and library operations on the open project hold its latest text.
@@ -160,8 +178,10 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                       }};
   std::vector<Route> routes;
   routes.push_back(Route{"/onboarding", [this](const RouteState&) { return buildOnboarding(); }});
+  addSettingsRoutes(routes);
   for (const auto& route : kFurtherRoutes) {
-    routes.push_back(placeholderRoute(route.path, route.title));
+    const bool built = std::any_of(routes.begin(), routes.end(), [&](const Route& made) { return made.path == route.path; });
+    if (!built) routes.push_back(placeholderRoute(route.path, route.title));
     // The About screen takes its place after the command words.
     if (std::string_view(route.path) == "/settings/commands") {
       routes.push_back(Route{"/about", [this](const RouteState&) { return Gtk::make_managed<AboutScreen>(*router_); }});
@@ -181,6 +201,51 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
   // No redirect: a later change of the setting does not move the router.
   router_ = std::make_unique<platform::ui::Router>(std::move(shellRoute), std::move(routes), "/write");
   if (startLocation != "/write") router_->go(startLocation);
+}
+
+// The settings screens that have arrived. Until the speech settings do,
+// their placeholder leads to the command words while voice is on.
+void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
+  routes.push_back(Route{"/settings", [this](const RouteState&) {
+                           return Gtk::make_managed<ui::settings::SettingsScreen>(
+                               ui::settings::SettingsScreenLinks{*settings_, *apiKeys_, *services_.session, *router_});
+                         }});
+  routes.push_back(Route{"/settings/speech", [this](const RouteState&) {
+                           auto* page = makePlaceholderScreen("Speech");
+                           if (settings_->state().voiceOn) {
+                             auto row = ui::settings::buttonRow("settings.speech.commands", "Command words", "", true,
+                                                                [this] { platform::detach(router_->push("/settings/commands")); });
+                             if (auto* box = dynamic_cast<Gtk::Box*>(page)) box->pack_start(*row.button, Gtk::PACK_SHRINK);
+                             row.button->show_all();
+                           }
+                           return page;
+                         }});
+  routes.push_back(Route{"/settings/api-keys", [this](const RouteState&) {
+                           return Gtk::make_managed<ui::settings::ApiKeysScreen>(*apiKeys_, *router_);
+                         }});
+  routes.push_back(Route{"/settings/writing-rules", [this](const RouteState&) {
+                           return Gtk::make_managed<ui::settings::WritingRulesScreen>(*writingRules_, *router_, messenger_);
+                         }});
+  routes.push_back(Route{"/settings/ai-commands", [this](const RouteState&) {
+                           return Gtk::make_managed<ui::settings::AiCommandsScreen>(*aiCommands_, *router_);
+                         }});
+  routes.push_back(Route{"/settings/ai-commands/edit", [this](const RouteState& state) {
+                           return Gtk::make_managed<ui::settings::AiCommandEditScreen>(
+                               state.requireExtra<ai::AiCommand>(), *aiCommands_, *router_, messenger_);
+                         }});
+  routes.push_back(Route{"/settings/commands", [this](const RouteState&) {
+                           return Gtk::make_managed<ui::settings::CommandWordsScreen>(*settings_, *router_);
+                         }});
+}
+
+// The writing rules first: the AI commands take over the fuzzing text of
+// the author's older rules once.
+platform::Task<void> TavroAppState::loadAiTexts() {
+  auto rules = writingRules_->load();
+  const ai::Humaniser loaded = co_await rules;
+  std::optional<std::string> fuzzing;
+  if (writingRules_->isCustom()) fuzzing = loaded.fuzzing;
+  co_await aiCommands_->load(fuzzing);
 }
 
 // The shell under the bar that tells why a project or document could not
@@ -255,6 +320,9 @@ void TavroAppState::provideAll() {
   provider_.provide(*stepsRepo_);
   provider_.provide(*steps_);
   provider_.provide(*aiStarters_);
+  provider_.provide(*apiKeys_);
+  provider_.provide(*writingRules_);
+  provider_.provide(*aiCommands_);
   provider_.provide(messenger_);
   provider_.provide(*router_);
   provider_.provideLazy<services::TtsService>([this]() -> services::TtsService& { return tts(); });
@@ -340,6 +408,7 @@ platform::Task<void> TavroAppState::dispose() {
   if (disposed_) co_return;
   disposed_ = true;
   subscriptions_.clear();
+  co_await apiKeys_->close();
   co_await steps_->close();
   co_await mindMap_->close();
   co_await planNotes_->close();

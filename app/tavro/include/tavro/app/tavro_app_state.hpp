@@ -12,11 +12,14 @@
 #include <tavro/bloc/plan/mind_map_cubit.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
 #include <tavro/bloc/plan/steps_cubit.hpp>
+#include <tavro/bloc/settings/api_keys_cubit.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/bloc/shared/editor_bloc_document_port.hpp>
+#include <tavro/data/ai_commands_repository.hpp>
 #include <tavro/data/backup_service.hpp>
 #include <tavro/data/export_service.hpp>
 #include <tavro/data/import_service.hpp>
+#include <tavro/data/writing_rules_repository.hpp>
 #include <tavro/data/steps_repository.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/data/names_repository.hpp>
@@ -94,6 +97,7 @@ class TavroAppState {
   bloc::StepsCubit& steps() { return *steps_; }
   bloc::BackupCubit& backup() { return *backup_; }
   bloc::ProjectLibraryCubit& library() { return *library_; }
+  bloc::ApiKeysCubit& apiKeys() { return *apiKeys_; }
   // The binder follows changes made on disk by a change set or a workflow.
   void refreshBinder() { binder_->add(bloc::BinderStarted()); }
   platform::ui::Router& router() { return *router_; }
@@ -108,6 +112,8 @@ class TavroAppState {
   // Restores a backup and opens its first project; true when one opened.
   platform::Task<bool> restoreAndOpen();
   void provideAll();
+  void addSettingsRoutes(std::vector<platform::ui::Route>& routes);
+  platform::Task<void> loadAiTexts();
   void onShell(const bloc::AppShellState& state);
   void onSettings(const services::AppSettings& settings);
   void onEditorSaved(const bloc::EditorState& state);
@@ -136,6 +142,10 @@ class TavroAppState {
   std::unique_ptr<bloc::MindMapCubit> mindMap_;
   std::unique_ptr<data::StepsRepository> stepsRepo_;
   std::unique_ptr<bloc::StepsCubit> steps_;
+  std::unique_ptr<services::SecureApiKeyStore> keyStore_;
+  std::unique_ptr<bloc::ApiKeysCubit> apiKeys_;
+  std::unique_ptr<data::WritingRulesRepository> writingRules_;
+  std::unique_ptr<data::AiCommandsRepository> aiCommands_;
   // No AI request holder yet: the starters do nothing until there is one.
   std::unique_ptr<bloc::AiStarters> aiStarters_;
   platform::ui::Messenger messenger_;

@@ -8,6 +8,7 @@
 #include "tavro/services/speech_gate.hpp"
 #include "tavro/services/tts_service.hpp"
 #include "tavro/services/voice_models_repository.hpp"
+#include "tavro/runtime/tavro_plugin_services.h"
 
 #include <tavro/data/app_database.hpp>
 #include <tavro/data/document_repository.hpp>
@@ -33,6 +34,8 @@ struct PlatformServices {
   platform::Stream<std::string> notificationActions() const { return notificationActionsController.stream(); }
   std::unique_ptr<VoiceModelsRepository> voiceModels;
   std::unique_ptr<SpeechGate> speechGate;
+  // The secret store of the window's plugins; none without one.
+  const TavroSecretStore* secretStore = nullptr;
 };
 
 struct AppServices {
