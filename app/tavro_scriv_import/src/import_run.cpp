@@ -76,10 +76,12 @@ DocumentText freshDocument(const std::vector<Paragraph>& paragraphs) {
   return DocumentText(std::move(out));
 }
 
-ImportRun::ImportRun(const ScrivPackage& package, format::ProjectType type, ImportProgress progress)
+ImportRun::ImportRun(const ScrivPackage& package, format::ProjectType type, ImportProgress progress,
+                     platform::CancellationToken cancel)
     : package_(package),
       type_(type),
       progress_(std::move(progress)),
+      cancel_(std::move(cancel)),
       total_(static_cast<std::int64_t>(package.project().allItems().size())) {}
 
 std::string ImportRun::newNodeId() {
@@ -92,6 +94,7 @@ std::string ImportRun::newNodeId() {
 }
 
 void ImportRun::tick() {
+  stopIfCancelled(cancel_);
   ++done_;
   if (progress_) progress_(done_, total_);
 }

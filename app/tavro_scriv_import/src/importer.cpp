@@ -104,7 +104,7 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
   const auto all = project.allItems();
   const bool anyScript = std::ranges::any_of(all, [](const ScrivItemPtr& item) { return item->isScript(); });
   const format::ProjectType type = scrivProjectType(templateInfo, anyScript, scriptFormat);
-  ImportRun run(*package, type, request.progress);
+  ImportRun run(*package, type, request.progress, request.cancel);
 
   // 3. Labels and 4. statuses.
   std::vector<format::LabelDef> labels;
@@ -458,6 +458,7 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
   const std::vector<std::string> paths = co_await listing;
   for (const std::string& path : paths) {
     if (path == ".tavro/local/written.json") continue;
+    stopIfCancelled(request.cancel);
     const format::Bytes bytes = memory->files().at(path);
     platform::Task<void> writing = destination->write(path, bytes);
     co_await writing;
