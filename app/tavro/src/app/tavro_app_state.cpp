@@ -6,6 +6,7 @@
 
 #include <tavro/editor/smart_punctuation.hpp>
 #include <tavro/ui/home_shell.hpp>
+#include <tavro/ui/library/scrivener_import.hpp>
 #include <tavro/ui/onboarding_screen.hpp>
 #include <tavro/ui/shared/project_problem_bar.hpp>
 #include <tavro/ui/tavro_theme.hpp>
@@ -68,8 +69,8 @@ const format::BinderNode* firstText(const format::BinderNode& node) {
   return nullptr;
 }
 
-// Restoring backups and importing Scrivener projects come in a later
-// version; until then their buttons say so instead of doing nothing.
+// Restoring backups comes in a later version; until then its button says
+// so instead of doing nothing.
 void sayUnavailable(platform::ui::Messenger& messenger, const std::string& feature) {
   messenger.show(platform::ui::SnackBar(feature + " is not available in this version."));
 }
@@ -92,6 +93,8 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   settings_ = std::make_unique<bloc::SettingsCubit>(*services.settings);
   shell_ = std::make_unique<bloc::AppShellCubit>(*services.projects, session);
   backups_ = std::make_unique<data::BackupService>(*services.projects);
+  scrivenerImports_ = std::make_unique<data::ScrivenerImportService>(*services.projects);
+  scrivenerImport_ = std::make_unique<bloc::ScrivenerImportCubit>(*scrivenerImports_, *services.platform.files);
   autoBackup = [backups = backups_.get()](std::string folder) { return backUpChanged(*backups, std::move(folder)); };
   binderRepo_ = std::make_unique<data::BinderRepository>(session);
   plan_ = std::make_unique<data::PlanRepository>(session);
@@ -181,7 +184,10 @@ Gtk::Widget* TavroAppState::buildOnboarding() {
   ui::OnboardingActions actions;
   actions.newProjectSheet = [this](const std::string& title) { return showNewProjectSheet(overlay_, title); };
   actions.onRestore = [this] { return restoreUnavailable(messenger_); };
-  actions.onImportScrivener = [this] { sayUnavailable(messenger_, "Opening a Scrivener project"); };
+  // The onboarding stays where it is; the new project opens behind it.
+  actions.onImportScrivener = [this] {
+    platform::detach(ui::library::importScrivenerProject({overlay_, *scrivenerImport_, *shell_, *router_}, false));
+  };
   return Gtk::make_managed<ui::OnboardingScreen>(*settings_, *shell_, *router_, messenger_, std::move(actions));
 }
 
@@ -197,6 +203,7 @@ void TavroAppState::provideAll() {
   provider_.provide(*aiMarks_);
   provider_.provide(*settings_);
   provider_.provide(*shell_);
+  provider_.provide(*scrivenerImport_);
   provider_.provide(*editor_);
   provider_.provide(*editorDocuments_);
   provider_.provide(*binder_);
@@ -283,6 +290,7 @@ platform::Task<void> TavroAppState::dispose() {
   co_await planNotes_->close();
   co_await binder_->close();
   co_await editor_->close();
+  co_await scrivenerImport_->close();
   co_await shell_->close();
   co_await settings_->close();
 }

@@ -61,8 +61,8 @@ TEST_F(AppStart, FirstStartLeadsThroughOnboardingToTheWriteTab) {
   EXPECT_EQ(projectFolders(root).size(), 1u);
 }
 
-// Backups and Scrivener projects are not in this version: their buttons say
-// so, and the onboarding stays where it is.
+// Restoring backups is not in this version: its button says so, and the
+// onboarding stays where it is.
 // A disk of 1 MB of its own for the projects root: a tmpfs mounted for the
 // test, read-only or to be filled. Mounting needs root; elsewhere the test
 // says so and is skipped.
@@ -179,9 +179,7 @@ TEST_F(AppStart, OnboardingSaysWhichWaysInThisVersionCannotOfferYet) {
     const char* button;
     const char* message;
   };
-  for (const Case& unavailable :
-       {Case{"onboarding.restore", "Restoring a backup is not available in this version."},
-        Case{"onboarding.scrivener", "Opening a Scrivener project is not available in this version."}}) {
+  for (const Case& unavailable : {Case{"onboarding.restore", "Restoring a backup is not available in this version."}}) {
     click(unavailable.button);
     EXPECT_TRUE(platform::testing::waitUntil([&] { return messenger.showing() == unavailable.message; }, kLimit))
         << unavailable.button << " showed \"" << messenger.showing() << "\"";

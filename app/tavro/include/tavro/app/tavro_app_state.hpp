@@ -5,6 +5,7 @@
 #include <tavro/bloc/app_shell_cubit.hpp>
 #include <tavro/bloc/contents/binder_bloc.hpp>
 #include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/library/scrivener_import_cubit.hpp>
 #include <tavro/bloc/plan/ai_starters.hpp>
 #include <tavro/bloc/plan/mind_map_cubit.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
@@ -16,6 +17,7 @@
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/data/names_repository.hpp>
 #include <tavro/data/plan_repository.hpp>
+#include <tavro/data/scrivener_import_service.hpp>
 #include <tavro/editor/ai_marks_repository.hpp>
 #include <tavro/editor/session_access.hpp>
 #include <tavro/services/app_services.hpp>
@@ -82,6 +84,7 @@ class TavroAppState {
   services::AppServices& services() { return services_; }
   bloc::SettingsCubit& settings() { return *settings_; }
   bloc::AppShellCubit& shell() { return *shell_; }
+  bloc::ScrivenerImportCubit& scrivenerImport() { return *scrivenerImport_; }
   bloc::EditorBloc& editor() { return *editor_; }
   bloc::BinderBloc& binder() { return *binder_; }
   bloc::PlanNotesCubit& planNotes() { return *planNotes_; }
@@ -106,6 +109,8 @@ class TavroAppState {
   std::unique_ptr<bloc::SettingsCubit> settings_;
   std::unique_ptr<bloc::AppShellCubit> shell_;
   std::unique_ptr<data::BackupService> backups_;
+  std::unique_ptr<data::ScrivenerImportService> scrivenerImports_;
+  std::unique_ptr<bloc::ScrivenerImportCubit> scrivenerImport_;
   std::unique_ptr<data::BinderRepository> binderRepo_;
   std::unique_ptr<data::PlanRepository> plan_;
   std::unique_ptr<data::NamesRepository> names_;
