@@ -31,13 +31,6 @@ const char* areaName(ImportArea area) {
   return "draft";
 }
 
-// Lets the event loop run (redraw the progress) before going on.
-platform::Task<void> letLoopRun() {
-  platform::Completer<void> resumed;
-  platform::Task<void> waiting = resumed.task();
-  platform::postToLoop([resumed]() mutable { resumed.complete(); });
-  co_await waiting;
-}
 
 std::string kindPhrase(const ScrivItemType& type) {
   if (type.name == "PDF") return "a PDF";
@@ -74,6 +67,13 @@ DocumentText freshDocument(const std::vector<Paragraph>& paragraphs) {
     out.emplace_back(std::move(id), format::normaliseRuns(paragraph.runs()), paragraph.kind());
   }
   return DocumentText(std::move(out));
+}
+
+platform::Task<void> letLoopRun() {
+  platform::Completer<void> resumed;
+  platform::Task<void> waiting = resumed.task();
+  platform::postToLoop([resumed]() mutable { resumed.complete(); });
+  co_await waiting;
 }
 
 ImportRun::ImportRun(const ScrivPackage& package, format::ProjectType type, ImportProgress progress,

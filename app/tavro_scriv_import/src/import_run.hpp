@@ -28,6 +28,9 @@ enum class ImportArea { draft, research, trash };
 
 using ImportProgress = std::function<void(std::int64_t done, std::int64_t total)>;
 
+// Lets the event loop run (redraw the progress) before going on.
+platform::Task<void> letLoopRun();
+
 class ImportRun {
  public:
   // The run stops with ScrivImportCancelled at the first item after cancel.

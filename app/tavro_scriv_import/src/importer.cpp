@@ -348,7 +348,10 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
     if (flat.node->file) titleByPath[*flat.node->file] = flat.node->title;
     titleByPath["notes/" + flat.node->id + ".md"] = flat.node->title;
   }
+  std::size_t filledTexts = 0;
   for (auto& [path, document] : run.texts) {
+    // The screen stays responsive through thousands of texts.
+    if (++filledTexts % 16 == 0) co_await letLoopRun();
     auto [filled, unknown] = fillScrivenerTags(document, authorAttribute.value_or(""), request.title);
     document = std::move(filled);
     const auto title = titleByPath.find(path);
@@ -420,7 +423,9 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
     platform::Task<void> writing = memory->write(path, std::move(encoded.bytes));
     co_await writing;
   };
+  std::size_t writtenTexts = 0;
   for (const auto& [path, document] : run.texts) {
+    if (++writtenTexts % 16 == 0) co_await letLoopRun();
     platform::Task<void> writing = writeText(path, document);
     co_await writing;
   }
