@@ -211,5 +211,30 @@ TEST_F(ScrivenerImportApp, AFailedImportLeavesTheRootAndTheLibraryAsTheyWere) {
   ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("scriv.sheet") == nullptr; }, kLimit));
 }
 
+TEST_F(ScrivenerImportApp, CancellingWhileImportingLeavesNoProject) {
+  // Enough items that the import is still running when the test looks.
+  std::string scenes;
+  for (int i = 0; i < 1500; ++i) scenes += item("Text", "S" + std::to_string(i), "Scene " + std::to_string(i + 1));
+  scriv::test::PackageFolder package;
+  package.write("Novel.scrivx",
+                scriv::test::binderXml(item("DraftFolder", "D", "Draft", "<Children>" + scenes + "</Children>") +
+                                       item("ResearchFolder", "R", "Research") + item("TrashFolder", "T", "Trash")));
+  chosen->folder = package.root().string();
+  TavroApp& app = start();
+  const std::string rootBefore = rootListing();
+  const std::string tableBefore = projectsTable();
+  clickWithPointer("onboarding.scrivener");
+  click("scriv.source.folder");
+  // The loop is not run until idle here: that would let the import run to its end.
+  waitFor("scriv.sheet.importing");
+  EXPECT_EQ(app.state().scrivenerImport().state().phase, bloc::ScrivImportPhase::importing);
+  click("scriv.cancel");
+  ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("scriv.sheet") == nullptr; }, kLimit));
+  EXPECT_EQ(app.state().scrivenerImport().state(), bloc::ScrivImportState{});
+  EXPECT_EQ(rootListing(), rootBefore);
+  EXPECT_EQ(projectsTable(), tableBefore);
+  EXPECT_FALSE(app.state().shell().state().summary.has_value());
+}
+
 }  // namespace
 }  // namespace tavro::app
