@@ -222,6 +222,31 @@ TEST_F(ScrivenerImport, APackageBecomesAProjectOfTheLibraryAndTheSourceStaysAsIt
   for (const char* id : {"D", "P", "A", "R", "T"}) EXPECT_TRUE((*scrivener)["items"].contains(id)) << id;
 }
 
+TEST_F(ScrivenerImport, AnOlderPackageWithItsDocsLayoutImports) {
+  const auto legacy = [](const char* id, const char* type, const char* title, const std::string& children = "") {
+    return std::string("<BinderItem ID=\"") + id + "\" Type=\"" + type + "\"><Title>" + title + "</Title>" +
+           (children.empty() ? "" : "<Children>" + children + "</Children>") + "</BinderItem>\n";
+  };
+  scriv::test::PackageFolder package;
+  package.write("Novel.scrivx",
+                scriv::test::binderXml(legacy("0", "DraftFolder", "Draft", legacy("3", "Text", "Chapter")) +
+                                           legacy("1", "ResearchFolder", "Research") +
+                                           legacy("2", "TrashFolder", "Trash"),
+                                       "Version=\"1.5\""))
+      .write("Files/Docs/3.rtf", "{\\rtf1 Old words.}");
+  const auto before = hashesOf(package.root());
+  const ScrivImported imported = importFolder(package.root());
+  EXPECT_EQ(hashesOf(package.root()), before);
+  format::ProjectFolder project(std::make_shared<format::LocalFsBackend>(imported.project.path));
+  const format::Structure structure = await(project.readStructure());
+  const auto documents = structure.documentsUnder(structure.draft().id);
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(await(project.readText(*documents[0]->file)).plainText(), u"Old words.");
+  const auto scrivener = await(project.readMetaJson("scrivener"));
+  ASSERT_TRUE(scrivener.has_value());
+  EXPECT_EQ((*scrivener)["source"]["layout"], "docs");
+}
+
 TEST_F(ScrivenerImport, AZippedProjectImportsAndTheZipStaysAsItWas) {
   const auto zip = scriv::test::ZipMaker()
                        .add("Novel.scriv/Novel.scrivx", novelBinder())
