@@ -7,6 +7,7 @@
 #include "zip_maker.hpp"
 
 #include <tavro_platform/async/completer.hpp>
+#include <tavro_scriv_import/wording.hpp>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,24 @@ TEST_F(ScrivenerImportCubitTest, WarningsAreConfirmedBeforeImporting) {
   // A second continue has nothing to import.
   await(cubit.continueImport());
   EXPECT_EQ(cubit.state().phase, Phase::done);
+}
+
+TEST_F(ScrivenerImportCubitTest, WarningsWithoutImportWordingAreNotAsked) {
+  // An item of a type the reader does not know is a warning of the check,
+  // but nothing an author must confirm.
+  package.write("Novel.scrivx",
+                scriv::test::binderXml(item("DraftFolder", "D", "Draft",
+                                            "<Children>" + item("Text", "A", "Chapter") +
+                                                item("Hologram", "H", "Odd one") + "</Children>") +
+                                       item("ResearchFolder", "R", "Research") + item("TrashFolder", "T", "Trash")));
+  const scriv::ScrivOpenResult opened = package.open();
+  ASSERT_FALSE(opened.report.warnings().empty());
+  ASSERT_TRUE(scriv::importWarnings(opened.report).empty());
+  files.folder = package.root().string();
+  await(cubit.chooseFolder());
+  settle();
+  EXPECT_EQ(cubit.state().phase, Phase::done) << cubit.state().message.value_or("");
+  EXPECT_EQ(std::find(seen.begin(), seen.end(), Phase::confirm), seen.end());
 }
 
 TEST_F(ScrivenerImportCubitTest, CancellingTheConfirmationImportsNothing) {
