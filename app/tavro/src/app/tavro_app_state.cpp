@@ -16,6 +16,7 @@
 #include <tavro/ui/library/history_screen.hpp>
 #include <tavro/ui/library/manage_screen.hpp>
 #include <tavro/ui/library/projects_screen.hpp>
+#include <tavro/ui/library/scrivener_import.hpp>
 #include <tavro/ui/onboarding_screen.hpp>
 #include <tavro/ui/settings/ai_commands_screens.hpp>
 #include <tavro/ui/settings/api_keys_screen.hpp>
@@ -82,12 +83,6 @@ const format::BinderNode* firstText(const format::BinderNode& node) {
   return nullptr;
 }
 
-// Importing Scrivener projects comes in a later version; until then its
-// buttons say so instead of doing nothing.
-void sayUnavailable(platform::ui::Messenger& messenger, const std::string& feature) {
-  messenger.show(platform::ui::SnackBar(feature + " is not available in this version."));
-}
-
 platform::Task<void> backUpChanged(data::BackupService& backups, std::string folder) {
   platform::Task<std::vector<std::string>> running = backups.autoBackup(std::move(folder));
   co_await running;
@@ -101,6 +96,8 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   settings_ = std::make_unique<bloc::SettingsCubit>(*services.settings);
   shell_ = std::make_unique<bloc::AppShellCubit>(*services.projects, session);
   backups_ = std::make_unique<data::BackupService>(*services.projects);
+  scrivenerImports_ = std::make_unique<data::ScrivenerImportService>(*services.projects);
+  scrivenerImport_ = std::make_unique<bloc::ScrivenerImportCubit>(*scrivenerImports_, *services.platform.files);
   autoBackup = [backups = backups_.get()](std::string folder) { return backUpChanged(*backups, std::move(folder)); };
   binderRepo_ = std::make_unique<data::BinderRepository>(session);
   plan_ = std::make_unique<data::PlanRepository>(session);
@@ -264,14 +261,21 @@ Gtk::Widget* TavroAppState::buildOnboarding() {
   ui::OnboardingActions actions;
   actions.newProjectSheet = [this](const std::string& title) { return showNewProjectSheet(overlay_, title); };
   actions.onRestore = [this] { return restoreAndOpen(); };
-  actions.onImportScrivener = [this] { sayUnavailable(messenger_, "Opening a Scrivener project"); };
+  // The onboarding stays where it is; the new project opens behind it.
+  actions.onImportScrivener = [this] {
+    platform::detach(ui::library::importScrivenerProject({overlay_, *scrivenerImport_, *shell_, *router_}, false));
+  };
   return Gtk::make_managed<ui::OnboardingScreen>(*settings_, *shell_, *router_, messenger_, std::move(actions));
 }
 
 Gtk::Widget* TavroAppState::buildManage() {
   return Gtk::make_managed<ui::library::ManageScreen>(ui::library::ManageLinks{
       *shell_, *settings_, *backup_, *services_.session, *names_, *services_.platform.files, *router_, messenger_,
-      AppVersion::current, [this] { sayUnavailable(messenger_, "Opening a Scrivener project"); }, *importing_,
+      AppVersion::current,
+      [this] {
+        platform::detach(ui::library::importScrivenerProject({overlay_, *scrivenerImport_, *shell_, *router_}));
+      },
+      *importing_,
       [this](Gtk::Window& parent) {
         return ui::library::showExportSheet(
             parent, {*services_.session, *exports_, *services_.platform.files,
@@ -312,6 +316,7 @@ void TavroAppState::provideAll() {
   provider_.provide(*library_);
   provider_.provide(*exports_);
   provider_.provide(*importing_);
+  provider_.provide(*scrivenerImport_);
   provider_.provide(*editor_);
   provider_.provide(*editorDocuments_);
   provider_.provide(*binder_);
@@ -417,6 +422,7 @@ platform::Task<void> TavroAppState::dispose() {
   co_await importing_->close();
   co_await library_->close();
   co_await backup_->close();
+  co_await scrivenerImport_->close();
   co_await shell_->close();
   co_await settings_->close();
 }

@@ -63,8 +63,8 @@ TEST_F(AppStart, FirstStartLeadsThroughOnboardingToTheWriteTab) {
   EXPECT_EQ(projectFolders(root).size(), 1u);
 }
 
-// Backups and Scrivener projects are not in this version: their buttons say
-// so, and the onboarding stays where it is.
+// Restoring backups is not in this version: its button says so, and the
+// onboarding stays where it is.
 // A disk of 1 MB of its own for the projects root: a tmpfs mounted for the
 // test, read-only or to be filled. Mounting needs root; elsewhere the test
 // says so and is skipped.
@@ -173,18 +173,6 @@ TEST_F(AppStart, CreatingOnAFullDiskGivesTheOnboardingBackWithASentence) {
   ui::testing::settleAt(*window_, 1100, 760);
   ui::testing::savePng(*window_, "create-fails-full-disk");
   expectOnboardingBackWithTitle(app, "No Room");
-}
-
-TEST_F(AppStart, OnboardingSaysWhichWaysInThisVersionCannotOfferYet) {
-  TavroApp& app = start();
-  auto& messenger = app.state().messenger();
-  click("onboarding.scrivener");
-  const std::string message = "Opening a Scrivener project is not available in this version.";
-  EXPECT_TRUE(platform::testing::waitUntil([&] { return messenger.showing() == message; }, kLimit))
-      << "showed \"" << messenger.showing() << "\"";
-  EXPECT_TRUE(shows("messenger.snackBar"));
-  EXPECT_EQ(app.state().router().location(), "/onboarding");
-  EXPECT_TRUE(shows("onboarding.promise"));
 }
 
 TEST_F(AppStart, WideWindowsShowTheRailNarrowOnesTheBottomBar) {

@@ -8,6 +8,7 @@
 #include <tavro/bloc/library/backup_cubit.hpp>
 #include <tavro/bloc/library/import_cubit.hpp>
 #include <tavro/bloc/library/project_library_cubit.hpp>
+#include <tavro/bloc/library/scrivener_import_cubit.hpp>
 #include <tavro/bloc/plan/ai_starters.hpp>
 #include <tavro/bloc/plan/mind_map_cubit.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
@@ -24,6 +25,7 @@
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/data/names_repository.hpp>
 #include <tavro/data/plan_repository.hpp>
+#include <tavro/data/scrivener_import_service.hpp>
 #include <tavro/editor/ai_marks_repository.hpp>
 #include <tavro/editor/session_access.hpp>
 #include <tavro/services/app_services.hpp>
@@ -90,6 +92,7 @@ class TavroAppState {
   services::AppServices& services() { return services_; }
   bloc::SettingsCubit& settings() { return *settings_; }
   bloc::AppShellCubit& shell() { return *shell_; }
+  bloc::ScrivenerImportCubit& scrivenerImport() { return *scrivenerImport_; }
   bloc::EditorBloc& editor() { return *editor_; }
   bloc::BinderBloc& binder() { return *binder_; }
   bloc::PlanNotesCubit& planNotes() { return *planNotes_; }
@@ -128,6 +131,8 @@ class TavroAppState {
   std::unique_ptr<data::ExportService> exports_;
   std::unique_ptr<data::ImportService> imports_;
   std::unique_ptr<bloc::ImportCubit> importing_;
+  std::unique_ptr<data::ScrivenerImportService> scrivenerImports_;
+  std::unique_ptr<bloc::ScrivenerImportCubit> scrivenerImport_;
   std::unique_ptr<data::BinderRepository> binderRepo_;
   std::unique_ptr<data::PlanRepository> plan_;
   std::unique_ptr<data::NamesRepository> names_;

@@ -44,7 +44,8 @@ class ProjectRepository {
   // (a copy made outside the application) gets an id of its own, written
   // only once its files have been read and found whole.
   Task<ProjectSummary> registerFolder(std::string path);
-  // An empty, uniquely named folder under the root; no row.
+  // A new, empty folder under the root, made exclusively: the next free
+  // "<name>.tavro", "<name> (2).tavro", ... even against other processes; no row.
   Task<std::string> newProjectFolder(std::string title);
   // The project file and the row take the title; the folder keeps its name.
   Task<void> rename(std::string id, std::string title);
