@@ -13,6 +13,7 @@
 #include <tavro/editor/script_ops.hpp>
 
 #include <algorithm>
+#include <set>
 
 namespace tavro::bloc {
 
@@ -136,14 +137,32 @@ platform::Task<void> EditorBloc::saveNow() {
   update([](EditorState& s) { s.saveStatus = SaveStatus::saving; });
   try {
     if (textChanged) {
-      const format::DocumentText text = tracker.text();
+      format::DocumentText text = tracker.text();
+      const std::uint64_t takenAt = tracker.revision();
       if (!keepRecovery) co_await documents_.journal(live.docId, text);
       co_await documents_.save(live.docId, text,
                                keepRecovery ? data::JournalAfterSave::keepUnsaved : data::JournalAfterSave::markSaved);
-      tracker.markTextSaved(text);
-      journalWritten_ = false;
-      const auto ids = text.ids();
+      // Indexing a long text takes a while: a worker does it, and gathers
+      // its ids when marks need them.
+      struct Indexed {
+        format::DocumentText text;
+        editor::DocumentTracker::SavedPlaces places;
+        std::set<std::string> ids;
+      };
+      const bool withIds = !state().aiMarks.empty();
+      platform::Task<Indexed> indexing = converter_.run(
+          [text = std::move(text), withIds](const platform::CancellationToken&) mutable {
+            Indexed indexed{std::move(text), {}, {}};
+            indexed.places = editor::DocumentTracker::placesOf(indexed.text);
+            if (withIds) indexed.ids = indexed.text.ids();
+            return indexed;
+          });
+      Indexed indexed = co_await indexing;
       const auto& marks = state().aiMarks;
+      if (!withIds && !marks.empty()) indexed.ids = indexed.text.ids();
+      const std::set<std::string> ids = std::move(indexed.ids);
+      tracker.markTextSaved(std::move(indexed.text), std::move(indexed.places), takenAt);
+      journalWritten_ = false;
       if (std::any_of(marks.begin(), marks.end(), [&](const std::string& id) { return ids.count(id) == 0; })) {
         // The text is saved; marks that cannot be pruned are only reported.
         try {
