@@ -325,6 +325,12 @@ Task<void> ProjectFolder::writeText(std::string path, DocumentText document) {
     if (decoded.plainText() != shared->plainText()) throw WriteVerificationException(path, "text mismatch");
   });
   co_await pending;
+  // Freeing a novel's paragraphs takes a while too: it happens off the loop.
+  Task<bool> freeing = computed(*backend_, [shared = std::move(shared)]() mutable {
+    shared.reset();
+    return true;
+  });
+  co_await freeing;
 }
 
 Task<std::optional<std::string>> ProjectFolder::readRaw(std::string path) {

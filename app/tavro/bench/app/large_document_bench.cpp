@@ -165,7 +165,9 @@ void BM_LargeDocument(benchmark::State& state) {
     state.counters["save_clicked_main_cpu_ms"] = firstSaveCpu;
     probe.pause(true);
     platform::testing::runUntilIdle();
-    state.counters["save_main_cpu_ms"] = typeAndSave().second;
+    const auto [unclickedMs, saveCpu] = typeAndSave();
+    state.counters["save_main_cpu_ms"] = saveCpu;
+    state.counters["save_unclicked_ms"] = unclickedMs;
     // What waiting costs the main thread by itself (the harness looks at the
     // loop every 2 ms): a second of it, to weigh the figure above.
     const double idleCpu = threadCpuMilliseconds();

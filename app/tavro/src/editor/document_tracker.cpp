@@ -3,6 +3,8 @@
 #include "tavro/editor/editor_ops.hpp"
 #include "tavro/editor/script_ops.hpp"
 
+#include <utility>
+
 namespace tavro::editor {
 
 struct DocumentTracker::Entry {
@@ -75,17 +77,21 @@ DocumentTracker::SavedPlaces DocumentTracker::placesOf(const format::DocumentTex
   return places;
 }
 
-void DocumentTracker::markTextSaved(format::DocumentText text, SavedPlaces places, std::uint64_t takenAt) {
-  saved_.text = std::move(text);
-  savedPlace_ = std::move(places);
+DocumentTracker::Replaced DocumentTracker::markTextSaved(format::DocumentText text, SavedPlaces places,
+                                                         std::uint64_t takenAt) {
+  Replaced replaced{std::exchange(saved_.text, std::move(text)), std::exchange(savedPlace_, std::move(places))};
   const auto& paragraphs = saved_.text.paragraphs();
-  if (takenAt != revision_ || nonText_ > 0 || paragraphs.size() != entries_.size()) return rematchPlaced();
+  if (takenAt != revision_ || nonText_ > 0 || paragraphs.size() != entries_.size()) {
+    rematchPlaced();
+    return replaced;
+  }
   // The entries are the saved paragraphs in order: every one matches its
   // place and none breaks the order. The marks are compared by id, which
   // stay as they were.
   for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i]->savedPlace = static_cast<std::ptrdiff_t>(i);
   unmatched_ = 0;
   breaks_ = 0;
+  return replaced;
 }
 
 void DocumentTracker::markSpeakersSaved(std::vector<SpeakerSpan> speakers) {

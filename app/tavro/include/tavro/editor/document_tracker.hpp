@@ -51,8 +51,13 @@ class DocumentTracker {
   static SavedPlaces placesOf(const format::DocumentText& text);
   // Marks text saved that text() gave at revision takenAt, with its places.
   // Unless edits came since, nothing is compared again: a saved novel costs
-  // the main loop a pass over its paragraphs' places only.
-  void markTextSaved(format::DocumentText text, SavedPlaces places, std::uint64_t takenAt);
+  // the main loop a pass over its paragraphs' places only. Gives back the
+  // text and places it replaced, for the caller to free off the loop.
+  struct Replaced {
+    format::DocumentText text;
+    SavedPlaces places;
+  };
+  Replaced markTextSaved(format::DocumentText text, SavedPlaces places, std::uint64_t takenAt);
   // Goes up with every edit followed.
   std::uint64_t revision() const { return revision_; }
   void markSpeakersSaved(std::vector<SpeakerSpan> speakers);
