@@ -185,16 +185,19 @@ std::optional<Bytes> read(const std::string& root, const std::string& path) {
     errno = EISDIR;
     fail("Cannot read", root + "/" + path);
   }
-  Bytes bytes;
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
-  unsigned char buffer[65536];
+  // Read straight into the result, which grows should the file have grown
+  // since fstat.
+  Bytes bytes(static_cast<std::size_t>(info.st_size) + 1);
+  std::size_t filled = 0;
   while (true) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+    ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fail("Cannot read", root + "/" + path);
     if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
+    filled += static_cast<std::size_t>(n);
   }
+  bytes.resize(filled);
   return bytes;
 }
 

@@ -126,6 +126,11 @@ Task<void> LocalFsBackend::removeLeftoverStaged(std::vector<std::string> folders
   co_await removing;
 }
 
+Task<void> LocalFsBackend::compute(std::function<void()> job) {
+  Task<void> running = fileWorker().run([job = std::move(job)](const CancellationToken&) { job(); });
+  co_await running;
+}
+
 Task<void> LocalFsBackend::remove(std::string path) {
   Task<void> removing = fileWorker().run(
       [root = root_, path = relative(path)](const CancellationToken&) { local_files::remove(root, path); });

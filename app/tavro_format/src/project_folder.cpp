@@ -159,28 +159,44 @@ Task<void> ProjectFolder::writeVerified(std::string path, std::string text, Chec
 
 // The new bytes are staged, fsynced, read back and parsed back before they
 // replace anything; a failed check or write leaves the old file as it was
-// and removes what this write staged.
+// and removes what this write staged. Copying, comparing, checking and
+// hashing a long text go through the backend's compute, off the main loop.
 Task<void> ProjectFolder::writeVerifiedNow(std::string path, std::string text, Check check) {
-  const Bytes bytes = bytesOf(text);
-  const std::string staged = co_await backend_->writeStaged(path, bytes);
+  struct Prepared {
+    Bytes toStage;
+    std::shared_ptr<const Bytes> kept;
+    std::string hash;
+  };
+  Task<Prepared> preparing = computed(*backend_, [text = std::move(text)] {
+    auto kept = std::make_shared<const Bytes>(bytesOf(text));
+    return Prepared{*kept, kept, sha256Hex(*kept)};
+  });
+  Prepared prepared = co_await preparing;
+  const std::shared_ptr<const Bytes> bytes = prepared.kept;
+  const std::string staged = co_await backend_->writeStaged(path, std::move(prepared.toStage));
   std::optional<std::string> stagedRecord;
   bool replaced = false;
   std::exception_ptr failure;
   try {
-    std::optional<Bytes> staged_back = co_await backend_->read(staged);
-    if (!staged_back || *staged_back != bytes) throw WriteVerificationException(path, "read-back bytes differ");
-    check(stringOf(*staged_back));
+    std::optional<Bytes> stagedBack = co_await backend_->read(staged);
+    Task<bool> checking = computed(*backend_, [bytes, check, back = std::move(stagedBack)] {
+      if (!back || *back != *bytes) return false;
+      check(stringOf(*back));
+      return true;
+    });
+    if (!co_await checking) throw WriteVerificationException(path, "read-back bytes differ");
     // The new record is staged before the rename, so that a crash between
     // the rename and the record's own rename can be finished at the next
     // start (recoverInterruptedWrite).
     FileHashes record = co_await written();
-    record[path] = sha256Hex(bytes);
+    record[path] = prepared.hash;
     Bytes recordBytes = bytesOf(encodeDeterministicJson(json(record)));
     stagedRecord = co_await backend_->writeStaged(writtenPath, std::move(recordBytes));
     co_await backend_->commitStaged(staged, path);
     replaced = true;
     std::optional<Bytes> back = co_await backend_->read(path);
-    if (!back || *back != bytes) throw WriteVerificationException(path, "read-back bytes differ");
+    Task<bool> comparing = computed(*backend_, [bytes, back = std::move(back)] { return back && *back == *bytes; });
+    if (!co_await comparing) throw WriteVerificationException(path, "read-back bytes differ");
     co_await backend_->commitStaged(*stagedRecord, writtenPath);
   } catch (...) {
     failure = std::current_exception();
@@ -287,29 +303,45 @@ Task<void> ProjectFolder::writeStructure(Structure structure) {
 Task<DocumentText> ProjectFolder::readText(std::string path) {
   std::optional<Bytes> bytes = co_await backend_->read(path);
   if (!bytes) co_return DocumentText();
-  std::string text = stringOf(*bytes);
-  if (!text::isValidUtf8(text)) throw FormatException(path + " is not valid UTF-8.");
-  co_return decodeText(path, text);
+  Task<DocumentText> decoding = computed(*backend_, [path, bytes = std::move(*bytes)] {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!text::isValidUtf8(text)) throw FormatException(path + " is not valid UTF-8.");
+    return decodeText(path, text);
+  });
+  co_return co_await decoding;
 }
 
+// The check parses what was read back twice, so that a document that does
+// not parse the same each time (two paragraphs with one id get fresh ones)
+// is refused, and compares its characters with the document's.
 Task<void> ProjectFolder::writeText(std::string path, DocumentText document) {
   requireDocumentPath(path);
-  std::string text = encodeText(path, document);
-  Task<void> pending = writeVerified(path, text, [path, text, document](const std::string& back) {
-    if (decodeText(path, back) != decodeText(path, text)) throw WriteVerificationException(path, "parse mismatch");
-    if (decodeText(path, back).plainText() != document.plainText()) {
-      throw WriteVerificationException(path, "text mismatch");
-    }
+  auto shared = std::make_shared<const DocumentText>(std::move(document));
+  Task<std::string> encoding = computed(*backend_, [path, shared] { return encodeText(path, *shared); });
+  std::string text = co_await encoding;
+  Task<void> pending = writeVerified(path, std::move(text), [path, shared](const std::string& back) {
+    const DocumentText decoded = decodeText(path, back);
+    if (decoded != decodeText(path, back)) throw WriteVerificationException(path, "parse mismatch");
+    if (decoded.plainText() != shared->plainText()) throw WriteVerificationException(path, "text mismatch");
   });
   co_await pending;
+  // Freeing a novel's paragraphs takes a while too: it happens off the loop.
+  Task<bool> freeing = computed(*backend_, [shared = std::move(shared)]() mutable {
+    shared.reset();
+    return true;
+  });
+  co_await freeing;
 }
 
 Task<std::optional<std::string>> ProjectFolder::readRaw(std::string path) {
   std::optional<Bytes> bytes = co_await backend_->read(path);
   if (!bytes) co_return std::nullopt;
-  std::string text = stringOf(*bytes);
-  if (!text::isValidUtf8(text)) throw FormatException(path + " is not valid UTF-8.");
-  co_return text;
+  Task<std::string> checking = computed(*backend_, [path, bytes = std::move(*bytes)] {
+    std::string text = stringOf(bytes);
+    if (!text::isValidUtf8(text)) throw FormatException(path + " is not valid UTF-8.");
+    return text;
+  });
+  co_return co_await checking;
 }
 
 Task<std::vector<CodexEntry>> ProjectFolder::readCodex() {

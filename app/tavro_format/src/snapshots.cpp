@@ -125,21 +125,36 @@ std::string snapshotIdFor(UtcTime createdAt) {
   return base36 + "-" + newId(4);
 }
 
+namespace {
+
+// The bytes come back with their hash, worked out off the main loop.
+Task<std::pair<Bytes, std::string>> hashed(StorageBackend& backend, Bytes bytes) {
+  Task<std::pair<Bytes, std::string>> hashing = computed(backend, [bytes = std::move(bytes)]() mutable {
+    std::string hash = sha256Hex(bytes);
+    return std::pair(std::move(bytes), std::move(hash));
+  });
+  co_return co_await hashing;
+}
+
+}  // namespace
+
 Task<std::string> ObjectStore::put(Bytes bytes) {
-  std::string hash = sha256Hex(bytes);
-  std::string path = objectPath(hash);
+  Task<std::pair<Bytes, std::string>> hashing = hashed(backend_, std::move(bytes));
+  std::pair<Bytes, std::string> content = co_await hashing;
+  std::string path = objectPath(content.second);
   bool stored = co_await backend_.exists(path);
-  if (!stored) co_await backend_.write(path, std::move(bytes));
-  co_return hash;
+  if (!stored) co_await backend_.write(path, std::move(content.first));
+  co_return content.second;
 }
 
 Task<std::string> ObjectStore::put(Bytes bytes, std::set<std::string>& stored) {
-  std::string hash = sha256Hex(bytes);
-  if (stored.insert(hash).second) {
-    std::string path = objectPath(hash);
-    co_await backend_.write(path, std::move(bytes));
+  Task<std::pair<Bytes, std::string>> hashing = hashed(backend_, std::move(bytes));
+  std::pair<Bytes, std::string> content = co_await hashing;
+  if (stored.insert(content.second).second) {
+    std::string path = objectPath(content.second);
+    co_await backend_.write(path, std::move(content.first));
   }
-  co_return hash;
+  co_return content.second;
 }
 
 std::optional<std::string> ObjectStore::hashOf(std::string_view path) {
@@ -187,6 +202,13 @@ Task<Bytes> SnapshotStore::readTracked(std::string path) {
   co_return std::move(*bytes);
 }
 
+Task<std::string> SnapshotStore::hashTracked(std::string path) {
+  Task<Bytes> reading = readTracked(std::move(path));
+  Bytes bytes = co_await reading;
+  Task<std::string> hashing = computed(backend_, [bytes = std::move(bytes)] { return sha256Hex(bytes); });
+  co_return co_await hashing;
+}
+
 Task<std::string> SnapshotStore::storeTracked(std::string path, std::set<std::string>& stored) {
   Task<Bytes> reading = readTracked(std::move(path));
   Bytes bytes = co_await reading;
@@ -198,8 +220,8 @@ Task<FileHashes> SnapshotStore::currentHashes() {
   FileHashes hashes;
   const std::vector<std::string> tracked = co_await trackedFiles();
   Task<void> hashing = platform::forEachInOrder(
-      tracked.size(), filesInFlight, [this, &tracked](std::size_t i) { return readTracked(tracked[i]); },
-      [&hashes, &tracked](std::size_t i, Bytes bytes) { hashes[tracked[i]] = sha256Hex(bytes); });
+      tracked.size(), filesInFlight, [this, &tracked](std::size_t i) { return hashTracked(tracked[i]); },
+      [&hashes, &tracked](std::size_t i, std::string hash) { hashes[tracked[i]] = std::move(hash); });
   co_await hashing;
   co_return hashes;
 }
@@ -299,8 +321,11 @@ Task<SnapshotManifest> SnapshotStore::restore(std::string id, std::optional<std:
     auto hash = restored->files.find(path);
     if (hash == restored->files.end()) continue;
     std::optional<Bytes> bytes = co_await objects_.get(hash->second);
-    if (!bytes || sha256Hex(*bytes) != hash->second) throw StateException("Snapshot object missing for " + path);
-    contents[path] = std::move(*bytes);
+    if (!bytes) throw StateException("Snapshot object missing for " + path);
+    Task<std::pair<Bytes, std::string>> hashing = hashed(backend_, std::move(*bytes));
+    std::pair<Bytes, std::string> content = co_await hashing;
+    if (content.second != hash->second) throw StateException("Snapshot object missing for " + path);
+    contents[path] = std::move(content.first);
   }
 
   std::optional<std::string> note = "Before restoring " + std::string(snapshotReasonLabel(restored->reason)) + " snapshot";

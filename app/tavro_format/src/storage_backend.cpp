@@ -51,6 +51,11 @@ Task<std::vector<std::string>> StorageBackend::listStaged(std::string folder) {
   co_return staged;
 }
 
+Task<void> StorageBackend::compute(std::function<void()> job) {
+  job();
+  co_return;
+}
+
 Task<void> StorageBackend::removeLeftoverStaged(std::vector<std::string>) { co_return; }
 
 }  // namespace tavro::format

@@ -12,6 +12,7 @@
 #include "editor_library.hpp"
 
 #include <tavro_editor_kit_view/document_view.hpp>
+#include <tavro_platform/text/utf16.hpp>
 
 #include <benchmark/benchmark.h>
 #include <gtkmm/application.h>
@@ -178,6 +179,32 @@ void BM_Paste1000Words(benchmark::State& state) {
 }
 BENCHMARK(BM_Paste1000Words)->Arg(20'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond)
     ->Iterations(20)->MeasureProcessCPUTime();
+
+// The least any view must spend on a paste that fills the screen: Pango
+// shaping and wrapping the ten pasted paragraphs once, at the view's font and
+// width, with no text view, buffer or editor around it. Beside
+// BM_Paste1000Words it shows how much of a paste is laying out new lines.
+void BM_LayoutOfPastedLines(benchmark::State& state) {
+  OpenDocument open(20'000);
+  unsigned seed = 11;
+  std::vector<Glib::ustring> lines;
+  for (int i = 0; i < 10; ++i) lines.push_back(platform::toUtf8(words(seed, 100)));
+  Gtk::TextView& text = open.view->textView();
+  const int width = text.get_allocated_width() - text.get_left_margin() - text.get_right_margin();
+  for (auto _ : state) {
+    int height = 0;
+    for (const auto& line : lines) {
+      auto layout = text.create_pango_layout(line);
+      layout->set_width(width * PANGO_SCALE);
+      layout->set_wrap(Pango::WRAP_WORD_CHAR);
+      int lineWidth = 0, lineHeight = 0;
+      layout->get_pixel_size(lineWidth, lineHeight);
+      height += lineHeight;
+    }
+    benchmark::DoNotOptimize(height);
+  }
+}
+BENCHMARK(BM_LayoutOfPastedLines)->Unit(benchmark::kMicrosecond)->Iterations(20)->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace tavro::bloc

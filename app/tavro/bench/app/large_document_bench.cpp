@@ -1,9 +1,11 @@
 // A 50 MB document (about 8,000,000 words) opened through the editor's state
-// holder and shown in a window, one key typed, saved and closed, while a
+// holder and shown in a window, typed in and saved twice and closed, while a
 // probe thread clicks into the window through the X server every 20 ms. The
 // counters give the longest a click waited for the main loop in each phase,
-// the phases' real time, and the main thread's CPU time for the save and the
-// close (the main loop's share; workers are not counted). Run by hand:
+// the phases' real time, and the main thread's CPU time (the main loop's
+// share; workers are not counted) for the close and for the second save,
+// made with the probe paused so that handling clicks is not counted in it.
+// Run by hand:
 // xvfb-run -a bench/tavro_app_editor_bench --benchmark_filter=LargeDocument
 #include "editor_library.hpp"
 
@@ -56,6 +58,10 @@ class ClickProbe {
     gdk_event_handler_set([](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
   }
 
+  // While paused no clicks are sent, so the main thread's CPU time is the
+  // work under measure alone.
+  void pause(bool paused) { paused_ = paused; }
+
   // The longest wait since the last call, clicks still waiting included.
   double takeLongestWait() {
     std::lock_guard lock(mutex_);
@@ -77,6 +83,10 @@ class ClickProbe {
   void clickUntilStopped() {
     Display* display = XOpenDisplay(nullptr);
     while (!stop_) {
+      if (paused_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        continue;
+      }
       for (const int type : {ButtonPress, ButtonRelease}) {
         XEvent event{};
         event.xbutton.type = type;
@@ -102,6 +112,7 @@ class ClickProbe {
   Window target_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> paused_{false};
   std::mutex mutex_;
   std::deque<Clock::time_point> waiting_;
   double longest_ = 0;
@@ -133,22 +144,39 @@ void BM_LargeDocument(benchmark::State& state) {
     platform::testing::waitUntil(shown, std::chrono::minutes(10));
     state.counters["open_ms"] = millisecondsSince(started);
     state.counters["open_click_wait_ms"] = probe.takeLongestWait();
+    state.counters["open_clicks_answered"] = probe.answered_.load();
 
+    // One save with clicks for the waits, one without for the main loop's
+    // own share of a save; the first takes the session snapshot.
     const kit::Node& first = library->editor().document().nodeAt(0);
-    library->editor().execute(std::make_shared<kit::InsertTextRequest>(kit::DocumentPosition{first.id, 0}, u"x"));
-    platform::testing::runUntilIdle();
-    probe.takeLongestWait();
-
-    started = Clock::now();
-    double cpu = threadCpuMilliseconds();
-    wait(library->bloc.flushNow());
-    state.counters["save_ms"] = millisecondsSince(started);
-    state.counters["save_main_cpu_ms"] = threadCpuMilliseconds() - cpu;
+    auto typeAndSave = [&] {
+      library->editor().execute(std::make_shared<kit::InsertTextRequest>(kit::DocumentPosition{first.id, 0}, u"x"));
+      platform::testing::runUntilIdle();
+      probe.takeLongestWait();
+      const auto saveStarted = Clock::now();
+      const double saveCpu = threadCpuMilliseconds();
+      wait(library->bloc.flushNow());
+      if (library->bloc.state().saveStatus != SaveStatus::saved) state.SkipWithError("the save did not end saved");
+      return std::pair(millisecondsSince(saveStarted), threadCpuMilliseconds() - saveCpu);
+    };
+    const auto [saveMs, firstSaveCpu] = typeAndSave();
+    state.counters["save_ms"] = saveMs;
     state.counters["save_click_wait_ms"] = probe.takeLongestWait();
-    if (library->bloc.state().saveStatus != SaveStatus::saved) state.SkipWithError("the save did not end saved");
+    state.counters["save_clicked_main_cpu_ms"] = firstSaveCpu;
+    probe.pause(true);
+    platform::testing::runUntilIdle();
+    const auto [unclickedMs, saveCpu] = typeAndSave();
+    state.counters["save_main_cpu_ms"] = saveCpu;
+    state.counters["save_unclicked_ms"] = unclickedMs;
+    // What waiting costs the main thread by itself (the harness looks at the
+    // loop every 2 ms): a second of it, to weigh the figure above.
+    const double idleCpu = threadCpuMilliseconds();
+    platform::testing::waitUntil([] { return false; }, std::chrono::seconds(1));
+    state.counters["idle_wait_main_cpu_ms_per_s"] = threadCpuMilliseconds() - idleCpu;
+    probe.pause(false);
 
     started = Clock::now();
-    cpu = threadCpuMilliseconds();
+    const double cpu = threadCpuMilliseconds();
     window.remove();
     view.reset();
     wait(library->bloc.close());

@@ -99,8 +99,14 @@ Task<LoadedDocument> DocumentRepository::load(std::string id) {
   Task<Handle> resolving = resolve(id);
   Handle handle = co_await resolving;
   Task<format::DocumentText> reading = read(handle);
-  format::DocumentText document = co_await reading;
-  wordCounts_[id] = static_cast<std::int64_t>(document.wordCount());
+  // Counting and comparing a long document take a while: the backend's
+  // compute does both, and the text is handed back whole.
+  format::DocumentText read = co_await reading;
+  auto document = std::make_shared<format::DocumentText>(std::move(read));
+  format::StorageBackend& backend = session_.folder().backend();
+  Task<std::int64_t> counting =
+      format::computed(backend, [document] { return static_cast<std::int64_t>(document->wordCount()); });
+  wordCounts_[id] = co_await counting;
 
   Query newest{{equals("project_id", projectId()), equals("doc_path", handle.path), equals("flushed", false)},
                OrderBy{"id", true}, 1};
@@ -108,10 +114,14 @@ Task<LoadedDocument> DocumentRepository::load(std::string id) {
   std::vector<JournalEntry> entries = co_await selecting;
   std::optional<format::DocumentText> recovery;
   if (!entries.empty()) {
-    format::DocumentText journalled = format::ProjectFolder::decodeText(handle.path, entries.front().content);
-    if (journalled != document) recovery = std::move(journalled);
+    Task<std::optional<format::DocumentText>> decoding = format::computed(
+        backend, [document, path = handle.path, content = std::move(entries.front().content)] {
+          format::DocumentText journalled = format::ProjectFolder::decodeText(path, content);
+          return journalled != *document ? std::optional(std::move(journalled)) : std::nullopt;
+        });
+    recovery = co_await decoding;
   }
-  co_return LoadedDocument{handle.title, std::move(document), std::move(recovery)};
+  co_return LoadedDocument{handle.title, std::move(*document), std::move(recovery)};
 }
 
 Task<void> DocumentRepository::save(std::string id, format::DocumentText document, JournalAfterSave journal) {
@@ -138,8 +148,13 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
     Task<format::SnapshotManifest> snapshot = folder.snapshots().create(format::SnapshotReason::session, handle.title);
     co_await snapshot;
   }
-  const auto words = static_cast<std::int64_t>(document.wordCount());
-  Task<void> writing = write(handle, std::move(document));
+  // Counting the words of a long document takes a while: the backend's
+  // compute does it, and the text moves on to the write once it is done.
+  auto counted = std::make_shared<format::DocumentText>(std::move(document));
+  Task<std::int64_t> counting = format::computed(
+      folder.backend(), [counted] { return static_cast<std::int64_t>(counted->wordCount()); });
+  const std::int64_t words = co_await counting;
+  Task<void> writing = write(handle, std::move(*counted));
   co_await writing;
 
   if (journal == JournalAfterSave::markSaved) {
@@ -184,14 +199,21 @@ Task<void> DocumentRepository::journal(std::string id, format::DocumentText docu
   Task<Handle> resolving = resolve(id);
   Handle handle = co_await resolving;
   const std::string project = projectId();
-  const std::string content = format::ProjectFolder::encodeText(handle.path, document);
   const auto& statements = database_.journalEntries().statements();
   // One transaction: a crash between the delete and the insert must not
-  // lose the newest unsaved text.
-  std::vector<SqlStatement> replace{
-      statements.remove(entriesOf(project, handle.path)),
-      statements.insert(presentSlots(JournalEntriesCompanion::insert(
-          project, handle.path, content, toDbTime(session_.repository().clock().wallNow()))))};
+  // lose the newest unsaved text. A long text is encoded, and its statement
+  // made, by the backend's compute: copies of a 50 MB text cost the main
+  // loop a frame each.
+  Task<std::vector<SqlStatement>> encoding = format::computed(
+      session_.folder().backend(),
+      [&statements, project, path = handle.path, document = std::move(document),
+       createdAt = toDbTime(session_.repository().clock().wallNow())] {
+        return std::vector<SqlStatement>{
+            statements.remove(entriesOf(project, path)),
+            statements.insert(presentSlots(JournalEntriesCompanion::insert(
+                project, path, format::ProjectFolder::encodeText(path, document), createdAt)))};
+      });
+  std::vector<SqlStatement> replace = co_await encoding;
   Task<void> replacing = database_.transaction(std::move(replace));
   co_await replacing;
 }

@@ -46,4 +46,9 @@ Task<std::vector<std::string>> ReadOnlyBackend::listStaged(std::string) { co_ret
 
 Task<void> ReadOnlyBackend::removeLeftoverStaged(std::vector<std::string>) { co_return; }
 
+Task<void> ReadOnlyBackend::compute(std::function<void()> job) {
+  Task<void> running = inner_->compute(std::move(job));
+  co_await running;
+}
+
 }  // namespace tavro::data

@@ -3,6 +3,8 @@
 #include "tavro/editor/editor_ops.hpp"
 #include "tavro/editor/script_ops.hpp"
 
+#include <utility>
+
 namespace tavro::editor {
 
 struct DocumentTracker::Entry {
@@ -46,6 +48,7 @@ DocumentTracker::DocumentTracker(DocumentMapping& mapping, const kit::Document& 
 DocumentTracker::~DocumentTracker() = default;
 
 void DocumentTracker::follow(const kit::Document& document, const std::vector<kit::EditEvent>& changes) {
+  ++revision_;
   for (const auto& step : kit::structureSteps(changes)) {
     if (step.insertion && step.index <= entries_.size()) {
       insertPlaceholders(step.index, step.count);
@@ -64,6 +67,31 @@ void DocumentTracker::follow(const kit::Document& document, const std::vector<ki
 void DocumentTracker::markTextSaved(format::DocumentText text) {
   saved_.text = std::move(text);
   rematch();
+}
+
+DocumentTracker::SavedPlaces DocumentTracker::placesOf(const format::DocumentText& text) {
+  SavedPlaces places;
+  const auto& paragraphs = text.paragraphs();
+  places.reserve(paragraphs.size());
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) places.emplace(paragraphs[i].id(), i);
+  return places;
+}
+
+DocumentTracker::Replaced DocumentTracker::markTextSaved(format::DocumentText text, SavedPlaces places,
+                                                         std::uint64_t takenAt) {
+  Replaced replaced{std::exchange(saved_.text, std::move(text)), std::exchange(savedPlace_, std::move(places))};
+  const auto& paragraphs = saved_.text.paragraphs();
+  if (takenAt != revision_ || nonText_ > 0 || paragraphs.size() != entries_.size()) {
+    rematchPlaced();
+    return replaced;
+  }
+  // The entries are the saved paragraphs in order: every one matches its
+  // place and none breaks the order. The marks are compared by id, which
+  // stay as they were.
+  for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i]->savedPlace = static_cast<std::ptrdiff_t>(i);
+  unmatched_ = 0;
+  breaks_ = 0;
+  return replaced;
 }
 
 void DocumentTracker::markSpeakersSaved(std::vector<SpeakerSpan> speakers) {
@@ -130,9 +158,11 @@ void DocumentTracker::rebuild(const kit::Document& document) {
 }
 
 void DocumentTracker::rematch() {
-  savedPlace_.clear();
-  const auto& paragraphs = saved_.text.paragraphs();
-  for (std::size_t i = 0; i < paragraphs.size(); ++i) savedPlace_.emplace(paragraphs[i].id(), i);
+  savedPlace_ = placesOf(saved_.text);
+  rematchPlaced();
+}
+
+void DocumentTracker::rematchPlaced() {
   savedSpeakers_ = byParagraph(saved_.speakers);
   savedSpoken_ = byParagraph(saved_.spoken);
   std::set<std::string> marked;

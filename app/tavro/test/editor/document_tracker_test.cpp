@@ -86,10 +86,20 @@ class RandomSession {
         editor.redo();
         break;
       case 12:
-        // What a save does once the files are written.
-        tracker_.markTextSaved(mapping_.fromEditor(document));
-        tracker_.markSpeakersSaved(SpeakerOps(open_.ops).collectSpeakers(mapping_));
-        tracker_.markSpokenSaved(SpokenOps(open_.ops).collectSpoken(mapping_));
+        if (pick(2) == 0) {
+          // What a save does once the files are written.
+          tracker_.markTextSaved(mapping_.fromEditor(document));
+          tracker_.markSpeakersSaved(SpeakerOps(open_.ops).collectSpeakers(mapping_));
+          tracker_.markSpokenSaved(SpokenOps(open_.ops).collectSpoken(mapping_));
+        } else if (!taken_) {
+          // The state holder's save takes the text, and edits may come
+          // while the files are written.
+          taken_.emplace(tracker_.text(), tracker_.revision());
+        } else {
+          auto places = DocumentTracker::placesOf(taken_->first);
+          tracker_.markTextSaved(std::move(taken_->first), std::move(places), taken_->second);
+          taken_.reset();
+        }
         break;
       default:
         editor.execute(std::make_shared<kit::ReplaceNodeRequest>(
@@ -111,6 +121,7 @@ class RandomSession {
   }
 
   std::mt19937 random_;
+  std::optional<std::pair<format::DocumentText, std::uint64_t>> taken_;
   OpenEditor& open_;
   DocumentMapping& mapping_;
   DocumentTracker& tracker_;

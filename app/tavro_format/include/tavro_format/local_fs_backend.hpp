@@ -25,6 +25,8 @@ class LocalFsBackend : public StorageBackend {
   Task<void> commitStaged(std::string stagedPath, std::string path) override;
   Task<std::vector<std::string>> listStaged(std::string folder) override;
   Task<void> removeLeftoverStaged(std::vector<std::string> folders) override;
+  // On the file thread, after the file work asked before it.
+  Task<void> compute(std::function<void()> job) override;
   std::optional<std::string> localRoot() const override { return root_; }
 
  protected:

@@ -96,6 +96,8 @@ class SnapshotStore {
   Task<std::optional<SnapshotManifest>> newest();
   // The bytes of a tracked file, which must still exist.
   Task<Bytes> readTracked(std::string path);
+  // The hash of a tracked file's content, which must still exist.
+  Task<std::string> hashTracked(std::string path);
   // Stores a tracked file's content as an object unless stored holds its
   // hash; returns the hash.
   Task<std::string> storeTracked(std::string path, std::set<std::string>& stored);

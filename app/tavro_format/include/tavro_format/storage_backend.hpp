@@ -4,9 +4,12 @@
 
 #include <tavro_platform/async/task.hpp>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // File storage under one root, addressed by relative "/"-separated paths.
@@ -46,10 +49,26 @@ class StorageBackend {
   // Backends whose files end with the process have none to remove.
   virtual Task<void> removeLeftoverStaged(std::vector<std::string> folders);
 
+  // Runs work over a file's content that takes long at novel length
+  // (encoding, decoding, checks, hashes) where it keeps the main loop free;
+  // done when the job has run. The job owns what it works on. Backends
+  // without a thread of their own run it at once.
+  virtual Task<void> compute(std::function<void()> job);
+
   // The folder on disk for backends over a local folder; writes to one
   // folder are queued by this path, whichever object makes them.
   virtual std::optional<std::string> localRoot() const { return std::nullopt; }
 };
+
+// job() run through backend.compute, its result handed back.
+template <typename Job>
+Task<std::invoke_result_t<Job&>> computed(StorageBackend& backend, Job job) {
+  using Result = std::invoke_result_t<Job&>;
+  auto result = std::make_shared<std::optional<Result>>();
+  Task<void> running = backend.compute([result, job = std::move(job)]() mutable { result->emplace(job()); });
+  co_await running;
+  co_return std::move(**result);
+}
 
 // The temporary name for a write of path.
 std::string stagedPathFor(const std::string& path);

@@ -30,6 +30,7 @@ class ReadOnlyBackend final : public format::StorageBackend {
   // The other window's unfinished writes are its own to finish or drop.
   format::Task<std::vector<std::string>> listStaged(std::string folder) override;
   format::Task<void> removeLeftoverStaged(std::vector<std::string> folders) override;
+  format::Task<void> compute(std::function<void()> job) override;
   std::optional<std::string> localRoot() const override { return inner_->localRoot(); }
 
  private:

@@ -45,6 +45,21 @@ class DocumentTracker {
 
   const SavedDocument& saved() const { return saved_; }
   void markTextSaved(format::DocumentText text);
+  // Where each paragraph of a saved text lies, by id; long texts have it
+  // built off the main loop.
+  using SavedPlaces = std::unordered_map<std::string, std::size_t>;
+  static SavedPlaces placesOf(const format::DocumentText& text);
+  // Marks text saved that text() gave at revision takenAt, with its places.
+  // Unless edits came since, nothing is compared again: a saved novel costs
+  // the main loop a pass over its paragraphs' places only. Gives back the
+  // text and places it replaced, for the caller to free off the loop.
+  struct Replaced {
+    format::DocumentText text;
+    SavedPlaces places;
+  };
+  Replaced markTextSaved(format::DocumentText text, SavedPlaces places, std::uint64_t takenAt);
+  // Goes up with every edit followed.
+  std::uint64_t revision() const { return revision_; }
   void markSpeakersSaved(std::vector<SpeakerSpan> speakers);
   void markSpokenSaved(std::vector<SpokenSpan> spoken);
 
@@ -68,6 +83,8 @@ class DocumentTracker {
 
   void rebuild(const kit::Document& document);
   void rematch();
+  // rematch() with savedPlace_ already made.
+  void rematchPlaced();
   void compute(Entry& entry, const kit::Node& node);
   void match(Entry& entry) const;
   void count(const Entry& entry, int sign);
@@ -90,6 +107,7 @@ class DocumentTracker {
   std::set<std::string> paragraphIds_;
   std::unordered_map<std::string, const Entry*> byParagraph_;
 
+  std::uint64_t revision_ = 0;
   std::int64_t words_ = 0;
   std::int64_t scriptLines_ = 0;
   std::size_t nonText_ = 0;

@@ -13,6 +13,7 @@
 #include <tavro/editor/script_ops.hpp>
 
 #include <algorithm>
+#include <set>
 
 namespace tavro::bloc {
 
@@ -136,14 +137,48 @@ platform::Task<void> EditorBloc::saveNow() {
   update([](EditorState& s) { s.saveStatus = SaveStatus::saving; });
   try {
     if (textChanged) {
-      const format::DocumentText text = tracker.text();
-      if (!keepRecovery) co_await documents_.journal(live.docId, text);
-      co_await documents_.save(live.docId, text,
+      // A novel's text costs the main loop a frame or more for every copy:
+      // the journal's, the file's and the tracker's are made by a worker.
+      auto text = std::make_shared<const format::DocumentText>(tracker.text());
+      const std::uint64_t takenAt = tracker.revision();
+      auto copyOf = [this](std::shared_ptr<const format::DocumentText> taken) {
+        return converter_.run([taken](const platform::CancellationToken&) { return format::DocumentText(*taken); });
+      };
+      if (!keepRecovery) {
+        platform::Task<format::DocumentText> copying = copyOf(text);
+        format::DocumentText journalled = co_await copying;
+        co_await documents_.journal(live.docId, std::move(journalled));
+      }
+      platform::Task<format::DocumentText> copying = copyOf(text);
+      format::DocumentText saved = co_await copying;
+      co_await documents_.save(live.docId, std::move(saved),
                                keepRecovery ? data::JournalAfterSave::keepUnsaved : data::JournalAfterSave::markSaved);
-      tracker.markTextSaved(text);
-      journalWritten_ = false;
-      const auto ids = text.ids();
+      // Indexing a long text takes a while as well, and so do its ids,
+      // gathered when marks need them.
+      struct Indexed {
+        format::DocumentText text;
+        editor::DocumentTracker::SavedPlaces places;
+        std::set<std::string> ids;
+      };
+      const bool withIds = !state().aiMarks.empty();
+      platform::Task<Indexed> indexing = converter_.run(
+          [text = std::move(text), withIds](const platform::CancellationToken&) mutable {
+            Indexed indexed{*text, {}, {}};
+            text.reset();
+            indexed.places = editor::DocumentTracker::placesOf(indexed.text);
+            if (withIds) indexed.ids = indexed.text.ids();
+            return indexed;
+          });
+      Indexed indexed = co_await indexing;
       const auto& marks = state().aiMarks;
+      if (!withIds && !marks.empty()) indexed.ids = indexed.text.ids();
+      const std::set<std::string> ids = std::move(indexed.ids);
+      auto replaced = tracker.markTextSaved(std::move(indexed.text), std::move(indexed.places), takenAt);
+      // Freeing the text saved before is left to the worker as well.
+      platform::detach(converter_.run([replaced = std::move(replaced)](const platform::CancellationToken&) mutable {
+        [[maybe_unused]] const auto freed = std::move(replaced);
+      }));
+      journalWritten_ = false;
       if (std::any_of(marks.begin(), marks.end(), [&](const std::string& id) { return ids.count(id) == 0; })) {
         // The text is saved; marks that cannot be pruned are only reported.
         try {
