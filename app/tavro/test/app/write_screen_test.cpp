@@ -4,6 +4,7 @@
 #include "app_start_fixture.hpp"
 
 #include <tavro/data/binder_repository.hpp>
+#include <tavro/ui/write/project_title_button.hpp>
 #include <tavro/ui/write/write_screen.hpp>
 
 #include <gtkmm/label.h>
@@ -215,6 +216,59 @@ TEST_F(WriteTab, ANoteHasNoSceneSteps) {
   EXPECT_FALSE(shows("write.prevScene"));
   EXPECT_FALSE(shows("write.nextScene"));
   EXPECT_EQ(labelText("write.title"), "Mara");
+}
+
+TEST_F(WriteTab, TheProjectTitleRevealsTheOpenDocumentInTheBinderThenGoesToTheContents) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  const std::string doc = *state.editor().state().docId;
+  const auto ancestors = state.services().session->current()->structure.ancestorsOf(doc);
+  ASSERT_FALSE(ancestors.empty());
+  // Folded, so that only the reveal can open the way to it again.
+  for (const auto& ancestor : ancestors) {
+    if (state.binder().state().expanded.count(ancestor)) state.binder().add(bloc::BinderToggleExpanded(ancestor));
+  }
+  const auto anyExpanded = [&] {
+    for (const auto& ancestor : ancestors) {
+      if (state.binder().state().expanded.count(ancestor)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !anyExpanded(); }, kLimit));
+
+  auto* title = dynamic_cast<ui::write::ProjectTitleButton*>(findInAnyWindow("shell.projectTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->shownText(), "HARBOUR LIGHTS ▾");
+  EXPECT_EQ(std::string(title->get_accessible()->get_name()), "Project: Harbour Lights. Open Contents");
+  click("shell.projectTitle");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/contents"; }, kLimit));
+  const auto allExpanded = [&] {
+    for (const auto& ancestor : ancestors) {
+      if (!state.binder().state().expanded.count(ancestor)) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(platform::testing::waitUntil(allExpanded, kLimit));
+}
+
+// On the contents and plan screens it leads to the Manage tab; before any
+// project is open it says so.
+TEST_F(WriteTab, WithoutAProjectTheTitleReadsNoProjectAndLeadsToManage) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  std::vector<std::string> went;
+  ui::write::ProjectTitleButton title(false, {state.shell(), nullptr, nullptr,
+                                              [&went](const std::string& to) { went.push_back(to); }});
+  ASSERT_FALSE(state.shell().state().project.has_value());
+  EXPECT_EQ(title.shownText(), "NO PROJECT ▾");
+  EXPECT_EQ(std::string(title.get_accessible()->get_name()), "Project: No project. Open Manage");
+  title.clicked();
+  EXPECT_EQ(went, std::vector<std::string>{"/manage"});
+
+  enterShell(state, "Tide Tables");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return title.shownText() == "TIDE TABLES ▾"; }, kLimit))
+      << title.shownText();
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ WriteScreen::~WriteScreen() { *alive_ = false; }
 Gtk::Widget* WriteScreen::buildHeader() {
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   header->get_style_context()->add_class("write-header");
+  header->pack_start(*Gtk::make_managed<ProjectTitleButton>(true, links_.projectTitle), Gtk::PACK_SHRINK);
   keyed(&title_, "write.title");
   title_.get_style_context()->add_class("write-title");
   title_.set_ellipsize(Pango::ELLIPSIZE_END);

@@ -3,6 +3,7 @@
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/ui/write/project_title_button.hpp>
 #include <tavro/data/project_session.hpp>
 #include <tavro_editor_kit_view/document_view.hpp>
 #include <tavro_platform/async/subscription.hpp>
@@ -32,6 +33,7 @@ struct WriteScreenLinks {
   bloc::PlanNotesCubit& planNotes;
   platform::ui::Messenger& messenger;
   std::function<void()> openContents;
+  ProjectTitleLinks projectTitle;
 };
 
 class WriteScreen : public Gtk::Box {
