@@ -140,7 +140,8 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                  return Gtk::make_managed<ui::write::WriteScreen>(ui::write::WriteScreenLinks{
                                      *editor_, *services_.session, *settings_, *planNotes_, messenger_, [this] { router_->go("/contents"); },
                                      ui::write::ProjectTitleLinks{*shell_, editorDocuments_.get(), binder_.get(),
-                                                                  [this](const std::string& to) { router_->go(to); }}});
+                                                                  [this](const std::string& to) { router_->go(to); }},
+                                     *binderRepo_, *aiStarters_, bloc::LaterHolders{}});
                                }});
     } else {
       branches.push_back(placeholderRoute(tab.path, tab.title));
