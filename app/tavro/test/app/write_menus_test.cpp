@@ -112,7 +112,14 @@ TEST_F(WriteMenus, InfoOpensTheInspectorOfTheOpenDocument) {
   openNewProject(state);
   choose(*window_, "write.menu.inspector");
   waitFor("inspector.sheet");
-  ASSERT_NE(findInAnyWindow("inspector.title"), nullptr);
+  auto* title = findInAnyWindow("inspector.title");
+  ASSERT_NE(title, nullptr);
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(title->get_toplevel()->get_window()->gobj()));
+  event->key.keyval = GDK_KEY_Escape;
+  gtk_widget_event(GTK_WIDGET(title->get_toplevel()->gobj()), event);
+  gdk_event_free(event);
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return !shows("inspector.sheet"); }, kLimit));
 }
 
 TEST_F(WriteMenus, SetTargetShowsTodaysWordsAgainstItAndZeroClearsIt) {
