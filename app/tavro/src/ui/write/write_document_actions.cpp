@@ -2,6 +2,7 @@
 
 #include "tavro/ui/inspector/inspector_sheet.hpp"
 #include "tavro/ui/prompt_text.hpp"
+#include "tavro/ui/write/pronunciation_dialogs.hpp"
 
 #include <tavro/ai/ai_command.hpp>
 #include <tavro_platform/text/utf16.hpp>
@@ -37,6 +38,8 @@ bloc::OverflowContext WriteDocumentActions::overflowContext(bool wide) const {
   context.voiceOn = voiceOn();
   context.speakerColours = settings.speakerColours;
   context.fuzzerModel = settings.aiFuzzerModelId.has_value();
+  context.canSayItAs = canSayItAs(state);
+  context.canPronounceAs = canPronounceAs(state);
   if (aiOn()) {
     const bool hasText = state.ops && !trimText(platform::toUtf8(state.ops->flatten().text)).empty();
     context.writeSceneLabel = links_.aiStarters.writeFromSynopsisLabel(state.docId, hasText);
@@ -57,6 +60,10 @@ void WriteDocumentActions::run(const std::string& id) {
     editor.add(bloc::EditorSpeakersGuessed());
   } else if (id == "speakersAi") {
     tagSpeakersWithAi();
+  } else if (id == "sayAs") {
+    platform::detach(showSayItAs(from_, pronunciationLinks()));
+  } else if (id == "pronounceAs") {
+    platform::detach(showPronounceAs(from_, pronunciationLinks()));
   } else if (id == "writeScene" && state.docId) {
     platform::detach(links_.aiStarters.writeSceneFromSynopsis(*state.docId));
   } else if (id == "fuzzScene") {
@@ -76,6 +83,10 @@ void WriteDocumentActions::run(const std::string& id) {
   } else if (id == "suggest") {
     startAi({});
   }
+}
+
+PronunciationLinks WriteDocumentActions::pronunciationLinks() const {
+  return {links_.editor, links_.session, links_.messenger, links_.later.prerenderer};
 }
 
 void WriteDocumentActions::readAloud() {

@@ -2,6 +2,7 @@
 
 #include "tavro/ui/editor_style_sheet.hpp"
 #include "tavro/ui/tavro_theme.hpp"
+#include "tavro/ui/write/paragraph_menu.hpp"
 #include "tavro/ui/write/status_text.hpp"
 #include "tavro/ui/write/write_document_actions.hpp"
 
@@ -373,6 +374,7 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   // Before the text view's own bindings, which move by pages sideways.
   text.signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); }, false);
   view_->onScrolled([this](double offset) { links_.editor.add(bloc::EditorScrolled(offset)); });
+  attachParagraphMenu(*view_, {links_.editor, links_.session, links_.messenger, links_.later.prerenderer});
   editorArea_.add(*view_);
   view_->show_all();
   // The newly opened document takes the focus once it shows.

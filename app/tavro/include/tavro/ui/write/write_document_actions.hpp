@@ -1,6 +1,7 @@
 #pragma once
 
 #include <tavro/bloc/write/overflow_entries.hpp>
+#include <tavro/ui/write/pronunciation_dialogs.hpp>
 #include <tavro/ui/write/write_screen.hpp>
 
 #include <string>
@@ -27,6 +28,7 @@ class WriteDocumentActions {
   void run(const std::string& id);
 
  private:
+  PronunciationLinks pronunciationLinks() const;
   void readAloud();
   void startAi(bloc::AiStart request);
   void tagSpeakersWithAi();
