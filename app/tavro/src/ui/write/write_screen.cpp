@@ -3,6 +3,7 @@
 #include "tavro/ui/editor_style_sheet.hpp"
 #include "tavro/ui/tavro_theme.hpp"
 #include "tavro/ui/write/paragraph_menu.hpp"
+#include "tavro/ui/write/script_bar.hpp"
 #include "tavro/ui/write/status_text.hpp"
 #include "tavro/ui/write/write_document_actions.hpp"
 
@@ -56,6 +57,10 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
   pack_start(*buildHeader(), Gtk::PACK_SHRINK);
   pack_start(*buildBanners(), Gtk::PACK_SHRINK);
   pack_start(*buildBody(), Gtk::PACK_EXPAND_WIDGET);
+  tools_.set_orientation(Gtk::ORIENTATION_VERTICAL);
+  keyboardRow_ = std::make_unique<KeyboardRow>(links_.editor);
+  tools_.pack_end(*keyboardRow_, Gtk::PACK_SHRINK);
+  pack_start(tools_, Gtk::PACK_SHRINK);
   show_all();
   lastNotice_ = links_.editor.state().notice;  // a notice of before the screen was made is not shown again
   editorStates_ = links_.editor.stream().listen([this](const bloc::EditorState& state) { onState(state); });
@@ -262,6 +267,7 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   // A view of a document no longer open is never typed into again.
   if (!ready) dropDocument();
   emptyHint_.set_visible(ready && state.wordCount == 0);
+  tools_.set_visible(ready);
   refreshSteps();
   refreshActions();
   showNotice(state);
@@ -375,6 +381,10 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   text.signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); }, false);
   view_->onScrolled([this](double offset) { links_.editor.add(bloc::EditorScrolled(offset)); });
   attachParagraphMenu(*view_, {links_.editor, links_.session, links_.messenger, links_.later.prerenderer});
+  if (state.isScript) {
+    scriptBar_ = std::make_unique<ScriptBar>(viewOps_, links_.planNotes, links_.editor);
+    tools_.pack_start(*scriptBar_, Gtk::PACK_SHRINK);
+  }
   editorArea_.add(*view_);
   view_->show_all();
   // The newly opened document takes the focus once it shows.
@@ -395,6 +405,8 @@ void WriteScreen::dropDocument() {
   // its keys stay the screen's meanwhile.
   if (view_->textView().has_focus()) grab_focus();
   editorArea_.remove();
+  if (scriptBar_) tools_.remove(*scriptBar_);
+  scriptBar_.reset();
   view_.reset();
   viewOps_.reset();
   viewRevision_ = -1;

@@ -91,6 +91,9 @@ class WriteScreen : public Gtk::Box {
   Gtk::Label emptyHint_;
   std::shared_ptr<editor::EditorOps> viewOps_;  // keeps the view's editor alive
   std::unique_ptr<editor_kit::view::DocumentView> view_;
+  Gtk::Box tools_;  // the script bar, when a script shows, and the keyboard row
+  std::unique_ptr<class ScriptBar> scriptBar_;
+  std::unique_ptr<class KeyboardRow> keyboardRow_;
   std::int64_t viewRevision_ = -1;
   double viewFontScale_ = 0.0;
   bool viewSpeakers_ = true;
