@@ -5,6 +5,7 @@
 #include "tavro/ui/shared/modal_sheet.hpp"
 
 #include <tavro/bloc/write/inspector_opening.hpp>
+#include <tavro/ui/write/widget_watch.hpp>
 
 #include <gtkmm/window.h>
 
@@ -15,33 +16,10 @@ namespace {
 constexpr auto kFailedSaveShown = std::chrono::seconds(10);
 constexpr const char* kSuggest = "suggest";
 
-// Knows whether a widget still exists without keeping it alive.
-class WidgetWatch {
- public:
-  explicit WidgetWatch(Gtk::Widget& widget) : widget_(widget.gobj()) {
-    g_object_add_weak_pointer(G_OBJECT(widget_), reinterpret_cast<gpointer*>(&widget_));
-  }
-  ~WidgetWatch() {
-    if (widget_) g_object_remove_weak_pointer(G_OBJECT(widget_), reinterpret_cast<gpointer*>(&widget_));
-  }
-  WidgetWatch(const WidgetWatch&) = delete;
-  WidgetWatch& operator=(const WidgetWatch&) = delete;
-
-  // Its window while it shows on screen; null once it left.
-  Gtk::Window* shownWindow() const {
-    if (!widget_ || !gtk_widget_get_mapped(widget_)) return nullptr;
-    GtkWidget* top = gtk_widget_get_toplevel(widget_);
-    return GTK_IS_WINDOW(top) ? Glib::wrap(GTK_WINDOW(top)) : nullptr;
-  }
-
- private:
-  GtkWidget* widget_;
-};
-
 }  // namespace
 
 platform::Task<void> showInspectorSheet(Gtk::Widget& caller, InspectorSheetLinks links, std::string nodeId) {
-  WidgetWatch watch(caller);
+  write::WidgetWatch watch(caller);
   auto& messenger = links.messenger;
   bloc::InspectorOpening::SaveFailedReport report = [&messenger](std::string sentence, std::function<void()> retry) {
     platform::ui::SnackBar bar(std::move(sentence), "Retry", std::move(retry), kFailedSaveShown);
