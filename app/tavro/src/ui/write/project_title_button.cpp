@@ -3,21 +3,31 @@
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <atkmm/object.h>
+#include <gtkmm/cssprovider.h>
 #include <pangomm/attrlist.h>
 
 namespace tavro::ui::write {
 
 namespace {
 
-// Small, semi-bold and letter-spaced, so it reads as a label over the page.
+// Small and semi-bold, so it reads as a label over the page.
 Pango::AttrList titleAttributes() {
   Pango::AttrList attributes;
   Pango::Attribute weight = Pango::Attribute::create_attr_weight(Pango::WEIGHT_SEMIBOLD);
-  Pango::Attribute spacing = Pango::Attribute::create_attr_letter_spacing(Pango::SCALE);
   Pango::Attribute size = Pango::Attribute::create_attr_scale(PANGO_SCALE_SMALL);
   Pango::Attribute family = Pango::Attribute::create_attr_family("Inter");
-  for (Pango::Attribute* attribute : {&weight, &spacing, &size, &family}) attributes.insert(*attribute);
+  for (Pango::Attribute* attribute : {&weight, &size, &family}) attributes.insert(*attribute);
   return attributes;
+}
+
+// Letter spacing in the label's own style, where GTK measures it.
+Glib::RefPtr<Gtk::CssProvider> spacedLetters() {
+  static const Glib::RefPtr<Gtk::CssProvider> provider = [] {
+    auto made = Gtk::CssProvider::create();
+    made->load_from_data("label { letter-spacing: 1px; }");
+    return made;
+  }();
+  return provider;
 }
 
 }  // namespace
@@ -30,10 +40,12 @@ ProjectTitleButton::ProjectTitleButton(bool opensContents, ProjectTitleLinks lin
   set_halign(Gtk::ALIGN_START);
   text_.set_ellipsize(Pango::ELLIPSIZE_END);
   text_.set_single_line_mode(true);
+  text_.set_max_width_chars(48);
   text_.set_xalign(0);
   Pango::AttrList attributes = titleAttributes();
   text_.set_attributes(attributes);
   text_.get_style_context()->add_class("muted");
+  text_.get_style_context()->add_provider(spacedLetters(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   add(text_);
   text_.show();
   signal_clicked().connect([this] { onTap(); });
