@@ -11,6 +11,7 @@
 
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/scale.h>
 
 namespace tavro::app {
 namespace {
@@ -90,6 +91,37 @@ TEST_F(WriteMenus, At840TheHeaderHoldsReadAloudAndAskAt839TheMenuDoes) {
   const auto& editor = state.editor().state();
   EXPECT_EQ(reading.calls, std::vector<std::string>{"playDocument " + *editor.docId + " " + editor.title + " fromCaret"});
   EXPECT_EQ(ai.started.size(), 1u);
+}
+
+TEST_F(WriteMenus, TheReadAloudBarFollowsTheReadingAndItsSliderStoresTheSpeed) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  bloc::testing::RecordingReadAloud reading;
+  auto screen = screenWith(state, {nullptr, &reading});
+  Gtk::Window window;
+  window.add(*screen);
+  ui::testing::settleAt(window, 900, 600);
+  EXPECT_FALSE(showsIn(window, "readAloud.bar"));
+  const auto text = [&](const std::string& key) {
+    return std::string(static_cast<Gtk::Label*>(platform::ui::findKeyed(window, key))->get_text());
+  };
+
+  reading.emit({true, std::nullopt, true, 0, 12, 1.0, "Scene 1"});
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return showsIn(window, "readAloud.bar"); }, kLimit));
+  EXPECT_EQ(text("readAloud.progress"), "Making the voice…");
+  reading.emit({true, std::nullopt, false, 2, 12, 1.26, "Scene 1"});
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return text("readAloud.progress") == "3 of 12"; }, kLimit));
+  EXPECT_EQ(text("readAloud.speed.value"), "Reading speed: 1.3×");
+
+  static_cast<Gtk::Scale*>(platform::ui::findKeyed(window, "readAloud.speed.slider"))->set_value(3.0);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.settings().state().playbackSpeed == 3.0; }, kLimit));
+  EXPECT_EQ(reading.state.rate, 3.0);
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return text("readAloud.speed.value") == "Reading speed: 3.0×"; },
+                                           kLimit));
+
+  static_cast<Gtk::Button*>(platform::ui::findKeyed(window, "readAloud.stop"))->clicked();
+  EXPECT_EQ(reading.calls.back(), "stop");
 }
 
 // The running program provides no AI or read-aloud holder yet: even with

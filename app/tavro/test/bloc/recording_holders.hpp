@@ -15,6 +15,12 @@ namespace tavro::bloc::testing {
 class RecordingReadAloud final : public ReadAloudHolder {
  public:
   const ReadAloudState& readAloudState() const override { return state; }
+  platform::Stream<ReadAloudState> readAloudStates() const override { return states.stream(); }
+  // Sets the state and tells the listeners, as the holder does.
+  void emit(ReadAloudState next) {
+    state = std::move(next);
+    states.add(state);
+  }
   void playDocument(std::shared_ptr<editor::EditorOps>, std::string docId, std::string title, bool fromCaret) override {
     calls.push_back("playDocument " + docId + " " + title + (fromCaret ? " fromCaret" : ""));
   }
@@ -23,12 +29,15 @@ class RecordingReadAloud final : public ReadAloudHolder {
   }
   void say(std::string text) override { calls.push_back("say " + text); }
   void setRate(double rate) override {
-    state.rate = std::clamp(rate, 1.0, 3.0);
+    ReadAloudState next = state;
+    next.rate = std::clamp(rate, 1.0, 3.0);
+    emit(next);
     calls.push_back("setRate");
   }
   void stop(std::shared_ptr<editor::EditorOps>) override { calls.push_back("stop"); }
 
   ReadAloudState state;
+  platform::StreamController<ReadAloudState> states;
   std::vector<std::string> calls;
 };
 
@@ -80,6 +89,7 @@ class RecordingVoices final : public VoicesHolder {
 class RecordingDictation final : public DictationHolder, public VoiceTarget {
  public:
   const DictationState& dictationState() const override { return state; }
+  platform::Stream<DictationState> dictationStates() const override { return states.stream(); }
   void setMode(bool voiceMode) override {
     state.voiceMode = voiceMode;
     calls.push_back(voiceMode ? "setMode on" : "setMode off");
@@ -96,6 +106,7 @@ class RecordingDictation final : public DictationHolder, public VoiceTarget {
   void awaitTitleFor(std::string docId) override { calls.push_back("awaitTitleFor " + docId); }
 
   DictationState state;
+  platform::StreamController<DictationState> states;
   std::vector<std::string> calls;
 };
 

@@ -3,6 +3,7 @@
 #include "tavro/ui/editor_style_sheet.hpp"
 #include "tavro/ui/tavro_theme.hpp"
 #include "tavro/ui/write/paragraph_menu.hpp"
+#include "tavro/ui/write/read_aloud_bar.hpp"
 #include "tavro/ui/write/script_bar.hpp"
 #include "tavro/ui/write/status_text.hpp"
 #include "tavro/ui/write/write_document_actions.hpp"
@@ -55,6 +56,12 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
   set_can_focus(true);
   signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); });
   pack_start(*buildHeader(), Gtk::PACK_SHRINK);
+  // Only where reading aloud is provided.
+  if (links_.later.readAloud) {
+    pack_start(*Gtk::make_managed<ReadAloudBar>(*links_.later.readAloud, links_.settings, links_.editor,
+                                                links_.planNotes),
+               Gtk::PACK_SHRINK);
+  }
   pack_start(*buildBanners(), Gtk::PACK_SHRINK);
   pack_start(*buildBody(), Gtk::PACK_EXPAND_WIDGET);
   tools_.set_orientation(Gtk::ORIENTATION_VERTICAL);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tavro_platform/async/stream.hpp>
+
 #include <optional>
 #include <string>
 
@@ -41,6 +43,7 @@ class DictationHolder {
  public:
   virtual ~DictationHolder() = default;
   virtual const DictationState& dictationState() const = 0;
+  virtual platform::Stream<DictationState> dictationStates() const = 0;
 
   virtual void setMode(bool voiceMode) = 0;  // DictationModeSet
   virtual void start() = 0;                  // DictationStartRequested

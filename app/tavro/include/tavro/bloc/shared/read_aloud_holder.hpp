@@ -1,6 +1,7 @@
 #pragma once
 
 #include <tavro/editor/editor_ops.hpp>
+#include <tavro_platform/async/stream.hpp>
 #include <tavro_platform/async/task.hpp>
 
 #include <functional>
@@ -33,6 +34,8 @@ class ReadAloudHolder {
  public:
   virtual ~ReadAloudHolder() = default;
   virtual const ReadAloudState& readAloudState() const = 0;
+  // Each new state, for views that follow it.
+  virtual platform::Stream<ReadAloudState> readAloudStates() const = 0;
 
   // From the caret's paragraph, or from the start when nothing follows it.
   virtual void playDocument(std::shared_ptr<editor::EditorOps> ops, std::string docId, std::string title,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <tavro/bloc/shared/audio_prerenderer_holder.hpp>
+#include <tavro_platform/async/stream.hpp>
 #include <tavro_platform/async/task.hpp>
 
 #include <chrono>
@@ -55,6 +56,7 @@ class PerformancesHolder {
  public:
   virtual ~PerformancesHolder() = default;
   virtual const PerformancesState& performancesState() const = 0;
+  virtual platform::Stream<PerformancesState> performancesStates() const = 0;
 
   virtual platform::Task<void> start() = 0;
   virtual platform::Task<void> more() = 0;
