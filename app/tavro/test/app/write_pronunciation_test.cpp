@@ -62,6 +62,12 @@ class WritePronunciation : public WriteTab {
     platform::testing::runUntilIdle();
   }
 
+  // A menu left open holds the pointer and keyboard from every later test.
+  static void closeMenuOf(const std::string& key) {
+    if (auto* item = findInAnyWindow(key)) static_cast<Gtk::Menu*>(item->get_parent())->popdown();
+    platform::testing::runUntilIdle();
+  }
+
   static void fill(const std::string& key, const std::string& text) {
     for (Gtk::Widget* at = findInAnyWindow(key); at; at = at->get_parent()) {
       if (auto* field = dynamic_cast<ui::SafeTextField*>(at)) {
@@ -104,6 +110,7 @@ TEST_F(WritePronunciation, ARightClickInASelectedWordKeepsItAndSayItAsMarksIt) {
   rightClickAt(view.textView(), 8);
   EXPECT_FALSE(selected(view.textView(), 0, 5));
   EXPECT_EQ(menuLabel("write.ctx.pronounceAs"), "(no write.ctx.pronounceAs)");
+  closeMenuOf("write.ctx.sayAs");
 }
 
 TEST_F(WritePronunciation, PronounceAsEverywhereWritesTheSortedPronunciations) {
@@ -145,6 +152,7 @@ TEST_F(WritePronunciation, AHindiWordCanBePronounced) {
   typeAndSelect(view, "नमस्ते", 0, 6);
   rightClickAt(view.textView(), 1);
   EXPECT_EQ(menuLabel("write.ctx.pronounceAs"), "Pronounce as…");
+  closeMenuOf("write.ctx.pronounceAs");
 }
 
 }  // namespace
