@@ -11,7 +11,9 @@
 
 #include <fstream>
 #include <gtkmm/menu.h>
+#include <gtkmm/gesturelongpress.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/popover.h>
 
 namespace tavro::app {
 namespace {
@@ -142,6 +144,43 @@ TEST_F(WritePronunciation, PronounceAsEverywhereWritesTheSortedPronunciations) {
   EXPECT_EQ(stored(),
             nlohmann::json::parse(R"({"entries": [{"word": "Aelith", "say": "Ay-lith"},
                                                   {"word": "Zara", "say": "Zah-ra"}]})"));
+}
+
+// On this desktop the touch edit toolbar is a popover over the selection
+// that a long press opens.
+TEST_F(WritePronunciation, ALongPressOpensTheEditToolbarAndMoreOpensTheMenuForTheSelection) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  auto& view = openNewProject(state);
+  const auto longPress = [&] {
+    auto* gesture = static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(view.textView().get_data("tavro-edit-long-press"));
+    ASSERT_NE(gesture, nullptr);
+    g_signal_emit_by_name((*gesture)->gobj(), "pressed", 10.0, 10.0);
+    platform::testing::runUntilIdle();
+  };
+  g_signal_emit_by_name(view.inputMethod(), "commit", "Julio went home.");
+  platform::testing::runUntilIdle();
+  longPress();
+  EXPECT_TRUE(shows("write.toolbar.paste"));
+  EXPECT_TRUE(shows("write.toolbar.selectAll"));
+  EXPECT_FALSE(shows("write.toolbar.cut")) << "nothing selected to cut";
+  EXPECT_FALSE(shows("write.toolbar.more"));
+  click("write.toolbar.selectAll");
+  EXPECT_TRUE(selected(view.textView(), 0, 16)) << "Select all leaves the toolbar up";
+  EXPECT_TRUE(shows("write.toolbar.paste"));
+  static_cast<Gtk::Popover*>(findInAnyWindow("write.toolbar"))->popdown();
+  platform::testing::runUntilIdle();
+
+  auto buffer = view.textView().get_buffer();
+  buffer->select_range(buffer->get_iter_at_offset(0), buffer->get_iter_at_offset(5));
+  platform::testing::runUntilIdle();
+  longPress();
+  EXPECT_TRUE(shows("write.toolbar.cut"));
+  EXPECT_TRUE(shows("write.toolbar.copy"));
+  click("write.toolbar.more");
+  EXPECT_EQ(menuLabel("write.ctx.pronounceAs"), "Pronounce as…");
+  EXPECT_TRUE(selected(view.textView(), 0, 5)) << "the selection stays";
+  closeMenuOf("write.ctx.pronounceAs");
 }
 
 // Devanagari vowel signs are combining marks: the word is still one word.

@@ -3,9 +3,15 @@
 #include "tavro/ui/shared/keyed_menu.hpp"
 
 #include <tavro/editor/spoken_marks.hpp>
+#include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/gesturelongpress.h>
+#include <gtkmm/popover.h>
 #include <gtkmm/textview.h>
+#include <tavro_platform/ui/keyed.hpp>
 
 namespace tavro::ui::write {
 
@@ -69,6 +75,69 @@ Gdk::Rectangle caretRect(Gtk::TextView& text) {
   return Gdk::Rectangle(x, y, 1, std::max(1, location.get_height()));
 }
 
+// The command the text view's own shortcut gives, so the edit toolbar cuts,
+// copies and pastes exactly as the keys do.
+void sendShortcut(Gtk::TextView& text, guint keyval) {
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(text.get_window(Gtk::TEXT_WINDOW_TEXT)->gobj()));
+  event->key.keyval = keyval;
+  event->key.state = GDK_CONTROL_MASK;
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_widget_event(GTK_WIDGET(text.gobj()), event);
+  gdk_event_free(event);
+}
+
+Gdk::Rectangle selectionRect(Gtk::TextView& text) {
+  Gtk::TextIter start;
+  Gtk::TextIter end;
+  auto buffer = text.get_buffer();
+  if (!buffer->get_selection_bounds(start, end)) start = end = buffer->get_insert()->get_iter();
+  Gdk::Rectangle from;
+  Gdk::Rectangle to;
+  text.get_iter_location(start, from);
+  text.get_iter_location(end, to);
+  int x = 0;
+  int y = 0;
+  text.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, from.get_x(), from.get_y(), x, y);
+  const int width = from.get_y() == to.get_y() ? std::max(1, to.get_x() - from.get_x()) : 1;
+  return Gdk::Rectangle(x, y, width, std::max(1, from.get_height()));
+}
+
+// The edit toolbar a long press opens over the selection.
+void showEditPopover(Gtk::TextView& text, const PronunciationLinks& links) {
+  auto* popover = Gtk::make_managed<Gtk::Popover>(text);
+  platform::ui::keyed(popover, "write.toolbar");
+  popover->set_pointing_to(selectionRect(text));
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+  const bool selected = text.get_buffer()->get_has_selection();
+  const auto add = [&](const char* label, const char* key, std::function<void()> action, bool hides) {
+    auto* button = platform::ui::keyed(Gtk::make_managed<Gtk::Button>(label), key);
+    button->get_style_context()->add_class("flat");
+    button->signal_clicked().connect([popover, action, hides] {
+      if (hides) popover->popdown();
+      action();
+    });
+    row->pack_start(*button, Gtk::PACK_SHRINK);
+  };
+  if (selected) {
+    add("Cut", "write.toolbar.cut", [&text] { sendShortcut(text, GDK_KEY_x); }, true);
+    add("Copy", "write.toolbar.copy", [&text] { sendShortcut(text, GDK_KEY_c); }, true);
+  }
+  add("Paste", "write.toolbar.paste", [&text] { sendShortcut(text, GDK_KEY_v); }, true);
+  add("Select all", "write.toolbar.selectAll", [&text] { sendShortcut(text, GDK_KEY_a); }, false);
+  if (selected) {
+    // The menu of the selection's place; the selection stays as it is.
+    add("More…", "write.toolbar.more",
+        [&text, links] { platform::detach(openMenu(text, links, MenuPlacement::atRect(selectionRect(text)))); }, true);
+  }
+  popover->add(*row);
+  popover->signal_closed().connect([popover] {
+    platform::postToLoop([popover] { delete popover; });
+  });
+  row->show_all();
+  popover->popup();
+}
+
 }  // namespace
 
 void attachParagraphMenu(editor_kit::view::DocumentView& view, PronunciationLinks links) {
@@ -82,6 +151,11 @@ void attachParagraphMenu(editor_kit::view::DocumentView& view, PronunciationLink
         return true;
       },
       false);
+  auto longPress = Gtk::GestureLongPress::create(text);
+  longPress->signal_pressed().connect([&text, links](double, double) { showEditPopover(text, links); });
+  // The gesture lives as long as the text view.
+  text.set_data("tavro-edit-long-press", new Glib::RefPtr<Gtk::GestureLongPress>(longPress),
+                [](void* held) { delete static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(held); });
   text.signal_key_press_event().connect(
       [&text, links](GdkEventKey* event) {
         if (!opensContextMenu(event)) return false;
