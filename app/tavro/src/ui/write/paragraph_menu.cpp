@@ -1,0 +1,168 @@
+#include "tavro/ui/write/paragraph_menu.hpp"
+
+#include "tavro/ui/shared/keyed_menu.hpp"
+
+#include <tavro/editor/spoken_marks.hpp>
+#include <tavro_platform/async/event_loop.hpp>
+#include <tavro_platform/text/utf16.hpp>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/gesturelongpress.h>
+#include <gtkmm/popover.h>
+#include <gtkmm/textview.h>
+#include <tavro_platform/ui/keyed.hpp>
+
+namespace tavro::ui::write {
+
+namespace {
+
+std::vector<MenuEntry> entriesFor(const bloc::EditorState& state) {
+  std::vector<MenuEntry> entries;
+  if (!state.ops) return entries;
+  if (const auto target = editor::SpokenOps(*state.ops).spokenTarget()) {
+    const std::string label =
+        target->say ? "Said as “" + platform::toUtf8(*target->say) + "”…" : std::string("Say it as…");
+    entries.push_back({"write.ctx.sayAs", label, ""});
+  }
+  if (canPronounceAs(state)) entries.push_back({"write.ctx.pronounceAs", "Pronounce as…", ""});
+  return entries;
+}
+
+platform::Task<void> openMenu(Gtk::TextView& text, PronunciationLinks links, MenuPlacement placement) {
+  std::vector<MenuEntry> entries = entriesFor(links.editor.state());
+  // A menu without entries is not shown at all.
+  if (entries.empty()) co_return;
+  platform::Task<std::optional<std::string>> choosing = showKeyedMenu(text, std::move(entries), placement);
+  const std::optional<std::string> chosen = co_await choosing;
+  if (chosen == "write.ctx.sayAs") {
+    platform::Task<void> saying = showSayItAs(text, links);
+    co_await saying;
+  } else if (chosen == "write.ctx.pronounceAs") {
+    platform::Task<void> pronouncing = showPronounceAs(text, links);
+    co_await pronouncing;
+  }
+}
+
+// The clicked place stays selected when it lies in a selection of one line;
+// otherwise the caret goes there.
+void placeCaretFor(Gtk::TextView& text, const GdkEventButton& event) {
+  const GtkTextWindowType window = gtk_text_view_get_window_type(text.gobj(), event.window);
+  if (window == GTK_TEXT_WINDOW_PRIVATE) return;
+  int bufferX = 0;
+  int bufferY = 0;
+  text.window_to_buffer_coords(static_cast<Gtk::TextWindowType>(window), static_cast<int>(event.x),
+                               static_cast<int>(event.y), bufferX, bufferY);
+  GtkTextIter found;
+  if (!gtk_text_view_get_iter_at_location(text.gobj(), &found, bufferX, bufferY)) return;
+  Gtk::TextIter at(&found);
+  auto buffer = text.get_buffer();
+  Gtk::TextIter start;
+  Gtk::TextIter end;
+  if (buffer->get_selection_bounds(start, end) && start.get_line() == end.get_line() && at.get_line() == start.get_line() &&
+      at.compare(start) >= 0 && at.compare(end) <= 0) {
+    return;
+  }
+  buffer->place_cursor(at);
+}
+
+Gdk::Rectangle caretRect(Gtk::TextView& text) {
+  Gdk::Rectangle location;
+  text.get_iter_location(text.get_buffer()->get_insert()->get_iter(), location);
+  int x = 0;
+  int y = 0;
+  text.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, location.get_x(), location.get_y(), x, y);
+  return Gdk::Rectangle(x, y, 1, std::max(1, location.get_height()));
+}
+
+// The command the text view's own shortcut gives, so the edit toolbar cuts,
+// copies and pastes exactly as the keys do.
+void sendShortcut(Gtk::TextView& text, guint keyval) {
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(text.get_window(Gtk::TEXT_WINDOW_TEXT)->gobj()));
+  event->key.keyval = keyval;
+  event->key.state = GDK_CONTROL_MASK;
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_widget_event(GTK_WIDGET(text.gobj()), event);
+  gdk_event_free(event);
+}
+
+Gdk::Rectangle selectionRect(Gtk::TextView& text) {
+  Gtk::TextIter start;
+  Gtk::TextIter end;
+  auto buffer = text.get_buffer();
+  if (!buffer->get_selection_bounds(start, end)) start = end = buffer->get_insert()->get_iter();
+  Gdk::Rectangle from;
+  Gdk::Rectangle to;
+  text.get_iter_location(start, from);
+  text.get_iter_location(end, to);
+  int x = 0;
+  int y = 0;
+  text.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, from.get_x(), from.get_y(), x, y);
+  const int width = from.get_y() == to.get_y() ? std::max(1, to.get_x() - from.get_x()) : 1;
+  return Gdk::Rectangle(x, y, width, std::max(1, from.get_height()));
+}
+
+// The edit toolbar a long press opens over the selection.
+void showEditPopover(Gtk::TextView& text, const PronunciationLinks& links) {
+  auto* popover = Gtk::make_managed<Gtk::Popover>(text);
+  platform::ui::keyed(popover, "write.toolbar");
+  popover->set_pointing_to(selectionRect(text));
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+  const bool selected = text.get_buffer()->get_has_selection();
+  const auto add = [&](const char* label, const char* key, std::function<void()> action, bool hides) {
+    auto* button = platform::ui::keyed(Gtk::make_managed<Gtk::Button>(label), key);
+    button->get_style_context()->add_class("flat");
+    button->signal_clicked().connect([popover, action, hides] {
+      if (hides) popover->popdown();
+      action();
+    });
+    row->pack_start(*button, Gtk::PACK_SHRINK);
+  };
+  if (selected) {
+    add("Cut", "write.toolbar.cut", [&text] { sendShortcut(text, GDK_KEY_x); }, true);
+    add("Copy", "write.toolbar.copy", [&text] { sendShortcut(text, GDK_KEY_c); }, true);
+  }
+  add("Paste", "write.toolbar.paste", [&text] { sendShortcut(text, GDK_KEY_v); }, true);
+  add("Select all", "write.toolbar.selectAll", [&text] { sendShortcut(text, GDK_KEY_a); }, false);
+  if (selected) {
+    // The menu of the selection's place; the selection stays as it is.
+    add("More…", "write.toolbar.more",
+        [&text, links] { platform::detach(openMenu(text, links, MenuPlacement::atRect(selectionRect(text)))); }, true);
+  }
+  popover->add(*row);
+  popover->signal_closed().connect([popover] {
+    platform::postToLoop([popover] { delete popover; });
+  });
+  row->show_all();
+  popover->popup();
+}
+
+}  // namespace
+
+void attachParagraphMenu(editor_kit::view::DocumentView& view, PronunciationLinks links) {
+  Gtk::TextView& text = view.textView();
+  // Before the text view's own handling, which ignores the right button.
+  text.signal_button_press_event().connect(
+      [&text, links](GdkEventButton* event) {
+        if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_SECONDARY) return false;
+        placeCaretFor(text, *event);
+        platform::detach(openMenu(text, links, MenuPlacement::atPointer(reinterpret_cast<GdkEvent*>(event))));
+        return true;
+      },
+      false);
+  auto longPress = Gtk::GestureLongPress::create(text);
+  longPress->signal_pressed().connect([&text, links](double, double) { showEditPopover(text, links); });
+  // The gesture lives as long as the text view.
+  text.set_data("tavro-edit-long-press", new Glib::RefPtr<Gtk::GestureLongPress>(longPress),
+                [](void* held) { delete static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(held); });
+  text.signal_key_press_event().connect(
+      [&text, links](GdkEventKey* event) {
+        if (!opensContextMenu(event)) return false;
+        platform::detach(openMenu(text, links, MenuPlacement::atRect(caretRect(text))));
+        return true;
+      },
+      false);
+}
+
+}  // namespace tavro::ui::write

@@ -1,0 +1,121 @@
+#include "tavro/ui/write/read_aloud_bar.hpp"
+
+#include <tavro_platform/ui/keyed.hpp>
+
+#include <gtkmm/image.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace tavro::ui::write {
+
+using platform::ui::keyed;
+
+std::string speedText(double rate) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f×", std::round(rate * 10.0) / 10.0);
+  return text;
+}
+
+ReadAloudBar::ReadAloudBar(bloc::ReadAloudHolder& reading, bloc::SettingsCubit& settings, bloc::EditorBloc& editor,
+                           bloc::PlanNotesCubit& planNotes)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8),
+      reading_(reading),
+      settings_(settings),
+      editor_(editor),
+      planNotes_(planNotes),
+      slider_(Gtk::ORIENTATION_HORIZONTAL) {
+  keyed(this, "readAloud.bar");
+  get_style_context()->add_class("write-band");
+  auto* stop = keyed(Gtk::make_managed<Gtk::Button>(), "readAloud.stop");
+  stop->set_image(*Gtk::make_managed<Gtk::Image>("media-playback-stop-symbolic", Gtk::ICON_SIZE_BUTTON));
+  stop->set_tooltip_text("Stop reading");
+  stop->get_accessible()->set_name("Stop reading");
+  stop->get_style_context()->add_class("flat");
+  stop->signal_clicked().connect([this] { reading_.stop(editor_.state().ops); });
+  pack_start(*stop, Gtk::PACK_SHRINK);
+
+  keyed(&waiting_, "readAloud.waiting");
+  indicator_.set_size_request(20, 20);
+  indicator_.add(waiting_, "waiting");
+  indicator_.add(*Gtk::make_managed<Gtk::Image>("audio-speakers-symbolic", Gtk::ICON_SIZE_BUTTON), "reading");
+  pack_start(indicator_, Gtk::PACK_SHRINK);
+  keyed(&progress_, "readAloud.progress");
+  progress_.get_style_context()->add_class("muted");
+  pack_start(progress_, Gtk::PACK_SHRINK);
+
+  keyed(&speaker_, "readAloud.speaker");
+  speaker_.get_style_context()->add_class("flat");
+  speaker_.set_no_show_all(true);
+  speaker_.signal_clicked().connect([this] {
+    if (const auto& id = reading_.readAloudState().speaking) editor_.add(bloc::EditorOpenRequested("codex:" + *id));
+  });
+  pack_start(speaker_, Gtk::PACK_EXPAND_WIDGET);
+
+  keyed(&speed_, "readAloud.speed");
+  speed_.set_tooltip_text("Reading speed");
+  speed_.get_style_context()->add_class("flat");
+  speedLabel_.get_style_context()->add_class("muted");
+  speed_.add(speedLabel_);
+  speedMenu_.set_relative_to(speed_);
+  speedMenu_.add(*buildSpeedEntry());
+  speed_.set_popover(speedMenu_);
+  pack_end(speed_, Gtk::PACK_SHRINK);
+  show_all();
+  set_no_show_all(true);
+  states_ = reading_.readAloudStates().listen([this](const bloc::ReadAloudState& state) { onState(state); });
+  onState(reading_.readAloudState());
+}
+
+Gtk::Widget* ReadAloudBar::buildSpeedEntry() {
+  auto* entry = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  entry->set_size_request(280, -1);
+  entry->set_margin_start(12);
+  entry->set_margin_end(12);
+  entry->set_margin_top(8);
+  entry->set_margin_bottom(8);
+  keyed(&speedValue_, "readAloud.speed.value");
+  speedValue_.set_xalign(0);
+  keyed(&slider_, "readAloud.speed.slider");
+  slider_.set_range(1.0, 3.0);
+  slider_.set_increments(0.1, 0.1);
+  slider_.set_draw_value(false);
+  for (int step = 0; step <= 20; ++step) slider_.add_mark(1.0 + step * 0.1, Gtk::POS_BOTTOM, "");
+  slider_.get_accessible()->set_name("Reading speed");
+  slider_.signal_value_changed().connect([this] {
+    if (syncing_) return;
+    const double rate = slider_.get_value();
+    reading_.setRate(rate);
+    platform::detach(settings_.setPlaybackSpeed(rate));
+  });
+  entry->pack_start(speedValue_, Gtk::PACK_SHRINK);
+  entry->pack_start(slider_, Gtk::PACK_SHRINK);
+  entry->show_all();
+  return entry;
+}
+
+void ReadAloudBar::onState(const bloc::ReadAloudState& state) {
+  set_visible(state.playing);
+  if (!state.playing) return;
+  indicator_.set_visible_child(state.waiting ? "waiting" : "reading");
+  if (state.waiting) {
+    waiting_.start();
+  } else {
+    waiting_.stop();
+  }
+  progress_.set_text(state.waiting ? "Making the voice…"
+                                   : std::to_string(state.index + 1) + " of " + std::to_string(state.total));
+  std::optional<std::string> name;
+  for (const auto& entry : planNotes_.state().codexOf("character")) {
+    if (state.speaking && entry.id == *state.speaking) name = entry.name;
+  }
+  speaker_.set_visible(name.has_value());
+  if (name) speaker_.set_label(*name + " is speaking");
+  speedLabel_.set_text(speedText(state.rate));
+  speedValue_.set_text("Reading speed: " + speedText(state.rate));
+  syncing_ = true;
+  slider_.set_value(std::clamp(state.rate, 1.0, 3.0));
+  syncing_ = false;
+}
+
+}  // namespace tavro::ui::write
