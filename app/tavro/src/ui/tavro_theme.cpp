@@ -28,6 +28,7 @@ constexpr const char* kStyleSheet = R"css(
 window, .tavro-page, stack, viewport { background-color: @page@; color: @ink@; }
 label { color: @ink@; }
 .muted, .muted label { color: @inkMuted@; }
+.error, label.error { color: @red@; }
 .reading { font-family: "Literata"; }
 .ornament { color: @red@; font-family: "Literata"; }
 

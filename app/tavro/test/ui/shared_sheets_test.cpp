@@ -143,6 +143,13 @@ TEST_F(SheetTest, EscapeAndTheDimmedAreaDismissOnlyADismissibleSheet) {
   }
 }
 
+TEST_F(SheetTest, ASheetGoesWithItsWindow) {
+  auto result = open({});
+  parent.hide();
+  EXPECT_FALSE(runUntilDone(result).has_value());
+  EXPECT_EQ(windowHolding("test.sheet"), nullptr);
+}
+
 TEST_F(SheetTest, TallSheetOpensAtItsShareOfTheWindow) {
   SheetOptions options;
   options.tall = true;

@@ -122,6 +122,8 @@ class SheetWindow : public Gtk::Window {
       close();
       return true;
     });
+    // A sheet never outlives the window it belongs to on screen.
+    parentHidden_ = parent.signal_hide().connect([this] { close(); });
   }
 
   void showContent(Gtk::Widget& content) {
@@ -140,8 +142,9 @@ class SheetWindow : public Gtk::Window {
   void close() {
     if (closed_) return;
     closed_ = true;
+    parentHidden_.disconnect();
     hide();
-    parent_.present();
+    if (parent_.get_visible()) parent_.present();
     auto onGone = std::move(onGone_);
     if (onGone) onGone();
     // Freed once the event that closed it has been handled.
@@ -208,6 +211,7 @@ class SheetWindow : public Gtk::Window {
   std::optional<double> dragStartY_;
   int dragStartHeight_ = 0;
   bool closed_ = false;
+  sigc::connection parentHidden_;
 };
 
 SheetWindow& openSheetWindow(Gtk::Window& parent, const SheetOptions& options, std::function<void()> onGone) {
