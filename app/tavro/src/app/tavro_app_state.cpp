@@ -5,6 +5,8 @@
 #include "tavro/app/placeholder_screen.hpp"
 
 #include <tavro/editor/smart_punctuation.hpp>
+#include <tavro/ui/contents/contents_screen.hpp>
+#include <tavro/ui/find_screen.hpp>
 #include <tavro/ui/home_shell.hpp>
 #include <tavro/ui/onboarding_screen.hpp>
 #include <tavro/ui/shared/project_problem_bar.hpp>
@@ -39,7 +41,6 @@ constexpr FurtherRoute kFurtherRoutes[] = {
     {"/workflows", "Workflows"},
     {"/audiobook", "Audiobook"},
     {"/projects", "Projects"},
-    {"/find", "Find and replace"},
     {"/changeset", "Change set"},
     {"/history", "History"},
 };
@@ -140,6 +141,8 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                  return Gtk::make_managed<ui::write::WriteScreen>(ui::write::WriteScreenLinks{
                                      *editor_, *services_.session, *settings_, *planNotes_, messenger_, [this] { router_->go("/contents"); }});
                                }});
+    } else if (std::string_view(tab.path) == "/contents") {
+      branches.push_back(Route{tab.path, [this](const RouteState&) { return buildContents(); }});
     } else {
       branches.push_back(placeholderRoute(tab.path, tab.title));
     }
@@ -151,6 +154,7 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                       }};
   std::vector<Route> routes;
   routes.push_back(Route{"/onboarding", [this](const RouteState&) { return buildOnboarding(); }});
+  routes.push_back(Route{"/find", [this](const RouteState& route) { return buildFind(route); }});
   for (const auto& route : kFurtherRoutes) {
     routes.push_back(placeholderRoute(route.path, route.title));
     // The About screen takes its place after the command words.
@@ -175,6 +179,22 @@ Gtk::Widget* TavroAppState::framedWithProblems(Gtk::Widget& shell) {
   column->show();
   shell.show();
   return column;
+}
+
+Gtk::Widget* TavroAppState::buildContents() {
+  return Gtk::make_managed<ui::contents::ContentsScreen>(ui::contents::ContentsScreenLinks{
+      *binder_, *editor_, *settings_, *binderRepo_, messenger_, [this] { router_->go("/write"); },
+      [this] { platform::detach(router_->push("/find")); }, nullptr});
+}
+
+Gtk::Widget* TavroAppState::buildFind(const RouteState& route) {
+  return ui::buildFindScreen(route, ui::FindScreenServices{.session = *services_.session,
+                                                           .flush = [this] { return editor_->flushNow(); },
+                                                           .currentDocId = editor_->state().docId,
+                                                           .openDocument = [this](const std::string& docId) {
+                                                             editor_->add(bloc::EditorOpenRequested(docId));
+                                                             router_->go("/write");
+                                                           }});
 }
 
 Gtk::Widget* TavroAppState::buildOnboarding() {

@@ -97,6 +97,8 @@ class TavroAppState {
   void buildRouter(const std::string& startLocation);
   Gtk::Widget* framedWithProblems(Gtk::Widget& shell);
   Gtk::Widget* buildOnboarding();
+  Gtk::Widget* buildContents();
+  Gtk::Widget* buildFind(const platform::ui::RouteState& route);
   void provideAll();
   void onShell(const bloc::AppShellState& state);
   void onSettings(const services::AppSettings& settings);
