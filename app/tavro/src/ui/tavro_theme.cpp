@@ -103,6 +103,21 @@ dialog, messagedialog, .dialog-action-area { background-color: @page@; color: @i
 .write-missing { font-family: "Literata"; font-size: 18pt; color: @ink@; }
 .write-empty-hint { font-family: "Literata"; font-size: 18pt; color: @inkMuted/70@; }
 .write-skeleton-bar { background-color: @rule@; }
+
+list.contents-list { background-color: @page@; }
+.contents-row { padding: 6px 0; transition: background-color 200ms ease-out; }
+.contents-row.selected-row { background-color: @blue/8@; }
+.contents-row.drop-target { box-shadow: inset 0 -2px @blue@; }
+.contents-root-title { font-family: "Inter"; font-size: 14pt; letter-spacing: 0.6px; font-weight: 600; }
+.contents-title { font-family: "Literata"; font-size: 16pt; }
+.contents-folder-title { font-weight: 600; }
+label.contents-open { color: @red@; }
+.contents-synopsis { font-style: italic; font-size: 13pt; color: @inkMuted@; }
+.contents-status { font-size: 11px; color: @inkMuted@; }
+.contents-move-bar { background-color: @raised@; border-top: 1px solid @rule@; }
+button.contents-trash-action:not(:disabled) label { color: @red@; }
+button.fab, button.contents-dial-action { border-radius: 28px; min-width: 40px; min-height: 40px; }
+button.fab image { color: @page@; }
 )css";
 
 const Rgb* roleColour(const TavroColors& c, const std::string& role) {

@@ -86,14 +86,6 @@ ContentsRow::ContentsRow(const RowLook& look, RowActions& actions)
   add(content_);
   get_style_context()->add_class("contents-row");
   signal_key_press_event().connect(sigc::mem_fun(*this, &ContentsRow::onKey), false);
-  signal_button_press_event().connect(sigc::mem_fun(*this, &ContentsRow::onButton), false);
-  longPress_ = Gtk::GestureLongPress::create(*this);
-  longPress_->set_propagation_phase(Gtk::PHASE_CAPTURE);
-  longPress_->signal_pressed().connect([this](double, double) {
-    if (look_.moveMode || format::isRoot(look_.kind) || look_.inTrash) return;
-    longPressed_ = true;
-    actions_.enterMoveMode(look_.id);
-  });
   build();
 }
 
@@ -103,8 +95,6 @@ void ContentsRow::show(const RowLook& look) {
   for (Gtk::Widget* child : content_.get_children()) content_.remove(*child);  // managed: removing destroys it
   build();
 }
-
-bool ContentsRow::takeLongPress() { return std::exchange(longPressed_, false); }
 
 void ContentsRow::build() {
   keyed(this, "row." + look_.id);
@@ -227,13 +217,6 @@ bool ContentsRow::onKey(GdkEventKey* event) {
     return true;
   }
   return false;
-}
-
-bool ContentsRow::onButton(GdkEventButton* event) {
-  if (event->type != GDK_BUTTON_PRESS || event->button != 3) return false;
-  if (look_.moveMode || look_.kind == NodeKind::trashRoot) return false;
-  actions_.openMenu(look_.id, *this, reinterpret_cast<const GdkEvent*>(event));
-  return true;
 }
 
 }  // namespace tavro::ui::contents

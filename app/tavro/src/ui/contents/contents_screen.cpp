@@ -12,6 +12,7 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavro::ui::contents {
 
@@ -66,7 +67,6 @@ ContentsScreen::ContentsScreen(ContentsScreenLinks links)
   keyed(this, "contents.screen");
   rowActions_.toggleExpanded = [this](const std::string& id) { links_.binder.add(bloc::BinderToggleExpanded(id)); };
   rowActions_.toggleSelected = [this](const std::string& id) { links_.binder.add(bloc::BinderSelectionToggled(id)); };
-  rowActions_.enterMoveMode = [this](const std::string& id) { links_.binder.add(bloc::BinderMoveModeEntered(id)); };
   rowActions_.openMenu = [this](const std::string& id, Gtk::Widget& anchor, const GdkEvent* event) {
     openMenu(id, anchor, event);
   };
@@ -126,9 +126,11 @@ Gtk::Widget* ContentsScreen::buildBody() {
   body_.add(*spinner, "loading");
 
   keyed(&list_, "contents.list");
+  list_.get_style_context()->add_class("contents-list");
   list_.set_selection_mode(Gtk::SELECTION_NONE);
   list_.set_activate_on_single_click(true);
   list_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) { onActivated(row); });
+  listenToPresses();
   list_.set_margin_bottom(96);  // the last row scrolls clear of the floating buttons
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.add(list_);
@@ -177,11 +179,11 @@ void ContentsScreen::onState(const bloc::BinderState& state) {
 // only when the visible ids changed.
 void ContentsScreen::showRows(const bloc::BinderState& state) {
   if (!state.structure) return;
-  visible_ = state.visibleRows();
+  const std::vector<format::FlatNode> visible = state.visibleRows();
   std::vector<std::string> order;
-  order.reserve(visible_.size());
+  order.reserve(visible.size());
   std::map<std::string, ContentsRow*> kept;
-  for (const format::FlatNode& row : visible_) {
+  for (const format::FlatNode& row : visible) {
     const RowLook look = lookOf(row, state, openDocId_);
     order.push_back(look.id);
     auto found = rows_.find(look.id);
@@ -272,7 +274,7 @@ void ContentsScreen::showDial(const bloc::BinderState& state) {
 
 void ContentsScreen::onActivated(Gtk::ListBoxRow* activated) {
   auto* row = dynamic_cast<ContentsRow*>(activated);
-  if (!row || row->takeLongPress()) return;
+  if (!row || std::exchange(longPressed_, false)) return;
   const bloc::BinderState& state = links_.binder.state();
   if (!state.structure) return;
   const format::BinderNode* node = state.structure->find(row->look().id);
@@ -295,6 +297,29 @@ void ContentsScreen::onActivated(Gtk::ListBoxRow* activated) {
   }
 }
 
+void ContentsScreen::listenToPresses() {
+  longPress_ = Gtk::GestureLongPress::create(list_);
+  longPress_->set_propagation_phase(Gtk::PHASE_CAPTURE);
+  longPress_->signal_begin().connect([this](GdkEventSequence*) { longPressed_ = false; });
+  longPress_->signal_pressed().connect([this](double, double y) {
+    auto* row = dynamic_cast<ContentsRow*>(list_.get_row_at_y(static_cast<int>(y)));
+    if (!row) return;
+    const RowLook& look = row->look();
+    if (look.moveMode || format::isRoot(look.kind) || look.inTrash) return;
+    longPressed_ = true;
+    links_.binder.add(bloc::BinderMoveModeEntered(look.id));
+  });
+  secondary_ = Gtk::GestureMultiPress::create(list_);
+  secondary_->set_button(GDK_BUTTON_SECONDARY);
+  secondary_->signal_pressed().connect([this](int, double, double y) {
+    auto* row = dynamic_cast<ContentsRow*>(list_.get_row_at_y(static_cast<int>(y)));
+    if (!row || row->look().moveMode || row->look().kind == format::NodeKind::trashRoot) return;
+    const GdkEvent* event = gtk_gesture_get_last_event(GTK_GESTURE(secondary_->gobj()),
+                                                       secondary_->get_current_sequence());
+    openMenu(row->look().id, *row, event);
+  });
+}
+
 void ContentsScreen::onDragOver(double listY) {
   Gtk::ListBoxRow* target = list_.get_row_at_y(static_cast<int>(listY));
   if (target == dropMark_) return;
@@ -311,18 +336,22 @@ void ContentsScreen::clearDropMark() {
 
 void ContentsScreen::onDrop(const std::string& id, double listY) {
   clearDropMark();
-  auto index = [this](const std::string& rowId) {
-    return static_cast<std::size_t>(std::find(order_.begin(), order_.end(), rowId) - order_.begin());
+  // The rows point into the state, so they are taken from the current one.
+  const std::vector<format::FlatNode> rows = links_.binder.state().visibleRows();
+  auto index = [&rows](const std::string& rowId) {
+    std::size_t at = 0;
+    while (at < rows.size() && rows[at].node->id != rowId) ++at;
+    return at;
   };
   const std::size_t from = index(id);
   std::size_t to = from;
   if (auto* target = dynamic_cast<ContentsRow*>(list_.get_row_at_y(static_cast<int>(listY)))) {
     to = index(target->look().id);
-  } else if (listY >= 0 && !order_.empty()) {
-    to = order_.size() - 1;  // below the last row
+  } else if (listY >= 0 && !rows.empty()) {
+    to = rows.size() - 1;  // below the last row
   }
-  if (to == from) return;
-  const ReorderDecision decision = decideReorder(visible_, from, to);
+  if (to == from || from >= rows.size()) return;
+  const ReorderDecision decision = decideReorder(rows, from, to);
   if (decision.kind == ReorderDecision::Kind::reorder) {
     links_.binder.add(bloc::BinderReorderRequested(decision.id, decision.index));
   } else if (decision.kind == ReorderDecision::Kind::otherFolder) {
@@ -362,11 +391,14 @@ Task<void> ContentsScreen::runMenu(std::string id, Gtk::Widget* anchor, GdkEvent
   if (entries.empty()) co_return;
   const bool pointer = event && event->type == GDK_BUTTON_PRESS;
   std::shared_ptr<bool> alive = alive_;
-  std::optional<std::string> chosen = co_await showKeyedMenu(
-      *anchor, std::move(entries), pointer ? MenuPlacement::atPointer(event) : MenuPlacement::atWidget());
+  Task<std::optional<std::string>> menu =
+      showKeyedMenu(*anchor, std::move(entries), pointer ? MenuPlacement::atPointer(event) : MenuPlacement::atWidget());
+  std::optional<std::string> chosen = co_await menu;
   if (!chosen || !*alive || !rowOf(id)) co_return;
   for (const RowMenuItem& item : items) {
-    if (item.key == *chosen) co_await runCommand(item.command, id);
+    if (item.key != *chosen) continue;
+    Task<void> running = runCommand(item.command, id);
+    co_await running;
   }
 }
 
@@ -376,7 +408,8 @@ Task<void> ContentsScreen::runCommand(RowCommand command, std::string id) {
   const format::BinderNode* node = state.structure->find(id);
   if (!node) co_return;
   if (command == RowCommand::rename) {
-    co_await rename(id);
+    Task<void> renaming = rename(id);
+    co_await renaming;
   } else if (command == RowCommand::info) {
     links_.showInspector(id);
   } else if (command == RowCommand::newHere) {
@@ -401,8 +434,8 @@ Task<void> ContentsScreen::rename(std::string id) {
   Gtk::Window* parent = window();
   if (!node || !parent) co_return;
   std::shared_ptr<bool> alive = alive_;
-  std::optional<std::string> title =
-      co_await promptText(*parent, "Rename", "Title", "Rename", renameOptions(node->title));
+  Task<std::optional<std::string>> asking = promptText(*parent, "Rename", "Title", "Rename", renameOptions(node->title));
+  std::optional<std::string> title = co_await asking;
   if (!title || !*alive) co_return;
   links_.binder.add(bloc::BinderNodeUpdated(id, [title = *title](const format::BinderNode& old) {
     format::BinderNode renamed = old;
@@ -418,8 +451,9 @@ Task<void> ContentsScreen::newFolder() {
   const std::string draftId = state.structure->draft().id;
   const std::string suggestion = links_.repository.nextFolderTitle(draftId);
   std::shared_ptr<bool> alive = alive_;
-  std::optional<std::string> title = co_await promptText(*parent, "New " + typeWordsOf(state).folder, "Title", "Create",
-                                                         renameOptions(suggestion));
+  Task<std::optional<std::string>> asking =
+      promptText(*parent, "New " + typeWordsOf(state).folder, "Title", "Create", renameOptions(suggestion));
+  std::optional<std::string> title = co_await asking;
   if (!title || !*alive) co_return;
   links_.binder.add(bloc::BinderNewFolderRequested(draftId, *title));
 }
@@ -430,12 +464,13 @@ Task<void> ContentsScreen::confirmEmptyTrash() {
   if (!state.structure || !parent) co_return;
   const std::size_t count = state.structure->trash().children.size();
   std::shared_ptr<bool> alive = alive_;
-  const bool empty = co_await confirmDialog(*parent, ConfirmOptions{.key = "contents.emptyTrash.dialog",
+  Task<bool> asking = confirmDialog(*parent, ConfirmOptions{.key = "contents.emptyTrash.dialog",
                                                                     .title = "Empty the Trash?",
                                                                     .text = emptyTrashText(count),
                                                                     .confirmLabel = "Empty trash",
                                                                     .confirmKey = "contents.emptyTrash.confirm",
                                                                     .destructive = true});
+  const bool empty = co_await asking;
   if (empty && *alive) links_.binder.add(bloc::BinderEmptyTrashRequested());
 }
 
@@ -445,12 +480,13 @@ Task<void> ContentsScreen::offerPutBack(std::string id) {
   if (!node || !parent) co_return;
   const std::string title = node->title;
   std::shared_ptr<bool> alive = alive_;
-  std::optional<bool> chosen = co_await showModalSheet<bool>(
-      *parent, SheetOptions{.key = "trash.sheet"}, [title](SheetCloser<bool> closer) -> Gtk::Widget* {
+  const std::function<Gtk::Widget*(SheetCloser<bool>)> build = [title](SheetCloser<bool> closer) -> Gtk::Widget* {
         auto* entry = sheetEntry("edit-undo-symbolic", "Put back \"" + title + "\"", "trash.putBack");
         entry->signal_clicked().connect([closer] { closer.close(true); });
         return entry;
-      });
+      };
+  Task<std::optional<bool>> showing = showModalSheet<bool>(*parent, SheetOptions{.key = "trash.sheet"}, build);
+  std::optional<bool> chosen = co_await showing;
   if (chosen && *alive) links_.binder.add(bloc::BinderPutBackRequested(id));
 }
 
@@ -468,8 +504,8 @@ Task<void> ContentsScreen::chooseMoveTarget() {
     candidates.push_back({row.node->id, row.node->title, row.depth});
   }
   std::shared_ptr<bool> alive = alive_;
-  std::optional<std::string> target = co_await showModalSheet<std::string>(
-      *parent, SheetOptions{.key = "moveTo.sheet"}, [candidates](SheetCloser<std::string> closer) -> Gtk::Widget* {
+  const std::function<Gtk::Widget*(SheetCloser<std::string>)> build =
+      [candidates](SheetCloser<std::string> closer) -> Gtk::Widget* {
         auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
         auto* heading = Gtk::make_managed<Gtk::Label>("Move to…");
         heading->set_xalign(0);
@@ -482,12 +518,11 @@ Task<void> ContentsScreen::chooseMoveTarget() {
           entry->signal_clicked().connect([closer, id = candidate.id] { closer.close(id); });
           column->pack_start(*entry, Gtk::PACK_SHRINK);
         }
-        auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-        scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-        scroller->set_propagate_natural_height(true);
-        scroller->add(*column);
-        return scroller;
-      });
+        return column;  // the sheet scrolls it
+      };
+  Task<std::optional<std::string>> showing =
+      showModalSheet<std::string>(*parent, SheetOptions{.key = "moveTo.sheet"}, build);
+  std::optional<std::string> target = co_await showing;
   if (target && *alive) links_.binder.add(bloc::BinderMoveToRequested(*target));
 }
 

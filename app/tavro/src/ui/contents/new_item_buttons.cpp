@@ -43,6 +43,7 @@ NewSpeedDial::NewSpeedDial() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), actionsBo
     return true;
   });
   setOpen(false);
+  show_all_children();
 }
 
 void NewSpeedDial::setActions(std::vector<DialAction> actions) {

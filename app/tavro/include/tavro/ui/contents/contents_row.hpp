@@ -6,7 +6,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/eventbox.h>
-#include <gtkmm/gesturelongpress.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/listbox.h>
@@ -49,7 +48,6 @@ RowLook lookOf(const format::FlatNode& row, const bloc::BinderState& state, cons
 struct RowActions {
   std::function<void(const std::string& id)> toggleExpanded;
   std::function<void(const std::string& id)> toggleSelected;
-  std::function<void(const std::string& id)> enterMoveMode;
   // anchor: the menu button or the row; event: the pointer press, if any.
   std::function<void(const std::string& id, Gtk::Widget& anchor, const GdkEvent* event)> openMenu;
   std::function<void()> emptyTrash;
@@ -65,8 +63,6 @@ class ContentsRow : public Gtk::ListBoxRow {
   const RowLook& look() const { return look_; }
   // Rebuilds the row's content only when the look differs.
   void show(const RowLook& look);
-  // Whether a long press just happened, so the release is no tap; clears it.
-  bool takeLongPress();
 
  private:
   void build();
@@ -74,13 +70,10 @@ class ContentsRow : public Gtk::ListBoxRow {
   Gtk::Widget* trailing();
   Gtk::Widget* dragHandle();
   bool onKey(GdkEventKey* event);
-  bool onButton(GdkEventButton* event);
 
   RowLook look_;
   RowActions& actions_;
   Gtk::Box content_;
-  Glib::RefPtr<Gtk::GestureLongPress> longPress_;
-  bool longPressed_ = false;
 };
 
 }  // namespace tavro::ui::contents

@@ -13,6 +13,8 @@
 #include <tavro_platform/ui/messenger.hpp>
 
 #include <gtkmm/box.h>
+#include <gtkmm/gesturelongpress.h>
+#include <gtkmm/gesturemultipress.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/listbox.h>
@@ -75,6 +77,7 @@ class ContentsScreen : public Gtk::Box {
   void showMessage(const bloc::BinderState& state);
   void showDial(const bloc::BinderState& state);
   void onActivated(Gtk::ListBoxRow* row);
+  void listenToPresses();
   void onDrop(const std::string& id, double listY);
   void onDragOver(double listY);
   void clearDropMark();
@@ -106,8 +109,12 @@ class ContentsScreen : public Gtk::Box {
   Gtk::ListBoxRow* dropMark_ = nullptr;
   std::map<std::string, ContentsRow*> rows_;
   std::vector<std::string> order_;
-  std::vector<format::FlatNode> visible_;
   std::size_t rowsBuilt_ = 0;
+  // The list's own presses: a long press enters move mode, the right button
+  // opens a row's menu. Rows have no window of their own to take them.
+  Glib::RefPtr<Gtk::GestureLongPress> longPress_;
+  Glib::RefPtr<Gtk::GestureMultiPress> secondary_;
+  bool longPressed_ = false;  // the release that follows is no tap
   std::vector<std::string> dialLabels_;
   std::optional<std::int64_t> shownMessage_;
   std::optional<std::string> openDocId_;
