@@ -8,6 +8,7 @@
 #include <tavro/ui/contents/contents_screen.hpp>
 #include <tavro/ui/find_screen.hpp>
 #include <tavro/ui/home_shell.hpp>
+#include <tavro/ui/plan/plan_screen.hpp>
 #include <tavro/ui/onboarding_screen.hpp>
 #include <tavro/ui/shared/project_problem_bar.hpp>
 #include <tavro/ui/tavro_theme.hpp>
@@ -143,6 +144,8 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                }});
     } else if (std::string_view(tab.path) == "/contents") {
       branches.push_back(Route{tab.path, [this](const RouteState&) { return buildContents(); }});
+    } else if (std::string_view(tab.path) == "/plan") {
+      branches.push_back(Route{tab.path, [this](const RouteState&) { return buildPlan(); }});
     } else {
       branches.push_back(placeholderRoute(tab.path, tab.title));
     }
@@ -185,6 +188,12 @@ Gtk::Widget* TavroAppState::buildContents() {
   return Gtk::make_managed<ui::contents::ContentsScreen>(ui::contents::ContentsScreenLinks{
       *binder_, *editor_, *settings_, *binderRepo_, messenger_, [this] { router_->go("/write"); },
       [this] { platform::detach(router_->push("/find")); }, nullptr});
+}
+
+Gtk::Widget* TavroAppState::buildPlan() {
+  return Gtk::make_managed<ui::plan::PlanScreen>(ui::plan::PlanScreenLinks{
+      *planNotes_, *mindMap_, *settings_, *editor_, *services_.session, messenger_, [this] { router_->go("/write"); },
+      [this] { platform::detach(router_->push("/history")); }});
 }
 
 Gtk::Widget* TavroAppState::buildFind(const RouteState& route) {

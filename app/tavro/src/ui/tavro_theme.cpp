@@ -118,6 +118,16 @@ label.contents-open { color: @red@; }
 button.contents-trash-action:not(:disabled) label { color: @red@; }
 button.fab, button.contents-dial-action { border-radius: 28px; min-width: 40px; min-height: 40px; }
 button.fab image { color: @page@; }
+button.fab label { color: @page@; }
+button.destructive-text label { color: @red@; }
+
+list.plan-list { background-color: @page@; }
+.plan-header { font-size: 11px; letter-spacing: 1.2px; color: @inkMuted@; }
+.plan-row-title { font-family: "Literata"; font-size: 15pt; }
+.mm-row { padding: 2px 0; }
+.mm-root-text { font-family: "Literata"; font-size: 18pt; font-weight: bold; }
+.mm-text, entry.mm-field { font-family: "Literata"; font-size: 16pt; }
+entry.mm-field.mm-root-text { font-size: 18pt; }
 )css";
 
 const Rgb* roleColour(const TavroColors& c, const std::string& role) {

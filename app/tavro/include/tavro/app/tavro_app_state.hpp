@@ -98,6 +98,7 @@ class TavroAppState {
   Gtk::Widget* framedWithProblems(Gtk::Widget& shell);
   Gtk::Widget* buildOnboarding();
   Gtk::Widget* buildContents();
+  Gtk::Widget* buildPlan();
   Gtk::Widget* buildFind(const platform::ui::RouteState& route);
   void provideAll();
   void onShell(const bloc::AppShellState& state);
