@@ -140,7 +140,10 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
     if (std::string_view(tab.path) == "/write") {
       branches.push_back(Route{tab.path, [this](const RouteState&) {
                                  return Gtk::make_managed<ui::write::WriteScreen>(ui::write::WriteScreenLinks{
-                                     *editor_, *services_.session, *settings_, *planNotes_, messenger_, [this] { router_->go("/contents"); }});
+                                     *editor_, *services_.session, *settings_, *planNotes_, messenger_, [this] { router_->go("/contents"); },
+                                     ui::write::ProjectTitleLinks{*shell_, editorDocuments_.get(), binder_.get(),
+                                                                  [this](const std::string& to) { router_->go(to); }},
+                                     *binderRepo_, *aiStarters_, bloc::LaterHolders{}});
                                }});
     } else if (std::string_view(tab.path) == "/contents") {
       branches.push_back(Route{tab.path, [this](const RouteState&) { return buildContents(); }});

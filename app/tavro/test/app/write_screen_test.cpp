@@ -1,72 +1,16 @@
 // The write tab in the running application: the first document of a new
 // project in the editor view, typed into through the view's input method and
 // saved, and the screen's states around it.
-#include "app_start_fixture.hpp"
+#include "write_tab_fixture.hpp"
 
 #include <tavro/data/binder_repository.hpp>
+#include <tavro/ui/write/project_title_button.hpp>
 #include <tavro/ui/write/write_screen.hpp>
 
 #include <gtkmm/label.h>
 
 namespace tavro::app {
 namespace {
-
-class WriteTab : public AppStart {
- protected:
-  // A new project on the write tab, its first document ready in the view.
-  editor_kit::view::DocumentView& openNewProject(TavroAppState& state) {
-    enterShell(state, "Harbour Lights");
-    EXPECT_TRUE(platform::testing::waitUntil(
-        [&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
-    waitFor("write.editor");
-    return *dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
-  }
-
-  static void type(editor_kit::view::DocumentView& view, const std::string& text) {
-    for (char c : text) g_signal_emit_by_name(view.inputMethod(), "commit", std::string(1, c).c_str());
-    platform::testing::runUntilIdle();
-  }
-
-  static std::string labelText(const std::string& key) {
-    auto* label = dynamic_cast<Gtk::Label*>(findInAnyWindow(key));
-    return label ? std::string(label->get_text()) : "(no label " + key + ")";
-  }
-
-  // A key press as the window gets it from the display.
-  void pressControl(guint keyval) {
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_->gobj()))));
-    event->key.keyval = keyval;
-    event->key.state = GDK_CONTROL_MASK;
-    event->key.send_event = TRUE;
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-    platform::testing::runUntilIdle();
-  }
-
-  // The opened document's text takes the focus once it shows.
-  static void waitForTextFocus() {
-    ASSERT_TRUE(platform::testing::waitUntil([&] {
-      auto* view = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
-      return view && view->textView().has_focus();
-    }, kLimit));
-  }
-
-  static bool opened(TavroAppState& state, const std::string& id) {
-    const auto& editor = state.editor().state();
-    return editor.docId == id && editor.status == bloc::EditorStatus::ready;
-  }
-
-  // The .md files of the one project.
-  std::vector<fs::path> documentFiles() const {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(home() + "/Tavro")) {
-      if (entry.is_regular_file() && entry.path().extension() == ".md") files.push_back(entry.path());
-    }
-    return files;
-  }
-};
 
 TEST_F(WriteTab, TextTypedIntoTheViewIsShownInLiterataCountedAndSavedWhenTheWindowCloses) {
   TavroApp& app = start();
@@ -215,6 +159,59 @@ TEST_F(WriteTab, ANoteHasNoSceneSteps) {
   EXPECT_FALSE(shows("write.prevScene"));
   EXPECT_FALSE(shows("write.nextScene"));
   EXPECT_EQ(labelText("write.title"), "Mara");
+}
+
+TEST_F(WriteTab, TheProjectTitleRevealsTheOpenDocumentInTheBinderThenGoesToTheContents) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  const std::string doc = *state.editor().state().docId;
+  const auto ancestors = state.services().session->current()->structure.ancestorsOf(doc);
+  ASSERT_FALSE(ancestors.empty());
+  // Folded, so that only the reveal can open the way to it again.
+  for (const auto& ancestor : ancestors) {
+    if (state.binder().state().expanded.count(ancestor)) state.binder().add(bloc::BinderToggleExpanded(ancestor));
+  }
+  const auto anyExpanded = [&] {
+    for (const auto& ancestor : ancestors) {
+      if (state.binder().state().expanded.count(ancestor)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !anyExpanded(); }, kLimit));
+
+  auto* title = dynamic_cast<ui::write::ProjectTitleButton*>(findInAnyWindow("shell.projectTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->shownText(), "HARBOUR LIGHTS ▾");
+  EXPECT_EQ(std::string(title->get_accessible()->get_name()), "Project: Harbour Lights. Open Contents");
+  click("shell.projectTitle");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/contents"; }, kLimit));
+  const auto allExpanded = [&] {
+    for (const auto& ancestor : ancestors) {
+      if (!state.binder().state().expanded.count(ancestor)) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(platform::testing::waitUntil(allExpanded, kLimit));
+}
+
+// On the contents and plan screens it leads to the Manage tab; before any
+// project is open it says so.
+TEST_F(WriteTab, WithoutAProjectTheTitleReadsNoProjectAndLeadsToManage) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  std::vector<std::string> went;
+  ui::write::ProjectTitleButton title(false, {state.shell(), nullptr, nullptr,
+                                              [&went](const std::string& to) { went.push_back(to); }});
+  ASSERT_FALSE(state.shell().state().project.has_value());
+  EXPECT_EQ(title.shownText(), "NO PROJECT ▾");
+  EXPECT_EQ(std::string(title.get_accessible()->get_name()), "Project: No project. Open Manage");
+  title.clicked();
+  EXPECT_EQ(went, std::vector<std::string>{"/manage"});
+
+  enterShell(state, "Tide Tables");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return title.shownText() == "TIDE TABLES ▾"; }, kLimit))
+      << title.shownText();
 }
 
 }  // namespace

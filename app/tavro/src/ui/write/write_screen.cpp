@@ -2,7 +2,11 @@
 
 #include "tavro/ui/editor_style_sheet.hpp"
 #include "tavro/ui/tavro_theme.hpp"
+#include "tavro/ui/write/paragraph_menu.hpp"
 #include "tavro/ui/write/status_text.hpp"
+#include "tavro/ui/write/write_document_actions.hpp"
+
+#include "tavro/ui/shared/keyed_menu.hpp"
 
 #include "tavro/ui/home_shell.hpp"
 
@@ -42,7 +46,9 @@ Gtk::Button* makeButton(const std::string& label, const std::string& key, const 
 }  // namespace
 
 WriteScreen::WriteScreen(WriteScreenLinks links)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), links_(std::move(links)) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      links_(std::move(links)),
+      actions_(std::make_unique<WriteDocumentActions>(links_, *this)) {
   keyed(this, "write.screen");
   ui::HomeShell::leavePageKeysTo(*this);
   set_can_focus(true);
@@ -57,6 +63,13 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
       links_.settings.stream().listen([this](const services::AppSettings& settings) { onSettings(settings); });
   projectChanges_ =
       links_.session.changes().listen([this](const std::optional<data::OpenProject>&) { refreshSteps(); });
+  signal_size_allocate().connect([this](Gtk::Allocation&) {
+    const bool wide = get_toplevel()->get_allocated_width() >= bloc::kWideWindow;
+    if (wide != wide_) {
+      wide_ = wide;
+      refreshActions();
+    }
+  });
   onState(links_.editor.state());
 }
 
@@ -65,6 +78,34 @@ WriteScreen::~WriteScreen() { *alive_ = false; }
 Gtk::Widget* WriteScreen::buildHeader() {
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   header->get_style_context()->add_class("write-header");
+  auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+  auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  names->pack_start(*Gtk::make_managed<ProjectTitleButton>(true, links_.projectTitle), Gtk::PACK_SHRINK);
+  top->pack_start(*names, Gtk::PACK_EXPAND_WIDGET);
+  const std::tuple<Gtk::Button*, const char*, const char*, const char*> actions[] = {
+      {&readAloud_, "write.readAloud", "audio-speakers-symbolic", "Read aloud"},
+      {&suggest_, "write.suggest", "starred-symbolic", "Ask the assistant"},
+      {&history_, "write.history", "document-open-recent-symbolic", "History"},
+      {&overflow_, "write.overflow", "view-more-symbolic", "More"},
+  };
+  for (const auto& [button, key, icon, tooltip] : actions) {
+    keyed(button, key);
+    button->set_image(*Gtk::make_managed<Gtk::Image>(icon, Gtk::ICON_SIZE_BUTTON));
+    button->set_tooltip_text(tooltip);
+    button->get_accessible()->set_name(tooltip);
+    button->get_style_context()->add_class("flat");
+    button->set_valign(Gtk::ALIGN_CENTER);
+    top->pack_start(*button, Gtk::PACK_SHRINK);
+  }
+  readAloud_.set_no_show_all(true);
+  suggest_.set_no_show_all(true);
+  readAloud_.signal_clicked().connect([this] { actions_->run("readAloud"); });
+  suggest_.signal_clicked().connect([this] { actions_->run("suggest"); });
+  history_.signal_clicked().connect([this] {
+    if (const auto& docId = links_.editor.state().docId) links_.projectTitle.go("/history?doc=" + *docId);
+  });
+  overflow_.signal_clicked().connect([this] { platform::detach(openOverflow()); });
+  header->pack_start(*top, Gtk::PACK_SHRINK);
   keyed(&title_, "write.title");
   title_.get_style_context()->add_class("write-title");
   title_.set_ellipsize(Pango::ELLIPSIZE_END);
@@ -85,7 +126,7 @@ Gtk::Widget* WriteScreen::buildHeader() {
   titleRow->pack_start(previousScene_, Gtk::PACK_SHRINK);
   titleRow->pack_start(title_, Gtk::PACK_SHRINK);
   titleRow->pack_start(nextScene_, Gtk::PACK_SHRINK);
-  header->pack_start(*titleRow, Gtk::PACK_SHRINK);
+  names->pack_start(*titleRow, Gtk::PACK_SHRINK);
 
   auto* status = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
   status->get_style_context()->add_class("write-status");
@@ -222,6 +263,7 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   if (!ready) dropDocument();
   emptyHint_.set_visible(ready && state.wordCount == 0);
   refreshSteps();
+  refreshActions();
   showNotice(state);
 }
 
@@ -265,7 +307,27 @@ bool WriteScreen::onSceneKey(const GdkEventKey& event) {
   return true;
 }
 
+void WriteScreen::refreshActions() {
+  readAloud_.set_visible(wide_ && actions_->voiceOn());
+  suggest_.set_visible(wide_ && actions_->aiOn());
+  history_.set_sensitive(links_.editor.state().docId.has_value());
+  overflow_.set_sensitive(links_.editor.state().status == bloc::EditorStatus::ready);
+}
+
+platform::Task<void> WriteScreen::openOverflow() {
+  auto alive = alive_;
+  std::vector<MenuEntry> entries;
+  for (const auto& item : bloc::overflowEntries(actions_->overflowContext(wide_))) {
+    entries.push_back(MenuEntry{"write.menu." + item.id, item.label, "", true, false});
+  }
+  platform::Task<std::optional<std::string>> choosing =
+      showKeyedMenu(overflow_, std::move(entries), MenuPlacement::atWidget());
+  const std::optional<std::string> chosen = co_await choosing;
+  if (chosen && *alive) actions_->run(chosen->substr(std::string("write.menu.").size()));
+}
+
 void WriteScreen::onSettings(const services::AppSettings& settings) {
+  refreshActions();
   if (!view_ || (settings.fontScale == viewFontScale_ && settings.speakerColours == viewSpeakers_)) return;
   const double offset = view_->scrollOffset();
   viewRevision_ = -1;  // made again with the new look
@@ -312,6 +374,7 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   // Before the text view's own bindings, which move by pages sideways.
   text.signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); }, false);
   view_->onScrolled([this](double offset) { links_.editor.add(bloc::EditorScrolled(offset)); });
+  attachParagraphMenu(*view_, {links_.editor, links_.session, links_.messenger, links_.later.prerenderer});
   editorArea_.add(*view_);
   view_->show_all();
   // The newly opened document takes the focus once it shows.

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/plan/ai_starters.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
+#include <tavro/bloc/shared/later_holders.hpp>
+#include <tavro/data/binder_repository.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/ui/write/project_title_button.hpp>
 #include <tavro/data/project_session.hpp>
 #include <tavro_editor_kit_view/document_view.hpp>
 #include <tavro_platform/async/subscription.hpp>
@@ -32,6 +36,11 @@ struct WriteScreenLinks {
   bloc::PlanNotesCubit& planNotes;
   platform::ui::Messenger& messenger;
   std::function<void()> openContents;
+  ProjectTitleLinks projectTitle;
+  data::BinderRepository& binder;
+  bloc::AiStarters& aiStarters;
+  // None of them until their features provide them.
+  bloc::LaterHolders later;
 };
 
 class WriteScreen : public Gtk::Box {
@@ -50,6 +59,9 @@ class WriteScreen : public Gtk::Box {
   Gtk::Widget* buildSkeleton();
   void onState(const bloc::EditorState& state);
   void onSettings(const services::AppSettings& settings);
+  // The Read aloud and Ask the assistant buttons show on wide windows only.
+  void refreshActions();
+  platform::Task<void> openOverflow();
   void showDocument(const bloc::EditorState& state);
   void dropDocument();
   void showNotice(const bloc::EditorState& state);
@@ -65,6 +77,12 @@ class WriteScreen : public Gtk::Box {
   Gtk::Button previousScene_;
   Gtk::Button nextScene_;
   Gtk::Label count_;
+  Gtk::Button readAloud_;
+  Gtk::Button suggest_;
+  Gtk::Button history_;
+  Gtk::Button overflow_;
+  std::unique_ptr<class WriteDocumentActions> actions_;
+  bool wide_ = false;
   Gtk::Box recovery_;
   Gtk::Label recoveryQuestion_;
   Gtk::Box saveFailed_;

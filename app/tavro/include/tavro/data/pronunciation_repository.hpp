@@ -1,0 +1,36 @@
+#pragma once
+
+#include <tavro/data/project_session.hpp>
+#include <tavro_platform/async/task.hpp>
+
+#include <string>
+#include <vector>
+
+// The project's pronunciations: words as written and what read-aloud says
+// instead, in "meta/pronunciations.json".
+namespace tavro::data {
+
+struct Pronunciation {
+  std::string word;
+  std::string say;
+
+  bool operator==(const Pronunciation&) const = default;
+};
+
+class PronunciationRepository {
+ public:
+  explicit PronunciationRepository(ProjectSession& session) : session_(session) {}
+
+  // Empty without an open project; malformed entries are skipped.
+  platform::Task<std::vector<Pronunciation>> load();
+  // Replaces any entry of the word (ignoring case) and keeps the list sorted.
+  platform::Task<void> set(std::string word, std::string say);
+  platform::Task<void> remove(std::string word);
+  // Trims both values and leaves out entries without a word.
+  platform::Task<void> save(std::vector<Pronunciation> entries);
+
+ private:
+  ProjectSession& session_;
+};
+
+}  // namespace tavro::data

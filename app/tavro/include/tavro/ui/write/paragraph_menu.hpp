@@ -1,0 +1,14 @@
+#pragma once
+
+#include <tavro/ui/write/pronunciation_dialogs.hpp>
+#include <tavro_editor_kit_view/document_view.hpp>
+
+// The editor view's context menu: what can be done with the paragraph at a
+// place of the text. A right click opens it at the pointer (inside a
+// selection the selection stays, elsewhere the caret moves there first);
+// the Menu key and Shift+F10 open it at the caret.
+namespace tavro::ui::write {
+
+void attachParagraphMenu(editor_kit::view::DocumentView& view, PronunciationLinks links);
+
+}  // namespace tavro::ui::write

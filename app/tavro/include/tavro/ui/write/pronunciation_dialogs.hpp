@@ -1,0 +1,32 @@
+#pragma once
+
+#include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/shared/audio_prerenderer_holder.hpp>
+#include <tavro/data/project_session.hpp>
+#include <tavro_platform/ui/messenger.hpp>
+
+namespace Gtk {
+class Widget;
+}
+
+// "Say it as" and "Pronounce as": how read-aloud says a stretch of text in
+// one place, or a word everywhere in the book.
+namespace tavro::ui::write {
+
+struct PronunciationLinks {
+  bloc::EditorBloc& editor;
+  data::ProjectSession& session;
+  platform::ui::Messenger& messenger;
+  bloc::AudioPrerendererHolder* prerenderer = nullptr;  // none until audio is made ahead
+};
+
+// Whether the selection or the caret gives the dialogs something to change.
+bool canSayItAs(const bloc::EditorState& state);
+bool canPronounceAs(const bloc::EditorState& state);
+
+// Each opens its dialog over the window of from and completes once the
+// change is made; without a target it only says what to select.
+platform::Task<void> showSayItAs(Gtk::Widget& from, PronunciationLinks links);
+platform::Task<void> showPronounceAs(Gtk::Widget& from, PronunciationLinks links);
+
+}  // namespace tavro::ui::write

@@ -1,0 +1,134 @@
+#include "tavro/ui/write/write_document_actions.hpp"
+
+#include "tavro/ui/inspector/inspector_sheet.hpp"
+#include "tavro/ui/prompt_text.hpp"
+#include "tavro/ui/write/pronunciation_dialogs.hpp"
+
+#include <tavro/ai/ai_command.hpp>
+#include <tavro_platform/text/utf16.hpp>
+
+#include <gtkmm/window.h>
+
+namespace tavro::ui::write {
+
+namespace {
+
+// Speakers are tagged on dialogue, which is in quotation marks.
+bool hasDialogue(const std::u16string& text) {
+  return text.find(u'"') != std::u16string::npos || text.find(u'\u201c') != std::u16string::npos;
+}
+
+}  // namespace
+
+bool WriteDocumentActions::aiOn() const {
+  return links_.later.ai && links_.settings.state().aiMode != services::AiMode::off;
+}
+
+bool WriteDocumentActions::voiceOn() const { return links_.later.readAloud && links_.settings.state().voiceOn; }
+
+bloc::OverflowContext WriteDocumentActions::overflowContext(bool wide) const {
+  const bloc::EditorState& state = links_.editor.state();
+  const services::AppSettings& settings = links_.settings.state();
+  bloc::OverflowContext context;
+  context.docId = state.docId;
+  context.isScript = state.isScript;
+  context.wide = wide;
+  context.aiOn = aiOn();
+  context.fullAi = aiOn() && settings.aiMode == services::AiMode::full;
+  context.voiceOn = voiceOn();
+  context.speakerColours = settings.speakerColours;
+  context.fuzzerModel = settings.aiFuzzerModelId.has_value();
+  context.canSayItAs = canSayItAs(state);
+  context.canPronounceAs = canPronounceAs(state);
+  if (aiOn()) {
+    const bool hasText = state.ops && !trimText(platform::toUtf8(state.ops->flatten().text)).empty();
+    context.writeSceneLabel = links_.aiStarters.writeFromSynopsisLabel(state.docId, hasText);
+  }
+  return context;
+}
+
+void WriteDocumentActions::run(const std::string& id) {
+  const bloc::EditorState& state = links_.editor.state();
+  auto& editor = links_.editor;
+  if (id == "inspector" && state.docId) {
+    inspector::InspectorSheetLinks sheet{links_.session, links_.binder,      links_.settings,
+                                         links_.later.ai, platform::systemClock(), links_.messenger};
+    platform::detach(inspector::showInspectorSheet(from_, sheet, *state.docId));
+  } else if (id == "readAloud") {
+    readAloud();
+  } else if (id == "speakers") {
+    editor.add(bloc::EditorSpeakersGuessed());
+  } else if (id == "speakersAi") {
+    tagSpeakersWithAi();
+  } else if (id == "sayAs") {
+    platform::detach(showSayItAs(from_, pronunciationLinks()));
+  } else if (id == "pronounceAs") {
+    platform::detach(showPronounceAs(from_, pronunciationLinks()));
+  } else if (id == "writeScene" && state.docId) {
+    platform::detach(links_.aiStarters.writeSceneFromSynopsis(*state.docId));
+  } else if (id == "fuzzScene") {
+    bloc::AiStart request;
+    request.text = "fuzz this scene";
+    request.docId = state.docId;
+    request.scope = ai::ScopeKind::scene;
+    request.projectWide = true;
+    request.send = true;
+    startAi(std::move(request));
+  } else if (id == "fleshCodex" && state.docId) {
+    links_.aiStarters.fleshOutCodexEntry(state.docId->substr(std::string("codex:").size()), state.title);
+  } else if (id == "split") {
+    editor.add(bloc::EditorSplitRequested());
+  } else if (id == "target") {
+    platform::detach(setTarget());
+  } else if (id == "suggest") {
+    startAi({});
+  }
+}
+
+PronunciationLinks WriteDocumentActions::pronunciationLinks() const {
+  return {links_.editor, links_.session, links_.messenger, links_.later.prerenderer};
+}
+
+void WriteDocumentActions::readAloud() {
+  const bloc::EditorState& state = links_.editor.state();
+  if (!voiceOn() || !state.ops || !state.docId) return;
+  links_.later.readAloud->playDocument(state.ops, *state.docId, state.title);
+}
+
+void WriteDocumentActions::startAi(bloc::AiStart request) {
+  if (aiOn()) links_.later.ai->start(std::move(request));
+}
+
+void WriteDocumentActions::tagSpeakersWithAi() {
+  const bloc::EditorState& state = links_.editor.state();
+  const std::u16string text = state.ops ? state.ops->flatten().text : std::u16string();
+  if (!hasDialogue(text)) {
+    links_.messenger.show(
+        platform::ui::SnackBar("No dialogue to tag: speakers are tagged on words in quotation marks."));
+    return;
+  }
+  const ai::AiCommand& command = ai::aiCommand("tagSpeakers");
+  bloc::AiStart request;
+  request.text = command.text();
+  request.docId = state.docId;
+  request.scope = ai::ScopeKind::scene;
+  request.send = true;
+  request.command = command;
+  startAi(std::move(request));
+}
+
+platform::Task<void> WriteDocumentActions::setTarget() {
+  auto* window = dynamic_cast<Gtk::Window*>(from_.get_toplevel());
+  if (!window) co_return;
+  const auto current = links_.editor.state().sessionTarget;
+  PromptOptions options;
+  options.initial = current ? std::to_string(*current) : "";
+  options.hint = "e.g. 1000 (0 for none)";
+  options.allowEmpty = true;
+  auto& editor = links_.editor;
+  platform::Task<std::optional<std::string>> asking = promptText(*window, "Words per day", "Target", "Save", options);
+  const std::optional<std::string> typed = co_await asking;
+  if (typed) editor.add(bloc::EditorSessionTargetSet(bloc::parseSessionTarget(*typed)));
+}
+
+}  // namespace tavro::ui::write

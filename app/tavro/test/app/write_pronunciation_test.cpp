@@ -1,0 +1,151 @@
+// The paragraph menu of the running write screen and the two pronunciation
+// dialogs it leads to: a right click inside a selected word keeps it, "Say
+// it as" stores a spoken mark there and "Pronounce as" "Everywhere" writes
+// the project's pronunciations.
+#include "write_tab_fixture.hpp"
+
+#include <tavro/editor/spoken_marks.hpp>
+#include <tavro/ui/safe_text_field.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+
+namespace tavro::app {
+namespace {
+
+class WritePronunciation : public WriteTab {
+ protected:
+  // Types the text and selects the characters [from, to) of it.
+  static void typeAndSelect(editor_kit::view::DocumentView& view, const std::string& text, int from, int to) {
+    // At once, as an input method commits a whole word of any script.
+    g_signal_emit_by_name(view.inputMethod(), "commit", text.c_str());
+    auto buffer = view.textView().get_buffer();
+    buffer->select_range(buffer->get_iter_at_offset(from), buffer->get_iter_at_offset(to));
+    platform::testing::runUntilIdle();
+  }
+
+  // A right click on the character at offset, as the display sends it.
+  static void rightClickAt(Gtk::TextView& text, int offset) {
+    Gdk::Rectangle location;
+    text.get_iter_location(text.get_buffer()->get_iter_at_offset(offset), location);
+    int x = 0;
+    int y = 0;
+    text.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, location.get_x() + 2, location.get_y() + 2, x, y);
+    GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
+    event->button.window = GDK_WINDOW(g_object_ref(gtk_text_view_get_window(text.gobj(), GTK_TEXT_WINDOW_TEXT)));
+    event->button.button = GDK_BUTTON_SECONDARY;
+    event->button.x = x;
+    event->button.y = y;
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(GTK_WIDGET(text.gobj()), event);
+    gdk_event_free(event);
+    platform::testing::runUntilIdle();
+  }
+
+  static std::string menuLabel(const std::string& key) {
+    auto* item = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow(key));
+    if (!item || !item->get_mapped()) return "(no " + key + ")";
+    std::vector<Gtk::Label*> labels;
+    ui::testing::collect(*item, labels);
+    return labels.empty() ? "(no label)" : std::string(labels.front()->get_text());
+  }
+
+  static void chooseItem(const std::string& key) {
+    auto* item = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow(key));
+    ASSERT_NE(item, nullptr) << key;
+    auto* menu = static_cast<Gtk::Menu*>(item->get_parent());
+    menu->select_item(*item);
+    menu->activate_item(*item);
+    platform::testing::runUntilIdle();
+  }
+
+  static void fill(const std::string& key, const std::string& text) {
+    for (Gtk::Widget* at = findInAnyWindow(key); at; at = at->get_parent()) {
+      if (auto* field = dynamic_cast<ui::SafeTextField*>(at)) {
+        field->setText(text);
+        return;
+      }
+    }
+    FAIL() << "no field " << key;
+  }
+
+  static bool selected(Gtk::TextView& text, int from, int to) {
+    Gtk::TextIter start;
+    Gtk::TextIter end;
+    return text.get_buffer()->get_selection_bounds(start, end) && start.get_offset() == from &&
+           end.get_offset() == to;
+  }
+};
+
+TEST_F(WritePronunciation, ARightClickInASelectedWordKeepsItAndSayItAsMarksIt) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  auto& view = openNewProject(state);
+  typeAndSelect(view, "Julio went home.", 0, 5);
+  rightClickAt(view.textView(), 2);
+  EXPECT_TRUE(selected(view.textView(), 0, 5)) << "the selection stays";
+  EXPECT_EQ(menuLabel("write.ctx.sayAs"), "Say it as…");
+  EXPECT_EQ(menuLabel("write.ctx.pronounceAs"), "Pronounce as…");
+  chooseItem("write.ctx.sayAs");
+  waitFor("sayAs.field");
+  click("sayAs.sound.laugh");
+  fill("sayAs.field", "Hoolio");
+  click("sayAs.sound.sigh");
+  click("sayAs.save");
+  ASSERT_TRUE(platform::testing::waitUntil([&] {
+    const auto target = editor::SpokenOps(*state.editor().state().ops).spokenTarget();
+    return target && target->say == u"Hoolio [sigh]";
+  }, kLimit));
+
+  // Outside the selection, the caret moves to the click first.
+  rightClickAt(view.textView(), 8);
+  EXPECT_FALSE(selected(view.textView(), 0, 5));
+  EXPECT_EQ(menuLabel("write.ctx.pronounceAs"), "(no write.ctx.pronounceAs)");
+}
+
+TEST_F(WritePronunciation, PronounceAsEverywhereWritesTheSortedPronunciations) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  auto& view = openNewProject(state);
+  typeAndSelect(view, "Zara met Aelith.", 9, 15);
+  const std::string file = state.services().session->current()->summary.path + "/meta/pronunciations.json";
+  const auto stored = [&] {
+    std::ifstream in(file);
+    return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+  };
+  const auto pronounce = [&](int offset, const std::string& say) {
+    rightClickAt(view.textView(), offset);
+    chooseItem("write.ctx.pronounceAs");
+    waitFor("pronounceAs.field");
+    fill("pronounceAs.field", say);
+    const auto before = stored();
+    click("pronounceAs.everywhere");
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return stored() != before; }, kLimit));
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return shows("pronounceAs.added"); }, kLimit));
+  };
+  pronounce(10, "Ay-lith");
+  EXPECT_EQ(state.messenger().showing(), "Every “Aelith” in this book is read as “Ay-lith”.");
+  auto buffer = view.textView().get_buffer();
+  buffer->select_range(buffer->get_iter_at_offset(0), buffer->get_iter_at_offset(4));
+  platform::testing::runUntilIdle();
+  pronounce(1, "Zah-ra");
+  EXPECT_EQ(stored(),
+            nlohmann::json::parse(R"({"entries": [{"word": "Aelith", "say": "Ay-lith"},
+                                                  {"word": "Zara", "say": "Zah-ra"}]})"));
+}
+
+// Devanagari vowel signs are combining marks: the word is still one word.
+TEST_F(WritePronunciation, AHindiWordCanBePronounced) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  auto& view = openNewProject(state);
+  typeAndSelect(view, "नमस्ते", 0, 6);
+  rightClickAt(view.textView(), 1);
+  EXPECT_EQ(menuLabel("write.ctx.pronounceAs"), "Pronounce as…");
+}
+
+}  // namespace
+}  // namespace tavro::app

@@ -1,0 +1,73 @@
+#pragma once
+
+// The write tab of the running application with a new project's first
+// document open, and the helpers its tests share.
+#include "app_start_fixture.hpp"
+
+#include <tavro/data/binder_repository.hpp>
+#include <tavro/ui/write/write_screen.hpp>
+
+#include <gtkmm/label.h>
+
+namespace tavro::app {
+namespace {
+
+class WriteTab : public AppStart {
+ protected:
+  // A new project on the write tab, its first document ready in the view.
+  editor_kit::view::DocumentView& openNewProject(TavroAppState& state) {
+    enterShell(state, "Harbour Lights");
+    EXPECT_TRUE(platform::testing::waitUntil(
+        [&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
+    waitFor("write.editor");
+    return *dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
+  }
+
+  static void type(editor_kit::view::DocumentView& view, const std::string& text) {
+    for (char c : text) g_signal_emit_by_name(view.inputMethod(), "commit", std::string(1, c).c_str());
+    platform::testing::runUntilIdle();
+  }
+
+  static std::string labelText(const std::string& key) {
+    auto* label = dynamic_cast<Gtk::Label*>(findInAnyWindow(key));
+    return label ? std::string(label->get_text()) : "(no label " + key + ")";
+  }
+
+  // A key press as the window gets it from the display.
+  void pressControl(guint keyval) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_->gobj()))));
+    event->key.keyval = keyval;
+    event->key.state = GDK_CONTROL_MASK;
+    event->key.send_event = TRUE;
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    platform::testing::runUntilIdle();
+  }
+
+  // The opened document's text takes the focus once it shows.
+  static void waitForTextFocus() {
+    ASSERT_TRUE(platform::testing::waitUntil([&] {
+      auto* view = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
+      return view && view->textView().has_focus();
+    }, kLimit));
+  }
+
+  static bool opened(TavroAppState& state, const std::string& id) {
+    const auto& editor = state.editor().state();
+    return editor.docId == id && editor.status == bloc::EditorStatus::ready;
+  }
+
+  // The .md files of the one project.
+  std::vector<fs::path> documentFiles() const {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(home() + "/Tavro")) {
+      if (entry.is_regular_file() && entry.path().extension() == ".md") files.push_back(entry.path());
+    }
+    return files;
+  }
+};
+
+}  // namespace
+}  // namespace tavro::app

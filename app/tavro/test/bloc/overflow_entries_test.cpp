@@ -1,0 +1,102 @@
+// The write screen's More menu: its entries for each AI mode, voice,
+// speaker colours, window width and kind of document.
+#include "tavro/bloc/write/overflow_entries.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace tavro::bloc {
+namespace {
+
+std::string ids(const OverflowContext& context) {
+  std::string joined;
+  for (const auto& item : overflowEntries(context)) joined += (joined.empty() ? "" : " ") + item.id;
+  return joined;
+}
+
+OverflowContext scene() {
+  OverflowContext context;
+  context.docId = "a1b2c3d4";
+  return context;
+}
+
+TEST(OverflowEntriesTest, EntriesFollowTheSettingsTheWidthAndTheDocument) {
+  struct Case {
+    const char* name;
+    OverflowContext context;
+    const char* expected;
+  };
+  auto with = [](OverflowContext context, auto change) {
+    change(context);
+    return context;
+  };
+  const OverflowContext aiVoiceNarrow = with(scene(), [](auto& c) {
+    c.aiOn = true;
+    c.voiceOn = true;
+  });
+  const Case cases[] = {
+      {"everything off", with(scene(), [](auto& c) { c.speakerColours = false; }), "inspector split target"},
+      {"speaker colours", scene(), "inspector speakers split target"},
+      {"AI and voice, narrow", aiVoiceNarrow, "inspector readAloud speakers speakersAi split target suggest"},
+      {"AI and voice, wide", with(aiVoiceNarrow, [](auto& c) { c.wide = true; }),
+       "inspector speakers speakersAi split target"},
+      {"script", with(aiVoiceNarrow, [](auto& c) { c.isScript = true; }), "inspector readAloud split target suggest"},
+      {"note", with(aiVoiceNarrow, [](auto& c) { c.docId = "note:n1"; }), "inspector readAloud split target suggest"},
+      {"full AI with a fuzzer model",
+       with(scene(), [](auto& c) {
+         c.aiOn = c.fullAi = c.fuzzerModel = c.wide = true;
+         c.writeSceneLabel = "✨ Write this scene from its synopsis";
+       }),
+       "inspector speakers speakersAi writeScene fuzzScene split target"},
+      {"fuzzer model on a note",
+       with(scene(), [](auto& c) {
+         c.aiOn = c.fullAi = c.fuzzerModel = c.wide = true;
+         c.docId = "note:n1";
+       }),
+       "inspector split target"},
+      {"a character's entry with AI",
+       with(scene(), [](auto& c) {
+         c.docId = "codex:c1";
+         c.codexCharacter = true;
+         c.aiOn = c.wide = true;
+       }),
+       "inspector voice fleshCodex split target"},
+      {"a place's entry with AI", with(scene(), [](auto& c) {
+         c.docId = "codex:p1";
+         c.aiOn = c.wide = true;
+       }),
+       "inspector fleshCodex split target"},
+      {"pronunciations", with(scene(), [](auto& c) {
+         c.speakerColours = false;
+         c.canSayItAs = c.canPronounceAs = true;
+       }),
+       "inspector sayAs pronounceAs split target"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ids(c.context), c.expected) << c.name;
+}
+
+TEST(OverflowEntriesTest, LabelsAreTheMenusOwnTexts) {
+  OverflowContext context = scene();
+  context.aiOn = true;
+  context.writeSceneLabel = "✨ Continue this scene from its synopsis";
+  context.fullAi = true;
+  const auto items = overflowEntries(context);
+  std::map<std::string, std::string> labels;
+  for (const auto& item : items) labels[item.id] = item.label;
+  EXPECT_EQ(labels["inspector"], "Info");
+  EXPECT_EQ(labels["speakersAi"], "✨ Tag speakers with AI");
+  EXPECT_EQ(labels["writeScene"], "✨ Continue this scene from its synopsis");
+  EXPECT_EQ(labels["suggest"], "Suggest…");
+}
+
+TEST(OverflowEntriesTest, ATargetIsAWholeNumberOfAtLeastOne) {
+  const std::pair<const char*, std::optional<long long>> cases[] = {
+      {"1000", 1000}, {" 250 ", 250}, {"1", 1}, {"0", std::nullopt}, {"-5", std::nullopt},
+      {"lots", std::nullopt}, {"", std::nullopt}, {"12a", std::nullopt}, {"99999999999999999999", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(parseSessionTarget(text), expected) << text;
+}
+
+}  // namespace
+}  // namespace tavro::bloc
