@@ -8,6 +8,7 @@
 #include <tavro/ui/contents/contents_screen.hpp>
 #include <tavro/ui/find_screen.hpp>
 #include <tavro/ui/home_shell.hpp>
+#include <tavro/ui/inspector/inspector_sheet.hpp>
 #include <tavro/ui/plan/plan_screen.hpp>
 #include <tavro/ui/onboarding_screen.hpp>
 #include <tavro/ui/shared/project_problem_bar.hpp>
@@ -187,16 +188,28 @@ Gtk::Widget* TavroAppState::framedWithProblems(Gtk::Widget& shell) {
   return column;
 }
 
+// The project title button of the contents and plan screens, which leads to Manage.
+ui::write::ProjectTitleLinks TavroAppState::titleLinks() {
+  return ui::write::ProjectTitleLinks{*shell_, nullptr, nullptr, [this](const std::string& to) { router_->go(to); }};
+}
+
 Gtk::Widget* TavroAppState::buildContents() {
   return Gtk::make_managed<ui::contents::ContentsScreen>(ui::contents::ContentsScreenLinks{
       *binder_, *editor_, *settings_, *binderRepo_, messenger_, [this] { router_->go("/write"); },
-      [this] { platform::detach(router_->push("/find")); }, nullptr});
+      [this] { platform::detach(router_->push("/find")); }, titleLinks(),
+      [this](Gtk::Widget& caller, const std::string& id) {
+        platform::detach(ui::inspector::showInspectorSheet(
+            caller,
+            ui::inspector::InspectorSheetLinks{*services_.session, *binderRepo_, *settings_, nullptr,
+                                               platform::systemClock(), messenger_},
+            id));
+      }});
 }
 
 Gtk::Widget* TavroAppState::buildPlan() {
   return Gtk::make_managed<ui::plan::PlanScreen>(ui::plan::PlanScreenLinks{
       *planNotes_, *mindMap_, *settings_, *editor_, *services_.session, messenger_, [this] { router_->go("/write"); },
-      [this] { platform::detach(router_->push("/history")); }});
+      [this] { platform::detach(router_->push("/history")); }, titleLinks()});
 }
 
 Gtk::Widget* TavroAppState::buildFind(const RouteState& route) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tavro/ui/write/project_title_button.hpp>
+
 #include "tavro/app/editor_port_adapters.hpp"
 
 #include <tavro/bloc/app_shell_cubit.hpp>
@@ -99,6 +101,7 @@ class TavroAppState {
   Gtk::Widget* buildOnboarding();
   Gtk::Widget* buildContents();
   Gtk::Widget* buildPlan();
+  ui::write::ProjectTitleLinks titleLinks();
   Gtk::Widget* buildFind(const platform::ui::RouteState& route);
   void provideAll();
   void onShell(const bloc::AppShellState& state);

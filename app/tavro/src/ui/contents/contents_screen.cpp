@@ -95,10 +95,15 @@ ContentsScreen::~ContentsScreen() { *alive_ = false; }
 Gtk::Widget* ContentsScreen::buildTopBar() {
   auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   bar->get_style_context()->add_class("app-bar");
+  auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  auto* project = Gtk::make_managed<write::ProjectTitleButton>(false, links_.title);
+  project->set_halign(Gtk::ALIGN_START);
+  titles->pack_start(*project, Gtk::PACK_SHRINK);
   keyed(&heading_, "contents.heading");
   heading_.set_xalign(0);
   heading_.get_style_context()->add_class("app-bar-title");
-  bar->pack_start(heading_, Gtk::PACK_EXPAND_WIDGET);
+  titles->pack_start(heading_, Gtk::PACK_SHRINK);
+  bar->pack_start(*titles, Gtk::PACK_EXPAND_WIDGET);
 
   keyed(&done_, "contents.done");
   done_.set_label("Done");
@@ -411,7 +416,7 @@ Task<void> ContentsScreen::runCommand(RowCommand command, std::string id) {
     Task<void> renaming = rename(id);
     co_await renaming;
   } else if (command == RowCommand::info) {
-    links_.showInspector(id);
+    links_.showInspector(*this, id);
   } else if (command == RowCommand::newHere) {
     if (format::isMatterRoot(node->kind)) {
       links_.binder.add(bloc::BinderNewDocumentRequested(std::nullopt, id, std::string("New page")));

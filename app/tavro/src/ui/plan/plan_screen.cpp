@@ -124,11 +124,16 @@ Gtk::Widget* PlanScreen::buildTopBar() {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   column->get_style_context()->add_class("app-bar");
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  auto* project = Gtk::make_managed<write::ProjectTitleButton>(false, links_.title);
+  project->set_halign(Gtk::ALIGN_START);
+  titles->pack_start(*project, Gtk::PACK_SHRINK);
   keyed(&heading_, "plan.heading");
   heading_.set_text("Plan");
   heading_.set_xalign(0);
   heading_.get_style_context()->add_class("app-bar-title");
-  row->pack_start(heading_, Gtk::PACK_EXPAND_WIDGET);
+  titles->pack_start(heading_, Gtk::PACK_SHRINK);
+  row->pack_start(*titles, Gtk::PACK_EXPAND_WIDGET);
   keyed(&toggleView_, "plan.toggleView");
   toggleView_.get_style_context()->add_class("flat");
   toggleView_.set_no_show_all(true);

@@ -5,6 +5,8 @@
 #include "tavro/ui/contents/move_bar.hpp"
 #include "tavro/ui/contents/new_item_buttons.hpp"
 
+#include "tavro/ui/write/project_title_button.hpp"
+
 #include <tavro/bloc/contents/binder_bloc.hpp>
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
@@ -51,8 +53,11 @@ struct ContentsScreenLinks {
   platform::ui::Messenger& messenger;
   std::function<void()> openWrite;
   std::function<void()> openFind;
-  // The inspector sheet for a node; none leaves "Info" out of the menu.
-  std::function<void(const std::string& id)> showInspector;
+  // The project title above the screen's name.
+  write::ProjectTitleLinks title;
+  // The inspector sheet for a node over caller's window; none leaves "Info"
+  // out of the menu.
+  std::function<void(Gtk::Widget& caller, const std::string& id)> showInspector;
 };
 
 class ContentsScreen : public Gtk::Box {

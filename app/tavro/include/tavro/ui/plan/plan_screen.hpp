@@ -3,6 +3,8 @@
 #include "tavro/ui/plan/mind_map_actions.hpp"
 #include "tavro/ui/plan/mind_map_panel.hpp"
 
+#include "tavro/ui/write/project_title_button.hpp"
+
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/plan/mind_map_cubit.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
@@ -43,6 +45,7 @@ struct PlanScreenLinks {
   platform::ui::Messenger& messenger;
   std::function<void()> openWrite;
   std::function<void()> openHistory;
+  write::ProjectTitleLinks title;
 };
 
 class PlanScreen : public Gtk::Box {
