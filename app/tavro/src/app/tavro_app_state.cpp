@@ -10,6 +10,7 @@
 #include <tavro/ui/home_shell.hpp>
 #include <tavro/ui/inspector/inspector_sheet.hpp>
 #include <tavro/ui/plan/plan_screen.hpp>
+#include <tavro/ui/plan/steps_screen.hpp>
 #include <tavro/ui/onboarding_screen.hpp>
 #include <tavro/ui/shared/project_problem_bar.hpp>
 #include <tavro/ui/tavro_theme.hpp>
@@ -39,7 +40,6 @@ constexpr FurtherRoute kFurtherRoutes[] = {
     {"/voice", "Voice"},
     {"/settings/speech/voices", "My voices"},
     {"/settings/commands", "Command words"},
-    {"/steps", "Story steps"},
     {"/workflows", "Workflows"},
     {"/audiobook", "Audiobook"},
     {"/projects", "Projects"},
@@ -162,6 +162,10 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
   std::vector<Route> routes;
   routes.push_back(Route{"/onboarding", [this](const RouteState&) { return buildOnboarding(); }});
   routes.push_back(Route{"/find", [this](const RouteState& route) { return buildFind(route); }});
+  routes.push_back(Route{"/steps", [this](const RouteState&) {
+                           return Gtk::make_managed<ui::plan::StepsScreen>(ui::plan::StepsScreenLinks{
+                               *steps_, *settings_, *editor_, *aiStarters_, [this] { router_->go("/write"); }});
+                         }});
   for (const auto& route : kFurtherRoutes) {
     routes.push_back(placeholderRoute(route.path, route.title));
     // The About screen takes its place after the command words.

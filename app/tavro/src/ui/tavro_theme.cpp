@@ -128,6 +128,14 @@ list.plan-list { background-color: @page@; }
 .mm-root-text { font-family: "Literata"; font-size: 18pt; font-weight: bold; }
 .mm-text, entry.mm-field { font-family: "Literata"; font-size: 16pt; }
 entry.mm-field.mm-root-text { font-size: 18pt; }
+
+.card.steps-next { border: 1.5px solid @blue@; border-radius: 12px; }
+.steps-next-label { color: @blue@; font-weight: 600; }
+.steps-todo { color: @inkMuted@; }
+.steps-done { color: @green@; }
+.steps-partial, .steps-outOfDate { color: @amber@; }
+label.steps-outOfDate { font-weight: 600; }
+.steps-block { color: @red@; font-size: 13px; }
 )css";
 
 const Rgb* roleColour(const TavroColors& c, const std::string& role) {
