@@ -208,7 +208,34 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
 
   const format::BinderNode& draft = state.structure->draft();
   const bool hint = draft.children.empty() && !state.moveMode;
-  if (order != order_ || hint != (emptyDraft_ != nullptr)) {
+  if (order == order_ && hint == (emptyDraft_ != nullptr)) return;
+  if (!hint && !emptyDraft_) {
+    // The list now holds the rows of before that stay, in their old order;
+    // only those between its unchanged start and end move.
+    std::vector<std::string> current;
+    for (const std::string& id : order_) {
+      if (rows_.count(id)) current.push_back(id);
+    }
+    std::size_t head = 0;
+    while (head < order.size() && head < current.size() && order[head] == current[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < order.size() - head && tail < current.size() - head &&
+           order[order.size() - 1 - tail] == current[current.size() - 1 - tail]) {
+      ++tail;
+    }
+    std::vector<Gtk::Widget*> held;
+    for (std::size_t i = head; i < current.size() - tail; ++i) {
+      Gtk::ListBoxRow* row = list_.get_row_at_index(static_cast<int>(head));
+      row->reference();
+      held.push_back(row);
+      list_.remove(*row);
+    }
+    for (std::size_t i = head; i < order.size() - tail; ++i) list_.insert(*rows_.at(order[i]), static_cast<int>(i));
+    for (Gtk::Widget* row : held) row->unreference();
+    order_ = std::move(order);
+    return;
+  }
+  {
     // Rows are held across their re-insertion; the old hint goes.
     const std::vector<Gtk::Widget*> held = list_.get_children();
     for (Gtk::Widget* child : held) {

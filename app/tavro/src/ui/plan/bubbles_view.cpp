@@ -67,26 +67,24 @@ void BubblesView::relayout() {
   bubbles_.clear();
   if (!state_.root) return;
   layout_ = layoutBubbles(*state_.root);
-  auto text = create_pango_layout("");
-  Pango::FontDescription font("Literata 14");
-  text->set_font_description(font);
-  text->set_alignment(Pango::ALIGN_CENTER);
-  text->set_wrap(Pango::WRAP_WORD_CHAR);
-  text->set_ellipsize(Pango::ELLIPSIZE_END);
+  const Pango::FontDescription font("Literata 14");
   for (const auto& [idea, depth] : state_.root->flatten()) {
     const bool root = depth == 0;
     const Point at = layout_.points.at(idea->id);
-    Bubble bubble{idea->id, idea->text, 0, 0, root ? 200.0 : 140.0, 0, root};
+    Bubble bubble{idea->id, idea->text, 0, 0, root ? 200.0 : 140.0, 0, root, create_pango_layout(idea->text)};
     bubble.left = at.x - bubble.width / 2;
     bubble.top = at.y - (root ? 40 : 28);
-    text->set_width(static_cast<int>((bubble.width - 2 * kPadX) * PANGO_SCALE));
-    text->set_height(-(root ? 5 : 3));
-    text->set_text(idea->text);
+    bubble.lines->set_font_description(font);
+    bubble.lines->set_alignment(Pango::ALIGN_CENTER);
+    bubble.lines->set_wrap(Pango::WRAP_WORD_CHAR);
+    bubble.lines->set_ellipsize(Pango::ELLIPSIZE_END);
+    bubble.lines->set_width(static_cast<int>((bubble.width - 2 * kPadX) * PANGO_SCALE));
+    bubble.lines->set_height(-(root ? 5 : 3));
     int w = 0;
     int h = 0;
-    text->get_pixel_size(w, h);
+    bubble.lines->get_pixel_size(w, h);
     bubble.height = h + 2 * kPadY;
-    bubbles_.push_back(bubble);
+    bubbles_.push_back(std::move(bubble));
   }
 }
 
@@ -123,14 +121,18 @@ bool BubblesView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->line_to(to.x, to.y);
   }
   cr->stroke();
-  auto text = create_pango_layout("");
-  text->set_font_description(Pango::FontDescription("Literata 14"));
-  text->set_alignment(Pango::ALIGN_CENTER);
-  text->set_wrap(Pango::WRAP_WORD_CHAR);
-  text->set_ellipsize(Pango::ELLIPSIZE_END);
+  // Only the bubbles inside the area being drawn.
+  double clipLeft = 0;
+  double clipTop = 0;
+  double clipRight = 0;
+  double clipBottom = 0;
+  cr->get_clip_extents(clipLeft, clipTop, clipRight, clipBottom);
   for (const Bubble& bubble : bubbles_) {
-    double left = bubble.left;
-    double top = bubble.top;
+    const double left = bubble.left;
+    const double top = bubble.top;
+    if (left > clipRight || top > clipBottom || left + bubble.width < clipLeft || top + bubble.height < clipTop) {
+      continue;
+    }
     const bool dragged = moved_ && pressedId_ == bubble.id && dragAt_;
     const double alpha = dragged ? 0.35 : 1.0;
     const bool selected = state_.selected == bubble.id;
@@ -140,16 +142,18 @@ bool BubblesView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     setColour(cr, selected ? c.red : c.rule, alpha);
     cr->set_line_width(selected ? 2 : 1);
     cr->stroke();
-    text->set_width(static_cast<int>((bubble.width - 2 * kPadX) * PANGO_SCALE));
-    text->set_height(-(bubble.root ? 5 : 3));
-    text->set_text(bubble.text);
     setColour(cr, bubble.root ? c.page : c.ink, alpha);
     cr->move_to(left + kPadX, top + kPadY);
-    text->show_in_cairo_context(cr);
+    bubble.lines->show_in_cairo_context(cr);
   }
   cr->restore();
   // The dragged idea follows the pointer as a chip.
   if (moved_ && pressedId_ && dragAt_) {
+    auto text = create_pango_layout("");
+    text->set_font_description(Pango::FontDescription("Literata 14"));
+    text->set_alignment(Pango::ALIGN_CENTER);
+    text->set_wrap(Pango::WRAP_WORD_CHAR);
+    text->set_ellipsize(Pango::ELLIPSIZE_END);
     for (const Bubble& bubble : bubbles_) {
       if (bubble.id != *pressedId_) continue;
       text->set_width(220 * PANGO_SCALE);

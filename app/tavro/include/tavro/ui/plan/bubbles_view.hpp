@@ -54,6 +54,7 @@ class BubblesView : public Gtk::DrawingArea {
     double width = 0;
     double height = 0;
     bool root = false;
+    Glib::RefPtr<Pango::Layout> lines;  // laid out once per map, drawn every frame
   };
   void relayout();
   void clampPan();
