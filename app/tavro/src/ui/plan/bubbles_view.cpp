@@ -20,6 +20,8 @@ constexpr double kRadius = 24;
 constexpr double kPadX = 12;
 constexpr double kPadY = 10;
 constexpr double kDragThreshold = 4;
+// The widest or tallest picture kept for panning, in pixels.
+constexpr double kLargestPicture = 4096;
 
 void setColour(const Cairo::RefPtr<Cairo::Context>& cr, const Rgb& rgb, double alpha = 1.0) {
   cr->set_source_rgba(rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0, alpha);
@@ -44,6 +46,8 @@ BubblesView::BubblesView(bloc::MindMapCubit& map, MindMapActions& actions) : map
              Gdk::SMOOTH_SCROLL_MASK | Gdk::KEY_PRESS_MASK);
   set_hexpand(true);
   set_vexpand(true);
+  // Another look draws the picture in its colours.
+  signal_style_updated().connect([this] { forgetPicture(); });
 }
 
 BubblesView::~BubblesView() { *alive_ = false; }
@@ -53,6 +57,7 @@ Gtk::Window* BubblesView::window() { return dynamic_cast<Gtk::Window*>(get_tople
 void BubblesView::showMap(const bloc::MindMapState& state) {
   state_ = state;
   relayout();
+  forgetPicture();
   // A map that arrives after the first layout is fitted once it is there.
   if (!fittedTo_ && state_.root && get_allocated_width() > 1) {
     fittedTo_ = std::pair{get_allocated_width(), get_allocated_height()};
@@ -106,14 +111,8 @@ void BubblesView::clampPan() {
   transform_.dy = std::clamp(transform_.dy, h - canvas - kPanMargin, kPanMargin);
 }
 
-bool BubblesView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+void BubblesView::drawPicture(const Cairo::RefPtr<Cairo::Context>& cr) {
   const TavroColors c = colors(*this);
-  setColour(cr, c.page);
-  cr->paint();
-  if (!state_.root) return true;
-  cr->save();
-  cr->translate(transform_.dx, transform_.dy);
-  cr->scale(transform_.scale, transform_.scale);
   setColour(cr, c.rule);
   cr->set_line_width(2);
   for (const auto& [from, to] : layout_.edges) {
@@ -121,18 +120,9 @@ bool BubblesView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->line_to(to.x, to.y);
   }
   cr->stroke();
-  // Only the bubbles inside the area being drawn.
-  double clipLeft = 0;
-  double clipTop = 0;
-  double clipRight = 0;
-  double clipBottom = 0;
-  cr->get_clip_extents(clipLeft, clipTop, clipRight, clipBottom);
   for (const Bubble& bubble : bubbles_) {
     const double left = bubble.left;
     const double top = bubble.top;
-    if (left > clipRight || top > clipBottom || left + bubble.width < clipLeft || top + bubble.height < clipTop) {
-      continue;
-    }
     const bool dragged = moved_ && pressedId_ == bubble.id && dragAt_;
     const double alpha = dragged ? 0.35 : 1.0;
     const bool selected = state_.selected == bubble.id;
@@ -146,7 +136,35 @@ bool BubblesView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->move_to(left + kPadX, top + kPadY);
     bubble.lines->show_in_cairo_context(cr);
   }
-  cr->restore();
+}
+
+bool BubblesView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const TavroColors c = colors(*this);
+  setColour(cr, c.page);
+  cr->paint();
+  if (!state_.root) return true;
+  const Bounds& b = layout_.bounds;
+  const double scale = transform_.scale;
+  if (std::max(b.width(), b.height()) * scale > kLargestPicture) {
+    // Zoomed far in: only the part in view is drawn, straight onto the view.
+    cr->save();
+    cr->translate(transform_.dx, transform_.dy);
+    cr->scale(scale, scale);
+    drawPicture(cr);
+    cr->restore();
+  } else if (!picture_ || pictureScale_ != scale) {
+    picture_ = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, static_cast<int>(std::ceil(b.width() * scale)) + 4,
+                                           static_cast<int>(std::ceil(b.height() * scale)) + 4);
+    auto painter = Cairo::Context::create(picture_);
+    painter->translate(2 - b.left * scale, 2 - b.top * scale);
+    painter->scale(scale, scale);
+    drawPicture(painter);
+    pictureScale_ = scale;
+  }
+  if (picture_ && pictureScale_ == scale) {
+    cr->set_source(picture_, transform_.dx + b.left * scale - 2, transform_.dy + b.top * scale - 2);
+    cr->paint();
+  }
   // The dragged idea follows the pointer as a chip.
   if (moved_ && pressedId_ && dragAt_) {
     auto text = create_pango_layout("");
@@ -223,6 +241,7 @@ bool BubblesView::on_motion_notify_event(GdkEventMotion* event) {
   if (!pressAt_) return false;
   const Point at{event->x, event->y};
   if (!moved_ && std::hypot(at.x - pressAt_->x, at.y - pressAt_->y) < kDragThreshold) return true;
+  if (!moved_ && pressedId_) forgetPicture();  // the dragged bubble fades
   moved_ = true;
   const bool rootPressed = pressedId_ && state_.root && *pressedId_ == state_.root->id;
   if (pressedId_ && !rootPressed) {
@@ -243,6 +262,7 @@ bool BubblesView::on_button_release_event(GdkEventButton* event) {
   pressAt_.reset();
   dragAt_.reset();
   pressedId_.reset();
+  if (dropping) forgetPicture();
   moved_ = false;
   queue_draw();
   if (!dropping || !state_.root) return true;

@@ -6,6 +6,7 @@
 #include <tavro/bloc/plan/mind_map_cubit.hpp>
 
 #include <gtkmm/drawingarea.h>
+#include <cairomm/surface.h>
 #include <pangomm/layout.h>
 
 #include <map>
@@ -57,6 +58,11 @@ class BubblesView : public Gtk::DrawingArea {
     Glib::RefPtr<Pango::Layout> lines;  // laid out once per map, drawn every frame
   };
   void relayout();
+  // Edges and bubbles at the present scale, drawn once and moved as a whole
+  // while the author pans; drawn again when the map, the scale or a drag
+  // changes them.
+  void drawPicture(const Cairo::RefPtr<Cairo::Context>& cr);
+  void forgetPicture() { picture_.clear(); }
   void clampPan();
   void stepSelection(int step);
   Gtk::Window* window();
@@ -75,6 +81,8 @@ class BubblesView : public Gtk::DrawingArea {
   std::optional<Point> dragAt_;
   ViewTransform pressTransform_;
   bool moved_ = false;
+  Cairo::RefPtr<Cairo::ImageSurface> picture_;
+  double pictureScale_ = 0;
 };
 
 }  // namespace tavro::ui::plan
