@@ -3,6 +3,8 @@
 // trashing with undo, emptying the trash and the row menus.
 #include "app_start_fixture.hpp"
 
+#include <tavro/ui/tavro_theme.hpp>
+
 #include <tavro/ui/contents/contents_rules.hpp>
 #include <tavro/ui/contents/contents_screen.hpp>
 
@@ -18,6 +20,16 @@
 
 namespace tavro::app {
 namespace {
+
+// The widget in the paper look and in the dark one.
+void savePngsInBothLooks(Gtk::Widget& widget, const std::string& name, int width, int height) {
+  ui::testing::savePng(widget, name);
+  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::dark));
+  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
+  ui::testing::savePng(widget, name + "-dark");
+  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::paper));
+  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
+}
 
 using ui::contents::ContentsRow;
 
@@ -140,7 +152,7 @@ TEST_F(ContentsTab, ANewNovelShowsItsRootsAndANewChapterOpensInWrite) {
   EXPECT_TRUE(shows("row.expand." + chapter.id)) << "a chapter with scenes has a chevron";
   EXPECT_FALSE(shows("row.expand." + chapter.children.front().id)) << "a scene has its icon";
   EXPECT_FALSE(shows("contents.emptyTrash")) << "an empty trash offers nothing to empty";
-  ui::testing::savePng(*window_, "contents-new-novel");
+  savePngsInBothLooks(*window_, "contents-new-novel", window_->get_allocated_width(), window_->get_allocated_height());
 
   click("contents.new");
   settle();
@@ -166,7 +178,7 @@ TEST_F(ContentsTab, HandlesReorderWithinTheirChapterAndRefuseOtherFolders) {
   EXPECT_EQ(binder(state).selected, std::vector<std::string>{scenes[0]});
   EXPECT_TRUE(shows("contents.moveBar"));
   EXPECT_FALSE(shows("contents.new")) << "no new-item buttons in move mode";
-  ui::testing::savePng(*window_, "contents-move-mode");
+  savePngsInBothLooks(*window_, "contents-move-mode", window_->get_allocated_width(), window_->get_allocated_height());
 
   dragHandle(scenes[0], scenes[2]);
   const std::vector<std::string> moved{scenes[1], scenes[2], scenes[0]};
@@ -220,7 +232,7 @@ TEST_F(ContentsTab, TrashingThreeCanBeUndoneAndEmptyingAsksAboutThem) {
   waitFor("contents.snack.action");
   settle();
   EXPECT_EQ(rowTitles().back(), "Trash (3)");
-  ui::testing::savePng(*window_, "contents-trashed");
+  savePngsInBothLooks(*window_, "contents-trashed", window_->get_allocated_width(), window_->get_allocated_height());
 
   click("contents.emptyTrash");
   waitFor("contents.emptyTrash.confirm");

@@ -4,6 +4,8 @@
 // file, and the bubbles' drag and zoom.
 #include "app_start_fixture.hpp"
 
+#include <tavro/ui/tavro_theme.hpp>
+
 #include <tavro/ui/plan/bubbles_view.hpp>
 #include <tavro/ui/plan/plan_screen.hpp>
 
@@ -20,6 +22,16 @@
 
 namespace tavro::app {
 namespace {
+
+// The widget in the paper look and in the dark one.
+void savePngsInBothLooks(Gtk::Widget& widget, const std::string& name, int width, int height) {
+  ui::testing::savePng(widget, name);
+  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::dark));
+  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
+  ui::testing::savePng(widget, name + "-dark");
+  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::paper));
+  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
+}
 
 class PlanTab : public AppStart {
  protected:
@@ -102,7 +114,7 @@ TEST_F(PlanTab, AnEmptyPlanOffersThreeCardsAndItsNoteOpensInWrite) {
   EXPECT_TRUE(shows("plan.empty.character"));
   EXPECT_FALSE(shows("plan.segments"));
   EXPECT_FALSE(shows("plan.newNote"));
-  ui::testing::savePng(*window_, "plan-empty");
+  savePngsInBothLooks(*window_, "plan-empty", window_->get_allocated_width(), window_->get_allocated_height());
   click("plan.empty.notes");
   answerPrompt("Ideas");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/write"; }, kLimit));
@@ -130,7 +142,7 @@ TEST_F(PlanTab, ASwatchStoresItsColourAndTheFirstNoteCannotMoveUp) {
   state.router().go("/plan");
   waitFor("codex.menu." + nell);
   settle();
-  ui::testing::savePng(*window_, "plan-notes");
+  savePngsInBothLooks(*window_, "plan-notes", window_->get_allocated_width(), window_->get_allocated_height());
 
   click("note.menu." + first);
   waitFor("note.down." + first);
@@ -184,7 +196,7 @@ TEST_F(PlanTab, TypingIntoTheOutlineAddsIdeasInOrderAndTabMovesNothingAtTheTop) 
   ASSERT_TRUE(platform::testing::waitUntil([&] { return mapChildren(state).size() == 3; }, kLimit));
   EXPECT_EQ(mapChildren(state), (std::vector<std::string>{"A", "B", "C"}));
   settle();
-  ui::testing::savePng(*window_, "plan-map-typed");
+  savePngsInBothLooks(*window_, "plan-map-typed", window_->get_allocated_width(), window_->get_allocated_height());
 
   const std::string firstId = state.mindMap().state().root->children.front().id;
   activateRow("mm.node." + firstId);

@@ -3,6 +3,8 @@
 // style sheet writing the Style note.
 #include "app_start_fixture.hpp"
 
+#include <tavro/ui/tavro_theme.hpp>
+
 #include <tavro/data/story_steps.hpp>
 #include <tavro/ui/plan/steps_screen.hpp>
 
@@ -13,6 +15,16 @@
 
 namespace tavro::app {
 namespace {
+
+// The widget in the paper look and in the dark one.
+void savePngsInBothLooks(Gtk::Widget& widget, const std::string& name, int width, int height) {
+  ui::testing::savePng(widget, name);
+  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::dark));
+  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
+  ui::testing::savePng(widget, name + "-dark");
+  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::paper));
+  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
+}
 
 class StepsPage : public AppStart {
  protected:
@@ -47,7 +59,7 @@ TEST_F(StepsPage, AFreshProjectStartsWithStyleAndTheAiStepsWaitForTheAi) {
   EXPECT_TRUE(findInAnyWindow("steps.style.choose")->get_sensitive());
   EXPECT_FALSE(findInAnyWindow("steps.outline.run")->get_sensitive()) << "the AI is off";
   EXPECT_FALSE(findInAnyWindow("steps.checks.continuity")->get_sensitive());
-  ui::testing::savePng(*window_, "steps-fresh");
+  savePngsInBothLooks(*window_, "steps-fresh", window_->get_allocated_width(), window_->get_allocated_height());
 
   click("steps.synopsis.write");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/write"; }, kLimit));
