@@ -1,5 +1,6 @@
 #include "tavro/ui/plan/mind_map_actions.hpp"
 
+#include "tavro/ui/failure_text.hpp"
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/shared/confirm_dialog.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
@@ -217,6 +218,10 @@ void MindMapActions::reportMove(bool moved, const std::string& text) {
   platform::ui::SnackBar bar(text, "Undo", [map = &map_] { platform::detach(map->undoMove()); });
   bar.key = "mm.moved";
   messenger_.show(std::move(bar));
+}
+
+void MindMapActions::reportFailure(std::exception_ptr failure) {
+  messenger_.show(platform::ui::SnackBar(failureText(failure)));
 }
 
 void MindMapActions::openLink(const format::MindMapLink& link) {

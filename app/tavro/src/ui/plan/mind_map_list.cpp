@@ -1,6 +1,5 @@
 #include "tavro/ui/plan/mind_map_list.hpp"
 
-#include "tavro/ui/failure_text.hpp"
 #include "tavro/ui/prompt_text.hpp"
 
 #include <tavro_format/ids.hpp>
@@ -348,7 +347,8 @@ Task<void> MindMapList::drainSaves() {
       Task<void> saving = save();
       co_await saving;
     } catch (...) {
-      // The cubit keeps the tree as it was; the next save starts from it.
+      // The map keeps the tree as it was; the next save starts from it.
+      if (*alive) actions_.reportFailure(std::current_exception());
     }
   }
   if (*alive) saving_ = false;

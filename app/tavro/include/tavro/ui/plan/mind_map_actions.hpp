@@ -4,6 +4,7 @@
 #include <tavro_platform/async/task.hpp>
 #include <tavro_platform/ui/messenger.hpp>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ class MindMapActions {
   platform::Task<void> moveIdea(std::string id, std::string parentId);
   platform::Task<void> moveIdeaNextTo(std::string id, std::string targetId, bool after);
   void openLink(const format::MindMapLink& link);
+  // Tells the author that a change of the map failed.
+  void reportFailure(std::exception_ptr failure);
   // Edits an idea's text through the prompt.
   platform::Task<void> editInPrompt(Gtk::Window& parent, std::string id);
 
