@@ -12,11 +12,16 @@
 #include <gtkmm/button.h>
 
 #include <tavro/editor/smart_punctuation.hpp>
+#include <tavro/ui/contents/contents_screen.hpp>
+#include <tavro/ui/find_screen.hpp>
 #include <tavro/ui/home_shell.hpp>
 #include <tavro/ui/library/history_screen.hpp>
 #include <tavro/ui/library/manage_screen.hpp>
 #include <tavro/ui/library/projects_screen.hpp>
 #include <tavro/ui/library/scrivener_import.hpp>
+#include <tavro/ui/inspector/inspector_sheet.hpp>
+#include <tavro/ui/plan/plan_screen.hpp>
+#include <tavro/ui/plan/steps_screen.hpp>
 #include <tavro/ui/onboarding_screen.hpp>
 #include <tavro/ui/settings/ai_commands_screens.hpp>
 #include <tavro/ui/settings/api_keys_screen.hpp>
@@ -52,10 +57,8 @@ constexpr FurtherRoute kFurtherRoutes[] = {
     {"/voice", "Voice"},
     {"/settings/speech/voices", "My voices"},
     {"/settings/commands", "Command words"},
-    {"/steps", "Story steps"},
     {"/workflows", "Workflows"},
     {"/audiobook", "Audiobook"},
-    {"/find", "Find and replace"},
     {"/changeset", "Change set"},
 };
 
@@ -167,6 +170,10 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                }});
     } else if (std::string_view(tab.path) == "/manage") {
       branches.push_back(Route{tab.path, [this](const RouteState&) { return buildManage(); }});
+    } else if (std::string_view(tab.path) == "/contents") {
+      branches.push_back(Route{tab.path, [this](const RouteState&) { return buildContents(); }});
+    } else if (std::string_view(tab.path) == "/plan") {
+      branches.push_back(Route{tab.path, [this](const RouteState&) { return buildPlan(); }});
     } else {
       branches.push_back(placeholderRoute(tab.path, tab.title));
     }
@@ -179,6 +186,11 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
   std::vector<Route> routes;
   routes.push_back(Route{"/onboarding", [this](const RouteState&) { return buildOnboarding(); }});
   addSettingsRoutes(routes);
+  routes.push_back(Route{"/find", [this](const RouteState& route) { return buildFind(route); }});
+  routes.push_back(Route{"/steps", [this](const RouteState&) {
+                           return Gtk::make_managed<ui::plan::StepsScreen>(ui::plan::StepsScreenLinks{
+                               *steps_, *settings_, *editor_, *aiStarters_, [this] { router_->go("/write"); }});
+                         }});
   for (const auto& route : kFurtherRoutes) {
     const bool built = std::any_of(routes.begin(), routes.end(), [&](const Route& made) { return made.path == route.path; });
     if (!built) routes.push_back(placeholderRoute(route.path, route.title));
@@ -258,6 +270,40 @@ Gtk::Widget* TavroAppState::framedWithProblems(Gtk::Widget& shell) {
   column->show();
   shell.show();
   return column;
+}
+
+// The project title button of the contents and plan screens, which leads to Manage.
+ui::write::ProjectTitleLinks TavroAppState::titleLinks() {
+  return ui::write::ProjectTitleLinks{*shell_, nullptr, nullptr, [this](const std::string& to) { router_->go(to); }};
+}
+
+Gtk::Widget* TavroAppState::buildContents() {
+  return Gtk::make_managed<ui::contents::ContentsScreen>(ui::contents::ContentsScreenLinks{
+      *binder_, *editor_, *settings_, *binderRepo_, messenger_, [this] { router_->go("/write"); },
+      [this] { platform::detach(router_->push("/find")); }, titleLinks(),
+      [this](Gtk::Widget& caller, const std::string& id) {
+        platform::detach(ui::inspector::showInspectorSheet(
+            caller,
+            ui::inspector::InspectorSheetLinks{*services_.session, *binderRepo_, *settings_, nullptr,
+                                               platform::systemClock(), messenger_},
+            id));
+      }});
+}
+
+Gtk::Widget* TavroAppState::buildPlan() {
+  return Gtk::make_managed<ui::plan::PlanScreen>(ui::plan::PlanScreenLinks{
+      *planNotes_, *mindMap_, *settings_, *editor_, *services_.session, messenger_, [this] { router_->go("/write"); },
+      [this] { platform::detach(router_->push("/history")); }, titleLinks()});
+}
+
+Gtk::Widget* TavroAppState::buildFind(const RouteState& route) {
+  return ui::buildFindScreen(route, ui::FindScreenServices{.session = *services_.session,
+                                                           .flush = [this] { return editor_->flushNow(); },
+                                                           .currentDocId = editor_->state().docId,
+                                                           .openDocument = [this](const std::string& docId) {
+                                                             editor_->add(bloc::EditorOpenRequested(docId));
+                                                             router_->go("/write");
+                                                           }});
 }
 
 Gtk::Widget* TavroAppState::buildOnboarding() {

@@ -117,6 +117,38 @@ dialog, messagedialog, .dialog-action-area { background-color: @page@; color: @i
 .state-dot { min-width: 8px; min-height: 8px; border-radius: 4px; }
 .state-dot.green { background-color: @green@; }
 .state-dot.amber { background-color: @amber@; }
+list.contents-list { background-color: @page@; }
+.contents-row { padding: 6px 0; transition: background-color 200ms ease-out; }
+.contents-row.selected-row { background-color: @blue/8@; }
+.contents-row.drop-target { box-shadow: inset 0 -2px @blue@; }
+.contents-root-title { font-family: "Inter"; font-size: 14pt; letter-spacing: 0.6px; font-weight: 600; }
+.contents-title { font-family: "Literata"; font-size: 16pt; }
+.contents-folder-title { font-weight: 600; }
+label.contents-open { color: @red@; }
+.contents-synopsis { font-style: italic; font-size: 13pt; color: @inkMuted@; }
+.contents-status { font-size: 11px; color: @inkMuted@; }
+.contents-move-bar { background-color: @raised@; border-top: 1px solid @rule@; }
+button.contents-trash-action:not(:disabled) label { color: @red@; }
+button.fab, button.contents-dial-action { border-radius: 28px; min-width: 40px; min-height: 40px; }
+button.fab image { color: @page@; }
+button.fab label { color: @page@; }
+button.destructive-text label { color: @red@; }
+
+list.plan-list { background-color: @page@; }
+.plan-header { font-size: 11px; letter-spacing: 1.2px; color: @inkMuted@; }
+.plan-row-title { font-family: "Literata"; font-size: 15pt; }
+.mm-row { padding: 2px 0; }
+.mm-root-text { font-family: "Literata"; font-size: 18pt; font-weight: bold; }
+.mm-text, entry.mm-field { font-family: "Literata"; font-size: 16pt; }
+entry.mm-field.mm-root-text { font-size: 18pt; }
+
+.card.steps-next { border: 1.5px solid @blue@; border-radius: 12px; }
+.steps-next-label { color: @blue@; font-weight: 600; }
+.steps-todo { color: @inkMuted@; }
+.steps-done { color: @green@; }
+.steps-partial, .steps-outOfDate { color: @amber@; }
+label.steps-outOfDate { font-weight: 600; }
+.steps-block { color: @red@; font-size: 13px; }
 )css";
 
 const Rgb* roleColour(const TavroColors& c, const std::string& role) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tavro/ui/write/project_title_button.hpp>
+
 #include "tavro/app/editor_port_adapters.hpp"
 
 #include <tavro/bloc/app_shell_cubit.hpp>
@@ -114,6 +116,10 @@ class TavroAppState {
   Gtk::Widget* buildManage();
   // Restores a backup and opens its first project; true when one opened.
   platform::Task<bool> restoreAndOpen();
+  Gtk::Widget* buildContents();
+  Gtk::Widget* buildPlan();
+  ui::write::ProjectTitleLinks titleLinks();
+  Gtk::Widget* buildFind(const platform::ui::RouteState& route);
   void provideAll();
   void addSettingsRoutes(std::vector<platform::ui::Route>& routes);
   platform::Task<void> loadAiTexts();

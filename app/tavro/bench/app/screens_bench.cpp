@@ -1,0 +1,197 @@
+// The contents and plan screens at scale, drawn in software under Xvfb:
+// - a scene of a 400-scene draft moved one place within its chapter in move
+//   mode, from the binder event to the redrawn tree (the files and snapshot
+//   written on the way), with the number of rows made anew;
+// - a 500-idea mind map panned in the bubbles view, one frame drawn into an
+//   image per pan step.
+// Needs a display: xvfb-run -a bench/tavro_app_screens_bench
+#include "editor_library.hpp"
+
+#include "../../test/generated_project.hpp"
+
+#include <tavro/bloc/contents/binder_bloc.hpp>
+#include <tavro/bloc/plan/mind_map_cubit.hpp>
+#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/shared/editor_bloc_document_port.hpp>
+#include <tavro/data/binder_repository.hpp>
+#include <tavro/data/plan_repository.hpp>
+#include <tavro/services/preferences_store.hpp>
+#include <tavro/ui/contents/contents_screen.hpp>
+#include <tavro/ui/plan/bubbles_view.hpp>
+#include <tavro_platform/ui/messenger.hpp>
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+#include <gtkmm/application.h>
+#include <gtkmm/window.h>
+
+namespace tavro::ui {
+namespace {
+
+using bloc::bench::NoBinder;
+using bloc::bench::NoPlan;
+using tavro::testing::awaitTask;
+
+// GTK starts once, with the first benchmark.
+void startGtk() { static auto app = Gtk::Application::create("org.tavro.ScreensBench"); }
+
+void settle(Gtk::Window& window) {
+  for (int round = 0; round < 3; ++round) {
+    platform::testing::runUntilIdle();
+    window.check_resize();
+    while (gtk_events_pending()) gtk_main_iteration_do(false);
+  }
+}
+
+// A novel of 20 chapters of 20 scenes, every chapter expanded, in move mode.
+struct ContentsAtScale {
+  ContentsAtScale() {
+    library.create("Bench", format::ProjectType::novel);
+    manuscript = tavro::testing::generateManuscript(*library.session, {20, 20, 0, false});
+    binder.add(bloc::BinderStarted());
+    tavro::testing::eventually([&] { return binder.state().structure == library.structure(); });
+    for (const std::string& chapter : manuscript.chapterIds) {
+      if (!binder.state().expanded.count(chapter)) binder.add(bloc::BinderToggleExpanded(chapter));
+    }
+    binder.add(bloc::BinderMoveModeEntered(manuscript.sceneIds[0]));
+    // Listens before the screen does, so it sees each state before the screen redraws.
+    arrivals = binder.stream().listen([this](const bloc::BinderState&) { arrived = Clock::now(); });
+    tavro::testing::eventually([&] { return binder.state().moveMode && binder.state().expanded.size() > 20; });
+    screen = Gtk::make_managed<contents::ContentsScreen>(contents::ContentsScreenLinks{
+        binder, editor, settings, binderRepository, messenger, [] {}, [] {},
+        write::ProjectTitleLinks{shell, nullptr, nullptr, [](const std::string&) {}}, nullptr});
+    window.set_default_size(900, 900);
+    window.add(*screen);
+    window.show_all();
+    settle(window);
+  }
+  ~ContentsAtScale() {
+    window.remove();
+    platform::testing::runUntilIdle();
+    awaitTask(binder.close());
+    awaitTask(editor.close());
+  }
+  // The first scene of the first chapter swaps with its neighbour.
+  std::vector<std::string> firstChapter() {
+    std::vector<std::string> ids;
+    for (const auto& scene : library.session->current()->structure.find(manuscript.chapterIds[0])->children) {
+      ids.push_back(scene.id);
+    }
+    return ids;
+  }
+
+  using Clock = std::chrono::steady_clock;
+  tavro::testing::GeneratedLibrary library;
+  tavro::testing::GeneratedManuscript manuscript;
+  Clock::time_point arrived;
+  platform::Subscription arrivals;
+  platform::testing::TempFolder preferencesFolder;
+  std::unique_ptr<services::PreferencesStore> preferences =
+      awaitTask(services::PreferencesStore::open(preferencesFolder.path().string()));
+  services::SettingsRepository settingsRepository{*preferences, false};
+  bloc::SettingsCubit settings{settingsRepository};
+  bloc::AppShellCubit shell{*library.projects, *library.session};
+  data::BinderRepository binderRepository{*library.session};
+  data::DocumentRepository documents{*library.database, *library.session};
+  editor::SessionAccess access{*library.session};
+  editor::AiMarksRepository aiMarks{access};
+  NoPlan plan;
+  NoBinder binderPort;
+  platform::testing::FakeClock clock;
+  bloc::EditorBloc editor{aiMarks, binderPort, documents, plan, *library.session, clock};
+  bloc::EditorBlocDocumentPort editorPort{editor};
+  bloc::BinderBloc binder{editorPort, binderRepository, *library.session};
+  platform::ui::Messenger messenger{clock};
+  Gtk::Window window;
+  contents::ContentsScreen* screen = nullptr;
+};
+
+// moveScene: the whole move (repository, files, snapshot, state, redraw);
+// redraw: from the new state's arrival to the redrawn tree.
+void runSceneMoves(benchmark::State& state, bool redrawOnly) {
+  startGtk();
+  ContentsAtScale contents;
+  const std::size_t builtBefore = contents.screen->rowsBuilt();
+  for (auto _ : state) {
+    const std::vector<std::string> before = contents.firstChapter();
+    const auto started = ContentsAtScale::Clock::now();
+    // Down one place: the scene takes its neighbour's place.
+    contents.binder.add(bloc::BinderReorderRequested(before[0], 2));
+    tavro::testing::eventually([&] {
+      const auto& rows = contents.binder.state().structure;
+      return rows && rows->find(contents.manuscript.chapterIds[0])->children[0].id == before[1];
+    });
+    settle(contents.window);
+    contents.window.get_window()->process_updates(true);
+    const auto finished = ContentsAtScale::Clock::now();
+    const auto from = redrawOnly ? contents.arrived : started;
+    state.SetIterationTime(std::chrono::duration<double>(finished - from).count());
+  }
+  state.counters["rowsMadeAnew"] = static_cast<double>(contents.screen->rowsBuilt() - builtBefore);
+  state.counters["rows"] = static_cast<double>(contents.binder.state().visibleRows().size());
+}
+void BM_ContentsSceneMove(benchmark::State& state) { runSceneMoves(state, false); }
+void BM_ContentsRedrawAfterMove(benchmark::State& state) { runSceneMoves(state, true); }
+BENCHMARK(BM_ContentsSceneMove)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
+BENCHMARK(BM_ContentsRedrawAfterMove)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
+
+// A root with 20 branches of 24 ideas each: 501 ideas.
+format::MindMapNode bigMap() {
+  format::MindMapNode root;
+  root.id = "root0000";
+  root.text = "A ferry, a forged letter, a sister who lies";
+  for (int branch = 0; branch < 20; ++branch) {
+    format::MindMapNode child;
+    child.id = "b" + std::to_string(1000000 + branch);
+    child.text = "Branch " + std::to_string(branch);
+    for (int leaf = 0; leaf < 24; ++leaf) {
+      format::MindMapNode idea;
+      idea.id = "l" + std::to_string(1000000 + branch * 100 + leaf);
+      idea.text = "An idea about the crossing, number " + std::to_string(leaf);
+      child.children.push_back(idea);
+    }
+    root.children.push_back(child);
+  }
+  return root;
+}
+
+void BM_MindMapPanFrame(benchmark::State& state) {
+  startGtk();
+  tavro::testing::GeneratedLibrary library;
+  library.create("Bench", format::ProjectType::novel);
+  data::PlanRepository planRepository(*library.session);
+  awaitTask(planRepository.saveMindMap(bigMap(), "Bench"));
+  bloc::MindMapCubit map(planRepository, *library.session);
+  awaitTask(map.load());
+  platform::testing::FakeClock clock;
+  platform::ui::Messenger messenger(clock);
+  plan::MindMapActions actions(map, messenger, [](const std::string&) {});
+  Gtk::Window window;
+  auto* view = Gtk::make_managed<plan::BubblesView>(map, actions);
+  window.set_default_size(1000, 700);
+  window.add(*view);
+  window.show_all();
+  view->showMap(map.state());
+  settle(window);
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 1000, 700);
+  auto context = Cairo::Context::create(surface);
+  int step = 0;
+  for (auto _ : state) {
+    GdkEvent* event = gdk_event_new(GDK_SCROLL);
+    event->scroll.window = GDK_WINDOW(g_object_ref(view->get_window()->gobj()));
+    event->scroll.direction = (step++ / 20) % 2 ? GDK_SCROLL_LEFT : GDK_SCROLL_RIGHT;
+    gtk_widget_event(GTK_WIDGET(view->gobj()), event);
+    gdk_event_free(event);
+    gtk_widget_draw(GTK_WIDGET(view->gobj()), context->cobj());
+    surface->flush();
+  }
+  state.counters["ideas"] = static_cast<double>(map.state().root->flatten().size());
+  window.remove();
+  awaitTask(map.close());
+}
+BENCHMARK(BM_MindMapPanFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+}  // namespace tavro::ui

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <tavro/bloc/contents/binder_state.hpp>
+#include <tavro/services/app_settings.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the contents screen decides from the binder state alone: the
+// entries of a row's menu, what a dropped row asks for, where new
+// documents go, the folders a selection can move to and which move bar
+// controls work. Nothing here touches a widget.
+namespace tavro::ui::contents {
+
+enum class RowCommand {
+  rename,
+  info,
+  newHere,
+  readAloud,
+  renderAudio,
+  templateChoice,
+  move,
+  trash,
+  putBack,
+  writeScene,
+  summarise,
+  continuity,
+};
+
+struct RowMenuItem {
+  RowCommand command;
+  std::string label;
+  std::string key;  // the menu hands this back when the entry is chosen
+  bool separatorBefore = false;
+  bool operator==(const RowMenuItem&) const = default;
+};
+
+// The settings the row menu follows.
+struct RowMenuSettings {
+  services::AiMode aiMode = services::AiMode::off;
+  bool voiceOn = false;
+  bool prerenderAudio = false;
+};
+
+// The entries of a node's row menu, in order; none for the trash root.
+std::vector<RowMenuItem> rowMenuItems(const format::Structure& structure, const format::BinderNode& node,
+                                      const RowMenuSettings& settings);
+
+// A row of the move-mode list dropped onto another.
+struct ReorderDecision {
+  enum class Kind { nothing, reorder, otherFolder } kind = Kind::nothing;
+  std::string id;
+  std::size_t index = 0;  // among the siblings, counted before the node leaves its place
+  bool operator==(const ReorderDecision&) const = default;
+};
+ReorderDecision decideReorder(const std::vector<format::FlatNode>& rows, std::size_t from, std::size_t to);
+
+// Where a new document goes: after a document or at the end of a folder.
+struct Placement {
+  std::optional<std::string> afterId;
+  std::optional<std::string> parentId;
+  bool operator==(const Placement&) const = default;
+};
+Placement placeNewDocument(const bloc::BinderState& state, const std::optional<std::string>& openDocId);
+
+// The folders (and roots) the selection can be moved into, in binder order.
+std::vector<format::FlatNode> moveToCandidates(const format::Structure& structure,
+                                               const std::vector<std::string>& selected);
+
+struct MoveBarEnabling {
+  bool up = false;
+  bool down = false;
+  bool outdent = false;
+  bool indent = false;
+  bool moveTo = false;
+  bool merge = false;
+  bool trash = false;
+  bool operator==(const MoveBarEnabling&) const = default;
+};
+MoveBarEnabling moveBarEnabling(const bloc::BinderState& state);
+
+// The folder word and the document word of the open project's type, in
+// lower case ("chapter", "scene").
+struct TypeWords {
+  std::string folder;
+  std::string document;
+};
+TypeWords typeWordsOf(const bloc::BinderState& state);
+
+// "Trash (3)" while the trash holds something.
+std::string rowTitle(const format::BinderNode& node);
+// The question before the trash is emptied.
+std::string emptyTrashText(std::size_t count);
+
+constexpr const char* kOtherFolderDrop = "Drag reorders within a folder. Use ⇤ ⇥ or Move to… to change folders.";
+
+}  // namespace tavro::ui::contents

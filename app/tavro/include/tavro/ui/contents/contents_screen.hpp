@@ -1,0 +1,130 @@
+#pragma once
+
+#include "tavro/ui/contents/contents_row.hpp"
+#include "tavro/ui/contents/contents_rules.hpp"
+#include "tavro/ui/contents/move_bar.hpp"
+#include "tavro/ui/contents/new_item_buttons.hpp"
+
+#include "tavro/ui/write/project_title_button.hpp"
+
+#include <tavro/bloc/contents/binder_bloc.hpp>
+#include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/data/binder_repository.hpp>
+#include <tavro_platform/async/subscription.hpp>
+#include <tavro_platform/ui/messenger.hpp>
+
+#include <gtkmm/box.h>
+#include <gtkmm/gesturelongpress.h>
+#include <gtkmm/gesturemultipress.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/listbox.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/stack.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The "/contents" tab: the open project's binder as an indented tree. A row
+// opens its document in Write (a click or Enter), expands its folder, or
+// opens its menu (the menu button, a right click, the Menu key or
+// Shift+F10). A long press or the menu's "Move…" enters move mode, where
+// rows are ticked, dragged by their handles within their folder and moved
+// with the move bar. The screen keeps no state of its own: it redraws from
+// the binder's state holder and sends it the author's commands.
+//
+// Keys: "contents.screen", "contents.heading", "contents.done",
+// "contents.find", "contents.list", "contents.emptyDraft",
+// "contents.snack", "contents.newChapter", "contents.newScene", the row
+// keys of ContentsRow and the move bar's keys.
+namespace tavro::ui::contents {
+
+struct ContentsScreenLinks {
+  bloc::BinderBloc& binder;
+  bloc::EditorBloc& editor;
+  bloc::SettingsCubit& settings;
+  data::BinderRepository& repository;
+  platform::ui::Messenger& messenger;
+  std::function<void()> openWrite;
+  std::function<void()> openFind;
+  // The project title above the screen's name.
+  write::ProjectTitleLinks title;
+  // The inspector sheet for a node over caller's window; none leaves "Info"
+  // out of the menu.
+  std::function<void(Gtk::Widget& caller, const std::string& id)> showInspector;
+};
+
+class ContentsScreen : public Gtk::Box {
+ public:
+  static constexpr auto kUndoableFor = std::chrono::seconds(6);
+  static constexpr auto kPlainFor = std::chrono::seconds(3);
+  static constexpr auto kOtherFolderFor = std::chrono::seconds(4);
+
+  explicit ContentsScreen(ContentsScreenLinks links);
+  ~ContentsScreen() override;
+
+  // The row of a node while it shows; for tests and the benchmark.
+  ContentsRow* rowOf(const std::string& id);
+  // How many rows were made anew since the screen opened.
+  std::size_t rowsBuilt() const { return rowsBuilt_; }
+
+ private:
+  Gtk::Widget* buildTopBar();
+  Gtk::Widget* buildBody();
+  void onState(const bloc::BinderState& state);
+  void showRows(const bloc::BinderState& state);
+  void showMessage(const bloc::BinderState& state);
+  void showDial(const bloc::BinderState& state);
+  void onActivated(Gtk::ListBoxRow* row);
+  void listenToPresses();
+  void onDrop(const std::string& id, double listY);
+  void onDragOver(double listY);
+  void clearDropMark();
+
+  void openMenu(const std::string& id, Gtk::Widget& anchor, const GdkEvent* event);
+  platform::Task<void> runMenu(std::string id, Gtk::Widget* anchor, GdkEvent* event);
+  platform::Task<void> runCommand(RowCommand command, std::string id);
+  platform::Task<void> rename(std::string id);
+  platform::Task<void> newFolder();
+  platform::Task<void> confirmEmptyTrash();
+  platform::Task<void> offerPutBack(std::string id);
+  platform::Task<void> chooseMoveTarget();
+  Gtk::Window* window();
+  std::optional<std::string> openDocId() const;
+
+  ContentsScreenLinks links_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  RowActions rowActions_;
+  Gtk::Label heading_;
+  Gtk::Button done_;
+  Gtk::Button find_;
+  Gtk::Stack body_;
+  Gtk::Overlay treeLayer_;
+  Gtk::ScrolledWindow scroller_;
+  Gtk::ListBox list_;
+  MoveBar moveBar_;
+  NewSpeedDial dial_;
+  Gtk::ListBoxRow* emptyDraft_ = nullptr;
+  Gtk::ListBoxRow* dropMark_ = nullptr;
+  std::map<std::string, ContentsRow*> rows_;
+  std::vector<std::string> order_;
+  std::size_t rowsBuilt_ = 0;
+  // The list's own presses: a long press enters move mode, the right button
+  // opens a row's menu. Rows have no window of their own to take them.
+  Glib::RefPtr<Gtk::GestureLongPress> longPress_;
+  Glib::RefPtr<Gtk::GestureMultiPress> secondary_;
+  bool longPressed_ = false;  // the release that follows is no tap
+  std::vector<std::string> dialLabels_;
+  std::optional<std::int64_t> shownMessage_;
+  std::optional<std::string> openDocId_;
+  platform::Subscription binderStates_;
+  platform::Subscription editorStates_;
+};
+
+}  // namespace tavro::ui::contents

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "tavro/ui/plan/bubble_layout.hpp"
+#include "tavro/ui/plan/mind_map_actions.hpp"
+
+#include <tavro/bloc/plan/mind_map_cubit.hpp>
+
+#include <gtkmm/drawingarea.h>
+#include <cairomm/surface.h>
+#include <pangomm/layout.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The mind map as a radial picture in one drawing area with its own
+// transform: it first fits the map into its size, then pans with a drag
+// on the background or the scroll wheel and zooms with Ctrl+scroll (down
+// to 0.3). A click selects a bubble, a double click edits it, the right
+// button or a long press opens its actions; a bubble other than the root
+// drags onto another to go inside it. From the keyboard the arrow keys
+// move the selection, Enter edits and the Menu key opens the actions.
+//
+// Key: "mm.bubbles"; bubbles are hit-tested by id ("mm.bubble.<id>").
+namespace tavro::ui::plan {
+
+class BubblesView : public Gtk::DrawingArea {
+ public:
+  BubblesView(bloc::MindMapCubit& map, MindMapActions& actions);
+  ~BubblesView() override;
+
+  void showMap(const bloc::MindMapState& state);
+  const ViewTransform& transform() const { return transform_; }
+  // The idea whose bubble lies under a point of the view, if any.
+  std::optional<std::string> bubbleAt(Point view) const;
+  // The middle of an idea's bubble in view coordinates.
+  std::optional<Point> centreOf(const std::string& id) const;
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  bool on_button_press_event(GdkEventButton* event) override;
+  bool on_motion_notify_event(GdkEventMotion* event) override;
+  bool on_button_release_event(GdkEventButton* event) override;
+  bool on_scroll_event(GdkEventScroll* event) override;
+  bool on_key_press_event(GdkEventKey* event) override;
+
+ private:
+  struct Bubble {
+    std::string id;
+    std::string text;
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    bool root = false;
+    Glib::RefPtr<Pango::Layout> lines;  // laid out once per map, drawn every frame
+  };
+  void relayout();
+  // Edges and bubbles at the present scale, drawn once and moved as a whole
+  // while the author pans; drawn again when the map, the scale or a drag
+  // changes them.
+  void drawPicture(const Cairo::RefPtr<Cairo::Context>& cr);
+  void forgetPicture() { picture_.clear(); }
+  void clampPan();
+  void stepSelection(int step);
+  Gtk::Window* window();
+
+  bloc::MindMapCubit& map_;
+  MindMapActions& actions_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  bloc::MindMapState state_;
+  BubbleLayout layout_;
+  std::vector<Bubble> bubbles_;  // in drawing order
+  ViewTransform transform_;
+  std::optional<std::pair<int, int>> fittedTo_;
+  // A press on a bubble (that may become a drag) or on the background (a pan).
+  std::optional<std::string> pressedId_;
+  std::optional<Point> pressAt_;
+  std::optional<Point> dragAt_;
+  ViewTransform pressTransform_;
+  bool moved_ = false;
+  Cairo::RefPtr<Cairo::ImageSurface> picture_;
+  double pictureScale_ = 0;
+};
+
+}  // namespace tavro::ui::plan

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <tavro/bloc/plan/mind_map_cubit.hpp>
+#include <tavro_platform/async/task.hpp>
+#include <tavro_platform/ui/messenger.hpp>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Gtk {
+class Window;
+}
+
+// What the author can do to one idea outside typing in the list: the
+// actions sheet both mind-map views open, the moves that drag and drop and
+// the sheet share (each reported with "Undo"), and opening a linked
+// document.
+//
+// Keys: "mm.actions" (the sheet), "mm.addChild", "mm.addSibling",
+// "mm.edit", "mm.moveUnder", "mm.moveUnder.<id>", "mm.wrap", "mm.up",
+// "mm.down", "mm.indent", "mm.outdent", "mm.delete".
+namespace tavro::ui::plan {
+
+class MindMapActions {
+ public:
+  MindMapActions(bloc::MindMapCubit& map, platform::ui::Messenger& messenger,
+                 std::function<void(const std::string& docId)> openDocument);
+
+  // The sheet for the idea; ends when the chosen action has finished.
+  platform::Task<void> showNodeActions(Gtk::Window& parent, std::string id);
+  platform::Task<void> moveIdea(std::string id, std::string parentId);
+  platform::Task<void> moveIdeaNextTo(std::string id, std::string targetId, bool after);
+  void openLink(const format::MindMapLink& link);
+  // Tells the author that a change of the map failed.
+  void reportFailure(std::exception_ptr failure);
+  // Edits an idea's text through the prompt.
+  platform::Task<void> editInPrompt(Gtk::Window& parent, std::string id);
+
+ private:
+  platform::Task<void> run(Gtk::Window& parent, std::string value, std::string id);
+  platform::Task<std::optional<std::string>> pickNewParent(Gtk::Window& parent, std::string id);
+  void reportMove(bool moved, const std::string& text);
+
+  bloc::MindMapCubit& map_;
+  platform::ui::Messenger& messenger_;
+  std::function<void(const std::string&)> openDocument_;
+};
+
+}  // namespace tavro::ui::plan

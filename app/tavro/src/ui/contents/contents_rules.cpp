@@ -1,0 +1,150 @@
+#include "tavro/ui/contents/contents_rules.hpp"
+
+#include <tavro/data/type_profile.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+namespace tavro::ui::contents {
+
+using format::NodeKind;
+
+namespace {
+
+bool isBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+std::string lowered(std::string word) {
+  std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+  return word;
+}
+
+RowMenuItem item(RowCommand command, std::string label, const std::string& keyWord, const std::string& id) {
+  return RowMenuItem{command, std::move(label), "row.menu." + keyWord + "." + id};
+}
+
+std::string newHereLabel(const format::BinderNode& node) {
+  if (format::isMatterRoot(node.kind)) return "New page in here";
+  return node.kind == NodeKind::folder ? "New scene in here" : "New scene after this";
+}
+
+std::string templateLabel(const format::BinderNode& node) {
+  return node.templateId ? "Template for new pages (set)…" : "Template for new pages…";
+}
+
+bool aiApplies(const format::Structure& structure, const format::BinderNode& node, services::AiMode mode) {
+  return mode != services::AiMode::off && node.kind != NodeKind::draftRoot && structure.isInDraft(node.id);
+}
+
+}  // namespace
+
+std::vector<RowMenuItem> rowMenuItems(const format::Structure& structure, const format::BinderNode& node,
+                                      const RowMenuSettings& settings) {
+  const std::string& id = node.id;
+  std::vector<RowMenuItem> items;
+  if (node.kind == NodeKind::trashRoot) return items;
+  if (format::isRoot(node.kind)) {
+    items.push_back(item(RowCommand::rename, "Rename", "rename", id));
+    if (node.kind == NodeKind::frontMatterRoot || node.kind == NodeKind::backMatterRoot) {
+      items.push_back(item(RowCommand::newHere, newHereLabel(node), "newHere", id));
+    }
+    if (node.kind == NodeKind::draftRoot) {
+      items.push_back(item(RowCommand::templateChoice, templateLabel(node), "template", id));
+    }
+    return items;
+  }
+  if (structure.isInTrash(id)) {
+    // The menu hands back a key for every entry, so "Put back" has one too.
+    items.push_back(item(RowCommand::putBack, "Put back", "putBack", id));
+    return items;
+  }
+  items.push_back(item(RowCommand::rename, "Rename", "rename", id));
+  items.push_back(item(RowCommand::info, "Info", "info", id));
+  items.push_back(item(RowCommand::newHere, newHereLabel(node), "newHere", id));
+  if (settings.voiceOn) items.push_back(item(RowCommand::readAloud, "Read aloud", "readAloud", id));
+  if (settings.prerenderAudio) items.push_back(item(RowCommand::renderAudio, "Render audio now", "renderAudio", id));
+  if (node.kind == NodeKind::folder) items.push_back(item(RowCommand::templateChoice, templateLabel(node), "template", id));
+  items.push_back(item(RowCommand::move, "Move…", "move", id));
+  items.push_back(item(RowCommand::trash, "Move to Trash", "trash", id));
+  if (!aiApplies(structure, node, settings.aiMode)) return items;
+  const std::size_t firstAi = items.size();
+  if (settings.aiMode == services::AiMode::full && node.file && !isBlank(node.synopsis)) {
+    items.push_back(item(RowCommand::writeScene, "✨ Write from its synopsis", "writeScene", id));
+  }
+  items.push_back(item(RowCommand::summarise, "✨ Summarise into synopsis", "summarise", id));
+  items.push_back(item(RowCommand::continuity, "✨ Check continuity", "continuity", id));
+  items[firstAi].separatorBefore = true;
+  return items;
+}
+
+ReorderDecision decideReorder(const std::vector<format::FlatNode>& rows, std::size_t from, std::size_t to) {
+  if (rows.empty() || from >= rows.size()) return {};
+  const format::FlatNode& moving = rows[from];
+  const format::FlatNode& target = rows[std::min(to, rows.size() - 1)];
+  if (!moving.parentId || target.parentId != moving.parentId) {
+    return {ReorderDecision::Kind::otherFolder, moving.node->id, 0};
+  }
+  const std::size_t d = target.index;
+  const std::size_t e = moving.index;
+  if (d == e) return {};
+  return {ReorderDecision::Kind::reorder, moving.node->id, e < d ? d + 1 : d};
+}
+
+Placement placeNewDocument(const bloc::BinderState& state, const std::optional<std::string>& openDocId) {
+  if (!state.structure) return {};
+  const format::Structure& structure = *state.structure;
+  if (state.focusFolderId && structure.find(*state.focusFolderId) && !structure.isInTrash(*state.focusFolderId)) {
+    return {std::nullopt, state.focusFolderId};
+  }
+  if (openDocId && structure.find(*openDocId) && structure.isInDraft(*openDocId)) return {openDocId, std::nullopt};
+  const format::BinderNode& draft = structure.draft();
+  for (auto child = draft.children.rbegin(); child != draft.children.rend(); ++child) {
+    if (child->kind == NodeKind::folder) return {std::nullopt, child->id};
+  }
+  return {std::nullopt, draft.id};
+}
+
+std::vector<format::FlatNode> moveToCandidates(const format::Structure& structure,
+                                               const std::vector<std::string>& selected) {
+  std::vector<format::FlatNode> candidates;
+  for (const format::FlatNode& row : structure.flatten()) {
+    const format::BinderNode& node = *row.node;
+    const bool folderLike = node.kind == NodeKind::folder || (format::isRoot(node.kind) && node.kind != NodeKind::trashRoot);
+    if (!folderLike || structure.isInTrash(node.id)) continue;
+    if (std::find(selected.begin(), selected.end(), node.id) != selected.end()) continue;
+    candidates.push_back(row);
+  }
+  return candidates;
+}
+
+MoveBarEnabling moveBarEnabling(const bloc::BinderState& state) {
+  const bool any = !state.selected.empty();
+  MoveBarEnabling enabling;
+  if (state.structure && any) {
+    enabling.up = bloc::canMoveVertically(*state.structure, state.selected, true);
+    enabling.down = bloc::canMoveVertically(*state.structure, state.selected, false);
+  }
+  enabling.outdent = enabling.indent = enabling.moveTo = enabling.trash = any;
+  enabling.merge = state.selected.size() >= 2;
+  return enabling;
+}
+
+TypeWords typeWordsOf(const bloc::BinderState& state) {
+  const auto& profile = data::TypeProfile::of(state.meta ? state.meta->type : format::ProjectType::novel);
+  return {lowered(profile.newFolderWord()), lowered(profile.documentWord)};
+}
+
+std::string rowTitle(const format::BinderNode& node) {
+  if (node.kind == NodeKind::trashRoot && !node.children.empty()) {
+    return node.title + " (" + std::to_string(node.children.size()) + ")";
+  }
+  return node.title;
+}
+
+std::string emptyTrashText(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " item" : " items") +
+         " will be removed from the project. A snapshot is taken first, so you can still get them back from History.";
+}
+
+}  // namespace tavro::ui::contents

@@ -1,0 +1,561 @@
+#include "tavro/ui/contents/contents_screen.hpp"
+
+#include "tavro/ui/contents/contents_rules.hpp"
+#include "tavro/ui/prompt_text.hpp"
+#include "tavro/ui/shared/confirm_dialog.hpp"
+#include "tavro/ui/shared/keyed_menu.hpp"
+#include "tavro/ui/shared/modal_sheet.hpp"
+
+#include <tavro_platform/ui/keyed.hpp>
+
+#include <gtkmm/image.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace tavro::ui::contents {
+
+using platform::Task;
+using platform::ui::keyed;
+using platform::ui::SnackBar;
+
+namespace {
+
+Gtk::Button* sheetEntry(const std::string& iconName, const std::string& text, const std::string& key, int indent = 16) {
+  auto* button = keyed(Gtk::make_managed<Gtk::Button>(), key);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  auto* image = Gtk::make_managed<Gtk::Image>();
+  image->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_xalign(0);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  row->pack_start(*image, Gtk::PACK_SHRINK);
+  row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
+  row->set_margin_start(indent);
+  button->add(*row);
+  button->get_style_context()->add_class("flat");
+  button->get_style_context()->add_class("sheet-entry");
+  return button;
+}
+
+// The prompt starts with the whole suggestion selected.
+PromptOptions renameOptions(const std::string& initial) {
+  PromptOptions options;
+  options.initial = initial;
+  options.selectAll = true;
+  return options;
+}
+
+}  // namespace
+
+ContentsScreen::ContentsScreen(ContentsScreenLinks links)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      links_(std::move(links)),
+      moveBar_([this](MoveBarControl control) {
+        switch (control) {
+          case MoveBarControl::up: return links_.binder.add(bloc::BinderMoveRequested(bloc::MoveDirection::up));
+          case MoveBarControl::down: return links_.binder.add(bloc::BinderMoveRequested(bloc::MoveDirection::down));
+          case MoveBarControl::outdent:
+            return links_.binder.add(bloc::BinderMoveRequested(bloc::MoveDirection::outdent));
+          case MoveBarControl::indent: return links_.binder.add(bloc::BinderMoveRequested(bloc::MoveDirection::indent));
+          case MoveBarControl::moveTo: return platform::detach(chooseMoveTarget());
+          case MoveBarControl::merge: return links_.binder.add(bloc::BinderMergeRequested());
+          case MoveBarControl::trash: return links_.binder.add(bloc::BinderTrashRequested());
+        }
+      }) {
+  keyed(this, "contents.screen");
+  rowActions_.toggleExpanded = [this](const std::string& id) { links_.binder.add(bloc::BinderToggleExpanded(id)); };
+  rowActions_.toggleSelected = [this](const std::string& id) { links_.binder.add(bloc::BinderSelectionToggled(id)); };
+  rowActions_.openMenu = [this](const std::string& id, Gtk::Widget& anchor, const GdkEvent* event) {
+    openMenu(id, anchor, event);
+  };
+  rowActions_.emptyTrash = [this] { platform::detach(confirmEmptyTrash()); };
+  rowActions_.dropAt = [this](const std::string& id, double listY) { onDrop(id, listY); };
+  rowActions_.dragOver = [this](const std::string&, double listY) { onDragOver(listY); };
+
+  pack_start(*buildTopBar(), Gtk::PACK_SHRINK);
+  pack_start(*buildBody(), Gtk::PACK_EXPAND_WIDGET);
+  show_all();
+  // A message or a new document of before the screen was made is not acted on again.
+  const bloc::BinderState& now = links_.binder.state();
+  if (now.message) shownMessage_ = now.message->id;
+  openDocId_ = links_.editor.state().docId;
+  binderStates_ = links_.binder.stream().listen([this](const bloc::BinderState& state) { onState(state); });
+  editorStates_ = links_.editor.stream().listen([this](const bloc::EditorState& state) {
+    if (state.docId == openDocId_) return;
+    openDocId_ = state.docId;
+    showRows(links_.binder.state());
+  });
+  onState(now);
+}
+
+ContentsScreen::~ContentsScreen() { *alive_ = false; }
+
+Gtk::Widget* ContentsScreen::buildTopBar() {
+  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  bar->get_style_context()->add_class("app-bar");
+  auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  auto* project = Gtk::make_managed<write::ProjectTitleButton>(false, links_.title);
+  project->set_halign(Gtk::ALIGN_START);
+  titles->pack_start(*project, Gtk::PACK_SHRINK);
+  keyed(&heading_, "contents.heading");
+  heading_.set_xalign(0);
+  heading_.get_style_context()->add_class("app-bar-title");
+  titles->pack_start(heading_, Gtk::PACK_SHRINK);
+  bar->pack_start(*titles, Gtk::PACK_EXPAND_WIDGET);
+
+  keyed(&done_, "contents.done");
+  done_.set_label("Done");
+  done_.get_style_context()->add_class("flat");
+  done_.signal_clicked().connect([this] { links_.binder.add(bloc::BinderMoveModeExited()); });
+  done_.set_no_show_all(true);
+  keyed(&find_, "contents.find");
+  auto* magnifier = Gtk::make_managed<Gtk::Image>();
+  magnifier->set_from_icon_name("edit-find-symbolic", Gtk::ICON_SIZE_BUTTON);
+  find_.set_image(*magnifier);
+  find_.set_tooltip_text("Find and replace");
+  find_.get_style_context()->add_class("flat");
+  find_.signal_clicked().connect([this] { links_.openFind(); });
+  find_.set_no_show_all(true);
+  bar->pack_end(find_, Gtk::PACK_SHRINK);
+  bar->pack_end(done_, Gtk::PACK_SHRINK);
+  return bar;
+}
+
+Gtk::Widget* ContentsScreen::buildBody() {
+  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+  spinner->start();
+  spinner->set_halign(Gtk::ALIGN_CENTER);
+  spinner->set_valign(Gtk::ALIGN_CENTER);
+  body_.add(*spinner, "loading");
+
+  keyed(&list_, "contents.list");
+  list_.get_style_context()->add_class("contents-list");
+  list_.set_selection_mode(Gtk::SELECTION_NONE);
+  list_.set_activate_on_single_click(true);
+  list_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) { onActivated(row); });
+  listenToPresses();
+  list_.set_margin_bottom(96);  // the last row scrolls clear of the floating buttons
+  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller_.add(list_);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  column->pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
+  moveBar_.set_no_show_all(true);
+  column->pack_start(moveBar_, Gtk::PACK_SHRINK);
+  treeLayer_.add(*column);
+  dial_.set_no_show_all(true);
+  treeLayer_.add_overlay(dial_);
+  body_.add(treeLayer_, "tree");
+  return &body_;
+}
+
+void ContentsScreen::onState(const bloc::BinderState& state) {
+  if (!state.structure) {
+    body_.set_visible_child("loading");
+    find_.hide();
+    done_.hide();
+    dial_.hide();
+    return;
+  }
+  body_.set_visible_child("tree");
+  heading_.set_text(state.moveMode ? std::to_string(state.selected.size()) + " selected" : "Contents");
+  done_.set_visible(state.moveMode);
+  find_.set_visible(!state.moveMode);
+  showRows(state);
+  if (state.moveMode) {
+    moveBar_.show(moveBarEnabling(state));
+    moveBar_.show_all();
+    moveBar_.set_visible(true);
+  } else {
+    moveBar_.hide();
+  }
+  showDial(state);
+  showMessage(state);
+  if (state.lastCreatedId) {
+    const std::string created = *state.lastCreatedId;
+    links_.binder.add(bloc::BinderCreatedConsumed());
+    links_.editor.add(bloc::EditorOpenRequested(created));
+    links_.openWrite();
+  }
+}
+
+// Rows whose look did not change stay as they are; the list is re-ordered
+// only when the visible ids changed.
+void ContentsScreen::showRows(const bloc::BinderState& state) {
+  if (!state.structure) return;
+  const std::vector<format::FlatNode> visible = state.visibleRows();
+  std::vector<std::string> order;
+  order.reserve(visible.size());
+  std::map<std::string, ContentsRow*> kept;
+  for (const format::FlatNode& row : visible) {
+    const RowLook look = lookOf(row, state, openDocId_);
+    order.push_back(look.id);
+    auto found = rows_.find(look.id);
+    if (found != rows_.end()) {
+      found->second->show(look);
+      kept.emplace(look.id, found->second);
+      rows_.erase(found);
+    } else {
+      auto* made = Gtk::make_managed<ContentsRow>(look, rowActions_);
+      made->show_all();
+      ++rowsBuilt_;
+      kept.emplace(look.id, made);
+    }
+  }
+  for (auto& [id, gone] : rows_) list_.remove(*gone);
+  rows_ = std::move(kept);
+
+  const format::BinderNode& draft = state.structure->draft();
+  const bool hint = draft.children.empty() && !state.moveMode;
+  if (order == order_ && hint == (emptyDraft_ != nullptr)) return;
+  if (!hint && !emptyDraft_) {
+    // The list now holds the rows of before that stay, in their old order;
+    // only those between its unchanged start and end move.
+    std::vector<std::string> current;
+    for (const std::string& id : order_) {
+      if (rows_.count(id)) current.push_back(id);
+    }
+    std::size_t head = 0;
+    while (head < order.size() && head < current.size() && order[head] == current[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < order.size() - head && tail < current.size() - head &&
+           order[order.size() - 1 - tail] == current[current.size() - 1 - tail]) {
+      ++tail;
+    }
+    std::vector<Gtk::Widget*> held;
+    for (std::size_t i = head; i < current.size() - tail; ++i) {
+      Gtk::ListBoxRow* row = list_.get_row_at_index(static_cast<int>(head));
+      row->reference();
+      held.push_back(row);
+      list_.remove(*row);
+    }
+    for (std::size_t i = head; i < order.size() - tail; ++i) list_.insert(*rows_.at(order[i]), static_cast<int>(i));
+    for (Gtk::Widget* row : held) row->unreference();
+    order_ = std::move(order);
+    return;
+  }
+  {
+    // Rows are held across their re-insertion; the old hint goes.
+    const std::vector<Gtk::Widget*> held = list_.get_children();
+    for (Gtk::Widget* child : held) {
+      child->reference();
+      list_.remove(*child);
+    }
+    emptyDraft_ = nullptr;
+    int position = 0;
+    for (const std::string& id : order) {
+      list_.insert(*rows_.at(id), position++);
+      if (hint && id == draft.id) {
+        emptyDraft_ = keyed(Gtk::make_managed<Gtk::ListBoxRow>(), "contents.emptyDraft");
+        auto* text = Gtk::make_managed<Gtk::Label>("No scenes yet. Tap New scene to start one.");
+        text->set_xalign(0);
+        text->set_margin_start(44);
+        text->get_style_context()->add_class("muted");
+        emptyDraft_->add(*text);
+        emptyDraft_->set_activatable(false);
+        emptyDraft_->set_can_focus(false);
+        emptyDraft_->show_all();
+        list_.insert(*emptyDraft_, position++);
+      }
+    }
+    for (Gtk::Widget* child : held) child->unreference();
+    order_ = std::move(order);
+  }
+}
+
+void ContentsScreen::showMessage(const bloc::BinderState& state) {
+  if (!state.message || shownMessage_ == state.message->id) return;
+  shownMessage_ = state.message->id;
+  links_.messenger.clear();
+  SnackBar bar(state.message->text, kPlainFor);
+  if (state.message->undoable) {
+    bar = SnackBar(state.message->text, "Undo", [binder = &links_.binder] { binder->add(bloc::BinderUndoRequested()); },
+                   kUndoableFor);
+  }
+  bar.key = "contents.snack";
+  links_.messenger.show(std::move(bar));
+}
+
+void ContentsScreen::showDial(const bloc::BinderState& state) {
+  if (state.moveMode) {
+    dial_.setOpen(false);
+    dial_.hide();
+    return;
+  }
+  const TypeWords words = typeWordsOf(state);
+  std::string documentLabel = "New " + words.document;
+  if (state.focusFolderId) {
+    if (const auto* folder = state.structure->find(*state.focusFolderId)) documentLabel += " in " + folder->title;
+  }
+  std::vector<std::string> labels{"New " + words.folder, documentLabel};
+  if (labels != dialLabels_) {
+    dialLabels_ = labels;
+    dial_.setActions({
+        DialAction{"contents.newChapter", "folder-new-symbolic", labels[0], [this] { platform::detach(newFolder()); }},
+        DialAction{"contents.newScene", "document-new-symbolic", labels[1],
+                   [this] {
+                     const Placement place = placeNewDocument(links_.binder.state(), openDocId_);
+                     links_.binder.add(bloc::BinderNewDocumentRequested(place.afterId, place.parentId));
+                   }},
+    });
+  }
+  dial_.show_all();
+  dial_.set_visible(true);
+}
+
+void ContentsScreen::onActivated(Gtk::ListBoxRow* activated) {
+  auto* row = dynamic_cast<ContentsRow*>(activated);
+  if (!row || std::exchange(longPressed_, false)) return;
+  const bloc::BinderState& state = links_.binder.state();
+  if (!state.structure) return;
+  const format::BinderNode* node = state.structure->find(row->look().id);
+  if (!node) return;
+  const bool root = format::isRoot(node->kind);
+  if (state.moveMode) {
+    if (!root) links_.binder.add(bloc::BinderSelectionToggled(node->id));
+    return;
+  }
+  const bool trashed = state.structure->isInTrash(node->id);
+  if (node->file && !trashed) {
+    links_.binder.add(bloc::BinderFolderFocused(std::nullopt));
+    links_.editor.add(bloc::EditorOpenRequested(node->id));
+    links_.openWrite();
+  } else if (node->kind == format::NodeKind::folder || root) {
+    if (node->kind == format::NodeKind::folder && !trashed) links_.binder.add(bloc::BinderFolderFocused(node->id));
+    links_.binder.add(bloc::BinderToggleExpanded(node->id));
+  } else if (trashed) {
+    platform::detach(offerPutBack(node->id));
+  }
+}
+
+void ContentsScreen::listenToPresses() {
+  longPress_ = Gtk::GestureLongPress::create(list_);
+  longPress_->set_propagation_phase(Gtk::PHASE_CAPTURE);
+  longPress_->signal_begin().connect([this](GdkEventSequence*) { longPressed_ = false; });
+  longPress_->signal_pressed().connect([this](double, double y) {
+    auto* row = dynamic_cast<ContentsRow*>(list_.get_row_at_y(static_cast<int>(y)));
+    if (!row) return;
+    const RowLook& look = row->look();
+    if (look.moveMode || format::isRoot(look.kind) || look.inTrash) return;
+    longPressed_ = true;
+    links_.binder.add(bloc::BinderMoveModeEntered(look.id));
+  });
+  secondary_ = Gtk::GestureMultiPress::create(list_);
+  secondary_->set_button(GDK_BUTTON_SECONDARY);
+  secondary_->signal_pressed().connect([this](int, double, double y) {
+    auto* row = dynamic_cast<ContentsRow*>(list_.get_row_at_y(static_cast<int>(y)));
+    if (!row || row->look().moveMode || row->look().kind == format::NodeKind::trashRoot) return;
+    const GdkEvent* event = gtk_gesture_get_last_event(GTK_GESTURE(secondary_->gobj()),
+                                                       secondary_->get_current_sequence());
+    openMenu(row->look().id, *row, event);
+  });
+}
+
+void ContentsScreen::onDragOver(double listY) {
+  Gtk::ListBoxRow* target = list_.get_row_at_y(static_cast<int>(listY));
+  if (target == dropMark_) return;
+  clearDropMark();
+  if (!target) return;
+  dropMark_ = target;
+  dropMark_->get_style_context()->add_class("drop-target");
+}
+
+void ContentsScreen::clearDropMark() {
+  if (dropMark_) dropMark_->get_style_context()->remove_class("drop-target");
+  dropMark_ = nullptr;
+}
+
+void ContentsScreen::onDrop(const std::string& id, double listY) {
+  clearDropMark();
+  // The rows point into the state, so they are taken from the current one.
+  const std::vector<format::FlatNode> rows = links_.binder.state().visibleRows();
+  auto index = [&rows](const std::string& rowId) {
+    std::size_t at = 0;
+    while (at < rows.size() && rows[at].node->id != rowId) ++at;
+    return at;
+  };
+  const std::size_t from = index(id);
+  std::size_t to = from;
+  if (auto* target = dynamic_cast<ContentsRow*>(list_.get_row_at_y(static_cast<int>(listY)))) {
+    to = index(target->look().id);
+  } else if (listY >= 0 && !rows.empty()) {
+    to = rows.size() - 1;  // below the last row
+  }
+  if (to == from || from >= rows.size()) return;
+  const ReorderDecision decision = decideReorder(rows, from, to);
+  if (decision.kind == ReorderDecision::Kind::reorder) {
+    links_.binder.add(bloc::BinderReorderRequested(decision.id, decision.index));
+  } else if (decision.kind == ReorderDecision::Kind::otherFolder) {
+    SnackBar bar(kOtherFolderDrop, kOtherFolderFor);
+    bar.key = "contents.snack";
+    links_.messenger.show(std::move(bar));
+  }
+}
+
+ContentsRow* ContentsScreen::rowOf(const std::string& id) {
+  auto found = rows_.find(id);
+  return found == rows_.end() ? nullptr : found->second;
+}
+
+Gtk::Window* ContentsScreen::window() { return dynamic_cast<Gtk::Window*>(get_toplevel()); }
+
+std::optional<std::string> ContentsScreen::openDocId() const { return openDocId_; }
+
+void ContentsScreen::openMenu(const std::string& id, Gtk::Widget& anchor, const GdkEvent* event) {
+  // The menu opens now, while the event that asked for it is still there.
+  platform::detach(runMenu(id, &anchor, const_cast<GdkEvent*>(event)));
+}
+
+Task<void> ContentsScreen::runMenu(std::string id, Gtk::Widget* anchor, GdkEvent* event) {
+  const bloc::BinderState& state = links_.binder.state();
+  if (!state.structure) co_return;
+  const format::BinderNode* node = state.structure->find(id);
+  if (!node) co_return;
+  // The AI, read-aloud and audio entries wait for their state holders, so
+  // the menu is the one of AI and voice off.
+  std::vector<RowMenuItem> items = rowMenuItems(*state.structure, *node, RowMenuSettings{});
+  std::erase_if(items, [this](const RowMenuItem& item) {
+    return (item.command == RowCommand::info && !links_.showInspector) || item.command == RowCommand::templateChoice;
+  });
+  std::vector<MenuEntry> entries;
+  for (const RowMenuItem& item : items) entries.push_back(MenuEntry{item.key, item.label, "", true, item.separatorBefore});
+  if (entries.empty()) co_return;
+  const bool pointer = event && event->type == GDK_BUTTON_PRESS;
+  std::shared_ptr<bool> alive = alive_;
+  Task<std::optional<std::string>> menu =
+      showKeyedMenu(*anchor, std::move(entries), pointer ? MenuPlacement::atPointer(event) : MenuPlacement::atWidget());
+  std::optional<std::string> chosen = co_await menu;
+  if (!chosen || !*alive || !rowOf(id)) co_return;
+  for (const RowMenuItem& item : items) {
+    if (item.key != *chosen) continue;
+    Task<void> running = runCommand(item.command, id);
+    co_await running;
+  }
+}
+
+Task<void> ContentsScreen::runCommand(RowCommand command, std::string id) {
+  const bloc::BinderState& state = links_.binder.state();
+  if (!state.structure) co_return;
+  const format::BinderNode* node = state.structure->find(id);
+  if (!node) co_return;
+  if (command == RowCommand::rename) {
+    Task<void> renaming = rename(id);
+    co_await renaming;
+  } else if (command == RowCommand::info) {
+    links_.showInspector(*this, id);
+  } else if (command == RowCommand::newHere) {
+    if (format::isMatterRoot(node->kind)) {
+      links_.binder.add(bloc::BinderNewDocumentRequested(std::nullopt, id, std::string("New page")));
+    } else if (node->kind == format::NodeKind::folder) {
+      links_.binder.add(bloc::BinderNewDocumentRequested(std::nullopt, id));
+    } else {
+      links_.binder.add(bloc::BinderNewDocumentRequested(id, std::nullopt));
+    }
+  } else if (command == RowCommand::move) {
+    links_.binder.add(bloc::BinderMoveModeEntered(id));
+  } else if (command == RowCommand::trash) {
+    links_.binder.add(bloc::BinderTrashRequested(std::vector<std::string>{id}));
+  } else if (command == RowCommand::putBack) {
+    links_.binder.add(bloc::BinderPutBackRequested(id));
+  }
+}
+
+Task<void> ContentsScreen::rename(std::string id) {
+  const format::BinderNode* node = links_.binder.state().structure->find(id);
+  Gtk::Window* parent = window();
+  if (!node || !parent) co_return;
+  std::shared_ptr<bool> alive = alive_;
+  Task<std::optional<std::string>> asking = promptText(*parent, "Rename", "Title", "Rename", renameOptions(node->title));
+  std::optional<std::string> title = co_await asking;
+  if (!title || !*alive) co_return;
+  links_.binder.add(bloc::BinderNodeUpdated(id, [title = *title](const format::BinderNode& old) {
+    format::BinderNode renamed = old;
+    renamed.title = title;
+    return renamed;
+  }));
+}
+
+Task<void> ContentsScreen::newFolder() {
+  const bloc::BinderState& state = links_.binder.state();
+  Gtk::Window* parent = window();
+  if (!state.structure || !parent) co_return;
+  const std::string draftId = state.structure->draft().id;
+  const std::string suggestion = links_.repository.nextFolderTitle(draftId);
+  std::shared_ptr<bool> alive = alive_;
+  Task<std::optional<std::string>> asking =
+      promptText(*parent, "New " + typeWordsOf(state).folder, "Title", "Create", renameOptions(suggestion));
+  std::optional<std::string> title = co_await asking;
+  if (!title || !*alive) co_return;
+  links_.binder.add(bloc::BinderNewFolderRequested(draftId, *title));
+}
+
+Task<void> ContentsScreen::confirmEmptyTrash() {
+  const bloc::BinderState& state = links_.binder.state();
+  Gtk::Window* parent = window();
+  if (!state.structure || !parent) co_return;
+  const std::size_t count = state.structure->trash().children.size();
+  std::shared_ptr<bool> alive = alive_;
+  Task<bool> asking = confirmDialog(*parent, ConfirmOptions{.key = "contents.emptyTrash.dialog",
+                                                                    .title = "Empty the Trash?",
+                                                                    .text = emptyTrashText(count),
+                                                                    .confirmLabel = "Empty trash",
+                                                                    .confirmKey = "contents.emptyTrash.confirm",
+                                                                    .destructive = true});
+  const bool empty = co_await asking;
+  if (empty && *alive) links_.binder.add(bloc::BinderEmptyTrashRequested());
+}
+
+Task<void> ContentsScreen::offerPutBack(std::string id) {
+  const format::BinderNode* node = links_.binder.state().structure->find(id);
+  Gtk::Window* parent = window();
+  if (!node || !parent) co_return;
+  const std::string title = node->title;
+  std::shared_ptr<bool> alive = alive_;
+  const std::function<Gtk::Widget*(SheetCloser<bool>)> build = [title](SheetCloser<bool> closer) -> Gtk::Widget* {
+        auto* entry = sheetEntry("edit-undo-symbolic", "Put back \"" + title + "\"", "trash.putBack");
+        entry->signal_clicked().connect([closer] { closer.close(true); });
+        return entry;
+      };
+  Task<std::optional<bool>> showing = showModalSheet<bool>(*parent, SheetOptions{.key = "trash.sheet"}, build);
+  std::optional<bool> chosen = co_await showing;
+  if (chosen && *alive) links_.binder.add(bloc::BinderPutBackRequested(id));
+}
+
+Task<void> ContentsScreen::chooseMoveTarget() {
+  const bloc::BinderState& state = links_.binder.state();
+  Gtk::Window* parent = window();
+  if (!state.structure || !parent) co_return;
+  struct Candidate {
+    std::string id;
+    std::string title;
+    std::size_t depth;
+  };
+  std::vector<Candidate> candidates;
+  for (const format::FlatNode& row : moveToCandidates(*state.structure, state.selected)) {
+    candidates.push_back({row.node->id, row.node->title, row.depth});
+  }
+  std::shared_ptr<bool> alive = alive_;
+  const std::function<Gtk::Widget*(SheetCloser<std::string>)> build =
+      [candidates](SheetCloser<std::string> closer) -> Gtk::Widget* {
+        auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+        auto* heading = Gtk::make_managed<Gtk::Label>("Move to…");
+        heading->set_xalign(0);
+        heading->set_margin_start(16);
+        heading->get_style_context()->add_class("card-title");
+        column->pack_start(*heading, Gtk::PACK_SHRINK);
+        for (const Candidate& candidate : candidates) {
+          auto* entry = sheetEntry("folder-symbolic", candidate.title, "moveTo." + candidate.id,
+                                   18 * static_cast<int>(candidate.depth) + 16);
+          entry->signal_clicked().connect([closer, id = candidate.id] { closer.close(id); });
+          column->pack_start(*entry, Gtk::PACK_SHRINK);
+        }
+        return column;  // the sheet scrolls it
+      };
+  Task<std::optional<std::string>> showing =
+      showModalSheet<std::string>(*parent, SheetOptions{.key = "moveTo.sheet"}, build);
+  std::optional<std::string> target = co_await showing;
+  if (target && *alive) links_.binder.add(bloc::BinderMoveToRequested(*target));
+}
+
+}  // namespace tavro::ui::contents

@@ -1,0 +1,336 @@
+#include "tavro/ui/plan/bubbles_view.hpp"
+
+#include "tavro/ui/plan/mind_map_list.hpp"
+#include "tavro/ui/shared/keyed_menu.hpp"
+#include "tavro/ui/tavro_theme.hpp"
+
+#include <tavro_platform/ui/keyed.hpp>
+
+#include <gtkmm/window.h>
+#include <pangomm/fontdescription.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavro::ui::plan {
+
+namespace {
+
+constexpr double kRadius = 24;
+constexpr double kPadX = 12;
+constexpr double kPadY = 10;
+constexpr double kDragThreshold = 4;
+// The widest or tallest picture kept for panning, in pixels.
+constexpr double kLargestPicture = 4096;
+
+void setColour(const Cairo::RefPtr<Cairo::Context>& cr, const Rgb& rgb, double alpha = 1.0) {
+  cr->set_source_rgba(rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0, alpha);
+}
+
+void roundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h, double r) {
+  r = std::min({r, w / 2, h / 2});
+  cr->begin_new_sub_path();
+  cr->arc(x + w - r, y + r, r, -M_PI / 2, 0);
+  cr->arc(x + w - r, y + h - r, r, 0, M_PI / 2);
+  cr->arc(x + r, y + h - r, r, M_PI / 2, M_PI);
+  cr->arc(x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cr->close_path();
+}
+
+}  // namespace
+
+BubblesView::BubblesView(bloc::MindMapCubit& map, MindMapActions& actions) : map_(map), actions_(actions) {
+  platform::ui::setKey(*this, "mm.bubbles");
+  set_can_focus(true);
+  add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::SCROLL_MASK |
+             Gdk::SMOOTH_SCROLL_MASK | Gdk::KEY_PRESS_MASK);
+  set_hexpand(true);
+  set_vexpand(true);
+  // Another look draws the picture in its colours.
+  signal_style_updated().connect([this] { forgetPicture(); });
+}
+
+BubblesView::~BubblesView() { *alive_ = false; }
+
+Gtk::Window* BubblesView::window() { return dynamic_cast<Gtk::Window*>(get_toplevel()); }
+
+void BubblesView::showMap(const bloc::MindMapState& state) {
+  state_ = state;
+  relayout();
+  forgetPicture();
+  // A map that arrives after the first layout is fitted once it is there.
+  if (!fittedTo_ && state_.root && get_allocated_width() > 1) {
+    fittedTo_ = std::pair{get_allocated_width(), get_allocated_height()};
+    transform_ = fitBounds(layout_.bounds, fittedTo_->first, fittedTo_->second);
+  }
+  queue_draw();
+}
+
+// Bubbles take their height from their text: five lines at most for the
+// root, three for the others.
+void BubblesView::relayout() {
+  bubbles_.clear();
+  if (!state_.root) return;
+  layout_ = layoutBubbles(*state_.root);
+  const Pango::FontDescription font("Literata 14");
+  for (const auto& [idea, depth] : state_.root->flatten()) {
+    const bool root = depth == 0;
+    const Point at = layout_.points.at(idea->id);
+    Bubble bubble{idea->id, idea->text, 0, 0, root ? 200.0 : 140.0, 0, root, create_pango_layout(idea->text)};
+    bubble.left = at.x - bubble.width / 2;
+    bubble.top = at.y - (root ? 40 : 28);
+    bubble.lines->set_font_description(font);
+    bubble.lines->set_alignment(Pango::ALIGN_CENTER);
+    bubble.lines->set_wrap(Pango::WRAP_WORD_CHAR);
+    bubble.lines->set_ellipsize(Pango::ELLIPSIZE_END);
+    bubble.lines->set_width(static_cast<int>((bubble.width - 2 * kPadX) * PANGO_SCALE));
+    bubble.lines->set_height(-(root ? 5 : 3));
+    int w = 0;
+    int h = 0;
+    bubble.lines->get_pixel_size(w, h);
+    bubble.height = h + 2 * kPadY;
+    bubbles_.push_back(std::move(bubble));
+  }
+}
+
+void BubblesView::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::DrawingArea::on_size_allocate(allocation);
+  const std::pair<int, int> size{allocation.get_width(), allocation.get_height()};
+  // Only a new size fits again; changes of the map keep the view.
+  if (fittedTo_ == size || !state_.root) return;
+  transform_ = fitBounds(layout_.bounds, size.first, size.second);
+  fittedTo_ = size;
+}
+
+// The canvas may be pulled 400 beyond each edge of the view.
+void BubblesView::clampPan() {
+  const double w = get_allocated_width();
+  const double h = get_allocated_height();
+  const double canvas = BubbleLayout::kCanvas * transform_.scale;
+  transform_.dx = std::clamp(transform_.dx, w - canvas - kPanMargin, kPanMargin);
+  transform_.dy = std::clamp(transform_.dy, h - canvas - kPanMargin, kPanMargin);
+}
+
+void BubblesView::drawPicture(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const TavroColors c = colors(*this);
+  setColour(cr, c.rule);
+  cr->set_line_width(2);
+  for (const auto& [from, to] : layout_.edges) {
+    cr->move_to(from.x, from.y);
+    cr->line_to(to.x, to.y);
+  }
+  cr->stroke();
+  for (const Bubble& bubble : bubbles_) {
+    const double left = bubble.left;
+    const double top = bubble.top;
+    const bool dragged = moved_ && pressedId_ == bubble.id && dragAt_;
+    const double alpha = dragged ? 0.35 : 1.0;
+    const bool selected = state_.selected == bubble.id;
+    roundedRect(cr, left, top, bubble.width, bubble.height, kRadius);
+    setColour(cr, bubble.root ? c.ink : c.raised, alpha);
+    cr->fill_preserve();
+    setColour(cr, selected ? c.red : c.rule, alpha);
+    cr->set_line_width(selected ? 2 : 1);
+    cr->stroke();
+    setColour(cr, bubble.root ? c.page : c.ink, alpha);
+    cr->move_to(left + kPadX, top + kPadY);
+    bubble.lines->show_in_cairo_context(cr);
+  }
+}
+
+bool BubblesView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const TavroColors c = colors(*this);
+  setColour(cr, c.page);
+  cr->paint();
+  if (!state_.root) return true;
+  const Bounds& b = layout_.bounds;
+  const double scale = transform_.scale;
+  if (std::max(b.width(), b.height()) * scale > kLargestPicture) {
+    // Zoomed far in: only the part in view is drawn, straight onto the view.
+    cr->save();
+    cr->translate(transform_.dx, transform_.dy);
+    cr->scale(scale, scale);
+    drawPicture(cr);
+    cr->restore();
+  } else if (!picture_ || pictureScale_ != scale) {
+    picture_ = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, static_cast<int>(std::ceil(b.width() * scale)) + 4,
+                                           static_cast<int>(std::ceil(b.height() * scale)) + 4);
+    auto painter = Cairo::Context::create(picture_);
+    painter->translate(2 - b.left * scale, 2 - b.top * scale);
+    painter->scale(scale, scale);
+    drawPicture(painter);
+    pictureScale_ = scale;
+  }
+  if (picture_ && pictureScale_ == scale) {
+    cr->set_source(picture_, transform_.dx + b.left * scale - 2, transform_.dy + b.top * scale - 2);
+    cr->paint();
+  }
+  // The dragged idea follows the pointer as a chip.
+  if (moved_ && pressedId_ && dragAt_) {
+    auto text = create_pango_layout("");
+    text->set_font_description(Pango::FontDescription("Literata 14"));
+    text->set_alignment(Pango::ALIGN_CENTER);
+    text->set_wrap(Pango::WRAP_WORD_CHAR);
+    text->set_ellipsize(Pango::ELLIPSIZE_END);
+    for (const Bubble& bubble : bubbles_) {
+      if (bubble.id != *pressedId_) continue;
+      text->set_width(220 * PANGO_SCALE);
+      text->set_height(-2);
+      text->set_text(bubble.text);
+      int w = 0;
+      int h = 0;
+      text->get_pixel_size(w, h);
+      roundedRect(cr, dragAt_->x - w / 2.0 - 14, dragAt_->y - h / 2.0 - 8, w + 28, h + 16, 20);
+      setColour(cr, c.raised);
+      cr->fill_preserve();
+      setColour(cr, c.rule);
+      cr->set_line_width(1);
+      cr->stroke();
+      setColour(cr, c.ink);
+      cr->move_to(dragAt_->x - 110, dragAt_->y - h / 2.0);
+      text->set_width(220 * PANGO_SCALE);
+      text->show_in_cairo_context(cr);
+    }
+  }
+  return true;
+}
+
+std::optional<std::string> BubblesView::bubbleAt(Point view) const {
+  const Point p = transform_.toCanvas(view);
+  for (auto bubble = bubbles_.rbegin(); bubble != bubbles_.rend(); ++bubble) {
+    if (p.x >= bubble->left && p.x <= bubble->left + bubble->width && p.y >= bubble->top &&
+        p.y <= bubble->top + bubble->height) {
+      return bubble->id;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Point> BubblesView::centreOf(const std::string& id) const {
+  for (const Bubble& bubble : bubbles_) {
+    if (bubble.id == id) return transform_.toView({bubble.left + bubble.width / 2, bubble.top + bubble.height / 2});
+  }
+  return std::nullopt;
+}
+
+bool BubblesView::on_button_press_event(GdkEventButton* event) {
+  grab_focus();
+  const Point at{event->x, event->y};
+  const std::optional<std::string> hit = bubbleAt(at);
+  if (event->type == GDK_2BUTTON_PRESS && hit && event->button == 1) {
+    pressedId_.reset();
+    pressAt_.reset();
+    if (window()) platform::detach(actions_.editInPrompt(*window(), *hit));
+    return true;
+  }
+  if (event->type != GDK_BUTTON_PRESS) return false;
+  if (event->button == 3) {
+    if (hit && window()) platform::detach(actions_.showNodeActions(*window(), *hit));
+    return true;
+  }
+  if (event->button != 1) return false;
+  pressedId_ = hit;
+  pressAt_ = at;
+  pressTransform_ = transform_;
+  moved_ = false;
+  if (hit) map_.select(*hit);
+  return true;
+}
+
+bool BubblesView::on_motion_notify_event(GdkEventMotion* event) {
+  if (!pressAt_) return false;
+  const Point at{event->x, event->y};
+  if (!moved_ && std::hypot(at.x - pressAt_->x, at.y - pressAt_->y) < kDragThreshold) return true;
+  if (!moved_ && pressedId_) forgetPicture();  // the dragged bubble fades
+  moved_ = true;
+  const bool rootPressed = pressedId_ && state_.root && *pressedId_ == state_.root->id;
+  if (pressedId_ && !rootPressed) {
+    dragAt_ = at;
+  } else if (!pressedId_) {
+    transform_.dx = pressTransform_.dx + at.x - pressAt_->x;
+    transform_.dy = pressTransform_.dy + at.y - pressAt_->y;
+    clampPan();
+  }
+  queue_draw();
+  return true;
+}
+
+bool BubblesView::on_button_release_event(GdkEventButton* event) {
+  if (event->button != 1 || !pressAt_) return false;
+  const bool dropping = moved_ && dragAt_ && pressedId_;
+  const std::optional<std::string> dragged = pressedId_;
+  pressAt_.reset();
+  dragAt_.reset();
+  pressedId_.reset();
+  if (dropping) forgetPicture();
+  moved_ = false;
+  queue_draw();
+  if (!dropping || !state_.root) return true;
+  // A drop anywhere on a bubble puts the idea inside it.
+  const std::optional<std::string> target = bubbleAt({event->x, event->y});
+  if (target && canDrop(*state_.root, *dragged, *target, DropZone::inside)) {
+    platform::detach(actions_.moveIdea(*dragged, *target));
+  }
+  return true;
+}
+
+bool BubblesView::on_scroll_event(GdkEventScroll* event) {
+  double dx = 0;
+  double dy = 0;
+  if (event->direction == GDK_SCROLL_SMOOTH) {
+    dx = event->delta_x;
+    dy = event->delta_y;
+  } else {
+    dy = event->direction == GDK_SCROLL_UP ? -1 : event->direction == GDK_SCROLL_DOWN ? 1 : 0;
+    dx = event->direction == GDK_SCROLL_LEFT ? -1 : event->direction == GDK_SCROLL_RIGHT ? 1 : 0;
+  }
+  if (event->state & GDK_CONTROL_MASK) {
+    transform_ = zoomedAround(transform_, std::pow(0.9, dy), {event->x, event->y});
+  } else {
+    transform_.dx -= dx * 40;
+    transform_.dy -= dy * 40;
+  }
+  clampPan();
+  queue_draw();
+  return true;
+}
+
+// Up and Down walk the ideas in reading order, Left goes to the parent and
+// Right to the first child.
+void BubblesView::stepSelection(int step) {
+  if (bubbles_.empty()) return;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < bubbles_.size(); ++i) {
+    if (bubbles_[i].id == state_.selected) at = i;
+  }
+  const std::size_t next = std::clamp<long>(static_cast<long>(at) + step, 0, static_cast<long>(bubbles_.size()) - 1);
+  map_.select(bubbles_[state_.selected ? next : 0].id);
+}
+
+bool BubblesView::on_key_press_event(GdkEventKey* event) {
+  if (!state_.root) return false;
+  const std::string selected = state_.selected.value_or(state_.root->id);
+  if (opensContextMenu(event)) {
+    if (window()) platform::detach(actions_.showNodeActions(*window(), selected));
+    return true;
+  }
+  switch (event->keyval) {
+    case GDK_KEY_Up: stepSelection(-1); return true;
+    case GDK_KEY_Down: stepSelection(1); return true;
+    case GDK_KEY_Left:
+      if (auto parent = state_.root->parentOf(selected)) map_.select(*parent);
+      return true;
+    case GDK_KEY_Right:
+      if (const auto* idea = state_.root->find(selected); idea && !idea->children.empty()) {
+        map_.select(idea->children.front().id);
+      }
+      return true;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+      if (window()) platform::detach(actions_.editInPrompt(*window(), selected));
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace tavro::ui::plan

@@ -1,0 +1,233 @@
+#include "tavro/ui/plan/mind_map_actions.hpp"
+
+#include "tavro/ui/failure_text.hpp"
+#include "tavro/ui/prompt_text.hpp"
+#include "tavro/ui/shared/confirm_dialog.hpp"
+#include "tavro/ui/shared/modal_sheet.hpp"
+
+#include <tavro_platform/ui/keyed.hpp>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+namespace tavro::ui::plan {
+
+using platform::Task;
+using platform::ui::keyed;
+
+namespace {
+
+struct SheetRow {
+  const char* key;
+  const char* label;
+  const char* value;
+  bool forRoot;
+};
+// The rows of the actions sheet, in order.
+constexpr SheetRow kRows[] = {
+    {"mm.addChild", "Add child", "child", true},    {"mm.addSibling", "Add sibling", "sibling", false},
+    {"mm.edit", "Edit text", "edit", true},         {"mm.moveUnder", "Move under…", "moveUnder", false},
+    {"mm.wrap", "Put inside a new idea…", "wrap", true}, {"mm.up", "Move up", "up", false},
+    {"mm.down", "Move down", "down", false},        {"mm.indent", "Indent", "indent", false},
+    {"mm.outdent", "Outdent", "outdent", false},
+};
+
+Gtk::Button* sheetButton(const std::string& text, const std::string& key) {
+  auto* button = keyed(Gtk::make_managed<Gtk::Button>(text), key);
+  button->get_style_context()->add_class("flat");
+  if (auto* label = dynamic_cast<Gtk::Label*>(button->get_child())) {
+    label->set_xalign(0);
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+  }
+  return button;
+}
+
+PromptOptions startingWith(const std::string& text) {
+  PromptOptions options;
+  options.initial = text;
+  return options;
+}
+
+}  // namespace
+
+MindMapActions::MindMapActions(bloc::MindMapCubit& map, platform::ui::Messenger& messenger,
+                               std::function<void(const std::string& docId)> openDocument)
+    : map_(map), messenger_(messenger), openDocument_(std::move(openDocument)) {}
+
+Task<void> MindMapActions::showNodeActions(Gtk::Window& parent, std::string id) {
+  const auto& state = map_.state();
+  if (!state.root) co_return;
+  const format::MindMapNode* idea = state.root->find(id);
+  if (!idea) co_return;
+  const bool root = id == state.root->id;
+  const std::string text = idea->text;
+  const std::function<Gtk::Widget*(SheetCloser<std::string>)> build = [root, text](SheetCloser<std::string> closer) {
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    auto* heading = Gtk::make_managed<Gtk::Label>(text);
+    heading->set_xalign(0);
+    heading->set_lines(2);
+    heading->set_line_wrap(true);
+    heading->set_ellipsize(Pango::ELLIPSIZE_END);
+    heading->set_margin_start(16);
+    heading->get_style_context()->add_class("card-title");
+    column->pack_start(*heading, Gtk::PACK_SHRINK);
+    for (const SheetRow& row : kRows) {
+      if (root && !row.forRoot) continue;
+      auto* button = sheetButton(row.label, row.key);
+      button->signal_clicked().connect([closer, value = std::string(row.value)] { closer.close(value); });
+      column->pack_start(*button, Gtk::PACK_SHRINK);
+    }
+    auto* remove = sheetButton(root ? "Clear the mind map" : "Delete", "mm.delete");
+    remove->get_style_context()->add_class("destructive-text");
+    remove->signal_clicked().connect([closer] { closer.close("delete"); });
+    column->pack_start(*remove, Gtk::PACK_SHRINK);
+    return column;
+  };
+  Task<std::optional<std::string>> showing = showModalSheet<std::string>(parent, SheetOptions{.key = "mm.actions"}, build);
+  std::optional<std::string> chosen = co_await showing;
+  if (!chosen) co_return;
+  Task<void> running = run(parent, *chosen, id);
+  co_await running;
+}
+
+Task<void> MindMapActions::run(Gtk::Window& parent, std::string value, std::string id) {
+  const format::MindMapNode* idea = map_.state().root ? map_.state().root->find(id) : nullptr;
+  if (!idea) co_return;
+  const std::string text = idea->text;
+  if (value == "child" || value == "sibling") {
+    const std::string title = value == "child" ? "Add child" : "Add sibling";
+    Task<std::optional<std::string>> asking = promptText(parent, title, "Text", "Add");
+    std::optional<std::string> answer = co_await asking;
+    if (!answer) co_return;
+    if (value == "child") {
+      Task<std::string> adding = map_.addChild(id, *answer, true);
+      co_await adding;
+    } else {
+      Task<std::string> adding = map_.addSibling(id, *answer);
+      co_await adding;
+    }
+  } else if (value == "edit") {
+    Task<void> editing = editInPrompt(parent, id);
+    co_await editing;
+  } else if (value == "moveUnder") {
+    Task<std::optional<std::string>> picking = pickNewParent(parent, id);
+    std::optional<std::string> target = co_await picking;
+    if (!target) co_return;
+    Task<void> moving = moveIdea(id, *target);
+    co_await moving;
+  } else if (value == "wrap") {
+    Task<std::optional<std::string>> asking = promptText(parent, "Put inside a new idea", "The new idea", "Create");
+    std::optional<std::string> answer = co_await asking;
+    if (!answer) co_return;
+    Task<std::optional<std::string>> wrapping = map_.wrap(id, *answer);
+    co_await wrapping;
+  } else if (value == "up" || value == "down" || value == "indent" || value == "outdent") {
+    Task<void> moving = value == "up"       ? map_.moveUp(id)
+                        : value == "down"   ? map_.moveDown(id)
+                        : value == "indent" ? map_.indent(id)
+                                            : map_.outdent(id);
+    co_await moving;
+  } else if (value == "delete") {
+    if (map_.state().root && map_.state().root->id == id) {
+      Task<bool> asking = confirmDialog(parent, ConfirmOptions{.key = "mm.clear",
+                                                               .title = "Clear the mind map?",
+                                                               .text = "A snapshot is taken first, so you can restore "
+                                                                       "it from History.",
+                                                               .confirmLabel = "Clear",
+                                                               .confirmKey = "mm.clear.confirm"});
+      if (!co_await asking) co_return;
+    }
+    Task<void> removing = map_.remove(id);
+    co_await removing;
+  }
+}
+
+Task<void> MindMapActions::editInPrompt(Gtk::Window& parent, std::string id) {
+  const format::MindMapNode* idea = map_.state().root ? map_.state().root->find(id) : nullptr;
+  if (!idea) co_return;
+  Task<std::optional<std::string>> asking = promptText(parent, "Edit", "Text", "Save", startingWith(idea->text));
+  std::optional<std::string> answer = co_await asking;
+  if (!answer) co_return;
+  Task<void> editing = map_.editText(id, *answer);
+  co_await editing;
+}
+
+// Every idea but this one and those under it; its parent shows but cannot
+// be chosen.
+Task<std::optional<std::string>> MindMapActions::pickNewParent(Gtk::Window& parent, std::string id) {
+  const auto& root = *map_.state().root;
+  const std::optional<std::string> present = root.parentOf(id);
+  struct Choice {
+    std::string id;
+    std::string text;
+    std::size_t depth;
+    bool here;
+  };
+  std::vector<Choice> choices;
+  for (const auto& [idea, depth] : root.flatten()) {
+    if (idea->id == id || root.isWithin(idea->id, id)) continue;
+    choices.push_back({idea->id, idea->text, depth, idea->id == present});
+  }
+  const format::MindMapNode* moving = root.find(id);
+  const std::string title = "Move “" + (moving ? moving->text : std::string("the idea")) + "” under…";
+  const std::function<Gtk::Widget*(SheetCloser<std::string>)> build = [choices, title](SheetCloser<std::string> closer) {
+    auto* column = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2), "mm.moveUnder.list");
+    auto* heading = Gtk::make_managed<Gtk::Label>(title);
+    heading->set_xalign(0);
+    heading->set_margin_start(16);
+    heading->get_style_context()->add_class("card-title");
+    column->pack_start(*heading, Gtk::PACK_SHRINK);
+    for (const Choice& choice : choices) {
+      auto* button = sheetButton(choice.here ? choice.text + " · Already here" : choice.text, "mm.moveUnder." + choice.id);
+      button->set_margin_start(16 + 20 * static_cast<int>(choice.depth));
+      button->set_sensitive(!choice.here);
+      button->signal_clicked().connect([closer, id = choice.id] { closer.close(id); });
+      column->pack_start(*button, Gtk::PACK_SHRINK);
+    }
+    return column;
+  };
+  Task<std::optional<std::string>> showing = showModalSheet<std::string>(parent, SheetOptions{.key = "mm.moveUnder"}, build);
+  std::optional<std::string> chosen = co_await showing;
+  co_return chosen;
+}
+
+Task<void> MindMapActions::moveIdea(std::string id, std::string parentId) {
+  const auto& root = map_.state().root;
+  const format::MindMapNode* idea = root ? root->find(id) : nullptr;
+  const format::MindMapNode* target = root ? root->find(parentId) : nullptr;
+  const std::string text = idea ? idea->text : "the idea";
+  const std::string under = target ? target->text : "it";
+  Task<bool> moving = map_.moveTo(id, parentId);
+  const bool moved = co_await moving;
+  reportMove(moved, "Moved “" + text + "” under “" + under + "”.");
+}
+
+Task<void> MindMapActions::moveIdeaNextTo(std::string id, std::string targetId, bool after) {
+  const auto& root = map_.state().root;
+  const format::MindMapNode* idea = root ? root->find(id) : nullptr;
+  const std::string text = idea ? idea->text : "the idea";
+  Task<bool> moving = map_.moveNextTo(id, targetId, after);
+  const bool moved = co_await moving;
+  reportMove(moved, "Moved “" + text + "”.");
+}
+
+void MindMapActions::reportMove(bool moved, const std::string& text) {
+  if (!moved) return;
+  platform::ui::SnackBar bar(text, "Undo", [map = &map_] { platform::detach(map->undoMove()); });
+  bar.key = "mm.moved";
+  messenger_.show(std::move(bar));
+}
+
+void MindMapActions::reportFailure(std::exception_ptr failure) {
+  messenger_.show(platform::ui::SnackBar(failureText(failure)));
+}
+
+void MindMapActions::openLink(const format::MindMapLink& link) {
+  if (link.kind == "note") return openDocument_("note:" + link.target);
+  if (link.kind == "codex") return openDocument_("codex:" + link.target);
+  openDocument_(link.target);
+}
+
+}  // namespace tavro::ui::plan

@@ -1,0 +1,282 @@
+// The contents tab in the running application on a new novel: its rows, new
+// chapters, move mode by long press, drags of a handle through the X server,
+// trashing with undo, emptying the trash and the row menus.
+#include "app_start_fixture.hpp"
+
+#include <tavro/ui/tavro_theme.hpp>
+
+#include <tavro/ui/contents/contents_rules.hpp>
+#include <tavro/ui/contents/contents_screen.hpp>
+
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/listbox.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace tavro::app {
+namespace {
+
+// The widget in the paper look and in the dark one.
+void savePngsInBothLooks(Gtk::Widget& widget, const std::string& name, int width, int height) {
+  ui::testing::savePng(widget, name);
+  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::dark));
+  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
+  ui::testing::savePng(widget, name + "-dark");
+  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::paper));
+  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
+}
+
+using ui::contents::ContentsRow;
+
+class ContentsTab : public AppStart {
+ protected:
+  // A new novel with its contents tab showing.
+  TavroAppState& openContents() {
+    TavroApp& app = start(900, 900);
+    TavroAppState& state = app.state();
+    enterShell(state, "Harbour Lights");
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return binder(state).structure.has_value(); }, kLimit));
+    state.router().go("/contents");
+    waitFor("contents.list");
+    settle();
+    return state;
+  }
+  static const bloc::BinderState& binder(TavroAppState& state) { return state.binder().state(); }
+  static const format::Structure& structure(TavroAppState& state) { return *binder(state).structure; }
+  void settle() { ui::testing::settleAt(*window_, 900, 900); }
+
+  // The titles of the tree's rows, top down.
+  static std::vector<std::string> rowTitles() {
+    std::vector<std::string> titles;
+    auto* list = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
+    for (Gtk::Widget* child : list->get_children()) {
+      if (auto* row = dynamic_cast<ContentsRow*>(child)) titles.push_back(row->look().title);
+    }
+    return titles;
+  }
+  // The scenes of a folder in the file on disk.
+  std::vector<std::string> childrenOnDisk(TavroAppState& state, const std::string& folderId) {
+    std::ifstream in(state.services().session->current()->summary.path + "/structure.json");
+    const nlohmann::json json = nlohmann::json::parse(in);
+    std::vector<std::string> ids;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& nodes) {
+      for (const auto& node : nodes) {
+        if (node.value("id", "") == folderId) {
+          for (const auto& child : node["children"]) ids.push_back(child["id"]);
+        }
+        if (node.contains("children")) walk(node["children"]);
+      }
+    };
+    walk(json["roots"]);
+    return ids;
+  }
+
+  // The middle of a keyed widget on the screen.
+  static std::pair<int, int> centreOf(const std::string& key) {
+    Gtk::Widget* widget = findInAnyWindow(key);
+    Gtk::Widget* top = widget->get_toplevel();
+    int x = 0;
+    int y = 0;
+    widget->translate_coordinates(*top, widget->get_allocated_width() / 2, widget->get_allocated_height() / 2, x, y);
+    int originX = 0;
+    int originY = 0;
+    top->get_window()->get_origin(originX, originY);
+    return {originX + x, originY + y};
+  }
+  static int xdotool(const std::string& arguments) {
+    gdk_display_flush(gdk_display_get_default());
+    const int code = std::system(("xdotool " + arguments).c_str());
+    platform::testing::runUntilIdle();
+    return code;
+  }
+  // A key press as the window gets it from the display.
+  static void pressKey(Gtk::Widget& window, guint keyval) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+    event->key.keyval = keyval;
+    event->key.send_event = TRUE;
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    platform::testing::runUntilIdle();
+  }
+  static std::string at(const std::pair<int, int>& point) {
+    return "mousemove " + std::to_string(point.first) + " " + std::to_string(point.second);
+  }
+  // Drags a row's handle to the middle of another row.
+  void dragHandle(const std::string& id, const std::string& ontoId) {
+    const auto from = centreOf("row.drag." + id);
+    const auto to = centreOf("row." + ontoId);
+    ASSERT_EQ(xdotool(at(from) + " mousedown 1"), 0);
+    ASSERT_EQ(xdotool(at({from.first, (from.second + to.second) / 2})), 0);
+    ASSERT_EQ(xdotool(at({from.first, to.second})), 0);
+    ASSERT_EQ(xdotool("mouseup 1"), 0);
+  }
+  // A long press on a row through the X server, as a finger would.
+  void longPress(const std::string& id, TavroAppState& state) {
+    ASSERT_EQ(xdotool(at(centreOf("row.title." + id)) + " mousedown 1"), 0);
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return binder(state).moveMode; }, kLimit));
+    ASSERT_EQ(xdotool("mouseup 1"), 0);
+    settle();
+  }
+  // Two more scenes after the first one of the first chapter.
+  std::vector<std::string> threeScenes(TavroAppState& state) {
+    const std::string chapter = structure(state).draft().children.front().id;
+    for (int i = 0; i < 2; ++i) {
+      const std::string last = structure(state).find(chapter)->children.back().id;
+      const std::size_t before = structure(state).find(chapter)->children.size();
+      state.binder().add(bloc::BinderNewDocumentRequested(last, std::nullopt));
+      EXPECT_TRUE(platform::testing::waitUntil(
+          [&] { return structure(state).find(chapter)->children.size() == before + 1 && !binder(state).lastCreatedId; },
+          kLimit));
+    }
+    state.router().go("/contents");
+    waitFor("contents.list");
+    settle();
+    std::vector<std::string> ids;
+    for (const auto& scene : structure(state).find(chapter)->children) ids.push_back(scene.id);
+    return ids;
+  }
+};
+
+TEST_F(ContentsTab, ANewNovelShowsItsRootsAndANewChapterOpensInWrite) {
+  TavroAppState& state = openContents();
+  EXPECT_EQ(rowTitles(), (std::vector<std::string>{"Front matter", "Draft", "Chapter 1", "Scene 1", "Back matter",
+                                                   "Research", "Trash"}));
+  const format::BinderNode& chapter = structure(state).draft().children.front();
+  EXPECT_TRUE(shows("row.expand." + chapter.id)) << "a chapter with scenes has a chevron";
+  EXPECT_FALSE(shows("row.expand." + chapter.children.front().id)) << "a scene has its icon";
+  EXPECT_FALSE(shows("contents.emptyTrash")) << "an empty trash offers nothing to empty";
+  savePngsInBothLooks(*window_, "contents-new-novel", window_->get_allocated_width(), window_->get_allocated_height());
+
+  click("contents.new");
+  settle();
+  ui::testing::savePng(*window_, "contents-new-dial");
+  click("contents.newChapter");
+  waitFor("prompt.field");
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(findInAnyWindow("prompt.field"))->get_text(), "Chapter 2");
+  click("prompt.ok");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/write"; }, kLimit));
+  const format::BinderNode added = structure(state).draft().children.back();
+  EXPECT_EQ(added.title, "Chapter 2");
+  EXPECT_TRUE(binder(state).expanded.count(added.id));
+  ASSERT_FALSE(added.children.empty());
+  const std::string first = added.children.front().id;
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().docId == first; }, kLimit));
+}
+
+TEST_F(ContentsTab, HandlesReorderWithinTheirChapterAndRefuseOtherFolders) {
+  TavroAppState& state = openContents();
+  const std::vector<std::string> scenes = threeScenes(state);
+  const std::string chapter = structure(state).draft().children.front().id;
+  longPress(scenes[0], state);
+  EXPECT_EQ(binder(state).selected, std::vector<std::string>{scenes[0]});
+  EXPECT_TRUE(shows("contents.moveBar"));
+  EXPECT_FALSE(shows("contents.new")) << "no new-item buttons in move mode";
+  savePngsInBothLooks(*window_, "contents-move-mode", window_->get_allocated_width(), window_->get_allocated_height());
+
+  dragHandle(scenes[0], scenes[2]);
+  const std::vector<std::string> moved{scenes[1], scenes[2], scenes[0]};
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return childrenOnDisk(state, chapter) == moved; }, kLimit))
+      << "structure.json keeps the new order";
+  settle();
+
+  // A second chapter, then a drop of a scene onto it.
+  state.binder().add(bloc::BinderMoveModeExited());
+  state.binder().add(bloc::BinderNewFolderRequested(structure(state).draft().id, "Chapter 2"));
+  // Its first scene opens in Write; then back to the contents.
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/write"; }, kLimit));
+  state.router().go("/contents");
+  waitFor("contents.list");
+  state.binder().add(bloc::BinderMoveModeEntered(scenes[1]));
+  waitFor("row.drag." + scenes[1]);
+  settle();
+  const std::string other = structure(state).draft().children.back().id;
+  dragHandle(scenes[1], other);
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return state.messenger().showing() == ui::contents::kOtherFolderDrop; }, kLimit));
+  EXPECT_EQ(childrenOnDisk(state, chapter), moved);
+}
+
+TEST_F(ContentsTab, TrashingThreeCanBeUndoneAndEmptyingAsksAboutThem) {
+  TavroAppState& state = openContents();
+  const std::vector<std::string> scenes = threeScenes(state);
+  state.binder().add(bloc::BinderMoveModeEntered(scenes[0]));
+  waitFor("row.check." + scenes[1]);
+  dynamic_cast<Gtk::CheckButton*>(findInAnyWindow("row.check." + scenes[1]))->set_active(true);
+  dynamic_cast<Gtk::CheckButton*>(findInAnyWindow("row.check." + scenes[2]))->set_active(true);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return binder(state).selected.size() == 3; }, kLimit));
+  settle();
+  EXPECT_EQ(dynamic_cast<Gtk::Label*>(findInAnyWindow("contents.heading"))->get_text(), "3 selected");
+  EXPECT_TRUE(findInAnyWindow("move.merge")->get_sensitive());
+
+  // The move-to sheet offers folders, never the trash or the selection.
+  click("move.to");
+  waitFor("moveTo." + structure(state).draft().id);
+  EXPECT_FALSE(findInAnyWindow("moveTo." + structure(state).trash().id));
+  waitFor("moveTo.sheet");
+  Gtk::Widget& sheet = *findInAnyWindow("moveTo.sheet")->get_toplevel();
+  platform::testing::runUntilIdle();
+  ui::testing::savePng(sheet, "contents-move-to-sheet");
+  pressKey(sheet, GDK_KEY_Escape);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !findInAnyWindow("moveTo.sheet"); }, kLimit));
+
+  click("move.trash");
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return state.messenger().showing() == "Moved 3 items to Trash"; }, kLimit));
+  waitFor("contents.snack.action");
+  settle();
+  EXPECT_EQ(rowTitles().back(), "Trash (3)");
+  savePngsInBothLooks(*window_, "contents-trashed", window_->get_allocated_width(), window_->get_allocated_height());
+
+  click("contents.emptyTrash");
+  waitFor("contents.emptyTrash.confirm");
+  std::vector<Gtk::Label*> labels;
+  ui::testing::collect(*findInAnyWindow("contents.emptyTrash.confirm")->get_toplevel(), labels);
+  bool asked = false;
+  for (Gtk::Label* label : labels) asked |= label->get_text().find("3 items will be removed") == 0;
+  EXPECT_TRUE(asked);
+  click("contents.emptyTrash.dialog.cancel");
+
+  click("contents.snack.action");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).isInTrash(scenes[2]); }, kLimit));
+  EXPECT_EQ(structure(state).trash().children.size(), 0u);
+}
+
+TEST_F(ContentsTab, RowMenusOpenByRightClickAndTheMenuKeyAndRenameTakesASnapshot) {
+  TavroAppState& state = openContents();
+  const std::string scene = structure(state).draft().children.front().children.front().id;
+  ASSERT_EQ(xdotool(at(centreOf("row.title." + scene)) + " click 3"), 0);
+  waitFor("row.menu.rename." + scene);
+  EXPECT_TRUE(shows("row.menu.trash." + scene));
+  ui::testing::savePng(*findInAnyWindow("row.menu.rename." + scene)->get_toplevel(), "contents-row-menu");
+  auto* item = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow("row.menu.rename." + scene));
+  dynamic_cast<Gtk::Menu*>(item->get_parent())->cancel();
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !shows("row.menu.rename." + scene); }, kLimit));
+
+  ContentsRow& row = *dynamic_cast<ContentsRow*>(findInAnyWindow("row." + scene));
+  row.grab_focus();
+  ui::testing::activate(*window_);
+  pressKey(*window_, GDK_KEY_Menu);
+  waitFor("row.menu.rename." + scene);
+  item = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow("row.menu.rename." + scene));
+  dynamic_cast<Gtk::Menu*>(item->get_parent())->activate_item(*item);
+
+  waitFor("prompt.field");
+  dynamic_cast<Gtk::Entry*>(findInAnyWindow("prompt.field"))->set_text("  The Quay  ");
+  click("prompt.ok");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return structure(state).find(scene)->title == "The Quay"; }, kLimit));
+  auto& folder = state.services().session->folder();
+  const auto manifests = services::testing::await(folder.snapshots().list());
+  bool edit = false;
+  for (const auto& manifest : manifests) edit |= manifest.note == "Edit";
+  EXPECT_TRUE(edit) << "a rename takes a snapshot noted Edit";
+}
+
+}  // namespace
+}  // namespace tavro::app

@@ -1,0 +1,289 @@
+// The plan tab in the running application: the empty plan's cards, notes
+// and codex groups, the colour sheet, the note menu, the choice of the mind
+// map's view by the window's width, typing into the outline, a corrupt map
+// file, and the bubbles' drag and zoom.
+#include "app_start_fixture.hpp"
+
+#include <tavro/ui/tavro_theme.hpp>
+
+#include <tavro/ui/plan/bubbles_view.hpp>
+#include <tavro/ui/plan/plan_screen.hpp>
+
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/listbox.h>
+#include <gtkmm/listboxrow.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace tavro::app {
+namespace {
+
+// The widget in the paper look and in the dark one.
+void savePngsInBothLooks(Gtk::Widget& widget, const std::string& name, int width, int height) {
+  ui::testing::savePng(widget, name);
+  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::dark));
+  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
+  ui::testing::savePng(widget, name + "-dark");
+  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::paper));
+  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
+}
+
+class PlanTab : public AppStart {
+ protected:
+  TavroAppState& openPlan(format::ProjectType type = format::ProjectType::novel, int width = 900) {
+    width_ = width;
+    TavroApp& app = start(width, 800);
+    TavroAppState& state = app.state();
+    services::testing::await(state.shell().createProject("Ferry Tales", type));
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return !state.planNotes().state().loading; }, kLimit));
+    // The new project's first scene opens first.
+    EXPECT_TRUE(platform::testing::waitUntil(
+        [&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
+    state.router().go("/plan");
+    waitFor("plan.screen");
+    settle();
+    return state;
+  }
+  void settle() { ui::testing::settleAt(*window_, width_, 800); }
+  std::string projectFile(TavroAppState& state, const std::string& path) {
+    std::ifstream in(state.services().session->current()->summary.path + "/" + path);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  std::vector<std::string> mapChildren(TavroAppState& state) {
+    const nlohmann::json json = nlohmann::json::parse(projectFile(state, "plan/mindmap.json"));
+    std::vector<std::string> texts;
+    for (const auto& child : json["children"]) texts.push_back(child["text"]);
+    return texts;
+  }
+  static void activateRow(const std::string& key) {
+    waitFor(key);
+    dynamic_cast<Gtk::ListBoxRow*>(findInAnyWindow(key))->activate();
+    platform::testing::runUntilIdle();
+  }
+  static void chooseMenuEntry(const std::string& key) {
+    waitFor(key);
+    auto* item = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow(key));
+    dynamic_cast<Gtk::Menu*>(item->get_parent())->activate_item(*item);
+    platform::testing::runUntilIdle();
+  }
+  static void answerPrompt(const std::string& text) {
+    waitFor("prompt.field");
+    dynamic_cast<Gtk::Entry*>(findInAnyWindow("prompt.field"))->set_text(text);
+    click("prompt.ok");
+  }
+  static void key(Gtk::Widget& widget, guint keyval, GdkModifierType mods = GdkModifierType(0)) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+    event->key.keyval = keyval;
+    event->key.state = mods;
+    event->key.send_event = TRUE;
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(widget.gobj(), event);
+    gdk_event_free(event);
+    platform::testing::runUntilIdle();
+  }
+  std::vector<std::string> headers() {
+    std::vector<Gtk::Label*> labels;
+    ui::testing::collect(*findInAnyWindow("plan.notes"), labels);
+    std::vector<std::string> texts;
+    for (Gtk::Label* label : labels) {
+      if (label->get_style_context()->has_class("plan-header")) texts.push_back(label->get_text());
+    }
+    return texts;
+  }
+  void showMap(TavroAppState& state) {
+    services::testing::await(state.mindMap().start("A ferry"));
+    click("plan.segment.map");
+    settle();
+  }
+  int width_ = 900;
+};
+
+TEST_F(PlanTab, AnEmptyPlanOffersThreeCardsAndItsNoteOpensInWrite) {
+  TavroAppState& state = openPlan();
+  waitFor("plan.empty");
+  EXPECT_TRUE(shows("plan.empty.notes"));
+  EXPECT_TRUE(shows("plan.empty.map"));
+  EXPECT_TRUE(shows("plan.empty.character"));
+  EXPECT_FALSE(shows("plan.segments"));
+  EXPECT_FALSE(shows("plan.newNote"));
+  savePngsInBothLooks(*window_, "plan-empty", window_->get_allocated_width(), window_->get_allocated_height());
+  click("plan.empty.notes");
+  answerPrompt("Ideas");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/write"; }, kLimit));
+  ASSERT_EQ(state.planNotes().state().notes.size(), 1u);
+  const std::string note = "note:" + state.planNotes().state().notes.front().id;
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().docId == note; }, kLimit));
+}
+
+TEST_F(PlanTab, NonFictionGroupsSourcesAndTopicsAfterANarratorSection) {
+  TavroAppState& state = openPlan(format::ProjectType::nonfiction);
+  waitFor("plan.empty.source");
+  services::testing::await(state.planNotes().createNote("Outline"));
+  state.router().go("/plan");
+  waitFor("plan.notes");
+  EXPECT_EQ(headers(), (std::vector<std::string>{"NOTES", "NARRATOR", "SOURCES", "TOPICS"}));
+  EXPECT_TRUE(shows("plan.newNote"));
+  EXPECT_TRUE(shows("plan.segments"));
+}
+
+TEST_F(PlanTab, ASwatchStoresItsColourAndTheFirstNoteCannotMoveUp) {
+  TavroAppState& state = openPlan();
+  const std::string nell = services::testing::await(state.planNotes().createCodexEntry("character", "Nell"));
+  const std::string first = services::testing::await(state.planNotes().createNote("First"));
+  services::testing::await(state.planNotes().createNote("Second"));
+  state.router().go("/plan");
+  waitFor("codex.menu." + nell);
+  settle();
+  savePngsInBothLooks(*window_, "plan-notes", window_->get_allocated_width(), window_->get_allocated_height());
+
+  click("note.menu." + first);
+  waitFor("note.down." + first);
+  EXPECT_FALSE(findInAnyWindow("note.up." + first));
+  dynamic_cast<Gtk::Menu*>(findInAnyWindow("note.down." + first)->get_parent())->cancel();
+  platform::testing::runUntilIdle();
+
+  click("codex.menu." + nell);
+  chooseMenuEntry("codex.colour." + nell);
+  waitFor("colour.ffa33b2b");
+  platform::testing::runUntilIdle();
+  ui::testing::savePng(*findInAnyWindow("colour.sheet")->get_toplevel(), "plan-colour-sheet");
+  click("colour.ffa33b2b");
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] {
+        for (const auto& entry : state.planNotes().state().codex) {
+          if (entry.id == nell) return entry.color == 0xFFA33B2Bu;
+        }
+        return false;
+      },
+      kLimit));
+  EXPECT_NE(projectFile(state, "codex/" + nell + ".md").find("a33b2b"), std::string::npos);
+}
+
+// Without a chosen view, 700 window pixels are the narrowest that show the bubbles.
+class PlanViewByWidth : public PlanTab, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PlanViewByWidth, WithoutAChosenViewTheWindowsWidthPicksListOrBubbles) {
+  const int width = GetParam();
+  TavroAppState& state = openPlan(format::ProjectType::novel, width);
+  showMap(state);
+  waitFor(width < 700 ? "mm.list" : "mm.bubbles");
+  EXPECT_FALSE(shows(width < 700 ? "mm.bubbles" : "mm.list"));
+  ui::testing::savePng(*window_, width < 700 ? "plan-map-list" : "plan-map-bubbles");
+}
+
+INSTANTIATE_TEST_SUITE_P(NarrowAndWide, PlanViewByWidth, ::testing::Values(699, 700));
+
+TEST_F(PlanTab, TypingIntoTheOutlineAddsIdeasInOrderAndTabMovesNothingAtTheTop) {
+  TavroAppState& state = openPlan(format::ProjectType::novel, 600);
+  showMap(state);
+  activateRow("mm.addRow");
+  auto& field = *dynamic_cast<Gtk::Entry*>(findInAnyWindow("mm.field.new"));
+  for (const char* text : {"A", "B"}) {
+    field.set_text(text);
+    field.activate();
+    platform::testing::runUntilIdle();
+  }
+  field.set_text("C");
+  key(field, GDK_KEY_Escape);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return mapChildren(state).size() == 3; }, kLimit));
+  EXPECT_EQ(mapChildren(state), (std::vector<std::string>{"A", "B", "C"}));
+  settle();
+  savePngsInBothLooks(*window_, "plan-map-typed", window_->get_allocated_width(), window_->get_allocated_height());
+
+  const std::string firstId = state.mindMap().state().root->children.front().id;
+  activateRow("mm.node." + firstId);
+  waitFor("mm.field." + firstId);
+  key(*findInAnyWindow("mm.field." + firstId), GDK_KEY_Tab);
+  auto& folder = state.services().session->folder();
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] {
+        bool moveNode = false;
+        for (const auto& manifest : services::testing::await(folder.snapshots().list())) {
+          moveNode |= manifest.note == "Move node";
+        }
+        return moveNode;
+      },
+      kLimit));
+  EXPECT_EQ(mapChildren(state), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_F(PlanTab, ACorruptMapFileSaysSoAndLeadsToHistory) {
+  TavroAppState& state = openPlan(format::ProjectType::novel, 600);
+  services::testing::await(state.mindMap().start("A ferry"));
+  {
+    std::ofstream out(state.services().session->current()->summary.path + "/plan/mindmap.json", std::ios::trunc);
+    out << "{ not json";
+  }
+  services::testing::await(state.mindMap().load());
+  click("plan.segment.map");
+  waitFor("mm.error");
+  EXPECT_EQ(dynamic_cast<Gtk::Label*>(findInAnyWindow("mm.error"))->get_text(), "Mind map file unreadable");
+  click("mm.restore");
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return state.router().location().starts_with("/history"); }, kLimit));
+}
+
+TEST_F(PlanTab, BubblesDragIntoEachOtherWithUndoAndZoomOutToAThird) {
+  TavroAppState& state = openPlan(format::ProjectType::novel, 1000);
+  services::testing::await(state.mindMap().start("Root"));
+  const std::string rootId = state.mindMap().state().root->id;
+  const std::string a = services::testing::await(state.mindMap().addChild(rootId, "X"));
+  const std::string b = services::testing::await(state.mindMap().addChild(rootId, "Y"));
+  const std::string before = projectFile(state, "plan/mindmap.json");
+  click("plan.segment.map");
+  waitFor("mm.bubbles");
+  settle();
+  auto& bubbles = *dynamic_cast<ui::plan::BubblesView*>(findInAnyWindow("mm.bubbles"));
+  auto screenOf = [&](const std::string& id) {
+    const auto centre = *bubbles.centreOf(id);
+    int x = 0;
+    int y = 0;
+    bubbles.translate_coordinates(*window_, static_cast<int>(centre.x), static_cast<int>(centre.y), x, y);
+    int ox = 0;
+    int oy = 0;
+    window_->get_window()->get_origin(ox, oy);
+    return std::to_string(ox + x) + " " + std::to_string(oy + y);
+  };
+  auto xdotool = [](const std::string& arguments) {
+    gdk_display_flush(gdk_display_get_default());
+    const int code = std::system(("xdotool " + arguments).c_str());
+    platform::testing::runUntilIdle();
+    return code;
+  };
+  // The root does not drag: pressing and moving it pans nothing into a move.
+  ASSERT_EQ(xdotool("mousemove " + screenOf(rootId) + " mousedown 1"), 0);
+  ASSERT_EQ(xdotool("mousemove " + screenOf(a) + " mouseup 1"), 0);
+  settle();
+  EXPECT_EQ(projectFile(state, "plan/mindmap.json"), before);
+
+  ASSERT_EQ(xdotool("mousemove " + screenOf(a) + " mousedown 1"), 0);
+  ASSERT_EQ(xdotool("mousemove " + screenOf(rootId)), 0);
+  ASSERT_EQ(xdotool("mousemove " + screenOf(b) + " mouseup 1"), 0);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.messenger().showing() == "Moved “X” under “Y”."; },
+                                           kLimit));
+  EXPECT_EQ(state.mindMap().state().root->parentOf(a), b);
+  click("mm.moved.action");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return projectFile(state, "plan/mindmap.json") == before; }, kLimit));
+
+  for (int step = 0; step < 30; ++step) {
+    GdkEvent* event = gdk_event_new(GDK_SCROLL);
+    event->scroll.window = GDK_WINDOW(g_object_ref(bubbles.get_window()->gobj()));
+    event->scroll.direction = GDK_SCROLL_DOWN;
+    event->scroll.state = GDK_CONTROL_MASK;
+    event->scroll.x = 100;
+    event->scroll.y = 100;
+    gtk_widget_event(GTK_WIDGET(bubbles.gobj()), event);
+    gdk_event_free(event);
+  }
+  EXPECT_DOUBLE_EQ(bubbles.transform().scale, 0.3);
+}
+
+}  // namespace
+}  // namespace tavro::app

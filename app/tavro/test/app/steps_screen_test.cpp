@@ -1,0 +1,101 @@
+// The steps page in the running application with the AI off: a fresh
+// project's cards and summary, the synopsis note that still opens, and the
+// style sheet writing the Style note.
+#include "app_start_fixture.hpp"
+
+#include <tavro/ui/tavro_theme.hpp>
+
+#include <tavro/data/story_steps.hpp>
+#include <tavro/ui/plan/steps_screen.hpp>
+
+#include <gtkmm/togglebutton.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace tavro::app {
+namespace {
+
+// The widget in the paper look and in the dark one.
+void savePngsInBothLooks(Gtk::Widget& widget, const std::string& name, int width, int height) {
+  ui::testing::savePng(widget, name);
+  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::dark));
+  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
+  ui::testing::savePng(widget, name + "-dark");
+  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::paper));
+  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
+}
+
+class StepsPage : public AppStart {
+ protected:
+  TavroAppState& openSteps() {
+    TavroApp& app = start(900, 900);
+    TavroAppState& state = app.state();
+    services::testing::await(state.shell().createProject("Ferry Tales", format::ProjectType::novel));
+    EXPECT_TRUE(platform::testing::waitUntil(
+        [&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
+    platform::detach(state.router().push("/steps"));
+    waitFor("steps.style");
+    ui::testing::settleAt(*window_, 900, 900);
+    return state;
+  }
+  std::string noteText(TavroAppState& state, const std::string& title) {
+    for (const auto& note : state.planNotes().state().notes) {
+      if (note.title != title) continue;
+      std::ifstream in(state.services().session->current()->summary.path + "/" + note.file);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      return bytes.str();
+    }
+    return "(no note " + title + ")";
+  }
+};
+
+TEST_F(StepsPage, AFreshProjectStartsWithStyleAndTheAiStepsWaitForTheAi) {
+  TavroAppState& state = openSteps();
+  EXPECT_EQ(ui::plan::stepsSummary(state.steps().state()),
+            (ui::plan::StepsSummary{"Steps · 0 of 6 done", "Next: Style"}));
+  EXPECT_TRUE(shows("steps.style.todo"));
+  EXPECT_TRUE(findInAnyWindow("steps.style.choose")->get_sensitive());
+  EXPECT_FALSE(findInAnyWindow("steps.outline.run")->get_sensitive()) << "the AI is off";
+  EXPECT_FALSE(findInAnyWindow("steps.checks.continuity")->get_sensitive());
+  savePngsInBothLooks(*window_, "steps-fresh", window_->get_allocated_width(), window_->get_allocated_height());
+
+  click("steps.synopsis.write");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/write"; }, kLimit));
+  EXPECT_TRUE(platform::testing::waitUntil(
+      [&] { return state.editor().state().docId.value_or("").starts_with("note:"); }, kLimit));
+}
+
+TEST_F(StepsPage, SavingTheStyleSheetWritesTheStyleNote) {
+  TavroAppState& state = openSteps();
+  click("steps.style.choose");
+  const auto& questions = data::styleQuestions();
+  const std::string first(questions[0].key);
+  const std::string second(questions[1].key);
+  waitFor("steps.style." + first + ".0");
+  platform::testing::runUntilIdle();
+  ui::testing::savePng(*findInAnyWindow("steps.style.sheet")->get_toplevel(), "steps-style-sheet");
+  for (const auto& [key, option] : {std::pair{first, 0}, {second, 1}, {second, 0}}) {
+    dynamic_cast<Gtk::ToggleButton*>(findInAnyWindow("steps.style." + key + "." + std::to_string(option)))
+        ->set_active(true);
+  }
+  click("steps.style.save");
+  const data::StyleChoices expected = data::StyleChoices().pick(first, 0).pick(second, 0);
+  // Each chosen option's note is a paragraph of the Style note, in question order.
+  const std::string notes = expected.noteText();
+  const std::string firstNote = notes.substr(0, notes.find("\n\n"));
+  const std::string secondNote = notes.substr(notes.find("\n\n") + 2);
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return noteText(state, "Style").find(secondNote) != std::string::npos; }, kLimit))
+      << noteText(state, "Style");
+  const std::string written = noteText(state, "Style");
+  ASSERT_NE(written.find(firstNote), std::string::npos);
+  EXPECT_LT(written.find(firstNote), written.find(secondNote));
+  EXPECT_TRUE(platform::testing::waitUntil(
+      [&] { return state.steps().state().statusOf(data::StoryStep::style).progress != data::StepProgress::todo; },
+      kLimit));
+}
+
+}  // namespace
+}  // namespace tavro::app
