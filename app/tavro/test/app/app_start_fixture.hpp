@@ -147,8 +147,6 @@ class AppStart : public ::testing::Test {
   TavroView* view_ = nullptr;
   bool windowGone_ = false;
   std::string failure_;
-  // The file choosers the application gets, when a test answers them itself.
-  std::unique_ptr<services::FileService> files_;
 };
 
 }  // namespace

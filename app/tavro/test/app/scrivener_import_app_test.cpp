@@ -6,6 +6,8 @@
 #include "package_fixture.hpp"
 #include "zip_maker.hpp"
 
+#include "../bloc/fake_file_service.hpp"
+
 #include <gtkmm/label.h>
 
 #include <cstdio>
@@ -15,20 +17,6 @@ namespace {
 
 using scriv::test::item;
 
-// Answers the choosers with the folder or the zip the test set.
-class ChosenFiles : public services::FileService {
- public:
-  std::optional<std::string> folder;
-  std::optional<services::PickedFile> file;
-
-  platform::Task<std::optional<services::PickedFile>> pick(std::vector<std::string> allowed) override {
-    if (file) services::requireAllowedExtension(file->name, allowed);
-    co_return file;
-  }
-  platform::Task<bool> saveAs(std::string, std::vector<std::uint8_t>) override { co_return false; }
-  platform::Task<void> share(std::string, std::vector<std::uint8_t>) override { co_return; }
-  platform::Task<std::optional<std::string>> pickScrivenerProject() override { co_return folder; }
-};
 
 // One document and two folders in the Draft.
 std::string novelBinder() {
@@ -100,7 +88,7 @@ class ScrivenerImportApp : public AppStart {
  protected:
   void SetUp() override {
     AppStart::SetUp();
-    auto files = std::make_unique<ChosenFiles>();
+    auto files = std::make_unique<bloc::testing::FakeFileService>();
     chosen = files.get();
     files_ = std::move(files);
   }
@@ -111,7 +99,7 @@ class ScrivenerImportApp : public AppStart {
     return outputOf("sqlite3 '" + support() + "/tavro.sqlite' 'SELECT id, title, path FROM projects ORDER BY id'");
   }
 
-  ChosenFiles* chosen = nullptr;
+  bloc::testing::FakeFileService* chosen = nullptr;
 };
 
 TEST_F(ScrivenerImportApp, AFolderWithAWarningIsConfirmedImportedAndReported) {
@@ -119,7 +107,7 @@ TEST_F(ScrivenerImportApp, AFolderWithAWarningIsConfirmedImportedAndReported) {
   package.write("Novel.scrivx", novelBinder())
       .write("Files/Data/A/content.rtf", "{\\rtf1 The first words.}")
       .write("Files/user.lock", "host=Studio\nproject_path=" + package.root().string() + "\n");
-  chosen->folder = package.root().string();
+  chosen->scrivenerProject = package.root().string();
   TavroApp& app = start();
   ASSERT_EQ(app.state().router().location(), "/onboarding");
 
@@ -151,7 +139,7 @@ TEST_F(ScrivenerImportApp, AZipImportsWithoutQuestions) {
                        .add("__MACOSX/Backups/Novel.scriv/._Novel.scrivx", "fork")
                        .add("Backups/.DS_Store", "view")
                        .bytes();
-  chosen->file = services::PickedFile{"Novel backup.zip", zip};
+  chosen->pickedFile = services::PickedFile{"Novel backup.zip", zip};
   TavroApp& app = start();
   clickWithPointer("onboarding.scrivener");
   clickWithPointer("scriv.source.zip");
@@ -166,7 +154,7 @@ TEST_F(ScrivenerImportApp, AZipImportsWithoutQuestions) {
 TEST_F(ScrivenerImportApp, AFolderWithoutAProjectIsBlocked) {
   scriv::test::PackageFolder package;
   package.write("Chapter one.txt", "not a Scrivener project");
-  chosen->folder = package.root().string();
+  chosen->scrivenerProject = package.root().string();
   TavroApp& app = start();
   const std::string rootBefore = rootListing();
   clickWithPointer("onboarding.scrivener");
@@ -188,7 +176,7 @@ TEST_F(ScrivenerImportApp, AFailedImportLeavesTheRootAndTheLibraryAsTheyWere) {
                        .add("Novel.scriv/Files/Data/A/content.rtf", "{\\rtf1 Words}")
                        .add("Novel.scriv/Files/Data/A/content.comments", "<Comments>DAMAGEHERE</Comments>")
                        .bytes();
-  chosen->file = services::PickedFile{"Novel.zip", scriv::test::damagedAt(zip, "DAMAGEHERE")};
+  chosen->pickedFile = services::PickedFile{"Novel.zip", scriv::test::damagedAt(zip, "DAMAGEHERE")};
   start();
   {
     // A project already in the library, made beside the running application.
@@ -219,7 +207,7 @@ TEST_F(ScrivenerImportApp, CancellingWhileImportingLeavesNoProject) {
   package.write("Novel.scrivx",
                 scriv::test::binderXml(item("DraftFolder", "D", "Draft", "<Children>" + scenes + "</Children>") +
                                        item("ResearchFolder", "R", "Research") + item("TrashFolder", "T", "Trash")));
-  chosen->folder = package.root().string();
+  chosen->scrivenerProject = package.root().string();
   TavroApp& app = start();
   const std::string rootBefore = rootListing();
   const std::string tableBefore = projectsTable();

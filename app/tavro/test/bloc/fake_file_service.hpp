@@ -1,6 +1,7 @@
 #pragma once
 
 #include <tavro/services/file_service.hpp>
+#include <tavro_platform/async/completer.hpp>
 
 #include <functional>
 #include <optional>
@@ -15,6 +16,10 @@ namespace tavro::bloc::testing {
 class FakeFileService final : public services::FileService {
  public:
   platform::Task<std::optional<services::PickedFile>> pick(std::vector<std::string> allowedExtensions) override {
+    if (pickedFile) {
+      services::requireAllowedExtension(pickedFile->name, allowedExtensions);
+      co_return pickedFile;
+    }
     std::optional<std::string> path = choosePicked(allowedExtensions);
     if (!path) co_return std::nullopt;
     co_return services::PickedFile{path->substr(path->find_last_of('/') + 1), pickedBytes};
@@ -36,7 +41,13 @@ class FakeFileService final : public services::FileService {
     if (saved) savedBytes = std::move(bytes);
     co_return saved.has_value();
   }
-  platform::Task<std::optional<std::string>> pickScrivenerProject() override { co_return std::nullopt; }
+  platform::Task<std::optional<std::string>> pickScrivenerProject() override {
+    if (heldScrivenerProject) {
+      platform::Task<std::optional<std::string>> waiting = heldScrivenerProject->task();
+      co_return co_await waiting;
+    }
+    co_return scrivenerProject;
+  }
   platform::Task<std::optional<std::string>> pickFolder(std::string) override {
     if (onDialog) onDialog();
     co_return folder;
@@ -44,6 +55,10 @@ class FakeFileService final : public services::FileService {
 
   std::optional<std::string> pickedPath;  // none: the author chooses nothing
   std::vector<std::uint8_t> pickedBytes;  // what pick reads from pickedPath
+  std::optional<services::PickedFile> pickedFile;  // when set, what pick gives instead
+  std::optional<std::string> scrivenerProject;     // none: the author cancels
+  // When set, the Scrivener chooser waits until the test completes it.
+  std::optional<platform::Completer<std::optional<std::string>>> heldScrivenerProject;
   std::vector<std::uint8_t> savedBytes;   // what the last save or share was given
   std::optional<std::string> savePath;    // none: the author cancels
   std::optional<std::string> folder;      // none: the author cancels

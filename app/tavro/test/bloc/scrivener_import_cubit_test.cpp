@@ -9,6 +9,8 @@
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_scriv_import/wording.hpp>
 
+#include "fake_file_service.hpp"
+
 #include <gtest/gtest.h>
 
 namespace tavro::bloc {
@@ -19,28 +21,6 @@ using testing::await;
 namespace fs = std::filesystem;
 using Phase = ScrivImportPhase;
 
-// Answers the choosers with what the test set; a held folder choice waits
-// until the test completes it.
-class ChoosingFiles : public services::FileService {
- public:
-  std::optional<std::string> folder;
-  std::optional<services::PickedFile> file;
-  std::optional<platform::Completer<std::optional<std::string>>> heldFolder;
-
-  platform::Task<std::optional<services::PickedFile>> pick(std::vector<std::string> allowed) override {
-    if (file) services::requireAllowedExtension(file->name, allowed);
-    co_return file;
-  }
-  platform::Task<bool> saveAs(std::string, std::vector<std::uint8_t>) override { co_return false; }
-  platform::Task<void> share(std::string, std::vector<std::uint8_t>) override { co_return; }
-  platform::Task<std::optional<std::string>> pickScrivenerProject() override {
-    if (heldFolder) {
-      platform::Task<std::optional<std::string>> waiting = heldFolder->task();
-      co_return co_await waiting;
-    }
-    co_return folder;
-  }
-};
 
 std::string binder(bool withTrash = true) {
   return scriv::test::binderXml(
@@ -69,7 +49,7 @@ class ScrivenerImportCubitTest : public ::testing::Test {
 
   testing::TestLibrary library;
   data::ScrivenerImportService service{library.repository};
-  ChoosingFiles files;
+  testing::FakeFileService files;
   ScrivenerImportCubit cubit{service, files};
   scriv::test::PackageFolder package;
   std::vector<Phase> seen;
@@ -77,7 +57,7 @@ class ScrivenerImportCubitTest : public ::testing::Test {
 };
 
 TEST_F(ScrivenerImportCubitTest, ACleanPackageIsImportedWithoutAsking) {
-  files.folder = package.root().string();
+  files.scrivenerProject = package.root().string();
   await(cubit.chooseFolder());
   settle();
   const ScrivImportState& state = cubit.state();
@@ -111,7 +91,7 @@ TEST_F(ScrivenerImportCubitTest, FailuresOfPickingAndCheckingSpeakToTheAuthor) {
   };
   for (const Case& c : {Case{"Novel.txt", {'x'}, ""},
                         Case{"Novel.zip", {'n', 'o'}, "Novel.zip isn’t a zip file Tavro can read."}}) {
-    files.file = services::PickedFile{c.name, c.bytes};
+    files.pickedFile = services::PickedFile{c.name, c.bytes};
     await(cubit.chooseZip());
     EXPECT_EQ(cubit.state().phase, Phase::failed) << c.name;
     const std::string message = cubit.state().message.value_or("");
@@ -128,7 +108,7 @@ TEST_F(ScrivenerImportCubitTest, FailuresOfPickingAndCheckingSpeakToTheAuthor) {
 TEST_F(ScrivenerImportCubitTest, AFolderWithoutAProjectIsBlocked) {
   scriv::test::PackageFolder empty;
   empty.write("notes.txt", "no project here");
-  files.folder = empty.root().string();
+  files.scrivenerProject = empty.root().string();
   await(cubit.chooseFolder());
   ASSERT_EQ(cubit.state().phase, Phase::blocked);
   EXPECT_EQ(cubit.state().lines,
@@ -139,7 +119,7 @@ TEST_F(ScrivenerImportCubitTest, AFolderWithoutAProjectIsBlocked) {
 
 TEST_F(ScrivenerImportCubitTest, WarningsAreConfirmedBeforeImporting) {
   package.write("Files/user.lock", "host=Studio\nproject_path=/Users/a/Novel.scriv\n");
-  files.folder = package.root().string();
+  files.scrivenerProject = package.root().string();
   await(cubit.chooseFolder());
   ASSERT_EQ(cubit.state().phase, Phase::confirm);
   ASSERT_EQ(cubit.state().lines.size(), 1u);
@@ -166,7 +146,7 @@ TEST_F(ScrivenerImportCubitTest, WarningsWithoutImportWordingAreNotAsked) {
   const scriv::ScrivOpenResult opened = package.open();
   ASSERT_FALSE(opened.report.warnings().empty());
   ASSERT_TRUE(scriv::importWarnings(opened.report).empty());
-  files.folder = package.root().string();
+  files.scrivenerProject = package.root().string();
   await(cubit.chooseFolder());
   settle();
   EXPECT_EQ(cubit.state().phase, Phase::done) << cubit.state().message.value_or("");
@@ -175,7 +155,7 @@ TEST_F(ScrivenerImportCubitTest, WarningsWithoutImportWordingAreNotAsked) {
 
 TEST_F(ScrivenerImportCubitTest, CancellingTheConfirmationImportsNothing) {
   package.write("Novel.scrivx", binder(false));  // no Trash folder: a warning
-  files.folder = package.root().string();
+  files.scrivenerProject = package.root().string();
   await(cubit.chooseFolder());
   ASSERT_EQ(cubit.state().phase, Phase::confirm);
   cubit.reset();
@@ -185,13 +165,13 @@ TEST_F(ScrivenerImportCubitTest, CancellingTheConfirmationImportsNothing) {
 }
 
 TEST_F(ScrivenerImportCubitTest, AResetWhileChoosingLeavesNothingBehind) {
-  files.heldFolder.emplace();
+  files.heldScrivenerProject.emplace();
   platform::Task<void> choosing = cubit.chooseFolder();
   settle();
   EXPECT_EQ(cubit.state().phase, Phase::checking);
   cubit.reset();
   EXPECT_EQ(cubit.state(), ScrivImportState{});
-  files.heldFolder->complete(package.root().string());
+  files.heldScrivenerProject->complete(package.root().string());
   await(std::move(choosing));
   settle();
   EXPECT_EQ(cubit.state(), ScrivImportState{});
@@ -201,7 +181,7 @@ TEST_F(ScrivenerImportCubitTest, AResetWhileChoosingLeavesNothingBehind) {
 
 TEST_F(ScrivenerImportCubitTest, ACancelledImportEndsIdleWithoutAProject) {
   package.write("Novel.scrivx", binder(false));
-  files.folder = package.root().string();
+  files.scrivenerProject = package.root().string();
   await(cubit.chooseFolder());
   ASSERT_EQ(cubit.state().phase, Phase::confirm);
   platform::Task<void> importing = cubit.continueImport();
@@ -229,14 +209,14 @@ services::PickedFile damagedZip(bool withTrash) {
 TEST_F(ScrivenerImportCubitTest, AFailedImportSaysSoAndLeavesNoProject) {
   // Straight from the choice, the zip's own sentence; after a confirmation,
   // the import's sentence around the error.
-  files.file = damagedZip(true);
+  files.pickedFile = damagedZip(true);
   await(cubit.chooseZip());
   ASSERT_EQ(cubit.state().phase, Phase::failed);
   EXPECT_EQ(cubit.state().message, "Damaged.zip isn’t a zip file Tavro can read.");
   EXPECT_EQ(cubit.state().packageName, "Novel.scriv");
   cubit.reset();
 
-  files.file = damagedZip(false);
+  files.pickedFile = damagedZip(false);
   await(cubit.chooseZip());
   ASSERT_EQ(cubit.state().phase, Phase::confirm);
   await(cubit.continueImport());
