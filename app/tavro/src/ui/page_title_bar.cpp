@@ -20,9 +20,8 @@ Gtk::Widget* pageTitleBar(const std::string& title, platform::ui::Router* router
   if (router) {
     // Whether the page was pushed is known only once it shows.
     bar->signal_map().connect([back, router] { back->set_visible(router->canPop()); });
-    back->signal_clicked().connect([router] {
-      if (router->canPop()) router->pop();
-    });
+    // A page with unsaved changes may keep itself open.
+    back->signal_clicked().connect([router] { platform::detach(router->maybePop()); });
   }
   auto* label = Gtk::make_managed<Gtk::Label>(title);
   label->get_style_context()->add_class("app-bar-title");

@@ -46,6 +46,8 @@ separator { background-color: @rule@; min-width: 1px; min-height: 1px; }
 .backup-dot { background-color: @amber@; min-width: 8px; min-height: 8px; border-radius: 4px; }
 
 .sheet { background-color: @raised@; }
+.modal-sheet { border-radius: 16px 16px 0 0; }
+.sheet-handle { background-color: @inkMuted/40@; border-radius: 2px; }
 .card { background-color: @raised@; border: 1px solid @rule@; border-radius: 16px; padding: 16px; }
 .card.chosen { border: 1.5px solid @red@; }
 

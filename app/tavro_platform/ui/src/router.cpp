@@ -64,7 +64,7 @@ class Router::Impl final : public NavigationShell {
     if (branch >= 0) {
       buildShellOnce();
       closePushed();
-      replaceBase(Entry{text, shellWidget_, true, std::nullopt});
+      replaceBase(Entry{text, shellWidget_, true, std::nullopt, nullptr});
       // A tab keeps its page while its location stays the same; other query
       // parameters or an object make it another page, built anew.
       bool otherPage = branchPages_[branch] && (text != branchLocation(branch) || state.extra.has_value());
@@ -75,7 +75,7 @@ class Router::Impl final : public NavigationShell {
     }
     Gtk::Widget* page = buildPage(findRoute(routes_, state.parsed.path), state);
     closePushed();
-    replaceBase(Entry{text, page, false, std::nullopt});
+    replaceBase(Entry{text, page, false, std::nullopt, nullptr});
     locationChanged_.emit();
   }
 
@@ -86,7 +86,7 @@ class Router::Impl final : public NavigationShell {
     Task<std::any> result = closed.task();
     root_.add(*page);
     root_.set_visible_child(*page);
-    entries_.push_back(Entry{text, page, false, closed});
+    entries_.push_back(Entry{text, page, false, closed, nullptr});
     locationChanged_.emit();
     return result;
   }
@@ -102,6 +102,18 @@ class Router::Impl final : public NavigationShell {
   }
 
   bool canPop() const { return entries_.size() > 1; }
+
+  void setLeaveGuard(Gtk::Widget& page, LeaveGuard guard) {
+    for (Entry& entry : entries_) {
+      if (entry.widget == &page) entry.guard = std::move(guard);
+    }
+  }
+
+  // The top page and its guard, when a pushed page shows.
+  std::pair<Gtk::Widget*, LeaveGuard> top() const {
+    if (!canPop()) return {nullptr, nullptr};
+    return {entries_.back().widget, entries_.back().guard};
+  }
 
   std::string location() const {
     if (entries_.empty()) return "";
@@ -134,6 +146,7 @@ class Router::Impl final : public NavigationShell {
     Gtk::Widget* widget;
     bool isShell;
     std::optional<Completer<std::any>> closed;  // pushed pages only
+    LeaveGuard guard;
   };
 
   int branchOf(const std::string& path) const {
@@ -217,6 +230,20 @@ Task<std::any> Router::push(const std::string& location, std::any extra) {
 }
 void Router::pop(std::any result) { impl_->pop(std::move(result)); }
 bool Router::canPop() const { return impl_->canPop(); }
+void Router::setLeaveGuard(Gtk::Widget& page, LeaveGuard guard) { impl_->setLeaveGuard(page, std::move(guard)); }
+
+Task<bool> Router::maybePop(std::any result) {
+  auto [page, guard] = impl_->top();
+  if (!page) co_return false;
+  if (guard) {
+    Task<bool> asking = guard();
+    if (!co_await asking) co_return false;
+  }
+  // The page may have closed some other way while the guard asked.
+  if (impl_->top().first != page) co_return false;
+  impl_->pop(std::move(result));
+  co_return true;
+}
 std::string Router::location() const { return impl_->location(); }
 sigc::signal<void()>& Router::signalLocationChanged() { return impl_->locationChanged(); }
 NavigationShell& Router::shell() { return *impl_; }

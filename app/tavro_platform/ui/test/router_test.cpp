@@ -226,6 +226,39 @@ TEST_F(RouterTest, PushedPageReturnsItsResultAndBackReturnsToTheTab) {
   EXPECT_THROW(router->pop(), std::logic_error);
 }
 
+// A page with unsaved changes stays until its guard lets it go; the
+// guard asks once per try and goes with its page.
+TEST_F(RouterTest, LeaveGuardKeepsADirtyPageOpenUntilItAgrees) {
+  auto router = makeRouter("/plan");
+  auto closed = router->push("/settings");
+  runUntilIdle();
+  Gtk::Widget* settings = findKeyed(window, "settings.page");
+  ASSERT_NE(settings, nullptr);
+  int asked = 0;
+  bool agree = false;
+  router->setLeaveGuard(*settings, [&]() -> Task<bool> {
+    ++asked;
+    co_return agree;
+  });
+
+  EXPECT_FALSE(runUntilDone(router->maybePop()));
+  EXPECT_EQ(router->location(), "/settings");
+  EXPECT_FALSE(closed.isDone());
+
+  agree = true;
+  EXPECT_TRUE(runUntilDone(router->maybePop(std::string("left"))));
+  EXPECT_EQ(std::any_cast<std::string>(runUntilDone(closed)), "left");
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(router->location(), "/plan");
+  EXPECT_FALSE(runUntilDone(router->maybePop())) << "nothing pushed is left to close";
+
+  // A new page of the same route has no guard of the old one.
+  auto again = router->push("/settings");
+  EXPECT_TRUE(runUntilDone(router->maybePop()));
+  EXPECT_EQ(asked, 2);
+  runUntilDone(again);
+}
+
 TEST_F(RouterTest, GoClosesPushedPagesWithoutAResult) {
   auto router = makeRouter("/plan");
   auto first = router->push("/settings");

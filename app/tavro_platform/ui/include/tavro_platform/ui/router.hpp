@@ -101,6 +101,12 @@ class Router {
   platform::Task<std::any> push(const std::string& location, std::any extra = {});
   // Closes the top pushed page; nothing to close is a programming error.
   void pop(std::any result = {});
+  // A page with unsaved changes keeps itself open: its guard answers whether
+  // it may close ("Leave without saving?"). The guard goes with its page.
+  using LeaveGuard = std::function<platform::Task<bool>()>;
+  void setLeaveGuard(Gtk::Widget& page, LeaveGuard guard);
+  // Closes the top pushed page unless its guard says no; true when it closed.
+  platform::Task<bool> maybePop(std::any result = {});
   bool canPop() const;
 
   // The location of the page that shows.

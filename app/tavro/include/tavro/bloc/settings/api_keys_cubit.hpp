@@ -1,0 +1,79 @@
+#pragma once
+
+#include "tavro/bloc/settings/provider_account.hpp"
+#include "tavro/services/preferences_store.hpp"
+#include "tavro/services/secure_api_key_store.hpp"
+
+#include <tavro_ai/llm/http_transport.hpp>
+#include <tavro_ai/llm/llm_client.hpp>
+#include <tavro_ai/llm/reasoning_effort.hpp>
+#include <tavro_platform/state/cubit.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The author's own-key provider accounts: their keys in the secret store,
+// their addresses and models in the preference "ai.providers", and one AI
+// client per provider for the router. Keys stay inside this holder, the
+// secret store and the clients that send them to their own provider: they
+// are in no state, preference, message or log.
+namespace tavro::bloc {
+
+struct ApiKeysState {
+  std::vector<ProviderAccount> accounts;  // in the order they were added
+  bool loaded = false;
+
+  const ProviderAccount* account(ai::ApiProvider provider) const;
+  // The models of every account, account after account.
+  std::vector<ai::ModelInfo> models() const;
+
+  bool operator==(const ApiKeysState&) const = default;
+};
+
+class ApiKeysCubit : public platform::Cubit<ApiKeysState> {
+ public:
+  static constexpr const char* preferenceKey = "ai.providers";
+  static constexpr const char* exampleAddress = "http://localhost:1234";
+
+  using ReasoningEffortSource = std::function<ai::ReasoningEffort()>;
+  using TransportFactory = std::function<std::shared_ptr<ai::HttpTransport>()>;
+
+  ApiKeysCubit(services::SecureApiKeyStore& keys, services::PreferencesStore& preferences,
+               ReasoningEffortSource reasoningEffort, TransportFactory transports);
+
+  // Fails when "ai.providers" is not JSON of the expected form; a key the
+  // secret store cannot give leaves its account unusable.
+  platform::Task<void> load();
+  // Checks the key by listing the provider's models, then stores key and
+  // account. None on success, else a sentence for the author (nothing is
+  // changed then). A key of none keeps the one held.
+  platform::Task<std::optional<std::string>> save(ai::ApiProvider provider, std::optional<std::string> base,
+                                                 std::optional<std::string> key, std::string modelName);
+  // None once the key is deleted and the account gone; when the secret store
+  // fails the account stays and the sentence says why.
+  platform::Task<std::optional<std::string>> remove(ai::ApiProvider provider);
+  // The client of a "<provider>:<model>" id with an account; the same client
+  // until that provider's next save or remove.
+  std::shared_ptr<ai::LlmClient> clientFor(const std::string& modelId);
+
+ private:
+  platform::Task<std::optional<std::string>> readKey(ai::ApiProvider provider);
+  platform::Task<void> persist(const std::vector<ProviderAccount>& accounts);
+
+  services::SecureApiKeyStore& keyStore_;
+  services::PreferencesStore& preferences_;
+  ReasoningEffortSource reasoningEffort_;
+  TransportFactory transports_;
+  std::map<ai::ApiProvider, std::string> keys_;
+  std::map<ai::ApiProvider, std::shared_ptr<ai::LlmClient>> clients_;
+};
+
+// "Use an https:// address ..." when a key would go over plain http to
+// another computer.
+extern const char* const kKeyInTheClearMessage;
+
+}  // namespace tavro::bloc

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <tavro_ai/llm/api_provider.hpp>
+#include <tavro_ai/llm/model_info.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// One own-key provider the author set up, and how it is kept in the
+// preference "ai.providers". No key is ever part of either.
+namespace tavro::bloc {
+
+struct ProviderAccount {
+  ai::ApiProvider provider = ai::ApiProvider::openai;
+  // The server's address; only the custom provider has one.
+  std::optional<std::string> base;
+  // In the order of the provider's list, a model typed by the author last.
+  std::vector<ai::ModelInfo> models;
+  // A key was found, or the provider is the custom one (whose key is optional).
+  bool usable = false;
+
+  // The custom server's host and port, else the provider's label.
+  std::string label() const;
+
+  bool operator==(const ProviderAccount& other) const;
+};
+
+nlohmann::ordered_json modelToJson(const ai::ModelInfo& model);
+// Throws nlohmann::json::exception when "id" is missing or not text.
+ai::ModelInfo modelFromJson(const nlohmann::json& json);
+
+}  // namespace tavro::bloc

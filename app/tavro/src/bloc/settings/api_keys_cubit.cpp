@@ -1,0 +1,209 @@
+#include "tavro/bloc/settings/api_keys_cubit.hpp"
+
+#include "../shared/trimmed_text.hpp"
+#include "tavro/bloc/settings/server_address.hpp"
+
+#include <tavro_ai/llm/llm_exception.hpp>
+#include <tavro_ai/llm/provider_models.hpp>
+
+#include <algorithm>
+
+namespace tavro::bloc {
+
+const char* const kKeyInTheClearMessage =
+    "Use an https:// address for a server on another computer, so the key is not sent in the clear.";
+
+namespace {
+
+using ai::ApiProvider;
+
+const char* wireName(ApiProvider provider) { return ai::providerInfo(provider).name; }
+
+// A message for the author never carries the key, whatever a server echoed.
+std::string withoutKey(std::string message, const std::string& key) {
+  if (key.size() < 4) return message;
+  for (auto at = message.find(key); at != std::string::npos; at = message.find(key, at)) {
+    message.replace(at, key.size(), "…");
+  }
+  return message;
+}
+
+std::vector<ProviderAccount> withAccount(std::vector<ProviderAccount> accounts, ProviderAccount account) {
+  auto existing = std::find_if(accounts.begin(), accounts.end(),
+                               [&](const ProviderAccount& a) { return a.provider == account.provider; });
+  if (existing != accounts.end()) {
+    *existing = std::move(account);
+  } else {
+    accounts.push_back(std::move(account));
+  }
+  return accounts;
+}
+
+}  // namespace
+
+const ProviderAccount* ApiKeysState::account(ApiProvider provider) const {
+  auto found = std::find_if(accounts.begin(), accounts.end(),
+                            [&](const ProviderAccount& account) { return account.provider == provider; });
+  return found != accounts.end() ? &*found : nullptr;
+}
+
+std::vector<ai::ModelInfo> ApiKeysState::models() const {
+  std::vector<ai::ModelInfo> all;
+  for (const ProviderAccount& account : accounts) all.insert(all.end(), account.models.begin(), account.models.end());
+  return all;
+}
+
+ApiKeysCubit::ApiKeysCubit(services::SecureApiKeyStore& keys, services::PreferencesStore& preferences,
+                           ReasoningEffortSource reasoningEffort, TransportFactory transports)
+    : platform::Cubit<ApiKeysState>(ApiKeysState{}),
+      keyStore_(keys),
+      preferences_(preferences),
+      reasoningEffort_(std::move(reasoningEffort)),
+      transports_(std::move(transports)) {}
+
+platform::Task<std::optional<std::string>> ApiKeysCubit::readKey(ApiProvider provider) {
+  try {
+    auto reading = keyStore_.read(wireName(provider));
+    co_return co_await reading;
+  } catch (const services::SecretStoreError&) {
+    co_return std::nullopt;  // an unreadable store leaves the account without a key
+  }
+}
+
+platform::Task<void> ApiKeysCubit::load() {
+  const auto stored = preferences_.getString(preferenceKey);
+  const nlohmann::json providers = stored ? nlohmann::json::parse(*stored) : nlohmann::json::object();
+  if (!providers.is_object()) throw std::runtime_error("The saved API key accounts are not in a form Tavro reads.");
+  std::vector<ProviderAccount> accounts;
+  for (const auto& [name, value] : providers.items()) {
+    const auto provider = ai::providerByName(name);
+    if (!provider || !value.is_object()) continue;
+    ProviderAccount account;
+    account.provider = *provider;
+    std::optional<std::string> key = co_await readKey(*provider);
+    if (key) keys_[*provider] = *key;
+    if (auto base = value.find("base"); base != value.end() && base->is_string() && parseServerAddress(base->get<std::string>())) {
+      account.base = base->get<std::string>();
+    }
+    if (auto models = value.find("models"); models != value.end()) {
+      for (const auto& model : models->get_ref<const nlohmann::json::array_t&>()) {
+        account.models.push_back(modelFromJson(model));
+      }
+    }
+    account.usable = key.has_value() || *provider == ApiProvider::custom;
+    accounts.push_back(std::move(account));
+  }
+  emit(ApiKeysState{std::move(accounts), true});
+}
+
+platform::Task<std::optional<std::string>> ApiKeysCubit::save(ApiProvider provider, std::optional<std::string> base,
+                                                              std::optional<std::string> typedKey,
+                                                              std::string modelName) {
+  const ai::ApiProviderInfo& info = ai::providerInfo(provider);
+  const bool custom = provider == ApiProvider::custom;
+  if (!typedKey) {
+    auto held = keys_.find(provider);
+    if (held != keys_.end()) typedKey = held->second;
+  }
+  const std::string key = trimmedText(typedKey.value_or(""));
+  if (!custom && key.empty()) co_return "Paste your " + std::string(info.label) + " key first.";
+
+  std::optional<ServerAddress> address;
+  if (custom) {
+    if (base) address = parseServerAddress(*base);
+    if (!address) co_return "Enter the server’s address, like " + std::string(exampleAddress) + ".";
+    // A key is never sent in the clear to another computer.
+    if (!key.empty() && !address->keepsKeyPrivate()) co_return kKeyInTheClearMessage;
+  }
+  const std::optional<std::string> addressText = address ? std::optional(address->text) : std::nullopt;
+  const std::optional<std::string> sentKey = key.empty() ? std::nullopt : std::optional(key);
+  const std::string typedModel = trimmedText(modelName);
+
+  std::vector<ai::ModelInfo> models;
+  try {
+    auto listing = ai::listProviderModels(provider, addressText, sentKey, transports_());
+    models = co_await listing;
+  } catch (const ai::LlmException& error) {
+    if (!custom || typedModel.empty()) co_return withoutKey(error.message(), key);
+  }
+  const std::string typedId = ai::providerModelId(provider, typedModel);
+  if (!typedModel.empty() &&
+      std::none_of(models.begin(), models.end(), [&](const ai::ModelInfo& m) { return m.id == typedId; })) {
+    if (auto model = ai::parseProviderModel(provider, ai::Json{{"id", typedModel}})) models.push_back(*model);
+  }
+  if (models.empty()) co_return std::string(info.label) + " lists no chat models for this key.";
+
+  try {
+    if (key.empty()) {
+      auto removing = keyStore_.remove(wireName(provider));
+      co_await removing;
+    } else {
+      auto writing = keyStore_.write(wireName(provider), key);
+      co_await writing;
+    }
+  } catch (const services::SecretStoreError& error) {
+    co_return "Tavro could not store the key in this computer’s keychain (" + std::string(error.what()) + ").";
+  }
+  if (key.empty()) {
+    keys_.erase(provider);
+  } else {
+    keys_[provider] = key;
+  }
+  clients_.erase(provider);
+
+  auto accounts = withAccount(state().accounts, ProviderAccount{provider, addressText, std::move(models), true});
+  co_await persist(accounts);
+  emit(ApiKeysState{std::move(accounts), true});
+  co_return std::nullopt;
+}
+
+platform::Task<std::optional<std::string>> ApiKeysCubit::remove(ApiProvider provider) {
+  try {
+    auto removing = keyStore_.remove(wireName(provider));
+    co_await removing;
+  } catch (const services::SecretStoreError& error) {
+    // The key is still stored, so the account stays for another try.
+    co_return "Tavro could not remove the key from this computer’s keychain (" + std::string(error.what()) + ").";
+  }
+  keys_.erase(provider);
+  clients_.erase(provider);
+  std::vector<ProviderAccount> accounts = state().accounts;
+  std::erase_if(accounts, [&](const ProviderAccount& account) { return account.provider == provider; });
+  co_await persist(accounts);
+  emit(ApiKeysState{std::move(accounts), true});
+  co_return std::nullopt;
+}
+
+std::shared_ptr<ai::LlmClient> ApiKeysCubit::clientFor(const std::string& modelId) {
+  const auto split = ai::splitProviderModelId(modelId);
+  if (!split) return nullptr;
+  const ApiProvider provider = split->first;
+  const ProviderAccount* account = state().account(provider);
+  if (account == nullptr) return nullptr;
+  if (auto cached = clients_.find(provider); cached != clients_.end()) return cached->second;
+
+  std::optional<std::string> key;
+  if (auto held = keys_.find(provider); held != keys_.end()) key = held->second;
+  auto supportsReasoning = [models = account->models, provider](const std::string& model) {
+    const std::string id = ai::providerModelId(provider, model);
+    return std::any_of(models.begin(), models.end(),
+                       [&](const ai::ModelInfo& m) { return m.id == id && m.reasoning; });
+  };
+  auto client = ai::providerClient(provider, account->base, key, reasoningEffort_, supportsReasoning, transports_());
+  clients_[provider] = client;
+  return client;
+}
+
+platform::Task<void> ApiKeysCubit::persist(const std::vector<ProviderAccount>& accounts) {
+  nlohmann::ordered_json providers = nlohmann::ordered_json::object();
+  for (const ProviderAccount& account : accounts) {
+    nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+    if (account.base) entry["base"] = *account.base;
+    entry["models"] = nlohmann::ordered_json::array();
+    for (const ai::ModelInfo& model : account.models) entry["models"].push_back(modelToJson(model));
+    providers[wireName(account.provider)] = std::move(entry);
+  }
+  co_await preferences_.setString(preferenceKey, providers.dump());
+}
+
+}  // namespace tavro::bloc

@@ -1,0 +1,96 @@
+#include "tavro/ui/shared/keyed_menu.hpp"
+
+#include <tavro_platform/async/completer.hpp>
+#include <tavro_platform/async/event_loop.hpp>
+#include <tavro_platform/ui/keyed.hpp>
+
+#include <gtk/gtk.h>
+#include <gtkmm/box.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+#include <gtkmm/separatormenuitem.h>
+
+#include <memory>
+
+namespace tavro::ui {
+
+namespace {
+
+Gtk::MenuItem* entryItem(const MenuEntry& entry) {
+  auto* item = platform::ui::keyed(Gtk::make_managed<Gtk::MenuItem>(), entry.key);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  if (!entry.iconName.empty()) {
+    row->pack_start(*Gtk::make_managed<Gtk::Image>(entry.iconName, Gtk::ICON_SIZE_MENU), Gtk::PACK_SHRINK);
+  }
+  auto* label = Gtk::make_managed<Gtk::Label>(entry.label);
+  label->set_xalign(0);
+  row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
+  item->add(*row);
+  item->set_sensitive(entry.enabled);
+  return item;
+}
+
+// The rectangle in the coordinates of the anchor's GDK window, which a
+// widget without a window of its own shares with its parent.
+Gdk::Rectangle inAnchorWindow(Gtk::Widget& anchor, Gdk::Rectangle rect) {
+  if (!anchor.get_has_window()) {
+    auto allocation = anchor.get_allocation();
+    rect.set_x(rect.get_x() + allocation.get_x());
+    rect.set_y(rect.get_y() + allocation.get_y());
+  }
+  return rect;
+}
+
+}  // namespace
+
+platform::Task<std::optional<std::string>> showKeyedMenu(Gtk::Widget& anchor, std::vector<MenuEntry> entries,
+                                                         MenuPlacement placement) {
+  auto* menu = new Gtk::Menu();
+  menu->attach_to_widget(anchor);
+  auto chosen = std::make_shared<std::optional<std::string>>();
+  for (const auto& entry : entries) {
+    if (entry.separatorBefore) menu->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
+    auto* item = entryItem(entry);
+    item->signal_activate().connect([chosen, key = entry.key] { *chosen = key; });
+    menu->append(*item);
+  }
+  menu->show_all();
+
+  platform::Completer<std::optional<std::string>> closed;
+  // An entry is activated just after the menu hides, so the answer waits a turn of the loop.
+  menu->signal_hide().connect([menu, chosen, closed] {
+    platform::postToLoop([menu, chosen, closed] {
+      if (closed.isSettled()) return;
+      closed.complete(*chosen);
+      menu->detach();
+      delete menu;
+    });
+  });
+
+  // The menu takes its grab from the event that asked for it.
+  GdkEvent* current = gtk_get_current_event();
+  const GdkEvent* trigger = placement.trigger() ? placement.trigger() : current;
+  switch (placement.kind()) {
+    case MenuPlacement::Kind::widget:
+      menu->popup_at_widget(&anchor, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, trigger);
+      break;
+    case MenuPlacement::Kind::pointer:
+      menu->popup_at_pointer(trigger);
+      break;
+    case MenuPlacement::Kind::rect:
+      menu->popup_at_rect(anchor.get_window(), inAnchorWindow(anchor, placement.rect()), Gdk::GRAVITY_SOUTH_WEST,
+                          Gdk::GRAVITY_NORTH_WEST, trigger);
+      break;
+  }
+  if (current) gdk_event_free(current);
+  return closed.task();
+}
+
+bool opensContextMenu(const GdkEventKey* event) {
+  if (event->keyval == GDK_KEY_Menu) return true;
+  return event->keyval == GDK_KEY_F10 && (event->state & GDK_SHIFT_MASK);
+}
+
+}  // namespace tavro::ui

@@ -1,0 +1,223 @@
+#include "tavro/ui/shared/modal_sheet.hpp"
+
+#include <tavro_platform/async/event_loop.hpp>
+#include <tavro_platform/ui/keyed.hpp>
+
+#include <gdkmm/general.h>
+#include <gdkmm/pixbuf.h>
+#include <gtkmm/box.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavro::ui {
+
+namespace {
+
+constexpr int kHandleHeight = 28;  // the handle's bar and the space around it
+constexpr int kMaxSheetWidth = 720;
+constexpr double kScrimOpacity = 0.32;
+// A drag that pulls a sheet below this share of its starting height closes it.
+constexpr double kCloseBelow = 0.6;
+
+}  // namespace
+
+SheetHeights sheetHeights(const SheetOptions& options, int windowHeight, int contentHeight) {
+  SheetHeights heights;
+  int highest = static_cast<int>(std::lround(windowHeight * options.maxFraction));
+  if (options.tall) {
+    heights.open = std::min(highest, static_cast<int>(std::lround(windowHeight * options.openFraction)));
+    heights.max = highest;
+  } else {
+    int handle = options.dragHandle ? kHandleHeight : 0;
+    heights.open = std::min(highest, contentHeight + handle);
+    heights.max = heights.open;
+  }
+  // A sheet is never dragged smaller than it opened; it closes instead.
+  heights.min = heights.open;
+  return heights;
+}
+
+std::optional<int> sheetHeightAfterDrag(const SheetHeights& heights, int startHeight, int dy, bool dismissible) {
+  int wanted = startHeight - dy;
+  if (dismissible && wanted < startHeight * kCloseBelow) return std::nullopt;
+  return std::clamp(wanted, heights.min, heights.max);
+}
+
+namespace detail {
+
+class SheetWindow : public Gtk::Window {
+ public:
+  SheetWindow(Gtk::Window& parent, const SheetOptions& options, std::function<void()> onGone)
+      : parent_(parent), options_(options), onGone_(std::move(onGone)) {
+    set_transient_for(parent);
+    set_modal(true);
+    set_decorated(false);
+    set_skip_taskbar_hint(true);
+    set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+    set_title(parent.get_title());
+
+    int x = 0, y = 0;
+    if (auto gdkWindow = parent.get_window()) gdkWindow->get_origin(x, y);
+    width_ = std::max(1, parent.get_allocated_width());
+    height_ = std::max(1, parent.get_allocated_height());
+    move(x, y);
+    set_default_size(width_, height_);
+    resize(width_, height_);
+
+    // Where a compositor blends windows the parent shows through, still
+    // live; elsewhere a dimmed picture of it stands in.
+    auto screen = get_screen();
+    if (screen->is_composited() && screen->get_rgba_visual()) {
+      gtk_widget_set_visual(GTK_WIDGET(gobj()), screen->get_rgba_visual()->gobj());
+      set_app_paintable(true);
+    } else if (auto gdkWindow = parent.get_window()) {
+      picture_ = Gdk::Pixbuf::create(gdkWindow, 0, 0, width_, height_);
+    }
+
+    scrim_.add_events(Gdk::BUTTON_PRESS_MASK);
+    scrim_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
+      cr->set_operator(Cairo::OPERATOR_SOURCE);
+      if (picture_) {
+        Gdk::Cairo::set_source_pixbuf(cr, picture_, 0, 0);
+        cr->paint();
+        cr->set_operator(Cairo::OPERATOR_OVER);
+      }
+      cr->set_source_rgba(0, 0, 0, kScrimOpacity);
+      cr->paint();
+      return true;
+    });
+    scrim_.signal_button_press_event().connect([this](GdkEventButton*) {
+      if (options_.dismissible) close();
+      return true;
+    });
+    overlay_.add(scrim_);
+
+    platform::ui::setKey(sheet_, options_.key);
+    sheet_.get_style_context()->add_class("sheet");
+    sheet_.get_style_context()->add_class("modal-sheet");
+    sheet_.set_halign(Gtk::ALIGN_CENTER);
+    sheet_.set_valign(Gtk::ALIGN_END);
+    sheet_.set_size_request(std::min(width_, kMaxSheetWidth), -1);
+    if (options_.dragHandle) buildHandle();
+    scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroller_.set_propagate_natural_height(true);
+    sheet_.pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
+    overlay_.add_overlay(sheet_);
+    add(overlay_);
+
+    signal_key_press_event().connect(
+        [this](GdkEventKey* event) {
+          if (event->keyval != GDK_KEY_Escape) return false;
+          if (options_.dismissible) close();
+          return true;
+        },
+        false);
+    signal_delete_event().connect([this](GdkEventAny*) {
+      close();
+      return true;
+    });
+  }
+
+  void showContent(Gtk::Widget& content) {
+    scroller_.add(content);
+    content.show_all();
+    int minimum = 0, natural = 0;
+    content.get_preferred_height_for_width(std::min(width_, kMaxSheetWidth), minimum, natural);
+    heights_ = sheetHeights(options_, height_, natural);
+    setSheetHeight(heights_.open);
+    show_all();
+    present();
+    // The first control takes the keyboard unless the content chose one.
+    if (!get_focus()) content.child_focus(Gtk::DIR_TAB_FORWARD);
+  }
+
+  void close() {
+    if (closed_) return;
+    closed_ = true;
+    hide();
+    parent_.present();
+    auto onGone = std::move(onGone_);
+    if (onGone) onGone();
+    // Freed once the event that closed it has been handled.
+    platform::postToLoop([this] { delete this; });
+  }
+
+ private:
+  void buildHandle() {
+    handle_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
+    handle_.set_size_request(-1, kHandleHeight);
+    handleBar_.get_style_context()->add_class("sheet-handle");
+    handleBar_.set_size_request(32, 4);
+    handleBar_.set_halign(Gtk::ALIGN_CENTER);
+    handleBar_.set_valign(Gtk::ALIGN_CENTER);
+    handle_.add(handleBar_);
+    handle_.signal_button_press_event().connect([this](GdkEventButton* event) {
+      dragStartY_ = event->y_root;
+      dragStartHeight_ = sheetHeight_;
+      return true;
+    });
+    handle_.signal_motion_notify_event().connect([this](GdkEventMotion* event) {
+      if (!dragStartY_) return false;
+      auto height = sheetHeightAfterDrag(heights_, dragStartHeight_, static_cast<int>(event->y_root - *dragStartY_),
+                                         false);
+      setSheetHeight(*height);
+      return true;
+    });
+    handle_.signal_button_release_event().connect([this](GdkEventButton* event) {
+      if (!dragStartY_) return false;
+      int dy = static_cast<int>(event->y_root - *dragStartY_);
+      dragStartY_.reset();
+      auto height = sheetHeightAfterDrag(heights_, dragStartHeight_, dy, options_.dismissible);
+      if (height) {
+        setSheetHeight(*height);
+      } else {
+        close();
+      }
+      return true;
+    });
+    sheet_.pack_start(handle_, Gtk::PACK_SHRINK);
+  }
+
+  void setSheetHeight(int height) {
+    sheetHeight_ = height;
+    int inside = std::max(0, height - (options_.dragHandle ? kHandleHeight : 0));
+    scroller_.set_max_content_height(inside);
+    scroller_.set_min_content_height(inside);
+  }
+
+  Gtk::Window& parent_;
+  SheetOptions options_;
+  std::function<void()> onGone_;
+  int width_ = 0;
+  int height_ = 0;
+  Glib::RefPtr<Gdk::Pixbuf> picture_;
+  Gtk::Overlay overlay_;
+  Gtk::DrawingArea scrim_;
+  Gtk::Box sheet_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::EventBox handle_;
+  Gtk::Box handleBar_;
+  Gtk::ScrolledWindow scroller_;
+  SheetHeights heights_;
+  int sheetHeight_ = 0;
+  std::optional<double> dragStartY_;
+  int dragStartHeight_ = 0;
+  bool closed_ = false;
+};
+
+SheetWindow& openSheetWindow(Gtk::Window& parent, const SheetOptions& options, std::function<void()> onGone) {
+  return *new SheetWindow(parent, options, std::move(onGone));
+}
+
+void showSheetContent(SheetWindow& sheet, Gtk::Widget& content) { sheet.showContent(content); }
+
+void closeSheetWindow(SheetWindow& sheet) { sheet.close(); }
+
+}  // namespace detail
+
+}  // namespace tavro::ui

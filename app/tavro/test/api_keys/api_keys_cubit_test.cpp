@@ -1,0 +1,264 @@
+#include "api_keys_fixture.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <random>
+
+namespace tavro::bloc::testing {
+namespace {
+
+using ai::ApiProvider;
+
+// A secret store whose lookups and stores work in memory and whose clears
+// (or stores) fail, as a locked or broken keychain does.
+struct BrokenKeychain {
+  static inline std::map<std::string, std::string> secrets;
+  static inline bool storesFail = false;
+
+  static gboolean store(const gchar* key, const gchar* secret, GError** error) {
+    if (storesFail) {
+      g_set_error_literal(error, g_quark_from_static_string("test-keychain"), 1, "the keychain is locked");
+      return FALSE;
+    }
+    secrets[key] = secret;
+    return TRUE;
+  }
+  static gchar* lookup(const gchar* key, GError**) {
+    auto found = secrets.find(key);
+    return found == secrets.end() ? nullptr : g_strdup(found->second.c_str());
+  }
+  static gboolean clear(const gchar*, GError** error) {
+    g_set_error_literal(error, g_quark_from_static_string("test-keychain"), 1, "the keychain is locked");
+    return FALSE;
+  }
+  static constexpr TavroSecretStore table{store, lookup, clear};
+};
+
+std::string lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::vector<std::string> idsOf(const std::vector<ai::ModelInfo>& models) {
+  std::vector<std::string> ids;
+  for (const auto& model : models) ids.push_back(model.id);
+  return ids;
+}
+
+std::vector<std::string> storedIds(const nlohmann::json& account) {
+  std::vector<std::string> ids;
+  for (const auto& model : account.at("models")) ids.push_back(model.at("id"));
+  return ids;
+}
+
+TEST_F(ApiKeysTest, CustomServerWithAKeyKeepsTheKeyInTheKeyringOnly) {
+  openAiServer.reply("/v1/models", 200, openAiModelList({"zeta-7b", "Alpha-2", "mid-3"}));
+  await(cubit->load());
+  EXPECT_EQ(await(cubit->save(ApiProvider::custom, openAiServer.url(), " sk-custom-secret \n", "")), std::nullopt);
+
+  EXPECT_EQ(openAiServer.lastRequest().header("Authorization"), "Bearer sk-custom-secret");
+  EXPECT_EQ(get("tavro.apikey.custom"), "sk-custom-secret");
+  const nlohmann::json custom = storedProviders().at("custom");
+  EXPECT_EQ(custom.at("base"), openAiServer.url());
+  EXPECT_EQ(storedIds(custom), (std::vector<std::string>{"custom:Alpha-2", "custom:mid-3", "custom:zeta-7b"}));
+  EXPECT_EQ(preferencesText().find("sk-custom-secret"), std::string::npos);
+  EXPECT_EQ(anthropicServer.requestCount(), 0u) << "the other server never hears of the key";
+
+  const ProviderAccount* account = cubit->state().account(ApiProvider::custom);
+  ASSERT_NE(account, nullptr);
+  EXPECT_TRUE(account->usable);
+  EXPECT_EQ(account->label(), openAiServer.authority());
+  EXPECT_TRUE(cubit->state().loaded);
+}
+
+TEST_F(ApiKeysTest, ARefusedKeyChangesNothingAndSaysWhy) {
+  openAiServer.reply("/v1/models", 401, R"({"error":{"message":"Incorrect API key provided: sk-bad-key-123"}})");
+  const auto message = await(cubit->save(ApiProvider::custom, openAiServer.url(), "sk-bad-key-123", ""));
+  EXPECT_EQ(message, "The " + openAiServer.authority() +
+                         " key was not accepted. Check it in Settings \u25b8 AI \u25b8 Your own API keys.");
+  EXPECT_EQ(get("tavro.apikey.custom"), "(none)");
+  EXPECT_FALSE(preferences->contains(ApiKeysCubit::preferenceKey));
+  EXPECT_TRUE(cubit->state().accounts.empty());
+
+  // A server that turns the request down with its own words never gets the
+  // key into the author's message.
+  openAiServer.reply("/v1/models", 400, R"({"error":{"message":"Unknown key sk-bad-key-123 here"}})");
+  const auto echoed = await(cubit->save(ApiProvider::custom, openAiServer.url(), "sk-bad-key-123", ""));
+  ASSERT_TRUE(echoed);
+  EXPECT_EQ(echoed->find("sk-bad-key-123"), std::string::npos) << *echoed;
+}
+
+TEST_F(ApiKeysTest, AnUnreachableServerSavesOnlyWithATypedModel) {
+  const std::string closed = "http://127.0.0.1:1";
+  EXPECT_EQ(await(cubit->save(ApiProvider::custom, closed, std::nullopt, "")),
+            "Could not reach 127.0.0.1:1. Is the server running?");
+  EXPECT_EQ(await(cubit->save(ApiProvider::custom, closed, std::nullopt, " local-model ")), std::nullopt);
+  EXPECT_EQ(idsOf(cubit->state().models()), std::vector<std::string>{"custom:local-model"});
+
+  // A typed model the server lists already is not added twice.
+  openAiServer.reply("/v1/models", 200, openAiModelList({"local-model", "other"}));
+  EXPECT_EQ(await(cubit->save(ApiProvider::custom, openAiServer.url(), std::nullopt, "local-model")), std::nullopt);
+  EXPECT_EQ(idsOf(cubit->state().models()), (std::vector<std::string>{"custom:local-model", "custom:other"}));
+  EXPECT_FALSE(openAiServer.lastRequest().hasHeader("Authorization"));
+}
+
+TEST_F(ApiKeysTest, SavingChecksItsInputsBeforeSendingAnything) {
+  struct Case {
+    ApiProvider provider;
+    std::optional<std::string> base;
+    std::optional<std::string> key;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {ApiProvider::openai, std::nullopt, std::nullopt, "Paste your OpenAI key first."},
+      {ApiProvider::anthropic, std::nullopt, "   ", "Paste your Anthropic key first."},
+      {ApiProvider::custom, std::nullopt, "sk", "Enter the server’s address, like http://localhost:1234."},
+      {ApiProvider::custom, "not an address", "sk", "Enter the server’s address, like http://localhost:1234."},
+      {ApiProvider::custom, "http://192.168.1.20:1234", "sk-lan", kKeyInTheClearMessage},
+      {ApiProvider::custom, "http://models.example.org/v1", "sk-lan", kKeyInTheClearMessage},
+      {ApiProvider::custom, "http://127.example.org", "sk-lan", kKeyInTheClearMessage},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(await(cubit->save(c.provider, c.base, c.key, "")), c.message) << c.base.value_or("(none)");
+  }
+  EXPECT_EQ(openAiServer.requestCount() + anthropicServer.requestCount(), 0u);
+  EXPECT_EQ(transportsMade, 0);
+  EXPECT_EQ(get("tavro.apikey.custom"), "(none)");
+}
+
+TEST_F(ApiKeysTest, AnthropicKeyGoesToAnthropicAloneAndIsReusedWhenTheFieldIsEmpty) {
+  anthropicServer.reply("/v1/models", 200, anthropicModelList({{"claude-b", "Claude B"}, {"claude-a", "Claude A"}}));
+  EXPECT_EQ(await(cubit->save(ApiProvider::anthropic, std::nullopt, "sk-ant-secret", "")), std::nullopt);
+  EXPECT_EQ(anthropicServer.lastRequest().header("x-api-key"), "sk-ant-secret");
+  EXPECT_EQ(anthropicServer.lastRequest().path, "/v1/models");
+  EXPECT_EQ(idsOf(cubit->state().models()), (std::vector<std::string>{"anthropic:claude-a", "anthropic:claude-b"}));
+
+  // Checking again without typing re-sends the key held from before.
+  EXPECT_EQ(await(cubit->save(ApiProvider::anthropic, std::nullopt, std::nullopt, "")), std::nullopt);
+  EXPECT_EQ(anthropicServer.requests().size(), 2u);
+  EXPECT_EQ(anthropicServer.lastRequest().header("x-api-key"), "sk-ant-secret");
+  EXPECT_EQ(openAiServer.requestCount(), 0u);
+  EXPECT_EQ(get("tavro.apikey.anthropic"), "sk-ant-secret");
+}
+
+TEST_F(ApiKeysTest, ClientsAreKeptUntilTheProvidersNextSave) {
+  openAiServer.reply("/v1/models", 200, openAiModelList({"x"}));
+  await(cubit->save(ApiProvider::custom, openAiServer.url(), "sk-one", ""));
+  const auto first = cubit->clientFor("custom:x");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(cubit->clientFor("custom:x"), first);
+  EXPECT_EQ(cubit->clientFor("custom:another"), first) << "one client per provider";
+
+  await(cubit->save(ApiProvider::custom, openAiServer.url(), "sk-two", ""));
+  const auto second = cubit->clientFor("custom:x");
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+
+  for (const char* id : {"sonnet-5.5", "openai:gpt-x", ":custom", "custom"}) {
+    EXPECT_EQ(cubit->clientFor(id), nullptr) << id;
+  }
+}
+
+TEST_F(ApiKeysTest, AFourHundredModelListParsesAndSorts) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < 400; ++i) ids.push_back((i % 2 ? "Model-" : "model-") + std::to_string(i));
+  std::shuffle(ids.begin(), ids.end(), std::mt19937(7));
+  openAiServer.reply("/v1/models", 200, openAiModelList(ids));
+  EXPECT_EQ(await(cubit->save(ApiProvider::custom, openAiServer.url(), std::nullopt, "")), std::nullopt);
+  const auto models = cubit->state().models();
+  ASSERT_EQ(models.size(), 400u);
+  EXPECT_TRUE(std::is_sorted(models.begin(), models.end(), [](const ai::ModelInfo& a, const ai::ModelInfo& b) {
+    return lowered(a.name.value_or(a.id)) < lowered(b.name.value_or(b.id));
+  }));
+  EXPECT_EQ(storedProviders().at("custom").at("models").size(), 400u);
+}
+
+TEST_F(ApiKeysTest, LoadReadsAccountsAndMarksMissingKeys) {
+  put("tavro.apikey.openai", "sk-held");
+  const nlohmann::json stored = {
+      {"deepseek", {{"models", {{{"id", "deepseek:chat"}}}}}},
+      {"mystery", {{"models", nlohmann::json::array()}}},
+      {"openai", {{"models", {{{"id", "openai:gpt"}, {"ctx", 2000.9}, {"long", {1000, 1, 2}}}}}}},
+      {"gemini", "not an object"},
+      {"custom", {{"base", "http://127.0.0.1:9"}, {"models", nlohmann::json::array()}}},
+  };
+  await(preferences->setString(ApiKeysCubit::preferenceKey, stored.dump()));
+  await(cubit->load());
+  const ApiKeysState& state = cubit->state();
+  ASSERT_EQ(state.accounts.size(), 3u);
+  EXPECT_FALSE(state.account(ApiProvider::deepseek)->usable) << "its key is not in the keyring";
+  EXPECT_TRUE(state.account(ApiProvider::openai)->usable);
+  EXPECT_TRUE(state.account(ApiProvider::custom)->usable);
+  EXPECT_EQ(state.account(ApiProvider::custom)->label(), "127.0.0.1:9");
+  const ai::ModelInfo& gpt = state.account(ApiProvider::openai)->models.at(0);
+  EXPECT_EQ(gpt.context, 2000);
+  EXPECT_EQ(gpt.output, 16384);
+  EXPECT_TRUE(gpt.priceKnown);
+  EXPECT_EQ(gpt.longPrompt, (ai::LongPromptPrice{1000, 1, 2}));
+
+  // A value of another form fails the load and leaves the state unloaded.
+  await(preferences->setString(ApiKeysCubit::preferenceKey, "[1]"));
+  auto other = makeCubit(store);
+  EXPECT_THROW(await(other->load()), std::exception);
+  EXPECT_FALSE(other->state().loaded);
+}
+
+TEST_F(ApiKeysTest, ModelsSurviveTheirJsonForm) {
+  ai::ModelInfo model;
+  model.id = "openrouter:vendor/model";
+  model.name = "Vendor Model";
+  model.context = 200000;
+  model.output = 8192;
+  model.inPrice = 0.25;
+  model.outPrice = 1.5;
+  model.reasoning = true;
+  model.provider = "openrouter";
+  model.priceKnown = false;
+  model.longPrompt = ai::LongPromptPrice{100000, 0.5, 2.5};
+  EXPECT_EQ(modelFromJson(nlohmann::json::parse(modelToJson(model).dump())), model);
+  ai::ModelInfo bare;
+  bare.id = "custom:m";
+  EXPECT_EQ(modelToJson(bare).dump(),
+            R"({"id":"custom:m","ctx":0,"out":0,"pmi":0.0,"pmo":0.0,"reasoning":false,"provider":null,"priceKnown":false})");
+}
+
+TEST_F(ApiKeysTest, RemovingForgetsTheAccountAndItsKey) {
+  openAiServer.reply("/v1/models", 200, openAiModelList({"x"}));
+  await(cubit->save(ApiProvider::custom, openAiServer.url(), "sk-gone", ""));
+  EXPECT_EQ(await(cubit->remove(ApiProvider::custom)), std::nullopt);
+  EXPECT_EQ(get("tavro.apikey.custom"), "(none)");
+  EXPECT_TRUE(cubit->state().accounts.empty());
+  EXPECT_EQ(storedProviders(), nlohmann::json::object());
+  EXPECT_EQ(cubit->clientFor("custom:x"), nullptr);
+}
+
+TEST_F(ApiKeysTest, AKeychainThatCannotDeleteKeepsTheAccount) {
+  BrokenKeychain::secrets = {};
+  BrokenKeychain::storesFail = false;
+  cubit = makeCubit(&BrokenKeychain::table);
+  openAiServer.reply("/v1/models", 200, openAiModelList({"x"}));
+  ASSERT_EQ(await(cubit->save(ApiProvider::custom, openAiServer.url(), "sk-kept", "")), std::nullopt);
+  const nlohmann::json before = storedProviders();
+
+  EXPECT_EQ(await(cubit->remove(ApiProvider::custom)),
+            "Tavro could not remove the key from this computer’s keychain (the keychain is locked).");
+  EXPECT_NE(cubit->state().account(ApiProvider::custom), nullptr);
+  EXPECT_EQ(storedProviders(), before);
+  EXPECT_EQ(BrokenKeychain::secrets.at("tavro.apikey.custom"), "sk-kept");
+}
+
+TEST_F(ApiKeysTest, AKeychainThatCannotStoreKeepsEverythingAsItWas) {
+  BrokenKeychain::secrets = {};
+  BrokenKeychain::storesFail = true;
+  cubit = makeCubit(&BrokenKeychain::table);
+  openAiServer.reply("/v1/models", 200, openAiModelList({"x"}));
+  EXPECT_EQ(await(cubit->save(ApiProvider::custom, openAiServer.url(), "sk-unstored", "")),
+            "Tavro could not store the key in this computer’s keychain (the keychain is locked).");
+  EXPECT_TRUE(cubit->state().accounts.empty());
+  EXPECT_FALSE(preferences->contains(ApiKeysCubit::preferenceKey));
+  EXPECT_EQ(cubit->clientFor("custom:x"), nullptr);
+}
+
+}  // namespace
+}  // namespace tavro::bloc::testing
