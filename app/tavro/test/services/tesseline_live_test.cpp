@@ -1,6 +1,7 @@
 #include "services_test_support.hpp"
 
 #include "fake_relay.hpp"
+#include "memory_secrets.hpp"
 
 #include <tavro/bloc/ai/credits_cubit.hpp>
 #include <tavro/services/ai_run_log.hpp>
@@ -14,30 +15,10 @@ namespace tavro::services {
 namespace {
 
 using ai::testing::FakeRelay;
+using testing::MemorySecrets;
 using platform::testing::waitUntilDone;
 using testing::readFile;
 using testing::TempFolder;
-
-// The secret store in memory, counting what reaches it.
-class MemorySecrets final : public RelaySecrets {
- public:
-  platform::Task<std::optional<std::string>> read(std::string name) override {
-    ++reads;
-    auto found = values.find(name);
-    co_return found == values.end() ? std::nullopt : std::optional<std::string>(found->second);
-  }
-  platform::Task<void> write(std::string name, std::string value) override {
-    ++writes[name];
-    if (failWrites) throw std::runtime_error("The keyring is locked.");
-    values[name] = value;
-    co_return;
-  }
-
-  std::map<std::string, std::string> values;
-  std::map<std::string, int> writes;
-  int reads = 0;
-  bool failWrites = false;
-};
 
 constexpr const char* kChat = "/api/tesseline/v1/chat/completions";
 constexpr const char* kGetUser = "/api/tesseline/getUser";
