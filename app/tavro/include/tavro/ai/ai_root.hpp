@@ -1,0 +1,72 @@
+#pragma once
+
+#include "tavro/ai/ai_service.hpp"
+
+#include <tavro/bloc/ai/credits_cubit.hpp>
+#include <tavro/data/ai_commands_repository.hpp>
+#include <tavro/data/writing_rules_repository.hpp>
+#include <tavro/services/ai_run_log.hpp>
+#include <tavro/services/preferences_store.hpp>
+#include <tavro/services/tesseline_live.hpp>
+#include <tavro_platform/async/subscription.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The window's AI services, made once at start-up in their order: the run
+// log, the relay account and its credits, the writing rules and AI
+// commands, and the AI service over them.
+namespace tavro::ai {
+
+// Only a relay model in an AI mode that is on reads the credits at start:
+// with AI off or an own-key model a start makes no relay identity and sends
+// nothing to the relay.
+bool startRefreshesCredits(const services::AppSettings& settings);
+
+class AiRoot {
+ public:
+  struct Inputs {
+    services::PreferencesStore& preferences;
+    data::ProjectSession& session;
+    AiService::SettingsReader settings;
+    std::shared_ptr<services::RelaySecrets> secrets;
+    std::optional<std::string> logFile;  // "ai-log.jsonl" in the support folder
+    AiService::EditorText editorText = {};
+    // The author's own-key client for a model id, or none.
+    RoutingLlmClient::OwnKeyLookup ownKeys = {};
+    AiService::ModelsReader ownKeyModels = {};
+    services::RelayAddresses relay = {};
+  };
+
+  explicit AiRoot(Inputs inputs);
+
+  // Reads the credits when startRefreshesCredits says so; loads the writing
+  // rules, then the AI commands with the author's older fuzzing text.
+  void start();
+  platform::Task<void> close();
+
+  services::AiRunLog& log() { return *log_; }
+  services::TesselineLive& relay() { return *relay_; }
+  services::LiveCreditsRepository& creditsRepository() { return *creditsRepository_; }
+  bloc::CreditsCubit& credits() { return *credits_; }
+  data::WritingRulesRepository& writingRules() { return *writingRules_; }
+  data::AiCommandsRepository& commands() { return *commands_; }
+  AiService& service() { return *service_; }
+
+ private:
+  platform::Task<void> loadRulesThenCommands();
+
+  AiService::SettingsReader settings_;
+  std::unique_ptr<services::AiRunLog> log_;
+  std::unique_ptr<services::TesselineLive> relay_;
+  std::unique_ptr<services::LiveCreditsRepository> creditsRepository_;
+  std::unique_ptr<bloc::CreditsCubit> credits_;
+  std::unique_ptr<data::WritingRulesRepository> writingRules_;
+  std::unique_ptr<data::AiCommandsRepository> commands_;
+  std::unique_ptr<AiService> service_;
+  platform::Subscription rulesHeard_;
+};
+
+}  // namespace tavro::ai
