@@ -5,6 +5,9 @@
 #include "tavro/app/system_file_service.hpp"
 #include "tavro/app/tavro_app_main.h"
 
+#include <tavro/runtime/tavro_plugin_registry.h>
+#include <tavro/runtime/tavro_project.h>
+#include <tavro/runtime/tavro_view.h>
 #include <tavro/services/timing.hpp>
 #include <tavro/ui/bundled_fonts.hpp>
 #include <tavro/ui/open_source_notices.hpp>
@@ -130,6 +133,7 @@ platform::Task<TavroApp*> main(TavroView* view, StartOptions options) {
     registerNotices(view);
     if (!options.services.files) options.services.files = std::make_unique<SystemFileService>();
     std::unique_ptr<services::AppServices> services = co_await services::createServices(std::move(options.services));
+    services->platform.secretStore = tavro_plugin_registry_get_secret_store(tavro_view_get_plugin_registry(view));
     co_await AppVersion::load();
     std::string startLocation = co_await decideStartLocation(*services->projects, *services->settings);
     app = new TavroApp(view, std::move(services), options.closeLimit, startLocation);

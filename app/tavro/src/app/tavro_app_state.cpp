@@ -1,5 +1,7 @@
 #include "tavro/app/tavro_app_state.hpp"
 
+#include <filesystem>
+
 #include "tavro/app/about_screen.hpp"
 #include "tavro/app/new_project_sheet.hpp"
 #include "tavro/app/placeholder_screen.hpp"
@@ -109,6 +111,18 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   stepsRepo_ = std::make_unique<data::StepsRepository>(session, *plan_);
   steps_ = std::make_unique<bloc::StepsCubit>(*stepsRepo_, *plan_, session);
   aiStarters_ = std::make_unique<bloc::AiStarters>(bloc::AiStarters{*steps_, *settings_, session, nullptr});
+  secretStore_ = std::make_unique<services::SecureApiKeyStore>(services.platform.secretStore);
+  ai_ = std::make_unique<ai::AiRoot>(ai::AiRoot::Inputs{
+      .preferences = *services.preferences,
+      .session = session,
+      .settings = [settings = settings_.get()] { return settings->state(); },
+      .secrets = std::make_shared<services::KeyStoreRelaySecrets>(*secretStore_),
+      .logFile = (std::filesystem::path(services.supportFolder) / services::AiRunLog::kFileName).string(),
+      // The editor's unsaved text of the document it holds.
+      .editorText = [editor = editor_.get()](const std::string& docId) -> std::optional<format::DocumentText> {
+        if (editor->state().docId != docId) return std::nullopt;
+        return editor->current();
+      }});
   // Another project replaces the open one only after the editor saved.
   shell_->beforeSwitch = [editor = editor_.get()] { return editor->flushNow(); };
   editor::smartPunctuationEnabled() = [settings = settings_.get()] { return settings->state().smartPunctuation; };
@@ -128,6 +142,7 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   subscriptions_.push_back(
       settings_->stream().listen([this](const services::AppSettings& settings) { onSettings(settings); }));
   platform::detach(shell_->start(settings_->state().onboardingDone));
+  ai_->start();
 }
 
 TavroAppState::~TavroAppState() { messenger_.detach(); }
@@ -205,6 +220,12 @@ void TavroAppState::provideAll() {
   provider_.provide(*stepsRepo_);
   provider_.provide(*steps_);
   provider_.provide(*aiStarters_);
+  provider_.provide(*ai_);
+  provider_.provide(ai_->service());
+  provider_.provide(ai_->credits());
+  provider_.provide(ai_->log());
+  provider_.provide(ai_->writingRules());
+  provider_.provide(ai_->commands());
   provider_.provide(messenger_);
   provider_.provide(*router_);
   provider_.provideLazy<services::TtsService>([this]() -> services::TtsService& { return tts(); });
@@ -284,6 +305,7 @@ platform::Task<void> TavroAppState::dispose() {
   co_await binder_->close();
   co_await editor_->close();
   co_await shell_->close();
+  co_await ai_->close();
   co_await settings_->close();
 }
 

@@ -2,6 +2,7 @@
 
 #include "tavro/app/editor_port_adapters.hpp"
 
+#include <tavro/ai/ai_root.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
 #include <tavro/bloc/contents/binder_bloc.hpp>
 #include <tavro/bloc/editor_bloc.hpp>
@@ -21,6 +22,7 @@
 #include <tavro/services/app_services.hpp>
 #include <tavro/services/command_feedback.hpp>
 #include <tavro/services/gated_tts_service.hpp>
+#include <tavro/services/key_store_relay_secrets.hpp>
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/ui/messenger.hpp>
 #include <tavro_platform/ui/provider.hpp>
@@ -87,6 +89,7 @@ class TavroAppState {
   bloc::PlanNotesCubit& planNotes() { return *planNotes_; }
   bloc::MindMapCubit& mindMap() { return *mindMap_; }
   bloc::StepsCubit& steps() { return *steps_; }
+  ai::AiRoot& ai() { return *ai_; }
   // The binder follows changes made on disk by a change set or a workflow.
   void refreshBinder() { binder_->add(bloc::BinderStarted()); }
   platform::ui::Router& router() { return *router_; }
@@ -122,6 +125,10 @@ class TavroAppState {
   std::unique_ptr<bloc::StepsCubit> steps_;
   // No AI request holder yet: the starters do nothing until there is one.
   std::unique_ptr<bloc::AiStarters> aiStarters_;
+  // The secret store's calls run on its own worker; the relay identity
+  // and the author's API keys share it.
+  std::unique_ptr<services::SecureApiKeyStore> secretStore_;
+  std::unique_ptr<ai::AiRoot> ai_;
   platform::ui::Messenger messenger_;
   platform::ui::Provider provider_;
   Gtk::Box frame_;  // draws the page colour behind everything

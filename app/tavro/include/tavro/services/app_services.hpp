@@ -5,6 +5,7 @@
 #include "tavro/services/dictation_engine.hpp"
 #include "tavro/services/file_service.hpp"
 #include "tavro/services/preferences_store.hpp"
+#include "tavro/runtime/tavro_plugin_services.h"
 #include "tavro/services/speech_gate.hpp"
 #include "tavro/services/tts_service.hpp"
 #include "tavro/services/voice_models_repository.hpp"
@@ -32,6 +33,8 @@ struct PlatformServices {
   platform::Stream<std::string> notificationActions() const { return notificationActionsController.stream(); }
   std::unique_ptr<VoiceModelsRepository> voiceModels;
   std::unique_ptr<SpeechGate> speechGate;
+  // The system's secret store from the runner's plugin; none without one.
+  const TavroSecretStore* secretStore = nullptr;
 };
 
 struct AppServices {
