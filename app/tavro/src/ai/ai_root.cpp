@@ -39,8 +39,8 @@ AiRoot::AiRoot(Inputs inputs) : settings_(inputs.settings) {
 }
 
 void AiRoot::start() {
-  if (startRefreshesCredits(settings_())) platform::detach(credits_->refresh());
-  platform::detach(loadRulesThenCommands());
+  if (startRefreshesCredits(settings_())) starting_.push_back(credits_->refresh());
+  starting_.push_back(loadRulesThenCommands());
 }
 
 Task<void> AiRoot::loadRulesThenCommands() {
@@ -54,6 +54,14 @@ Task<void> AiRoot::loadRulesThenCommands() {
 }
 
 Task<void> AiRoot::close() {
+  for (Task<void>& work : starting_) {
+    try {
+      co_await work;
+    } catch (const std::exception&) {
+      // A start that failed has nothing left to finish.
+    }
+  }
+  starting_.clear();
   rulesHeard_ = {};
   co_await credits_->close();
 }

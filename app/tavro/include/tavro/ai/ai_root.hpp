@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The window's AI services, made once at start-up in their order: the run
 // log, the relay account and its credits, the writing rules and AI
@@ -45,6 +46,7 @@ class AiRoot {
   // Reads the credits when startRefreshesCredits says so; loads the writing
   // rules, then the AI commands with the author's older fuzzing text.
   void start();
+  // Waits for the start's work, then closes the credits holder.
   platform::Task<void> close();
 
   services::AiRunLog& log() { return *log_; }
@@ -67,6 +69,8 @@ class AiRoot {
   std::unique_ptr<data::AiCommandsRepository> commands_;
   std::unique_ptr<AiService> service_;
   platform::Subscription rulesHeard_;
+  // The start's work, awaited by close so that none of it outlives the root.
+  std::vector<platform::Task<void>> starting_;
 };
 
 }  // namespace tavro::ai
