@@ -184,21 +184,29 @@ Task<std::string> AppContextSource::paragraph(std::string docId, std::string par
   co_return std::string();
 }
 
+Task<std::shared_ptr<const std::vector<format::CodexEntry>>> AppContextSource::readCodex() {
+  if (!codex_) {
+    Task<std::vector<format::CodexEntry>> codexRead = session_.folder().readCodex();
+    codex_ = std::make_shared<const std::vector<format::CodexEntry>>(co_await codexRead);
+  }
+  co_return codex_;
+}
+
 Task<std::vector<NamedEntry>> AppContextSource::codex() {
-  Task<std::vector<format::CodexEntry>> codexRead = session_.folder().readCodex();
-  const std::vector<format::CodexEntry> entries = co_await codexRead;
+  Task<std::shared_ptr<const std::vector<format::CodexEntry>>> codexRead = readCodex();
+  const auto entries = co_await codexRead;
   std::vector<NamedEntry> named;
-  named.reserve(entries.size());
-  for (const format::CodexEntry& entry : entries) {
+  named.reserve(entries->size());
+  for (const format::CodexEntry& entry : *entries) {
     named.push_back(NamedEntry{entry.id, entry.name, entry.aliases, entry.keepOutOfAi, entry.kind == "character"});
   }
   co_return named;
 }
 
 Task<std::string> AppContextSource::codexText(std::string entryId) {
-  Task<std::vector<format::CodexEntry>> codexRead = session_.folder().readCodex();
-  const std::vector<format::CodexEntry> entries = co_await codexRead;
-  for (const format::CodexEntry& entry : entries) {
+  Task<std::shared_ptr<const std::vector<format::CodexEntry>>> codexRead = readCodex();
+  const auto entries = co_await codexRead;
+  for (const format::CodexEntry& entry : *entries) {
     if (entry.id != entryId) continue;
     std::string body = trimmed(detail::plainText(entry.body));
     co_return body.empty() ? entry.name + " (" + entry.kind + ")" : body;

@@ -4,6 +4,7 @@
 #include <tavro_ai/context.hpp>
 #include <tavro_ai/humaniser.hpp>
 #include <tavro_ai/scope.hpp>
+#include <tavro_format/codex_entry.hpp>
 #include <tavro_format/document_text.hpp>
 #include <tavro_format/project_folder.hpp>
 #include <tavro_format/structure.hpp>
@@ -63,11 +64,15 @@ class AppContextSource final : public ProjectContextSource {
  private:
   // Throws NoProjectOpen.
   const format::Structure& structure() const;
+  // The codex as read by this source's first codex read: one assembly
+  // reads the files once, however many entries it names.
+  platform::Task<std::shared_ptr<const std::vector<format::CodexEntry>>> readCodex();
 
   data::ProjectSession& session_;
   DocumentReader reader_;
   std::shared_ptr<const Humaniser> rules_;
   bool humanising_;
+  std::shared_ptr<const std::vector<format::CodexEntry>> codex_;
 };
 
 // The mind map as an indented list, or none when it has fewer than two lines.
