@@ -7,7 +7,7 @@
 #include "tavro_platform/text/regex.hpp"
 #include "tavro_platform/text/text_case.hpp"
 #include "tavro_platform/text/utf16.hpp"
-#include "zip_writer.hpp"
+#include "tavro_export/zip_writer.hpp"
 
 namespace tavro::exporting {
 

@@ -8,7 +8,7 @@
 #include "tavro_export/epub.hpp"
 #include "tavro_export/text_utils.hpp"
 #include "tavro_platform/text/utf16.hpp"
-#include "zip_writer.hpp"
+#include "tavro_export/zip_writer.hpp"
 
 namespace tavro::exporting {
 

@@ -1,4 +1,4 @@
-#include "zip_writer.hpp"
+#include "tavro_export/zip_writer.hpp"
 
 #include <zip.h>
 

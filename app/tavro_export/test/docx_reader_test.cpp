@@ -5,7 +5,7 @@
 #include "sample_manuscripts.hpp"
 #include "tavro_export/docx.hpp"
 #include "zip_reader.hpp"
-#include "zip_writer.hpp"
+#include "tavro_export/zip_writer.hpp"
 
 namespace tavro::exporting {
 namespace {

@@ -6,11 +6,13 @@
 
 namespace tavro::format {
 
-std::string sha256Hex(const Bytes& bytes) {
+namespace {
+
+std::string hexDigest(const Bytes& bytes, const EVP_MD* kind) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
-    throw std::runtime_error("SHA-256 failed.");
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, kind, nullptr) != 1) {
+    throw std::runtime_error("Hashing failed.");
   }
   static constexpr char digits[] = "0123456789abcdef";
   std::string hex;
@@ -21,5 +23,11 @@ std::string sha256Hex(const Bytes& bytes) {
   }
   return hex;
 }
+
+}  // namespace
+
+std::string sha256Hex(const Bytes& bytes) { return hexDigest(bytes, EVP_sha256()); }
+
+std::string sha1Hex(const Bytes& bytes) { return hexDigest(bytes, EVP_sha1()); }
 
 }  // namespace tavro::format

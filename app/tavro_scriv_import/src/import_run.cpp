@@ -31,13 +31,6 @@ const char* areaName(ImportArea area) {
   return "draft";
 }
 
-// Lets the event loop run (redraw the progress) before going on.
-platform::Task<void> letLoopRun() {
-  platform::Completer<void> resumed;
-  platform::Task<void> waiting = resumed.task();
-  platform::postToLoop([resumed]() mutable { resumed.complete(); });
-  co_await waiting;
-}
 
 std::string kindPhrase(const ScrivItemType& type) {
   if (type.name == "PDF") return "a PDF";
@@ -76,10 +69,19 @@ DocumentText freshDocument(const std::vector<Paragraph>& paragraphs) {
   return DocumentText(std::move(out));
 }
 
-ImportRun::ImportRun(const ScrivPackage& package, format::ProjectType type, ImportProgress progress)
+platform::Task<void> letLoopRun() {
+  platform::Completer<void> resumed;
+  platform::Task<void> waiting = resumed.task();
+  platform::postToLoop([resumed]() mutable { resumed.complete(); });
+  co_await waiting;
+}
+
+ImportRun::ImportRun(const ScrivPackage& package, format::ProjectType type, ImportProgress progress,
+                     platform::CancellationToken cancel)
     : package_(package),
       type_(type),
       progress_(std::move(progress)),
+      cancel_(std::move(cancel)),
       total_(static_cast<std::int64_t>(package.project().allItems().size())) {}
 
 std::string ImportRun::newNodeId() {
@@ -92,6 +94,7 @@ std::string ImportRun::newNodeId() {
 }
 
 void ImportRun::tick() {
+  stopIfCancelled(cancel_);
   ++done_;
   if (progress_) progress_(done_, total_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tavro_scriv_import/convert.hpp"
+#include "tavro_scriv_import/import_cancelled.hpp"
 #include "tavro_scriv_import/report.hpp"
 
 #include <tavro_format/codex_entry.hpp>
@@ -27,9 +28,14 @@ enum class ImportArea { draft, research, trash };
 
 using ImportProgress = std::function<void(std::int64_t done, std::int64_t total)>;
 
+// Lets the event loop run (redraw the progress) before going on.
+platform::Task<void> letLoopRun();
+
 class ImportRun {
  public:
-  ImportRun(const ScrivPackage& package, format::ProjectType type, ImportProgress progress);
+  // The run stops with ScrivImportCancelled at the first item after cancel.
+  ImportRun(const ScrivPackage& package, format::ProjectType type, ImportProgress progress,
+            platform::CancellationToken cancel = {});
 
   // The children of a root folder as nodes; the folder's own text, when it
   // has some, becomes their first document.
@@ -78,6 +84,7 @@ class ImportRun {
   const ScrivPackage& package_;
   format::ProjectType type_;
   ImportProgress progress_;
+  platform::CancellationToken cancel_;
   std::int64_t total_ = 0;
   std::int64_t done_ = 0;
   std::set<std::string> usedNodeIds_;

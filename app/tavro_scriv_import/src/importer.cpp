@@ -104,7 +104,7 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
   const auto all = project.allItems();
   const bool anyScript = std::ranges::any_of(all, [](const ScrivItemPtr& item) { return item->isScript(); });
   const format::ProjectType type = scrivProjectType(templateInfo, anyScript, scriptFormat);
-  ImportRun run(*package, type, request.progress);
+  ImportRun run(*package, type, request.progress, request.cancel);
 
   // 3. Labels and 4. statuses.
   std::vector<format::LabelDef> labels;
@@ -348,7 +348,10 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
     if (flat.node->file) titleByPath[*flat.node->file] = flat.node->title;
     titleByPath["notes/" + flat.node->id + ".md"] = flat.node->title;
   }
+  std::size_t filledTexts = 0;
   for (auto& [path, document] : run.texts) {
+    // The screen stays responsive through thousands of texts.
+    if (++filledTexts % 16 == 0) co_await letLoopRun();
     auto [filled, unknown] = fillScrivenerTags(document, authorAttribute.value_or(""), request.title);
     document = std::move(filled);
     const auto title = titleByPath.find(path);
@@ -420,7 +423,9 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
     platform::Task<void> writing = memory->write(path, std::move(encoded.bytes));
     co_await writing;
   };
+  std::size_t writtenTexts = 0;
   for (const auto& [path, document] : run.texts) {
+    if (++writtenTexts % 16 == 0) co_await letLoopRun();
     platform::Task<void> writing = writeText(path, document);
     co_await writing;
   }
@@ -458,6 +463,7 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
   const std::vector<std::string> paths = co_await listing;
   for (const std::string& path : paths) {
     if (path == ".tavro/local/written.json") continue;
+    stopIfCancelled(request.cancel);
     const format::Bytes bytes = memory->files().at(path);
     platform::Task<void> writing = destination->write(path, bytes);
     co_await writing;

@@ -33,7 +33,7 @@ class Importing : public ::testing::Test {
   }
 
   ScrivImportResult importInto(const ScrivOpenResult& opened) {
-    ScrivImportRequest request{"Novel.scriv", folder.root().string(), "The River", opened.report, {}};
+    ScrivImportRequest request{"Novel.scriv", folder.root().string(), "The River", opened.report, {}, {}};
     return waitUntilDone(ScrivImporter::importPackage(
         opened.package, std::make_shared<FreshFolderBackend>(destination.string()), std::move(request)));
   }
@@ -143,7 +143,7 @@ TEST_F(Importing, AZippedBackupImportsLikeItsFolder) {
   const ScrivOpenResult opened = platform::testing::runUntilDone(ScrivPackage::open(storage, storage->name()));
   ASSERT_NE(opened.package, nullptr);
   EXPECT_EQ(scrivProjectTitle(*opened.package, storage->name()), "Novel");
-  ScrivImportRequest request{storage->name(), "Novel backup.zip", "Novel", opened.report, {}};
+  ScrivImportRequest request{storage->name(), "Novel backup.zip", "Novel", opened.report, {}, {}};
   const ScrivImportResult result = waitUntilDone(ScrivImporter::importPackage(
       opened.package, std::make_shared<FreshFolderBackend>(destination.string()), std::move(request)));
   format::ProjectFolder project(std::make_shared<format::LocalFsBackend>(destination.string()));

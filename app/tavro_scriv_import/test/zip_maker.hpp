@@ -4,7 +4,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -18,6 +20,12 @@ class ZipMaker {
  public:
   ZipMaker& add(std::string name, std::string bytes = "") {
     entries_.emplace_back(std::move(name), std::move(bytes));
+    return *this;
+  }
+
+  // Entries kept as they are, uncompressed, so a test can find and damage them.
+  ZipMaker& stored() {
+    stored_ = true;
     return *this;
   }
 
@@ -36,7 +44,8 @@ class ZipMaker {
       void* copy = std::malloc(content.size() + 1);
       std::copy(content.begin(), content.end(), static_cast<char*>(copy));
       zip_source_t* source = zip_source_buffer(zip, copy, content.size(), 1);
-      zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+      const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+      if (stored_) zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     if (zip_close(zip) < 0) throw std::runtime_error("cannot close the zip");
     zip_source_open(buffer);
@@ -53,6 +62,16 @@ class ZipMaker {
 
  private:
   std::vector<std::pair<std::string, std::string>> entries_;
+  bool stored_ = false;
 };
+
+// The zip with the first byte of marker changed where it is stored, so that
+// entry fails its checksum when it is read; the directory stays whole.
+inline Bytes damagedAt(Bytes zip, std::string_view marker) {
+  const auto found = std::search(zip.begin(), zip.end(), marker.begin(), marker.end());
+  if (found == zip.end()) throw std::runtime_error("the marker is not in the zip");
+  *found ^= 0x20;
+  return zip;
+}
 
 }  // namespace tavro::scriv::test

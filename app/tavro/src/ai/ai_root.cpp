@@ -13,14 +13,12 @@ bool startRefreshesCredits(const services::AppSettings& settings) {
   return !settings.aiModelId || findModel(appRoster(), *settings.aiModelId) != nullptr;
 }
 
-AiRoot::AiRoot(Inputs inputs) : settings_(inputs.settings) {
+AiRoot::AiRoot(Inputs inputs)
+    : settings_(inputs.settings), writingRules_(inputs.writingRules), commands_(inputs.commands) {
   log_ = std::make_unique<services::AiRunLog>(inputs.logFile);
   relay_ = std::make_unique<services::TesselineLive>(inputs.secrets, inputs.relay, nullptr, log_.get());
   creditsRepository_ = std::make_unique<services::LiveCreditsRepository>([this] { return relay_->account(); });
   credits_ = std::make_unique<bloc::CreditsCubit>(*creditsRepository_);
-  writingRules_ = std::make_unique<data::WritingRulesRepository>(inputs.preferences,
-                                                                 data::builtInWritingRulesLoader());
-  commands_ = std::make_unique<data::AiCommandsRepository>(inputs.preferences);
   auto client = std::make_shared<RoutingLlmClient>(relay_->client(), inputs.ownKeys ? inputs.ownKeys : [](const std::string&) {
     return std::shared_ptr<LlmClient>();
   });
@@ -35,7 +33,7 @@ AiRoot::AiRoot(Inputs inputs) : settings_(inputs.settings) {
         return models;
       },
       inputs.editorText);
-  rulesHeard_ = writingRules_->changes().listen([this](const Humaniser& rules) { service_->setRules(rules); });
+  rulesHeard_ = writingRules_.changes().listen([this](const Humaniser& rules) { service_->setRules(rules); });
 }
 
 void AiRoot::start() {
@@ -44,12 +42,12 @@ void AiRoot::start() {
 }
 
 Task<void> AiRoot::loadRulesThenCommands() {
-  Task<Humaniser> loading = writingRules_->load();
+  Task<Humaniser> loading = writingRules_.load();
   const Humaniser rules = co_await loading;
   service_->setRules(rules);
   std::optional<std::string> fuzzing;
-  if (writingRules_->isCustom()) fuzzing = rules.fuzzing;
-  Task<void> commands = commands_->load(fuzzing);
+  if (writingRules_.isCustom()) fuzzing = rules.fuzzing;
+  Task<void> commands = commands_.load(fuzzing);
   co_await commands;
 }
 

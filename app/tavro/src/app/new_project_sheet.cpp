@@ -1,6 +1,6 @@
 #include "tavro/app/new_project_sheet.hpp"
 
-#include <tavro/ui/prompt_text.hpp>
+#include <tavro/ui/library/new_project_sheet.hpp>
 
 #include <gtkmm/window.h>
 
@@ -10,13 +10,10 @@ platform::Task<std::optional<ui::NewProjectRequest>> showNewProjectSheet(Gtk::Wi
                                                                          std::string initialTitle) {
   auto* window = dynamic_cast<Gtk::Window*>(context.get_toplevel());
   if (window == nullptr) co_return std::nullopt;
-  ui::PromptOptions options;
-  options.hint = "Untitled";
-  options.initial = std::move(initialTitle);
-  options.selectAll = true;
-  std::optional<std::string> title = co_await ui::promptText(*window, "New project", "Title", "Create", options);
-  if (!title) co_return std::nullopt;
-  co_return ui::NewProjectRequest{*title, format::ProjectType::novel};
+  platform::Task<std::optional<ui::NewProjectRequest>> showing =
+      ui::library::showNewProjectSheet(*window, std::move(initialTitle));
+  std::optional<ui::NewProjectRequest> request = co_await showing;
+  co_return request;
 }
 
 }  // namespace tavro::app

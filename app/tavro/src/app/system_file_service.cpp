@@ -53,10 +53,15 @@ constexpr std::uintmax_t kMaxPickedBytes = 512u << 20;
 
 }  // namespace
 
-platform::Task<std::optional<services::PickedFile>> SystemFileService::pick(std::vector<std::string> allowedExtensions) {
+platform::Task<std::optional<std::string>> SystemFileService::pickPath(std::vector<std::string> allowedExtensions) {
   std::optional<std::string> path = co_await choose(Gtk::FILE_CHOOSER_ACTION_OPEN, "Choose a file", "Open", "");
+  if (path) services::requireAllowedExtension(fileName(*path), allowedExtensions);
+  co_return path;
+}
+
+platform::Task<std::optional<services::PickedFile>> SystemFileService::pick(std::vector<std::string> allowedExtensions) {
+  std::optional<std::string> path = co_await pickPath(std::move(allowedExtensions));
   if (!path) co_return std::nullopt;
-  services::requireAllowedExtension(fileName(*path), allowedExtensions);
   std::error_code error;
   if (std::filesystem::file_size(*path, error) > kMaxPickedBytes && !error) {
     throw std::runtime_error("The file " + fileName(*path) + " is too large to open.");
@@ -67,25 +72,36 @@ platform::Task<std::optional<services::PickedFile>> SystemFileService::pick(std:
   co_return picked;
 }
 
-platform::Task<bool> SystemFileService::saveAs(std::string suggestedName, std::vector<std::uint8_t> bytes) {
-  std::optional<std::string> path =
-      co_await choose(Gtk::FILE_CHOOSER_ACTION_SAVE, "Save as", "Save", suggestedName);
-  if (!path) co_return false;
+platform::Task<std::optional<std::string>> SystemFileService::chooseSavePath(std::string suggestedName) {
+  co_return co_await choose(Gtk::FILE_CHOOSER_ACTION_SAVE, "Save as", "Save", suggestedName);
+}
+
+platform::Task<std::optional<std::string>> SystemFileService::saveAs(std::string suggestedName,
+                                                                   std::vector<std::uint8_t> bytes) {
+  std::optional<std::string> path = co_await chooseSavePath(std::move(suggestedName));
+  if (!path) co_return std::nullopt;
   try {
     Glib::file_set_contents(*path, reinterpret_cast<const char*>(bytes.data()), static_cast<gssize>(bytes.size()));
   } catch (const Glib::Error& error) {
     throw std::runtime_error("The file " + fileName(*path) + " could not be saved: " + error.what());
   }
-  co_return true;
+  co_return path;
 }
 
-platform::Task<void> SystemFileService::share(std::string name, std::vector<std::uint8_t> bytes) {
-  co_await saveAs(std::move(name), std::move(bytes));
+platform::Task<bool> SystemFileService::share(std::string name, std::vector<std::uint8_t> bytes) {
+  // This desktop has no share sheet: sharing is saving where the author says.
+  platform::Task<std::optional<std::string>> saving = saveAs(std::move(name), std::move(bytes));
+  std::optional<std::string> saved = co_await saving;
+  co_return saved.has_value();
 }
 
 platform::Task<std::optional<std::string>> SystemFileService::pickScrivenerProject() {
   co_return co_await choose(Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER, "Choose a Scrivener project (.scriv)", "Choose",
                             "");
+}
+
+platform::Task<std::optional<std::string>> SystemFileService::pickFolder(std::string title) {
+  co_return co_await choose(Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER, title, "Choose", "");
 }
 
 }  // namespace tavro::app

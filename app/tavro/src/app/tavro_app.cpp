@@ -4,10 +4,9 @@
 #include "tavro/app/start_location.hpp"
 #include "tavro/app/system_file_service.hpp"
 #include "tavro/app/tavro_app_main.h"
+#include "tavro/runtime/tavro_plugin_registry.h"
+#include "tavro/runtime/tavro_view.h"
 
-#include <tavro/runtime/tavro_plugin_registry.h>
-#include <tavro/runtime/tavro_project.h>
-#include <tavro/runtime/tavro_view.h>
 #include <tavro/services/timing.hpp>
 #include <tavro/ui/bundled_fonts.hpp>
 #include <tavro/ui/open_source_notices.hpp>
@@ -133,6 +132,11 @@ platform::Task<TavroApp*> main(TavroView* view, StartOptions options) {
     registerNotices(view);
     if (!options.services.files) options.services.files = std::make_unique<SystemFileService>();
     std::unique_ptr<services::AppServices> services = co_await services::createServices(std::move(options.services));
+    TavroProject* project = tavro_view_get_project(view);
+    services->dataFolder = tavro_project_get_data_folder(project);
+    if (const gchar* library = tavro_project_get_library_folder(project); library && g_file_test(library, G_FILE_TEST_IS_DIR)) {
+      services->programLibrary = library;
+    }
     services->platform.secretStore = tavro_plugin_registry_get_secret_store(tavro_view_get_plugin_registry(view));
     co_await AppVersion::load();
     std::string startLocation = co_await decideStartLocation(*services->projects, *services->settings);

@@ -3,12 +3,29 @@
 #include <filesystem>
 
 #include "tavro/app/about_screen.hpp"
+#include "tavro/app/app_version.hpp"
 #include "tavro/app/new_project_sheet.hpp"
 #include "tavro/app/placeholder_screen.hpp"
+#include "tavro/services/pdf_fonts.hpp"
+#include "tavro/ui/library/export_sheet.hpp"
+
+#include <tavro_ai/llm/http_transport.hpp>
+
+#include <gtkmm/button.h>
 
 #include <tavro/editor/smart_punctuation.hpp>
 #include <tavro/ui/home_shell.hpp>
+#include <tavro/ui/library/history_screen.hpp>
+#include <tavro/ui/library/manage_screen.hpp>
+#include <tavro/ui/library/projects_screen.hpp>
+#include <tavro/ui/library/scrivener_import.hpp>
 #include <tavro/ui/onboarding_screen.hpp>
+#include <tavro/ui/settings/ai_commands_screens.hpp>
+#include <tavro/ui/settings/api_keys_screen.hpp>
+#include <tavro/ui/settings/command_words_screen.hpp>
+#include <tavro/ui/settings/settings_rows.hpp>
+#include <tavro/ui/settings/settings_screen.hpp>
+#include <tavro/ui/settings/writing_rules_screen.hpp>
 #include <tavro/ui/shared/project_problem_bar.hpp>
 #include <tavro/ui/tavro_theme.hpp>
 #include <tavro/ui/write/write_screen.hpp>
@@ -40,10 +57,8 @@ constexpr FurtherRoute kFurtherRoutes[] = {
     {"/steps", "Story steps"},
     {"/workflows", "Workflows"},
     {"/audiobook", "Audiobook"},
-    {"/projects", "Projects"},
     {"/find", "Find and replace"},
     {"/changeset", "Change set"},
-    {"/history", "History"},
 };
 
 struct TabRoute {
@@ -70,17 +85,6 @@ const format::BinderNode* firstText(const format::BinderNode& node) {
   return nullptr;
 }
 
-// Restoring backups and importing Scrivener projects come in a later
-// version; until then their buttons say so instead of doing nothing.
-void sayUnavailable(platform::ui::Messenger& messenger, const std::string& feature) {
-  messenger.show(platform::ui::SnackBar(feature + " is not available in this version."));
-}
-
-platform::Task<bool> restoreUnavailable(platform::ui::Messenger& messenger) {
-  sayUnavailable(messenger, "Restoring a backup");
-  co_return false;
-}
-
 platform::Task<void> backUpChanged(data::BackupService& backups, std::string folder) {
   platform::Task<std::vector<std::string>> running = backups.autoBackup(std::move(folder));
   co_await running;
@@ -94,6 +98,8 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   settings_ = std::make_unique<bloc::SettingsCubit>(*services.settings);
   shell_ = std::make_unique<bloc::AppShellCubit>(*services.projects, session);
   backups_ = std::make_unique<data::BackupService>(*services.projects);
+  scrivenerImports_ = std::make_unique<data::ScrivenerImportService>(*services.projects);
+  scrivenerImport_ = std::make_unique<bloc::ScrivenerImportCubit>(*scrivenerImports_, *services.platform.files);
   autoBackup = [backups = backups_.get()](std::string folder) { return backUpChanged(*backups, std::move(folder)); };
   binderRepo_ = std::make_unique<data::BinderRepository>(session);
   plan_ = std::make_unique<data::PlanRepository>(session);
@@ -111,20 +117,36 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   stepsRepo_ = std::make_unique<data::StepsRepository>(session, *plan_);
   steps_ = std::make_unique<bloc::StepsCubit>(*stepsRepo_, *plan_, session);
   aiStarters_ = std::make_unique<bloc::AiStarters>(bloc::AiStarters{*steps_, *settings_, session, nullptr});
-  secretStore_ = std::make_unique<services::SecureApiKeyStore>(services.platform.secretStore);
+  keyStore_ = std::make_unique<services::SecureApiKeyStore>(services.platform.secretStore);
+  apiKeys_ = std::make_unique<bloc::ApiKeysCubit>(
+      *keyStore_, *services.preferences, [settings = settings_.get()] { return settings->state().aiReasoning; },
+      [] { return std::make_shared<ai::HttpPackageTransport>(std::chrono::seconds(900)); });
+  platform::detach(apiKeys_->load());
+  writingRules_ = std::make_unique<data::WritingRulesRepository>(*services.preferences, data::builtInWritingRulesLoader());
+  aiCommands_ = std::make_unique<data::AiCommandsRepository>(*services.preferences);
   ai_ = std::make_unique<ai::AiRoot>(ai::AiRoot::Inputs{
-      .preferences = *services.preferences,
       .session = session,
       .settings = [settings = settings_.get()] { return settings->state(); },
-      .secrets = std::make_shared<services::KeyStoreRelaySecrets>(*secretStore_),
+      .secrets = std::make_shared<services::KeyStoreRelaySecrets>(*keyStore_),
+      .writingRules = *writingRules_,
+      .commands = *aiCommands_,
       .logFile = (std::filesystem::path(services.supportFolder) / services::AiRunLog::kFileName).string(),
       // The editor's unsaved text of the document it holds.
       .editorText = [editor = editor_.get()](const std::string& docId) -> std::optional<format::DocumentText> {
         if (editor->state().docId != docId) return std::nullopt;
         return editor->current();
-      }});
+      },
+      .ownKeys = [apiKeys = apiKeys_.get()](const std::string& id) { return apiKeys->clientFor(id); },
+      .ownKeyModels = [apiKeys = apiKeys_.get()] { return apiKeys->state().models(); }});
   // Another project replaces the open one only after the editor saved.
   shell_->beforeSwitch = [editor = editor_.get()] { return editor->flushNow(); };
+  // Backups and library operations on the open project hold its latest text.
+  auto flushEditor = [editor = editor_.get()] { return editor->flushNow(); };
+  backup_ = std::make_unique<bloc::BackupCubit>(*backups_, *services.platform.files, flushEditor);
+  library_ = std::make_unique<bloc::ProjectLibraryCubit>(*services.projects, session, *shell_, flushEditor);
+  exports_ = std::make_unique<data::ExportService>(session, services::programPdfFonts(services.dataFolder));
+  imports_ = std::make_unique<data::ImportService>(session, *services.projects);
+  importing_ = std::make_unique<bloc::ImportCubit>(*imports_, *services.platform.files);
   editor::smartPunctuationEnabled() = [settings = settings_.get()] { return settings->state().smartPunctuation; };
 
   appliedTheme_ = settings_->state().theme;
@@ -141,6 +163,7 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   subscriptions_.push_back(shell_->stream().listen([this](const bloc::AppShellState& state) { onShell(state); }));
   subscriptions_.push_back(
       settings_->stream().listen([this](const services::AppSettings& settings) { onSettings(settings); }));
+  subscriptions_.push_back(editor_->stream().listen([this](const bloc::EditorState& state) { onEditorSaved(state); }));
   platform::detach(shell_->start(settings_->state().onboardingDone));
   ai_->start();
 }
@@ -155,6 +178,8 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                  return Gtk::make_managed<ui::write::WriteScreen>(ui::write::WriteScreenLinks{
                                      *editor_, *services_.session, *settings_, *planNotes_, messenger_, [this] { router_->go("/contents"); }});
                                }});
+    } else if (std::string_view(tab.path) == "/manage") {
+      branches.push_back(Route{tab.path, [this](const RouteState&) { return buildManage(); }});
     } else {
       branches.push_back(placeholderRoute(tab.path, tab.title));
     }
@@ -166,13 +191,24 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                       }};
   std::vector<Route> routes;
   routes.push_back(Route{"/onboarding", [this](const RouteState&) { return buildOnboarding(); }});
+  addSettingsRoutes(routes);
   for (const auto& route : kFurtherRoutes) {
-    routes.push_back(placeholderRoute(route.path, route.title));
+    const bool built = std::any_of(routes.begin(), routes.end(), [&](const Route& made) { return made.path == route.path; });
+    if (!built) routes.push_back(placeholderRoute(route.path, route.title));
     // The About screen takes its place after the command words.
     if (std::string_view(route.path) == "/settings/commands") {
       routes.push_back(Route{"/about", [this](const RouteState&) { return Gtk::make_managed<AboutScreen>(*router_); }});
     }
   }
+  routes.push_back(Route{"/projects", [this](const RouteState&) {
+                           return Gtk::make_managed<ui::library::ProjectsScreen>(ui::library::ProjectsLinks{
+                               *shell_, *library_, *backup_, *router_, messenger_, services_.projects->clock()});
+                         }});
+  routes.push_back(Route{"/history", [this](const RouteState& state) {
+                           return Gtk::make_managed<ui::library::HistoryScreen>(
+                               ui::library::HistoryLinks{*services_.session, *editorDocuments_, *router_, messenger_},
+                               state.queryParameter("doc"));
+                         }});
   // The onboarding screen needs the router, which builds the page of its
   // first location while it is made: so it starts at "/write" and goes on.
   // No redirect: a later change of the setting does not move the router.
@@ -180,6 +216,43 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
   if (startLocation != "/write") router_->go(startLocation);
 }
 
+// The settings screens that have arrived. Until the speech settings do,
+// their placeholder leads to the command words while voice is on.
+void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
+  routes.push_back(Route{"/settings", [this](const RouteState&) {
+                           return Gtk::make_managed<ui::settings::SettingsScreen>(
+                               ui::settings::SettingsScreenLinks{*settings_, *apiKeys_, *services_.session, *router_});
+                         }});
+  routes.push_back(Route{"/settings/speech", [this](const RouteState&) {
+                           auto* page = makePlaceholderScreen("Speech");
+                           if (settings_->state().voiceOn) {
+                             auto row = ui::settings::buttonRow("settings.speech.commands", "Command words", "", true,
+                                                                [this] { platform::detach(router_->push("/settings/commands")); });
+                             if (auto* box = dynamic_cast<Gtk::Box*>(page)) box->pack_start(*row.button, Gtk::PACK_SHRINK);
+                             row.button->show_all();
+                           }
+                           return page;
+                         }});
+  routes.push_back(Route{"/settings/api-keys", [this](const RouteState&) {
+                           return Gtk::make_managed<ui::settings::ApiKeysScreen>(*apiKeys_, *router_);
+                         }});
+  routes.push_back(Route{"/settings/writing-rules", [this](const RouteState&) {
+                           return Gtk::make_managed<ui::settings::WritingRulesScreen>(*writingRules_, *router_, messenger_);
+                         }});
+  routes.push_back(Route{"/settings/ai-commands", [this](const RouteState&) {
+                           return Gtk::make_managed<ui::settings::AiCommandsScreen>(*aiCommands_, *router_);
+                         }});
+  routes.push_back(Route{"/settings/ai-commands/edit", [this](const RouteState& state) {
+                           return Gtk::make_managed<ui::settings::AiCommandEditScreen>(
+                               state.requireExtra<ai::AiCommand>(), *aiCommands_, *router_, messenger_);
+                         }});
+  routes.push_back(Route{"/settings/commands", [this](const RouteState&) {
+                           return Gtk::make_managed<ui::settings::CommandWordsScreen>(*settings_, *router_);
+                         }});
+}
+
+// The writing rules first: the AI commands take over the fuzzing text of
+// the author's older rules once.
 // The shell under the bar that tells why a project or document could not
 // be opened, or that the project is read-only here.
 Gtk::Widget* TavroAppState::framedWithProblems(Gtk::Widget& shell) {
@@ -195,9 +268,44 @@ Gtk::Widget* TavroAppState::framedWithProblems(Gtk::Widget& shell) {
 Gtk::Widget* TavroAppState::buildOnboarding() {
   ui::OnboardingActions actions;
   actions.newProjectSheet = [this](const std::string& title) { return showNewProjectSheet(overlay_, title); };
-  actions.onRestore = [this] { return restoreUnavailable(messenger_); };
-  actions.onImportScrivener = [this] { sayUnavailable(messenger_, "Opening a Scrivener project"); };
+  actions.onRestore = [this] { return restoreAndOpen(); };
+  // The onboarding stays where it is; the new project opens behind it.
+  actions.onImportScrivener = [this] {
+    platform::detach(ui::library::importScrivenerProject({overlay_, *scrivenerImport_, *shell_, *router_}, false));
+  };
   return Gtk::make_managed<ui::OnboardingScreen>(*settings_, *shell_, *router_, messenger_, std::move(actions));
+}
+
+Gtk::Widget* TavroAppState::buildManage() {
+  return Gtk::make_managed<ui::library::ManageScreen>(ui::library::ManageLinks{
+      *shell_, *settings_, *backup_, *services_.session, *names_, *services_.platform.files, *router_, messenger_,
+      AppVersion::current,
+      [this] {
+        platform::detach(ui::library::importScrivenerProject({overlay_, *scrivenerImport_, *shell_, *router_}));
+      },
+      *importing_,
+      [this](Gtk::Window& parent) {
+        return ui::library::showExportSheet(
+            parent, {*services_.session, *exports_, *services_.platform.files,
+                     [editor = editor_.get()] { return editor->flushNow(); }, services_.programLibrary,
+                     [this] { platform::detach(router_->push("/audiobook")); }});
+      },
+      [this](const std::string& documentId) { editor_->add(bloc::EditorOpenRequested(documentId)); }});
+}
+
+platform::Task<bool> TavroAppState::restoreAndOpen() {
+  platform::Task<std::vector<data::ProjectSummary>> restoring = backup_->restore();
+  std::vector<data::ProjectSummary> restored = co_await restoring;
+  if (restored.empty()) {
+    // The Manage tab is not there to tell: a failure is said here.
+    if (backup_->state().status == bloc::BackupStatus::failed && backup_->state().message) {
+      messenger_.show(platform::ui::SnackBar(*backup_->state().message));
+    }
+    co_return false;
+  }
+  platform::Task<void> opening = shell_->switchTo(restored.front().id);
+  co_await opening;
+  co_return shell_->state().status == bloc::ShellStatus::ready;
 }
 
 void TavroAppState::provideAll() {
@@ -212,6 +320,11 @@ void TavroAppState::provideAll() {
   provider_.provide(*aiMarks_);
   provider_.provide(*settings_);
   provider_.provide(*shell_);
+  provider_.provide(*backup_);
+  provider_.provide(*library_);
+  provider_.provide(*exports_);
+  provider_.provide(*importing_);
+  provider_.provide(*scrivenerImport_);
   provider_.provide(*editor_);
   provider_.provide(*editorDocuments_);
   provider_.provide(*binder_);
@@ -220,12 +333,13 @@ void TavroAppState::provideAll() {
   provider_.provide(*stepsRepo_);
   provider_.provide(*steps_);
   provider_.provide(*aiStarters_);
+  provider_.provide(*apiKeys_);
+  provider_.provide(*writingRules_);
+  provider_.provide(*aiCommands_);
   provider_.provide(*ai_);
   provider_.provide(ai_->service());
   provider_.provide(ai_->credits());
   provider_.provide(ai_->log());
-  provider_.provide(ai_->writingRules());
-  provider_.provide(ai_->commands());
   provider_.provide(messenger_);
   provider_.provide(*router_);
   provider_.provideLazy<services::TtsService>([this]() -> services::TtsService& { return tts(); });
@@ -275,6 +389,18 @@ std::optional<std::string> TavroAppState::documentToOpen(const data::ProjectSumm
   return std::nullopt;
 }
 
+void TavroAppState::onEditorSaved(const bloc::EditorState& state) {
+  const bool saved = state.saveStatus == bloc::SaveStatus::saved && lastSaveStatus_ != bloc::SaveStatus::saved;
+  lastSaveStatus_ = state.saveStatus;
+  if (!saved) return;
+  // The first save after a backup makes the project "not backed up": the
+  // Manage tab's dot and strip follow at once.
+  const auto& shell = shell_->state();
+  if (shell.status == bloc::ShellStatus::ready && shell.project && shell.project->summary.backedUp()) {
+    platform::detach(shell_->refreshSummary());
+  }
+}
+
 void TavroAppState::onSettings(const services::AppSettings& settings) {
   if (settings.theme != appliedTheme_) {
     appliedTheme_ = settings.theme;
@@ -299,11 +425,16 @@ platform::Task<void> TavroAppState::dispose() {
   if (disposed_) co_return;
   disposed_ = true;
   subscriptions_.clear();
+  co_await apiKeys_->close();
   co_await steps_->close();
   co_await mindMap_->close();
   co_await planNotes_->close();
   co_await binder_->close();
   co_await editor_->close();
+  co_await importing_->close();
+  co_await library_->close();
+  co_await backup_->close();
+  co_await scrivenerImport_->close();
   co_await shell_->close();
   co_await ai_->close();
   co_await settings_->close();

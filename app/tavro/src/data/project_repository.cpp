@@ -6,6 +6,7 @@
 #include <tavro_format/project_folder.hpp>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -108,19 +109,35 @@ Task<std::vector<ProjectSummary>> ProjectRepository::listDeleted() {
 
 // ---- Folders ------------------------------------------------------------------
 
+namespace {
+
+// "<name>.tavro" first, then "<name> (2).tavro", "<name> (3).tavro", ...
+fs::path numberedFolder(const std::string& root, const std::string& name, int counter) {
+  if (counter == 1) return fs::path(root) / (name + ".tavro");
+  return fs::path(root) / (name + " (" + std::to_string(counter) + ").tavro");
+}
+
+}  // namespace
+
 std::string ProjectRepository::uniqueFolder(std::string_view title) const {
   const std::string name = safeFolderName(title);
-  fs::path candidate = fs::path(root_) / (name + ".tavro");
-  for (int counter = 2; fs::is_directory(candidate); ++counter) {
-    candidate = fs::path(root_) / (name + " (" + std::to_string(counter) + ").tavro");
-  }
-  return candidate.string();
+  int counter = 1;
+  while (fs::is_directory(numberedFolder(root_, name, counter))) ++counter;
+  return numberedFolder(root_, name, counter).string();
 }
 
 Task<std::string> ProjectRepository::newProjectFolder(std::string title) {
-  std::string folder = uniqueFolder(title);
-  fs::create_directories(folder);
-  co_return folder;
+  fs::create_directories(root_);
+  const std::string name = safeFolderName(title);
+  // mkdir either makes the folder or finds it there: a folder that exists,
+  // made by another process a moment ago included, is never handed out.
+  for (int counter = 1;; ++counter) {
+    const fs::path candidate = numberedFolder(root_, name, counter);
+    if (::mkdir(candidate.c_str(), 0777) == 0) co_return candidate.string();
+    if (errno != EEXIST) {
+      throw std::system_error(errno, std::generic_category(), "Cannot make the folder " + candidate.string());
+    }
+  }
 }
 
 // ---- Adding projects ------------------------------------------------------------
@@ -318,6 +335,16 @@ Task<void> ProjectRepository::deleteProject(std::string id) {
   change.deletedAt = std::optional<DbTime>(now());
   Task<void> updating = update(id, change);
   co_await updating;
+}
+
+Task<void> ProjectRepository::discard(std::string id) {
+  Task<ProjectSummary> requiring = require(id);
+  ProjectSummary summary = co_await requiring;
+  // The row goes first: the library never lists a project without its folder.
+  Task<std::int64_t> removing = database_.projects().remove({equals("id", id)});
+  co_await removing;
+  std::error_code ignored;
+  fs::remove_all(summary.path, ignored);
 }
 
 Task<void> ProjectRepository::restoreDeleted(std::string id) {

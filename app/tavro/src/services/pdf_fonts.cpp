@@ -2,6 +2,8 @@
 
 #include <tavro_format/local_fs_backend.hpp>
 
+#include <glib.h>
+
 #include <stdexcept>
 
 namespace tavro::services {
@@ -31,6 +33,24 @@ platform::Task<PdfFonts> loadPdfFonts(std::string dataFolder) {
   platform::Task<std::vector<std::uint8_t>> boldItalic = readFont(fonts, "Literata_700Bold_Italic.ttf");
   loaded.boldItalic = co_await boldItalic;
   co_return loaded;
+}
+
+data::PdfFontSource programPdfFonts(std::string dataFolder) {
+  data::PdfFontSource source;
+  source.own = [dataFolder]() -> platform::Task<std::optional<exporting::PdfFonts>> {
+    try {
+      platform::Task<PdfFonts> loading = loadPdfFonts(dataFolder);
+      PdfFonts fonts = co_await loading;
+      auto text = [](const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); };
+      co_return exporting::PdfFonts{text(fonts.regular), text(fonts.italic), text(fonts.bold), text(fonts.boldItalic)};
+    } catch (const std::exception& failure) {
+      // The PDF is still written, in the standard faces.
+      g_warning("%s", failure.what());
+    }
+    co_return std::nullopt;
+  };
+  source.standard = [dataFolder] { return exporting::StandardPdfFonts::load(dataFolder + "/fonts/liberation"); };
+  return source;
 }
 
 }  // namespace tavro::services

@@ -103,6 +103,19 @@ dialog, messagedialog, .dialog-action-area { background-color: @page@; color: @i
 .write-missing { font-family: "Literata"; font-size: 18pt; color: @ink@; }
 .write-empty-hint { font-family: "Literata"; font-size: 18pt; color: @inkMuted/70@; }
 .write-skeleton-bar { background-color: @rule@; }
+
+.section-header { font-size: 9pt; font-weight: 600; letter-spacing: 1px; color: @inkMuted@; }
+.project-card { border: 1px solid @blue/50@; border-radius: 16px; padding: 16px; }
+.project-badge { background-color: @blue@; border-radius: 8px; min-width: 40px; min-height: 40px; }
+.project-badge.round { border-radius: 20px; }
+.project-badge label { color: @page@; font-weight: 600; font-size: 14pt; }
+.serif-title { font-family: "Literata"; font-size: 13pt; }
+.backup-state { border-radius: 10px; padding: 4px 4px 4px 10px; }
+.backup-state.green { background-color: @green/15@; }
+.backup-state.amber { background-color: @amber/15@; }
+.state-dot { min-width: 8px; min-height: 8px; border-radius: 4px; }
+.state-dot.green { background-color: @green@; }
+.state-dot.amber { background-color: @amber@; }
 )css";
 
 const Rgb* roleColour(const TavroColors& c, const std::string& role) {

@@ -41,10 +41,12 @@ class AiRootTest : public ::testing::Test {
  protected:
   AiRoot& root() {
     if (!root_) {
-      root_ = std::make_unique<AiRoot>(AiRoot::Inputs{.preferences = *preferences,
+      root_ = std::make_unique<AiRoot>(AiRoot::Inputs{
                                                       .session = *project.session,
                                                       .settings = [this] { return settings; },
                                                       .secrets = secrets,
+                                                      .writingRules = writingRules,
+                                                      .commands = commands,
                                                       .logFile = (folder.path() / "ai-log.jsonl").string(),
                                                       .relay = {relay.base(), relay.base()}});
     }
@@ -61,6 +63,8 @@ class AiRootTest : public ::testing::Test {
   ai::testing::FakeRelay relay;
   std::shared_ptr<services::testing::MemorySecrets> secrets = std::make_shared<services::testing::MemorySecrets>();
   services::AppSettings settings;
+  data::WritingRulesRepository writingRules{*preferences, data::builtInWritingRulesLoader()};
+  data::AiCommandsRepository commands{*preferences};
   std::unique_ptr<AiRoot> root_;
 };
 

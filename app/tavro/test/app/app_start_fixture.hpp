@@ -96,6 +96,7 @@ class AppStart : public ::testing::Test {
     options.services.applicationId = kAppId;
     options.services.environment = services::testing::fakeEnvironment({{"HOME", home()}});
     options.onFailure = [this](const std::string& message) { failure_ = message; };
+    if (files_) options.services.files = std::move(files_);
     auto starting = main(view_, std::move(options));
     TavroApp* app = platform::testing::waitUntilDone(starting, kLimit);
     if (!app) throw std::runtime_error("the application did not start: " + failure_);
@@ -140,10 +141,14 @@ class AppStart : public ::testing::Test {
   }
 
   TempFolder folder_;
+  // The dialogs the application gets, when a test sets them before start().
+  std::unique_ptr<services::FileService> files_;
   Gtk::Window* window_ = nullptr;
   TavroView* view_ = nullptr;
   bool windowGone_ = false;
   std::string failure_;
+  // The file choosers the application gets, when a test answers them itself.
+  std::unique_ptr<services::FileService> files_;
 };
 
 }  // namespace

@@ -84,9 +84,10 @@ class Router::Impl final : public NavigationShell {
     Gtk::Widget* page = buildPage(findRoute(routes_, state.parsed.path), state);
     Completer<std::any> closed;
     Task<std::any> result = closed.task();
+    // Known as the top page before it shows, so it can set its leave guard.
+    entries_.push_back(Entry{text, page, false, closed, nullptr});
     root_.add(*page);
     root_.set_visible_child(*page);
-    entries_.push_back(Entry{text, page, false, closed, nullptr});
     locationChanged_.emit();
     return result;
   }

@@ -3,6 +3,7 @@
 #include "tavro_scriv/package.hpp"
 #include "tavro_scriv/preflight.hpp"
 #include "tavro_scriv_import/fresh_folder_backend.hpp"
+#include "tavro_scriv_import/import_cancelled.hpp"
 #include "tavro_scriv_import/report.hpp"
 
 #include <cstdint>
@@ -32,12 +33,15 @@ struct ScrivImportRequest {
   std::string title;
   PreflightReport preflight;
   std::function<void(std::int64_t done, std::int64_t total)> progress;
+  // Checked before each binder item and each copied file.
+  platform::CancellationToken cancel;
 };
 
 class ScrivImporter {
  public:
-  // Throws ScrivImportException when the destination holds a project, and
-  // WriteVerificationException when a file does not read back; never
+  // Throws ScrivImportException when the destination holds a project,
+  // WriteVerificationException when a file does not read back, and
+  // ScrivImportCancelled once the request's token is cancelled; never
   // deletes what it wrote (the caller removes the folder).
   static platform::Task<ScrivImportResult> importPackage(std::shared_ptr<const ScrivPackage> package,
                                                          std::shared_ptr<FreshFolderBackend> destination,

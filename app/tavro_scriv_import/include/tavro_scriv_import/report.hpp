@@ -46,6 +46,7 @@ struct ScrivImportReport {
   std::int64_t places = 0;
   std::int64_t planNotes = 0;
 
+  bool operator==(const ScrivImportReport&) const = default;
   // Every field under its own name, in the order above.
   nlohmann::ordered_json toJson() const;
 };

@@ -17,8 +17,8 @@
 #include <vector>
 
 // The window's AI services, made once at start-up in their order: the run
-// log, the relay account and its credits, the writing rules and AI
-// commands, and the AI service over them.
+// log, the relay account and its credits, and the AI service over them;
+// at start the writing rules load, then the AI commands.
 namespace tavro::ai {
 
 // Only a relay model in an AI mode that is on reads the credits at start:
@@ -29,10 +29,11 @@ bool startRefreshesCredits(const services::AppSettings& settings);
 class AiRoot {
  public:
   struct Inputs {
-    services::PreferencesStore& preferences;
     data::ProjectSession& session;
     AiService::SettingsReader settings;
     std::shared_ptr<services::RelaySecrets> secrets;
+    data::WritingRulesRepository& writingRules;
+    data::AiCommandsRepository& commands;
     std::optional<std::string> logFile;  // "ai-log.jsonl" in the support folder
     AiService::EditorText editorText = {};
     // The author's own-key client for a model id, or none.
@@ -53,8 +54,8 @@ class AiRoot {
   services::TesselineLive& relay() { return *relay_; }
   services::LiveCreditsRepository& creditsRepository() { return *creditsRepository_; }
   bloc::CreditsCubit& credits() { return *credits_; }
-  data::WritingRulesRepository& writingRules() { return *writingRules_; }
-  data::AiCommandsRepository& commands() { return *commands_; }
+  data::WritingRulesRepository& writingRules() { return writingRules_; }
+  data::AiCommandsRepository& commands() { return commands_; }
   AiService& service() { return *service_; }
 
  private:
@@ -65,8 +66,8 @@ class AiRoot {
   std::unique_ptr<services::TesselineLive> relay_;
   std::unique_ptr<services::LiveCreditsRepository> creditsRepository_;
   std::unique_ptr<bloc::CreditsCubit> credits_;
-  std::unique_ptr<data::WritingRulesRepository> writingRules_;
-  std::unique_ptr<data::AiCommandsRepository> commands_;
+  data::WritingRulesRepository& writingRules_;
+  data::AiCommandsRepository& commands_;
   std::unique_ptr<AiService> service_;
   platform::Subscription rulesHeard_;
   // The start's work, awaited by close so that none of it outlives the root.

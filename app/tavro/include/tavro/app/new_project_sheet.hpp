@@ -2,9 +2,8 @@
 
 #include <tavro/ui/onboarding_screen.hpp>
 
-// Asks for a new project's title, starting from the title given (the one a
-// failed creation was asked with). Until the library's own sheet arrives,
-// every new project is a novel.
+// The new-project sheet over the window of context, starting from the title
+// given (the one a failed creation was asked with).
 namespace tavro::app {
 
 platform::Task<std::optional<ui::NewProjectRequest>> showNewProjectSheet(Gtk::Widget& context,

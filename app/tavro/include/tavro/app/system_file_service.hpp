@@ -8,9 +8,13 @@ namespace tavro::app {
 class SystemFileService : public services::FileService {
  public:
   platform::Task<std::optional<services::PickedFile>> pick(std::vector<std::string> allowedExtensions) override;
-  platform::Task<bool> saveAs(std::string suggestedName, std::vector<std::uint8_t> bytes) override;
-  platform::Task<void> share(std::string name, std::vector<std::uint8_t> bytes) override;
+  platform::Task<std::optional<std::string>> saveAs(std::string suggestedName,
+                                                    std::vector<std::uint8_t> bytes) override;
+  platform::Task<std::optional<std::string>> chooseSavePath(std::string suggestedName) override;
+  platform::Task<std::optional<std::string>> pickPath(std::vector<std::string> allowedExtensions) override;
+  platform::Task<bool> share(std::string name, std::vector<std::uint8_t> bytes) override;
   platform::Task<std::optional<std::string>> pickScrivenerProject() override;
+  platform::Task<std::optional<std::string>> pickFolder(std::string title) override;
 };
 
 }  // namespace tavro::app

@@ -6,17 +6,27 @@
 #include <tavro/bloc/app_shell_cubit.hpp>
 #include <tavro/bloc/contents/binder_bloc.hpp>
 #include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/library/backup_cubit.hpp>
+#include <tavro/bloc/library/import_cubit.hpp>
+#include <tavro/bloc/library/project_library_cubit.hpp>
+#include <tavro/bloc/library/scrivener_import_cubit.hpp>
 #include <tavro/bloc/plan/ai_starters.hpp>
 #include <tavro/bloc/plan/mind_map_cubit.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
 #include <tavro/bloc/plan/steps_cubit.hpp>
+#include <tavro/bloc/settings/api_keys_cubit.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/bloc/shared/editor_bloc_document_port.hpp>
+#include <tavro/data/ai_commands_repository.hpp>
 #include <tavro/data/backup_service.hpp>
+#include <tavro/data/export_service.hpp>
+#include <tavro/data/import_service.hpp>
+#include <tavro/data/writing_rules_repository.hpp>
 #include <tavro/data/steps_repository.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/data/names_repository.hpp>
 #include <tavro/data/plan_repository.hpp>
+#include <tavro/data/scrivener_import_service.hpp>
 #include <tavro/editor/ai_marks_repository.hpp>
 #include <tavro/editor/session_access.hpp>
 #include <tavro/services/app_services.hpp>
@@ -84,11 +94,15 @@ class TavroAppState {
   services::AppServices& services() { return services_; }
   bloc::SettingsCubit& settings() { return *settings_; }
   bloc::AppShellCubit& shell() { return *shell_; }
+  bloc::ScrivenerImportCubit& scrivenerImport() { return *scrivenerImport_; }
   bloc::EditorBloc& editor() { return *editor_; }
   bloc::BinderBloc& binder() { return *binder_; }
   bloc::PlanNotesCubit& planNotes() { return *planNotes_; }
   bloc::MindMapCubit& mindMap() { return *mindMap_; }
   bloc::StepsCubit& steps() { return *steps_; }
+  bloc::BackupCubit& backup() { return *backup_; }
+  bloc::ProjectLibraryCubit& library() { return *library_; }
+  bloc::ApiKeysCubit& apiKeys() { return *apiKeys_; }
   ai::AiRoot& ai() { return *ai_; }
   // The binder follows changes made on disk by a change set or a workflow.
   void refreshBinder() { binder_->add(bloc::BinderStarted()); }
@@ -100,15 +114,27 @@ class TavroAppState {
   void buildRouter(const std::string& startLocation);
   Gtk::Widget* framedWithProblems(Gtk::Widget& shell);
   Gtk::Widget* buildOnboarding();
+  Gtk::Widget* buildManage();
+  // Restores a backup and opens its first project; true when one opened.
+  platform::Task<bool> restoreAndOpen();
   void provideAll();
+  void addSettingsRoutes(std::vector<platform::ui::Route>& routes);
   void onShell(const bloc::AppShellState& state);
   void onSettings(const services::AppSettings& settings);
+  void onEditorSaved(const bloc::EditorState& state);
   std::optional<std::string> documentToOpen(const data::ProjectSummary& summary) const;
 
   services::AppServices& services_;
   std::unique_ptr<bloc::SettingsCubit> settings_;
   std::unique_ptr<bloc::AppShellCubit> shell_;
   std::unique_ptr<data::BackupService> backups_;
+  std::unique_ptr<bloc::BackupCubit> backup_;
+  std::unique_ptr<bloc::ProjectLibraryCubit> library_;
+  std::unique_ptr<data::ExportService> exports_;
+  std::unique_ptr<data::ImportService> imports_;
+  std::unique_ptr<bloc::ImportCubit> importing_;
+  std::unique_ptr<data::ScrivenerImportService> scrivenerImports_;
+  std::unique_ptr<bloc::ScrivenerImportCubit> scrivenerImport_;
   std::unique_ptr<data::BinderRepository> binderRepo_;
   std::unique_ptr<data::PlanRepository> plan_;
   std::unique_ptr<data::NamesRepository> names_;
@@ -123,11 +149,13 @@ class TavroAppState {
   std::unique_ptr<bloc::MindMapCubit> mindMap_;
   std::unique_ptr<data::StepsRepository> stepsRepo_;
   std::unique_ptr<bloc::StepsCubit> steps_;
+  std::unique_ptr<services::SecureApiKeyStore> keyStore_;
+  std::unique_ptr<bloc::ApiKeysCubit> apiKeys_;
+  std::unique_ptr<data::WritingRulesRepository> writingRules_;
+  std::unique_ptr<data::AiCommandsRepository> aiCommands_;
   // No AI request holder yet: the starters do nothing until there is one.
   std::unique_ptr<bloc::AiStarters> aiStarters_;
-  // The secret store's calls run on its own worker; the relay identity
-  // and the author's API keys share it.
-  std::unique_ptr<services::SecureApiKeyStore> secretStore_;
+  // The run log, the relay account and credits and the AI service.
   std::unique_ptr<ai::AiRoot> ai_;
   platform::ui::Messenger messenger_;
   platform::ui::Provider provider_;
@@ -138,6 +166,7 @@ class TavroAppState {
   ui::HomeShell* homeShell_ = nullptr;  // owned by the router
   std::vector<platform::Subscription> subscriptions_;
   std::optional<data::ProjectSummary> lastShellSummary_;
+  bloc::SaveStatus lastSaveStatus_ = bloc::SaveStatus::saved;
   ui::TavroThemeKind appliedTheme_;
   bool disposed_ = false;
 };

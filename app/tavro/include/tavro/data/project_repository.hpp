@@ -44,12 +44,16 @@ class ProjectRepository {
   // (a copy made outside the application) gets an id of its own, written
   // only once its files have been read and found whole.
   Task<ProjectSummary> registerFolder(std::string path);
-  // An empty, uniquely named folder under the root; no row.
+  // A new, empty folder under the root, made exclusively: the next free
+  // "<name>.tavro", "<name> (2).tavro", ... even against other processes; no row.
   Task<std::string> newProjectFolder(std::string title);
   // The project file and the row take the title; the folder keeps its name.
   Task<void> rename(std::string id, std::string title);
   // Moves the folder into ".deleted" and marks the row deleted.
   Task<void> deleteProject(std::string id);
+  // Removes the row and the folder of a project made moments ago whose
+  // filling failed, so no half-made project stays in the library.
+  Task<void> discard(std::string id);
   Task<void> restoreDeleted(std::string id);
   // A copy titled "<title> (copy)" without snapshots or local state.
   Task<ProjectSummary> duplicate(std::string id);

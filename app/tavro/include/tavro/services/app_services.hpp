@@ -9,6 +9,7 @@
 #include "tavro/services/speech_gate.hpp"
 #include "tavro/services/tts_service.hpp"
 #include "tavro/services/voice_models_repository.hpp"
+#include "tavro/runtime/tavro_plugin_services.h"
 
 #include <tavro/data/app_database.hpp>
 #include <tavro/data/document_repository.hpp>
@@ -16,6 +17,7 @@
 #include <tavro/data/project_session.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // The process-wide services, made once at start-up in a fixed order and
@@ -33,12 +35,16 @@ struct PlatformServices {
   platform::Stream<std::string> notificationActions() const { return notificationActionsController.stream(); }
   std::unique_ptr<VoiceModelsRepository> voiceModels;
   std::unique_ptr<SpeechGate> speechGate;
-  // The system's secret store from the runner's plugin; none without one.
+  // The secret store of the window's plugins; none without one.
   const TavroSecretStore* secretStore = nullptr;
 };
 
 struct AppServices {
   std::string supportFolder;
+  // The program's read-only data ("data" beside the program) and, when it
+  // is there, its optional libraries ("lib").
+  std::string dataFolder;
+  std::optional<std::string> programLibrary;
   std::unique_ptr<data::AppDatabase> database;
   std::unique_ptr<PreferencesStore> preferences;
   std::unique_ptr<SettingsRepository> settings;

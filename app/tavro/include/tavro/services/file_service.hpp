@@ -35,10 +35,21 @@ class FileService {
   // file. None when the author chose nothing; PickedFileFormatError for a
   // file of another kind.
   virtual platform::Task<std::optional<PickedFile>> pick(std::vector<std::string> allowedExtensions) = 0;
-  // True when the author chose a place and the bytes were saved there.
-  virtual platform::Task<bool> saveAs(std::string suggestedName, std::vector<std::uint8_t> bytes) = 0;
-  virtual platform::Task<void> share(std::string name, std::vector<std::uint8_t> bytes) = 0;
+  // The path the author chose and the bytes were saved at; none when the
+  // author cancelled.
+  virtual platform::Task<std::optional<std::string>> saveAs(std::string suggestedName,
+                                                            std::vector<std::uint8_t> bytes) = 0;
+  // Where to save a file that the caller then writes itself (too large to
+  // hand over whole); none when the author cancelled.
+  virtual platform::Task<std::optional<std::string>> chooseSavePath(std::string suggestedName) = 0;
+  // The path of a file to read, for files too large to pick whole; none when
+  // the author chose nothing, PickedFileFormatError for another kind.
+  virtual platform::Task<std::optional<std::string>> pickPath(std::vector<std::string> allowedExtensions) = 0;
+  // True when the file reached its place; false when the author cancelled.
+  virtual platform::Task<bool> share(std::string name, std::vector<std::uint8_t> bytes) = 0;
   virtual platform::Task<std::optional<std::string>> pickScrivenerProject() = 0;
+  // A folder the author chose, or none.
+  virtual platform::Task<std::optional<std::string>> pickFolder(std::string title) = 0;
 };
 
 // The extension of a file name: after the last ".", lower case; empty

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tavro/data/export_service.hpp>
 #include <tavro_platform/async/task.hpp>
 
 #include <cstdint>
@@ -19,5 +20,9 @@ struct PdfFonts {
 // Reads the four files one after another from "<dataFolder>/fonts"; a
 // missing file fails the call with its name.
 platform::Task<PdfFonts> loadPdfFonts(std::string dataFolder);
+
+// What the export's PDF writer embeds, from the program's data folder: the
+// Literata faces when all four load, else none, and the standard faces.
+data::PdfFontSource programPdfFonts(std::string dataFolder);
 
 }  // namespace tavro::services

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <tavro_format/project_meta.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+// The texts the library screens show for times, sizes and project settings.
+namespace tavro::bloc {
+
+// "just now", "5 min ago", "3 h ago", "yesterday", "6 days ago", else the
+// date of then ("5 Mar 2025"). A time in the future is "just now".
+std::string openedAgo(std::chrono::system_clock::time_point then, std::chrono::system_clock::time_point now);
+
+// "1023 bytes", "1 KB", "1024 KB", "1.0 MB".
+std::string storageSize(std::int64_t bytes);
+
+// "7 Mar 2026, 09:05": a moment in local time.
+std::string snapshotTime(std::chrono::system_clock::time_point when);
+
+// A sheet's headings from the lines the author typed: each trimmed, one
+// colon at its end removed, trimmed again; empty lines dropped.
+std::vector<std::string> sheetHeadings(const std::string& text);
+
+// "New characters start empty" or "New places start with: Description, Role in the story".
+std::string sheetSummary(const format::ProjectMeta* meta, const std::string& kind);
+
+// The local calendar date and time of a moment (for tests that build times).
+std::tm localTime(std::chrono::system_clock::time_point when);
+
+}  // namespace tavro::bloc

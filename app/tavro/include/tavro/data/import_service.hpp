@@ -1,0 +1,47 @@
+#pragma once
+
+#include "tavro/data/project_repository.hpp"
+#include "tavro/data/project_session.hpp"
+
+#include <tavro_export/model.hpp>
+#include <tavro_platform/async/task.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One chosen file (Markdown, plain text, DOCX or Fountain) turned into
+// documents: a new project, or a new folder at the end of the open
+// project's draft. A failed import leaves nothing of itself behind.
+namespace tavro::data {
+
+struct ImportResult {
+  std::vector<std::string> nodeIds;  // the new text nodes, in import order
+};
+
+class ImportService {
+ public:
+  // New projects are written through a LocalFsBackend unless told otherwise.
+  ImportService(ProjectSession& session, ProjectRepository& projects, ProjectSession::BackendFactory backends = {});
+
+  // The file's documents by its extension; ImportFormatError for a file
+  // that is not one of the four kinds or that its reader refuses.
+  static std::vector<exporting::ImportedDocument> parse(const std::string& name, const std::vector<std::uint8_t>& bytes);
+  // Fountain files make screenplays; everything else novels.
+  static format::ProjectType typeFor(const std::string& name);
+  static format::DocumentText toText(const std::vector<exporting::ExportBlock>& blocks);
+
+  platform::Task<ProjectSummary> importAsNewProject(std::string name, std::vector<std::uint8_t> bytes,
+                                                    format::ProjectType type);
+  platform::Task<ImportResult> importIntoCurrent(std::string name, std::vector<std::uint8_t> bytes);
+
+ private:
+  ProjectSession& session_;
+  ProjectRepository& projects_;
+  ProjectSession::BackendFactory backends_;
+};
+
+// The accepted extensions, in the order the file picker lists them.
+const std::vector<std::string>& importExtensions();
+
+}  // namespace tavro::data

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <tavro/bloc/app_shell_cubit.hpp>
+#include <tavro/bloc/library/backup_cubit.hpp>
+#include <tavro/bloc/library/import_cubit.hpp>
+#include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/data/names_repository.hpp>
+#include <tavro/services/file_service.hpp>
+#include <tavro_platform/async/subscription.hpp>
+#include <tavro_platform/ui/messenger.hpp>
+#include <tavro_platform/ui/router.hpp>
+
+#include <gtkmm/box.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The Manage tab ("/manage", key "manage.screen"): the open project with its
+// backup state and settings, then what concerns every project; with no
+// project open, a panel to start or restore one.
+namespace tavro::ui::library {
+
+struct ManageLinks {
+  bloc::AppShellCubit& shell;
+  bloc::SettingsCubit& settings;
+  bloc::BackupCubit& backup;
+  data::ProjectSession& session;
+  data::NamesRepository& names;
+  services::FileService& files;
+  platform::ui::Router& router;
+  platform::ui::Messenger& messenger;
+  std::string version;  // after "Tavro " on the About row
+  // Opening a Scrivener project, until its import arrives a notice.
+  std::function<void()> importScrivener;
+  bloc::ImportCubit& imports;
+  // The export sheet over the window.
+  std::function<platform::Task<void>(Gtk::Window&)> showExport;
+  // Opens a document of the open project in Write.
+  std::function<void(const std::string& documentId)> openDocument;
+};
+
+class ManageScreen : public Gtk::Box {
+ public:
+  explicit ManageScreen(ManageLinks links);
+  ~ManageScreen() override;
+
+  // The backup and restore sheet (key "backup.sheet").
+  platform::Task<void> showBackupSheet();
+
+ private:
+  void rebuild();
+  Gtk::Widget* noProjectPanel();
+  Gtk::Widget* projectCard(const data::ProjectSummary& summary, const format::ProjectMeta& meta);
+  Gtk::Widget* backupStrip(const data::ProjectSummary& summary, const std::string& title);
+  void addAllProjects();
+  void onBackup(const bloc::BackupState& state);
+  void onImport(const bloc::ImportState& state);
+  // The import chooser: into this project, as a new one, or from Scrivener.
+  platform::Task<void> chooseImport();
+  platform::Task<void> newProject();
+  // Restores and, when something came back, opens the first restored project.
+  platform::Task<void> restore(bool thenWrite);
+  platform::Task<void> toggleAutoBackup();
+  Gtk::Window* window();
+  // Runs a per-project setting; a failure is logged, the screen stays.
+  void runSetting(std::function<platform::Task<void>(Gtk::Window&)> setting);
+
+  ManageLinks links_;
+  Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 4};
+  std::optional<std::string> lastBackupMessage_;
+  platform::Subscription shellStates_;
+  platform::Subscription settingsStates_;
+  platform::Subscription backupStates_;
+  platform::Subscription importStates_;
+  std::optional<std::string> lastImportMessage_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace tavro::ui::library

@@ -1,0 +1,141 @@
+#include "tavro/bloc/library/backup_cubit.hpp"
+
+#include <glib.h>
+
+#include <filesystem>
+
+namespace tavro::bloc {
+
+using data::ProjectSummary;
+using platform::Task;
+
+namespace {
+
+constexpr const char* kSaveFailed =
+    "Couldn't open the save window. Your project is safe: try Back up again, or set up Automatic backup.";
+
+std::string baseName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+}  // namespace
+
+std::string restoredMessage(const std::vector<ProjectSummary>& restored) {
+  std::string message = "Restored ";
+  for (std::size_t i = 0; i < restored.size(); ++i) {
+    if (i > 0) message += ", ";
+    message += "\"" + restored[i].title + "\"";
+  }
+  return message;
+}
+
+BackupCubit::BackupCubit(data::BackupService& backups, services::FileService& files,
+                         std::function<Task<void>()> flushEditor)
+    : Cubit(BackupState{}), backups_(backups), files_(files), flushEditor_(std::move(flushEditor)) {}
+
+platform::CancellationToken BackupCubit::startWorking() {
+  cancel_ = platform::CancellationSource();
+  emit(BackupState{BackupStatus::working, std::nullopt, {}, 0.0});
+  return cancel_.token();
+}
+
+void BackupCubit::finish(BackupStatus status, std::optional<std::string> message, std::vector<ProjectSummary> restored) {
+  emit(BackupState{status, std::move(message), std::move(restored), 0.0});
+}
+
+data::BackupProgress BackupCubit::reportProgress() {
+  return [this](double done) {
+    if (state().status != BackupStatus::working) return;
+    BackupState next = state();
+    // Whole percents: finer steps only redraw the same bar.
+    next.progress = static_cast<int>(done * 100.0) / 100.0;
+    emit(std::move(next));
+  };
+}
+
+void BackupCubit::cancel() { cancel_.cancel(); }
+
+Task<void> BackupCubit::save(Writer write, std::string suggestedName, Ids ids) {
+  platform::CancellationToken cancel = startWorking();
+  if (flushEditor_) {
+    Task<void> flushing = flushEditor_();
+    co_await flushing;
+  }
+  std::optional<std::string> message;
+  BackupStatus status = BackupStatus::failed;
+  try {
+    Task<std::optional<std::string>> choosing = files_.chooseSavePath(suggestedName);
+    std::optional<std::string> target = co_await choosing;
+    if (!target) {
+      status = BackupStatus::idle;
+      message = "Not backed up: the save was cancelled.";
+    } else {
+      Task<void> writing = write(*target, cancel, reportProgress());
+      co_await writing;
+      Task<std::vector<std::string>> listing = ids();
+      std::vector<std::string> saved = co_await listing;
+      Task<void> marking = backups_.markSaved(std::move(saved));
+      co_await marking;
+      status = BackupStatus::done;
+      message = "Backed up to " + *target;
+    }
+  } catch (const platform::CancelledError&) {
+    status = BackupStatus::idle;
+    message = "Not backed up: the backup was stopped.";
+  } catch (const std::exception& error) {
+    g_warning("backup failed: %s", error.what());
+    message = kSaveFailed;
+  }
+  finish(status, std::move(message));
+}
+
+Task<void> BackupCubit::backupProject(std::string id, std::string title) {
+  Writer write = [this, id](std::string target, platform::CancellationToken cancel, data::BackupProgress progress) {
+    return backups_.backupProject(id, std::move(target), std::move(cancel), std::move(progress));
+  };
+  Ids ids = [id]() -> Task<std::vector<std::string>> { co_return std::vector<std::string>{id}; };
+  Task<void> saving = save(std::move(write), backups_.fileName(title), std::move(ids));
+  co_await saving;
+}
+
+Task<void> BackupCubit::backupLibrary() {
+  Writer write = [this](std::string target, platform::CancellationToken cancel, data::BackupProgress progress) {
+    return backups_.backupLibrary(std::move(target), std::move(cancel), std::move(progress));
+  };
+  // Asked after the save: the projects the library holds when it is marked.
+  Ids ids = [this] { return backups_.libraryIds(); };
+  Task<void> saving = save(std::move(write), backups_.fileName("Tavro library"), std::move(ids));
+  co_await saving;
+}
+
+Task<std::vector<ProjectSummary>> BackupCubit::restore() {
+  platform::CancellationToken cancel = startWorking();
+  std::vector<ProjectSummary> restored;
+  std::optional<std::string> message;
+  BackupStatus status = BackupStatus::failed;
+  try {
+    Task<std::optional<std::string>> picking = files_.pickPath({"zip"});
+    std::optional<std::string> path = co_await picking;
+    if (!path) {
+      finish(BackupStatus::idle, std::nullopt);
+      co_return restored;
+    }
+    Task<std::vector<ProjectSummary>> restoring = backups_.restore(*path, baseName(*path), cancel, reportProgress());
+    restored = co_await restoring;
+    status = BackupStatus::done;
+    message = restoredMessage(restored);
+  } catch (const data::BackupException& error) {
+    message = error.message();
+  } catch (const services::PickedFileFormatError& error) {
+    message = "Couldn't read this backup: " + (error.source().empty() ? std::string(error.what()) : error.source());
+  } catch (const platform::CancelledError&) {
+    status = BackupStatus::idle;
+    message = "Nothing was restored: the restore was stopped.";
+  } catch (const std::exception& error) {
+    g_warning("restore failed: %s", error.what());
+    message = "Couldn't open that file. Nothing was changed.";
+  }
+  if (status != BackupStatus::done) restored.clear();
+  finish(status, std::move(message), restored);
+  co_return restored;
+}
+
+}  // namespace tavro::bloc

@@ -1,0 +1,200 @@
+#include "tavro/bloc/library/history_cubit.hpp"
+
+#include "tavro/bloc/shared/failure_sentence.hpp"
+
+#include <tavro_format/codex_entry.hpp>
+#include <tavro_platform/text/utf16.hpp>
+
+#include <glib.h>
+
+namespace tavro::bloc {
+
+using format::FileHashes;
+using format::SnapshotManifest;
+using platform::Task;
+
+bool HistoryState::operator==(const HistoryState& other) const {
+  return loading == other.loading && entries == other.entries && doc == other.doc &&
+         storageBytes == other.storageBytes && compareId == other.compareId && compare == other.compare &&
+         compareFiles == other.compareFiles && message == other.message && failure == other.failure;
+}
+
+std::string historyPlainText(const std::string& path, const std::string& text) {
+  const format::DocumentText document =
+      path.starts_with("codex/") ? format::CodexEntry::decode(text).body : format::ProjectFolder::decodeText(path, text);
+  std::string plain;
+  for (std::size_t i = 0; i < document.paragraphs().size(); ++i) {
+    if (i > 0) plain += "\n\n";
+    plain += platform::toUtf8(document.paragraphs()[i].plainText());
+  }
+  return plain;
+}
+
+namespace {
+
+std::set<std::string> changedBetween(const FileHashes& older, const FileHashes& newer) {
+  const std::vector<std::string> paths = format::SnapshotStore::changedPaths(older, newer);
+  return std::set<std::string>(paths.begin(), paths.end());
+}
+
+}  // namespace
+
+HistoryCubit::HistoryCubit(data::ProjectSession& session, std::optional<std::string> doc, EditorDocumentPort& editor)
+    : Cubit([&doc] {
+        HistoryState initial;
+        initial.doc = doc;
+        return initial;
+      }()),
+      session_(session), doc_(std::move(doc)), editor_(editor) {}
+
+std::optional<std::string> HistoryCubit::docPath() const {
+  if (!doc_) return std::nullopt;
+  if (doc_->starts_with("note:")) return "plan/notes/" + doc_->substr(5) + ".md";
+  if (doc_->starts_with("codex:")) return format::ProjectFolder::codexPath(doc_->substr(6));
+  const auto& open = session_.current();
+  if (!open) return std::nullopt;
+  const format::BinderNode* node = open->structure.find(*doc_);
+  if (!node) return std::nullopt;
+  return node->file;
+}
+
+Task<void> HistoryCubit::load() {
+  Task<void> flushing = editor_.flush();
+  co_await flushing;
+  format::SnapshotStore& store = session_.folder().snapshots();
+  Task<std::vector<SnapshotManifest>> listing = store.list();
+  std::vector<SnapshotManifest> snapshots = co_await listing;
+  const std::optional<std::string> path = docPath();
+
+  std::vector<HistoryEntry> entries;
+  // A document id that names no file lists nothing rather than the whole project.
+  if (!doc_ || path) {
+    static const FileHashes kNone;
+    for (std::size_t i = 0; i < snapshots.size(); ++i) {
+      const FileHashes& baseline = i + 1 < snapshots.size() ? snapshots[i + 1].files : kNone;
+      if (path) {
+        auto held = snapshots[i].files.find(*path);
+        if (held == snapshots[i].files.end()) continue;
+        auto before = baseline.find(*path);
+        const bool oldest = i + 1 == snapshots.size();
+        if (!oldest && before != baseline.end() && before->second == held->second) continue;
+      }
+      entries.push_back(HistoryEntry{snapshots[i], changedBetween(baseline, snapshots[i].files)});
+    }
+  }
+  Task<std::int64_t> sizing = store.storageBytes();
+  const std::int64_t bytes = co_await sizing;
+
+  HistoryState next;
+  next.loading = false;
+  next.entries = std::move(entries);
+  next.doc = doc_;
+  next.docPath = path;
+  next.storageBytes = bytes;
+  // A fresh list carries no comparison, no message and no failure.
+  emit(std::move(next));
+}
+
+Task<void> HistoryCubit::compare(std::string snapshotId) {
+  format::ProjectFolder& folder = session_.folder();
+  if (unresolvedDocument()) co_return;
+  Task<std::optional<SnapshotManifest>> reading = folder.snapshots().get(snapshotId);
+  std::optional<SnapshotManifest> snapshot = co_await reading;
+  if (!snapshot) co_return;
+  HistoryState next = state();
+  next.compareId = snapshotId;
+  const std::optional<std::string> path = state().docPath;
+  if (!path) {
+    Task<FileHashes> hashing = folder.snapshots().currentHashes();
+    const FileHashes current = co_await hashing;
+    next.compare.clear();
+    next.compareFiles = changedBetween(current, snapshot->files);
+  } else {
+    Task<std::optional<format::Bytes>> stored = folder.snapshots().fileAt(*snapshot, *path);
+    std::optional<format::Bytes> then = co_await stored;
+    Task<std::optional<std::string>> readingNow = folder.readRaw(*path);
+    std::optional<std::string> now = co_await readingNow;
+    const std::string thenText = then ? historyPlainText(*path, std::string(then->begin(), then->end())) : "";
+    const std::string nowText = now ? historyPlainText(*path, *now) : "";
+    next.compare = editor::diffWords(nowText, thenText);
+    next.compareFiles = {*path};
+  }
+  emit(std::move(next));
+}
+
+void HistoryCubit::closeCompare() {
+  HistoryState next = state();
+  next.compareId.reset();
+  next.compare.clear();
+  next.compareFiles.clear();
+  next.failure.reset();
+  emit(std::move(next));
+}
+
+Task<std::string> HistoryCubit::restoreFiles(std::string snapshotId) {
+  Task<void> flushing = editor_.flush();
+  co_await flushing;
+  format::ProjectFolder& folder = session_.folder();
+  std::optional<std::set<std::string>> paths;
+  if (state().docPath) paths = std::set<std::string>{*state().docPath};
+  Task<SnapshotManifest> restoring = folder.snapshots().restore(std::move(snapshotId), std::move(paths));
+  const SnapshotManifest safety = co_await restoring;
+  Task<void> reloading = session_.reload();
+  co_await reloading;
+  if (auto open = editor_.openDocId()) editor_.reload(*open);
+  co_return safety.id;
+}
+
+Task<void> HistoryCubit::reloadKeeping(std::optional<std::string> message) {
+  co_await load();
+  HistoryState next = state();
+  next.message = std::move(message);
+  emit(std::move(next));
+}
+
+Task<bool> HistoryCubit::restore(std::string snapshotId) {
+  if (unresolvedDocument()) co_return false;
+  std::string failure;
+  try {
+    Task<std::string> restoring = restoreFiles(snapshotId);
+    undoSnapshotId_ = co_await restoring;
+  } catch (const std::runtime_error&) {
+    g_warning("Restoring snapshot %s failed", snapshotId.c_str());
+    failure = "Couldn't restore this snapshot: " + failureReason(std::current_exception()) + ".";
+  }
+  if (!failure.empty()) {
+    HistoryState next = state();
+    next.failure = std::move(failure);
+    emit(std::move(next));
+    co_return false;
+  }
+  Task<void> reloading = reloadKeeping("Restored");
+  co_await reloading;
+  co_return true;
+}
+
+Task<bool> HistoryCubit::undoRestore() {
+  if (!undoSnapshotId_) co_return false;
+  // Taken at once, so a second undo does nothing.
+  const std::string id = *std::exchange(undoSnapshotId_, std::nullopt);
+  std::string failure;
+  try {
+    Task<std::string> restoring = restoreFiles(id);
+    co_await restoring;  // no redo: the new safety snapshot is not kept
+  } catch (const std::runtime_error&) {
+    g_warning("Undoing the restore to %s failed", id.c_str());
+    failure = "Couldn't undo the restore: " + failureReason(std::current_exception()) + ".";
+  }
+  if (!failure.empty()) {
+    undoSnapshotId_ = id;  // the author may try again
+    HistoryState next = state();
+    next.failure = std::move(failure);
+    emit(std::move(next));
+    co_return false;
+  }
+  Task<void> reloading = reloadKeeping("Restore undone");
+  co_await reloading;
+  co_return true;
+}
+
+}  // namespace tavro::bloc

@@ -1,0 +1,69 @@
+#include "tavro/bloc/library/import_cubit.hpp"
+
+#include "tavro/bloc/shared/failure_sentence.hpp"
+
+namespace tavro::bloc {
+
+using platform::Task;
+
+namespace {
+
+ImportState finished(std::optional<std::string> message) {
+  ImportState state;
+  state.message = std::move(message);
+  return state;
+}
+
+}  // namespace
+
+Task<void> ImportCubit::run(std::function<Task<ImportState>(services::PickedFile)> action) {
+  emit(ImportState{true, std::nullopt, std::nullopt, std::nullopt});
+  std::string name;
+  std::exception_ptr failure;
+  try {
+    Task<std::optional<services::PickedFile>> picking = files_.pick(data::importExtensions());
+    std::optional<services::PickedFile> picked = co_await picking;
+    if (!picked) {
+      emit(finished(std::nullopt));
+      co_return;
+    }
+    name = picked->name;
+    Task<ImportState> importing = action(std::move(*picked));
+    ImportState done = co_await importing;
+    emit(done);
+    co_return;
+  } catch (const services::PickedFileFormatError& error) {
+    emit(finished(error.what()));
+    co_return;
+  } catch (const exporting::ImportFormatError& error) {
+    emit(finished(error.what()));
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  emit(finished(failureSentence("import", name, failure)));
+}
+
+Task<void> ImportCubit::importAsNewProject() {
+  return run([this](services::PickedFile file) -> Task<ImportState> {
+    Task<data::ProjectSummary> importing =
+        imports_.importAsNewProject(file.name, file.bytes, data::ImportService::typeFor(file.name));
+    data::ProjectSummary project = co_await importing;
+    ImportState state = finished("Made \"" + project.title + "\" from " + file.name);
+    state.openProjectId = project.id;
+    co_return state;
+  });
+}
+
+Task<void> ImportCubit::importIntoCurrent() {
+  return run([this](services::PickedFile file) -> Task<ImportState> {
+    Task<data::ImportResult> importing = imports_.importIntoCurrent(file.name, file.bytes);
+    data::ImportResult result = co_await importing;
+    ImportState state =
+        finished("Imported " + std::to_string(result.nodeIds.size()) + " documents from " + file.name);
+    if (!result.nodeIds.empty()) state.openDocumentId = result.nodeIds.front();
+    co_return state;
+  });
+}
+
+}  // namespace tavro::bloc

@@ -1,0 +1,83 @@
+#include "tavro/bloc/library/library_texts.hpp"
+
+#include <cstdio>
+#include <sstream>
+
+namespace tavro::bloc {
+
+namespace {
+
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string dayMonthYear(const std::tm& local) {
+  return std::to_string(local.tm_mday) + " " + kMonths[local.tm_mon] + " " + std::to_string(local.tm_year + 1900);
+}
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n\f\v");
+  if (first == std::string::npos) return "";
+  const auto last = text.find_last_not_of(" \t\r\n\f\v");
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::tm localTime(std::chrono::system_clock::time_point when) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return local;
+}
+
+std::string openedAgo(std::chrono::system_clock::time_point then, std::chrono::system_clock::time_point now) {
+  using namespace std::chrono;
+  const auto age = now - then;
+  if (age < minutes(1)) return "just now";
+  if (age < hours(1)) return std::to_string(duration_cast<minutes>(age).count()) + " min ago";
+  if (age < hours(24)) return std::to_string(duration_cast<hours>(age).count()) + " h ago";
+  const auto days = duration_cast<hours>(age).count() / 24;
+  if (days == 1) return "yesterday";
+  if (days < 14) return std::to_string(days) + " days ago";
+  return dayMonthYear(localTime(then));
+}
+
+std::string storageSize(std::int64_t bytes) {
+  if (bytes < 1024) return std::to_string(bytes) + " bytes";
+  // Rounded, as the megabytes are: just under a megabyte reads 1024 KB.
+  if (bytes < 1024 * 1024) return std::to_string((bytes + 512) / 1024) + " KB";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+  return text;
+}
+
+std::string snapshotTime(std::chrono::system_clock::time_point when) {
+  const std::tm local = localTime(when);
+  char clock[8];
+  std::snprintf(clock, sizeof clock, "%02d:%02d", local.tm_hour, local.tm_min);
+  return dayMonthYear(local) + ", " + clock;
+}
+
+std::vector<std::string> sheetHeadings(const std::string& text) {
+  std::vector<std::string> headings;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::string heading = trimmed(line);
+    if (heading.ends_with(':')) heading.pop_back();
+    heading = trimmed(heading);
+    if (!heading.empty()) headings.push_back(std::move(heading));
+  }
+  return headings;
+}
+
+std::string sheetSummary(const format::ProjectMeta* meta, const std::string& kind) {
+  std::vector<std::string> headings;
+  if (meta) {
+    if (auto found = meta->sheets.find(kind); found != meta->sheets.end()) headings = found->second;
+  }
+  if (headings.empty()) return "New " + kind + "s start empty";
+  std::string summary = "New " + kind + "s start with: ";
+  for (std::size_t i = 0; i < headings.size(); ++i) summary += (i > 0 ? ", " : "") + headings[i];
+  return summary;
+}
+
+}  // namespace tavro::bloc

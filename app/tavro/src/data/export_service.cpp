@@ -1,0 +1,296 @@
+#include "tavro/data/export_service.hpp"
+
+#include <tavro_export/docx.hpp>
+#include <tavro_export/epub.hpp>
+#include <tavro_export/fountain.hpp>
+#include <tavro_export/markdown.hpp>
+#include <tavro_export/plain_text.hpp>
+#include <tavro_export/zip_writer.hpp>
+#include <tavro_format/ids.hpp>
+#include <tavro_platform/text/utf16.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace tavro::data {
+
+using exporting::ExportBlock;
+using exporting::ExportDocument;
+using exporting::ExportManuscript;
+using format::NodeKind;
+using format::ParagraphKind;
+using platform::Task;
+namespace fs = std::filesystem;
+
+std::string_view exportFormatLabel(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::docx: return "Word (DOCX)";
+    case ExportFormat::pdf: return "PDF";
+    case ExportFormat::epub: return "EPUB";
+    case ExportFormat::markdown: return "Markdown";
+    case ExportFormat::text: return "Plain text";
+    case ExportFormat::fountain: return "Fountain";
+    case ExportFormat::scrivener: return "Scrivener project";
+  }
+  return "";
+}
+
+std::string_view exportFormatExtension(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::docx: return "docx";
+    case ExportFormat::pdf: return "pdf";
+    case ExportFormat::epub: return "epub";
+    case ExportFormat::markdown: return "md";
+    case ExportFormat::text: return "txt";
+    case ExportFormat::fountain: return "fountain";
+    case ExportFormat::scrivener: return "scriv.zip";
+  }
+  return "";
+}
+
+std::vector<ExportFormat> exportFormatsFor(format::ProjectType type) {
+  using enum ExportFormat;
+  switch (type) {
+    case format::ProjectType::novel: return {docx, epub, pdf, markdown, text, scrivener};
+    case format::ProjectType::screenplay:
+    case format::ProjectType::stagePlay: return {fountain, pdf, text, scrivener};
+    default: return {docx, pdf, epub, markdown, text, scrivener};
+  }
+}
+
+namespace {
+
+std::uint8_t secureRandomByte() {
+  std::uint8_t byte = 0;
+  exporting::systemRandomBytes(&byte, 1);
+  return byte;
+}
+
+exporting::ScriptElementKind scriptKind(ParagraphKind kind) {
+  using exporting::ScriptElementKind;
+  switch (kind) {
+    case ParagraphKind::sceneHeading: return ScriptElementKind::sceneHeading;
+    case ParagraphKind::character: return ScriptElementKind::character;
+    case ParagraphKind::dialogue: return ScriptElementKind::dialogue;
+    case ParagraphKind::parenthetical: return ScriptElementKind::parenthetical;
+    case ParagraphKind::transition: return ScriptElementKind::transition;
+    case ParagraphKind::shot: return ScriptElementKind::shot;
+    default: return ScriptElementKind::action;
+  }
+}
+
+ExportBlock exportBlockOf(const format::Paragraph& paragraph) {
+  switch (paragraph.kind()) {
+    case ParagraphKind::body: {
+      exporting::ParagraphBlock block;
+      for (const auto& run : paragraph.runs()) {
+        std::u16string text = run.text;
+        std::replace(text.begin(), text.end(), u'\u2028', u'\n');
+        block.runs.push_back({std::move(text), run.italic, run.bold});
+      }
+      return block;
+    }
+    case ParagraphKind::heading1:
+    case ParagraphKind::heading2:
+    case ParagraphKind::heading3:
+      return exporting::HeadingBlock{format::headingLevel(paragraph.kind()), paragraph.plainText()};
+    case ParagraphKind::sceneBreak: return exporting::kSceneBreak;
+    default: return exporting::ScriptBlock{scriptKind(paragraph.kind()), paragraph.plainText()};
+  }
+}
+
+// Leaves out a node whose own flag or any ancestor's flag is off.
+bool excluded(const format::Structure& structure, const format::BinderNode& node) {
+  if (!node.includeInExport || node.kind == NodeKind::trashRoot) return true;
+  for (const auto& ancestor : structure.ancestorsOf(node.id)) {
+    const auto* found = structure.find(ancestor);
+    if (found && !found->includeInExport) return true;
+  }
+  return false;
+}
+
+std::string utf8(const std::u16string& text) { return platform::toUtf8(text); }
+
+// A new hidden folder beside target, made here and so ours to remove.
+fs::path stagingFolderBeside(const fs::path& target) {
+  for (int attempt = 0;; ++attempt) {
+    fs::path staging = target.parent_path() / ("." + target.filename().string() + "." + format::newId(8) + ".part");
+    if (fs::create_directory(staging)) return staging;
+    if (attempt == 16) throw std::runtime_error("Couldn't make a folder beside " + target.string() + ".");
+  }
+}
+
+}  // namespace
+
+ExportService::ExportService(ProjectSession& session, PdfFontSource fonts, Clock clock,
+                             scriv_export::ScrivExporter::RandomByte random)
+    : session_(session),
+      fonts_(std::move(fonts)),
+      clock_(std::move(clock)),
+      random_(random ? std::move(random) : secureRandomByte),
+      writer_("export") {}
+
+Task<ExportManuscript> ExportService::compile(bool chaptersOnNewPage, std::vector<std::string> rootIds,
+                                              platform::CancellationToken cancel) {
+  if (!session_.current()) throw NoProjectOpen();
+  const format::ProjectMeta meta = session_.current()->meta;
+  const format::Structure structure = session_.current()->structure;
+  const bool script = meta.type == format::ProjectType::screenplay || meta.type == format::ProjectType::stagePlay;
+  // Reads go through the open project's storage, which stays alive for this
+  // export even if the author opens another project meanwhile.
+  format::ProjectFolder folder(session_.folder().sharedBackend());
+
+  ExportManuscript manuscript;
+  manuscript.title = platform::toUtf16(meta.title);
+  if (meta.author) manuscript.author = platform::toUtf16(*meta.author);
+  manuscript.projectType = std::string(format::projectTypeWire(meta.type));
+  manuscript.sceneSeparator = platform::toUtf16(meta.sceneSeparator);
+  manuscript.chaptersOnNewPage = chaptersOnNewPage;
+
+  for (const auto& rootId : rootIds) {
+    const format::BinderNode* root = structure.find(rootId);
+    if (!root) continue;
+    const bool matter = format::isMatterRoot(root->kind);
+    bool afterText = false;
+    for (const auto& flat : structure.flatten(root)) {
+      cancel.throwIfCancelled();
+      const format::BinderNode& node = *flat.node;
+      if (excluded(structure, node)) continue;
+      const int depth = static_cast<int>(flat.depth);
+      const std::u16string title = platform::toUtf16(node.title);
+      if (node.kind == NodeKind::folder) {
+        ExportBlock heading = script ? ExportBlock(exporting::ScriptBlock{exporting::ScriptElementKind::actHeading, title})
+                                     : ExportBlock(exporting::HeadingBlock{1, title});
+        manuscript.documents.push_back({title, chaptersOnNewPage && depth == 0, depth, {heading}});
+        afterText = false;
+      }
+      if (!node.file) continue;
+      Task<format::DocumentText> reading = folder.readText(*node.file);
+      format::DocumentText text = co_await reading;
+      if (text.empty()) continue;
+      std::vector<ExportBlock> blocks;
+      for (const auto& paragraph : text.paragraphs()) blocks.push_back(exportBlockOf(paragraph));
+      if (matter && depth == 0) {
+        blocks.insert(blocks.begin(), exporting::HeadingBlock{1, title});
+        manuscript.documents.push_back({title, chaptersOnNewPage, 0, std::move(blocks)});
+        afterText = false;
+      } else {
+        if (afterText && !script) blocks.insert(blocks.begin(), exporting::kSceneBreak);
+        manuscript.documents.push_back({title, false, depth, std::move(blocks)});
+        afterText = true;
+      }
+    }
+  }
+  co_return manuscript;
+}
+
+Task<std::string> ExportService::exportFile(ExportFormat format, bool chaptersOnNewPage,
+                                            std::vector<std::string> rootIds, platform::CancellationToken cancel) {
+  if (format == ExportFormat::scrivener) {
+    Task<scriv_export::ScrivExportResult> exporting = scrivener();
+    scriv_export::ScrivExportResult package = co_await exporting;
+    cancel.throwIfCancelled();
+    auto now = clock_();
+    // Every task is named before its co_await: g++ 12 mishandles temporaries
+    // inside a co_await expression.
+    Task<std::string> zipping = writer_.run([package = std::move(package), now](const platform::CancellationToken&) {
+      exporting::ZipWriter zip(now);
+      for (const auto& [path, bytes] : package.files) {
+        zip.add(package.packageName + "/" + path, std::string(bytes.begin(), bytes.end()));
+      }
+      return zip.finish();
+    });
+    co_return co_await zipping;
+  }
+  Task<ExportManuscript> compiling = compile(chaptersOnNewPage, std::move(rootIds), cancel);
+  ExportManuscript manuscript = co_await compiling;
+  cancel.throwIfCancelled();
+  auto now = clock_();
+  switch (format) {
+    case ExportFormat::pdf: {
+      std::optional<exporting::PdfFonts> own;
+      if (fonts_.own) {
+        Task<std::optional<exporting::PdfFonts>> loading = fonts_.own();
+        own = co_await loading;
+      }
+      exporting::StandardPdfFonts standard = fonts_.standard();
+      Task<std::string> writing = exporting::exportPdf(writer_, std::move(manuscript), std::move(own), standard, now);
+      co_return co_await writing;
+    }
+    case ExportFormat::docx: {
+      Task<std::string> writing = writer_.run([manuscript = std::move(manuscript), now](const platform::CancellationToken&) {
+        return exporting::exportDocx(manuscript, now);
+      });
+      co_return co_await writing;
+    }
+    case ExportFormat::epub: {
+      Task<std::string> writing = writer_.run([manuscript = std::move(manuscript), now](const platform::CancellationToken&) {
+        return exporting::exportEpub(manuscript, now);
+      });
+      co_return co_await writing;
+    }
+    case ExportFormat::markdown: co_return utf8(exporting::exportMarkdown(manuscript));
+    case ExportFormat::text: co_return utf8(exporting::exportPlainText(manuscript));
+    case ExportFormat::fountain: co_return utf8(exporting::exportFountain(manuscript));
+    case ExportFormat::scrivener: break;
+  }
+  throw std::logic_error("unknown export format");
+}
+
+std::string ExportService::fileName(ExportFormat format) const {
+  std::string name = session_.current() ? session_.current()->meta.title : std::string();
+  for (char& c : name) {
+    if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) c = ' ';
+  }
+  auto begin = name.find_first_not_of(" \t\r\n");
+  auto end = name.find_last_not_of(" \t\r\n");
+  name = begin == std::string::npos ? "Manuscript" : name.substr(begin, end - begin + 1);
+  return name + "." + std::string(exportFormatExtension(format));
+}
+
+Task<scriv_export::ScrivExportResult> ExportService::scrivener() {
+  if (!session_.current()) throw NoProjectOpen();
+  scriv_export::ScrivExporter exporter(clock_, random_);
+  format::ProjectFolder folder(session_.folder().sharedBackend());
+  Task<scriv_export::ScrivExportResult> exporting = exporter.exportPackage(folder);
+  co_return co_await exporting;
+}
+
+Task<std::string> ExportService::writeScrivener(std::string directory) {
+  Task<scriv_export::ScrivExportResult> exporting = scrivener();
+  scriv_export::ScrivExportResult package = co_await exporting;
+  fs::path target = fs::path(directory) / package.packageName;
+  if (fs::exists(target)) {
+    throw fs::filesystem_error("There is already a project with that name there", target,
+                               std::make_error_code(std::errc::file_exists));
+  }
+  // The package is written beside its place and renamed there at the end,
+  // so a failure never leaves half a package in the way of the next try.
+  Task<std::string> writing = writer_.run([package = std::move(package), target](const platform::CancellationToken&) {
+    fs::path staging = stagingFolderBeside(target);
+    try {
+      for (const auto& [path, bytes] : package.files) {
+        fs::path file = staging / path;
+        fs::create_directories(file.parent_path());
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) throw std::runtime_error("Couldn't write " + file.string() + ".");
+      }
+      if (fs::exists(target)) {
+        throw fs::filesystem_error("There is already a project with that name there", target,
+                                   std::make_error_code(std::errc::file_exists));
+      }
+      fs::rename(staging, target);
+    } catch (...) {
+      std::error_code ignored;
+      fs::remove_all(staging, ignored);
+      throw;
+    }
+    return target.string();
+  });
+  co_return co_await writing;
+}
+
+}  // namespace tavro::data

@@ -1,0 +1,123 @@
+#include "tavro/data/scrivener_import_service.hpp"
+
+#include <tavro_scriv/storage.hpp>
+#include <tavro_scriv_import/importer.hpp>
+#include <tavro_scriv_import/zip_storage.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+// Every Task is bound to a named local before co_await: g++ 12 mishandles
+// temporaries that live across a suspension.
+namespace tavro::data {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool endsWithIgnoringCase(std::string text, std::string_view ending) {
+  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text.ends_with(ending);
+}
+
+// Whether the folder itself holds a .scrivx file; sub-folders are not looked into.
+bool hasScrivx(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file() && endsWithIgnoringCase(entry.path().filename().string(), ".scrivx")) return true;
+  }
+  return false;
+}
+
+std::vector<fs::path> scrivFolders(const fs::path& folder) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_directory() && endsWithIgnoringCase(entry.path().string(), ".scriv")) found.push_back(entry.path());
+  }
+  return found;
+}
+
+}  // namespace
+
+ScrivenerImportService::ScrivenerImportService(ProjectRepository& projects, NewProjectFolder newFolder)
+    : projects_(projects), newFolder_(std::move(newFolder)) {
+  if (!newFolder_) newFolder_ = [&projects](std::string title) { return projects.newProjectFolder(std::move(title)); };
+}
+
+Task<ScrivSource> ScrivenerImportService::fromFolder(std::string folder) {
+  fs::path picked = fs::path(folder).lexically_normal();
+  if (picked.has_parent_path() && picked.filename().empty()) picked = picked.parent_path();  // a trailing "/"
+  std::error_code error;
+  if (!fs::is_directory(picked, error)) throw ScrivImportFailure("Tavro can’t find that folder any more.");
+  fs::path package = picked;
+  if (!hasScrivx(picked)) {
+    const std::vector<fs::path> found = scrivFolders(picked);
+    if (found.size() > 1) {
+      throw ScrivImportFailure("This folder holds " + std::to_string(found.size()) +
+                               " Scrivener projects. Choose the one to import.");
+    }
+    if (found.size() == 1) package = found.front();
+  }
+  co_return ScrivSource{std::make_shared<scriv::LocalScrivStorage>(package), package.filename().string(),
+                        package.string()};
+}
+
+ScrivSource ScrivenerImportService::fromZip(std::string zipName, std::vector<std::uint8_t> zipBytes) {
+  std::shared_ptr<scriv::ZipScrivStorage> storage;
+  try {
+    storage = scriv::ZipScrivStorage::open(std::move(zipBytes), zipName);
+  } catch (const scriv::ScrivZipException& failure) {
+    throw ScrivImportFailure(failure.what());
+  }
+  std::string packageName = storage->name();
+  return ScrivSource{std::move(storage), std::move(packageName), std::move(zipName)};
+}
+
+Task<scriv::ScrivOpenResult> ScrivenerImportService::check(ScrivSource source) {
+  Task<scriv::ScrivOpenResult> opening = scriv::ScrivPackage::open(source.storage, source.packageName);
+  co_return co_await opening;
+}
+
+Task<ScrivImported> ScrivenerImportService::importAsNewProject(ScrivSource source, scriv::ScrivOpenResult opened,
+                                                               Progress progress, platform::CancellationToken cancel) {
+  if (!opened.package) throw ScrivImportFailure("This Scrivener project can’t be read, so nothing was imported.");
+  const std::string title = scriv::scrivProjectTitle(*opened.package, source.packageName);
+  Task<std::string> making = newFolder_(title);
+  const std::string folder = co_await making;
+
+  std::exception_ptr failure;
+  std::string firstDocumentId;
+  std::optional<scriv::ScrivImportReport> report;
+  std::optional<ProjectSummary> registered;
+  try {
+    scriv::ScrivImportRequest request{source.packageName, source.sourcePath, title,
+                                      opened.report,      std::move(progress), cancel};
+    Task<scriv::ScrivImportResult> importing = scriv::ScrivImporter::importPackage(
+        opened.package, std::make_shared<scriv::FreshFolderBackend>(folder), std::move(request));
+    scriv::ScrivImportResult result = co_await importing;
+    firstDocumentId = std::move(result.firstDocumentId);
+    report = std::move(result.report);
+    Task<ProjectSummary> registering = projects_.registerFolder(folder);
+    registered = co_await registering;
+  } catch (const scriv::ScrivImportException&) {
+    throw;  // the folder held a project before: it is not the import's to delete
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    // Whatever went wrong, the half-made project goes, so nothing was imported.
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    std::rethrow_exception(failure);
+  }
+
+  Task<void> resuming = projects_.saveResume(registered->id, firstDocumentId.empty()
+                                                                 ? std::optional<std::string>()
+                                                                 : std::optional<std::string>(firstDocumentId));
+  co_await resuming;
+  Task<std::optional<ProjectSummary>> reading = projects_.get(registered->id);
+  std::optional<ProjectSummary> summary = co_await reading;
+  co_return ScrivImported{summary.value_or(*registered), std::move(*report)};
+}
+
+}  // namespace tavro::data

@@ -1,0 +1,380 @@
+#include "tavro/ui/library/manage_screen.hpp"
+
+#include "tavro/ui/library/backup_progress.hpp"
+#include "tavro/ui/library/library_rows.hpp"
+#include "tavro/ui/library/new_project_sheet.hpp"
+#include "tavro/ui/library/project_settings.hpp"
+#include "tavro/ui/page_title_bar.hpp"
+#include "tavro/ui/shared/modal_sheet.hpp"
+
+#include <tavro/bloc/library/library_texts.hpp>
+#include <tavro_platform/ui/keyed.hpp>
+
+#include <glib.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/switch.h>
+#include <gtkmm/window.h>
+
+namespace tavro::ui::library {
+
+using platform::Task;
+using platform::ui::keyed;
+
+namespace {
+
+Gtk::Box* padded(Gtk::Box* box) {
+  box->set_margin_start(16);
+  box->set_margin_end(16);
+  return box;
+}
+
+// Keeps the keyboard where it was when the content is made again.
+std::string focusedKey(Gtk::Widget& within) {
+  auto* window = dynamic_cast<Gtk::Window*>(within.get_toplevel());
+  Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+  return focus && focus->is_ancestor(within) ? platform::ui::keyOf(*focus) : "";
+}
+
+}  // namespace
+
+ManageScreen::ManageScreen(ManageLinks links) : Gtk::Box(Gtk::ORIENTATION_VERTICAL), links_(std::move(links)) {
+  platform::ui::setKey(*this, "manage.screen");
+  get_style_context()->add_class("tavro-page");
+  pack_start(*pageTitleBar("Manage", nullptr), Gtk::PACK_SHRINK);
+  pack_start(*Gtk::make_managed<BackupProgress>(links_.backup), Gtk::PACK_SHRINK);
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  body_.set_margin_top(8);
+  body_.set_margin_bottom(24);
+  scroller->add(body_);
+  pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
+  lastBackupMessage_ = links_.backup.state().message;
+  rebuild();
+  show_all_children();
+  shellStates_ = links_.shell.stream().listen([this](const bloc::AppShellState&) { rebuild(); });
+  settingsStates_ = links_.settings.stream().listen([this](const services::AppSettings&) { rebuild(); });
+  backupStates_ = links_.backup.stream().listen([this](const bloc::BackupState& state) { onBackup(state); });
+  lastImportMessage_ = links_.imports.state().message;
+  importStates_ = links_.imports.stream().listen([this](const bloc::ImportState& state) { onImport(state); });
+}
+
+ManageScreen::~ManageScreen() { *alive_ = false; }
+
+Gtk::Window* ManageScreen::window() { return dynamic_cast<Gtk::Window*>(get_toplevel()); }
+
+void ManageScreen::rebuild() {
+  const std::string focus = focusedKey(body_);
+  for (Gtk::Widget* child : body_.get_children()) body_.remove(*child);
+  const auto& shell = links_.shell.state();
+  if (shell.status == bloc::ShellStatus::ready && shell.project) {
+    auto* header = sectionHeader("This project");
+    header->set_margin_start(16);
+    body_.pack_start(*header, Gtk::PACK_SHRINK);
+    // The open project's row as last read: backups and saves refresh it.
+    body_.pack_start(*projectCard(shell.project->summary, shell.project->meta), Gtk::PACK_SHRINK);
+  } else {
+    body_.pack_start(*noProjectPanel(), Gtk::PACK_SHRINK);
+  }
+  addAllProjects();
+  body_.show_all();
+  if (!focus.empty()) {
+    if (Gtk::Widget* again = platform::ui::findKeyed(body_, focus)) again->grab_focus();
+  }
+}
+
+Gtk::Widget* ManageScreen::noProjectPanel() {
+  auto* panel = keyed(padded(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8)), "manage.noProject");
+  panel->set_margin_top(24);
+  panel->pack_start(*textLabel("No projects.", "serif-title"), Gtk::PACK_SHRINK);
+  auto* create = keyed(Gtk::make_managed<Gtk::Button>("New project"), "manage.newProject");
+  create->get_style_context()->add_class("filled");
+  create->set_halign(Gtk::ALIGN_START);
+  create->signal_clicked().connect([this] { platform::detach(newProject()); });
+  auto* restoring = keyed(Gtk::make_managed<Gtk::Button>("Restore a backup"), "manage.restoreBackup");
+  restoring->get_style_context()->add_class("flat");
+  restoring->set_halign(Gtk::ALIGN_START);
+  restoring->signal_clicked().connect([this] { platform::detach(restore(true)); });
+  auto* scrivener = keyed(Gtk::make_managed<Gtk::Button>("Open a Scrivener project"), "manage.scrivener");
+  scrivener->get_style_context()->add_class("flat");
+  scrivener->set_halign(Gtk::ALIGN_START);
+  scrivener->signal_clicked().connect([this] {
+    if (links_.importScrivener) links_.importScrivener();
+  });
+  panel->pack_start(*create, Gtk::PACK_SHRINK);
+  panel->pack_start(*restoring, Gtk::PACK_SHRINK);
+  panel->pack_start(*scrivener, Gtk::PACK_SHRINK);
+  return panel;
+}
+
+Gtk::Widget* ManageScreen::backupStrip(const data::ProjectSummary& summary, const std::string& title) {
+  const bool backedUp = summary.backedUp();
+  const std::string tone = backedUp ? "green" : "amber";
+  auto* strip = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8), "manage.backupState");
+  strip->get_style_context()->add_class("backup-state");
+  strip->get_style_context()->add_class(tone);
+  auto* dot = Gtk::make_managed<Gtk::Box>();
+  dot->get_style_context()->add_class("state-dot");
+  dot->get_style_context()->add_class(tone);
+  dot->set_valign(Gtk::ALIGN_CENTER);
+  const std::string text = backedUp                ? "Backed up since your last change"
+                           : !summary.lastBackupAt ? "Not backed up yet"
+                                                   : "Changes since your last backup";
+  auto* words = keyed(textLabel(text), "manage.backupState.text");
+  auto* backUp = keyed(Gtk::make_managed<Gtk::Button>("Back up"), "manage.backUp");
+  backUp->get_style_context()->add_class("flat");
+  backUp->signal_clicked().connect([this, id = summary.id, title] {
+    platform::detach(links_.backup.backupProject(id, title));
+  });
+  strip->pack_start(*dot, Gtk::PACK_SHRINK);
+  strip->pack_start(*words, Gtk::PACK_EXPAND_WIDGET);
+  strip->pack_start(*backUp, Gtk::PACK_SHRINK);
+  return strip;
+}
+
+Gtk::Widget* ManageScreen::projectCard(const data::ProjectSummary& summary, const format::ProjectMeta& meta) {
+  auto* card = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8), "manage.projectCard");
+  card->get_style_context()->add_class("project-card");
+  card->set_margin_start(16);
+  card->set_margin_end(16);
+
+  auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  top->pack_start(*initialBadge(meta.title, false), Gtk::PACK_SHRINK);
+  auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  names->pack_start(*keyed(textLabel(meta.title, "card-title"), "manage.projectTitle"), Gtk::PACK_SHRINK);
+  names->pack_start(*textLabel(std::string(format::projectTypeLabel(meta.type)) + " · on this device", "muted"),
+                    Gtk::PACK_SHRINK);
+  top->pack_start(*names, Gtk::PACK_EXPAND_WIDGET);
+  auto* switching = keyed(Gtk::make_managed<Gtk::Button>("Switch"), "manage.switch");
+  switching->get_style_context()->add_class("flat");
+  switching->set_valign(Gtk::ALIGN_CENTER);
+  switching->signal_clicked().connect([this] { platform::detach(links_.router.push("/projects")); });
+  top->pack_start(*switching, Gtk::PACK_SHRINK);
+  card->pack_start(*top, Gtk::PACK_SHRINK);
+  card->pack_start(*backupStrip(summary, meta.title), Gtk::PACK_SHRINK);
+
+  auto add = [card](Gtk::Widget* row) { card->pack_start(*row, Gtk::PACK_SHRINK); };
+  add(actionRow("manage.snapshots", "document-open-recent-symbolic", "Snapshots", "A snapshot before every change",
+                [this] { platform::detach(links_.router.push("/history")); }));
+  add(actionRow("manage.author", "avatar-default-symbolic", "Author",
+                meta.author.value_or("Your name, for the title page and the audiobook"), [this] {
+                  runSetting([this](Gtk::Window& parent) { return setAuthor(parent, links_.session); });
+                }));
+  for (const std::string kind : {"character", "place"}) {
+    add(actionRow("manage.sheet." + kind, "text-x-generic-symbolic",
+                  kind == "character" ? "Character sheet" : "Place sheet", bloc::sheetSummary(&meta, kind),
+                  [this, kind] {
+                    runSetting([this, kind](Gtk::Window& parent) { return setSheet(parent, links_.session, kind); });
+                  }));
+  }
+  add(actionRow("manage.export", "document-send-symbolic", "Export", "Word, PDF, EPUB, Markdown, text", [this] {
+    if (Gtk::Window* parent = window()) platform::detach(links_.showExport(*parent));
+  }));
+  add(actionRow("manage.import", "document-open-symbolic", "Import a file", "Markdown, text, Word or Fountain",
+                [this] { platform::detach(chooseImport()); }));
+  if (links_.settings.state().voiceOn) {
+    add(actionRow("manage.names", "accessories-dictionary-symbolic", "Names dictionary",
+                  "Character and place names that dictation should know", [this] {
+                    runSetting([this](Gtk::Window& parent) { return showNamesDictionary(parent, links_.names); });
+                  }));
+  }
+  return card;
+}
+
+void ManageScreen::addAllProjects() {
+  auto* header = sectionHeader("All projects");
+  header->set_margin_start(16);
+  body_.pack_start(*header, Gtk::PACK_SHRINK);
+  auto* rows = padded(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2));
+  rows->pack_start(*actionRow("manage.settings", "preferences-system-symbolic", "Settings", "AI, speech, themes",
+                              [this] { platform::detach(links_.router.push("/settings")); }),
+                   Gtk::PACK_SHRINK);
+  rows->pack_start(*actionRow("manage.backup", "drive-harddisk-symbolic", "Backup & restore",
+                              "Every project to any folder; restore on a new device",
+                              [this] { platform::detach(showBackupSheet()); }),
+                   Gtk::PACK_SHRINK);
+  rows->pack_start(*actionRow("manage.about", "help-about-symbolic", "About & licences", "Tavro " + links_.version,
+                              [this] { platform::detach(links_.router.push("/about")); }),
+                   Gtk::PACK_SHRINK);
+  body_.pack_start(*rows, Gtk::PACK_SHRINK);
+}
+
+Task<void> ManageScreen::chooseImport() {
+  Gtk::Window* parent = window();
+  if (!parent) co_return;
+  const auto& project = links_.session.current();
+  std::string draft = "Draft";
+  if (project) {
+    for (const auto& root : project->structure.roots()) {
+      if (root.kind == format::NodeKind::draftRoot) draft = root.title;
+    }
+  }
+  SheetOptions options;
+  options.key = "import.sheet";
+  Task<std::optional<std::string>> choosing =
+      showModalSheet<std::string>(*parent, options, [draft](SheetCloser<std::string> closer) -> Gtk::Widget* {
+        auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+        column->set_margin_start(16);
+        column->set_margin_end(16);
+        column->set_margin_bottom(16);
+        column->pack_start(*actionRow("import.current", "folder-new-symbolic", "Into this project",
+                                      "A new folder at the end of " + draft, [closer] { closer.close("current"); }),
+                           Gtk::PACK_SHRINK);
+        column->pack_start(*actionRow("import.new", "document-new-symbolic", "As a new project", "",
+                                      [closer] { closer.close("new"); }),
+                           Gtk::PACK_SHRINK);
+        column->pack_start(*actionRow("import.scrivener", "folder-open-symbolic", "Scrivener project (.scriv)",
+                                      "As a new project. Import a copy; your Scrivener project isn\u2019t changed.",
+                                      [closer] { closer.close("scrivener"); }),
+                           Gtk::PACK_SHRINK);
+        return column;
+      });
+  std::shared_ptr<bool> alive = alive_;
+  std::optional<std::string> choice = co_await choosing;
+  if (!*alive || !choice) co_return;
+  if (*choice == "scrivener") {
+    if (links_.importScrivener) links_.importScrivener();
+  } else if (*choice == "current") {
+    Task<void> importing = links_.imports.importIntoCurrent();
+    co_await importing;
+  } else {
+    Task<void> importing = links_.imports.importAsNewProject();
+    co_await importing;
+  }
+}
+
+void ManageScreen::onImport(const bloc::ImportState& state) {
+  const bool changed = state.message != lastImportMessage_;
+  lastImportMessage_ = state.message;
+  if (changed && state.message) links_.messenger.show(platform::ui::SnackBar(*state.message));
+  if (state.running) return;
+  if (state.openDocumentId) {
+    links_.openDocument(*state.openDocumentId);
+    links_.router.go("/write");
+  } else if (state.openProjectId) {
+    platform::detach(links_.shell.switchTo(*state.openProjectId));
+    links_.router.go("/write");
+  }
+}
+
+void ManageScreen::onBackup(const bloc::BackupState& state) {
+  const bool changed = state.message != lastBackupMessage_;
+  lastBackupMessage_ = state.message;
+  if (!changed || !state.message) return;
+  links_.messenger.show(platform::ui::SnackBar(*state.message));
+  // The strip and the tab's dot follow a backup or restore at once.
+  platform::detach(links_.shell.refreshSummary());
+}
+
+void ManageScreen::runSetting(std::function<Task<void>(Gtk::Window&)> setting) {
+  Gtk::Window* parent = window();
+  if (!parent) return;
+  platform::detach([](std::function<Task<void>(Gtk::Window&)> run, Gtk::Window& on) -> Task<void> {
+    try {
+      Task<void> running = run(on);
+      co_await running;
+    } catch (const std::exception& error) {
+      g_warning("A project setting failed: %s", error.what());
+    }
+  }(std::move(setting), *parent));
+}
+
+Task<void> ManageScreen::newProject() {
+  auto alive = alive_;
+  Gtk::Window* parent = window();
+  if (!parent) co_return;
+  Task<std::optional<NewProjectRequest>> asking = showNewProjectSheet(*parent);
+  std::optional<NewProjectRequest> request = co_await asking;
+  if (!request || !*alive) co_return;
+  auto& router = links_.router;
+  Task<data::ProjectSummary> creating = links_.shell.createProject(request->title, request->type);
+  co_await creating;
+  router.go("/write");
+}
+
+Task<void> ManageScreen::restore(bool thenWrite) {
+  auto& shell = links_.shell;
+  auto& router = links_.router;
+  Task<std::vector<data::ProjectSummary>> restoring = links_.backup.restore();
+  std::vector<data::ProjectSummary> restored = co_await restoring;
+  if (restored.empty()) co_return;
+  Task<void> opening = shell.switchTo(restored.front().id);
+  co_await opening;
+  if (thenWrite) router.go("/write");
+}
+
+Task<void> ManageScreen::toggleAutoBackup() {
+  auto& settings = links_.settings;
+  if (settings.state().autoBackupFolder) {
+    Task<void> clearing = settings.setAutoBackupFolder(std::nullopt);
+    co_await clearing;
+    co_return;
+  }
+  Task<std::optional<std::string>> choosing = links_.files.pickFolder("Choose a folder for automatic backups");
+  std::optional<std::string> folder = co_await choosing;
+  if (!folder) co_return;
+  Task<void> storing = settings.setAutoBackupFolder(folder);
+  co_await storing;
+}
+
+Task<void> ManageScreen::showBackupSheet() {
+  auto alive = alive_;
+  Gtk::Window* parent = window();
+  if (!parent) co_return;
+  const auto& shell = links_.shell.state();
+  std::optional<data::ProjectSummary> open;
+  if (shell.status == bloc::ShellStatus::ready && shell.project) {
+    open = shell.project->summary;
+    open->title = shell.project->meta.title;
+  }
+  const std::optional<std::string> folder = links_.settings.state().autoBackupFolder;
+  SheetOptions options;
+  options.key = "backup.sheet";
+  Task<std::optional<std::string>> showing =
+      showModalSheet<std::string>(*parent, options, [open, folder](SheetCloser<std::string> closer) {
+        auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+        column->set_margin_start(16);
+        column->set_margin_end(16);
+        column->set_margin_bottom(16);
+        auto choose = [closer](const char* choice) { return [closer, choice] { closer.close(choice); }; };
+        if (open) {
+          column->pack_start(*actionRow("backup.project", "document-save-symbolic", "Back up \"" + open->title + "\"",
+                                        "A zip with its history, saved where you choose", choose("project")),
+                             Gtk::PACK_SHRINK);
+        }
+        column->pack_start(*actionRow("backup.library", "drive-harddisk-symbolic", "Back up every project", "",
+                                      choose("library")),
+                           Gtk::PACK_SHRINK);
+        column->pack_start(*actionRow("backup.restore", "document-revert-symbolic", "Restore a backup",
+                                      "Adds the projects in the zip to this device", choose("restore")),
+                           Gtk::PACK_SHRINK);
+        auto* automatic = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+        automatic->set_margin_start(8);
+        automatic->set_margin_top(8);
+        auto* words = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+        words->pack_start(*textLabel("Automatic backup"), Gtk::PACK_SHRINK);
+        words->pack_start(
+            *textLabel(folder.value_or("Off. Saves a zip to a folder when you leave the app."), "muted"),
+            Gtk::PACK_SHRINK);
+        auto* toggle = keyed(Gtk::make_managed<Gtk::Switch>(), "backup.auto");
+        toggle->set_active(folder.has_value());
+        toggle->set_valign(Gtk::ALIGN_CENTER);
+        toggle->get_accessible()->set_name("Automatic backup");
+        toggle->property_active().signal_changed().connect(choose("auto"));
+        automatic->pack_start(*words, Gtk::PACK_EXPAND_WIDGET);
+        automatic->pack_start(*toggle, Gtk::PACK_SHRINK);
+        column->pack_start(*automatic, Gtk::PACK_SHRINK);
+        column->show_all();
+        return column;
+      });
+  std::optional<std::string> choice = co_await showing;
+  if (!choice || !*alive) co_return;
+  Task<void> running = *choice == "project" && open ? links_.backup.backupProject(open->id, open->title)
+                       : *choice == "library"         ? links_.backup.backupLibrary()
+                       : *choice == "restore"         ? restore(false)
+                                                      : toggleAutoBackup();
+  co_await running;
+}
+
+}  // namespace tavro::ui::library

@@ -1,0 +1,157 @@
+#include "tavro/ui/library/project_settings.hpp"
+
+#include "tavro/ui/library/library_rows.hpp"
+#include "tavro/ui/prompt_text.hpp"
+#include "tavro/ui/shared/modal_sheet.hpp"
+
+#include <tavro/bloc/library/library_texts.hpp>
+#include <tavro_platform/ui/keyed.hpp>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/flowbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace tavro::ui::library {
+
+using platform::Task;
+using platform::ui::keyed;
+
+platform::Task<void> setAuthor(Gtk::Window& parent, data::ProjectSession& session) {
+  PromptOptions options;
+  if (const auto& open = session.current()) options.initial = open->meta.author.value_or("");
+  Task<std::optional<std::string>> asking = promptText(parent, "Author", "Name, as it should appear", "Save", options);
+  std::optional<std::string> author = co_await asking;
+  if (!author || author->empty()) co_return;
+  Task<format::ProjectMeta> writing = session.updateMeta(
+      [name = *author](const format::ProjectMeta& meta) {
+        format::ProjectMeta next = meta;
+        next.author = name;
+        return next;
+      },
+      "Author");
+  co_await writing;
+}
+
+platform::Task<void> setSheet(Gtk::Window& parent, data::ProjectSession& session, std::string kind) {
+  const bool character = kind == "character";
+  const std::string title = character ? "Character sheet" : "Place sheet";
+  PromptOptions options;
+  options.multiline = true;
+  options.allowEmpty = true;
+  options.hint = character ? "Role\nGoal\nAppearance" : "Description\nRole in the story";
+  if (const auto& open = session.current()) {
+    if (auto found = open->meta.sheets.find(kind); found != open->meta.sheets.end()) {
+      for (std::size_t i = 0; i < found->second.size(); ++i) options.initial += (i > 0 ? "\n" : "") + found->second[i];
+    }
+  }
+  Task<std::optional<std::string>> asking = promptText(parent, title, "One field per line", "Save", options);
+  std::optional<std::string> text = co_await asking;
+  if (!text) co_return;
+  Task<format::ProjectMeta> writing = session.updateMeta(
+      [kind, headings = bloc::sheetHeadings(*text)](const format::ProjectMeta& meta) {
+        format::ProjectMeta next = meta;
+        next.sheets[kind] = headings;
+        return next;
+      },
+      title);
+  co_await writing;
+}
+
+namespace {
+
+// The sheet's chips, read again after every change.
+class NamesSheet {
+ public:
+  NamesSheet(Gtk::Window& parent, data::NamesRepository& names) : parent_(parent), names_(names) {}
+
+  Gtk::Widget* build() {
+    auto* column = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8), "names.sheet");
+    column->set_margin_start(24);
+    column->set_margin_end(24);
+    column->set_margin_bottom(24);
+    column->pack_start(*textLabel("Names dictionary", "write-title"), Gtk::PACK_SHRINK);
+    column->pack_start(*textLabel("From your characters, places and chapter titles, plus words you add.", "muted"),
+                       Gtk::PACK_SHRINK);
+    chips_ = Gtk::make_managed<Gtk::FlowBox>();
+    chips_->set_selection_mode(Gtk::SELECTION_NONE);
+    column->pack_start(*chips_, Gtk::PACK_SHRINK);
+    auto* add = keyed(Gtk::make_managed<Gtk::Button>("Add a name"), "names.add");
+    add->set_image_from_icon_name("list-add-symbolic");
+    add->set_always_show_image(true);
+    add->get_style_context()->add_class("outlined");
+    add->set_halign(Gtk::ALIGN_START);
+    add->signal_clicked().connect([this] { platform::detach(addName()); });
+    column->pack_start(*add, Gtk::PACK_SHRINK);
+    column->show_all();
+    platform::detach(refill());
+    return column;
+  }
+
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+
+ private:
+  Task<void> refill() {
+    auto stillHere = alive;
+    Task<std::vector<std::string>> reading = names_.all();
+    std::vector<std::string> all = co_await reading;
+    Task<std::vector<std::string>> readingManual = names_.manual();
+    std::vector<std::string> manual = co_await readingManual;
+    if (!*stillHere) co_return;
+    for (Gtk::Widget* child : chips_->get_children()) chips_->remove(*child);
+    for (const std::string& name : all) {
+      auto* chip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+      chip->get_style_context()->add_class("outlined");
+      chip->pack_start(*Gtk::make_managed<Gtk::Label>(name), Gtk::PACK_SHRINK);
+      if (std::find(manual.begin(), manual.end(), name) != manual.end()) {
+        auto* remove = keyed(Gtk::make_managed<Gtk::Button>(), "names.remove." + name);
+        remove->set_image_from_icon_name("window-close-symbolic");
+        remove->get_style_context()->add_class("flat");
+        remove->get_accessible()->set_name("Remove " + name);
+        remove->signal_clicked().connect([this, name] { platform::detach(removeName(name)); });
+        chip->pack_start(*remove, Gtk::PACK_SHRINK);
+      }
+      chips_->add(*chip);
+    }
+    chips_->show_all();
+  }
+
+  Task<void> addName() {
+    auto stillHere = alive;
+    Task<std::optional<std::string>> asking = promptText(parent_, "Add a name", "Name", "Add");
+    std::optional<std::string> name = co_await asking;
+    if (!name || name->empty() || !*stillHere) co_return;
+    Task<void> adding = names_.addManual(*name);
+    co_await adding;
+    if (*stillHere) co_await refill();
+  }
+
+  Task<void> removeName(std::string name) {
+    auto stillHere = alive;
+    Task<void> removing = names_.removeManual(std::move(name));
+    co_await removing;
+    if (*stillHere) co_await refill();
+  }
+
+  Gtk::Window& parent_;
+  data::NamesRepository& names_;
+  Gtk::FlowBox* chips_ = nullptr;
+};
+
+}  // namespace
+
+platform::Task<void> showNamesDictionary(Gtk::Window& parent, data::NamesRepository& names) {
+  auto sheet = std::make_shared<NamesSheet>(parent, names);
+  SheetOptions options;
+  options.key = "names.sheetWindow";
+  Task<std::optional<bool>> showing =
+      showModalSheet<bool>(parent, options, [sheet](SheetCloser<bool>) { return sheet->build(); });
+  co_await showing;
+  *sheet->alive = false;
+}
+
+}  // namespace tavro::ui::library

@@ -1,0 +1,159 @@
+#include "tavro/ui/library/export_sheet.hpp"
+
+#include "../bloc/fake_file_service.hpp"
+#include "../generated_project.hpp"
+#include "../ui/view_test_support.hpp"
+
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/label.h>
+#include <gtkmm/switch.h>
+#include <gtkmm/togglebutton.h>
+
+namespace tavro::ui::library {
+namespace {
+
+using platform::testing::runUntilIdle;
+using tavro::testing::awaitTask;
+namespace fs = std::filesystem;
+
+class ExportSheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::testing::ensureGtk();
+    ui::testing::settleAt(parent, 900, 1000);
+  }
+  void TearDown() override {
+    if (auto* sheet = ui::testing::findInAnyWindow("export.sheet")) {
+      static_cast<Gtk::Window*>(sheet->get_toplevel())->close();
+    }
+    runUntilIdle();
+  }
+
+  void open(const std::string& title, format::ProjectType type) {
+    library.create(title, type);
+    exports = std::make_unique<data::ExportService>(*library.session, data::PdfFontSource{});
+    sheet = showExportSheet(parent, {*library.session, *exports, files,
+                                     [this]() -> platform::Task<void> {
+                                       ++flushes;
+                                       co_return;
+                                     },
+                                     std::nullopt, {}});
+    runUntilIdle();
+  }
+
+  template <typename W>
+  W& find(const std::string& key) {
+    auto* widget = dynamic_cast<W*>(ui::testing::findInAnyWindow(key));
+    if (!widget) throw std::runtime_error("no " + key);
+    return *widget;
+  }
+  bool shown(const std::string& key) {
+    auto* widget = ui::testing::findInAnyWindow(key);
+    return widget && widget->is_visible();
+  }
+  // Presses a button and waits for the export to finish.
+  std::string press(const std::string& key) {
+    find<Gtk::Button>(key).clicked();
+    platform::testing::waitUntil([&] { return find<Gtk::Button>("export.save").get_sensitive() || !shown("export.sheet"); },
+                                 std::chrono::seconds(30));
+    runUntilIdle();
+    return shown("export.message") ? find<Gtk::Label>("export.message").get_text().raw() : "";
+  }
+
+  void picture(const std::string& name) {
+    auto& sheet = find<Gtk::Widget>("export.sheet");
+    static_cast<Gtk::Window*>(sheet.get_toplevel())->check_resize();
+    runUntilIdle();
+    ui::testing::savePng(sheet, name);
+  }
+
+  tavro::testing::GeneratedLibrary library;
+  bloc::testing::FakeFileService files;
+  std::unique_ptr<data::ExportService> exports;
+  Gtk::Window parent;
+  std::optional<platform::Task<void>> sheet;
+  int flushes = 0;
+};
+
+TEST_F(ExportSheetTest, ChipsFollowTheProjectType) {
+  struct Case {
+    format::ProjectType type;
+    std::vector<std::string> chips;
+  };
+  const Case cases[] = {
+      {format::ProjectType::novel, {"docx", "epub", "pdf", "markdown", "text", "scrivener"}},
+      {format::ProjectType::shortStory, {"docx", "pdf", "epub", "markdown", "text", "scrivener"}},
+      {format::ProjectType::stagePlay, {"fountain", "pdf", "text", "scrivener"}},
+  };
+  for (const auto& c : cases) {
+    open("Book", c.type);
+    for (std::size_t i = 0; i < c.chips.size(); ++i) {
+      EXPECT_EQ(find<Gtk::ToggleButton>("export.format." + c.chips[i]).get_active(), i == 0) << c.chips[i];
+    }
+    EXPECT_FALSE(shown("export.format.fountain") && c.type == format::ProjectType::novel);
+    EXPECT_TRUE(find<Gtk::CheckButton>("export.root.draftRoot").get_active());
+    EXPECT_FALSE(find<Gtk::CheckButton>("export.root.researchRoot").get_active());
+    static_cast<Gtk::Window*>(find<Gtk::Widget>("export.sheet").get_toplevel())->close();
+    runUntilIdle();
+  }
+}
+
+TEST_F(ExportSheetTest, SavingShowsTheFileNameAndCancellingShowsNothing) {
+  open("The Road", format::ProjectType::novel);
+  files.savePath = "/home/author/The Road.docx";
+  EXPECT_EQ(press("export.save"), "Saved The Road.docx");
+  EXPECT_EQ(flushes, 1);
+  EXPECT_EQ(files.suggestedNames.back(), "The Road.docx");
+  EXPECT_TRUE(std::string(files.savedBytes.begin(), files.savedBytes.end()).starts_with("PK"));
+
+  files.savePath.reset();
+  EXPECT_EQ(press("export.share"), "");
+  picture("export-sheet-novel");
+}
+
+TEST_F(ExportSheetTest, RootsAndScrivenerDecideWhatTheButtonsAllow) {
+  open("The Road", format::ProjectType::novel);
+  for (const char* root : {"frontMatterRoot", "draftRoot", "backMatterRoot"}) {
+    find<Gtk::CheckButton>(std::string("export.root.") + root).set_active(false);
+  }
+  runUntilIdle();
+  EXPECT_FALSE(find<Gtk::Button>("export.save").get_sensitive());
+  EXPECT_FALSE(find<Gtk::Button>("export.share").get_sensitive());
+
+  find<Gtk::ToggleButton>("export.format.scrivener").set_active(true);
+  runUntilIdle();
+  EXPECT_TRUE(shown("export.scrivener.note"));
+  EXPECT_FALSE(shown("export.breaks"));
+  EXPECT_FALSE(find<Gtk::Button>("export.save").get_sensitive());
+
+  find<Gtk::CheckButton>("export.root.draftRoot").set_active(true);
+  runUntilIdle();
+  files.folder = (library.root / "out").string();
+  fs::create_directories(*files.folder);
+  EXPECT_EQ(press("export.save"), "Saved The Road.scriv: open it in Scrivener");
+  picture("export-sheet-scrivener");
+  // A second package of that name is refused, and the sheet stays usable.
+  EXPECT_TRUE(press("export.save").starts_with("Couldn't export: ")) << find<Gtk::Label>("export.message").get_text();
+  EXPECT_NE(find<Gtk::Label>("export.message").get_text().raw().find("There is already a project with that name there"),
+            std::string::npos);
+  EXPECT_TRUE(find<Gtk::Button>("export.save").get_sensitive());
+
+  files.savePath = "/home/author/The Road.scriv.zip";
+  EXPECT_EQ(press("export.share"), "Shared The Road.scriv.zip");
+}
+
+TEST_F(ExportSheetTest, ClosingTheSheetDuringAnExportSavesNothing) {
+  open("The Road", format::ProjectType::novel);
+  files.savePath = "/home/author/The Road.docx";
+  find<Gtk::Button>("export.save").clicked();
+  EXPECT_TRUE(shown("export.progress"));
+  static_cast<Gtk::Window*>(find<Gtk::Widget>("export.sheet").get_toplevel())->close();
+  platform::testing::waitUntil([&] { return sheet->isDone(); }, std::chrono::seconds(10));
+  // An export that ran on would reach the save dialog within this time.
+  EXPECT_FALSE(platform::testing::waitUntil([&] { return !files.suggestedNames.empty(); }, std::chrono::seconds(1)));
+}
+
+}  // namespace
+}  // namespace tavro::ui::library

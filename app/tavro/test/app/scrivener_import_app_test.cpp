@@ -1,0 +1,240 @@
+// The Scrivener import from the onboarding, through the application's real
+// root state in a window under Xvfb: the sheets as the author sees them
+// (a picture of each), clicked with xdotool, and what an import leaves in
+// the projects root and the library.
+#include "app_start_fixture.hpp"
+#include "package_fixture.hpp"
+#include "zip_maker.hpp"
+
+#include <gtkmm/label.h>
+
+#include <cstdio>
+
+namespace tavro::app {
+namespace {
+
+using scriv::test::item;
+
+// Answers the choosers with the folder or the zip the test set.
+class ChosenFiles : public services::FileService {
+ public:
+  std::optional<std::string> folder;
+  std::optional<services::PickedFile> file;
+
+  platform::Task<std::optional<services::PickedFile>> pick(std::vector<std::string> allowed) override {
+    if (file) services::requireAllowedExtension(file->name, allowed);
+    co_return file;
+  }
+  platform::Task<bool> saveAs(std::string, std::vector<std::uint8_t>) override { co_return false; }
+  platform::Task<void> share(std::string, std::vector<std::uint8_t>) override { co_return; }
+  platform::Task<std::optional<std::string>> pickScrivenerProject() override { co_return folder; }
+};
+
+// One document and two folders in the Draft.
+std::string novelBinder() {
+  return scriv::test::binderXml(
+      item("DraftFolder", "D", "Draft",
+           "<Children>" + item("Text", "A", "Chapter") + item("Folder", "F1", "Part One") +
+               item("Folder", "F2", "Part Two") + "</Children>") +
+      item("ResearchFolder", "R", "Research") + item("TrashFolder", "T", "Trash"));
+}
+
+std::string outputOf(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// Moves the X pointer onto the middle of the widget and clicks there.
+void clickWithPointer(const std::string& key) {
+  waitFor(key);
+  Gtk::Widget* widget = findInAnyWindow(key);
+  ASSERT_NE(widget, nullptr) << key;
+  int x = 0, y = 0;
+  widget->get_window()->get_origin(x, y);
+  int inWindowX = 0, inWindowY = 0;
+  const Gtk::Allocation at = widget->get_allocation();
+  if (widget->get_has_window()) {
+    inWindowX = at.get_width() / 2;
+    inWindowY = at.get_height() / 2;
+  } else {
+    inWindowX = at.get_x() + at.get_width() / 2;
+    inWindowY = at.get_y() + at.get_height() / 2;
+  }
+  const std::string command = "xdotool mousemove --sync " + std::to_string(x + inWindowX) + " " +
+                              std::to_string(y + inWindowY) + " click 1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  // The click arrives through the X server.
+  for (int round = 0; round < 10; ++round) {
+    platform::testing::runUntilIdle();
+    while (gtk_events_pending()) gtk_main_iteration_do(false);
+  }
+}
+
+// A picture of the window that holds the keyed widget.
+void pictureOf(const std::string& key, const std::string& name) {
+  waitFor(key);
+  for (int round = 0; round < 5; ++round) {
+    platform::testing::runUntilIdle();
+    while (gtk_events_pending()) gtk_main_iteration_do(false);
+  }
+  ui::testing::savePng(*findInAnyWindow(key)->get_toplevel(), name);
+}
+
+bool labelShows(const std::string& text) {
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+    std::vector<Gtk::Label*> labels;
+    ui::testing::collect(*window, labels);
+    for (Gtk::Label* label : labels) {
+      if (label->get_text() == text && label->get_mapped()) return true;
+    }
+  }
+  return false;
+}
+
+class ScrivenerImportApp : public AppStart {
+ protected:
+  void SetUp() override {
+    AppStart::SetUp();
+    auto files = std::make_unique<ChosenFiles>();
+    chosen = files.get();
+    files_ = std::move(files);
+  }
+
+  std::string projectsRoot() const { return home() + "/Tavro"; }
+  std::string rootListing() const { return outputOf("ls -A '" + projectsRoot() + "'"); }
+  std::string projectsTable() const {
+    return outputOf("sqlite3 '" + support() + "/tavro.sqlite' 'SELECT id, title, path FROM projects ORDER BY id'");
+  }
+
+  ChosenFiles* chosen = nullptr;
+};
+
+TEST_F(ScrivenerImportApp, AFolderWithAWarningIsConfirmedImportedAndReported) {
+  scriv::test::PackageFolder package;
+  package.write("Novel.scrivx", novelBinder())
+      .write("Files/Data/A/content.rtf", "{\\rtf1 The first words.}")
+      .write("Files/user.lock", "host=Studio\nproject_path=" + package.root().string() + "\n");
+  chosen->folder = package.root().string();
+  TavroApp& app = start();
+  ASSERT_EQ(app.state().router().location(), "/onboarding");
+
+  pictureOf("onboarding.scrivener", "scrivener-onboarding");
+  clickWithPointer("onboarding.scrivener");
+  pictureOf("scriv.source", "scrivener-source");
+  clickWithPointer("scriv.source.folder");
+  pictureOf("scriv.sheet.confirm", "scrivener-confirm-lock");
+  EXPECT_TRUE(labelShows(
+      "Scrivener may have this project open on Studio. Tavro only reads it, but if Scrivener is saving right now the "
+      "copy could miss the latest changes. Close Scrivener first if you can."));
+  clickWithPointer("scriv.continue");
+
+  pictureOf("scriv.report", "scrivener-report");
+  EXPECT_TRUE(labelShows("1 document and 2 folders, in Contents as in Scrivener"));
+  EXPECT_TRUE(labelShows("Imported “Novel”"));
+  ASSERT_TRUE(app.state().shell().state().summary.has_value());
+  EXPECT_EQ(app.state().shell().state().summary->title, "Novel");
+  EXPECT_EQ(app.state().router().location(), "/onboarding");  // onboarding imports do not go to Write
+  clickWithPointer("scriv.report.done");
+  ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("scriv.report") == nullptr; }, kLimit));
+  EXPECT_EQ(app.state().scrivenerImport().state(), bloc::ScrivImportState{});
+}
+
+TEST_F(ScrivenerImportApp, AZipImportsWithoutQuestions) {
+  const auto zip = scriv::test::ZipMaker()
+                       .add("Backups/Novel.scriv/Novel.scrivx", novelBinder())
+                       .add("Backups/Novel.scriv/Files/Data/A/content.rtf", "{\\rtf1 Zipped.}")
+                       .add("__MACOSX/Backups/Novel.scriv/._Novel.scrivx", "fork")
+                       .add("Backups/.DS_Store", "view")
+                       .bytes();
+  chosen->file = services::PickedFile{"Novel backup.zip", zip};
+  TavroApp& app = start();
+  clickWithPointer("onboarding.scrivener");
+  clickWithPointer("scriv.source.zip");
+  pictureOf("scriv.report", "scrivener-report-zip");
+  EXPECT_TRUE(labelShows("1 document and 2 folders, in Contents as in Scrivener"));
+  ASSERT_TRUE(app.state().shell().state().summary.has_value());
+  EXPECT_EQ(app.state().shell().state().summary->title, "Novel");
+  click("scriv.report.done");
+  ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("scriv.report") == nullptr; }, kLimit));
+}
+
+TEST_F(ScrivenerImportApp, AFolderWithoutAProjectIsBlocked) {
+  scriv::test::PackageFolder package;
+  package.write("Chapter one.txt", "not a Scrivener project");
+  chosen->folder = package.root().string();
+  TavroApp& app = start();
+  const std::string rootBefore = rootListing();
+  clickWithPointer("onboarding.scrivener");
+  clickWithPointer("scriv.source.folder");
+  pictureOf("scriv.sheet.blocked", "scrivener-blocked");
+  EXPECT_TRUE(labelShows("This folder isn’t a Scrivener project: it has no .scrivx file inside. Choose the folder "
+                         "whose name ends in .scriv."));
+  clickWithPointer("scriv.close");
+  ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("scriv.sheet") == nullptr; }, kLimit));
+  EXPECT_EQ(rootListing(), rootBefore);
+  EXPECT_FALSE(app.state().shell().state().summary.has_value());
+}
+
+TEST_F(ScrivenerImportApp, AFailedImportLeavesTheRootAndTheLibraryAsTheyWere) {
+  // The comments entry is damaged: the check passes, the import fails part-way.
+  const auto zip = scriv::test::ZipMaker()
+                       .stored()
+                       .add("Novel.scriv/Novel.scrivx", novelBinder())
+                       .add("Novel.scriv/Files/Data/A/content.rtf", "{\\rtf1 Words}")
+                       .add("Novel.scriv/Files/Data/A/content.comments", "<Comments>DAMAGEHERE</Comments>")
+                       .bytes();
+  chosen->file = services::PickedFile{"Novel.zip", scriv::test::damagedAt(zip, "DAMAGEHERE")};
+  start();
+  {
+    // A project already in the library, made beside the running application.
+    data::AppDatabase database(support() + "/tavro.sqlite");
+    data::ProjectRepository projects(database, projectsRoot(), platform::systemClock());
+    services::testing::await(projects.create("Earlier", format::ProjectType::novel));
+    services::testing::await(database.close());
+  }
+  const std::string rootBefore = rootListing();
+  const std::string tableBefore = projectsTable();
+  ASSERT_NE(tableBefore.find("Earlier"), std::string::npos);
+
+  clickWithPointer("onboarding.scrivener");
+  clickWithPointer("scriv.source.zip");
+  pictureOf("scriv.sheet.failed", "scrivener-failed");
+  EXPECT_TRUE(labelShows("Novel.zip isn’t a zip file Tavro can read."));
+  EXPECT_EQ(rootListing(), rootBefore);
+  EXPECT_EQ(projectsTable(), tableBefore);
+  clickWithPointer("scriv.close");
+  ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("scriv.sheet") == nullptr; }, kLimit));
+}
+
+TEST_F(ScrivenerImportApp, CancellingWhileImportingLeavesNoProject) {
+  // Enough items that the import is still running when the test looks.
+  std::string scenes;
+  for (int i = 0; i < 1500; ++i) scenes += item("Text", "S" + std::to_string(i), "Scene " + std::to_string(i + 1));
+  scriv::test::PackageFolder package;
+  package.write("Novel.scrivx",
+                scriv::test::binderXml(item("DraftFolder", "D", "Draft", "<Children>" + scenes + "</Children>") +
+                                       item("ResearchFolder", "R", "Research") + item("TrashFolder", "T", "Trash")));
+  chosen->folder = package.root().string();
+  TavroApp& app = start();
+  const std::string rootBefore = rootListing();
+  const std::string tableBefore = projectsTable();
+  clickWithPointer("onboarding.scrivener");
+  click("scriv.source.folder");
+  // The loop is not run until idle here: that would let the import run to its end.
+  waitFor("scriv.sheet.importing");
+  EXPECT_EQ(app.state().scrivenerImport().state().phase, bloc::ScrivImportPhase::importing);
+  click("scriv.cancel");
+  ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("scriv.sheet") == nullptr; }, kLimit));
+  EXPECT_EQ(app.state().scrivenerImport().state(), bloc::ScrivImportState{});
+  EXPECT_EQ(rootListing(), rootBefore);
+  EXPECT_EQ(projectsTable(), tableBefore);
+  EXPECT_FALSE(app.state().shell().state().summary.has_value());
+}
+
+}  // namespace
+}  // namespace tavro::app

@@ -1,0 +1,423 @@
+#include "app_start_fixture.hpp"
+
+#include <tavro/ai/ai_command.hpp>
+#include <tavro/ui/settings/model_picker.hpp>
+#include <tavro/ui/tavro_theme.hpp>
+#include <tavro_ai/prompts.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scale.h>
+#include <gtkmm/textview.h>
+#include <gtkmm/togglebutton.h>
+
+namespace tavro::app {
+namespace {
+
+using ui::testing::findInAnyWindow;
+
+std::string labelText(const std::string& key) {
+  waitFor(key);
+  auto* label = dynamic_cast<Gtk::Label*>(findInAnyWindow(key));
+  return label ? label->get_text().raw() : "(no label)";
+}
+
+// Every shown widget whose key starts with prefix.
+void collectKeys(Gtk::Widget& widget, const std::string& prefix, std::vector<std::string>& keys) {
+  if (!widget.get_mapped()) return;
+  if (std::string key = platform::ui::keyOf(widget); key.rfind(prefix, 0) == 0) keys.push_back(key);
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) collectKeys(*child, prefix, keys);
+  }
+}
+
+// The command rows of the command words screen (not the prefix, the
+// shortcuts or the labels inside the rows).
+int commandRows() {
+  std::vector<std::string> keys;
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) collectKeys(*window, "commandWords.", keys);
+  return static_cast<int>(std::count_if(keys.begin(), keys.end(), [](const std::string& key) {
+    const std::string kind = key.substr(std::string("commandWords.").size());
+    return kind.find('.') == std::string::npos && kind != "prefix" && kind != "reset" && kind != "screen";
+  }));
+}
+
+class SettingsScreens : public AppStart {
+ protected:
+  nlohmann::json preferences() const {
+    return nlohmann::json::parse(services::testing::readFile(support() + "/preferences.json"));
+  }
+
+  // Waits until the preferences file holds the value under key.
+  void waitForPreference(const std::string& key, const nlohmann::json& value) {
+    ASSERT_TRUE(platform::testing::waitUntil(
+        [&] {
+          auto stored = preferences();
+          return stored.contains(key) && stored[key] == value;
+        },
+        kLimit))
+        << key << " is " << preferences().value(key, nlohmann::json()).dump();
+  }
+
+  TavroAppState& open(const std::string& location, std::any extra = {}) {
+    TavroApp& app = start();
+    enterShell(app.state());
+    platform::detach(app.state().router().push(location, std::move(extra)));
+    return app.state();
+  }
+
+  // The screen in the light and the dark look, then in the look it had.
+  void picture(const std::string& name, TavroAppState& state) {
+    const ui::TavroThemeKind before = state.settings().state().theme;
+    for (ui::TavroThemeKind look : {ui::TavroThemeKind::light, ui::TavroThemeKind::dark}) {
+      services::testing::await(state.settings().setTheme(look));
+      ui::testing::settleAt(*window_, 1100, 760);
+      ui::testing::savePng(*window_, name + "-" + std::string(ui::themeKindName(look)));
+    }
+    services::testing::await(state.settings().setTheme(before));
+    ui::testing::settleAt(*window_, 1100, 760);
+  }
+
+  // A sheet or dialog window once it has laid out and drawn its content.
+  static void pictureOfWindowHolding(const std::string& key, const std::string& name) {
+    auto* window = dynamic_cast<Gtk::Window*>(findInAnyWindow(key)->get_toplevel());
+    for (int round = 0; round < 20; ++round) {
+      platform::testing::runUntilIdle();
+      window->check_resize();
+      while (gtk_events_pending()) gtk_main_iteration_do(false);
+    }
+    ui::testing::savePng(*window, name);
+  }
+
+  // The theme and the instruction texts are the process's own.
+  void TearDown() override {
+    AppStart::TearDown();
+    ai::Prompts::setOverrides({});
+    ui::applyTheme(ui::buildTheme(services::AppSettings{}.theme));
+  }
+
+  // A key press as the window gets it from the display.
+  void press(guint keyval, GdkModifierType modifiers = GdkModifierType(0)) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_->gobj()))));
+    event->key.keyval = keyval;
+    event->key.state = modifiers;
+    event->key.send_event = TRUE;
+    // Key bindings (Tab, the arrows) are looked up by the hardware key code.
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &count) &&
+        count > 0) {
+      event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+      event->key.group = static_cast<guint8>(keys[0].group);
+    }
+    g_free(keys);
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(GTK_WIDGET(window_->gobj()), event);
+    gdk_event_free(event);
+    platform::testing::runUntilIdle();
+  }
+
+  std::string focusedKey() {
+    Gtk::Widget* focus = window_->get_focus();
+    return focus ? platform::ui::keyOf(*focus) : "(none)";
+  }
+
+  // Tabs forward until the widget with key has the focus.
+  bool tabTo(const std::string& key) {
+    std::string walked;
+    for (int step = 0; step < 80; ++step) {
+      if (focusedKey() == key) return true;
+      walked += focusedKey() + " ";
+      press(GDK_KEY_Tab);
+    }
+    ADD_FAILURE() << "walked " << walked;
+    return false;
+  }
+
+  void setText(const std::string& key, const std::string& text) {
+    waitFor(key);
+    if (auto* entry = dynamic_cast<Gtk::Entry*>(findInAnyWindow(key))) {
+      entry->set_text(text);
+    } else if (auto* view = dynamic_cast<Gtk::TextView*>(findInAnyWindow(key))) {
+      view->get_buffer()->set_text(text);
+    }
+  }
+};
+
+TEST_F(SettingsScreens, TurningAiOnAsksFirstAndShowsTheAiSection) {
+  TavroAppState& state = open("/settings");
+  waitFor("settings.screen");
+  EXPECT_EQ(labelText("settings.scope"),
+            "For every project on this device. Settings for one project are on its card in Manage.");
+  picture("settings-ai-off", state);
+
+  click("settings.ai.editing");
+  waitFor("ai.disclosure");
+  pictureOfWindowHolding("ai.disclosure", "ai-disclosure");
+  click("ai.disclosure.cancel");
+  ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("ai.disclosure") == nullptr; }, kLimit));
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(state.settings().state().aiMode, services::AiMode::off);
+  EXPECT_EQ(preferences().value("aiMode", "off"), "off");
+  EXPECT_FALSE(shows("settings.ai.model"));
+
+  click("settings.ai.editing");
+  click("ai.disclosure.ok");
+  waitForPreference("aiMode", "editing");
+  waitFor("settings.ai.model");
+  EXPECT_EQ(labelText("settings.ai.warn.title"), "Warn above 25 credits");
+  EXPECT_EQ(labelText("settings.ai.cap.title"), "Stop each request at 100 credits");
+  EXPECT_EQ(labelText("settings.ai.model.subtitle"), "Claude Sonnet 5.5");
+  picture("settings-ai-on", state);
+
+  // Editing to full never asks again.
+  click("settings.ai.full");
+  waitForPreference("aiMode", "full");
+  EXPECT_EQ(findInAnyWindow("ai.disclosure"), nullptr);
+}
+
+// Every control is reached with Tab, chosen with Space and moved with the
+// arrow keys.
+TEST_F(SettingsScreens, TheKeyboardAloneWalksTheScreenAndMovesTheSliders) {
+  TavroAppState& state = open("/settings");
+  waitFor("settings.screen");
+  ui::testing::activate(*window_);
+  findInAnyWindow("settings.voice")->grab_focus();
+  ASSERT_TRUE(tabTo("settings.ai.full"));
+  press(GDK_KEY_space);
+  waitFor("ai.disclosure.ok");
+  findInAnyWindow("ai.disclosure.ok")->activate();
+  waitForPreference("aiMode", "full");
+  waitFor("settings.ai.cap");
+  ui::testing::activate(*window_);
+  findInAnyWindow("settings.ai.editing")->grab_focus();
+
+  ASSERT_TRUE(tabTo("settings.ai.cap"));
+  press(GDK_KEY_Left);
+  press(GDK_KEY_Left);
+  waitForPreference("aiCapUsd", 0.9);
+  ASSERT_TRUE(tabTo("settings.fontScale"));
+  press(GDK_KEY_Right);
+  waitForPreference("fontScale", 1.1);
+  EXPECT_EQ(labelText("settings.fontScale.title"), "Text size · 110%");
+  ASSERT_TRUE(tabTo("settings.privacy"));
+  EXPECT_EQ(state.settings().state().aiCapUsd, 0.9);
+}
+
+TEST_F(SettingsScreens, TheSpeechPlaceholderLeadsToTheCommandWordsWhileVoiceIsOn) {
+  TavroAppState& state = open("/settings/speech");
+  waitFor("placeholder.page");
+  EXPECT_FALSE(shows("settings.speech.commands"));
+  services::testing::await(state.settings().setVoice(true));
+  state.router().pop();
+  platform::detach(state.router().push("/settings/speech"));
+  click("settings.speech.commands");
+  waitFor("commandWords.screen");
+}
+
+TEST_F(SettingsScreens, LoweringTheCapBelowTheWarningMovesBoth) {
+  TavroAppState& state = open("/settings");
+  services::testing::await(state.settings().setAiMode(services::AiMode::editing));
+  waitFor("settings.ai.cap");
+  auto* cap = dynamic_cast<Gtk::Scale*>(findInAnyWindow("settings.ai.cap"));
+  ASSERT_NE(cap, nullptr);
+  cap->set_value(0.10);
+  waitForPreference("aiCapUsd", 0.1);
+  waitForPreference("aiWarnUsd", 0.1);
+  EXPECT_EQ(labelText("settings.ai.cap.title"), "Stop each request at 10 credits");
+
+  // Raising the cap leaves the warning where it was.
+  cap->set_value(0.5);
+  waitForPreference("aiCapUsd", 0.5);
+  EXPECT_EQ(preferences()["aiWarnUsd"], 0.1);
+
+  services::testing::await(state.settings().setFontScale(1.25));
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(labelText("settings.fontScale.title"), "Text size · 125%");
+}
+
+TEST_F(SettingsScreens, ThePickerSearchesOnlyAboveFifteenModels) {
+  start();
+  for (int ownModels : {7, 8}) {
+    bloc::ApiKeysState keys;
+    bloc::ProviderAccount account{ai::ApiProvider::custom, "http://127.0.0.1:1234", {}, true};
+    for (int i = 0; i < ownModels; ++i) {
+      ai::ModelInfo model;
+      model.id = "custom:m" + std::to_string(i);
+      account.models.push_back(model);
+    }
+    keys.accounts.push_back(account);
+    Gtk::Window window;
+    std::string chosen;
+    window.add(*ui::settings::makeModelPickerView({"model", "haiku-5.5", keys, false},
+                                                   [&](std::string id) { chosen = id; }));
+    ui::testing::settleAt(window, 500, 700);
+    const bool searchable = platform::ui::findKeyed(window, "settings.ai.modelSearch") != nullptr;
+    EXPECT_EQ(searchable, ownModels + 8 > 15) << ownModels;
+    ASSERT_NE(platform::ui::findKeyed(window, "settings.ai.model.custom:m0"), nullptr);
+    if (searchable) {
+      ui::testing::savePng(window, "settings-model-picker");
+      dynamic_cast<Gtk::Entry*>(platform::ui::findKeyed(window, "settings.ai.modelSearch"))->set_text("M3");
+      auto visible = [&](const std::string& id) {
+        return platform::ui::findKeyed(window, "settings.ai.model." + id)->is_visible();
+      };
+      ASSERT_TRUE(platform::testing::waitUntil([&] { return !visible("custom:m0"); }, kLimit));
+      EXPECT_TRUE(visible("custom:m3"));
+      EXPECT_FALSE(visible("haiku-5.5"));
+      dynamic_cast<Gtk::Button*>(platform::ui::findKeyed(window, "settings.ai.model.custom:m3"))->clicked();
+      EXPECT_EQ(chosen, "custom:m3");
+    }
+  }
+
+  // An optional setting offers "None" only while nothing is searched for.
+  Gtk::Window window;
+  bloc::ApiKeysState keys;
+  keys.accounts.push_back(bloc::ProviderAccount{ai::ApiProvider::custom, std::nullopt, {}, true});
+  for (int i = 0; i < 10; ++i) {
+    ai::ModelInfo model;
+    model.id = "custom:f" + std::to_string(i);
+    keys.accounts[0].models.push_back(model);
+  }
+  std::optional<std::string> chosen;
+  window.add(*ui::settings::makeModelPickerView({"fuzzerModel", "", keys, true}, [&](std::string id) { chosen = id; }));
+  ui::testing::settleAt(window, 500, 700);
+  auto* none = platform::ui::findKeyed(window, "settings.ai.fuzzerModel.none");
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(dynamic_cast<Gtk::ToggleButton*>(none)->get_active()) << "no fuzzer model yet";
+  auto* search = dynamic_cast<Gtk::Entry*>(platform::ui::findKeyed(window, "settings.ai.fuzzerModelSearch"));
+  ASSERT_NE(search, nullptr);
+  search->set_text("nothing like this");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !none->is_visible(); }, kLimit));
+  EXPECT_FALSE(platform::ui::findKeyed(window, "settings.ai.fuzzerModel.custom:f1")->is_visible());
+  search->set_text("");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return none->is_visible(); }, kLimit));
+  dynamic_cast<Gtk::Button*>(none)->clicked();
+  EXPECT_EQ(chosen, "");
+}
+
+TEST_F(SettingsScreens, CommandWordsAreStoredInLowerCaseAndResetRemovesThem) {
+  TavroAppState& state = open("/settings/commands");
+  waitFor("commandWords.screen");
+  EXPECT_EQ(commandRows(), 38);
+  picture("command-words", state);
+
+  click("commandWords.newParagraph");
+  setText("prompt.field", "Foo , BAR");
+  click("prompt.ok");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return preferences().contains("grammarConfig"); }, kLimit));
+  const auto config = nlohmann::json::parse(preferences()["grammarConfig"].get<std::string>());
+  EXPECT_EQ(config["commandWords"]["newParagraph"], nlohmann::json({"foo", "bar"}));
+  EXPECT_EQ(labelText("commandWords.newParagraph.subtitle"), "foo, bar");
+
+  click("commandWords.reset");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !preferences().contains("grammarConfig"); }, kLimit));
+
+  services::testing::await(state.settings().setAiMode(services::AiMode::editing));
+  state.router().pop();
+  platform::detach(state.router().push("/settings/commands"));
+  waitFor("commandWords.screen");
+  EXPECT_EQ(commandRows(), 43);
+}
+
+TEST_F(SettingsScreens, AnAiCommandKeepsItsSlotsAndLeavingUnsavedAsks) {
+  TavroAppState& state = open("/settings/ai-commands");
+  waitFor("commands.screen");
+  picture("ai-commands", state);
+  const ai::AiCommand& scene = ai::aiCommand("summariseScene");
+  click("commands.summariseScene");
+  waitFor("commands.edit");
+
+  setText("commands.edit.text", "write a synopsis from its own text");
+  EXPECT_EQ(labelText("commands.edit.error"), "Keep {title}: it says what the command is about.");
+  EXPECT_FALSE(findInAnyWindow("commands.edit.save")->get_sensitive());
+
+  setText("commands.edit.text", "sum up {title}");
+  EXPECT_TRUE(findInAnyWindow("commands.edit.save")->get_sensitive());
+  picture("ai-command-edit", state);
+  click("commands.edit.save");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return preferences().contains("aiCommands"); }, kLimit));
+  EXPECT_EQ(preferences()["aiCommands"], R"({"summariseScene":"sum up {title}"})");
+  ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("commands.summariseScene.edited"); }, kLimit))
+      << "the list below marks the reworded command";
+
+  // Saving the built-in text drops the rewording and its mark.
+  click("commands.edit.default");
+  click("commands.edit.save");
+  waitForPreference("aiCommands", "{}");
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return scene.text() == scene.builtIn; }, kLimit));
+
+  // Unsaved changes keep the screen until the author discards them.
+  setText("commands.edit.text", "another {title}");
+  platform::detach(state.router().maybePop());
+  waitFor("leave");
+  click("leave.cancel");
+  ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("leave") == nullptr; }, kLimit));
+  EXPECT_EQ(state.router().location(), "/settings/ai-commands/edit");
+  platform::detach(state.router().maybePop());
+  click("leave.discard");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/settings/ai-commands"; }, kLimit));
+  waitFor("commands.summariseScene");
+  EXPECT_EQ(findInAnyWindow("commands.summariseScene.edited"), nullptr);
+}
+
+TEST_F(SettingsScreens, WritingRulesDropBlankLinesKeepTheVersionAndReset) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  enterShell(state);
+  ai::Humaniser stored;
+  stored.version = 3;
+  stored.common = {"Old rule"};
+  services::testing::await(state.provider().read<data::WritingRulesRepository>().save(stored));
+  platform::detach(state.router().push("/settings/writing-rules"));
+  waitFor("rules.common");
+  waitFor("rules.reset");
+  EXPECT_FALSE(shows("rules.save"));
+
+  setText("rules.common", "  Short sentences. \n\n   \nNo clichés");
+  waitFor("rules.save");
+  picture("writing-rules", state);
+  click("rules.save");
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return nlohmann::json::parse(preferences()["writingRules"].get<std::string>())["common"].size() == 2; },
+      kLimit));
+  const auto saved = nlohmann::json::parse(preferences()["writingRules"].get<std::string>());
+  EXPECT_EQ(saved["common"], nlohmann::json({"Short sentences.", "No clichés"}));
+  EXPECT_EQ(saved["version"], 3);
+  EXPECT_EQ(saved["families"]["gpt"], nlohmann::json::array());
+
+  click("rules.reset");
+  click("rules.reset.ok");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !preferences().contains("writingRules"); }, kLimit));
+  ASSERT_TRUE(platform::testing::waitUntil([] { return !shows("rules.reset"); }, kLimit));
+  EXPECT_FALSE(shows("rules.save")) << "filling with the defaults is no edit";
+}
+
+TEST_F(SettingsScreens, TheApiKeysScreenListsEveryProvider) {
+  TavroAppState& state = open("/settings/api-keys");
+  waitFor("apiKeys.screen");
+  for (const char* provider : {"anthropic", "openai", "gemini", "deepseek", "openrouter", "custom"}) {
+    EXPECT_TRUE(shows(std::string("apiKeys.") + provider)) << provider;
+  }
+  EXPECT_EQ(labelText("apiKeys.custom.subtitle"), "LM Studio, Ollama, llama.cpp or a company gateway");
+  picture("api-keys", state);
+  click("apiKeys.custom");
+  waitFor("apiKeys.base");
+  setText("apiKeys.base", "http://192.168.1.20:1234");
+  setText("apiKeys.key", "sk-lan-secret");
+  click("apiKeys.save");
+  EXPECT_EQ(labelText("apiKeys.error"), bloc::kKeyInTheClearMessage);
+  pictureOfWindowHolding("apiKeys.base", "api-keys-sheet");
+  EXPECT_EQ(services::testing::readFile(support() + "/preferences.json").find("sk-lan-secret"), std::string::npos);
+
+  // The sheet stays open with the author's input until dismissed.
+  auto* sheet = dynamic_cast<Gtk::Window*>(findInAnyWindow("apiKeys.base")->get_toplevel());
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(findInAnyWindow("apiKeys.base"))->get_text(), "http://192.168.1.20:1234");
+  gtk_window_close(sheet->gobj());
+  ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("apiKeys.base") == nullptr; }, kLimit));
+}
+
+}  // namespace
+}  // namespace tavro::app

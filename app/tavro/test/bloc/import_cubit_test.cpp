@@ -1,0 +1,73 @@
+#include "tavro/bloc/library/import_cubit.hpp"
+
+#include "../generated_project.hpp"
+#include "fake_file_service.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tavro::bloc {
+namespace {
+
+using tavro::testing::awaitTask;
+
+std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+class ImportCubitTest : public ::testing::Test {
+ protected:
+  ImportCubitTest() { library.create("Open book", format::ProjectType::novel); }
+
+  tavro::testing::GeneratedLibrary library;
+  data::ImportService service{*library.session, *library.projects};
+  testing::FakeFileService files;
+  ImportCubit cubit{service, files};
+};
+
+TEST_F(ImportCubitTest, OutcomesOfEachRun) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> picked;
+    std::string content;
+    bool intoCurrent;
+    std::optional<std::string> message;
+    bool opensDocument, opensProject;
+  };
+  const Case cases[] = {
+      {"cancelled", std::nullopt, "", true, std::nullopt, false, false},
+      {"refused by the picker", "/home/a/story.odt", "x", true,
+       "Choose a .md, .markdown, .txt, .docx, .fountain file", false, false},
+      {"empty", "/home/a/empty.txt", " \n", true, "Nothing to import in this file", false, false},
+      {"into the open project", "/home/a/One.md", "# Only\n\nText.\n", true, "Imported 1 documents from One.md", true,
+       false},
+      {"as a new project", "/home/a/Notes.TXT", "Words.\n", false, "Made \"Notes\" from Notes.TXT", false, true},
+  };
+  for (const auto& c : cases) {
+    files.pickedPath = c.picked;
+    files.pickedBytes = bytesOf(c.content);
+    std::vector<ImportState> seen;
+    auto subscription = cubit.stream().listen([&](const ImportState& state) { seen.push_back(state); });
+    awaitTask(c.intoCurrent ? cubit.importIntoCurrent() : cubit.importAsNewProject());
+    platform::testing::runUntilIdle();
+    ASSERT_FALSE(seen.empty()) << c.name;
+    EXPECT_TRUE(seen.front().running) << c.name;
+    const ImportState& last = cubit.state();
+    EXPECT_FALSE(last.running) << c.name;
+    EXPECT_EQ(last.message, c.message) << c.name;
+    EXPECT_EQ(last.openDocumentId.has_value(), c.opensDocument) << c.name;
+    EXPECT_EQ(last.openProjectId.has_value(), c.opensProject) << c.name;
+  }
+  EXPECT_EQ(files.suggestedNames.size(), 0u);
+}
+
+TEST_F(ImportCubitTest, OtherFailuresBecomeAMessage) {
+  library.session->close();
+  platform::testing::runUntilIdle();
+  files.pickedPath = "/home/a/One.md";
+  files.pickedBytes = bytesOf("# Only\n\nText.\n");
+  awaitTask(cubit.importIntoCurrent());
+  ASSERT_TRUE(cubit.state().message.has_value());
+  EXPECT_TRUE(cubit.state().message->starts_with("Couldn't import “One.md”")) << *cubit.state().message;
+  EXPECT_FALSE(cubit.state().running);
+}
+
+}  // namespace
+}  // namespace tavro::bloc

@@ -1,0 +1,84 @@
+#include "tavro/bloc/library/library_texts.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace tavro::bloc {
+namespace {
+
+using namespace std::chrono;
+using ::testing::ElementsAre;
+
+// A local calendar moment.
+system_clock::time_point localMoment(int year, int month, int day, int hour, int minute) {
+  std::tm parts{};
+  parts.tm_year = year - 1900;
+  parts.tm_mon = month - 1;
+  parts.tm_mday = day;
+  parts.tm_hour = hour;
+  parts.tm_min = minute;
+  parts.tm_isdst = -1;
+  return system_clock::from_time_t(std::mktime(&parts));
+}
+
+TEST(LibraryTextsTest, OpenedAgoCountsWholeUnits) {
+  const auto now = localMoment(2026, 3, 20, 12, 0);
+  struct Case {
+    system_clock::duration age;
+    std::string text;
+  };
+  const Case cases[] = {
+      {-hours(3), "just now"},
+      {seconds(0), "just now"},
+      {seconds(59), "just now"},
+      {seconds(60), "1 min ago"},
+      {minutes(59) + seconds(59), "59 min ago"},
+      {hours(1), "1 h ago"},
+      {hours(23) + minutes(59), "23 h ago"},
+      {hours(24), "yesterday"},
+      {hours(30), "yesterday"},
+      {hours(47) + minutes(59), "yesterday"},
+      {hours(48), "2 days ago"},
+      {days(13) + hours(23), "13 days ago"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(openedAgo(now - c.age, now), c.text) << duration_cast<seconds>(c.age).count() << " s";
+  }
+  EXPECT_EQ(openedAgo(localMoment(2025, 3, 5, 18, 30), now), "5 Mar 2025");
+  EXPECT_EQ(openedAgo(localMoment(2026, 3, 6, 11, 0), now), "6 Mar 2026");  // 14 days
+}
+
+TEST(LibraryTextsTest, SizesStepFromBytesToKilobytesToMegabytes) {
+  struct Case {
+    std::int64_t bytes;
+    std::string text;
+  };
+  const Case cases[] = {{0, "0 bytes"},           {1023, "1023 bytes"},    {1024, "1 KB"},
+                        {1048575, "1024 KB"},     {1048576, "1.0 MB"},     {1572864, "1.5 MB"},
+                        {5368709120, "5120.0 MB"}};
+  for (const Case& c : cases) EXPECT_EQ(storageSize(c.bytes), c.text) << c.bytes;
+}
+
+TEST(LibraryTextsTest, SnapshotTimesAreLocalWithTwoDigitClock) {
+  EXPECT_EQ(snapshotTime(localMoment(2026, 3, 7, 9, 5)), "7 Mar 2026, 09:05");
+  EXPECT_EQ(snapshotTime(localMoment(2025, 12, 31, 23, 59)), "31 Dec 2025, 23:59");
+}
+
+TEST(LibraryTextsTest, SheetHeadingsTrimAndLoseOneColon) {
+  EXPECT_THAT(sheetHeadings("Role:\n\n  Goal "), ElementsAre("Role", "Goal"));
+  EXPECT_THAT(sheetHeadings("Aim::\n : \n Age :\r\n"), ElementsAre("Aim:", "Age"));
+  EXPECT_TRUE(sheetHeadings("").empty());
+  EXPECT_TRUE(sheetHeadings("\n \n:").empty());
+}
+
+TEST(LibraryTextsTest, SheetSummariesNameTheHeadings) {
+  format::ProjectMeta meta;
+  meta.sheets["place"] = {"Description", "Role in the story"};
+  meta.sheets["character"] = {};
+  EXPECT_EQ(sheetSummary(&meta, "place"), "New places start with: Description, Role in the story");
+  EXPECT_EQ(sheetSummary(&meta, "character"), "New characters start empty");
+  EXPECT_EQ(sheetSummary(nullptr, "character"), "New characters start empty");
+}
+
+}  // namespace
+}  // namespace tavro::bloc

@@ -1,0 +1,159 @@
+#include "tavro/data/import_service.hpp"
+
+#include "../generated_project.hpp"
+
+#include <tavro_export/markdown.hpp>
+
+#include <gtest/gtest.h>
+
+namespace tavro::data {
+namespace {
+
+using exporting::ExportBlock;
+using exporting::ImportFormatError;
+using format::ParagraphKind;
+using testing::awaitTask;
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+const std::string kThreeChapters = "# One\n\nFirst words.\n\n# Two\n\nSecond  \nline.\n\n# Three\n\nThird.\n";
+
+TEST(ImportParsingTest, ReadersGoByTheExtensionInLowerCase) {
+  auto documents = ImportService::parse("Notes.TXT", bytesOf("Plain words.\n"));
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(documents[0].title, u"Notes");
+  EXPECT_EQ(ImportService::parse("book.Markdown", bytesOf(kThreeChapters)).size(), 3u);
+  EXPECT_EQ(ImportService::typeFor("Play.FOUNTAIN"), format::ProjectType::screenplay);
+  EXPECT_EQ(ImportService::typeFor("Play.md"), format::ProjectType::novel);
+  // Malformed UTF-8 is read, not refused.
+  auto broken = ImportService::parse("broken.txt", bytesOf("caf\xE9 au lait\n"));
+  ASSERT_EQ(broken.size(), 1u);
+  EXPECT_NE(exporting::plainText(broken[0].blocks.at(0)).find(u'\uFFFD'), std::u16string::npos);
+  try {
+    ImportService::parse("story.odt", bytesOf("x"));
+    ADD_FAILURE() << "read an .odt";
+  } catch (const ImportFormatError& error) {
+    EXPECT_STREQ(error.what(), "Tavro can import .md, .txt, .docx and .fountain files");
+  }
+}
+
+TEST(ImportParsingTest, BlocksBecomeParagraphs) {
+  std::vector<ExportBlock> blocks = {
+      exporting::ParagraphBlock{{{u"one\ntwo", true, false}, {u" three", false, true}}},
+      exporting::HeadingBlock{2, u"Part"},
+      exporting::kSceneBreak,
+      exporting::ScriptBlock{exporting::ScriptElementKind::actHeading, u"ACT ONE"},
+      exporting::ScriptBlock{exporting::ScriptElementKind::dialogue, u"Hello."},
+  };
+  auto text = ImportService::toText(blocks);
+  ASSERT_EQ(text.paragraphs().size(), 5u);
+  EXPECT_EQ(text.paragraphs()[0].runs(),
+            (std::vector<format::Run>{{u"one\u2028two", true, false}, {u" three", false, true}}));
+  const ParagraphKind kinds[] = {ParagraphKind::body, ParagraphKind::heading2, ParagraphKind::sceneBreak,
+                                 ParagraphKind::heading1, ParagraphKind::dialogue};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(text.paragraphs()[i].kind(), kinds[i]) << i;
+  EXPECT_EQ(text.ids().size(), 5u);
+}
+
+// A folder whose text writes fail once `failing` is set.
+class FailingBackend final : public format::LocalFsBackend {
+ public:
+  FailingBackend(std::string root, std::shared_ptr<bool> failing) : LocalFsBackend(std::move(root)), failing_(failing) {}
+  platform::Task<std::string> writeStaged(std::string path, format::Bytes bytes) override {
+    if (*failing_ && path.starts_with("text/")) throw std::runtime_error("the disk is full");
+    return LocalFsBackend::writeStaged(std::move(path), std::move(bytes));
+  }
+
+ private:
+  std::shared_ptr<bool> failing_;
+};
+
+class ImportServiceTest : public ::testing::Test {
+ protected:
+  ImportService service() {
+    return ImportService(*library.session, *library.projects, [failing = failing](const std::string& path) {
+      return std::make_shared<FailingBackend>(path, failing);
+    });
+  }
+  std::vector<std::string> projectFolders() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(library.root / "projects")) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  testing::GeneratedLibrary library;
+  std::shared_ptr<bool> failing = std::make_shared<bool>(false);
+};
+
+TEST_F(ImportServiceTest, ANewProjectHoldsExactlyTheFilesDocuments) {
+  library.create("Existing", format::ProjectType::novel);
+  ProjectSummary made = awaitTask(service().importAsNewProject("Road.md", bytesOf(kThreeChapters),
+                                                               format::ProjectType::novel));
+  EXPECT_EQ(made.title, "Road");
+  EXPECT_TRUE(made.lastDocId.has_value());
+
+  format::ProjectFolder folder(std::make_shared<format::LocalFsBackend>(made.path));
+  auto structure = awaitTask(folder.readStructure());
+  const auto& draft = structure.draft().children;
+  ASSERT_EQ(draft.size(), 3u);
+  EXPECT_EQ(draft[0].title, "One");
+  EXPECT_EQ(made.lastDocId, draft[0].id);
+  for (const auto& node : draft) {
+    EXPECT_EQ(node.kind, format::NodeKind::text);
+    EXPECT_TRUE(node.file->ends_with(".md"));
+    EXPECT_EQ(node.status, "todo");
+  }
+  EXPECT_EQ(awaitTask(folder.readText(*draft[1].file)).plainText(), u"Second line.");
+  // Only the imported texts are left under text/.
+  std::size_t texts = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(made.path) / "text")) texts += entry.is_regular_file();
+  EXPECT_EQ(texts, 3u);
+}
+
+TEST_F(ImportServiceTest, FountainMakesAScreenplay) {
+  ProjectSummary made = awaitTask(service().importAsNewProject(
+      "Play.fountain", bytesOf("INT. HALL - DAY\n\nAnna waits.\n"), format::ProjectType::screenplay));
+  format::ProjectFolder folder(std::make_shared<format::LocalFsBackend>(made.path));
+  EXPECT_EQ(awaitTask(folder.readMeta()).type, format::ProjectType::screenplay);
+  auto structure = awaitTask(folder.readStructure());
+  ASSERT_FALSE(structure.draft().children.empty());
+  EXPECT_TRUE(structure.draft().children[0].file->ends_with(".fountain"));
+}
+
+TEST_F(ImportServiceTest, AFailedNewProjectLeavesNoFolderAndNoRow) {
+  library.create("Existing", format::ProjectType::novel);
+  auto before = projectFolders();
+  *failing = true;
+  EXPECT_ANY_THROW(awaitTask(service().importAsNewProject("Road.md", bytesOf(kThreeChapters),
+                                                          format::ProjectType::novel)));
+  EXPECT_EQ(projectFolders(), before);
+  auto rows = awaitTask(library.projects->list());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].title, "Existing");
+
+  EXPECT_THROW(awaitTask(service().importAsNewProject("Empty.md", bytesOf("  \n"), format::ProjectType::novel)),
+               ImportFormatError);
+  EXPECT_EQ(projectFolders(), before);
+}
+
+TEST_F(ImportServiceTest, IntoTheOpenProjectAsAFolderAtTheEndOfTheDraft) {
+  library.create("Play", format::ProjectType::screenplay);
+  ImportResult result = awaitTask(service().importIntoCurrent("Notes.md", bytesOf(kThreeChapters)));
+  ASSERT_EQ(result.nodeIds.size(), 3u);
+  const auto& structure = library.structure();
+  const auto& imported = structure.draft().children.back();
+  EXPECT_EQ(imported.title, "Imported: Notes");
+  EXPECT_EQ(imported.kind, format::NodeKind::folder);
+  ASSERT_EQ(imported.children.size(), 3u);
+  EXPECT_EQ(imported.children[0].id, result.nodeIds[0]);
+  EXPECT_TRUE(imported.children[0].file->ends_with(".fountain"));
+  auto snapshots = awaitTask(library.folder().snapshots().list());
+  ASSERT_FALSE(snapshots.empty());
+  EXPECT_EQ(snapshots.front().reason, format::SnapshotReason::import_);
+}
+
+}  // namespace
+}  // namespace tavro::data

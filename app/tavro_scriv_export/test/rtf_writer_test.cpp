@@ -1,0 +1,146 @@
+#include "tavro_scriv_export/rtf_writer.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tavro::scriv_export {
+namespace {
+
+using format::DocumentText;
+using format::Paragraph;
+using format::ParagraphKind;
+using TextRun = format::Run;
+
+const std::string kProseHead =
+    "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2 Sitka Text;}}\n"
+    "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green255\\blue255;\\red128\\green128\\blue128;}\n"
+    "\\paperw12240\\paperh15840\\margl1800\\margr1800\\margt1440\\margb1440\\f0\\fs24\\cf0\n";
+const std::string kBodyControls =
+    "\\pard\\plain \\tx0\\tx360\\tx720\\tx1080\\tx1440\\tx1800\\tx2160\\tx2880\\tx3600\\tx4320\\fi360\\ltrch\\loch ";
+
+Paragraph paragraph(std::vector<TextRun> runs, ParagraphKind kind = ParagraphKind::body) {
+  return Paragraph("p1", std::move(runs), kind);
+}
+
+TextRun plain(std::u16string text) { return TextRun{std::move(text)}; }
+
+TEST(RtfEscapeTest, WritesSevenBitTextOnly) {
+  struct Case {
+    std::u16string text;
+    std::string rtf;
+  };
+  const Case cases[] = {
+      {u"a\\b{c}", "a\\\\b\\{c\\}"},
+      {u"one\ttwo", "one\\tab two"},
+      {u"line\nbreak\u2028end", "line\\line break\\line end"},
+      {u"carriage\rreturn\x01", "carriagereturn"},
+      {u"caf\u00e9 \u20ac", "caf\\u233? \\u8364?"},
+      {u"\U0001F600", "\\u-10179?\\u-8704?"},
+      {u"~\u007f", "~\x7f"},
+  };
+  ScrivRtfWriter writer;
+  for (const auto& c : cases) EXPECT_EQ(writer.escape(c.text), c.rtf);
+}
+
+TEST(RtfProseTest, ParagraphKindsAndRuns) {
+  ScrivRtfWriter writer;
+  DocumentText document({
+      paragraph({plain(u"Part One")}, ParagraphKind::heading1),
+      paragraph({TextRun{u"Bold", false, true}, TextRun{u" and ", false, false}, TextRun{u"both", true, true}}),
+      paragraph({}, ParagraphKind::sceneBreak),
+      paragraph({TextRun{u"Sub", true, false}, plain(u"head")}, ParagraphKind::heading3),
+  });
+  EXPECT_EQ(writer.prose(document),
+            kProseHead +
+                "\\pard\\plain \\sb260\\sl262\\slmult1\\ltrch\\loch {\\f0\\fs36\\b1\\i0 "
+                "<$Scr_H::1>Part One<!$Scr_H::1>}\n\\par" +
+                kBodyControls + "{\\f0\\fs24\\b1\\i0 Bold}{\\f0\\fs24\\b0\\i0  and }{\\f0\\fs24\\b1\\i1 both}\n\\par" +
+                "\\pard\\plain \\qc\\ltrch\\loch {\\f0\\fs24\\b0\\i0 #}\n\\par" +
+                "\\pard\\plain \\sb260\\sl262\\slmult1\\ltrch\\loch {\\f0\\fs26\\b1\\i0 "
+                "<$Scr_H::2>Subhead<!$Scr_H::2>}}");
+}
+
+TEST(RtfProseTest, AnEmptyDocumentStillHasOneParagraph) {
+  EXPECT_EQ(ScrivRtfWriter().prose(DocumentText()), kProseHead + "\\pard\\plain \\ltrch\\loch }");
+}
+
+TEST(RtfScriptTest, LinesTakeTheirElementsLayout) {
+  ScrivRtfWriter writer;
+  struct Case {
+    const ScriptFormat* format;
+    Paragraph paragraph;
+    std::string rtf;
+  };
+  const Case cases[] = {
+      {&stagePlayUsFormat(), paragraph({plain(u"Hello")}, ParagraphKind::dialogue),
+       "\\pard\\plain \\li720\\ri0\\ql\\ltrch\\loch {\\f1\\fs24\\b0\\i0 Hello}"},
+      {&screenplayFormat(), paragraph({plain(u"anna")}, ParagraphKind::character),
+       "\\pard\\plain \\li3600\\ri-360\\sb240\\sl-240\\slmult0\\ql\\ltrch\\loch {\\f1\\fs24 <$ScrKeepWithNext>}"
+       "{\\f1\\fs24\\b0\\i0 ANNA}"},
+      {&screenplayFormat(), paragraph({plain(u"beat")}, ParagraphKind::parenthetical),
+       "\\pard\\plain \\li2880\\ri2160\\sl-240\\slmult0\\ql\\ltrch\\loch {\\f1\\fs24\\b0\\i0 (beat)}"},
+      {&screenplayFormat(), paragraph({plain(u"(beat")}, ParagraphKind::parenthetical),
+       "\\pard\\plain \\li2880\\ri2160\\sl-240\\slmult0\\ql\\ltrch\\loch {\\f1\\fs24\\b0\\i0 (beat}"},
+      {&screenplayFormat(), paragraph({plain(u"un"), TextRun{u"sure", true}}, ParagraphKind::parenthetical),
+       "\\pard\\plain \\li2880\\ri2160\\sl-240\\slmult0\\ql\\ltrch\\loch {\\f1\\fs24\\b0\\i0 (un}"
+       "{\\f1\\fs24\\b0\\i1 sure)}"},
+      {&stagePlayUsFormat(), paragraph({plain(u"fade out")}, ParagraphKind::transition),
+       "\\pard\\plain \\li5040\\sb240\\qr\\ltrch\\loch {\\f1\\fs24\\b0\\i0 FADE OUT}"},
+      {&screenplayFormat(), paragraph({plain(u"Later")}, ParagraphKind::heading3),
+       "\\pard\\plain \\li720\\ri-720\\sb240\\sl-240\\slmult0\\ql\\ltrch\\loch {\\f1\\fs24\\b0\\i0 Later}"},
+      {&stagePlayUsFormat(), paragraph({plain(u"Later")}, ParagraphKind::heading3),
+       "\\pard\\plain \\li2880\\ri0\\sb240\\ql\\ltrch\\loch {\\f1\\fs24\\b0\\i0 (Later)}"},
+  };
+  for (const auto& c : cases) {
+    std::string rtf = writer.script(DocumentText({c.paragraph}), *c.format);
+    auto body = rtf.find("\\pard");
+    ASSERT_NE(body, std::string::npos);
+    EXPECT_EQ(rtf.substr(body), c.rtf + "}") << toString(c.paragraph);
+  }
+}
+
+TEST(RtfScriptTest, ScriptFontJoinsTheTableAndSceneBreaksVanish) {
+  std::string rtf = ScrivRtfWriter().script(
+      DocumentText({paragraph({plain(u"INT. HALL")}, ParagraphKind::sceneHeading),
+                    paragraph({}, ParagraphKind::sceneBreak)}),
+      screenplayFormat());
+  EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2 Sitka Text;}{\\f1\\fmodern\\fcharset0\\fprq2 "
+                     "CourierPrime;}}"),
+            std::string::npos);
+  EXPECT_EQ(rtf.find("\\par"), rtf.find("\\pard"));  // one paragraph: no "\par" between two
+  EXPECT_EQ(rtf.find('#'), std::string::npos);
+}
+
+TEST(RtfScriptTest, AnEmptyParentheticalGetsNoBrackets) {
+  std::string rtf = ScrivRtfWriter().script(DocumentText({paragraph({}, ParagraphKind::parenthetical)}),
+                                            screenplayFormat());
+  EXPECT_TRUE(rtf.ends_with("\\ql\\ltrch\\loch }"));
+}
+
+TEST(RtfScriptTest, ElementsOfEachKind) {
+  ScrivRtfWriter writer;
+  struct Case {
+    ParagraphKind kind;
+    const char* screenplay;
+    const char* stagePlay;
+  };
+  const Case cases[] = {
+      {ParagraphKind::sceneHeading, "Scene Heading", "Scene Heading"},
+      {ParagraphKind::heading1, "Scene Heading", "Scene Heading"},
+      {ParagraphKind::heading2, "Scene Heading", "Scene Heading"},
+      {ParagraphKind::heading3, "Action", "Scene Action"},
+      {ParagraphKind::body, "Action", "Scene Action"},
+      {ParagraphKind::action, "Action", "Scene Action"},
+      {ParagraphKind::character, "Character", "Character"},
+      {ParagraphKind::dialogue, "Dialogue", "Dialogue"},
+      {ParagraphKind::parenthetical, "Parenthetical", "Stage Direction"},
+      {ParagraphKind::transition, "Transition", "Transition"},
+      {ParagraphKind::shot, "Shot", "Scene Action"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(writer.elementFor(c.kind, screenplayFormat()), c.screenplay);
+    EXPECT_EQ(writer.elementFor(c.kind, stagePlayUsFormat()), c.stagePlay);
+  }
+}
+
+}  // namespace
+}  // namespace tavro::scriv_export

@@ -1,0 +1,149 @@
+// The import of a generated Scrivener package of 400 documents and 150,000
+// words, beside LibreOffice's text conversion of the same 400 content.rtf
+// files; and the longest the main loop waits between two of its turns while
+// a 5,000-item package is imported ("longest_wait_ms").
+#include "package_fixture.hpp"
+#include "tavro_scriv_import/importer.hpp"
+
+#include <tavro_platform/async/event_loop.hpp>
+#include <tavro_platform/testing/loop.hpp>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+using namespace tavro;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kWords[] = {"river", "the",  "light", "she",   "walked", "over",   "bridge", "and",
+                                  "never", "said", "a",     "word",  "about",  "winter", "boats",  "morning"};
+
+// RTF as Scrivener writes it: a header, then paragraphs of generated words
+// with some italic and bold.
+std::string contentRtf(std::size_t words, std::mt19937& random) {
+  std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639\n{\\fonttbl\\f0\\froman\\fcharset0 Palatino;}\n"
+                    "\\pard\\fi720\\sl360\\slmult1\\pardirnatural\n\\f0\\fs26 \\cf0 ";
+  for (std::size_t i = 0; i < words; ++i) {
+    const char* word = kWords[random() % std::size(kWords)];
+    if (i % 97 == 5) {
+      rtf += std::string("{\\i ") + word + "}";
+    } else if (i % 131 == 7) {
+      rtf += std::string("{\\b ") + word + "}";
+    } else {
+      rtf += word;
+    }
+    rtf += (i % 120 == 119) ? ".\\\n" : " ";
+  }
+  return rtf + "}";
+}
+
+// A package with the given number of text documents under the Draft, in
+// folders of twenty.
+struct GeneratedPackage {
+  GeneratedPackage(std::size_t documents, std::size_t totalWords) {
+    std::mt19937 random(20261217);
+    std::string draft;
+    for (std::size_t folderIndex = 0; folderIndex * 20 < documents; ++folderIndex) {
+      std::string children;
+      for (std::size_t i = folderIndex * 20; i < documents && i < (folderIndex + 1) * 20; ++i) {
+        const std::string id = "T" + std::to_string(i);
+        children += scriv::test::item("Text", id, "Scene " + std::to_string(i + 1));
+        const fs::path file = "Files/Data/" + id + "/content.rtf";
+        package.write(file.string(), contentRtf(totalWords / documents, random));
+        contentFiles.push_back(package.root() / file);
+      }
+      draft += scriv::test::item("Folder", "F" + std::to_string(folderIndex), "Chapter " + std::to_string(folderIndex + 1),
+                                 "<Children>" + children + "</Children>");
+    }
+    package.write("Novel.scrivx",
+                  scriv::test::binderXml(scriv::test::item("DraftFolder", "D", "Draft", "<Children>" + draft + "</Children>") +
+                                         scriv::test::item("ResearchFolder", "R", "Research") +
+                                         scriv::test::item("TrashFolder", "X", "Trash")));
+    opened = package.open();
+    if (!opened.package) std::abort();
+  }
+
+  scriv::test::PackageFolder package;
+  std::vector<fs::path> contentFiles;
+  scriv::ScrivOpenResult opened;
+};
+
+scriv::ScrivImportResult importInto(const GeneratedPackage& generated, const fs::path& destination,
+                                    std::function<void(std::int64_t, std::int64_t)> progress = {}) {
+  fs::remove_all(destination);
+  fs::create_directories(destination);
+  scriv::ScrivImportRequest request{"Novel.scriv", generated.package.root().string(), "Novel", generated.opened.report,
+                                    std::move(progress), {}};
+  return platform::testing::waitUntilDone(
+      scriv::ScrivImporter::importPackage(generated.opened.package,
+                                          std::make_shared<scriv::FreshFolderBackend>(destination.string()),
+                                          std::move(request)),
+      std::chrono::minutes(10));
+}
+
+GeneratedPackage& novel() {
+  static GeneratedPackage made(400, 150'000);
+  return made;
+}
+
+void BM_ImportNovel(benchmark::State& state) {
+  GeneratedPackage& generated = novel();
+  const fs::path destination = generated.package.root().parent_path() / "Imported";
+  for (auto _ : state) {
+    const scriv::ScrivImportResult result = importInto(generated, destination);
+    benchmark::DoNotOptimize(result.report.words);
+    state.counters["words"] = static_cast<double>(result.report.words);
+  }
+}
+BENCHMARK(BM_ImportNovel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LibreOfficeTextOfTheSameFiles(benchmark::State& state) {
+  GeneratedPackage& generated = novel();
+  // The files under distinct names in one folder, as one conversion run.
+  const fs::path folder = generated.package.root().parent_path() / "office";
+  fs::create_directories(folder);
+  std::string command = "soffice -env:UserInstallation=file://" + (folder / "profile").string() +
+                        " --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" + (folder / "out").string() + "'";
+  for (std::size_t i = 0; i < generated.contentFiles.size(); ++i) {
+    const fs::path named = folder / ("scene" + std::to_string(i) + ".rtf");
+    fs::copy_file(generated.contentFiles[i], named, fs::copy_options::overwrite_existing);
+    command += " '" + named.string() + "'";
+  }
+  command += " >/dev/null 2>&1";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) state.SkipWithError("soffice failed or is not installed");
+  }
+}
+BENCHMARK(BM_LibreOfficeTextOfTheSameFiles)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The loop's longest wait: a probe that puts itself back on the loop each
+// time it runs records the gaps between its turns while the import goes on.
+void BM_LongestLoopWaitOn5000Items(benchmark::State& state) {
+  static GeneratedPackage generated(5000, 250'000);
+  const fs::path destination = generated.package.root().parent_path() / "Imported";
+  for (auto _ : state) {
+    using Clock = std::chrono::steady_clock;
+    auto longest = std::chrono::nanoseconds(0);
+    auto last = Clock::now();
+    bool importing = true;
+    std::function<void()> probe = [&] {
+      const auto now = Clock::now();
+      longest = std::max(longest, std::chrono::duration_cast<std::chrono::nanoseconds>(now - last));
+      last = now;
+      if (importing) platform::postToLoop(probe);
+    };
+    platform::postToLoop(probe);
+    importInto(generated, destination);
+    importing = false;
+    platform::testing::runUntilIdle();
+    state.counters["longest_wait_ms"] = std::chrono::duration<double, std::milli>(longest).count();
+  }
+}
+BENCHMARK(BM_LongestLoopWaitOn5000Items)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
