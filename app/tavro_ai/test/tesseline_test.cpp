@@ -1,9 +1,8 @@
 #include "tavro_ai/llm/base58.hpp"
 #include "tavro_ai/llm/tesseline.hpp"
 #include "tavro_platform/testing/fake_clock.hpp"
+#include "fake_relay.hpp"
 #include "test_support.hpp"
-
-#include <openssl/evp.h>
 
 #include <atomic>
 #include <thread>
@@ -12,43 +11,11 @@ namespace tavro::ai {
 namespace {
 
 using testing::failureOf;
+using testing::base58Decode;
+using testing::FakeRelay;
 using testing::FakeServer;
 using testing::testTransport;
 using testing::waitUntilDone;
-
-std::vector<std::uint8_t> base58Decode(const std::string& text) {
-  static const std::string alphabet = "123456789ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz";
-  std::vector<std::uint8_t> bytes;  // least significant first
-  std::size_t ones = 0;
-  while (ones < text.size() && text[ones] == '1') ++ones;
-  for (std::size_t i = ones; i < text.size(); ++i) {
-    unsigned carry = static_cast<unsigned>(alphabet.find(text[i]));
-    for (auto& byte : bytes) {
-      carry += byte * 58u;
-      byte = static_cast<std::uint8_t>(carry & 0xff);
-      carry >>= 8;
-    }
-    while (carry) {
-      bytes.push_back(static_cast<std::uint8_t>(carry & 0xff));
-      carry >>= 8;
-    }
-  }
-  std::vector<std::uint8_t> result(ones, 0);
-  result.insert(result.end(), bytes.rbegin(), bytes.rend());
-  return result;
-}
-
-bool verifySignature(const std::vector<std::uint8_t>& publicKey, const std::string& text,
-                     const std::vector<std::uint8_t>& signature) {
-  EVP_PKEY* key = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, publicKey.data(), publicKey.size());
-  EVP_MD_CTX* context = EVP_MD_CTX_new();
-  const bool ok = key && EVP_DigestVerifyInit(context, nullptr, nullptr, nullptr, key) == 1 &&
-                  EVP_DigestVerify(context, signature.data(), signature.size(),
-                                   reinterpret_cast<const unsigned char*>(text.data()), text.size()) == 1;
-  EVP_MD_CTX_free(context);
-  EVP_PKEY_free(key);
-  return ok;
-}
 
 constexpr const char* kRelayKey = "relay-secret-key";
 
@@ -83,23 +50,6 @@ TEST(TesselineBalance, ReadsMembersAndMakesAMalformedOneUnknown) {
 
 class RelayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // A relay that checks each registration's signature over the exact signed text.
-    fake.post("/api/tesseline/pkRequest", [this](const httplib::Request& req, httplib::Response& res) {
-      ++registrations;
-      const Json body = Json::parse(req.body);
-      const std::string signedText = body["request"].get<std::string>();
-      const bool valid = verifySignature(base58Decode(body["public_key"].get<std::string>()), signedText,
-                                         base58Decode(body["signature"].get<std::string>()));
-      signatureValid = valid;
-      {
-        std::lock_guard lock(mutex);
-        lastSignedText = signedText;
-      }
-      res.set_content(valid ? R"({"api_key":"relay-key-1"})" : R"({"error":"bad signature"})", "application/json");
-    });
-  }
-
   std::shared_ptr<TesselineAccount> account(std::optional<std::string> apiKey = std::nullopt) {
     return waitUntilDone(TesselineAccount::restore(fixedMasterKey(), std::move(apiKey), testTransport(),
                                                    fake.url("/api/tesseline"), clock,
@@ -114,12 +64,9 @@ class RelayTest : public ::testing::Test {
     return r;
   }
 
-  FakeServer fake;
+  FakeRelay relay_;
+  FakeServer& fake = relay_.server();
   platform::testing::FakeClock clock;
-  std::atomic<int> registrations{0};
-  std::atomic<bool> signatureValid{false};
-  std::mutex mutex;
-  std::string lastSignedText;
   std::vector<std::string> storedKeys;
 };
 
@@ -133,10 +80,10 @@ TEST_F(RelayTest, RegistersWithASignedRequestAndSendsTheChat) {
   EXPECT_EQ(response.balance, 1234);
   EXPECT_FALSE(client.supportsTools());
 
-  EXPECT_TRUE(signatureValid.load());
+  EXPECT_TRUE(relay_.lastSignatureValid());
   const auto seconds =
       std::chrono::duration_cast<std::chrono::seconds>(clock.wallNow().time_since_epoch()).count();
-  EXPECT_EQ(lastSignedText, R"({"operation":"getKey","timestamp":)" + std::to_string(seconds) + "}");
+  EXPECT_EQ(relay_.lastSignedText(), R"({"operation":"getKey","timestamp":)" + std::to_string(seconds) + "}");
   EXPECT_EQ(relay->apiKey(), "relay-key-1");
   EXPECT_EQ(storedKeys, std::vector<std::string>{"relay-key-1"});
 
@@ -164,7 +111,7 @@ TEST_F(RelayTest, ConcurrentFirstRequestsShareOneRegistration) {
   EXPECT_EQ(waitUntilDone(first).content, "ok");
   EXPECT_EQ(waitUntilDone(second).content, "ok");
   EXPECT_EQ(waitUntilDone(third), (TesselineBalance{10, 0, 7}));
-  EXPECT_EQ(registrations.load(), 1);
+  EXPECT_EQ(relay_.registrations(), 1);
   EXPECT_EQ(storedKeys.size(), 1u);
 }
 
@@ -177,7 +124,7 @@ TEST_F(RelayTest, AStoredKeySkipsRegistrationAndAccountOperationsPostTheirBodies
   EXPECT_EQ(fake.lastRequest().header("key"), "stored-key");
   EXPECT_TRUE(waitUntilDone(relay->submitUserReport("Bad scene", ReportType::offensiveContent)));
   EXPECT_EQ(fake.lastRequest().body, R"({"contact_email":"","report_type":1,"report_content":"Bad scene"})");
-  EXPECT_EQ(registrations.load(), 0);
+  EXPECT_EQ(relay_.registrations(), 0);
 
   for (const char* reply : {"false", R"({"ok":true})", "\"true\""}) {
     fake.reply("/api/tesseline/submitUserReport", 200, reply);

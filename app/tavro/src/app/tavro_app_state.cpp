@@ -1,5 +1,7 @@
 #include "tavro/app/tavro_app_state.hpp"
 
+#include <filesystem>
+
 #include "tavro/app/about_screen.hpp"
 #include "tavro/app/app_version.hpp"
 #include "tavro/app/new_project_sheet.hpp"
@@ -125,7 +127,20 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   platform::detach(apiKeys_->load());
   writingRules_ = std::make_unique<data::WritingRulesRepository>(*services.preferences, data::builtInWritingRulesLoader());
   aiCommands_ = std::make_unique<data::AiCommandsRepository>(*services.preferences);
-  platform::detach(loadAiTexts());
+  ai_ = std::make_unique<ai::AiRoot>(ai::AiRoot::Inputs{
+      .session = session,
+      .settings = [settings = settings_.get()] { return settings->state(); },
+      .secrets = std::make_shared<services::KeyStoreRelaySecrets>(*keyStore_),
+      .writingRules = *writingRules_,
+      .commands = *aiCommands_,
+      .logFile = (std::filesystem::path(services.supportFolder) / services::AiRunLog::kFileName).string(),
+      // The editor's unsaved text of the document it holds.
+      .editorText = [editor = editor_.get()](const std::string& docId) -> std::optional<format::DocumentText> {
+        if (editor->state().docId != docId) return std::nullopt;
+        return editor->current();
+      },
+      .ownKeys = [apiKeys = apiKeys_.get()](const std::string& id) { return apiKeys->clientFor(id); },
+      .ownKeyModels = [apiKeys = apiKeys_.get()] { return apiKeys->state().models(); }});
   // Another project replaces the open one only after the editor saved.
   shell_->beforeSwitch = [editor = editor_.get()] { return editor->flushNow(); };
   // Backups and library operations on the open project hold its latest text.
@@ -153,6 +168,7 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
       settings_->stream().listen([this](const services::AppSettings& settings) { onSettings(settings); }));
   subscriptions_.push_back(editor_->stream().listen([this](const bloc::EditorState& state) { onEditorSaved(state); }));
   platform::detach(shell_->start(settings_->state().onboardingDone));
+  ai_->start();
 }
 
 TavroAppState::~TavroAppState() { messenger_.detach(); }
@@ -252,14 +268,6 @@ void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
 
 // The writing rules first: the AI commands take over the fuzzing text of
 // the author's older rules once.
-platform::Task<void> TavroAppState::loadAiTexts() {
-  auto rules = writingRules_->load();
-  const ai::Humaniser loaded = co_await rules;
-  std::optional<std::string> fuzzing;
-  if (writingRules_->isCustom()) fuzzing = loaded.fuzzing;
-  co_await aiCommands_->load(fuzzing);
-}
-
 // The shell under the bar that tells why a project or document could not
 // be opened, or that the project is read-only here.
 Gtk::Widget* TavroAppState::framedWithProblems(Gtk::Widget& shell) {
@@ -377,6 +385,10 @@ void TavroAppState::provideAll() {
   provider_.provide(*apiKeys_);
   provider_.provide(*writingRules_);
   provider_.provide(*aiCommands_);
+  provider_.provide(*ai_);
+  provider_.provide(ai_->service());
+  provider_.provide(ai_->credits());
+  provider_.provide(ai_->log());
   provider_.provide(messenger_);
   provider_.provide(*router_);
   provider_.provideLazy<services::TtsService>([this]() -> services::TtsService& { return tts(); });
@@ -473,6 +485,7 @@ platform::Task<void> TavroAppState::dispose() {
   co_await backup_->close();
   co_await scrivenerImport_->close();
   co_await shell_->close();
+  co_await ai_->close();
   co_await settings_->close();
 }
 

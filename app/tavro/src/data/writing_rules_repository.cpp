@@ -17,6 +17,8 @@ platform::Task<ai::Humaniser> WritingRulesRepository::load() {
       rules = ai::Humaniser::fromJson(*stored);
     } catch (const ai::Humaniser::FormatError&) {
       // Unreadable rules fall back to the built-in ones, left in place.
+    } catch (const ai::Humaniser::TypeError&) {
+      // So do rules of another JSON shape: start-up still publishes rules.
     }
   }
   if (!rules) rules = co_await defaults();

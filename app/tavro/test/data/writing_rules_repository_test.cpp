@@ -81,9 +81,14 @@ TEST_F(WritingRulesRepositoryTest, StoredTextThatIsNotJsonFallsBackAndIsKept) {
   EXPECT_EQ(store->getString("writingRules"), "{ broken");
 }
 
-TEST_F(WritingRulesRepositoryTest, JsonOfAnotherShapeFails) {
-  await(store->setString("writingRules", "[1, 2]"));
-  EXPECT_THROW(await(repository.load()), ai::Humaniser::TypeError);
+// Rules of another JSON shape are as unreadable as text that is not JSON:
+// start-up must still publish rules and go on to load the AI commands.
+TEST_F(WritingRulesRepositoryTest, JsonOfAnotherShapeFallsBackAndIsKept) {
+  for (const char* stored : {"[1, 2]", "\"rules\""}) {
+    await(store->setString("writingRules", stored));
+    EXPECT_EQ(await(repository.load()).common, ai::Humaniser::fromJson(builtInWritingRulesJson()).common) << stored;
+    EXPECT_EQ(store->getString("writingRules"), stored);
+  }
 }
 
 TEST_F(WritingRulesRepositoryTest, AFailedLoaderIsTriedAgain) {

@@ -2,13 +2,20 @@
 
 #include <string>
 
-// The texts of the requests that screens start on the author's behalf: the
-// author's wording of each command with its slots filled.
+// The request texts the screens start AI commands with: each fills one
+// command's slots.
 namespace tavro::ai {
 
 struct AiRequests {
-  // A synopsis of a chapter (a folder) and its scenes, or of one scene.
+  static std::string tagSpeakers();
+  static std::string summariseScene(const std::string& title);
+  static std::string summariseChapter(const std::string& title);
   static std::string summarise(const std::string& title, bool chapter);
+  static std::string continuity(const std::string& title);
+  // "{report}" stays for the check's findings.
+  static std::string continuityFix(const std::string& title);
+  static std::string fleshOutBranch(const std::string& text, const std::string& id);
+  static std::string fleshOutCodex(const std::string& name, const std::string& id);
 };
 
 }  // namespace tavro::ai

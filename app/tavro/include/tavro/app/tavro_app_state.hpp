@@ -4,6 +4,7 @@
 
 #include "tavro/app/editor_port_adapters.hpp"
 
+#include <tavro/ai/ai_root.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
 #include <tavro/bloc/contents/binder_bloc.hpp>
 #include <tavro/bloc/editor_bloc.hpp>
@@ -33,6 +34,7 @@
 #include <tavro/services/app_services.hpp>
 #include <tavro/services/command_feedback.hpp>
 #include <tavro/services/gated_tts_service.hpp>
+#include <tavro/services/key_store_relay_secrets.hpp>
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/ui/messenger.hpp>
 #include <tavro_platform/ui/provider.hpp>
@@ -103,6 +105,7 @@ class TavroAppState {
   bloc::BackupCubit& backup() { return *backup_; }
   bloc::ProjectLibraryCubit& library() { return *library_; }
   bloc::ApiKeysCubit& apiKeys() { return *apiKeys_; }
+  ai::AiRoot& ai() { return *ai_; }
   // The binder follows changes made on disk by a change set or a workflow.
   void refreshBinder() { binder_->add(bloc::BinderStarted()); }
   platform::ui::Router& router() { return *router_; }
@@ -122,7 +125,6 @@ class TavroAppState {
   Gtk::Widget* buildFind(const platform::ui::RouteState& route);
   void provideAll();
   void addSettingsRoutes(std::vector<platform::ui::Route>& routes);
-  platform::Task<void> loadAiTexts();
   void onShell(const bloc::AppShellState& state);
   void onSettings(const services::AppSettings& settings);
   void onEditorSaved(const bloc::EditorState& state);
@@ -159,6 +161,8 @@ class TavroAppState {
   std::unique_ptr<data::AiCommandsRepository> aiCommands_;
   // No AI request holder yet: the starters do nothing until there is one.
   std::unique_ptr<bloc::AiStarters> aiStarters_;
+  // The run log, the relay account and credits and the AI service.
+  std::unique_ptr<ai::AiRoot> ai_;
   platform::ui::Messenger messenger_;
   platform::ui::Provider provider_;
   Gtk::Box frame_;  // draws the page colour behind everything

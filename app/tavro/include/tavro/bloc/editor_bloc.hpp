@@ -63,6 +63,8 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   bool acceptAiText(const std::string& paragraphId, const std::u16string& expected, const std::u16string& text,
                     bool force, bool mark);
   bool insertAiTextAtCaret(const std::u16string& text, bool mark);
+  // The open document's current, maybe unsaved, text; none while none is loaded.
+  std::optional<format::DocumentText> current() const;
 
  private:
   struct SessionMark {
@@ -117,7 +119,6 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   platform::Task<> persistResumeLogged();
   void attach(Live live);
   void detach();
-  std::optional<format::DocumentText> current() const;
   bool marksDiffer() const;
   bool recoveryPending() const { return state().recovery.has_value(); }
   // Journals kJournalDelay after the first edit not yet journalled.

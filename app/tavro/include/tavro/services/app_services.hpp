@@ -5,6 +5,7 @@
 #include "tavro/services/dictation_engine.hpp"
 #include "tavro/services/file_service.hpp"
 #include "tavro/services/preferences_store.hpp"
+#include "tavro/runtime/tavro_plugin_services.h"
 #include "tavro/services/speech_gate.hpp"
 #include "tavro/services/tts_service.hpp"
 #include "tavro/services/voice_models_repository.hpp"

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "tavro/ai/ai_service.hpp"
+
+#include <tavro/bloc/ai/credits_cubit.hpp>
+#include <tavro/data/ai_commands_repository.hpp>
+#include <tavro/data/writing_rules_repository.hpp>
+#include <tavro/services/ai_run_log.hpp>
+#include <tavro/services/preferences_store.hpp>
+#include <tavro/services/tesseline_live.hpp>
+#include <tavro_platform/async/subscription.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The window's AI services, made once at start-up in their order: the run
+// log, the relay account and its credits, and the AI service over them;
+// at start the writing rules load, then the AI commands.
+namespace tavro::ai {
+
+// Only a relay model in an AI mode that is on reads the credits at start:
+// with AI off or an own-key model a start makes no relay identity and sends
+// nothing to the relay.
+bool startRefreshesCredits(const services::AppSettings& settings);
+
+class AiRoot {
+ public:
+  struct Inputs {
+    data::ProjectSession& session;
+    AiService::SettingsReader settings;
+    std::shared_ptr<services::RelaySecrets> secrets;
+    data::WritingRulesRepository& writingRules;
+    data::AiCommandsRepository& commands;
+    std::optional<std::string> logFile;  // "ai-log.jsonl" in the support folder
+    AiService::EditorText editorText = {};
+    // The author's own-key client for a model id, or none.
+    RoutingLlmClient::OwnKeyLookup ownKeys = {};
+    AiService::ModelsReader ownKeyModels = {};
+    services::RelayAddresses relay = {};
+  };
+
+  explicit AiRoot(Inputs inputs);
+
+  // Reads the credits when startRefreshesCredits says so; loads the writing
+  // rules, then the AI commands with the author's older fuzzing text.
+  void start();
+  // Waits for the start's work, then closes the credits holder.
+  platform::Task<void> close();
+
+  services::AiRunLog& log() { return *log_; }
+  services::TesselineLive& relay() { return *relay_; }
+  services::LiveCreditsRepository& creditsRepository() { return *creditsRepository_; }
+  bloc::CreditsCubit& credits() { return *credits_; }
+  data::WritingRulesRepository& writingRules() { return writingRules_; }
+  data::AiCommandsRepository& commands() { return commands_; }
+  AiService& service() { return *service_; }
+
+ private:
+  platform::Task<void> loadRulesThenCommands();
+
+  AiService::SettingsReader settings_;
+  std::unique_ptr<services::AiRunLog> log_;
+  std::unique_ptr<services::TesselineLive> relay_;
+  std::unique_ptr<services::LiveCreditsRepository> creditsRepository_;
+  std::unique_ptr<bloc::CreditsCubit> credits_;
+  data::WritingRulesRepository& writingRules_;
+  data::AiCommandsRepository& commands_;
+  std::unique_ptr<AiService> service_;
+  platform::Subscription rulesHeard_;
+  // The start's work, awaited by close so that none of it outlives the root.
+  std::vector<platform::Task<void>> starting_;
+};
+
+}  // namespace tavro::ai

@@ -1,0 +1,67 @@
+#include "tavro/ai/ai_root.hpp"
+
+#include "tavro/ai/app_roster.hpp"
+
+namespace tavro::ai {
+
+using platform::Task;
+
+bool startRefreshesCredits(const services::AppSettings& settings) {
+  if (settings.aiMode == services::AiMode::off) return false;
+  // No model chosen is the first relay model; a chosen id the roster lacks
+  // belongs to one of the author's own providers.
+  return !settings.aiModelId || findModel(appRoster(), *settings.aiModelId) != nullptr;
+}
+
+AiRoot::AiRoot(Inputs inputs)
+    : settings_(inputs.settings), writingRules_(inputs.writingRules), commands_(inputs.commands) {
+  log_ = std::make_unique<services::AiRunLog>(inputs.logFile);
+  relay_ = std::make_unique<services::TesselineLive>(inputs.secrets, inputs.relay, nullptr, log_.get());
+  creditsRepository_ = std::make_unique<services::LiveCreditsRepository>([this] { return relay_->account(); });
+  credits_ = std::make_unique<bloc::CreditsCubit>(*creditsRepository_);
+  auto client = std::make_shared<RoutingLlmClient>(relay_->client(), inputs.ownKeys ? inputs.ownKeys : [](const std::string&) {
+    return std::shared_ptr<LlmClient>();
+  });
+  AiService::ModelsReader ownKeyModels = inputs.ownKeyModels;
+  service_ = std::make_unique<AiService>(
+      client, inputs.session, inputs.settings,
+      [ownKeyModels] {
+        std::vector<ModelInfo> models = appRoster();
+        if (ownKeyModels) {
+          for (ModelInfo& model : ownKeyModels()) models.push_back(std::move(model));
+        }
+        return models;
+      },
+      inputs.editorText);
+  rulesHeard_ = writingRules_.changes().listen([this](const Humaniser& rules) { service_->setRules(rules); });
+}
+
+void AiRoot::start() {
+  if (startRefreshesCredits(settings_())) starting_.push_back(credits_->refresh());
+  starting_.push_back(loadRulesThenCommands());
+}
+
+Task<void> AiRoot::loadRulesThenCommands() {
+  Task<Humaniser> loading = writingRules_.load();
+  const Humaniser rules = co_await loading;
+  service_->setRules(rules);
+  std::optional<std::string> fuzzing;
+  if (writingRules_.isCustom()) fuzzing = rules.fuzzing;
+  Task<void> commands = commands_.load(fuzzing);
+  co_await commands;
+}
+
+Task<void> AiRoot::close() {
+  for (Task<void>& work : starting_) {
+    try {
+      co_await work;
+    } catch (const std::exception&) {
+      // A start that failed has nothing left to finish.
+    }
+  }
+  starting_.clear();
+  rulesHeard_ = {};
+  co_await credits_->close();
+}
+
+}  // namespace tavro::ai

@@ -1,0 +1,101 @@
+#include "ai_test_project.hpp"
+
+#include "../services/memory_secrets.hpp"
+
+#include <tavro/ai/ai_root.hpp>
+#include <tavro/services/preferences_store.hpp>
+#include <tavro_platform/testing/temp_folder.hpp>
+
+#include <gmock/gmock.h>
+
+namespace tavro::ai {
+namespace {
+
+using platform::testing::runUntilIdle;
+using testing::waitUntilDone;
+
+bool eventually(const std::function<bool()>& condition) {
+  return platform::testing::waitUntil(condition, std::chrono::seconds(30));
+}
+
+TEST(AiStartTest, OnlyARelayModelWithAiOnReadsTheCredits) {
+  struct Case {
+    services::AiMode mode;
+    std::optional<std::string> model;
+    bool refreshes;
+  };
+  const Case cases[] = {{services::AiMode::off, std::nullopt, false},
+                        {services::AiMode::off, "sonnet-5.5", false},
+                        {services::AiMode::editing, std::nullopt, true},
+                        {services::AiMode::full, "haiku-5.5", true},
+                        {services::AiMode::full, "openai:gpt-x", false}};
+  for (const Case& c : cases) {
+    services::AppSettings settings;
+    settings.aiMode = c.mode;
+    settings.aiModelId = c.model;
+    EXPECT_EQ(startRefreshesCredits(settings), c.refreshes) << c.model.value_or("(none)");
+  }
+}
+
+class AiRootTest : public ::testing::Test {
+ protected:
+  AiRoot& root() {
+    if (!root_) {
+      root_ = std::make_unique<AiRoot>(AiRoot::Inputs{
+                                                      .session = *project.session,
+                                                      .settings = [this] { return settings; },
+                                                      .secrets = secrets,
+                                                      .writingRules = writingRules,
+                                                      .commands = commands,
+                                                      .logFile = (folder.path() / "ai-log.jsonl").string(),
+                                                      .relay = {relay.base(), relay.base()}});
+    }
+    return *root_;
+  }
+  ~AiRootTest() override {
+    if (root_) waitUntilDone(root_->close());
+  }
+
+  platform::testing::TempFolder folder;
+  std::unique_ptr<services::PreferencesStore> preferences =
+      waitUntilDone(services::PreferencesStore::open(folder.path().string()));
+  tavro::testing::SessionSceneProject project;
+  ai::testing::FakeRelay relay;
+  std::shared_ptr<services::testing::MemorySecrets> secrets = std::make_shared<services::testing::MemorySecrets>();
+  services::AppSettings settings;
+  data::WritingRulesRepository writingRules{*preferences, data::builtInWritingRulesLoader()};
+  data::AiCommandsRepository commands{*preferences};
+  std::unique_ptr<AiRoot> root_;
+};
+
+TEST_F(AiRootTest, AStartWithAiOffTouchesNoRelayButLoadsTheRules) {
+  settings.aiMode = services::AiMode::off;
+  root().start();
+  ASSERT_TRUE(eventually([this] { return root().service().currentRules() != nullptr; }));
+  runUntilIdle();
+  EXPECT_EQ(relay.server().requestCount(), 0u);
+  EXPECT_EQ(secrets->reads, 0);
+  EXPECT_TRUE(secrets->values.empty());
+  EXPECT_EQ(root().credits().state().balance, std::nullopt);
+}
+
+TEST_F(AiRootTest, AStartWithARelayModelReadsTheCredits) {
+  relay.server().reply("/api/tesseline/getUser", 200, R"({"google_balance":12000000})");
+  settings.aiMode = services::AiMode::editing;
+  root().start();
+  ASSERT_TRUE(eventually([this] { return root().credits().state().balance == 12; }));
+  EXPECT_EQ(secrets->values.count(services::TesselineLive::kMasterKeyName), 1u);
+}
+
+TEST_F(AiRootTest, OlderFuzzingTextOfTheAuthorsRulesBecomesTheFuzzCommand) {
+  Humaniser rules = Humaniser::fromJson(data::builtInWritingRulesJson());
+  rules.fuzzing = "Shout every line";
+  waitUntilDone(preferences->setString("writingRules", rules.toJson()));
+  settings.aiMode = services::AiMode::off;
+  root().start();
+  ASSERT_TRUE(eventually([this] { return preferences->getString("aiCommands").has_value(); }));
+  EXPECT_EQ(preferences->getString("aiCommands"), R"({"fuzz":"Shout every line"})");
+}
+
+}  // namespace
+}  // namespace tavro::ai
