@@ -8,12 +8,50 @@ function(tavro_warnings target)
   target_compile_options(${target} PRIVATE ${TAVRO_WARNINGS})
 endfunction()
 
-# tavro_test(name SOURCES ... [LIBS ...] [LABELS unit|gtk|slow ...])
-# One GoogleTest executable whose cases CTest discovers one by one.
+# Unity builds: a target's sources compile in batches, each batch one
+# translation unit that includes its files in turn, so the heavy headers they
+# share (the standard library, coroutines, JSON, GTK, GoogleTest) are parsed
+# once a batch instead of once a file. A larger batch saves more parsing but
+# recompiles more when one file changes; eight keeps an edit under a few
+# seconds of rebuilding.
+#
+# The batches follow the target's source list, so new files join them without
+# any list to keep. Names at file scope therefore share a batch: a helper in
+# an anonymous namespace or a static constant must not repeat one in another
+# file of the same target (share one definition instead, or name it after
+# what it is). A file that cannot share a batch (macros it leaves defined,
+# using-directives at file scope) opts out on its own:
+#   set_source_files_properties(src/odd.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# -DTAVRO_UNITY_BUILD=OFF compiles every file on its own again.
+#
+# GCC's -Wsubobject-linkage takes every included file for a header, so in a
+# batch it flags each file's own anonymous-namespace types (coroutine frames
+# and lambdas among them); a source file is never included twice, so the
+# warning has nothing to find there and is off for batched targets.
+option(TAVRO_UNITY_BUILD "Compile the sources of large targets in batches" ON)
+set(TAVRO_UNITY_BATCH_SIZE 8 CACHE STRING "Files per unity batch")
+
+# tavro_unity_build(target...): batches the targets' sources, see above.
+function(tavro_unity_build)
+  if(NOT TAVRO_UNITY_BUILD)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVRO_UNITY_BATCH_SIZE})
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endforeach()
+endfunction()
+
+# tavro_test(name SOURCES ... [LIBS ...] [LABELS unit|gtk|slow ...] [UNITY])
+# One GoogleTest executable whose cases CTest discovers one by one. UNITY
+# compiles its files in batches (see tavro_unity_build); it is for programs
+# whose files each cost far more in headers (GTK, the test framework) than in
+# their own code. Test files as a rule keep their tables of cases and fixtures
+# under the same few names, so batching is not the default for tests.
 # With tests off the target is still declared, outside the default build, so
 # that a folder may go on configuring it.
 function(tavro_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "UNITY" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -26,6 +64,9 @@ function(tavro_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock ${main})
   tavro_warnings(${name})
+  if(T_UNITY)
+    tavro_unity_build(${name})
+  endif()
   if(NOT TAVRO_TESTS)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()

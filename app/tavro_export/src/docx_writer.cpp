@@ -13,9 +13,9 @@ namespace tavro::exporting {
 
 namespace {
 
-constexpr const char* kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr const char* kStandaloneXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
-const std::string kContentTypes = std::string(kXmlDeclaration) +
+const std::string kContentTypes = std::string(kStandaloneXmlDeclaration) +
     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
@@ -29,13 +29,13 @@ const std::string kContentTypes = std::string(kXmlDeclaration) +
     "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
     "</Types>";
 
-const std::string kPackageRels = std::string(kXmlDeclaration) +
+const std::string kPackageRels = std::string(kStandaloneXmlDeclaration) +
     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
     "<Relationship Id=\"rId1\" Type=\"" + docx::kOfficeDocumentRel + "\" Target=\"word/document.xml\"/>"
     "<Relationship Id=\"rId2\" Type=\"" + docx::kCorePropertiesRel + "\" Target=\"docProps/core.xml\"/>"
     "</Relationships>";
 
-const std::string kDocumentRels = std::string(kXmlDeclaration) +
+const std::string kDocumentRels = std::string(kStandaloneXmlDeclaration) +
     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
     "<Relationship Id=\"rId1\" Type=\"" + docx::kStylesRel + "\" Target=\"styles.xml\"/>"
     "<Relationship Id=\"rId2\" Type=\"" + docx::kHeaderRel + "\" Target=\"header1.xml\"/>"
@@ -95,7 +95,7 @@ std::string blockParagraph(const ExportManuscript& manuscript, const ExportBlock
 }
 
 std::string documentXml(const ExportManuscript& manuscript) {
-  std::string out = std::string(kXmlDeclaration) + "<w:document" + kWordNamespaces + "><w:body>";
+  std::string out = std::string(kStandaloneXmlDeclaration) + "<w:document" + kWordNamespaces + "><w:body>";
   out += plainParagraph(docx::kWordCountStyle, approximateWordCount(manuscript), false);
   out += plainParagraph(docx::kTitleStyle, manuscript.title, false);
   if (const std::u16string* author = manuscript.presentAuthor()) {
@@ -154,7 +154,7 @@ std::string stylesXml(bool script) {
   const std::string size = "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/>";
   const std::string noIndent = "<w:ind w:firstLine=\"0\"/>";
   const std::string centre = "<w:jc w:val=\"center\"/>";
-  std::string out = std::string(kXmlDeclaration) + "<w:styles xmlns:w=\"" + docx::kWordNs + "\">" +
+  std::string out = std::string(kStandaloneXmlDeclaration) + "<w:styles xmlns:w=\"" + docx::kWordNs + "\">" +
                     "<w:docDefaults><w:rPrDefault><w:rPr>" + fontElement + size +
                     "<w:lang w:val=\"en-US\"/></w:rPr></w:rPrDefault><w:pPrDefault/></w:docDefaults>";
   out += style("Normal", "Normal",
@@ -197,14 +197,14 @@ std::string headerXml(const ExportManuscript& manuscript) {
   }
   parts.push_back(platform::toUpperCase(manuscript.title));
   parts.emplace_back();
-  return std::string(kXmlDeclaration) + "<w:hdr" + kWordNamespaces +
+  return std::string(kStandaloneXmlDeclaration) + "<w:hdr" + kWordNamespaces +
          "><w:p><w:pPr><w:spacing w:line=\"240\" w:lineRule=\"auto\"/><w:ind w:firstLine=\"0\"/>"
          "<w:jc w:val=\"right\"/></w:pPr>" +
          run(join(parts, u" / ")) + "<w:fldSimple w:instr=\" PAGE \">" + run(u"1") + "</w:fldSimple></w:p></w:hdr>";
 }
 
 std::string coreXml(const ExportManuscript& manuscript, const std::string& stamp) {
-  std::string out = std::string(kXmlDeclaration) +
+  std::string out = std::string(kStandaloneXmlDeclaration) +
       "<cp:coreProperties "
       "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
       "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "

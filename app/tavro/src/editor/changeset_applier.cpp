@@ -11,7 +11,6 @@
 namespace tavro::editor {
 namespace {
 
-constexpr const char* kStructurePath = "structure.json";
 constexpr const char* kApplied = "applied";
 
 bool isPlan(const std::string& path) { return path.starts_with("plan/") || path.starts_with("codex/"); }

@@ -8,8 +8,6 @@
 namespace tavro::editor {
 namespace {
 
-std::string quoted(const std::string& text) { return "\u201C" + text + "\u201D"; }
-
 std::string lowerAscii(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -28,30 +26,30 @@ struct Describer {
   const ChangesetItem& item;
   const DescribeContext& context;
 
-  std::string operator()(const TextEditItem&) const { return "Edit " + quoted(item.title); }
+  std::string operator()(const TextEditItem&) const { return "Edit " + curlyQuoted(item.title); }
 
   std::string operator()(const InsertParagraphsItem& insert) const {
     const std::size_t count = insert.paragraphs.size();
-    return "Add " + std::to_string(count) + (count == 1 ? " paragraph" : " paragraphs") + " to " + quoted(item.title);
+    return "Add " + std::to_string(count) + (count == 1 ? " paragraph" : " paragraphs") + " to " + curlyQuoted(item.title);
   }
 
-  std::string operator()(const CodexUpdateItem&) const { return "Rewrite the description of " + quoted(item.title); }
+  std::string operator()(const CodexUpdateItem&) const { return "Rewrite the description of " + curlyQuoted(item.title); }
 
   std::string operator()(const CodexEntryItem& entry) const {
     const std::string kind = entry.entryKind.value_or("entry");
     switch (entry.op) {
       case CodexEntryOp::create:
-        return "New " + kind + " " + quoted(entry.name.value_or(item.title));
+        return "New " + kind + " " + curlyQuoted(entry.name.value_or(item.title));
       case CodexEntryOp::delete_:
-        return "Delete the " + kind + " " + quoted(item.title);
+        return "Delete the " + kind + " " + curlyQuoted(item.title);
       case CodexEntryOp::update: {
         std::vector<std::string> parts;
-        if (entry.name && *entry.name != item.title) parts.push_back("rename to " + quoted(*entry.name));
+        if (entry.name && *entry.name != item.title) parts.push_back("rename to " + curlyQuoted(*entry.name));
         if (entry.text) parts.push_back("a new description");
-        return quoted(item.title) + ": " + joinedWith(parts, "; ");
+        return curlyQuoted(item.title) + ": " + joinedWith(parts, "; ");
       }
     }
-    return quoted(item.title);
+    return curlyQuoted(item.title);
   }
 
   std::string operator()(const LabelStatusItem& labels) const {
@@ -65,7 +63,7 @@ struct Describer {
     if (!changes.empty()) changes[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(changes[0])));
     std::string where;
     if (labels.docIds.size() == 1) {
-      where = quoted(context.titleOf(labels.docIds.front()).value_or(item.title));
+      where = curlyQuoted(context.titleOf(labels.docIds.front()).value_or(item.title));
     } else {
       where = std::to_string(labels.docIds.size()) + " " + context.leaves(labels.docIds.size());
     }
@@ -74,6 +72,8 @@ struct Describer {
 };
 
 }  // namespace
+
+std::string curlyQuoted(const std::string& text) { return "\u201C" + text + "\u201D"; }
 
 DescribeContext::DescribeContext(std::optional<format::Structure> structure,
                                  std::map<std::string, std::string> statuses, std::string leafName)

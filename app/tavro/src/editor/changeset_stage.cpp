@@ -1,6 +1,7 @@
 #include "changeset_stage.hpp"
 
 #include "tavro/editor/changeset_applier.hpp"
+#include "tavro/editor/changeset_describe.hpp"
 
 #include <tavro_format/errors.hpp>
 #include <tavro_format/ids.hpp>
@@ -16,10 +17,6 @@ using format::DocumentText;
 using format::Paragraph;
 using platform::toUtf16;
 using platform::toUtf8;
-
-constexpr const char* kStructurePath = "structure.json";
-
-std::string quoted(const std::string& text) { return "\u201C" + text + "\u201D"; }
 
 bool isCodexPath(const std::string& path) { return path.starts_with("codex/"); }
 
@@ -238,7 +235,7 @@ Task<void> ChangesetStage::stageCodexEntry(CodexEntryItem item) {
       const std::vector<format::CodexEntry> stored = co_await storedCodex();
       for (const format::CodexEntry& other : stored) {
         if (folded(other.name) == folded(name) && !deleted_.contains(format::ProjectFolder::codexPath(other.id))) {
-          fail("there is already a " + quoted(name));
+          fail("there is already a " + curlyQuoted(name));
         }
       }
       format::CodexEntry created;
@@ -398,7 +395,7 @@ void ChangesetStage::mark(const std::string& docId, const std::set<std::string>&
 
 void ChangesetStage::live(const std::string& id) const {
   const format::BinderNode* node = structure_.find(id);
-  const std::string name = node ? quoted(node->title) : "that document";
+  const std::string name = node ? curlyQuoted(node->title) : "that document";
   if (!node || structure_.isInTrash(id)) fail(name + " no longer exists");
   if (format::isRoot(node->kind)) fail(name + " is a top-level folder");
 }
@@ -415,7 +412,7 @@ std::optional<std::string> ChangesetStage::resolve(const std::optional<std::stri
   for (const auto& [id, name] : definitions) {
     if (folded(name) == folded(wanted)) return id;
   }
-  fail("there is no " + word + " " + quoted(wanted));
+  fail("there is no " + word + " " + curlyQuoted(wanted));
 }
 
 void ChangesetStage::fail(std::string message) const { throw ChangesetApplyException(*current_, std::move(message)); }

@@ -18,6 +18,9 @@ namespace tavro::editor {
 
 using platform::Task;
 
+// The binder's file within the project folder; writing it means the project reloads.
+inline constexpr const char* kStructurePath = "structure.json";
+
 class ChangesetStage {
  public:
   ChangesetStage(format::ProjectFolder& folder, format::ProjectMeta meta, format::Structure structure);

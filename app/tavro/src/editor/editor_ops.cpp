@@ -1,6 +1,7 @@
 #include "tavro/editor/editor_ops.hpp"
 
 #include "tavro/editor/editor_text.hpp"
+#include "tavro/editor/node_ids.hpp"
 #include "tavro/editor/smart_punctuation.hpp"
 #include "tavro/editor/speaker_marks.hpp"
 #include "tavro/editor/spoken_marks.hpp"
@@ -12,12 +13,6 @@
 
 namespace tavro::editor {
 namespace {
-
-std::set<std::string> nodeIds(const kit::Document& document) {
-  std::set<std::string> ids;
-  for (const auto& node : document.nodes()) ids.insert(node->id);
-  return ids;
-}
 
 // The node's text as the flat view holds it: the partial text removed and
 // line feeds as U+2028.

@@ -1,4 +1,5 @@
 #include "tavro/editor/editor_text.hpp"
+#include "tavro/editor/node_ids.hpp"
 #include "tavro/editor/speaker_marks.hpp"
 
 #include <tavro_platform/text/regex.hpp>
@@ -12,12 +13,6 @@ namespace {
 const platform::Regex& quotation() {
   static const platform::Regex pattern(u"[\u201C\"][^\u201D\"]+[\u201D\"]?");
   return pattern;
-}
-
-std::set<std::string> nodeIds(const kit::Document& document) {
-  std::set<std::string> ids;
-  for (const auto& node : document.nodes()) ids.insert(node->id);
-  return ids;
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 
 namespace tavro::editor {
 namespace {
-constexpr const char* kFile = "speakers";
+constexpr const char* kSpeakerMarksFile = "speakers";
 }  // namespace
 
 platform::Task<SpeakerRepository::Documents> SpeakerRepository::all() {
-  co_return co_await mark_file::read<SpeakerSpan>(project_, kFile);
+  co_return co_await mark_file::read<SpeakerSpan>(project_, kSpeakerMarksFile);
 }
 
 platform::Task<std::vector<SpeakerSpan>> SpeakerRepository::forDocument(std::string docId) {
@@ -18,7 +18,7 @@ platform::Task<std::vector<SpeakerSpan>> SpeakerRepository::forDocument(std::str
 }
 
 platform::Task<void> SpeakerRepository::save(std::string docId, std::vector<SpeakerSpan> spans) {
-  co_await mark_file::save(project_, kFile, std::move(docId), std::move(spans), false);
+  co_await mark_file::save(project_, kSpeakerMarksFile, std::move(docId), std::move(spans), false);
 }
 
 SpeakerRepository::Documents SpeakerRepository::decodeAll(const std::optional<nlohmann::json>& json) {

@@ -2,6 +2,7 @@
 
 #include "tavro/editor/editor_text.hpp"
 #include "tavro/editor/mark_json.hpp"
+#include "tavro/editor/node_ids.hpp"
 #include "mark_spans.hpp"
 
 #include <nlohmann/json.hpp>
@@ -42,12 +43,6 @@ class SetSpokenCommand final : public kit::EditCommand {
  private:
   SetSpokenRequest request_;
 };
-
-std::set<std::string> nodeIds(const kit::Document& document) {
-  std::set<std::string> ids;
-  for (const auto& node : document.nodes()) ids.insert(node->id);
-  return ids;
-}
 
 // Whole marks of a text node that touch [from, to).
 std::vector<SpokenMark> spokenMarksOf(const kit::Node& node, int from, int to) {

@@ -22,7 +22,7 @@ std::string joinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-bool deciding(ReviewStatus status) {
+bool showsSwitch(ReviewStatus status) {
   return status == ReviewStatus::reviewing || status == ReviewStatus::applying || status == ReviewStatus::failed;
 }
 
@@ -104,7 +104,7 @@ ChangesetItemCard::ChangesetItemCard(const ChangesetItem& item, const editor::De
 }
 
 void ChangesetItemCard::update(const bloc::ChangesetReviewState& state) {
-  const bool decides = deciding(state.status);
+  const bool decides = showsSwitch(state.status);
   toggle_.set_visible(decides);
   outcome_.set_visible(!decides);
   // Setting the switch from the state is no flip by the author.

@@ -25,7 +25,9 @@ std::string plural(int count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-bool deciding(ReviewStatus status) { return status == ReviewStatus::reviewing || status == ReviewStatus::failed; }
+bool takesDecisions(ReviewStatus status) {
+  return status == ReviewStatus::reviewing || status == ReviewStatus::failed;
+}
 
 Gtk::Label* banner(Gtk::Label& label, const std::string& key, const char* colour) {
   platform::ui::setKey(label, key);
@@ -207,7 +209,7 @@ void ChangesetScreen::onState(const ChangesetReviewState& state) {
 
 void ChangesetScreen::showState(const ChangesetReviewState& state) {
   shownStatus_ = state.status;
-  const bool decides = deciding(state.status);
+  const bool decides = takesDecisions(state.status);
   const std::size_t accepted = state.accepted.size();
   error_.set_text(state.error.value_or(""));
   error_.set_visible(state.error.has_value());

@@ -16,7 +16,6 @@
 namespace tavro::ai {
 namespace {
 
-constexpr const char* kUnreachable = "Could not reach the AI service. Check your connection.";
 constexpr const char* kUnreadable = "The AI service sent a reply Tavro could not read.";
 constexpr const char* kNotSetUp = "Could not set up the AI account. Try again later.";
 
@@ -158,7 +157,7 @@ platform::Task<Json> TesselineAccount::post(std::string operation, Headers heade
   const detail::UriParts base = detail::splitUri(accountBase_);
   std::string address = base.prefix + base.path + "/" + operation + base.suffix;
   platform::Task<HttpResponse> sending = detail::guardedPost(*transport_, std::move(address), std::move(headers),
-                                                             std::move(body), std::nullopt, kUnreachable);
+                                                             std::move(body), std::nullopt, kTesselineUnreachable);
   HttpResponse response = co_await sending;
   if (response.status != 200) std::rethrow_exception(httpError(response));
   auto parsed = detail::parseJson(response.body);

@@ -6,11 +6,6 @@
 #include "tavro_ai/llm/tesseline.hpp"
 
 namespace tavro::ai {
-namespace {
-
-constexpr const char* kUnreachable = "Could not reach the AI service. Check your connection.";
-
-}  // namespace
 
 int fundingSourceNumber(FundingSource source) {
   switch (source) {
@@ -42,10 +37,10 @@ platform::Task<ChatResponse> TesselineClient::send(ChatRequest request, std::opt
   } catch (const LlmException&) {
     throw;
   } catch (const std::exception& error) {
-    throw LlmException(kUnreachable, std::nullopt, std::string(error.what()));
+    throw LlmException(kTesselineUnreachable, std::nullopt, std::string(error.what()));
   }
   platform::Task<HttpResponse> sending = detail::guardedPost(*transport_, std::move(address), std::move(headers),
-                                                             std::move(body), std::move(cancel), kUnreachable);
+                                                             std::move(body), std::move(cancel), kTesselineUnreachable);
   HttpResponse response = co_await sending;
   if (response.status != 200) std::rethrow_exception(httpError(response));
   Json reply = detail::replyObject(response, "The AI service sent a reply Tavro could not read.");

@@ -34,4 +34,7 @@ class DescribeContext {
   std::string leafName_ = "document";
 };
 
+// A name in curly quotes, as summaries and failure sentences show it.
+std::string curlyQuoted(const std::string& text);
+
 }  // namespace tavro::editor

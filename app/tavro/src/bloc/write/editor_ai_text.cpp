@@ -5,16 +5,11 @@
 #include "editor_private_events.hpp"
 
 #include <tavro/editor/editor_text.hpp>
+#include <tavro/editor/node_ids.hpp>
 #include <tavro/editor/script_ops.hpp>
 
 namespace tavro::bloc {
 namespace {
-
-std::set<std::string> nodeIds(const kit::Document& document) {
-  std::set<std::string> ids;
-  for (const auto& node : document.nodes()) ids.insert(node->id);
-  return ids;
-}
 
 // A node's text as the document model reads it: no partial text, line
 // breaks as U+2028.
@@ -44,7 +39,7 @@ std::optional<std::pair<std::string, std::u16string>> EditorBloc::caretParagraph
     if (hasText(i)) chosen = i;
   }
   const kit::Node& node = document.nodeAt(chosen.value_or(*index));
-  return std::pair{live_->mapping->paragraphIdFor(node.id, nodeIds(document)), textOf(node)};
+  return std::pair{live_->mapping->paragraphIdFor(node.id, editor::nodeIds(document)), textOf(node)};
 }
 
 AiTarget EditorBloc::aiTarget(const std::string& paragraphId, const std::u16string& expected) const {
@@ -78,7 +73,7 @@ bool EditorBloc::insertAiTextAtCaret(const std::u16string& text, bool mark) {
 void EditorBloc::markAi(const std::vector<std::string>& ids, std::optional<std::u16string> replaced,
                         const std::u16string& text, bool mark) {
   if (!mark || !live_) return;
-  const auto taken = nodeIds(live_->ops->document());
+  const auto taken = editor::nodeIds(live_->ops->document());
   std::vector<std::string> paragraphIds;
   for (const auto& id : ids) paragraphIds.push_back(live_->mapping->paragraphIdFor(id, taken));
   // The editor drops carriage returns, so the lines must too to match again.

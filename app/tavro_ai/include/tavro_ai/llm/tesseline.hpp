@@ -17,6 +17,8 @@ namespace tavro::ai {
 
 inline constexpr const char* kTesselineChatBase = "https://tavro.app/api/tesseline";
 inline constexpr const char* kTesselineAccountBase = "https://relay.tesseline.net/api/tesseline";
+// What the author reads when neither the chat nor the account service answers.
+inline constexpr const char* kTesselineUnreachable = "Could not reach the AI service. Check your connection.";
 
 // The relay authentication headers {"user", "key"} of the current account,
 // registering it first when it has no relay API key.
