@@ -2,19 +2,14 @@
 
 #include "tavro/bloc/shared/failure_sentence.hpp"
 
-#include <glib.h>
+#include "shared/trimmed_text.hpp"
+
 
 namespace tavro::bloc {
 
 using platform::Task;
 
 namespace {
-std::string trimmed(const std::string& text) {
-  std::string copy = text;
-  g_strstrip(copy.data());
-  return copy.c_str();
-}
-
 OnboardingState initialState(const AppShellCubit& shell) {
   OnboardingState state;
   state.step = shell.state().project ? OnboardingStep::howYouWrite : OnboardingStep::promise;
@@ -39,7 +34,7 @@ void OnboardingCubit::fail(std::string message) {
 }
 
 Task<void> OnboardingCubit::createProject(std::string title, format::ProjectType type) {
-  std::string name = trimmed(title);
+  std::string name = trimmedText(title);
   if (name.empty()) {
     fail("Give your project a working title.");
     co_return;

@@ -1,5 +1,7 @@
 #include "tavro/bloc/library/library_texts.hpp"
 
+#include "../shared/trimmed_text.hpp"
+
 #include <cstdio>
 #include <sstream>
 
@@ -11,13 +13,6 @@ constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Ju
 
 std::string dayMonthYear(const std::tm& local) {
   return std::to_string(local.tm_mday) + " " + kMonths[local.tm_mon] + " " + std::to_string(local.tm_year + 1900);
-}
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string::npos) return "";
-  const auto last = text.find_last_not_of(" \t\r\n\f\v");
-  return text.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -61,9 +56,9 @@ std::vector<std::string> sheetHeadings(const std::string& text) {
   std::vector<std::string> headings;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    std::string heading = trimmed(line);
+    std::string heading = trimmedText(line);
     if (heading.ends_with(':')) heading.pop_back();
-    heading = trimmed(heading);
+    heading = trimmedText(heading);
     if (!heading.empty()) headings.push_back(std::move(heading));
   }
   return headings;

@@ -44,12 +44,6 @@ Gtk::Button* sheetButton(const std::string& text, const std::string& key) {
   return button;
 }
 
-PromptOptions startingWith(const std::string& text) {
-  PromptOptions options;
-  options.initial = text;
-  return options;
-}
-
 }  // namespace
 
 MindMapActions::MindMapActions(bloc::MindMapCubit& map, platform::ui::Messenger& messenger,
@@ -147,7 +141,7 @@ Task<void> MindMapActions::run(Gtk::Window& parent, std::string value, std::stri
 Task<void> MindMapActions::editInPrompt(Gtk::Window& parent, std::string id) {
   const format::MindMapNode* idea = map_.state().root ? map_.state().root->find(id) : nullptr;
   if (!idea) co_return;
-  Task<std::optional<std::string>> asking = promptText(parent, "Edit", "Text", "Save", startingWith(idea->text));
+  Task<std::optional<std::string>> asking = promptText(parent, "Edit", "Text", "Save", PromptOptions{.initial = idea->text});
   std::optional<std::string> answer = co_await asking;
   if (!answer) co_return;
   Task<void> editing = map_.editText(id, *answer);

@@ -67,13 +67,6 @@ Gtk::DrawingArea* swatch(std::optional<format::Argb> argb, int size, bool checke
   return dot;
 }
 
-PromptOptions startingWith(const std::string& text, const std::string& hint = "") {
-  PromptOptions options;
-  options.initial = text;
-  options.hint = hint;
-  return options;
-}
-
 }  // namespace
 
 PlanScreen::PlanScreen(PlanScreenLinks links)
@@ -426,7 +419,7 @@ Task<void> PlanScreen::startMap() {
   if (!parent) co_return;
   std::shared_ptr<bool> alive = alive_;
   Task<std::optional<std::string>> asking = promptText(*parent, "Map your story", "Start with one sentence", "Start",
-                                                       startingWith("", "A ferry, a forged letter, a sister who lies"));
+                                                       PromptOptions{.hint = "A ferry, a forged letter, a sister who lies"});
   std::optional<std::string> sentence = co_await asking;
   if (!sentence || !*alive) co_return;
   Task<void> starting = links_.map.start(*sentence);
@@ -467,7 +460,7 @@ Task<void> PlanScreen::noteMenu(std::string id, Gtk::Widget* anchor) {
   if (value == "rename") {
     Gtk::Window* parent = window();
     if (!parent) co_return;
-    Task<std::optional<std::string>> asking = promptText(*parent, "Rename note", "Title", "Rename", startingWith(note.title));
+    Task<std::optional<std::string>> asking = promptText(*parent, "Rename note", "Title", "Rename", PromptOptions{.initial = note.title});
     std::optional<std::string> title = co_await asking;
     if (!title || !*alive) co_return;
     Task<void> renaming = links_.notes.renameNote(id, *title);
@@ -510,7 +503,7 @@ Task<void> PlanScreen::codexMenu(std::string id, Gtk::Widget* anchor) {
   if (value == "rename") {
     Gtk::Window* parent = window();
     if (!parent) co_return;
-    Task<std::optional<std::string>> asking = promptText(*parent, "Rename", "Name", "Rename", startingWith(entry->name));
+    Task<std::optional<std::string>> asking = promptText(*parent, "Rename", "Name", "Rename", PromptOptions{.initial = entry->name});
     std::optional<std::string> name = co_await asking;
     if (!name || !*alive) co_return;
     Task<void> renaming = links_.notes.renameCodexEntry(id, *name);
