@@ -86,7 +86,8 @@ void symbol_form_ends(std::span<const char32_t> chars, std::size_t p, std::vecto
     seen.insert(work.front());
     const WordTable& symbols = ipa_symbols();
     while (!work.empty()) {
-        const auto [at, state] = work.back();
+        const std::size_t at = work.back().first;
+        const SymbolState state = work.back().second;
         work.pop_back();
         if (at >= n)
             continue;
