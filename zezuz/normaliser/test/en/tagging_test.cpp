@@ -203,6 +203,50 @@ TEST(RebuildSpanText, TakesTheRerunSpanOfTheSameEndAndWeight)
     EXPECT_EQ(other_weight.text, "kept");
 }
 
+// Logs its span with a payload in propose mode; in text mode builds the text
+// of the form it is asked for.
+class LoggingTagger final : public Tagger {
+public:
+    explicit LoggingTagger(std::uint16_t payload_tag) : payload_tag_(payload_tag) {}
+    void propose(std::span<const char32_t>, std::size_t pos, std::vector<SpanCandidate>& out) const override
+    {
+        TagPayload payload;
+        payload.tag = payload_tag_;
+        payload.values[0] = 42;
+        log_span_proposal(5, static_cast<std::uint32_t>(pos), 2, 10, 3, payload);
+        const std::uint8_t form = tagging_state().form_filter;
+        out.push_back({in_propose_mode() ? "" : "rerun form " + std::to_string(form), 2, 10, 0});
+    }
+
+private:
+    std::uint16_t payload_tag_;
+};
+
+TEST(RenderFromLog, BuildsFromItsOwnPayloadElseRerunsWithTheRightForm)
+{
+    struct Case {
+        std::uint16_t logged_tag;
+        bool logged;
+        std::string text;
+    };
+    const CodePoints chars = to_code_points("ab");
+    for (const Case& c : {Case{10, true, "payload 42"}, Case{18, true, "rerun form 0"}, Case{11, true, "rerun form 3"},
+                          Case{10, false, "rerun form 0"}}) {
+        const LoggingTagger tagger(c.logged_tag);
+        tagging_state().log.clear();
+        if (c.logged) {
+            std::vector<SpanCandidate> out;
+            const TaggingModeScope propose_mode(true, std::nullopt, 0);
+            tagger.propose(chars, 0, out);
+        }
+        SpanCandidate chosen{"", 2, 10, 0};
+        render_from_log(tagger, 5, 10, chars, 0, chosen,
+                        [](const TagPayload& p) { return "payload " + std::to_string(p.values[0]); });
+        EXPECT_EQ(chosen.text, c.text) << c.logged_tag << " logged " << c.logged;
+    }
+    tagging_state().log.clear();
+}
+
 TEST(BestPerEnd, KeepsTheCheapestReadingPerEndInFirstSeenOrder)
 {
     BestPerEnd<int> list;

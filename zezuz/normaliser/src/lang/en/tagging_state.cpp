@@ -100,6 +100,21 @@ void rebuild_span_text(const Tagger& tagger, std::uint8_t form, std::span<const 
     }
 }
 
+void render_from_log(const Tagger& tagger, std::uint8_t kind, std::uint16_t own_tag, std::span<const char32_t> chars,
+                     std::size_t start, SpanCandidate& candidate,
+                     const std::function<std::optional<std::string>(const TagPayload&)>& text_from_payload)
+{
+    const ProposalRecord* record =
+        find_span_proposal(kind, static_cast<std::uint32_t>(start), candidate.end, candidate.weight);
+    if (record != nullptr && record->payload.tag == own_tag) {
+        if (auto text = text_from_payload(record->payload))
+            candidate.text = std::move(*text);
+        return;
+    }
+    const std::uint8_t form = record == nullptr || record->payload.tag == no_payload_tag ? 0 : record->form;
+    rebuild_span_text(tagger, form, chars, start, candidate);
+}
+
 char32_t char_at(std::span<const char32_t> chars, std::size_t i)
 {
     if (i >= chars.size())

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -76,6 +77,13 @@ const ProposalRecord* find_span_proposal(std::uint8_t kind, std::uint32_t start,
 // text when the re-run finds no span of the same end and weight.
 void rebuild_span_text(const Tagger& tagger, std::uint8_t form, std::span<const char32_t> chars, std::size_t start,
                        SpanCandidate& candidate);
+
+// A render that first looks for the tagger's own record of the span: with
+// the tagger's own payload the text is built from it; otherwise the span is
+// rebuilt by a re-run (form 0 without a usable record, else the record's).
+void render_from_log(const Tagger& tagger, std::uint8_t kind, std::uint16_t own_tag, std::span<const char32_t> chars,
+                     std::size_t start, SpanCandidate& candidate,
+                     const std::function<std::optional<std::string>(const TagPayload&)>& text_from_payload);
 
 // The character at i; reading past the sentence is a fault contained by the
 // sentence driver, never a read of foreign memory.
