@@ -76,7 +76,8 @@ TEST(CardinalTagger, EndsOnlyWhereAReadingAndABoundaryAllow)
         std::vector<std::uint32_t> ends;
     };
     for (const Case& c : {Case{"1,23", {1}}, Case{"1,234,", {1, 5}}, Case{"-", {}}, Case{"-a", {}},
-                          Case{"12%", {}}, Case{"5)", {1}}}) {
+                          Case{"12%", {}}, Case{"5)", {1}},
+                          Case{"1,234,567,890,123,456,789,012,345", {1, 5, 9, 13, 17, 21, 25, 29}}}) {
         const CodePoints chars = to_code_points(c.input);
         std::vector<SpanCandidate> out;
         const TaggingModeScope propose_mode(true, std::nullopt, 0);

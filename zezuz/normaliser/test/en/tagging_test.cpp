@@ -363,3 +363,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace tavro::normaliser::en
+
+namespace tavro::normaliser::en {
+namespace {
+
+std::vector<SpanCandidate> word_spans(const std::string& text)
+{
+    const CodePoints chars = to_code_points(text);
+    std::vector<SpanCandidate> out;
+    const TaggingModeScope propose_mode(true, std::nullopt, 0);
+    WordTagger().propose(chars, 0, out);
+    return out;
+}
+
+TEST(WordTagger, LongTextsWithoutSpacesStayLinear)
+{
+    std::string dotted;
+    for (int i = 0; i < 100; ++i)
+        dotted += "a.";
+    const auto spans = word_spans(dotted);
+    // Pieces end before each of the first 65 full stops; the walk stops at
+    // the 65th.
+    ASSERT_EQ(spans.size(), 65u);
+    EXPECT_EQ(spans.front().end, 1u);
+    EXPECT_EQ(spans.back().end, 129u);
+
+    // A bracket span weighs 100000000; the same text as a plain piece less.
+    const std::string short_bracket = "[" + std::string(200, 'a') + "]";
+    EXPECT_EQ(word_spans(short_bracket).back().end, short_bracket.size());
+    EXPECT_EQ(word_spans(short_bracket).back().weight, word_base_weight);
+    const std::string long_bracket = "[" + std::string(300, 'a') + "]";
+    for (const SpanCandidate& c : word_spans(long_bracket))
+        EXPECT_EQ(c.weight, word_base_weight - 100) << c.end;
+}
+
+} // namespace
+} // namespace tavro::normaliser::en

@@ -9,6 +9,8 @@ namespace {
 constexpr std::int64_t number_base_weight = 1100000;
 // Longer digit runs and those with a leading zero are read digit by digit.
 constexpr std::size_t max_spelled_run = 4;
+// No reading spells more digits; longer comma-grouped runs are no number.
+constexpr std::size_t max_spelled_digits = 24;
 
 bool is_ascii_digit(char32_t c)
 {
@@ -64,13 +66,25 @@ void CardinalTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
     std::size_t run_end = start;
     while (run_end < n && (is_ascii_digit(chars[run_end]) || chars[run_end] == ','))
         ++run_end;
+    bool has_comma = false;
+    std::size_t digits = 0;
     for (std::size_t e = start + 1; e <= run_end; ++e) {
-        if (char_at(chars, e - 1) == ',' || (e < n && !en_is_boundary(chars, e)))
+        if (chars[e - 1] == ',') {
+            has_comma = true;
             continue;
-        const auto cost = cardinal_cost(ascii_text(chars, start, e));
-        if (!cost)
+        }
+        ++digits;
+        if (has_comma && digits > max_spelled_digits)
+            break;
+        if (e < n && !en_is_boundary(chars, e))
             continue;
-        out.push_back({std::string(), static_cast<std::uint32_t>(e), number_base_weight + *cost, 0});
+        std::optional<std::int64_t> cost;
+        if (!has_comma && (digits > max_spelled_run || chars[start] == '0'))
+            cost = 0; // digit by digit, whatever the length
+        else if (digits <= max_spelled_digits)
+            cost = cardinal_cost(ascii_text(chars, start, e));
+        if (cost)
+            out.push_back({std::string(), static_cast<std::uint32_t>(e), number_base_weight + *cost, 0});
     }
 }
 

@@ -13,6 +13,11 @@
 namespace tavro::normaliser::en {
 namespace {
 
+constexpr std::size_t max_boundaries_in_piece = 64;
+// A bracketed pronunciation is a few words; the search for its "]" stops
+// this far after the "[" so that many "[" in a long text stay cheap.
+constexpr std::size_t max_bracket_length = 256;
+
 const WordTable& ipa_symbols()
 {
     static const BuiltOnce<WordTable> table(build_ipa_segment_table);
@@ -49,7 +54,7 @@ bool clears_plain(char32_t c)
 // [ letters digits* ( space letters digits* )* ]
 void phone_code_end(std::span<const char32_t> chars, std::size_t p, std::vector<std::uint32_t>& ends)
 {
-    const std::size_t n = chars.size();
+    const std::size_t n = std::min(chars.size(), p + max_bracket_length);
     std::size_t i = p + 1;
     for (;;) {
         const std::size_t letters = i;
@@ -76,7 +81,7 @@ enum class SymbolState : std::uint8_t { word_start, word_start_stressed, inside,
 // separators that reaches a "]".
 void symbol_form_ends(std::span<const char32_t> chars, std::size_t p, std::vector<std::uint32_t>& ends)
 {
-    const std::size_t n = chars.size();
+    const std::size_t n = std::min(chars.size(), p + max_bracket_length);
     std::set<std::pair<std::size_t, SymbolState>> seen;
     std::vector<std::pair<std::size_t, SymbolState>> work{{p + 1, SymbolState::word_start}};
     auto go = [&](std::size_t at, SymbolState s) {
@@ -147,12 +152,19 @@ void WordTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::
     }
     bool plain = true;
     bool unbroken = true;
+    std::size_t boundaries = 0;
     for (std::size_t k = pos; k < n; ++k) {
         const char32_t c = chars[k];
         if (is_word_space(c))
             break;
         plain = plain && !clears_plain(c);
-        unbroken = unbroken && !en_is_boundary(chars, k);
+        if (en_is_boundary(chars, k)) {
+            unbroken = false;
+            // A word start follows every boundary, and each start walks on:
+            // without a limit a long text without spaces costs quadratic time.
+            if (++boundaries > max_boundaries_in_piece)
+                break;
+        }
         if (!plain && !unbroken) {
             if (brackets.empty())
                 break;
