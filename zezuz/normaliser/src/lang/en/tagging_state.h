@@ -120,6 +120,4 @@ struct BestPerEnd {
     }
 };
 
-struct NoPayload {};
-
 } // namespace tavro::normaliser::en
