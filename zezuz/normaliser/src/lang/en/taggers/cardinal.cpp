@@ -61,15 +61,15 @@ void CardinalTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
     const std::size_t n = chars.size();
     const bool negative = char_at(chars, pos) == '-';
     const std::size_t start = negative ? pos + 1 : pos;
-    if (start >= n || !is_ascii_digit(chars[start]))
+    if (start >= n || !is_ascii_digit(char_at(chars, start)))
         return;
     std::size_t run_end = start;
-    while (run_end < n && (is_ascii_digit(chars[run_end]) || chars[run_end] == ','))
+    while (run_end < n && (is_ascii_digit(char_at(chars, run_end)) || char_at(chars, run_end) == ','))
         ++run_end;
     bool has_comma = false;
     std::size_t digits = 0;
     for (std::size_t e = start + 1; e <= run_end; ++e) {
-        if (chars[e - 1] == ',') {
+        if (char_at(chars, e - 1) == ',') {
             has_comma = true;
             continue;
         }
@@ -79,7 +79,7 @@ void CardinalTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
         if (e < n && !en_is_boundary(chars, e))
             continue;
         std::optional<std::int64_t> cost;
-        if (!has_comma && (digits > max_spelled_run || chars[start] == '0'))
+        if (!has_comma && (digits > max_spelled_run || char_at(chars, start) == '0'))
             cost = 0; // digit by digit, whatever the length
         else if (digits <= max_spelled_digits)
             cost = cardinal_cost(ascii_text(chars, start, e));

@@ -58,17 +58,17 @@ void phone_code_end(std::span<const char32_t> chars, std::size_t p, std::vector<
     std::size_t i = p + 1;
     for (;;) {
         const std::size_t letters = i;
-        while (i < n && is_ascii_letter(chars[i]))
+        while (i < n && is_ascii_letter(char_at(chars, i)))
             ++i;
         if (i == letters)
             return;
-        while (i < n && chars[i] >= '0' && chars[i] <= '9')
+        while (i < n && char_at(chars, i) >= '0' && char_at(chars, i) <= '9')
             ++i;
-        if (i < n && chars[i] == ']') {
+        if (i < n && char_at(chars, i) == ']') {
             ends.push_back(static_cast<std::uint32_t>(i + 1));
             return;
         }
-        if (i < n && chars[i] == ' ')
+        if (i < n && char_at(chars, i) == ' ')
             ++i;
         else
             return;
@@ -96,7 +96,7 @@ void symbol_form_ends(std::span<const char32_t> chars, std::size_t p, std::vecto
         work.pop_back();
         if (at >= n)
             continue;
-        const char32_t c = chars[at];
+        const char32_t c = char_at(chars, at);
         const bool separator = c == ' ' || char_set_contains(punctuation_set(), c);
         auto symbols_from = [&] {
             PrefixWalk walk = word_table_prefix_walk(symbols, chars, at);
@@ -154,7 +154,7 @@ void WordTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::
     bool unbroken = true;
     std::size_t boundaries = 0;
     for (std::size_t k = pos; k < n; ++k) {
-        const char32_t c = chars[k];
+        const char32_t c = char_at(chars, k);
         if (is_word_space(c))
             break;
         plain = plain && !clears_plain(c);
@@ -185,7 +185,7 @@ void WordTagger::render(std::span<const char32_t> chars, std::size_t start, Span
         return;
     std::string text = "name: \"";
     for (std::size_t i = start; i < candidate.end; ++i)
-        append_utf8(text, chars[i] == ' ' ? char32_t{0xA0} : chars[i]);
+        append_utf8(text, char_at(chars, i) == ' ' ? char32_t{0xA0} : char_at(chars, i));
     text += '"';
     candidate.text = std::move(text);
 }
