@@ -71,19 +71,19 @@ TEST(CInterface, MarkerSpansComeBackVerbatim)
 TEST(CInterface, ProtectedTagsPassThrough)
 {
     const Handle h = make_handle("b");
-    EXPECT_EQ(normalise(h.get(), "a  <b>  c", "en"), "a <b> c");
+    EXPECT_EQ(normalise(h.get(), "a  <b>  c", "es"), "a <b> c");
     for (std::string_view tag : {"<b/>", "</b>", "<b >"})
-        EXPECT_EQ(normalise(h.get(), "x  " + std::string(tag) + "  y", "en"), "x " + std::string(tag) + " y");
+        EXPECT_EQ(normalise(h.get(), "x  " + std::string(tag) + "  y", "es"), "x " + std::string(tag) + " y");
     for (std::string_view no_tag : {"x  < b>  y", "x  <b x=1>  y"})
-        EXPECT_EQ(normalise(h.get(), no_tag, "en"), no_tag);
-    EXPECT_EQ(normalise(h.get(), "<b>  a", "en"), "<b> a");
+        EXPECT_EQ(normalise(h.get(), no_tag, "es"), no_tag);
+    EXPECT_EQ(normalise(h.get(), "<b>  a", "es"), "<b> a");
 
     const Handle b_first = make_handle("b\nbr");
-    EXPECT_EQ(normalise(b_first.get(), "x  <br>  y", "en"), "x  <br>  y");
+    EXPECT_EQ(normalise(b_first.get(), "x  <br>  y", "es"), "x  <br>  y");
     const Handle br_first = make_handle("br\nb\n");
-    EXPECT_EQ(normalise(br_first.get(), "x  <br>  y", "en"), "x <br> y");
+    EXPECT_EQ(normalise(br_first.get(), "x  <br>  y", "es"), "x <br> y");
     const Handle untrimmed = make_handle("b\r\n");
-    EXPECT_EQ(normalise(untrimmed.get(), "x  <b>  y", "en"), "x  <b>  y");
+    EXPECT_EQ(normalise(untrimmed.get(), "x  <b>  y", "es"), "x  <b>  y");
 }
 
 TEST(CInterface, OneHandleServesSeveralThreads)
@@ -98,8 +98,8 @@ TEST(CInterface, OneHandleServesSeveralThreads)
         });
     for (auto& thread : threads)
         thread.join();
-    for (const std::string& r : results)
-        EXPECT_EQ(r, "text 49");
+    for (int t = 0; t < 8; ++t)
+        EXPECT_EQ(results[t], t % 2 ? "text forty nine" : "text 49");
 }
 
 // Proposes nothing and counts the positions it is asked about, so a test sees

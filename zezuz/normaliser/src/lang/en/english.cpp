@@ -1,0 +1,66 @@
+#include "lang/en/english.h"
+
+#include "built_once.h"
+#include "lang/common/span_matcher.h"
+#include "lang/en/postprocess.h"
+#include "lang/en/taggers/cardinal.h"
+#include "lang/en/taggers/word.h"
+#include "lang/en/verbalise/verbalisers.h"
+
+namespace tavro::normaliser::en {
+namespace {
+
+constexpr std::int64_t en_span_matcher_weight = 2100000;
+
+const QuietTagger quiet;
+const CardinalTagger cardinal;
+const WordTagger word;
+
+// Index, tagger and needs-digit flag of every member.
+const std::array<GroupMember, group_size> members{{
+    {&quiet, false},    // whitelist
+    {&quiet, true},     // time
+    {&quiet, false},    // date
+    {&quiet, true},     // decimal
+    {&quiet, false},    // measure
+    {&cardinal, true},  // cardinal
+    {&quiet, true},     // ordinal
+    {&quiet, true},     // money
+    {&quiet, false},    // telephone
+    {&quiet, false},    // electronic address
+    {&quiet, false},    // fraction
+    {&quiet, true},     // range
+    {&quiet, false},    // serial
+    {&quiet, true},     // money range
+    {&word, false},     // word
+}};
+
+} // namespace
+
+EnglishLanguage::EnglishLanguage()
+    : Language(std::make_unique<SpanMatcher>(span_matcher_new(en_span_matcher_weight))), group_(members)
+{
+}
+
+std::optional<std::string> EnglishLanguage::verbalize_token(const FieldList& fields) const
+{
+    return en_verbalize_token_repaired(fields);
+}
+
+std::string EnglishLanguage::postprocess(std::string text) const
+{
+    return en_postprocess(text);
+}
+
+std::unique_ptr<const EnglishLanguage> en_language_init()
+{
+    return std::make_unique<const EnglishLanguage>();
+}
+
+const Language& en_language()
+{
+    static const BuiltOnce<std::unique_ptr<const EnglishLanguage>> object(en_language_init);
+    return *object.get();
+}
+
+} // namespace tavro::normaliser::en

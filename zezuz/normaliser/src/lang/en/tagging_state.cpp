@@ -1,0 +1,135 @@
+#include "lang/en/tagging_state.h"
+
+#include "built_once.h"
+#include "lang/common/span_matcher.h"
+#include "per_thread.h"
+
+#include <stdexcept>
+
+namespace tavro::normaliser::en {
+namespace {
+
+SpanMatcher en_boundary_matcher_new()
+{
+    return span_matcher_new(0);
+}
+
+const SpanMatcher& boundary_matcher()
+{
+    static const BuiltOnce<SpanMatcher> matcher(en_boundary_matcher_new);
+    return matcher.get();
+}
+
+bool is_ascii_boundary(char32_t c)
+{
+    switch (c) {
+    case '\t': case '\n': case '\r': case ' ': case '!': case '"': case '\'': case '(': case ')': case ',':
+    case '-': case '.': case ':': case ';': case '<': case '>': case '?': case '[': case '\\': case ']':
+    case '`': case '{': case '}':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TaggingState& tagging_state()
+{
+    return PerThreadSlot<TaggingState>::get();
+}
+
+TaggingModeScope::TaggingModeScope(bool propose_mode, std::optional<std::uint32_t> wanted_end,
+                                   std::uint8_t form_filter)
+    : state_(tagging_state()), propose_mode_(state_.propose_mode), wanted_end_(state_.wanted_end),
+      form_filter_(state_.form_filter)
+{
+    state_.propose_mode = propose_mode;
+    state_.wanted_end = wanted_end;
+    state_.form_filter = form_filter;
+}
+
+TaggingModeScope::~TaggingModeScope()
+{
+    state_.propose_mode = propose_mode_;
+    state_.wanted_end = wanted_end_;
+    state_.form_filter = form_filter_;
+}
+
+bool in_propose_mode()
+{
+    return tagging_state().propose_mode;
+}
+
+bool wanted_end_allows(std::uint32_t end)
+{
+    const auto& wanted = tagging_state().wanted_end;
+    return !wanted || *wanted == end;
+}
+
+void log_span_proposal(std::uint8_t kind, std::uint32_t start, std::uint32_t end, std::int64_t weight,
+                       std::uint8_t form, const TagPayload& payload)
+{
+    TaggingState& state = tagging_state();
+    if (state.propose_mode)
+        state.log.push_back({weight, start, end, kind, form, payload});
+}
+
+const ProposalRecord* find_span_proposal(std::uint8_t kind, std::uint32_t start, std::uint32_t end,
+                                         std::int64_t weight)
+{
+    for (const ProposalRecord& r : tagging_state().log)
+        if (r.kind == kind && r.start == start && r.end == end && r.weight == weight)
+            return &r;
+    return nullptr;
+}
+
+void rebuild_span_text(const Tagger& tagger, std::uint8_t form, std::span<const char32_t> chars, std::size_t start,
+                       SpanCandidate& candidate)
+{
+    std::vector<SpanCandidate> rerun;
+    {
+        const TaggingModeScope text_mode(false, candidate.end, form);
+        tagger.propose(chars, start, rerun);
+    }
+    for (SpanCandidate& c : rerun) {
+        if (c.end == candidate.end && c.weight == candidate.weight) {
+            candidate.text = std::move(c.text);
+            return;
+        }
+    }
+}
+
+void render_from_log(const Tagger& tagger, std::uint8_t kind, std::uint16_t own_tag, std::span<const char32_t> chars,
+                     std::size_t start, SpanCandidate& candidate,
+                     const std::function<std::optional<std::string>(const TagPayload&)>& text_from_payload)
+{
+    const ProposalRecord* record =
+        find_span_proposal(kind, static_cast<std::uint32_t>(start), candidate.end, candidate.weight);
+    if (record != nullptr && record->payload.tag == own_tag) {
+        if (auto text = text_from_payload(record->payload))
+            candidate.text = std::move(*text);
+        return;
+    }
+    const std::uint8_t form = record == nullptr || record->payload.tag == no_payload_tag ? 0 : record->form;
+    rebuild_span_text(tagger, form, chars, start, candidate);
+}
+
+char32_t char_at(std::span<const char32_t> chars, std::size_t i)
+{
+    if (i >= chars.size())
+        throw std::out_of_range("English tagger read past the sentence");
+    return chars[i];
+}
+
+bool en_is_boundary(std::span<const char32_t> chars, std::size_t p)
+{
+    if (p == chars.size())
+        return true;
+    const char32_t c = char_at(chars, p);
+    if (c < 0x80)
+        return is_ascii_boundary(c);
+    return c == 0xA0 || char_set_contains(boundary_matcher().members(), c);
+}
+
+} // namespace tavro::normaliser::en

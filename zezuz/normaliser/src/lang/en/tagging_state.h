@@ -1,0 +1,123 @@
+#pragma once
+// What every English tagger shares: the per-thread tagging state that
+// switches between propose mode (measure spans, build no text) and text mode
+// (build the text of a chosen span), the proposal log through which render
+// finds what propose saw, the re-run that rebuilds a span's text, the
+// cheapest-reading-per-end list and the English boundary test.
+
+#include "language.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavro::normaliser::en {
+
+// A tagger's own record of what it matched; each tagger packs its match into
+// the values under its own tag.
+struct TagPayload {
+    std::uint16_t tag = 18; // 18: no payload
+    std::array<std::uint32_t, 10> values{};
+};
+inline constexpr std::uint16_t no_payload_tag = 18;
+
+struct ProposalRecord {
+    std::int64_t weight;
+    std::uint32_t start;
+    std::uint32_t end;
+    std::uint8_t kind; // 1 measure … 10 telephone
+    std::uint8_t form; // 0 for taggers without forms
+    TagPayload payload;
+};
+
+struct TaggingState {
+    bool propose_mode = false;
+    std::optional<std::uint32_t> wanted_end; // none: any end
+    std::uint8_t form_filter = 0;            // 0: every form
+    std::vector<ProposalRecord> log;
+    std::vector<std::uint8_t> digit_ahead; // one byte per position and one past the end
+    std::string scratch;                   // words spelled only to be inspected
+};
+
+// The calling thread's state.
+TaggingState& tagging_state();
+
+// Sets propose mode, wanted end and form filter for one scope and puts the
+// previous values back on every exit, a fault inside a tagger included.
+class TaggingModeScope {
+public:
+    TaggingModeScope(bool propose_mode, std::optional<std::uint32_t> wanted_end, std::uint8_t form_filter);
+    TaggingModeScope(const TaggingModeScope&) = delete;
+    TaggingModeScope& operator=(const TaggingModeScope&) = delete;
+    ~TaggingModeScope();
+
+private:
+    TaggingState& state_;
+    bool propose_mode_;
+    std::optional<std::uint32_t> wanted_end_;
+    std::uint8_t form_filter_;
+};
+
+bool in_propose_mode();
+// Whether a candidate ending at end may be proposed under the wanted end.
+bool wanted_end_allows(std::uint32_t end);
+
+void log_span_proposal(std::uint8_t kind, std::uint32_t start, std::uint32_t end, std::int64_t weight,
+                       std::uint8_t form, const TagPayload& payload);
+// The first record of the kind for exactly this span and weight, or null.
+const ProposalRecord* find_span_proposal(std::uint8_t kind, std::uint32_t start, std::uint32_t end,
+                                         std::int64_t weight);
+
+// Fills the candidate's text by running the tagger's propose again in text
+// mode for the candidate's end and the given form; the candidate keeps its
+// text when the re-run finds no span of the same end and weight.
+void rebuild_span_text(const Tagger& tagger, std::uint8_t form, std::span<const char32_t> chars, std::size_t start,
+                       SpanCandidate& candidate);
+
+// A render that first looks for the tagger's own record of the span: with
+// the tagger's own payload the text is built from it; otherwise the span is
+// rebuilt by a re-run (form 0 without a usable record, else the record's).
+void render_from_log(const Tagger& tagger, std::uint8_t kind, std::uint16_t own_tag, std::span<const char32_t> chars,
+                     std::size_t start, SpanCandidate& candidate,
+                     const std::function<std::optional<std::string>(const TagPayload&)>& text_from_payload);
+
+// The character at i; reading past the sentence is a fault contained by the
+// sentence driver, never a read of foreign memory.
+char32_t char_at(std::span<const char32_t> chars, std::size_t i);
+
+// A span may end (and the next may start) at p.
+bool en_is_boundary(std::span<const char32_t> chars, std::size_t p);
+
+// At most one candidate per end, the cheapest; the order in which ends first
+// appeared is kept, and on equal cost the earlier candidate stays.
+template <class Payload>
+struct BestPerEnd {
+    struct Entry {
+        std::uint32_t end;
+        std::int64_t cost;
+        std::string text;
+        Payload payload;
+    };
+    std::vector<Entry> entries;
+
+    void insert(std::uint32_t end, std::int64_t cost, std::string text, Payload payload)
+    {
+        for (Entry& e : entries) {
+            if (e.end != end)
+                continue;
+            if (cost < e.cost) {
+                e.cost = cost;
+                e.text = std::move(text);
+                e.payload = std::move(payload);
+            }
+            return;
+        }
+        entries.push_back({end, cost, std::move(text), std::move(payload)});
+    }
+};
+
+} // namespace tavro::normaliser::en

@@ -1,0 +1,145 @@
+#include "lang/en/word_tables.h"
+
+#include "built_once.h"
+
+namespace tavro::normaliser::en {
+namespace {
+
+// "sixth" is its own cardinal ending, so a word already ending in it stays;
+// "six" falls through to the "th" rule.
+constexpr std::string_view ordinal_word_text = "first\tone\n"
+                                               "second\ttwo\n"
+                                               "third\tthree\n"
+                                               "fourth\tfour\n"
+                                               "fifth\tfive\n"
+                                               "sixth\tsixth\n"
+                                               "seventh\tseven\n"
+                                               "eighth\teight\n"
+                                               "ninth\tnine\n";
+
+constexpr std::string_view twelfth_text = "twelfth\ttwelve\n";
+
+constexpr std::string_view card_phrase_text = "card ending in \n"
+                                              "credit card number \n"
+                                              "credit card \n"
+                                              "debit card number \n"
+                                              "debit card \n";
+
+constexpr std::string_view address_word_text = "drive\n"
+                                               "sim\n"
+                                               "early\n"
+                                               "access\n"
+                                               "program\n"
+                                               "vuv\tVUV\n"
+                                               "developer\n"
+                                               "zozuduz\tZOZUDUZ\n"
+                                               "dido\tDIDO\n"
+                                               "cv\n"
+                                               "enterprise\n"
+                                               "services\n"
+                                               "ruvido\tRUVIDO\n"
+                                               "rur\tRUR\n"
+                                               "pro\n"
+                                               "help\n";
+
+constexpr std::string_view domain_suffix_text = ".com\tdot com\n"
+                                                ".org\tdot org\n"
+                                                ".gov\tdot gov\n"
+                                                ".edu\tdot edu\n"
+                                                ".uk\tdot UK\n"
+                                                ".fr\tdot FR\n"
+                                                ".net\tdot net\n"
+                                                ".br\tdot BR\n"
+                                                ".in\tdot IN\n"
+                                                ".ru\tdot RU\n"
+                                                ".de\tdot DE\n"
+                                                ".it\tdot IT\n"
+                                                ".jpg\tdot jpeg\n";
+
+// "#" is written through the pair table because a line starting with it
+// would be a comment.
+constexpr std::pair<std::string_view, std::string_view> electronic_symbols[] = {
+    {".", "dot"},         {"-", "dash"},          {"_", "underscore"},      {"!", "exclamation mark"},
+    {"#", "number sign"}, {"$", "dollar sign"},   {"%", "percent"},         {"&", "ampersand"},
+    {"'", "quote"},       {"*", "asterisk"},      {"+", "plus"},            {"/", "slash"},
+    {"=", "equal sign"},  {"?", "question mark"}, {"^", "circumflex"},      {"`", "right single quote"},
+    {"|", "vertical bar"}, {"~", "tilde"},        {",", "comma"},
+};
+
+WordTable build_address_word_keys()
+{
+    std::vector<WordTableEntry> entries;
+    for (const WordTableEntry& e : en_address_word_table().entries)
+        entries.push_back({e.spoken, e.spoken, 0});
+    return word_table_build(std::move(entries));
+}
+
+bool ends_with(std::string_view s, std::string_view suffix)
+{
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+std::optional<std::string> replace_ending(std::string_view words, const WordTable& table)
+{
+    for (const WordTableEntry& row : table.entries)
+        if (ends_with(words, row.spoken))
+            return std::string(words.substr(0, words.size() - row.spoken.size())) + row.written;
+    return std::nullopt;
+}
+
+} // namespace
+
+const WordTable& en_ordinal_word_table()
+{
+    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(ordinal_word_text); });
+    return table.get();
+}
+
+const WordTable& en_twelfth_table()
+{
+    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(twelfth_text); });
+    return table.get();
+}
+
+const WordTable& en_card_phrase_table()
+{
+    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(card_phrase_text); });
+    return table.get();
+}
+
+const WordTable& en_address_word_table()
+{
+    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(address_word_text); });
+    return table.get();
+}
+
+const WordTable& en_address_word_keys()
+{
+    static const BuiltOnce<WordTable> table(build_address_word_keys);
+    return table.get();
+}
+
+const WordTable& en_domain_suffix_table()
+{
+    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(domain_suffix_text); });
+    return table.get();
+}
+
+const WordTable& en_electronic_symbol_table()
+{
+    static const BuiltOnce<WordTable> table(+[] { return word_table_from_map(electronic_symbols); });
+    return table.get();
+}
+
+std::string en_ordinal_word(std::string_view w)
+{
+    if (auto replaced = replace_ending(w, en_ordinal_word_table()))
+        return *replaced;
+    if (auto replaced = replace_ending(w, en_twelfth_table()))
+        return *replaced;
+    if (ends_with(w, "ty"))
+        return std::string(w.substr(0, w.size() - 2)) + "tieth";
+    return std::string(w) + "th";
+}
+
+} // namespace tavro::normaliser::en
