@@ -22,6 +22,43 @@ std::uint32_t oggCrc(std::span<const std::uint8_t> bytes) {
   return crc;
 }
 
+namespace {
+
+// Calls visit with the offset and size of each whole page.
+template <typename Visit>
+void forEachPage(std::span<const std::uint8_t> pages, Visit visit) {
+  std::size_t at = 0;
+  while (pages.size() - at >= 27) {
+    const std::size_t count = pages[at + 26];
+    if (pages.size() - at - 27 < count) return;
+    std::size_t size = 27 + count;
+    for (std::size_t i = 0; i < count; ++i) size += pages[at + 27 + i];
+    if (size > pages.size() - at) return;
+    visit(at, size);
+    at += size;
+  }
+}
+
+}  // namespace
+
+std::size_t oggPageCount(std::span<const std::uint8_t> pages) {
+  std::size_t count = 0;
+  forEachPage(pages, [&](std::size_t, std::size_t) { ++count; });
+  return count;
+}
+
+void renumberOggPages(std::span<std::uint8_t> pages, std::uint32_t first) {
+  forEachPage(pages, [&](std::size_t at, std::size_t size) {
+    const std::uint32_t sequence = first++;
+    for (int i = 0; i < 4; ++i) {
+      pages[at + 18 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(sequence >> (8 * i));
+      pages[at + 22 + static_cast<std::size_t>(i)] = 0;
+    }
+    const std::uint32_t crc = oggCrc(pages.subspan(at, size));
+    for (int i = 0; i < 4; ++i) pages[at + 22 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
+  });
+}
+
 void OggWriter::packet(std::span<const std::uint8_t> bytes, std::int64_t granule, bool endPage, bool last) {
   const std::size_t lacing = bytes.size() / 255 + 1;
   if (segments_.size() + lacing > 255) flush(false);

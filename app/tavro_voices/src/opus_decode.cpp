@@ -73,9 +73,13 @@ std::vector<float> decodeOggOpus(const LibraryFolder& folder, std::span<const st
     for (std::size_t i = 0; i < segments; ++i) {
       const std::size_t lacing = data[at + 27 + i];
       if (data.size() - position < lacing) throw AudioFormatError("An Ogg page runs past the end of the file");
-      if (packet.size() + lacing > packetCapacity) throw AudioFormatError("An Opus packet is too long");
-      packet.insert(packet.end(), data.begin() + static_cast<std::ptrdiff_t>(position),
-                    data.begin() + static_cast<std::ptrdiff_t>(position + lacing));
+      // The tags are passed over unread, however long they are.
+      const bool isTags = packetsDone == 1;
+      if (!isTags && packet.size() + lacing > packetCapacity) throw AudioFormatError("An Opus packet is too long");
+      if (!isTags) {
+        packet.insert(packet.end(), data.begin() + static_cast<std::ptrdiff_t>(position),
+                      data.begin() + static_cast<std::ptrdiff_t>(position + lacing));
+      }
       position += lacing;
       if (lacing == 255) continue;
       if (packetsDone == 0) {

@@ -11,6 +11,12 @@ namespace tavro::voices {
 
 std::uint32_t oggCrc(std::span<const std::uint8_t> bytes);
 
+// The number of whole pages in a run of pages.
+std::size_t oggPageCount(std::span<const std::uint8_t> pages);
+// Gives a run of whole pages the sequence numbers from first on, with new
+// checksums.
+void renumberOggPages(std::span<std::uint8_t> pages, std::uint32_t first);
+
 class OggWriter {
  public:
   explicit OggWriter(std::uint32_t serial, bool first = true, std::uint32_t sequence = 0)

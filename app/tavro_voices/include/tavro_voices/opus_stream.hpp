@@ -36,7 +36,10 @@ class OpusStream {
   // the end, its granule trimming the padding), releases the encoder and
   // returns the remaining body pages.
   std::vector<std::uint8_t> finish();
-  // Page 0 (OpusHead) and page 1 (OpusTags); may follow finish.
+  // Page 0 (OpusHead) and page 1 (OpusTags); may follow finish. The body
+  // pages are numbered from 2 on; a tag too long for one page (thousands of
+  // chapters) takes more, and the body is then renumbered with
+  // renumberOggPages to follow the header's oggPageCount.
   std::vector<std::uint8_t> header(const AudioTags& tags) const;
 
  private:
