@@ -10,4 +10,10 @@ class AudioFormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A codec library that would not start or failed while working.
+class CodecError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 }  // namespace tavro::voices

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tavro_voices/audio_format_error.hpp"
 #include "tavro_voices/audio_tags.hpp"
 #include "tavro_voices/native_libraries.hpp"
 #include "tavro_voices/ogg_writer.hpp"
@@ -8,19 +9,12 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <vector>
 
 // Mono float audio as an Ogg Opus file through libopus, fed in pieces. The
 // body pages come out while audio arrives; the two header pages (OpusHead,
 // OpusTags) are made last, and the file is the header followed by the body.
 namespace tavro::voices {
-
-// A codec that would not start or failed while working.
-class CodecError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class OpusStream {
  public:
