@@ -42,6 +42,7 @@ const Speech& speech() {
 std::size_t fileSize(const std::string& path) { return std::filesystem::file_size(path); }
 
 void runTool(benchmark::State& state, const std::string& command, const std::string& output) {
+  speech();
   for (auto _ : state) {
     const auto result = run(command);
     if (result.status != 0) state.SkipWithError(result.output.c_str());
@@ -64,6 +65,7 @@ std::vector<std::uint8_t> encodeWhole(Stream& stream) {
 }
 
 void OpusEncodeOurs(benchmark::State& state) {
+  speech();  // made before the timing starts
   std::size_t bytes = 0;
   for (auto _ : state) {
     OpusStream stream(LibraryFolder{}, 24000);
@@ -85,6 +87,7 @@ void OpusDecodeOpusdec(benchmark::State& state) {
   runTool(state, "opusdec --quiet --rate 24000 " + quoted(in) + " " + quoted(speech().folder + "/opusdec.wav"), "");
 }
 void FlacEncodeOurs(benchmark::State& state) {
+  speech();  // made before the timing starts
   std::size_t bytes = 0;
   for (auto _ : state) {
     FlacStream stream(24000);
@@ -97,6 +100,7 @@ void FlacEncodeFlac5(benchmark::State& state) {
   runTool(state, "flac -s -f -5 -o " + quoted(out) + " " + quoted(speech().wav), out);
 }
 void Mp3EncodeOurs(benchmark::State& state) {
+  speech();  // made before the timing starts
   std::size_t bytes = 0;
   for (auto _ : state) {
     Mp3Stream stream(LibraryFolder{}, 24000);
@@ -109,6 +113,7 @@ void Mp3EncodeLame(benchmark::State& state) {
   runTool(state, "lame --silent -m m -b 64 -q 2 " + quoted(speech().wav) + " " + quoted(out), out);
 }
 void TimeStretchOurs(benchmark::State& state) {
+  speech();
   for (auto _ : state) benchmark::DoNotOptimize(timeStretch(speech().samples, 24000, 1.5));
 }
 void TimeStretchSoxTempo(benchmark::State& state) {

@@ -77,14 +77,19 @@ void writeSubframe(BitWriter& out, const std::int32_t* x, int n) {
 }  // namespace
 
 void BitWriter::write(std::uint64_t value, int bits) {
-  for (int bit = bits - 1; bit >= 0; --bit) {
-    const unsigned b = bit >= 64 ? static_cast<unsigned>(value >> 63) : static_cast<unsigned>((value >> bit) & 1);
-    current_ = (current_ << 1) | b;
-    if (++bitCount_ == 8) {
-      bytes_.push_back(static_cast<std::uint8_t>(current_));
-      current_ = 0;
-      bitCount_ = 0;
+  // Bit positions of 64 and more repeat the sign bit.
+  for (; bits > 64; --bits) write(value >> 63, 1);
+  while (bits > 0) {
+    const int take = std::min(bits, 32);
+    bits -= take;
+    const std::uint64_t chunk = (value >> bits) & ((std::uint64_t{1} << take) - 1);
+    current_ = (current_ << take) | chunk;
+    bitCount_ += take;
+    while (bitCount_ >= 8) {
+      bitCount_ -= 8;
+      bytes_.push_back(static_cast<std::uint8_t>(current_ >> bitCount_));
     }
+    current_ &= (std::uint64_t{1} << bitCount_) - 1;
   }
 }
 

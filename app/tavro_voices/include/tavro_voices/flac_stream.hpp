@@ -27,7 +27,7 @@ class BitWriter {
 
  private:
   std::vector<std::uint8_t> bytes_;
-  std::uint32_t current_ = 0;
+  std::uint64_t current_ = 0;  // bits not yet a whole byte
   int bitCount_ = 0;
 };
 
