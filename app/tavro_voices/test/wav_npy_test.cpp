@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <regex>
@@ -118,6 +119,14 @@ TEST(Wav16, RefusesBrokenFilesWithAFormatError) {
   auto noChannels = wav;
   noChannels[22] = 0;
   expectFormatError(noChannels, "WAV has no channels");
+
+  auto noRate = wav;  // audio at 0 Hz has no duration
+  std::fill(noRate.begin() + 24, noRate.begin() + 28, 0);
+  expectFormatError(noRate, "WAV has no valid sample rate");
+
+  auto shortFormat = wav;
+  shortFormat[16] = 14;
+  expectFormatError(shortFormat, "WAV format chunk is cut short");
 
   auto tooLong = wav;
   tooLong[41] = 0x10;  // claims 4,096 + 200 bytes
