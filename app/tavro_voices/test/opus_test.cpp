@@ -194,6 +194,76 @@ TEST(OpusDecode, ATagOfThousandsOfChaptersIsLacedAcrossPages) {
   EXPECT_EQ(decodeOggOpus(systemLibraries, readFile(path)).size(), 4800u);
 }
 
+// The packets of a file, gathered across pages.
+std::vector<std::vector<std::uint8_t>> packetsOf(const std::vector<std::uint8_t>& file) {
+  std::vector<std::vector<std::uint8_t>> packets(1);
+  std::size_t at = 0;
+  while (at + 27 <= file.size()) {
+    const std::size_t count = file[at + 26];
+    std::size_t data = at + 27 + count;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t lacing = file[at + 27 + i];
+      packets.back().insert(packets.back().end(), file.begin() + static_cast<std::ptrdiff_t>(data),
+                            file.begin() + static_cast<std::ptrdiff_t>(data + lacing));
+      data += lacing;
+      if (lacing < 255) packets.emplace_back();
+    }
+    at = data;
+  }
+  packets.pop_back();
+  return packets;
+}
+
+// One page holding the given lacing values and bytes.
+void putPage(std::vector<std::uint8_t>& out, std::uint8_t flags, std::int64_t granule, std::uint32_t sequence,
+             const std::vector<std::uint8_t>& lacing, std::span<const std::uint8_t> data) {
+  std::vector<std::uint8_t> page{'O', 'g', 'g', 'S', 0, flags};
+  for (int i = 0; i < 8; ++i) page.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(granule) >> (8 * i)));
+  for (int i = 0; i < 4; ++i) page.push_back(0x11);
+  for (int i = 0; i < 4; ++i) page.push_back(static_cast<std::uint8_t>(sequence >> (8 * i)));
+  for (int i = 0; i < 4; ++i) page.push_back(0);
+  page.push_back(static_cast<std::uint8_t>(lacing.size()));
+  page.insert(page.end(), lacing.begin(), lacing.end());
+  page.insert(page.end(), data.begin(), data.end());
+  const std::uint32_t crc = oggCrc(page);
+  for (int i = 0; i < 4; ++i) page[22 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
+  out.insert(out.end(), page.begin(), page.end());
+}
+
+TEST(OpusDecode, GathersAPacketSpreadOverTwoPages) {
+  TempFolder folder;
+  const auto tone = sine(24000, 220, 9600);
+  writeFile(folder / "tone.wav", encodeWav16(tone, 24000));
+  ASSERT_EQ(run("opusenc --quiet --bitrate 256 " + quoted(folder / "tone.wav") + " " + quoted(folder / "big.opus"))
+                .status,
+            0);
+  const auto original = readFile(folder / "big.opus");
+  const auto packets = packetsOf(original);
+  ASSERT_GT(packets.size(), 3u);
+  const auto lastGranule = pagesOf(original).back().granule;
+  // Every audio packet is cut after its first 255 bytes, the rest going on
+  // the next page.
+  std::vector<std::uint8_t> file;
+  std::uint32_t sequence = 0;
+  putPage(file, 0x02, 0, sequence++, {static_cast<std::uint8_t>(packets[0].size())}, packets[0]);
+  std::vector<std::uint8_t> tagsLacing(packets[1].size() / 255, 255);
+  tagsLacing.push_back(static_cast<std::uint8_t>(packets[1].size() % 255));
+  putPage(file, 0, 0, sequence++, tagsLacing, packets[1]);
+  for (std::size_t i = 2; i < packets.size(); ++i) {
+    const auto& packet = packets[i];
+    ASSERT_GT(packet.size(), 255u);
+    putPage(file, 0, -1, sequence++, {255}, std::span(packet).first(255));
+    const std::size_t rest = packet.size() - 255;
+    std::vector<std::uint8_t> lacing(rest / 255, 255);
+    lacing.push_back(static_cast<std::uint8_t>(rest % 255));
+    const bool last = i + 1 == packets.size();
+    putPage(file, last ? 0x05 : 0x01, last ? lastGranule : 0, sequence++, lacing, std::span(packet).subspan(255));
+  }
+  const auto gathered = decodeOggOpus(systemLibraries, file);
+  EXPECT_EQ(gathered, decodeOggOpus(systemLibraries, original));
+  EXPECT_EQ(gathered.size(), tone.size());
+}
+
 void expectFormatError(std::span<const std::uint8_t> bytes, const std::string& message) {
   try {
     decodeOggOpus(systemLibraries, bytes);
