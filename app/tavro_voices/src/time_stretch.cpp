@@ -33,11 +33,13 @@ std::vector<float> timeStretch(std::span<const float> samples, int sampleRate, d
       const std::int64_t from = std::max<std::int64_t>(0, taken - tolerance);
       const std::int64_t to = std::min(length - window - 1, taken + tolerance);
       std::int64_t bestAt = taken;
+      const float* continuation = samples.data() + previous + hop;
+      const std::int64_t span = std::min(window, length - previous - hop);
       for (std::int64_t i = from; i <= to; ++i) {
+        const float* candidate = samples.data() + i;
         double similarity = 0;
-        for (std::int64_t k = 0; k < window && previous + hop + k < length; k += step) {
-          similarity += static_cast<double>(samples[static_cast<std::size_t>(i + k)]) *
-                        samples[static_cast<std::size_t>(previous + hop + k)];
+        for (std::int64_t k = 0; k < span; k += step) {
+          similarity += static_cast<double>(candidate[k]) * continuation[k];
         }
         if (similarity > best) {
           best = similarity;
