@@ -1,5 +1,6 @@
 #include "sound_tools.hpp"
 #include "tavro_voices/mp3_stream.hpp"
+#include "tavro_voices/opus_stream.hpp"
 #include "tavro_voices/wav_file.hpp"
 
 #include <tavro_platform/testing/temp_folder.hpp>
@@ -113,6 +114,26 @@ TEST(Mp3Stream, ToolsReadTheTagChaptersAndAudio) {
 TEST(Mp3Stream, TheSearchKeptToAnEmptyFolderFindsNoLame) {
   TempFolder empty;
   EXPECT_THROW(Mp3Stream(LibraryFolder{empty.path().string(), true}, 24000), NativeLibraryError);
+}
+
+}  // namespace
+}  // namespace tavro::voices
+
+namespace tavro::voices {
+namespace {
+
+// An abandoned encoder worker drops its stream without finish; the sanitizer
+// build's leak check sees any encoder or buffer left behind.
+TEST(EncoderStreams, DroppedWithoutFinishTheyReleaseTheirEncoders) {
+  const auto tone = testing::sine(24000, 330, 24000);
+  for (int i = 0; i < 3; ++i) {
+    OpusStream opus(LibraryFolder{}, 24000);
+    opus.add(tone);
+    EXPECT_FALSE(opus.takeBody().empty());
+    Mp3Stream mp3(LibraryFolder{}, 24000);
+    mp3.add(tone);
+    EXPECT_FALSE(mp3.takeBody().empty());
+  }
 }
 
 }  // namespace
