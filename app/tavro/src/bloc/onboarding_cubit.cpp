@@ -4,7 +4,6 @@
 
 #include "shared/trimmed_text.hpp"
 
-
 namespace tavro::bloc {
 
 using platform::Task;
