@@ -1,0 +1,32 @@
+// A plain double-precision model of the backbone's blocks, written from their
+// definitions and nothing else, to check the ggml graphs against.
+#pragma once
+
+#include "backbone_generator.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavro::zezuz::testing {
+
+// Activations are column-major like ggml's: value e of row t at t * width + e.
+using Rows = std::vector<double>;
+
+class BackboneReference {
+ public:
+  BackboneReference(const BackboneFile& file, const BackboneShape& shape);
+
+  // The attention layer i over rows 0 ... T-1 at positions 0 ... T-1, no cache.
+  Rows attention(int i, const Rows& u, int64_t T) const;
+
+ private:
+  const std::vector<float>& weight(const std::string& name) const;
+  // out[o] for every row: sum over the input of W[in + o * width_in] x[in].
+  Rows linear(const std::string& name, const Rows& x, int64_t width_in, int64_t width_out, int64_t T) const;
+
+  const BackboneFile& file_;
+  BackboneShape shape_;
+};
+
+}  // namespace tavro::zezuz::testing
