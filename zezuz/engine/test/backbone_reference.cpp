@@ -1,5 +1,6 @@
 #include "backbone_reference.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -100,6 +101,60 @@ Rows BackboneReference::attention(int i, const Rows& u, int64_t T) const {
     }
   }
   return linear(p + "attn_output.weight", y, H * D, E, T);
+}
+
+Rows BackboneReference::experts(int i, const Rows& u, int64_t T, const std::vector<double>& mask) const {
+  const int64_t E = shape_.embedding, X = shape_.experts, Lt = shape_.latent, F = shape_.expert_hidden;
+  const int k = shape_.experts_used[i];
+  const std::string p = "blk." + std::to_string(i) + ".";
+  Rows routed = u;
+  rms_normalise(routed, E, 1e-5);
+  const std::vector<float>& router_norm = weight(p + "router_norm.weight");
+  for (int64_t n = 0; n < E * T; ++n) routed[n] *= router_norm[n % E];
+  Rows logits = linear(p + "router.weight", routed, E, X, T);
+  const std::vector<float>& bias = weight(p + "router_bias");
+  const Rows z = linear(p + "ffn_latent_down.weight", u, E, Lt, T);
+  const std::vector<float>& ups = weight(p + "ffn_up_exps.weight");
+  const std::vector<float>& gates = weight(p + "ffn_gate_exps.weight");
+  const std::vector<float>& downs = weight(p + "ffn_down_exps.weight");
+
+  Rows sum(static_cast<size_t>(Lt * T), 0.0);
+  for (int64_t t = 0; t < T; ++t) {
+    std::vector<double> score(static_cast<size_t>(X));
+    for (int64_t x = 0; x < X; ++x) {
+      if (!mask.empty()) logits[t * X + x] += mask[x];
+      score[x] = logits[t * X + x] - bias[x] + (mask.empty() ? 0.0 : mask[x]);
+    }
+    std::vector<int64_t> chosen;
+    for (int j = 0; j < k; ++j) {
+      int64_t best = -1;
+      for (int64_t x = 0; x < X; ++x) {
+        if (std::find(chosen.begin(), chosen.end(), x) == chosen.end() && (best < 0 || score[x] > score[best])) best = x;
+      }
+      chosen.push_back(best);
+    }
+    double top = -INFINITY, total = 0;
+    for (int64_t x : chosen) top = std::max(top, logits[t * X + x]);
+    for (int64_t x : chosen) total += std::exp(logits[t * X + x] - top);
+    for (int64_t x : chosen) {
+      const double mix = std::exp(logits[t * X + x] - top) / total;
+      std::vector<double> hidden(static_cast<size_t>(F));
+      for (int64_t f = 0; f < F; ++f) {
+        double up = 0, gate = 0;
+        for (int64_t l = 0; l < Lt; ++l) {
+          up += ups[(x * F + f) * Lt + l] * z[t * Lt + l];
+          gate += gates[(x * F + f) * Lt + l] * z[t * Lt + l];
+        }
+        hidden[f] = up * gate / (1.0 + std::exp(-gate));
+      }
+      for (int64_t l = 0; l < Lt; ++l) {
+        double down = 0;
+        for (int64_t f = 0; f < F; ++f) down += downs[(x * Lt + l) * F + f] * hidden[f];
+        sum[t * Lt + l] += mix * down;
+      }
+    }
+  }
+  return linear(p + "ffn_latent_up.weight", sum, Lt, E, T);
 }
 
 }  // namespace tavro::zezuz::testing

@@ -19,6 +19,8 @@ class BackboneReference {
 
   // The attention layer i over rows 0 ... T-1 at positions 0 ... T-1, no cache.
   Rows attention(int i, const Rows& u, int64_t T) const;
+  // The mixture of experts of layer i; mask: per expert 0 or -infinity, or empty.
+  Rows experts(int i, const Rows& u, int64_t T, const std::vector<double>& mask = {}) const;
 
  private:
   const std::vector<float>& weight(const std::string& name) const;

@@ -1,5 +1,7 @@
 #include "backbone_reference.h"
 #include "zezuz3/attention.h"
+#include "zezuz3/expert_mask.h"
+#include "zezuz3/moe_ffn.h"
 #include "zezuz3/model.h"
 
 #include <ggml-alloc.h>
@@ -134,6 +136,50 @@ TEST(BackboneBlocks, CacheFreeAttentionMatchesTheReference) {
       EXPECT_LE(relative_error(actual, expected), c.tolerance) << c.name << " layer " << layer;
     }
   }
+}
+
+TEST(BackboneBlocks, ExpertsMatchTheReferenceWithAndWithoutAMask) {
+  BackboneShape shape;
+  shape.experts = 8;
+  LoadedBackbone backbone(shape);
+  ASSERT_EQ(backbone.model.block_count, 8u);
+  const testing::BackboneReference reference(backbone.file, shape);
+  const int32_t T = 9;
+  const auto run = [&](int layer, const std::vector<double>& mask, const std::string& label) {
+    const std::vector<float> input = random_rows(size_t{shape.embedding} * T, 40u + layer);
+    const std::vector<float> actual =
+        compute_block(backbone.model, input, T, [&](Zezuz3GraphBuilder& b, ggml_tensor* u) {
+          return zezuz3_build_moe_ffn(b, u, backbone.model.layers[layer], layer);
+        });
+    const Rows expected = reference.experts(layer, Rows(input.begin(), input.end()), T, mask);
+    EXPECT_LE(relative_error(actual, expected), 1e-4) << label;
+    return actual;
+  };
+  // Layers 1 and 5 use one expert, 2 and 6 two.
+  for (int layer : {1, 2, 5, 6}) run(layer, {}, "unmasked layer " + std::to_string(layer));
+  const std::vector<float> unmasked = run(5, {}, "layer 5 before the mask");
+
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(zezuz3_set_expert_mask(backbone.model, {{5, {0, 3}}}));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "zezuz3: expert mask on 1 MoE layers, 6 experts dropped\n");
+  ASSERT_NE(backbone.model.layers[5].router_mask, nullptr);
+  std::vector<float> mask(8);
+  ggml_backend_tensor_get(backbone.model.layers[5].router_mask, mask.data(), 0, sizeof(float) * 8);
+  for (int e = 0; e < 8; ++e) EXPECT_EQ(mask[e], e == 0 || e == 3 ? 0.0f : -INFINITY) << e;
+  const double off = -INFINITY;
+  const std::vector<float> masked = run(5, {0, off, off, 0, off, off, off, off}, "layer 5 masked to experts 0 and 3");
+  EXPECT_NE(masked, unmasked);  // the seeded router prefers other experts for some rows
+
+  // A map of only the dense layer creates nothing and says nothing; an empty map removes every mask.
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(zezuz3_set_expert_mask(backbone.model, {{0, {1}}}));
+  EXPECT_EQ(backbone.model.mask_ctx, nullptr);
+  EXPECT_EQ(backbone.model.layers[5].router_mask, nullptr);
+  EXPECT_TRUE(zezuz3_set_expert_mask(backbone.model, {{5, {}}}));
+  EXPECT_TRUE(zezuz3_set_expert_mask(backbone.model, {}));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "zezuz3: expert mask on 1 MoE layers, 8 experts dropped\n");
+  EXPECT_EQ(backbone.model.mask_buffer, nullptr);
+  EXPECT_EQ(backbone.model.layers[5].router_mask, nullptr);
 }
 
 }  // namespace

@@ -23,16 +23,26 @@ void zezuz3_new_position_inputs(Zezuz3GraphBuilder& b) {
   b.first_mask = b.masks.front();
 }
 
+namespace {
+
+// An input that no node of the graph reads was never allocated.
+bool in_graph(const ggml_tensor* t) { return t && t->buffer; }
+
+}  // namespace
+
 void zezuz3_fill_position_inputs(const Zezuz3GraphBuilder& b) {
   const std::vector<Zezuz3Segment> segments = zezuz3_segments(b);
-  std::vector<int32_t> positions(static_cast<size_t>(b.n_tokens), 0);
-  for (const Zezuz3Segment& s : segments) {
-    for (int32_t r = 0; r < s.n_tokens; ++r) positions[s.batch_offset + r] = s.start + r;
+  if (in_graph(b.positions)) {
+    std::vector<int32_t> positions(static_cast<size_t>(b.n_tokens), 0);
+    for (const Zezuz3Segment& s : segments) {
+      for (int32_t r = 0; r < s.n_tokens; ++r) positions[s.batch_offset + r] = s.start + r;
+    }
+    ggml_backend_tensor_set(b.positions, positions.data(), 0, positions.size() * sizeof(int32_t));
   }
-  ggml_backend_tensor_set(b.positions, positions.data(), 0, positions.size() * sizeof(int32_t));
   const ggml_fp16_t open = ggml_fp32_to_fp16(0.0f), closed = ggml_fp32_to_fp16(-INFINITY);
   for (size_t i = 0; i < b.masks.size() && i < segments.size(); ++i) {
     ggml_tensor* mask = b.masks[i];
+    if (!in_graph(mask)) continue;
     const int64_t width = mask->ne[0];
     std::vector<ggml_fp16_t> values(static_cast<size_t>(width * mask->ne[1]), closed);
     for (int32_t r = 0; r < segments[i].n_tokens; ++r) {
