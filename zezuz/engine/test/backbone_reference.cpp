@@ -103,6 +103,77 @@ Rows BackboneReference::attention(int i, const Rows& u, int64_t T) const {
   return linear(p + "attn_output.weight", y, H * D, E, T);
 }
 
+Rows BackboneReference::gated_delta_net(int i, const Rows& u, int64_t T) const {
+  const int64_t E = shape_.embedding, G = shape_.gdn_heads, Dg = 128, W = G * Dg, K = 4;
+  const std::string p = "blk." + std::to_string(i) + ".";
+  const int64_t width = 4 * W + 2 * G;
+  const Rows P = linear(p + "gdn_in.weight", u, E, width, T);
+  const std::vector<float>& conv = weight(p + "gdn_conv.weight");
+  const std::vector<float>& a_log = weight(p + "gdn_A_log");
+  const std::vector<float>& dt_bias = weight(p + "gdn_dt_bias");
+  const std::vector<float>& norm = weight(p + "gdn_norm.weight");
+
+  // Causal convolution over the q, k, v channels, from zero history, then SiLU.
+  Rows mixed(static_cast<size_t>(3 * W * T));
+  for (int64_t t = 0; t < T; ++t) {
+    for (int64_t c = 0; c < 3 * W; ++c) {
+      double sum = 0;
+      for (int64_t j = 0; j < K; ++j) {
+        const int64_t source = t + j - (K - 1);
+        if (source >= 0) sum += P[source * width + c] * conv[c * K + j];
+      }
+      mixed[t * 3 * W + c] = sum / (1.0 + std::exp(-sum));
+    }
+  }
+  Rows out(static_cast<size_t>(W * T));
+  for (int64_t h = 0; h < G; ++h) {
+    std::vector<double> state(static_cast<size_t>(Dg * Dg), 0.0);  // [value channel][key channel]
+    for (int64_t t = 0; t < T; ++t) {
+      const auto head = [&](int64_t block) {
+        std::vector<double> x(&mixed[t * 3 * W + block * W + h * Dg], &mixed[t * 3 * W + block * W + h * Dg] + Dg);
+        return x;
+      };
+      std::vector<double> q = head(0), k = head(1);
+      const std::vector<double> v = head(2);
+      for (auto* x : {&q, &k}) {
+        double sum = 0;
+        for (double e : *x) sum += e * e;
+        for (double& e : *x) e /= std::sqrt(sum + 1e-6);
+      }
+      const double a = P[t * width + 4 * W + h] + dt_bias[h];
+      const double softplus = a > 20 ? a : std::log1p(std::exp(a));
+      const double decay = std::exp(-std::exp(static_cast<double>(a_log[h])) * softplus);
+      const double beta = 1.0 / (1.0 + std::exp(-P[t * width + 4 * W + G + h]));
+      for (double& s : state) s *= decay;
+      for (int64_t r = 0; r < Dg; ++r) {
+        double predicted = 0;
+        for (int64_t j = 0; j < Dg; ++j) predicted += state[r * Dg + j] * k[j];
+        const double delta = beta * (v[r] - predicted);
+        for (int64_t j = 0; j < Dg; ++j) state[r * Dg + j] += delta * k[j];
+      }
+      for (int64_t r = 0; r < Dg; ++r) {
+        double read = 0;
+        for (int64_t j = 0; j < Dg; ++j) read += state[r * Dg + j] * q[j];
+        out[t * W + h * Dg + r] = read / std::sqrt(static_cast<double>(Dg));
+      }
+    }
+  }
+  // Per-head RMS norm (1e-5), its weight, then the SiLU gate of z.
+  Rows y(static_cast<size_t>(W * T));
+  for (int64_t t = 0; t < T; ++t) {
+    for (int64_t h = 0; h < G; ++h) {
+      double sum = 0;
+      for (int64_t d = 0; d < Dg; ++d) sum += out[t * W + h * Dg + d] * out[t * W + h * Dg + d];
+      const double scale = 1.0 / std::sqrt(sum / static_cast<double>(Dg) + 1e-5);
+      for (int64_t d = 0; d < Dg; ++d) {
+        const double z = P[t * width + 3 * W + h * Dg + d];
+        y[t * W + h * Dg + d] = out[t * W + h * Dg + d] * scale * norm[d] * z / (1.0 + std::exp(-z));
+      }
+    }
+  }
+  return linear(p + "attn_output.weight", y, W, E, T);
+}
+
 Rows BackboneReference::experts(int i, const Rows& u, int64_t T, const std::vector<double>& mask) const {
   const int64_t E = shape_.embedding, X = shape_.experts, Lt = shape_.latent, F = shape_.expert_hidden;
   const int k = shape_.experts_used[i];

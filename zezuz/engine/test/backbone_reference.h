@@ -19,6 +19,8 @@ class BackboneReference {
 
   // The attention layer i over rows 0 ... T-1 at positions 0 ... T-1, no cache.
   Rows attention(int i, const Rows& u, int64_t T) const;
+  // The gated delta net layer i over rows 0 ... T-1 from zero states.
+  Rows gated_delta_net(int i, const Rows& u, int64_t T) const;
   // The mixture of experts of layer i; mask: per expert 0 or -infinity, or empty.
   Rows experts(int i, const Rows& u, int64_t T, const std::vector<double>& mask = {}) const;
 

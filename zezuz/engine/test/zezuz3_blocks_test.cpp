@@ -1,6 +1,7 @@
 #include "backbone_reference.h"
 #include "zezuz3/attention.h"
 #include "zezuz3/expert_mask.h"
+#include "zezuz3/gdn_layer.h"
 #include "zezuz3/moe_ffn.h"
 #include "zezuz3/model.h"
 
@@ -75,6 +76,7 @@ std::vector<float> compute_block(const Zezuz3Model& model, const std::vector<flo
   EXPECT_TRUE(ggml_gallocr_alloc_graph(allocator, builder.graph));
   ggml_backend_tensor_set(u, input.data(), 0, input.size() * sizeof(float));
   zezuz3_fill_position_inputs(builder);
+  zezuz3_fill_zero_inputs(builder);
   EXPECT_EQ(ggml_backend_graph_compute(model.backend, builder.graph), GGML_STATUS_SUCCESS);
   std::vector<float> result(static_cast<size_t>(ggml_nelements(out)));
   ggml_backend_tensor_get(out, result.data(), 0, result.size() * sizeof(float));
@@ -134,6 +136,26 @@ TEST(BackboneBlocks, CacheFreeAttentionMatchesTheReference) {
       const Rows expected = reference.attention(layer, Rows(input.begin(), input.end()), T);
       ASSERT_EQ(actual.size(), expected.size()) << c.name;
       EXPECT_LE(relative_error(actual, expected), c.tolerance) << c.name << " layer " << layer;
+    }
+  }
+}
+
+TEST(BackboneBlocks, CacheFreeGatedDeltaNetMatchesTheReference) {
+  for (uint32_t heads : {1u, 2u}) {
+    BackboneShape shape;
+    shape.gdn_heads = heads;
+    LoadedBackbone backbone(shape);
+    ASSERT_EQ(backbone.model.block_count, 8u);
+    const testing::BackboneReference reference(backbone.file, shape);
+    const int32_t T = 6;
+    for (int layer : {0, 5}) {
+      const std::vector<float> input = random_rows(size_t{shape.embedding} * T, 70u + layer);
+      const std::vector<float> actual =
+          compute_block(backbone.model, input, T, [&](Zezuz3GraphBuilder& b, ggml_tensor* u) {
+            return zezuz3_build_gdn_layer(b, u, backbone.model.layers[layer], layer);
+          });
+      const Rows expected = reference.gated_delta_net(layer, Rows(input.begin(), input.end()), T);
+      EXPECT_LE(relative_error(actual, expected), 1e-4) << heads << " heads, layer " << layer;
     }
   }
 }

@@ -54,6 +54,12 @@ void zezuz3_fill_position_inputs(const Zezuz3GraphBuilder& b) {
   }
 }
 
+void zezuz3_fill_zero_inputs(const Zezuz3GraphBuilder& b) {
+  for (ggml_tensor* t : b.zero_inputs) {
+    if (in_graph(t)) ggml_backend_tensor_memset(t, 0, 0, ggml_nbytes(t));
+  }
+}
+
 ggml_tensor* zezuz3_linear(Zezuz3GraphBuilder& b, ggml_tensor* weight, ggml_tensor* x, const std::string& /*name*/) {
   ggml_tensor* product = ggml_mul_mat(b.ctx, weight, x);
   ggml_mul_mat_set_prec(product, GGML_PREC_F32);

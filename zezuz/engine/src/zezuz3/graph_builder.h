@@ -31,6 +31,7 @@ struct Zezuz3GraphBuilder {
   bool moe_capture = false;
   bool decode = false;
   std::vector<std::pair<std::string, ggml_tensor*>> taps;
+  std::vector<ggml_tensor*> zero_inputs;  // set to zero before computing
   int32_t default_slot = 0;
   int32_t default_start = 0;
   ggml_tensor* first_mask = nullptr;
@@ -49,6 +50,9 @@ void zezuz3_new_position_inputs(Zezuz3GraphBuilder& builder);
 // Fills the position input and the masks of an allocated graph: segment
 // row r sits at position start + r and sees keys 0 ... start + r.
 void zezuz3_fill_position_inputs(const Zezuz3GraphBuilder& builder);
+
+// Sets every zero input of an allocated graph to zero.
+void zezuz3_fill_zero_inputs(const Zezuz3GraphBuilder& builder);
 
 // weight x at F32 precision; name (the weight's without ".weight") is for adapters.
 ggml_tensor* zezuz3_linear(Zezuz3GraphBuilder& builder, ggml_tensor* weight, ggml_tensor* x, const std::string& name);
