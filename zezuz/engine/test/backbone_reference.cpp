@@ -228,4 +228,91 @@ Rows BackboneReference::experts(int i, const Rows& u, int64_t T, const std::vect
   return linear(p + "ffn_latent_up.weight", sum, Lt, E, T);
 }
 
+Rows BackboneReference::dense(int i, const Rows& u, int64_t T) const {
+  const int64_t E = shape_.embedding, F = shape_.feed_forward;
+  const std::string p = "blk." + std::to_string(i) + ".";
+  const Rows up = linear(p + "ffn_up.weight", u, E, F, T);
+  const Rows gate = linear(p + "ffn_gate.weight", u, E, F, T);
+  Rows hidden(up.size());
+  for (size_t n = 0; n < up.size(); ++n) hidden[n] = up[n] * gate[n] / (1.0 + std::exp(-gate[n]));
+  return linear(p + "ffn_down.weight", hidden, F, E, T);
+}
+
+Rows BackboneReference::embed(const std::vector<int32_t>& rows, int64_t T, const ReferenceConditioning& c) const {
+  const int64_t E = shape_.embedding;
+  Rows x(static_cast<size_t>(E * T), 0.0);
+  for (int64_t t = 0; t < T; ++t) {
+    for (int s = 0; s <= 10; ++s) {
+      const std::vector<float>& table = weight(s < 10 ? "audio_embd." + std::to_string(s) + ".weight" : "text_embd.weight");
+      const int64_t id = rows[t * 11 + s];
+      for (int64_t e = 0; e < E; ++e) x[t * E + e] += table[id * E + e];
+    }
+  }
+  if (c.speaker_row >= 0 && c.speaker_row < T) {
+    const int64_t S = shape_.speaker;
+    const std::vector<float>& bias = weight("speaker_proj.bias");
+    Rows speaker(c.speaker_embedding.begin(), c.speaker_embedding.end());
+    const Rows projected = linear("speaker_proj.weight", speaker, S, E, 1);
+    for (int64_t e = 0; e < E; ++e) x[c.speaker_row * E + e] = projected[e] + bias[e];
+  }
+  for (int64_t k = 0; c.condition_row >= 0 && k < 3; ++k) {
+    const int64_t row = c.condition_row + k;
+    if (row == c.speaker_row || row >= T) continue;
+    const std::vector<float>& table = weight("cond_embd." + std::to_string(k) + ".weight");
+    for (int64_t e = 0; e < E; ++e) x[row * E + e] = table[c.condition_values[k] * E + e];
+  }
+  rms_normalise(x, E, 1e-5);
+  return x;
+}
+
+Rows BackboneReference::logits(const std::vector<int32_t>& rows, int64_t T, const ReferenceConditioning& c,
+                               double softcap) const {
+  const int64_t E = shape_.embedding, L = shape_.layers;
+  const std::vector<float>& queries = weight("attnres_q.weight");
+  std::vector<Rows> bank;
+  // Banks x, then mixes every banked entry with weights softmax_j(q_a . rms(x_j)).
+  const auto mix = [&](const Rows& x, int64_t a) {
+    bank.push_back(x);
+    if (bank.size() == 1) return x;
+    Rows out(x.size(), 0.0);
+    for (int64_t t = 0; t < T; ++t) {
+      std::vector<double> score(bank.size());
+      for (size_t j = 0; j < bank.size(); ++j) {
+        Rows entry(&bank[j][t * E], &bank[j][t * E] + E);
+        rms_normalise(entry, E, 1e-5);
+        double dot = 0;
+        for (int64_t e = 0; e < E; ++e) dot += queries[a * E + e] * entry[e];
+        score[j] = dot;
+      }
+      const double top = *std::max_element(score.begin(), score.end());
+      double total = 0;
+      for (double& s : score) total += (s = std::exp(s - top));
+      for (size_t j = 0; j < bank.size(); ++j) {
+        for (int64_t e = 0; e < E; ++e) out[t * E + e] += score[j] / total * bank[j][t * E + e];
+      }
+    }
+    return out;
+  };
+  const auto weighted_norm = [&](Rows h, const std::string& name) {
+    rms_normalise(h, E, 1e-5);
+    const std::vector<float>& w = weight(name);
+    for (size_t n = 0; n < h.size(); ++n) h[n] *= w[n % E];
+    return h;
+  };
+  Rows x = embed(rows, T, c);
+  for (int64_t i = 0; i < L; ++i) {
+    const std::string p = "blk." + std::to_string(i) + ".";
+    Rows u = weighted_norm(mix(x, 2 * i), p + "attn_norm.weight");
+    const Rows y = i % 4 == 3 ? attention(static_cast<int>(i), u, T) : gated_delta_net(static_cast<int>(i), u, T);
+    u = weighted_norm(mix(y, 2 * i + 1), p + "ffn_norm.weight");
+    x = shape_.experts_used[i] > 0 ? experts(static_cast<int>(i), u, T) : dense(static_cast<int>(i), u, T);
+  }
+  const Rows u = weighted_norm(mix(x, 2 * L), "output_norm.weight");
+  Rows z = linear("output.weight", u, E, 4098 * 10, T);
+  if (softcap > 0) {
+    for (double& v : z) v = softcap * std::tanh(v / softcap);
+  }
+  return z;
+}
+
 }  // namespace tavro::zezuz::testing

@@ -13,6 +13,14 @@ namespace tavro::zezuz::testing {
 // Activations are column-major like ggml's: value e of row t at t * width + e.
 using Rows = std::vector<double>;
 
+// What the reference needs of a prompt's conditioning.
+struct ReferenceConditioning {
+  int32_t speaker_row = -1;
+  std::vector<float> speaker_embedding;
+  int32_t condition_row = -1;
+  std::vector<int32_t> condition_values;
+};
+
 class BackboneReference {
  public:
   BackboneReference(const BackboneFile& file, const BackboneShape& shape);
@@ -21,6 +29,12 @@ class BackboneReference {
   Rows attention(int i, const Rows& u, int64_t T) const;
   // The gated delta net layer i over rows 0 ... T-1 from zero states.
   Rows gated_delta_net(int i, const Rows& u, int64_t T) const;
+  // The dense SwiGLU block of layer i.
+  Rows dense(int i, const Rows& u, int64_t T) const;
+  // Summed id embeddings with conditioning rows substituted; rows: T x 11 ids.
+  Rows embed(const std::vector<int32_t>& rows, int64_t T, const ReferenceConditioning& c) const;
+  // Every row's logits, audio_vocab x 10 per row, through the AttnRes stack.
+  Rows logits(const std::vector<int32_t>& rows, int64_t T, const ReferenceConditioning& c, double softcap) const;
   // The mixture of experts of layer i; mask: per expert 0 or -infinity, or empty.
   Rows experts(int i, const Rows& u, int64_t T, const std::vector<double>& mask = {}) const;
 

@@ -1,8 +1,10 @@
 #include "backbone_reference.h"
 #include "zezuz3/attention.h"
 #include "zezuz3/expert_mask.h"
+#include "zezuz3/forward_full.h"
 #include "zezuz3/gdn_layer.h"
 #include "zezuz3/moe_ffn.h"
+#include "zezuz3/prompt.h"
 #include "zezuz3/model.h"
 
 #include <ggml-alloc.h>
@@ -66,7 +68,7 @@ std::vector<float> compute_block(const Zezuz3Model& model, const std::vector<flo
   builder.ctx = ctx;
   builder.n_tokens = T;
   builder.graph = ggml_new_graph(ctx);
-  zezuz3_new_position_inputs(builder);
+  zezuz3_new_position_inputs(builder, true);
   ggml_tensor* u = ggml_new_tensor_2d(ctx, GGML_TYPE_F32, model.embedding_length, T);
   ggml_set_input(u);
   ggml_tensor* out = build(builder, u);
@@ -75,8 +77,7 @@ std::vector<float> compute_block(const Zezuz3Model& model, const std::vector<flo
   ggml_gallocr_t allocator = ggml_gallocr_new(ggml_backend_get_default_buffer_type(model.backend));
   EXPECT_TRUE(ggml_gallocr_alloc_graph(allocator, builder.graph));
   ggml_backend_tensor_set(u, input.data(), 0, input.size() * sizeof(float));
-  zezuz3_fill_position_inputs(builder);
-  zezuz3_fill_zero_inputs(builder);
+  EXPECT_TRUE(zezuz3_write_inputs(zezuz3_graph_input_writes(builder, nullptr)));
   EXPECT_EQ(ggml_backend_graph_compute(model.backend, builder.graph), GGML_STATUS_SUCCESS);
   std::vector<float> result(static_cast<size_t>(ggml_nelements(out)));
   ggml_backend_tensor_get(out, result.data(), 0, result.size() * sizeof(float));
@@ -141,12 +142,20 @@ TEST(BackboneBlocks, CacheFreeAttentionMatchesTheReference) {
 }
 
 TEST(BackboneBlocks, CacheFreeGatedDeltaNetMatchesTheReference) {
-  for (uint32_t heads : {1u, 2u}) {
+  struct Case {
+    uint32_t heads;
+    ggml_type matrices;
+    double tolerance;  // Q8_0 products quantise their activations too
+  };
+  for (const Case& c : {Case{1, GGML_TYPE_F32, 1e-4}, Case{2, GGML_TYPE_F32, 1e-4}, Case{2, GGML_TYPE_Q8_0, 3e-2}}) {
+    const uint32_t heads = c.heads;
     BackboneShape shape;
     shape.gdn_heads = heads;
+    shape.matrix_type = c.matrices;
     LoadedBackbone backbone(shape);
     ASSERT_EQ(backbone.model.block_count, 8u);
-    const testing::BackboneReference reference(backbone.file, shape);
+    const BackboneFile reference_file = dequantised(backbone.file);
+    const testing::BackboneReference reference(reference_file, shape);
     const int32_t T = 6;
     for (int layer : {0, 5}) {
       const std::vector<float> input = random_rows(size_t{shape.embedding} * T, 70u + layer);
@@ -155,7 +164,7 @@ TEST(BackboneBlocks, CacheFreeGatedDeltaNetMatchesTheReference) {
             return zezuz3_build_gdn_layer(b, u, backbone.model.layers[layer], layer);
           });
       const Rows expected = reference.gated_delta_net(layer, Rows(input.begin(), input.end()), T);
-      EXPECT_LE(relative_error(actual, expected), 1e-4) << heads << " heads, layer " << layer;
+      EXPECT_LE(relative_error(actual, expected), c.tolerance) << heads << " heads, type " << c.matrices << ", layer " << layer;
     }
   }
 }
@@ -202,6 +211,110 @@ TEST(BackboneBlocks, ExpertsMatchTheReferenceWithAndWithoutAMask) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "zezuz3: expert mask on 1 MoE layers, 8 experts dropped\n");
   EXPECT_EQ(backbone.model.mask_buffer, nullptr);
   EXPECT_EQ(backbone.model.layers[5].router_mask, nullptr);
+}
+
+// A 40-row prompt: speaker row, three known conditions, 33 text ids, 3 silence rows.
+Zezuz3Prompt forty_row_prompt(const Zezuz3Model& model, std::vector<float>& speaker) {
+  speaker = random_rows(model.speaker_embedding_length, 5);
+  Zezuz3PromptRequest request;
+  request.speaker_embedding = speaker.data();
+  request.condition_values = {1, 2, 8};
+  request.silence_frames = 3;
+  Zezuz3Prompt prompt;
+  std::string error;
+  EXPECT_TRUE(zezuz3_build_prompt(model, "abcdefghijklmnopqrstuvwxyzabcde", request, prompt, &error)) << error;
+  EXPECT_EQ(prompt.n_rows, 40);
+  return prompt;
+}
+
+testing::ReferenceConditioning reference_conditioning(const Zezuz3Prompt& p) {
+  return {p.speaker_row, p.speaker_embedding, p.condition_row, p.condition_values};
+}
+
+TEST(BackboneForward, FullLogitsMatchTheReferenceThroughTheWholeStack) {
+  struct Case {
+    const char* name;
+    float softcap;
+  };
+  // Only F32 here: through eight random layers the Q8_0 products' rounding of
+  // activations (checked block by block) grows far past any useful bound.
+  const Case cases[] = {
+      {"soft cap 15", 15.0f},
+      {"no soft cap", 0.0f},
+  };
+  for (const Case& c : cases) {
+    BackboneShape shape;
+    LoadedBackbone backbone(shape);
+    backbone.model.logit_softcap = c.softcap;
+    std::vector<float> speaker;
+    const Zezuz3Prompt prompt = forty_row_prompt(backbone.model, speaker);
+    const std::vector<float> rows(prompt.rows.begin(), prompt.rows.end());
+    std::vector<float> logits;
+    ASSERT_EQ(zezuz3_full_logits(backbone.model, rows.data(), prompt.n_rows, prompt, logits), ModelResult::ok)
+        << c.name;
+    ASSERT_EQ(logits.size(), size_t{40} * 10 * 4098) << c.name;
+
+    const testing::BackboneReference reference(backbone.file, shape);
+    const Rows expected = reference.logits(prompt.rows, 40, reference_conditioning(prompt), c.softcap);
+    EXPECT_LE(relative_error(logits, expected), 1e-4) << c.name;
+    const auto [low, high] = std::minmax_element(logits.begin(), logits.end());
+    if (c.softcap > 0) {
+      EXPECT_GE(*low, -c.softcap) << c.name;
+      EXPECT_LE(*high, c.softcap) << c.name;
+    }
+  }
+}
+
+TEST(BackboneForward, ConditioningRowsChangeOnlyWhatFollowsThem) {
+  LoadedBackbone backbone(BackboneShape{});
+  std::vector<float> speaker;
+  const Zezuz3Prompt prompt = forty_row_prompt(backbone.model, speaker);
+  const std::vector<float> rows(prompt.rows.begin(), prompt.rows.end());
+  std::vector<float> base, other_speaker, other_condition;
+  ASSERT_EQ(zezuz3_full_logits(backbone.model, rows.data(), 40, prompt, base), ModelResult::ok);
+  Zezuz3Prompt changed = prompt;
+  changed.speaker_embedding[0] += 1.0f;
+  ASSERT_EQ(zezuz3_full_logits(backbone.model, rows.data(), 40, changed, other_speaker), ModelResult::ok);
+  changed = prompt;
+  changed.condition_values[2] = 0;
+  ASSERT_EQ(zezuz3_full_logits(backbone.model, rows.data(), 40, changed, other_condition), ModelResult::ok);
+  const size_t row = 10 * 4098;
+  // The speaker row is row 0, the last condition row 3: rows before them are causal-blind to them.
+  EXPECT_NE(std::vector<float>(base.begin(), base.begin() + row), std::vector<float>(other_speaker.begin(), other_speaker.begin() + row));
+  EXPECT_EQ(std::vector<float>(base.begin(), base.begin() + 3 * row),
+            std::vector<float>(other_condition.begin(), other_condition.begin() + 3 * row));
+  EXPECT_NE(std::vector<float>(base.begin() + 3 * row, base.end()),
+            std::vector<float>(other_condition.begin() + 3 * row, other_condition.end()));
+}
+
+TEST(BackboneForward, RefusesBadRowsAndConditioningWithTheirLines) {
+  LoadedBackbone backbone(BackboneShape{});
+  std::vector<float> speaker;
+  const Zezuz3Prompt prompt = forty_row_prompt(backbone.model, speaker);
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<float>&, Zezuz3Prompt&)> damage;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"fractional code", [](auto& rows, auto&) { rows[5 * 11 + 2] = 1.5f; }, "zezuz3: invalid token at position 5 column 2\n"},
+      {"code past the audio rows", [](auto& rows, auto&) { rows[7 * 11 + 9] = 4098; }, "zezuz3: invalid token at position 7 column 9\n"},
+      {"text id past its table", [](auto& rows, auto&) { rows[8 * 11 + 10] = 8197; }, "zezuz3: invalid token at position 8 column 10\n"},
+      {"negative text id", [](auto& rows, auto&) { rows[9 * 11 + 10] = -1; }, "zezuz3: invalid token at position 9 column 10\n"},
+      {"not a number", [](auto& rows, auto&) { rows[3] = NAN; }, "zezuz3: invalid token at position 0 column 3\n"},
+      {"unknown accent", [](auto&, auto& p) { p.accent = 2; },
+       "zezuz3: accent adapter 2 is not loaded (or its strength is not finite)\n"},
+      {"speaker row holding text", [](auto& rows, auto&) { rows[10] = 40; }, "zezuz3: conditioning row 0 is not an all-pad row\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> rows(prompt.rows.begin(), prompt.rows.end());
+    Zezuz3Prompt p = prompt;
+    c.damage(rows, p);
+    std::vector<float> logits;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(zezuz3_full_logits(backbone.model, rows.data(), 40, p, logits), ModelResult::failed) << c.name;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line) << c.name;
+  }
 }
 
 }  // namespace

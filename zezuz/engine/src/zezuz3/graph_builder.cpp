@@ -1,20 +1,104 @@
 #include "zezuz3/graph_builder.h"
 
+#include "abort_guard.h"
+#include "zezuz3/prompt.h"
+
 #include <ggml-backend.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tavro::zezuz {
+namespace {
+
+// An input that no node of the graph reads was never allocated.
+bool in_graph(const ggml_tensor* t) { return t && t->buffer; }
+
+template <typename T>
+void add_write(std::vector<Zezuz3InputWrite>& writes, ggml_tensor* t, const std::vector<T>& values) {
+  if (!in_graph(t)) return;
+  writes.push_back({t, std::string(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T))});
+}
+
+void add_position_writes(const Zezuz3GraphBuilder& b, const std::vector<Zezuz3Segment>& segments,
+                         std::vector<Zezuz3InputWrite>& writes) {
+  std::vector<int32_t> positions(static_cast<size_t>(b.n_tokens), 0);
+  for (const Zezuz3Segment& s : segments) {
+    for (int32_t r = 0; r < s.n_tokens; ++r) positions[s.batch_offset + r] = s.start + r;
+  }
+  add_write(writes, b.positions, positions);
+  const ggml_fp16_t open = ggml_fp32_to_fp16(0.0f), closed = ggml_fp32_to_fp16(-INFINITY);
+  for (size_t i = 0; i < b.masks.size() && i < segments.size(); ++i) {
+    ggml_tensor* mask = b.masks[i];
+    const int64_t width = mask->ne[0];
+    std::vector<ggml_fp16_t> values(static_cast<size_t>(width * mask->ne[1]), closed);
+    for (int32_t r = 0; r < segments[i].n_tokens; ++r) {
+      const int64_t j = segments[i].start + r;
+      if (j >= 0) std::fill_n(values.begin() + r * width, std::min(j, width - 1) + 1, open);
+    }
+    add_write(writes, mask, values);
+  }
+}
+
+void add_conditioning_writes(const Zezuz3GraphBuilder& b, const std::vector<Zezuz3Segment>& segments,
+                             std::vector<Zezuz3InputWrite>& writes) {
+  const uint32_t conditions = b.model->condition_count;
+  std::vector<float> keep(static_cast<size_t>(b.n_tokens), 1.0f);
+  std::vector<int32_t> row_index(static_cast<size_t>(b.n_tokens), 0);
+  size_t next_speaker = 0, next_condition = 0;
+  for (size_t i = 0; i < segments.size(); ++i) {
+    const Zezuz3Segment& s = segments[i];
+    const Zezuz3Prompt* prompt = s.prompt;
+    const int32_t speaker_base = i < b.speaker_table_rows.size() ? b.speaker_table_rows[i] : -1;
+    const int32_t condition_base = i < b.condition_table_rows.size() ? b.condition_table_rows[i] : -1;
+    if (!prompt) continue;
+    for (int32_t r = 0; r < s.n_tokens; ++r) {
+      const int32_t position = s.start + r, row = s.batch_offset + r;
+      if (speaker_base >= 0 && position == prompt->speaker_row) {
+        row_index[row] = speaker_base;
+        keep[row] = 0.0f;
+      } else if (condition_base >= 0 && position >= prompt->condition_row &&
+                 position < prompt->condition_row + static_cast<int32_t>(conditions)) {
+        row_index[row] = condition_base + position - prompt->condition_row;
+        keep[row] = 0.0f;
+      }
+    }
+    if (speaker_base >= 0 && next_speaker < b.speaker_inputs.size()) {
+      add_write(writes, b.speaker_inputs[next_speaker++], prompt->speaker_embedding);
+    }
+    if (condition_base >= 0 && next_condition < b.condition_inputs.size()) {
+      add_write(writes, b.condition_inputs[next_condition++], prompt->condition_values);
+    }
+  }
+  add_write(writes, b.keep, keep);
+  add_write(writes, b.row_index, row_index);
+}
+
+struct WriteCall {
+  const Zezuz3InputWrite* writes;
+  size_t count;
+};
+
+void write_all(void* context) {
+  const auto* call = static_cast<const WriteCall*>(context);
+  for (size_t i = 0; i < call->count; ++i) {
+    const Zezuz3InputWrite& w = call->writes[i];
+    ggml_backend_tensor_set(w.tensor, w.bytes.data(), 0, w.bytes.size());
+  }
+}
+
+}  // namespace
 
 std::vector<Zezuz3Segment> zezuz3_segments(const Zezuz3GraphBuilder& b) {
   if (!b.segments.empty()) return b.segments;
   return {Zezuz3Segment{0, b.n_tokens, b.default_slot, b.default_start, b.default_prompt}};
 }
 
-void zezuz3_new_position_inputs(Zezuz3GraphBuilder& b) {
+void zezuz3_new_position_inputs(Zezuz3GraphBuilder& b, bool masks) {
   b.positions = ggml_new_tensor_1d(b.ctx, GGML_TYPE_I32, b.n_tokens);
   ggml_set_input(b.positions);
+  if (!masks) return;
   for (const Zezuz3Segment& s : zezuz3_segments(b)) {
     ggml_tensor* mask = ggml_new_tensor_2d(b.ctx, GGML_TYPE_F16, s.start + s.n_tokens, s.n_tokens);
     ggml_set_input(mask);
@@ -23,41 +107,26 @@ void zezuz3_new_position_inputs(Zezuz3GraphBuilder& b) {
   b.first_mask = b.masks.front();
 }
 
-namespace {
-
-// An input that no node of the graph reads was never allocated.
-bool in_graph(const ggml_tensor* t) { return t && t->buffer; }
-
-}  // namespace
-
-void zezuz3_fill_position_inputs(const Zezuz3GraphBuilder& b) {
+std::vector<Zezuz3InputWrite> zezuz3_graph_input_writes(const Zezuz3GraphBuilder& b, const float* rows) {
+  std::vector<Zezuz3InputWrite> writes;
+  const size_t width = b.id_inputs.size();
+  for (size_t c = 0; c < width; ++c) {
+    std::vector<int32_t> ids(static_cast<size_t>(b.n_tokens));
+    for (int32_t t = 0; t < b.n_tokens; ++t) ids[t] = static_cast<int32_t>(rows[t * width + c]);
+    add_write(writes, b.id_inputs[c], ids);
+  }
   const std::vector<Zezuz3Segment> segments = zezuz3_segments(b);
-  if (in_graph(b.positions)) {
-    std::vector<int32_t> positions(static_cast<size_t>(b.n_tokens), 0);
-    for (const Zezuz3Segment& s : segments) {
-      for (int32_t r = 0; r < s.n_tokens; ++r) positions[s.batch_offset + r] = s.start + r;
-    }
-    ggml_backend_tensor_set(b.positions, positions.data(), 0, positions.size() * sizeof(int32_t));
+  add_position_writes(b, segments, writes);
+  for (ggml_tensor* t : b.zero_inputs) {
+    if (in_graph(t)) writes.push_back({t, std::string(ggml_nbytes(t), '\0')});
   }
-  const ggml_fp16_t open = ggml_fp32_to_fp16(0.0f), closed = ggml_fp32_to_fp16(-INFINITY);
-  for (size_t i = 0; i < b.masks.size() && i < segments.size(); ++i) {
-    ggml_tensor* mask = b.masks[i];
-    if (!in_graph(mask)) continue;
-    const int64_t width = mask->ne[0];
-    std::vector<ggml_fp16_t> values(static_cast<size_t>(width * mask->ne[1]), closed);
-    for (int32_t r = 0; r < segments[i].n_tokens; ++r) {
-      const int64_t j = segments[i].start + r;
-      if (j < 0) continue;
-      std::fill_n(values.begin() + r * width, std::min(j, width - 1) + 1, open);
-    }
-    ggml_backend_tensor_set(mask, values.data(), 0, values.size() * sizeof(ggml_fp16_t));
-  }
+  if (b.keep) add_conditioning_writes(b, segments, writes);
+  return writes;
 }
 
-void zezuz3_fill_zero_inputs(const Zezuz3GraphBuilder& b) {
-  for (ggml_tensor* t : b.zero_inputs) {
-    if (in_graph(t)) ggml_backend_tensor_memset(t, 0, 0, ggml_nbytes(t));
-  }
+bool zezuz3_write_inputs(const std::vector<Zezuz3InputWrite>& writes) {
+  WriteCall call{writes.data(), writes.size()};
+  return run_guarded(write_all, &call);
 }
 
 ggml_tensor* zezuz3_linear(Zezuz3GraphBuilder& b, ggml_tensor* weight, ggml_tensor* x, const std::string& /*name*/) {

@@ -26,7 +26,8 @@ struct Zezuz3GraphBuilder {
   const Zezuz3Model* model = nullptr;
   ggml_context* ctx = nullptr;
   int32_t n_tokens = 0;
-  ggml_tensor* positions = nullptr;  // I32 [T]
+  std::vector<ggml_tensor*> id_inputs;  // I32 [T]: the codes of each codebook, then the text ids
+  ggml_tensor* positions = nullptr;     // I32 [T]
   bool capture = false;
   bool moe_capture = false;
   bool decode = false;
@@ -39,20 +40,37 @@ struct Zezuz3GraphBuilder {
   const Zezuz3Prompt* default_prompt = nullptr;
   std::vector<Zezuz3Segment> segments;  // empty: one default segment
   std::vector<ggml_tensor*> masks;      // F16 [start + n, n], one per segment
+  // Conditioning rows: keep F32 [1, T] is 0 where row_index (I32 [T]) picks a
+  // row of the replacement table, whose row 0 is zero_row F32 [E, 1].
+  ggml_tensor* keep = nullptr;
+  ggml_tensor* row_index = nullptr;
+  ggml_tensor* zero_row = nullptr;
+  std::vector<ggml_tensor*> speaker_inputs;    // F32 [speaker length, 1] per segment with its speaker row
+  std::vector<ggml_tensor*> condition_inputs;  // I32 [conditions] per segment with condition rows
+  std::vector<int32_t> speaker_table_rows;     // per segment, -1 for none
+  std::vector<int32_t> condition_table_rows;
 };
 
 // The segments of the batch, the default one when the list is empty.
 std::vector<Zezuz3Segment> zezuz3_segments(const Zezuz3GraphBuilder& builder);
 
-// Creates the position input and one causal mask per segment.
-void zezuz3_new_position_inputs(Zezuz3GraphBuilder& builder);
+// Creates the position input, and with masks one causal mask per segment.
+void zezuz3_new_position_inputs(Zezuz3GraphBuilder& builder, bool masks);
 
-// Fills the position input and the masks of an allocated graph: segment
-// row r sits at position start + r and sees keys 0 ... start + r.
-void zezuz3_fill_position_inputs(const Zezuz3GraphBuilder& builder);
+// One whole-tensor write of an input.
+struct Zezuz3InputWrite {
+  ggml_tensor* tensor;
+  std::string bytes;
+};
 
-// Sets every zero input of an allocated graph to zero.
-void zezuz3_fill_zero_inputs(const Zezuz3GraphBuilder& builder);
+// The writes that fill every input of an allocated graph (rows: T rows of the
+// codes and the text id as floats): ids, positions (segment row r at start + r),
+// masks (position j sees keys 0 ... j), zero inputs and conditioning rows.
+// Inputs that no node reads were never allocated and are left out.
+std::vector<Zezuz3InputWrite> zezuz3_graph_input_writes(const Zezuz3GraphBuilder& builder, const float* rows);
+
+// Applies the writes under the abort guard; false when ggml aborted.
+bool zezuz3_write_inputs(const std::vector<Zezuz3InputWrite>& writes);
 
 // weight x at F32 precision; name (the weight's without ".weight") is for adapters.
 ggml_tensor* zezuz3_linear(Zezuz3GraphBuilder& builder, ggml_tensor* weight, ggml_tensor* x, const std::string& name);
