@@ -16,6 +16,50 @@ ggml_tensor* rotate(const Zezuz3GraphBuilder& b, ggml_tensor* x) {
                        static_cast<int>(m.context_length), m.rope_freq_base, 1.0f, 0.0f, 1.0f, 32.0f, 1.0f);
 }
 
+// Softmax attention of q [D, H, n] over keys [D, m, Hk] and values [m, D, Hk];
+// query head h reads key head h / (H / Hk) by the product's broadcast.
+ggml_tensor* attend(ggml_context* ctx, ggml_tensor* keys, ggml_tensor* values, ggml_tensor* q, ggml_tensor* mask,
+                    int64_t D) {
+  ggml_tensor* kq = ggml_mul_mat(ctx, keys, permuted(ctx, q, 0, 2, 1, 3));
+  ggml_mul_mat_set_prec(kq, GGML_PREC_F32);
+  ggml_tensor* probabilities = ggml_soft_max_ext(ctx, kq, mask, 1.0f / std::sqrt(static_cast<float>(D)), 0.0f);
+  ggml_tensor* weighted = ggml_mul_mat(ctx, values, probabilities);
+  ggml_mul_mat_set_prec(weighted, GGML_PREC_F32);
+  return permuted(ctx, weighted, 0, 2, 1, 3);
+}
+
+// Writes the batch's rows [D, Hk, T] into the cache rows of the cache-row
+// input, padded to the cache's row width. The write enters the graph now, so
+// it runs before every node that reads the cache.
+void write_cache(Zezuz3GraphBuilder& b, ggml_tensor* x, ggml_tensor* cache, int64_t D) {
+  ggml_tensor* rows = permuted(b.ctx, x, 0, 2, 1, 3);
+  if (cache->ne[0] > D) rows = ggml_pad(b.ctx, rows, static_cast<int>(cache->ne[0] - D), 0, 0, 0);
+  ggml_build_forward_expand(b.graph, ggml_set_rows(b.ctx, cache, rows, b.cache_rows));
+}
+
+// Each segment's queries over its slot's cached rows 0 ... start + n - 1.
+ggml_tensor* attend_cached(Zezuz3GraphBuilder& b, ggml_tensor* q, ggml_tensor* key_cache, ggml_tensor* value_cache,
+                           int64_t D) {
+  ggml_context* ctx = b.ctx;
+  const std::vector<Zezuz3Segment> segments = zezuz3_segments(b);
+  ggml_tensor* o = nullptr;
+  for (size_t j = 0; j < segments.size(); ++j) {
+    const Zezuz3Segment& s = segments[j];
+    ggml_tensor* qs = segments.size() == 1
+                          ? q
+                          : ggml_view_3d(ctx, q, D, q->ne[1], s.n_tokens, q->nb[1], q->nb[2], s.batch_offset * q->nb[2]);
+    const int64_t seen = int64_t{s.start} + s.n_tokens;
+    const size_t slot_offset = static_cast<size_t>(s.slot) * (b.slot_capacity + 1);
+    ggml_tensor* ks = ggml_view_3d(ctx, key_cache, D, seen, key_cache->ne[2], key_cache->nb[1], key_cache->nb[2],
+                                   slot_offset * key_cache->nb[1]);
+    ggml_tensor* vs = ggml_view_3d(ctx, value_cache, D, seen, value_cache->ne[2], value_cache->nb[1],
+                                   value_cache->nb[2], slot_offset * value_cache->nb[1]);
+    ggml_tensor* part = attend(ctx, ggml_cont(ctx, ks), permuted(ctx, vs, 1, 0, 2, 3), qs, b.masks[j], D);
+    o = o ? ggml_concat(ctx, o, part, 2) : part;
+  }
+  return o;
+}
+
 }  // namespace
 
 ggml_tensor* zezuz3_build_attention(Zezuz3GraphBuilder& b, ggml_tensor* u, const Zezuz3Layer& layer, int i) {
@@ -33,13 +77,14 @@ ggml_tensor* zezuz3_build_attention(Zezuz3GraphBuilder& b, ggml_tensor* u, const
   q = rotate(b, q);
   k = rotate(b, k);
 
-  const float scale = 1.0f / std::sqrt(static_cast<float>(D));
-  ggml_tensor* kq = ggml_mul_mat(ctx, permuted(ctx, k, 0, 2, 1, 3), permuted(ctx, q, 0, 2, 1, 3));
-  ggml_mul_mat_set_prec(kq, GGML_PREC_F32);
-  ggml_tensor* probabilities = ggml_soft_max_ext(ctx, kq, b.first_mask, scale, 0.0f);
-  ggml_tensor* weighted = ggml_mul_mat(ctx, permuted(ctx, v, 1, 2, 0, 3), probabilities);
-  ggml_mul_mat_set_prec(weighted, GGML_PREC_F32);
-  ggml_tensor* o = permuted(ctx, weighted, 0, 2, 1, 3);
+  ggml_tensor* o = nullptr;
+  if (!b.key_caches) {
+    o = attend(ctx, permuted(ctx, k, 0, 2, 1, 3), permuted(ctx, v, 1, 2, 0, 3), q, b.first_mask, D);
+  } else {
+    write_cache(b, k, (*b.key_caches)[i], D);
+    write_cache(b, v, (*b.value_caches)[i], D);
+    o = attend_cached(b, q, (*b.key_caches)[i], (*b.value_caches)[i], D);
+  }
 
   ggml_tensor* y = ggml_mul(ctx, o, ggml_reshape_3d(ctx, gate, 1, H, T));
   return zezuz3_linear(b, layer.attn_output, ggml_reshape_2d(ctx, y, H * D, T), p + "attn_output");

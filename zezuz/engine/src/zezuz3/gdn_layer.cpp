@@ -8,6 +8,7 @@ namespace {
 struct Recurrence {
   Zezuz3GraphBuilder& b;
   const Zezuz3Layer& layer;
+  int index;
   int64_t G, Dg, W, K;
 
   ggml_tensor* zero_input(ggml_tensor* t) const {
@@ -16,15 +17,27 @@ struct Recurrence {
     return t;
   }
 
-  // The convolution and recurrence of n projected rows P of one sequence [4W + 2G, n].
-  ggml_tensor* run(ggml_tensor* P, int64_t n) const {
+  // The convolution and recurrence of n projected rows P [4W + 2G, n] of one
+  // sequence in a slot, from the slot's states when there are caches.
+  ggml_tensor* run(ggml_tensor* P, int64_t n, int32_t slot) const {
     ggml_context* ctx = b.ctx;
     const size_t es = ggml_element_size(P);
     ggml_tensor* qkv = ggml_view_2d(ctx, P, 3 * W, n, P->nb[1], 0);
     ggml_tensor* a = ggml_view_2d(ctx, P, G, n, P->nb[1], 4 * W * es);
     ggml_tensor* beta_logit = ggml_view_2d(ctx, P, G, n, P->nb[1], (4 * W + G) * es);
-    ggml_tensor* conv0 = zero_input(ggml_new_tensor_3d(ctx, GGML_TYPE_F32, K - 1, 3 * W, 1));
-    ggml_tensor* state0 = zero_input(ggml_new_tensor_4d(ctx, GGML_TYPE_F32, Dg, Dg, G, 1));
+    ggml_tensor* conv0 = nullptr;
+    ggml_tensor* state0 = nullptr;
+    if (b.conv_states) {
+      // One slot's slice of each state: the last dimension, so contiguous.
+      ggml_tensor* conv = (*b.conv_states)[index];
+      ggml_tensor* recurrent = (*b.recurrent_states)[index];
+      conv0 = ggml_view_3d(ctx, conv, K - 1, 3 * W, 1, conv->nb[1], conv->nb[2], slot * conv->nb[2]);
+      state0 = ggml_view_4d(ctx, recurrent, Dg, Dg, G, 1, recurrent->nb[1], recurrent->nb[2], recurrent->nb[3],
+                            slot * recurrent->nb[3]);
+    } else {
+      conv0 = zero_input(ggml_new_tensor_3d(ctx, GGML_TYPE_F32, K - 1, 3 * W, 1));
+      state0 = zero_input(ggml_new_tensor_4d(ctx, GGML_TYPE_F32, Dg, Dg, G, 1));
+    }
 
     ggml_tensor* x = ggml_reshape_3d(ctx, ggml_cont(ctx, ggml_transpose(ctx, qkv)), n, 3 * W, 1);
     ggml_tensor* xc = ggml_concat(ctx, conv0, x, 0);
@@ -46,6 +59,13 @@ struct Recurrence {
     ggml_tensor* beta = ggml_sigmoid(ctx, beta_logit);
     ggml_tensor* result = ggml_gated_delta_net(ctx, q, k, v, ggml_reshape_4d(ctx, decay, 1, G, n, 1),
                                                ggml_reshape_4d(ctx, beta, 1, G, n, 1), state0, 1);
+    if (b.conv_states) {
+      const size_t f = sizeof(float);
+      ggml_tensor* state1 = ggml_view_4d(ctx, result, Dg, Dg, G, 1, Dg * f, Dg * Dg * f, Dg * Dg * G * f, W * n * f);
+      ggml_tensor* conv1 = ggml_cont(ctx, ggml_view_3d(ctx, xc, K - 1, 3 * W, 1, xc->nb[1], xc->nb[2], n * es));
+      b.state_copies.emplace_back(state1, state0);
+      b.state_copies.emplace_back(conv1, conv0);
+    }
     return ggml_view_2d(ctx, result, W, n, W * sizeof(float), 0);
   }
 };
@@ -57,7 +77,7 @@ ggml_tensor* zezuz3_build_gdn_layer(Zezuz3GraphBuilder& b, ggml_tensor* u, const
   ggml_context* ctx = b.ctx;
   const int64_t G = model.gdn_head_count, Dg = model.gdn_head_dim, W = G * Dg, T = u->ne[1];
   const std::string p = "blk." + std::to_string(i) + ".";
-  const Recurrence recurrence{b, layer, G, Dg, W, model.gdn_conv_kernel};
+  const Recurrence recurrence{b, layer, i, G, Dg, W, model.gdn_conv_kernel};
 
   ggml_tensor* P = zezuz3_linear(b, layer.gdn_in, u, p + "gdn_in");
   const size_t es = ggml_element_size(P);
@@ -65,11 +85,11 @@ ggml_tensor* zezuz3_build_gdn_layer(Zezuz3GraphBuilder& b, ggml_tensor* u, const
   const std::vector<Zezuz3Segment> segments = zezuz3_segments(b);
   ggml_tensor* o = nullptr;
   if (segments.size() == 1) {
-    o = recurrence.run(P, T);
+    o = recurrence.run(P, T, segments.front().slot);
   } else {
     for (const Zezuz3Segment& s : segments) {
       ggml_tensor* rows = ggml_view_2d(ctx, P, P->ne[0], s.n_tokens, P->nb[1], s.batch_offset * P->nb[1]);
-      ggml_tensor* part = recurrence.run(rows, s.n_tokens);
+      ggml_tensor* part = recurrence.run(rows, s.n_tokens, s.slot);
       o = o ? ggml_concat(ctx, o, part, 1) : part;
     }
   }

@@ -24,10 +24,15 @@ void add_write(std::vector<Zezuz3InputWrite>& writes, ggml_tensor* t, const std:
 void add_position_writes(const Zezuz3GraphBuilder& b, const std::vector<Zezuz3Segment>& segments,
                          std::vector<Zezuz3InputWrite>& writes) {
   std::vector<int32_t> positions(static_cast<size_t>(b.n_tokens), 0);
+  std::vector<int32_t> cache_rows(static_cast<size_t>(b.n_tokens), 0);
   for (const Zezuz3Segment& s : segments) {
-    for (int32_t r = 0; r < s.n_tokens; ++r) positions[s.batch_offset + r] = s.start + r;
+    for (int32_t r = 0; r < s.n_tokens; ++r) {
+      positions[s.batch_offset + r] = s.start + r;
+      cache_rows[s.batch_offset + r] = (b.slot_capacity + 1) * s.slot + s.start + r;
+    }
   }
   add_write(writes, b.positions, positions);
+  add_write(writes, b.cache_rows, cache_rows);
   const ggml_fp16_t open = ggml_fp32_to_fp16(0.0f), closed = ggml_fp32_to_fp16(-INFINITY);
   for (size_t i = 0; i < b.masks.size() && i < segments.size(); ++i) {
     ggml_tensor* mask = b.masks[i];
@@ -98,6 +103,10 @@ std::vector<Zezuz3Segment> zezuz3_segments(const Zezuz3GraphBuilder& b) {
 void zezuz3_new_position_inputs(Zezuz3GraphBuilder& b, bool masks) {
   b.positions = ggml_new_tensor_1d(b.ctx, GGML_TYPE_I32, b.n_tokens);
   ggml_set_input(b.positions);
+  if (b.key_caches) {
+    b.cache_rows = ggml_new_tensor_1d(b.ctx, GGML_TYPE_I32, b.n_tokens);
+    ggml_set_input(b.cache_rows);
+  }
   if (!masks) return;
   for (const Zezuz3Segment& s : zezuz3_segments(b)) {
     ggml_tensor* mask = ggml_new_tensor_2d(b.ctx, GGML_TYPE_F16, s.start + s.n_tokens, s.n_tokens);

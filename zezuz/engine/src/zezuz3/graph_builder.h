@@ -33,6 +33,16 @@ struct Zezuz3GraphBuilder {
   bool decode = false;
   std::vector<std::pair<std::string, ggml_tensor*>> taps;
   std::vector<ggml_tensor*> zero_inputs;  // set to zero before computing
+  // State write-backs (source, destination) that run after the output.
+  std::vector<std::pair<ggml_tensor*, ggml_tensor*>> state_copies;
+  // The decode state's per-layer tensors; all null for a cache-free pass.
+  const std::vector<ggml_tensor*>* key_caches = nullptr;
+  const std::vector<ggml_tensor*>* value_caches = nullptr;
+  const std::vector<ggml_tensor*>* recurrent_states = nullptr;
+  const std::vector<ggml_tensor*>* conv_states = nullptr;
+  int32_t n_slots = 1;
+  int32_t slot_capacity = 0;
+  ggml_tensor* cache_rows = nullptr;  // I32 [T]: where each row's keys and values go
   int32_t default_slot = 0;
   int32_t default_start = 0;
   ggml_tensor* first_mask = nullptr;
@@ -54,7 +64,8 @@ struct Zezuz3GraphBuilder {
 // The segments of the batch, the default one when the list is empty.
 std::vector<Zezuz3Segment> zezuz3_segments(const Zezuz3GraphBuilder& builder);
 
-// Creates the position input, and with masks one causal mask per segment.
+// Creates the position input (and the cache-row input when there are caches),
+// and with masks one causal mask per segment.
 void zezuz3_new_position_inputs(Zezuz3GraphBuilder& builder, bool masks);
 
 // One whole-tensor write of an input.

@@ -1,0 +1,52 @@
+// The decode state's caches: per slot, the keys and values of the attention
+// layers and the recurrent and convolution states of the gated delta net
+// layers, with the allocator that prefill graphs share.
+#pragma once
+
+#include "zezuz3/model.h"
+
+#include <ggml-alloc.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace tavro::zezuz {
+
+struct Zezuz3BatchFeatures {
+  int32_t probe_max_text = 0;  // longest text span the alignment probe may read; 0 for none
+};
+
+struct KvState {
+  const Zezuz3Model* model = nullptr;
+  int32_t n_slots = 0;
+  int32_t slot_capacity = 0;  // positions per slot; each slot owns slot_capacity + 1 cache rows
+  int32_t columns = 0;
+  int32_t n_codebooks = 0;
+  int32_t audio_vocab = 0;
+  ggml_context* cache_ctx = nullptr;
+  ggml_backend_buffer_t cache_buffer = nullptr;
+  std::vector<ggml_tensor*> key_caches;        // attention layers: [max(D, 64), S (cap + 1), Hk]
+  std::vector<ggml_tensor*> value_caches;
+  std::vector<ggml_tensor*> recurrent_states;  // gated delta net layers: F32 [Dg, Dg, G, S]
+  std::vector<ggml_tensor*> conv_states;       // gated delta net layers: F32 [K - 1, 3 G Dg, S]
+  ggml_gallocr_t prefill_alloc = nullptr;
+  std::vector<float> logits;  // per slot, its last computed row's C x V logits
+  std::vector<int32_t> steer_sources;
+  std::vector<float> steer_deltas;
+  int32_t probe_max_text = 0;
+};
+
+// Sizes and allocates a state of n_slots slots holding capacity positions each
+// (rounded up to a multiple of 256), every cache zero. False after a line on
+// standard error, with the state reset.
+bool kv_state_init(KvState& state, const Zezuz3Model& model, int32_t n_slots, int32_t capacity,
+                   const std::vector<int32_t>& sources, const Zezuz3BatchFeatures& features);
+
+// Frees everything the state holds and puts every member back to its default.
+void kv_state_reset(KvState& state);
+void kv_state_free(KvState& state);
+
+// Zeroes one slot's cache rows (its spare row included) and states; false when ggml aborted.
+bool kv_state_clear_slot(KvState& state, int32_t slot);
+
+}  // namespace tavro::zezuz
