@@ -266,12 +266,15 @@ Rows BackboneReference::embed(const std::vector<int32_t>& rows, int64_t T, const
 }
 
 Rows BackboneReference::logits(const std::vector<int32_t>& rows, int64_t T, const ReferenceConditioning& c,
-                               double softcap) const {
+                               double softcap, const ReferenceSteering& steering) const {
   const int64_t E = shape_.embedding, L = shape_.layers;
   const std::vector<float>& queries = weight("attnres_q.weight");
   std::vector<Rows> bank;
   // Banks x, then mixes every banked entry with weights softmax_j(q_a . rms(x_j)).
-  const auto mix = [&](const Rows& x, int64_t a) {
+  const auto mix = [&](Rows x, int64_t a) {
+    if (a == steering.bank) {
+      for (int64_t e = 0; e < E; ++e) x[steering.row * E + e] += steering.delta[e];
+    }
     bank.push_back(x);
     if (bank.size() == 1) return x;
     Rows out(x.size(), 0.0);

@@ -21,6 +21,13 @@ struct ReferenceConditioning {
   std::vector<int32_t> condition_values;
 };
 
+// A steering delta added to one row's value before it is banked at one index.
+struct ReferenceSteering {
+  int64_t bank = -1;
+  int64_t row = 0;
+  std::vector<float> delta;
+};
+
 class BackboneReference {
  public:
   BackboneReference(const BackboneFile& file, const BackboneShape& shape);
@@ -34,7 +41,8 @@ class BackboneReference {
   // Summed id embeddings with conditioning rows substituted; rows: T x 11 ids.
   Rows embed(const std::vector<int32_t>& rows, int64_t T, const ReferenceConditioning& c) const;
   // Every row's logits, audio_vocab x 10 per row, through the AttnRes stack.
-  Rows logits(const std::vector<int32_t>& rows, int64_t T, const ReferenceConditioning& c, double softcap) const;
+  Rows logits(const std::vector<int32_t>& rows, int64_t T, const ReferenceConditioning& c, double softcap,
+              const ReferenceSteering& steering = {}) const;
   // The mixture of experts of layer i; mask: per expert 0 or -infinity, or empty.
   Rows experts(int i, const Rows& u, int64_t T, const std::vector<double>& mask = {}) const;
 

@@ -1,6 +1,7 @@
 #include "zezuz3/attention.h"
 
 #include <cmath>
+#include <vector>
 
 namespace tavro::zezuz {
 namespace {
@@ -60,6 +61,50 @@ ggml_tensor* attend_cached(Zezuz3GraphBuilder& b, ggml_tensor* q, ggml_tensor* k
   return o;
 }
 
+// One row per slot over the first cap rows of its own slot, under the decode mask.
+ggml_tensor* attend_decoding(Zezuz3GraphBuilder& b, ggml_tensor* q, ggml_tensor* key_cache, ggml_tensor* value_cache,
+                             int64_t D) {
+  ggml_context* ctx = b.ctx;
+  const int64_t Dp = key_cache->ne[0], H = q->ne[1], S = b.n_slots, cap = b.slot_capacity;
+  const auto slots = [&](ggml_tensor* cache) {
+    return ggml_view_4d(ctx, cache, Dp, cap, cache->ne[2], S, cache->nb[1], cache->nb[2], (cap + 1) * cache->nb[1], 0);
+  };
+  ggml_tensor* K = slots(key_cache);
+  ggml_tensor* V = slots(value_cache);
+  ggml_tensor* q4 = ggml_reshape_4d(ctx, q, D, 1, H, S);
+  if (Dp > D) q4 = ggml_pad(ctx, q4, static_cast<int>(Dp - D), 0, 0, 0);
+  const float scale = 1.0f / std::sqrt(static_cast<float>(D));
+  ggml_tensor* result = nullptr;
+  if (key_cache->type != GGML_TYPE_F32) {
+    // Half-precision caches: one flash attention per slot, joined pairwise in slot order.
+    std::vector<ggml_tensor*> parts;
+    for (int64_t s = 0; s < S; ++s) {
+      const auto slot_of = [&](ggml_tensor* t) {
+        return ggml_view_4d(ctx, t, t->ne[0], t->ne[1], t->ne[2], 1, t->nb[1], t->nb[2], t->nb[3], s * t->nb[3]);
+      };
+      parts.push_back(ggml_flash_attn_ext(ctx, slot_of(q4), slot_of(K), slot_of(V), slot_of(b.decode_mask), scale,
+                                          0.0f, 0.0f));
+    }
+    while (parts.size() > 1) {
+      std::vector<ggml_tensor*> joined;
+      for (size_t j = 0; j + 1 < parts.size(); j += 2) joined.push_back(ggml_concat(ctx, parts[j], parts[j + 1], 3));
+      if (parts.size() % 2 == 1) joined.push_back(parts.back());
+      parts = std::move(joined);
+    }
+    result = parts.front();
+  } else {
+    ggml_tensor* kq = ggml_mul_mat(ctx, K, q4);
+    ggml_mul_mat_set_prec(kq, GGML_PREC_F32);
+    ggml_tensor* probabilities = ggml_soft_max_ext(ctx, kq, b.decode_mask, scale, 0.0f);
+    ggml_tensor* weighted = ggml_mul_mat(ctx, permuted(ctx, V, 1, 0, 2, 3), probabilities);
+    ggml_mul_mat_set_prec(weighted, GGML_PREC_F32);
+    result = permuted(ctx, weighted, 0, 2, 1, 3);
+  }
+  ggml_tensor* o = ggml_reshape_3d(ctx, result, Dp, H, S);
+  if (Dp > D) o = ggml_cont(ctx, ggml_view_3d(ctx, o, D, H, S, o->nb[1], o->nb[2], 0));
+  return o;
+}
+
 }  // namespace
 
 ggml_tensor* zezuz3_build_attention(Zezuz3GraphBuilder& b, ggml_tensor* u, const Zezuz3Layer& layer, int i) {
@@ -83,7 +128,8 @@ ggml_tensor* zezuz3_build_attention(Zezuz3GraphBuilder& b, ggml_tensor* u, const
   } else {
     write_cache(b, k, (*b.key_caches)[i], D);
     write_cache(b, v, (*b.value_caches)[i], D);
-    o = attend_cached(b, q, (*b.key_caches)[i], (*b.value_caches)[i], D);
+    o = b.decode ? attend_decoding(b, q, (*b.key_caches)[i], (*b.value_caches)[i], D)
+                 : attend_cached(b, q, (*b.key_caches)[i], (*b.value_caches)[i], D);
   }
 
   ggml_tensor* y = ggml_mul(ctx, o, ggml_reshape_3d(ctx, gate, 1, H, T));

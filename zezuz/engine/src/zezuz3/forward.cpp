@@ -98,6 +98,9 @@ ggml_tensor* attnres_mix(Zezuz3GraphBuilder& b, AttnResBank& bank, ggml_tensor* 
   const Zezuz3Model& m = *b.model;
   ggml_context* ctx = b.ctx;
   const int64_t E = m.embedding_length, Q = 2 * int64_t{m.block_count} + 1, T = x->ne[1];
+  for (size_t i = 0; i < b.steer_indices.size(); ++i) {
+    if (b.steer_indices[i] == a) x = ggml_add(ctx, x, b.steer_inputs[i]);
+  }
   ggml_tensor* k = ggml_mul_mat(ctx, m.attnres_q, ggml_rms_norm(ctx, x, m.layer_norm_rms_epsilon));
   ggml_mul_mat_set_prec(k, GGML_PREC_F32);
   k = ggml_reshape_3d(ctx, k, Q, 1, T);
@@ -128,7 +131,7 @@ ggml_tensor* zezuz3_build_forward(Zezuz3GraphBuilder& b, int32_t n_layers) {
 
   const int32_t L = static_cast<int32_t>(m.block_count);
   const int32_t n = n_layers < 0 ? L : std::min(L, n_layers);
-  if (n > 0) zezuz3_new_position_inputs(b, n > 3 && !b.decode);
+  if (n > 0) zezuz3_new_position_inputs(b, n > 3);
   AttnResBank bank;
   for (int32_t i = 0; i < n; ++i) {
     if (static_cast<size_t>(i) < m.layer_flags.size() && m.layer_flags[i] != 0) continue;

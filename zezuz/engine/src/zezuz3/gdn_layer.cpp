@@ -17,11 +17,13 @@ struct Recurrence {
     return t;
   }
 
-  // The convolution and recurrence of n projected rows P [4W + 2G, n] of one
-  // sequence in a slot, from the slot's states when there are caches.
+  // The convolution and recurrence of n projected rows P [4W + 2G, n]: one
+  // sequence starting in the slot, or in decode mode one row per slot from 0;
+  // from the slots' states when there are caches.
   ggml_tensor* run(ggml_tensor* P, int64_t n, int32_t slot) const {
     ggml_context* ctx = b.ctx;
     const size_t es = ggml_element_size(P);
+    const int64_t n_seq = b.decode ? n : 1, n_t = b.decode ? 1 : n;
     ggml_tensor* qkv = ggml_view_2d(ctx, P, 3 * W, n, P->nb[1], 0);
     ggml_tensor* a = ggml_view_2d(ctx, P, G, n, P->nb[1], 4 * W * es);
     ggml_tensor* beta_logit = ggml_view_2d(ctx, P, G, n, P->nb[1], (4 * W + G) * es);
@@ -31,20 +33,21 @@ struct Recurrence {
       // One slot's slice of each state: the last dimension, so contiguous.
       ggml_tensor* conv = (*b.conv_states)[index];
       ggml_tensor* recurrent = (*b.recurrent_states)[index];
-      conv0 = ggml_view_3d(ctx, conv, K - 1, 3 * W, 1, conv->nb[1], conv->nb[2], slot * conv->nb[2]);
-      state0 = ggml_view_4d(ctx, recurrent, Dg, Dg, G, 1, recurrent->nb[1], recurrent->nb[2], recurrent->nb[3],
+      conv0 = ggml_view_3d(ctx, conv, K - 1, 3 * W, n_seq, conv->nb[1], conv->nb[2], slot * conv->nb[2]);
+      state0 = ggml_view_4d(ctx, recurrent, Dg, Dg, G, n_seq, recurrent->nb[1], recurrent->nb[2], recurrent->nb[3],
                             slot * recurrent->nb[3]);
     } else {
       conv0 = zero_input(ggml_new_tensor_3d(ctx, GGML_TYPE_F32, K - 1, 3 * W, 1));
       state0 = zero_input(ggml_new_tensor_4d(ctx, GGML_TYPE_F32, Dg, Dg, G, 1));
     }
 
-    ggml_tensor* x = ggml_reshape_3d(ctx, ggml_cont(ctx, ggml_transpose(ctx, qkv)), n, 3 * W, 1);
+    ggml_tensor* x = b.decode ? ggml_view_3d(ctx, P, 1, 3 * W, n, P->nb[0], P->nb[1], 0)
+                              : ggml_reshape_3d(ctx, ggml_cont(ctx, ggml_transpose(ctx, qkv)), n, 3 * W, 1);
     ggml_tensor* xc = ggml_concat(ctx, conv0, x, 0);
     ggml_tensor* m = ggml_reshape_2d(ctx, ggml_silu(ctx, ggml_ssm_conv(ctx, xc, layer.gdn_conv)), 3 * W, n);
 
     const auto head_view = [&](int64_t block) {
-      return ggml_view_4d(ctx, m, Dg, G, n, 1, Dg * es, m->nb[1], n * m->nb[1], block * W * es);
+      return ggml_view_4d(ctx, m, Dg, G, n_t, n_seq, Dg * es, m->nb[1], n_t * m->nb[1], block * W * es);
     };
     // x / sqrt(sum x^2 + 1e-6) per head, through the mean-square norm.
     const auto l2_normalise = [&](ggml_tensor* t) {
@@ -57,12 +60,24 @@ struct Recurrence {
     ggml_tensor* decay = ggml_neg(ctx, ggml_mul(ctx, ggml_softplus(ctx, ggml_add(ctx, a, layer.gdn_dt_bias)),
                                                 ggml_exp(ctx, layer.gdn_A_log)));
     ggml_tensor* beta = ggml_sigmoid(ctx, beta_logit);
-    ggml_tensor* result = ggml_gated_delta_net(ctx, q, k, v, ggml_reshape_4d(ctx, decay, 1, G, n, 1),
-                                               ggml_reshape_4d(ctx, beta, 1, G, n, 1), state0, 1);
+    if (b.decode) {
+      // A frozen slot neither decays nor writes, so its state passes through.
+      ggml_tensor* flags = ggml_reshape_2d(ctx, b.active, 1, n);
+      decay = ggml_mul(ctx, decay, flags);
+      beta = ggml_mul(ctx, beta, flags);
+    }
+    ggml_tensor* result = ggml_gated_delta_net(ctx, q, k, v, ggml_reshape_4d(ctx, decay, 1, G, n_t, n_seq),
+                                               ggml_reshape_4d(ctx, beta, 1, G, n_t, n_seq), state0, 1);
     if (b.conv_states) {
       const size_t f = sizeof(float);
-      ggml_tensor* state1 = ggml_view_4d(ctx, result, Dg, Dg, G, 1, Dg * f, Dg * Dg * f, Dg * Dg * G * f, W * n * f);
-      ggml_tensor* conv1 = ggml_cont(ctx, ggml_view_3d(ctx, xc, K - 1, 3 * W, 1, xc->nb[1], xc->nb[2], n * es));
+      ggml_tensor* state1 =
+          ggml_view_4d(ctx, result, Dg, Dg, G, n_seq, Dg * f, Dg * Dg * f, Dg * Dg * G * f, W * n * f);
+      ggml_tensor* conv1 = ggml_cont(ctx, ggml_view_3d(ctx, xc, K - 1, 3 * W, n_seq, xc->nb[1], xc->nb[2], n_t * es));
+      if (b.decode) {
+        // A frozen slot keeps its convolution inputs.
+        ggml_tensor* flags = ggml_reshape_3d(ctx, b.active, 1, 1, n);
+        conv1 = ggml_add(ctx, ggml_mul(ctx, conv1, flags), ggml_mul(ctx, conv0, ggml_scale_bias(ctx, flags, -1.0f, 1.0f)));
+      }
       b.state_copies.emplace_back(state1, state0);
       b.state_copies.emplace_back(conv1, conv0);
     }
@@ -84,7 +99,9 @@ ggml_tensor* zezuz3_build_gdn_layer(Zezuz3GraphBuilder& b, ggml_tensor* u, const
   ggml_tensor* z = ggml_view_3d(ctx, P, Dg, G, T, Dg * es, P->nb[1], 3 * W * es);
   const std::vector<Zezuz3Segment> segments = zezuz3_segments(b);
   ggml_tensor* o = nullptr;
-  if (segments.size() == 1) {
+  if (b.decode) {
+    o = recurrence.run(P, T, 0);
+  } else if (segments.size() == 1) {
     o = recurrence.run(P, T, segments.front().slot);
   } else {
     for (const Zezuz3Segment& s : segments) {

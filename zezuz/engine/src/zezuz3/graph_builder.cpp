@@ -107,6 +107,19 @@ void zezuz3_new_position_inputs(Zezuz3GraphBuilder& b, bool masks) {
     b.cache_rows = ggml_new_tensor_1d(b.ctx, GGML_TYPE_I32, b.n_tokens);
     ggml_set_input(b.cache_rows);
   }
+  if (b.decode) {
+    b.decode_mask = ggml_new_tensor_4d(b.ctx, GGML_TYPE_F16, b.slot_capacity, 1, 1, b.n_slots);
+    b.active = ggml_new_tensor_1d(b.ctx, GGML_TYPE_F32, b.n_slots);
+    ggml_set_input(b.decode_mask);
+    ggml_set_input(b.active);
+    for (int32_t a : b.steer_indices) {
+      ggml_tensor* delta = ggml_new_tensor_2d(b.ctx, GGML_TYPE_F32, b.model->embedding_length, b.n_tokens);
+      ggml_set_name(delta, ("steer." + std::to_string(a)).c_str());
+      ggml_set_input(delta);
+      b.steer_inputs.push_back(delta);
+    }
+    return;
+  }
   if (!masks) return;
   for (const Zezuz3Segment& s : zezuz3_segments(b)) {
     ggml_tensor* mask = ggml_new_tensor_2d(b.ctx, GGML_TYPE_F16, s.start + s.n_tokens, s.n_tokens);

@@ -43,6 +43,10 @@ struct Zezuz3GraphBuilder {
   int32_t n_slots = 1;
   int32_t slot_capacity = 0;
   ggml_tensor* cache_rows = nullptr;  // I32 [T]: where each row's keys and values go
+  ggml_tensor* active = nullptr;       // decode: F32 [n_slots], 1 for a slot that advances
+  ggml_tensor* decode_mask = nullptr;  // decode: F16 [cap, 1, 1, n_slots]
+  std::vector<int32_t> steer_indices;      // AttnRes bank indices that take a steering delta (decode)
+  std::vector<ggml_tensor*> steer_inputs;  // F32 [E, T] per index, same order
   int32_t default_slot = 0;
   int32_t default_start = 0;
   ggml_tensor* first_mask = nullptr;
@@ -65,7 +69,8 @@ struct Zezuz3GraphBuilder {
 std::vector<Zezuz3Segment> zezuz3_segments(const Zezuz3GraphBuilder& builder);
 
 // Creates the position input (and the cache-row input when there are caches),
-// and with masks one causal mask per segment.
+// and with masks one causal mask per segment; in decode mode the decode mask,
+// the active flags and the steering inputs instead of the masks.
 void zezuz3_new_position_inputs(Zezuz3GraphBuilder& builder, bool masks);
 
 // One whole-tensor write of an input.

@@ -1,6 +1,7 @@
 #include "zezuz3/kv_state.h"
 
 #include "abort_guard.h"
+#include "zezuz3/decode.h"
 
 #include <ggml-backend.h>
 
@@ -61,7 +62,23 @@ void clear_regions(void* context) {
 
 }  // namespace
 
+void kv_graph_cache_clear(std::vector<DecodeGraph>& graphs) {
+  for (DecodeGraph& g : graphs) {
+    if (g.alloc) ggml_gallocr_free(g.alloc);
+    if (g.ctx) ggml_free(g.ctx);
+  }
+  graphs.clear();
+}
+
+std::vector<int32_t> decode_batch_sizes(int32_t n) {
+  std::vector<int32_t> sizes;
+  for (int32_t b = 1; b < n; b *= 2) sizes.push_back(b);
+  sizes.push_back(n);
+  return sizes;
+}
+
 void kv_state_reset(KvState& s) {
+  kv_graph_cache_clear(s.graphs);
   if (s.prefill_alloc) ggml_gallocr_free(s.prefill_alloc);
   if (s.cache_buffer) ggml_backend_buffer_free(s.cache_buffer);
   if (s.cache_ctx) ggml_free(s.cache_ctx);
@@ -108,7 +125,19 @@ bool kv_state_init(KvState& s, const Zezuz3Model& m, int32_t n_slots, int32_t ca
     kv_state_reset(s);
     return false;
   }
+  for (int32_t batch : decode_batch_sizes(n_slots)) {
+    s.graphs.emplace_back();
+    if (!zezuz3_build_decode_graph(s, batch, s.graphs.back())) {
+      kv_state_reset(s);
+      return false;
+    }
+  }
   s.prefill_alloc = ggml_gallocr_new(m.buffer_type);
+  s.step_ids.assign(static_cast<size_t>(s.columns) * n_slots, 0);
+  s.step_positions.assign(static_cast<size_t>(n_slots), 0);
+  s.step_rows.assign(static_cast<size_t>(n_slots), 0);
+  s.step_mask.assign(static_cast<size_t>(n_slots) * s.slot_capacity, ggml_fp32_to_fp16(0.0f));
+  s.step_active.assign(static_cast<size_t>(n_slots), 0.0f);
   s.logits.assign(static_cast<size_t>(n_slots) * m.n_codebooks * m.audio_vocab, 0.0f);
   if (!s.prefill_alloc) {
     kv_state_reset(s);

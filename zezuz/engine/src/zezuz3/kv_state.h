@@ -16,6 +16,21 @@ struct Zezuz3BatchFeatures {
   int32_t probe_max_text = 0;  // longest text span the alignment probe may read; 0 for none
 };
 
+// One prepared decode graph for slots 0 ... batch - 1, allocated for its lifetime.
+struct DecodeGraph {
+  int32_t batch = 0;
+  ggml_context* ctx = nullptr;
+  ggml_cgraph* graph = nullptr;
+  ggml_gallocr_t alloc = nullptr;
+  std::vector<ggml_tensor*> id_inputs;
+  ggml_tensor* positions = nullptr;
+  ggml_tensor* cache_rows = nullptr;
+  ggml_tensor* decode_mask = nullptr;
+  ggml_tensor* active = nullptr;
+  ggml_tensor* logits = nullptr;  // F32 [audio_vocab, C, batch]
+  std::vector<ggml_tensor*> steer_inputs;
+};
+
 struct KvState {
   const Zezuz3Model* model = nullptr;
   int32_t n_slots = 0;
@@ -29,7 +44,13 @@ struct KvState {
   std::vector<ggml_tensor*> value_caches;
   std::vector<ggml_tensor*> recurrent_states;  // gated delta net layers: F32 [Dg, Dg, G, S]
   std::vector<ggml_tensor*> conv_states;       // gated delta net layers: F32 [K - 1, 3 G Dg, S]
+  std::vector<DecodeGraph> graphs;  // one per batch size, ascending
   ggml_gallocr_t prefill_alloc = nullptr;
+  std::vector<int32_t> step_ids;      // column c of slot s at c * S + s
+  std::vector<int32_t> step_positions;
+  std::vector<int32_t> step_rows;
+  std::vector<ggml_fp16_t> step_mask;  // one row of cap entries per slot
+  std::vector<float> step_active;
   std::vector<float> logits;  // per slot, its last computed row's C x V logits
   std::vector<int32_t> steer_sources;
   std::vector<float> steer_deltas;
@@ -45,6 +66,12 @@ bool kv_state_init(KvState& state, const Zezuz3Model& model, int32_t n_slots, in
 // Frees everything the state holds and puts every member back to its default.
 void kv_state_reset(KvState& state);
 void kv_state_free(KvState& state);
+
+// Frees the graphs' allocators and contexts and empties the list.
+void kv_graph_cache_clear(std::vector<DecodeGraph>& graphs);
+
+// Every power of two below n, ascending, then n.
+std::vector<int32_t> decode_batch_sizes(int32_t n);
 
 // Zeroes one slot's cache rows (its spare row included) and states; false when ggml aborted.
 bool kv_state_clear_slot(KvState& state, int32_t slot);
