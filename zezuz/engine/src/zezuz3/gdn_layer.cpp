@@ -45,6 +45,7 @@ struct Recurrence {
                               : ggml_reshape_3d(ctx, ggml_cont(ctx, ggml_transpose(ctx, qkv)), n, 3 * W, 1);
     ggml_tensor* xc = ggml_concat(ctx, conv0, x, 0);
     ggml_tensor* m = ggml_reshape_2d(ctx, ggml_silu(ctx, ggml_ssm_conv(ctx, xc, layer.gdn_conv)), 3 * W, n);
+    tap("gdn_conv", m);
 
     const auto head_view = [&](int64_t block) {
       return ggml_view_4d(ctx, m, Dg, G, n_t, n_seq, Dg * es, m->nb[1], n_t * m->nb[1], block * W * es);
@@ -56,6 +57,11 @@ struct Recurrence {
     ggml_tensor* q = l2_normalise(head_view(0));
     ggml_tensor* k = l2_normalise(head_view(1));
     ggml_tensor* v = ggml_cont(ctx, head_view(2));
+    if (b.capture) {
+      tap("gdn_q", ggml_reshape_3d(ctx, q, Dg, G, n));
+      tap("gdn_k", ggml_reshape_3d(ctx, k, Dg, G, n));
+      tap("gdn_v", ggml_reshape_3d(ctx, v, Dg, G, n));
+    }
 
     ggml_tensor* decay = ggml_neg(ctx, ggml_mul(ctx, ggml_softplus(ctx, ggml_add(ctx, a, layer.gdn_dt_bias)),
                                                 ggml_exp(ctx, layer.gdn_A_log)));
@@ -66,22 +72,34 @@ struct Recurrence {
       decay = ggml_mul(ctx, decay, flags);
       beta = ggml_mul(ctx, beta, flags);
     }
+    if (b.capture) {
+      tap("gdn_decay", ggml_exp(ctx, decay));
+      tap("gdn_beta", beta);
+    }
     ggml_tensor* result = ggml_gated_delta_net(ctx, q, k, v, ggml_reshape_4d(ctx, decay, 1, G, n_t, n_seq),
                                                ggml_reshape_4d(ctx, beta, 1, G, n_t, n_seq), state0, 1);
+    ggml_tensor* out = ggml_view_2d(ctx, result, W, n, W * sizeof(float), 0);
+    if (b.capture) tap("gdn_recurrent", ggml_reshape_3d(ctx, ggml_cont(ctx, out), Dg, G, n));
+    const size_t f = sizeof(float);
+    ggml_tensor* state1 = ggml_view_4d(ctx, result, Dg, Dg, G, n_seq, Dg * f, Dg * Dg * f, Dg * Dg * G * f, W * n * f);
+    ggml_tensor* conv1 = ggml_cont(ctx, ggml_view_3d(ctx, xc, K - 1, 3 * W, n_seq, xc->nb[1], xc->nb[2], n_t * es));
+    if (b.decode) {
+      // A frozen slot keeps its convolution inputs.
+      ggml_tensor* flags = ggml_reshape_3d(ctx, b.active, 1, 1, n);
+      conv1 = ggml_add(ctx, ggml_mul(ctx, conv1, flags), ggml_mul(ctx, conv0, ggml_scale_bias(ctx, flags, -1.0f, 1.0f)));
+    }
+    tap("gdn_state", state1);
+    tap("gdn_conv_state", conv1);
     if (b.conv_states) {
-      const size_t f = sizeof(float);
-      ggml_tensor* state1 =
-          ggml_view_4d(ctx, result, Dg, Dg, G, n_seq, Dg * f, Dg * Dg * f, Dg * Dg * G * f, W * n * f);
-      ggml_tensor* conv1 = ggml_cont(ctx, ggml_view_3d(ctx, xc, K - 1, 3 * W, n_seq, xc->nb[1], xc->nb[2], n_t * es));
-      if (b.decode) {
-        // A frozen slot keeps its convolution inputs.
-        ggml_tensor* flags = ggml_reshape_3d(ctx, b.active, 1, 1, n);
-        conv1 = ggml_add(ctx, ggml_mul(ctx, conv1, flags), ggml_mul(ctx, conv0, ggml_scale_bias(ctx, flags, -1.0f, 1.0f)));
-      }
       b.state_copies.emplace_back(state1, state0);
       b.state_copies.emplace_back(conv1, conv0);
     }
-    return ggml_view_2d(ctx, result, W, n, W * sizeof(float), 0);
+    return out;
+  }
+
+  // A diagnostic copy named for the layer, taken only while capturing.
+  void tap(const std::string& name, ggml_tensor* t) const {
+    if (b.capture) zezuz3_tap(b, name + "_" + std::to_string(index), t);
   }
 };
 
