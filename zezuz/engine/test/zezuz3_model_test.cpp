@@ -65,13 +65,22 @@ std::function<void(std::string&)> patch_header(const std::string& name, int d, u
   };
 }
 
-// The default shape's file, generated once, mutated per case.
+// The hostile cases' shape: every matrix and table Q8_0, for a small file.
+BackboneShape quantised_shape() {
+  BackboneShape shape;
+  shape.matrix_type = GGML_TYPE_Q8_0;
+  shape.head_type = GGML_TYPE_Q8_0;
+  shape.file_type = 7;
+  return shape;
+}
+
+// The quantised shape's file, generated once, mutated per case.
 bool write_case(const std::string& path, const BackboneShape& shape,
                 const std::function<void(BackboneFile&)>& mutate) {
-  static const BackboneFile base = testing::make_backbone_file(BackboneShape{});
+  static const BackboneFile base = testing::make_backbone_file(quantised_shape());
   const bool plain = shape.buckets == BackboneShape{}.buckets && !shape.span_end &&
-                     shape.matrix_type == GGML_TYPE_F32 && shape.head_type == GGML_TYPE_F32 &&
-                     shape.file_type == 0;
+                     shape.matrix_type == GGML_TYPE_Q8_0 && shape.head_type == GGML_TYPE_Q8_0 &&
+                     shape.file_type == 7;
   BackboneFile file = plain ? base : testing::make_backbone_file(shape);
   if (mutate) mutate(file);
   return testing::write_backbone(path, file);
@@ -184,7 +193,7 @@ TEST(BackboneLoading, RefusesBadKeysTensorsAndHostileFilesWithTheirExactLines) {
        [](const std::string& p) { return "zezuz3: cannot open '" + p + "'\n"; }},
   };
   for (const Case& c : cases) {
-    BackboneShape shape;
+    BackboneShape shape = quantised_shape();
     c.shape(shape);
     const std::string path = scratch_path("hostile.gguf");
     ASSERT_TRUE(write_case(path, shape, c.mutate)) << c.name;
