@@ -170,6 +170,8 @@ void BM_DecodeProductsFloor(benchmark::State& state) {
   ggml_gallocr_t alloc = ggml_gallocr_new(m.buffer_type);
   if (!ggml_gallocr_alloc_graph(alloc, graph)) std::abort();
   for (ggml_tensor* t : inputs) ggml_backend_tensor_memset(t, 0, 0, ggml_nbytes(t));
+  // The first runs page the weights in and start the workers, as prefill does before decoding.
+  for (int i = 0; i < 3; ++i) ggml_backend_graph_compute(m.backend, graph);
   for (auto _ : state) ggml_backend_graph_compute(m.backend, graph);
   ggml_gallocr_free(alloc);
   ggml_free(ctx);
