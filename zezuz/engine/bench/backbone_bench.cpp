@@ -1,0 +1,182 @@
+// Load, prefill and decode of a generated backbone of the real file's size
+// (dimensions assumed, see README.md), beside a plain ggml graph of the same
+// matrix products as the floor of the decode step. Run by hand:
+//   build/release/bench/zezuz3_backbone_bench --benchmark_counters_tabular=true
+#include "backbone_generator.h"
+#include "zezuz3/decode.h"
+#include "zezuz3/kv_state.h"
+#include "zezuz3/prefill.h"
+
+#include <benchmark/benchmark.h>
+#include <ggml-alloc.h>
+#include <ggml-backend.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <sys/resource.h>
+
+namespace tavro::zezuz {
+namespace {
+
+testing::BackboneShape real_size_shape() {
+  testing::BackboneShape s;
+  s.embedding = 1536;
+  s.layers = 16;
+  s.head_dim = 128;
+  s.heads = 12;
+  s.heads_kv = 4;
+  s.feed_forward = 4096;
+  s.experts = 8;
+  s.gdn_heads = 12;
+  s.latent = 512;
+  s.expert_hidden = 1024;
+  s.speaker = 192;
+  s.context = 4096;
+  s.experts_used = {0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+  s.matrix_type = GGML_TYPE_Q8_0;
+  s.head_type = GGML_TYPE_F16;
+  s.file_type = 7;
+  return s;
+}
+
+const std::string& model_path() {
+  static const std::string path = [] {
+    const auto file = std::filesystem::temp_directory_path() / "zezuz3_bench_backbone.gguf";
+    if (!std::filesystem::exists(file)) {
+      testing::write_backbone(file.string(), real_size_shape(), [](testing::BackboneFile& f) {
+        // Zero end-of-audio rows in every codebook's logits, so generation would run to its limit.
+        testing::GeneratedTensor& head = f.tensor("output.weight");
+        for (int64_t c = 0; c < 10; ++c) std::fill_n(head.values.begin() + (c * 4098 + 4096) * 1536, 1536, 0.0f);
+      });
+    }
+    std::fprintf(stderr, "backbone file: %.1f MB\n", std::filesystem::file_size(file) / 1e6);
+    return file.string();
+  }();
+  return path;
+}
+
+struct Loaded {
+  Zezuz3Model model;
+  explicit Loaded(int32_t threads) {
+    if (!zezuz3_model_load(model, model_path(), false, &threads)) std::abort();
+  }
+  ~Loaded() { zezuz3_model_reset(model); }
+};
+
+std::vector<float> random_rows(int32_t n) {
+  std::mt19937 random(1);
+  std::vector<float> rows(static_cast<size_t>(n) * 11);
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<float>(random() % (i % 11 < 10 ? 4096 : 8196));
+  return rows;
+}
+
+Zezuz3Prompt unconditioned() {
+  Zezuz3Prompt p;
+  p.condition_values = {8, 8, 8};
+  return p;
+}
+
+void BM_Load(benchmark::State& state) {
+  model_path();
+  for (auto _ : state) {
+    Loaded loaded(static_cast<int32_t>(state.range(0)));
+    benchmark::DoNotOptimize(loaded.model.tensors.size());
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["file_MB"] = std::filesystem::file_size(model_path()) / 1e6;
+}
+BENCHMARK(BM_Load)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Prefill(benchmark::State& state) {
+  const int32_t rows = static_cast<int32_t>(state.range(0)), threads = static_cast<int32_t>(state.range(1));
+  Loaded loaded(threads);
+  KvState kv;
+  if (!kv_state_init(kv, loaded.model, 1, rows + 64, {}, {})) std::abort();
+  const std::vector<float> table = random_rows(rows);
+  const Zezuz3Prompt prompt = unconditioned();
+  std::vector<float> logits(10 * 4098);
+  for (auto _ : state) {
+    if (zezuz3_prefill(kv, 0, table.data(), rows, prompt, logits.data()) != ModelResult::ok) std::abort();
+  }
+  state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(), benchmark::Counter::kIsRate);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  kv_state_reset(kv);
+}
+BENCHMARK(BM_Prefill)->Args({60, 2})->Args({256, 2})->Args({1000, 2})->Args({256, 4})->Unit(benchmark::kMillisecond);
+
+void BM_DecodeStep(benchmark::State& state) {
+  const int32_t slots = static_cast<int32_t>(state.range(0)), threads = static_cast<int32_t>(state.range(1));
+  Loaded loaded(threads);
+  KvState kv;
+  if (!kv_state_init(kv, loaded.model, slots, 1024, {}, {})) std::abort();
+  const std::vector<float> table = random_rows(120);
+  const Zezuz3Prompt prompt = unconditioned();
+  std::vector<float> logits(10 * 4098);
+  std::vector<SequenceState> sequences(static_cast<size_t>(slots));
+  std::vector<SequenceState*> pointers;
+  for (int32_t s = 0; s < slots; ++s) {
+    if (zezuz3_prefill(kv, s, table.data(), 100, prompt, logits.data()) != ModelResult::ok) std::abort();
+    sequences[s].slot = s;
+    sequences[s].position = 100;
+    sequences[s].token_row.assign(table.begin() + 100 * 11, table.begin() + 101 * 11);
+    pointers.push_back(&sequences[s]);
+  }
+  for (auto _ : state) {
+    if (zezuz3_decode_step(kv, pointers) != ModelResult::ok) std::abort();
+    if (sequences[0].position >= 1000) {
+      state.PauseTiming();
+      for (SequenceState& q : sequences) q.position = 100;
+      state.ResumeTiming();
+    }
+  }
+  kv_state_reset(kv);
+}
+BENCHMARK(BM_DecodeStep)->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond);
+
+// The floor: one product per weight matrix of the model, with the same shapes,
+// types and threads, over as many rows as slots; nothing else.
+void BM_DecodeProductsFloor(benchmark::State& state) {
+  const int32_t slots = static_cast<int32_t>(state.range(0)), threads = static_cast<int32_t>(state.range(1));
+  Loaded loaded(threads);
+  const Zezuz3Model& m = loaded.model;
+  ggml_init_params params{size_t{64} << 20, nullptr, true};
+  ggml_context* ctx = ggml_init(params);
+  ggml_cgraph* graph = ggml_new_graph_custom(ctx, 8192, false);
+  std::vector<ggml_tensor*> inputs;
+  for (const auto& [name, w] : m.tensors) {
+    if (ggml_n_dims(w) < 2 || name.find("embd") != std::string::npos || name.starts_with("speaker_proj")) continue;
+    ggml_tensor* x = nullptr;
+    ggml_tensor* product = nullptr;
+    if (w->ne[2] > 1) {  // expert tables: the used experts of every row
+      x = ggml_new_tensor_3d(ctx, GGML_TYPE_F32, w->ne[0], 1, slots);
+      ggml_tensor* ids = ggml_new_tensor_2d(ctx, GGML_TYPE_I32, 2, slots);
+      ggml_set_input(ids);
+      inputs.push_back(ids);
+      product = ggml_mul_mat_id(ctx, w, x, ids);
+    } else {
+      x = ggml_new_tensor_2d(ctx, GGML_TYPE_F32, w->ne[0], slots);
+      product = ggml_mul_mat(ctx, w, x);
+    }
+    ggml_set_input(x);
+    inputs.push_back(x);
+    ggml_build_forward_expand(graph, product);
+  }
+  ggml_gallocr_t alloc = ggml_gallocr_new(m.buffer_type);
+  if (!ggml_gallocr_alloc_graph(alloc, graph)) std::abort();
+  for (ggml_tensor* t : inputs) ggml_backend_tensor_memset(t, 0, 0, ggml_nbytes(t));
+  // The first runs page the weights in and start the workers, as prefill does before decoding.
+  for (int i = 0; i < 3; ++i) ggml_backend_graph_compute(m.backend, graph);
+  for (auto _ : state) ggml_backend_graph_compute(m.backend, graph);
+  ggml_gallocr_free(alloc);
+  ggml_free(ctx);
+}
+BENCHMARK(BM_DecodeProductsFloor)->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tavro::zezuz

@@ -1,0 +1,202 @@
+#include "zezuz3/decode.h"
+
+#include "abort_guard.h"
+#include "zezuz3/forward.h"
+
+#include <ggml-backend.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace tavro::zezuz {
+namespace {
+
+constexpr size_t kContextBytes = size_t{64} << 20;
+constexpr size_t kGraphNodes = 32768;
+
+bool takes_part(const SequenceState* s) { return s && s->active && !s->done; }
+
+struct StepCall {
+  const DecodeGraph* graph;
+  const KvState* state;
+  ggml_backend_t backend;
+  int32_t batch;
+  ggml_status status;
+};
+
+// Uploads the staged inputs of the first batch slots and computes.
+void upload_and_compute(void* context) {
+  auto* call = static_cast<StepCall*>(context);
+  const DecodeGraph& g = *call->graph;
+  const KvState& s = *call->state;
+  const size_t B = static_cast<size_t>(call->batch), S = static_cast<size_t>(s.n_slots);
+  for (size_t c = 0; c < g.id_inputs.size(); ++c) {
+    ggml_backend_tensor_set(g.id_inputs[c], s.step_ids.data() + c * S, 0, B * sizeof(int32_t));
+  }
+  if (g.positions) ggml_backend_tensor_set(g.positions, s.step_positions.data(), 0, B * sizeof(int32_t));
+  if (g.cache_rows) ggml_backend_tensor_set(g.cache_rows, s.step_rows.data(), 0, B * sizeof(int32_t));
+  ggml_backend_tensor_set(g.decode_mask, s.step_mask.data(), 0, B * s.slot_capacity * sizeof(ggml_fp16_t));
+  ggml_backend_tensor_set(g.active, s.step_active.data(), 0, B * sizeof(float));
+  const size_t E = s.model->embedding_length;
+  for (size_t i = 0; i < g.steer_inputs.size(); ++i) {
+    ggml_backend_tensor_set(g.steer_inputs[i], s.steer_deltas.data() + i * S * E, 0, B * E * sizeof(float));
+  }
+  call->status = ggml_backend_graph_compute(call->backend, g.graph);
+}
+
+struct ReadCall {
+  const ggml_tensor* logits;
+  float* out;
+  size_t offset;
+  size_t size;
+};
+
+void read_logits(void* context) {
+  auto* call = static_cast<ReadCall*>(context);
+  ggml_backend_tensor_get(call->logits, call->out, call->offset, call->size);
+}
+
+struct AllocateCall {
+  ggml_gallocr_t alloc;
+  ggml_cgraph* graph;
+  bool ok;
+};
+
+void allocate(void* context) {
+  auto* call = static_cast<AllocateCall*>(context);
+  call->ok = ggml_gallocr_alloc_graph(call->alloc, call->graph);
+}
+
+// The staged inputs: padding rows that see row 0 and write the spare row, then the taking part ones.
+void stage(KvState& s, const std::vector<SequenceState*>& sequences, int32_t batch) {
+  const Zezuz3Model& m = *s.model;
+  const int32_t S = s.n_slots, cap = s.slot_capacity;
+  const ggml_fp16_t open = ggml_fp32_to_fp16(0.0f), closed = ggml_fp32_to_fp16(-INFINITY);
+  for (int32_t b = 0; b < batch; ++b) {
+    for (int32_t c = 0; c < s.columns; ++c) {
+      s.step_ids[c * S + b] = c < s.n_codebooks ? static_cast<int32_t>(m.audio_pad_id) : static_cast<int32_t>(m.text_vocab);
+    }
+    s.step_active[b] = 0.0f;
+    s.step_positions[b] = 0;
+    s.step_rows[b] = b * (cap + 1) + cap;
+    std::fill_n(s.step_mask.begin() + b * cap, cap, closed);
+    s.step_mask[b * cap] = open;
+  }
+  for (const SequenceState* q : sequences) {
+    if (!takes_part(q)) continue;
+    const int32_t slot = q->slot;
+    for (int32_t c = 0; c < s.columns; ++c) s.step_ids[c * S + slot] = q->token_row[c];
+    s.step_active[slot] = 1.0f;
+    s.step_positions[slot] = q->position;
+    s.step_rows[slot] = slot * (cap + 1) + q->position;
+    std::fill_n(s.step_mask.begin() + slot * cap, q->position + 1, open);
+  }
+  if (s.steer_sources.empty()) return;
+  const size_t E = m.embedding_length;
+  std::fill(s.steer_deltas.begin(), s.steer_deltas.end(), 0.0f);
+  for (const SequenceState* q : sequences) {
+    if (!takes_part(q) || q->steering_delta.empty()) continue;
+    for (size_t i = 0; i < s.steer_sources.size(); ++i) {
+      std::copy_n(q->steering_delta.begin() + i * E, E, s.steer_deltas.begin() + (i * S + q->slot) * E);
+    }
+  }
+}
+
+}  // namespace
+
+bool zezuz3_build_decode_graph(const KvState& s, int32_t batch, DecodeGraph& record) {
+  const Zezuz3Model& m = *s.model;
+  record.batch = batch;
+  ggml_init_params params{kContextBytes, nullptr, true};
+  record.ctx = ggml_init(params);
+  if (!record.ctx) return false;
+  Zezuz3GraphBuilder b;
+  b.model = &m;
+  b.ctx = record.ctx;
+  b.n_tokens = batch;
+  b.decode = true;
+  b.key_caches = &s.key_caches;
+  b.value_caches = &s.value_caches;
+  b.recurrent_states = &s.recurrent_states;
+  b.conv_states = &s.conv_states;
+  b.n_slots = batch;
+  b.slot_capacity = s.slot_capacity;
+  b.steer_indices = s.steer_sources;
+  record.graph = ggml_new_graph_custom(record.ctx, kGraphNodes, false);
+  b.graph = record.graph;
+  ggml_tensor* logits = zezuz3_build_forward(b, -1);
+  ggml_set_output(logits);
+  ggml_build_forward_expand(record.graph, logits);
+  for (const auto& [source, destination] : b.state_copies) {
+    ggml_build_forward_expand(record.graph, ggml_cpy(record.ctx, source, destination));
+  }
+  record.alloc = ggml_gallocr_new(m.buffer_type);
+  if (!record.alloc) return false;
+  AllocateCall call{record.alloc, record.graph, false};
+  if (!run_guarded(allocate, &call) || !call.ok) return false;
+  record.id_inputs = b.id_inputs;
+  record.positions = b.positions;
+  record.cache_rows = b.cache_rows;
+  record.steer_inputs = b.steer_inputs;
+  record.logits = logits;
+  record.decode_mask = b.decode_mask;
+  record.active = b.active;
+  return true;
+}
+
+ModelResult zezuz3_decode_step(KvState& s, const std::vector<SequenceState*>& sequences) {
+  const Zezuz3Model& m = *s.model;
+  int32_t used = 0;
+  for (const SequenceState* q : sequences) {
+    if (!takes_part(q)) continue;
+    if (q->slot < 0 || q->slot >= s.n_slots || q->position < 0 || q->position >= s.slot_capacity ||
+        static_cast<uint32_t>(q->position) >= m.context_length ||
+        q->token_row.size() != static_cast<size_t>(s.columns)) {
+      std::fprintf(stderr, "zezuz3: invalid active decode slot\n");
+      return ModelResult::failed;
+    }
+    used = std::max(used, q->slot + 1);
+  }
+  if (used == 0) return ModelResult::ok;
+  const size_t deltas = s.steer_sources.size() * m.embedding_length;
+  for (const SequenceState* q : sequences) {
+    if (takes_part(q) && !q->steering_delta.empty() && q->steering_delta.size() != deltas) {
+      std::fprintf(stderr, "zezuz3: slot steering delta must hold %d sources x %d values\n",
+                   static_cast<int>(s.steer_sources.size()), static_cast<int>(m.embedding_length));
+      return ModelResult::failed;
+    }
+  }
+  for (const SequenceState* q : sequences) {
+    if (takes_part(q) && q->accent >= 0 && (!m.accent_adapters || !std::isfinite(q->accent_strength))) {
+      std::fprintf(stderr, "zezuz3: accent adapter %d is not loaded (or its strength is not finite)\n", q->accent);
+      return ModelResult::failed;
+    }
+  }
+  const DecodeGraph* graph = &s.graphs.back();
+  for (const DecodeGraph& g : s.graphs) {
+    if (g.batch >= used) {
+      graph = &g;
+      break;
+    }
+  }
+  stage(s, sequences, graph->batch);
+  StepCall call{graph, &s, m.backend, graph->batch, GGML_STATUS_FAILED};
+  if (!run_guarded(upload_and_compute, &call)) return ModelResult::aborted;
+  if (call.status != GGML_STATUS_SUCCESS) {
+    std::fprintf(stderr, "zezuz3: decode computation failed\n");
+    return ModelResult::failed;
+  }
+  const size_t row = size_t{m.n_codebooks} * m.audio_vocab;
+  for (SequenceState* q : sequences) {
+    if (!takes_part(q)) continue;
+    ReadCall read{graph->logits, s.logits.data() + q->slot * row, q->slot * row * sizeof(float), row * sizeof(float)};
+    if (!run_guarded(read_logits, &read)) return ModelResult::aborted;
+  }
+  for (SequenceState* q : sequences) {
+    if (takes_part(q)) ++q->position;
+  }
+  return ModelResult::ok;
+}
+
+}  // namespace tavro::zezuz

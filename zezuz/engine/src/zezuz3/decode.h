@@ -1,0 +1,33 @@
+// The decode step: one new row for every slot that takes part, reading the
+// earlier rows from the caches and states instead of recomputing them.
+#pragma once
+
+#include "models.h"
+#include "zezuz3/kv_state.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tavro::zezuz {
+
+// One sequence being decoded; the caller owns it.
+struct SequenceState {
+  int32_t slot = 0;
+  bool active = true;
+  bool done = false;
+  int32_t position = 0;            // rows already cached: the position of the row to compute
+  std::vector<int32_t> token_row;  // the codes, then the text id
+  std::vector<float> steering_delta;  // empty, or sources x E values, source-major
+  int32_t accent = -1;
+  float accent_strength = 0.0f;
+};
+
+// Fills record with a decode graph for slots 0 ... batch - 1, allocated.
+bool zezuz3_build_decode_graph(const KvState& state, int32_t batch, DecodeGraph& record);
+
+// Computes one row for every sequence that is given, active and not done;
+// their slots' logits entries then hold that row's logits and their positions
+// advance. A sequence list where none takes part computes nothing.
+ModelResult zezuz3_decode_step(KvState& state, const std::vector<SequenceState*>& sequences);
+
+}  // namespace tavro::zezuz

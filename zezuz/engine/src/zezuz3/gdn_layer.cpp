@@ -1,0 +1,140 @@
+#include "zezuz3/gdn_layer.h"
+
+#include <cmath>
+
+namespace tavro::zezuz {
+namespace {
+
+struct Recurrence {
+  Zezuz3GraphBuilder& b;
+  const Zezuz3Layer& layer;
+  int index;
+  int64_t G, Dg, W, K;
+
+  ggml_tensor* zero_input(ggml_tensor* t) const {
+    ggml_set_input(t);
+    b.zero_inputs.push_back(t);
+    return t;
+  }
+
+  // The convolution and recurrence of n projected rows P [4W + 2G, n]: one
+  // sequence starting in the slot, or in decode mode one row per slot from 0;
+  // from the slots' states when there are caches.
+  ggml_tensor* run(ggml_tensor* P, int64_t n, int32_t slot) const {
+    ggml_context* ctx = b.ctx;
+    const size_t es = ggml_element_size(P);
+    const int64_t n_seq = b.decode ? n : 1, n_t = b.decode ? 1 : n;
+    ggml_tensor* qkv = ggml_view_2d(ctx, P, 3 * W, n, P->nb[1], 0);
+    ggml_tensor* a = ggml_view_2d(ctx, P, G, n, P->nb[1], 4 * W * es);
+    ggml_tensor* beta_logit = ggml_view_2d(ctx, P, G, n, P->nb[1], (4 * W + G) * es);
+    ggml_tensor* conv0 = nullptr;
+    ggml_tensor* state0 = nullptr;
+    if (b.conv_states) {
+      // One slot's slice of each state: the last dimension, so contiguous.
+      ggml_tensor* conv = (*b.conv_states)[index];
+      ggml_tensor* recurrent = (*b.recurrent_states)[index];
+      conv0 = ggml_view_3d(ctx, conv, K - 1, 3 * W, n_seq, conv->nb[1], conv->nb[2], slot * conv->nb[2]);
+      state0 = ggml_view_4d(ctx, recurrent, Dg, Dg, G, n_seq, recurrent->nb[1], recurrent->nb[2], recurrent->nb[3],
+                            slot * recurrent->nb[3]);
+    } else {
+      conv0 = zero_input(ggml_new_tensor_3d(ctx, GGML_TYPE_F32, K - 1, 3 * W, 1));
+      state0 = zero_input(ggml_new_tensor_4d(ctx, GGML_TYPE_F32, Dg, Dg, G, 1));
+    }
+
+    ggml_tensor* x = b.decode ? ggml_view_3d(ctx, P, 1, 3 * W, n, P->nb[0], P->nb[1], 0)
+                              : ggml_reshape_3d(ctx, ggml_cont(ctx, ggml_transpose(ctx, qkv)), n, 3 * W, 1);
+    ggml_tensor* xc = ggml_concat(ctx, conv0, x, 0);
+    ggml_tensor* m = ggml_reshape_2d(ctx, ggml_silu(ctx, ggml_ssm_conv(ctx, xc, layer.gdn_conv)), 3 * W, n);
+    tap("gdn_conv", m);
+
+    const auto head_view = [&](int64_t block) {
+      return ggml_view_4d(ctx, m, Dg, G, n_t, n_seq, Dg * es, m->nb[1], n_t * m->nb[1], block * W * es);
+    };
+    // x / sqrt(sum x^2 + 1e-6) per head, through the mean-square norm.
+    const auto l2_normalise = [&](ggml_tensor* t) {
+      return ggml_scale(ctx, ggml_rms_norm(ctx, t, 1e-6f / static_cast<float>(Dg)), 1.0f / std::sqrt(static_cast<float>(Dg)));
+    };
+    ggml_tensor* q = l2_normalise(head_view(0));
+    ggml_tensor* k = l2_normalise(head_view(1));
+    ggml_tensor* v = ggml_cont(ctx, head_view(2));
+    if (b.capture) {
+      tap("gdn_q", ggml_reshape_3d(ctx, q, Dg, G, n));
+      tap("gdn_k", ggml_reshape_3d(ctx, k, Dg, G, n));
+      tap("gdn_v", ggml_reshape_3d(ctx, v, Dg, G, n));
+    }
+
+    ggml_tensor* decay = ggml_neg(ctx, ggml_mul(ctx, ggml_softplus(ctx, ggml_add(ctx, a, layer.gdn_dt_bias)),
+                                                ggml_exp(ctx, layer.gdn_A_log)));
+    ggml_tensor* beta = ggml_sigmoid(ctx, beta_logit);
+    if (b.decode) {
+      // A frozen slot neither decays nor writes, so its state passes through.
+      ggml_tensor* flags = ggml_reshape_2d(ctx, b.active, 1, n);
+      decay = ggml_mul(ctx, decay, flags);
+      beta = ggml_mul(ctx, beta, flags);
+    }
+    if (b.capture) {
+      tap("gdn_decay", ggml_exp(ctx, decay));
+      tap("gdn_beta", beta);
+    }
+    ggml_tensor* result = ggml_gated_delta_net(ctx, q, k, v, ggml_reshape_4d(ctx, decay, 1, G, n_t, n_seq),
+                                               ggml_reshape_4d(ctx, beta, 1, G, n_t, n_seq), state0, 1);
+    ggml_tensor* out = ggml_view_2d(ctx, result, W, n, W * sizeof(float), 0);
+    if (b.capture) tap("gdn_recurrent", ggml_reshape_3d(ctx, ggml_cont(ctx, out), Dg, G, n));
+    const size_t f = sizeof(float);
+    ggml_tensor* state1 = ggml_view_4d(ctx, result, Dg, Dg, G, n_seq, Dg * f, Dg * Dg * f, Dg * Dg * G * f, W * n * f);
+    ggml_tensor* conv1 = ggml_cont(ctx, ggml_view_3d(ctx, xc, K - 1, 3 * W, n_seq, xc->nb[1], xc->nb[2], n_t * es));
+    if (b.decode) {
+      // A frozen slot keeps its convolution inputs.
+      ggml_tensor* flags = ggml_reshape_3d(ctx, b.active, 1, 1, n);
+      conv1 = ggml_add(ctx, ggml_mul(ctx, conv1, flags), ggml_mul(ctx, conv0, ggml_scale_bias(ctx, flags, -1.0f, 1.0f)));
+    }
+    tap("gdn_state", state1);
+    tap("gdn_conv_state", conv1);
+    if (b.conv_states) {
+      b.state_copies.emplace_back(state1, state0);
+      b.state_copies.emplace_back(conv1, conv0);
+    }
+    return out;
+  }
+
+  // A diagnostic copy named for the layer, taken only while capturing.
+  void tap(const std::string& name, ggml_tensor* t) const {
+    if (b.capture) zezuz3_tap(b, name + "_" + std::to_string(index), t);
+  }
+};
+
+}  // namespace
+
+ggml_tensor* zezuz3_build_gdn_layer(Zezuz3GraphBuilder& b, ggml_tensor* u, const Zezuz3Layer& layer, int i) {
+  const Zezuz3Model& model = *b.model;
+  ggml_context* ctx = b.ctx;
+  const int64_t G = model.gdn_head_count, Dg = model.gdn_head_dim, W = G * Dg, T = u->ne[1];
+  const std::string p = "blk." + std::to_string(i) + ".";
+  const Recurrence recurrence{b, layer, i, G, Dg, W, model.gdn_conv_kernel};
+
+  ggml_tensor* P = zezuz3_linear(b, layer.gdn_in, u, p + "gdn_in");
+  const size_t es = ggml_element_size(P);
+  ggml_tensor* z = ggml_view_3d(ctx, P, Dg, G, T, Dg * es, P->nb[1], 3 * W * es);
+  const std::vector<Zezuz3Segment> segments = zezuz3_segments(b);
+  ggml_tensor* o = nullptr;
+  if (b.decode) {
+    o = recurrence.run(P, T, 0);
+  } else if (segments.size() == 1) {
+    o = recurrence.run(P, T, segments.front().slot);
+  } else {
+    for (const Zezuz3Segment& s : segments) {
+      ggml_tensor* rows = ggml_view_2d(ctx, P, P->ne[0], s.n_tokens, P->nb[1], s.batch_offset * P->nb[1]);
+      ggml_tensor* part = recurrence.run(rows, s.n_tokens, s.slot);
+      o = o ? ggml_concat(ctx, o, part, 1) : part;
+    }
+  }
+  o = ggml_reshape_3d(ctx, ggml_cont(ctx, o), Dg, G, T);
+  ggml_tensor* gate = ggml_silu(ctx, z);
+  ggml_tensor* normed = ggml_rms_norm(ctx, o, 1e-5f);
+  if (layer.gdn_norm) normed = ggml_mul(ctx, normed, layer.gdn_norm);
+  ggml_tensor* y = ggml_reshape_2d(ctx, ggml_mul(ctx, normed, gate), W, T);
+  if (b.capture) y = zezuz3_tap(b, "gdn_gated_" + std::to_string(i), y);
+  return zezuz3_linear(b, layer.attn_output, y, p + "attn_output");
+}
+
+}  // namespace tavro::zezuz

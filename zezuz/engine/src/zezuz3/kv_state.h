@@ -1,0 +1,79 @@
+// The decode state's caches: per slot, the keys and values of the attention
+// layers and the recurrent and convolution states of the gated delta net
+// layers, with the allocator that prefill graphs share.
+#pragma once
+
+#include "zezuz3/model.h"
+
+#include <ggml-alloc.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace tavro::zezuz {
+
+struct Zezuz3BatchFeatures {
+  int32_t probe_max_text = 0;  // longest text span the alignment probe may read; 0 for none
+};
+
+// One prepared decode graph for slots 0 ... batch - 1, allocated for its lifetime.
+struct DecodeGraph {
+  int32_t batch = 0;
+  ggml_context* ctx = nullptr;
+  ggml_cgraph* graph = nullptr;
+  ggml_gallocr_t alloc = nullptr;
+  std::vector<ggml_tensor*> id_inputs;
+  ggml_tensor* positions = nullptr;
+  ggml_tensor* cache_rows = nullptr;
+  ggml_tensor* decode_mask = nullptr;
+  ggml_tensor* active = nullptr;
+  ggml_tensor* logits = nullptr;  // F32 [audio_vocab, C, batch]
+  std::vector<ggml_tensor*> steer_inputs;
+};
+
+struct KvState {
+  const Zezuz3Model* model = nullptr;
+  int32_t n_slots = 0;
+  int32_t slot_capacity = 0;  // positions per slot; each slot owns slot_capacity + 1 cache rows
+  int32_t columns = 0;
+  int32_t n_codebooks = 0;
+  int32_t audio_vocab = 0;
+  ggml_context* cache_ctx = nullptr;
+  ggml_backend_buffer_t cache_buffer = nullptr;
+  std::vector<ggml_tensor*> key_caches;        // attention layers: [max(D, 64), S (cap + 1), Hk]
+  std::vector<ggml_tensor*> value_caches;
+  std::vector<ggml_tensor*> recurrent_states;  // gated delta net layers: F32 [Dg, Dg, G, S]
+  std::vector<ggml_tensor*> conv_states;       // gated delta net layers: F32 [K - 1, 3 G Dg, S]
+  std::vector<DecodeGraph> graphs;  // one per batch size, ascending
+  ggml_gallocr_t prefill_alloc = nullptr;
+  std::vector<int32_t> step_ids;      // column c of slot s at c * S + s
+  std::vector<int32_t> step_positions;
+  std::vector<int32_t> step_rows;
+  std::vector<ggml_fp16_t> step_mask;  // one row of cap entries per slot
+  std::vector<float> step_active;
+  std::vector<float> logits;  // per slot, its last computed row's C x V logits
+  std::vector<int32_t> steer_sources;
+  std::vector<float> steer_deltas;
+  int32_t probe_max_text = 0;
+};
+
+// Sizes and allocates a state of n_slots slots holding capacity positions each
+// (rounded up to a multiple of 256), every cache zero. False after a line on
+// standard error, with the state reset.
+bool kv_state_init(KvState& state, const Zezuz3Model& model, int32_t n_slots, int32_t capacity,
+                   const std::vector<int32_t>& sources, const Zezuz3BatchFeatures& features);
+
+// Frees everything the state holds and puts every member back to its default.
+void kv_state_reset(KvState& state);
+void kv_state_free(KvState& state);
+
+// Frees the graphs' allocators and contexts and empties the list.
+void kv_graph_cache_clear(std::vector<DecodeGraph>& graphs);
+
+// Every power of two below n, ascending, then n.
+std::vector<int32_t> decode_batch_sizes(int32_t n);
+
+// Zeroes one slot's cache rows (its spare row included) and states; false when ggml aborted.
+bool kv_state_clear_slot(KvState& state, int32_t slot);
+
+}  // namespace tavro::zezuz

@@ -1,0 +1,128 @@
+// The backbone model: its hyperparameters and conditions read from the model
+// file's metadata, its text tokenizer, and every weight placed on a ggml
+// backend. Read-only once loaded, except for the router masks.
+#pragma once
+
+#include "text_tokenizer.h"
+
+#include <ggml-backend.h>
+#include <ggml.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tavro::zezuz {
+
+struct AccentAdapterSet;
+
+struct Zezuz3Layer {
+  ggml_tensor* attn_norm = nullptr;
+  ggml_tensor* ffn_norm = nullptr;
+  bool recurrent = false;
+  ggml_tensor* attn_q = nullptr;
+  ggml_tensor* attn_k = nullptr;
+  ggml_tensor* attn_v = nullptr;
+  ggml_tensor* attn_output = nullptr;
+  ggml_tensor* attn_temp = nullptr;
+  ggml_tensor* attn_gate = nullptr;
+  ggml_tensor* gdn_in = nullptr;
+  ggml_tensor* gdn_conv = nullptr;
+  ggml_tensor* gdn_norm = nullptr;
+  ggml_tensor* gdn_A_log = nullptr;
+  ggml_tensor* gdn_dt_bias = nullptr;
+  ggml_tensor* ffn_up = nullptr;
+  ggml_tensor* ffn_gate = nullptr;
+  ggml_tensor* ffn_down = nullptr;
+  ggml_tensor* ffn_gate_exps = nullptr;
+  ggml_tensor* ffn_up_exps = nullptr;
+  ggml_tensor* ffn_down_exps = nullptr;
+  ggml_tensor* ffn_latent_down = nullptr;
+  ggml_tensor* ffn_latent_up = nullptr;
+  ggml_tensor* router = nullptr;
+  ggml_tensor* router_norm = nullptr;
+  ggml_tensor* router_bias = nullptr;
+  ggml_tensor* router_mask = nullptr;
+  bool moe = false;
+  int32_t n_expert_used = 0;
+};
+
+struct Zezuz3Model {
+  uint32_t block_count = 0;
+  uint32_t embedding_length = 0;
+  uint32_t head_dim = 0;
+  uint32_t head_count = 0;
+  uint32_t head_count_kv = 0;
+  uint32_t feed_forward_length = 0;
+  uint32_t expert_count = 0;
+  uint32_t context_length = 0;
+  float rope_freq_base = 10000.0f;
+  float layer_norm_rms_epsilon = 1e-5f;
+  float qk_norm_epsilon = 1e-6f;
+  float logit_softcap = 15.0f;
+  uint32_t n_codebooks = 0;
+  uint32_t codebook_size = 0;
+  uint32_t audio_vocab = 0;
+  uint32_t eoa_id = 0;
+  uint32_t audio_pad_id = 0;
+  uint32_t text_vocab = 0;
+  uint32_t gdn_head_count = 0;
+  uint32_t gdn_head_dim = 0;
+  uint32_t gdn_conv_kernel = 0;
+  std::vector<int32_t> expert_used_count_per_layer;
+  uint32_t speaker_embedding_length = 0;
+  uint32_t condition_count = 0;
+  std::vector<uint32_t> condition_bucket_counts;
+  std::vector<std::string> condition_names;
+  std::vector<std::string> condition_units;
+  std::vector<std::vector<float>> condition_edges;
+  std::vector<int32_t> silence_frame;
+  uint32_t text_extra_rows = 0;
+  int32_t span_end_id = -1;
+  std::vector<ggml_tensor*> audio_embd;
+  ggml_tensor* text_embd = nullptr;
+  ggml_tensor* output_norm = nullptr;
+  ggml_tensor* output = nullptr;
+  ggml_tensor* attnres_q = nullptr;
+  ggml_tensor* speaker_proj = nullptr;
+  ggml_tensor* speaker_proj_bias = nullptr;
+  std::vector<ggml_tensor*> cond_embd;
+  TextTokenizer tokenizer;
+  std::vector<Zezuz3Layer> layers;
+  ggml_context* weights_ctx = nullptr;
+  ggml_backend_t backend = nullptr;
+  ggml_backend_buffer_type_t buffer_type = nullptr;
+  std::vector<ggml_backend_buffer_t> weight_buffers;
+  std::map<std::string, ggml_tensor*> tensors;
+  bool on_gpu = false;
+  ggml_context* mask_ctx = nullptr;
+  ggml_backend_buffer_t mask_buffer = nullptr;
+  std::vector<uint8_t> layer_flags;
+  AccentAdapterSet* accent_adapters = nullptr;
+};
+
+// Loads the model file at path, replacing whatever the model held. False after
+// one line on standard error per problem found, with the model left empty.
+// threads: the CPU thread count, or 0 or less to leave it to the environment.
+bool zezuz3_model_load(Zezuz3Model& model, const std::string& path, bool use_gpu,
+                       const int32_t* threads);
+bool zezuz3_model_load_simple(Zezuz3Model& model, const std::string& path, bool use_gpu);
+
+// Frees everything the model owns and puts every field back to its default.
+void zezuz3_model_reset(Zezuz3Model& model);
+
+// The binding step's view of a loading model: the names claimed so far.
+struct Zezuz3Binder {
+  Zezuz3Model& model;
+  bool& ok;
+  std::set<std::string> claimed;
+};
+
+// The tensor of that name when its shape is exactly dims (further dimensions
+// 1) and its type allowed; else null, a line on standard error and ok cleared.
+ggml_tensor* zezuz3_tensor(Zezuz3Binder& binder, const std::string& name, const int64_t* dims,
+                           int n_dims, bool exact_f32, bool float_only);
+
+}  // namespace tavro::zezuz

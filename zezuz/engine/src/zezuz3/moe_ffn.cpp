@@ -1,0 +1,45 @@
+#include "zezuz3/moe_ffn.h"
+
+namespace tavro::zezuz {
+
+ggml_tensor* zezuz3_build_moe_ffn(Zezuz3GraphBuilder& b, ggml_tensor* u, const Zezuz3Layer& layer, int i) {
+  ggml_context* ctx = b.ctx;
+  const std::string index = std::to_string(i), p = "blk." + index + ".";
+  const int64_t X = layer.ffn_up_exps->ne[2], Lt = layer.ffn_up_exps->ne[0], T = u->ne[1];
+  const int k = layer.n_expert_used;
+
+  ggml_tensor* xr = ggml_rms_norm(ctx, u, b.model->layer_norm_rms_epsilon);
+  if (layer.router_norm) xr = ggml_mul(ctx, xr, layer.router_norm);
+  ggml_tensor* r = zezuz3_linear(b, layer.router, xr, p + "router");
+  if (layer.router_mask) r = ggml_add(ctx, r, layer.router_mask);
+  if (b.capture) zezuz3_tap(b, "router_logits_" + index, r);
+
+  // The bias steers which experts are chosen, never how much each counts.
+  ggml_tensor* scores = ggml_sub(ctx, r, layer.router_bias);
+  if (layer.router_mask) scores = ggml_add(ctx, scores, layer.router_mask);
+  ggml_tensor* selected = ggml_top_k(ctx, scores, k);
+  ggml_tensor* weights = ggml_get_rows(ctx, ggml_reshape_3d(ctx, r, 1, X, T), selected);
+  weights = ggml_reshape_3d(ctx, ggml_soft_max(ctx, ggml_reshape_2d(ctx, weights, k, T)), 1, k, T);
+
+  ggml_tensor* z = zezuz3_linear(b, layer.ffn_latent_down, u, p + "ffn_latent_down");
+  if (b.moe_capture) zezuz3_tap(b, "moe_in_" + index, z);
+  z = ggml_reshape_3d(ctx, z, Lt, 1, T);
+  // The CPU kernels of the indexed product accumulate in F32 whatever the weight type.
+  ggml_tensor* up = ggml_mul_mat_id(ctx, layer.ffn_up_exps, z, selected);
+  ggml_tensor* gate = ggml_mul_mat_id(ctx, layer.ffn_gate_exps, z, selected);
+  ggml_tensor* h = ggml_mul(ctx, up, ggml_silu(ctx, gate));
+  if (b.moe_capture) {
+    zezuz3_tap(b, "moe_y_" + index, h);
+    zezuz3_tap(b, "moe_sel_" + index, selected);
+  }
+  ggml_tensor* down = ggml_mul_mat_id(ctx, layer.ffn_down_exps, h, selected);
+
+  ggml_tensor* weighted = ggml_mul(ctx, down, weights);
+  ggml_tensor* sum = ggml_view_2d(ctx, weighted, Lt, T, weighted->nb[2], 0);
+  for (int j = 1; j < k; ++j) {
+    sum = ggml_add(ctx, sum, ggml_view_2d(ctx, weighted, Lt, T, weighted->nb[2], j * weighted->nb[1]));
+  }
+  return zezuz3_linear(b, layer.ffn_latent_up, ggml_cont(ctx, sum), p + "ffn_latent_up");
+}
+
+}  // namespace tavro::zezuz
