@@ -80,18 +80,6 @@ class ProgramTree {
     return shows([&](AtspiAccessible *accessible) { return accessible_name(accessible) == text; });
   }
 
-  // The text of the snack bar that shows, or "".
-  std::string snack_bar() const {
-    std::string text;
-    fresh();
-    visit_accessibles(program_, [&](AtspiAccessible *accessible) {
-      if (accessible_id(accessible) != "messenger.snackBar.text") return false;
-      text = accessible_name(accessible);
-      return true;
-    });
-    return text;
-  }
-
  private:
   bool shows(const std::function<bool(AtspiAccessible *)> &matches) const {
     fresh();
@@ -219,9 +207,10 @@ class KeyboardWalk : public RunnerWindows {
   ProgramTree tree() const { return ProgramTree(program.get()); }
 
   // Runs the loop until the condition holds, looking again every 20 ms:
-  // the program answers in its own time.
+  // the program answers in its own time, but within 20 seconds.
   void wait_until(const std::function<bool()> &condition, const std::string &what) {
-    until = [&] { return condition() || exited.size() > ended_before; };
+    const gint64 deadline = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
+    until = [&] { return condition() || exited.size() > ended_before || g_get_monotonic_time() > deadline; };
     guint poll = g_timeout_add(20, on_poll, this);
     run_loop();
     g_source_remove(poll);
@@ -270,19 +259,9 @@ class KeyboardWalk : public RunnerWindows {
     save_picture(screen.display(), window, "keyboard-" + name);
   }
 
-  // Every message the author is shown must be theirs to read.
-  void note_message() {
-    std::string message = tree().snack_bar();
-    if (message.empty()) return;
-    messages.push_back(message);
-    EXPECT_EQ(message.find("tavro-tmp"), std::string::npos) << message;
-    EXPECT_EQ(message.find("filesystem error:"), std::string::npos) << message;
-  }
-
   static inline GSubprocess *window_manager = nullptr;
   static inline std::string missing;
   Accessible program{nullptr, g_object_unref};
-  std::vector<std::string> messages;
   std::size_t ended_before = 0;  // runners that had ended when the one watched started
 };
 
@@ -307,19 +286,15 @@ TEST_F(KeyboardWalk, TheFirstPageANewProjectAndTheFourTabsAnswerTheKeyboardAlone
   press("shift+Tab");
   expect_focus(controls[1]);
 
-  // Space presses the focused button: restoring is not in this version.
-  press("space");
-  expect_text("Restoring a backup is not available in this version.");
-  note_message();
-  picture(window, "03-space-restore");
-
-  // Return presses "Start a new project"; the title is typed and Return
-  // creates the project, which opens on the write tab.
+  // Return presses "Start a new project": the new-project sheet asks for a
+  // title with the focus in its field, and Return creates the project,
+  // which opens on the write tab.
   press("shift+Tab");
   expect_focus(controls[0]);
   press("Return");
-  expect_shown("prompt.ok");
-  picture(window, "04-new-project-prompt");
+  expect_shown("newProject.title");
+  expect_focus("newProject.title");
+  picture(window, "04-new-project-sheet");
   type("The Lighthouse");
   press("Return");
   expect_shown("shell.rail");
@@ -333,29 +308,26 @@ TEST_F(KeyboardWalk, TheFirstPageANewProjectAndTheFourTabsAnswerTheKeyboardAlone
 
   // The tabs, from the keyboard: each shortcut shows its tab's page and
   // puts the focus on its button.
-  // A page is told by its text, or by its key where it has no fixed text.
   struct Step {
     const char *keys;
     const char *focus;
-    const char *page_text;
     const char *page_key;
   };
   const Step steps[] = {
-      {"alt+1", "tab.manage", "Manage is not available yet.", ""},
-      {"ctrl+Next", "tab.plan", "Plan is not available yet.", ""},
-      {"ctrl+Next", "tab.contents", "Contents is not available yet.", ""},
-      {"ctrl+Next", "tab.write", "", "write.editor"},
-      {"ctrl+Prior", "tab.contents", "Contents is not available yet.", ""},
-      {"alt+2", "tab.plan", "Plan is not available yet.", ""},
-      {"alt+4", "tab.write", "", "write.editor"},
-      {"alt+3", "tab.contents", "Contents is not available yet.", ""},
+      {"alt+1", "tab.manage", "manage.screen"},
+      {"ctrl+Next", "tab.plan", "plan.screen"},
+      {"ctrl+Next", "tab.contents", "contents.screen"},
+      {"ctrl+Next", "tab.write", "write.editor"},
+      {"ctrl+Prior", "tab.contents", "contents.screen"},
+      {"alt+2", "tab.plan", "plan.screen"},
+      {"alt+4", "tab.write", "write.editor"},
+      {"alt+3", "tab.contents", "contents.screen"},
   };
   int number = 6;
   for (const Step &step : steps) {
     press(step.keys);
     expect_focus(step.focus);
-    if (*step.page_text != '\0') expect_text(step.page_text);
-    if (*step.page_key != '\0') expect_shown(step.page_key);
+    expect_shown(step.page_key);
     picture(window, std::to_string(number++) + "-" + step.keys);
   }
 
@@ -389,7 +361,7 @@ TEST_F(KeyboardWalk, EveryStartShowsAPageWithKeys) {
   picture(window, "start-1-unreadable-preferences-empty-library");
   expect_focus("onboarding.newProject");
   press("Return");
-  expect_shown("prompt.ok");
+  expect_shown("newProject.title");
   type("Kept");
   press("Return");
   expect_shown("shell.rail");

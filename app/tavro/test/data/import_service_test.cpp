@@ -4,7 +4,12 @@
 
 #include <tavro_export/markdown.hpp>
 
+#include <tavro_platform/testing/temp_folder.hpp>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
 
 namespace tavro::data {
 namespace {
@@ -153,6 +158,64 @@ TEST_F(ImportServiceTest, IntoTheOpenProjectAsAFolderAtTheEndOfTheDraft) {
   auto snapshots = awaitTask(library.folder().snapshots().list());
   ASSERT_FALSE(snapshots.empty());
   EXPECT_EQ(snapshots.front().reason, format::SnapshotReason::import_);
+}
+
+}  // namespace
+}  // namespace tavro::data
+
+namespace tavro::data {
+namespace {
+
+// Runs a shell command in folder; false when it fails.
+bool run(const fs::path& folder, const std::string& command) {
+  return std::system(("cd '" + folder.string() + "' && " + command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::vector<std::uint8_t> fileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What a document reads as: its blocks' texts, emphasis marked *like this*
+// for italic and **like this** for bold.
+std::u16string marked(const exporting::ImportedDocument& document) {
+  std::u16string text;
+  for (const auto& block : document.blocks) {
+    if (const auto* paragraph = std::get_if<exporting::ParagraphBlock>(&block)) {
+      for (const auto& run : paragraph->runs) {
+        std::u16string mark = run.bold ? u"**" : run.italic ? u"*" : u"";
+        text += mark + run.text + mark;
+      }
+    } else {
+      text += exporting::plainText(block);
+    }
+    text += u"|";
+  }
+  return text;
+}
+
+TEST(ImportOtherWritersTest, DocxFromPandocAndLibreOfficeKeepsHeadingsEmphasisAndFootnotes) {
+  platform::testing::TempFolder folder;
+  std::ofstream(folder.path() / "source.md")
+      << "# One\n\nThe *sea* was **loud**.[^1]\n\n[^1]: Tides turn.\n\n# Two\n\nSecond.\n";
+  std::ofstream(folder.path() / "source.html")
+      << "<html><body><h1>One</h1><p>The <i>sea</i> was <b>loud</b>.</p><h1>Two</h1><p>Second.</p></body></html>";
+  ASSERT_TRUE(run(folder.path(), "pandoc source.md -o pandoc.docx"));
+  ASSERT_TRUE(run(folder.path(), "soffice -env:UserInstallation=file://" + (folder.path() / "profile").string() +
+                                     " --headless --convert-to 'docx:MS Word 2007 XML' source.html"));
+
+  for (const char* name : {"pandoc.docx", "source.docx"}) {
+    auto documents = ImportService::parse(name, fileBytes(folder.path() / name));
+    ASSERT_EQ(documents.size(), 2u) << name;
+    EXPECT_EQ(documents[0].title, u"One") << name;
+    EXPECT_EQ(documents[1].title, u"Two") << name;
+    const std::u16string first = marked(documents[0]);
+    EXPECT_NE(first.find(u"*sea*"), std::u16string::npos) << name << ": " << platform::toUtf8(first);
+    EXPECT_NE(first.find(u"**loud**"), std::u16string::npos) << name << ": " << platform::toUtf8(first);
+    if (std::string(name) == "pandoc.docx") {
+      EXPECT_NE(first.find(u"Tides turn."), std::u16string::npos) << platform::toUtf8(first);
+    }
+  }
 }
 
 }  // namespace
