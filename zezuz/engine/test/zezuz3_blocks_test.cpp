@@ -1,4 +1,5 @@
 #include "backbone_reference.h"
+#include "backbone_scratch.h"
 #include "zezuz3/attention.h"
 #include "zezuz3/expert_mask.h"
 #include "zezuz3/forward_full.h"
@@ -24,12 +25,6 @@ using testing::BackboneFile;
 using testing::BackboneShape;
 using testing::Rows;
 
-std::string scratch_path(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(TAVRO_TEST_SCRATCH) / "backbone";
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
-}
-
 // A generated model loaded on one CPU thread, with the file it came from.
 struct LoadedBackbone {
   BackboneShape shape;
@@ -37,7 +32,7 @@ struct LoadedBackbone {
   Zezuz3Model model;
 
   explicit LoadedBackbone(BackboneShape s) : shape(std::move(s)), file(testing::make_backbone_file(shape)) {
-    const std::string path = scratch_path("blocks.gguf");
+    const std::string path = testing::backbone_scratch("blocks.gguf");
     EXPECT_TRUE(testing::write_backbone(path, file));
     const int32_t threads = 1;
     ::testing::internal::CaptureStderr();

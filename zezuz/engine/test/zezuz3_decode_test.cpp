@@ -1,4 +1,5 @@
 #include "backbone_generator.h"
+#include "backbone_scratch.h"
 #include "backbone_reference.h"
 #include "zezuz3/decode.h"
 #include "zezuz3/forward_full.h"
@@ -24,9 +25,7 @@ constexpr size_t kRowLogits = 10 * 4098;
 class BackboneDecode : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const std::filesystem::path dir = std::filesystem::path(TAVRO_TEST_SCRATCH) / "backbone";
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "decode.gguf").string();
+    const std::string path = testing::backbone_scratch("decode.gguf");
     file_ = new BackboneFile(testing::make_backbone_file(BackboneShape{}));
     ASSERT_TRUE(testing::write_backbone(path, *file_));
     const int32_t threads = 1;

@@ -1,4 +1,5 @@
 #include "backbone_generator.h"
+#include "backbone_scratch.h"
 #include "zezuz3/dumps.h"
 #include "zezuz3/forward_full.h"
 
@@ -15,12 +16,6 @@ namespace tavro::zezuz {
 namespace {
 
 using testing::BackboneShape;
-
-std::filesystem::path scratch(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(TAVRO_TEST_SCRATCH) / "backbone";
-  std::filesystem::create_directories(dir);
-  return dir / name;
-}
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -47,7 +42,7 @@ NpyHeader parse_npy(const std::string& bytes) {
 class BackboneDumps : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const std::string path = scratch("dumps.gguf").string();
+    const std::string path = testing::backbone_scratch("dumps.gguf");
     ASSERT_TRUE(testing::write_backbone(path, BackboneShape{}));
     const int32_t threads = 1;
     ::testing::internal::CaptureStderr();
@@ -83,7 +78,7 @@ TEST_F(BackboneDumps, WritesNpyHeadersInReverseGgmlOrder) {
   for (const Case& c : {Case{{3, 8}, "3, 8,"}, Case{{5}, "5,"}, Case{{2, 1, 4}, "2, 1, 4,"}}) {
     std::vector<float> values(64);
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i) * 0.5f;
-    const auto path = scratch("shape.npy");
+    const auto path = std::filesystem::path(testing::backbone_scratch("shape.npy"));
     ASSERT_TRUE(write_npy(path.string(), values.data(), c.shape));
     const std::string bytes = read_file(path);
     const NpyHeader header = parse_npy(bytes);
@@ -94,13 +89,13 @@ TEST_F(BackboneDumps, WritesNpyHeadersInReverseGgmlOrder) {
     ASSERT_EQ(bytes.size(), header.data_offset + 4 * count) << c.text;
     EXPECT_EQ(std::memcmp(bytes.data() + header.data_offset, values.data(), 4 * count), 0) << c.text;
   }
-  EXPECT_FALSE(write_npy((scratch("no-such-folder") / "x.npy").string(), nullptr, {1}));
+  EXPECT_FALSE(write_npy((std::filesystem::path(testing::backbone_scratch("no-such-folder")) / "x.npy").string(), nullptr, {1}));
 }
 
 TEST_F(BackboneDumps, ValidationDumpWritesEveryTapWithItsShape) {
   const std::vector<float> table = rows(12);
   const Zezuz3Prompt prompt = unconditioned();
-  const std::filesystem::path dir = scratch("dump");
+  const std::filesystem::path dir = std::filesystem::path(testing::backbone_scratch("dump"));
   std::filesystem::remove_all(dir);
   ::testing::internal::CaptureStderr();
   ASSERT_TRUE(zezuz3_validate_dump(model_, table.data(), 12, prompt, dir.string(), -1));
@@ -135,9 +130,9 @@ TEST_F(BackboneDumps, ValidationDumpWritesEveryTapWithItsShape) {
       "    a = numpy.load(p)\n"
       "    assert a.dtype == numpy.float32, p\n"
       "    print(p.stem, ', '.join(str(d) for d in a.shape) + ',')\n";
-  const auto script_path = scratch("read_dumps.py");
+  const auto script_path = std::filesystem::path(testing::backbone_scratch("read_dumps.py"));
   std::ofstream(script_path) << script;
-  const auto listing = scratch("dumps.txt");
+  const auto listing = std::filesystem::path(testing::backbone_scratch("dumps.txt"));
   ASSERT_EQ(std::system((python + " " + script_path.string() + " " + dir.string() + " > " + listing.string()).c_str()), 0);
   std::ifstream in(listing);
   std::string line;

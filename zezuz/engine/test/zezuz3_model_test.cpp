@@ -1,4 +1,5 @@
 #include "backbone_generator.h"
+#include "backbone_scratch.h"
 #include "zezuz3/model.h"
 
 #include <gguf.h>
@@ -14,12 +15,6 @@ namespace {
 
 using testing::BackboneFile;
 using testing::BackboneShape;
-
-std::string scratch_path(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(TAVRO_TEST_SCRATCH) / "backbone";
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
-}
 
 // Loads the file and answers what the loader printed.
 std::string load_printing(Zezuz3Model& model, const std::string& path, bool& ok) {
@@ -195,7 +190,7 @@ TEST(BackboneLoading, RefusesBadKeysTensorsAndHostileFilesWithTheirExactLines) {
   for (const Case& c : cases) {
     BackboneShape shape = quantised_shape();
     c.shape(shape);
-    const std::string path = scratch_path("hostile.gguf");
+    const std::string path = testing::backbone_scratch("hostile.gguf");
     ASSERT_TRUE(write_case(path, shape, c.mutate)) << c.name;
     if (c.damage) edit_file(path, c.damage);
     Zezuz3Model model;
@@ -207,7 +202,7 @@ TEST(BackboneLoading, RefusesBadKeysTensorsAndHostileFilesWithTheirExactLines) {
   }
   Zezuz3Model model;
   bool ok = true;
-  const std::string missing = scratch_path("no-such-model.gguf");
+  const std::string missing = testing::backbone_scratch("no-such-model.gguf");
   EXPECT_EQ(load_printing(model, missing, ok), "zezuz3: cannot open '" + missing + "'\n");
   EXPECT_FALSE(ok);
 }
@@ -254,7 +249,7 @@ TEST(BackboneLoading, LoadsAGeneratedModelIntoItsFields) {
   for (const Case& c : cases) {
     BackboneShape shape;
     c.shape(shape);
-    const std::string path = scratch_path("loads.gguf");
+    const std::string path = testing::backbone_scratch("loads.gguf");
     ASSERT_TRUE(write_case(path, shape, c.mutate)) << c.name;
     Zezuz3Model model;
     bool ok = false;
@@ -324,7 +319,7 @@ TEST(BackboneLoading, LookupChecksShapeAndTypeFamily) {
 TEST(BackboneLoading, ReadsWeightsBackAsWritten) {
   BackboneShape shape;
   shape.matrix_type = GGML_TYPE_Q8_0;
-  const std::string path = scratch_path("weights.gguf");
+  const std::string path = testing::backbone_scratch("weights.gguf");
   const BackboneFile file = testing::make_backbone_file(shape);
   ASSERT_TRUE(testing::write_backbone(path, file));
   Zezuz3Model model;
@@ -349,7 +344,7 @@ TEST(BackboneGenerator, WritesFilesThatGgmlReadsAlike) {
   for (ggml_type type : {GGML_TYPE_F32, GGML_TYPE_Q8_0}) {
     BackboneShape shape;
     shape.matrix_type = type;
-    const std::string path = scratch_path("ggml-reads.gguf");
+    const std::string path = testing::backbone_scratch("ggml-reads.gguf");
     const BackboneFile file = testing::make_backbone_file(shape);
     ASSERT_TRUE(testing::write_backbone(path, file));
     GgufFile ours;

@@ -1,4 +1,5 @@
 #include "backbone_generator.h"
+#include "backbone_scratch.h"
 #include "zezuz3/forward_full.h"
 #include "zezuz3/kv_state.h"
 #include "zezuz3/prefill.h"
@@ -21,9 +22,7 @@ constexpr size_t kRowLogits = 10 * 4098;
 class BackbonePrefill : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const std::filesystem::path dir = std::filesystem::path(TAVRO_TEST_SCRATCH) / "backbone";
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "prefill.gguf").string();
+    const std::string path = testing::backbone_scratch("prefill.gguf");
     ASSERT_TRUE(testing::write_backbone(path, BackboneShape{}));
     const int32_t threads = 1;
     ::testing::internal::CaptureStderr();
