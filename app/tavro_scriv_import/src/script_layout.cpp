@@ -4,6 +4,7 @@
 
 #include <tavro_platform/text/regex.hpp>
 #include <tavro_platform/text/text_case.hpp>
+#include <tavro_text/offsets.hpp>
 
 #include <charconv>
 
@@ -41,11 +42,7 @@ bool isUpperCase(std::u16string_view text) {
 }
 
 // Characters as the author counts them: surrogate pairs count once.
-std::size_t characterCount(std::u16string_view text) {
-  std::size_t count = 0;
-  for (char16_t c : text) count += (c >= 0xDC00 && c <= 0xDFFF) ? 0 : 1;
-  return count;
-}
+std::size_t characterCount(std::u16string_view text) { return text::codePointsBefore(text, text.size()); }
 
 int numberOf(std::u16string_view digits) {
   std::string ascii(digits.begin(), digits.end());
