@@ -301,7 +301,8 @@ Gtk::Widget* TavroAppState::buildContents() {
 Gtk::Widget* TavroAppState::buildPlan() {
   return Gtk::make_managed<ui::plan::PlanScreen>(ui::plan::PlanScreenLinks{
       *planNotes_, *mindMap_, *settings_, *editor_, *services_.session, messenger_, [this] { router_->go("/write"); },
-      [this] { platform::detach(router_->push("/history")); }, titleLinks()});
+      [this] { platform::detach(router_->push("/history")); }, titleLinks(), *steps_,
+      [this] { platform::detach(router_->push("/steps")); }});
 }
 
 Gtk::Widget* TavroAppState::buildFind(const RouteState& route) {

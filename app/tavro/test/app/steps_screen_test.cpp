@@ -99,3 +99,38 @@ TEST_F(StepsPage, SavingTheStyleSheetWritesTheStyleNote) {
 
 }  // namespace
 }  // namespace tavro::app
+
+namespace tavro::app {
+namespace {
+
+class StepsCard : public AppStart {};
+
+TEST_F(StepsCard, WithTheAiDoingWholeJobsThePlanLeadsToTheSteps) {
+  TavroApp& app = start(900, 900);
+  TavroAppState& state = app.state();
+  services::testing::await(state.shell().createProject("Ferry Tales", format::ProjectType::novel));
+  state.router().go("/plan");
+  waitFor("plan.screen");
+  EXPECT_FALSE(shows("plan.steps")) << "the AI is off";
+
+  services::testing::await(state.settings().setAiMode(services::AiMode::full));
+  waitFor("plan.steps");
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return state.steps().state().loaded; }, kLimit));
+  EXPECT_TRUE(platform::testing::waitUntil(
+      [&] {
+        auto* card = findInAnyWindow("plan.steps");
+        std::vector<Gtk::Label*> labels;
+        if (card) ui::testing::collect(*card, labels);
+        for (auto* label : labels) {
+          if (label->get_text() == "Steps · 0 of 6 done") return true;
+        }
+        return false;
+      },
+      kLimit));
+  click("plan.steps");
+  waitFor("steps.screen");
+  EXPECT_EQ(state.router().location(), "/steps");
+}
+
+}  // namespace
+}  // namespace tavro::app

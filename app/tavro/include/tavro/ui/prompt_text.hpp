@@ -14,8 +14,8 @@ class Window;
 namespace tavro::ui {
 
 struct PromptOptions {
-  std::string initial;
-  std::string hint;
+  std::string initial{};
+  std::string hint{};
   bool multiline = false;  // 5 to 12 lines; Enter is a new line, never a submit
   bool selectAll = false;  // select a non-empty initial text instead of putting the caret after it
   bool allowEmpty = false;

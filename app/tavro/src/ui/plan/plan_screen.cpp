@@ -1,7 +1,9 @@
 #include "tavro/ui/plan/plan_screen.hpp"
 
 #include "tavro/ui/home_shell.hpp"
+#include "tavro/ui/library/library_rows.hpp"
 #include "tavro/ui/plan/plan_rules.hpp"
+#include "tavro/ui/plan/steps_screen.hpp"
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/shared/keyed_menu.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
@@ -78,6 +80,7 @@ PlanScreen::PlanScreen(PlanScreenLinks links)
       main_(Gtk::ORIENTATION_VERTICAL) {
   keyed(this, "plan.screen");
   pack_start(*buildTopBar(), Gtk::PACK_SHRINK);
+  main_.pack_start(stepsSlot_, Gtk::PACK_SHRINK);
   layer_.add(main_);
   keyed(&newNote_, "plan.newNote");
   newNote_.set_label("Note");
@@ -99,6 +102,7 @@ PlanScreen::PlanScreen(PlanScreenLinks links)
   mapStates_ = links_.map.stream().listen([this](const bloc::MindMapState&) { redraw(); });
   settingStates_ = links_.settings.stream().listen([this](const services::AppSettings&) { redraw(); });
   projectChanges_ = links_.session.changes().listen([this](const std::optional<data::OpenProject>&) { redraw(); });
+  stepStates_ = links_.steps.stream().listen([this](const bloc::StepsState&) { redraw(); });
   platform::detach(links_.notes.load());
   platform::detach(links_.map.load());
   redraw();
@@ -196,6 +200,7 @@ void PlanScreen::redraw() {
     toggleView_.set_tooltip_text(bubbles ? "Show as list" : "Show as bubbles");
   }
   newNote_.set_visible(segment_ == 0 && !empty);
+  showStepsCard(empty);
 
   if (empty) {
     showArea(Area::empty);
@@ -214,6 +219,22 @@ void PlanScreen::redraw() {
       if (*alive) HomeShell::setPlanWantsFullWidth(fullWidth);
     });
   }
+}
+
+void PlanScreen::showStepsCard(bool empty) {
+  for (Gtk::Widget* child : stepsSlot_.get_children()) stepsSlot_.remove(*child);
+  const bool shows = links_.settings.state().aiMode == services::AiMode::full && (empty || segment_ == 0);
+  if (!shows) return;
+  const auto& state = links_.steps.state();
+  if (!state.loaded) platform::detach(links_.steps.load());
+  const StepsSummary summary = stepsSummary(state);
+  auto* card = library::actionRow("plan.steps", "checkbox-checked-symbolic", summary.title, summary.subtitle,
+                                  [this] { links_.openSteps(); });
+  card->set_margin_start(16);
+  card->set_margin_end(16);
+  card->set_margin_top(8);
+  stepsSlot_.pack_start(*card, Gtk::PACK_SHRINK);
+  stepsSlot_.show_all();
 }
 
 void PlanScreen::showArea(Area area) {

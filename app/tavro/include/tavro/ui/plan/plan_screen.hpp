@@ -8,6 +8,7 @@
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/plan/mind_map_cubit.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
+#include <tavro/bloc/plan/steps_cubit.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/data/project_session.hpp>
 #include <tavro_platform/async/subscription.hpp>
@@ -46,6 +47,9 @@ struct PlanScreenLinks {
   std::function<void()> openWrite;
   std::function<void()> openHistory;
   write::ProjectTitleLinks title;
+  bloc::StepsCubit& steps;
+  // The story steps' page ("/steps"), which the summary card leads to.
+  std::function<void()> openSteps;
 };
 
 class PlanScreen : public Gtk::Box {
@@ -64,6 +68,8 @@ class PlanScreen : public Gtk::Box {
   Gtk::Widget* buildTopBar();
   void redraw();
   void showArea(Area area);
+  // With the AI doing whole jobs, the card that leads to the story steps.
+  void showStepsCard(bool empty);
   Gtk::Widget* buildEmptyPlan();
   Gtk::Widget* buildNotesList();
   Gtk::ListBoxRow* noteRow(const format::PlanNoteRef& note, std::size_t index, std::size_t count);
@@ -94,6 +100,7 @@ class PlanScreen : public Gtk::Box {
   Gtk::ToggleButton mapSegment_;
   Gtk::Overlay layer_;
   Gtk::Box main_;
+  Gtk::Box stepsSlot_;  // the story steps' summary card, when it shows
   Gtk::Button newNote_;
   Gtk::Widget* areaWidget_ = nullptr;
   bool settingSegments_ = false;
@@ -101,6 +108,7 @@ class PlanScreen : public Gtk::Box {
   platform::Subscription mapStates_;
   platform::Subscription settingStates_;
   platform::Subscription projectChanges_;
+  platform::Subscription stepStates_;
 };
 
 }  // namespace tavro::ui::plan
