@@ -340,7 +340,7 @@ Gtk::Widget* TavroAppState::buildManage() {
                      [editor = editor_.get()] { return editor->flushNow(); }, services_.programLibrary,
                      [this] { platform::detach(router_->push("/audiobook")); }});
       },
-      [this](const std::string& documentId) { editor_->add(bloc::EditorOpenRequested(documentId)); }});
+      [this](const std::string& documentId) { editor_->add(bloc::EditorOpenRequested(documentId)); }, ai_->credits()});
 }
 
 platform::Task<bool> TavroAppState::restoreAndOpen() {

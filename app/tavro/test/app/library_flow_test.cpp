@@ -478,3 +478,23 @@ TEST_F(ImportExportFlow, ManageImportsAFileIntoTheOpenProjectAndExportsIt) {
 
 }  // namespace
 }  // namespace tavro::app
+
+namespace tavro::app {
+namespace {
+
+TEST_F(LibraryFlow, TheCreditsRowShowsWhileTheAiIsOnAndOpensTheCreditsSheet) {
+  TavroApp& app = start();
+  typeIntoNewProject(app.state(), "Lighthouse", u"The keeper climbed. ");
+  app.state().router().go("/manage");
+  waitFor("manage.settings");
+  EXPECT_FALSE(visibleNow("manage.credits")) << "the AI is off";
+
+  services::testing::await(app.state().settings().setAiMode(services::AiMode::editing));
+  waitUntil([] { return visibleNow("manage.credits"); });
+  click("manage.credits");
+  waitFor("credits.sheet");
+  EXPECT_TRUE(visibleNow("credits.balance"));
+}
+
+}  // namespace
+}  // namespace tavro::app

@@ -1,5 +1,6 @@
 #include "tavro/ui/library/manage_screen.hpp"
 
+#include "tavro/ui/ai/credits_sheet.hpp"
 #include "tavro/ui/library/backup_progress.hpp"
 #include "tavro/ui/library/library_rows.hpp"
 #include "tavro/ui/library/new_project_sheet.hpp"
@@ -58,6 +59,7 @@ ManageScreen::ManageScreen(ManageLinks links) : Gtk::Box(Gtk::ORIENTATION_VERTIC
   backupStates_ = links_.backup.stream().listen([this](const bloc::BackupState& state) { onBackup(state); });
   lastImportMessage_ = links_.imports.state().message;
   importStates_ = links_.imports.stream().listen([this](const bloc::ImportState& state) { onImport(state); });
+  creditStates_ = links_.credits.stream().listen([this](const bloc::CreditsState&) { rebuild(); });
 }
 
 ManageScreen::~ManageScreen() { *alive_ = false; }
@@ -194,6 +196,19 @@ void ManageScreen::addAllProjects() {
                               "Every project to any folder; restore on a new device",
                               [this] { platform::detach(showBackupSheet()); }),
                    Gtk::PACK_SHRINK);
+  if (links_.settings.state().aiMode != services::AiMode::off) {
+    rows->pack_start(*actionRow("manage.credits", "emblem-documents-symbolic",
+                                "AI credits \u00b7 " + links_.credits.state().balanceLabel(),
+                                "What requests through Tavro's AI service cost",
+                                [this] {
+                                  Gtk::Window* parent = window();
+                                  if (!parent) return;
+                                  platform::detach(showCreditsSheet(*parent, links_.credits, [this](const std::string& text) {
+                                    links_.messenger.show(platform::ui::SnackBar(text));
+                                  }));
+                                }),
+                     Gtk::PACK_SHRINK);
+  }
   rows->pack_start(*actionRow("manage.about", "help-about-symbolic", "About & licences", "Tavro " + links_.version,
                               [this] { platform::detach(links_.router.push("/about")); }),
                    Gtk::PACK_SHRINK);

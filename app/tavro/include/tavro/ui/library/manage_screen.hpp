@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tavro/bloc/ai/credits_cubit.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
 #include <tavro/bloc/library/backup_cubit.hpp>
 #include <tavro/bloc/library/import_cubit.hpp>
@@ -39,6 +40,8 @@ struct ManageLinks {
   std::function<platform::Task<void>(Gtk::Window&)> showExport;
   // Opens a document of the open project in Write.
   std::function<void(const std::string& documentId)> openDocument;
+  // The relay credits, on their row while the AI is on.
+  bloc::CreditsCubit& credits;
 };
 
 class ManageScreen : public Gtk::Box {
@@ -74,6 +77,7 @@ class ManageScreen : public Gtk::Box {
   platform::Subscription settingsStates_;
   platform::Subscription backupStates_;
   platform::Subscription importStates_;
+  platform::Subscription creditStates_;
   std::optional<std::string> lastImportMessage_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
