@@ -1,6 +1,3 @@
-#define MINIAUDIO_IMPLEMENTATION
-#define MA_NO_DECODING
-#define MA_NO_ENCODING
 #include <miniaudio.h>
 
 #include <gtest/gtest.h>
