@@ -204,6 +204,8 @@ platform::Task<std::vector<ModelInfo>> listProviderModels(ApiProvider provider, 
   try {
     platform::Task<HttpResponse> listing = transport->getJson(address, providerHeaders(provider, key));
     response = co_await listing;
+  } catch (const LlmException&) {
+    throw;  // the transport's own sentence
   } catch (const std::exception& error) {
     throw LlmException(custom ? "Could not reach " + authority + ". Is the server running?"
                               : "Could not reach " + std::string(info.label) + ".",
