@@ -1,6 +1,7 @@
 #include "tavro/bloc/settings/server_address.hpp"
 
-#include <arpa/inet.h>
+#include <tavro_ai/llm/key_safety.hpp>
+
 #include <charconv>
 
 namespace tavro::bloc {
@@ -21,18 +22,6 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-bool isLoopbackIpv4(const std::string& host) {
-  in_addr address{};
-  if (inet_pton(AF_INET, host.c_str(), &address) != 1) return false;
-  return (ntohl(address.s_addr) >> 24) == 127;
-}
-
-bool isLoopbackIpv6(const std::string& host) {
-  in6_addr address{};
-  if (inet_pton(AF_INET6, host.c_str(), &address) != 1) return false;
-  return IN6_IS_ADDR_LOOPBACK(&address);
-}
-
 }  // namespace
 
 std::string ServerAddress::authority() const {
@@ -42,7 +31,7 @@ std::string ServerAddress::authority() const {
 }
 
 bool ServerAddress::isThisComputer() const {
-  return host == "localhost" || isLoopbackIpv4(host) || isLoopbackIpv6(host);
+  return ai::isLoopbackHost(host);
 }
 
 std::optional<ServerAddress> parseServerAddress(std::string_view typed) {
