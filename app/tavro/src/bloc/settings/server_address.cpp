@@ -6,6 +6,10 @@
 
 namespace tavro::bloc {
 
+const char* const kUnencryptedServerWarning =
+    "This address is not encrypted: your writing goes to the server in the clear and can be read on the network. "
+    "Use an https:// address unless the network is your own. A key is never sent to it.";
+
 namespace {
 
 std::string asciiLower(std::string_view text) {
@@ -71,6 +75,12 @@ std::optional<ServerAddress> parseServerAddress(std::string_view typed) {
     address.port = number;
   }
   return address;
+}
+
+std::optional<std::string> unencryptedServerWarning(std::string_view typed) {
+  const auto address = parseServerAddress(typed);
+  if (!address || address->keepsKeyPrivate()) return std::nullopt;
+  return kUnencryptedServerWarning;
 }
 
 }  // namespace tavro::bloc
