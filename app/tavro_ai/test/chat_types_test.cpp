@@ -44,6 +44,31 @@ TEST(LlmException, TextFormShowsStatusOrDash) {
   EXPECT_EQ(credits.detail(), "{}");
 }
 
+// A detail holds a body a server chose; only its start is kept, whole
+// characters only.
+TEST(LlmException, KeepsOnlyTheStartOfALongDetail) {
+  constexpr std::size_t limit = LlmException::kDetailLimit;
+  const std::string euro = "\u20ac";  // three bytes
+  struct Case {
+    std::string detail;
+    std::string kept;
+  };
+  const std::vector<Case> cases = {
+      {"short", "short"},
+      {std::string(limit, 'a'), std::string(limit, 'a')},
+      {std::string(limit + 1, 'a'), std::string(limit, 'a') + "\u2026"},
+      {std::string(1u << 20, '{'), std::string(limit, '{') + "\u2026"},
+      // The limit falls inside the euro sign, which goes whole.
+      {std::string(limit - 1, 'a') + euro + "tail", std::string(limit - 1, 'a') + "\u2026"},
+      {std::string(limit - 3, 'a') + euro + "tail", std::string(limit - 3, 'a') + euro + "\u2026"},
+  };
+  for (const Case& c : cases) {
+    const LlmException error("Failed.", 500, c.detail);
+    EXPECT_EQ(error.detail(), c.kept) << c.detail.size() << " bytes";
+  }
+  EXPECT_EQ(LlmException("Failed.").detail(), std::nullopt);
+}
+
 TEST(ChatResponse, AsMessageCarriesContentCallsAndBlocks) {
   ChatResponse response;
   response.content = "Hi";

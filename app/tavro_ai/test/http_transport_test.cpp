@@ -130,5 +130,51 @@ TEST_F(HttpTransportTest, ARedirectIsNotFollowedWithTheKey) {
   EXPECT_EQ(elsewhere.requestCount(), 0u);
 }
 
+// Each kind of request holds at most its own limit of reply, an error body
+// included; past it the author reads why, not that the server is away.
+TEST_F(HttpTransportTest, RepliesPastTheirKindsLimitFailWithASentence) {
+  constexpr std::size_t chat = HttpPackageTransport::kChatReplyLimit;
+  constexpr std::size_t list = HttpPackageTransport::kListLimit;
+  struct Case {
+    bool list;
+    int status;
+    std::size_t bytes;
+    std::optional<std::string> failure;
+  };
+  const std::string chatTooLarge = "The server\u2019s reply was larger than 4 MB, so Tavro stopped reading it.";
+  const std::vector<Case> cases = {
+      {false, 200, chat, std::nullopt},
+      {false, 200, chat + 1, chatTooLarge},
+      {false, 500, chat + 1, chatTooLarge},
+      {true, 200, chat + 1, std::nullopt},
+      {true, 200, list + 1, "The server\u2019s reply was larger than 8 MB, so Tavro stopped reading it."},
+  };
+  for (const Case& c : cases) {
+    fake.reply("/sized", c.status, std::string(c.bytes, ' '));
+    auto task = c.list ? transport->getJson(fake.url("/sized"), {}) : transport->postJson(fake.url("/sized"), {}, {});
+    const std::string label = (c.list ? "list of " : "chat reply of ") + std::to_string(c.bytes) + " bytes";
+    try {
+      const HttpResponse response = waitUntilDone(task);
+      EXPECT_FALSE(c.failure) << label;
+      EXPECT_EQ(response.body.size(), c.bytes) << label;
+    } catch (const LlmException& error) {
+      EXPECT_EQ(error.message(), c.failure.value_or("(none)")) << label;
+    }
+  }
+
+  // A client passes the sentence on as it is.
+  fake.reply("/v1/chat/completions", 200, std::string(chat + 1, ' '));
+  auto client = providerClient(
+      ApiProvider::custom, fake.url(), std::nullopt, [] { return ReasoningEffort::low; },
+      [](const std::string&) { return false; }, transport);
+  ChatRequest request;
+  request.model = "local";
+  request.messages = {ChatMessage::of(ChatRole::user, "Hi")};
+  EXPECT_EQ(testing::failureOf(client->send(request)).message(), chatTooLarge);
+  fake.reply("/v1/models", 200, std::string(list + 1, ' '));
+  EXPECT_EQ(testing::failureOf(listProviderModels(ApiProvider::custom, fake.url(), std::nullopt, transport)).message(),
+            "The server\u2019s reply was larger than 8 MB, so Tavro stopped reading it.");
+}
+
 }  // namespace
 }  // namespace tavro::ai

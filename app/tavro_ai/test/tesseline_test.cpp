@@ -162,6 +162,29 @@ TEST_F(RelayTest, RelayStatusesAndAFailedRegistration) {
   EXPECT_FALSE(fresh->apiKey().has_value());
 }
 
+// A key with a line break would add headers to every request it goes with.
+TEST_F(RelayTest, AKeyWithAControlCharacterIsNeitherUsedNorKept) {
+  using namespace std::string_literals;
+  fake.reply("/api/tesseline/getUser", 200, R"({"balance":3})");
+  for (const std::string& damaged : {"k\r\nX-Injected: 1"s, "k\n"s, "k\0tail"s, "\tk"s}) {
+    auto relay = account(damaged);
+    EXPECT_EQ(relay->apiKey(), std::nullopt) << "a damaged stored key is forgotten";
+    EXPECT_EQ(waitUntilDone(relay->getUser(2)), (TesselineBalance{3, 0, 0}));
+    EXPECT_EQ(fake.lastRequest().header("key"), FakeRelay::kApiKey) << "a new key is registered for";
+  }
+  EXPECT_EQ(relay_.registrations(), 4);
+
+  FakeServer injecting;
+  injecting.reply("/api/tesseline/pkRequest", 200, R"({"api_key":"k\r\nX-Injected: 1"})");
+  auto fresh = waitUntilDone(TesselineAccount::restore(fixedMasterKey(), std::nullopt, testTransport(),
+                                                       injecting.url("/api/tesseline"), clock,
+                                                       [this](const std::string& key) { storedKeys.push_back(key); }));
+  EXPECT_EQ(failureOf(fresh->getUser(2)).message(), "Could not set up the AI account. Try again later.");
+  EXPECT_FALSE(fresh->apiKey().has_value());
+  EXPECT_EQ(injecting.requestCount(), 1u) << "only the registration went out";
+  EXPECT_EQ(storedKeys, std::vector<std::string>(4, FakeRelay::kApiKey));
+}
+
 TEST_F(RelayTest, NoConnectionNoReplyInTimeAndPreCancelledRequests) {
   FakeServer slow;
   slow.server().Post("/api/tesseline/v1/chat/completions", [](const httplib::Request&, httplib::Response& res) {

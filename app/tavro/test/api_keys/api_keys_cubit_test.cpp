@@ -118,6 +118,11 @@ TEST_F(ApiKeysTest, SavingChecksItsInputsBeforeSendingAnything) {
       {ApiProvider::custom, "http://192.168.1.20:1234", "sk-lan", kKeyInTheClearMessage},
       {ApiProvider::custom, "http://models.example.org/v1", "sk-lan", kKeyInTheClearMessage},
       {ApiProvider::custom, "http://127.example.org", "sk-lan", kKeyInTheClearMessage},
+      // A key with a control character inside would add headers of its own.
+      {ApiProvider::openai, std::nullopt, "sk-a\r\nX-Injected: 1", kKeyWithHiddenCharacterMessage},
+      {ApiProvider::anthropic, std::nullopt, "sk-a\nX-Injected: 1", kKeyWithHiddenCharacterMessage},
+      {ApiProvider::openrouter, std::nullopt, std::string("sk-a\0tail", 9), kKeyWithHiddenCharacterMessage},
+      {ApiProvider::custom, "http://127.0.0.1:9", "sk\tb", kKeyWithHiddenCharacterMessage},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(await(cubit->save(c.provider, c.base, c.key, "")), c.message) << c.base.value_or("(none)");
@@ -202,6 +207,31 @@ TEST_F(ApiKeysTest, LoadReadsAccountsAndMarksMissingKeys) {
   auto other = makeCubit(store);
   EXPECT_THROW(await(other->load()), std::exception);
   EXPECT_FALSE(other->state().loaded);
+}
+
+// What the secret store or the preference gives back is checked like what
+// the author types: a damaged key is not used, and only the author's own
+// server has an address of its own.
+TEST_F(ApiKeysTest, LoadRefusesDamagedKeysAndAddressesForNamedProviders) {
+  put("tavro.apikey.openai", "sk-held\r\nX-Injected: 1");
+  put("tavro.apikey.deepseek", "sk-held\x1b");
+  put("tavro.apikey.anthropic", "sk-ant-held");
+  const nlohmann::json stored = {
+      {"openai", {{"models", {{{"id", "openai:gpt"}}}}}},
+      {"deepseek", {{"models", {{{"id", "deepseek:chat"}}}}}},
+      {"anthropic", {{"base", "http://192.168.1.20:8080"}, {"models", {{{"id", "anthropic:claude-a"}}}}}},
+  };
+  await(preferences->setString(ApiKeysCubit::preferenceKey, stored.dump()));
+  await(cubit->load());
+  const ApiKeysState& state = cubit->state();
+  EXPECT_FALSE(state.account(ApiProvider::openai)->usable);
+  EXPECT_FALSE(state.account(ApiProvider::deepseek)->usable);
+  ASSERT_TRUE(state.account(ApiProvider::anthropic)->usable);
+  EXPECT_EQ(state.account(ApiProvider::anthropic)->base, std::nullopt);
+
+  // Checking again with an empty key field has no key to reuse.
+  EXPECT_EQ(await(cubit->save(ApiProvider::openai, std::nullopt, std::nullopt, "")), "Paste your OpenAI key first.");
+  EXPECT_EQ(openAiServer.requestCount(), 0u);
 }
 
 TEST_F(ApiKeysTest, ModelsSurviveTheirJsonForm) {

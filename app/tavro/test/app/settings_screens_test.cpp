@@ -1,6 +1,7 @@
 #include "app_start_fixture.hpp"
 
 #include <tavro/ai/ai_command.hpp>
+#include <tavro/bloc/settings/server_address.hpp>
 #include <tavro/ui/settings/model_picker.hpp>
 #include <tavro/ui/tavro_theme.hpp>
 #include <tavro_ai/prompts.hpp>
@@ -405,7 +406,21 @@ TEST_F(SettingsScreens, TheApiKeysScreenListsEveryProvider) {
   picture("api-keys", state);
   click("apiKeys.custom");
   waitFor("apiKeys.base");
+  // An address that crosses the network unencrypted is warned about as it is typed.
+  const std::vector<std::pair<std::string, bool>> addresses = {
+      {"http://192.168.1.20:1234", true},
+      {"http://127.0.0.1:1234", false},
+      {"https://models.example.org/v1", false},
+      {"http://models.example.org/v1", true},
+      {"not an address", false},
+  };
+  for (const auto& [address, warned] : addresses) {
+    setText("apiKeys.base", address);
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return shows("apiKeys.unencrypted") == warned; }, kLimit))
+        << address;
+  }
   setText("apiKeys.base", "http://192.168.1.20:1234");
+  EXPECT_EQ(labelText("apiKeys.unencrypted"), bloc::kUnencryptedServerWarning);
   setText("apiKeys.key", "sk-lan-secret");
   click("apiKeys.save");
   EXPECT_EQ(labelText("apiKeys.error"), bloc::kKeyInTheClearMessage);

@@ -21,6 +21,22 @@ Headers withDefaults(Headers defaults, const Headers& caller) {
   return defaults;
 }
 
+// The HTTP layer's refusals that no retry mends: the sentence says what
+// happened, where a failed connection would blame the network.
+platform::Task<platform::HttpResponse> sendChecked(platform::HttpClient& client, platform::HttpRequest request,
+                                                   platform::CancellationToken abort) {
+  try {
+    platform::Task<platform::HttpResponse> sending = client.send(std::move(request), std::move(abort));
+    co_return co_await sending;
+  } catch (const platform::HttpError& error) {
+    if (error.kind() != platform::HttpError::Kind::tooLarge &&
+        error.kind() != platform::HttpError::Kind::invalidRequest) {
+      throw;
+    }
+    throw LlmException(error.what());
+  }
+}
+
 }  // namespace
 
 void setHeader(Headers& headers, std::string name, std::string value) {
@@ -47,12 +63,13 @@ platform::Task<HttpResponse> HttpPackageTransport::postJson(std::string uri, Hea
   request.headers = withDefaults({{"Content-Type", "application/json; charset=UTF-8"}}, headers);
   request.body = jsonText(body);
   request.timeout = timeout_;
+  request.maxBodyBytes = kChatReplyLimit;
   // Named first: g++ 12 mishandles a conditional inside a co_await expression.
   platform::CancellationToken abort;
   if (cancel) abort = cancel->token();
   platform::HttpResponse response;
   try {
-    platform::Task<platform::HttpResponse> sending = client_->send(std::move(request), abort);
+    platform::Task<platform::HttpResponse> sending = sendChecked(*client_, std::move(request), abort);
     response = co_await sending;
   } catch (const platform::HttpCancelled&) {
     throw LlmCancelledException();
@@ -65,7 +82,8 @@ platform::Task<HttpResponse> HttpPackageTransport::getJson(std::string uri, Head
   request.url = std::move(uri);
   request.headers = withDefaults({{"Accept", "application/json"}}, headers);
   request.timeout = timeout_;
-  platform::Task<platform::HttpResponse> sending = client_->send(std::move(request));
+  request.maxBodyBytes = kListLimit;
+  platform::Task<platform::HttpResponse> sending = sendChecked(*client_, std::move(request), {});
   platform::HttpResponse response = co_await sending;
   co_return HttpResponse{response.status, text::repairUtf8(response.body)};
 }

@@ -3,9 +3,24 @@
 #include "tavro_ai/llm/chat_types.hpp"
 
 namespace tavro::ai {
+namespace {
+
+// A detail is a reply body or the text of a reply so far, which a server
+// chooses: only its start is kept, cut before a partial UTF-8 sequence.
+std::optional<std::string> detailPrefix(std::optional<std::string> detail) {
+  if (!detail || detail->size() <= LlmException::kDetailLimit) return detail;
+  std::size_t end = LlmException::kDetailLimit;
+  while (end > 0 && (static_cast<unsigned char>((*detail)[end]) & 0xC0) == 0x80) --end;
+  return detail->substr(0, end) + "\u2026";
+}
+
+}  // namespace
 
 LlmException::LlmException(std::string message, std::optional<int> status, std::optional<std::string> detail)
-    : std::runtime_error(message), message_(std::move(message)), status_(status), detail_(std::move(detail)) {}
+    : std::runtime_error(message),
+      message_(std::move(message)),
+      status_(status),
+      detail_(detailPrefix(std::move(detail))) {}
 
 std::string LlmException::toString() const {
   return "LlmException(" + (status_ ? std::to_string(*status_) : std::string("-")) + "): " + message_;

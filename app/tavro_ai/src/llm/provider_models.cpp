@@ -5,6 +5,7 @@
 #include "regex_cache.hpp"
 #include "tavro_ai/llm/anthropic_client.hpp"
 #include "tavro_ai/llm/http_errors.hpp"
+#include "tavro_ai/llm/key_safety.hpp"
 #include "tavro_ai/llm/openai_compatible_client.hpp"
 #include "tavro_platform/text/text_case.hpp"
 #include "tavro_platform/text/utf16.hpp"
@@ -77,8 +78,24 @@ void setPrices(ModelInfo& model, std::optional<double> in, std::optional<double>
   model.priceKnown = in.has_value() && out.has_value();
 }
 
-std::string baseAddress(ApiProvider provider, const std::optional<std::string>& baseUri) {
-  return baseUri ? *baseUri : std::string(providerInfo(provider).defaultBaseUrl);
+// Where a provider's requests go, and the key that goes with them. A named
+// provider's key goes only to its own address or to an override that keeps
+// it private (https, or a server on this computer); the author's own server
+// may be anywhere, but gets the key only where it stays private.
+struct Endpoint {
+  std::string base;
+  std::optional<std::string> key;
+};
+
+Endpoint endpointOf(ApiProvider provider, const std::optional<std::string>& baseUri,
+                    const std::optional<std::string>& key) {
+  const std::string fallback = providerInfo(provider).defaultBaseUrl;
+  if (provider != ApiProvider::custom) {
+    return {baseUri && keepsKeysPrivate(*baseUri) ? *baseUri : fallback, key};
+  }
+  Endpoint endpoint{baseUri.value_or(fallback), key};
+  if (!keepsKeysPrivate(endpoint.base)) endpoint.key.reset();
+  return endpoint;
 }
 
 std::string displayKey(const ModelInfo& model) {
@@ -160,15 +177,15 @@ std::shared_ptr<LlmClient> providerClient(ApiProvider provider, const std::optio
                                           std::function<bool(const std::string&)> modelSupportsReasoning,
                                           std::shared_ptr<HttpTransport> transport) {
   const ApiProviderInfo& info = providerInfo(provider);
-  const std::string base = baseAddress(provider, baseUri);
+  const Endpoint endpoint = endpointOf(provider, baseUri, key);
   if (provider == ApiProvider::anthropic) {
-    return std::make_shared<AnthropicClient>(key.value_or(""), std::move(transport), base, std::move(reasoningEffort),
-                                             std::move(modelSupportsReasoning));
+    return std::make_shared<AnthropicClient>(endpoint.key.value_or(""), std::move(transport), endpoint.base,
+                                             std::move(reasoningEffort), std::move(modelSupportsReasoning));
   }
   OpenAiCompatibleClient::Settings settings;
-  settings.baseUri = base;
+  settings.baseUri = endpoint.base;
   settings.chatPath = info.chatPath;
-  settings.headers = providerHeaders(provider, key);
+  settings.headers = providerHeaders(provider, endpoint.key);
   settings.tokenKey = provider == ApiProvider::openai ? "max_completion_tokens" : "max_tokens";
   settings.temperatureAllowed = provider != ApiProvider::openai;
   settings.modelSupportsReasoning = std::move(modelSupportsReasoning);
@@ -195,15 +212,17 @@ platform::Task<std::vector<ModelInfo>> listProviderModels(ApiProvider provider, 
                                                           std::optional<std::string> key,
                                                           std::shared_ptr<HttpTransport> transport) {
   const ApiProviderInfo& info = providerInfo(provider);
-  const std::string base = baseAddress(provider, baseUri);
-  const std::string authority = detail::uriAuthority(base);
+  const Endpoint endpoint = endpointOf(provider, baseUri, key);
+  const std::string authority = detail::uriAuthority(endpoint.base);
   const bool custom = provider == ApiProvider::custom;
-  const std::string address = detail::withoutTrailingSlashes(base) + info.modelListPath;
+  const std::string address = detail::withoutTrailingSlashes(endpoint.base) + info.modelListPath;
 
   HttpResponse response;
   try {
-    platform::Task<HttpResponse> listing = transport->getJson(address, providerHeaders(provider, key));
+    platform::Task<HttpResponse> listing = transport->getJson(address, providerHeaders(provider, endpoint.key));
     response = co_await listing;
+  } catch (const LlmException&) {
+    throw;  // the transport's own sentence
   } catch (const std::exception& error) {
     throw LlmException(custom ? "Could not reach " + authority + ". Is the server running?"
                               : "Could not reach " + std::string(info.label) + ".",

@@ -3,6 +3,7 @@
 #include "llm/uri.hpp"
 #include "tavro_ai/llm/base58.hpp"
 #include "tavro_ai/llm/http_errors.hpp"
+#include "tavro_ai/llm/key_safety.hpp"
 #include "tavro_ai/llm/llm_exception.hpp"
 #include "tavro_ai/llm/tesseline.hpp"
 #include "tavro_platform/async/completer.hpp"
@@ -91,6 +92,8 @@ platform::Task<std::shared_ptr<TesselineAccount>> TesselineAccount::restore(
   keyPair->key = EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, masterKey.data(), masterKey.size());
   OPENSSL_cleanse(masterKey.data(), masterKey.size());
   if (!keyPair->key) throw std::runtime_error("The Ed25519 key pair could not be made.");
+  // A damaged stored key is forgotten: the account registers again for a new one.
+  if (apiKey && !isWellFormedKey(*apiKey)) apiKey.reset();
   co_return std::shared_ptr<TesselineAccount>(new TesselineAccount(std::move(keyPair), std::move(apiKey),
                                                                    std::move(transport), std::move(accountBase),
                                                                    clock, std::move(onApiKey)));
@@ -149,7 +152,10 @@ platform::Task<std::string> TesselineAccount::obtainApiKey() {
   platform::Task<Json> posting = post("pkRequest", {}, std::move(body));
   Json reply = co_await posting;
   const Json& apiKey = detail::member(reply, "api_key");
-  if (!apiKey.is_string() || apiKey.get_ref<const std::string&>().empty()) throw LlmException(kNotSetUp);
+  if (!apiKey.is_string() || apiKey.get_ref<const std::string&>().empty() ||
+      !isWellFormedKey(apiKey.get_ref<const std::string&>())) {
+    throw LlmException(kNotSetUp);
+  }
   co_return apiKey.get<std::string>();
 }
 

@@ -31,6 +31,24 @@ void initCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// CR or LF would end the header line and start another (a header or a whole
+// request of the sender's choosing); NUL cuts it short.
+bool splitsHeaderLine(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+bool hasUnsafeHeader(const HttpHeaders& headers) {
+  return std::any_of(headers.begin(), headers.end(), [](const auto& header) {
+    return splitsHeaderLine(header.first) || splitsHeaderLine(header.second);
+  });
+}
+
+std::string sizeText(std::size_t bytes) {
+  if (bytes >= (std::size_t{1} << 20)) return std::to_string(bytes >> 20) + " MB";
+  if (bytes >= 1024) return std::to_string(bytes >> 10) + " KB";
+  return std::to_string(bytes) + " bytes";
+}
+
 std::string trim(std::string_view text) {
   auto begin = text.find_first_not_of(" \t\r\n");
   if (begin == std::string_view::npos) return {};
@@ -49,6 +67,7 @@ struct Transfer {
   Completer<HttpResponse> completer;
   CancelRegistration cancelRegistration;
   bool aborted = false;
+  bool tooLarge = false;  // the body passed request.maxBodyBytes
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -84,6 +103,12 @@ class HttpClient::Impl {
     Task<HttpResponse> result = transfer->completer.task();
     if (cancel.isCancelled()) {
       transfer->completer.fail(std::make_exception_ptr(HttpCancelled()));
+      return result;
+    }
+    if (hasUnsafeHeader(request.headers)) {
+      transfer->completer.fail(std::make_exception_ptr(HttpError(
+          HttpError::Kind::invalidRequest,
+          "A request header held a line break or a NUL character, so the request was not sent.")));
       return result;
     }
     transfer->request = std::move(request);
@@ -158,6 +183,12 @@ class HttpClient::Impl {
     if (t->aborted) return 0;  // makes curl end the transfer
     if (t->request.onData) {
       t->request.onData(std::string_view(data, bytes));
+    } else if (bytes > t->request.maxBodyBytes - t->response.body.size()) {
+      // curl hands over the body as it inflates it, so stopping here bounds
+      // memory however far a small compressed body would expand.
+      t->tooLarge = true;
+      std::string().swap(t->response.body);
+      return 0;
     } else {
       t->response.body.append(data, bytes);
     }
@@ -211,6 +242,13 @@ class HttpClient::Impl {
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
       t->response.status = static_cast<int>(status);
       t->completer.complete(std::move(t->response));
+      return;
+    }
+    if (t->tooLarge) {
+      t->completer.fail(std::make_exception_ptr(
+          HttpError(HttpError::Kind::tooLarge, "The server\u2019s reply was larger than " +
+                                                   sizeText(t->request.maxBodyBytes) +
+                                                   ", so Tavro stopped reading it.")));
       return;
     }
     std::string detail = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);

@@ -1,4 +1,6 @@
+#include "live_allocations.hpp"
 #include "tavro_platform/http/http_client.hpp"
+#include "tavro_platform/testing/gzip_zeros.hpp"
 #include "tavro_platform/testing/loop.hpp"
 #include "tavro_platform/testing/raw_http_recorder.hpp"
 
@@ -253,6 +255,109 @@ TEST_F(HttpClientTest, StreamsADownloadWithProgressAndResumesByRange) {
   HttpResponse partial = waitUntilDone(client.send(resume));
   EXPECT_EQ(partial.status, 206);
   EXPECT_EQ(rest, content.substr(100000));
+}
+
+// A gigabyte of zeros gzipped to a megabyte: small enough on the wire to
+// pass any limit on what arrives, so only counting what it inflates to
+// stops it. The client must give up at its limit, holding no more.
+TEST_F(HttpClientTest, AReplyThatInflatesPastTheLimitFailsAndIsNotHeld) {
+  const std::string bomb = testing::gzipOfZeros(std::uint64_t{1} << 30);
+  ASSERT_LT(bomb.size(), 2u << 20);
+  RawRecorder server(bomb, "Content-Type: application/json\r\nContent-Encoding: gzip\r\n");
+  HttpRequest request;
+  request.url = server.url();
+  ASSERT_GT(std::uint64_t{1} << 30, request.maxBodyBytes);
+  ASSERT_LT(bomb.size(), request.maxBodyBytes);
+
+  const std::size_t before = testing::liveAllocatedBytes();
+  testing::resetPeakAllocatedBytes();
+  try {
+    waitUntilDone(client.send(request));
+    FAIL() << "a reply past the limit must fail";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.kind(), HttpError::Kind::tooLarge);
+    EXPECT_STREQ(e.what(), "The server\u2019s reply was larger than 8 MB, so Tavro stopped reading it.");
+  }
+  // The body kept grows by doubling: at worst twice the limit, plus curl's
+  // own buffers (which it takes from malloc, not counted here).
+  EXPECT_LT(testing::peakAllocatedBytes() - before, 2 * request.maxBodyBytes + (1u << 20));
+  EXPECT_EQ(client.activeRequests(), 0u);
+}
+
+TEST_F(HttpClientTest, TheBodyLimitHoldsForEveryStatusAndNotForStreamedBodies) {
+  struct Case {
+    int status;
+    std::size_t bodyBytes;
+    std::size_t limit;
+    bool streamed;
+    bool fits;
+  };
+  const std::vector<Case> cases = {
+      {200, 4096, 4096, false, true},
+      {200, 4097, 4096, false, false},
+      {500, 4097, 4096, false, false},  // an error body is held like any other
+      {404, 0, 0, false, true},
+      {200, 3 << 20, 1 << 20, true, true},  // a download goes to its sink whole
+  };
+  for (const Case& c : cases) {
+    const std::string path = "/sized/" + std::to_string(&c - cases.data());
+    fake.server().Get(path, [c](const httplib::Request&, httplib::Response& res) {
+      res.status = c.status;
+      res.set_content(std::string(c.bodyBytes, 'x'), "application/octet-stream");
+    });
+    HttpRequest request;
+    request.url = fake.url(path);
+    request.maxBodyBytes = c.limit;
+    std::size_t streamedBytes = 0;
+    if (c.streamed) request.onData = [&](std::string_view piece) { streamedBytes += piece.size(); };
+    const std::string label = path + " (" + std::to_string(c.bodyBytes) + " bytes)";
+    try {
+      HttpResponse response = waitUntilDone(client.send(request));
+      EXPECT_TRUE(c.fits) << label;
+      EXPECT_EQ(response.status, c.status) << label;
+      EXPECT_EQ(response.body.size() + streamedBytes, c.bodyBytes) << label;
+    } catch (const HttpError& e) {
+      EXPECT_FALSE(c.fits) << label << ": " << e.what();
+      EXPECT_EQ(e.kind(), HttpError::Kind::tooLarge) << label;
+    }
+  }
+}
+
+// A line break in a header would let whoever supplied the value (a pasted
+// key, a stored one) add headers or a whole request of their own.
+TEST_F(HttpClientTest, AHeaderThatWouldSplitTheRequestIsRefusedBeforeSending) {
+  fake.server().Get("/headers", [&](const httplib::Request&, httplib::Response& res) {
+    ++requestsSeen;
+    res.set_content("seen", "text/plain");
+  });
+  using namespace std::string_literals;
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"Authorization", "Bearer sk\r\nX-Injected: 1"},
+      {"Authorization", "Bearer sk\nX-Injected: 1"},
+      {"Authorization", "Bearer sk\r"},
+      {"x-api-key", "sk\0tail"s},
+      {"X-Name\r\nX-Injected", "1"},
+      {"X-Name\0"s, "1"},
+  };
+  for (const auto& header : refused) {
+    HttpRequest request;
+    request.url = fake.url("/headers");
+    request.headers = {{"Accept", "application/json"}, header};
+    try {
+      waitUntilDone(client.send(request));
+      ADD_FAILURE() << "sent with the header " << ::testing::PrintToString(header);
+    } catch (const HttpError& e) {
+      EXPECT_EQ(e.kind(), HttpError::Kind::invalidRequest);
+      EXPECT_STREQ(e.what(), "A request header held a line break or a NUL character, so the request was not sent.");
+    }
+  }
+  EXPECT_EQ(client.activeRequests(), 0u);
+  // A tab is allowed inside a value; the server was listening all along.
+  HttpRequest fine;
+  fine.url = fake.url("/headers");
+  fine.headers = {{"X-Note", "a\tb"}};
+  EXPECT_EQ(waitUntilDone(client.send(fine)).body, "seen");
+  EXPECT_EQ(requestsSeen.load(), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "../shared/trimmed_text.hpp"
 #include "tavro/bloc/settings/server_address.hpp"
 
+#include <tavro_ai/llm/key_safety.hpp>
 #include <tavro_ai/llm/llm_exception.hpp>
 #include <tavro_ai/llm/provider_models.hpp>
 
@@ -12,6 +13,8 @@ namespace tavro::bloc {
 
 const char* const kKeyInTheClearMessage =
     "Use an https:// address for a server on another computer, so the key is not sent in the clear.";
+const char* const kKeyWithHiddenCharacterMessage =
+    "The key holds a line break or another hidden character. Copy it again and paste it here.";
 
 namespace {
 
@@ -64,7 +67,11 @@ ApiKeysCubit::ApiKeysCubit(services::SecureApiKeyStore& keys, services::Preferen
 platform::Task<std::optional<std::string>> ApiKeysCubit::readKey(ApiProvider provider) {
   try {
     auto reading = keyStore_.read(wireName(provider));
-    co_return co_await reading;
+    std::optional<std::string> key = co_await reading;
+    // A damaged key would add headers to its requests: the account shows
+    // as missing its key, to be added again.
+    if (key && !ai::isWellFormedKey(*key)) co_return std::nullopt;
+    co_return key;
   } catch (const services::SecretStoreError&) {
     co_return std::nullopt;  // an unreadable store leaves the account without a key
   }
@@ -82,7 +89,9 @@ platform::Task<void> ApiKeysCubit::load() {
     account.provider = *provider;
     std::optional<std::string> key = co_await readKey(*provider);
     if (key) keys_[*provider] = *key;
-    if (auto base = value.find("base"); base != value.end() && base->is_string() && parseServerAddress(base->get<std::string>())) {
+    // Only the author's own server has an address; the others use their own.
+    if (auto base = value.find("base"); *provider == ApiProvider::custom && base != value.end() &&
+                                        base->is_string() && parseServerAddress(base->get<std::string>())) {
       account.base = base->get<std::string>();
     }
     if (auto models = value.find("models"); models != value.end()) {
@@ -107,6 +116,7 @@ platform::Task<std::optional<std::string>> ApiKeysCubit::save(ApiProvider provid
   }
   const std::string key = trimmedText(typedKey.value_or(""));
   if (!custom && key.empty()) co_return "Paste your " + std::string(info.label) + " key first.";
+  if (!ai::isWellFormedKey(key)) co_return kKeyWithHiddenCharacterMessage;
 
   std::optional<ServerAddress> address;
   if (custom) {

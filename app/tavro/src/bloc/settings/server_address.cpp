@@ -1,9 +1,14 @@
 #include "tavro/bloc/settings/server_address.hpp"
 
-#include <arpa/inet.h>
+#include <tavro_ai/llm/key_safety.hpp>
+
 #include <charconv>
 
 namespace tavro::bloc {
+
+const char* const kUnencryptedServerWarning =
+    "This address is not encrypted: your writing goes to the server in the clear and can be read on the network. "
+    "Use an https:// address unless the network is your own. A key is never sent to it.";
 
 namespace {
 
@@ -21,18 +26,6 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-bool isLoopbackIpv4(const std::string& host) {
-  in_addr address{};
-  if (inet_pton(AF_INET, host.c_str(), &address) != 1) return false;
-  return (ntohl(address.s_addr) >> 24) == 127;
-}
-
-bool isLoopbackIpv6(const std::string& host) {
-  in6_addr address{};
-  if (inet_pton(AF_INET6, host.c_str(), &address) != 1) return false;
-  return IN6_IS_ADDR_LOOPBACK(&address);
-}
-
 }  // namespace
 
 std::string ServerAddress::authority() const {
@@ -42,7 +35,7 @@ std::string ServerAddress::authority() const {
 }
 
 bool ServerAddress::isThisComputer() const {
-  return host == "localhost" || isLoopbackIpv4(host) || isLoopbackIpv6(host);
+  return ai::isLoopbackHost(host);
 }
 
 std::optional<ServerAddress> parseServerAddress(std::string_view typed) {
@@ -82,6 +75,12 @@ std::optional<ServerAddress> parseServerAddress(std::string_view typed) {
     address.port = number;
   }
   return address;
+}
+
+std::optional<std::string> unencryptedServerWarning(std::string_view typed) {
+  const auto address = parseServerAddress(typed);
+  if (!address || address->keepsKeyPrivate()) return std::nullopt;
+  return kUnencryptedServerWarning;
 }
 
 }  // namespace tavro::bloc

@@ -1,5 +1,6 @@
 #include "tavro/ui/settings/api_keys_screen.hpp"
 
+#include "tavro/bloc/settings/server_address.hpp"
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/settings/settings_rows.hpp"
@@ -83,6 +84,16 @@ class ProviderSheet : public Gtk::Box {
       if (account && account->base) base_->set_text(*account->base);
       pack_start(*labelled("Server address", *base_, "Where /v1/chat/completions is. The key below is optional."),
                  Gtk::PACK_SHRINK);
+      unencrypted_ = keyed(Gtk::make_managed<Gtk::Label>(bloc::kUnencryptedServerWarning), "apiKeys.unencrypted");
+      unencrypted_->set_xalign(0);
+      unencrypted_->set_line_wrap(true);
+      unencrypted_->get_style_context()->add_class("error");
+      unencrypted_->set_no_show_all(true);
+      pack_start(*unencrypted_, Gtk::PACK_SHRINK);
+      base_->signal_changed().connect([this] {
+        unencrypted_->set_visible(bloc::unencryptedServerWarning(base_->get_text().raw()).has_value());
+      });
+      unencrypted_->set_visible(bloc::unencryptedServerWarning(base_->get_text().raw()).has_value());
     }
     key_ = field("apiKeys.key", custom ? "API key (optional)" : "API key",
                  usable ? "Saved. Paste a new one to replace it." : "Paste your key");
@@ -187,6 +198,7 @@ class ProviderSheet : public Gtk::Box {
   Gtk::Entry* key_ = nullptr;
   Gtk::Entry* model_ = nullptr;
   Gtk::Label* error_ = nullptr;
+  Gtk::Label* unencrypted_ = nullptr;  // under the own server's address
   Gtk::Button* remove_ = nullptr;
   Gtk::Button* save_ = nullptr;
   Gtk::Spinner spinner_;

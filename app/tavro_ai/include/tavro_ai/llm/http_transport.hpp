@@ -5,6 +5,7 @@
 #include "tavro_platform/async/task.hpp"
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ struct HttpResponse {
 
 // JSON over HTTP for the AI clients. Every status comes back as data;
 // network errors and the time-out pass through as the platform's HttpError.
+// A reply past its kind's size limit, or a header the HTTP layer refuses,
+// fails with an LlmException that says so.
 class HttpTransport {
  public:
   virtual ~HttpTransport() = default;
@@ -47,6 +50,11 @@ class HttpPackageTransport final : public HttpTransport {
   platform::Task<HttpResponse> getJson(std::string uri, Headers headers) override;
 
   std::chrono::milliseconds timeout() const { return timeout_; }
+
+  // The most a reply may hold once inflated: chat replies and their error
+  // bodies, and model lists (a few hundred models with their descriptions).
+  static constexpr std::size_t kChatReplyLimit = std::size_t{4} << 20;
+  static constexpr std::size_t kListLimit = std::size_t{8} << 20;
 
  private:
   std::chrono::milliseconds timeout_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,9 @@ namespace tavro::ai {
 
 class LlmException : public std::runtime_error {
  public:
+  // The longest detail kept, in bytes; a longer one keeps its start and "…".
+  static constexpr std::size_t kDetailLimit = 4096;
+
   explicit LlmException(std::string message, std::optional<int> status = std::nullopt,
                         std::optional<std::string> detail = std::nullopt);
 

@@ -4,6 +4,7 @@
 #include "tavro_platform/async/task.hpp"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,10 @@
 // any HTTP status is data; only a request that got no complete response
 // fails, with HttpError (or HttpCancelled when it was aborted).
 namespace tavro::platform {
+
+// Enough for any chat reply, error body or model list; a reply past it is
+// hostile or broken, and holding it could exhaust memory.
+inline constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{8} << 20;
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
@@ -36,8 +41,12 @@ struct HttpRequest {
   // Continue a download from this byte (an HTTP range request).
   std::optional<std::uint64_t> resumeFrom;
   // When set, the body goes here piece by piece and the response's body
-  // stays empty, so large downloads never sit in memory.
+  // stays empty, so large downloads never sit in memory; no size limit
+  // applies then, the caller writing the pieces where they belong.
   std::function<void(std::string_view)> onData;
+  // The most body bytes kept in memory, counted after decompression: a
+  // longer body ends the transfer, failing with HttpError::Kind::tooLarge.
+  std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
   // Bytes received so far and the expected total, when the server said.
   std::function<void(std::uint64_t, std::optional<std::uint64_t>)> onProgress;
 };
@@ -53,7 +62,9 @@ struct HttpResponse {
 
 class HttpError : public std::runtime_error {
  public:
-  enum class Kind { connection, timeout, other };
+  // invalidRequest: refused before sending (a header that would split the
+  // request); tooLarge: the body passed the request's limit.
+  enum class Kind { connection, timeout, tooLarge, invalidRequest, other };
   HttpError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
   Kind kind() const noexcept { return kind_; }
 
@@ -74,7 +85,8 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   // Cancelling the token aborts the request and closes its connection; a
-  // token cancelled before the call sends nothing.
+  // token cancelled before the call sends nothing, and so does a request
+  // with a CR, LF or NUL in a header's name or value.
   Task<HttpResponse> send(HttpRequest request, CancellationToken cancel = {});
 
   // Requests still in flight, for tests and diagnostics.

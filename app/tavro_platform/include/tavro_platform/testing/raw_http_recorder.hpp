@@ -15,7 +15,10 @@ namespace tavro::platform::testing {
 // exactly as sent: the fake server's parser drops headers with empty values.
 class RawRecorder {
  public:
-  explicit RawRecorder(std::string replyBody = "") : replyBody_(std::move(replyBody)) {
+  // replyFields: the reply's header lines, each ending in CRLF, besides its
+  // length and "Connection: close".
+  explicit RawRecorder(std::string replyBody = "", std::string replyFields = "Content-Type: application/json\r\n")
+      : replyBody_(std::move(replyBody)), replyFields_(std::move(replyFields)) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -56,9 +59,14 @@ class RawRecorder {
       while (received.size() < wanted && readSome(connection, buffer, received)) {
       }
     }
-    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+    const std::string reply = "HTTP/1.1 200 OK\r\n" + replyFields_ + "Content-Length: " +
                               std::to_string(replyBody_.size()) + "\r\nConnection: close\r\n\r\n" + replyBody_;
-    (void)!write(connection, reply.data(), reply.size());
+    // A client may hang up partway: that ends the reply, with no SIGPIPE.
+    for (std::size_t sent = 0; sent < reply.size();) {
+      const ssize_t n = send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<std::size_t>(n);
+    }
     close(connection);
   }
 
@@ -76,6 +84,7 @@ class RawRecorder {
   }
 
   std::string replyBody_;
+  std::string replyFields_;
   int listener_ = -1;
   int port_ = 0;
   std::string head_;

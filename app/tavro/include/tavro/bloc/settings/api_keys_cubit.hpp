@@ -75,5 +75,7 @@ class ApiKeysCubit : public platform::Cubit<ApiKeysState> {
 // "Use an https:// address ..." when a key would go over plain http to
 // another computer.
 extern const char* const kKeyInTheClearMessage;
+// "The key holds a line break ..." when a typed key has a control character.
+extern const char* const kKeyWithHiddenCharacterMessage;
 
 }  // namespace tavro::bloc

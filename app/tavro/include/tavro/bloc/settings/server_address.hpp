@@ -24,4 +24,12 @@ struct ServerAddress {
 // An http or https address with a host; none for anything else.
 std::optional<ServerAddress> parseServerAddress(std::string_view text);
 
+// What the server sheet shows under an address typed for the author's own
+// server when it reaches another computer without encryption: the author's
+// writing would cross the network readable, and no key is sent there.
+extern const char* const kUnencryptedServerWarning;
+// The warning for a typed address, or none (https, this computer, or text
+// that is no address at all).
+std::optional<std::string> unencryptedServerWarning(std::string_view typed);
+
 }  // namespace tavro::bloc
