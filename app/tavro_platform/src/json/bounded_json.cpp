@@ -42,13 +42,13 @@ class BoundedJsonBuilder {
   bool key(string_t& name) {
     Open& object = open_.back();
     auto& members = object.value->template get_ref<typename Json::object_t&>();
-    if constexpr (std::is_same_v<typename Json::object_t, nlohmann::ordered_map<string_t, Json>>) {
+    if constexpr (std::is_same_v<Json, nlohmann::ordered_json>) {
       auto [slot, added] = object.positions.try_emplace(name, members.size());
       if (added) {
         // The object's own insert would first scan every member for the key.
         members.Container::emplace_back(std::move(name), nullptr);
       }
-      pending_ = &members[slot->second].second;
+      pending_ = &(members.begin() + static_cast<std::ptrdiff_t>(slot->second))->second;
     } else {
       pending_ = &members[std::move(name)];
     }
