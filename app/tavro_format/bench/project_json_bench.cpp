@@ -58,6 +58,10 @@ BENCHMARK(BM_EmptyObjects937KB)->Unit(benchmark::kMillisecond);
 void BM_StructureOfEmptyObjects468KB(benchmark::State& state) { readText(state, emptyObjects("roots", 468'000)); }
 BENCHMARK(BM_StructureOfEmptyObjects468KB)->Unit(benchmark::kMillisecond);
 
+// The text of a structure file into JSON only.
+void BM_Binder40000NodesText(benchmark::State& state) { readText(state, binder(40'000, static_cast<int>(state.range(0)))); }
+BENCHMARK(BM_Binder40000NodesText)->ArgName("perChapter")->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
+
 // The whole read of a structure file: its text into the binder.
 void BM_Binder40000Nodes(benchmark::State& state) {
   const std::string text = binder(40'000, static_cast<int>(state.range(0)));
