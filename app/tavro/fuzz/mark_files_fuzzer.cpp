@@ -11,10 +11,12 @@
 
 #include <nlohmann/json.hpp>
 #include <tavro_format/errors.hpp>
+#include <tavro_platform/json/bounded_json.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -26,7 +28,7 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-void readSpeakers(const nlohmann::json& json) {
+void readSpeakers(const std::optional<nlohmann::json>& json) {
   SpeakerRepository::Documents documents;
   try {
     documents = SpeakerRepository::decodeAll(json);
@@ -37,7 +39,7 @@ void readSpeakers(const nlohmann::json& json) {
   require(SpeakerRepository::encodeAll(SpeakerRepository::decodeAll(written)) == written);
 }
 
-void readSpoken(const nlohmann::json& json) {
+void readSpoken(const std::optional<nlohmann::json>& json) {
   mark_file::Documents<SpokenSpan> documents;
   try {
     documents = mark_file::decode<SpokenSpan>(json);
@@ -65,8 +67,10 @@ void readAiMarks(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   readAiMarks(text);
-  const auto json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded()) return 0;
+  // Any JSON value, also of a shape the project folder would refuse, read
+  // straight into the optional the readers take, so that it is never copied.
+  const std::optional<nlohmann::json> json = tavro::platform::tryReadJson(text);
+  if (!json) return 0;
   readSpeakers(json);
   readSpoken(json);
   return 0;

@@ -7,9 +7,12 @@
 #include "tavro_ai/para_id.hpp"
 #include "tavro_ai/paragraph_request.hpp"
 
+#include <tavro_platform/json/bounded_json.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,12 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Humaniser::FormatError&) {
   } catch (const Humaniser::TypeError&) {
   }
-  const Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) return 0;
-  if (json.is_object()) {
-    OpenAiChatFormat::decodeResponse(json);
-    AnthropicMessagesFormat::decodeResponse(json);
-    for (ApiProvider provider : kApiProviders) parseProviderModel(provider, json);
-  }
+  // Read as the clients read a reply.
+  std::optional<Json> json = tavro::platform::tryReadOrderedJson(text);
+  if (!json || !json->is_object()) return 0;
+  OpenAiChatFormat::decodeResponse(*json);
+  for (ApiProvider provider : kApiProviders) parseProviderModel(provider, *json);
+  AnthropicMessagesFormat::decodeResponse(std::move(*json));
   return 0;
 }

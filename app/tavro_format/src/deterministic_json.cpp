@@ -3,6 +3,7 @@
 #include "tavro_format/errors.hpp"
 #include "codec_text.hpp"
 
+#include <tavro_platform/json/bounded_json.hpp>
 #include <tavro_text/utf.hpp>
 
 #include <nlohmann/json.hpp>
@@ -17,9 +18,6 @@ namespace tavro::format {
 namespace {
 
 using nlohmann::json;
-
-// Project files nest a few levels; anything deeper is not ours.
-constexpr int maxDepth = 256;
 
 void writeString(std::string& out, const std::string& text) {
   if (!text::isValidUtf8(text)) throw std::invalid_argument("A JSON string is not valid UTF-8.");
@@ -100,11 +98,8 @@ json parseJsonObject(const std::string& text, const std::string& path) {
   if (!text::isValidUtf8(text)) throw FormatException(path + " is not valid UTF-8.");
   json parsed;
   try {
-    parsed = json::parse(text, [](int depth, json::parse_event_t, json&) {
-      if (depth > maxDepth) throw FormatException("nested too deeply");
-      return true;
-    });
-  } catch (const std::exception& e) {
+    parsed = platform::readJson(text);
+  } catch (const platform::JsonReadError& e) {
     throw FormatException(path + " is not valid JSON: " + e.what());
   }
   if (!parsed.is_object()) throw FormatException(path + " does not hold a JSON object.");

@@ -249,7 +249,9 @@ Task<void> ProjectFolder::recoverInterruptedWrite() {
 Task<FileHashes> ProjectFolder::written() {
   std::optional<Bytes> bytes = co_await backend_->read(writtenPath);
   if (!bytes) co_return FileHashes{};
-  co_return hashesFromJson(parseJsonObject(stringOf(*bytes), writtenPath));
+  Task<FileHashes> parsing =
+      computed(*backend_, [bytes = std::move(*bytes)] { return hashesFromJson(parseJsonObject(stringOf(bytes), writtenPath)); });
+  co_return co_await parsing;
 }
 
 Task<void> ProjectFolder::saveWritten(FileHashes record) {
@@ -260,7 +262,8 @@ Task<void> ProjectFolder::saveWritten(FileHashes record) {
 Task<json> ProjectFolder::readJson(std::string path) {
   std::optional<Bytes> bytes = co_await backend_->read(path);
   if (!bytes) throw FormatException("Missing " + path);
-  co_return parseJsonObject(stringOf(*bytes), path);
+  Task<json> parsing = computed(*backend_, [path, bytes = std::move(*bytes)] { return parseJsonObject(stringOf(bytes), path); });
+  co_return co_await parsing;
 }
 
 Task<void> ProjectFolder::writeJson(std::string path, json object, std::function<bool(const json&)> matches,

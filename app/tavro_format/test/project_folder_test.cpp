@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <functional>
 #include <filesystem>
 
 namespace tavro::format {
@@ -267,6 +268,40 @@ TEST_F(ProjectFolderTest, AFieldOfTheWrongTypeNamesItsFile) {
       ADD_FAILURE() << "read a damaged " << c.file;
     } catch (const FormatException& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
+// Brackets nested far past the shape of any project file, as a folder shared
+// by someone else may hold them: each reader refuses its file by name, and
+// nothing on the way copies or prints the value deep enough to overflow.
+TEST_F(ProjectFolderTest, DeeplyNestedFilesAreRefusedByName) {
+  std::string nestedMembers;
+  for (int i = 0; i < 80'000; ++i) nestedMembers += R"({"a":)";
+  const std::string closedArrays = std::string(200'000, '[') + "1" + std::string(200'000, ']');
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"open arrays", std::string(400'000, '[')},
+      {"nested members", nestedMembers},
+      {"a binder node's children", R"({"roots": [{"id": "d", "kind": "draft", "title": "Draft", "children": )" +
+                                       closedArrays + "}]}"},
+  };
+  const std::vector<std::pair<std::string, std::function<void()>>> readers = {
+      {"project.json", [&] { waitUntilDone(folder.readMeta()); }},
+      {"structure.json", [&] { waitUntilDone(folder.readStructure()); }},
+      {"plan/mindmap.json", [&] { waitUntilDone(folder.readMindMap()); }},
+      {"plan/notes.json", [&] { waitUntilDone(folder.readNotesIndex()); }},
+      {"meta/speakers.json", [&] { waitUntilDone(folder.readMetaJson("speakers")); }},
+  };
+  for (const auto& [file, read] : readers) {
+    for (const auto& [shape, text] : texts) {
+      SCOPED_TRACE(file + " holding " + shape);
+      writeFile(temp.file(file), text);
+      try {
+        read();
+        ADD_FAILURE() << "read the file";
+      } catch (const FormatException& e) {
+        EXPECT_EQ(std::string(e.what()), file + " is not valid JSON: arrays and objects nest more than 256 levels deep");
+      }
     }
   }
 }

@@ -1,5 +1,6 @@
 #include <tavro_voice_grammar/config.hpp>
 
+#include <tavro_platform/json/bounded_json.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
 #include <nlohmann/json.hpp>
@@ -209,9 +210,9 @@ GrammarConfig GrammarConfig::fromJson(const nlohmann::json& object) {
 }
 
 std::optional<GrammarConfig> GrammarConfig::fromJsonText(std::string_view text) {
-  const auto parsed = nlohmann::json::parse(text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
-  return fromJson(parsed);
+  const std::optional<nlohmann::json> parsed = platform::tryReadJson(text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  return fromJson(*parsed);
 }
 
 bool GrammarConfig::operator==(const GrammarConfig& other) const {

@@ -73,6 +73,9 @@ TEST(GrammarConfigJson, StoredTextThatIsNoObjectGivesNothing) {
   EXPECT_EQ(GrammarConfig::fromJsonText("not json"), std::nullopt);
   EXPECT_EQ(GrammarConfig::fromJsonText("[\"edit\"]"), std::nullopt);
   EXPECT_EQ(GrammarConfig::fromJsonText(""), std::nullopt);
+  // Nested far deeper than any stored setting: unreadable, not a crash.
+  EXPECT_EQ(GrammarConfig::fromJsonText(R"({"prefix":)" + std::string(200'000, '[') + std::string(200'000, ']') + "}"),
+            std::nullopt);
   EXPECT_EQ(GrammarConfig::fromJsonText("{}"), GrammarConfig());
   EXPECT_EQ(GrammarConfig::fromJsonText(R"({"prefix":"hey"})")->prefix(), u"hey");
 }

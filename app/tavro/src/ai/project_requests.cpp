@@ -10,6 +10,7 @@
 #include <tavro_platform/text/utf16.hpp>
 
 #include <nlohmann/json.hpp>
+#include <tavro_platform/json/bounded_json.hpp>
 
 #include <set>
 
@@ -184,7 +185,8 @@ Task<VoiceDescription> AiService::voiceForCharacter(std::string name, std::strin
   const std::size_t close = response.content.rfind('}');
   nlohmann::json parsed;
   if (open != std::string::npos && close != std::string::npos && close > open) {
-    parsed = nlohmann::json::parse(response.content.substr(open, close - open + 1), nullptr, false);
+    auto read = platform::tryReadJson(std::string_view(response.content).substr(open, close - open + 1));
+    if (read) parsed = std::move(*read);
   }
   const auto textOfValue = [](const nlohmann::json& object, const char* key) -> std::string {
     if (!object.contains(key) || object[key].is_null()) return "";

@@ -4,6 +4,7 @@
 #include <tavro_ai/prompts.hpp>
 
 #include <nlohmann/json.hpp>
+#include <tavro_platform/json/bounded_json.hpp>
 
 #include <algorithm>
 
@@ -28,9 +29,9 @@ std::string textForm(const nlohmann::ordered_json& value) {
 Entries decode(const std::optional<std::string>& stored) {
   Entries entries;
   if (!stored) return entries;
-  auto json = nlohmann::ordered_json::parse(*stored, nullptr, false);
-  if (!json.is_object()) return entries;
-  for (const auto& [key, value] : json.items()) entries.emplace_back(key, textForm(value));
+  const std::optional<nlohmann::ordered_json> json = platform::tryReadOrderedJson(*stored);
+  if (!json || !json->is_object()) return entries;
+  for (const auto& [key, value] : json->items()) entries.emplace_back(key, textForm(value));
   return entries;
 }
 

@@ -1,6 +1,7 @@
 #include "tavro/data/ai_history.hpp"
 
 #include <nlohmann/json.hpp>
+#include <tavro_platform/json/bounded_json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -12,10 +13,10 @@ using platform::Task;
 std::vector<std::string> AiHistory::all() const {
   const std::optional<std::string> stored = store_.getString(kPreference);
   if (!stored) return saved_;
-  const nlohmann::json parsed = nlohmann::json::parse(*stored, nullptr, false);
+  const std::optional<nlohmann::json> parsed = platform::tryReadJson(*stored);
   std::vector<std::string> texts;
-  if (!parsed.is_array()) return texts;
-  for (const auto& text : parsed) {
+  if (!parsed || !parsed->is_array()) return texts;
+  for (const auto& text : *parsed) {
     if (text.is_string()) texts.push_back(text.get<std::string>());
   }
   return texts;

@@ -1,6 +1,7 @@
 #include "tavro/editor/ai_marks_repository.hpp"
 
 #include <nlohmann/json.hpp>
+#include <tavro_platform/json/bounded_json.hpp>
 #include <tavro_format/deterministic_json.hpp>
 #include <tavro_format/errors.hpp>
 
@@ -22,12 +23,12 @@ nlohmann::json encode(const Marks& marks) {
 Marks AiMarksRepository::decode(const std::string& text) {
   // A damaged file is replaced by the next write; one of another shape may be
   // a newer version's, so it is not.
-  const auto json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded()) return {};
+  const std::optional<nlohmann::json> json = platform::tryReadJson(text);
+  if (!json) return {};
   const std::string where = std::string(kPath) + ": ";
-  if (!json.is_object()) throw format::FormatException(where + "the marks must be an object");
+  if (!json->is_object()) throw format::FormatException(where + "the marks must be an object");
   Marks marks;
-  for (const auto& [docId, ids] : json.items()) {
+  for (const auto& [docId, ids] : json->items()) {
     if (!ids.is_array()) throw format::FormatException(where + "the marks of " + docId + " must be a list");
     auto& set = marks[docId];
     for (const auto& id : ids) {

@@ -5,6 +5,7 @@
 #include <tavro_format/errors.hpp>
 
 #include <nlohmann/json.hpp>
+#include <tavro_platform/json/bounded_json.hpp>
 
 #include <algorithm>
 
@@ -64,10 +65,10 @@ std::string recordOf(const Changeset& changeset, const std::vector<ChangesetItem
 
 // The "after" map of a stored record; nothing when the record is unreadable.
 std::optional<std::map<std::string, std::optional<std::string>>> afterOf(const std::string& itemsJson) {
-  const nlohmann::json record = nlohmann::json::parse(itemsJson, nullptr, false);
-  if (!record.is_object() || !record.contains("after") || !record["after"].is_object()) return std::nullopt;
+  const std::optional<nlohmann::json> record = platform::tryReadJson(itemsJson);
+  if (!record || !record->is_object() || !record->contains("after") || !record->at("after").is_object()) return std::nullopt;
   std::map<std::string, std::optional<std::string>> after;
-  for (const auto& [path, hash] : record["after"].items()) {
+  for (const auto& [path, hash] : record->at("after").items()) {
     if (hash.is_string()) {
       after[path] = hash.get<std::string>();
     } else if (hash.is_null()) {

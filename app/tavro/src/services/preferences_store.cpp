@@ -3,6 +3,7 @@
 #include <tavro_format/bytes.hpp>
 
 #include <nlohmann/json.hpp>
+#include <tavro_platform/json/bounded_json.hpp>
 
 #include <glib.h>
 
@@ -20,7 +21,7 @@ using Values = std::map<std::string, PreferencesStore::Value>;
 // a newer version, or by hand) are skipped. Throws on anything that is not
 // a JSON object.
 Values decode(const std::string& text) {
-  nlohmann::json document = nlohmann::json::parse(text);
+  const nlohmann::json document = platform::readJson(text);
   if (!document.is_object()) throw std::runtime_error("not a JSON object");
   Values values;
   for (const auto& [key, value] : document.items()) {

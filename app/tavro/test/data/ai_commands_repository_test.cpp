@@ -58,21 +58,25 @@ TEST_F(AiCommandsRepositoryTest, EachLoadAndSaveRaisesTheChangeCounter) {
 
 TEST_F(AiCommandsRepositoryTest, LoadReadsStoredRewordingsAndToleratesBadValues) {
   struct Case {
-    const char* stored;
+    std::string stored;
     std::optional<std::string> summariseScene;
   };
+  // A value nested far too deeply to print back as text.
+  const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
   const std::vector<Case> cases = {
       {R"({"summariseScene":"shorten {title}","tool.finish":"stop"})", "shorten {title}"},
       {"not json {", std::nullopt},
       {R"(["a list"])", std::nullopt},
       {R"({"summariseScene":42})", "42"},
+      {R"({"summariseScene":)" + deep + "}", std::nullopt},
   };
   for (const Case& c : cases) {
     await(store->setString("aiCommands", c.stored));
     await(repository.load(std::nullopt));
     const auto overrides = ai::Prompts::overrides();
     auto found = overrides->find("summariseScene");
-    EXPECT_EQ(found == overrides->end() ? std::nullopt : std::optional(found->second), c.summariseScene) << c.stored;
+    EXPECT_EQ(found == overrides->end() ? std::nullopt : std::optional(found->second), c.summariseScene)
+        << c.stored.substr(0, 60);
   }
   // An unreadable value is replaced on the next save.
   await(store->setString("aiCommands", "not json {"));

@@ -160,9 +160,11 @@ TYPED_TEST(MarkFileTest, AFileOfTheWrongShapeFailsTheReadAndSaveLeavesItAlone) {
       nlohmann::json{{"documents", {{"doc1", {without("end")}}}}}.dump(),
       nlohmann::json{{"documents", {{"doc1", {with("start", "3")}}}}}.dump(),
       nlohmann::json{{"documents", {{"doc1", {with("para", 12)}}}}}.dump(),
+      std::string(400'000, '['),
+      R"({"documents": {"doc1": )" + std::string(200'000, '[') + std::string(200'000, ']') + "}}",
   };
   for (const std::string& content : cases) {
-    SCOPED_TRACE(content);
+    SCOPED_TRACE(content.substr(0, 40));
     this->writeFile(TypeParam::kFile, content);
     EXPECT_ANY_THROW(this->stored("doc1"));
     EXPECT_ANY_THROW(this->save("doc2", this->first));
@@ -236,9 +238,10 @@ TEST_F(AiMarksFileTest, MarksForGivesADocumentsSetAndAMissingFileIsNoMarks) {
 }
 
 TEST_F(AiMarksFileTest, AFileThatIsNotJsonReadsAsNoMarksAndTheNextWriteReplacesIt) {
-  const std::string cases[] = {"{\"d1\": [\"p1\"", "{\"d1\": [\"p\xff\"]}", ""};
+  const std::string cases[] = {"{\"d1\": [\"p1\"", "{\"d1\": [\"p\xff\"]}", "", std::string(400'000, '['),
+                               "{\"d1\": [" + std::string(200'000, '[') + std::string(200'000, ']') + "]}"};
   for (const std::string& content : cases) {
-    SCOPED_TRACE(content);
+    SCOPED_TRACE(content.substr(0, 40));
     writeFile(kFile, content);
     EXPECT_TRUE(waitUntilDone(marks.marksFor("d1")).empty());
     waitUntilDone(marks.add({{"d2", {"p4"}}}));

@@ -70,6 +70,7 @@ TEST(PreferencesStore, UnreadableFilesAreSetAsideNotOverwritten) {
       {"broken JSON", "{\"projectsRoot\": "},
       {"not an object", "[1, 2, 3]"},
       {"too large", "{\"x\": \"" + std::string(PreferencesStore::maxFileBytes, 'a') + "\"}"},
+      {"nested too deeply", "{\"x\": " + std::string(200'000, '[') + std::string(200'000, ']') + "}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

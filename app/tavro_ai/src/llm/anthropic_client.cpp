@@ -42,7 +42,7 @@ platform::Task<ChatResponse> AnthropicClient::send(ChatRequest request, std::opt
   HttpResponse response = co_await sending;
   if (response.status != 200) throw providerHttpError(response, "Anthropic");
   Json reply = detail::replyObject(response, "Anthropic sent a reply Tavro could not read.");
-  co_return checkRefusal(AnthropicMessagesFormat::decodeResponse(reply));
+  co_return checkRefusal(AnthropicMessagesFormat::decodeResponse(std::move(reply)));
 }
 
 }  // namespace tavro::ai

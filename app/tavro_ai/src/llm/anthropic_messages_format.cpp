@@ -95,14 +95,13 @@ Json AnthropicMessagesFormat::encodeRequest(const ChatRequest& request) {
   return body;
 }
 
-ChatResponse AnthropicMessagesFormat::decodeResponse(const Json& json) {
+ChatResponse AnthropicMessagesFormat::decodeResponse(Json json) {
   ChatResponse response;
-  const Json& content = detail::member(json, "content");
-  if (content.is_array()) {
+  Json* content = detail::ownedMember(json, "content");
+  if (content && content->is_array()) {
     std::vector<Json> blocks;
-    for (const Json& block : content) {
+    for (Json& block : *content) {
       if (!block.is_object()) continue;
-      blocks.push_back(block);
       const Json& type = detail::member(block, "type");
       if (type == "text") {
         const Json& text = detail::member(block, "text");
@@ -117,6 +116,8 @@ ChatResponse AnthropicMessagesFormat::decodeResponse(const Json& json) {
                              : madeUpToolCallId(response.toolCalls.size(), name, input);
         response.toolCalls.push_back(decodeArguments(std::move(id), std::move(name), input));
       }
+      // Kept to be replayed exactly; the reply is ours to take it from.
+      blocks.push_back(std::move(block));
     }
     response.providerBlocks = std::move(blocks);
   }

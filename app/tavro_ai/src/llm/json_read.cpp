@@ -1,5 +1,7 @@
 #include "llm/json_read.hpp"
 
+#include <tavro_platform/json/bounded_json.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -33,6 +35,14 @@ const Json& member(const Json& object, std::string_view name) {
   auto it = object.find(name);
   return it == object.end() ? nullJson() : *it;
 }
+
+Json* ownedMember(Json& object, std::string_view name) {
+  if (!object.is_object()) return nullptr;
+  auto it = object.find(name);
+  return it == object.end() ? nullptr : &*it;
+}
+
+const Json& firstElement(const Json& array) { return array.is_array() && !array.empty() ? array.front() : nullJson(); }
 
 std::optional<std::int64_t> integerOf(const Json& value) {
   if (value.is_number_integer()) {
@@ -73,9 +83,7 @@ std::string textOf(const Json& value) {
 }
 
 std::optional<Json> parseJson(std::string_view text) {
-  Json parsed = Json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) return std::nullopt;
-  return parsed;
+  return platform::tryReadOrderedJson(text);
 }
 
 }  // namespace tavro::ai::detail

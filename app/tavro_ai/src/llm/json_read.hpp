@@ -12,6 +12,11 @@ namespace tavro::ai::detail {
 
 // The member of an object, or null when the value is no object or lacks it.
 const Json& member(const Json& object, std::string_view name);
+// The member of an object the caller owns, to move from; none when the value
+// is no object or lacks it.
+Json* ownedMember(Json& object, std::string_view name);
+// The first element of an array, or null when the value is no array or is empty.
+const Json& firstElement(const Json& array);
 // A number's integer value; none for anything else.
 std::optional<std::int64_t> integerOf(const Json& value);
 // A number's integer value, or a text holding an integer; none otherwise.
@@ -20,7 +25,8 @@ std::optional<std::int64_t> lenientIntegerOf(const Json& value);
 std::optional<double> lenientNumberOf(const Json& value);
 // A string unchanged, any other value by its printed form.
 std::string textOf(const Json& value);
-// Parses JSON text; none when it is not JSON.
+// Parses JSON text from outside; none when it is not JSON or nests too
+// deeply to handle safely.
 std::optional<Json> parseJson(std::string_view text);
 
 }  // namespace tavro::ai::detail

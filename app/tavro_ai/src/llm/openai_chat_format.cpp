@@ -4,6 +4,8 @@
 #include "tavro_ai/para_id.hpp"
 #include "blanks.hpp"
 
+#include <tavro_platform/json/bounded_json.hpp>
+
 namespace tavro::ai {
 namespace {
 
@@ -56,13 +58,13 @@ ToolCall decodeArguments(std::string id, std::string name, const Json& arguments
     if (trimBlanks(text).empty()) return call;
     call.rawArguments = text;
     try {
-      Json parsed = Json::parse(text);
+      Json parsed = platform::readOrderedJson(text);
       if (parsed.is_object()) {
         call.input = std::move(parsed);
       } else {
         call.error = "arguments must be a JSON object";
       }
-    } catch (const Json::parse_error& error) {
+    } catch (const platform::JsonReadError& error) {
       call.error = std::string("arguments are not valid JSON (") + error.what() + ")";
     }
     return call;
@@ -121,7 +123,7 @@ Json OpenAiChatFormat::encodeRequest(const ChatRequest& request, const Json& ext
 
 ChatResponse OpenAiChatFormat::decodeResponse(const Json& json) {
   const Json& choices = detail::member(json, "choices");
-  const Json choice = choices.is_array() && !choices.empty() && choices[0].is_object() ? choices[0] : Json::object();
+  const Json& choice = detail::firstElement(choices);
   const Json& message = detail::member(choice, "message");
 
   ChatResponse response;

@@ -235,8 +235,10 @@ platform::Task<std::vector<ModelInfo>> listProviderModels(ApiProvider provider, 
   if (!parsed) throw LlmException(unreadable, std::nullopt, response.body);
   Json list = std::move(*parsed);
   if (list.is_object()) {
-    const Json& data = detail::member(list, "data");
-    list = data.is_null() ? Json(detail::member(list, "models")) : Json(data);
+    Json* entries = detail::ownedMember(list, "data");
+    if (!entries || entries->is_null()) entries = detail::ownedMember(list, "models");
+    Json taken = entries ? std::move(*entries) : Json();
+    list = std::move(taken);
   }
   if (!list.is_array()) throw LlmException(unreadable, std::nullopt, response.body);
 

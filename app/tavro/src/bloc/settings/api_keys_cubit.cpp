@@ -6,6 +6,7 @@
 #include <tavro_ai/llm/key_safety.hpp>
 #include <tavro_ai/llm/llm_exception.hpp>
 #include <tavro_ai/llm/provider_models.hpp>
+#include <tavro_platform/json/bounded_json.hpp>
 
 #include <algorithm>
 
@@ -79,7 +80,7 @@ platform::Task<std::optional<std::string>> ApiKeysCubit::readKey(ApiProvider pro
 
 platform::Task<void> ApiKeysCubit::load() {
   const auto stored = preferences_.getString(preferenceKey);
-  const nlohmann::json providers = stored ? nlohmann::json::parse(*stored) : nlohmann::json::object();
+  const nlohmann::json providers = stored ? platform::tryReadJson(*stored).value_or(nullptr) : nlohmann::json::object();
   if (!providers.is_object()) throw std::runtime_error("The saved API key accounts are not in a form Tavro reads.");
   std::vector<ProviderAccount> accounts;
   for (const auto& [name, value] : providers.items()) {

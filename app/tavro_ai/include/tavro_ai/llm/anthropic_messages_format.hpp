@@ -7,7 +7,8 @@ namespace tavro::ai {
 
 struct AnthropicMessagesFormat {
   static Json encodeRequest(const ChatRequest& request);
-  static ChatResponse decodeResponse(const Json& json);
+  // Takes the reply, whose content blocks move into the response.
+  static ChatResponse decodeResponse(Json json);
 };
 
 }  // namespace tavro::ai
