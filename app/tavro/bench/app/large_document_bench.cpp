@@ -179,6 +179,7 @@ void BM_LargeDocument(benchmark::State& state) {
     const double cpu = threadCpuMilliseconds();
     window.remove();
     view.reset();
+    state.counters["close_view_main_cpu_ms"] = threadCpuMilliseconds() - cpu;
     wait(library->bloc.close());
     state.counters["close_ms"] = millisecondsSince(started);
     state.counters["close_main_cpu_ms"] = threadCpuMilliseconds() - cpu;
