@@ -281,6 +281,7 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
 
 platform::Task<> EditorBloc::close() {
   closed_ = true;
+  std::shared_ptr<editor::DocumentTracker> tracker = live_ ? live_->tracker : nullptr;
   detach();
   resumeTimer_.reset();
   projectChanges_.cancel();
@@ -288,6 +289,11 @@ platform::Task<> EditorBloc::close() {
   {
     auto turn = co_await saveChain_.acquire();  // the last queued pass has ended
   }
+  // Freeing a novel's tracker holds the main loop for a while: the worker does it.
+  platform::Task<void> freeing = converter_.run([tracker = std::move(tracker)](const platform::CancellationToken&) mutable {
+    tracker.reset();
+  });
+  co_await freeing;
   co_await Bloc::close();
 }
 
