@@ -186,6 +186,41 @@ void BM_CloseLongDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_CloseLongDocument)->Arg(20'000)->Arg(400'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Opening a long document in a shown window: the longest main-loop step
+// while the view puts the text in, and after, while GTK lays the lines out
+// in the background (two thousand lines a step, however long they are).
+void BM_OpenLongDocument(benchmark::State& state) {
+  Editor editor(novel(static_cast<int>(state.range(0))), typingOptions());
+  const auto lines = static_cast<int>(editor.document().size());
+  for (auto _ : state) {
+    Gtk::Window window;
+    window.set_default_size(800, 600);
+    window.show_all();
+    drainEvents();
+    auto view = std::make_unique<DocumentView>(editor, standardStyle);
+    window.add(*view);
+    view->show_all();
+    auto buffer = view->textView().get_buffer();
+    double loading = 0;
+    double layout = 0;
+    for (;;) {
+      const bool loaded = buffer->get_line_count() == lines;
+      const auto started = std::chrono::steady_clock::now();
+      if (!g_main_context_iteration(nullptr, FALSE)) break;
+      const double step = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      (loaded ? layout : loading) = std::max(loaded ? layout : loading, step);
+    }
+    state.counters["longest_loading_step_ms"] = loading;
+    state.counters["longest_layout_step_ms"] = layout;
+    state.PauseTiming();
+    window.remove();
+    view.reset();
+    drainEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenLongDocument)->Arg(20'000)->Arg(400'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 }  // namespace tavro::editor_kit::view
 
