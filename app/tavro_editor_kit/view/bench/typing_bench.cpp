@@ -1,6 +1,7 @@
 // One keystroke in a long document (request, reactions, listeners, the
-// view's update, then GTK's layout and paint of one frame) and loading that
-// document into the view. Needs a display: run under xvfb-run.
+// view's update, then GTK's layout and paint of one frame), loading that
+// document into the view, and opening and closing a novel-length one. Needs
+// a display: run under xvfb-run.
 //
 // Frames come at the display's pace, so the real time of a benchmark with a
 // frame per key is about 16.7 ms whatever the work; the CPU column (this
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace tavro::editor_kit::view {
 namespace {
@@ -186,9 +188,16 @@ void BM_CloseLongDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_CloseLongDocument)->Arg(20'000)->Arg(400'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+double threadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Opening a long document in a shown window: the longest main-loop step
-// while the view puts the text in, and after, while GTK lays the lines out
-// in the background (two thousand lines a step, however long they are).
+// while the view puts the text in, and after, while GTK lays out the lines
+// still waiting for it. Steps are timed in the main thread's CPU time, which
+// a loaded machine stretches less than real time.
 void BM_OpenLongDocument(benchmark::State& state) {
   Editor editor(novel(static_cast<int>(state.range(0))), typingOptions());
   const auto lines = static_cast<int>(editor.document().size());
@@ -197,6 +206,7 @@ void BM_OpenLongDocument(benchmark::State& state) {
     window.set_default_size(800, 600);
     window.show_all();
     drainEvents();
+    const double cpuBefore = threadCpuMilliseconds();
     auto view = std::make_unique<DocumentView>(editor, standardStyle);
     window.add(*view);
     view->show_all();
@@ -205,13 +215,14 @@ void BM_OpenLongDocument(benchmark::State& state) {
     double layout = 0;
     for (;;) {
       const bool loaded = buffer->get_line_count() == lines;
-      const auto started = std::chrono::steady_clock::now();
+      const double started = threadCpuMilliseconds();
       if (!g_main_context_iteration(nullptr, FALSE)) break;
-      const double step = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-      (loaded ? layout : loading) = std::max(loaded ? layout : loading, step);
+      double& longest = loaded ? layout : loading;
+      longest = std::max(longest, threadCpuMilliseconds() - started);
     }
-    state.counters["longest_loading_step_ms"] = loading;
-    state.counters["longest_layout_step_ms"] = layout;
+    state.counters["longest_loading_step_cpu_ms"] = loading;
+    state.counters["longest_layout_step_cpu_ms"] = layout;
+    state.counters["main_cpu_ms"] = threadCpuMilliseconds() - cpuBefore;
     state.PauseTiming();
     window.remove();
     view.reset();
