@@ -53,6 +53,20 @@ format::Argb labelColour(const std::optional<ScrivColor>& colour) {
   return 0xFF000000u | channel(colour->red) << 16 | channel(colour->green) << 8 | channel(colour->blue);
 }
 
+// The project as built in memory, its encodings and read-back checks run on
+// the destination's file thread: a long binder's would hold the main loop.
+class MemoryBuild final : public format::MemoryBackend {
+ public:
+  explicit MemoryBuild(std::shared_ptr<format::StorageBackend> computer) : computer_(std::move(computer)) {}
+  format::Task<void> compute(std::function<void()> job) override {
+    format::Task<void> running = computer_->compute(std::move(job));
+    co_await running;
+  }
+
+ private:
+  std::shared_ptr<format::StorageBackend> computer_;
+};
+
 BinderNode withoutExport(BinderNode node) {
   node.includeInExport = false;
   for (BinderNode& child : node.children) child = withoutExport(std::move(child));
@@ -398,7 +412,7 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
   report.planNotes = static_cast<std::int64_t>(run.planNotes.size());
 
   // 18. The whole project, in memory.
-  auto memory = std::make_shared<format::MemoryBackend>();
+  auto memory = std::make_shared<MemoryBuild>(destination);
   format::ProjectFolder built(memory);
   {
     platform::Task<void> writing = built.writeMeta(meta);

@@ -3,8 +3,9 @@
 // probe thread clicks into the window through the X server every 20 ms. The
 // counters give the longest a click waited for the main loop in each phase,
 // the phases' real time, and the main thread's CPU time (the main loop's
-// share; workers are not counted) for the close and for the second save,
-// made with the probe paused so that handling clicks is not counted in it.
+// share; workers are not counted) for the close, the view's part of it, and
+// for the second save, made with the probe paused so that handling clicks is
+// not counted in it.
 // Run by hand:
 // xvfb-run -a bench/tavro_app_editor_bench --benchmark_filter=LargeDocument
 #include "editor_library.hpp"
@@ -179,6 +180,7 @@ void BM_LargeDocument(benchmark::State& state) {
     const double cpu = threadCpuMilliseconds();
     window.remove();
     view.reset();
+    state.counters["close_view_main_cpu_ms"] = threadCpuMilliseconds() - cpu;
     wait(library->bloc.close());
     state.counters["close_ms"] = millisecondsSince(started);
     state.counters["close_main_cpu_ms"] = threadCpuMilliseconds() - cpu;

@@ -7,9 +7,18 @@
 
 namespace tavro::editor {
 
+namespace {
+// What an entry not followed yet holds, shared by all of them.
+std::shared_ptr<const format::Paragraph> paragraphNotFollowedYet() {
+  static const auto none = std::make_shared<const format::Paragraph>(std::string{}, std::vector<format::Run>{});
+  return none;
+}
+}  // namespace
+
 struct DocumentTracker::Entry {
   bool isText = true;
-  format::Paragraph paragraph{{}, {}};
+  // Replaced, never changed, so that snapshots can share it.
+  std::shared_ptr<const format::Paragraph> paragraph = paragraphNotFollowedYet();
   int words = 0;
   int scriptLines = 0;
   std::vector<SpeakerSpan> speakers;
@@ -104,15 +113,24 @@ void DocumentTracker::markSpokenSaved(std::vector<SpokenSpan> spoken) {
   rematch();
 }
 
-format::DocumentText DocumentTracker::text() const {
-  std::vector<format::Paragraph> paragraphs;
+DocumentTracker::TextSnapshot DocumentTracker::snapshot() const {
+  TextSnapshot paragraphs;
   paragraphs.reserve(entries_.size());
   for (const auto& entry : entries_) {
     if (entry->isText) paragraphs.push_back(entry->paragraph);
   }
+  return paragraphs;
+}
+
+format::DocumentText DocumentTracker::textOf(const TextSnapshot& snapshot) {
+  std::vector<format::Paragraph> paragraphs;
+  paragraphs.reserve(snapshot.size());
+  for (const auto& paragraph : snapshot) paragraphs.push_back(*paragraph);
   if (DocumentMapping::isEmptyText(paragraphs)) return format::DocumentText();
   return format::DocumentText(std::move(paragraphs));
 }
+
+format::DocumentText DocumentTracker::text() const { return textOf(snapshot()); }
 
 std::vector<SpeakerSpan> DocumentTracker::speakers() const {
   std::vector<SpeakerSpan> spans;
@@ -129,7 +147,7 @@ std::vector<SpokenSpan> DocumentTracker::spoken() const {
 std::optional<std::u16string> DocumentTracker::plainText(const std::string& paragraphId) const {
   const auto found = byParagraph_.find(paragraphId);
   if (found == byParagraph_.end()) return std::nullopt;
-  return found->second->paragraph.plainText();
+  return found->second->paragraph->plainText();
 }
 
 bool DocumentTracker::textDiffers() const {
@@ -137,7 +155,7 @@ bool DocumentTracker::textDiffers() const {
   // compared whole.
   if (nonText_ > 0) return text() != saved_.text;
   const auto& saved = saved_.text.paragraphs();
-  if (entries_.size() == 1 && DocumentMapping::isEmptyText({entries_.front()->paragraph})) return !saved.empty();
+  if (entries_.size() == 1 && DocumentMapping::isEmptyText({*entries_.front()->paragraph})) return !saved.empty();
   return entries_.size() != saved.size() || unmatched_ > 0 || breaks_ > 0;
 }
 
@@ -187,11 +205,11 @@ void DocumentTracker::compute(Entry& entry, const kit::Node& node) {
     return;
   }
   std::string id = mapping_.paragraphIdFor(node.id, paragraphIds_);
-  if (id != entry.paragraph.id()) {
+  if (id != entry.paragraph->id()) {
     forget(entry);
     paragraphIds_.insert(id);
   }
-  entry.paragraph = mapping_.paragraphOf(node, id);
+  entry.paragraph = std::make_shared<const format::Paragraph>(mapping_.paragraphOf(node, id));
   byParagraph_[id] = &entry;
   entry.words = wordsIn(node, mapping_.sceneSeparator());
   entry.scriptLines = editor::scriptLines(blockOf(node), node.text.text());
@@ -206,9 +224,9 @@ void DocumentTracker::match(Entry& entry) const {
   entry.marksMatch = true;
   entry.marksNonEmpty = false;
   if (!entry.isText) return;
-  const std::string& id = entry.paragraph.id();
+  const std::string& id = entry.paragraph->id();
   if (const auto found = savedPlace_.find(id);
-      found != savedPlace_.end() && saved_.text.paragraphs()[found->second] == entry.paragraph) {
+      found != savedPlace_.end() && saved_.text.paragraphs()[found->second] == *entry.paragraph) {
     entry.savedPlace = static_cast<std::ptrdiff_t>(found->second);
   }
   const auto& speakers = savedOf(savedSpeakers_, id);
@@ -277,7 +295,7 @@ void DocumentTracker::recompute(std::size_t index, const kit::Node& node) {
 }
 
 void DocumentTracker::forget(const Entry& entry) {
-  const std::string& id = entry.paragraph.id();
+  const std::string& id = entry.paragraph->id();
   if (id.empty()) return;
   const auto found = byParagraph_.find(id);
   if (found != byParagraph_.end() && found->second == &entry) {

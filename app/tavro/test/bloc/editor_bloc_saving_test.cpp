@@ -188,6 +188,29 @@ TEST_F(EditorBlocTest, aFailureToStoreTheCaretIsReportedNotAFailedSave) {
   EXPECT_FALSE(await(projects.get(summary.id))->cursor);
 }
 
+// Closing straight after asking for a flush loses nothing of a long text:
+// the save takes the paragraphs as they were asked for, and the close waits
+// for it before the tracker goes.
+TEST_F(EditorBlocTest, aLongDocumentFlushedAndClosedAtOnceKeepsEveryParagraph) {
+  std::vector<format::Paragraph> paragraphs;
+  for (int i = 0; i < 3000; ++i) {
+    char id[16];
+    std::snprintf(id, sizeof id, "p%07d", i);
+    paragraphs.emplace_back(id, std::vector<format::Run>{format::Run{
+                                    u"Paragraph " + platform::toUtf16(std::to_string(i)) + u" of a long text.", i % 7 == 0}});
+  }
+  await(documents.save(scene, format::DocumentText(std::move(paragraphs))));
+  openScene(scene);
+  type(u"Typed first. ");
+  const format::DocumentText expected = bloc.state().mapping->fromEditor(editor().document());
+  ASSERT_EQ(expected.paragraphs().size(), 3000u);
+  platform::Task<void> flushing = bloc.flushNow();
+  platform::Task<> closing = bloc.close();
+  await(std::move(flushing));
+  await(std::move(closing));
+  EXPECT_EQ(await(documents.load(scene)).text, expected);
+}
+
 TEST_F(EditorBlocTest, reopeningTheOpenDocumentSavesItsEditsFirst) {
   openScene(scene);
   type(u"Kept through a reload");

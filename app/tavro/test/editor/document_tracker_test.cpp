@@ -92,12 +92,15 @@ class RandomSession {
           tracker_.markSpeakersSaved(SpeakerOps(open_.ops).collectSpeakers(mapping_));
           tracker_.markSpokenSaved(SpokenOps(open_.ops).collectSpoken(mapping_));
         } else if (!taken_) {
-          // The state holder's save takes the text, and edits may come
-          // while the files are written.
-          taken_.emplace(tracker_.text(), tracker_.revision());
+          // The state holder's save takes a snapshot, a worker builds the
+          // text from it, and edits may come meanwhile and while the files
+          // are written.
+          taken_.emplace(Taken{tracker_.snapshot(), tracker_.revision(), mapping_.fromEditor(document)});
         } else {
-          auto places = DocumentTracker::placesOf(taken_->first);
-          tracker_.markTextSaved(std::move(taken_->first), std::move(places), taken_->second);
+          format::DocumentText text = DocumentTracker::textOf(taken_->snapshot);
+          ASSERT_EQ(text, taken_->textThen) << "a snapshot changed with the edits after it";
+          auto places = DocumentTracker::placesOf(text);
+          tracker_.markTextSaved(std::move(text), std::move(places), taken_->revision);
           taken_.reset();
         }
         break;
@@ -120,8 +123,13 @@ class RandomSession {
     return pieces[pick(pieces.size())];
   }
 
+  struct Taken {
+    DocumentTracker::TextSnapshot snapshot;
+    std::uint64_t revision;
+    format::DocumentText textThen;
+  };
   std::mt19937 random_;
-  std::optional<std::pair<format::DocumentText, std::uint64_t>> taken_;
+  std::optional<Taken> taken_;
   OpenEditor& open_;
   DocumentMapping& mapping_;
   DocumentTracker& tracker_;

@@ -1,6 +1,7 @@
 // One keystroke in a long document (request, reactions, listeners, the
-// view's update, then GTK's layout and paint of one frame) and loading that
-// document into the view. Needs a display: run under xvfb-run.
+// view's update, then GTK's layout and paint of one frame), loading that
+// document into the view, and opening and closing a novel-length one. Needs
+// a display: run under xvfb-run.
 //
 // Frames come at the display's pace, so the real time of a benchmark with a
 // frame per key is about 16.7 ms whatever the work; the CPU column (this
@@ -13,6 +14,10 @@
 #include <benchmark/benchmark.h>
 #include <gtkmm/application.h>
 #include <gtkmm/window.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 
 namespace tavro::editor_kit::view {
 namespace {
@@ -130,6 +135,102 @@ void BM_LoadIntoView(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadIntoView)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A novel of paragraphs of twenty words, some of them styled.
+Document novel(int paragraphs) {
+  std::vector<Node> nodes;
+  nodes.reserve(static_cast<std::size_t>(paragraphs));
+  for (int i = 0; i < paragraphs; ++i) {
+    AttributedText text(u"The river ran quiet under the old stone bridge while the lantern swung above the harbour "
+                        u"and the salt wind came in.");
+    if (i % 7 == 0) text.addAttribution(styles::italics(), 4, 14);
+    nodes.push_back(Node::paragraph("p" + std::to_string(i), std::move(text)));
+  }
+  return Document::ofNodes(std::move(nodes));
+}
+
+// The longest the main loop is held by one dispatch until nothing is left
+// to do, in milliseconds.
+double longestStepUntilIdle() {
+  double longest = 0;
+  for (;;) {
+    const auto started = std::chrono::steady_clock::now();
+    if (!g_main_context_iteration(nullptr, FALSE)) break;
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+  }
+  return longest;
+}
+
+// Closing a fully loaded long document: the view's own destruction, then
+// the longest main-loop step until everything it left behind is done.
+void BM_CloseLongDocument(benchmark::State& state) {
+  Editor editor(novel(static_cast<int>(state.range(0))), typingOptions());
+  for (auto _ : state) {
+    state.PauseTiming();
+    Gtk::Window window;
+    window.set_default_size(800, 600);
+    auto view = std::make_unique<DocumentView>(editor, standardStyle);
+    window.add(*view);
+    window.show_all();
+    const auto lines = static_cast<int>(editor.document().size());
+    auto buffer = view->textView().get_buffer();
+    while (buffer->get_line_count() != lines) g_main_context_iteration(nullptr, TRUE);
+    buffer.reset();
+    drainEvents();
+    state.ResumeTiming();
+    const auto started = std::chrono::steady_clock::now();
+    window.remove();
+    view.reset();
+    state.counters["destroy_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    state.counters["longest_step_ms"] = longestStepUntilIdle();
+  }
+}
+BENCHMARK(BM_CloseLongDocument)->Arg(20'000)->Arg(400'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double threadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Opening a long document in a shown window: the longest main-loop step
+// while the view puts the text in, and after, while GTK lays out the lines
+// still waiting for it. Steps are timed in the main thread's CPU time, which
+// a loaded machine stretches less than real time.
+void BM_OpenLongDocument(benchmark::State& state) {
+  Editor editor(novel(static_cast<int>(state.range(0))), typingOptions());
+  const auto lines = static_cast<int>(editor.document().size());
+  for (auto _ : state) {
+    Gtk::Window window;
+    window.set_default_size(800, 600);
+    window.show_all();
+    drainEvents();
+    const double cpuBefore = threadCpuMilliseconds();
+    auto view = std::make_unique<DocumentView>(editor, standardStyle);
+    window.add(*view);
+    view->show_all();
+    auto buffer = view->textView().get_buffer();
+    double loading = 0;
+    double layout = 0;
+    for (;;) {
+      const bool loaded = buffer->get_line_count() == lines;
+      const double started = threadCpuMilliseconds();
+      if (!g_main_context_iteration(nullptr, FALSE)) break;
+      double& longest = loaded ? layout : loading;
+      longest = std::max(longest, threadCpuMilliseconds() - started);
+    }
+    state.counters["longest_loading_step_cpu_ms"] = loading;
+    state.counters["longest_layout_step_cpu_ms"] = layout;
+    state.counters["main_cpu_ms"] = threadCpuMilliseconds() - cpuBefore;
+    state.PauseTiming();
+    window.remove();
+    view.reset();
+    drainEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenLongDocument)->Arg(20'000)->Arg(400'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace tavro::editor_kit::view

@@ -1,5 +1,6 @@
 #include "tavro_editor_kit_view/document_view.hpp"
 
+#include "buffer_disposal.hpp"
 #include "buffer_mirror.hpp"
 #include "decoration_painter.hpp"
 #include "editor_text_view.hpp"
@@ -288,6 +289,8 @@ DocumentView::~DocumentView() {
   // into the view while it goes.
   for (auto& connection : impl_->connections) connection.disconnect();
   remove();
+  // The text it showed is the editor's still; the buffer's copy goes bit by bit.
+  disposeInSteps(impl_->buffer);
 }
 
 void DocumentView::onScrolled(std::function<void(double)> listener) { impl_->scrolled = std::move(listener); }

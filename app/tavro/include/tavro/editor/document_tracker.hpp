@@ -65,6 +65,12 @@ class DocumentTracker {
 
   // The document as the project's text; what DocumentMapping::fromEditor gives.
   format::DocumentText text() const;
+  // The paragraphs of text() as they are now, shared and never changed
+  // afterwards: taking them costs the main loop a pointer a paragraph, and
+  // textOf builds the text from them on any thread, edits made since or not.
+  using TextSnapshot = std::vector<std::shared_ptr<const format::Paragraph>>;
+  TextSnapshot snapshot() const;
+  static format::DocumentText textOf(const TextSnapshot& snapshot);
   std::vector<SpeakerSpan> speakers() const;
   std::vector<SpokenSpan> spoken() const;
   // The plain text of the paragraph with this id, none when it is not in the document.

@@ -97,6 +97,9 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     co_await save();  // reopening the open document must not drop its unsaved edits
   }
   if (superseded()) co_return;
+  // The document left behind is freed by the worker with the next one's
+  // conversion: a novel's tracker would hold the main loop for a while.
+  std::shared_ptr<editor::DocumentTracker> leftTracker = live_ ? live_->tracker : nullptr;
   if (!sameProject && (state().ops || state().previousDocId)) {
     detach();
     update([](EditorState& s) {
@@ -159,8 +162,9 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     std::int64_t words = 0;
   };
   platform::Task<std::shared_ptr<Converted>> converting = converter_.run(
-      [mapping, text = std::move(loaded.text), speakers = std::move(speakers), spoken = std::move(spoken),
-       colors](const platform::CancellationToken&) mutable {
+      [mapping, text = std::move(loaded.text), speakers = std::move(speakers), spoken = std::move(spoken), colors,
+       leftTracker = std::move(leftTracker)](const platform::CancellationToken&) mutable {
+        leftTracker.reset();
         auto result = std::make_shared<Converted>();
         result->document = editor::withSpoken(
             editor::withSpeakers(mapping->toEditor(text), speakers, *mapping, colors), spoken, *mapping);

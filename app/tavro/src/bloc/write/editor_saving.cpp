@@ -17,6 +17,17 @@
 
 namespace tavro::bloc {
 
+namespace {
+// The tracked text, built by the worker from the paragraphs as they are now:
+// a novel's copy would hold the main loop for a frame or more.
+platform::Task<format::DocumentText> trackedTextOnWorker(platform::Worker& worker,
+                                                         const editor::DocumentTracker& tracker) {
+  return worker.run([snapshot = tracker.snapshot()](const platform::CancellationToken&) {
+    return editor::DocumentTracker::textOf(snapshot);
+  });
+}
+}  // namespace
+
 void EditorBloc::attach(Live live) {
   detach();
   kit::Editor& editor = live.ops->editor();
@@ -108,7 +119,9 @@ platform::Task<> EditorBloc::onJournal() {
   if (!live_ || recoveryPending()) co_return;
   const std::string docId = live_->docId;
   if (!live_->tracker->textDiffers()) co_return;
-  co_await documents_.journal(docId, live_->tracker->text());
+  platform::Task<format::DocumentText> building = trackedTextOnWorker(converter_, *live_->tracker);
+  format::DocumentText text = co_await building;
+  co_await documents_.journal(docId, std::move(text));
   journalWritten_ = true;
 }
 
@@ -139,8 +152,10 @@ platform::Task<void> EditorBloc::saveNow() {
     if (textChanged) {
       // A novel's text costs the main loop a frame or more for every copy:
       // the journal's, the file's and the tracker's are made by a worker.
-      auto text = std::make_shared<const format::DocumentText>(tracker.text());
       const std::uint64_t takenAt = tracker.revision();
+      platform::Task<format::DocumentText> building = trackedTextOnWorker(converter_, tracker);
+      format::DocumentText built = co_await building;
+      auto text = std::make_shared<const format::DocumentText>(std::move(built));
       auto copyOf = [this](std::shared_ptr<const format::DocumentText> taken) {
         return converter_.run([taken](const platform::CancellationToken&) { return format::DocumentText(*taken); });
       };
@@ -266,6 +281,7 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
 
 platform::Task<> EditorBloc::close() {
   closed_ = true;
+  std::shared_ptr<editor::DocumentTracker> tracker = live_ ? live_->tracker : nullptr;
   detach();
   resumeTimer_.reset();
   projectChanges_.cancel();
@@ -273,6 +289,11 @@ platform::Task<> EditorBloc::close() {
   {
     auto turn = co_await saveChain_.acquire();  // the last queued pass has ended
   }
+  // Freeing a novel's tracker holds the main loop for a while: the worker does it.
+  platform::Task<void> freeing = converter_.run([tracker = std::move(tracker)](const platform::CancellationToken&) mutable {
+    tracker.reset();
+  });
+  co_await freeing;
   co_await Bloc::close();
 }
 
