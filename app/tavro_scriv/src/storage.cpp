@@ -139,6 +139,15 @@ platform::Task<std::optional<Bytes>> LocalScrivStorage::read(std::string path) {
   co_return co_await reading;
 }
 
+platform::Task<std::optional<Bytes>> readDocumentFile(ScrivStorage& storage, std::string path) {
+  const std::optional<ScrivFileStat> stat = co_await storage.stat(path);
+  if (stat && stat->size > kMaxDocumentFileBytes) {
+    throw std::runtime_error("The document file \"" + path + "\" in the Scrivener project is larger than " +
+                             std::to_string(kMaxDocumentFileBytes >> 20) + " MB, more than Tavro reads for one document.");
+  }
+  co_return co_await storage.read(std::move(path));
+}
+
 platform::Task<PackageIndex> PackageIndex::build(ScrivStorage& storage) {
   co_return PackageIndex(co_await storage.list());
 }

@@ -68,6 +68,15 @@ class LocalScrivStorage : public ScrivStorage {
   std::vector<std::string> skippedLinks_;
 };
 
+// Document files (a text's content, notes or comments) larger than this are
+// refused rather than read: no document an author writes comes near it, and
+// the RTF reader's memory grows with the file.
+inline constexpr std::int64_t kMaxDocumentFileBytes = std::int64_t{64} << 20;
+
+// The whole document file at path, or absent when there is none; throws
+// std::runtime_error naming the file when it is larger than the bound.
+platform::Task<std::optional<Bytes>> readDocumentFile(ScrivStorage& storage, std::string path);
+
 // Sorted by UTF-16 code units (UTF-8 byte order differs only above U+FFFF).
 void sortByCodeUnits(std::vector<std::string>& paths);
 
