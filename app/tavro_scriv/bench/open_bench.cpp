@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace {
@@ -86,5 +88,33 @@ void BM_OpenPackage(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenPackage)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+// The same package as a folder on disk, read in the calling thread or on a
+// worker (one trip to the worker and back per file).
+void openFolder(benchmark::State& state, bool onWorker) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("tavro-open-bench-" + std::to_string(state.range(0))) / "Novel.scriv";
+  if (!fs::exists(root / "Novel.scrivx")) {
+    for (const auto& [path, bytes] : packageOf(static_cast<int>(state.range(0)))) {
+      fs::create_directories((root / path).parent_path());
+      std::ofstream(root / path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                         static_cast<std::streamsize>(bytes.size()));
+    }
+  }
+  const auto worker = onWorker ? std::make_shared<platform::Worker>("bench-reader") : nullptr;
+  for (auto _ : state) {
+    auto opening = scriv::ScrivPackage::open(std::make_shared<scriv::LocalScrivStorage>(root, worker), "Novel.scriv");
+    if (!platform::testing::waitUntilDone(opening, std::chrono::minutes(10)).package) {
+      state.SkipWithError("the package did not open");
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_OpenFolderInThread(benchmark::State& state) { openFolder(state, false); }
+void BM_OpenFolderOnWorker(benchmark::State& state) { openFolder(state, true); }
+
+BENCHMARK(BM_OpenFolderInThread)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFolderOnWorker)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
