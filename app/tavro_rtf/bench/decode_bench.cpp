@@ -102,9 +102,16 @@ void BM_DecodeTextHeavy(benchmark::State& state) {
   decodeAndCount(state, textHeavy(static_cast<std::size_t>(state.range(0))));
 }
 
+// A document of unclosed braces: what each brace costs at the peak.
+void BM_DecodeUnclosedBraces(benchmark::State& state) {
+  decodeAndCount(state, "{\\rtf1 a" + std::string(static_cast<std::size_t>(state.range(0)), '{') + "deep");
+}
+
 }  // namespace
 
 // Linear time: the fitted complexity should come out as O(N).
 BENCHMARK(BM_DecodeSingleParagraph)->RangeMultiplier(4)->Range(1 << 14, 1 << 20)->Complexity();
 // Ten megabytes of prose: throughput and peak heap per input byte.
 BENCHMARK(BM_DecodeTextHeavy)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Four megabytes of unclosed braces.
+BENCHMARK(BM_DecodeUnclosedBraces)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -5,6 +5,8 @@
 #include "tavro_rtf/utf.hpp"
 #include "vocabulary.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,22 +15,23 @@
 namespace tavro::rtf {
 namespace {
 
-enum class FrameKind { body, fieldInstruction, fieldResult };
+enum class FrameKind : std::uint8_t { body, fieldInstruction, fieldResult };
 
 // A frame's character properties: property key to an interned value id.
 // Values are interned once, when their token is read, so that comparing
 // styles never rereads long control-word texts.
 using PropertyIds = std::map<std::string_view, std::int32_t>;
 
+// One group's state, kept small: a copy is made for every group entered.
 struct Frame {
-  FrameKind kind = FrameKind::body;
-  std::int64_t skipCount = 1;  // fallback bytes after \u
-  std::optional<std::int64_t> font;
   std::shared_ptr<PropertyIds> properties = std::make_shared<PropertyIds>();
+  std::optional<std::int64_t> font;
+  std::optional<std::int32_t> style;
+  std::int32_t skipCount = 1;  // fallback bytes after \u
+  FrameKind kind = FrameKind::body;
   bool ownsProperties = true;  // copied on first change, so parents never see it
   // The only paragraph property anything reads is \intbl; \pard clears it.
   bool inTable = false;
-  std::optional<std::int32_t> style;
 };
 
 struct ActiveField {
@@ -72,6 +75,7 @@ class Decoder {
     }
     matchGroups();
     frames_.emplace_back();
+    body_.mostGroupStates = 1;
     // Units never outnumber the bytes, so one reservation spares the copies
     // that growing would make of a long text.
     body_.units.reserve(bytes_.size());
@@ -166,8 +170,12 @@ class Decoder {
     } else if (word == "pca") {
       setDocumentPage(850);
     } else if (word == "uc") {
-      frames_.front().skipCount = token.param().value_or(1);
+      frames_.front().skipCount = skipCountOf(token);
     }
+  }
+
+  static std::int32_t skipCountOf(const RtfToken& token) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(token.param().value_or(1), 0, INT32_MAX));
   }
 
   void setDocumentPage(std::int64_t number) {
@@ -234,7 +242,7 @@ class Decoder {
     const std::size_t close = partner_[i];
     if (close == kNoPartner) {
       refuse(RefusalCode::unbalancedBraces, "A group is never closed.");
-      pushCopy(top().kind);
+      enterGroup(top().kind);
       return i + 1;
     }
     const GroupWord group = groupWordAt(i);
@@ -244,10 +252,15 @@ class Decoder {
     const std::int64_t groupEndByte = tokens_[close].end;
 
     if (group.word && word == "field" && kind == FrameKind::body) {
+      // Past the depth limit there is no state for a field: its result stays as text.
+      if (atDepthLimit()) {
+        enterGroup(kind);
+        return i + 1;
+      }
       const std::int64_t unit = emit(kObjectReplacement, groupStartByte, groupEndByte).value_or(0);
       body_.objects[unit] = RtfObject{AtomKind::field, std::nullopt, {}};
       field_ = ActiveField{unit, close, {}, {}};
-      pushCopy(FrameKind::fieldInstruction);
+      enterGroup(FrameKind::fieldInstruction);
       return i + 1;
     }
     if (group.word && word == "fldinst" && kind == FrameKind::fieldInstruction) {
@@ -255,7 +268,7 @@ class Decoder {
       return close + 1;
     }
     if (group.word && word == "fldrslt" && kind == FrameKind::fieldInstruction) {
-      pushCopy(FrameKind::fieldResult);
+      enterGroup(FrameKind::fieldResult);
       return i + 1;
     }
     const auto objectKind = group.word ? vocabulary::objectDestination(word) : std::nullopt;
@@ -269,7 +282,7 @@ class Decoder {
       return close + 1;
     }
     if (group.starred || (group.word && vocabulary::isSkippedDestination(word))) return close + 1;
-    pushCopy(kind);
+    enterGroup(kind);
     return i + 1;
   }
 
@@ -285,7 +298,11 @@ class Decoder {
       closed_ = true;
       return;
     }
-    frames_.pop_back();
+    if (sharedGroups_ > 0) {
+      --sharedGroups_;
+    } else {
+      frames_.pop_back();
+    }
     current_.lowestDepth = std::min(current_.lowestDepth, token.depth - 1);
     if (field_ && field_->closeToken == i) finishField();
   }
@@ -312,7 +329,7 @@ class Decoder {
       return;
     }
     if (word == "uc") {
-      frame.skipCount = token.param().value_or(1);
+      frame.skipCount = skipCountOf(token);
       return;
     }
     if (word == "plain") {
@@ -652,11 +669,18 @@ class Decoder {
   // ---- small helpers ----
 
   Frame& top() { return frames_.back(); }
-  void pushCopy(FrameKind kind) {
+  bool atDepthLimit() const { return frames_.size() >= kMaxGroupDepth; }
+
+  void enterGroup(FrameKind kind) {
+    if (atDepthLimit()) {
+      ++sharedGroups_;
+      return;
+    }
     Frame copy = frames_.back();
     copy.kind = kind;
     copy.ownsProperties = false;
     frames_.push_back(std::move(copy));
+    body_.mostGroupStates = std::max(body_.mostGroupStates, frames_.size());
   }
   std::int64_t unitCount() const { return static_cast<std::int64_t>(body_.units.size()); }
   std::uint8_t byteAt(std::int64_t p) const { return bytes_[static_cast<std::size_t>(p)]; }
@@ -671,6 +695,7 @@ class Decoder {
   std::vector<std::size_t> partner_;
   DecodedBody body_;
   std::vector<Frame> frames_;
+  std::size_t sharedGroups_ = 0;  // open groups past the depth limit, sharing the top frame
   bool bodyStarted_ = false;
   bool closed_ = false;
   bool walkEnded_ = false;

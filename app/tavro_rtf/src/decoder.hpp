@@ -11,6 +11,11 @@
 
 namespace tavro::rtf {
 
+// Groups nested deeper than this share the state of the group at this depth:
+// their text is kept, and their formatting holds until that group closes, so
+// that a run of unclosed braces costs no memory per brace.
+inline constexpr std::size_t kMaxGroupDepth = 256;
+
 // Everything one decoder run produces.
 struct DecodedBody {
   DecodedUnits units;
@@ -20,6 +25,7 @@ struct DecodedBody {
   std::vector<RtfCharStyle> charStyles;  // derived from styles, same index
   CodePageState codePages;
   std::optional<RtfRefusal> refusal;
+  std::size_t mostGroupStates = 0;  // the most group states the walk held at once
 };
 
 // Walks the tokens once. The property maps in the result view into bytes,

@@ -15,7 +15,16 @@ class Tokenizer {
  public:
   explicit Tokenizer(std::span<const std::uint8_t> bytes) : bytes_(bytes), size_(static_cast<std::int64_t>(bytes.size())) {}
 
+  // Counts the tokens first, so that the list is allocated once at its size:
+  // growing it would hold two copies at once, and a run of braces makes a
+  // token of every byte.
   std::vector<RtfToken> run() {
+    counting_ = true;
+    while (p_ < size_) step();
+    counting_ = false;
+    p_ = 0;
+    depth_ = 0;
+    tokens_.reserve(counted_);
     while (p_ < size_) step();
     return std::move(tokens_);
   }
@@ -27,7 +36,8 @@ class Tokenizer {
   }
 
   RtfToken& emit(TokenKind kind, std::int64_t end) {
-    RtfToken& token = tokens_.emplace_back();
+    if (counting_) ++counted_;
+    RtfToken& token = counting_ ? (scratch_ = RtfToken{}) : tokens_.emplace_back();
     token.kind = kind;
     token.start = p_;
     token.end = end;
@@ -101,6 +111,9 @@ class Tokenizer {
   std::int64_t p_ = 0;
   std::int64_t depth_ = 0;
   std::vector<RtfToken> tokens_;
+  bool counting_ = false;
+  std::size_t counted_ = 0;
+  RtfToken scratch_;  // what counting emits into
 };
 
 }  // namespace

@@ -116,5 +116,19 @@ TEST(TokenizerTiling, TokensCoverEveryByteOnce) {
   }
 }
 
+// The list is allocated once at its size: a run of braces makes a token of
+// every byte, and a list that grew would hold up to twice what it needs.
+TEST(TokenizerMemory, TokenListHoldsNoSpareRoom) {
+  const std::string cases[] = {
+      "{\\rtf1 a" + std::string(100000, '{') + "deep",
+      "{\\rtf1\\ansi " + std::string(100000, 'x') + "\\par\\bin3 abc\\'e9\\u8212?}",
+  };
+  for (const std::string& input : cases) {
+    const auto bytes = test::bytesOf(input);
+    const auto tokens = tokenize(bytes);
+    EXPECT_EQ(tokens.capacity(), tokens.size()) << input.substr(0, 16);
+  }
+}
+
 }  // namespace
 }  // namespace tavro::rtf

@@ -71,9 +71,8 @@ std::optional<ScrivItemFiles> FileResolver::docsFiles(const ScrivItem& item) con
   files.media = mediaByExtension(item, base);
   if (!files.media && item.type.isAttachment()) {
     const std::string stem = lowerCase(base) + ".";
-    for (const std::string& path : index_.filesUnder("Files/Docs")) {
+    for (const std::string& path : index_.filesStartingWith(stem)) {
       const std::string lowered = lowerCase(path);
-      if (!lowered.starts_with(stem)) continue;
       const std::string suffix = lowered.substr(stem.size() - 1);
       if (suffix.size() > 1 && suffix.find('/') == std::string::npos && suffix != ".rtf" && suffix != ".comments" &&
           suffix != ".links") {

@@ -292,7 +292,8 @@ Task<ScrivOpenResult> ScrivPackage::open(std::shared_ptr<ScrivStorage> storage, 
 
 Task<std::optional<Bytes>> ScrivPackage::bytesOf(std::optional<ScrivFileRef> file) const {
   if (!file || !file->exists) co_return std::nullopt;
-  co_return co_await storage_->read(file->path);
+  auto reading = readDocumentFile(*storage_, file->path);
+  co_return co_await reading;
 }
 
 // The file reference is taken before the first wait, so the item need not

@@ -146,7 +146,8 @@ Task<> checkReadableContent(CheckContext c) {
     const std::array<ScrivFileRef, 2> files = {item->files->content, item->files->notes};
     for (const ScrivFileRef& file : files) {
       if (!file.exists) continue;
-      const auto bytes = co_await c.storage.read(file.path);
+      auto reading = readDocumentFile(c.storage, file.path);
+      const auto bytes = co_await reading;
       if (!bytes || !looksLikeRtf(*bytes)) unreadable.push_back(file.path);
     }
   }

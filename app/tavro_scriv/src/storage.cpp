@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <set>
 
 namespace tavro::scriv {
@@ -34,15 +35,21 @@ void sortByCodeUnits(std::vector<std::string>& paths) {
   for (auto& [key, path] : keyed) paths.push_back(std::move(path));
 }
 
-platform::Task<std::vector<std::string>> LocalScrivStorage::list() {
+namespace {
+
+struct Listing {
   std::vector<std::string> paths;
-  skippedLinks_.clear();
+  std::vector<std::string> skippedLinks;
+};
+
+Listing listPackage(const fs::path& root) {
+  Listing listing;
   std::error_code missing;
-  if (!fs::is_directory(root_, missing)) co_return paths;
-  const fs::path realRoot = fs::canonical(root_);
-  for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator(); ++it) {
+  if (!fs::is_directory(root, missing)) return listing;
+  const fs::path realRoot = fs::canonical(root);
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     const fs::directory_entry& entry = *it;
-    const std::string relative = entry.path().lexically_relative(root_).generic_string();
+    const std::string relative = entry.path().lexically_relative(root).generic_string();
     if (isMacCopyLeftover(relative)) {
       it.disable_recursion_pending();
       continue;
@@ -51,19 +58,21 @@ platform::Task<std::vector<std::string>> LocalScrivStorage::list() {
       std::error_code broken;
       const fs::path target = fs::canonical(entry.path(), broken);
       if (broken || !isInside(target, realRoot)) {
-        skippedLinks_.push_back(relative);
+        listing.skippedLinks.push_back(relative);
         continue;
       }
     }
-    if (entry.is_regular_file()) paths.push_back(relative);
+    if (entry.is_regular_file()) listing.paths.push_back(relative);
   }
-  sortByCodeUnits(paths);
-  sortByCodeUnits(skippedLinks_);
-  co_return paths;
+  sortByCodeUnits(listing.paths);
+  sortByCodeUnits(listing.skippedLinks);
+  return listing;
 }
 
-std::optional<fs::path> LocalScrivStorage::locate(const std::string& path) const {
-  fs::path full = root_;
+// The file on disk for a package path, when the path is well formed and its
+// real location lies inside the package.
+std::optional<fs::path> locate(const fs::path& root, const std::string& path) {
+  fs::path full = root;
   if (!path.empty()) {
     std::size_t start = 0;
     while (start <= path.size()) {
@@ -77,31 +86,66 @@ std::optional<fs::path> LocalScrivStorage::locate(const std::string& path) const
   std::error_code error;
   const fs::path real = fs::canonical(full, error);
   if (error) return std::nullopt;
-  const fs::path realRoot = fs::canonical(root_, error);
+  const fs::path realRoot = fs::canonical(root, error);
   if (error || !isInside(real, realRoot)) return std::nullopt;
   return full;
 }
 
-platform::Task<std::optional<ScrivFileStat>> LocalScrivStorage::stat(std::string path) {
-  const auto full = locate(path);
+std::optional<ScrivFileStat> statFile(const fs::path& root, const std::string& path) {
+  const auto full = locate(root, path);
   std::error_code error;
-  if (!full || !fs::is_regular_file(*full, error)) co_return std::nullopt;
+  if (!full || !fs::is_regular_file(*full, error)) return std::nullopt;
   const auto size = fs::file_size(*full, error);
-  if (error) co_return std::nullopt;
+  if (error) return std::nullopt;
   const auto modified = fs::last_write_time(*full, error);
-  if (error) co_return std::nullopt;
-  co_return ScrivFileStat{static_cast<std::int64_t>(size), toSystemTime(modified)};
+  if (error) return std::nullopt;
+  return ScrivFileStat{static_cast<std::int64_t>(size), toSystemTime(modified)};
 }
 
-platform::Task<std::optional<Bytes>> LocalScrivStorage::read(std::string path) {
-  const auto full = locate(path);
+std::optional<Bytes> readFile(const fs::path& root, const std::string& path) {
+  const auto full = locate(root, path);
   std::error_code error;
-  if (!full || !fs::is_regular_file(*full, error)) co_return std::nullopt;
+  if (!full || !fs::is_regular_file(*full, error)) return std::nullopt;
   std::ifstream in(*full, std::ios::binary);
   if (!in) throw std::runtime_error("Cannot read \"" + path + "\" in the Scrivener project.");
   Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw std::runtime_error("Cannot read \"" + path + "\" in the Scrivener project.");
-  co_return bytes;
+  return bytes;
+}
+
+}  // namespace
+
+template <typename Job>
+auto LocalScrivStorage::blocking(Job job) -> platform::Task<std::invoke_result_t<Job&>> {
+  if (!worker_) co_return job();
+  auto running = worker_->run([job = std::move(job)](const platform::CancellationToken&) mutable { return job(); });
+  co_return co_await running;
+}
+
+platform::Task<std::vector<std::string>> LocalScrivStorage::list() {
+  auto listing = blocking([root = root_] { return listPackage(root); });
+  Listing listed = co_await listing;
+  skippedLinks_ = std::move(listed.skippedLinks);
+  co_return std::move(listed.paths);
+}
+
+platform::Task<std::optional<ScrivFileStat>> LocalScrivStorage::stat(std::string path) {
+  auto statting = blocking([root = root_, path = std::move(path)] { return statFile(root, path); });
+  co_return co_await statting;
+}
+
+platform::Task<std::optional<Bytes>> LocalScrivStorage::read(std::string path) {
+  auto reading = blocking([root = root_, path = std::move(path)] { return readFile(root, path); });
+  co_return co_await reading;
+}
+
+platform::Task<std::optional<Bytes>> readDocumentFile(ScrivStorage& storage, std::string path) {
+  const std::optional<ScrivFileStat> stat = co_await storage.stat(path);
+  if (stat && stat->size > kMaxDocumentFileBytes) {
+    throw std::runtime_error("The document file \"" + path + "\" in the Scrivener project is larger than " +
+                             std::to_string(kMaxDocumentFileBytes >> 20) + " MB, more than Tavro reads for one document.");
+  }
+  co_return co_await storage.read(std::move(path));
 }
 
 platform::Task<PackageIndex> PackageIndex::build(ScrivStorage& storage) {
@@ -129,6 +173,9 @@ PackageIndex::PackageIndex(std::vector<std::string> paths) : paths_(std::move(pa
     lowered_.push_back(lowerCase(paths_[i]));
     byLowered_.try_emplace(lowered_.back(), i);
   }
+  loweredOrder_.resize(paths_.size());
+  std::iota(loweredOrder_.begin(), loweredOrder_.end(), std::size_t{0});
+  std::ranges::sort(loweredOrder_, [this](std::size_t a, std::size_t b) { return lowered_[a] < lowered_[b]; });
 }
 
 std::optional<std::string> PackageIndex::resolve(std::string_view path) const {
@@ -138,11 +185,19 @@ std::optional<std::string> PackageIndex::resolve(std::string_view path) const {
 }
 
 std::vector<std::string> PackageIndex::filesUnder(std::string_view folder) const {
-  const std::string prefix = lowerCase(folder) + "/";
+  return filesStartingWith(std::string(folder) + "/");
+}
+
+std::vector<std::string> PackageIndex::filesStartingWith(std::string_view prefix) const {
+  const std::string lowered = lowerCase(prefix);
+  auto it = std::ranges::lower_bound(loweredOrder_, lowered, std::less<>(),
+                                     [this](std::size_t i) -> const std::string& { return lowered_[i]; });
+  std::vector<std::size_t> found;
+  for (; it != loweredOrder_.end() && lowered_[*it].starts_with(lowered); ++it) found.push_back(*it);
+  std::ranges::sort(found);
   std::vector<std::string> out;
-  for (std::size_t i = 0; i < paths_.size(); ++i) {
-    if (lowered_[i].starts_with(prefix)) out.push_back(paths_[i]);
-  }
+  out.reserve(found.size());
+  for (const std::size_t i : found) out.push_back(paths_[i]);
   return out;
 }
 

@@ -345,6 +345,46 @@ TEST(PackageOpening, LargeProjectLimitsAreInclusive) {
   }
 }
 
+// A document file past the bound is refused by name before it is read; one
+// at the bound is read like any other.
+TEST(PackageOpening, DocumentFilesPastTheSizeBoundAreRefusedByName) {
+  struct Case {
+    const char* label;
+    const char* path;
+    std::int64_t size;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"content at the bound", "Files/Data/A/content.rtf", kMaxDocumentFileBytes, true},
+      {"content one byte past", "Files/Data/A/content.rtf", kMaxDocumentFileBytes + 1, false},
+      {"notes one byte past", "Files/Data/A/notes.rtf", kMaxDocumentFileBytes + 1, false},
+  };
+  for (const Case& c : cases) {
+    PackageFolder folder;
+    test::writeCleanPackage(folder);
+    folder.write(c.path, "{\\rtf1 x}");
+    // Sparse, so that the size costs no disk.
+    std::filesystem::resize_file(folder.root() / c.path, static_cast<std::uintmax_t>(c.size));
+    if (c.opens) {
+      const ScrivOpenResult result = folder.open();
+      ASSERT_NE(result.package, nullptr) << c.label;
+      const ScrivItemPtr chapter = result.package->project().itemById("A");
+      const auto content = runUntilDone(result.package->contentBytes(*chapter));
+      EXPECT_EQ(content ? static_cast<std::int64_t>(content->size()) : -1, c.size) << c.label;
+      continue;
+    }
+    try {
+      folder.open();
+      ADD_FAILURE() << c.label << ": opened";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), "The document file \"" + std::string(c.path) +
+                                  "\" in the Scrivener project is larger than 64 MB, more than Tavro reads for one "
+                                  "document.")
+          << c.label;
+    }
+  }
+}
+
 TEST(PackageOpening, SettingsFiles) {
   PackageFolder folder;
   test::writeCleanPackage(folder);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace tavro::scriv {
 namespace {
 
@@ -53,6 +55,30 @@ TEST(LocalStorage, PathsNeverLeaveThePackage) {
   }
 }
 
+// With a worker the storage waits its turn on it: while the worker is held
+// by another job, nothing is listed or read on the caller's loop.
+TEST(LocalStorage, ListsAndReadsOnTheWorkerItIsGiven) {
+  test::PackageFolder folder;
+  folder.write("Files/a.rtf", "abc");
+  const auto worker = std::make_shared<platform::Worker>("scriv-test");
+  std::promise<void> release;
+  auto holding = worker->run([gate = release.get_future().share()](const platform::CancellationToken&) { gate.wait(); });
+  LocalScrivStorage storage(folder.root(), worker);
+  auto listing = storage.list();
+  auto statting = storage.stat("Files/a.rtf");
+  auto reading = storage.read("Files/a.rtf");
+  auto missing = storage.read("../outside.rtf");
+  platform::testing::runUntilIdle();
+  EXPECT_FALSE(listing.isDone() || statting.isDone() || reading.isDone() || missing.isDone());
+
+  release.set_value();
+  EXPECT_EQ(platform::testing::waitUntilDone(listing), (Paths{"Files/a.rtf"}));
+  EXPECT_EQ(platform::testing::waitUntilDone(statting)->size, 3);
+  EXPECT_EQ(platform::testing::waitUntilDone(reading), (Bytes{'a', 'b', 'c'}));
+  EXPECT_FALSE(platform::testing::waitUntilDone(missing).has_value());
+  platform::testing::waitUntilDone(holding);
+}
+
 TEST(PackageIndexLookups, ResolveIgnoresCaseFirstSpellingWins) {
   const PackageIndex index(Paths{"Files/Data/ABC/content.rtf", "files/data/abc/notes.rtf", "Files/Docs/1.rtf",
                                  "Files/Docs2/x.rtf", "Files/Data/loose.txt", "Files/Data//empty.rtf",
@@ -63,6 +89,33 @@ TEST(PackageIndexLookups, ResolveIgnoresCaseFirstSpellingWins) {
   EXPECT_EQ(index.filesUnder("Files/Docs"), (Paths{"Files/Docs/1.rtf"}));
   EXPECT_EQ(index.directChildDirs("Files/Data"), (Paths{"Files/Data/ABC", "Files/Data/Ünï"}));
   EXPECT_EQ(index.directChildDirs(""), (Paths{"Files"}));
+}
+
+// The index finds files by prefix without scanning the listing, so a prefix
+// that another folder's name extends, or that differs in case, is the trap.
+TEST(PackageIndexLookups, FilesByPrefixComeInListingOrder) {
+  const PackageIndex index(Paths{"Files/Data/abc/notes.rtf", "Files/Data/ABCD/content.rtf", "Files/Data/ABC/content.rtf",
+                                 "Files/Docs/1.rtf", "Files/Docs/10.rtf", "Files/Docs/1.rtfd/TXT.rtf",
+                                 "Files/Docs/1_notes.rtf", "files/data/aBc/synopsis.txt", "Snapshots/abc.snapshots/1.rtf"});
+  struct Case {
+    const char* label;
+    Paths found;
+    Paths expected;
+  };
+  const Case cases[] = {
+      {"folder in any case", index.filesUnder("FILES/DATA/ABC"),
+       Paths{"Files/Data/abc/notes.rtf", "Files/Data/ABC/content.rtf", "files/data/aBc/synopsis.txt"}},
+      {"folder and deeper", index.filesUnder("files/data"),
+       Paths{"Files/Data/abc/notes.rtf", "Files/Data/ABCD/content.rtf", "Files/Data/ABC/content.rtf",
+             "files/data/aBc/synopsis.txt"}},
+      {"file stem", index.filesStartingWith("Files/Docs/1."), Paths{"Files/Docs/1.rtf", "Files/Docs/1.rtfd/TXT.rtf"}},
+      {"name prefix", index.filesStartingWith("files/docs/1"),
+       Paths{"Files/Docs/1.rtf", "Files/Docs/10.rtf", "Files/Docs/1.rtfd/TXT.rtf", "Files/Docs/1_notes.rtf"}},
+      {"a file is no folder", index.filesUnder("Files/Docs/1.rtf"), Paths{}},
+      {"past every path", index.filesUnder("Zzz"), Paths{}},
+      {"before every path", index.filesUnder("A"), Paths{}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.found, c.expected) << c.label;
 }
 
 TEST(PackageIndexLookups, SortsByUtf16CodeUnits) {

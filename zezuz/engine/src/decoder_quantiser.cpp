@@ -1,6 +1,7 @@
 #include "decoder_quantiser.h"
 
 #include "c_boundary.h"
+#include "cancel_flag.h"
 #include "gguf_file.h"
 #include "tavro_zezuz/tavro_zezuz.h"
 
@@ -54,6 +55,11 @@ GgufKeyValue file_type_value() {
   return kv;
 }
 
+int32_t cancelled() {
+  set_last_error("Cancelled.");
+  return TZ_CANCELLED;
+}
+
 int32_t quantise(const char* input_path, const char* output_path, int64_t* progress,
                  const int32_t* cancel) {
   if (!input_path || !output_path) {
@@ -62,7 +68,8 @@ int32_t quantise(const char* input_path, const char* output_path, int64_t* progr
   }
   GgufFile input;
   std::string why;
-  if (!read_gguf(input_path, input, why)) {
+  if (!read_gguf(input_path, input, why, cancel)) {
+    if (cancel_requested(cancel)) return cancelled();
     set_last_error(std::string("Could not open ") + input_path);
     return TZ_FAILED;
   }
@@ -95,12 +102,7 @@ int32_t quantise(const char* input_path, const char* output_path, int64_t* progr
   std::vector<float> scratch;
   int64_t done = 0;
   for (size_t i = 0; i < input.tensors.size(); ++i) {
-    const bool cancelled =
-        cancel && std::atomic_ref<int32_t>(*const_cast<int32_t*>(cancel)).load(std::memory_order_relaxed) != 0;
-    if (cancelled) {
-      set_last_error("Cancelled.");
-      return TZ_CANCELLED;
-    }
+    if (cancel_requested(cancel)) return cancelled();
     GgufTensor t = input.tensors[i];
     if (t.type != types[i]) {
       if (!widen(t, scratch)) {

@@ -54,9 +54,11 @@ struct GgufFile {
   const GgufKeyValue* find(std::string_view key) const;
 };
 
-// Parses a whole file's bytes; false with the reason when anything is out of bounds.
-bool parse_gguf(std::string bytes, GgufFile& file, std::string& why);
-bool read_gguf(const std::string& path, GgufFile& file, std::string& why);
+// Parses a whole file's bytes; false with the reason when anything is out of
+// bounds, or when cancel (an int32 flag another thread may set; null for
+// none) is set while the table is read.
+bool parse_gguf(std::string bytes, GgufFile& file, std::string& why, const int32_t* cancel = nullptr);
+bool read_gguf(const std::string& path, GgufFile& file, std::string& why, const int32_t* cancel = nullptr);
 
 // Reads only the header and the tensor table, from the file's start as far as
 // they reach; every tensor's type, shape and alignment is checked, its data is
@@ -66,7 +68,7 @@ bool read_gguf_table(const std::string& path, GgufFile& file, std::string& why);
 // The same from head, the first bytes of a file of file_size bytes; need_more
 // is set when the table reaches past head and may fit in the rest of the file.
 bool parse_gguf_table(std::string_view head, uint64_t file_size, GgufFile& file, std::string& why,
-                      bool& need_more);
+                      bool& need_more, const int32_t* cancel = nullptr);
 
 // Bytes of a tensor of this type and shape; nullopt when the shape does not fit the type.
 std::optional<uint64_t> tensor_bytes(ggml_type type, const int64_t ne[4]);

@@ -1,13 +1,19 @@
 #include "gguf_file.h"
 
+#include "cancel_flag.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <unordered_set>
 
 namespace tavro::zezuz {
 namespace {
 
 constexpr uint64_t kMaxAlignment = 1u << 20;
+// Entries read between two looks at the cancel flag: a hostile table holds
+// hundreds of thousands of them.
+constexpr int64_t kEntriesPerCancelPoll = 4096;
 
 // Fixed sizes of the scalar value types; 0 for strings and arrays.
 size_t scalar_size(uint32_t type) {
@@ -45,11 +51,19 @@ class Cursor {
     return true;
   }
 
-  bool read_string(std::string& out) {
+  // The view lies in the bytes the cursor reads.
+  bool read_string(std::string_view& out) {
     uint64_t length = 0;
     if (!read(length) || !have(length)) return false;
-    out.assign(bytes_.substr(pos_, length));
+    out = bytes_.substr(pos_, length);
     pos_ += length;
+    return true;
+  }
+
+  bool read_string(std::string& out) {
+    std::string_view view;
+    if (!read_string(view)) return false;
+    out.assign(view);
     return true;
   }
 
@@ -92,6 +106,10 @@ class Cursor {
 bool fail(std::string& why, std::string reason) {
   why = std::move(reason);
   return false;
+}
+
+bool cancel_due(int64_t entry, const int32_t* cancel) {
+  return entry % kEntriesPerCancelPoll == 0 && cancel_requested(cancel);
 }
 
 }  // namespace
@@ -189,7 +207,7 @@ std::optional<uint64_t> tensor_bytes(ggml_type type, const int64_t ne[4]) {
 }
 
 bool parse_gguf_table(std::string_view head, uint64_t file_size, GgufFile& file, std::string& why,
-                      bool& need_more) {
+                      bool& need_more, const int32_t* cancel) {
   file.values.clear();
   file.tensors.clear();
   file.alignment = 32;
@@ -213,14 +231,20 @@ bool parse_gguf_table(std::string_view head, uint64_t file_size, GgufFile& file,
       static_cast<uint64_t>(tensor_count) > in.left_in_file() / 24) {
     return fail(why, "counts beyond the file");
   }
+  // Names are checked for repeats as views into head, which outlives the sets.
+  std::unordered_set<std::string_view> keys;
+  keys.reserve(static_cast<size_t>(value_count));
   file.values.reserve(static_cast<size_t>(value_count));
   for (int64_t i = 0; i < value_count; ++i) {
+    if (cancel_due(i, cancel)) return fail(why, "cancelled");
     GgufKeyValue kv;
-    if (!in.read_string(kv.key) || !in.read(kv.type)) return fail_short("truncated key");
+    std::string_view key;
+    if (!in.read_string(key) || !in.read(kv.type)) return fail_short("truncated key");
+    kv.key.assign(key);
     const size_t start = in.position();
     if (!in.skip_value(kv.type)) return fail_short("bad value of " + kv.key);
     kv.raw.assign(in.slice(start, in.position()));
-    if (file.find(kv.key)) return fail(why, "duplicate key " + kv.key);
+    if (!keys.insert(key).second) return fail(why, "duplicate key " + kv.key);
     file.values.push_back(std::move(kv));
   }
   if (const GgufKeyValue* alignment = file.find("general.alignment")) {
@@ -231,20 +255,23 @@ bool parse_gguf_table(std::string_view head, uint64_t file_size, GgufFile& file,
     file.alignment = *value;
   }
 
+  std::unordered_set<std::string_view> names;
+  names.reserve(static_cast<size_t>(tensor_count));
   file.tensors.reserve(static_cast<size_t>(tensor_count));
   for (int64_t i = 0; i < tensor_count; ++i) {
+    if (cancel_due(i, cancel)) return fail(why, "cancelled");
     GgufTensor t;
     uint32_t type = 0;
-    if (!in.read_string(t.name) || !in.read(t.n_dims)) return fail_short("truncated tensor header");
+    std::string_view name;
+    if (!in.read_string(name) || !in.read(t.n_dims)) return fail_short("truncated tensor header");
+    t.name.assign(name);
     if (t.n_dims < 1 || t.n_dims > 4) return fail(why, "bad tensor header");
     for (uint32_t d = 0; d < t.n_dims; ++d) {
       if (!in.read(t.ne[d])) return fail_short("truncated tensor header");
     }
     if (!in.read(type) || !in.read(t.offset)) return fail_short("truncated tensor header");
     t.type = static_cast<ggml_type>(type);
-    for (const GgufTensor& other : file.tensors) {
-      if (other.name == t.name) return fail(why, "duplicate tensor " + t.name);
-    }
+    if (!names.insert(name).second) return fail(why, "duplicate tensor " + t.name);
     if (!tensor_bytes(t.type, t.ne)) return fail(why, "bad type or shape of " + t.name);
     if (t.offset % file.alignment != 0) return fail(why, "misaligned tensor " + t.name);
     file.tensors.push_back(std::move(t));
@@ -259,11 +286,11 @@ bool parse_gguf_table(std::string_view head, uint64_t file_size, GgufFile& file,
   return true;
 }
 
-bool parse_gguf(std::string bytes, GgufFile& file, std::string& why) {
+bool parse_gguf(std::string bytes, GgufFile& file, std::string& why, const int32_t* cancel) {
   file = GgufFile{};
   file.bytes = std::move(bytes);
   bool need_more = false;
-  if (!parse_gguf_table(file.bytes, file.bytes.size(), file, why, need_more)) return false;
+  if (!parse_gguf_table(file.bytes, file.bytes.size(), file, why, need_more, cancel)) return false;
   for (GgufTensor& t : file.tensors) {
     if (!t.in_file) return fail(why, "tensor data of " + t.name + " beyond the file");
     t.data = std::string_view(file.bytes).substr(t.offset, *tensor_bytes(t.type, t.ne));
@@ -294,12 +321,12 @@ bool read_gguf_table(const std::string& path, GgufFile& file, std::string& why) 
   }
 }
 
-bool read_gguf(const std::string& path, GgufFile& file, std::string& why) {
+bool read_gguf(const std::string& path, GgufFile& file, std::string& why, const int32_t* cancel) {
   std::ifstream stream(path, std::ios::binary);
   if (!stream) return fail(why, "cannot open");
   std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   if (stream.bad()) return fail(why, "cannot read");
-  return parse_gguf(std::move(bytes), file, why);
+  return parse_gguf(std::move(bytes), file, why, cancel);
 }
 
 }  // namespace tavro::zezuz

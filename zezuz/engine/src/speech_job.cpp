@@ -1,12 +1,13 @@
 #include "speech_job.h"
 
+#include "cancel_flag.h"
+
 #include <algorithm>
 
 namespace tavro::zezuz {
 
 bool SpeechJob::cancel_requested() const {
-  if (cancelled.load()) return true;
-  return cancel_flag && std::atomic_ref<int32_t>(*cancel_flag).load(std::memory_order_relaxed) != 0;
+  return cancelled.load() || zezuz::cancel_requested(cancel_flag);
 }
 
 void SpeechJob::fail_locked(int32_t code, std::string_view message) {

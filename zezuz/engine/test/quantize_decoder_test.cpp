@@ -1,3 +1,4 @@
+#include "gguf_table_bytes.h"
 #include "zezuz_library.h"
 
 #include <ggml.h>
@@ -142,6 +143,36 @@ TEST_F(QuantizeDecoder, StopsWhenCancelled) {
   EXPECT_STREQ(lib.last_error(), "Cancelled.");
   EXPECT_FALSE(fs::exists(out));
   EXPECT_FALSE(fs::exists(out.string() + ".part"));
+}
+
+// A decoder file whose table repeats a name at its end, after a hundred
+// thousand entries: refused, or cancelled when the flag is already set.
+TEST_F(QuantizeDecoder, CancelsOrRefusesALongTableWithARepeatedName) {
+  using tavro::zezuz::testing::ManyEntries;
+  struct Case {
+    const char* label;
+    ManyEntries spec;
+    int32_t cancel;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"repeated key", {.keys = 100000, .repeat_last_key = true, .architecture = "mossdual_istft"}, 0, TZ_FAILED},
+      {"repeated tensor", {.tensors = 100000, .repeat_last_tensor = true, .architecture = "mossdual_istft"}, 0,
+       TZ_FAILED},
+      {"repeated key, cancelled", {.keys = 100000, .repeat_last_key = true, .architecture = "mossdual_istft"}, 1,
+       TZ_CANCELLED},
+      {"distinct entries, cancelled", {.keys = 100000, .tensors = 100000, .architecture = "mossdual_istft"}, 1,
+       TZ_CANCELLED},
+  };
+  const fs::path in = dir / "in.gguf";
+  const fs::path out = dir / "out.gguf";
+  for (const Case& c : cases) {
+    write_text(in, tavro::zezuz::testing::many_entries_gguf(c.spec));
+    EXPECT_EQ(lib.quantize_decoder(in.c_str(), out.c_str(), nullptr, &c.cancel), c.result) << c.label;
+    EXPECT_EQ(lib.last_error(), c.result == TZ_CANCELLED ? std::string("Cancelled.") : "Could not open " + in.string())
+        << c.label;
+    EXPECT_FALSE(fs::exists(out)) << c.label;
+  }
 }
 
 }  // namespace

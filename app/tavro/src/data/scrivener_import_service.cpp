@@ -58,7 +58,7 @@ Task<ScrivSource> ScrivenerImportService::fromFolder(std::string folder) {
     }
     if (found.size() == 1) package = found.front();
   }
-  co_return ScrivSource{std::make_shared<scriv::LocalScrivStorage>(package), package.filename().string(),
+  co_return ScrivSource{std::make_shared<scriv::LocalScrivStorage>(package, reader_), package.filename().string(),
                         package.string()};
 }
 

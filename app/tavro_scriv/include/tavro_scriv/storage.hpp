@@ -1,13 +1,16 @@
 #pragma once
 
 #include "tavro_platform/async/task.hpp"
+#include "tavro_platform/async/worker.hpp"
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -41,10 +44,13 @@ class ScrivStorage {
 // A package folder on disk. Symbolic links are never followed out of the
 // package: a linked folder is not walked, and a linked file whose real path
 // lies outside is neither listed, stat'ed nor read; such entries are kept in
-// skippedLinks so that the opener can tell the author.
+// skippedLinks so that the opener can tell the author. Given a worker, the
+// storage lists, stats and reads on it, so that a large package never holds
+// up the caller's loop; without one it does so in the calling thread.
 class LocalScrivStorage : public ScrivStorage {
  public:
-  explicit LocalScrivStorage(std::filesystem::path root) : root_(std::move(root)) {}
+  explicit LocalScrivStorage(std::filesystem::path root, std::shared_ptr<platform::Worker> worker = nullptr)
+      : root_(std::move(root)), worker_(std::move(worker)) {}
 
   const std::filesystem::path& root() const { return root_; }
   std::vector<std::string> skippedLinks() const override { return skippedLinks_; }
@@ -54,13 +60,22 @@ class LocalScrivStorage : public ScrivStorage {
   platform::Task<std::optional<Bytes>> read(std::string path) override;
 
  private:
-  // The file on disk for a package path, when the path is well formed and
-  // its real location lies inside the package.
-  std::optional<std::filesystem::path> locate(const std::string& path) const;
+  template <typename Job>
+  auto blocking(Job job) -> platform::Task<std::invoke_result_t<Job&>>;
 
   std::filesystem::path root_;
+  std::shared_ptr<platform::Worker> worker_;
   std::vector<std::string> skippedLinks_;
 };
+
+// Document files (a text's content, notes or comments) larger than this are
+// refused rather than read: no document an author writes comes near it, and
+// the RTF reader's memory grows with the file.
+inline constexpr std::int64_t kMaxDocumentFileBytes = std::int64_t{64} << 20;
+
+// The whole document file at path, or absent when there is none; throws
+// std::runtime_error naming the file when it is larger than the bound.
+platform::Task<std::optional<Bytes>> readDocumentFile(ScrivStorage& storage, std::string path);
 
 // Sorted by UTF-16 code units (UTF-8 byte order differs only above U+FFFF).
 void sortByCodeUnits(std::vector<std::string>& paths);
@@ -83,6 +98,8 @@ class PackageIndex {
   bool contains(std::string_view path) const { return resolve(path).has_value(); }
   // Every path at any depth below folder, in listing order.
   std::vector<std::string> filesUnder(std::string_view folder) const;
+  // Every path that begins with prefix, ignoring case, in listing order.
+  std::vector<std::string> filesStartingWith(std::string_view prefix) const;
   // The immediate subfolders of folder that hold at least one file, as full
   // paths, one per lower-cased form in the spelling first met, sorted.
   std::vector<std::string> directChildDirs(std::string_view folder) const;
@@ -91,6 +108,10 @@ class PackageIndex {
   std::vector<std::string> paths_;
   std::vector<std::string> lowered_;
   std::unordered_map<std::string, std::size_t> byLowered_;
+  // Indices into paths_ sorted by their lowered form, so that the paths with
+  // one prefix lie side by side: a lookup per binder item stays cheap in a
+  // package of tens of thousands of files.
+  std::vector<std::size_t> loweredOrder_;
 };
 
 }  // namespace tavro::scriv

@@ -3,6 +3,7 @@
 #include "tavro/data/project_repository.hpp"
 
 #include <tavro_platform/async/cancellation.hpp>
+#include <tavro_platform/async/worker.hpp>
 #include <tavro_scriv/package.hpp>
 #include <tavro_scriv_import/report.hpp>
 
@@ -61,6 +62,8 @@ class ScrivenerImportService {
  private:
   ProjectRepository& projects_;
   NewProjectFolder newFolder_;
+  // Reads picked package folders, so that a large one never holds up the loop.
+  std::shared_ptr<platform::Worker> reader_ = std::make_shared<platform::Worker>("scrivener-reader");
 };
 
 }  // namespace tavro::data

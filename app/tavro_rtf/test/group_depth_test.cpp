@@ -1,0 +1,73 @@
+// Braces nested past the decoder's depth limit: their text is kept and the
+// state the decoder holds stays bounded however many braces there are.
+#include "decoder.hpp"
+#include "tavro_rtf/utf.hpp"
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+
+namespace tavro::rtf {
+namespace {
+
+std::string repeated(std::string_view piece, std::size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+DecodedBody decode(const std::string& rtf) {
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(rtf.data()), rtf.size());
+  return decodeBody(bytes, tokenize(bytes));
+}
+
+TEST(GroupDepth, DeepBracesKeepTheirTextWithBoundedState) {
+  struct Case {
+    const char* label;
+    std::string rtf;
+    std::string text;     // every unit of body text, UTF-8
+    const char* refusal;  // empty for none
+    std::size_t mostGroupStates;
+  };
+  const Case cases[] = {
+      {"a million braces never closed", "{\\rtf1 a" + repeated("{", 1000000) + "deep", "adeep",
+       "A group is never closed.", kMaxGroupDepth},
+      {"a hundred thousand balanced braces",
+       "{\\rtf1 a " + repeated("{", 100000) + "deep" + repeated("}", 100000) + " b}", "a deep b", "",
+       kMaxGroupDepth},
+      {"a field past the limit is plain text",
+       "{\\rtf1 " + repeated("{", kMaxGroupDepth) + "{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}" +
+           repeated("}", kMaxGroupDepth) + " after}",
+       "link after", "", kMaxGroupDepth},
+      {"nesting a real document uses", "{\\rtf1 {\\b a {\\i b {\\ul c}}} d}", "a b c d", "", 4},
+  };
+  for (const Case& c : cases) {
+    const DecodedBody body = decode(c.rtf);
+    EXPECT_EQ(toUtf8(std::u16string(body.units.text())), c.text) << c.label;
+    EXPECT_EQ(body.refusal ? body.refusal->message : "", c.refusal) << c.label;
+    EXPECT_EQ(body.mostGroupStates, c.mostGroupStates) << c.label;
+  }
+}
+
+// Formatting set in a group past the limit lasts until the group at the
+// limit closes, and no further.
+TEST(GroupDepth, FormattingPastTheLimitEndsWithTheGroupAtTheLimit) {
+  const std::string rtf = "{\\rtf1 " + repeated("{", kMaxGroupDepth + 10) + "\\b bold" + repeated("}", 10) +
+                          " still" + repeated("}", kMaxGroupDepth) + " plain}";
+  const DecodedBody body = decode(rtf);
+  ASSERT_FALSE(body.refusal.has_value()) << body.refusal->message;
+  const std::u16string_view text = body.units.text();
+  const auto boldAt = [&](std::u16string_view word) {
+    const std::size_t at = text.find(word);
+    EXPECT_NE(at, std::u16string_view::npos) << toUtf8(std::u16string(word));
+    return body.charStyles.at(static_cast<std::size_t>(body.units[at].style)).bold;
+  };
+  EXPECT_TRUE(boldAt(u"bold"));
+  EXPECT_TRUE(boldAt(u"still"));
+  EXPECT_FALSE(boldAt(u"plain"));
+}
+
+}  // namespace
+}  // namespace tavro::rtf
