@@ -34,7 +34,10 @@ void requirePlainRelative(const std::string& path) {
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // One part at a time, each opened from its parent's descriptor with
-// O_NOFOLLOW, so no part can be a link and ".." never appears.
+// O_NOFOLLOW, so no part can be a link and ".." never appears. With create,
+// missing parts are made and each new one's entry fsynced into its parent,
+// so that a file made durable inside cannot be lost with the folder after a
+// crash.
 FileDescriptor walk(int root, const std::string& folder, const std::string& forPath, bool create) {
   FileDescriptor fd(::fcntl(root, F_DUPFD_CLOEXEC, 0));
   if (!fd.valid()) failBeneath("Cannot open the folder of", forPath);
