@@ -1,5 +1,7 @@
 #include "tavro_format/errors.hpp"
 
+#include "tavro_format/bytes.hpp"
+
 namespace tavro::format {
 
 WriteVerificationException::WriteVerificationException(std::string path, std::string reason)
@@ -17,5 +19,13 @@ SymbolicLinkException::SymbolicLinkException(const std::string& path, const std:
                                             ", which is a symbolic link, and links inside a project folder are not "
                                             "followed."),
       path_(path) {}
+
+NotAFileException::NotAFileException(const std::string& path)
+    : FormatException("The project's " + path + " is not an ordinary file (it is a pipe, a device or a socket), so it "
+                      "is left unopened.") {}
+
+FileTooLargeException::FileTooLargeException(const std::string& path)
+    : FormatException("The project's " + path + " is larger than " + std::to_string(maxProjectFileBytes >> 20) +
+                      " MiB, too large for a project file, so it is neither read nor kept in snapshots.") {}
 
 }  // namespace tavro::format

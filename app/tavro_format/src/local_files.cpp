@@ -3,12 +3,12 @@
 #include "tavro_format/errors.hpp"
 #include "tavro_format/storage_backend.hpp"
 #include "codec_text.hpp"
+#include "tavro_format/beneath.hpp"
+#include "tavro_format/sha256.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -22,58 +22,22 @@
 namespace tavro::format::local_files {
 namespace {
 
+using beneath::FileDescriptor;
+using beneath::isLinkAt;
+using beneath::openRoot;
+using beneath::splitLast;
+
 [[noreturn]] void fail(const std::string& what, const std::string& path) {
   throw std::system_error(errno, std::generic_category(), what + " " + path);
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  int release() { return std::exchange(fd_, -1); }
-  // Closes now, so that a failed close is reported.
-  void close(const std::string& path) {
-    int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0) fail("Cannot close", path);
-  }
-
- private:
-  int fd_;
-};
-
 bool isMissing(int error) { return error == ENOENT || error == ENOTDIR; }
 
-// The folder part and the name of a relative path.
-std::pair<std::string, std::string> splitLast(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {"", path};
-  return {path.substr(0, slash), path.substr(slash + 1)};
-}
+// The digest reads this much at a time, so hashing holds no more of a file.
+constexpr std::size_t digestChunkBytes = 64 * 1024;
 
 std::string joined(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : folder + "/" + name;
-}
-
-bool isLinkAt(int folder, const std::string& name) {
-  struct stat info {};
-  return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
-}
-
-// The root itself may be reached through links (the author chose where it
-// lies); below it, nothing is. Missing: an invalid descriptor.
-FileDescriptor openRoot(const std::string& root) {
-  FileDescriptor fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.valid() && !isMissing(errno)) fail("Cannot open the folder", root);
-  return fd;
 }
 
 // Makes the root and the folders above it, for a backend over a folder that
@@ -86,51 +50,6 @@ void makeRoot(const std::string& root) {
   }
 }
 
-// Opens folder beneath root one part at a time, each part opened from its
-// parent's descriptor with O_NOFOLLOW. With create, missing parts are made
-// and each new one's entry fsynced into its parent, so that a file made
-// durable inside cannot be lost with the folder after a crash.
-FileDescriptor walkBeneath(int root, const std::string& folder, const std::string& forPath, bool create) {
-  FileDescriptor fd(::fcntl(root, F_DUPFD_CLOEXEC, 0));
-  if (!fd.valid()) fail("Cannot open the folder of", forPath);
-  std::string reached;
-  for (std::size_t start = 0; start < folder.size();) {
-    std::size_t slash = std::min(folder.find('/', start), folder.size());
-    const std::string segment = folder.substr(start, slash - start);
-    start = slash + 1;
-    reached = joined(reached, segment);
-    int next = ::openat(fd.get(), segment.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (next < 0 && errno == ENOENT && create) {
-      if (::mkdirat(fd.get(), segment.c_str(), 0755) != 0 && errno != EEXIST) fail("Cannot create the folder", reached);
-      if (::fsync(fd.get()) != 0) fail("Cannot sync the folder above", reached);
-      next = ::openat(fd.get(), segment.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    }
-    if (next < 0) {
-      if (isLinkAt(fd.get(), segment)) throw SymbolicLinkException(forPath, reached);
-      if (isMissing(errno)) return FileDescriptor();
-      fail("Cannot open the folder", reached);
-    }
-    fd = FileDescriptor(next);
-  }
-  return fd;
-}
-
-// The kernel resolves the whole folder beneath root in one call, refusing
-// links and "..", where it can; else the walk does the same part by part.
-// Missing: an invalid descriptor.
-FileDescriptor openBeneath(int root, const std::string& folder, const std::string& forPath, bool create) {
-  if (folder.empty() || create) return walkBeneath(root, folder, forPath, create);
-  open_how how{};
-  how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-  const long fd = ::syscall(SYS_openat2, root, folder.c_str(), &how, sizeof how);
-  if (fd >= 0) return FileDescriptor(static_cast<int>(fd));
-  if (isMissing(errno)) return FileDescriptor();
-  // A link on the way (ELOOP, EXDEV) or an older kernel (ENOSYS): the walk
-  // finds which part is the link, or does the work itself.
-  return walkBeneath(root, folder, forPath, create);
-}
-
 // The folder that holds path, beneath root; missing: an invalid descriptor.
 FileDescriptor openParent(const std::string& root, const std::string& path, bool create) {
   FileDescriptor rootFd = openRoot(root);
@@ -139,26 +58,16 @@ FileDescriptor openParent(const std::string& root, const std::string& path, bool
     rootFd = openRoot(root);
   }
   if (!rootFd.valid()) return rootFd;
-  return openBeneath(rootFd.get(), splitLast(path).first, path, create);
+  return beneath::openFolder(rootFd.get(), splitLast(path).first, path, create);
 }
 
 // Writes, flushes and fsyncs a new file in folder; removes it when any of
 // that fails, so a full disk leaves no partial file behind.
 void writeDurably(int folder, const std::string& name, const std::string& path, const std::string& shown,
                   const Bytes& bytes) {
-  FileDescriptor fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
-  if (!fd.valid()) {
-    if (isLinkAt(folder, name)) throw SymbolicLinkException(path, path);
-    fail("Cannot create", shown);
-  }
+  FileDescriptor fd = beneath::createFileIn(folder, name, path, shown, beneath::Existing::replace);
   try {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) fail("Cannot write", shown);
-      done += static_cast<std::size_t>(n);
-    }
+    beneath::writeAll(fd.get(), bytes.data(), bytes.size(), shown);
     if (::fsync(fd.get()) != 0) fail("Cannot sync", shown);
     fd.close(shown);
   } catch (...) {
@@ -172,28 +81,22 @@ void writeDurably(int folder, const std::string& name, const std::string& path, 
 std::optional<Bytes> read(const std::string& root, const std::string& path) {
   FileDescriptor folder = openParent(root, path, false);
   if (!folder.valid()) return std::nullopt;
-  const std::string name = splitLast(path).second;
-  FileDescriptor fd(::openat(folder.get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (!fd.valid()) {
-    if (isLinkAt(folder.get(), name)) throw SymbolicLinkException(path, path);
-    if (isMissing(errno)) return std::nullopt;
-    fail("Cannot open", root + "/" + path);
-  }
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) fail("Cannot inspect", root + "/" + path);
-  if (S_ISDIR(info.st_mode)) {
-    errno = EISDIR;
-    fail("Cannot read", root + "/" + path);
-  }
+  const std::string shown = root + "/" + path;
+  beneath::OpenedFile file = beneath::openForReading(folder.get(), splitLast(path).second, path, shown);
+  if (!file.fd.valid()) return std::nullopt;
+  if (file.size > maxProjectFileBytes) throw FileTooLargeException(path);
   // Read straight into the result, which grows should the file have grown
-  // since fstat.
-  Bytes bytes(static_cast<std::size_t>(info.st_size) + 1);
+  // since it was opened, up to the limit.
+  Bytes bytes(static_cast<std::size_t>(file.size) + 1);
   std::size_t filled = 0;
   while (true) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-    ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+    if (filled == bytes.size()) {
+      if (bytes.size() > maxProjectFileBytes) throw FileTooLargeException(path);
+      bytes.resize(std::min<std::size_t>(bytes.size() * 2, maxProjectFileBytes + 1));
+    }
+    ssize_t n = ::read(file.fd.get(), bytes.data() + filled, bytes.size() - filled);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail("Cannot read", root + "/" + path);
+    if (n < 0) fail("Cannot read", shown);
     if (n == 0) break;
     filled += static_cast<std::size_t>(n);
   }
@@ -201,9 +104,34 @@ std::optional<Bytes> read(const std::string& root, const std::string& path) {
   return bytes;
 }
 
+std::optional<FileDigest> digest(const std::string& root, const std::string& path) {
+  FileDescriptor folder = openParent(root, path, false);
+  if (!folder.valid()) return std::nullopt;
+  const std::string shown = root + "/" + path;
+  beneath::OpenedFile file = beneath::openForReading(folder.get(), splitLast(path).second, path, shown);
+  if (!file.fd.valid()) return std::nullopt;
+  if (file.size > maxProjectFileBytes) return FileDigest{"", file.size};
+  Sha256 hash;
+  std::uint64_t size = 0;
+  std::vector<std::uint8_t> buffer(digestChunkBytes);
+  while (true) {
+    ssize_t n = ::read(file.fd.get(), buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail("Cannot read", shown);
+    if (n == 0) break;
+    size += static_cast<std::uint64_t>(n);
+    if (size > maxProjectFileBytes) return FileDigest{"", size};  // grew past the limit while read
+    hash.add(buffer.data(), static_cast<std::size_t>(n));
+  }
+  return FileDigest{hash.finishHex(), size};
+}
+
 void writeStaged(const std::string& root, const std::string& target, const std::string& staged, const Bytes& bytes) {
   FileDescriptor folder = openParent(root, target, true);
   if (!folder.valid()) fail("Cannot open the folder of", root + "/" + target);
+  // The rename will refuse a link in the target's place; saying so now
+  // fails the write before anything is staged.
+  if (isLinkAt(folder.get(), splitLast(target).second)) throw SymbolicLinkException(target, target);
   writeDurably(folder.get(), splitLast(staged).second, staged, root + "/" + staged, bytes);
 }
 
@@ -259,7 +187,7 @@ std::vector<std::string> listFiles(const std::string& root, const std::string& s
   };
   FileDescriptor rootFd = openRoot(root);
   if (!rootFd.valid()) return paths;
-  FileDescriptor folder = openBeneath(rootFd.get(), start, start, false);
+  FileDescriptor folder = beneath::openFolder(rootFd.get(), start, start, false);
   if (folder.valid()) walk(std::move(folder), start);
   std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return codec_text::lessByUtf16(a, b); });
   return paths;
@@ -269,7 +197,7 @@ std::vector<std::string> listStaged(const std::string& root, const std::string& 
   std::vector<std::string> staged;
   FileDescriptor rootFd = openRoot(root);
   if (!rootFd.valid()) return staged;
-  FileDescriptor fd = openBeneath(rootFd.get(), folder, folder, false);
+  FileDescriptor fd = beneath::openFolder(rootFd.get(), folder, folder, false);
   if (!fd.valid()) return staged;
   DIR* dir = ::fdopendir(fd.get());
   if (!dir) fail("Cannot list", root + "/" + folder);
@@ -291,7 +219,7 @@ void removeLeftoverStaged(const std::string& root, const std::string& folder, st
   FileDescriptor fd;
   try {
     FileDescriptor rootFd = openRoot(root);
-    if (rootFd.valid()) fd = openBeneath(rootFd.get(), folder, folder, false);
+    if (rootFd.valid()) fd = beneath::openFolder(rootFd.get(), folder, folder, false);
   } catch (const std::exception&) {
     return;  // a link or an unreadable folder: its leftovers stay
   }

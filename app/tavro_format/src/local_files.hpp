@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tavro_format/bytes.hpp"
+#include "tavro_format/storage_backend.hpp"
 
 #include <chrono>
 #include <optional>
@@ -16,8 +17,15 @@
 // worker thread. Other failures throw std::system_error naming the path.
 namespace tavro::format::local_files {
 
-// The file's bytes, or nothing when it does not exist.
+// The file's bytes, or nothing when it does not exist. Anything but an
+// ordinary file is refused without waiting on it (NotAFileException), and
+// so is a file past maxProjectFileBytes (FileTooLargeException).
 std::optional<Bytes> read(const std::string& root, const std::string& path);
+
+// The SHA-256 and size of the file, read a chunk at a time; nothing when it
+// does not exist. Refuses what read refuses but size: a file past the limit
+// is not hashed at all (see FileDigest).
+std::optional<FileDigest> digest(const std::string& root, const std::string& path);
 
 // Makes the target's folders, then writes and fsyncs the staged file; a
 // staged file that could not be written whole is removed before this throws.

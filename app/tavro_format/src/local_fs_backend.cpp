@@ -63,6 +63,12 @@ Task<std::optional<Bytes>> LocalFsBackend::read(std::string path) {
   co_return co_await reading;
 }
 
+Task<std::optional<FileDigest>> LocalFsBackend::digest(std::string path) {
+  Task<std::optional<FileDigest>> hashing = fileWorker().run(
+      [root = root_, path = relative(path)](const CancellationToken&) { return local_files::digest(root, path); });
+  co_return co_await hashing;
+}
+
 Task<void> LocalFsBackend::write(std::string path, Bytes bytes) {
   Task<std::string> staging = writeStaged(path, std::move(bytes));
   std::string staged = co_await staging;

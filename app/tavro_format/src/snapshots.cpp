@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <stdexcept>
 
 namespace tavro::format {
@@ -202,14 +203,21 @@ Task<Bytes> SnapshotStore::readTracked(std::string path) {
   co_return std::move(*bytes);
 }
 
-Task<std::string> SnapshotStore::hashTracked(std::string path) {
-  Task<Bytes> reading = readTracked(std::move(path));
-  Bytes bytes = co_await reading;
-  Task<std::string> hashing = computed(backend_, [bytes = std::move(bytes)] { return sha256Hex(bytes); });
-  co_return co_await hashing;
+Task<std::optional<std::string>> SnapshotStore::hashTracked(std::string path) {
+  Task<std::optional<FileDigest>> hashing = backend_.digest(path);
+  std::optional<FileDigest> digest = co_await hashing;
+  if (!digest) throw StateException("The file " + path + " vanished while it was being read.");
+  if (digest->size > maxProjectFileBytes) co_return std::nullopt;
+  co_return std::move(digest->sha256);
 }
 
-Task<std::string> SnapshotStore::storeTracked(std::string path, std::set<std::string>& stored) {
+// Only content the store lacks is read whole; the rest costs one streamed
+// hash. The object's hash is that of the bytes read, so a file changed
+// since its hash was taken is still stored under its true hash.
+Task<std::optional<std::string>> SnapshotStore::storeTracked(std::string path, std::set<std::string>& stored) {
+  Task<std::optional<std::string>> hashing = hashTracked(path);
+  std::optional<std::string> hash = co_await hashing;
+  if (!hash || stored.contains(*hash)) co_return hash;
   Task<Bytes> reading = readTracked(std::move(path));
   Bytes bytes = co_await reading;
   Task<std::string> storing = objects_.put(std::move(bytes), stored);
@@ -221,7 +229,9 @@ Task<FileHashes> SnapshotStore::currentHashes() {
   const std::vector<std::string> tracked = co_await trackedFiles();
   Task<void> hashing = platform::forEachInOrder(
       tracked.size(), filesInFlight, [this, &tracked](std::size_t i) { return hashTracked(tracked[i]); },
-      [&hashes, &tracked](std::size_t i, std::string hash) { hashes[tracked[i]] = std::move(hash); });
+      [&hashes, &tracked](std::size_t i, std::optional<std::string> hash) {
+        if (hash) hashes[tracked[i]] = std::move(*hash);
+      });
   co_await hashing;
   co_return hashes;
 }
@@ -254,7 +264,9 @@ Task<SnapshotManifest> SnapshotStore::create(SnapshotReason reason, std::optiona
   FileHashes files;
   Task<void> storing = platform::forEachInOrder(
       tracked.size(), filesInFlight, [this, &tracked, &stored](std::size_t i) { return storeTracked(tracked[i], stored); },
-      [&files, &tracked](std::size_t i, std::string hash) { files[tracked[i]] = std::move(hash); });
+      [&files, &tracked](std::size_t i, std::optional<std::string> hash) {
+        if (hash) files[tracked[i]] = std::move(*hash);
+      });
   co_await storing;
   std::optional<SnapshotManifest> previous = co_await newest();
   UtcTime createdAt = clock_();
@@ -296,47 +308,76 @@ Task<std::optional<SnapshotManifest>> SnapshotStore::get(std::string id) {
   co_return parseManifest(*bytes, path);
 }
 
-// Every object is read and checked against its hash before anything is
-// written, so a damaged store fails the restore without touching a file.
+// Every object is read and checked against its hash, and every file staged
+// beside its target, before anything is replaced or removed: a damaged
+// store, a link on the way to a path or a full disk fails the restore and
+// leaves the project's files as they were.
 Task<SnapshotManifest> SnapshotStore::restore(std::string id, std::optional<std::set<std::string>> paths) {
   std::optional<SnapshotManifest> restored = co_await get(id);
   if (!restored) throw StateException("No snapshot " + id);
-
-  std::vector<std::string> order;
   if (paths) {
     for (const std::string& path : *paths) {
       if (!isSafeRelativePath(path) || !isTracked(path)) throw std::invalid_argument("Cannot restore " + path);
-      order.push_back(path);
-    }
-  } else {
-    for (const auto& [path, hash] : restored->files) order.push_back(path);
-    auto trackedNow = co_await trackedFiles();
-    for (std::string& path : trackedNow) {
-      if (!restored->files.contains(path)) order.push_back(std::move(path));
     }
   }
 
   std::map<std::string, Bytes> contents;
-  for (const std::string& path : order) {
-    auto hash = restored->files.find(path);
-    if (hash == restored->files.end()) continue;
-    std::optional<Bytes> bytes = co_await objects_.get(hash->second);
+  for (const auto& [path, hash] : restored->files) {
+    if (paths && !paths->contains(path)) continue;
+    std::optional<Bytes> bytes = co_await objects_.get(hash);
     if (!bytes) throw StateException("Snapshot object missing for " + path);
     Task<std::pair<Bytes, std::string>> hashing = hashed(backend_, std::move(*bytes));
     std::pair<Bytes, std::string> content = co_await hashing;
-    if (content.second != hash->second) throw StateException("Snapshot object missing for " + path);
+    if (content.second != hash) throw StateException("Snapshot object missing for " + path);
     contents[path] = std::move(content.first);
   }
 
-  std::optional<std::string> note = "Before restoring " + std::string(snapshotReasonLabel(restored->reason)) + " snapshot";
-  SnapshotManifest before = co_await create(SnapshotReason::restore, std::move(note));
-  for (const std::string& path : order) {
-    auto content = contents.find(path);
-    if (content == contents.end()) {
-      co_await backend_.remove(path);
-    } else {
-      co_await backend_.write(path, std::move(content->second));
+  std::vector<std::pair<std::string, std::string>> staged;  // staged file, target
+  SnapshotManifest before;
+  std::exception_ptr failure;
+  try {
+    for (auto& [path, bytes] : contents) {
+      Task<std::string> staging = backend_.writeStaged(path, std::move(bytes));
+      std::string stagedPath = co_await staging;
+      staged.emplace_back(std::move(stagedPath), path);
     }
+    std::optional<std::string> note =
+        "Before restoring " + std::string(snapshotReasonLabel(restored->reason)) + " snapshot";
+    Task<SnapshotManifest> taking = create(SnapshotReason::restore, std::move(note));
+    before = co_await taking;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    for (const auto& [stagedPath, target] : staged) {
+      try {
+        Task<void> removing = backend_.remove(stagedPath);
+        co_await removing;
+      } catch (...) {
+      }
+    }
+    std::rethrow_exception(failure);
+  }
+
+  for (const auto& [stagedPath, target] : staged) {
+    Task<void> committing = backend_.commitStaged(stagedPath, target);
+    co_await committing;
+  }
+  // The files the snapshot lacks go; a file snapshots leave alone is in
+  // neither, so it stays.
+  std::vector<std::string> removed;
+  if (paths) {
+    for (const std::string& path : *paths) {
+      if (!restored->files.contains(path)) removed.push_back(path);
+    }
+  } else {
+    for (const auto& [path, hash] : before.files) {
+      if (!restored->files.contains(path)) removed.push_back(path);
+    }
+  }
+  for (const std::string& path : removed) {
+    Task<void> removing = backend_.remove(path);
+    co_await removing;
   }
   co_return before;
 }

@@ -2,8 +2,10 @@
 
 #include "tavro_format/errors.hpp"
 #include "tavro_format/ids.hpp"
+#include "tavro_format/sha256.hpp"
 
 #include <algorithm>
+#include <memory>
 
 namespace tavro::format {
 
@@ -23,6 +25,17 @@ bool hasStagedPathForm(std::string_view path) {
   char dot = path[path.size() - stagedSuffix.size() - idLength - 1];
   char beforeDot = path[path.size() - stagedSuffix.size() - idLength - 2];
   return hex && dot == '.' && beforeDot != '/';
+}
+
+Task<std::optional<FileDigest>> StorageBackend::digest(std::string path) {
+  Task<std::optional<Bytes>> reading = read(std::move(path));
+  std::optional<Bytes> bytes = co_await reading;
+  if (!bytes) co_return std::nullopt;
+  if (bytes->size() > maxProjectFileBytes) co_return FileDigest{"", bytes->size()};
+  auto content = std::make_shared<const Bytes>(std::move(*bytes));
+  Task<std::string> hashing = computed(*this, [content] { return sha256Hex(*content); });
+  std::string hash = co_await hashing;
+  co_return FileDigest{std::move(hash), content->size()};
 }
 
 Task<std::string> StorageBackend::writeStaged(std::string path, Bytes bytes) {

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <system_error>
 
@@ -258,16 +259,16 @@ TEST_F(LocalFsBackendTest, aSaveOnAFullDiskLeavesNoStagedFile) {
 // lets the loop run meanwhile.
 TEST_F(LocalFsBackendTest, ReadWaitingOnTheDiskLeavesTheLoopRunning) {
   waitUntilDone(backend.write("text/a.md", bytesOf("a")));
-  ASSERT_EQ(::mkfifo(folder.file("text/pipe").c_str(), 0600), 0);
-  Task<std::optional<Bytes>> reading = backend.read("text/pipe");
+  // A job on the file thread that waits for the test stands in for a slow disk.
+  std::promise<void> diskAnswers;
+  std::shared_future<void> answered = diskAnswers.get_future().share();
+  Task<void> slowDisk = backend.compute([answered] { answered.wait(); });
+  Task<std::optional<Bytes>> reading = backend.read("text/a.md");
   runUntilIdle();
   EXPECT_FALSE(reading.isDone());
-  // Opening the writing end waits for the reader, so the data cannot come early.
-  int writer = ::open(folder.file("text/pipe").c_str(), O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(writer, 0);
-  EXPECT_EQ(::write(writer, "late", 4), 4);
-  ::close(writer);
-  EXPECT_EQ(waitUntilDone(reading), bytesOf("late"));
+  diskAnswers.set_value();
+  waitUntilDone(slowDisk);
+  EXPECT_EQ(waitUntilDone(reading), bytesOf("a"));
 }
 
 TEST_F(LocalFsBackendTest, WritesNobodyWaitsForLandInCallOrder) {

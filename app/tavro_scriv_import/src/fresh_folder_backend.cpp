@@ -1,10 +1,9 @@
 #include "tavro_scriv_import/fresh_folder_backend.hpp"
 
+#include <tavro_format/beneath.hpp>
 #include <tavro_platform/async/worker.hpp>
 
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 
 namespace tavro::scriv {
 namespace {
@@ -19,15 +18,16 @@ platform::Worker& writer() {
 }  // namespace
 
 format::Task<void> FreshFolderBackend::write(std::string path, format::Bytes bytes) {
-  const std::filesystem::path target = std::filesystem::path(root()) / relative(path);
+  // The paths come from the imported package, so each file is made beneath
+  // the new folder without following any link there.
   // A named task: g++ 12 destroys temporaries of a co_await expression too early.
-  format::Task<void> writing = writer().run([target, bytes = std::move(bytes)](const platform::CancellationToken&) {
-    std::filesystem::create_directories(target.parent_path());
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("Could not write " + target.string() + ".");
-  });
+  format::Task<void> writing = writer().run(
+      [root = root(), path = relative(path), bytes = std::move(bytes)](const platform::CancellationToken&) {
+        std::filesystem::create_directories(root);  // the caller's choice of place, links and all
+        format::beneath::FileDescriptor fd = format::beneath::createFile(root, path, format::beneath::Existing::replace);
+        format::beneath::writeAll(fd.get(), bytes.data(), bytes.size(), root + "/" + path);
+        fd.close(root + "/" + path);
+      });
   co_await writing;
 }
 

@@ -2,6 +2,8 @@
 
 #include "package_fixture.hpp"
 
+#include <tavro_format/errors.hpp>
+
 #include <gtest/gtest.h>
 
 namespace tavro::scriv {
@@ -27,6 +29,21 @@ TEST(FreshFolderBackend, RefusesPathsLeavingTheFolder) {
   FreshFolderBackend backend(folder.root().string());
   EXPECT_THROW(waitUntilDone(backend.write("../escape.md", format::bytesOf("x"))), std::invalid_argument);
   EXPECT_FALSE(fs::exists(folder.root().parent_path() / "escape.md"));
+}
+
+// A link already in the new folder (planted, or raced in) leads nowhere: the
+// write fails naming it, and the folder it points at gains nothing.
+TEST(FreshFolderBackend, WritesThroughNoLink) {
+  test::PackageFolder folder;
+  test::PackageFolder outside;
+  fs::create_directories(folder.root() / "text");
+  fs::create_directory_symlink(outside.root(), folder.root() / "autostart");
+  fs::create_symlink(outside.root() / "abc.md", folder.root() / "text/abc.md");
+  FreshFolderBackend backend(folder.root().string());
+  for (const char* path : {"autostart/evil.desktop", "autostart/deeper/evil.desktop", "text/abc.md"}) {
+    EXPECT_THROW(waitUntilDone(backend.write(path, format::bytesOf("x"))), format::SymbolicLinkException) << path;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside.root()), fs::directory_iterator()), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "tavro/data/backup_service.hpp"
 
+#include <tavro_format/beneath.hpp>
 #include <tavro_format/deterministic_json.hpp>
 #include <tavro_format/ids.hpp>
 #include <tavro_format/paths.hpp>
@@ -145,6 +146,18 @@ std::vector<std::string> segments(const std::string& name) {
   return parts;
 }
 
+// Whether the entry is stored as an ordinary file. Archives from other
+// tools may carry no Unix mode at all; one that says link, device or
+// anything but a file is refused, since its bytes would not be what it says.
+bool isPlainFileEntry(zip_t* archive, zip_uint64_t index) {
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
+  if (system != ZIP_OPSYS_UNIX) return true;
+  const zip_uint32_t type = (attributes >> 16) & S_IFMT;
+  return type == 0 || type == S_IFREG;
+}
+
 struct Plan {
   std::vector<Group> groups;
   std::map<zip_uint64_t, std::string> names;
@@ -177,6 +190,7 @@ Plan plan(zip_t* archive, const std::string& fileName, const Bounds& bounds) {
     if (folder) name.pop_back();
     if (!format::isSafeRelativePath(name)) throw BackupException(unreadable(fileName));
     if (folder) continue;
+    if (!isPlainFileEntry(archive, i)) throw BackupException(unreadable(fileName));
     if (stat.size > bounds.ratioFloorBytes && stat.size / std::max<zip_uint64_t>(stat.comp_size, 1) > bounds.ratio) {
       throw BackupException(unreadable(fileName));
     }
@@ -197,6 +211,13 @@ Plan plan(zip_t* archive, const std::string& fileName, const Bounds& bounds) {
     result.sizes[i] = stat.size;
   }
   if (!manifest) throw BackupException(unreadable(fileName));
+  // A file that is also the folder of another names no layout a project
+  // could have; it is how a link entry would be followed by a file through it.
+  for (const std::string& name : seen) {
+    if (name.ends_with('/')) continue;
+    auto inside = seen.lower_bound(name + "/");
+    if (inside != seen.end() && inside->starts_with(name + "/")) throw BackupException(unreadable(fileName));
+  }
   return result;
 }
 
@@ -226,34 +247,18 @@ void streamEntry(zip_t* archive, zip_uint64_t index, std::uint64_t declared, con
   if (read != declared) throw BackupException(unreadable(fileName));
 }
 
-void writeAll(int fd, const char* data, std::size_t size, const std::string& path) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      failErrno("Cannot write", path);
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
-
-void extractFile(zip_t* archive, zip_uint64_t index, std::uint64_t declared, const fs::path& target,
-                 const std::string& fileName, const platform::CancellationToken& cancel,
+// The entry's name comes from the archive, so its file is made beneath the
+// staging folder without following any link there.
+void extractFile(zip_t* archive, zip_uint64_t index, std::uint64_t declared, const std::string& folder,
+                 const std::string& name, const std::string& fileName, const platform::CancellationToken& cancel,
                  const std::function<void(std::size_t)>& advanced) {
-  fs::create_directories(target.parent_path());
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) failErrno("Cannot create", target.string());
-  try {
-    streamEntry(archive, index, declared, fileName, cancel, [&](const char* data, std::size_t size) {
-      writeAll(fd, data, size, target.string());
-      advanced(size);
-    });
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-  ::close(fd);
+  format::beneath::FileDescriptor fd = format::beneath::createFile(folder, name, format::beneath::Existing::refuse);
+  const std::string shown = folder + "/" + name;
+  streamEntry(archive, index, declared, fileName, cancel, [&](const char* data, std::size_t size) {
+    format::beneath::writeAll(fd.get(), data, size, shown);
+    advanced(size);
+  });
+  fd.close(shown);
 }
 
 }  // namespace
@@ -298,8 +303,8 @@ Extraction extract(const std::string& archivePath, const std::string& fileName, 
       if (::mkdir(folder.c_str(), 0755) != 0) failErrno("Cannot create", folder.string());
       staged.push_back(folder.string());
       for (zip_uint64_t index : group.entries) {
-        extractFile(archive.get(), index, checked.sizes.at(index), folder / checked.names.at(index), fileName, cancel,
-                    advanced);
+        extractFile(archive.get(), index, checked.sizes.at(index), folder.string(), checked.names.at(index), fileName,
+                    cancel, advanced);
       }
       // One flush of the file system for all of the group's files, before the folder is moved into place.
       const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

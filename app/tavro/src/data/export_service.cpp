@@ -6,11 +6,11 @@
 #include <tavro_export/markdown.hpp>
 #include <tavro_export/plain_text.hpp>
 #include <tavro_export/zip_writer.hpp>
+#include <tavro_format/beneath.hpp>
 #include <tavro_format/ids.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace tavro::data {
@@ -270,13 +270,14 @@ Task<std::string> ExportService::writeScrivener(std::string directory) {
   Task<std::string> writing = writer_.run([package = std::move(package), target](const platform::CancellationToken&) {
     fs::path staging = stagingFolderBeside(target);
     try {
+      // The package's paths carry names from the project, so each file is
+      // made beneath the staging folder, through no link.
       for (const auto& [path, bytes] : package.files) {
-        fs::path file = staging / path;
-        fs::create_directories(file.parent_path());
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) throw std::runtime_error("Couldn't write " + file.string() + ".");
+        const std::string shown = (staging / path).string();
+        format::beneath::FileDescriptor file =
+            format::beneath::createFile(staging.string(), path, format::beneath::Existing::refuse);
+        format::beneath::writeAll(file.get(), bytes.data(), bytes.size(), shown);
+        file.close(shown);
       }
       if (fs::exists(target)) {
         throw fs::filesystem_error("There is already a project with that name there", target,

@@ -47,6 +47,13 @@ TEST(FailureSentence, NamesTheCauseInTheAuthorsTermsAndNothingOfTheSystemsText) 
       {std::make_exception_ptr(format::FormatException(
            "The project in /a cannot be opened: Cannot read /a/text/x.md.tavro-tmp")),
        "Couldn't create “No Room”: one of its files can't be read."},
+      {std::make_exception_ptr(format::SymbolicLinkException("autostart/evil.desktop", "autostart")),
+       "Couldn't create “No Room”: a path in it runs through a symbolic link, and Tavro never follows links inside a "
+       "project folder."},
+      {std::make_exception_ptr(format::NotAFileException("text/pipe.md")),
+       "Couldn't create “No Room”: one of its files is a pipe, a device or a socket rather than an ordinary file."},
+      {std::make_exception_ptr(format::FileTooLargeException("text/huge.md")),
+       "Couldn't create “No Room”: one of its files is larger than any project file can be."},
       {std::make_exception_ptr(std::runtime_error("database is locked")),
        "Couldn't create “No Room”: something unexpected went wrong."},
   };

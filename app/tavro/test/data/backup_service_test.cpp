@@ -206,14 +206,25 @@ TEST_F(BackupFixture, RefusesHostileArchivesBeforeWritingAnything) {
       {"backslash", manifest + projectJson + "  z.writestr('project\\\\\\\\..\\\\\\\\x', 'x')\n"},
       {"no manifest", projectJson + "  z.writestr('project/structure.json', '{}')\n"},
       {"bomb", manifest + projectJson + "  z.writestr('project/big.md', bytes(64 << 20))\n"},
+      {"link, then a file through it",
+       manifest + projectJson +
+           "  link = zipfile.ZipInfo('project/autostart')\n  link.external_attr = 0o120777 << 16\n"
+           "  z.writestr(link, sys.argv[3])\n  z.writestr('project/autostart/evil.desktop', 'x')\n"},
+      {"a file, then a file inside it", manifest + projectJson +
+                                            "  z.writestr('project/text', 'x')\n  z.writestr('project/text/a.md', 'x')\n"},
+      {"a link alone", manifest + projectJson +
+                           "  link = zipfile.ZipInfo('project/notes')\n  link.external_attr = 0o120777 << 16\n"
+                           "  z.writestr(link, sys.argv[3])\n"},
   };
   const fs::path meta = fs::path(project.path) / "project.json";
+  const fs::path outside = out.path() / "config";
+  fs::create_directories(outside);
   for (const auto& [label, entries] : cases) {
     SCOPED_TRACE(label);
     const fs::path archive = out.path() / "hostile.zip";
     fs::remove(archive);
     const CommandRun made = run("python3 -c \"import zipfile, sys\nwith zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n" +
-                         entries + "\" " + quoted(archive) + " " + quoted(meta));
+                         entries + "\" " + quoted(archive) + " " + quoted(meta) + " " + quoted(outside));
     ASSERT_EQ(made.status, 0) << made.output;
     EmptyLibrary other;
     fs::create_directories(other.root);
@@ -227,6 +238,7 @@ TEST_F(BackupFixture, RefusesHostileArchivesBeforeWritingAnything) {
     EXPECT_TRUE(awaitTask(other.projects.list()).empty());
     EXPECT_FALSE(fs::exists(out.path() / "x"));
     EXPECT_FALSE(fs::exists("/tmp/tavro-absolute-x"));
+    EXPECT_TRUE(fs::is_empty(outside));
   }
 }
 

@@ -11,6 +11,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace tavro::data {
 namespace {
 
@@ -204,6 +206,44 @@ TEST_F(ProjectSessionTest, ADamagedProjectFileNamesItAndKeepsTheOpenProject) {
                     ::testing::AllOf(HasSubstr(other.path), HasSubstr(c.problem))));
     EXPECT_EQ(session.current()->id(), summary.id);
     EXPECT_EQ(await(repository.get(other.id))->lastOpenedAt, other.lastOpenedAt) << "not marked opened";
+  }
+}
+
+// A pipe where a project file should be, or a file far past any text's
+// size: the open fails naming it, without waiting on the pipe, and the
+// next open, which needs the same file thread, goes ahead.
+TEST_F(ProjectSessionTest, APipeOrAHugeFileIsNamedAndHoldsNothingUp) {
+  struct Case {
+    std::string file;
+    bool pipe;  // else a sparse 1 GiB file
+    std::string problem;  // empty: the project opens
+  };
+  const Case cases[] = {
+      {"structure.json", true, "structure.json is not an ordinary file"},
+      {"project.json", false, "project.json is larger than 256 MiB"},
+      {"notes/pipe.md", true, ""},
+      {"text/huge.md", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ProjectSummary other = await(repository.create("Other", format::ProjectType::novel));
+    const std::string path = other.path + "/" + c.file;
+    fs::create_directories(fs::path(path).parent_path());
+    fs::remove(path);
+    if (c.pipe) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else {
+      std::ofstream(path).close();
+      fs::resize_file(path, std::uintmax_t{1} << 30);
+    }
+    if (c.problem.empty()) {
+      EXPECT_EQ(await(session.open(other)).summary.id, other.id);
+    } else {
+      EXPECT_THAT([&] { await(session.open(other)); },
+                  ::testing::ThrowsMessage<format::FormatException>(
+                      ::testing::AllOf(HasSubstr(other.path), HasSubstr(c.problem))));
+    }
+    EXPECT_EQ(await(session.open(summary)).summary.id, summary.id);
   }
 }
 

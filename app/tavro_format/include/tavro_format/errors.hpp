@@ -56,4 +56,19 @@ class SymbolicLinkException : public std::runtime_error {
   std::string path_;
 };
 
+// A path of the project that holds something other than an ordinary file:
+// a FIFO, a device or a socket. It is never read or written, because
+// opening one could wait forever and stall every other file operation.
+class NotAFileException : public FormatException {
+ public:
+  explicit NotAFileException(const std::string& path);
+};
+
+// A file too large to be any file of a project (a text, a side file, a
+// stored snapshot); it is never read whole or copied into the snapshots.
+class FileTooLargeException : public FormatException {
+ public:
+  explicit FileTooLargeException(const std::string& path);
+};
+
 }  // namespace tavro::format

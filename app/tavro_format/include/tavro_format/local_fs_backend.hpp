@@ -18,6 +18,7 @@ class LocalFsBackend : public StorageBackend {
 
   Task<std::optional<Bytes>> read(std::string path) override;
   Task<void> write(std::string path, Bytes bytes) override;
+  Task<std::optional<FileDigest>> digest(std::string path) override;
   Task<bool> exists(std::string path) override;
   Task<std::vector<std::string>> list(std::string prefix = "") override;
   Task<void> remove(std::string path) override;

@@ -14,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
-// Snapshots: the content of every tracked file at one moment. Contents live
+// Snapshots: the content of every tracked file at one moment. A file past
+// maxProjectFileBytes is no project file: snapshots neither hash it whole
+// into memory nor store it, and a restore leaves it where it is. Contents live
 // once in a content-addressed store (".tavro/objects/<sha256>"); a snapshot
 // is a manifest (".tavro/snapshots/<id>.json") of path to hash.
 namespace tavro::format {
@@ -96,11 +98,12 @@ class SnapshotStore {
   Task<std::optional<SnapshotManifest>> newest();
   // The bytes of a tracked file, which must still exist.
   Task<Bytes> readTracked(std::string path);
-  // The hash of a tracked file's content, which must still exist.
-  Task<std::string> hashTracked(std::string path);
+  // The hash of a tracked file's content, which must still exist; nothing
+  // for a file past maxProjectFileBytes, which snapshots leave alone.
+  Task<std::optional<std::string>> hashTracked(std::string path);
   // Stores a tracked file's content as an object unless stored holds its
-  // hash; returns the hash.
-  Task<std::string> storeTracked(std::string path, std::set<std::string>& stored);
+  // hash; returns the hash, or nothing for a file snapshots leave alone.
+  Task<std::optional<std::string>> storeTracked(std::string path, std::set<std::string>& stored);
 
   StorageBackend& backend_;
   ObjectStore objects_;

@@ -4,6 +4,7 @@
 
 #include <tavro_platform/async/task.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,15 @@ namespace tavro::format {
 
 using platform::Task;
 
+// A file's content hash (lower-case hexadecimal SHA-256) and its size. No
+// project file is larger than maxProjectFileBytes, so a larger one is not
+// hashed: its hash is empty and its size tells why.
+struct FileDigest {
+  std::string sha256;
+  std::uint64_t size = 0;
+  bool operator==(const FileDigest&) const = default;
+};
+
 class StorageBackend {
  public:
   virtual ~StorageBackend() = default;
@@ -26,6 +36,10 @@ class StorageBackend {
   virtual Task<std::optional<Bytes>> read(std::string path) = 0;
   // Stores the bytes; done when they are in place.
   virtual Task<void> write(std::string path, Bytes bytes) = 0;
+  // The digest of the file at path, or nothing when no file is there.
+  // Backends over a disk read the file a chunk at a time, so a file of any
+  // size costs little memory; the others hash what read gives.
+  virtual Task<std::optional<FileDigest>> digest(std::string path);
   // True when a file (not a folder) is at path.
   virtual Task<bool> exists(std::string path) = 0;
   // Every file under prefix (a folder path, "" for all), at any depth,

@@ -12,7 +12,8 @@ class FreshFolderBackend : public format::LocalFsBackend {
  public:
   using format::LocalFsBackend::LocalFsBackend;
 
-  // Creates the parent folders as needed and replaces any earlier content.
+  // Creates the root when missing and the parent folders as needed, those
+  // beneath the root and through no link, and replaces any earlier content.
   format::Task<void> write(std::string path, format::Bytes bytes) override;
 };
 

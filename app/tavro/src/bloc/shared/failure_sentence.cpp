@@ -50,6 +50,12 @@ std::string failureReason(std::exception_ptr failure) {
     std::rethrow_exception(failure);
   } catch (const format::WriteVerificationException&) {
     return "what was written could not be read back the same";
+  } catch (const format::SymbolicLinkException&) {
+    return "a path in it runs through a symbolic link, and Tavro never follows links inside a project folder";
+  } catch (const format::NotAFileException&) {
+    return "one of its files is a pipe, a device or a socket rather than an ordinary file";
+  } catch (const format::FileTooLargeException&) {
+    return "one of its files is larger than any project file can be";
   } catch (const format::FormatException& error) {
     return reasonOfFormatError(error.what());
   } catch (const std::system_error& error) {

@@ -1,0 +1,136 @@
+#include "tavro_format/errors.hpp"
+#include "tavro_format/local_fs_backend.hpp"
+#include "tavro_format/project_folder.hpp"
+#include "tavro_format/sha256.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+// Files far larger than any text, as a shared folder or a mistake could
+// leave them in a project. Sparse files cost the test no disk.
+namespace tavro::format {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+using testing::waitUntilDone;
+
+constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+
+void makeSparse(const std::string& path, std::uint64_t size) {
+  fs::create_directories(fs::path(path).parent_path());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
+  ::close(fd);
+}
+
+class LargeFileInAProject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto created = waitUntilDone(ProjectFolder::create(backend, "Moon", ProjectType::novel));
+    folder = std::move(created.folder);
+    waitUntilDone(folder->acknowledgeExternalChanges());
+  }
+
+  std::vector<fs::path> objects() {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(temp.file(".tavro/objects"))) found.push_back(entry.path());
+    return found;
+  }
+
+  TempFolder temp;
+  std::shared_ptr<LocalFsBackend> backend = std::make_shared<LocalFsBackend>(temp.path());
+  std::unique_ptr<ProjectFolder> folder;
+};
+
+// Opening checks every tracked file and snapshots what changed; a 1 GiB
+// document is left out of both, read by nobody, and survives a restore.
+TEST_F(LargeFileInAProject, isRefusedByNameAndNeverCopiedIntoTheSnapshots) {
+  const SnapshotManifest before = waitUntilDone(folder->snapshots().create(SnapshotReason::manual));
+  const std::size_t objectsBefore = objects().size();
+  makeSparse(temp.file("text/huge.md"), 1024 * MiB);
+
+  EXPECT_EQ(waitUntilDone(folder->externalChanges()), std::vector<std::string>{});
+  const SnapshotManifest after = waitUntilDone(folder->snapshots().create(SnapshotReason::externalChange));
+  EXPECT_FALSE(after.files.contains("text/huge.md"));
+  EXPECT_EQ(after.files, before.files);
+  EXPECT_EQ(objects().size(), objectsBefore) << "the large file was copied into the snapshots";
+  for (const fs::path& object : objects()) EXPECT_LT(fs::file_size(object), MiB) << object;
+
+  try {
+    waitUntilDone(folder->readText("text/huge.md"));
+    ADD_FAILURE() << "a 1 GiB document was read";
+  } catch (const FileTooLargeException& e) {
+    EXPECT_NE(std::string(e.what()).find("text/huge.md"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("256 MiB"), std::string::npos) << e.what();
+  }
+
+  waitUntilDone(folder->snapshots().restore(before.id));
+  ASSERT_TRUE(fs::exists(temp.file("text/huge.md"))) << "the restore deleted a file it never kept";
+  EXPECT_EQ(fs::file_size(temp.file("text/huge.md")), 1024 * MiB);
+}
+
+bool underSanitizer() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  return true;
+#endif
+#endif
+  return false;
+}
+
+std::uint64_t addressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+std::string sha256OfZeros(std::uint64_t size) {
+  Sha256 hash;
+  const std::vector<std::uint8_t> zeros(MiB);
+  for (std::uint64_t done = 0; done < size; done += MiB) hash.add(zeros.data(), MiB);
+  return hash.finishHex();
+}
+
+// Hashing the project's files costs a bounded buffer, not a file's size:
+// a child process whose address space may grow by far less than the file
+// still hashes it. Reading the file whole there fails to allocate.
+TEST_F(LargeFileInAProject, hashingAFileHoldsOnlyAChunkOfItInMemory) {
+  if (underSanitizer()) GTEST_SKIP() << "the sanitizers reserve address space of their own";
+  constexpr std::uint64_t fileSize = 240 * MiB;
+  constexpr std::uint64_t headroom = 128 * MiB;
+  makeSparse(temp.file("research/long.md"), fileSize);
+  const std::string expected = sha256OfZeros(fileSize);
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    const rlimit limit{addressSpaceInUse() + headroom, addressSpaceInUse() + headroom};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+    try {
+      const FileHashes hashes = waitUntilDone(folder->snapshots().currentHashes());
+      ::_exit(hashes.contains("research/long.md") && hashes.at("research/long.md") == expected ? 0 : 1);
+    } catch (...) {
+      ::_exit(2);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong hash, 2: failed (out of memory), 3: no limit";
+}
+
+}  // namespace
+}  // namespace tavro::format
