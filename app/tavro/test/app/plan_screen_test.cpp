@@ -1,7 +1,8 @@
 // The plan tab in the running application: the empty plan's cards, notes
 // and codex groups, the colour sheet, the note menu, the choice of the mind
-// map's view by the window's width, typing into the outline, a corrupt map
-// file, and the bubbles' drag and zoom.
+// map's view by the window's width, typing into the outline, handles dropped
+// on rows, a corrupt map file, and the bubbles' drag, zoom and accessible
+// children.
 #include "app_start_fixture.hpp"
 
 #include <tavro/ui/tavro_theme.hpp>
@@ -300,6 +301,48 @@ TEST_F(PlanTab, BubblesAreAccessibleChildrenKeyedByTheirIdeas) {
   const std::string y = services::testing::await(state.mindMap().addChild(x, "Y"));
   settle();
   EXPECT_EQ(children(), (Children{{"mm.bubble." + rootId, "Root"}, {"mm.bubble." + x, "X"}, {"mm.bubble." + y, "Y"}}));
+}
+
+// The link picker lists notes and the draft's scenes under their headings,
+// and a link chosen twice is kept once; the pin picker says when there are
+// no notes, and otherwise pins the chosen one as a new idea linked to it.
+TEST_F(PlanTab, TheLinkAndPinPickersOfferNotesAndScenes) {
+  TavroAppState& state = openPlan(format::ProjectType::novel, 600);
+  services::testing::await(state.mindMap().start("Root"));
+  const std::string rootId = state.mindMap().state().root->id;
+  click("plan.segment.map");
+  waitFor("mm.more." + rootId);
+  auto chooseAction = [&](const std::string& action) {
+    click("mm.more." + rootId);
+    waitFor(action);
+    click(action);
+  };
+
+  chooseAction("mm.pin");
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return state.messenger().showing() == "No notes yet. Add one in Notes."; }, kLimit));
+
+  const std::string note = services::testing::await(state.planNotes().createNote("Tides"));
+  const std::string scene = state.services().session->current()->structure.draft().children.front().children.front().id;
+  for (const std::string& choice : {"mm.linkTo." + scene, "mm.linkNote." + note, "mm.linkNote." + note}) {
+    chooseAction("mm.link");
+    waitFor(choice);
+    EXPECT_TRUE(shows("mm.linkTo." + scene));
+    EXPECT_TRUE(shows("mm.linkNote." + note));
+    click(choice);
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return !findInAnyWindow("mm.link.sheet"); }, kLimit));
+  }
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.mindMap().state().root->links.size() == 2; }, kLimit));
+  EXPECT_EQ(state.mindMap().state().root->links,
+            (std::vector<format::MindMapLink>{{"binder", scene}, {"note", note}}));
+
+  chooseAction("mm.pin");
+  waitFor("mm.pinNote." + note);
+  click("mm.pinNote." + note);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.mindMap().state().root->children.size() == 1; }, kLimit));
+  const format::MindMapNode& pinned = state.mindMap().state().root->children.front();
+  EXPECT_EQ(pinned.text, "Tides");
+  EXPECT_EQ(pinned.links, (std::vector<format::MindMapLink>{{"note", note}}));
 }
 
 TEST_F(PlanTab, ACorruptMapFileSaysSoAndLeadsToHistory) {

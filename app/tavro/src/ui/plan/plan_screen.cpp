@@ -74,7 +74,19 @@ Gtk::DrawingArea* swatch(std::optional<format::Argb> argb, int size, bool checke
 PlanScreen::PlanScreen(PlanScreenLinks links)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       links_(std::move(links)),
-      actions_(links_.map, links_.messenger, [this](const std::string& docId) { openDocument(docId); }),
+      actions_(links_.map, links_.messenger, [this](const std::string& docId) { openDocument(docId); },
+               MindMapPickerSources{[this] { return links_.notes.state().notes; },
+                                    [this] {
+                                      std::vector<LinkableDocument> documents;
+                                      const auto& open = links_.session.current();
+                                      if (!open) return documents;
+                                      const format::Structure& structure = open->structure;
+                                      for (const format::BinderNode* node :
+                                           structure.documentsUnder(structure.draft().id)) {
+                                        documents.push_back({node->id, node->title});
+                                      }
+                                      return documents;
+                                    }}),
       panel_(links_.map, actions_, links_.openHistory),
       segments_(Gtk::ORIENTATION_HORIZONTAL),
       main_(Gtk::ORIENTATION_VERTICAL) {
