@@ -2,6 +2,7 @@
 // chapters, move mode by long press, drags of a handle through the X server,
 // trashing with undo, emptying the trash and the row menus.
 #include "app_start_fixture.hpp"
+#include "../ui/keyboard_walk.hpp"
 
 #include <tavro/ui/tavro_theme.hpp>
 
@@ -257,6 +258,28 @@ TEST_F(ContentsTab, AMoveRedrawsOnlyTheRowsThatChangedPlacesAndTheFocusFollowsTh
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).isInTrash(chapter); }, kLimit));
   settle();
   EXPECT_FALSE(findInAnyWindow("contents.emptyDraft"));
+}
+
+// Tab and the arrow keys reach every control of the screen, in browsing
+// and in move mode.
+TEST_F(ContentsTab, TheKeyboardAloneReachesEveryControl) {
+  TavroAppState& state = openContents();
+  const std::vector<std::string> scenes = threeScenes(state);
+  ui::testing::activate(*window_);
+  for (const bool moveMode : {false, true}) {
+    SCOPED_TRACE(moveMode ? "move mode" : "browsing");
+    if (moveMode) {
+      state.binder().add(bloc::BinderMoveModeEntered(scenes[1]));
+      waitFor("row.check." + scenes[0]);
+      settle();
+    }
+    Gtk::Widget& screen = *findInAnyWindow("contents.screen");
+    const std::set<std::string> focusable = ui::testing::focusableKeys(screen);
+    EXPECT_TRUE(focusable.count("row." + scenes[2]));
+    const std::set<std::string> reached =
+        ui::testing::keysReachedByKeyboard(*window_, *findInAnyWindow("row." + structure(state).draft().id));
+    for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
+  }
 }
 
 TEST_F(ContentsTab, TrashingThreeCanBeUndoneAndEmptyingAsksAboutThem) {

@@ -4,6 +4,7 @@
 // on rows, a corrupt map file, and the bubbles' drag, zoom and accessible
 // children.
 #include "app_start_fixture.hpp"
+#include "../ui/keyboard_walk.hpp"
 
 #include <tavro/ui/tavro_theme.hpp>
 
@@ -343,6 +344,27 @@ TEST_F(PlanTab, TheLinkAndPinPickersOfferNotesAndScenes) {
   const format::MindMapNode& pinned = state.mindMap().state().root->children.front();
   EXPECT_EQ(pinned.text, "Tides");
   EXPECT_EQ(pinned.links, (std::vector<format::MindMapLink>{{"note", note}}));
+}
+
+// Tab and the arrow keys reach every control of the notes and of the
+// outline.
+TEST_F(PlanTab, TheKeyboardAloneReachesEveryControl) {
+  TavroAppState& state = openPlan(format::ProjectType::novel, 600);
+  services::testing::await(state.planNotes().createNote("Tides"));
+  services::testing::await(state.planNotes().createNote("Currents"));
+  services::testing::await(state.mindMap().start("Root"));
+  const std::string rootId = state.mindMap().state().root->id;
+  services::testing::await(state.mindMap().addChild(rootId, "X"));
+  ui::testing::activate(*window_);
+  for (const char* segment : {"plan.segment.notes", "plan.segment.map"}) {
+    SCOPED_TRACE(segment);
+    click(segment);
+    settle();
+    const std::set<std::string> focusable = ui::testing::focusableKeys(*findInAnyWindow("plan.screen"));
+    EXPECT_GT(focusable.size(), 4u);
+    const std::set<std::string> reached = ui::testing::keysReachedByKeyboard(*window_, *findInAnyWindow(segment));
+    for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
+  }
 }
 
 TEST_F(PlanTab, ACorruptMapFileSaysSoAndLeadsToHistory) {

@@ -333,9 +333,10 @@ Gtk::Widget* PlanScreen::buildNotesList() {
     if (key.starts_with("codex.")) openDocument("codex:" + key.substr(6));
   });
   auto header = [list, this](const std::string& label, std::optional<std::pair<std::string, std::string>> add) {
+    // A heading still takes the focus: the list hands Tab to its first
+    // row, and a heading that refused it would keep the keyboard out.
     auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
     row->set_activatable(false);
-    row->set_can_focus(false);
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     std::string upper = label;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
