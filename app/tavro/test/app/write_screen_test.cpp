@@ -76,6 +76,38 @@ TEST_F(WriteTab, AFailedSaveShowsTheBannerUntilRetrySucceeds) {
   EXPECT_NE(services::testing::readFile(file).find("Gulls."), std::string::npos);
 }
 
+// Text in the journal that the file lacks is offered when the document
+// opens; Recover saves it as the document and opens it again with it.
+TEST_F(WriteTab, RecoverReopensTheDocumentWithTheJournalsText) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  const std::string scene = *state.editor().state().docId;
+  const std::string note = services::testing::await(state.planNotes().createNote("Tides"));
+  state.editor().add(bloc::EditorOpenRequested("note:" + note));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, "note:" + note); }, kLimit));
+  services::testing::await(state.services().documents->journal(
+      scene, format::DocumentText({format::Paragraph("p00001", {{u"Lost harbour"}})})));
+
+  state.editor().add(bloc::EditorOpenRequested(scene));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, scene); }, kLimit));
+  waitFor("write.recovery");
+  std::vector<Gtk::Label*> labels;
+  ui::testing::collect(*findInAnyWindow("write.recovery"), labels);
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.front()->get_text(), "Recover 2 unsaved words from the last session?");
+
+  click("write.recovery.recover");
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] {
+        auto* view = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
+        return view && view->textView().get_buffer()->get_text() == "Lost harbour";
+      },
+      kLimit));
+  EXPECT_FALSE(shows("write.recovery")) << "an empty file leaves nothing more to recover";
+  EXPECT_TRUE(savedOnDisk("Lost harbour"));
+}
+
 // The size follows the font scale setting at once, the text kept.
 TEST_F(WriteTab, TheTextSizeFollowsTheFontScale) {
   TavroApp& app = start();
