@@ -2,6 +2,7 @@
 // project in the editor view, typed into through the view's input method and
 // saved, and the screen's states around it.
 #include "write_tab_fixture.hpp"
+#include "../ui/keyboard_walk.hpp"
 
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/ui/write/project_title_button.hpp>
@@ -106,6 +107,27 @@ TEST_F(WriteTab, RecoverReopensTheDocumentWithTheJournalsText) {
       kLimit));
   EXPECT_FALSE(shows("write.recovery")) << "an empty file leaves nothing more to recover";
   EXPECT_TRUE(savedOnDisk("Lost harbour"));
+}
+
+// Ctrl+Tab leaves the text, and with Tab and the arrows from there every
+// control of the screen is reached: the screen, which holds the focus
+// between documents, is no stop that keeps its controls out.
+TEST_F(WriteTab, TheKeyboardAloneLeavesTheTextWithCtrlTabAndReachesEveryControl) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  auto& view = openNewProject(state);
+  ui::testing::activate(*window_);
+  waitForTextFocus();
+  ui::testing::pressKeyIn(*window_, GDK_KEY_Tab, GDK_CONTROL_MASK);
+  EXPECT_FALSE(view.textView().has_focus()) << "Ctrl+Tab leaves the text";
+
+  std::set<std::string> focusable = ui::testing::focusableKeys(*findInAnyWindow("write.screen"));
+  focusable.erase("write.screen");  // it takes the focus only when given it
+  EXPECT_TRUE(focusable.count("write.overflow")) << "the walk covers the header";
+  const std::set<std::string> reached = ui::testing::keysReachedByKeyboard(
+      *window_, view.textView(), {{GDK_KEY_Tab}, {GDK_KEY_Down}, {GDK_KEY_Tab, GDK_CONTROL_MASK}});
+  EXPECT_FALSE(reached.count("write.screen")) << "the screen itself is no stop";
+  for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
 }
 
 // The size follows the font scale setting at once, the text kept.

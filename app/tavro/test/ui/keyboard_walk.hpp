@@ -58,11 +58,17 @@ inline std::set<std::string> focusableKeys(Gtk::Widget& root) {
   return keys;
 }
 
+struct WalkKey {
+  guint keyval;
+  GdkModifierType modifiers = GdkModifierType(0);
+};
+
 // The keys of every control that presses of walkKeys reach from start, each
 // press made from every control reached before. Presses move the focus
 // only; none of the walk keys activates anything.
 inline std::set<std::string> keysReachedByKeyboard(Gtk::Window& window, Gtk::Widget& start,
-                                                   const std::vector<guint>& walkKeys = {GDK_KEY_Tab, GDK_KEY_Down}) {
+                                                   const std::vector<WalkKey>& walkKeys = {{GDK_KEY_Tab},
+                                                                                           {GDK_KEY_Down}}) {
   std::set<Gtk::Widget*> seen{&start};
   std::deque<Gtk::Widget*> pending{&start};
   std::set<std::string> keys;
@@ -70,9 +76,9 @@ inline std::set<std::string> keysReachedByKeyboard(Gtk::Window& window, Gtk::Wid
     Gtk::Widget* from = pending.front();
     pending.pop_front();
     if (const std::string key = platform::ui::keyOf(*from); !key.empty()) keys.insert(key);
-    for (guint keyval : walkKeys) {
+    for (const WalkKey& walkKey : walkKeys) {
       from->grab_focus();
-      pressKeyIn(window, keyval);
+      pressKeyIn(window, walkKey.keyval, walkKey.modifiers);
       Gtk::Widget* to = window.get_focus();
       if (to && seen.insert(to).second) pending.push_back(to);
     }
