@@ -1,7 +1,8 @@
 // The contents and plan screens at scale, drawn in software under Xvfb:
 // - a scene of a 400-scene draft moved one place within its chapter in move
 //   mode, from the binder event to the redrawn tree (the files and snapshot
-//   written on the way), with the number of rows made anew;
+//   written on the way), with the number of rows built or rebuilt (the two
+//   that changed places);
 // - a 500-idea mind map panned in the bubbles view, one frame drawn into an
 //   image per pan step.
 // Needs a display: xvfb-run -a bench/tavro_app_screens_bench
@@ -129,7 +130,7 @@ void runSceneMoves(benchmark::State& state, bool redrawOnly) {
     const auto from = redrawOnly ? contents.arrived : started;
     state.SetIterationTime(std::chrono::duration<double>(finished - from).count());
   }
-  state.counters["rowsMadeAnew"] = static_cast<double>(contents.screen->rowsBuilt() - builtBefore);
+  state.counters["rowsRebuilt"] = static_cast<double>(contents.screen->rowsBuilt() - builtBefore);
   state.counters["rows"] = static_cast<double>(contents.binder.state().visibleRows().size());
 }
 void BM_ContentsSceneMove(benchmark::State& state) { runSceneMoves(state, false); }

@@ -2,6 +2,7 @@
 // chapters, move mode by long press, drags of a handle through the X server,
 // trashing with undo, emptying the trash and the row menus.
 #include "app_start_fixture.hpp"
+#include "../ui/keyboard_walk.hpp"
 
 #include <tavro/ui/tavro_theme.hpp>
 
@@ -201,6 +202,84 @@ TEST_F(ContentsTab, HandlesReorderWithinTheirChapterAndRefuseOtherFolders) {
   ASSERT_TRUE(platform::testing::waitUntil(
       [&] { return state.messenger().showing() == ui::contents::kOtherFolderDrop; }, kLimit));
   EXPECT_EQ(childrenOnDisk(state, chapter), moved);
+}
+
+// Rows are places in the list: a move redraws the two rows that changed
+// places, every row's keys name the node it shows now, and the focus stays
+// with the moved scene rather than with its old place.
+TEST_F(ContentsTab, AMoveRedrawsOnlyTheRowsThatChangedPlacesAndTheFocusFollowsTheScene) {
+  TavroAppState& state = openContents();
+  const std::vector<std::string> scenes = threeScenes(state);
+  const std::string chapter = structure(state).draft().children.front().id;
+  state.binder().add(bloc::BinderMoveModeEntered(scenes[0]));
+  waitFor("row.drag." + scenes[0]);
+  settle();
+  auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
+  const std::size_t builtBefore = screen.rowsBuilt();
+  ui::testing::activate(*window_);
+  findInAnyWindow("row." + scenes[0])->grab_focus();
+
+  state.binder().add(bloc::BinderMoveRequested(bloc::MoveDirection::down));
+  const std::vector<std::string> moved{scenes[1], scenes[0], scenes[2]};
+  auto shownInState = [&] {
+    std::vector<std::string> ids;
+    for (const auto& scene : structure(state).find(chapter)->children) ids.push_back(scene.id);
+    return ids;
+  };
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return shownInState() == moved; }, kLimit));
+  settle();
+
+  EXPECT_EQ(screen.rowsBuilt() - builtBefore, 2u);
+  std::vector<std::string> shown;
+  auto* list = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
+  for (Gtk::Widget* child : list->get_children()) {
+    auto* row = dynamic_cast<ContentsRow*>(child);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(platform::ui::keyOf(*row), "row." + row->look().id);
+    shown.push_back(row->look().id);
+  }
+  std::vector<std::string> expected;
+  for (const format::FlatNode& row : binder(state).visibleRows()) expected.push_back(row.node->id);
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(window_->get_focus(), findInAnyWindow("row." + scenes[0]));
+
+  // A draft without chapters shows its hint right under the Draft row, and
+  // loses it again when the chapter comes back.
+  state.binder().add(bloc::BinderMoveModeExited());
+  state.binder().add(bloc::BinderTrashRequested(std::vector<std::string>{chapter}));
+  waitFor("contents.emptyDraft");
+  settle();
+  const std::vector<Gtk::Widget*> rows = list->get_children();
+  std::size_t draftAt = 0;
+  while (draftAt < rows.size() && platform::ui::keyOf(*rows[draftAt]) != "row." + structure(state).draft().id) ++draftAt;
+  ASSERT_LT(draftAt + 1, rows.size());
+  EXPECT_EQ(platform::ui::keyOf(*rows[draftAt + 1]), "contents.emptyDraft");
+  state.binder().add(bloc::BinderUndoRequested());
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).isInTrash(chapter); }, kLimit));
+  settle();
+  EXPECT_FALSE(findInAnyWindow("contents.emptyDraft"));
+}
+
+// Tab and the arrow keys reach every control of the screen, in browsing
+// and in move mode.
+TEST_F(ContentsTab, TheKeyboardAloneReachesEveryControl) {
+  TavroAppState& state = openContents();
+  const std::vector<std::string> scenes = threeScenes(state);
+  ui::testing::activate(*window_);
+  for (const bool moveMode : {false, true}) {
+    SCOPED_TRACE(moveMode ? "move mode" : "browsing");
+    if (moveMode) {
+      state.binder().add(bloc::BinderMoveModeEntered(scenes[1]));
+      waitFor("row.check." + scenes[0]);
+      settle();
+    }
+    Gtk::Widget& screen = *findInAnyWindow("contents.screen");
+    const std::set<std::string> focusable = ui::testing::focusableKeys(screen);
+    EXPECT_TRUE(focusable.count("row." + scenes[2]));
+    const std::set<std::string> reached =
+        ui::testing::keysReachedByKeyboard(*window_, *findInAnyWindow("row." + structure(state).draft().id));
+    for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
+  }
 }
 
 TEST_F(ContentsTab, TrashingThreeCanBeUndoneAndEmptyingAsksAboutThem) {

@@ -1,8 +1,10 @@
 // The plan tab in the running application: the empty plan's cards, notes
 // and codex groups, the colour sheet, the note menu, the choice of the mind
-// map's view by the window's width, typing into the outline, a corrupt map
-// file, and the bubbles' drag and zoom.
+// map's view by the window's width, typing into the outline, handles dropped
+// on rows, a corrupt map file, and the bubbles' drag, zoom and accessible
+// children.
 #include "app_start_fixture.hpp"
+#include "../ui/keyboard_walk.hpp"
 
 #include <tavro/ui/tavro_theme.hpp>
 
@@ -102,6 +104,24 @@ class PlanTab : public AppStart {
     services::testing::await(state.mindMap().start("A ferry"));
     click("plan.segment.map");
     settle();
+  }
+  // The point of a keyed widget on the screen, at a fraction of its height.
+  std::string screenPoint(const std::string& key, double fraction = 0.5) {
+    Gtk::Widget* widget = findInAnyWindow(key);
+    int x = 0;
+    int y = 0;
+    widget->translate_coordinates(*window_, widget->get_allocated_width() / 2,
+                                  static_cast<int>(widget->get_allocated_height() * fraction), x, y);
+    int ox = 0;
+    int oy = 0;
+    window_->get_window()->get_origin(ox, oy);
+    return std::to_string(ox + x) + " " + std::to_string(oy + y);
+  }
+  static int xdotool(const std::string& arguments) {
+    gdk_display_flush(gdk_display_get_default());
+    const int code = std::system(("xdotool " + arguments).c_str());
+    platform::testing::runUntilIdle();
+    return code;
   }
   int width_ = 900;
 };
@@ -215,6 +235,138 @@ TEST_F(PlanTab, TypingIntoTheOutlineAddsIdeasInOrderAndTabMovesNothingAtTheTop) 
   EXPECT_EQ(mapChildren(state), (std::vector<std::string>{"A", "B", "C"}));
 }
 
+// A child's handle dropped on its own parent's row: the middle would put it
+// where it already is, so nothing happens; the top quarter puts it before
+// the parent, one level up.
+TEST_F(PlanTab, AHandleDroppedOnItsParentsRowMovesOnlyFromTheTopQuarter) {
+  TavroAppState& state = openPlan(format::ProjectType::novel, 600);
+  services::testing::await(state.mindMap().start("Root"));
+  const std::string rootId = state.mindMap().state().root->id;
+  const std::string parent = services::testing::await(state.mindMap().addChild(rootId, "Parent"));
+  const std::string child = services::testing::await(state.mindMap().addChild(parent, "Child"));
+  click("plan.segment.map");
+  waitFor("mm.drag." + child);
+  settle();
+  struct Case {
+    double fraction;  // of the parent's row height, from its top
+    std::optional<std::string> parentAfter;
+    std::vector<std::string> rootChildrenAfter;
+    std::string message;
+  };
+  const Case cases[] = {
+      {0.5, parent, {parent}, ""},
+      {0.1, rootId, {child, parent}, "Moved “Child”."},
+  };
+  for (const Case& drop : cases) {
+    SCOPED_TRACE(drop.fraction);
+    state.messenger().clear();
+    ASSERT_EQ(xdotool("mousemove " + screenPoint("mm.drag." + child) + " mousedown 1"), 0);
+    ASSERT_EQ(xdotool("mousemove " + screenPoint("mm.node." + parent, drop.fraction) + " mouseup 1"), 0);
+    if (!drop.message.empty()) {
+      ASSERT_TRUE(platform::testing::waitUntil([&] { return state.messenger().showing() == drop.message; }, kLimit));
+    }
+    settle();
+    EXPECT_EQ(state.mindMap().state().root->parentOf(child), drop.parentAfter);
+    std::vector<std::string> rootChildren;
+    for (const auto& idea : state.mindMap().state().root->children) rootChildren.push_back(idea.id);
+    EXPECT_EQ(rootChildren, drop.rootChildrenAfter);
+    if (drop.message.empty()) {
+      EXPECT_EQ(state.messenger().showing(), "");
+    }
+  }
+}
+
+// Each bubble is an accessible child of the drawing, keyed by its idea and
+// named by its text, and the children follow the map.
+TEST_F(PlanTab, BubblesAreAccessibleChildrenKeyedByTheirIdeas) {
+  TavroAppState& state = openPlan(format::ProjectType::novel, 1000);
+  services::testing::await(state.mindMap().start("Root"));
+  const std::string rootId = state.mindMap().state().root->id;
+  const std::string x = services::testing::await(state.mindMap().addChild(rootId, "X"));
+  click("plan.segment.map");
+  waitFor("mm.bubbles");
+  settle();
+  AtkObject* view = gtk_widget_get_accessible(findInAnyWindow("mm.bubbles")->gobj());
+  auto children = [view] {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (int i = 0; i < atk_object_get_n_accessible_children(view); ++i) {
+      AtkObject* child = atk_object_ref_accessible_child(view, i);
+      found.emplace_back(atk_object_get_accessible_id(child), atk_object_get_name(child));
+      EXPECT_EQ(atk_object_get_parent(child), view);
+      g_object_unref(child);
+    }
+    return found;
+  };
+  using Children = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(children(), (Children{{"mm.bubble." + rootId, "Root"}, {"mm.bubble." + x, "X"}}));
+  const std::string y = services::testing::await(state.mindMap().addChild(x, "Y"));
+  settle();
+  EXPECT_EQ(children(), (Children{{"mm.bubble." + rootId, "Root"}, {"mm.bubble." + x, "X"}, {"mm.bubble." + y, "Y"}}));
+}
+
+// The link picker lists notes and the draft's scenes under their headings,
+// and a link chosen twice is kept once; the pin picker says when there are
+// no notes, and otherwise pins the chosen one as a new idea linked to it.
+TEST_F(PlanTab, TheLinkAndPinPickersOfferNotesAndScenes) {
+  TavroAppState& state = openPlan(format::ProjectType::novel, 600);
+  services::testing::await(state.mindMap().start("Root"));
+  const std::string rootId = state.mindMap().state().root->id;
+  click("plan.segment.map");
+  waitFor("mm.more." + rootId);
+  auto chooseAction = [&](const std::string& action) {
+    click("mm.more." + rootId);
+    waitFor(action);
+    click(action);
+  };
+
+  chooseAction("mm.pin");
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return state.messenger().showing() == "No notes yet. Add one in Notes."; }, kLimit));
+
+  const std::string note = services::testing::await(state.planNotes().createNote("Tides"));
+  const std::string scene = state.services().session->current()->structure.draft().children.front().children.front().id;
+  for (const std::string& choice : {"mm.linkTo." + scene, "mm.linkNote." + note, "mm.linkNote." + note}) {
+    chooseAction("mm.link");
+    waitFor(choice);
+    EXPECT_TRUE(shows("mm.linkTo." + scene));
+    EXPECT_TRUE(shows("mm.linkNote." + note));
+    click(choice);
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return !findInAnyWindow("mm.link.sheet"); }, kLimit));
+  }
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.mindMap().state().root->links.size() == 2; }, kLimit));
+  EXPECT_EQ(state.mindMap().state().root->links,
+            (std::vector<format::MindMapLink>{{"binder", scene}, {"note", note}}));
+
+  chooseAction("mm.pin");
+  waitFor("mm.pinNote." + note);
+  click("mm.pinNote." + note);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.mindMap().state().root->children.size() == 1; }, kLimit));
+  const format::MindMapNode& pinned = state.mindMap().state().root->children.front();
+  EXPECT_EQ(pinned.text, "Tides");
+  EXPECT_EQ(pinned.links, (std::vector<format::MindMapLink>{{"note", note}}));
+}
+
+// Tab and the arrow keys reach every control of the notes and of the
+// outline.
+TEST_F(PlanTab, TheKeyboardAloneReachesEveryControl) {
+  TavroAppState& state = openPlan(format::ProjectType::novel, 600);
+  services::testing::await(state.planNotes().createNote("Tides"));
+  services::testing::await(state.planNotes().createNote("Currents"));
+  services::testing::await(state.mindMap().start("Root"));
+  const std::string rootId = state.mindMap().state().root->id;
+  services::testing::await(state.mindMap().addChild(rootId, "X"));
+  ui::testing::activate(*window_);
+  for (const char* segment : {"plan.segment.notes", "plan.segment.map"}) {
+    SCOPED_TRACE(segment);
+    click(segment);
+    settle();
+    const std::set<std::string> focusable = ui::testing::focusableKeys(*findInAnyWindow("plan.screen"));
+    EXPECT_GT(focusable.size(), 4u);
+    const std::set<std::string> reached = ui::testing::keysReachedByKeyboard(*window_, *findInAnyWindow(segment));
+    for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
+  }
+}
+
 TEST_F(PlanTab, ACorruptMapFileSaysSoAndLeadsToHistory) {
   TavroAppState& state = openPlan(format::ProjectType::novel, 600);
   services::testing::await(state.mindMap().start("A ferry"));
@@ -250,12 +402,6 @@ TEST_F(PlanTab, BubblesDragIntoEachOtherWithUndoAndZoomOutToAThird) {
     int oy = 0;
     window_->get_window()->get_origin(ox, oy);
     return std::to_string(ox + x) + " " + std::to_string(oy + y);
-  };
-  auto xdotool = [](const std::string& arguments) {
-    gdk_display_flush(gdk_display_get_default());
-    const int code = std::system(("xdotool " + arguments).c_str());
-    platform::testing::runUntilIdle();
-    return code;
   };
   // The root does not drag: pressing and moving it pans nothing into a move.
   ASSERT_EQ(xdotool("mousemove " + screenOf(rootId) + " mousedown 1"), 0);

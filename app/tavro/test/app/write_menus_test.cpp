@@ -157,7 +157,11 @@ TEST_F(WriteMenus, InfoOpensTheInspectorOfTheOpenDocument) {
 TEST_F(WriteMenus, SetTargetShowsTodaysWordsAgainstItAndZeroClearsIt) {
   TavroApp& app = start();
   TavroAppState& state = app.state();
-  openNewProject(state);
+  auto& view = openNewProject(state);
+  std::string words;
+  for (int i = 0; i < 250; ++i) words += "tide ";
+  type(view, words);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().wordCount == 250; }, kLimit));
   const auto answer = [&](const std::string& text) {
     choose(*window_, "write.menu.target");
     waitFor("prompt.field");
@@ -173,11 +177,11 @@ TEST_F(WriteMenus, SetTargetShowsTodaysWordsAgainstItAndZeroClearsIt) {
   answer("1000");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().sessionTarget == 1000; }, kLimit));
   EXPECT_TRUE(platform::testing::waitUntil(
-      [&] { return labelText("write.wordCount") == "0 of 1,000 words today"; }, kLimit))
+      [&] { return labelText("write.wordCount") == "250 of 1,000 words today"; }, kLimit))
       << labelText("write.wordCount");
   answer("0");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !state.editor().state().sessionTarget; }, kLimit));
-  EXPECT_TRUE(platform::testing::waitUntil([&] { return labelText("write.wordCount") == "0 words"; }, kLimit))
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return labelText("write.wordCount") == "250 words"; }, kLimit))
       << labelText("write.wordCount");
 }
 

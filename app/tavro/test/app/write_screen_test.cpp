@@ -2,6 +2,7 @@
 // project in the editor view, typed into through the view's input method and
 // saved, and the screen's states around it.
 #include "write_tab_fixture.hpp"
+#include "../ui/keyboard_walk.hpp"
 
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/ui/write/project_title_button.hpp>
@@ -74,6 +75,59 @@ TEST_F(WriteTab, AFailedSaveShowsTheBannerUntilRetrySucceeds) {
       [&] { return state.editor().state().saveStatus == bloc::SaveStatus::saved; }, kLimit));
   EXPECT_FALSE(shows("write.saveFailed"));
   EXPECT_NE(services::testing::readFile(file).find("Gulls."), std::string::npos);
+}
+
+// Text in the journal that the file lacks is offered when the document
+// opens; Recover saves it as the document and opens it again with it.
+TEST_F(WriteTab, RecoverReopensTheDocumentWithTheJournalsText) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  const std::string scene = *state.editor().state().docId;
+  const std::string note = services::testing::await(state.planNotes().createNote("Tides"));
+  state.editor().add(bloc::EditorOpenRequested("note:" + note));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, "note:" + note); }, kLimit));
+  services::testing::await(state.services().documents->journal(
+      scene, format::DocumentText({format::Paragraph("p00001", {{u"Lost harbour"}})})));
+
+  state.editor().add(bloc::EditorOpenRequested(scene));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, scene); }, kLimit));
+  waitFor("write.recovery");
+  std::vector<Gtk::Label*> labels;
+  ui::testing::collect(*findInAnyWindow("write.recovery"), labels);
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.front()->get_text(), "Recover 2 unsaved words from the last session?");
+
+  click("write.recovery.recover");
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] {
+        auto* view = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
+        return view && view->textView().get_buffer()->get_text() == "Lost harbour";
+      },
+      kLimit));
+  EXPECT_FALSE(shows("write.recovery")) << "an empty file leaves nothing more to recover";
+  EXPECT_TRUE(savedOnDisk("Lost harbour"));
+}
+
+// Ctrl+Tab leaves the text, and with Tab and the arrows from there every
+// control of the screen is reached: the screen, which holds the focus
+// between documents, is no stop that keeps its controls out.
+TEST_F(WriteTab, TheKeyboardAloneLeavesTheTextWithCtrlTabAndReachesEveryControl) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  auto& view = openNewProject(state);
+  ui::testing::activate(*window_);
+  waitForTextFocus();
+  ui::testing::pressKeyIn(*window_, GDK_KEY_Tab, GDK_CONTROL_MASK);
+  EXPECT_FALSE(view.textView().has_focus()) << "Ctrl+Tab leaves the text";
+
+  std::set<std::string> focusable = ui::testing::focusableKeys(*findInAnyWindow("write.screen"));
+  focusable.erase("write.screen");  // it takes the focus only when given it
+  EXPECT_TRUE(focusable.count("write.overflow")) << "the walk covers the header";
+  const std::set<std::string> reached = ui::testing::keysReachedByKeyboard(
+      *window_, view.textView(), {{GDK_KEY_Tab}, {GDK_KEY_Down}, {GDK_KEY_Tab, GDK_CONTROL_MASK}});
+  EXPECT_FALSE(reached.count("write.screen")) << "the screen itself is no stop";
+  for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
 }
 
 // The size follows the font scale setting at once, the text kept.

@@ -54,7 +54,7 @@ Gtk::Widget* labelDot(std::uint32_t argb) {
 }  // namespace
 
 RowLook lookOf(const format::FlatNode& row, const bloc::BinderState& state,
-               const std::optional<std::string>& openDocId) {
+               const std::optional<std::string>& openDocId, bool inTrash) {
   const format::BinderNode& node = *row.node;
   RowLook look;
   look.id = node.id;
@@ -67,7 +67,7 @@ RowLook lookOf(const format::FlatNode& row, const bloc::BinderState& state,
   look.moveMode = state.moveMode;
   look.selected = std::find(state.selected.begin(), state.selected.end(), node.id) != state.selected.end();
   look.open = openDocId == node.id;
-  look.inTrash = state.structure && state.structure->isInTrash(node.id);
+  look.inTrash = inTrash;
   if (state.meta && node.label) {
     for (const auto& label : state.meta->labels) {
       if (label.id == *node.label) look.labelColour = label.color;
@@ -89,11 +89,12 @@ ContentsRow::ContentsRow(const RowLook& look, RowActions& actions)
   build();
 }
 
-void ContentsRow::show(const RowLook& look) {
-  if (look == look_) return;
+bool ContentsRow::show(const RowLook& look) {
+  if (look == look_) return false;
   look_ = look;
   for (Gtk::Widget* child : content_.get_children()) content_.remove(*child);  // managed: removing destroys it
   build();
+  return true;
 }
 
 void ContentsRow::build() {

@@ -180,88 +180,66 @@ void ContentsScreen::onState(const bloc::BinderState& state) {
   }
 }
 
-// Rows whose look did not change stay as they are; the list is re-ordered
-// only when the visible ids changed.
+// The list's rows are places: the n-th row shows the n-th visible node, and
+// a row's content is rebuilt only when what it shows changed. A move changes
+// what a few places show and never re-orders the list's children, because
+// GTK restyles every later sibling of a row that is removed or inserted,
+// which in a long draft costs far more than the rows that moved.
 void ContentsScreen::showRows(const bloc::BinderState& state) {
   if (!state.structure) return;
   const std::vector<format::FlatNode> visible = state.visibleRows();
-  std::vector<std::string> order;
-  order.reserve(visible.size());
-  std::map<std::string, ContentsRow*> kept;
-  for (const format::FlatNode& row : visible) {
-    const RowLook look = lookOf(row, state, openDocId_);
-    order.push_back(look.id);
-    auto found = rows_.find(look.id);
-    if (found != rows_.end()) {
-      found->second->show(look);
-      kept.emplace(look.id, found->second);
-      rows_.erase(found);
-    } else {
-      auto* made = Gtk::make_managed<ContentsRow>(look, rowActions_);
-      made->show_all();
-      ++rowsBuilt_;
-      kept.emplace(look.id, made);
-    }
-  }
-  for (auto& [id, gone] : rows_) list_.remove(*gone);
-  rows_ = std::move(kept);
+  // The focus stays with the node, not the place.
+  auto* focusPlace = dynamic_cast<ContentsRow*>(list_.get_focus_child());
+  const std::optional<std::string> focused =
+      focusPlace ? std::optional<std::string>(focusPlace->look().id) : std::nullopt;
 
-  const format::BinderNode& draft = state.structure->draft();
-  const bool hint = draft.children.empty() && !state.moveMode;
-  if (order == order_ && hint == (emptyDraft_ != nullptr)) return;
-  if (!hint && !emptyDraft_) {
-    // The list now holds the rows of before that stay, in their old order;
-    // only those between its unchanged start and end move.
-    std::vector<std::string> current;
-    for (const std::string& id : order_) {
-      if (rows_.count(id)) current.push_back(id);
-    }
-    std::size_t head = 0;
-    while (head < order.size() && head < current.size() && order[head] == current[head]) ++head;
-    std::size_t tail = 0;
-    while (tail < order.size() - head && tail < current.size() - head &&
-           order[order.size() - 1 - tail] == current[current.size() - 1 - tail]) {
-      ++tail;
-    }
-    std::vector<Gtk::Widget*> held;
-    for (std::size_t i = head; i < current.size() - tail; ++i) {
-      Gtk::ListBoxRow* row = list_.get_row_at_index(static_cast<int>(head));
-      row->reference();
-      held.push_back(row);
-      list_.remove(*row);
-    }
-    for (std::size_t i = head; i < order.size() - tail; ++i) list_.insert(*rows_.at(order[i]), static_cast<int>(i));
-    for (Gtk::Widget* row : held) row->unreference();
-    order_ = std::move(order);
-    return;
+  // Places beyond the visible rows go from the end, so no row before them moves.
+  while (places_.size() > visible.size()) {
+    if (dropMark_ == places_.back()) dropMark_ = nullptr;
+    list_.remove(*places_.back());
+    places_.pop_back();
   }
-  {
-    // Rows are held across their re-insertion; the old hint goes.
-    const std::vector<Gtk::Widget*> held = list_.get_children();
-    for (Gtk::Widget* child : held) {
-      child->reference();
-      list_.remove(*child);
+  bool inTrash = false;
+  std::optional<std::size_t> draftPlace;
+  for (std::size_t i = 0; i < visible.size(); ++i) {
+    const format::FlatNode& row = visible[i];
+    if (row.depth == 0) inTrash = false;
+    const RowLook look = lookOf(row, state, openDocId_, inTrash);
+    if (row.depth == 0) inTrash = row.node->kind == format::NodeKind::trashRoot;
+    if (row.node->kind == format::NodeKind::draftRoot) draftPlace = i;
+    if (i < places_.size()) {
+      if (places_[i]->show(look)) ++rowsBuilt_;
+      continue;
     }
-    emptyDraft_ = nullptr;
-    int position = 0;
-    for (const std::string& id : order) {
-      list_.insert(*rows_.at(id), position++);
-      if (hint && id == draft.id) {
-        emptyDraft_ = keyed(Gtk::make_managed<Gtk::ListBoxRow>(), "contents.emptyDraft");
-        auto* text = Gtk::make_managed<Gtk::Label>("No scenes yet. Tap New scene to start one.");
-        text->set_xalign(0);
-        text->set_margin_start(44);
-        text->get_style_context()->add_class("muted");
-        emptyDraft_->add(*text);
-        emptyDraft_->set_activatable(false);
-        emptyDraft_->set_can_focus(false);
-        emptyDraft_->show_all();
-        list_.insert(*emptyDraft_, position++);
-      }
-    }
-    for (Gtk::Widget* child : held) child->unreference();
-    order_ = std::move(order);
+    auto* made = Gtk::make_managed<ContentsRow>(look, rowActions_);
+    made->show_all();
+    ++rowsBuilt_;
+    list_.append(*made);
+    places_.push_back(made);
   }
+  if (focused) {
+    ContentsRow* now = rowOf(*focused);
+    if (now && now != focusPlace) now->grab_focus();
+  }
+
+  // The hint follows the draft's row while the draft is empty.
+  const bool hint = draftPlace && state.structure->draft().children.empty() && !state.moveMode;
+  const std::optional<std::size_t> hintAfter = hint ? draftPlace : std::nullopt;
+  if (hintAfter == hintAfter_) return;
+  if (emptyDraft_) list_.remove(*emptyDraft_);  // managed: removing destroys it
+  emptyDraft_ = nullptr;
+  hintAfter_ = hintAfter;
+  if (!hintAfter) return;
+  emptyDraft_ = keyed(Gtk::make_managed<Gtk::ListBoxRow>(), "contents.emptyDraft");
+  auto* text = Gtk::make_managed<Gtk::Label>("No scenes yet. Tap New scene to start one.");
+  text->set_xalign(0);
+  text->set_margin_start(44);
+  text->get_style_context()->add_class("muted");
+  emptyDraft_->add(*text);
+  emptyDraft_->set_activatable(false);
+  emptyDraft_->set_can_focus(false);
+  emptyDraft_->show_all();
+  list_.insert(*emptyDraft_, static_cast<int>(*hintAfter + 1));
 }
 
 void ContentsScreen::showMessage(const bloc::BinderState& state) {
@@ -394,8 +372,8 @@ void ContentsScreen::onDrop(const std::string& id, double listY) {
 }
 
 ContentsRow* ContentsScreen::rowOf(const std::string& id) {
-  auto found = rows_.find(id);
-  return found == rows_.end() ? nullptr : found->second;
+  auto found = std::find_if(places_.begin(), places_.end(), [&id](ContentsRow* row) { return row->look().id == id; });
+  return found == places_.end() ? nullptr : *found;
 }
 
 Gtk::Window* ContentsScreen::window() { return dynamic_cast<Gtk::Window*>(get_toplevel()); }

@@ -39,7 +39,8 @@ void roundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, do
 
 }  // namespace
 
-BubblesView::BubblesView(bloc::MindMapCubit& map, MindMapActions& actions) : map_(map), actions_(actions) {
+BubblesView::BubblesView(bloc::MindMapCubit& map, MindMapActions& actions)
+    : Glib::ObjectBase(AccessibleDrawingArea::kTypeName), map_(map), actions_(actions) {
   platform::ui::setKey(*this, "mm.bubbles");
   set_can_focus(true);
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::SCROLL_MASK |
@@ -57,6 +58,10 @@ Gtk::Window* BubblesView::window() { return dynamic_cast<Gtk::Window*>(get_tople
 void BubblesView::showMap(const bloc::MindMapState& state) {
   state_ = state;
   relayout();
+  std::vector<DrawnItem> items;
+  items.reserve(bubbles_.size());
+  for (const Bubble& bubble : bubbles_) items.push_back(DrawnItem{"mm.bubble." + bubble.id, bubble.text});
+  setDrawnItems(items);
   forgetPicture();
   // A map that arrives after the first layout is fitted once it is there.
   if (!fittedTo_ && state_.root && get_allocated_width() > 1) {

@@ -9,6 +9,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
@@ -31,7 +32,8 @@ constexpr SheetRow kRows[] = {
     {"mm.edit", "Edit text", "edit", true},         {"mm.moveUnder", "Move under…", "moveUnder", false},
     {"mm.wrap", "Put inside a new idea…", "wrap", true}, {"mm.up", "Move up", "up", false},
     {"mm.down", "Move down", "down", false},        {"mm.indent", "Indent", "indent", false},
-    {"mm.outdent", "Outdent", "outdent", false},
+    {"mm.outdent", "Outdent", "outdent", false},    {"mm.link", "Link to a note or scene", "link", true},
+    {"mm.pin", "Pin a note here", "pin", true},
 };
 
 Gtk::Button* sheetButton(const std::string& text, const std::string& key) {
@@ -44,11 +46,41 @@ Gtk::Button* sheetButton(const std::string& text, const std::string& key) {
   return button;
 }
 
+// A picker entry led by its icon.
+Gtk::Button* pickerEntry(const char* iconName, const std::string& text, const std::string& key) {
+  auto* button = keyed(Gtk::make_managed<Gtk::Button>(), key);
+  button->get_style_context()->add_class("flat");
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  auto* image = Gtk::make_managed<Gtk::Image>();
+  image->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_xalign(0);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  row->pack_start(*image, Gtk::PACK_SHRINK);
+  row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
+  row->set_margin_start(16);
+  button->add(*row);
+  return button;
+}
+
+Gtk::Label* pickerHeading(const std::string& text) {
+  auto* heading = Gtk::make_managed<Gtk::Label>(text);
+  heading->set_xalign(0);
+  heading->set_margin_start(16);
+  heading->get_style_context()->add_class("card-title");
+  return heading;
+}
+
 }  // namespace
 
 MindMapActions::MindMapActions(bloc::MindMapCubit& map, platform::ui::Messenger& messenger,
-                               std::function<void(const std::string& docId)> openDocument)
-    : map_(map), messenger_(messenger), openDocument_(std::move(openDocument)) {}
+                               std::function<void(const std::string& docId)> openDocument,
+                               MindMapPickerSources sources)
+    : map_(map), messenger_(messenger), openDocument_(std::move(openDocument)), sources_(std::move(sources)) {}
+
+std::vector<format::PlanNoteRef> MindMapActions::notes() const {
+  return sources_.notes ? sources_.notes() : std::vector<format::PlanNoteRef>{};
+}
 
 Task<void> MindMapActions::showNodeActions(Gtk::Window& parent, std::string id) {
   const auto& state = map_.state();
@@ -123,6 +155,12 @@ Task<void> MindMapActions::run(Gtk::Window& parent, std::string value, std::stri
                         : value == "indent" ? map_.indent(id)
                                             : map_.outdent(id);
     co_await moving;
+  } else if (value == "link") {
+    Task<void> linking = pickLink(parent, id);
+    co_await linking;
+  } else if (value == "pin") {
+    Task<void> pinning = pickPinnedNote(parent, id);
+    co_await pinning;
   } else if (value == "delete") {
     if (map_.state().root && map_.state().root->id == id) {
       Task<bool> asking = confirmDialog(parent, ConfirmOptions{.key = "mm.clear",
@@ -185,6 +223,74 @@ Task<std::optional<std::string>> MindMapActions::pickNewParent(Gtk::Window& pare
   Task<std::optional<std::string>> showing = showModalSheet<std::string>(parent, SheetOptions{.key = "mm.moveUnder"}, build);
   std::optional<std::string> chosen = co_await showing;
   co_return chosen;
+}
+
+// The plan notes, then the draft's documents, each under its heading even
+// when it has none; the choice is linked to the idea once.
+Task<void> MindMapActions::pickLink(Gtk::Window& parent, std::string id) {
+  const std::vector<format::PlanNoteRef> planNotes = notes();
+  const std::vector<LinkableDocument> scenes =
+      sources_.draftDocuments ? sources_.draftDocuments() : std::vector<LinkableDocument>{};
+  struct Choice {
+    std::string key;
+    std::string title;
+    format::MindMapLink link;
+  };
+  std::vector<Choice> noteChoices;
+  for (const auto& note : planNotes) noteChoices.push_back({"mm.linkNote." + note.id, note.title, {"note", note.id}});
+  std::vector<Choice> sceneChoices;
+  for (const auto& scene : scenes) sceneChoices.push_back({"mm.linkTo." + scene.id, scene.title, {"binder", scene.id}});
+  const std::function<Gtk::Widget*(SheetCloser<format::MindMapLink>)> build =
+      [noteChoices, sceneChoices](SheetCloser<format::MindMapLink> closer) -> Gtk::Widget* {
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    const auto addPart = [&](const std::string& heading, const char* iconName, const std::vector<Choice>& choices) {
+      column->pack_start(*pickerHeading(heading), Gtk::PACK_SHRINK);
+      for (const Choice& choice : choices) {
+        auto* entry = pickerEntry(iconName, choice.title, choice.key);
+        entry->signal_clicked().connect([closer, link = choice.link] { closer.close(link); });
+        column->pack_start(*entry, Gtk::PACK_SHRINK);
+      }
+    };
+    addPart("Notes", "accessories-text-editor-symbolic", noteChoices);
+    addPart("Scenes", "text-x-generic-symbolic", sceneChoices);
+    return column;
+  };
+  Task<std::optional<format::MindMapLink>> showing =
+      showModalSheet<format::MindMapLink>(parent, SheetOptions{.key = "mm.link.sheet"}, build);
+  std::optional<format::MindMapLink> chosen = co_await showing;
+  if (!chosen) co_return;
+  Task<void> linking = map_.link(id, *chosen);
+  co_await linking;
+}
+
+Task<void> MindMapActions::pickPinnedNote(Gtk::Window& parent, std::string id) {
+  const std::vector<format::PlanNoteRef> planNotes = notes();
+  if (planNotes.empty()) {
+    platform::ui::SnackBar bar("No notes yet. Add one in Notes.", kNoNotesFor);
+    bar.key = "mm.noNotes";
+    messenger_.show(std::move(bar));
+    co_return;
+  }
+  const std::function<Gtk::Widget*(SheetCloser<std::string>)> build =
+      [planNotes](SheetCloser<std::string> closer) -> Gtk::Widget* {
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    column->pack_start(*pickerHeading("Pin a note here"), Gtk::PACK_SHRINK);
+    for (const auto& note : planNotes) {
+      auto* entry = pickerEntry("accessories-text-editor-symbolic", note.title, "mm.pinNote." + note.id);
+      entry->signal_clicked().connect([closer, noteId = note.id] { closer.close(noteId); });
+      column->pack_start(*entry, Gtk::PACK_SHRINK);
+    }
+    return column;
+  };
+  Task<std::optional<std::string>> showing =
+      showModalSheet<std::string>(parent, SheetOptions{.key = "mm.pin.sheet"}, build);
+  std::optional<std::string> chosen = co_await showing;
+  if (!chosen) co_return;
+  for (const auto& note : planNotes) {
+    if (note.id != *chosen) continue;
+    Task<std::string> pinning = map_.pinNote(id, note);
+    co_await pinning;
+  }
 }
 
 Task<void> MindMapActions::moveIdea(std::string id, std::string parentId) {

@@ -74,7 +74,19 @@ Gtk::DrawingArea* swatch(std::optional<format::Argb> argb, int size, bool checke
 PlanScreen::PlanScreen(PlanScreenLinks links)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       links_(std::move(links)),
-      actions_(links_.map, links_.messenger, [this](const std::string& docId) { openDocument(docId); }),
+      actions_(links_.map, links_.messenger, [this](const std::string& docId) { openDocument(docId); },
+               MindMapPickerSources{[this] { return links_.notes.state().notes; },
+                                    [this] {
+                                      std::vector<LinkableDocument> documents;
+                                      const auto& open = links_.session.current();
+                                      if (!open) return documents;
+                                      const format::Structure& structure = open->structure;
+                                      for (const format::BinderNode* node :
+                                           structure.documentsUnder(structure.draft().id)) {
+                                        documents.push_back({node->id, node->title});
+                                      }
+                                      return documents;
+                                    }}),
       panel_(links_.map, actions_, links_.openHistory),
       segments_(Gtk::ORIENTATION_HORIZONTAL),
       main_(Gtk::ORIENTATION_VERTICAL) {
@@ -321,9 +333,10 @@ Gtk::Widget* PlanScreen::buildNotesList() {
     if (key.starts_with("codex.")) openDocument("codex:" + key.substr(6));
   });
   auto header = [list, this](const std::string& label, std::optional<std::pair<std::string, std::string>> add) {
+    // A heading still takes the focus: the list hands Tab to its first
+    // row, and a heading that refused it would keep the keyboard out.
     auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
     row->set_activatable(false);
-    row->set_can_focus(false);
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     std::string upper = label;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

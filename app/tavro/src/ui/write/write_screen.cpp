@@ -406,6 +406,16 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   }
 }
 
+// GTK treats a container that can take the focus as one control, so its
+// children would be out of the keyboard's reach: the walk goes through them
+// as if the screen could not take it.
+bool WriteScreen::on_focus(Gtk::DirectionType direction) {
+  set_can_focus(false);
+  const bool moved = Gtk::Box::on_focus(direction);
+  set_can_focus(true);
+  return moved;
+}
+
 void WriteScreen::dropDocument() {
   if (!view_) return;
   // The screen holds the focus until the next document's view takes it, so

@@ -17,8 +17,9 @@
 #include <string>
 
 // One row of the contents tree: leading control, label dot, title with its
-// synopsis, status and trailing control. A row is redrawn only when what it
-// shows changed, so a move redraws the rows it touched and no others.
+// synopsis, status and trailing control. A row is a place in the list that
+// shows one node at a time; its content is rebuilt only when what it shows
+// changed, so a move redraws the rows it touched and no others.
 //
 // Keys: "row.<id>", "row.check.<id>", "row.expand.<id>", "row.title.<id>",
 // "row.drag.<id>", "row.menu.<id>", "contents.emptyTrash".
@@ -42,7 +43,10 @@ struct RowLook {
   bool operator==(const RowLook&) const = default;
 };
 
-RowLook lookOf(const format::FlatNode& row, const bloc::BinderState& state, const std::optional<std::string>& openDocId);
+// inTrash: the row is below the trash's root, known from the walk that
+// yields the rows.
+RowLook lookOf(const format::FlatNode& row, const bloc::BinderState& state, const std::optional<std::string>& openDocId,
+               bool inTrash);
 
 // What a row's controls ask of the screen.
 struct RowActions {
@@ -61,8 +65,9 @@ class ContentsRow : public Gtk::ListBoxRow {
   ContentsRow(const RowLook& look, RowActions& actions);
 
   const RowLook& look() const { return look_; }
-  // Rebuilds the row's content only when the look differs.
-  void show(const RowLook& look);
+  // Rebuilds the row's content, and its keys, only when the look differs;
+  // true when it did.
+  bool show(const RowLook& look);
 
  private:
   void build();

@@ -26,7 +26,6 @@
 #include <gtkmm/stack.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,7 +70,8 @@ class ContentsScreen : public Gtk::Box {
 
   // The row of a node while it shows; for tests and the benchmark.
   ContentsRow* rowOf(const std::string& id);
-  // How many rows were made anew since the screen opened.
+  // How many rows were built, or had their content rebuilt, since the
+  // screen opened.
   std::size_t rowsBuilt() const { return rowsBuilt_; }
 
  private:
@@ -110,10 +110,12 @@ class ContentsScreen : public Gtk::Box {
   Gtk::ListBox list_;
   MoveBar moveBar_;
   NewSpeedDial dial_;
+  // The list's rows top down, apart from the empty draft's hint, which
+  // follows the place hintAfter_.
+  std::vector<ContentsRow*> places_;
   Gtk::ListBoxRow* emptyDraft_ = nullptr;
+  std::optional<std::size_t> hintAfter_;
   Gtk::ListBoxRow* dropMark_ = nullptr;
-  std::map<std::string, ContentsRow*> rows_;
-  std::vector<std::string> order_;
   std::size_t rowsBuilt_ = 0;
   // The list's own presses: a long press enters move mode, the right button
   // opens a row's menu. Rows have no window of their own to take them.

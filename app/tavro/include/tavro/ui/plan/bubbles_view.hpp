@@ -2,10 +2,10 @@
 
 #include "tavro/ui/plan/bubble_layout.hpp"
 #include "tavro/ui/plan/mind_map_actions.hpp"
+#include "tavro/ui/shared/accessible_drawing_area.hpp"
 
 #include <tavro/bloc/plan/mind_map_cubit.hpp>
 
-#include <gtkmm/drawingarea.h>
 #include <cairomm/surface.h>
 #include <pangomm/layout.h>
 
@@ -22,10 +22,11 @@
 // drags onto another to go inside it. From the keyboard the arrow keys
 // move the selection, Enter edits and the Menu key opens the actions.
 //
-// Key: "mm.bubbles"; bubbles are hit-tested by id ("mm.bubble.<id>").
+// Key: "mm.bubbles"; each bubble is an accessible child keyed
+// "mm.bubble.<id>" and named by its text, and is hit-tested by id.
 namespace tavro::ui::plan {
 
-class BubblesView : public Gtk::DrawingArea {
+class BubblesView : public AccessibleDrawingArea {
  public:
   BubblesView(bloc::MindMapCubit& map, MindMapActions& actions);
   ~BubblesView() override;

@@ -4,10 +4,12 @@
 #include <tavro_platform/async/task.hpp>
 #include <tavro_platform/ui/messenger.hpp>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Gtk {
 class Window;
@@ -20,13 +22,31 @@ class Window;
 //
 // Keys: "mm.actions" (the sheet), "mm.addChild", "mm.addSibling",
 // "mm.edit", "mm.moveUnder", "mm.moveUnder.<id>", "mm.wrap", "mm.up",
-// "mm.down", "mm.indent", "mm.outdent", "mm.delete".
+// "mm.down", "mm.indent", "mm.outdent", "mm.link", "mm.pin", "mm.delete";
+// the link picker "mm.link.sheet" with "mm.linkNote.<note id>" and
+// "mm.linkTo.<node id>"; the pin picker "mm.pin.sheet" with
+// "mm.pinNote.<note id>"; the message "mm.noNotes".
 namespace tavro::ui::plan {
+
+// A document an idea can link to.
+struct LinkableDocument {
+  std::string id;
+  std::string title;
+};
+
+// What the link and pin pickers offer; a missing source offers nothing.
+struct MindMapPickerSources {
+  std::function<std::vector<format::PlanNoteRef>()> notes;
+  // The documents of the draft, in tree order.
+  std::function<std::vector<LinkableDocument>()> draftDocuments;
+};
 
 class MindMapActions {
  public:
+  static constexpr auto kNoNotesFor = std::chrono::seconds(4);
+
   MindMapActions(bloc::MindMapCubit& map, platform::ui::Messenger& messenger,
-                 std::function<void(const std::string& docId)> openDocument);
+                 std::function<void(const std::string& docId)> openDocument, MindMapPickerSources sources = {});
 
   // The sheet for the idea; ends when the chosen action has finished.
   platform::Task<void> showNodeActions(Gtk::Window& parent, std::string id);
@@ -41,11 +61,15 @@ class MindMapActions {
  private:
   platform::Task<void> run(Gtk::Window& parent, std::string value, std::string id);
   platform::Task<std::optional<std::string>> pickNewParent(Gtk::Window& parent, std::string id);
+  platform::Task<void> pickLink(Gtk::Window& parent, std::string id);
+  platform::Task<void> pickPinnedNote(Gtk::Window& parent, std::string id);
+  std::vector<format::PlanNoteRef> notes() const;
   void reportMove(bool moved, const std::string& text);
 
   bloc::MindMapCubit& map_;
   platform::ui::Messenger& messenger_;
   std::function<void(const std::string&)> openDocument_;
+  MindMapPickerSources sources_;
 };
 
 }  // namespace tavro::ui::plan

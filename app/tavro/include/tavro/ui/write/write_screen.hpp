@@ -51,6 +51,11 @@ class WriteScreen : public Gtk::Box {
   // The editor view of the open document; none until one is ready.
   editor_kit::view::DocumentView* documentView() { return view_.get(); }
 
+ protected:
+  // Tab and the arrows move through the screen's controls; the screen holds
+  // the focus itself only when given it, never as a stop of its own.
+  bool on_focus(Gtk::DirectionType direction) override;
+
  private:
   Gtk::Widget* buildHeader();
   Gtk::Widget* buildBanners();

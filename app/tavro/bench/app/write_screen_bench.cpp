@@ -1,0 +1,142 @@
+// The write screen of the running application on a generated novel of 400
+// scenes of 375 words (150,000 words), drawn under Xvfb:
+// - opening the last scene from another one, to its drawn text;
+// - stepping to the next scene with Ctrl+Page Down, to its drawn text.
+// Needs a display: xvfb-run -a bench/tavro_app_write_bench
+#include "../../test/generated_project.hpp"
+
+#include <tavro/app/tavro_app.hpp>
+#include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/services/app_services.hpp>
+#include <tavro_editor_kit_view/document_view.hpp>
+#include <tavro_platform/testing/loop.hpp>
+#include <tavro_platform/ui/keyed.hpp>
+
+#include <benchmark/benchmark.h>
+
+#include <gtk/gtk.h>
+#include <gtkmm/window.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace tavro::app {
+namespace {
+
+constexpr const char* kAppId = "org.tavro.WriteBench";
+constexpr auto kLimit = std::chrono::minutes(1);
+
+// The application in a window with the generated novel open on "/write".
+struct RunningWrite {
+  std::filesystem::path home =
+      std::filesystem::temp_directory_path() / ("tavro-write-bench-" + std::to_string(getpid()));
+  GtkWidget* window = nullptr;
+  TavroApp* app = nullptr;
+  tavro::testing::GeneratedManuscript manuscript;
+
+  RunningWrite() {
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home / ".local/share" / kAppId);
+    std::ofstream(home / ".local/share" / kAppId / "preferences.json") << R"({"onboardingDone": true})";
+    window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window), 1100, 760);
+    TavroProject* project = tavro_project_new_for_folder(TAVRO_BENCH_PROGRAM_DIR);
+    TavroView* view = tavro_view_new(project);
+    g_object_unref(project);
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    gtk_widget_show_all(window);
+    StartOptions options;
+    options.services.applicationId = kAppId;
+    options.services.environment = [home = home.string()](const std::string& name) -> std::optional<std::string> {
+      if (name == "HOME") return home;
+      return std::nullopt;
+    };
+    app = platform::testing::waitUntilDone(main(view, std::move(options)), kLimit);
+    TavroAppState& state = app->state();
+    platform::testing::waitUntilDone(state.shell().createProject("Bench", format::ProjectType::novel), kLimit);
+    platform::testing::waitUntil([&] { return editor().state().status == bloc::EditorStatus::ready; }, kLimit);
+    manuscript = tavro::testing::generateManuscript(*state.services().session, {20, 20, 375, true});
+    state.router().go("/write");
+    // Xvfb without a window manager activates no window; the window is told
+    // it has the keyboard, so the text holds the focus and takes the keys.
+    GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
+    focus->focus_change.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+    focus->focus_change.send_event = TRUE;
+    focus->focus_change.in = TRUE;
+    gtk_widget_event(window, focus);
+    gdk_event_free(focus);
+  }
+  ~RunningWrite() {
+    gtk_widget_destroy(window);
+    platform::testing::runUntilIdle();
+    std::filesystem::remove_all(home);
+  }
+
+  bloc::EditorBloc& editor() { return app->state().editor(); }
+
+  // Waits for the document's text in the view and draws the window.
+  bool drawn(const std::string& id) {
+    const bool ready = platform::testing::waitUntil(
+        [&] {
+          const auto& now = editor().state();
+          if (now.docId != id || now.status != bloc::EditorStatus::ready) return false;
+          auto* shown = dynamic_cast<editor_kit::view::DocumentView*>(
+              platform::ui::findKeyed(*Glib::wrap(GTK_WINDOW(window)), "write.editor"));
+          return shown && shown->textView().get_mapped() && shown->textView().get_buffer()->get_char_count() > 0;
+        },
+        kLimit);
+    platform::testing::runUntilIdle();
+    Glib::wrap(GTK_WINDOW(window))->get_window()->process_updates(true);
+    return ready;
+  }
+
+  void pressCtrlPageDown() {
+    if (auto* shown = dynamic_cast<editor_kit::view::DocumentView*>(
+            platform::ui::findKeyed(*Glib::wrap(GTK_WINDOW(window)), "write.editor"))) {
+      shown->textView().grab_focus();
+    }
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+    event->key.keyval = GDK_KEY_Page_Down;
+    event->key.state = GDK_CONTROL_MASK;
+    event->key.send_event = TRUE;
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+};
+
+void BM_WriteOpenLastScene(benchmark::State& state) {
+  if (!gtk_init_check(nullptr, nullptr)) return state.SkipWithError("no display");
+  RunningWrite running;
+  const std::string first = running.manuscript.sceneIds.front();
+  const std::string last = running.manuscript.sceneIds.back();
+  for (auto _ : state) {
+    state.PauseTiming();
+    running.editor().add(bloc::EditorOpenRequested(first));
+    if (!running.drawn(first)) return state.SkipWithError("the first scene never showed");
+    state.ResumeTiming();
+    running.editor().add(bloc::EditorOpenRequested(last));
+    if (!running.drawn(last)) return state.SkipWithError("the last scene never showed");
+  }
+  state.counters["words"] = 150000;
+}
+BENCHMARK(BM_WriteOpenLastScene)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_WriteStepWithCtrlPageDown(benchmark::State& state) {
+  if (!gtk_init_check(nullptr, nullptr)) return state.SkipWithError("no display");
+  RunningWrite running;
+  const auto& scenes = running.manuscript.sceneIds;
+  std::size_t at = 0;
+  running.editor().add(bloc::EditorOpenRequested(scenes[at]));
+  if (!running.drawn(scenes[at])) return state.SkipWithError("the first scene never showed");
+  for (auto _ : state) {
+    running.pressCtrlPageDown();
+    if (!running.drawn(scenes[++at])) return state.SkipWithError("the next scene never showed");
+  }
+}
+BENCHMARK(BM_WriteStepWithCtrlPageDown)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+}  // namespace
+}  // namespace tavro::app

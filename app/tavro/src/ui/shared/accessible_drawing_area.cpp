@@ -1,0 +1,83 @@
+#include "tavro/ui/shared/accessible_drawing_area.hpp"
+
+#include <gtk/gtk-a11y.h>
+
+namespace {
+// The drawing area on the GtkWidget, for its accessible to find.
+const char* const kDrawnItemsOwner = "tavro-drawn-items";
+
+tavro::ui::AccessibleDrawingArea* drawnItemsOwnerOf(AtkObject* accessible) {
+  GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
+  if (!widget) return nullptr;
+  return static_cast<tavro::ui::AccessibleDrawingArea*>(g_object_get_data(G_OBJECT(widget), kDrawnItemsOwner));
+}
+}  // namespace
+
+// GTK wants a widget's accessible type to extend its parent class's: a
+// drawing area's is the plain widget accessible.
+extern "C" {
+typedef struct {
+  GtkWidgetAccessible parent;
+} TavroDrawnItemsAccessible;
+typedef struct {
+  GtkWidgetAccessibleClass parent_class;
+} TavroDrawnItemsAccessibleClass;
+G_DEFINE_TYPE(TavroDrawnItemsAccessible, tavro_drawn_items_accessible, GTK_TYPE_WIDGET_ACCESSIBLE)
+static gint tavro_drawn_items_count(AtkObject* accessible) {
+  auto* owner = drawnItemsOwnerOf(accessible);
+  return owner ? owner->drawnItemCount() : 0;
+}
+static AtkObject* tavro_drawn_items_child(AtkObject* accessible, gint index) {
+  auto* owner = drawnItemsOwnerOf(accessible);
+  return owner ? owner->refDrawnItem(index) : nullptr;
+}
+static void tavro_drawn_items_accessible_class_init(TavroDrawnItemsAccessibleClass* klass) {
+  ATK_OBJECT_CLASS(klass)->get_n_children = tavro_drawn_items_count;
+  ATK_OBJECT_CLASS(klass)->ref_child = tavro_drawn_items_child;
+}
+static void tavro_drawn_items_accessible_init(TavroDrawnItemsAccessible*) {}
+}
+
+namespace tavro::ui {
+
+namespace {
+void useDrawnItemsAccessible(void* klass, void*) {
+  gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), tavro_drawn_items_accessible_get_type());
+}
+}  // namespace
+
+AccessibleDrawingArea::AccessibleDrawingArea()
+    : Glib::ObjectBase(kTypeName), Glib::ExtraClassInit(&useDrawnItemsAccessible) {
+  g_object_set_data(G_OBJECT(gobj()), kDrawnItemsOwner, this);
+}
+
+AccessibleDrawingArea::~AccessibleDrawingArea() {
+  g_object_set_data(G_OBJECT(gobj()), kDrawnItemsOwner, nullptr);
+  for (AtkObject* child : children_) g_object_unref(child);
+}
+
+void AccessibleDrawingArea::setDrawnItems(const std::vector<DrawnItem>& items) {
+  AtkObject* parent = gtk_widget_get_accessible(GTK_WIDGET(gobj()));
+  for (int index = static_cast<int>(children_.size()) - 1; index >= 0; --index) {
+    AtkObject* gone = children_[static_cast<std::size_t>(index)];
+    children_.pop_back();
+    g_signal_emit_by_name(parent, "children-changed::remove", index, gone);
+    g_object_unref(gone);
+  }
+  for (const DrawnItem& item : items) {
+    auto* child = ATK_OBJECT(g_object_new(ATK_TYPE_OBJECT, nullptr));
+    atk_object_set_role(child, ATK_ROLE_TREE_ITEM);
+    atk_object_set_name(child, item.text.c_str());
+    atk_object_set_accessible_id(child, item.key.c_str());
+    atk_object_set_parent(child, parent);
+    children_.push_back(child);
+    g_signal_emit_by_name(parent, "children-changed::add", static_cast<gint>(children_.size() - 1), child);
+  }
+}
+
+AtkObject* AccessibleDrawingArea::refDrawnItem(int index) const {
+  if (index < 0 || index >= drawnItemCount()) return nullptr;
+  return ATK_OBJECT(g_object_ref(children_[static_cast<std::size_t>(index)]));
+}
+
+}  // namespace tavro::ui
