@@ -24,6 +24,7 @@
 #include <tavro/ui/inspector/inspector_sheet.hpp>
 #include <tavro/ui/plan/plan_screen.hpp>
 #include <tavro/ui/plan/steps_screen.hpp>
+#include <tavro/ui/plan/workflows_screen.hpp>
 #include <tavro/ui/onboarding_screen.hpp>
 #include <tavro/ui/settings/ai_commands_screens.hpp>
 #include <tavro/ui/settings/api_keys_screen.hpp>
@@ -231,6 +232,9 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                            return Gtk::make_managed<ui::plan::StepsScreen>(ui::plan::StepsScreenLinks{
                                *steps_, *settings_, *editor_, *aiStarters_, [this] { router_->go("/write"); }});
                          }});
+  routes.push_back(Route{"/workflows", [this](const RouteState&) {
+                           return Gtk::make_managed<ui::plan::WorkflowsScreen>(*workflows_);
+                         }});
   for (const auto& route : kFurtherRoutes) {
     const bool built = std::any_of(routes.begin(), routes.end(), [&](const Route& made) { return made.path == route.path; });
     if (!built) routes.push_back(placeholderRoute(route.path, route.title));
@@ -326,7 +330,8 @@ Gtk::Widget* TavroAppState::buildPlan() {
   return Gtk::make_managed<ui::plan::PlanScreen>(ui::plan::PlanScreenLinks{
       *planNotes_, *mindMap_, *settings_, *editor_, *services_.session, messenger_, [this] { router_->go("/write"); },
       [this] { platform::detach(router_->push("/history")); }, titleLinks(), *steps_,
-      [this] { platform::detach(router_->push("/steps")); }});
+      [this] { platform::detach(router_->push("/steps")); }, workflows_.get(),
+      [this] { platform::detach(router_->push("/workflows")); }});
 }
 
 Gtk::Widget* TavroAppState::buildFind(const RouteState& route) {
