@@ -83,17 +83,17 @@ std::vector<const format::BinderNode*> AppWorkflowTasks::sceneCandidates() const
   std::vector<const format::BinderNode*> scenes;
   const auto& open = links_.session.current();
   if (!open) return scenes;
-  const format::Structure& structure = open->structure;
-  for (const format::FlatNode& flat : structure.flatten()) {
-    const format::BinderNode& node = *flat.node;
-    if (node.kind != format::NodeKind::text || !node.file) continue;
-    if (!structure.isInDraft(node.id) || structure.isInTrash(node.id) || node.keepOutOfAi) continue;
-    const std::vector<std::string> above = structure.ancestorsOf(node.id);
-    const bool keptOut = std::any_of(above.begin(), above.end(), [&](const std::string& id) {
-      const format::BinderNode* ancestor = structure.find(id);
-      return ancestor && ancestor->keepOutOfAi;
-    });
-    if (!keptOut) scenes.push_back(&node);
+  // One walk of the draft in reading order; a node kept out of the AI keeps
+  // everything under it out too. The trash is a root of its own.
+  const auto walk = [&](const auto& self, const format::BinderNode& node) -> void {
+    if (node.keepOutOfAi) return;
+    if (node.kind == format::NodeKind::text && node.file) scenes.push_back(&node);
+    for (const format::BinderNode& child : node.children) self(self, child);
+  };
+  try {
+    for (const format::BinderNode& child : open->structure.draft().children) walk(walk, child);
+  } catch (const std::out_of_range&) {
+    // A structure without a draft has no scenes to offer.
   }
   return scenes;
 }

@@ -144,6 +144,8 @@ struct AiRequestFixture : AiRequestServices {
     editor.caret = std::pair<std::string, std::string>(ai::testing::paraIdAt(8), ai.sceneParagraphs[8]);
   }
   ~AiRequestFixture() {
+    // A context read still on its way would come back to a holder that is gone.
+    waitUntil([&] { return !cubit.state().loadingContext; }, std::chrono::seconds(20));
     waitUntilDone(cubit.close());
     platform::testing::runUntilIdle();
   }
