@@ -3,7 +3,9 @@
 namespace tavro::app {
 namespace {
 
-TEST_F(AppStart, TheWorkflowsHolderIsProvidedFromTheStartAndAsksForTheAiFirst) {
+class AiWorkflowsApp : public AppStart {};
+
+TEST_F(AiWorkflowsApp, TheWorkflowsHolderIsProvidedFromTheStartAndAsksForTheAiFirst) {
   TavroApp& app = start();
   TavroAppState& state = app.state();
   enterShell(state);
