@@ -264,9 +264,9 @@ CostEstimate AiService::withinCap(const CostEstimate& estimate) const {
 long long AiService::credits(double usd) const {
   const ModelInfo current = model();
   if (current.provider || current.freeLocal || usd <= 0) return 0;
-  // One credit per started cent; the small margin keeps 0.05 at 5, which
-  // binary fractions would otherwise round up to 6.
-  return static_cast<long long>(std::ceil(usd * 100.0 - 1e-9));
+  return startedCents(usd);
 }
+
+long long startedCents(double usd) { return static_cast<long long>(std::ceil(usd * 100.0 - 1e-9)); }
 
 }  // namespace tavro::ai

@@ -24,6 +24,7 @@
 #include <tavro/ui/inspector/inspector_sheet.hpp>
 #include <tavro/ui/plan/plan_screen.hpp>
 #include <tavro/ui/plan/steps_screen.hpp>
+#include <tavro/ui/plan/workflows_screen.hpp>
 #include <tavro/ui/onboarding_screen.hpp>
 #include <tavro/ui/settings/ai_commands_screens.hpp>
 #include <tavro/ui/settings/api_keys_screen.hpp>
@@ -141,6 +142,30 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
       },
       .ownKeys = [apiKeys = apiKeys_.get()](const std::string& id) { return apiKeys->clientFor(id); },
       .ownKeyModels = [apiKeys = apiKeys_.get()] { return apiKeys->state().models(); }});
+  aiHistory_ = std::make_unique<data::AiHistory>(*services.preferences);
+  editorAi_ = std::make_unique<ai::EditorBlocAiPort>(*editor_);
+  aiRequests_ = std::make_unique<bloc::AiRequestCubit>(ai_->service(), ai_->credits(), *editorAi_, *aiHistory_,
+                                                       ai_->log(), [settings = settings_.get()] { return settings->state(); });
+  workflowTasks_ = std::make_unique<ai::AppWorkflowTasks>(ai::AppWorkflowTasks::Links{
+      .log = ai_->log(),
+      .ai = ai_->service(),
+      .session = session,
+      .db = *services.database,
+      .plan = *plan_,
+      .steps = *steps_,
+      .credits = ai_->credits(),
+      .settings = [settings = settings_.get()] { return settings->state(); },
+      .editor = *editorDocuments_,
+      .aiMarks = *aiMarks_,
+      .studio = voiceStudio_,
+      .voiceLibraries = voiceLibraries_,
+      .onProjectChanged =
+          [this] {
+            binder_->add(bloc::BinderStarted());
+            editor_->add(bloc::EditorAiMarksReloaded());
+          },
+      .onVoicesChanged = [this] { platform::detach(planNotes_->load()); }});
+  workflows_ = std::make_unique<bloc::WorkflowCubit>(*workflowTasks_);
   // Another project replaces the open one only after the editor saved.
   shell_->beforeSwitch = [editor = editor_.get()] { return editor->flushNow(); };
   // Backups and library operations on the open project hold its latest text.
@@ -206,6 +231,9 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
   routes.push_back(Route{"/steps", [this](const RouteState&) {
                            return Gtk::make_managed<ui::plan::StepsScreen>(ui::plan::StepsScreenLinks{
                                *steps_, *settings_, *editor_, *aiStarters_, [this] { router_->go("/write"); }});
+                         }});
+  routes.push_back(Route{"/workflows", [this](const RouteState&) {
+                           return Gtk::make_managed<ui::plan::WorkflowsScreen>(*workflows_);
                          }});
   for (const auto& route : kFurtherRoutes) {
     const bool built = std::any_of(routes.begin(), routes.end(), [&](const Route& made) { return made.path == route.path; });
@@ -302,7 +330,8 @@ Gtk::Widget* TavroAppState::buildPlan() {
   return Gtk::make_managed<ui::plan::PlanScreen>(ui::plan::PlanScreenLinks{
       *planNotes_, *mindMap_, *settings_, *editor_, *services_.session, messenger_, [this] { router_->go("/write"); },
       [this] { platform::detach(router_->push("/history")); }, titleLinks(), *steps_,
-      [this] { platform::detach(router_->push("/steps")); }});
+      [this] { platform::detach(router_->push("/steps")); }, workflows_.get(),
+      [this] { platform::detach(router_->push("/workflows")); }});
 }
 
 Gtk::Widget* TavroAppState::buildFind(const RouteState& route) {
@@ -390,6 +419,9 @@ void TavroAppState::provideAll() {
   provider_.provide(ai_->service());
   provider_.provide(ai_->credits());
   provider_.provide(ai_->log());
+  // The AI request holder reaches the screens only with the AI host, which
+  // answers its requests.
+  provider_.provide(*workflows_);
   provider_.provide(messenger_);
   provider_.provide(*router_);
   provider_.provideLazy<services::TtsService>([this]() -> services::TtsService& { return tts(); });
@@ -457,6 +489,9 @@ void TavroAppState::onSettings(const services::AppSettings& settings) {
     ui::applyTheme(ui::buildTheme(appliedTheme_));
   }
   if (homeShell_) homeShell_->setPlanTabVisible(settings.planTabVisible);
+  if (settings.aiMode == services::AiMode::off && aiRequests_->state().phase != bloc::AiPhase::idle) {
+    aiRequests_->dismiss();
+  }
 }
 
 platform::Task<void> TavroAppState::lifecycleChanged(AppLifecycle state) {
@@ -486,6 +521,8 @@ platform::Task<void> TavroAppState::dispose() {
   co_await backup_->close();
   co_await scrivenerImport_->close();
   co_await shell_->close();
+  co_await workflows_->close();
+  co_await aiRequests_->close();
   co_await ai_->close();
   co_await settings_->close();
 }

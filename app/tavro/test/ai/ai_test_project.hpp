@@ -20,6 +20,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +41,21 @@ inline std::string paraIdAt(std::size_t index) {
   char id[16];
   std::snprintf(id, sizeof id, "%06zx", index + 0xa00);
   return id;
+}
+
+// Every file of a project folder with its bytes, leaving out the local
+// state and the snapshots.
+inline std::map<std::string, std::string> projectFiles(const std::filesystem::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string relative = std::filesystem::relative(entry.path(), root).string();
+    if (!entry.is_regular_file() || relative.starts_with(".tavro") || relative.starts_with("snapshots")) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    files[relative] = bytes.str();
+  }
+  return files;
 }
 
 inline format::DocumentText paragraphsOf(const std::vector<std::string>& texts) {

@@ -6,10 +6,6 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 
 namespace tavro::ai {
 namespace {
@@ -22,20 +18,6 @@ using testing::chatReply;
 using testing::waitUntilDone;
 
 constexpr const char* kWriteScene = "Write this scene from its synopsis.";
-
-// Every file of the project folder with its bytes.
-std::map<std::string, std::string> filesUnder(const std::filesystem::path& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    const std::string relative = std::filesystem::relative(entry.path(), root).string();
-    if (!entry.is_regular_file() || relative.starts_with(".tavro") || relative.starts_with("snapshots")) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    files[relative] = bytes.str();
-  }
-  return files;
-}
 
 class SceneWritingTest : public ::testing::Test {
  protected:
@@ -95,7 +77,7 @@ TEST_F(SceneWritingTest, AReplyWithNotesBecomesTheChangeSetAndAppliesAndUndoesEx
   EXPECT_THAT(drafted->docIds, ElementsAre(ai.sceneId));
 
   const std::filesystem::path root = ai.project.projectFolder;
-  const auto before = filesUnder(root);
+  const auto before = testing::projectFiles(root);
   ASSERT_TRUE(before.contains("text/scene.md"));
   ASSERT_TRUE(before.contains("structure.json"));
   editor::SessionChangesetProject port(*ai.project.session);
@@ -107,10 +89,10 @@ TEST_F(SceneWritingTest, AReplyWithNotesBecomesTheChangeSetAndAppliesAndUndoesEx
   ASSERT_EQ(after.size(), ai.sceneParagraphs.size() + 2);
   EXPECT_EQ(after[9], "The ferry creaked.");
   EXPECT_EQ(ai.project.session->current()->structure.find(ai.sceneId)->status, "draft");
-  EXPECT_NE(filesUnder(root), before);
+  EXPECT_NE(testing::projectFiles(root), before);
 
   ASSERT_TRUE(waitUntilDone(applier.undo(changeset.id)));
-  EXPECT_EQ(filesUnder(root), before);
+  EXPECT_EQ(testing::projectFiles(root), before);
 }
 
 TEST_F(SceneWritingTest, RepeatsAndBlankRepliesGiveTheirErrors) {

@@ -3,6 +3,10 @@
 // Test doubles of the speech and dictation state holders: each records the
 // operations asked of it, by name, and answers from fields a test sets.
 #include <tavro/bloc/shared/later_holders.hpp>
+#include <tavro/bloc/shared/voice_studio.hpp>
+
+#include <cmath>
+#include <memory>
 
 #include <algorithm>
 #include <map>
@@ -108,6 +112,65 @@ class RecordingDictation final : public DictationHolder, public VoiceTarget {
   DictationState state;
   platform::StreamController<DictationState> states;
   std::vector<std::string> calls;
+};
+
+// A design engine that makes a quarter second of a 220 Hz tone for every
+// description, and records what it is asked.
+class ToneDesigner final : public voices::VoiceEngine {
+ public:
+  platform::Task<voices::VoiceAudio> speak(std::string, voices::VoiceReference, int, std::string,
+                                           std::optional<voices::VoiceCancel>) override {
+    throw voices::VoiceEngineException("This engine only designs.");
+  }
+  platform::Task<voices::VoiceAudio> design(std::string description, int seed, std::string text,
+                                            std::string) override {
+    calls.push_back("design " + description + " | " + text);
+    seeds.push_back(seed);
+    std::vector<float> samples(6000);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.3f * std::sin(2 * 3.14159265f * 220 * i / 24000.0f);
+    co_return voices::VoiceAudio(std::move(samples), 24000);
+  }
+  platform::Task<void> releaseDesign() override {
+    calls.push_back("releaseDesign");
+    co_return;
+  }
+  platform::Task<void> close() override { co_return; }
+
+  std::vector<std::string> calls;
+  std::vector<int> seeds;
+};
+
+class RecordingVoiceStudio final : public VoiceStudio {
+ public:
+  bool hasDesignPack() const override { return designPack; }
+  std::shared_ptr<voices::VoiceEngine> designEngine() override { return designPack ? designer : nullptr; }
+
+  bool designPack = true;
+  std::shared_ptr<ToneDesigner> designer = std::make_shared<ToneDesigner>();
+};
+
+// Built-in voices by id and the project's saved voices, in memory.
+class RecordingVoiceLibraries final : public VoiceLibraries, public ProjectVoiceLibrary {
+ public:
+  platform::Task<bool> exists(std::optional<std::string> voiceId) override {
+    co_return voiceId && (builtIn.count(*voiceId) > 0 || saved.count(*voiceId) > 0);
+  }
+  bool isBuiltIn(const std::string& voiceId) const override { return builtIn.count(voiceId) > 0; }
+  ProjectVoiceLibrary* projectLibrary() override { return this; }
+  platform::Task<std::string> save(NewVoice voice) override {
+    const std::string id = "voice" + std::to_string(saved.size() + removed.size() + 1);
+    saved.emplace(id, std::move(voice));
+    co_return id;
+  }
+  platform::Task<void> remove(std::string voiceId) override {
+    saved.erase(voiceId);
+    removed.push_back(voiceId);
+    co_return;
+  }
+
+  std::set<std::string> builtIn;
+  std::map<std::string, NewVoice> saved;
+  std::vector<std::string> removed;
 };
 
 }  // namespace tavro::bloc::testing

@@ -47,6 +47,10 @@ struct VoiceDescription {
   std::string line;
 };
 
+// Started US cents of a cost: relay credits, and the cost labels' rounding.
+// A small margin keeps 0.05 at 5, which binary fractions would round to 6.
+long long startedCents(double usd);
+
 class AiService {
  public:
   using SettingsReader = std::function<services::AppSettings()>;

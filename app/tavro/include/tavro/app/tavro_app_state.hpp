@@ -5,6 +5,12 @@
 #include "tavro/app/editor_port_adapters.hpp"
 
 #include <tavro/ai/ai_root.hpp>
+#include <tavro/ai/app_workflow_tasks.hpp>
+#include <tavro/ai/editor_bloc_ai_port.hpp>
+#include <tavro/bloc/ai/ai_request_cubit.hpp>
+#include <tavro/bloc/ai/workflow_cubit.hpp>
+#include <tavro/bloc/shared/voice_studio.hpp>
+#include <tavro/data/ai_history.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
 #include <tavro/bloc/contents/binder_bloc.hpp>
 #include <tavro/bloc/editor_bloc.hpp>
@@ -106,6 +112,8 @@ class TavroAppState {
   bloc::ProjectLibraryCubit& library() { return *library_; }
   bloc::ApiKeysCubit& apiKeys() { return *apiKeys_; }
   ai::AiRoot& ai() { return *ai_; }
+  bloc::AiRequestCubit& aiRequests() { return *aiRequests_; }
+  bloc::WorkflowCubit& workflows() { return *workflows_; }
   // The binder follows changes made on disk by a change set or a workflow.
   void refreshBinder() { binder_->add(bloc::BinderStarted()); }
   platform::ui::Router& router() { return *router_; }
@@ -163,6 +171,15 @@ class TavroAppState {
   std::unique_ptr<bloc::AiStarters> aiStarters_;
   // The run log, the relay account and credits and the AI service.
   std::unique_ptr<ai::AiRoot> ai_;
+  // The one AI request, and the AI workflows. Until the voice studio is
+  // there, the workflows see one without a design pack.
+  std::unique_ptr<data::AiHistory> aiHistory_;
+  std::unique_ptr<ai::EditorBlocAiPort> editorAi_;
+  std::unique_ptr<bloc::AiRequestCubit> aiRequests_;
+  bloc::NoVoiceStudio voiceStudio_;
+  bloc::NoVoiceLibraries voiceLibraries_;
+  std::unique_ptr<ai::AppWorkflowTasks> workflowTasks_;
+  std::unique_ptr<bloc::WorkflowCubit> workflows_;
   platform::ui::Messenger messenger_;
   platform::ui::Provider provider_;
   Gtk::Box frame_;  // draws the page colour behind everything

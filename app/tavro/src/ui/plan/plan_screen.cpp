@@ -4,6 +4,7 @@
 #include "tavro/ui/library/library_rows.hpp"
 #include "tavro/ui/plan/plan_rules.hpp"
 #include "tavro/ui/plan/steps_screen.hpp"
+#include "tavro/ui/plan/workflows_screen.hpp"
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/shared/keyed_menu.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
@@ -115,6 +116,9 @@ PlanScreen::PlanScreen(PlanScreenLinks links)
   settingStates_ = links_.settings.stream().listen([this](const services::AppSettings&) { redraw(); });
   projectChanges_ = links_.session.changes().listen([this](const std::optional<data::OpenProject>&) { redraw(); });
   stepStates_ = links_.steps.stream().listen([this](const bloc::StepsState&) { redraw(); });
+  if (links_.workflows) {
+    workflowStates_ = links_.workflows->stream().listen([this](const bloc::WorkflowState&) { redraw(); });
+  }
   platform::detach(links_.notes.load());
   platform::detach(links_.map.load());
   redraw();
@@ -246,6 +250,15 @@ void PlanScreen::showStepsCard(bool empty) {
   card->set_margin_end(16);
   card->set_margin_top(8);
   stepsSlot_.pack_start(*card, Gtk::PACK_SHRINK);
+  if (links_.workflows) {
+    auto* workflows = workflowsSummaryCard(links_.workflows->state(), [this] {
+      if (links_.openWorkflows) links_.openWorkflows();
+    });
+    workflows->set_margin_start(16);
+    workflows->set_margin_end(16);
+    workflows->set_margin_top(8);
+    stepsSlot_.pack_start(*workflows, Gtk::PACK_SHRINK);
+  }
   stepsSlot_.show_all();
 }
 

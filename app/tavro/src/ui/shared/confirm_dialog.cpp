@@ -23,6 +23,12 @@ platform::Task<bool> confirmDialog(Gtk::Window& parent, ConfirmOptions options) 
   text->set_margin_end(16);
   text->set_margin_top(8);
   text->set_margin_bottom(8);
+  if (options.content) {
+    options.content->set_margin_start(16);
+    options.content->set_margin_end(16);
+    options.content->set_margin_top(8);
+    dialog->get_content_area()->pack_start(*options.content, Gtk::PACK_SHRINK);
+  }
   dialog->get_content_area()->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
 
   auto* cancel = dialog->add_button(options.cancelLabel, Gtk::RESPONSE_CANCEL);

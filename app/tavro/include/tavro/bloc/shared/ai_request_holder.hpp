@@ -1,9 +1,7 @@
 #pragma once
 
 #include <tavro/ai/ai_command.hpp>
-#include <tavro/editor/changeset_model.hpp>
-#include <tavro_ai/ai_mode.hpp>
-#include <tavro_ai/humaniser.hpp>
+#include <tavro/bloc/ai/ai_request_state.hpp>
 #include <tavro_ai/scope.hpp>
 #include <tavro_platform/async/task.hpp>
 
@@ -13,41 +11,10 @@
 #include <string>
 #include <vector>
 
-// The AI request state holder as the screens here use it: it shows, runs
-// and reviews every AI request they start. The holder itself comes with the
-// AI features; these screens code against this interface.
+// The AI request state holder as the screens use it: it shows, runs and
+// reviews every AI request they start. Screens code against this interface
+// and are given none until the AI host is there to answer them.
 namespace tavro::bloc {
-
-enum class AiPhase { idle, composing, running, proposal, changeset, answer, failed };
-enum class AcceptOutcome { changed, gone };
-
-struct AiAttempt {
-  std::string text;
-  std::vector<ai::LintIssue> issues;
-};
-
-struct AiFollowUp {
-  std::string label;
-  std::string requestText;
-  ai::AiCommand command;
-};
-
-struct AiRequestState {
-  AiPhase phase = AiPhase::idle;
-  ai::RequestKind kind = ai::RequestKind::paragraph;
-  std::optional<std::string> docId;
-  std::string requestText;
-  std::optional<std::string> inlineTag;
-  std::string paragraphText;
-  std::vector<AiAttempt> attempts;
-  std::size_t selectedAttempt = 0;
-  std::string progress;
-  std::optional<std::string> error;
-  bool insufficientCredits = false;
-  std::optional<AcceptOutcome> acceptBlocked;
-  std::optional<editor::Changeset> changeset;
-  std::set<std::string> rejectedItemIds;
-};
 
 // The named inputs of start, with their defaults.
 struct AiStart {

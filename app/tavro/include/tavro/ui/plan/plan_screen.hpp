@@ -34,7 +34,11 @@
 // "plan.empty.map", "plan.empty.<kind>", "plan.notes", "note.<id>",
 // "note.menu.<id>", "plan.add.<kind>", "codex.<id>", "codex.menu.<id>",
 // "plan.startMap", "plan.newNote", "colour.sheet", "colour.<argb>",
-// "colour.spread".
+// "colour.spread", "plan.workflows".
+namespace tavro::bloc {
+class WorkflowCubit;
+}
+
 namespace tavro::ui::plan {
 
 struct PlanScreenLinks {
@@ -50,6 +54,9 @@ struct PlanScreenLinks {
   bloc::StepsCubit& steps;
   // The story steps' page ("/steps"), which the summary card leads to.
   std::function<void()> openSteps;
+  // The AI workflows and their page ("/workflows"); no card without them.
+  bloc::WorkflowCubit* workflows = nullptr;
+  std::function<void()> openWorkflows = {};
 };
 
 class PlanScreen : public Gtk::Box {
@@ -109,6 +116,7 @@ class PlanScreen : public Gtk::Box {
   platform::Subscription settingStates_;
   platform::Subscription projectChanges_;
   platform::Subscription stepStates_;
+  platform::Subscription workflowStates_;
 };
 
 }  // namespace tavro::ui::plan

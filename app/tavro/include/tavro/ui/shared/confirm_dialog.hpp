@@ -5,6 +5,7 @@
 #include <string>
 
 namespace Gtk {
+class Widget;
 class Window;
 }
 
@@ -20,6 +21,7 @@ struct ConfirmOptions {
   std::string confirmLabel;
   std::string confirmKey;
   bool destructive = false;  // the confirming button in the warning colour
+  Gtk::Widget* content = nullptr;  // managed; shown above the text
 };
 
 platform::Task<bool> confirmDialog(Gtk::Window& parent, ConfirmOptions options);

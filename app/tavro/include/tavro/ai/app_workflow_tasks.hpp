@@ -1,0 +1,114 @@
+#pragma once
+
+#include "tavro/ai/ai_service.hpp"
+#include "tavro/ai/ai_workflow.hpp"
+
+#include <tavro/bloc/ai/credits_cubit.hpp>
+#include <tavro/bloc/plan/steps_cubit.hpp>
+#include <tavro/bloc/shared/editor_document_port.hpp>
+#include <tavro/bloc/shared/voice_studio.hpp>
+#include <tavro/data/app_database.hpp>
+#include <tavro/data/plan_repository.hpp>
+#include <tavro/data/project_session.hpp>
+#include <tavro/data/story_steps.hpp>
+#include <tavro/editor/ai_marks_repository.hpp>
+#include <tavro/services/ai_run_log.hpp>
+
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The project side of the AI workflows: what work is waiting, whether a
+// workflow may run, and each piece of work, whose result is applied at once
+// as a change of its own in History.
+namespace tavro::ai {
+
+// A scene or a character: id and title or name.
+using NamedItem = std::pair<std::string, std::string>;
+using CheckAnswers = std::vector<std::pair<data::StoryCheck, std::string>>;
+
+class WorkflowTasks {
+ public:
+  virtual ~WorkflowTasks() = default;
+  virtual std::optional<std::string> unavailable(AiWorkflow workflow) const = 0;
+  virtual platform::Task<std::vector<NamedItem>> unwrittenScenes() = 0;
+  virtual platform::Task<std::vector<NamedItem>> untaggedDialogueScenes() = 0;
+  virtual platform::Task<bool> hasCharacters() = 0;
+  virtual platform::Task<std::vector<NamedItem>> charactersWithoutVoices() = 0;
+  virtual platform::Task<bloc::StepsState> steps() = 0;
+  // Saves the usual style for the project's type; gives the type's word.
+  virtual platform::Task<std::string> standardStyle() = 0;
+  virtual platform::Task<void> writeSynopsis(std::string thoughts, CancelToken cancel) = 0;
+  virtual platform::Task<void> writeScene(std::string id, CancelToken cancel) = 0;
+  // Whether speakers were tagged.
+  virtual platform::Task<bool> tagSpeakers(std::string id, CancelToken cancel) = 0;
+  // Gives the voice's description.
+  virtual platform::Task<std::string> makeVoice(std::string id, CancelToken cancel) = 0;
+  virtual platform::Task<void> voicesDone() = 0;
+  virtual platform::Task<void> runStep(data::StoryStep step, CancelToken cancel) = 0;
+  virtual platform::Task<std::string> runCheck(data::StoryCheck check, CancelToken cancel) = 0;
+  // Gives the new plan note's title.
+  virtual platform::Task<std::string> saveChecks(CheckAnswers answers) = 0;
+};
+
+class AppWorkflowTasks final : public WorkflowTasks {
+ public:
+  struct Links {
+    services::AiRunLog& log;
+    AiService& ai;
+    data::ProjectSession& session;
+    data::AppDatabase& db;
+    data::PlanRepository& plan;
+    bloc::StepsCubit& steps;
+    bloc::CreditsCubit& credits;
+    std::function<services::AppSettings()> settings;
+    bloc::EditorDocumentPort& editor;
+    editor::AiMarksRepository& aiMarks;
+    bloc::VoiceStudio& studio;
+    bloc::VoiceLibraries& voiceLibraries;
+    // After an accepted change; after voice work.
+    std::function<void()> onProjectChanged;
+    std::function<void()> onVoicesChanged;
+    platform::Clock& clock = platform::systemClock();
+  };
+
+  explicit AppWorkflowTasks(Links links);
+
+  std::optional<std::string> unavailable(AiWorkflow workflow) const override;
+  platform::Task<std::vector<NamedItem>> unwrittenScenes() override;
+  platform::Task<std::vector<NamedItem>> untaggedDialogueScenes() override;
+  platform::Task<bool> hasCharacters() override;
+  platform::Task<std::vector<NamedItem>> charactersWithoutVoices() override;
+  platform::Task<bloc::StepsState> steps() override;
+  platform::Task<std::string> standardStyle() override;
+  platform::Task<void> writeSynopsis(std::string thoughts, CancelToken cancel) override;
+  platform::Task<void> writeScene(std::string id, CancelToken cancel) override;
+  platform::Task<bool> tagSpeakers(std::string id, CancelToken cancel) override;
+  platform::Task<std::string> makeVoice(std::string id, CancelToken cancel) override;
+  platform::Task<void> voicesDone() override;
+  platform::Task<void> runStep(data::StoryStep step, CancelToken cancel) override;
+  platform::Task<std::string> runCheck(data::StoryCheck check, CancelToken cancel) override;
+  platform::Task<std::string> saveChecks(CheckAnswers answers) override;
+
+  // A quotation mark, straight or left curly, tells of dialogue.
+  static bool hasDialogue(const std::string& text);
+  // One line per tool call of the run: name, input and "(no result)".
+  static std::vector<std::string> trace(const ProjectOutcome& outcome);
+  // The texts the run's plan-note and paragraph proposals carried.
+  static std::vector<std::string> written(const ProjectOutcome& outcome);
+
+ private:
+  // The draft's text documents that may go to the AI, in reading order.
+  std::vector<const format::BinderNode*> sceneCandidates() const;
+  void ensureAffordable() const;
+  platform::Task<void> acceptOutcome(ProjectOutcome outcome, CancelToken cancel, std::string what);
+  platform::Task<ProjectOutcome> runOverBook(std::string text, CancelToken cancel);
+
+  Links links_;
+  std::mt19937 random_;
+};
+
+}  // namespace tavro::ai

@@ -1,0 +1,453 @@
+#include "tavro/ai/app_workflow_tasks.hpp"
+
+#include "ai_text.hpp"
+#include "tavro/ai/ai_requests.hpp"
+
+#include <tavro/bloc/changeset_review_cubit.hpp>
+#include <tavro/editor/changeset_applier.hpp>
+#include <tavro/editor/changeset_session_port.hpp>
+#include <tavro/editor/session_access.hpp>
+#include <tavro/editor/speaker_repository.hpp>
+#include <tavro_ai/llm/llm_exception.hpp>
+#include <tavro_format/ids.hpp>
+#include <tavro_platform/text/text_case.hpp>
+#include <tavro_platform/text/utf16.hpp>
+
+#include <algorithm>
+#include <ctime>
+#include <set>
+
+namespace tavro::ai {
+
+using detail::isBlank;
+using detail::trimmed;
+using platform::Task;
+
+namespace {
+
+constexpr const char* kOutOfCredits = "Out of credits. Add credits, then run it again: it carries on where it stopped.";
+
+// A tool call's input as a map: {key: value, ...}, texts bare.
+std::string callInput(const ToolCall& call) {
+  if (call.error) return "UNREADABLE: " + *call.error;
+  std::string text = "{";
+  bool first = true;
+  if (call.input.is_object()) {
+    for (const auto& [key, value] : call.input.items()) {
+      text += (first ? "" : ", ") + key + ": " + (value.is_string() ? value.get<std::string>() : value.dump());
+      first = false;
+    }
+  }
+  return text + "}";
+}
+
+std::string firstUpper(const std::string& text) {
+  if (text.empty()) return text;
+  const std::u16string wide = platform::toUtf16(text);
+  return platform::toUtf8(platform::toUpperCase(wide.substr(0, 1)) + wide.substr(1));
+}
+
+std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+}  // namespace
+
+AppWorkflowTasks::AppWorkflowTasks(Links links) : links_(std::move(links)), random_(std::random_device{}()) {}
+
+bool AppWorkflowTasks::hasDialogue(const std::string& text) {
+  return text.find('"') != std::string::npos || text.find("\u201c") != std::string::npos;
+}
+
+std::optional<std::string> AppWorkflowTasks::unavailable(AiWorkflow workflow) const {
+  if (!links_.session.current()) return "Open a project first.";
+  const services::AiMode mode = links_.settings().aiMode;
+  if (mode == services::AiMode::off) return "Turn AI on in Settings \u25b8 AI.";
+  if (workflow != AiWorkflow::voices && workflow != AiWorkflow::tagSpeakers && mode != services::AiMode::full) {
+    return "Needs Full AI (Settings \u25b8 AI).";
+  }
+  if (workflow == AiWorkflow::voices) {
+    if (!links_.studio.hasDesignPack()) {
+      return "Needs the voice designer: download it in Settings \u25b8 Speech \u25b8 Voice engines.";
+    }
+    return std::nullopt;
+  }
+  // Scene writing is one call without tools: it runs with every model.
+  if (workflow == AiWorkflow::draftScenes) return std::nullopt;
+  try {
+    return links_.ai.projectRequestsUnavailable();
+  } catch (const LlmException& error) {
+    return error.message();
+  }
+}
+
+std::vector<const format::BinderNode*> AppWorkflowTasks::sceneCandidates() const {
+  std::vector<const format::BinderNode*> scenes;
+  const auto& open = links_.session.current();
+  if (!open) return scenes;
+  // One walk of the draft in reading order; a node kept out of the AI keeps
+  // everything under it out too. The trash is a root of its own.
+  const auto walk = [&](const auto& self, const format::BinderNode& node) -> void {
+    if (node.keepOutOfAi) return;
+    if (node.kind == format::NodeKind::text && node.file) scenes.push_back(&node);
+    for (const format::BinderNode& child : node.children) self(self, child);
+  };
+  try {
+    for (const format::BinderNode& child : open->structure.draft().children) walk(walk, child);
+  } catch (const std::out_of_range&) {
+    // A structure without a draft has no scenes to offer.
+  }
+  return scenes;
+}
+
+Task<std::vector<NamedItem>> AppWorkflowTasks::unwrittenScenes() {
+  std::vector<NamedItem> waiting;
+  std::vector<NamedItem> withSynopsis;
+  for (const format::BinderNode* node : sceneCandidates()) {
+    if (!isBlank(node->synopsis)) withSynopsis.emplace_back(node->id, node->title);
+  }
+  for (const NamedItem& scene : withSynopsis) {
+    Task<format::DocumentText> reading = links_.ai.textOf(scene.first);
+    const format::DocumentText text = co_await reading;
+    if (isBlank(detail::plainText(text))) waiting.push_back(scene);
+  }
+  co_return waiting;
+}
+
+Task<std::vector<NamedItem>> AppWorkflowTasks::untaggedDialogueScenes() {
+  std::vector<NamedItem> waiting;
+  if (!links_.session.current()) co_return waiting;
+  Task<void> saving = links_.editor.flush();
+  co_await saving;
+  editor::SessionAccess access(links_.session);
+  editor::SpeakerRepository speakers(access);
+  Task<editor::SpeakerRepository::Documents> reading = speakers.all();
+  const editor::SpeakerRepository::Documents tagged = co_await reading;
+  std::vector<NamedItem> untagged;
+  for (const format::BinderNode* node : sceneCandidates()) {
+    const auto found = tagged.find(node->id);
+    if (found == tagged.end() || found->second.empty()) untagged.emplace_back(node->id, node->title);
+  }
+  for (const NamedItem& scene : untagged) {
+    Task<format::DocumentText> text = links_.ai.textOf(scene.first);
+    const format::DocumentText document = co_await text;
+    if (hasDialogue(detail::plainText(document))) waiting.push_back(scene);
+  }
+  co_return waiting;
+}
+
+Task<bool> AppWorkflowTasks::hasCharacters() {
+  Task<std::vector<format::CodexEntry>> reading = links_.plan.codex();
+  const std::vector<format::CodexEntry> codex = co_await reading;
+  co_return std::any_of(codex.begin(), codex.end(), [](const format::CodexEntry& e) { return e.kind == "character"; });
+}
+
+Task<std::vector<NamedItem>> AppWorkflowTasks::charactersWithoutVoices() {
+  Task<std::vector<format::CodexEntry>> reading = links_.plan.codex();
+  const std::vector<format::CodexEntry> codex = co_await reading;
+  std::vector<NamedItem> voiceless;
+  for (const format::CodexEntry& entry : codex) {
+    if (entry.kind != "character") continue;
+    Task<bool> looking = links_.voiceLibraries.exists(entry.voice);
+    if (!co_await looking) voiceless.emplace_back(entry.id, entry.name);
+  }
+  co_return voiceless;
+}
+
+Task<bloc::StepsState> AppWorkflowTasks::steps() {
+  Task<void> loading = links_.steps.load();
+  co_await loading;
+  co_return links_.steps.state();
+}
+
+Task<std::string> AppWorkflowTasks::standardStyle() {
+  const auto& open = links_.session.current();
+  const format::ProjectType type = open ? open->meta.type : format::ProjectType::novel;
+  Task<std::string> saving = links_.steps.saveStyle(data::StyleChoices::standardFor(type));
+  co_await saving;
+  co_return platform::toUtf8(platform::toLowerCase(platform::toUtf16(std::string(format::projectTypeLabel(type)))));
+}
+
+void AppWorkflowTasks::ensureAffordable() const {
+  if (links_.ai.model().provider) return;  // paid with the author's own key
+  const std::optional<long long> balance = links_.credits.state().balance;
+  if (balance && *balance < 1) throw WorkflowFailure(kOutOfCredits);
+}
+
+Task<ProjectOutcome> AppWorkflowTasks::runOverBook(std::string text, CancelToken cancel) {
+  Task<ProjectOutcome> running =
+      links_.ai.runProjectRequest(std::move(text), links_.ai.scopeFor(ScopeKind::book, std::nullopt), cancel);
+  co_return co_await running;
+}
+
+Task<void> AppWorkflowTasks::writeSynopsis(std::string thoughts, CancelToken cancel) {
+  Task<std::string> asking = links_.steps.inventSynopsisRequest(std::move(thoughts));
+  const std::string request = co_await asking;
+  Task<void> saving = links_.editor.flush();
+  co_await saving;
+  ensureAffordable();
+  Task<ProjectOutcome> running = runOverBook(request, cancel);
+  ProjectOutcome outcome = co_await running;
+
+  std::string text;
+  for (const std::string& piece : written(outcome)) {
+    if (platform::toUtf16(piece).size() > platform::toUtf16(text).size()) text = piece;
+  }
+  const bool nothingProposed = !outcome.changeset || outcome.changeset->items.empty();
+  if (!outcome.result.error && nothingProposed && platform::toUtf16(text).size() >= 200) {
+    if (outcome.credits > 0) {
+      Task<void> reading = links_.credits.spent();
+      co_await reading;
+    }
+    if (cancel.isCancelled()) co_return;
+    links_.log.add("workflow", {{"what", "the Synopsis"},
+                                {"kept", "what the model wrote, as the note"},
+                                {"chars", platform::toUtf16(text).size()},
+                                {"skipped", outcome.skipped},
+                                {"calls", trace(outcome)}});
+    Task<std::string> finding = links_.steps.synopsisNote();
+    const std::string noteId = co_await finding;
+    Task<void> writing = links_.plan.setNoteText(noteId, text);
+    co_await writing;
+    if (links_.onProjectChanged) links_.onProjectChanged();
+    co_return;
+  }
+  Task<void> accepting = acceptOutcome(std::move(outcome), cancel, "the Synopsis");
+  co_await accepting;
+}
+
+Task<void> AppWorkflowTasks::writeScene(std::string id, CancelToken cancel) {
+  Task<std::string> asking = links_.steps.sceneRequest();
+  const std::string request = co_await asking;
+  Task<void> saving = links_.editor.flush();
+  co_await saving;
+  ensureAffordable();
+  Task<ProjectOutcome> running = links_.ai.runSceneWrite(request, id, cancel);
+  ProjectOutcome outcome = co_await running;
+  if (cancel.isCancelled()) co_return;
+  Task<void> accepting =
+      acceptOutcome(std::move(outcome), cancel, "the scene \u201c" + links_.ai.titleOf(id) + "\u201d");
+  co_await accepting;
+}
+
+Task<bool> AppWorkflowTasks::tagSpeakers(std::string id, CancelToken cancel) {
+  Task<format::DocumentText> reading = links_.ai.textOf(id);
+  const format::DocumentText text = co_await reading;
+  if (!hasDialogue(detail::plainText(text))) co_return false;
+  Task<bool> looking = hasCharacters();
+  if (!co_await looking) co_return false;
+  Task<void> saving = links_.editor.flush();
+  co_await saving;
+  ensureAffordable();
+  Task<ProjectOutcome> running =
+      links_.ai.runProjectRequest(AiRequests::tagSpeakers(), links_.ai.scopeFor(ScopeKind::scene, id), cancel);
+  ProjectOutcome outcome = co_await running;
+  if (!outcome.changeset || outcome.changeset->items.empty()) co_return false;
+  Task<void> accepting =
+      acceptOutcome(std::move(outcome), cancel, "the speaker tags in \u201c" + links_.ai.titleOf(id) + "\u201d");
+  co_await accepting;
+  co_return true;
+}
+
+Task<std::string> AppWorkflowTasks::makeVoice(std::string id, CancelToken cancel) {
+  Task<std::vector<format::CodexEntry>> reading = links_.plan.codex();
+  const std::vector<format::CodexEntry> codex = co_await reading;
+  const auto entry = std::find_if(codex.begin(), codex.end(), [&](const format::CodexEntry& e) { return e.id == id; });
+  std::shared_ptr<voices::VoiceEngine> engine = links_.studio.designEngine();
+  bloc::ProjectVoiceLibrary* library = links_.voiceLibraries.projectLibrary();
+  if (entry == codex.end()) throw WorkflowFailure("A character went missing while their voice was being made.");
+  if (!engine || !library) throw WorkflowFailure("The voice designer isn\u2019t available.");
+  ensureAffordable();
+
+  std::vector<std::string> lines;
+  if (!entry->aliases.empty()) lines.push_back("Also called: " + detail::joined(entry->aliases, ", "));
+  lines.push_back(detail::plainText(entry->body));
+  VoiceDescription voice;
+  try {
+    // Stop cuts the description short too.
+    Task<VoiceDescription> describing = links_.ai.voiceForCharacter(entry->name, detail::joined(lines, "\n"), cancel);
+    voice = co_await describing;
+  } catch (const LlmCancelledException&) {
+    throw;
+  } catch (const LlmException& error) {
+    throw WorkflowFailure(error.message());
+  }
+  if (voice.credits > 0) {
+    Task<void> spending = links_.credits.spent();
+    co_await spending;
+  }
+  if (cancel.isCancelled()) co_return voice.description;
+  const int seed = std::uniform_int_distribution<int>(0, (1 << 30) - 1)(random_);
+  Task<voices::VoiceAudio> designing = engine->design(voice.description, seed, voice.line, "en");
+  voices::VoiceAudio audio = co_await designing;
+  if (cancel.isCancelled()) co_return voice.description;
+  Task<std::string> keeping =
+      library->save(bloc::NewVoice{voice.description, entry->name, std::move(audio), seed, voice.line});
+  const std::string saved = co_await keeping;
+  Task<void> setting = links_.plan.updateCodexEntry(id, [saved](const format::CodexEntry& old) {
+    format::CodexEntry changed = old;
+    changed.voice = saved;
+    return changed;
+  });
+  co_await setting;
+  if (entry->voice && !links_.voiceLibraries.isBuiltIn(*entry->voice)) {
+    Task<void> removing = library->remove(*entry->voice);
+    co_await removing;
+  }
+  co_return voice.description;
+}
+
+Task<void> AppWorkflowTasks::voicesDone() {
+  if (std::shared_ptr<voices::VoiceEngine> engine = links_.studio.designEngine()) {
+    Task<void> releasing = engine->releaseDesign();
+    co_await releasing;
+  }
+  if (links_.onVoicesChanged) links_.onVoicesChanged();
+}
+
+Task<void> AppWorkflowTasks::runStep(data::StoryStep step, CancelToken cancel) {
+  Task<std::string> asking = links_.steps.request(step);
+  const std::string request = co_await asking;
+  Task<void> saving = links_.editor.flush();
+  co_await saving;
+  ensureAffordable();
+  Task<ProjectOutcome> running = runOverBook(request, cancel);
+  ProjectOutcome outcome = co_await running;
+  Task<void> accepting =
+      acceptOutcome(std::move(outcome), cancel, "the " + std::string(data::storyStepTitle(step)) + " step");
+  co_await accepting;
+}
+
+Task<std::string> AppWorkflowTasks::runCheck(data::StoryCheck check, CancelToken cancel) {
+  Task<std::string> asking = links_.steps.request(data::StoryStep::checks, check);
+  const std::string request = co_await asking;
+  ensureAffordable();
+  Task<ProjectOutcome> running = runOverBook(request, cancel);
+  const ProjectOutcome outcome = co_await running;
+  if (outcome.credits > 0) {
+    Task<void> spending = links_.credits.spent();
+    co_await spending;
+  }
+  co_return outcome.result.error ? outcome.result.error->message() : std::string("No answer.");
+}
+
+Task<std::string> AppWorkflowTasks::saveChecks(CheckAnswers answers) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(links_.clock.wallNow());
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string title = "Checks, " + std::to_string(local.tm_year + 1900) + "-" + twoDigits(local.tm_mon + 1) +
+                            "-" + twoDigits(local.tm_mday);
+  std::vector<std::string> lines;
+  for (const auto& [check, answer] : answers) {
+    lines.push_back("## " + std::string(data::storyCheckLabel(check)));
+    std::size_t start = 0;
+    while (start <= answer.size()) {
+      const std::size_t end = std::min(answer.find('\n', start), answer.size());
+      const std::string line = answer.substr(start, end - start);
+      if (!isBlank(line)) lines.push_back(line);
+      start = end + 1;
+    }
+  }
+  std::set<std::string> ids;
+  std::vector<format::Paragraph> paragraphs;
+  for (const std::string& line : lines) {
+    std::string id;
+    do {
+      id = format::newId(6);
+    } while (!ids.insert(id).second);
+    paragraphs.emplace_back(id, std::vector<format::Run>{format::Run{platform::toUtf16(line)}});
+  }
+  Task<std::string> creating = links_.plan.createNote(title, format::DocumentText(std::move(paragraphs)));
+  co_await creating;
+  co_return title;
+}
+
+Task<void> AppWorkflowTasks::acceptOutcome(ProjectOutcome outcome, CancelToken cancel, std::string what) {
+  if (outcome.credits > 0) {
+    Task<void> spending = links_.credits.spent();
+    co_await spending;
+  }
+  if (cancel.isCancelled()) co_return;
+  const LoopResult& result = outcome.result;
+  const std::size_t items = outcome.changeset ? outcome.changeset->items.size() : 0;
+  if (result.error || items == 0) {
+    links_.log.add("workflow failed",
+                   {{"what", what},
+                    {"error", result.error ? nlohmann::ordered_json(result.error->message()) : nlohmann::ordered_json()},
+                    {"summary", result.summary ? nlohmann::ordered_json(*result.summary) : nlohmann::ordered_json()},
+                    {"answer", nullptr},
+                    {"items", items},
+                    {"proposals", result.proposals.size()},
+                    {"skipped", outcome.skipped},
+                    {"stop", loopStopName(result.stop)},
+                    {"calls", trace(outcome)}});
+  }
+  if (!result.error && items > 0) {
+    editor::SessionChangesetProject project(links_.session);
+    editor::ChangesetApplier applier(links_.db, project);
+    editor::AiMarksRepository& marks = links_.aiMarks;
+    bloc::ChangesetReviewCubit review(
+        applier, *outcome.changeset, links_.onProjectChanged ? links_.onProjectChanged : [] {}, links_.editor,
+        [&marks](editor::AppliedChangeset applied) -> Task<void> {
+          Task<void> adding = marks.add(applied.aiMarks);
+          co_await adding;
+        });
+    review.acceptAll();
+    std::exception_ptr failure;
+    try {
+      Task<void> applying = review.apply();
+      co_await applying;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    const bloc::ReviewStatus status = review.state().status;
+    const std::string error = review.state().error.value_or("");
+    Task<> closing = review.close();
+    co_await closing;
+    if (failure) std::rethrow_exception(failure);
+    if (status != bloc::ReviewStatus::applied) throw WorkflowFailure(trimmed("Couldn\u2019t apply " + what + ". " + error));
+    co_return;
+  }
+  if (!result.error) {
+    const std::string summary = trimmed(result.summary.value_or(""));
+    throw WorkflowFailure("The AI proposed nothing for " + what + (summary.empty() ? "." : ": " + summary));
+  }
+  throw WorkflowFailure(firstUpper(what) + ": " + result.error->message());
+}
+
+std::vector<std::string> AppWorkflowTasks::trace(const ProjectOutcome& outcome) {
+  std::vector<std::string> lines;
+  for (const ChatMessage& message : outcome.result.trace) {
+    for (const ToolCall& call : message.toolCalls) {
+      std::u16string input = platform::toUtf16(callInput(call));
+      if (input.size() > 240) input = input.substr(0, platform::clampOffset(input, 240)) + u"\u2026";
+      lines.push_back(call.name + "(" + platform::toUtf8(input) + ") \u2192 (no result)");
+    }
+  }
+  return lines;
+}
+
+std::vector<std::string> AppWorkflowTasks::written(const ProjectOutcome& outcome) {
+  std::vector<std::string> texts;
+  for (const ChatMessage& message : outcome.result.trace) {
+    for (const ToolCall& call : message.toolCalls) {
+      if (call.name != "propose_plan_note" && call.name != "propose_insert_paragraphs") continue;
+      const auto& input = call.input;
+      const auto field = input.is_object() && input.contains("text")         ? input.find("text")
+                         : input.is_object() && input.contains("paragraphs") ? input.find("paragraphs")
+                                                                              : input.end();
+      if (field == input.end()) {
+        texts.emplace_back();
+      } else if (field->is_string()) {
+        texts.push_back(trimmed(field->get<std::string>()));
+      } else if (field->is_array()) {
+        std::vector<std::string> parts;
+        for (const auto& part : *field) parts.push_back(part.is_string() ? part.get<std::string>() : part.dump());
+        texts.push_back(trimmed(detail::joined(parts, "\n\n")));
+      } else {
+        texts.emplace_back();
+      }
+    }
+  }
+  return texts;
+}
+
+}  // namespace tavro::ai

@@ -1,0 +1,332 @@
+#include "tavro/bloc/ai/workflow_cubit.hpp"
+
+#include <tavro_ai/llm/llm_exception.hpp>
+
+namespace tavro::bloc {
+
+using ai::AiWorkflow;
+using platform::Task;
+
+namespace {
+
+// The author stopped the workflow.
+struct WorkflowStopped {};
+
+std::string quoted(const std::string& title) { return "\u201c" + title + "\u201d"; }
+
+bool isTodo(const StepsState& steps, data::StoryStep step) {
+  return steps.statusOf(step).progress == data::StepProgress::todo;
+}
+
+}  // namespace
+
+Task<void> WorkflowCubit::run(AiWorkflow workflow, std::string thoughts, bool voicing) {
+  if (state().running || starting_) co_return;
+  starting_ = true;
+  const std::string title(ai::workflowTitle(workflow));
+  std::optional<std::string> reason;
+  try {
+    Task<std::optional<std::string>> asking = whyNot(workflow);
+    reason = co_await asking;
+  } catch (...) {
+    starting_ = false;
+    throw;
+  }
+  starting_ = false;
+  if (reason) {
+    emit(WorkflowState{std::nullopt, std::nullopt, {}, reason, title + ": not started", false});
+    co_return;
+  }
+  const ai::CancelToken cancel;
+  cancel_ = cancel;
+  emit(WorkflowState{workflow, "Starting\u2026", {}, std::nullopt, std::nullopt, false});
+  std::optional<std::string> error;
+  bool completed = false;
+  try {
+    Task<void> working = body(workflow, cancel, std::move(thoughts), voicing);
+    co_await working;
+    completed = true;
+  } catch (const WorkflowStopped&) {
+  } catch (const ai::LlmCancelledException&) {
+  } catch (const ai::WorkflowFailure& failure) {
+    error = failure.message();
+  } catch (const ai::LlmException& failure) {
+    error = failure.message();
+  } catch (const std::exception& failure) {
+    error = std::string("Something went wrong: ") + failure.what();
+  } catch (...) {
+    error = "Something went wrong: an unknown error";
+  }
+  if (completed) {
+    end(title + ": done");
+  } else {
+    end(title + ": stopped", error);
+  }
+  cancel_.reset();
+}
+
+Task<void> WorkflowCubit::body(AiWorkflow workflow, ai::CancelToken cancel, std::string thoughts, bool voicing) {
+  switch (workflow) {
+    case AiWorkflow::voices: {
+      Task<void> working = voices(cancel);
+      co_await working;
+      break;
+    }
+    case AiWorkflow::draftScenes: {
+      Task<void> working = scenes(cancel, false);
+      co_await working;
+      break;
+    }
+    case AiWorkflow::tagSpeakers: {
+      Task<void> working = tagAll(cancel);
+      co_await working;
+      break;
+    }
+    case AiWorkflow::autoBook: {
+      Task<void> working = autoBook(cancel, std::move(thoughts), voicing);
+      co_await working;
+      break;
+    }
+  }
+}
+
+Task<std::optional<std::string>> WorkflowCubit::whyNot(AiWorkflow workflow) {
+  if (std::optional<std::string> reason = tasks_.unavailable(workflow)) co_return reason;
+  switch (workflow) {
+    case AiWorkflow::voices: {
+      Task<std::vector<ai::NamedItem>> listing = tasks_.charactersWithoutVoices();
+      if ((co_await listing).empty()) co_return "Every character has a voice of their own.";
+      break;
+    }
+    case AiWorkflow::draftScenes: {
+      Task<std::vector<ai::NamedItem>> listing = tasks_.unwrittenScenes();
+      if ((co_await listing).empty()) {
+        co_return "No scene is waiting: Draft writes scenes that have a synopsis and no text yet.";
+      }
+      break;
+    }
+    case AiWorkflow::tagSpeakers: {
+      Task<bool> looking = tasks_.hasCharacters();
+      if (!co_await looking) co_return "Add your characters first: speakers are tagged with them.";
+      Task<std::vector<ai::NamedItem>> listing = tasks_.untaggedDialogueScenes();
+      if ((co_await listing).empty()) {
+        co_return "No scene is waiting: every scene with dialogue already has its speakers tagged.";
+      }
+      break;
+    }
+    case AiWorkflow::autoBook:
+      break;
+  }
+  co_return std::nullopt;
+}
+
+Task<bool> WorkflowCubit::needsSynopsis() {
+  Task<StepsState> reading = tasks_.steps();
+  const StepsState steps = co_await reading;
+  co_return isTodo(steps, data::StoryStep::synopsis);
+}
+
+void WorkflowCubit::stop() {
+  if (!state().running) return;
+  if (cancel_) cancel_->cancel();
+  WorkflowState next = state();
+  next.stopping = true;
+  next.doing = "Stopping\u2026";
+  emit(std::move(next));
+}
+
+void WorkflowCubit::dismiss() {
+  if (state().running) return;
+  emit(WorkflowState{});
+}
+
+Task<> WorkflowCubit::close() {
+  if (cancel_) cancel_->cancel();
+  Task<> closing = platform::Cubit<WorkflowState>::close();
+  co_await closing;
+}
+
+void WorkflowCubit::end(std::string finished, std::optional<std::string> error) {
+  if (isClosed()) return;
+  WorkflowState next = state();
+  next.running.reset();
+  next.doing.reset();
+  next.stopping = false;
+  next.finished = std::move(finished);
+  next.error = std::move(error);
+  emit(std::move(next));
+}
+
+void WorkflowCubit::check(const ai::CancelToken& cancel) const {
+  if (cancel.isCancelled() || cancel_ == std::nullopt) throw WorkflowStopped{};
+}
+
+void WorkflowCubit::doing(const std::string& line, const ai::CancelToken& cancel) {
+  check(cancel);
+  if (isClosed()) return;
+  WorkflowState next = state();
+  next.doing = line;
+  emit(std::move(next));
+}
+
+void WorkflowCubit::did(const std::string& line) {
+  if (isClosed()) return;
+  WorkflowState next = state();
+  next.log.push_back(line);
+  emit(std::move(next));
+}
+
+Task<void> WorkflowCubit::voices(ai::CancelToken cancel) {
+  std::exception_ptr failure;
+  try {
+    Task<std::vector<ai::NamedItem>> listing = tasks_.charactersWithoutVoices();
+    const std::vector<ai::NamedItem> characters = co_await listing;
+    const std::size_t n = characters.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto& [id, name] = characters[i];
+      doing("Making a voice for " + name + " (" + std::to_string(i + 1) + " of " + std::to_string(n) + ")", cancel);
+      Task<std::string> making = tasks_.makeVoice(id, cancel);
+      const std::string description = co_await making;
+      check(cancel);
+      did("A voice for " + name + ": " + description);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // The voice designer is released however the loop ended.
+  Task<void> releasing = tasks_.voicesDone();
+  co_await releasing;
+  if (failure) std::rethrow_exception(failure);
+}
+
+Task<void> WorkflowCubit::scenes(ai::CancelToken cancel, bool tag) {
+  Task<std::vector<ai::NamedItem>> counting = tasks_.unwrittenScenes();
+  const std::size_t total = (co_await counting).size();
+  std::size_t count = 0;
+  while (true) {
+    Task<std::vector<ai::NamedItem>> listing = tasks_.unwrittenScenes();
+    const std::vector<ai::NamedItem> waiting = co_await listing;
+    if (waiting.empty()) co_return;
+    const auto [id, title] = waiting.front();
+    ++count;
+    const std::size_t shown = std::clamp<std::size_t>(count, 1, std::max<std::size_t>(total, 1));
+    doing("Writing " + quoted(title) + " (" + std::to_string(shown) + " of " + std::to_string(total) + ")", cancel);
+    Task<void> writing = tasks_.writeScene(id, cancel);
+    co_await writing;
+    check(cancel);
+    did("Wrote " + quoted(title));
+    if (tag) {
+      doing("Tagging the speakers in " + quoted(title), cancel);
+      Task<bool> tagging = tasks_.tagSpeakers(id, cancel);
+      const bool tagged = co_await tagging;
+      check(cancel);
+      if (tagged) did("Tagged the speakers in " + quoted(title));
+    }
+  }
+}
+
+Task<void> WorkflowCubit::tagAll(ai::CancelToken cancel) {
+  Task<std::vector<ai::NamedItem>> listing = tasks_.untaggedDialogueScenes();
+  const std::vector<ai::NamedItem> waiting = co_await listing;
+  const std::size_t n = waiting.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto& [id, title] = waiting[i];
+    doing("Tagging the speakers in " + quoted(title) + " (" + std::to_string(i + 1) + " of " + std::to_string(n) + ")",
+          cancel);
+    Task<bool> tagging = tasks_.tagSpeakers(id, cancel);
+    const bool tagged = co_await tagging;
+    check(cancel);
+    did(tagged ? "Tagged the speakers in " + quoted(title) : "No speakers to tag in " + quoted(title));
+  }
+}
+
+Task<void> WorkflowCubit::step(ai::CancelToken cancel, data::StoryStep storyStep, std::string line) {
+  Task<StepsState> reading = tasks_.steps();
+  const StepsState steps = co_await reading;
+  const std::string label(data::storyStepTitle(storyStep));
+  if (!isTodo(steps, storyStep)) {
+    did(label + ": already done, kept");
+    co_return;
+  }
+  doing(line, cancel);
+  Task<void> running = tasks_.runStep(storyStep, cancel);
+  co_await running;
+  check(cancel);
+  did(label + ": done");
+}
+
+Task<void> WorkflowCubit::autoBook(ai::CancelToken cancel, std::string thoughts, bool voicing) {
+  Task<StepsState> reading = tasks_.steps();
+  const StepsState steps = co_await reading;
+
+  if (isTodo(steps, data::StoryStep::style)) {
+    doing("Choosing the style", cancel);
+    Task<std::string> choosing = tasks_.standardStyle();
+    const std::string word = co_await choosing;
+    did("Style: the usual choices for a " + word + " (change them in Steps \u25b8 Style)");
+  } else {
+    did("Style: already done, kept");
+  }
+
+  if (isTodo(steps, data::StoryStep::synopsis)) {
+    const bool fromThoughts = thoughts.find_first_not_of(" \t\r\n") != std::string::npos;
+    doing(fromThoughts ? "Writing the synopsis from your thoughts" : "Inventing the synopsis", cancel);
+    Task<void> writing = tasks_.writeSynopsis(thoughts, cancel);
+    co_await writing;
+    check(cancel);
+    Task<StepsState> again = tasks_.steps();
+    const StepsState after = co_await again;
+    if (isTodo(after, data::StoryStep::synopsis)) {
+      throw ai::WorkflowFailure("The AI didn\u2019t write the Synopsis. Run it again, or write one in Steps.");
+    }
+    did("Synopsis: done");
+  } else {
+    did("Synopsis: already done, kept");
+  }
+
+  Task<void> outline = step(cancel, data::StoryStep::outline, "Writing the plot outline");
+  co_await outline;
+  Task<void> cast = step(cancel, data::StoryStep::cast, "Making the characters and places");
+  co_await cast;
+
+  if (voicing) {
+    if (std::optional<std::string> reason = tasks_.unavailable(AiWorkflow::voices)) {
+      did("Placeholder voices: skipped (" + *reason + ")");
+    } else {
+      Task<std::vector<ai::NamedItem>> listing = tasks_.charactersWithoutVoices();
+      if (!(co_await listing).empty()) {
+        Task<void> making = voices(cancel);
+        co_await making;
+      }
+    }
+  } else {
+    did("Voices and speaker tags: left out");
+  }
+
+  Task<void> chapters = step(cancel, data::StoryStep::chapters, "Making the chapters and scenes");
+  co_await chapters;
+  Task<void> writing = scenes(cancel, voicing);
+  co_await writing;
+
+  if (voicing && !tasks_.unavailable(AiWorkflow::voices)) {
+    Task<std::vector<ai::NamedItem>> listing = tasks_.charactersWithoutVoices();
+    if (!(co_await listing).empty()) {
+      Task<void> making = voices(cancel);
+      co_await making;
+    }
+  }
+
+  ai::CheckAnswers answers;
+  for (const data::StoryCheck storyCheck : data::kStoryChecks) {
+    doing("Checks: " + std::string(data::storyCheckLabel(storyCheck)), cancel);
+    Task<std::string> checking = tasks_.runCheck(storyCheck, cancel);
+    std::string answer = co_await checking;
+    check(cancel);
+    answers.emplace_back(storyCheck, std::move(answer));
+  }
+  Task<std::string> saving = tasks_.saveChecks(std::move(answers));
+  const std::string title = co_await saving;
+  did("Checks saved in the Plan note " + quoted(title));
+}
+
+}  // namespace tavro::bloc

@@ -1,0 +1,333 @@
+#include "ai_request_fixture.hpp"
+
+#include <gmock/gmock.h>
+
+namespace tavro::bloc::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ai::testing::chatReply;
+using namespace std::chrono_literals;
+
+constexpr const char* kCancelled = "Cancelled. Nothing was changed.";
+
+AiStart paragraphRequest(const std::string& text) {
+  AiStart request;
+  request.text = text;
+  return request;
+}
+
+AiStart sceneWrite(const std::string& sceneId, bool send = true) {
+  AiStart request;
+  request.text = ai::aiCommand("writeScene").text();
+  request.docId = sceneId;
+  request.scope = ai::ScopeKind::scene;
+  request.projectWide = true;
+  request.command = ai::aiCommand("writeScene");
+  request.send = send;
+  return request;
+}
+
+// One case of the request's life: what is done, then what must hold.
+struct Case {
+  const char* name;
+  std::function<void(AiRequestFixture&)> act;
+  std::function<void(AiRequestFixture&)> expect;
+};
+
+const Case kCases[] = {
+    {"a start with the AI off changes nothing",
+     [](AiRequestFixture& f) {
+       f.ai.settings.aiMode = services::AiMode::off;
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+     },
+     [](AiRequestFixture& f) { EXPECT_EQ(f.cubit.state(), AiRequestState{}); }},
+
+    {"a leading edit is dropped and the caret's paragraph becomes the target",
+     [](AiRequestFixture& f) { waitUntilDone(f.cubit.begin(paragraphRequest("  Edit   make it shorter "))); },
+     [](AiRequestFixture& f) {
+       const AiRequestState& s = f.cubit.state();
+       EXPECT_EQ(s.phase, AiPhase::composing);
+       EXPECT_EQ(s.text, "make it shorter");
+       EXPECT_EQ(s.kind, ai::RequestKind::paragraph);
+       EXPECT_EQ(s.seq, 1);
+       EXPECT_EQ(s.paraId, ai::testing::paraIdAt(8));
+       EXPECT_EQ(s.paraText, "Mara asked Silas about the ferry.");
+       EXPECT_FALSE(s.blocks.empty());
+       EXPECT_FALSE(s.loadingContext);
+       ASSERT_TRUE(s.estimate);
+       EXPECT_FALSE(s.billedBy);  // a relay model
+     }},
+
+    {"a document that is not open has no target, and sending asks for the cursor",
+     [](AiRequestFixture& f) {
+       AiStart request = paragraphRequest("make it shorter");
+       request.docId = "elsewhere";
+       waitUntilDone(f.cubit.begin(request));
+       waitUntilDone(f.cubit.send());
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_FALSE(f.cubit.state().paraId);
+       EXPECT_EQ(f.cubit.state().paraText, "");
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::failed);
+       EXPECT_EQ(f.cubit.state().error, "Put the cursor in the paragraph you want help with, then ask again.");
+     }},
+
+    {"sending nothing asks for words and stays composing",
+     [](AiRequestFixture& f) {
+       waitUntilDone(f.cubit.begin(AiStart{}));
+       waitUntilDone(f.cubit.send());
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::composing);
+       EXPECT_EQ(f.cubit.state().error, "Say or type what you would like first.");
+     }},
+
+    {"a Full AI command in the editing mode waits for the switch and sends nothing",
+     [](AiRequestFixture& f) {
+       f.ai.settings.aiMode = services::AiMode::editing;
+       waitUntilDone(f.cubit.begin(sceneWrite(f.ai.sceneId)));
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::composing);
+       EXPECT_EQ(f.cubit.state().kind, ai::RequestKind::needsFullAi);
+       EXPECT_FALSE(f.cubit.state().estimate);
+       EXPECT_TRUE(f.ai.relayChats().empty());
+     }},
+
+    {"a relay balance short of the request fails with the balance and sends nothing",
+     [](AiRequestFixture& f) {
+       f.creditsSource.value = 0;
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+       waitUntilDone(f.cubit.send());
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::failed);
+       EXPECT_TRUE(f.cubit.state().insufficientCredits);
+       EXPECT_EQ(f.cubit.state().error, "This request needs about 1 credit and you have 0. Add credits to send it.");
+       EXPECT_TRUE(f.ai.relayChats().empty());
+     }},
+
+    {"a request about the book with a relay model is refused before sending",
+     [](AiRequestFixture& f) {
+       AiStart request = paragraphRequest("find every loose thread");
+       request.scope = ai::ScopeKind::book;
+       request.projectWide = true;
+       request.send = true;
+       waitUntilDone(f.cubit.begin(request));
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::failed);
+       EXPECT_EQ(f.cubit.state().error, f.ai.service->projectRequestsUnavailable());
+       EXPECT_TRUE(f.ai.relayChats().empty());
+     }},
+
+    {"a paragraph reply becomes an attempt, and accepting it ends in idle with the notice",
+     [](AiRequestFixture& f) {
+       f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200, chatReply("Mara asked about the ferry."));
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+       waitUntilDone(f.cubit.send());
+       ASSERT_EQ(f.cubit.state().phase, AiPhase::proposal);
+       EXPECT_EQ(f.cubit.state().seq, 2);
+       ASSERT_EQ(f.cubit.state().attempts.size(), 1u);
+       EXPECT_EQ(f.cubit.state().attempts[0].text, "Mara asked about the ferry.");
+       waitUntilDone(f.cubit.acceptProposal());
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_THAT(f.editor.calls, ElementsAre("accept scene001 000a08 mark [Mara asked Silas about the ferry.] -> "
+                                               "[Mara asked about the ferry.]"));
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::idle);
+       EXPECT_EQ(f.cubit.state().seq, 3);
+       EXPECT_EQ(f.cubit.state().mode, services::AiMode::full);
+       EXPECT_EQ(f.cubit.state().notice, "Suggestion accepted. Undo puts your words back.");
+       EXPECT_THAT(f.history.all(), ElementsAre("make it shorter"));
+     }},
+
+    {"a changed paragraph blocks acceptance until it is forced",
+     [](AiRequestFixture& f) {
+       f.editor.acceptOutcome = ai::AcceptOutcome::changed;
+       f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200, chatReply("Shorter."));
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+       waitUntilDone(f.cubit.send());
+       waitUntilDone(f.cubit.acceptProposal());
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::failed);
+       EXPECT_EQ(f.cubit.state().acceptBlocked, ai::AcceptOutcome::changed);
+       EXPECT_EQ(f.cubit.state().error,
+                 "That paragraph has changed since you asked. Replace it anyway, or ask again?");
+       waitUntilDone(f.cubit.acceptAnyway());
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::idle);
+       EXPECT_EQ(f.cubit.state().notice, "Suggestion accepted. Undo puts your words back.");
+     }},
+
+    {"scene writing with the default relay model reaches the change set with its items",
+     [](AiRequestFixture& f) {
+       f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200,
+                                 chatReply("The ferry creaked.\n\nShe paid the ferryman."));
+       waitUntilDone(f.cubit.begin(sceneWrite(f.ai.sceneId)));
+     },
+     [](AiRequestFixture& f) {
+       const AiRequestState& s = f.cubit.state();
+       ASSERT_EQ(s.phase, AiPhase::changeset) << s.error.value_or("");
+       EXPECT_EQ(s.seq, 2);
+       EXPECT_FALSE(s.progress);
+       ASSERT_TRUE(s.changeset());
+       const auto* insert = s.changeset()->items.at(0).as<editor::InsertParagraphsItem>();
+       ASSERT_TRUE(insert);
+       EXPECT_THAT(insert->paragraphs, ElementsAre("The ferry creaked.", "She paid the ferryman."));
+       EXPECT_EQ(f.editor.calls.front(), "flush");
+       ASSERT_EQ(f.events("sent").size(), 1u);
+       EXPECT_EQ(f.events("sent")[0]["sceneWrite"], true);
+       EXPECT_EQ(f.events("sent")[0]["model"], "sonnet-5.5");
+       ASSERT_EQ(f.events("finished").size(), 1u);
+       EXPECT_EQ(f.events("finished")[0]["dropped"], false);
+     }},
+
+    {"the progress line counts whole seconds on the clock while the scene is written",
+     [](AiRequestFixture& f) {
+       HeldChats held(f.ai.relay.server());
+       f.cubit.start(sceneWrite(f.ai.sceneId));
+       ASSERT_TRUE(waitUntil([&] { return held.arrived() == 1; }, 20s));
+       f.clock.advance(3900ms);
+       // The estimate's credits follow the seconds.
+       EXPECT_THAT(f.cubit.state().progress.value_or(""), ::testing::StartsWith("Writing the scene\u2026 \u00b7 3 s \u00b7 0 of ~"));
+       held.answer(chatReply("The ferry creaked."));
+       ASSERT_TRUE(f.settlesIn(AiPhase::changeset));
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_FALSE(f.cubit.state().progress);
+       EXPECT_EQ(f.clock.pendingTimers(), 0u);
+     }},
+
+    {"cancel while running ends in idle and a late reply changes nothing",
+     [](AiRequestFixture& f) {
+       HeldChats held(f.ai.relay.server());
+       f.cubit.start(sceneWrite(f.ai.sceneId));
+       ASSERT_TRUE(waitUntil([&] { return held.arrived() == 1; }, 20s));
+       f.cubit.cancel();
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::idle);
+       EXPECT_EQ(f.cubit.state().notice, kCancelled);
+       held.answer(chatReply("The ferry creaked."));
+       // The transport was aborted: the run ends without a state of its own.
+       ASSERT_TRUE(waitUntil([&] { return !f.events("finished").empty() || !f.events("failed").empty(); }, 20s));
+       platform::testing::runUntilIdle();
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::idle);
+       EXPECT_EQ(f.cubit.state().notice, kCancelled);
+       EXPECT_TRUE(f.cubit.state().changesets.empty());
+       EXPECT_EQ(f.events("cancelled").size(), 1u);
+     }},
+
+    {"a late reply after a new start changes nothing and is logged as dropped",
+     [](AiRequestFixture& f) {
+       HeldChats held(f.ai.relay.server());
+       f.cubit.start(sceneWrite(f.ai.sceneId));
+       ASSERT_TRUE(waitUntil([&] { return held.arrived() == 1; }, 20s));
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+       held.answer(chatReply("The ferry creaked."));
+       ASSERT_TRUE(waitUntil([&] { return !f.events("finished").empty() || !f.events("failed").empty(); }, 20s));
+       platform::testing::runUntilIdle();
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::composing);
+       EXPECT_EQ(f.cubit.state().text, "make it shorter");
+       EXPECT_EQ(f.cubit.state().seq, 2);
+       EXPECT_TRUE(f.cubit.state().changesets.empty());
+       ASSERT_EQ(f.events("dropped").size(), 1u);
+       EXPECT_EQ(f.events("dropped")[0]["why"], "a new request was started");
+       EXPECT_EQ(f.events("dropped")[0]["request"], "Write this scene from its synopsis.");
+     }},
+
+    {"cancel before sending drops the request like dismiss and logs no cancel",
+     [](AiRequestFixture& f) {
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+       f.cubit.cancel();
+     },
+     [](AiRequestFixture& f) {
+       AiRequestState fresh;
+       fresh.mode = services::AiMode::full;
+       fresh.seq = 2;
+       EXPECT_EQ(f.cubit.state(), fresh);
+       EXPECT_TRUE(f.events("cancelled").empty());
+       EXPECT_TRUE(f.events("dropped").empty());
+     }},
+
+    {"states equal to the current one are not delivered",
+     [](AiRequestFixture& f) {
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+       platform::testing::runUntilIdle();
+     },
+     [](AiRequestFixture& f) {
+       int delivered = 0;
+       platform::Subscription listening = f.cubit.stream().listen([&](const AiRequestState&) { ++delivered; });
+       const AiRequestState before = f.cubit.state();
+       f.cubit.setIncludePlan(true);
+       f.cubit.noticeShown();
+       f.cubit.selectAttempt(0);
+       platform::testing::runUntilIdle();
+       EXPECT_EQ(delivered, 0);
+       f.cubit.toggleChip(1);
+       f.cubit.toggleChip(1);
+       platform::testing::runUntilIdle();
+       EXPECT_GT(delivered, 0);
+       EXPECT_EQ(f.cubit.state(), before);
+     }},
+};
+
+TEST(AiRequestCubitTest, TheRequestMovesThroughItsPhasesAsTheTableSays) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    AiRequestFixture fixture;
+    c.act(fixture);
+    if (::testing::Test::HasFatalFailure()) return;
+    c.expect(fixture);
+  }
+}
+
+TEST(AiRequestCubitTest, TheProgressLineNamesWhatIsReadAndCountsCreditsAgainstTheEstimate) {
+  const auto titleOf = [](const std::string& id) { return id == "scene001" ? std::string("The Ferry") : id; };
+  struct Line {
+    int step;
+    std::string status;
+    platform::Duration elapsed;
+    double spent;
+    std::optional<long long> estimated;
+    std::string expected;
+  };
+  const Line lines[] = {
+      {0, "Writing the scene\u2026", 3900ms, 0, std::nullopt, "Writing the scene\u2026 \u00b7 3 s"},
+      {2, "Reading scene001\u2026", 12s, 0.034, 10, "Step 2 \u00b7 Reading \u201cThe Ferry\u201d\u2026 \u00b7 12 s \u00b7 4 of ~10 credits"},
+      {1, "Reading unknown\u2026 and Reading x", 0s, 0.2, 0, "Step 1 \u00b7 Reading unknown\u2026 and Reading x \u00b7 0 s"},
+  };
+  for (const Line& l : lines) {
+    EXPECT_EQ(AiRequestCubit::progressLine(l.step, l.status, l.elapsed, l.spent, l.estimated, titleOf), l.expected);
+  }
+}
+
+TEST(AiRequestCubitTest, SpokenCommandsActOnlyInTheirPhases) {
+  AiRequestFixture f;
+  EXPECT_EQ(f.cubit.voiceCommand(AiVoiceCommand::cancel), std::nullopt);  // idle
+  AiStart dictated;
+  dictated.voice = true;
+  waitUntilDone(f.cubit.begin(dictated));
+  EXPECT_TRUE(f.cubit.takesVoice());
+  EXPECT_TRUE(f.cubit.appendVoiceText("   "));
+  EXPECT_EQ(f.cubit.state().text, "");
+  EXPECT_EQ(f.cubit.voiceCommand(AiVoiceCommand::send), "\u2713 Sending");
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(f.cubit.state().error, "Say or type what you would like first.");
+  EXPECT_TRUE(f.cubit.appendVoiceText("make it"));
+  EXPECT_TRUE(f.cubit.appendVoiceText(" and shorter "));
+  EXPECT_EQ(f.cubit.state().text, "make it and shorter");
+  EXPECT_EQ(f.cubit.voiceCommand(AiVoiceCommand::accept), std::nullopt);
+  EXPECT_EQ(f.cubit.voiceCommand(AiVoiceCommand::tryAgain), std::nullopt);
+  EXPECT_EQ(f.cubit.voiceCommand(AiVoiceCommand::cancel), "\u2713 Cancelled");
+  EXPECT_EQ(f.cubit.state().phase, AiPhase::idle);
+  EXPECT_FALSE(f.cubit.appendVoiceText("more"));
+}
+
+}  // namespace
+}  // namespace tavro::bloc::testing
