@@ -2,6 +2,18 @@
 
 set(TAVRO_WARNINGS -Wall -Wextra)
 set(TAVRO_OWN_DISPLAY ${CMAKE_CURRENT_LIST_DIR}/own-display)
+set(TAVRO_MISSING_TOOL ${CMAKE_CURRENT_LIST_DIR}/missing-tool)
+
+# Every test's time limit in seconds, so that a hang fails at once instead of
+# holding CI to its own limit. The slowest tests take under a minute and a
+# half on a busy machine; a test that needs more sets its own TIMEOUT and
+# says why.
+set(TAVRO_TEST_TIMEOUT 300)
+
+# The rules that all tests share (testing/include/tavro_testing): a test that
+# needs an outside program fails when it is missing (TAVRO_REQUIRE_TOOL).
+add_library(tavro_test_rules INTERFACE)
+target_include_directories(tavro_test_rules INTERFACE ${CMAKE_CURRENT_LIST_DIR}/../testing/include)
 
 # tavro_warnings(target): our own code stays clean under -Wall -Wextra.
 function(tavro_warnings target)
@@ -62,7 +74,7 @@ function(tavro_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock ${main})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tavro_test_rules GTest::gmock ${main})
   tavro_warnings(${name})
   if(T_UNITY)
     tavro_unity_build(${name})
@@ -77,8 +89,24 @@ function(tavro_test name)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${TAVRO_OWN_DISPLAY})
   endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABELS}"
+    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${TAVRO_TEST_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# tavro_missing_tool_test(name MESSAGE text [LABELS ...]): stands in for a
+# test that cannot be built or run because an outside program or library was
+# not found when configuring, so that its absence fails the suite (see
+# cmake/missing-tool) instead of leaving the test out unseen.
+function(tavro_missing_tool_test name)
+  cmake_parse_arguments(M "" "MESSAGE" "LABELS" ${ARGN})
+  if(NOT TAVRO_TESTS)
+    return()
+  endif()
+  if(NOT M_LABELS)
+    set(M_LABELS unit)
+  endif()
+  add_test(NAME ${name} COMMAND ${TAVRO_MISSING_TOOL} "${M_MESSAGE}")
+  set_tests_properties(${name} PROPERTIES LABELS "${M_LABELS}" SKIP_RETURN_CODE 77 TIMEOUT ${TAVRO_TEST_TIMEOUT})
 endfunction()
 
 # tavro_source_paths(SOURCES file... DEFINITIONS NAME="value"...): hands
@@ -119,7 +147,7 @@ function(tavro_fuzzer name)
   add_test(NAME ${name}
     COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && cp -r \"$2\"/. \"$1\"/ && exec \"$0\" -seed=1 -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \"$1\""
       $<TARGET_FILE:${name}> ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus ${F_CORPUS})
-  set_tests_properties(${name} PROPERTIES LABELS "fuzz;slow")
+  set_tests_properties(${name} PROPERTIES LABELS "fuzz;slow" TIMEOUT ${TAVRO_TEST_TIMEOUT})
 endfunction()
 
 # tavro_c_library_exports(target MAP version-script EXPORTS expected-list)
@@ -134,6 +162,6 @@ function(tavro_c_library_exports target)
     add_test(NAME ${target}_exports
       COMMAND sh -c "nm -D --defined-only \"$0\" | awk '{print $3}' | LC_ALL=C sort | diff -u \"$1\" -"
         $<TARGET_FILE:${target}> ${C_EXPORTS})
-    set_tests_properties(${target}_exports PROPERTIES LABELS unit)
+    set_tests_properties(${target}_exports PROPERTIES LABELS unit TIMEOUT ${TAVRO_TEST_TIMEOUT})
   endif()
 endfunction()
