@@ -10,6 +10,24 @@ set(TAVRO_MISSING_TOOL ${CMAKE_CURRENT_LIST_DIR}/missing-tool)
 # says why.
 set(TAVRO_TEST_TIMEOUT 300)
 
+# The test programs of the libraries that read outside input or write the
+# author's files, which `./tavro test` also runs under AddressSanitizer and
+# UndefinedBehaviorSanitizer (the asan preset): they carry the label
+# "sanitized" and the target tavro_sanitized_tests builds them alone. The
+# programs that mostly drive outside tools (epubcheck, pandoc) and the
+# writer-killing stress test stay out: they would spend the run's budget in
+# other programs and in restarts, not in our code.
+set(TAVRO_SANITIZED_TESTS
+  tavro_format_test
+  tavro_rtf_test
+  tavro_rtf_office_test
+  tavro_scriv_test
+  tavro_scriv_import_test
+  tavro_scriv_export_test
+  tavro_export_test
+  tavro_app_data_test)
+add_custom_target(tavro_sanitized_tests)
+
 # The rules that all tests share (testing/include/tavro_testing): a test that
 # needs an outside program fails when it is missing (TAVRO_REQUIRE_TOOL).
 add_library(tavro_test_rules INTERFACE)
@@ -82,6 +100,10 @@ function(tavro_test name)
   if(NOT TAVRO_TESTS)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
+  endif()
+  if(name IN_LIST TAVRO_SANITIZED_TESTS)
+    list(APPEND T_LABELS sanitized)
+    add_dependencies(tavro_sanitized_tests ${name})
   endif()
   # Each test that drives a window gets a display of its own (CTest runs a
   # target's tests through its emulator), so they run side by side.
