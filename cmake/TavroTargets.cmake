@@ -3,6 +3,7 @@
 set(TAVRO_WARNINGS -Wall -Wextra)
 set(TAVRO_OWN_DISPLAY ${CMAKE_CURRENT_LIST_DIR}/own-display)
 set(TAVRO_MISSING_TOOL ${CMAKE_CURRENT_LIST_DIR}/missing-tool)
+set(TAVRO_EXIT_STATUS ${CMAKE_CURRENT_LIST_DIR}/exit-status)
 
 # Every test's time limit in seconds, so that a hang fails at once instead of
 # holding CI to its own limit. The slowest tests take under a minute and a
@@ -129,6 +130,19 @@ function(tavro_missing_tool_test name)
   endif()
   add_test(NAME ${name} COMMAND ${TAVRO_MISSING_TOOL} "${M_MESSAGE}")
   set_tests_properties(${name} PROPERTIES LABELS "${M_LABELS}" SKIP_RETURN_CODE 77 TIMEOUT ${TAVRO_TEST_TIMEOUT})
+endfunction()
+
+# tavro_output_test(name PASS regex COMMAND program args...): a command-line
+# test that passes when the program's output matches the expression and it
+# exits with status 0 (an expression alone would let a failing exit pass).
+function(tavro_output_test name)
+  cmake_parse_arguments(O "" "PASS" "COMMAND" ${ARGN})
+  if(NOT TAVRO_TESTS)
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${TAVRO_EXIT_STATUS} ${O_COMMAND})
+  set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT ${TAVRO_TEST_TIMEOUT}
+    PASS_REGULAR_EXPRESSION "${O_PASS}" FAIL_REGULAR_EXPRESSION "tavro test: exited with status")
 endfunction()
 
 # tavro_source_paths(SOURCES file... DEFINITIONS NAME="value"...): hands
