@@ -102,8 +102,10 @@ function(tavro_test name)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()
+  # A program run under the sanitizers carries that label alone (discovery
+  # keeps one label a test, see below).
   if(name IN_LIST TAVRO_SANITIZED_TESTS)
-    list(APPEND T_LABELS sanitized)
+    set(T_LABELS sanitized)
     add_dependencies(tavro_sanitized_tests ${name})
   endif()
   # Each test that drives a window gets a display of its own (CTest runs a
@@ -111,8 +113,10 @@ function(tavro_test name)
   if("gtk" IN_LIST T_LABELS)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${TAVRO_OWN_DISPLAY})
   endif()
+  # The time limit goes first: discovery writes the properties out as one
+  # flat list, so a second label would be read as a property name.
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${TAVRO_TEST_TIMEOUT}
+    PROPERTIES TIMEOUT ${TAVRO_TEST_TIMEOUT} LABELS "${T_LABELS}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
