@@ -2,6 +2,37 @@
 
 set(TAVRO_WARNINGS -Wall -Wextra)
 set(TAVRO_OWN_DISPLAY ${CMAKE_CURRENT_LIST_DIR}/own-display)
+set(TAVRO_MISSING_TOOL ${CMAKE_CURRENT_LIST_DIR}/missing-tool)
+set(TAVRO_EXIT_STATUS ${CMAKE_CURRENT_LIST_DIR}/exit-status)
+
+# Every test's time limit in seconds, so that a hang fails at once instead of
+# holding CI to its own limit. The slowest tests take under a minute and a
+# half on a busy machine; a test that needs more sets its own TIMEOUT and
+# says why.
+set(TAVRO_TEST_TIMEOUT 300)
+
+# The test programs of the libraries that read outside input or write the
+# author's files, which `./tavro test` also runs under AddressSanitizer and
+# UndefinedBehaviorSanitizer (the asan preset): they carry the label
+# "sanitized" and the target tavro_sanitized_tests builds them alone. The
+# programs that mostly drive outside tools (epubcheck, pandoc) and the
+# writer-killing stress test stay out: they would spend the run's budget in
+# other programs and in restarts, not in our code.
+set(TAVRO_SANITIZED_TESTS
+  tavro_format_test
+  tavro_rtf_test
+  tavro_rtf_office_test
+  tavro_scriv_test
+  tavro_scriv_import_test
+  tavro_scriv_export_test
+  tavro_export_test
+  tavro_app_data_test)
+add_custom_target(tavro_sanitized_tests)
+
+# The rules that all tests share (testing/include/tavro_testing): a test that
+# needs an outside program fails when it is missing (TAVRO_REQUIRE_TOOL).
+add_library(tavro_test_rules INTERFACE)
+target_include_directories(tavro_test_rules INTERFACE ${CMAKE_CURRENT_LIST_DIR}/../testing/include)
 
 # tavro_warnings(target): our own code stays clean under -Wall -Wextra.
 function(tavro_warnings target)
@@ -62,7 +93,7 @@ function(tavro_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock ${main})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tavro_test_rules GTest::gmock ${main})
   tavro_warnings(${name})
   if(T_UNITY)
     tavro_unity_build(${name})
@@ -71,14 +102,51 @@ function(tavro_test name)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()
+  # A program run under the sanitizers carries that label alone (discovery
+  # keeps one label a test, see below).
+  if(name IN_LIST TAVRO_SANITIZED_TESTS)
+    set(T_LABELS sanitized)
+    add_dependencies(tavro_sanitized_tests ${name})
+  endif()
   # Each test that drives a window gets a display of its own (CTest runs a
   # target's tests through its emulator), so they run side by side.
   if("gtk" IN_LIST T_LABELS)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${TAVRO_OWN_DISPLAY})
   endif()
+  # The time limit goes first: discovery writes the properties out as one
+  # flat list, so a second label would be read as a property name.
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABELS}"
+    PROPERTIES TIMEOUT ${TAVRO_TEST_TIMEOUT} LABELS "${T_LABELS}"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# tavro_missing_tool_test(name MESSAGE text [LABELS ...]): stands in for a
+# test that cannot be built or run because an outside program or library was
+# not found when configuring, so that its absence fails the suite (see
+# cmake/missing-tool) instead of leaving the test out unseen.
+function(tavro_missing_tool_test name)
+  cmake_parse_arguments(M "" "MESSAGE" "LABELS" ${ARGN})
+  if(NOT TAVRO_TESTS)
+    return()
+  endif()
+  if(NOT M_LABELS)
+    set(M_LABELS unit)
+  endif()
+  add_test(NAME ${name} COMMAND ${TAVRO_MISSING_TOOL} "${M_MESSAGE}")
+  set_tests_properties(${name} PROPERTIES LABELS "${M_LABELS}" SKIP_RETURN_CODE 77 TIMEOUT ${TAVRO_TEST_TIMEOUT})
+endfunction()
+
+# tavro_output_test(name PASS regex COMMAND program args...): a command-line
+# test that passes when the program's output matches the expression and it
+# exits with status 0 (an expression alone would let a failing exit pass).
+function(tavro_output_test name)
+  cmake_parse_arguments(O "" "PASS" "COMMAND" ${ARGN})
+  if(NOT TAVRO_TESTS)
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${TAVRO_EXIT_STATUS} ${O_COMMAND})
+  set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT ${TAVRO_TEST_TIMEOUT}
+    PASS_REGULAR_EXPRESSION "${O_PASS}" FAIL_REGULAR_EXPRESSION "tavro test: exited with status")
 endfunction()
 
 # tavro_source_paths(SOURCES file... DEFINITIONS NAME="value"...): hands
@@ -119,7 +187,7 @@ function(tavro_fuzzer name)
   add_test(NAME ${name}
     COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && cp -r \"$2\"/. \"$1\"/ && exec \"$0\" -seed=1 -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \"$1\""
       $<TARGET_FILE:${name}> ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus ${F_CORPUS})
-  set_tests_properties(${name} PROPERTIES LABELS "fuzz;slow")
+  set_tests_properties(${name} PROPERTIES LABELS "fuzz;slow" TIMEOUT ${TAVRO_TEST_TIMEOUT})
 endfunction()
 
 # tavro_c_library_exports(target MAP version-script EXPORTS expected-list)
@@ -134,6 +202,6 @@ function(tavro_c_library_exports target)
     add_test(NAME ${target}_exports
       COMMAND sh -c "nm -D --defined-only \"$0\" | awk '{print $3}' | LC_ALL=C sort | diff -u \"$1\" -"
         $<TARGET_FILE:${target}> ${C_EXPORTS})
-    set_tests_properties(${target}_exports PROPERTIES LABELS unit)
+    set_tests_properties(${target}_exports PROPERTIES LABELS unit TIMEOUT ${TAVRO_TEST_TIMEOUT})
   endif()
 endfunction()

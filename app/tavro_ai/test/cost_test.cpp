@@ -101,6 +101,11 @@ TEST(CostGuardTest, ClampsTheCapAndTreatsFreeModelsByInputOnly) {
   EXPECT_EQ(CostGuard(0, 0).fitOutput(pricedModel(0, 0), request), 2000);
   EXPECT_EQ(CostGuard(0.001, 0).fitOutput(pricedModel(2, 0), request), std::nullopt);
   EXPECT_EQ(CostGuard(0.002, 0).fitOutput(pricedModel(2, 0), request), 2000);
+  // What was already spent counts against a free reply's prompt too.
+  CostGuard spent(0.0025, 0);
+  EXPECT_EQ(spent.fitOutput(pricedModel(2, 0), request), 2000);
+  spent.record({500, 0, 0}, pricedModel(2, 0));
+  EXPECT_EQ(spent.fitOutput(pricedModel(2, 0), request), std::nullopt);
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ TEST(AttributedText, insertedTextCarriesExactlyItsOwnAttributions) {
       {"inside a span, same style", 3, {styles::bold()}, {{"bold", 1, 6}}},
       {"at the span's start", 1, {}, {{"bold", 3, 6}}},
       {"right after the span", 5, {}, {{"bold", 1, 4}}},
+      {"just before the span's last letter", 4, {}, {{"bold", 1, 3}, {"bold", 6, 6}}},
       {"other style inside", 3, {styles::italics()}, {{"bold", 1, 2}, {"italics", 3, 4}, {"bold", 5, 6}}},
   };
   for (const auto& c : cases) {

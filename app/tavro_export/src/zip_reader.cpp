@@ -4,7 +4,12 @@
 
 namespace tavro::exporting {
 
+// Owns the archive, so that a constructor refusing an opened archive (too
+// many entries, sizes past the limits) lets it go too.
 struct ZipReader::State {
+  ~State() {
+    if (archive) zip_discard(archive);
+  }
   zip_t* archive = nullptr;
   ZipLimits limits;
 };
@@ -35,9 +40,7 @@ ZipReader::ZipReader(std::string_view bytes, ZipLimits limits) : state_(std::mak
   }
 }
 
-ZipReader::~ZipReader() {
-  if (state_->archive) zip_discard(state_->archive);
-}
+ZipReader::~ZipReader() = default;
 
 bool ZipReader::contains(std::string_view name) const {
   return zip_name_locate(state_->archive, std::string(name).c_str(), 0) >= 0;

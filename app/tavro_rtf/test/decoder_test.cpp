@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"SkipCountFromUc", "{\\rtf1\\uc2 \\u8220 xy!}", {"\u201c!"}, std::nullopt},
         DecodeCase{"NegativeUnicode", "{\\rtf1 \\u-4064?}", {"\uf020"}, std::nullopt},
         DecodeCase{"SurrogatePair", "{\\rtf1 \\u-10179?\\u-8704?}", {"\U0001F600"}, std::nullopt},
+        DecodeCase{"UcInTheBodySetsTheSkipCount", "{\\rtf1 a\\uc2\\u8220 xy!}", {"a\u201c!"}, std::nullopt},
         DecodeCase{"UcZeroSkipsNothing", "{\\rtf1\\uc0 \\u233 x}", {"\u00e9x"}, std::nullopt},
         DecodeCase{"GroupEndClearsSkip", "{\\rtf1 {\\uc3 \\u233}ab}", {"\u00e9ab"}, std::nullopt},
         DecodeCase{"StarredUnknownIsSkipped", "{\\rtf1 {\\*\\unknown hidden}shown}", {"shown"}, std::nullopt},

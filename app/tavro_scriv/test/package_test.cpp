@@ -429,7 +429,8 @@ std::string whatOpened(const ScrivOpenResult& result) {
     for (const std::string& snapshot : files.snapshots) out += "  snapshot " + snapshot + "\n";
     out += "  synopsis " + item->synopsis.value_or("-") + "\n";
     if (const auto bytes = runUntilDone(result.package->contentBytes(*item))) {
-      for (const auto& paragraph : rtf::RtfDocument::parse(*bytes)->paragraphs()) {
+      const auto document = rtf::RtfDocument::parse(*bytes);
+      for (const auto& paragraph : document->paragraphs()) {
         out += "  text " + rtf::toUtf8(paragraph.text()) + "\n";
       }
     }

@@ -41,10 +41,15 @@ class ZipMaker {
         zip_dir_add(zip, name.c_str(), ZIP_FL_ENC_UTF_8);
         continue;
       }
-      void* copy = std::malloc(content.size() + 1);
+      // libzip never frees the buffer of an empty entry, so that one has none.
+      void* copy = content.empty() ? nullptr : std::malloc(content.size());
       std::copy(content.begin(), content.end(), static_cast<char*>(copy));
-      zip_source_t* source = zip_source_buffer(zip, copy, content.size(), 1);
+      zip_source_t* source = zip_source_buffer(zip, copy, content.size(), copy != nullptr);
       const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+      if (index < 0) {
+        zip_source_free(source);  // the zip refused the entry (a repeated name) and left the source to us
+        continue;
+      }
       if (stored_) zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     if (zip_close(zip) < 0) throw std::runtime_error("cannot close the zip");

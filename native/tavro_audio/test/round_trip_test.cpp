@@ -12,6 +12,7 @@
 #include "audio_library.h"
 #include "pulse_server.h"
 #include "tavro_capture/tavro_capture.h"
+#include "tavro_testing/required_tool.hpp"
 
 namespace tavro::audio {
 namespace {
@@ -124,7 +125,7 @@ class RoundTrip : public testing::Test {
     server_ = nullptr;
   }
   void SetUp() override {
-    if (!why_not_.empty()) GTEST_SKIP() << why_not_;
+    TAVRO_REQUIRE_TOOL(why_not_.empty(), why_not_);
   }
 
   static inline PulseServer* server_ = nullptr;

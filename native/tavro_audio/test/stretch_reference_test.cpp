@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tavro_testing/required_tool.hpp"
+
 #include "tempo_stream.h"
 #include "wav_reader.h"
 
@@ -21,9 +23,8 @@ bool have_program(const std::string& name) {
 class StretchReference : public testing::Test {
  protected:
   void SetUp() override {
-    if (!have_program("espeak-ng") || !have_program("soundstretch")) {
-      GTEST_SKIP() << "espeak-ng and soundstretch are needed (scripts/setup-deps installs them)";
-    }
+    TAVRO_REQUIRE_TOOL(have_program("espeak-ng"), "espeak-ng is not installed (scripts/setup-deps installs it)");
+    TAVRO_REQUIRE_TOOL(have_program("soundstretch"), "soundstretch is not installed (scripts/setup-deps installs it)");
     char pattern[] = "/tmp/tavro-stretch-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;

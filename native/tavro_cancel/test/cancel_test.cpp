@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <thread>
@@ -57,8 +58,13 @@ TEST_F(CancelLibrary, SeesAFlagSetByAnotherThread) {
   });
   EXPECT_FALSE(requested_(&flag));
   polling.store(true);
-  while (!requested_(&flag)) std::this_thread::yield();
+  // A library that read the flag once would keep this loop going for ever:
+  // it gives up after long enough for any thread to have been scheduled.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool seen = false;
+  while (!(seen = requested_(&flag)) && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
   owner.join();
+  EXPECT_TRUE(seen) << "the flag set by the other thread was never seen";
   EXPECT_TRUE(requested_(&flag));
 }
 

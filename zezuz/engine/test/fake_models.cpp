@@ -171,6 +171,7 @@ class FakeBackbone final : public Backbone {
         if (!decode_calls().wait_for(calls_before + static_cast<int64_t>(waits_done))) return ModelResult::failed;
       }
     }
+    log_line(s_, {{"steps_run", step}});
     frames = s_.value("fail_generation", false) ? -1 : step;
     return frames < 0 ? ModelResult::failed : ModelResult::ok;
   }

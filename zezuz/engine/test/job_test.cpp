@@ -47,20 +47,26 @@ class SpeechJobs : public testing::Test {
     return p;
   }
 
-  // Reads the job to its end; returns the final code.
+  // Reads the job to its end; returns the final code. A job that gives
+  // neither a sample nor its end for a minute hangs: that fails the test
+  // instead of holding it for ever.
   int32_t read_all(std::vector<float>& samples) {
     float buffer[1000];
-    while (true) {
+    for (int empty_reads = 0; empty_reads < 6;) {
       const int32_t n = lib.read(job, buffer, 1000, 10000);
       if (n < 0) return n;
+      empty_reads = n == 0 ? empty_reads + 1 : 0;
       samples.insert(samples.end(), buffer, buffer + n);
     }
+    ADD_FAILURE() << "the job gave nothing for a minute";
+    return 0;
   }
 
   // Reads until the first samples have come.
   void read_some(std::vector<float>& samples) {
     float buffer[1000];
-    while (samples.empty()) {
+    for (int reads = 0; samples.empty(); ++reads) {
+      ASSERT_LT(reads, 6) << "the job gave nothing for a minute";
       const int32_t n = lib.read(job, buffer, 1000, 10000);
       ASSERT_GE(n, 0) << lib.last_error();
       samples.insert(samples.end(), buffer, buffer + n);
@@ -110,11 +116,12 @@ TEST_F(SpeechJobs, DeliversTheDecodedFramesAt24kHz) {
   job = nullptr;
 
   const std::vector<json> generated = log("backbone.log");
-  ASSERT_EQ(generated.size(), 2u);
+  ASSERT_EQ(generated.size(), 3u);
   EXPECT_EQ(generated[1]["seed"], 42);
   EXPECT_EQ(generated[1]["cfg"], 1.0);  // 0 becomes 1
   EXPECT_EQ(generated[1]["topk"], 80);
   EXPECT_EQ(generated[0]["silence"], 3);
+  EXPECT_EQ(generated[2]["steps_run"], 40);
 }
 
 TEST_F(SpeechJobs, DecodesInChunksThatFollowTheSchedule) {
@@ -216,6 +223,11 @@ TEST_F(SpeechJobs, CancelsARunningJobWhenTheCallersFlagIsSet) {
   EXPECT_STREQ(lib.last_error(), "Cancelled.");
   // No frame after the 97 before the gate is heard; a full run has 997.
   EXPECT_LE(samples.size(), 97u * 1600u);
+  // Nor is one generated: the backbone stops at its first step after the
+  // gate instead of running on unheard to step 1,000.
+  const std::vector<json> generated = log("backbone.log");
+  ASSERT_FALSE(generated.empty());
+  EXPECT_LE(generated.back().value("steps_run", 1000), 101);
 }
 
 TEST_F(SpeechJobs, FreesARunningJob) {

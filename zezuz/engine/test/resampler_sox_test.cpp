@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tavro_testing/required_tool.hpp"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PolyphaseResamplerAgainstSox, AgreesOnASine) {
-  if (std::string(TAVRO_SOX_PROGRAM).empty()) GTEST_SKIP() << "sox is not installed";
+  TAVRO_REQUIRE_TOOL(!std::string(TAVRO_SOX_PROGRAM).empty(), "sox is not installed (scripts/setup-deps installs it)");
   const fs::path dir = fs::path(TAVRO_TEST_SCRATCH) / "sox";
   fs::create_directories(dir);
   std::vector<float> input(44100);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tavro_testing/required_tool.hpp"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -123,7 +125,8 @@ TEST_F(BackboneDumps, ValidationDumpWritesEveryTapWithItsShape) {
 
   // numpy reads every file with the shape its header gives.
   const std::string python = TAVRO_PYTHON3;
-  if (std::system((python + " -c 'import numpy' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "numpy is not installed";
+  TAVRO_REQUIRE_TOOL(std::system((python + " -c 'import numpy' 2>/dev/null").c_str()) == 0,
+                     "numpy is not installed for " + python + " (scripts/setup-deps installs python3-numpy)");
   const std::string script =
       "import numpy, pathlib, sys\n"
       "for p in sorted(pathlib.Path(sys.argv[1]).glob('*.npy')):\n"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -115,10 +116,18 @@ TEST(SharedTables, PhoneticSegments)
     EXPECT_EQ(found, (std::vector<std::string>{"t", "t͡s", "t͡sʰ"}));
 }
 
-int init_runs = 0;
+// The first build holds until every user has come to the table, so that
+// without the guard the others would start builds of their own; bounded, so
+// that a build which never sees them all still ends.
+constexpr int kUsers = 8;
+std::atomic<int> users_arrived{0};
+std::atomic<int> init_runs{0};
 int counting_init()
 {
     ++init_runs;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (users_arrived.load() < kUsers && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::yield();
     return 42;
 }
 
@@ -127,12 +136,15 @@ TEST(BuiltOnce, ConcurrentFirstUsersSeeOneBuild)
     static const BuiltOnce<int> table(counting_init);
     std::vector<std::thread> threads;
     std::atomic<int> seen{0};
-    for (int i = 0; i < 8; ++i)
-        threads.emplace_back([&] { seen += table.get(); });
+    for (int i = 0; i < kUsers; ++i)
+        threads.emplace_back([&] {
+            ++users_arrived;
+            seen += table.get();
+        });
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(init_runs, 1);
-    EXPECT_EQ(seen, 8 * 42);
+    EXPECT_EQ(seen, kUsers * 42);
 }
 
 int failing_runs = 0;

@@ -10,8 +10,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <random>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -202,40 +205,49 @@ TEST_F(DocumentRepositoryTest, UnknownIdsAndNoProjectFailClearly) {
 }
 
 #ifdef TAVRO_JOURNAL_WRITER
+// The writer journals over and over and is killed at random moments, most of
+// them inside a journal write: the old entry goes in the same transaction as
+// the new one, so every kill leaves exactly one entry with an unsaved text.
 TEST_F(DocumentRepositoryTest, AJournalEntrySurvivesAKillOfTheWriter) {
   await(database.close());
-  int output[2];
-  ASSERT_EQ(pipe(output), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(output[1], STDOUT_FILENO);
+  std::mt19937 random(11);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(output[1], STDOUT_FILENO);
+      close(output[0]);
+      const std::string db = temp / "tavro.sqlite", root = temp / "projects";
+      execl(TAVRO_JOURNAL_WRITER, TAVRO_JOURNAL_WRITER, db.c_str(), root.c_str(), summary.id.c_str(), scene.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(output[1]);
+    char line[16] = {};
+    const ssize_t got = ::read(output[0], line, sizeof line - 1);
     close(output[0]);
-    const std::string db = temp / "tavro.sqlite", root = temp / "projects";
-    execl(TAVRO_JOURNAL_WRITER, TAVRO_JOURNAL_WRITER, db.c_str(), root.c_str(), summary.id.c_str(), scene.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(output[1]);
-  char line[16] = {};
-  const ssize_t got = ::read(output[0], line, sizeof line - 1);
-  close(output[0]);
-  kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_GT(got, 0) << "the writer never journalled";
-  EXPECT_THAT(line, HasSubstr("journalled"));
-  ASSERT_TRUE(WIFSIGNALED(status));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_GT(got, 0) << "the writer never journalled";
+    EXPECT_THAT(line, HasSubstr("journalled"));
+    ASSERT_TRUE(WIFSIGNALED(status));
 
-  AppDatabase reopened(temp / "tavro.sqlite");
-  ProjectRepository library(reopened, temp / "projects", clock);
-  ProjectSession again(library);
-  DocumentRepository recovered(reopened, again);
-  await(again.open(summary));
-  LoadedDocument loaded = await(recovered.load(scene));
-  ASSERT_TRUE(loaded.recovery);
-  EXPECT_THAT(platform::toUtf8(loaded.recovery->plainText()), ::testing::StartsWith("Unsaved line "));
-  EXPECT_EQ(await(reopened.journalEntries().select()).size(), 1u);
+    AppDatabase reopened(temp / "tavro.sqlite");
+    ProjectRepository library(reopened, temp / "projects", clock);
+    ProjectSession again(library);
+    DocumentRepository recovered(reopened, again);
+    await(again.open(summary));
+    LoadedDocument loaded = await(recovered.load(scene));
+    ASSERT_TRUE(loaded.recovery);
+    EXPECT_THAT(platform::toUtf8(loaded.recovery->plainText()), ::testing::StartsWith("Unsaved line "));
+    ASSERT_EQ(await(reopened.journalEntries().select()).size(), 1u);
+    await(reopened.close());
+  }
 }
 #endif
 

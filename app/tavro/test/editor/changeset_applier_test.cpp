@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 namespace tavro::editor {
 namespace {
 
@@ -152,6 +154,42 @@ TEST_F(ChangesetApplierTest, UndoIsRefusedOnlyWhenATouchedFileChanged) {
   EXPECT_EQ(project.file(touched), edited);
   EXPECT_EQ(project.rows()[0].status, "applied");
   EXPECT_FALSE(waitUntilDone(applier.canUndo("unknown")));
+}
+
+// A file the change set wrote that is gone, or one it deleted that is back,
+// changed by hand as much as an edit: undoing would lose the author's work.
+TEST_F(ChangesetApplierTest, UndoIsRefusedWhenATouchedFileWasDeletedOrRecreatedByHand) {
+  struct Case {
+    const char* name;
+    std::function<void(TestProject&, const std::string& written, const std::string& deleted)> byHand;
+  };
+  const std::vector<Case> cases = {
+      {"a written file deleted", [](TestProject& p, const std::string& written, const std::string&) { p.removeByHand(written); }},
+      {"a deleted file re-created",
+       [](TestProject& p, const std::string&, const std::string& deleted) { p.editByHand(deleted, "# Bob\n\nBack again.\n"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProject fresh;
+    const std::string scene = fresh.addScene("Alpha", {u"The cat sat."});
+    fresh.addEntry("e2aaaaaa", "Bob", u"A short man.");
+    ChangesetApplier undoer{fresh.database(), fresh};
+    const Changeset changeset{
+        .id = "0123456789",
+        .request = "Replace 'cat' with 'dog'",
+        .scope = "draft",
+        .items = {textEdit("i0", scene, "Alpha", "a00000", "The cat sat.", u"The dog sat."),
+                  codexEntry("d0", CodexEntryItem{.op = CodexEntryOp::delete_, .entryId = "e2aaaaaa"}, "Bob")}};
+    waitUntilDone(undoer.apply(changeset, idsOf(changeset)));
+    ASSERT_TRUE(waitUntilDone(undoer.canUndo(changeset.id)));
+
+    c.byHand(fresh, "text/" + scene + ".md", "codex/e2aaaaaa.md");
+    const auto byHand = fresh.files();
+    EXPECT_FALSE(waitUntilDone(undoer.canUndo(changeset.id)));
+    EXPECT_FALSE(waitUntilDone(undoer.undo(changeset.id)));
+    EXPECT_EQ(fresh.files(), byHand);
+    EXPECT_EQ(fresh.rows()[0].status, "applied");
+  }
 }
 
 TEST_F(ChangesetApplierTest, AFailedWriteLeavesEveryFileAsItWasAndBlamesItsItem) {

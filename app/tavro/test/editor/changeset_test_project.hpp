@@ -128,6 +128,7 @@ class TestProject : public ChangesetProjectPort {
   void editByHand(const std::string& path, const std::string& text) {
     std::ofstream(root_ / "project" / path, std::ios::binary) << text;
   }
+  void removeByHand(const std::string& path) { fs::remove(root_ / "project" / path); }
   format::DocumentText text(const std::string& path) { return waitUntilDone(folder_->readText(path)); }
   format::Structure structure() { return waitUntilDone(folder_->readStructure()); }
   std::vector<format::SnapshotManifest> snapshots() { return waitUntilDone(folder_->snapshots().list()); }

@@ -203,13 +203,23 @@ TEST_F(OnboardingScreenTest, PicturesOfEachLook) {
     applyTheme(buildTheme(kind));
     router->go("/onboarding");
     testing::settleAt(window, 900, 700);
+    SCOPED_TRACE(themeKindName(kind));
+    // Each picture shows its content: ink where its texts and controls are.
+    const auto expectInkIn = [&](const std::filesystem::path& picture, const char* key) {
+      Gtk::Widget* part = findKeyed(window, key);
+      ASSERT_NE(part, nullptr) << key;
+      EXPECT_GT(testing::inkIn(picture, window, *part), 30) << key << " in " << picture;
+    };
     auto onboarding = testing::savePng(window, "onboarding-" + std::string(themeKindName(kind)));
+    expectInkIn(onboarding, "onboarding.promise");
+    expectInkIn(onboarding, "onboarding.newProject");
     router->go("/write");
     testing::settleAt(window, 900, 700);
     auto wide = testing::savePng(window, "shell-rail-" + std::string(themeKindName(kind)));
+    expectInkIn(wide, "shell.rail");
     testing::settleAt(window, 600, 700);
     auto narrow = testing::savePng(window, "shell-bar-" + std::string(themeKindName(kind)));
-    for (const auto& file : {onboarding, wide, narrow}) EXPECT_GT(std::filesystem::file_size(file), 1000u) << file;
+    expectInkIn(narrow, "shell.bottomBar");
   }
   applyTheme(buildTheme(TavroThemeKind::paper));
 }

@@ -9,7 +9,11 @@
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -86,6 +90,37 @@ inline std::filesystem::path savePng(Gtk::Widget& widget, const std::string& nam
   gtk_widget_draw(widget.gobj(), context->cobj());
   surface->write_to_png(path.string());
   return path;
+}
+
+// The ink a saved picture of `top` has where `part` lies: how many pixels
+// of that area stand clearly apart from the colour most of the area has
+// (text, icons, edges). A blank or unpainted area has none.
+inline int inkIn(const std::filesystem::path& png, Gtk::Widget& top, Gtk::Widget& part) {
+  int left = 0, upper = 0;
+  if (!part.translate_coordinates(top, 0, 0, left, upper)) throw std::runtime_error("the part is not inside the picture");
+  auto picture = Cairo::ImageSurface::create_from_png(png.string());
+  const int right = std::min(left + part.get_allocated_width(), picture->get_width());
+  const int lower = std::min(upper + part.get_allocated_height(), picture->get_height());
+  const auto pixelAt = [&](int x, int y) {
+    return *reinterpret_cast<const std::uint32_t*>(picture->get_data() + y * picture->get_stride() + x * 4);
+  };
+  std::map<std::uint32_t, int> counts;
+  for (int y = std::max(upper, 0); y < lower; ++y) {
+    for (int x = std::max(left, 0); x < right; ++x) ++counts[pixelAt(x, y)];
+  }
+  if (counts.empty()) return 0;
+  const std::uint32_t ground =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+  int ink = 0;
+  for (const auto& [pixel, count] : counts) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      if (std::abs(static_cast<int>((pixel >> shift) & 0xff) - static_cast<int>((ground >> shift) & 0xff)) > 48) {
+        ink += count;
+        break;
+      }
+    }
+  }
+  return ink;
 }
 
 }  // namespace tavro::ui::testing

@@ -48,6 +48,7 @@ void SecretStoreTest::SetUp() {
 
 void SecretStoreTest::TearDown() {
   for (const std::string &key : stored_) erase(key.c_str());
+  stored_.clear();
   g_object_unref(registry);
 }
 

@@ -34,8 +34,15 @@ TEST_F(SecretStorePlugin, NeverWritesTheSecretInTheClear) {
   EXPECT_EQ(bytes.str().find("sk-plain-text-marker"), std::string::npos);
 }
 
-// A key left by an earlier case in this program would show here.
+// The program shares one keyring, so what one case stores must be gone when
+// the next begins: the end of a case and the start of the next run here in
+// turn, after this case stored keys of its own.
 TEST_F(SecretStorePlugin, StartsEachCaseWithoutTheKeysOfTheOthers) {
+  put("tavro.apikey.relay", "sk-earlier");
+  put("tavro.apikey.relay.backup", "sk-earlier-backup");
+  ASSERT_EQ(get("tavro.apikey.relay"), "sk-earlier");
+  TearDown();
+  SetUp();
   EXPECT_EQ(get("tavro.apikey.relay"), "(none)");
   EXPECT_EQ(get("tavro.apikey.relay.backup"), "(none)");
 }
