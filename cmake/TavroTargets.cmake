@@ -15,18 +15,19 @@ set(TAVRO_TEST_TIMEOUT 300)
 # author's files, which `./tavro test` also runs under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the asan preset): they carry the label
 # "sanitized" and the target tavro_sanitized_tests builds them alone. The
-# programs that mostly drive outside tools (epubcheck, pandoc) and the
-# writer-killing stress test stay out: they would spend the run's budget in
-# other programs and in restarts, not in our code.
+# programs that mostly drive outside tools (epubcheck, pandoc, LibreOffice)
+# and the writer-killing stress test stay out: they would spend the run's
+# budget in other programs and in restarts, not in our code. So does the
+# application's data test program: it alone would double the sanitized
+# build (it pulls in the whole application core), and the file reading and
+# writing beneath it is the format library's, which is in.
 set(TAVRO_SANITIZED_TESTS
   tavro_format_test
   tavro_rtf_test
-  tavro_rtf_office_test
   tavro_scriv_test
   tavro_scriv_import_test
   tavro_scriv_export_test
-  tavro_export_test
-  tavro_app_data_test)
+  tavro_export_test)
 add_custom_target(tavro_sanitized_tests)
 
 # The rules that all tests share (testing/include/tavro_testing): a test that
