@@ -141,7 +141,7 @@ TEST_F(RoundTrip, ReimportingKeepsTitlesTextsNotesLabelsAndStatuses) {
   auto opened = package.open();
   ASSERT_NE(opened.package, nullptr);
   fs::path destination = package.root().parent_path() / "Reimported";
-  scriv::ScrivImportRequest request{"Novel.scriv", package.root().string(), "Novel again", opened.report, {}};
+  scriv::ScrivImportRequest request{"Novel.scriv", package.root().string(), "Novel again", opened.report, {}, {}};
   waitUntilDone(scriv::ScrivImporter::importPackage(
       opened.package, std::make_shared<scriv::FreshFolderBackend>(destination.string()), std::move(request)));
 
