@@ -136,6 +136,9 @@ class ContentsTab : public AppStart {
           [&] { return structure(state).find(chapter)->children.size() == before + 1 && !binder(state).lastCreatedId; },
           kLimit));
     }
+    // The last new scene opens in the editor; its row changes once more when it has.
+    const std::string newest = structure(state).find(chapter)->children.back().id;
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().docId == newest; }, kLimit));
     state.router().go("/contents");
     waitFor("contents.list");
     settle();
