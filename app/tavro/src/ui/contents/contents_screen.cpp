@@ -4,6 +4,7 @@
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/shared/confirm_dialog.hpp"
 #include "tavro/ui/shared/keyed_menu.hpp"
+#include "tavro/ui/shared/sheet_entry.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
@@ -21,23 +22,6 @@ using platform::ui::keyed;
 using platform::ui::SnackBar;
 
 namespace {
-
-Gtk::Button* sheetEntry(const std::string& iconName, const std::string& text, const std::string& key, int indent = 16) {
-  auto* button = keyed(Gtk::make_managed<Gtk::Button>(), key);
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  auto* image = Gtk::make_managed<Gtk::Image>();
-  image->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_xalign(0);
-  label->set_ellipsize(Pango::ELLIPSIZE_END);
-  row->pack_start(*image, Gtk::PACK_SHRINK);
-  row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
-  row->set_margin_start(indent);
-  button->add(*row);
-  button->get_style_context()->add_class("flat");
-  button->get_style_context()->add_class("sheet-entry");
-  return button;
-}
 
 // The prompt starts with the whole suggestion selected.
 PromptOptions renameOptions(const std::string& initial) {

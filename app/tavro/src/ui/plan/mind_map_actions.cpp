@@ -4,6 +4,7 @@
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/shared/confirm_dialog.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
+#include "tavro/ui/shared/sheet_entry.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
 
@@ -47,22 +48,6 @@ Gtk::Button* sheetButton(const std::string& text, const std::string& key) {
 }
 
 // A picker entry led by its icon.
-Gtk::Button* pickerEntry(const char* iconName, const std::string& text, const std::string& key) {
-  auto* button = keyed(Gtk::make_managed<Gtk::Button>(), key);
-  button->get_style_context()->add_class("flat");
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  auto* image = Gtk::make_managed<Gtk::Image>();
-  image->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_xalign(0);
-  label->set_ellipsize(Pango::ELLIPSIZE_END);
-  row->pack_start(*image, Gtk::PACK_SHRINK);
-  row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
-  row->set_margin_start(16);
-  button->add(*row);
-  return button;
-}
-
 Gtk::Label* pickerHeading(const std::string& text) {
   auto* heading = Gtk::make_managed<Gtk::Label>(text);
   heading->set_xalign(0);
@@ -246,7 +231,7 @@ Task<void> MindMapActions::pickLink(Gtk::Window& parent, std::string id) {
     const auto addPart = [&](const std::string& heading, const char* iconName, const std::vector<Choice>& choices) {
       column->pack_start(*pickerHeading(heading), Gtk::PACK_SHRINK);
       for (const Choice& choice : choices) {
-        auto* entry = pickerEntry(iconName, choice.title, choice.key);
+        auto* entry = sheetEntry(iconName, choice.title, choice.key);
         entry->signal_clicked().connect([closer, link = choice.link] { closer.close(link); });
         column->pack_start(*entry, Gtk::PACK_SHRINK);
       }
@@ -276,7 +261,7 @@ Task<void> MindMapActions::pickPinnedNote(Gtk::Window& parent, std::string id) {
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     column->pack_start(*pickerHeading("Pin a note here"), Gtk::PACK_SHRINK);
     for (const auto& note : planNotes) {
-      auto* entry = pickerEntry("accessories-text-editor-symbolic", note.title, "mm.pinNote." + note.id);
+      auto* entry = sheetEntry("accessories-text-editor-symbolic", note.title, "mm.pinNote." + note.id);
       entry->signal_clicked().connect([closer, noteId = note.id] { closer.close(noteId); });
       column->pack_start(*entry, Gtk::PACK_SHRINK);
     }
