@@ -1,4 +1,5 @@
 #include "app_start_fixture.hpp"
+#include "../ui/keyboard_walk.hpp"
 
 #include <tavro/ai/ai_command.hpp>
 #include <tavro/bloc/settings/server_address.hpp>
@@ -101,23 +102,7 @@ class SettingsScreens : public AppStart {
 
   // A key press as the window gets it from the display.
   void press(guint keyval, GdkModifierType modifiers = GdkModifierType(0)) {
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_->gobj()))));
-    event->key.keyval = keyval;
-    event->key.state = modifiers;
-    event->key.send_event = TRUE;
-    // Key bindings (Tab, the arrows) are looked up by the hardware key code.
-    GdkKeymapKey* keys = nullptr;
-    gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &count) &&
-        count > 0) {
-      event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-      event->key.group = static_cast<guint8>(keys[0].group);
-    }
-    g_free(keys);
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_widget_event(GTK_WIDGET(window_->gobj()), event);
-    gdk_event_free(event);
+    ui::testing::pressKeyIn(*window_, keyval, modifiers);
     platform::testing::runUntilIdle();
   }
 
