@@ -9,15 +9,15 @@ namespace {
 
 using tavro::zezuz::testing::ManyEntries;
 
-void read_table(benchmark::State& state, const ManyEntries& spec) {
-  const std::string bytes = tavro::zezuz::testing::many_entries_gguf(spec);
+void read_table(benchmark::State& state, const ManyEntries& entries) {
+  const std::string bytes = tavro::zezuz::testing::many_entries_gguf(entries);
   for (auto _ : state) {
     tavro::zezuz::GgufFile file;
     std::string why;
     benchmark::DoNotOptimize(tavro::zezuz::parse_gguf(bytes, file, why));
   }
   state.counters["file_bytes"] = static_cast<double>(bytes.size());
-  state.SetItemsProcessed(state.iterations() * (spec.keys + spec.tensors));
+  state.SetItemsProcessed(state.iterations() * (entries.keys + entries.tensors));
 }
 
 void BM_ManyKeys(benchmark::State& state) { read_table(state, {.keys = state.range(0)}); }

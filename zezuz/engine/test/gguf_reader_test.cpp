@@ -36,7 +36,7 @@ Reading read_both(const std::string& bytes, const int32_t* cancel = nullptr) {
 TEST(GgufReader, FindsARepeatedNameAtTheEndOfALongTable) {
   struct Case {
     const char* label;
-    testing::ManyEntries spec;
+    testing::ManyEntries entries;
     const char* why;  // empty when the file is read
   };
   const Case cases[] = {
@@ -47,12 +47,12 @@ TEST(GgufReader, FindsARepeatedNameAtTheEndOfALongTable) {
       {"only the first tensor named twice", {.tensors = 2, .repeat_last_tensor = true}, "duplicate tensor t.0"},
   };
   for (const Case& c : cases) {
-    const Reading r = read_both(testing::many_entries_gguf(c.spec));
+    const Reading r = read_both(testing::many_entries_gguf(c.entries));
     EXPECT_EQ(r.ok, *c.why == '\0') << c.label;
     EXPECT_EQ(r.why, c.why) << c.label;
     if (r.ok) {
-      EXPECT_EQ(r.values, static_cast<size_t>(c.spec.keys)) << c.label;
-      EXPECT_EQ(r.tensors, static_cast<size_t>(c.spec.tensors)) << c.label;
+      EXPECT_EQ(r.values, static_cast<size_t>(c.entries.keys)) << c.label;
+      EXPECT_EQ(r.tensors, static_cast<size_t>(c.entries.tensors)) << c.label;
     }
   }
 }
@@ -65,11 +65,11 @@ TEST(GgufReader, StopsReadingTheTableWhenCancelled) {
 
   // A set flag wins over the repeat the reader would otherwise report.
   const int32_t set = 1;
-  for (const testing::ManyEntries& spec :
+  for (const testing::ManyEntries& entries :
        {testing::ManyEntries{.keys = 50000, .tensors = 50000},
         testing::ManyEntries{.keys = 50000, .repeat_last_key = true},
         testing::ManyEntries{.tensors = 50000, .repeat_last_tensor = true}}) {
-    const Reading r = read_both(testing::many_entries_gguf(spec), &set);
+    const Reading r = read_both(testing::many_entries_gguf(entries), &set);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.why, "cancelled");
   }

@@ -17,7 +17,7 @@ struct ManyEntries {
   std::string_view architecture = {};  // stored first as general.architecture when given
 };
 
-inline std::string many_entries_gguf(const ManyEntries& spec) {
+inline std::string many_entries_gguf(const ManyEntries& entries) {
   std::string out;
   const auto put = [&out](const auto& value) { out.append(reinterpret_cast<const char*>(&value), sizeof value); };
   const auto put_string = [&](std::string_view s) {
@@ -29,20 +29,20 @@ inline std::string many_entries_gguf(const ManyEntries& spec) {
   };
   out.append("GGUF");
   put(uint32_t{3});
-  put(spec.tensors);
-  put(spec.keys + (spec.architecture.empty() ? 0 : 1));
-  if (!spec.architecture.empty()) {
+  put(entries.tensors);
+  put(entries.keys + (entries.architecture.empty() ? 0 : 1));
+  if (!entries.architecture.empty()) {
     put_string("general.architecture");
     put(uint32_t{8});  // string
-    put_string(spec.architecture);
+    put_string(entries.architecture);
   }
-  for (int64_t i = 0; i < spec.keys; ++i) {
-    put_string(name("key.", i, spec.keys - 1, spec.repeat_last_key));
+  for (int64_t i = 0; i < entries.keys; ++i) {
+    put_string(name("key.", i, entries.keys - 1, entries.repeat_last_key));
     put(uint32_t{0});  // uint8
     out.push_back(static_cast<char>(i));
   }
-  for (int64_t i = 0; i < spec.tensors; ++i) {
-    put_string(name("t.", i, spec.tensors - 1, spec.repeat_last_tensor));
+  for (int64_t i = 0; i < entries.tensors; ++i) {
+    put_string(name("t.", i, entries.tensors - 1, entries.repeat_last_tensor));
     put(uint32_t{1});   // dimensions
     put(int64_t{8});    // elements
     put(uint32_t{0});   // F32

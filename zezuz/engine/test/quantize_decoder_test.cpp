@@ -151,7 +151,7 @@ TEST_F(QuantizeDecoder, CancelsOrRefusesALongTableWithARepeatedName) {
   using tavro::zezuz::testing::ManyEntries;
   struct Case {
     const char* label;
-    ManyEntries spec;
+    ManyEntries entries;
     int32_t cancel;
     int32_t result;
   };
@@ -167,7 +167,7 @@ TEST_F(QuantizeDecoder, CancelsOrRefusesALongTableWithARepeatedName) {
   const fs::path in = dir / "in.gguf";
   const fs::path out = dir / "out.gguf";
   for (const Case& c : cases) {
-    write_text(in, tavro::zezuz::testing::many_entries_gguf(c.spec));
+    write_text(in, tavro::zezuz::testing::many_entries_gguf(c.entries));
     EXPECT_EQ(lib.quantize_decoder(in.c_str(), out.c_str(), nullptr, &c.cancel), c.result) << c.label;
     EXPECT_EQ(lib.last_error(), c.result == TZ_CANCELLED ? std::string("Cancelled.") : "Could not open " + in.string())
         << c.label;
