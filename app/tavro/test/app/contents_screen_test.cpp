@@ -3,6 +3,7 @@
 // trashing with undo, emptying the trash and the row menus.
 #include "app_start_fixture.hpp"
 #include "../ui/keyboard_walk.hpp"
+#include "../ui/pointer_input.hpp"
 
 #include <tavro/ui/tavro_theme.hpp>
 
@@ -21,6 +22,9 @@
 
 namespace tavro::app {
 namespace {
+
+using ui::testing::pointerTo;
+using ui::testing::xdotool;
 
 // The widget in the paper look and in the dark one.
 void savePngsInBothLooks(Gtk::Widget& widget, const std::string& name, int width, int height) {
@@ -78,23 +82,7 @@ class ContentsTab : public AppStart {
   }
 
   // The middle of a keyed widget on the screen.
-  static std::pair<int, int> centreOf(const std::string& key) {
-    Gtk::Widget* widget = findInAnyWindow(key);
-    Gtk::Widget* top = widget->get_toplevel();
-    int x = 0;
-    int y = 0;
-    widget->translate_coordinates(*top, widget->get_allocated_width() / 2, widget->get_allocated_height() / 2, x, y);
-    int originX = 0;
-    int originY = 0;
-    top->get_window()->get_origin(originX, originY);
-    return {originX + x, originY + y};
-  }
-  static int xdotool(const std::string& arguments) {
-    gdk_display_flush(gdk_display_get_default());
-    const int code = std::system(("xdotool " + arguments).c_str());
-    platform::testing::runUntilIdle();
-    return code;
-  }
+  static std::pair<int, int> centreOf(const std::string& key) { return ui::testing::screenPointOf(*findInAnyWindow(key)); }
   // A key press as the window gets it from the display.
   static void pressKey(Gtk::Widget& window, guint keyval) {
     GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
@@ -106,21 +94,18 @@ class ContentsTab : public AppStart {
     gdk_event_free(event);
     platform::testing::runUntilIdle();
   }
-  static std::string at(const std::pair<int, int>& point) {
-    return "mousemove " + std::to_string(point.first) + " " + std::to_string(point.second);
-  }
   // Drags a row's handle to the middle of another row.
   void dragHandle(const std::string& id, const std::string& ontoId) {
     const auto from = centreOf("row.drag." + id);
     const auto to = centreOf("row." + ontoId);
-    ASSERT_EQ(xdotool(at(from) + " mousedown 1"), 0);
-    ASSERT_EQ(xdotool(at({from.first, (from.second + to.second) / 2})), 0);
-    ASSERT_EQ(xdotool(at({from.first, to.second})), 0);
+    ASSERT_EQ(xdotool(pointerTo(from) + " mousedown 1"), 0);
+    ASSERT_EQ(xdotool(pointerTo({from.first, (from.second + to.second) / 2})), 0);
+    ASSERT_EQ(xdotool(pointerTo({from.first, to.second})), 0);
     ASSERT_EQ(xdotool("mouseup 1"), 0);
   }
   // A long press on a row through the X server, as a finger would.
   void longPress(const std::string& id, TavroAppState& state) {
-    ASSERT_EQ(xdotool(at(centreOf("row.title." + id)) + " mousedown 1"), 0);
+    ASSERT_EQ(xdotool(pointerTo(centreOf("row.title." + id)) + " mousedown 1"), 0);
     EXPECT_TRUE(platform::testing::waitUntil([&] { return binder(state).moveMode; }, kLimit));
     ASSERT_EQ(xdotool("mouseup 1"), 0);
     settle();
@@ -333,7 +318,7 @@ TEST_F(ContentsTab, TrashingThreeCanBeUndoneAndEmptyingAsksAboutThem) {
 TEST_F(ContentsTab, RowMenusOpenByRightClickAndTheMenuKeyAndRenameTakesASnapshot) {
   TavroAppState& state = openContents();
   const std::string scene = structure(state).draft().children.front().children.front().id;
-  ASSERT_EQ(xdotool(at(centreOf("row.title." + scene)) + " click 3"), 0);
+  ASSERT_EQ(xdotool(pointerTo(centreOf("row.title." + scene)) + " click 3"), 0);
   waitFor("row.menu.rename." + scene);
   EXPECT_TRUE(shows("row.menu.trash." + scene));
   ui::testing::savePng(*findInAnyWindow("row.menu.rename." + scene)->get_toplevel(), "contents-row-menu");

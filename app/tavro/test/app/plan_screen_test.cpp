@@ -5,6 +5,7 @@
 // children.
 #include "app_start_fixture.hpp"
 #include "../ui/keyboard_walk.hpp"
+#include "../ui/pointer_input.hpp"
 
 #include <tavro/ui/tavro_theme.hpp>
 
@@ -24,6 +25,9 @@
 
 namespace tavro::app {
 namespace {
+
+using ui::testing::pointerTo;
+using ui::testing::xdotool;
 
 // The widget in the paper look and in the dark one.
 void savePngsInBothLooks(Gtk::Widget& widget, const std::string& name, int width, int height) {
@@ -106,22 +110,8 @@ class PlanTab : public AppStart {
     settle();
   }
   // The point of a keyed widget on the screen, at a fraction of its height.
-  std::string screenPoint(const std::string& key, double fraction = 0.5) {
-    Gtk::Widget* widget = findInAnyWindow(key);
-    int x = 0;
-    int y = 0;
-    widget->translate_coordinates(*window_, widget->get_allocated_width() / 2,
-                                  static_cast<int>(widget->get_allocated_height() * fraction), x, y);
-    int ox = 0;
-    int oy = 0;
-    window_->get_window()->get_origin(ox, oy);
-    return std::to_string(ox + x) + " " + std::to_string(oy + y);
-  }
-  static int xdotool(const std::string& arguments) {
-    gdk_display_flush(gdk_display_get_default());
-    const int code = std::system(("xdotool " + arguments).c_str());
-    platform::testing::runUntilIdle();
-    return code;
+  static std::string screenPoint(const std::string& key, double fraction = 0.5) {
+    return pointerTo(ui::testing::screenPointOf(*findInAnyWindow(key), 0.5, fraction));
   }
   int width_ = 900;
 };
@@ -260,8 +250,8 @@ TEST_F(PlanTab, AHandleDroppedOnItsParentsRowMovesOnlyFromTheTopQuarter) {
   for (const Case& drop : cases) {
     SCOPED_TRACE(drop.fraction);
     state.messenger().clear();
-    ASSERT_EQ(xdotool("mousemove " + screenPoint("mm.drag." + child) + " mousedown 1"), 0);
-    ASSERT_EQ(xdotool("mousemove " + screenPoint("mm.node." + parent, drop.fraction) + " mouseup 1"), 0);
+    ASSERT_EQ(xdotool(screenPoint("mm.drag." + child) + " mousedown 1"), 0);
+    ASSERT_EQ(xdotool(screenPoint("mm.node." + parent, drop.fraction) + " mouseup 1"), 0);
     if (!drop.message.empty()) {
       ASSERT_TRUE(platform::testing::waitUntil([&] { return state.messenger().showing() == drop.message; }, kLimit));
     }
@@ -395,23 +385,18 @@ TEST_F(PlanTab, BubblesDragIntoEachOtherWithUndoAndZoomOutToAThird) {
   auto& bubbles = *dynamic_cast<ui::plan::BubblesView*>(findInAnyWindow("mm.bubbles"));
   auto screenOf = [&](const std::string& id) {
     const auto centre = *bubbles.centreOf(id);
-    int x = 0;
-    int y = 0;
-    bubbles.translate_coordinates(*window_, static_cast<int>(centre.x), static_cast<int>(centre.y), x, y);
-    int ox = 0;
-    int oy = 0;
-    window_->get_window()->get_origin(ox, oy);
-    return std::to_string(ox + x) + " " + std::to_string(oy + y);
+    return pointerTo(ui::testing::screenPointAt(bubbles, static_cast<int>(centre.x), static_cast<int>(centre.y)));
   };
+
   // The root does not drag: pressing and moving it pans nothing into a move.
-  ASSERT_EQ(xdotool("mousemove " + screenOf(rootId) + " mousedown 1"), 0);
-  ASSERT_EQ(xdotool("mousemove " + screenOf(a) + " mouseup 1"), 0);
+  ASSERT_EQ(xdotool(screenOf(rootId) + " mousedown 1"), 0);
+  ASSERT_EQ(xdotool(screenOf(a) + " mouseup 1"), 0);
   settle();
   EXPECT_EQ(projectFile(state, "plan/mindmap.json"), before);
 
-  ASSERT_EQ(xdotool("mousemove " + screenOf(a) + " mousedown 1"), 0);
-  ASSERT_EQ(xdotool("mousemove " + screenOf(rootId)), 0);
-  ASSERT_EQ(xdotool("mousemove " + screenOf(b) + " mouseup 1"), 0);
+  ASSERT_EQ(xdotool(screenOf(a) + " mousedown 1"), 0);
+  ASSERT_EQ(xdotool(screenOf(rootId)), 0);
+  ASSERT_EQ(xdotool(screenOf(b) + " mouseup 1"), 0);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.messenger().showing() == "Moved “X” under “Y”."; },
                                            kLimit));
   EXPECT_EQ(state.mindMap().state().root->parentOf(a), b);

@@ -6,6 +6,8 @@
 #include "package_fixture.hpp"
 #include "zip_maker.hpp"
 
+#include "../ui/pointer_input.hpp"
+
 #include "../bloc/fake_file_service.hpp"
 
 #include <gtkmm/label.h>
@@ -42,35 +44,17 @@ void clickWithPointer(const std::string& key) {
   waitFor(key);
   Gtk::Widget* widget = findInAnyWindow(key);
   ASSERT_NE(widget, nullptr) << key;
-  int x = 0, y = 0;
-  widget->get_window()->get_origin(x, y);
-  int inWindowX = 0, inWindowY = 0;
-  const Gtk::Allocation at = widget->get_allocation();
-  if (widget->get_has_window()) {
-    inWindowX = at.get_width() / 2;
-    inWindowY = at.get_height() / 2;
-  } else {
-    inWindowX = at.get_x() + at.get_width() / 2;
-    inWindowY = at.get_y() + at.get_height() / 2;
-  }
-  const std::string command = "xdotool mousemove --sync " + std::to_string(x + inWindowX) + " " +
-                              std::to_string(y + inWindowY) + " click 1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  // The click arrives through the X server.
-  for (int round = 0; round < 10; ++round) {
-    platform::testing::runUntilIdle();
-    while (gtk_events_pending()) gtk_main_iteration_do(false);
-  }
+  ASSERT_EQ(ui::testing::clickWithPointer(*widget), 0) << key;
 }
 
 // A picture of the window that holds the keyed widget.
 void pictureOf(const std::string& key, const std::string& name) {
   waitFor(key);
-  for (int round = 0; round < 5; ++round) {
-    platform::testing::runUntilIdle();
-    while (gtk_events_pending()) gtk_main_iteration_do(false);
-  }
-  ui::testing::savePng(*findInAnyWindow(key)->get_toplevel(), name);
+  Gtk::Widget* widget = findInAnyWindow(key);
+  ASSERT_NE(widget, nullptr) << key;
+  Gtk::Widget& top = *widget->get_toplevel();
+  ui::testing::layOutNow(top);
+  ui::testing::savePng(top, name);
 }
 
 bool labelShows(const std::string& text) {

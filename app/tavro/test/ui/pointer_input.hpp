@@ -1,0 +1,71 @@
+#pragma once
+
+#include <tavro_platform/testing/loop.hpp>
+
+#include <gtkmm/container.h>
+#include <gtkmm/widget.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+// Pointer input through the X server, as a mouse or a finger gives it:
+// xdotool moves the display's own pointer, so presses reach whatever is
+// under that point, with grabs and event windows as for the author.
+namespace tavro::ui::testing {
+
+// Lays out the widget's window now. A size change is otherwise allocated at
+// the window's next frame, which a loaded machine can delay past the point
+// where a test reads the allocation, and a press aimed from a stale one
+// lands beside the widget.
+inline void layOutNow(Gtk::Widget& widget) {
+  for (int round = 0; round < 3; ++round) {
+    platform::testing::runUntilIdle();
+    if (auto* top = dynamic_cast<Gtk::Container*>(widget.get_toplevel())) top->check_resize();
+    while (gtk_events_pending()) gtk_main_iteration_do(false);
+  }
+}
+
+// The screen point of a point in the laid-out widget's own coordinates.
+inline std::pair<int, int> screenPointAt(Gtk::Widget& widget, int x, int y) {
+  layOutNow(widget);
+  Gtk::Widget* top = widget.get_toplevel();
+  int inTopX = 0;
+  int inTopY = 0;
+  widget.translate_coordinates(*top, x, y, inTopX, inTopY);
+  int originX = 0;
+  int originY = 0;
+  top->get_window()->get_origin(originX, originY);
+  return {originX + inTopX, originY + inTopY};
+}
+
+// A point of the laid-out widget on the screen, as fractions of its size.
+inline std::pair<int, int> screenPointOf(Gtk::Widget& widget, double acrossFraction = 0.5, double downFraction = 0.5) {
+  layOutNow(widget);
+  return screenPointAt(widget, static_cast<int>(widget.get_allocated_width() * acrossFraction),
+                       static_cast<int>(widget.get_allocated_height() * downFraction));
+}
+
+// xdotool's command that moves the pointer there and waits until it has.
+inline std::string pointerTo(const std::pair<int, int>& point) {
+  return "mousemove --sync " + std::to_string(point.first) + " " + std::to_string(point.second);
+}
+
+// Runs xdotool with the arguments after sending what GTK still holds, then
+// lets the events it caused arrive; returns its exit status.
+inline int xdotool(const std::string& arguments) {
+  gdk_display_flush(gdk_display_get_default());
+  const int status = std::system(("xdotool " + arguments).c_str());
+  for (int round = 0; round < 10; ++round) {
+    platform::testing::runUntilIdle();
+    while (gtk_events_pending()) gtk_main_iteration_do(false);
+  }
+  return status;
+}
+
+// A click of the button in the middle of the widget.
+inline int clickWithPointer(Gtk::Widget& widget, int button = 1) {
+  return xdotool(pointerTo(screenPointOf(widget)) + " click " + std::to_string(button));
+}
+
+}  // namespace tavro::ui::testing
