@@ -103,6 +103,9 @@ TEST_F(MessengerTest, ABarCarriesTheKeysItsScreenNames) {
 // Lays the window out at its size now rather than at the next frame.
 void layOut(Gtk::Window& window) {
   window.resize(400, 300);
+  // The new size is allocated only once the X server has confirmed it.
+  testing::waitUntil([&] { return window.get_allocated_width() == 400 && window.get_allocated_height() == 300; },
+                     std::chrono::seconds(5));
   for (int round = 0; round < 5; ++round) {
     window.check_resize();
     while (gtk_events_pending()) gtk_main_iteration_do(false);
