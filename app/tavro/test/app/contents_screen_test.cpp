@@ -273,12 +273,21 @@ TEST_F(ContentsTab, TheKeyboardAloneReachesEveryControl) {
 TEST_F(ContentsTab, TrashingThreeCanBeUndoneAndEmptyingAsksAboutThem) {
   TavroAppState& state = openContents();
   const std::vector<std::string> scenes = threeScenes(state);
-  state.binder().add(bloc::BinderMoveModeEntered(scenes[0]));
-  waitFor("row.check." + scenes[1]);
-  dynamic_cast<Gtk::CheckButton*>(findInAnyWindow("row.check." + scenes[1]))->set_active(true);
-  dynamic_cast<Gtk::CheckButton*>(findInAnyWindow("row.check." + scenes[2]))->set_active(true);
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return binder(state).selected.size() == 3; }, kLimit));
-  settle();
+  auto selectThree = [&] {
+    state.binder().add(bloc::BinderMoveModeEntered(scenes[0]));
+    waitFor("row.check." + scenes[1]);
+    dynamic_cast<Gtk::CheckButton*>(findInAnyWindow("row.check." + scenes[1]))->set_active(true);
+    dynamic_cast<Gtk::CheckButton*>(findInAnyWindow("row.check." + scenes[2]))->set_active(true);
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return binder(state).selected.size() == 3; }, kLimit));
+    settle();
+  };
+  auto trashThree = [&] {
+    click("move.trash");
+    ASSERT_TRUE(platform::testing::waitUntil(
+        [&] { return state.messenger().showing() == "Moved 3 items to Trash"; }, kLimit));
+    waitFor("contents.snack.action");
+  };
+  selectThree();
   EXPECT_EQ(dynamic_cast<Gtk::Label*>(findInAnyWindow("contents.heading"))->get_text(), "3 selected");
   EXPECT_TRUE(findInAnyWindow("move.merge")->get_sensitive());
 
@@ -293,10 +302,14 @@ TEST_F(ContentsTab, TrashingThreeCanBeUndoneAndEmptyingAsksAboutThem) {
   pressKey(sheet, GDK_KEY_Escape);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !findInAnyWindow("moveTo.sheet"); }, kLimit));
 
-  click("move.trash");
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [&] { return state.messenger().showing() == "Moved 3 items to Trash"; }, kLimit));
-  waitFor("contents.snack.action");
+  // Undo at once: its snack bar lasts four seconds of real time.
+  trashThree();
+  click("contents.snack.action");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).isInTrash(scenes[2]); }, kLimit));
+  EXPECT_EQ(structure(state).trash().children.size(), 0u);
+
+  selectThree();
+  trashThree();
   settle();
   EXPECT_EQ(rowTitles().back(), "Trash (3)");
   savePngsInBothLooks(*window_, "contents-trashed", window_->get_allocated_width(), window_->get_allocated_height());
@@ -309,10 +322,8 @@ TEST_F(ContentsTab, TrashingThreeCanBeUndoneAndEmptyingAsksAboutThem) {
   for (Gtk::Label* label : labels) asked |= label->get_text().find("3 items will be removed") == 0;
   EXPECT_TRUE(asked);
   click("contents.emptyTrash.dialog.cancel");
-
-  click("contents.snack.action");
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).isInTrash(scenes[2]); }, kLimit));
-  EXPECT_EQ(structure(state).trash().children.size(), 0u);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !findInAnyWindow("contents.emptyTrash.confirm"); }, kLimit));
+  EXPECT_EQ(structure(state).trash().children.size(), 3u) << "cancelling empties nothing";
 }
 
 TEST_F(ContentsTab, RowMenusOpenByRightClickAndTheMenuKeyAndRenameTakesASnapshot) {
