@@ -291,11 +291,12 @@ TEST_F(LibraryFlow, HistoryComparesRestoresAndUndoes) {
   click("history.restore");
   waitUntil([&] { return app.state().messenger().showing() == "Restored"; });
   waitUntil([] { return !ui::testing::windowHolding("history.restore"); });
-  services::testing::await(app.state().settings().setTheme(ui::TavroThemeKind::dark));
-  picture(*window_, "history-dark");
+  // Undo at once: its snack bar lasts four seconds of real time.
   waitFor("history.snack.action");
   click("history.snack.action");
   waitUntil([&] { return app.state().messenger().showing() == "Restore undone"; });
+  services::testing::await(app.state().settings().setTheme(ui::TavroThemeKind::dark));
+  picture(*window_, "history-dark");
 
   app.state().router().go("/history?doc=" + sceneId);
   waitFor("history.entry.0");
