@@ -223,7 +223,10 @@ Task<void> ProjectFolder::recoverInterruptedWrite() {
     FileHashes current = co_await written();
     bool complete = false;
     try {
-      FileHashes staged = hashesFromJson(parseJsonObject(stringOf(candidateBytes.value_or(Bytes{})), candidate));
+      Task<FileHashes> parsing = computed(*backend_, [candidate, bytes = candidateBytes.value_or(Bytes{})] {
+        return hashesFromJson(parseJsonObject(stringOf(bytes), candidate));
+      });
+      FileHashes staged = co_await parsing;
       complete = true;
       for (const std::string& path : SnapshotStore::changedPaths(current, staged)) {
         auto recorded = staged.find(path);

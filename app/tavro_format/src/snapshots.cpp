@@ -56,8 +56,13 @@ std::string manifestPath(const std::string& id) { return snapshotsFolder + "/" +
 // research files is never held in memory whole.
 constexpr std::size_t filesInFlight = 8;
 
-SnapshotManifest parseManifest(const Bytes& bytes, const std::string& path) {
-  return SnapshotManifest::fromJson(parseJsonObject(stringOf(bytes), path));
+// Parsed where the backend keeps long work off the main loop: a manifest in
+// a shared folder may be of any size.
+Task<SnapshotManifest> parseManifest(StorageBackend& backend, Bytes bytes, std::string path) {
+  Task<SnapshotManifest> parsing = computed(backend, [bytes = std::move(bytes), path = std::move(path)] {
+    return SnapshotManifest::fromJson(parseJsonObject(stringOf(bytes), path));
+  });
+  co_return co_await parsing;
 }
 
 }  // namespace
@@ -245,7 +250,8 @@ Task<std::optional<SnapshotManifest>> SnapshotStore::newest() {
   if (!newestPath) co_return std::nullopt;
   std::optional<Bytes> bytes = co_await backend_.read(*newestPath);
   if (!bytes) throw StateException("The snapshot " + *newestPath + " vanished while it was being read.");
-  co_return parseManifest(*bytes, *newestPath);
+  Task<SnapshotManifest> parsing = parseManifest(backend_, std::move(*bytes), *newestPath);
+  co_return co_await parsing;
 }
 
 Task<SnapshotManifest> SnapshotStore::create(SnapshotReason reason, std::optional<std::string> note) {
@@ -292,7 +298,8 @@ Task<std::vector<SnapshotManifest>> SnapshotStore::list() {
     if (!path.ends_with(".json")) continue;
     std::optional<Bytes> bytes = co_await backend_.read(path);
     if (!bytes) throw StateException("The snapshot " + path + " vanished while it was being read.");
-    manifests.push_back(parseManifest(*bytes, path));
+    Task<SnapshotManifest> parsing = parseManifest(backend_, std::move(*bytes), path);
+    manifests.push_back(co_await parsing);
   }
   std::sort(manifests.begin(), manifests.end(), [](const SnapshotManifest& a, const SnapshotManifest& b) {
     return a.createdAt != b.createdAt ? a.createdAt > b.createdAt : a.id > b.id;
@@ -305,7 +312,8 @@ Task<std::optional<SnapshotManifest>> SnapshotStore::get(std::string id) {
   if (!isSafeRelativePath(path)) co_return std::nullopt;
   std::optional<Bytes> bytes = co_await backend_.read(path);
   if (!bytes) co_return std::nullopt;
-  co_return parseManifest(*bytes, path);
+  Task<SnapshotManifest> parsing = parseManifest(backend_, std::move(*bytes), path);
+  co_return co_await parsing;
 }
 
 // Every object is read and checked against its hash, and every file staged

@@ -163,6 +163,42 @@ TEST_F(ProjectFolderTest, AStagedRecordIsDroppedWhenItsFileWasNotReplaced) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.file(".tavro/local")), {}), 1);
 }
 
+// The staged record a crash left is parsed off the main loop: while the
+// backend's worker is held, recovery has not finished, though the memory
+// backend reads at once; once it is free, a record the files bear out is put
+// in place and a damaged one goes.
+TEST(InterruptedWriteRecovery, ParsesTheStagedRecordOnTheBackendsWorker) {
+  const std::string staged = std::string(ProjectFolder::writtenRecordPath) + ".0a1b2c.tavro-tmp";
+  const std::string complete = "{\"text/a.md\": \"" + sha256Hex(bytesOf("a")) + "\"}";
+  struct Case {
+    const char* label;
+    std::string record;
+    std::optional<std::string> written;  // the record in place afterwards
+  };
+  const Case cases[] = {
+      {"a record the files bear out", complete, complete},
+      {"a damaged record", "{\"text/a.md\": ", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto backend = std::make_shared<HeldComputeBackend>();
+    waitUntilDone(backend->write("text/a.md", bytesOf("a")));
+    waitUntilDone(backend->write(staged, bytesOf(c.record)));
+    ProjectFolder folder{backend};
+
+    backend->hold();
+    Task<std::vector<std::string>> checking = folder.externalChanges();  // recovers first
+    runUntilIdle();
+    EXPECT_FALSE(checking.isDone()) << c.label;
+    EXPECT_TRUE(waitUntilDone(backend->exists(staged))) << c.label;
+
+    backend->release();
+    EXPECT_TRUE(waitUntilDone(checking).empty()) << c.label;
+    EXPECT_FALSE(waitUntilDone(backend->exists(staged))) << c.label;
+    const std::optional<Bytes> written = waitUntilDone(backend->read(ProjectFolder::writtenRecordPath));
+    EXPECT_EQ(written ? std::optional(stringOf(*written)) : std::nullopt, c.written) << c.label;
+  }
+}
+
 // Sets the time a file or link was last changed to an hour ago.
 void makeOld(const std::string& path) {
   timespec ago{::time(nullptr) - 3600, 0};

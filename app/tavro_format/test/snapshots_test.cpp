@@ -176,6 +176,29 @@ TEST_F(SnapshotStoreTest, ReadsFilesAsTheyWereAndCountsStorage) {
   EXPECT_EQ(runUntilDone(store.storageBytes()), 12);
 }
 
+// Manifests are parsed off the main loop: while the backend's worker is held,
+// no read of one finishes, though the memory backend reads at once; once it
+// is free they give what was written.
+TEST(SnapshotManifestReading, ParsesOnTheBackendsWorker) {
+  HeldComputeBackend backend;
+  UtcTime now = sys_days{2024y / 5 / 1} + hours{10};
+  SnapshotStore store{backend, [&now] { return now; }};
+  waitUntilDone(backend.write("text/a.md", bytesOf("a")));
+  const SnapshotManifest first = waitUntilDone(store.create(SnapshotReason::session, "First"));
+  now += minutes{1};
+  const SnapshotManifest second = waitUntilDone(store.create(SnapshotReason::manual));
+
+  backend.hold();
+  Task<std::optional<SnapshotManifest>> getting = store.get(first.id);
+  Task<std::vector<SnapshotManifest>> listing = store.list();
+  runUntilIdle();
+  EXPECT_FALSE(getting.isDone() || listing.isDone());
+
+  backend.release();
+  EXPECT_EQ(waitUntilDone(getting), first);
+  EXPECT_EQ(waitUntilDone(listing), (std::vector<SnapshotManifest>{second, first}));
+}
+
 TEST(SnapshotStoreStatic, ChangedPathsTakesPathsOnOneSideAndDifferentHashes) {
   EXPECT_EQ(SnapshotStore::changedPaths({{"x", "1"}}, {{"x", "1"}, {"y", "2"}}), Paths{"y"});
   EXPECT_EQ(SnapshotStore::changedPaths({{"x", "1"}, {"z", "3"}}, {{"x", "2"}}), (Paths{"x", "z"}));

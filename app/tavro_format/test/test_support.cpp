@@ -38,4 +38,26 @@ std::string describe(const DocumentText& document) {
   return text;
 }
 
+HeldComputeBackend::HeldComputeBackend() : worker_(std::make_shared<platform::Worker>("held-compute")) {}
+
+HeldComputeBackend::~HeldComputeBackend() {
+  if (holding_) release();
+}
+
+Task<void> HeldComputeBackend::compute(std::function<void()> job) {
+  Task<void> running = worker_->run([job = std::move(job)](const platform::CancellationToken&) { job(); });
+  co_await running;
+}
+
+void HeldComputeBackend::hold() {
+  gate_ = std::promise<void>();
+  holding_ = worker_->run([gate = gate_.get_future().share()](const platform::CancellationToken&) { gate.wait(); });
+}
+
+void HeldComputeBackend::release() {
+  gate_.set_value();
+  waitUntilDone(*holding_);
+  holding_.reset();
+}
+
 }  // namespace tavro::format::testing

@@ -3,9 +3,15 @@
 #include <tavro_platform/testing/temp_folder.hpp>
 
 #include "tavro_format/document_text.hpp"
+#include "tavro_format/memory_backend.hpp"
+
+#include <tavro_platform/async/worker.hpp>
 
 #include <tavro_platform/testing/loop.hpp>
 
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +35,24 @@ Run bold(std::u16string text);
 Paragraph para(std::string id, std::vector<Run> runs, ParagraphKind kind = ParagraphKind::body);
 // One paragraph of one plain run.
 Paragraph para(std::string id, std::u16string text, ParagraphKind kind = ParagraphKind::body);
+
+// A memory backend whose long work (compute) runs on a worker of its own,
+// which a test can hold: work that waits on it then stays undone while the
+// loop runs, where work done on the loop itself would be finished.
+class HeldComputeBackend : public MemoryBackend {
+ public:
+  HeldComputeBackend();
+  ~HeldComputeBackend() override;
+  Task<void> compute(std::function<void()> job) override;
+  // Jobs queue behind the hold until release().
+  void hold();
+  void release();
+
+ private:
+  std::shared_ptr<platform::Worker> worker_;
+  std::promise<void> gate_;
+  std::optional<Task<void>> holding_;
+};
 
 // Readable failure output for documents.
 std::string describe(const DocumentText& document);

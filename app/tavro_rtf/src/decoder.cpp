@@ -56,22 +56,18 @@ struct GroupWord {
 
 constexpr char16_t kObjectReplacement = 0xFFFC;
 constexpr char16_t kReplacement = 0xFFFD;
-constexpr std::size_t kNoPartner = static_cast<std::size_t>(-1);
+constexpr std::uint32_t kNoPartner = UINT32_MAX;
 
 class Decoder {
  public:
-  Decoder(std::span<const std::uint8_t> bytes, const std::vector<RtfToken>& tokens)
+  Decoder(std::span<const std::uint8_t> bytes, const RtfTokens& tokens)
       : bytes_(bytes), tokens_(tokens), size_(static_cast<std::int64_t>(bytes.size())) {}
 
   DecodedBody run() {
     const std::size_t first = firstTokenAt(findRtfStart(bytes_));
     if (first + 1 >= tokens_.size() || tokens_[first].kind != TokenKind::groupStart ||
         !tokens_[first + 1].isWord("rtf")) {
-      refuse(RefusalCode::notRtf, "The file is not RTF.");
-      ParagraphRecord only;
-      only.endByte = size_;
-      body_.records.push_back(only);
-      return std::move(body_);
+      return unreadableBody(RefusalCode::notRtf, "The file is not RTF.", size_);
     }
     matchGroups();
     frames_.emplace_back();
@@ -607,17 +603,28 @@ class Decoder {
 
   // ---- groups ----
 
+  // While the braces are matched, each open brace's slot holds the open
+  // brace before it, so that the list of unmatched braces needs no room of
+  // its own.
   void matchGroups() {
     partner_.assign(tokens_.size(), kNoPartner);
-    std::vector<std::size_t> open;
+    std::uint32_t innermost = kNoPartner;
     for (std::size_t i = 0; i < tokens_.size(); ++i) {
-      if (tokens_[i].kind == TokenKind::groupStart) {
-        open.push_back(i);
-      } else if (tokens_[i].kind == TokenKind::groupEnd && !open.empty()) {
-        partner_[i] = open.back();
-        partner_[open.back()] = i;
-        open.pop_back();
+      const auto index = static_cast<std::uint32_t>(i);
+      if (tokens_.kindAt(i) == TokenKind::groupStart) {
+        partner_[i] = innermost;
+        innermost = index;
+      } else if (tokens_.kindAt(i) == TokenKind::groupEnd && innermost != kNoPartner) {
+        const std::uint32_t outer = partner_[innermost];
+        partner_[innermost] = index;
+        partner_[i] = innermost;
+        innermost = outer;
       }
+    }
+    while (innermost != kNoPartner) {
+      const std::uint32_t outer = partner_[innermost];
+      partner_[innermost] = kNoPartner;
+      innermost = outer;
     }
   }
 
@@ -690,9 +697,9 @@ class Decoder {
   }
 
   std::span<const std::uint8_t> bytes_;
-  const std::vector<RtfToken>& tokens_;
+  const RtfTokens& tokens_;
   std::int64_t size_;
-  std::vector<std::size_t> partner_;
+  std::vector<std::uint32_t> partner_;  // each group brace's other brace
   DecodedBody body_;
   std::vector<Frame> frames_;
   std::size_t sharedGroups_ = 0;  // open groups past the depth limit, sharing the top frame
@@ -711,7 +718,26 @@ class Decoder {
 
 }  // namespace
 
-DecodedBody decodeBody(std::span<const std::uint8_t> bytes, const std::vector<RtfToken>& tokens) {
+DecodedBody unreadableBody(RefusalCode code, std::string message, std::int64_t size) {
+  DecodedBody body;
+  body.refusal = RtfRefusal{code, std::move(message)};
+  ParagraphRecord only;
+  only.endByte = size;
+  body.records.push_back(only);
+  return body;
+}
+
+DecodedBody decodeDocument(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > kMaxTokenizedBytes) {
+    return unreadableBody(RefusalCode::tooLarge,
+                          "The file is larger than " + std::to_string((kMaxTokenizedBytes + 1) >> 20) +
+                              " MB, more than Tavro reads as RTF.",
+                          static_cast<std::int64_t>(bytes.size()));
+  }
+  return decodeBody(bytes, tokenize(bytes));
+}
+
+DecodedBody decodeBody(std::span<const std::uint8_t> bytes, const RtfTokens& tokens) {
   return Decoder(bytes, tokens).run();
 }
 

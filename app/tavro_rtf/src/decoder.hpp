@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace tavro::rtf {
@@ -30,6 +31,12 @@ struct DecodedBody {
 
 // Walks the tokens once. The property maps in the result view into bytes,
 // which must outlive it.
-DecodedBody decodeBody(std::span<const std::uint8_t> bytes, const std::vector<RtfToken>& tokens);
+DecodedBody decodeBody(std::span<const std::uint8_t> bytes, const RtfTokens& tokens);
+
+// Tokenises and decodes; an input too long to tokenise is refused whole.
+DecodedBody decodeDocument(std::span<const std::uint8_t> bytes);
+
+// A body of one empty paragraph over the whole input, refused.
+DecodedBody unreadableBody(RefusalCode code, std::string message, std::int64_t size);
 
 }  // namespace tavro::rtf

@@ -12,7 +12,7 @@ namespace tavro::rtf {
 struct RtfDocument::Body : DecodedBody {};
 
 RtfDocument::RtfDocument(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
-  body_ = std::make_unique<Body>(Body{decodeBody(bytes_, tokenize(bytes_))});
+  body_ = std::make_unique<Body>(Body{decodeDocument(bytes_)});
   const auto spans = scanDialect(*body_, atoms_);
   paragraphs_ = ParagraphAssembler(*this, *body_, atoms_).assemble(spans);
 }

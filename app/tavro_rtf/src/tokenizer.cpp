@@ -1,6 +1,8 @@
 #include "tavro_rtf/tokenizer.hpp"
 
 #include <charconv>
+#include <stdexcept>
+#include <utility>
 
 namespace tavro::rtf {
 namespace {
@@ -11,6 +13,25 @@ bool isHexDigit(std::uint8_t b) { return isDigit(b) || (b >= 'A' && b <= 'F') ||
 bool isLineBreak(std::uint8_t b) { return b == '\r' || b == '\n'; }
 bool endsText(std::uint8_t b) { return isLineBreak(b) || b == '\\' || b == '{' || b == '}'; }
 
+std::string_view slice(std::span<const std::uint8_t> bytes, std::int64_t from, std::int64_t to) {
+  return std::string_view(reinterpret_cast<const char*>(bytes.data()) + from, static_cast<std::size_t>(to - from));
+}
+
+// Where a control word's letters end, and where its parameter ends, for the
+// word whose backslash is at start.
+std::pair<std::int64_t, std::int64_t> controlWordExtent(std::span<const std::uint8_t> bytes, std::int64_t start) {
+  const auto size = static_cast<std::int64_t>(bytes.size());
+  const auto at = [&](std::int64_t i) { return bytes[static_cast<std::size_t>(i)]; };
+  std::int64_t q = start + 1;
+  while (q < size && isLetter(at(q))) ++q;
+  const std::int64_t letters = q;
+  if (q + 1 < size && at(q) == '-' && isDigit(at(q + 1))) ++q;
+  while (q < size && isDigit(at(q))) ++q;
+  return {letters, q};
+}
+
+}  // namespace
+
 class Tokenizer {
  public:
   explicit Tokenizer(std::span<const std::uint8_t> bytes) : bytes_(bytes), size_(static_cast<std::int64_t>(bytes.size())) {}
@@ -18,32 +39,30 @@ class Tokenizer {
   // Counts the tokens first, so that the list is allocated once at its size:
   // growing it would hold two copies at once, and a run of braces makes a
   // token of every byte.
-  std::vector<RtfToken> run() {
+  RtfTokens run() {
+    if (bytes_.size() > kMaxTokenizedBytes) throw std::length_error("The RTF input is too long to tokenise.");
     counting_ = true;
     while (p_ < size_) step();
     counting_ = false;
     p_ = 0;
     depth_ = 0;
-    tokens_.reserve(counted_);
+    tokens_.bytes_ = bytes_;
+    tokens_.packed_.reserve(counted_);
     while (p_ < size_) step();
     return std::move(tokens_);
   }
 
  private:
   std::uint8_t at(std::int64_t i) const { return bytes_[static_cast<std::size_t>(i)]; }
-  std::string_view slice(std::int64_t from, std::int64_t to) const {
-    return std::string_view(reinterpret_cast<const char*>(bytes_.data()) + from, static_cast<std::size_t>(to - from));
-  }
 
-  RtfToken& emit(TokenKind kind, std::int64_t end) {
-    if (counting_) ++counted_;
-    RtfToken& token = counting_ ? (scratch_ = RtfToken{}) : tokens_.emplace_back();
-    token.kind = kind;
-    token.start = p_;
-    token.end = end;
-    token.depth = depth_;
+  void emit(TokenKind kind, std::int64_t end) {
+    if (counting_) {
+      ++counted_;
+    } else {
+      tokens_.packed_.push_back({static_cast<std::uint32_t>(p_),
+                                 static_cast<std::int32_t>(depth_ * 8 + static_cast<std::int64_t>(kind))});
+    }
     p_ = end;
-    return token;
   }
 
   void step() {
@@ -78,31 +97,24 @@ class Tokenizer {
     } else if (next == '\'') {
       std::int64_t q = p_ + 2;
       while (q < size_ && q < p_ + 4 && isHexDigit(at(q))) ++q;
-      const std::string_view digits = slice(p_ + 2, q);
-      emit(TokenKind::hex, q).body = digits;
+      emit(TokenKind::hex, q);
     } else {
-      emit(TokenKind::controlSymbol, p_ + 2).symbol = next;
+      emit(TokenKind::controlSymbol, p_ + 2);
     }
   }
 
   void controlWord() {
-    std::int64_t q = p_ + 1;
-    while (q < size_ && isLetter(at(q))) ++q;
-    const auto wordLength = static_cast<std::uint32_t>(q - p_ - 1);
-    if (q + 1 < size_ && at(q) == '-' && isDigit(at(q + 1))) ++q;
-    while (q < size_ && isDigit(at(q))) ++q;
-    const std::string_view body = slice(p_ + 1, q);
+    const std::int64_t start = p_;
+    auto [letters, q] = controlWordExtent(bytes_, start);
+    const bool isBin = slice(bytes_, start + 1, letters) == "bin";
+    const std::string_view parameter = slice(bytes_, letters, q);
     if (q < size_ && at(q) == ' ') ++q;
-
-    RtfToken& token = emit(TokenKind::controlWord, q);
-    token.body = body;
-    token.wordLength = wordLength;
-    if (token.isWord("bin")) {
-      const auto count = token.param();
-      if (count && *count >= 1) {
-        const std::int64_t end = (*count > size_ - p_) ? size_ : p_ + *count;
-        emit(TokenKind::binary, end);
-      }
+    emit(TokenKind::controlWord, q);
+    if (!isBin) return;
+    std::int64_t count = 0;
+    const auto [ptr, ec] = std::from_chars(parameter.data(), parameter.data() + parameter.size(), count);
+    if (!parameter.empty() && ec == std::errc() && ptr == parameter.data() + parameter.size() && count >= 1) {
+      emit(TokenKind::binary, count > size_ - p_ ? size_ : p_ + count);
     }
   }
 
@@ -110,13 +122,29 @@ class Tokenizer {
   std::int64_t size_;
   std::int64_t p_ = 0;
   std::int64_t depth_ = 0;
-  std::vector<RtfToken> tokens_;
+  RtfTokens tokens_;
   bool counting_ = false;
   std::size_t counted_ = 0;
-  RtfToken scratch_;  // what counting emits into
 };
 
-}  // namespace
+RtfToken RtfTokens::operator[](std::size_t index) const {
+  const Packed& packed = packed_[index];
+  RtfToken token;
+  token.start = packed.start;
+  token.end = index + 1 < packed_.size() ? packed_[index + 1].start : static_cast<std::int64_t>(bytes_.size());
+  token.depth = packed.depthAndKind >> 3;
+  token.kind = static_cast<TokenKind>(packed.depthAndKind & 7);
+  if (token.kind == TokenKind::controlWord) {
+    const auto [letters, parameterEnd] = controlWordExtent(bytes_, token.start);
+    token.body = slice(bytes_, token.start + 1, parameterEnd);
+    token.wordLength = static_cast<std::uint32_t>(letters - token.start - 1);
+  } else if (token.kind == TokenKind::hex) {
+    token.body = slice(bytes_, token.start + 2, token.end);
+  } else if (token.kind == TokenKind::controlSymbol && token.end - token.start == 2) {
+    token.symbol = bytes_[static_cast<std::size_t>(token.start + 1)];
+  }
+  return token;
+}
 
 const char* toString(TokenKind kind) {
   switch (kind) {
@@ -156,6 +184,6 @@ std::string RtfToken::toString() const {
   return out;
 }
 
-std::vector<RtfToken> tokenize(std::span<const std::uint8_t> bytes) { return Tokenizer(bytes).run(); }
+RtfTokens tokenize(std::span<const std::uint8_t> bytes) { return Tokenizer(bytes).run(); }
 
 }  // namespace tavro::rtf

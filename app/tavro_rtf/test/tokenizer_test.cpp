@@ -1,10 +1,14 @@
 #include "tavro_rtf/tokenizer.hpp"
 
+#include "decoder.hpp"
 #include "rtf_test_support.hpp"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
+
+#include <sys/mman.h>
 
 namespace tavro::rtf {
 namespace {
@@ -116,18 +120,54 @@ TEST(TokenizerTiling, TokensCoverEveryByteOnce) {
   }
 }
 
-// The list is allocated once at its size: a run of braces makes a token of
-// every byte, and a list that grew would hold up to twice what it needs.
-TEST(TokenizerMemory, TokenListHoldsNoSpareRoom) {
+// A run of braces makes a token of every byte: the list is allocated once
+// at its size and holds eight bytes a token, whatever the input.
+TEST(TokenizerMemory, TokenListWeighsEightBytesAToken) {
   const std::string cases[] = {
       "{\\rtf1 a" + std::string(100000, '{') + "deep",
       "{\\rtf1\\ansi " + std::string(100000, 'x') + "\\par\\bin3 abc\\'e9\\u8212?}",
+      std::string(50000, '{') + std::string(50000, '}'),
   };
   for (const std::string& input : cases) {
     const auto bytes = test::bytesOf(input);
     const auto tokens = tokenize(bytes);
-    EXPECT_EQ(tokens.capacity(), tokens.size()) << input.substr(0, 16);
+    ASSERT_FALSE(tokens.empty());
+    EXPECT_LE(tokens.heapBytes(), 8 * tokens.size()) << input.substr(0, 16);
   }
+}
+
+// Deep and unbalanced nesting keeps its depth in the packed list, negative
+// depths included.
+TEST(TokenizerMemory, DepthsSurviveThePacking) {
+  const std::size_t deep = 300000;
+  const std::string input = std::string(deep, '{') + "\\b x" + std::string(deep + 2, '}');
+  const auto bytes = test::bytesOf(input);
+  const auto tokens = tokenize(bytes);
+  ASSERT_EQ(tokens.size(), 2 * deep + 4);
+  EXPECT_EQ(tokens[deep - 1].depth, static_cast<std::int64_t>(deep));
+  EXPECT_EQ(tokens[deep].kind, TokenKind::controlWord);
+  EXPECT_EQ(tokens[deep].word(), "b");
+  EXPECT_EQ(tokens[deep].end, tokens[deep + 1].start);
+  EXPECT_EQ(tokens[deep + 1].depth, static_cast<std::int64_t>(deep));
+  EXPECT_EQ(tokens[tokens.size() - 1].depth, -1);
+  EXPECT_EQ(tokens[tokens.size() - 1].kind, TokenKind::groupEnd);
+}
+
+// An input past what the list can address is refused whole, never cut: the
+// pages behind it are never touched, so the test holds no such memory.
+TEST(TokenizerBound, InputsPastTheBoundAreRefusedWhole) {
+  const std::size_t length = kMaxTokenizedBytes + 1;
+  void* pages = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(pages), length);
+  EXPECT_THROW(tokenize(bytes), std::length_error);
+  const DecodedBody body = decodeDocument(bytes);
+  ASSERT_TRUE(body.refusal.has_value());
+  EXPECT_EQ(body.refusal->code, RefusalCode::tooLarge);
+  EXPECT_EQ(body.refusal->message, "The file is larger than 256 MB, more than Tavro reads as RTF.");
+  ASSERT_EQ(body.records.size(), 1u);
+  EXPECT_EQ(body.records[0].endByte, static_cast<std::int64_t>(length));
+  munmap(pages, length);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tavro_rtf/utf.hpp"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <numeric>
@@ -102,50 +103,80 @@ std::optional<ScrivFileStat> statFile(const fs::path& root, const std::string& p
   return ScrivFileStat{static_cast<std::int64_t>(size), toSystemTime(modified)};
 }
 
-std::optional<Bytes> readFile(const fs::path& root, const std::string& path) {
+// The file's bytes, at most limit + 1 of them when there is a limit.
+std::optional<Bytes> readFile(const fs::path& root, const std::string& path, std::optional<std::int64_t> limit) {
   const auto full = locate(root, path);
   std::error_code error;
   if (!full || !fs::is_regular_file(*full, error)) return std::nullopt;
   std::ifstream in(*full, std::ios::binary);
   if (!in) throw std::runtime_error("Cannot read \"" + path + "\" in the Scrivener project.");
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Bytes bytes;
+  if (limit) {
+    std::array<char, 64 * 1024> chunk;
+    const auto most = static_cast<std::size_t>(std::max<std::int64_t>(*limit, 0)) + 1;
+    while (bytes.size() < most && in) {
+      in.read(chunk.data(), static_cast<std::streamsize>(std::min(chunk.size(), most - bytes.size())));
+      bytes.insert(bytes.end(), chunk.data(), chunk.data() + in.gcount());
+    }
+  } else {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   if (in.bad()) throw std::runtime_error("Cannot read \"" + path + "\" in the Scrivener project.");
   return bytes;
 }
 
 }  // namespace
 
-template <typename Job>
-auto LocalScrivStorage::blocking(Job job) -> platform::Task<std::invoke_result_t<Job&>> {
-  if (!worker_) co_return job();
-  auto running = worker_->run([job = std::move(job)](const platform::CancellationToken&) mutable { return job(); });
-  co_return co_await running;
+platform::Task<std::optional<Bytes>> ScrivStorage::readAtMost(std::string path, std::int64_t) {
+  auto reading = read(std::move(path));
+  co_return co_await reading;
 }
 
 platform::Task<std::vector<std::string>> LocalScrivStorage::list() {
-  auto listing = blocking([root = root_] { return listPackage(root); });
+  auto listing = onWorkerIfAny(worker_, [root = root_] { return listPackage(root); });
   Listing listed = co_await listing;
   skippedLinks_ = std::move(listed.skippedLinks);
   co_return std::move(listed.paths);
 }
 
 platform::Task<std::optional<ScrivFileStat>> LocalScrivStorage::stat(std::string path) {
-  auto statting = blocking([root = root_, path = std::move(path)] { return statFile(root, path); });
+  auto statting = onWorkerIfAny(worker_, [root = root_, path = std::move(path)] { return statFile(root, path); });
   co_return co_await statting;
 }
 
 platform::Task<std::optional<Bytes>> LocalScrivStorage::read(std::string path) {
-  auto reading = blocking([root = root_, path = std::move(path)] { return readFile(root, path); });
+  auto reading = onWorkerIfAny(worker_, [root = root_, path = std::move(path)] {
+    return readFile(root, path, std::nullopt);
+  });
   co_return co_await reading;
 }
 
+platform::Task<std::optional<Bytes>> LocalScrivStorage::readAtMost(std::string path, std::int64_t limit) {
+  auto reading = onWorkerIfAny(worker_, [root = root_, path = std::move(path), limit] {
+    return readFile(root, path, limit);
+  });
+  co_return co_await reading;
+}
+
+namespace {
+
+[[noreturn]] void refuseLargeDocument(const std::string& path) {
+  throw std::runtime_error("The document file \"" + path + "\" in the Scrivener project is larger than " +
+                           std::to_string(kMaxDocumentFileBytes >> 20) + " MB, more than Tavro reads for one document.");
+}
+
+}  // namespace
+
+// The size is checked before reading, and the read itself stops one byte
+// past the bound, for a file that grows in between.
 platform::Task<std::optional<Bytes>> readDocumentFile(ScrivStorage& storage, std::string path) {
-  const std::optional<ScrivFileStat> stat = co_await storage.stat(path);
-  if (stat && stat->size > kMaxDocumentFileBytes) {
-    throw std::runtime_error("The document file \"" + path + "\" in the Scrivener project is larger than " +
-                             std::to_string(kMaxDocumentFileBytes >> 20) + " MB, more than Tavro reads for one document.");
-  }
-  co_return co_await storage.read(std::move(path));
+  auto statting = storage.stat(path);
+  const std::optional<ScrivFileStat> stat = co_await statting;
+  if (stat && stat->size > kMaxDocumentFileBytes) refuseLargeDocument(path);
+  auto reading = storage.readAtMost(path, kMaxDocumentFileBytes);
+  std::optional<Bytes> bytes = co_await reading;
+  if (bytes && static_cast<std::int64_t>(bytes->size()) > kMaxDocumentFileBytes) refuseLargeDocument(path);
+  co_return bytes;
 }
 
 platform::Task<PackageIndex> PackageIndex::build(ScrivStorage& storage) {

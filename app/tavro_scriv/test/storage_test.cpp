@@ -79,6 +79,71 @@ TEST(LocalStorage, ListsAndReadsOnTheWorkerItIsGiven) {
   platform::testing::waitUntilDone(holding);
 }
 
+// A bounded read stops one byte past its limit, however large the file: a
+// sparse gigabyte costs no more than the limit.
+TEST(LocalStorage, ReadsAtMostOneBytePastTheLimit) {
+  test::PackageFolder folder;
+  folder.write("Files/small.rtf", "12345").write("Files/huge.rtf", "{\\rtf1 x}");
+  std::filesystem::resize_file(folder.root() / "Files/huge.rtf", std::uintmax_t{1} << 30);
+  const auto storage = folder.storage();
+  struct Case {
+    const char* path;
+    std::int64_t limit;
+    std::size_t size;
+  };
+  const Case cases[] = {
+      {"Files/small.rtf", 10, 5}, {"Files/small.rtf", 5, 5}, {"Files/small.rtf", 4, 5}, {"Files/small.rtf", 0, 1},
+      {"Files/huge.rtf", 10, 11},
+  };
+  for (const Case& c : cases) {
+    const auto bytes = runUntilDone(storage->readAtMost(c.path, c.limit));
+    ASSERT_TRUE(bytes.has_value()) << c.path << " " << c.limit;
+    EXPECT_EQ(bytes->size(), c.size) << c.path << " " << c.limit;
+  }
+  EXPECT_EQ(runUntilDone(storage->readAtMost("Files/huge.rtf", 3)), (Bytes{'{', '\\', 'r', 't'}));
+  EXPECT_FALSE(runUntilDone(storage->readAtMost("Files/none.rtf", 10)).has_value());
+}
+
+// A storage over a folder whose file grows past the bound just after its size
+// is asked for, as a file being written by another program might.
+class GrowingAfterStat : public LocalScrivStorage {
+ public:
+  GrowingAfterStat(std::filesystem::path root, std::uintmax_t grownSize)
+      : LocalScrivStorage(root), grownSize_(grownSize) {}
+
+  platform::Task<std::optional<ScrivFileStat>> stat(std::string path) override {
+    auto statting = LocalScrivStorage::stat(path);
+    std::optional<ScrivFileStat> stat = co_await statting;
+    std::filesystem::resize_file(root() / path, grownSize_);
+    co_return stat;
+  }
+
+ private:
+  std::uintmax_t grownSize_;
+};
+
+TEST(DocumentFileReading, AFileThatGrowsPastTheBoundAfterItsCheckIsRefusedByName) {
+  struct Case {
+    std::uintmax_t grownSize;
+    bool refused;
+  };
+  for (const Case c : {Case{kMaxDocumentFileBytes, false}, Case{kMaxDocumentFileBytes + 1, true}}) {
+    test::PackageFolder folder;
+    folder.write("Files/Data/A/content.rtf", "{\\rtf1 x}");
+    GrowingAfterStat storage(folder.root(), c.grownSize);
+    try {
+      const auto bytes = runUntilDone(readDocumentFile(storage, "Files/Data/A/content.rtf"));
+      EXPECT_FALSE(c.refused) << "read " << (bytes ? bytes->size() : 0) << " bytes";
+      EXPECT_EQ(bytes ? bytes->size() : 0, c.grownSize);
+    } catch (const std::runtime_error& error) {
+      EXPECT_TRUE(c.refused) << error.what();
+      EXPECT_STREQ(error.what(),
+                   "The document file \"Files/Data/A/content.rtf\" in the Scrivener project is larger than 64 MB, "
+                   "more than Tavro reads for one document.");
+    }
+  }
+}
+
 TEST(PackageIndexLookups, ResolveIgnoresCaseFirstSpellingWins) {
   const PackageIndex index(Paths{"Files/Data/ABC/content.rtf", "files/data/abc/notes.rtf", "Files/Docs/1.rtf",
                                  "Files/Docs2/x.rtf", "Files/Data/loose.txt", "Files/Data//empty.rtf",

@@ -56,10 +56,10 @@ std::string withoutZipEnding(const std::string& zipName) {
   return zipName;
 }
 
-std::unique_ptr<ZipScrivStorage::Archive> openArchive(Bytes zipBytes, const std::string& zipName) {
+std::shared_ptr<ZipScrivStorage::Archive> openArchive(Bytes zipBytes, const std::string& zipName) {
   // An empty buffer would pass as an empty archive; no file picked as a zip is.
   if (zipBytes.empty()) throw ScrivZipException(unreadable(zipName));
-  auto archive = std::make_unique<ZipScrivStorage::Archive>();
+  auto archive = std::make_shared<ZipScrivStorage::Archive>();
   archive->bytes = std::move(zipBytes);
   archive->zipName = zipName;
   zip_error_t error;
@@ -77,8 +77,9 @@ std::unique_ptr<ZipScrivStorage::Archive> openArchive(Bytes zipBytes, const std:
 }  // namespace
 
 std::shared_ptr<ZipScrivStorage> ZipScrivStorage::open(Bytes zipBytes, const std::string& zipName,
-                                                       ZipImportLimits limits) {
-  std::unique_ptr<Archive> archive = openArchive(std::move(zipBytes), zipName);
+                                                       ZipImportLimits limits,
+                                                       std::shared_ptr<platform::Worker> worker) {
+  std::shared_ptr<Archive> archive = openArchive(std::move(zipBytes), zipName);
   const zip_int64_t count = zip_get_num_entries(archive->zip, 0);
   if (count < 0) throw ScrivZipException(unreadable(zipName));
   if (static_cast<std::uint64_t>(count) > limits.maxEntries) throw ScrivZipException(tooLarge(zipName));
@@ -129,12 +130,12 @@ std::shared_ptr<ZipScrivStorage> ZipScrivStorage::open(Bytes zipBytes, const std
   }
   std::string packageName = folder.empty() ? withoutZipEnding(zipName) : segmentsOf(folder).back();
   return std::shared_ptr<ZipScrivStorage>(
-      new ZipScrivStorage(std::move(archive), std::move(packageName), std::move(files)));
+      new ZipScrivStorage(std::move(archive), std::move(packageName), std::move(files), std::move(worker)));
 }
 
-ZipScrivStorage::ZipScrivStorage(std::unique_ptr<Archive> archive, std::string name,
-                                 std::map<std::string, Entry> files)
-    : archive_(std::move(archive)), name_(std::move(name)), files_(std::move(files)) {}
+ZipScrivStorage::ZipScrivStorage(std::shared_ptr<Archive> archive, std::string name,
+                                 std::map<std::string, Entry> files, std::shared_ptr<platform::Worker> worker)
+    : archive_(std::move(archive)), name_(std::move(name)), files_(std::move(files)), worker_(std::move(worker)) {}
 
 ZipScrivStorage::~ZipScrivStorage() = default;
 
@@ -152,12 +153,12 @@ platform::Task<std::optional<ScrivFileStat>> ZipScrivStorage::stat(std::string p
   co_return found->second.stat;
 }
 
-platform::Task<std::optional<Bytes>> ZipScrivStorage::read(std::string path) {
-  const auto found = files_.find(path);
-  if (found == files_.end()) co_return std::nullopt;
-  const Entry& entry = found->second;
-  zip_file_t* file = zip_fopen_index(archive_->zip, entry.index, 0);
-  if (!file) throw ScrivZipException(unreadable(archive_->zipName));
+namespace {
+
+// The entry's bytes, inflated; refused when it inflates past its declared size.
+Bytes inflate(const ZipScrivStorage::Archive& archive, const ZipScrivStorage::Entry& entry) {
+  zip_file_t* file = zip_fopen_index(archive.zip, entry.index, 0);
+  if (!file) throw ScrivZipException(unreadable(archive.zipName));
   // Room for one byte past the declared size tells an entry that inflates
   // beyond what the directory promised; reading stops there.
   Bytes bytes(static_cast<std::size_t>(entry.stat.size) + 1);
@@ -166,15 +167,24 @@ platform::Task<std::optional<Bytes>> ZipScrivStorage::read(std::string path) {
     const zip_int64_t n = zip_fread(file, bytes.data() + filled, bytes.size() - filled);
     if (n < 0) {
       zip_fclose(file);
-      throw ScrivZipException(unreadable(archive_->zipName));
+      throw ScrivZipException(unreadable(archive.zipName));
     }
     if (n == 0) break;
     filled += static_cast<std::size_t>(n);
   }
   zip_fclose(file);
-  if (filled > static_cast<std::size_t>(entry.stat.size)) throw ScrivZipException(tooLarge(archive_->zipName));
+  if (filled > static_cast<std::size_t>(entry.stat.size)) throw ScrivZipException(tooLarge(archive.zipName));
   bytes.resize(filled);
-  co_return bytes;
+  return bytes;
+}
+
+}  // namespace
+
+platform::Task<std::optional<Bytes>> ZipScrivStorage::read(std::string path) {
+  const auto found = files_.find(path);
+  if (found == files_.end()) co_return std::nullopt;
+  auto inflating = onWorkerIfAny(worker_, [archive = archive_, entry = found->second] { return inflate(*archive, entry); });
+  co_return co_await inflating;
 }
 
 }  // namespace tavro::scriv

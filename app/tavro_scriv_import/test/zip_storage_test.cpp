@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <future>
 
 namespace tavro::scriv {
 namespace {
@@ -166,6 +167,36 @@ TEST(ZipStorage, AnEntryInflatingPastItsDeclaredSizeIsRefused) {
     EXPECT_STREQ(refusal.what(), "Big.zip is too large for Tavro to import safely.");
   }
   EXPECT_EQ(runUntilDone(storage->read("Novel.scrivx")), bytesOf(kBinder));
+}
+
+// Given a worker, entries are inflated there: while it is held by another
+// job nothing is inflated on the caller's loop, and once it is free the reads
+// give what they give without one, a refusal included, even when the storage
+// itself has gone meanwhile.
+TEST(ZipStorage, InflatesOnTheWorkerItIsGiven) {
+  Bytes zip = ZipMaker().add("Novel.scrivx", kBinder).add("Files/a.rtf", kContent).add("Files/b.rtf", std::string(5000, 'b')).bytes();
+  declareSize(zip, "Files/b.rtf", 10);
+  const auto worker = std::make_shared<platform::Worker>("zip-test");
+  std::promise<void> release;
+  auto holding = worker->run([gate = release.get_future().share()](const platform::CancellationToken&) { gate.wait(); });
+  auto storage = ZipScrivStorage::open(zip, "Novel.zip", {}, worker);
+  auto binder = storage->read("Novel.scrivx");
+  auto content = storage->read("Files/a.rtf");
+  auto inflating = storage->read("Files/b.rtf");
+  platform::testing::runUntilIdle();
+  EXPECT_FALSE(binder.isDone() || content.isDone() || inflating.isDone());
+
+  storage.reset();
+  release.set_value();
+  EXPECT_EQ(platform::testing::waitUntilDone(binder), bytesOf(kBinder));
+  EXPECT_EQ(platform::testing::waitUntilDone(content), bytesOf(kContent));
+  try {
+    platform::testing::waitUntilDone(inflating);
+    ADD_FAILURE() << "the entry was read";
+  } catch (const ScrivZipException& refusal) {
+    EXPECT_STREQ(refusal.what(), "Novel.zip is too large for Tavro to import safely.");
+  }
+  platform::testing::waitUntilDone(holding);
 }
 
 }  // namespace

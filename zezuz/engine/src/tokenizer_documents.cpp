@@ -5,20 +5,55 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <string>
 
 namespace tavro::zezuz {
 namespace {
 
 using nlohmann::json;
 
-json parse_or_discarded(std::string_view text) {
-  return json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false,
-                     /*ignore_comments=*/false);
-}
-
 bool fail(std::string& error, std::string message) {
   error = std::move(message);
   return false;
+}
+
+// A model file's documents nest a few levels; one nested far deeper is
+// refused before it is parsed, since copying or comparing such a value
+// recurses once a level and would run off the stack.
+constexpr int kMaxJsonDepth = 256;
+
+bool nests_too_deep(std::string_view text) {
+  int depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// The document as an object, or false with the error named after what.
+bool parse_object(std::string_view text, const char* what, json& doc, std::string& error) {
+  if (nests_too_deep(text)) {
+    return fail(error, std::string(what) + ": arrays and objects nest more than " + std::to_string(kMaxJsonDepth) +
+                           " levels deep");
+  }
+  doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/false);
+  return doc.is_object() || fail(error, std::string(what) + ": invalid JSON");
 }
 
 bool is_one_char(const std::string& s) { return utf8::decode(s).size() == 1; }
@@ -140,8 +175,8 @@ bool read_tokenizer_json(TextTokenizer& tok, std::string_view text, int32_t offs
   tok.bos = bos;
   tok.eos = eos;
 
-  const json doc = parse_or_discarded(text);
-  if (!doc.is_object()) return fail(error, "tokenizer: invalid JSON");
+  json doc;
+  if (!parse_object(text, "tokenizer", doc, error)) return false;
   const auto model = doc.find("model");
   if (model == doc.end() || !model->is_object()) return fail(error, "tokenizer: model.type is not BPE");
   // A missing type counts as an empty string; a type that is not a string is no BPE either.
@@ -186,8 +221,8 @@ bool read_tokenizer_json(TextTokenizer& tok, std::string_view text, int32_t offs
 
 bool read_text_tokenizer_spec(TextTokenizer& tok, std::string_view text, uint32_t text_vocab,
                               uint32_t text_extra_tokens, std::string& error) {
-  const json doc = parse_or_discarded(text);
-  if (!doc.is_object()) return fail(error, "text_tokenizer_spec: invalid JSON");
+  json doc;
+  if (!parse_object(text, "text_tokenizer_spec", doc, error)) return false;
   try {
     return read_marker_document(tok, doc, text, text_vocab, text_extra_tokens, error);
   } catch (const json::exception& e) {

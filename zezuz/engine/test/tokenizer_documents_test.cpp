@@ -155,5 +155,38 @@ TEST(TokenizerMarkerDocument, ReportsMissingMembersWithTheLibraryText) {
   EXPECT_EQ(read_markers(tok, "[1]"), "text_tokenizer_spec: invalid JSON");
 }
 
+// Both documents with an extra member nested to a depth: one too deep is
+// refused before it is parsed; brackets inside strings are text and do not
+// count, escaped quotes included.
+TEST(ModelFileDocuments, NestingPastTheLimitIsRefusedBeforeParsing) {
+  const auto nested = [](int levels) { return std::string(levels - 1, '[') + "{}" + std::string(levels - 1, ']'); };
+  struct Case {
+    const char* name;
+    std::string extra;  // the member's value, at depth 2 inside the document
+    bool refused;
+  };
+  const Case cases[] = {
+      {"the deepest allowed", nested(255), false},
+      {"one level past", nested(256), true},
+      {"a hundred thousand levels", nested(100000), true},
+      {"brackets inside a string", "\"" + std::string(1000, '[') + "\"", false},
+      {"an escaped quote does not end the string", "\"\\\"" + std::string(1000, '{') + "\"", false},
+  };
+  for (const Case& c : cases) {
+    std::string tokenizer = bpe_doc().dump();
+    tokenizer.insert(1, "\"extra\":" + c.extra + ",");
+    std::string markers = valid_marker_document().dump();
+    markers.insert(1, "\"extra\":" + c.extra + ",");
+    TextTokenizer tok;
+    std::string error;
+    EXPECT_EQ(read_tokenizer_json(tok, tokenizer, 4, 2, 3, error), !c.refused) << c.name;
+    EXPECT_EQ(error, c.refused ? "tokenizer: arrays and objects nest more than 256 levels deep" : "") << c.name;
+    error.clear();
+    EXPECT_EQ(read_text_tokenizer_spec(tok, markers, 104, 12, error), !c.refused) << c.name;
+    EXPECT_EQ(error, c.refused ? "text_tokenizer_spec: arrays and objects nest more than 256 levels deep" : "")
+        << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tavro::zezuz

@@ -172,6 +172,24 @@ TEST(BackboneLoading, RefusesBadKeysTensorsAndHostileFilesWithTheirExactLines) {
                             "zezuz3: missing/invalid tensor 'blk.7.attn_gate.weight'\n"
                             "zezuz3: unmapped tensor 'blk.3.attn_q.weight'\n");
        }},
+      {"tokenizer nested a hundred thousand deep", none_shape,
+       [](BackboneFile& f) {
+         std::string deep = testing::generated_tokenizer_json();
+         deep.insert(1, "\"deep\":" + std::string(100000, '[') + std::string(100000, ']') + ",");
+         f.set(testing::key_string("zezuz3.tokenizer.json", deep));
+       },
+       {}, [](const std::string&) { return std::string("zezuz3: tokenizer: arrays and objects nest more than 256 levels deep\n"); }},
+      {"marker document nested a hundred thousand deep", none_shape,
+       [](BackboneFile& f) {
+         std::string deep = testing::generated_tokenizer_spec();
+         std::string members;
+         for (int i = 0; i < 100000; ++i) members += "{\"a\":";
+         deep.insert(1, "\"deep\":" + members + "{}" + std::string(100000, '}') + ",");
+         f.set(testing::key_string("zezuz3.text_tokenizer_spec", deep));
+       },
+       {}, [](const std::string&) {
+         return std::string("zezuz3: text_tokenizer_spec: arrays and objects nest more than 256 levels deep\n");
+       }},
       {"truncated inside the table", none_shape, {}, [](std::string& b) { b.resize(tensor_header_end_of_name(b, "output.weight")); },
        [](const std::string& p) { return "zezuz3: cannot open '" + p + "'\n"; }},
       {"truncated inside the last tensor", none_shape, {}, [](std::string& b) { b.resize(b.size() - 20); },

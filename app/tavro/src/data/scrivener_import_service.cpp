@@ -65,7 +65,7 @@ Task<ScrivSource> ScrivenerImportService::fromFolder(std::string folder) {
 ScrivSource ScrivenerImportService::fromZip(std::string zipName, std::vector<std::uint8_t> zipBytes) {
   std::shared_ptr<scriv::ZipScrivStorage> storage;
   try {
-    storage = scriv::ZipScrivStorage::open(std::move(zipBytes), zipName);
+    storage = scriv::ZipScrivStorage::open(std::move(zipBytes), zipName, {}, reader_);
   } catch (const scriv::ScrivZipException& failure) {
     throw ScrivImportFailure(failure.what());
   }

@@ -90,6 +90,7 @@ enum class RefusalCode : std::uint8_t {
   placeholderCharacters,
   binaryInBody,
   documentRefused,
+  tooLarge,
 };
 
 const char* toString(RefusalCode code);

@@ -35,6 +35,10 @@ class ScrivStorage {
   virtual platform::Task<std::optional<ScrivFileStat>> stat(std::string path) = 0;
   // The whole file at exactly this path, or absent when there is none.
   virtual platform::Task<std::optional<Bytes>> read(std::string path) = 0;
+  // Like read, but never more than limit + 1 bytes of the file: one byte past
+  // the limit tells a file that is too large, even one that grew after it
+  // was stat'ed. Storages whose reads are bounded already read whole.
+  virtual platform::Task<std::optional<Bytes>> readAtMost(std::string path, std::int64_t limit);
   // Entries that the last listing left out because they are symbolic links
   // leading out of the package or nowhere, sorted; empty where there are no
   // links.
@@ -58,15 +62,23 @@ class LocalScrivStorage : public ScrivStorage {
   platform::Task<std::vector<std::string>> list() override;
   platform::Task<std::optional<ScrivFileStat>> stat(std::string path) override;
   platform::Task<std::optional<Bytes>> read(std::string path) override;
+  platform::Task<std::optional<Bytes>> readAtMost(std::string path, std::int64_t limit) override;
 
  private:
-  template <typename Job>
-  auto blocking(Job job) -> platform::Task<std::invoke_result_t<Job&>>;
-
   std::filesystem::path root_;
   std::shared_ptr<platform::Worker> worker_;
   std::vector<std::string> skippedLinks_;
 };
+
+// Runs job on the worker when there is one, else in the calling thread:
+// how a storage keeps its file work off the caller's loop.
+template <typename Job>
+auto onWorkerIfAny(const std::shared_ptr<platform::Worker>& worker, Job job)
+    -> platform::Task<std::invoke_result_t<Job&>> {
+  if (!worker) co_return job();
+  auto running = worker->run([job = std::move(job)](const platform::CancellationToken&) mutable { return job(); });
+  co_return co_await running;
+}
 
 // Document files (a text's content, notes or comments) larger than this are
 // refused rather than read: no document an author writes comes near it, and

@@ -32,9 +32,12 @@ class ZipScrivStorage : public ScrivStorage {
  public:
   // The storage of the single project in the archive. Throws
   // ScrivZipException when the bytes are no readable zip, hold no project or
-  // several, or exceed the limits.
+  // several, or exceed the limits. Given a worker, entries are inflated on it,
+  // so that a large archive never holds up the caller's loop; the worker
+  // must run one job at a time, since the archive is read by one reader.
   static std::shared_ptr<ZipScrivStorage> open(Bytes zipBytes, const std::string& zipName,
-                                               ZipImportLimits limits = {});
+                                               ZipImportLimits limits = {},
+                                               std::shared_ptr<platform::Worker> worker = nullptr);
   ~ZipScrivStorage() override;
 
   // The package name: the project folder's last segment, or the zip's name
@@ -54,11 +57,14 @@ class ZipScrivStorage : public ScrivStorage {
   };
 
  private:
-  ZipScrivStorage(std::unique_ptr<Archive> archive, std::string name, std::map<std::string, Entry> files);
+  ZipScrivStorage(std::shared_ptr<Archive> archive, std::string name, std::map<std::string, Entry> files,
+                  std::shared_ptr<platform::Worker> worker);
 
-  std::unique_ptr<Archive> archive_;
+  // Shared with the reads still running on the worker.
+  std::shared_ptr<Archive> archive_;
   std::string name_;
   std::map<std::string, Entry> files_;
+  std::shared_ptr<platform::Worker> worker_;
 };
 
 }  // namespace tavro::scriv
