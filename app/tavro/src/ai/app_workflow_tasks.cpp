@@ -119,14 +119,21 @@ Task<std::vector<NamedItem>> AppWorkflowTasks::unwrittenScenes(ScenesWithText* k
 
 Task<std::vector<NamedItem>> AppWorkflowTasks::whereText(std::vector<NamedItem> scenes,
                                                          std::function<bool(const std::string&)> test) {
-  // Every reading starts before the first is awaited: the files are read
-  // back to back, not one main-loop turn after another.
+  // Readings run ahead of the one awaited, so the files are read back to
+  // back rather than one main-loop turn after another, and only a few
+  // documents are held at a time.
+  constexpr std::size_t kReadsAhead = 32;
   std::vector<Task<format::DocumentText>> readings;
   readings.reserve(scenes.size());
-  for (const NamedItem& scene : scenes) readings.push_back(links_.ai.textOf(scene.first));
+  const auto readUpTo = [&](std::size_t end) {
+    while (readings.size() < std::min(end, scenes.size())) {
+      readings.push_back(links_.ai.textOf(scenes[readings.size()].first));
+    }
+  };
   std::vector<NamedItem> kept;
   std::exception_ptr failure;
   for (std::size_t i = 0; i < scenes.size(); ++i) {
+    readUpTo(i + kReadsAhead);
     try {
       const format::DocumentText text = co_await readings[i];
       if (!failure && test(detail::plainText(text))) kept.push_back(std::move(scenes[i]));

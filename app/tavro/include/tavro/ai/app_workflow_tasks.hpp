@@ -15,9 +15,9 @@
 #include <tavro/services/ai_run_log.hpp>
 
 #include <functional>
-#include <set>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
