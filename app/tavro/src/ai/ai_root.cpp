@@ -2,6 +2,8 @@
 
 #include "tavro/ai/app_roster.hpp"
 
+#include <tavro/bloc/settings/server_address.hpp>
+
 namespace tavro::ai {
 
 using platform::Task;
@@ -11,6 +13,18 @@ bool startRefreshesCredits(const services::AppSettings& settings) {
   // No model chosen is the first relay model; a chosen id the roster lacks
   // belongs to one of the author's own providers.
   return !settings.aiModelId || findModel(appRoster(), *settings.aiModelId) != nullptr;
+}
+
+services::RelayAddresses relayAddresses(const services::PreferencesStore& preferences) {
+  const auto stored = [&](const char* key, std::string builtIn) {
+    const std::optional<std::string> text = preferences.getString(key);
+    const std::optional<bloc::ServerAddress> address = text ? bloc::parseServerAddress(*text) : std::nullopt;
+    return address && address->keepsKeyPrivate() ? address->text : builtIn;
+  };
+  services::RelayAddresses addresses;
+  addresses.chat = stored(kRelayChatBaseKey, addresses.chat);
+  addresses.account = stored(kRelayAccountBaseKey, addresses.account);
+  return addresses;
 }
 
 AiRoot::AiRoot(Inputs inputs)

@@ -98,23 +98,56 @@ std::vector<const format::BinderNode*> AppWorkflowTasks::sceneCandidates() const
   return scenes;
 }
 
-Task<std::vector<NamedItem>> AppWorkflowTasks::unwrittenScenes() {
-  std::vector<NamedItem> waiting;
-  std::vector<NamedItem> withSynopsis;
+Task<std::vector<NamedItem>> AppWorkflowTasks::unwrittenScenes(ScenesWithText* known) {
+  const std::optional<std::string> open = links_.editor.openDocId();
+  std::vector<NamedItem> unknown;
   for (const format::BinderNode* node : sceneCandidates()) {
-    if (!isBlank(node->synopsis)) withSynopsis.emplace_back(node->id, node->title);
+    if (isBlank(node->synopsis)) continue;
+    if (known && node->id != open && known->count(node->id)) continue;
+    unknown.emplace_back(node->id, node->title);
   }
-  for (const NamedItem& scene : withSynopsis) {
-    Task<format::DocumentText> reading = links_.ai.textOf(scene.first);
-    const format::DocumentText text = co_await reading;
-    if (isBlank(detail::plainText(text))) waiting.push_back(scene);
+  Task<std::vector<NamedItem>> sifting = whereText(unknown, [](const std::string& text) { return isBlank(text); });
+  std::vector<NamedItem> waiting = co_await sifting;
+  if (known) {
+    const std::set<NamedItem> blank(waiting.begin(), waiting.end());
+    for (const NamedItem& scene : unknown) {
+      if (!blank.count(scene)) known->insert(scene.first);
+    }
   }
   co_return waiting;
 }
 
+Task<std::vector<NamedItem>> AppWorkflowTasks::whereText(std::vector<NamedItem> scenes,
+                                                         std::function<bool(const std::string&)> test) {
+  // Readings run ahead of the one awaited, so the files are read back to
+  // back rather than one main-loop turn after another, and only a few
+  // documents are held at a time.
+  constexpr std::size_t kReadsAhead = 32;
+  std::vector<Task<format::DocumentText>> readings;
+  readings.reserve(scenes.size());
+  const auto readUpTo = [&](std::size_t end) {
+    while (readings.size() < std::min(end, scenes.size())) {
+      readings.push_back(links_.ai.textOf(scenes[readings.size()].first));
+    }
+  };
+  std::vector<NamedItem> kept;
+  std::exception_ptr failure;
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    readUpTo(i + kReadsAhead);
+    try {
+      const format::DocumentText text = co_await readings[i];
+      if (!failure && test(detail::plainText(text))) kept.push_back(std::move(scenes[i]));
+    } catch (...) {
+      // The rest are still awaited, so no reading is left without a reader.
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+  co_return kept;
+}
+
 Task<std::vector<NamedItem>> AppWorkflowTasks::untaggedDialogueScenes() {
-  std::vector<NamedItem> waiting;
-  if (!links_.session.current()) co_return waiting;
+  if (!links_.session.current()) co_return std::vector<NamedItem>{};
   Task<void> saving = links_.editor.flush();
   co_await saving;
   editor::SessionAccess access(links_.session);
@@ -126,12 +159,8 @@ Task<std::vector<NamedItem>> AppWorkflowTasks::untaggedDialogueScenes() {
     const auto found = tagged.find(node->id);
     if (found == tagged.end() || found->second.empty()) untagged.emplace_back(node->id, node->title);
   }
-  for (const NamedItem& scene : untagged) {
-    Task<format::DocumentText> text = links_.ai.textOf(scene.first);
-    const format::DocumentText document = co_await text;
-    if (hasDialogue(detail::plainText(document))) waiting.push_back(scene);
-  }
-  co_return waiting;
+  Task<std::vector<NamedItem>> sifting = whereText(std::move(untagged), hasDialogue);
+  co_return co_await sifting;
 }
 
 Task<bool> AppWorkflowTasks::hasCharacters() {

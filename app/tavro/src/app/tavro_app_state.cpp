@@ -141,7 +141,8 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
         return editor->current();
       },
       .ownKeys = [apiKeys = apiKeys_.get()](const std::string& id) { return apiKeys->clientFor(id); },
-      .ownKeyModels = [apiKeys = apiKeys_.get()] { return apiKeys->state().models(); }});
+      .ownKeyModels = [apiKeys = apiKeys_.get()] { return apiKeys->state().models(); },
+      .relay = ai::relayAddresses(*services.preferences)});
   aiHistory_ = std::make_unique<data::AiHistory>(*services.preferences);
   editorAi_ = std::make_unique<ai::EditorBlocAiPort>(*editor_);
   aiRequests_ = std::make_unique<bloc::AiRequestCubit>(ai_->service(), ai_->credits(), *editorAi_, *aiHistory_,
@@ -264,7 +265,8 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
 void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
   routes.push_back(Route{"/settings", [this](const RouteState&) {
                            return Gtk::make_managed<ui::settings::SettingsScreen>(
-                               ui::settings::SettingsScreenLinks{*settings_, *apiKeys_, *services_.session, *router_});
+                               ui::settings::SettingsScreenLinks{*settings_, *apiKeys_, *services_.session, *router_,
+                                                                                 ai_->credits(), messenger_});
                          }});
   routes.push_back(Route{"/settings/speech", [this](const RouteState&) {
                            auto* page = makePlaceholderScreen("Speech");

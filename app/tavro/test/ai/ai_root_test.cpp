@@ -97,5 +97,48 @@ TEST_F(AiRootTest, OlderFuzzingTextOfTheAuthorsRulesBecomesTheFuzzCommand) {
   EXPECT_EQ(preferences->getString("aiCommands"), R"({"fuzz":"Shout every line"})");
 }
 
+
+// Stored addresses replace the built-in ones only where the relay's signed
+// requests stay private.
+TEST(RelayAddressesTest, StoredAddressesReplaceTheBuiltInOnesWhenTheyKeepRequestsPrivate) {
+  const std::string builtInChat = kTesselineChatBase, builtInAccount = kTesselineAccountBase;
+  struct Case {
+    std::optional<services::PreferencesStore::Value> stored;
+    std::string chat;
+  };
+  const Case cases[] = {
+      {std::nullopt, builtInChat},
+      {std::string("https://relay.example.org/api/tesseline"), "https://relay.example.org/api/tesseline"},
+      {std::string("  http://127.0.0.1:8421/api/tesseline "), "http://127.0.0.1:8421/api/tesseline"},
+      {std::string("http://localhost/api"), "http://localhost/api"},
+      {std::string("http://relay.example.org/api/tesseline"), builtInChat},
+      {std::string("https://me:secret@relay.example.org/api"), builtInChat},
+      {std::string("ftp://relay.example.org/api"), builtInChat},
+      {std::string("relay.example.org"), builtInChat},
+      {std::int64_t{8421}, builtInChat},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chat);
+    platform::testing::TempFolder folder;
+    auto preferences = waitUntilDone(services::PreferencesStore::open(folder.path().string()));
+    if (c.stored) {
+      if (const auto* text = std::get_if<std::string>(&*c.stored)) {
+        waitUntilDone(preferences->setString(kRelayChatBaseKey, *text));
+      } else {
+        waitUntilDone(preferences->setInt(kRelayChatBaseKey, std::get<std::int64_t>(*c.stored)));
+      }
+    }
+    const services::RelayAddresses addresses = relayAddresses(*preferences);
+    EXPECT_EQ(addresses.chat, c.chat);
+    EXPECT_EQ(addresses.account, builtInAccount);
+  }
+  // Each address is a setting of its own.
+  platform::testing::TempFolder folder;
+  auto preferences = waitUntilDone(services::PreferencesStore::open(folder.path().string()));
+  waitUntilDone(preferences->setString(kRelayAccountBaseKey, "https://accounts.example.org/api"));
+  EXPECT_EQ(relayAddresses(*preferences).account, "https://accounts.example.org/api");
+  EXPECT_EQ(relayAddresses(*preferences).chat, builtInChat);
+}
+
 }  // namespace
 }  // namespace tavro::ai

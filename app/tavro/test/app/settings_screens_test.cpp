@@ -2,6 +2,7 @@
 #include "../ui/keyboard_walk.hpp"
 
 #include <tavro/ai/ai_command.hpp>
+#include <tavro/ai/ai_root.hpp>
 #include <tavro/bloc/settings/server_address.hpp>
 #include <tavro/ui/settings/model_picker.hpp>
 #include <tavro/ui/tavro_theme.hpp>
@@ -163,6 +164,27 @@ TEST_F(SettingsScreens, TurningAiOnAsksFirstAndShowsTheAiSection) {
   click("settings.ai.full");
   waitForPreference("aiMode", "full");
   EXPECT_EQ(findInAnyWindow("ai.disclosure"), nullptr);
+}
+
+// The AI section opens with the relay credits; the relay is one on this
+// computer that nothing answers, so the balance stays unknown.
+TEST_F(SettingsScreens, TheAiSectionLeadsWithTheCreditsRowWhichOpensTheCreditsSheet) {
+  const std::string nowhere = "http://127.0.0.1:9/api/tesseline";
+  services::testing::writeFile(support() + "/preferences.json",
+                               nlohmann::json{{"aiMode", "editing"},
+                                              {ai::kRelayChatBaseKey, nowhere},
+                                              {ai::kRelayAccountBaseKey, nowhere}}
+                                   .dump());
+  open("/settings");
+  waitFor("settings.ai.credits");
+  EXPECT_EQ(labelText("settings.ai.credits.title"), "AI credits \u00b7 \u2013");
+  EXPECT_EQ(labelText("settings.ai.credits.subtitle"), "1 credit is US$0.01. Every request shows its estimate first.");
+  click("settings.ai.credits");
+  waitFor("credits.sheet");
+  EXPECT_EQ(labelText("credits.balance"), "\u2013 credits left");
+  auto* sheet = dynamic_cast<Gtk::Window*>(findInAnyWindow("credits.sheet")->get_toplevel());
+  gtk_window_close(sheet->gobj());
+  ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("credits.sheet") == nullptr; }, kLimit));
 }
 
 // Every control is reached with Tab, chosen with Space and moved with the

@@ -21,7 +21,7 @@ class ScriptedTasks final : public ai::WorkflowTasks {
   std::optional<std::string> unavailable(AiWorkflow workflow) const override {
     return workflow == AiWorkflow::voices ? voicesReason : std::nullopt;
   }
-  Task<std::vector<NamedItem>> unwrittenScenes() override {
+  Task<std::vector<NamedItem>> unwrittenScenes(ai::ScenesWithText*) override {
     co_return std::vector<NamedItem>(scenes.begin(), scenes.end());
   }
   Task<std::vector<NamedItem>> untaggedDialogueScenes() override { co_return std::vector<NamedItem>{}; }

@@ -228,5 +228,24 @@ TEST_F(WorkflowTest, WhyNotTellsWhatIsMissing) {
               ElementsAre(ai::NamedItem{"sceneaaa", "Arrival"}, ai::NamedItem{"scenebbb", "Departure"}));
 }
 
+// Within one run a scene found with text is not read again, but the
+// document open in the editor always is, and a listing without what the run
+// knows reads every scene.
+TEST_F(WorkflowTest, AListingSkipsScenesTheRunFoundWrittenExceptTheOpenDocument) {
+  format::ProjectFolder& folder = ai.project.session->folder();
+  waitUntilDone(folder.writeText("text/sceneaaa.md", ai::testing::paragraphsOf({"She had already left."})));
+  ai::ScenesWithText known;
+  const ai::NamedItem arrival{"sceneaaa", "Arrival"}, departure{"scenebbb", "Departure"};
+  EXPECT_THAT(waitUntilDone(tasks.unwrittenScenes(&known)), ElementsAre(departure));
+  EXPECT_TRUE(known.count("sceneaaa"));
+  EXPECT_FALSE(known.count("scenebbb"));
+
+  waitUntilDone(folder.writeText("text/sceneaaa.md", ai::testing::paragraphsOf({" "})));
+  EXPECT_THAT(waitUntilDone(tasks.unwrittenScenes(&known)), ElementsAre(departure));
+  EXPECT_THAT(waitUntilDone(tasks.unwrittenScenes()), ElementsAre(arrival, departure));
+  editor.openDoc = "sceneaaa";
+  EXPECT_THAT(waitUntilDone(tasks.unwrittenScenes(&known)), ElementsAre(arrival, departure));
+}
+
 }  // namespace
 }  // namespace tavro::bloc::testing

@@ -9,6 +9,27 @@
 #include <regex>
 #include <sstream>
 
+// A chain of application frames, each kept out of line and not a tail call,
+// so that every level is a frame of its own. They have external linkage: the
+// test program exports its symbols, as the application's library does.
+namespace tavro::services::caller_chain {
+
+inline volatile int deepest = 0;
+
+template <int N>
+[[gnu::noinline]] std::vector<std::string> level() {
+  std::vector<std::string> frames;
+  if constexpr (N == 0) {
+    frames = AiRunLog::caller();
+  } else {
+    frames = level<N - 1>();
+  }
+  deepest = N;
+  return frames;
+}
+
+}  // namespace tavro::services::caller_chain
+
 namespace tavro::services {
 namespace {
 
@@ -105,6 +126,22 @@ TEST(AiRunLogTime, MicrosecondsOnlyWhenThereAreSome) {
   EXPECT_THAT(AiRunLog::timestamp(at + std::chrono::milliseconds(123)), ::testing::EndsWith(":09.123"));
   EXPECT_THAT(AiRunLog::timestamp(at + std::chrono::microseconds(123456)), ::testing::EndsWith(":09.123456"));
   EXPECT_THAT(AiRunLog::timestamp(at), ::testing::EndsWith(":09.000"));
+}
+
+
+// "from" names where a log line was asked for: the innermost five frames of
+// the application's own code, the run log's own left out.
+TEST(AiRunLogCaller, NamesTheInnermostFiveApplicationFramesOutsideTheLog) {
+  const std::vector<std::string> frames = caller_chain::level<6>();
+  ASSERT_EQ(frames.size(), 5u) << ::testing::PrintToString(frames);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_THAT(frames[static_cast<std::size_t>(i)],
+                ::testing::HasSubstr("tavro::services::caller_chain::level<" + std::to_string(i) + ">()"));
+  }
+  for (const std::string& frame : frames) {
+    EXPECT_THAT(frame, ::testing::Not(::testing::HasSubstr("AiRunLog")));
+    EXPECT_THAT(frame, ::testing::Not(::testing::StartsWith("#")));
+  }
 }
 
 }  // namespace

@@ -26,6 +26,15 @@ namespace tavro::ai {
 // nothing to the relay.
 bool startRefreshesCredits(const services::AppSettings& settings);
 
+// The relay's addresses are settings: the preferences "relayChatBase" and
+// "relayAccountBase", each the built-in address while none is stored. A
+// stored value that is no http(s) address, or one that would carry the
+// relay identity's signed requests unencrypted to another computer, counts
+// as none.
+inline constexpr const char* kRelayChatBaseKey = "relayChatBase";
+inline constexpr const char* kRelayAccountBaseKey = "relayAccountBase";
+services::RelayAddresses relayAddresses(const services::PreferencesStore& preferences);
+
 class AiRoot {
  public:
   struct Inputs {

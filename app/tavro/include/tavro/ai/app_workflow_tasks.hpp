@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,12 +30,20 @@ namespace tavro::ai {
 // A scene or a character: id and title or name.
 using NamedItem = std::pair<std::string, std::string>;
 using CheckAnswers = std::vector<std::pair<data::StoryCheck, std::string>>;
+// The ids of scenes found with text.
+using ScenesWithText = std::set<std::string>;
 
 class WorkflowTasks {
  public:
   virtual ~WorkflowTasks() = default;
   virtual std::optional<std::string> unavailable(AiWorkflow workflow) const = 0;
-  virtual platform::Task<std::vector<NamedItem>> unwrittenScenes() = 0;
+  // The waiting scenes in reading order. known, when given, is what earlier
+  // listings of the same run found: the scenes with text, which are not read
+  // again (the document open in the editor excepted) and to which this
+  // listing adds. Drafting only adds text, so a scene with text stays written
+  // for the rest of a run; one the author empties meanwhile waits for the
+  // next run.
+  virtual platform::Task<std::vector<NamedItem>> unwrittenScenes(ScenesWithText* known = nullptr) = 0;
   virtual platform::Task<std::vector<NamedItem>> untaggedDialogueScenes() = 0;
   virtual platform::Task<bool> hasCharacters() = 0;
   virtual platform::Task<std::vector<NamedItem>> charactersWithoutVoices() = 0;
@@ -78,7 +87,7 @@ class AppWorkflowTasks final : public WorkflowTasks {
   explicit AppWorkflowTasks(Links links);
 
   std::optional<std::string> unavailable(AiWorkflow workflow) const override;
-  platform::Task<std::vector<NamedItem>> unwrittenScenes() override;
+  platform::Task<std::vector<NamedItem>> unwrittenScenes(ScenesWithText* known = nullptr) override;
   platform::Task<std::vector<NamedItem>> untaggedDialogueScenes() override;
   platform::Task<bool> hasCharacters() override;
   platform::Task<std::vector<NamedItem>> charactersWithoutVoices() override;
@@ -103,6 +112,10 @@ class AppWorkflowTasks final : public WorkflowTasks {
  private:
   // The draft's text documents that may go to the AI, in reading order.
   std::vector<const format::BinderNode*> sceneCandidates() const;
+  // The scenes whose plain text (as the AI would read it) passes test, in
+  // the order given.
+  platform::Task<std::vector<NamedItem>> whereText(std::vector<NamedItem> scenes,
+                                                   std::function<bool(const std::string&)> test);
   void ensureAffordable() const;
   platform::Task<void> acceptOutcome(ProjectOutcome outcome, CancelToken cancel, std::string what);
   platform::Task<ProjectOutcome> runOverBook(std::string text, CancelToken cancel);

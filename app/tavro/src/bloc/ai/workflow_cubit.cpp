@@ -200,11 +200,14 @@ Task<void> WorkflowCubit::voices(ai::CancelToken cancel) {
 }
 
 Task<void> WorkflowCubit::scenes(ai::CancelToken cancel, bool tag) {
-  Task<std::vector<ai::NamedItem>> counting = tasks_.unwrittenScenes();
+  // What each listing learns of the scenes' texts saves the next one
+  // reading them again.
+  ai::ScenesWithText known;
+  Task<std::vector<ai::NamedItem>> counting = tasks_.unwrittenScenes(&known);
   const std::size_t total = (co_await counting).size();
   std::size_t count = 0;
   while (true) {
-    Task<std::vector<ai::NamedItem>> listing = tasks_.unwrittenScenes();
+    Task<std::vector<ai::NamedItem>> listing = tasks_.unwrittenScenes(&known);
     const std::vector<ai::NamedItem> waiting = co_await listing;
     if (waiting.empty()) co_return;
     const auto [id, title] = waiting.front();

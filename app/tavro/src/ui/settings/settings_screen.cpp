@@ -1,5 +1,6 @@
 #include "tavro/ui/settings/settings_screen.hpp"
 
+#include "tavro/ui/ai/credits_sheet.hpp"
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/settings/model_picker.hpp"
 #include "tavro/ui/settings/settings_rows.hpp"
@@ -98,6 +99,7 @@ SettingsScreen::SettingsScreen(SettingsScreenLinks links) : Gtk::Box(Gtk::ORIENT
   refresh();
   subscriptions_.push_back(links_.settings.stream().listen([this](const AppSettings&) { refresh(); }));
   subscriptions_.push_back(links_.apiKeys.stream().listen([this](const bloc::ApiKeysState&) { refresh(); }));
+  subscriptions_.push_back(links_.credits.stream().listen([this](const bloc::CreditsState&) { refresh(); }));
   show_all();
 }
 
@@ -244,6 +246,10 @@ void SettingsScreen::rebuildAiSection() {
   const ai::ModelInfo* fuzzer = s.aiFuzzerModelId ? ai::findModel(models, *s.aiFuzzerModelId) : nullptr;
 
   aiSection_.pack_start(*sectionHeading("AI"), Gtk::PACK_SHRINK);
+  const ButtonRow credits = buttonRow("settings.ai.credits", "", "1 credit is US$0.01. Every request shows its estimate first.",
+                                      false, [this] { openCredits(); });
+  ai_.creditsTitle = credits.title;
+  aiSection_.pack_start(*credits.button, Gtk::PACK_SHRINK);
   aiSection_.pack_start(*buttonRow("settings.ai.model", "Model", bloc::modelText(model, keys), false,
                                    [this] { platform::detach(chooseModel(false)); })
                              .button,
@@ -369,6 +375,7 @@ void SettingsScreen::refresh() {
     aiShape_ = shape;
     rebuildAiSection();
   }
+  if (ai_.creditsTitle) ai_.creditsTitle->set_text("AI credits \u00b7 " + links_.credits.state().balanceLabel());
   if (ai_.cap) {
     ai_.warnTitle->set_text("Warn above " + bloc::creditsLabel(s.aiWarnUsd));
     ai_.capTitle->set_text("Stop each request at " + bloc::creditsLabel(s.aiCapUsd));
@@ -422,6 +429,14 @@ platform::Task<void> SettingsScreen::chooseModel(bool fuzzer) {
 }
 
 void SettingsScreen::open(const std::string& location) { platform::detach(links_.router.push(location)); }
+
+void SettingsScreen::openCredits() {
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (!window) return;
+  platform::detach(showCreditsSheet(*window, links_.credits, [this](const std::string& text) {
+    links_.messenger.show(platform::ui::SnackBar(text));
+  }));
+}
 
 void SettingsScreen::openLicences() {
   // A window of its own, destroyed when closed.

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <tavro/bloc/ai/credits_cubit.hpp>
 #include <tavro/bloc/settings/api_keys_cubit.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/data/project_session.hpp>
 #include <tavro_platform/async/subscription.hpp>
+#include <tavro_platform/ui/messenger.hpp>
 #include <tavro_platform/ui/router.hpp>
 
 #include <gtkmm/box.h>
@@ -30,6 +32,8 @@ struct SettingsScreenLinks {
   bloc::ApiKeysCubit& apiKeys;
   data::ProjectSession& session;
   platform::ui::Router& router;
+  bloc::CreditsCubit& credits;
+  platform::ui::Messenger& messenger;
 };
 
 class SettingsScreen : public Gtk::Box {
@@ -38,6 +42,7 @@ class SettingsScreen : public Gtk::Box {
 
  private:
   struct AiControls {
+    Gtk::Label* creditsTitle = nullptr;
     Gtk::Label* warnTitle = nullptr;
     Gtk::Scale* warn = nullptr;
     Gtk::Label* capTitle = nullptr;
@@ -56,6 +61,7 @@ class SettingsScreen : public Gtk::Box {
   platform::Task<void> chooseAiMode(services::AiMode mode);
   platform::Task<void> chooseModel(bool fuzzer);
   void open(const std::string& location);
+  void openCredits();
   void openLicences();
 
   SettingsScreenLinks links_;
