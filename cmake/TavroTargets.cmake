@@ -1,5 +1,7 @@
 # Helpers shared by every target of the layout.
 
+include(TavroBuildPaths)
+
 set(TAVRO_WARNINGS -Wall -Wextra)
 set(TAVRO_OWN_DISPLAY ${CMAKE_CURRENT_LIST_DIR}/own-display)
 set(TAVRO_MISSING_TOOL ${CMAKE_CURRENT_LIST_DIR}/missing-tool)
@@ -152,8 +154,8 @@ endfunction()
 
 # tavro_source_paths(SOURCES file... DEFINITIONS NAME="value"...): hands
 # paths of this build (fixtures, helper programs) to the few sources that use
-# them. On a whole target they would give each of its files another compiler
-# cache key in every clone of the repository.
+# them; like every path definition, they leave the compile line at the end of
+# configuring (see TavroBuildPaths.cmake).
 function(tavro_source_paths)
   cmake_parse_arguments(P "" "" "SOURCES;DEFINITIONS" ${ARGN})
   set_property(SOURCE ${P_SOURCES} APPEND PROPERTY COMPILE_DEFINITIONS ${P_DEFINITIONS})

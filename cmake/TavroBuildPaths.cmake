@@ -1,0 +1,125 @@
+# Paths of this build (fixtures, helper programs, libraries a test loads)
+# reach the code as compile definitions, e.g.
+#   target_compile_definitions(foo_test PRIVATE FOO_LIBRARY="$<TARGET_FILE:foo>")
+# Written on the compile line, such a path would give every file that carries
+# it another compiler cache key in each clone of the repository, so a clone
+# in another folder could not reuse this one's objects. At the end of
+# configuring, every definition whose value names a place in the source or
+# build folder, or a built file, is therefore taken off the compile line:
+#
+# - a generated source per target defines the values as C strings, each
+#   under a symbol of its own; it is the only file that differs from clone to
+#   clone, and it is tiny;
+# - a generated header, given to every file of the target (-include), defines
+#   each name as an expression that yields that string. It holds macros only,
+#   names and no paths, so its text is the same in every clone, and a
+#   precompiled header of the target stays usable after it.
+#
+# A macro cannot declare a name where it is used (it may be used inside any
+# namespace), so the expression declares the symbol in a lambda of its own and
+# binds it by its linker name (GNU asm label, which GCC and Clang both take).
+# The values are then ordinary `const char*` at run time; code that needed a
+# string literal (concatenation of literals) would not compile, and none does.
+
+function(_tavro_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _tavro_targets_below(${sub} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# _tavro_split_build_paths(definitions kept moved): sorts a definition list
+# into the ones that stay on the compile line and the NAME=value pairs of
+# paths that move off it.
+function(_tavro_split_build_paths definitions kept_out moved_out)
+  set(kept)
+  set(moved)
+  foreach(definition IN LISTS definitions)
+    if(definition MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=\"(.*)\"$")
+      set(name ${CMAKE_MATCH_1})
+      set(value ${CMAKE_MATCH_2})
+      string(FIND "${value}" "${CMAKE_SOURCE_DIR}" in_source)
+      string(FIND "${value}" "${CMAKE_BINARY_DIR}" in_build)
+      string(FIND "${value}" "$<TARGET_FILE" built_file)
+      if(in_source GREATER -1 OR in_build GREATER -1 OR built_file GREATER -1)
+        list(APPEND moved "${name}=${value}")
+        continue()
+      endif()
+    endif()
+    list(APPEND kept "${definition}")
+  endforeach()
+  set(${kept_out} "${kept}" PARENT_SCOPE)
+  set(${moved_out} "${moved}" PARENT_SCOPE)
+endfunction()
+
+function(_tavro_hand_over_target_paths target)
+  get_target_property(type ${target} TYPE)
+  if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+    return()
+  endif()
+  set(paths)
+  get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+  if(definitions)
+    _tavro_split_build_paths("${definitions}" kept moved)
+    if(moved)
+      set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS "${kept}")
+      list(APPEND paths ${moved})
+    endif()
+  endif()
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
+    get_source_file_property(definitions ${source} TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
+    if(NOT definitions)
+      continue()
+    endif()
+    _tavro_split_build_paths("${definitions}" kept moved)
+    if(moved)
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_DEFINITIONS "${kept}")
+      list(APPEND paths ${moved})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES paths)
+  if(NOT paths)
+    return()
+  endif()
+
+  string(MAKE_C_IDENTIFIER ${target} symbol_prefix)
+  set(symbol_prefix "tavro_build_path_${symbol_prefix}_")
+  set(header_text "// Generated: the paths of this build that ${target} uses, see cmake/TavroBuildPaths.cmake.\n#pragma once\n")
+  set(source_text "// Generated: the paths of this build that ${target} uses, see cmake/TavroBuildPaths.cmake.\n")
+  foreach(path IN LISTS paths)
+    string(REGEX MATCH "^([^=]+)=(.*)$" unused "${path}")
+    set(name ${CMAKE_MATCH_1})
+    set(value ${CMAKE_MATCH_2})
+    string(APPEND header_text
+      "#define ${name} ([] { extern const char path[] __asm__(\"${symbol_prefix}${name}\"); return path; }())\n")
+    string(APPEND source_text "extern \"C\" const char ${symbol_prefix}${name}[] = R\"tavro(${value})tavro\";\n")
+  endforeach()
+  set(generated ${CMAKE_BINARY_DIR}/build-paths/${target})
+  file(GENERATE OUTPUT ${generated}.hpp CONTENT "${header_text}")
+  file(GENERATE OUTPUT ${generated}.cpp CONTENT "${source_text}")
+  target_sources(${target} PRIVATE ${generated}.cpp)
+  # The one file that differs between clones stays out of unity batches and
+  # precompiled headers, so it costs no more than itself to compile.
+  set_source_files_properties(${generated}.cpp TARGET_DIRECTORY ${target} PROPERTIES
+    SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+  target_compile_options(${target} PRIVATE "SHELL:-include ${generated}.hpp")
+endfunction()
+
+function(tavro_hand_over_build_paths)
+  _tavro_targets_below(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    _tavro_hand_over_target_paths(${target})
+  endforeach()
+endfunction()
+
+# Runs once every folder has declared its targets.
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tavro_hand_over_build_paths)
