@@ -6,10 +6,12 @@
 #include "../services/services_test_support.hpp"
 #include "../ui/view_test_support.hpp"
 
+#include <tavro/ai/ai_root.hpp>
 #include <tavro/app/tavro_app.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/button.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <stdexcept>
@@ -83,6 +85,16 @@ class AppStart : public ::testing::Test {
 
   std::string home() const { return folder_ / "home"; }
   std::string support() const { return home() + "/.local/share/" + kAppId; }
+
+  // Stores the preferences with the relay at an address on this computer
+  // that nothing answers, so that a test with the AI on never reaches the
+  // network.
+  void writePreferencesWithUnansweredRelay(nlohmann::json preferences) const {
+    const std::string nowhere = "http://127.0.0.1:9/api/tesseline";
+    preferences[ai::kRelayChatBaseKey] = nowhere;
+    preferences[ai::kRelayAccountBaseKey] = nowhere;
+    services::testing::writeFile(support() + "/preferences.json", preferences.dump());
+  }
 
   // The shell as a returning author sees it: a project in the library and
   // the write tab showing.

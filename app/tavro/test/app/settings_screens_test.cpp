@@ -2,7 +2,6 @@
 #include "../ui/keyboard_walk.hpp"
 
 #include <tavro/ai/ai_command.hpp>
-#include <tavro/ai/ai_root.hpp>
 #include <tavro/bloc/settings/server_address.hpp>
 #include <tavro/ui/settings/model_picker.hpp>
 #include <tavro/ui/tavro_theme.hpp>
@@ -166,15 +165,10 @@ TEST_F(SettingsScreens, TurningAiOnAsksFirstAndShowsTheAiSection) {
   EXPECT_EQ(findInAnyWindow("ai.disclosure"), nullptr);
 }
 
-// The AI section opens with the relay credits; the relay is one on this
-// computer that nothing answers, so the balance stays unknown.
+// The AI section opens with the relay credits; nothing answers at the relay's
+// address, so the balance stays unknown.
 TEST_F(SettingsScreens, TheAiSectionLeadsWithTheCreditsRowWhichOpensTheCreditsSheet) {
-  const std::string nowhere = "http://127.0.0.1:9/api/tesseline";
-  services::testing::writeFile(support() + "/preferences.json",
-                               nlohmann::json{{"aiMode", "editing"},
-                                              {ai::kRelayChatBaseKey, nowhere},
-                                              {ai::kRelayAccountBaseKey, nowhere}}
-                                   .dump());
+  writePreferencesWithUnansweredRelay({{"aiMode", "editing"}});
   open("/settings");
   waitFor("settings.ai.credits");
   EXPECT_EQ(labelText("settings.ai.credits.title"), "AI credits \u00b7 \u2013");
