@@ -29,12 +29,22 @@ std::vector<MenuEntry> entriesFor(const bloc::EditorState& state) {
   return entries;
 }
 
-platform::Task<void> openMenu(Gtk::TextView& text, PronunciationLinks links, MenuPlacement placement) {
+platform::Task<void> openMenu(Gtk::TextView& text, PronunciationLinks links, AiMarkActions* aiMarks,
+                              MenuPlacement placement) {
   std::vector<MenuEntry> entries = entriesFor(links.editor.state());
+  // The caret is at the place the menu is for.
+  const std::vector<AiMarkEntry> markEntries =
+      aiMarks ? aiMarks->entries(links.editor.state()) : std::vector<AiMarkEntry>{};
+  for (const AiMarkEntry& mark : markEntries) {
+    entries.push_back({mark.key, mark.text, "", true, &mark == &markEntries.front() && !entries.empty()});
+  }
   // A menu without entries is not shown at all.
   if (entries.empty()) co_return;
   platform::Task<std::optional<std::string>> choosing = showKeyedMenu(text, std::move(entries), placement);
   const std::optional<std::string> chosen = co_await choosing;
+  for (const AiMarkEntry& mark : markEntries) {
+    if (chosen == mark.key) aiMarks->handle(mark.value, &text);
+  }
   if (chosen == "write.ctx.sayAs") {
     platform::Task<void> saying = showSayItAs(text, links);
     co_await saying;
@@ -128,7 +138,10 @@ void showEditPopover(Gtk::TextView& text, const PronunciationLinks& links) {
   if (selected) {
     // The menu of the selection's place; the selection stays as it is.
     add("More…", "write.toolbar.more",
-        [&text, links] { platform::detach(openMenu(text, links, MenuPlacement::atRect(selectionRect(text)))); }, true);
+        [&text, links] {
+          platform::detach(openMenu(text, links, nullptr, MenuPlacement::atRect(selectionRect(text))));
+        },
+        true);
   }
   popover->add(*row);
   popover->signal_closed().connect([popover] {
@@ -140,14 +153,14 @@ void showEditPopover(Gtk::TextView& text, const PronunciationLinks& links) {
 
 }  // namespace
 
-void attachParagraphMenu(editor_kit::view::DocumentView& view, PronunciationLinks links) {
+void attachParagraphMenu(editor_kit::view::DocumentView& view, PronunciationLinks links, AiMarkActions* aiMarks) {
   Gtk::TextView& text = view.textView();
   // Before the text view's own handling, which ignores the right button.
   text.signal_button_press_event().connect(
-      [&text, links](GdkEventButton* event) {
+      [&text, links, aiMarks](GdkEventButton* event) {
         if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_SECONDARY) return false;
         placeCaretFor(text, *event);
-        platform::detach(openMenu(text, links, MenuPlacement::atPointer(reinterpret_cast<GdkEvent*>(event))));
+        platform::detach(openMenu(text, links, aiMarks, MenuPlacement::atPointer(reinterpret_cast<GdkEvent*>(event))));
         return true;
       },
       false);
@@ -157,9 +170,9 @@ void attachParagraphMenu(editor_kit::view::DocumentView& view, PronunciationLink
   text.set_data("tavro-edit-long-press", new Glib::RefPtr<Gtk::GestureLongPress>(longPress),
                 [](void* held) { delete static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(held); });
   text.signal_key_press_event().connect(
-      [&text, links](GdkEventKey* event) {
+      [&text, links, aiMarks](GdkEventKey* event) {
         if (!opensContextMenu(event)) return false;
-        platform::detach(openMenu(text, links, MenuPlacement::atRect(caretRect(text))));
+        platform::detach(openMenu(text, links, aiMarks, MenuPlacement::atRect(caretRect(text))));
         return true;
       },
       false);
