@@ -283,7 +283,23 @@ TEST_F(WriteAi, MarksDrawBesideTheirParagraphsAndClearOneAtATime) {
   const std::string plainNode = state.editor().state().ops->document().nodeAt(0).id;
   EXPECT_EQ(actions.entries(state.editor().state(), plainNode).size(), 1u) << "an unmarked paragraph can only jump";
 
-  EXPECT_TRUE(actions.handle(entries[0].value));
+  EXPECT_EQ(entries[0].value, "aiMark.done:" + state.editor().state().mapping->paragraphIdOfNode(nodes[1]));
+
+  // The paragraph menu, opened from the keyboard, clears the caret's mark.
+  state.editor().state().ops->placeCaret({nodes[1], 2});
+  auto& text = dynamic_cast<editor_kit::view::DocumentView*>(platform::ui::findKeyed(window, "write.editor"))->textView();
+  GdkEvent* press = gdk_event_new(GDK_KEY_PRESS);
+  press->key.window = GDK_WINDOW(g_object_ref(text.get_window(Gtk::TEXT_WINDOW_TEXT)->gobj()));
+  press->key.keyval = GDK_KEY_Menu;
+  gdk_event_set_device(press, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_widget_event(GTK_WIDGET(text.gobj()), press);
+  gdk_event_free(press);
+  platform::testing::runUntilIdle();
+  auto* done = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow("aiMark.done"));
+  ASSERT_NE(done, nullptr) << "the paragraph menu has no entry to clear the mark";
+  auto* paragraphMenu = static_cast<Gtk::Menu*>(done->get_parent());
+  paragraphMenu->select_item(*done);
+  paragraphMenu->activate_item(*done);
   EXPECT_TRUE(platform::testing::waitUntil(
       [&] { return state.messenger().showing() == "2 AI-marked paragraphs left here."; }, kLimit));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return drawnMarks(window).size() == 2u; }, kLimit));

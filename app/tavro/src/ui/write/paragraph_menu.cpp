@@ -114,7 +114,7 @@ Gdk::Rectangle selectionRect(Gtk::TextView& text) {
 }
 
 // The edit toolbar a long press opens over the selection.
-void showEditPopover(Gtk::TextView& text, const PronunciationLinks& links) {
+void showEditPopover(Gtk::TextView& text, const PronunciationLinks& links, AiMarkActions* aiMarks) {
   auto* popover = Gtk::make_managed<Gtk::Popover>(text);
   platform::ui::keyed(popover, "write.toolbar");
   popover->set_pointing_to(selectionRect(text));
@@ -135,11 +135,18 @@ void showEditPopover(Gtk::TextView& text, const PronunciationLinks& links) {
   }
   add("Paste", "write.toolbar.paste", [&text] { sendShortcut(text, GDK_KEY_v); }, true);
   add("Select all", "write.toolbar.selectAll", [&text] { sendShortcut(text, GDK_KEY_a); }, false);
+  // The author is done revising the AI-written paragraph the selection ends in.
+  const std::optional<std::string> marked =
+      aiMarks && selected && aiMarks->visible() ? AiMarkActions::markedAtCaret(links.editor.state()) : std::nullopt;
+  if (marked) {
+    add("Revised", "write.toolbar.revised", [aiMarks, value = "aiMark.done:" + *marked] { aiMarks->handle(value); },
+        true);
+  }
   if (selected) {
     // The menu of the selection's place; the selection stays as it is.
     add("More…", "write.toolbar.more",
-        [&text, links] {
-          platform::detach(openMenu(text, links, nullptr, MenuPlacement::atRect(selectionRect(text))));
+        [&text, links, aiMarks] {
+          platform::detach(openMenu(text, links, aiMarks, MenuPlacement::atRect(selectionRect(text))));
         },
         true);
   }
@@ -165,7 +172,7 @@ void attachParagraphMenu(editor_kit::view::DocumentView& view, PronunciationLink
       },
       false);
   auto longPress = Gtk::GestureLongPress::create(text);
-  longPress->signal_pressed().connect([&text, links](double, double) { showEditPopover(text, links); });
+  longPress->signal_pressed().connect([&text, links, aiMarks](double, double) { showEditPopover(text, links, aiMarks); });
   // The gesture lives as long as the text view.
   text.set_data("tavro-edit-long-press", new Glib::RefPtr<Gtk::GestureLongPress>(longPress),
                 [](void* held) { delete static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(held); });
