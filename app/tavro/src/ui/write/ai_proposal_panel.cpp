@@ -99,9 +99,13 @@ void AiProposalPanel::limitHeight() {
   }
 }
 
-void AiProposalPanel::redraw() {
+void AiProposalPanel::redraw(bool force) {
   const bloc::AiRequestState& request = requests_.requestState();
-  const bool shows = proposalShowsFor(request, editor_.state().docId);
+  const std::optional<std::string>& docId = editor_.state().docId;
+  // Typing changes the editor's state at every key; the panel stays as it is.
+  if (!force && drawnFor_ && drawnFor_->first == request && drawnFor_->second == docId) return;
+  drawnFor_.emplace(request, docId);
+  const bool shows = proposalShowsFor(request, docId);
   for (Gtk::Widget* child : card_.get_children()) card_.remove(*child);
   if (shows) {
     build(request);
@@ -137,7 +141,7 @@ void AiProposalPanel::build(const bloc::AiRequestState& request) {
         // The panel is drawn again from the state the choice leads to.
         platform::postToLoop([this, alive = alive_, i] {
           if (*alive) requests_.selectAttempt(i);
-          if (*alive) redraw();
+          if (*alive) redraw(true);
         });
       });
       header->pack_start(*chip, Gtk::PACK_SHRINK);

@@ -47,7 +47,9 @@ class AiProposalPanel : public Gtk::ScrolledWindow {
   ~AiProposalPanel() override;
 
  private:
-  void redraw();
+  // Draws again when the request or the open document changed, or when
+  // forced to show the state as it is.
+  void redraw(bool force = false);
   // At most 45 % of the window's height; the card scrolls beyond it.
   void limitHeight();
   void build(const bloc::AiRequestState& request);
@@ -57,6 +59,7 @@ class AiProposalPanel : public Gtk::ScrolledWindow {
   bloc::EditorBloc& editor_;
   std::function<void(Gtk::Window&)> openCredits_;
   Gtk::Box card_;
+  std::optional<std::pair<bloc::AiRequestState, std::optional<std::string>>> drawnFor_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   platform::Subscription requestStates_;
   platform::Subscription editorStates_;
