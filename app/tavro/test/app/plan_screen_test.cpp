@@ -511,7 +511,8 @@ TEST_F(PlanTab, ProposedIdeasShowInBothViewsAndAreAcceptedWithUndo) {
   EXPECT_EQ(projectFile(state, "plan/mindmap.json"), before);
 }
 
-// Rejecting writes nothing; a branch gone from the map takes the bar with it.
+// A refused or rejected proposal writes nothing; a branch gone from the map
+// takes the bar with it.
 TEST_F(PlanTab, RejectedOrOrphanedIdeasLeaveTheMapAsItWas) {
   TavroAppState& state = openPlan(format::ProjectType::novel, 650);
   services::testing::await(state.mindMap().start("The river"));
@@ -540,6 +541,18 @@ TEST_F(PlanTab, RejectedOrOrphanedIdeasLeaveTheMapAsItWas) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return platform::ui::findKeyed(window, "mm.ghost.bar"); }, kLimit));
   EXPECT_EQ(static_cast<Gtk::Label*>(platform::ui::findKeyed(window, "mm.ghost.text"))->get_text(),
             "✨ 1 proposed idea for “Floods”");
+  // An idea whose parent has gone refuses the whole set and keeps the request.
+  bloc::AiRequestState misplaced = request;
+  std::get<editor::MindMapEditItem>(misplaced.changesets[0].items[0].detail).parentId = "gone0000";
+  ai.emit(misplaced);
+  platform::testing::runUntilIdle();
+  static_cast<Gtk::Button*>(platform::ui::findKeyed(window, "mm.ghost.acceptAll"))->clicked();
+  ASSERT_TRUE(platform::testing::waitUntil([&] {
+    return state.messenger().showing() == "The idea it goes under is no longer there. Nothing was changed.";
+  }, kLimit));
+  EXPECT_TRUE(ai.calls.empty());
+  EXPECT_EQ(projectFile(state, "plan/mindmap.json"), before);
+
   static_cast<Gtk::Button*>(platform::ui::findKeyed(window, "mm.ghost.rejectAll"))->clicked();
   EXPECT_EQ(ai.calls, std::vector<std::string>{"dismiss"});
   EXPECT_EQ(state.messenger().showing(), "Ideas discarded. Your mind map is unchanged.");
