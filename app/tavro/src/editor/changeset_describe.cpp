@@ -52,6 +52,8 @@ struct Describer {
     return curlyQuoted(item.title);
   }
 
+  std::string operator()(const MindMapEditItem& idea) const { return "New idea " + curlyQuoted(idea.text); }
+
   std::string operator()(const LabelStatusItem& labels) const {
     std::vector<std::string> parts;
     if (labels.status) {

@@ -46,6 +46,13 @@ void addOwnKeys(Json& json, const CodexEntryItem& item) {
   if (item.expected) json["expected"] = *item.expected;
 }
 
+void addOwnKeys(Json& json, const MindMapEditItem& item) {
+  json["op"] = mindMapOpName(item.op);
+  json["parentId"] = item.parentId;
+  json["ideaId"] = item.ideaId;
+  json["text"] = item.text;
+}
+
 void addOwnKeys(Json& json, const LabelStatusItem& item) {
   json["docIds"] = item.docIds;
   json["label"] = optionalText(item.label);

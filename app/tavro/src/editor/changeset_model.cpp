@@ -16,6 +16,7 @@ std::string_view kindName(ChangeKind kind) {
     case ChangeKind::codexUpdate: return "codexUpdate";
     case ChangeKind::codexEntry: return "codexEntry";
     case ChangeKind::labelStatus: return "labelStatus";
+    case ChangeKind::mindMapEdit: return "mindMapEdit";
   }
   return "textEdit";
 }
@@ -29,6 +30,8 @@ std::string_view locationName(ChangeLocation location) {
   }
   return "manuscript";
 }
+
+std::string_view mindMapOpName(MindMapOp) { return "add"; }
 
 std::string_view codexEntryOpName(CodexEntryOp op) {
   switch (op) {

@@ -93,6 +93,9 @@ Task<void> ChangesetStage::stage(ChangesetItem item) {
       co_await staging;
     } else if (const auto* labels = item.as<LabelStatusItem>()) {
       stageLabelStatus(*labels);
+    } else if (const auto* idea = item.as<MindMapEditItem>()) {
+      auto staging = stageMindMap(*idea);
+      co_await staging;
     }
   } catch (const ChangesetApplyException&) {
     throw;
@@ -111,6 +114,7 @@ std::vector<std::string> ChangesetStage::dirtyPaths() const {
       if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
     }
   }
+  if (mindMapChanged_) paths.push_back(kMindMapPath);
   if (structureChanged_) paths.push_back(kStructurePath);
   return paths;
 }
@@ -130,6 +134,11 @@ Task<void> ChangesetStage::write() {
     writePath_ = path;
     auto deleting = folder_.deleteFile(path);
     co_await deleting;
+  }
+  if (mindMapChanged_) {
+    writePath_ = kMindMapPath;
+    auto writing = folder_.writeMindMap(*mindMap_);
+    co_await writing;
   }
   if (structureChanged_) {
     writePath_ = kStructurePath;
@@ -275,6 +284,24 @@ void ChangesetStage::stageLabelStatus(const LabelStatusItem& labels) {
   }
   structureChanged_ = true;
   itemByPath_.insert_or_assign(kStructurePath, *current_);
+}
+
+// The map is read on the first idea; each idea then goes under an idea of
+// the map as it stands, which earlier items may have added.
+Task<void> ChangesetStage::stageMindMap(MindMapEditItem idea) {
+  if (!mindMap_) {
+    auto reading = folder_.readMindMap();
+    std::optional<format::MindMapNode> stored = co_await reading;
+    mindMap_.emplace(std::move(stored));
+  }
+  std::optional<format::MindMapNode>& root = *mindMap_;
+  if (!root) fail("there is no mind map");
+  if (trimmed(idea.text).empty()) fail("the idea has no text");
+  if (idea.ideaId.empty() || root->find(idea.ideaId)) fail("the idea is already in the mind map");
+  if (!root->find(idea.parentId)) fail("the idea it goes under is no longer there");
+  root = root->addChild(idea.parentId, format::MindMapNode{idea.ideaId, trimmed(idea.text), {}, {}});
+  mindMapChanged_ = true;
+  itemByPath_.insert_or_assign(kMindMapPath, *current_);
 }
 
 // ---- Reading and keeping -----------------------------------------------------

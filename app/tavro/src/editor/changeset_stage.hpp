@@ -20,6 +20,7 @@ using platform::Task;
 
 // The binder's file within the project folder; writing it means the project reloads.
 inline constexpr const char* kStructurePath = "structure.json";
+inline constexpr const char* kMindMapPath = "plan/mindmap.json";
 
 class ChangesetStage {
  public:
@@ -56,6 +57,7 @@ class ChangesetStage {
   Task<void> stageCodexUpdate(CodexUpdateItem update);
   Task<void> stageCodexEntry(CodexEntryItem entry);
   void stageLabelStatus(const LabelStatusItem& labels);
+  Task<void> stageMindMap(MindMapEditItem idea);
 
   Task<format::DocumentText> text(std::string path);
   Task<void> setText(std::string path, format::DocumentText document);
@@ -93,6 +95,9 @@ class ChangesetStage {
   std::optional<std::vector<format::PlanNoteRef>> notes_;
   std::optional<ChangesetItem> current_;
   std::optional<std::string> writePath_;
+  // The mind map as read once and changed by the items; written when set.
+  std::optional<std::optional<format::MindMapNode>> mindMap_;
+  bool mindMapChanged_ = false;
 };
 
 }  // namespace tavro::editor

@@ -149,6 +149,20 @@ entry.mm-field.mm-root-text { font-size: 18pt; }
 .steps-partial, .steps-outOfDate { color: @amber@; }
 label.steps-outOfDate { font-weight: 600; }
 .steps-block { color: @red@; font-size: 13px; }
+
+.ai-proposal { background-color: @raised@; border: 1px solid @rule@; border-radius: 16px; padding: 12px 16px; }
+.ai-proposal-header { font-weight: 600; }
+label.ai-proposal-original { color: @inkMuted@; text-decoration-line: line-through; text-decoration-color: @red@; }
+label.ai-proposal-text { color: @blue@; font-family: "Literata"; font-size: 16px; border-left: 3px solid @blue@; padding-left: 10px; }
+label.ai-lint { color: @amber@; }
+button.ai-attempt { padding: 0 8px; min-height: 24px; border-radius: 12px; }
+button.ai-attempt:checked { background-color: @blue@; }
+button.ai-attempt:checked label { color: @page@; }
+.ai-mark { color: @blue/55@; }
+.ghost-bar { background-color: @blue/7@; border: 1px solid @blue/40@; border-radius: 12px; padding: 8px 12px; }
+label.ghost-bar-text { color: @blue@; font-weight: 600; }
+.ghost-chip { background-color: @blue/7@; border: 1px dashed @blue/55@; border-radius: 14px; padding: 3px 10px; }
+.ghost-chip label { color: @blue@; font-style: italic; }
 )css";
 
 const Rgb* roleColour(const TavroColors& c, const std::string& role) {

@@ -4,6 +4,7 @@
 // on rows, a corrupt map file, and the bubbles' drag, zoom and accessible
 // children.
 #include "app_start_fixture.hpp"
+#include "../bloc/recording_ai_requests.hpp"
 #include "../ui/keyboard_walk.hpp"
 #include "../ui/pointer_input.hpp"
 
@@ -18,6 +19,7 @@
 #include <gtkmm/listboxrow.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/togglebutton.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -28,6 +30,19 @@ namespace {
 
 using ui::testing::pointerTo;
 using ui::testing::xdotool;
+
+// The accessible children of a drawing: the id and name of each.
+std::vector<std::pair<std::string, std::string>> drawnChildren(Gtk::Widget& drawing) {
+  AtkObject* view = gtk_widget_get_accessible(drawing.gobj());
+  std::vector<std::pair<std::string, std::string>> found;
+  for (int i = 0; i < atk_object_get_n_accessible_children(view); ++i) {
+    AtkObject* child = atk_object_ref_accessible_child(view, i);
+    found.emplace_back(atk_object_get_accessible_id(child), atk_object_get_name(child));
+    EXPECT_EQ(atk_object_get_parent(child), view);
+    g_object_unref(child);
+  }
+  return found;
+}
 
 // The widget in the paper look and in the dark one.
 void savePngsInBothLooks(Gtk::Widget& widget, const std::string& name, int width, int height) {
@@ -276,17 +291,7 @@ TEST_F(PlanTab, BubblesAreAccessibleChildrenKeyedByTheirIdeas) {
   click("plan.segment.map");
   waitFor("mm.bubbles");
   settle();
-  AtkObject* view = gtk_widget_get_accessible(findInAnyWindow("mm.bubbles")->gobj());
-  auto children = [view] {
-    std::vector<std::pair<std::string, std::string>> found;
-    for (int i = 0; i < atk_object_get_n_accessible_children(view); ++i) {
-      AtkObject* child = atk_object_ref_accessible_child(view, i);
-      found.emplace_back(atk_object_get_accessible_id(child), atk_object_get_name(child));
-      EXPECT_EQ(atk_object_get_parent(child), view);
-      g_object_unref(child);
-    }
-    return found;
-  };
+  auto children = [] { return drawnChildren(*findInAnyWindow("mm.bubbles")); };
   using Children = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(children(), (Children{{"mm.bubble." + rootId, "Root"}, {"mm.bubble." + x, "X"}}));
   const std::string y = services::testing::await(state.mindMap().addChild(x, "Y"));
@@ -414,6 +419,135 @@ TEST_F(PlanTab, BubblesDragIntoEachOtherWithUndoAndZoomOutToAThird) {
     gdk_event_free(event);
   }
   EXPECT_DOUBLE_EQ(bubbles.transform().scale, 0.3);
+}
+
+// Ideas the AI proposes for a branch stand under it in both views, with
+// the bar above; accepting adds them to the file, and Undo takes them out.
+TEST_F(PlanTab, ProposedIdeasShowInBothViewsAndAreAcceptedWithUndo) {
+  TavroAppState& state = openPlan(format::ProjectType::novel, 1000);
+  services::testing::await(state.mindMap().start("The river"));
+  const std::string rootId = state.mindMap().state().root->id;
+  const std::string floods = services::testing::await(state.mindMap().addChild(rootId, "Floods"));
+  const std::string before = projectFile(state, "plan/mindmap.json");
+  bloc::testing::RecordingAiRequests ai;
+  ui::plan::PlanScreen screen(ui::plan::PlanScreenLinks{
+      state.planNotes(), state.mindMap(), state.settings(), state.editor(), *state.services().session,
+      state.messenger(), [] {}, [] {}, ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}},
+      state.steps(), [] {}, nullptr, {}, &ai, state.services().database.get()});
+  Gtk::Window window;
+  window.add(screen);
+  ui::testing::settleAt(window, 1000, 760);
+  static_cast<Gtk::ToggleButton*>(platform::ui::findKeyed(window, "plan.segment.map"))->clicked();
+  ui::testing::settleAt(window, 1000, 760);
+
+  // Asking for ideas tags the request with the branch they go under.
+  ui::plan::fleshOutBranch(ai, state.mindMap(), floods);
+  ASSERT_EQ(ai.started.size(), 1u);
+  EXPECT_EQ(ai.started[0].inlineTag, "mindmap:" + floods);
+  EXPECT_NE(ai.started[0].text.find("\u201cFloods\u201d [" + floods + "]"), std::string::npos) << ai.started[0].text;
+  EXPECT_EQ(ai.started[0].scope, ai::ScopeKind::book);
+  EXPECT_TRUE(ai.started[0].send);
+
+  bloc::AiRequestState request;
+  request.phase = bloc::AiPhase::changeset;
+  request.inlineTag = ui::plan::ghostTag(floods);
+  editor::Changeset ideas{.id = "ai-ghosts", .source = editor::ChangesetSource::ai, .request = "flesh out"};
+  for (const auto& [id, text] : {std::pair{"g0", "Spring melt"}, {"g1", "Broken levee"}, {"g2", "The mayor's promise"}}) {
+    ideas.items.push_back(editor::ChangesetItem{
+        .id = id, .location = editor::ChangeLocation::mindMap, .title = text, .ai = true,
+        .detail = editor::MindMapEditItem{.parentId = floods, .ideaId = std::string("m0new") + id, .text = text}});
+  }
+  request.changesets = {ideas};
+  ai.emit(request);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return platform::ui::findKeyed(window, "mm.ghost.bar"); }, kLimit));
+  ui::testing::settleAt(window, 1000, 760);
+  EXPECT_EQ(static_cast<Gtk::Label*>(platform::ui::findKeyed(window, "mm.ghost.text"))->get_text(),
+            "✨ 3 proposed ideas for “Floods”");
+  using Children = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(drawnChildren(*platform::ui::findKeyed(window, "mm.bubbles")),
+            (Children{{"mm.bubble." + rootId, "The river"}, {"mm.bubble." + floods, "Floods"},
+                      {"mm.ghost.g0", "Spring melt"}, {"mm.ghost.g1", "Broken levee"},
+                      {"mm.ghost.g2", "The mayor's promise"}}));
+  savePngsInBothLooks(window, "plan-ghost-ideas-bubbles", 1000, 760);
+
+  ui::testing::settleAt(window, 650, 760);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return platform::ui::findKeyed(window, "mm.list"); }, kLimit));
+  for (const char* id : {"g0", "g1", "g2"}) {
+    EXPECT_NE(platform::ui::findKeyed(window, std::string("mm.ghost.") + id), nullptr) << id;
+  }
+  savePngsInBothLooks(window, "plan-ghost-ideas-list", 650, 760);
+
+  static_cast<Gtk::Button*>(platform::ui::findKeyed(window, "mm.ghost.acceptAll"))->clicked();
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.messenger().showing() == "Added 3 ideas"; }, kLimit));
+  EXPECT_EQ(ai.calls, std::vector<std::string>{"dismiss"});
+  const auto children = [&] {
+    std::vector<std::string> texts;
+    const nlohmann::json map = nlohmann::json::parse(projectFile(state, "plan/mindmap.json"));
+    for (const auto& child : map["children"][0]["children"]) texts.push_back(child["text"]);
+    return texts;
+  };
+  EXPECT_EQ(children(), (std::vector<std::string>{"Spring melt", "Broken levee", "The mayor's promise"}));
+  ai.emit(bloc::AiRequestState{});  // the dismissed request, as the holder leaves it
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !platform::ui::findKeyed(window, "mm.ghost.bar"); }, kLimit));
+
+  click("mm.ghost.undo");
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return state.messenger().showing() == "Removed the 3 new ideas."; }, kLimit));
+  EXPECT_EQ(projectFile(state, "plan/mindmap.json"), before);
+}
+
+// A refused or rejected proposal writes nothing; a branch gone from the map
+// takes the bar with it.
+TEST_F(PlanTab, RejectedOrOrphanedIdeasLeaveTheMapAsItWas) {
+  TavroAppState& state = openPlan(format::ProjectType::novel, 650);
+  services::testing::await(state.mindMap().start("The river"));
+  const std::string rootId = state.mindMap().state().root->id;
+  const std::string floods = services::testing::await(state.mindMap().addChild(rootId, "Floods"));
+  const std::string before = projectFile(state, "plan/mindmap.json");
+  bloc::testing::RecordingAiRequests ai;
+  ui::plan::PlanScreen screen(ui::plan::PlanScreenLinks{
+      state.planNotes(), state.mindMap(), state.settings(), state.editor(), *state.services().session,
+      state.messenger(), [] {}, [] {}, ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}},
+      state.steps(), [] {}, nullptr, {}, &ai, state.services().database.get()});
+  Gtk::Window window;
+  window.add(screen);
+  ui::testing::settleAt(window, 650, 760);
+  static_cast<Gtk::ToggleButton*>(platform::ui::findKeyed(window, "plan.segment.map"))->clicked();
+
+  bloc::AiRequestState request;
+  request.phase = bloc::AiPhase::changeset;
+  request.inlineTag = ui::plan::ghostTag(floods);
+  request.changesets = {editor::Changeset{
+      .id = "ai-one", .items = {editor::ChangesetItem{.id = "g0", .location = editor::ChangeLocation::mindMap,
+                                                      .detail = editor::MindMapEditItem{.parentId = floods,
+                                                                                        .ideaId = "m0new00",
+                                                                                        .text = "Drought"}}}}};
+  ai.emit(request);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return platform::ui::findKeyed(window, "mm.ghost.bar"); }, kLimit));
+  EXPECT_EQ(static_cast<Gtk::Label*>(platform::ui::findKeyed(window, "mm.ghost.text"))->get_text(),
+            "✨ 1 proposed idea for “Floods”");
+  // An idea whose parent has gone refuses the whole set and keeps the request.
+  bloc::AiRequestState misplaced = request;
+  std::get<editor::MindMapEditItem>(misplaced.changesets[0].items[0].detail).parentId = "gone0000";
+  ai.emit(misplaced);
+  platform::testing::runUntilIdle();
+  static_cast<Gtk::Button*>(platform::ui::findKeyed(window, "mm.ghost.acceptAll"))->clicked();
+  ASSERT_TRUE(platform::testing::waitUntil([&] {
+    return state.messenger().showing() == "The idea it goes under is no longer there. Nothing was changed.";
+  }, kLimit));
+  EXPECT_TRUE(ai.calls.empty());
+  EXPECT_EQ(projectFile(state, "plan/mindmap.json"), before);
+
+  static_cast<Gtk::Button*>(platform::ui::findKeyed(window, "mm.ghost.rejectAll"))->clicked();
+  EXPECT_EQ(ai.calls, std::vector<std::string>{"dismiss"});
+  EXPECT_EQ(state.messenger().showing(), "Ideas discarded. Your mind map is unchanged.");
+  EXPECT_EQ(projectFile(state, "plan/mindmap.json"), before);
+
+  services::testing::await(state.mindMap().remove(floods));
+  ai.emit(request);
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(platform::ui::findKeyed(window, "mm.ghost.bar"), nullptr);
+  EXPECT_EQ(platform::ui::findKeyed(window, "mm.ghost.g0"), nullptr);
 }
 
 }  // namespace

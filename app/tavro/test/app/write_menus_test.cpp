@@ -18,21 +18,6 @@ namespace {
 
 class WriteMenus : public WriteTab {
  protected:
-  // A second write screen over the running application's state holders,
-  // given the doubles, in a window of its own.
-  std::unique_ptr<ui::write::WriteScreen> screenWith(TavroAppState& state, bloc::LaterHolders later) {
-    auto& provider = state.provider();
-    return std::make_unique<ui::write::WriteScreen>(ui::write::WriteScreenLinks{
-        state.editor(), *state.services().session, state.settings(), state.planNotes(), state.messenger(), nullptr,
-        ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}},
-        provider.read<data::BinderRepository>(), provider.read<bloc::AiStarters>(), later});
-  }
-
-  static bool showsIn(Gtk::Window& window, const std::string& key) {
-    Gtk::Widget* widget = platform::ui::findKeyed(window, key);
-    return widget && widget->get_mapped();
-  }
-
   // Opens the More menu of the screen in that window and chooses the entry.
   static void choose(Gtk::Window& window, const std::string& key) {
     static_cast<Gtk::Button*>(platform::ui::findKeyed(window, "write.overflow"))->clicked();

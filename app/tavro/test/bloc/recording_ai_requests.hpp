@@ -11,6 +11,12 @@ namespace tavro::bloc::testing {
 class RecordingAiRequests final : public AiRequestHolder {
  public:
   const AiRequestState& requestState() const override { return state; }
+  platform::Stream<AiRequestState> requestStates() const override { return states.stream(); }
+  // Sets the state and tells the listeners, as the holder does.
+  void emit(AiRequestState next) {
+    state = std::move(next);
+    states.add(state);
+  }
   void start(AiStart request) override { started.push_back(std::move(request)); }
   platform::Task<void> acceptProposal(bool force) override {
     calls.push_back(force ? "acceptProposal(force)" : "acceptProposal");
@@ -32,6 +38,7 @@ class RecordingAiRequests final : public AiRequestHolder {
   void dismiss() override { calls.push_back("dismiss"); }
 
   AiRequestState state;
+  platform::StreamController<AiRequestState> states;
   std::vector<AiStart> started;
   std::vector<std::string> calls;
 };

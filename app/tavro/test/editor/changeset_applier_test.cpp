@@ -371,3 +371,87 @@ TEST_F(ChangesetApplierTest, WithoutAnOpenProjectEveryOperationFails) {
 
 }  // namespace
 }  // namespace tavro::editor
+
+namespace tavro::editor {
+namespace {
+
+ChangesetItem newIdea(std::string id, std::string parentId, std::string ideaId, std::string text) {
+  return ChangesetItem{.id = std::move(id),
+                       .location = ChangeLocation::mindMap,
+                       .title = text,
+                       .ai = true,
+                       .detail = MindMapEditItem{.parentId = std::move(parentId), .ideaId = std::move(ideaId),
+                                                 .text = std::move(text)}};
+}
+
+class MindMapChangesetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    format::MindMapNode root{"m0000001", "The river", {}, {}};
+    root.children.push_back({"m0000002", "Floods", {}, {}});
+    waitUntilDone(project.folder().writeMindMap(root));
+  }
+  std::vector<std::string> childrenOf(const std::string& id) {
+    const auto root = waitUntilDone(project.folder().readMindMap());
+    std::vector<std::string> texts;
+    for (const auto& child : root->find(id)->children) texts.push_back(child.text);
+    return texts;
+  }
+
+  TestProject project;
+  ChangesetApplier applier{project.database(), project};
+};
+
+// New ideas go under the branch in order, one under another new idea,
+// in one write of the map that undo takes back.
+TEST_F(MindMapChangesetTest, IdeasAreAddedInOneWriteAndUndone) {
+  const auto before = project.files();
+  const Changeset changeset{.id = "ai-1",
+                            .source = ChangesetSource::ai,
+                            .request = "flesh out the branch",
+                            .items = {newIdea("g0", "m0000002", "m00000a0", " Spring melt "),
+                                      newIdea("g1", "m0000002", "m00000a1", "Broken levee"),
+                                      newIdea("g2", "m00000a1", "m00000a2", "The mayor's promise")}};
+  const AppliedChangeset applied = waitUntilDone(applier.apply(changeset, {"g0", "g1", "g2"}));
+  EXPECT_THAT(applied.paths, ElementsAre("plan/mindmap.json"));
+  EXPECT_THAT(childrenOf("m0000002"), ElementsAre("Spring melt", "Broken levee"));
+  EXPECT_THAT(childrenOf("m00000a1"), ElementsAre("The mayor's promise"));
+  EXPECT_EQ(project.planChanges, 1);
+
+  EXPECT_TRUE(waitUntilDone(applier.undo("ai-1")));
+  EXPECT_EQ(project.files(), before);
+}
+
+TEST_F(MindMapChangesetTest, IdeasThatDoNotFitChangeNothing) {
+  const auto before = project.files();
+  const struct {
+    const char* what;
+    std::vector<ChangesetItem> items;
+    std::string message;
+  } cases[] = {
+      {"a parent that is gone", {newIdea("g0", "m0000009", "m00000a0", "Drought")},
+       "the idea it goes under is no longer there"},
+      {"an id already in the map", {newIdea("g0", "m0000001", "m0000002", "Floods again")},
+       "the idea is already in the mind map"},
+      {"a blank text", {newIdea("g0", "m0000001", "m00000a0", "  ")}, "the idea has no text"},
+      {"a later idea that fails",
+       {newIdea("g0", "m0000001", "m00000a0", "Drought"), newIdea("g1", "m00000zz", "m00000a1", "Dust")},
+       "the idea it goes under is no longer there"},
+  };
+  for (const auto& c : cases) {
+    Changeset changeset{.id = "ai-2", .source = ChangesetSource::ai, .items = c.items};
+    std::set<std::string> ids;
+    for (const auto& item : c.items) ids.insert(item.id);
+    try {
+      waitUntilDone(applier.apply(changeset, ids));
+      ADD_FAILURE() << c.what << " applied";
+    } catch (const ChangesetApplyException& error) {
+      EXPECT_EQ(error.message(), c.message) << c.what;
+      EXPECT_EQ(error.item().id, c.items.back().id) << c.what;
+    }
+    EXPECT_EQ(project.files(), before) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tavro::editor

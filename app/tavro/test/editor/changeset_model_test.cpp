@@ -51,6 +51,9 @@ TEST(ChangesetJson, ItemsWriteTheirKeysInOrderAndLeaveOutUnsetOptionalOnes) {
       {item("drafted", LabelStatusItem{.docIds = {"d1"}, .status = "draft"}),
        R"({"kind":"labelStatus","id":"drafted","location":"manuscript","title":"Chapter One","reason":"","docIds":["d1"],)"
        R"("label":null,"status":"draft"})"},
+      {item("g0", MindMapEditItem{.parentId = "m1", .ideaId = "m9", .text = "Floods"}, "Floods", ChangeLocation::mindMap),
+       R"({"kind":"mindMapEdit","id":"g0","location":"mindMap","title":"Floods","reason":"","op":"add","parentId":"m1",)"
+       R"("ideaId":"m9","text":"Floods"})"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.item.toJson().dump(), c.json);
 }
@@ -150,6 +153,7 @@ TEST(ChangesetDescribe, OneLineSummaries) {
       {item("a", LabelStatusItem{.docIds = {"gone"}, .status = firstStatus}, "Old title"), project,
        "Status \u2192 " + firstStatusName + " on \u201COld title\u201D"},
       {item("a", LabelStatusItem{.docIds = {"d1", "d2", "d3"}, .status = "draft"}), none, "Status \u2192 draft on 3 documents"},
+      {item("g", MindMapEditItem{.text = "Broken levee"}, "x"), none, "New idea \u201CBroken levee\u201D"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.item.describe(c.context), c.text) << c.item.toJson().dump();
 }

@@ -19,15 +19,17 @@ namespace tavro::editor {
 class DescribeContext;
 
 enum class ChangesetSource { ai, findReplace };
-enum class ChangeKind { textEdit, insertParagraphs, codexUpdate, codexEntry, labelStatus };
+enum class ChangeKind { textEdit, insertParagraphs, codexUpdate, codexEntry, labelStatus, mindMapEdit };
 enum class ChangeLocation { manuscript, notes, mindMap, codex };
 enum class CodexEntryOp { create, update, delete_ };
+enum class MindMapOp { add };
 
 // Value names as written to JSON ("findReplace", "textEdit", "delete").
 std::string_view sourceName(ChangesetSource source);
 std::string_view kindName(ChangeKind kind);
 std::string_view locationName(ChangeLocation location);
 std::string_view codexEntryOpName(CodexEntryOp op);
+std::string_view mindMapOpName(MindMapOp op);
 // "Contents", "Notes", "Mind map", "Characters and places".
 std::string_view locationLabel(ChangeLocation location);
 // The printed forms: "ChangeKind.textEdit", "ChangeLocation.codex".
@@ -90,8 +92,20 @@ struct LabelStatusItem {
   bool operator==(const LabelStatusItem&) const = default;
 };
 
+// A new idea of the mind map, under an idea already there or under one
+// that an earlier item of the same change set adds.
+struct MindMapEditItem {
+  MindMapOp op = MindMapOp::add;
+  std::string parentId{};
+  std::string ideaId{};
+  std::string text{};
+
+  bool operator==(const MindMapEditItem&) const = default;
+};
+
 // The alternatives in ChangeKind order.
-using ChangeDetail = std::variant<TextEditItem, InsertParagraphsItem, CodexUpdateItem, CodexEntryItem, LabelStatusItem>;
+using ChangeDetail =
+    std::variant<TextEditItem, InsertParagraphsItem, CodexUpdateItem, CodexEntryItem, LabelStatusItem, MindMapEditItem>;
 
 struct ChangesetItem {
   std::string id{};  // unique within its change set

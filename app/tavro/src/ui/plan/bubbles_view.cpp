@@ -55,12 +55,17 @@ BubblesView::~BubblesView() { *alive_ = false; }
 
 Gtk::Window* BubblesView::window() { return dynamic_cast<Gtk::Window*>(get_toplevel()); }
 
-void BubblesView::showMap(const bloc::MindMapState& state) {
+void BubblesView::showMap(const bloc::MindMapState& state, std::optional<GhostIdeas> ghosts) {
   state_ = state;
+  ghosts_ = std::move(ghosts);
   relayout();
   std::vector<DrawnItem> items;
   items.reserve(bubbles_.size());
-  for (const Bubble& bubble : bubbles_) items.push_back(DrawnItem{"mm.bubble." + bubble.id, bubble.text});
+  for (const Bubble& bubble : bubbles_) {
+    const std::string key = bubble.ghost ? "mm.ghost." + bubble.id.substr(std::string(GhostIdeas::kGhostPrefix).size())
+                                         : "mm.bubble." + bubble.id;
+    items.push_back(DrawnItem{key, bubble.text});
+  }
   setDrawnItems(items);
   forgetPicture();
   // A map that arrives after the first layout is fitted once it is there.
@@ -76,12 +81,15 @@ void BubblesView::showMap(const bloc::MindMapState& state) {
 void BubblesView::relayout() {
   bubbles_.clear();
   if (!state_.root) return;
-  layout_ = layoutBubbles(*state_.root);
+  const format::MindMapNode tree = ghosts_ ? ghosts_->withGhosts(*state_.root) : *state_.root;
+  layout_ = layoutBubbles(tree);
   const Pango::FontDescription font("Literata 14");
-  for (const auto& [idea, depth] : state_.root->flatten()) {
+  for (const auto& [idea, depth] : tree.flatten()) {
     const bool root = depth == 0;
+    const bool ghost = idea->id.starts_with(GhostIdeas::kGhostPrefix);
     const Point at = layout_.points.at(idea->id);
-    Bubble bubble{idea->id, idea->text, 0, 0, root ? 200.0 : 140.0, 0, root, create_pango_layout(idea->text)};
+    const double width = root ? 200.0 : ghost ? 160.0 : 140.0;
+    Bubble bubble{idea->id, idea->text, 0, 0, width, 0, root, ghost, create_pango_layout(idea->text)};
     bubble.left = at.x - bubble.width / 2;
     bubble.top = at.y - (root ? 40 : 28);
     bubble.lines->set_font_description(font);
@@ -131,6 +139,23 @@ void BubblesView::drawPicture(const Cairo::RefPtr<Cairo::Context>& cr) {
     const bool dragged = moved_ && pressedId_ == bubble.id && dragAt_;
     const double alpha = dragged ? 0.35 : 1.0;
     const bool selected = state_.selected == bubble.id;
+    if (bubble.ghost) {
+      // A proposal: tinted, outlined in dashes, its text in the accent.
+      roundedRect(cr, left, top, bubble.width, bubble.height, kRadius);
+      setColour(cr, c.page);
+      cr->fill_preserve();
+      setColour(cr, c.blue, 0.07);
+      cr->fill_preserve();
+      setColour(cr, c.blue, 0.55);
+      cr->set_line_width(1.5);
+      cr->set_dash(std::vector<double>{5, 4}, 0);
+      cr->stroke();
+      cr->unset_dash();
+      setColour(cr, c.blue);
+      cr->move_to(left + kPadX, top + kPadY);
+      bubble.lines->show_in_cairo_context(cr);
+      continue;
+    }
     roundedRect(cr, left, top, bubble.width, bubble.height, kRadius);
     setColour(cr, bubble.root ? c.ink : c.raised, alpha);
     cr->fill_preserve();
@@ -221,7 +246,9 @@ std::optional<Point> BubblesView::centreOf(const std::string& id) const {
 bool BubblesView::on_button_press_event(GdkEventButton* event) {
   grab_focus();
   const Point at{event->x, event->y};
-  const std::optional<std::string> hit = bubbleAt(at);
+  std::optional<std::string> hit = bubbleAt(at);
+  // A proposed idea is only looked at; a press on it is a press beside it.
+  if (hit && hit->starts_with(GhostIdeas::kGhostPrefix)) hit.reset();
   if (event->type == GDK_2BUTTON_PRESS && hit && event->button == 1) {
     pressedId_.reset();
     pressAt_.reset();
@@ -273,7 +300,8 @@ bool BubblesView::on_button_release_event(GdkEventButton* event) {
   if (!dropping || !state_.root) return true;
   // A drop anywhere on a bubble puts the idea inside it.
   const std::optional<std::string> target = bubbleAt({event->x, event->y});
-  if (target && canDrop(*state_.root, *dragged, *target, DropZone::inside)) {
+  if (target && !target->starts_with(GhostIdeas::kGhostPrefix) &&
+      canDrop(*state_.root, *dragged, *target, DropZone::inside)) {
     platform::detach(actions_.moveIdea(*dragged, *target));
   }
   return true;
@@ -303,13 +331,17 @@ bool BubblesView::on_scroll_event(GdkEventScroll* event) {
 // Up and Down walk the ideas in reading order, Left goes to the parent and
 // Right to the first child.
 void BubblesView::stepSelection(int step) {
-  if (bubbles_.empty()) return;
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < bubbles_.size(); ++i) {
-    if (bubbles_[i].id == state_.selected) at = i;
+  std::vector<std::string> ideas;
+  for (const Bubble& bubble : bubbles_) {
+    if (!bubble.ghost) ideas.push_back(bubble.id);
   }
-  const std::size_t next = std::clamp<long>(static_cast<long>(at) + step, 0, static_cast<long>(bubbles_.size()) - 1);
-  map_.select(bubbles_[state_.selected ? next : 0].id);
+  if (ideas.empty()) return;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < ideas.size(); ++i) {
+    if (ideas[i] == state_.selected) at = i;
+  }
+  const std::size_t next = std::clamp<long>(static_cast<long>(at) + step, 0, static_cast<long>(ideas.size()) - 1);
+  map_.select(ideas[state_.selected ? next : 0]);
 }
 
 bool BubblesView::on_key_press_event(GdkEventKey* event) {

@@ -74,7 +74,8 @@ Task<void> MindMapActions::showNodeActions(Gtk::Window& parent, std::string id) 
   if (!idea) co_return;
   const bool root = id == state.root->id;
   const std::string text = idea->text;
-  const std::function<Gtk::Widget*(SheetCloser<std::string>)> build = [root, text](SheetCloser<std::string> closer) {
+  const bool flesh = fleshOut_ && fleshOutOffered_ && fleshOutOffered_();
+  const std::function<Gtk::Widget*(SheetCloser<std::string>)> build = [root, text, flesh](SheetCloser<std::string> closer) {
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     auto* heading = Gtk::make_managed<Gtk::Label>(text);
     heading->set_xalign(0);
@@ -90,6 +91,11 @@ Task<void> MindMapActions::showNodeActions(Gtk::Window& parent, std::string id) 
       button->signal_clicked().connect([closer, value = std::string(row.value)] { closer.close(value); });
       column->pack_start(*button, Gtk::PACK_SHRINK);
     }
+    if (flesh) {
+      auto* button = sheetButton("\u2728 Flesh out this branch", "mm.flesh");
+      button->signal_clicked().connect([closer] { closer.close("flesh"); });
+      column->pack_start(*button, Gtk::PACK_SHRINK);
+    }
     auto* remove = sheetButton(root ? "Clear the mind map" : "Delete", "mm.delete");
     remove->get_style_context()->add_class("destructive-text");
     remove->signal_clicked().connect([closer] { closer.close("delete"); });
@@ -103,9 +109,18 @@ Task<void> MindMapActions::showNodeActions(Gtk::Window& parent, std::string id) 
   co_await running;
 }
 
+void MindMapActions::offerFleshOut(std::function<bool()> offered, std::function<void(const std::string& id)> fleshOut) {
+  fleshOutOffered_ = std::move(offered);
+  fleshOut_ = std::move(fleshOut);
+}
+
 Task<void> MindMapActions::run(Gtk::Window& parent, std::string value, std::string id) {
   const format::MindMapNode* idea = map_.state().root ? map_.state().root->find(id) : nullptr;
   if (!idea) co_return;
+  if (value == "flesh" && fleshOut_) {
+    fleshOut_(id);
+    co_return;
+  }
   const std::string text = idea->text;
   if (value == "child" || value == "sibling") {
     const std::string title = value == "child" ? "Add child" : "Add sibling";

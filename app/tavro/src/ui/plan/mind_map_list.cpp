@@ -1,5 +1,6 @@
 #include "tavro/ui/plan/mind_map_list.hpp"
 
+#include "tavro/ui/plan/ghost_ideas_bar.hpp"
 #include "tavro/ui/prompt_text.hpp"
 
 #include <tavro_format/ids.hpp>
@@ -22,6 +23,9 @@ namespace {
 constexpr int kIdeaIndent = 8;
 constexpr int kFieldIndent = 48;
 constexpr int kIndentPerLevel = 20;
+// Proposed ideas stand as chips at the field's indent.
+constexpr int kGhostSpace = 3;
+constexpr int kGhostEnd = 12;
 
 Gtk::Button* iconButton(const char* iconName, const std::string& key, const std::string& tooltip) {
   auto* button = keyed(Gtk::make_managed<Gtk::Button>(), key);
@@ -120,9 +124,28 @@ MindMapList::~MindMapList() {
 
 Gtk::Window* MindMapList::window() { return dynamic_cast<Gtk::Window*>(get_toplevel()); }
 
-void MindMapList::showMap(const bloc::MindMapState& state) {
+void MindMapList::showMap(const bloc::MindMapState& state, std::optional<GhostIdeas> ghosts) {
   state_ = state;
+  ghosts_ = std::move(ghosts);
   rebuild();
+}
+
+// Levels bounds the nesting, so ideas naming each other as parents end.
+void MindMapList::appendGhostRows(const std::string& parentId, std::size_t depth, std::size_t levels) {
+  if (levels == 0) return;
+  for (const editor::ChangesetItem* item : ghosts_->childrenOf(parentId)) {
+    auto* row = keyed(Gtk::make_managed<Gtk::ListBoxRow>(), "mm.ghostRow." + item->id);
+    row->set_activatable(false);
+    row->set_selectable(false);
+    Gtk::Widget* chip = ghostIdeaChip(*item);
+    chip->set_margin_start(kFieldIndent + kIndentPerLevel * static_cast<int>(depth));
+    chip->set_margin_top(kGhostSpace);
+    chip->set_margin_bottom(kGhostSpace);
+    chip->set_margin_end(kGhostEnd);
+    row->add(*chip);
+    list_.append(*row);
+    appendGhostRows(GhostIdeas::kGhostPrefix + item->id, depth + 1, levels - 1);
+  }
 }
 
 void MindMapList::rebuild() {
@@ -148,7 +171,11 @@ void MindMapList::rebuild() {
     }
     if (pendingAt > rows.size()) pendingAt = rows.size();
   }
+  std::size_t ghostsAt = rows.size() + 1;
+  std::size_t branchDepth = 0;
+  if (ghosts_) ghostsAt = positionAfter(rows, ghosts_->branchId, branchDepth);
   for (std::size_t i = 0; i <= rows.size(); ++i) {
+    if (ghostsAt == i) appendGhostRows(ghosts_->branchId, branchDepth + 1, ghosts_->items.size());
     if (pending_ && pendingAt == i) list_.append(*fieldRow(pendingDepth));
     if (i == rows.size()) break;
     list_.append(*ideaRow(*rows[i].first, rows[i].second, i == 0));

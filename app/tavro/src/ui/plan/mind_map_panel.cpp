@@ -10,16 +10,47 @@ namespace tavro::ui::plan {
 using platform::ui::keyed;
 
 MindMapPanel::MindMapPanel(bloc::MindMapCubit& map, MindMapActions& actions, std::function<void()> openHistory)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), map_(map), actions_(actions), openHistory_(std::move(openHistory)) {}
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), map_(map), actions_(actions), openHistory_(std::move(openHistory)) {
+  pack_start(barSlot_, Gtk::PACK_SHRINK);
+}
+
+void MindMapPanel::showGhostIdeas(GhostLinks links) {
+  ghostLinks_.emplace(links);
+  requestStates_ = links.ai.requestStates().listen([this](const bloc::AiRequestState&) {
+    if (shown_) showMap(*shown_, bubblesShown_);
+  });
+}
+
+std::optional<GhostIdeas> MindMapPanel::ghostIdeas(const bloc::MindMapState& state) const {
+  if (!ghostLinks_ || !state.root) return std::nullopt;
+  std::optional<GhostIdeas> ghosts = GhostIdeas::of(ghostLinks_->ai.requestState());
+  // A branch deleted while the request ran takes its proposals with it.
+  if (ghosts && !state.root->find(ghosts->branchId)) return std::nullopt;
+  return ghosts;
+}
+
+void MindMapPanel::showBar(const std::optional<GhostIdeas>& ghosts, const bloc::MindMapState& state) {
+  for (Gtk::Widget* child : barSlot_.get_children()) barSlot_.remove(*child);
+  if (!ghosts) return;
+  auto* bar = Gtk::make_managed<GhostIdeasBar>(*ghostLinks_, *ghosts, state.root->find(ghosts->branchId)->text);
+  barSlot_.pack_start(*bar, Gtk::PACK_EXPAND_WIDGET);
+  barSlot_.show_all();
+}
 
 void MindMapPanel::clear() {
-  for (Gtk::Widget* child : get_children()) remove(*child);
+  for (Gtk::Widget* child : get_children()) {
+    if (child != &barSlot_) remove(*child);
+  }
   list_ = nullptr;
   bubbles_ = nullptr;
   error_ = nullptr;
 }
 
 void MindMapPanel::showMap(const bloc::MindMapState& state, bool bubbles) {
+  shown_ = state;
+  bubblesShown_ = bubbles;
+  const std::optional<GhostIdeas> ghosts = state.error ? std::nullopt : ghostIdeas(state);
+  showBar(ghosts, state);
   if (state.error) {
     if (!error_) {
       clear();
@@ -53,8 +84,8 @@ void MindMapPanel::showMap(const bloc::MindMapState& state, bool bubbles) {
     pack_start(*list_, Gtk::PACK_EXPAND_WIDGET);
     list_->show_all();
   }
-  if (bubbles_) bubbles_->showMap(state);
-  if (list_) list_->showMap(state);
+  if (bubbles_) bubbles_->showMap(state, ghosts);
+  if (list_) list_->showMap(state, ghosts);
 }
 
 }  // namespace tavro::ui::plan

@@ -35,7 +35,7 @@ Gtk::Image* iconNamed(const char* name, Gtk::IconSize size = Gtk::ICON_SIZE_BUTT
   return image;
 }
 
-Gtk::Label* textLabel(const std::string& text, const char* styleClass = nullptr) {
+Gtk::Label* planLabel(const std::string& text, const char* styleClass = nullptr) {
   auto* label = Gtk::make_managed<Gtk::Label>(text);
   label->set_xalign(0);
   label->set_ellipsize(Pango::ELLIPSIZE_END);
@@ -109,6 +109,11 @@ PlanScreen::PlanScreen(PlanScreenLinks links)
   layer_.add_overlay(newNote_);
   pack_start(layer_, Gtk::PACK_EXPAND_WIDGET);
   panel_.reference();  // kept while another area shows
+  if (links_.ai && links_.database) {
+    panel_.showGhostIdeas(GhostLinks{*links_.ai, *links_.database, links_.session, links_.map, links_.messenger});
+    actions_.offerFleshOut([this] { return links_.settings.state().aiMode != services::AiMode::off; },
+                           [this](const std::string& id) { fleshOutBranch(*links_.ai, links_.map, id); });
+  }
   show_all();
 
   noteStates_ = links_.notes.stream().listen([this](const bloc::PlanNotesState&) { redraw(); });
@@ -300,8 +305,8 @@ Gtk::Widget* PlanScreen::buildEmptyPlan() {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
     row->pack_start(*iconNamed(icon, Gtk::ICON_SIZE_DND), Gtk::PACK_SHRINK);
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    texts->pack_start(*textLabel(title, "card-title"), Gtk::PACK_SHRINK);
-    texts->pack_start(*textLabel(text, "muted"), Gtk::PACK_SHRINK);
+    texts->pack_start(*planLabel(title, "card-title"), Gtk::PACK_SHRINK);
+    texts->pack_start(*planLabel(text, "muted"), Gtk::PACK_SHRINK);
     row->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
     button->add(*row);
     button->signal_clicked().connect(std::move(tap));
@@ -317,7 +322,7 @@ Gtk::Widget* PlanScreen::buildEmptyPlan() {
          "Names, looks, voices: the cast you return to.",
          [this, first] { platform::detach(addCodexEntry(first.kind, first.heading)); });
   }
-  column->pack_start(*textLabel("Or skip planning; it's optional.", "muted"), Gtk::PACK_SHRINK);
+  column->pack_start(*planLabel("Or skip planning; it's optional.", "muted"), Gtk::PACK_SHRINK);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->add(*column);
@@ -327,7 +332,7 @@ Gtk::Widget* PlanScreen::buildEmptyPlan() {
 Gtk::Widget* PlanScreen::buildNotesList() {
   const auto& state = links_.notes.state();
   if (state.error) {
-    auto* message = textLabel(*state.error);
+    auto* message = planLabel(*state.error);
     message->set_halign(Gtk::ALIGN_CENTER);
     message->set_valign(Gtk::ALIGN_CENTER);
     return message;
@@ -353,7 +358,7 @@ Gtk::Widget* PlanScreen::buildNotesList() {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     std::string upper = label;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    box->pack_start(*textLabel(upper, "plan-header"), Gtk::PACK_EXPAND_WIDGET);
+    box->pack_start(*planLabel(upper, "plan-header"), Gtk::PACK_EXPAND_WIDGET);
     if (add) {
       auto* button = keyed(Gtk::make_managed<Gtk::Button>(), "plan.add." + add->first);
       button->set_image(*iconNamed("list-add-symbolic"));
@@ -373,7 +378,7 @@ Gtk::Widget* PlanScreen::buildNotesList() {
   if (state.notes.empty()) {
     auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
     row->set_activatable(false);
-    auto* none = textLabel("No notes yet.", "muted");
+    auto* none = planLabel("No notes yet.", "muted");
     none->set_margin_start(16);
     row->add(*none);
     list->append(*row);
@@ -400,8 +405,8 @@ Gtk::ListBoxRow* PlanScreen::noteRow(const format::PlanNoteRef& note, std::size_
   box->pack_start(*iconNamed(note.styleReference ? "format-text-bold-symbolic" : "text-x-generic-symbolic"),
                   Gtk::PACK_SHRINK);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  texts->pack_start(*textLabel(note.title, "plan-row-title"), Gtk::PACK_SHRINK);
-  if (note.styleReference) texts->pack_start(*textLabel("Style reference", "muted"), Gtk::PACK_SHRINK);
+  texts->pack_start(*planLabel(note.title, "plan-row-title"), Gtk::PACK_SHRINK);
+  if (note.styleReference) texts->pack_start(*planLabel("Style reference", "muted"), Gtk::PACK_SHRINK);
   box->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
   auto* menu = keyed(Gtk::make_managed<Gtk::Button>(), "note.menu." + note.id);
   menu->set_image(*iconNamed("view-more-symbolic"));
@@ -423,10 +428,10 @@ Gtk::ListBoxRow* PlanScreen::codexRow(const format::CodexEntry& entry, const std
   box->set_margin_start(16);
   box->pack_start(*swatch(entry.color, 14), Gtk::PACK_SHRINK);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  texts->pack_start(*textLabel(entry.name, "plan-row-title"), Gtk::PACK_SHRINK);
+  texts->pack_start(*planLabel(entry.name, "plan-row-title"), Gtk::PACK_SHRINK);
   // Voice names come with the voices' state holder.
   const std::string subtitle = codexSubtitle(entry, narrator, std::nullopt);
-  if (!subtitle.empty()) texts->pack_start(*textLabel(subtitle, "muted"), Gtk::PACK_SHRINK);
+  if (!subtitle.empty()) texts->pack_start(*planLabel(subtitle, "muted"), Gtk::PACK_SHRINK);
   box->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
   auto* menu = keyed(Gtk::make_managed<Gtk::Button>(), "codex.menu." + entry.id);
   menu->set_image(*iconNamed("view-more-symbolic"));
@@ -579,8 +584,8 @@ Task<void> PlanScreen::pickCharacterColour(std::string id) {
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
     column->set_margin_start(16);
     column->set_margin_end(16);
-    column->pack_start(*textLabel(name + "’s colour", "card-title"), Gtk::PACK_SHRINK);
-    column->pack_start(*textLabel("Their dialogue is tinted with it.", "muted"), Gtk::PACK_SHRINK);
+    column->pack_start(*planLabel(name + "’s colour", "card-title"), Gtk::PACK_SHRINK);
+    column->pack_start(*planLabel("Their dialogue is tinted with it.", "muted"), Gtk::PACK_SHRINK);
     auto* grid = Gtk::make_managed<Gtk::FlowBox>();
     grid->set_selection_mode(Gtk::SELECTION_NONE);
     grid->set_max_children_per_line(6);

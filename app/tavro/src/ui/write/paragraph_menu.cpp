@@ -29,12 +29,22 @@ std::vector<MenuEntry> entriesFor(const bloc::EditorState& state) {
   return entries;
 }
 
-platform::Task<void> openMenu(Gtk::TextView& text, PronunciationLinks links, MenuPlacement placement) {
+platform::Task<void> openMenu(Gtk::TextView& text, PronunciationLinks links, AiMarkActions* aiMarks,
+                              MenuPlacement placement) {
   std::vector<MenuEntry> entries = entriesFor(links.editor.state());
+  // The caret is at the place the menu is for.
+  const std::vector<AiMarkEntry> markEntries =
+      aiMarks ? aiMarks->entries(links.editor.state()) : std::vector<AiMarkEntry>{};
+  for (const AiMarkEntry& mark : markEntries) {
+    entries.push_back({mark.key, mark.text, "", true, &mark == &markEntries.front() && !entries.empty()});
+  }
   // A menu without entries is not shown at all.
   if (entries.empty()) co_return;
   platform::Task<std::optional<std::string>> choosing = showKeyedMenu(text, std::move(entries), placement);
   const std::optional<std::string> chosen = co_await choosing;
+  for (const AiMarkEntry& mark : markEntries) {
+    if (chosen == mark.key) aiMarks->handle(mark.value, &text);
+  }
   if (chosen == "write.ctx.sayAs") {
     platform::Task<void> saying = showSayItAs(text, links);
     co_await saying;
@@ -104,7 +114,7 @@ Gdk::Rectangle selectionRect(Gtk::TextView& text) {
 }
 
 // The edit toolbar a long press opens over the selection.
-void showEditPopover(Gtk::TextView& text, const PronunciationLinks& links) {
+void showEditPopover(Gtk::TextView& text, const PronunciationLinks& links, AiMarkActions* aiMarks) {
   auto* popover = Gtk::make_managed<Gtk::Popover>(text);
   platform::ui::keyed(popover, "write.toolbar");
   popover->set_pointing_to(selectionRect(text));
@@ -125,10 +135,20 @@ void showEditPopover(Gtk::TextView& text, const PronunciationLinks& links) {
   }
   add("Paste", "write.toolbar.paste", [&text] { sendShortcut(text, GDK_KEY_v); }, true);
   add("Select all", "write.toolbar.selectAll", [&text] { sendShortcut(text, GDK_KEY_a); }, false);
+  // The author is done revising the AI-written paragraph the selection ends in.
+  const std::optional<std::string> marked =
+      aiMarks && selected && aiMarks->visible() ? AiMarkActions::markedAtCaret(links.editor.state()) : std::nullopt;
+  if (marked) {
+    add("Revised", "write.toolbar.revised", [aiMarks, value = "aiMark.done:" + *marked] { aiMarks->handle(value); },
+        true);
+  }
   if (selected) {
     // The menu of the selection's place; the selection stays as it is.
     add("More…", "write.toolbar.more",
-        [&text, links] { platform::detach(openMenu(text, links, MenuPlacement::atRect(selectionRect(text)))); }, true);
+        [&text, links, aiMarks] {
+          platform::detach(openMenu(text, links, aiMarks, MenuPlacement::atRect(selectionRect(text))));
+        },
+        true);
   }
   popover->add(*row);
   popover->signal_closed().connect([popover] {
@@ -140,26 +160,26 @@ void showEditPopover(Gtk::TextView& text, const PronunciationLinks& links) {
 
 }  // namespace
 
-void attachParagraphMenu(editor_kit::view::DocumentView& view, PronunciationLinks links) {
+void attachParagraphMenu(editor_kit::view::DocumentView& view, PronunciationLinks links, AiMarkActions* aiMarks) {
   Gtk::TextView& text = view.textView();
   // Before the text view's own handling, which ignores the right button.
   text.signal_button_press_event().connect(
-      [&text, links](GdkEventButton* event) {
+      [&text, links, aiMarks](GdkEventButton* event) {
         if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_SECONDARY) return false;
         placeCaretFor(text, *event);
-        platform::detach(openMenu(text, links, MenuPlacement::atPointer(reinterpret_cast<GdkEvent*>(event))));
+        platform::detach(openMenu(text, links, aiMarks, MenuPlacement::atPointer(reinterpret_cast<GdkEvent*>(event))));
         return true;
       },
       false);
   auto longPress = Gtk::GestureLongPress::create(text);
-  longPress->signal_pressed().connect([&text, links](double, double) { showEditPopover(text, links); });
+  longPress->signal_pressed().connect([&text, links, aiMarks](double, double) { showEditPopover(text, links, aiMarks); });
   // The gesture lives as long as the text view.
   text.set_data("tavro-edit-long-press", new Glib::RefPtr<Gtk::GestureLongPress>(longPress),
                 [](void* held) { delete static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(held); });
   text.signal_key_press_event().connect(
-      [&text, links](GdkEventKey* event) {
+      [&text, links, aiMarks](GdkEventKey* event) {
         if (!opensContextMenu(event)) return false;
-        platform::detach(openMenu(text, links, MenuPlacement::atRect(caretRect(text))));
+        platform::detach(openMenu(text, links, aiMarks, MenuPlacement::atRect(caretRect(text))));
         return true;
       },
       false);

@@ -6,6 +6,7 @@
 #include "tavro/ui/write/read_aloud_bar.hpp"
 #include "tavro/ui/write/script_bar.hpp"
 #include "tavro/ui/write/status_text.hpp"
+#include "tavro/ui/write/write_ai_overlay.hpp"
 #include "tavro/ui/write/write_document_actions.hpp"
 
 #include "tavro/ui/shared/keyed_menu.hpp"
@@ -64,6 +65,10 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
   }
   pack_start(*buildBanners(), Gtk::PACK_SHRINK);
   pack_start(*buildBody(), Gtk::PACK_EXPAND_WIDGET);
+  if (links_.later.ai) {
+    ai_ = std::make_unique<WriteAiOverlay>(
+        WriteAiLinks{*links_.later.ai, links_.editor, links_.settings, links_.messenger}, editorArea_);
+  }
   tools_.set_orientation(Gtk::ORIENTATION_VERTICAL);
   keyboardRow_ = std::make_unique<KeyboardRow>(links_.editor);
   tools_.pack_end(*keyboardRow_, Gtk::PACK_SHRINK);
@@ -333,9 +338,13 @@ platform::Task<void> WriteScreen::openOverflow() {
   for (const auto& item : bloc::overflowEntries(actions_->overflowContext(wide_))) {
     entries.push_back(MenuEntry{"write.menu." + item.id, item.label, "", true, false});
   }
+  if (ai_) {
+    for (MenuEntry& entry : ai_->overflowEntries()) entries.push_back(std::move(entry));
+  }
   platform::Task<std::optional<std::string>> choosing =
       showKeyedMenu(overflow_, std::move(entries), MenuPlacement::atWidget());
   const std::optional<std::string> chosen = co_await choosing;
+  if (chosen && *alive && ai_ && ai_->takeOverflowChoice(*chosen, view_ ? &view_->textView() : nullptr)) co_return;
   if (chosen && *alive) actions_->run(chosen->substr(std::string("write.menu.").size()));
 }
 
@@ -387,13 +396,15 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   // Before the text view's own bindings, which move by pages sideways.
   text.signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); }, false);
   view_->onScrolled([this](double offset) { links_.editor.add(bloc::EditorScrolled(offset)); });
-  attachParagraphMenu(*view_, {links_.editor, links_.session, links_.messenger, links_.later.prerenderer});
+  attachParagraphMenu(*view_, {links_.editor, links_.session, links_.messenger, links_.later.prerenderer},
+                      ai_ ? &ai_->markActions() : nullptr);
   if (state.isScript) {
     scriptBar_ = std::make_unique<ScriptBar>(viewOps_, links_.planNotes, links_.editor);
     tools_.pack_start(*scriptBar_, Gtk::PACK_SHRINK);
   }
   editorArea_.add(*view_);
   view_->show_all();
+  if (ai_) ai_->attach(*view_);
   // The newly opened document takes the focus once it shows.
   if (text.get_mapped()) {
     text.grab_focus();
@@ -421,6 +432,7 @@ void WriteScreen::dropDocument() {
   // The screen holds the focus until the next document's view takes it, so
   // its keys stay the screen's meanwhile.
   if (view_->textView().has_focus()) grab_focus();
+  if (ai_) ai_->detach();
   editorArea_.remove();
   if (scriptBar_) tools_.remove(*scriptBar_);
   scriptBar_.reset();

@@ -71,6 +71,7 @@ class AiRequestCubit final : public platform::Cubit<AiRequestState>, public AiRe
   std::optional<std::string> voiceCommand(AiVoiceCommand command);
 
   const AiRequestState& requestState() const override { return state(); }
+  platform::Stream<AiRequestState> requestStates() const override { return stream(); }
   platform::Task<> close() override;
 
   // The running request's progress line: "Step n", the status with the ids

@@ -3,6 +3,7 @@
 #include <tavro/ai/ai_command.hpp>
 #include <tavro/bloc/ai/ai_request_state.hpp>
 #include <tavro_ai/scope.hpp>
+#include <tavro_platform/async/stream.hpp>
 #include <tavro_platform/async/task.hpp>
 
 #include <cstddef>
@@ -34,6 +35,8 @@ class AiRequestHolder {
  public:
   virtual ~AiRequestHolder() = default;
   virtual const AiRequestState& requestState() const = 0;
+  // Every later state, for views that redraw from it.
+  virtual platform::Stream<AiRequestState> requestStates() const = 0;
 
   virtual void start(AiStart request) = 0;
   virtual platform::Task<void> acceptProposal(bool force = false) = 0;

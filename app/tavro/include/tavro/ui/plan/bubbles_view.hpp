@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tavro/ui/plan/bubble_layout.hpp"
+#include "tavro/ui/plan/ghost_ideas.hpp"
 #include "tavro/ui/plan/mind_map_actions.hpp"
 #include "tavro/ui/shared/accessible_drawing_area.hpp"
 
@@ -23,7 +24,9 @@
 // move the selection, Enter edits and the Menu key opens the actions.
 //
 // Key: "mm.bubbles"; each bubble is an accessible child keyed
-// "mm.bubble.<id>" and named by its text, and is hit-tested by id.
+// "mm.bubble.<id>" and named by its text, and is hit-tested by id. Proposed
+// ideas stand under their branch as chips keyed "mm.ghost.<item id>",
+// which neither select nor drag.
 namespace tavro::ui::plan {
 
 class BubblesView : public AccessibleDrawingArea {
@@ -31,7 +34,7 @@ class BubblesView : public AccessibleDrawingArea {
   BubblesView(bloc::MindMapCubit& map, MindMapActions& actions);
   ~BubblesView() override;
 
-  void showMap(const bloc::MindMapState& state);
+  void showMap(const bloc::MindMapState& state, std::optional<GhostIdeas> ghosts = std::nullopt);
   const ViewTransform& transform() const { return transform_; }
   // The idea whose bubble lies under a point of the view, if any.
   std::optional<std::string> bubbleAt(Point view) const;
@@ -56,6 +59,7 @@ class BubblesView : public AccessibleDrawingArea {
     double width = 0;
     double height = 0;
     bool root = false;
+    bool ghost = false;
     Glib::RefPtr<Pango::Layout> lines;  // laid out once per map, drawn every frame
   };
   void relayout();
@@ -72,6 +76,7 @@ class BubblesView : public AccessibleDrawingArea {
   MindMapActions& actions_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bloc::MindMapState state_;
+  std::optional<GhostIdeas> ghosts_;
   BubbleLayout layout_;
   std::vector<Bubble> bubbles_;  // in drawing order
   ViewTransform transform_;

@@ -22,7 +22,7 @@ class Window;
 //
 // Keys: "mm.actions" (the sheet), "mm.addChild", "mm.addSibling",
 // "mm.edit", "mm.moveUnder", "mm.moveUnder.<id>", "mm.wrap", "mm.up",
-// "mm.down", "mm.indent", "mm.outdent", "mm.link", "mm.pin", "mm.delete";
+// "mm.down", "mm.indent", "mm.outdent", "mm.link", "mm.pin", "mm.flesh", "mm.delete";
 // the link picker "mm.link.sheet" with "mm.linkNote.<note id>" and
 // "mm.linkTo.<node id>"; the pin picker "mm.pin.sheet" with
 // "mm.pinNote.<note id>"; the message "mm.noNotes".
@@ -57,6 +57,8 @@ class MindMapActions {
   void reportFailure(std::exception_ptr failure);
   // Edits an idea's text through the prompt.
   platform::Task<void> editInPrompt(Gtk::Window& parent, std::string id);
+  // The sheet offers to have the AI flesh an idea out while offered says so.
+  void offerFleshOut(std::function<bool()> offered, std::function<void(const std::string& id)> fleshOut);
 
  private:
   platform::Task<void> run(Gtk::Window& parent, std::string value, std::string id);
@@ -70,6 +72,8 @@ class MindMapActions {
   platform::ui::Messenger& messenger_;
   std::function<void(const std::string&)> openDocument_;
   MindMapPickerSources sources_;
+  std::function<bool()> fleshOutOffered_;
+  std::function<void(const std::string&)> fleshOut_;
 };
 
 }  // namespace tavro::ui::plan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tavro/ui/plan/ghost_ideas.hpp"
 #include "tavro/ui/plan/mind_map_actions.hpp"
 
 #include <tavro/bloc/plan/mind_map_cubit.hpp>
@@ -24,7 +25,8 @@
 // the edges.
 //
 // Keys: "mm.list", "mm.node.<id>", "mm.toggle.<id>", "mm.field.<id>",
-// "mm.field.new", "mm.pending", "mm.drag.<id>", "mm.more.<id>", "mm.addRow".
+// "mm.field.new", "mm.pending", "mm.drag.<id>", "mm.more.<id>", "mm.addRow";
+// proposed ideas "mm.ghostRow.<item id>" holding "mm.ghost.<item id>".
 namespace tavro::ui::plan {
 
 // Where a handle dropped on a row puts the idea.
@@ -40,7 +42,8 @@ class MindMapList : public Gtk::ScrolledWindow {
   MindMapList(bloc::MindMapCubit& map, MindMapActions& actions);
   ~MindMapList() override;
 
-  void showMap(const bloc::MindMapState& state);
+  // With proposed ideas, they show under their branch.
+  void showMap(const bloc::MindMapState& state, std::optional<GhostIdeas> ghosts = std::nullopt);
 
  private:
   // A new idea being typed: it becomes the anchor's last child or its next
@@ -54,6 +57,7 @@ class MindMapList : public Gtk::ScrolledWindow {
   void rebuild();
   Gtk::ListBoxRow* ideaRow(const format::MindMapNode& idea, std::size_t depth, bool isRoot);
   Gtk::ListBoxRow* fieldRow(std::size_t depth);
+  void appendGhostRows(const std::string& parentId, std::size_t depth, std::size_t levels);
   Gtk::Widget* dragHandle(const std::string& id);
   void placeField(const std::string& key, std::size_t depth);
   void beginEdit(const std::string& id);
@@ -69,6 +73,7 @@ class MindMapList : public Gtk::ScrolledWindow {
   MindMapActions& actions_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bloc::MindMapState state_;
+  std::optional<GhostIdeas> ghosts_;
   Gtk::ListBox list_;
   Gtk::Entry field_;
   std::optional<std::string> editingId_;

@@ -1,18 +1,22 @@
 #pragma once
 
 #include "tavro/ui/plan/bubbles_view.hpp"
+#include "tavro/ui/plan/ghost_ideas_bar.hpp"
 #include "tavro/ui/plan/mind_map_actions.hpp"
 #include "tavro/ui/plan/mind_map_list.hpp"
 
 #include <gtkmm/box.h>
+#include <tavro_platform/async/subscription.hpp>
 
 #include <functional>
 #include <memory>
 
 // The mind-map half of the plan screen: the outline or the bubbles, or,
 // when the map file cannot be read, the message and a way to History.
+// Given an AI request holder, ideas it proposes for a branch show in the
+// view under their branch, with the ghost ideas bar above.
 //
-// Keys: "mm.error", "mm.restore", and those of the two views.
+// Keys: "mm.error", "mm.restore", and those of the two views and the bar.
 namespace tavro::ui::plan {
 
 class MindMapPanel : public Gtk::Box {
@@ -20,10 +24,15 @@ class MindMapPanel : public Gtk::Box {
   MindMapPanel(bloc::MindMapCubit& map, MindMapActions& actions, std::function<void()> openHistory);
 
   void showMap(const bloc::MindMapState& state, bool bubbles);
+  // Follows the AI request holder's proposals from now on.
+  void showGhostIdeas(GhostLinks links);
   BubblesView* bubbles() { return bubbles_; }
 
  private:
   void clear();
+  // The proposed ideas while their branch is in the map.
+  std::optional<GhostIdeas> ghostIdeas(const bloc::MindMapState& state) const;
+  void showBar(const std::optional<GhostIdeas>& ghosts, const bloc::MindMapState& state);
 
   bloc::MindMapCubit& map_;
   MindMapActions& actions_;
@@ -31,6 +40,11 @@ class MindMapPanel : public Gtk::Box {
   MindMapList* list_ = nullptr;
   BubblesView* bubbles_ = nullptr;
   Gtk::Widget* error_ = nullptr;
+  Gtk::Box barSlot_;
+  std::optional<GhostLinks> ghostLinks_;
+  std::optional<bloc::MindMapState> shown_;
+  bool bubblesShown_ = false;
+  platform::Subscription requestStates_;
 };
 
 }  // namespace tavro::ui::plan

@@ -57,6 +57,10 @@ struct PlanScreenLinks {
   // The AI workflows and their page ("/workflows"); no card without them.
   bloc::WorkflowCubit* workflows = nullptr;
   std::function<void()> openWorkflows = {};
+  // The AI request holder and the database its change sets are recorded
+  // in; without both the mind map shows no proposed ideas.
+  bloc::AiRequestHolder* ai = nullptr;
+  data::AppDatabase* database = nullptr;
 };
 
 class PlanScreen : public Gtk::Box {

@@ -107,6 +107,9 @@ class WriteScreen : public Gtk::Box {
   platform::Subscription settingsStates_;
   platform::Subscription projectChanges_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // The AI's proposal panel and marks, where an AI request holder is given;
+  // last, so it goes before the view its marks follow.
+  std::unique_ptr<class WriteAiOverlay> ai_;
 };
 
 }  // namespace tavro::ui::write
