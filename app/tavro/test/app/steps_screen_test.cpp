@@ -71,9 +71,8 @@ TEST_F(StepsPage, AFreshProjectStartsWithStyleAndTheAiStepsWaitForTheAi) {
 TEST_F(StepsPage, TabAndTheArrowsReachEveryControlOfThePage) {
   openSteps();
   const std::set<std::string> focusable = ui::testing::focusableKeys(*findInAnyWindow("steps.screen"));
-  std::string all;
-  for (const auto& key : focusable) all += key + " ";
-  EXPECT_GT(focusable.size(), 4u) << all;
+  // With the AI off, choosing the style and writing the synopsis.
+  EXPECT_EQ(focusable, (std::set<std::string>{"steps.style.choose", "steps.synopsis.write"}));
   const std::set<std::string> reached =
       ui::testing::keysReachedByKeyboard(*window_, *findInAnyWindow("steps.style.choose"));
   for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
