@@ -130,6 +130,16 @@ TEST_F(WriteVoiceTest, InVoiceModeALetterStopsDictationFocusesTheTextAndIsTyped)
   EXPECT_FALSE(showsHere("write.keyboardRow"));
   EXPECT_EQ(std::string(static_cast<Gtk::Label*>(here("voice.hint"))->get_text()),
             "Listening · say \"edit\" before a command");
+  EXPECT_EQ(std::string(static_cast<Gtk::Label*>(here("write.emptyHint"))->get_text()),
+            "Start typing, or tap the mic and talk.");
+  // Dictated words not yet final take the hint's place.
+  bloc::DictationState partial = dictation.state;
+  partial.partial = "the ferry";
+  dictate(partial);
+  EXPECT_FALSE(showsHere("write.emptyHint"));
+  partial.partial.clear();
+  dictate(partial);
+  EXPECT_TRUE(showsHere("write.emptyHint"));
   auto* text = &screen->documentView()->textView();
   EXPECT_FALSE(text->has_focus()) << "voice mode keeps the focus off the text";
 

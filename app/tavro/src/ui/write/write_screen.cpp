@@ -420,6 +420,7 @@ void WriteScreen::attachVoice() {
                           tools_,
                           keyboardRow_->end(),
                           editorArea_,
+                          emptyHint_,
                           [this](bool shown) {
                             // Kept as set when the window shows everything.
                             keyboardRow_->set_no_show_all(true);

@@ -7,6 +7,7 @@
 #include <tavro_platform/async/subscription.hpp>
 
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/stack.h>
 
@@ -34,6 +35,7 @@ struct WriteVoicePlaces {
   Gtk::Box& tools;      // the bands under the text
   Gtk::Box& keyboardEnd;
   Gtk::Overlay& editorArea;
+  Gtk::Label& emptyHint;  // shown by the screen while the document is empty
   // The typing bands (keyboard row, script bar) that voice mode hides.
   std::function<void(bool shown)> showTypingBands;
   std::function<void()> focusEditor;
