@@ -276,6 +276,30 @@ TEST_F(WriteVoiceTest, TheSpeakerSheetTagsTheQuoteAndCancellingANewNameChangesNo
   click("speaker." + mara);
   EXPECT_TRUE(platform::testing::waitUntil([&] { return speakerHere() == mara; }, kLimit)) << speakerHere();
 
+  // The paragraph menu names her and opens the sheet again.
+  auto* shownView = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
+  ASSERT_NE(shownView, nullptr);
+  Gtk::TextView& text = shownView->textView();
+  GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
+  key->key.window = GDK_WINDOW(g_object_ref(text.get_window(Gtk::TEXT_WINDOW_TEXT)->gobj()));
+  key->key.keyval = GDK_KEY_Menu;
+  gtk_widget_event(GTK_WIDGET(text.gobj()), key);
+  gdk_event_free(key);
+  platform::testing::runUntilIdle();
+  auto* entry = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow("write.ctx.speaker"));
+  ASSERT_NE(entry, nullptr);
+  std::vector<Gtk::Label*> labels;
+  ui::testing::collect(*entry, labels);
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(std::string(labels.front()->get_text()), "Spoken by Mara…");
+  auto* menu = static_cast<Gtk::Menu*>(entry->get_parent());
+  menu->select_item(*entry);
+  menu->activate_item(*entry);
+  waitFor("speaker.remove");
+  auto& again = *dynamic_cast<Gtk::Window*>(findInAnyWindow("speakerSheet")->get_toplevel());
+  pressKey(again, GDK_KEY_Escape);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !shows("speakerSheet"); }, kLimit));
+
   // Tagged now: the sheet offers to remove it; a new name cancelled does nothing.
   platform::detach(ui::write::showSpeakerSheet(*window_, state.editor(), state.planNotes()));
   waitFor("speaker.remove");
