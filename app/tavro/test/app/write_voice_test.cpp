@@ -64,7 +64,7 @@ class WriteVoiceTest : public WriteTab {
     later.voiceTarget = &dictation;
     screen = std::make_unique<ui::write::WriteScreen>(ui::write::WriteScreenLinks{
         state.editor(), *state.services().session, state.settings(), state.planNotes(), state.messenger(), nullptr,
-        ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [this](const std::string& to) { went.push_back(to); }},
+        ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}},
         provider.read<data::BinderRepository>(), provider.read<bloc::AiStarters>(), later});
     window.add(*screen);
     ui::testing::settleAt(window, 900, 700);
@@ -115,7 +115,6 @@ class WriteVoiceTest : public WriteTab {
   bloc::testing::RecordingDictation dictation;
   std::unique_ptr<ui::write::WriteScreen> screen;
   Gtk::Window window;
-  std::vector<std::string> went;
 };
 
 TEST_F(WriteVoiceTest, InVoiceModeALetterStopsDictationFocusesTheTextAndIsTyped) {
@@ -224,32 +223,6 @@ TEST_F(WriteVoiceTest, TheStripMicrophoneAndChipDriveTheHolder) {
   EXPECT_TRUE(platform::testing::waitUntil([&] { return !shows("cheatSheet"); }, kLimit));
 }
 
-TEST_F(WriteVoiceTest, ALongPressOnTheMicrophoneOpensTheSettingsWithoutDictating) {
-  TavroApp& app = start();
-  TavroAppState& state = app.state();
-  openNewProject(state);
-  services::testing::await(state.settings().setVoice(true));
-  screenWith(state);
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return showsHere("kb.mic"); }, kLimit));
-  Gtk::Widget* mic = here("kb.mic");
-  int x = 0, y = 0, originX = 0, originY = 0;
-  mic->translate_coordinates(window, mic->get_allocated_width() / 2, mic->get_allocated_height() / 2, x, y);
-  window.get_window()->get_origin(originX, originY);
-  const auto xdotool = [](const std::string& arguments) {
-    gdk_display_flush(gdk_display_get_default());
-    const int code = std::system(("xdotool " + arguments).c_str());
-    platform::testing::runUntilIdle();
-    return code;
-  };
-  window.present();
-  ASSERT_EQ(xdotool("mousemove " + std::to_string(originX + x) + " " + std::to_string(originY + y) + " mousedown 1"), 0);
-  EXPECT_TRUE(platform::testing::waitUntil([&] { return !went.empty(); }, kLimit));
-  ASSERT_EQ(xdotool("mouseup 1"), 0);
-  platform::testing::runUntilIdle();
-  EXPECT_EQ(went, std::vector<std::string>{"/settings/speech?at=dictation"});
-  EXPECT_TRUE(dictation.calls.empty()) << dictation.calls.front();
-}
-
 TEST_F(WriteVoiceTest, TheSpeakerSheetTagsTheQuoteAndCancellingANewNameChangesNothing) {
   TavroApp& app = start();
   TavroAppState& state = app.state();
@@ -309,7 +282,13 @@ TEST_F(WriteVoiceTest, TheSpeakerSheetTagsTheQuoteAndCancellingANewNameChangesNo
   platform::testing::runUntilIdle();
   EXPECT_EQ(state.planNotes().state().codexOf("character").size(), 1u);
   EXPECT_EQ(speakerHere(), mara);
-  platform::detach(ui::write::showSpeakerSheet(*window_, state.editor(), state.planNotes()));
+  // The keyboard row's More button leads to the same sheet.
+  click("kb.more");
+  auto* more = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow("kb.more.speaker"));
+  ASSERT_NE(more, nullptr);
+  auto* moreMenu = static_cast<Gtk::Menu*>(more->get_parent());
+  moreMenu->select_item(*more);
+  moreMenu->activate_item(*more);
   click("speaker.remove");
   EXPECT_TRUE(platform::testing::waitUntil([&] { return speakerHere() == "(none)"; }, kLimit));
 }

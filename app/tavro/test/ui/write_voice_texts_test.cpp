@@ -1,6 +1,7 @@
 // What the dictation controls, the command chip, the cheat sheet, the
 // speaker sheet and the performances dialog show and do, for the states
 // and settings that change it.
+#include "tavro/ui/write/keyboard_more.hpp"
 #include "tavro/ui/write/voice_texts.hpp"
 
 #include <tavro/app/grammar_config.hpp>
@@ -154,6 +155,34 @@ TEST(TakeForKey, UpAndDownHopBetweenMadeTakesAndSpacePlaysTheSelectedOne) {
     state.playing = c.playing;
     state.loaded = true;
     EXPECT_EQ(takeForKey(state, c.key), c.result) << c.name;
+  }
+}
+
+TEST(KeyboardMoreEntries, SuggestNeedsTheAssistantAndSpeakerAColouredProseDocument) {
+  struct Case {
+    services::AiMode mode;
+    bool aiProvided;
+    bool speakerColours;
+    bool script;
+    std::string keys;
+  };
+  const std::vector<Case> cases = {
+      {services::AiMode::editing, true, true, false, "kb.more.suggest kb.more.speaker"},
+      {services::AiMode::off, true, true, false, "kb.more.speaker"},
+      {services::AiMode::full, false, true, false, "kb.more.speaker"},
+      {services::AiMode::full, true, false, false, "kb.more.suggest"},
+      {services::AiMode::full, true, true, true, "kb.more.suggest"},
+      {services::AiMode::off, false, true, true, ""},
+  };
+  for (const Case& c : cases) {
+    services::AppSettings settings;
+    settings.aiMode = c.mode;
+    settings.speakerColours = c.speakerColours;
+    std::string keys;
+    for (const MenuEntry& entry : keyboardMoreEntries(settings, c.script, c.aiProvided)) {
+      keys += (keys.empty() ? "" : " ") + entry.key;
+    }
+    EXPECT_EQ(keys, c.keys) << services::aiModeName(c.mode) << c.aiProvided << c.speakerColours << c.script;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "tavro/ui/write/script_bar.hpp"
 #include "tavro/ui/write/status_text.hpp"
 #include "tavro/ui/write/write_document_actions.hpp"
+#include "tavro/ui/write/keyboard_more.hpp"
 #include "tavro/ui/write/write_voice.hpp"
 
 #include "tavro/ui/shared/keyed_menu.hpp"
@@ -67,6 +68,8 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
   pack_start(*buildBody(), Gtk::PACK_EXPAND_WIDGET);
   tools_.set_orientation(Gtk::ORIENTATION_VERTICAL);
   keyboardRow_ = std::make_unique<KeyboardRow>(links_.editor);
+  keyboardRow_->end().pack_end(
+      *keyboardMoreButton({links_.editor, links_.settings, links_.planNotes, links_.later.ai}), Gtk::PACK_SHRINK);
   tools_.pack_end(*keyboardRow_, Gtk::PACK_SHRINK);
   pack_start(tools_, Gtk::PACK_SHRINK);
   show_all();

@@ -88,7 +88,6 @@ void WriteVoice::refresh() {
   places_.emptyHint.set_text(voiceOn ? "Start typing, or tap the mic and talk." : "Start typing.");
   places_.emptyHint.set_visible(ready && links_.editor.state().wordCount == 0 &&
                                 links_.dictation.dictationState().partial.empty());
-  places_.keyboardEnd.set_visible(voiceOn);
   if (voice) holdFocus();
 }
 
