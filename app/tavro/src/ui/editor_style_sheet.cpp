@@ -26,6 +26,19 @@ double sizeFactor(const std::string& blockType) {
 
 constexpr double kBaseSizePoints = 18.0;
 
+// The sides of a script's blocks that differ from the page's own, and the
+// blocks set to one side.
+void layOutScriptBlock(const std::string& blockType, view::TextStyle& style) {
+  if (blockType == "character") style.leftInset = 120 - kPageSide;
+  if (blockType == "parenthetical") style.leftInset = 90 - kPageSide;
+  if (blockType == "dialogue") {
+    style.leftInset = 60 - kPageSide;
+    style.rightInset = 40 - kPageSide;
+  }
+  if (blockType == "transition") style.alignment = view::Alignment::end;
+  if (blockType == "sceneBreak") style.alignment = view::Alignment::centre;
+}
+
 }  // namespace
 
 view::StyleSheet editorStyleSheet(EditorLook look) {
@@ -33,6 +46,7 @@ view::StyleSheet editorStyleSheet(EditorLook look) {
     view::TextStyle style = view::standardStyle(blockType, attributions);
     style.family = look.script ? "monospace" : "Literata";
     style.sizePoints = kBaseSizePoints * look.fontScale * sizeFactor(blockType);
+    layOutScriptBlock(blockType, style);
     editor::MarkStyle marks = editor::applySpeakerStyle(attributions, {}, look.showSpeakers);
     marks = editor::applySpokenStyle(attributions, marks, look.bodyColor);
     if (marks.underline) style.underline = decorationOf(marks.underline);

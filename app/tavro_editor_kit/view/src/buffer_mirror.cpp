@@ -46,6 +46,8 @@ std::string keyOf(const TextStyle& style) {
   rgba(style.background);
   line(style.underline);
   line(style.overline);
+  key << style.leftInset << ',' << style.rightInset << ','
+      << static_cast<int>(style.alignment);
   return key.str();
 }
 
@@ -216,11 +218,28 @@ Glib::RefPtr<Gtk::TextTag> BufferMirror::tagFor(const TextStyle& style) {
   if (style.strikethrough) tag->property_strikethrough() = true;
   if (style.foreground) tag->property_foreground_rgba() = toGdk(*style.foreground);
   if (style.background) tag->property_background_rgba() = toGdk(*style.background);
+  setSides(tag, style);
+  if (style.alignment == Alignment::centre) tag->property_justification() = Gtk::JUSTIFY_CENTER;
+  if (style.alignment == Alignment::end) tag->property_justification() = Gtk::JUSTIFY_RIGHT;
   // Underlines and overlines are drawn by the view, in any colour and width.
   tagsByKey_.emplace(key, tag);
   stylesByTag_.emplace(tag.get(), style);
   hasDecorations_ = hasDecorations_ || style.underline || style.overline;
   return tag;
+}
+
+// A tag's margin replaces the view's, so an inset paragraph's tag follows
+// the view's margins.
+void BufferMirror::setSides(const Glib::RefPtr<Gtk::TextTag>& tag, const TextStyle& style) const {
+  if (style.leftInset != 0) tag->property_left_margin() = pageLeft_ + style.leftInset;
+  if (style.rightInset != 0) tag->property_right_margin() = pageRight_ + style.rightInset;
+}
+
+void BufferMirror::setPageSides(int left, int right) {
+  if (left == pageLeft_ && right == pageRight_) return;
+  pageLeft_ = left;
+  pageRight_ = right;
+  for (const auto& [key, tag] : tagsByKey_) setSides(tag, stylesByTag_.at(tag.get()));
 }
 
 const TextStyle* BufferMirror::styleOfTag(const Glib::RefPtr<Gtk::TextTag>& tag) const {

@@ -36,6 +36,9 @@ public:
   Gtk::TextIter iterAt(const Document& document, const DocumentPosition& position) const;
   std::optional<DocumentPosition> positionAt(const Document& document, const Gtk::TextIter& iter) const;
 
+  // The view's side margins, from which paragraphs are inset.
+  void setPageSides(int left, int right);
+
   // The decorations of a tag the mirror made, or null.
   const TextStyle* styleOfTag(const Glib::RefPtr<Gtk::TextTag>& tag) const;
   // Whether any tag the mirror made has an underline or overline to draw.
@@ -49,6 +52,7 @@ private:
   void styleRange(const Node& node, const Gtk::TextIter& lineStart, int from = 0,
                   int to = std::numeric_limits<int>::max());
   Glib::RefPtr<Gtk::TextTag> tagFor(const TextStyle& style);
+  void setSides(const Glib::RefPtr<Gtk::TextTag>& tag, const TextStyle& style) const;
 
   Glib::RefPtr<Gtk::TextBuffer> buffer_;
   StyleSheet styles_;
@@ -56,6 +60,8 @@ private:
   std::size_t lines_ = 0;
   bool complete_ = false;
   bool hasDecorations_ = false;
+  int pageLeft_ = 0;
+  int pageRight_ = 0;
   std::map<std::string, Glib::RefPtr<Gtk::TextTag>> tagsByKey_;
   std::map<Gtk::TextTag*, TextStyle> stylesByTag_;
 };

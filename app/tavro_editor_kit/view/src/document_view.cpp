@@ -46,6 +46,8 @@ struct DocumentView::Impl {
   bool syncing = false;
   std::function<void(double)> scrolled;
   std::optional<double> pendingScroll;
+  sigc::connection scrollSettling;
+  bool loaded = false;
   ListenerId documentListener = 0;
   ListenerId selectionListener = 0;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
@@ -67,6 +69,7 @@ struct DocumentView::Impl {
     wireEditor();
     wireInput();
     wireScrolling();
+    followPageSides();
     text.drawAbove = [this](const Cairo::RefPtr<Cairo::Context>& cr) { paintDecorations(text, mirror, cr); };
   }
 
@@ -81,6 +84,7 @@ struct DocumentView::Impl {
       complete = mirror.loadMore(editor.document(), kLoadStepUnits);
     }
     syncing = false;
+    loaded = complete;
     const auto& selection = editor.selection();
     const auto caretNode = selection ? editor.document().indexOf(selection->extent.nodeId) : std::nullopt;
     if (shownBefore == 0 || (caretNode && *caretNode >= shownBefore && *caretNode < mirror.shownNodes())) {
@@ -90,6 +94,7 @@ struct DocumentView::Impl {
   }
 
   ~Impl() {
+    scrollSettling.disconnect();
     g_signal_handlers_disconnect_by_data(inputMethod, this);
     gtk_im_context_set_client_window(inputMethod, nullptr);
     g_object_unref(inputMethod);
@@ -142,6 +147,13 @@ struct DocumentView::Impl {
       if (scrolled) scrolled(owner.get_vadjustment()->get_value());
     }));
     connections.push_back(adjustment->signal_changed().connect([this] { applyPendingScroll(); }));
+  }
+
+  void followPageSides() {
+    const auto follow = [this] { mirror.setPageSides(text.get_left_margin(), text.get_right_margin()); };
+    follow();
+    connections.push_back(text.property_left_margin().signal_changed().connect(follow));
+    connections.push_back(text.property_right_margin().signal_changed().connect(follow));
   }
 
   bool onKey(GdkEventKey* event) {
@@ -269,12 +281,37 @@ struct DocumentView::Impl {
     syncing = false;
   }
 
+  // A stored offset within what can be scrolled now is reached at once. One
+  // past it goes to the end for now, as the text may still grow while it
+  // loads and is laid out; once both are done it lands at the end and is
+  // forgotten, so that the document's later growth leaves the view alone.
   void applyPendingScroll() {
     if (!pendingScroll) return;
     auto adjustment = owner.get_vadjustment();
-    const double reachable = adjustment->get_upper() - adjustment->get_page_size();
-    adjustment->set_value(std::min(*pendingScroll, std::max(reachable, 0.0)));
-    if (reachable >= *pendingScroll) pendingScroll.reset();
+    const double reachable = std::max(adjustment->get_upper() - adjustment->get_page_size(), 0.0);
+    adjustment->set_value(std::min(*pendingScroll, reachable));
+    if (reachable >= *pendingScroll) {
+      forgetPendingScroll();
+    } else if (!scrollSettling.connected()) {
+      // Below the loading and the text view's layout of lines, so it runs
+      // once neither has work left.
+      scrollSettling = Glib::signal_idle().connect([this] {
+        if (loaded && text.get_mapped()) settlePendingScroll();
+        return false;
+      }, GTK_TEXT_VIEW_PRIORITY_VALIDATE + 1);
+    }
+  }
+
+  void settlePendingScroll() {
+    auto adjustment = owner.get_vadjustment();
+    const double reachable = std::max(adjustment->get_upper() - adjustment->get_page_size(), 0.0);
+    adjustment->set_value(std::min(*pendingScroll, reachable));
+    pendingScroll.reset();
+  }
+
+  void forgetPendingScroll() {
+    pendingScroll.reset();
+    scrollSettling.disconnect();
   }
 };
 

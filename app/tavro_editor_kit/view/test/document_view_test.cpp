@@ -127,6 +127,38 @@ TEST_F(DocumentViewTest, theScrollOffsetIsReportedAndRestored) {
   view->onScrolled(nullptr);  // the list it fills ends with this test
 }
 
+TEST_F(DocumentViewTest, aStoredScrollPastTheEndLandsAtTheEndAndLaterGrowthLeavesTheViewAlone) {
+  open(paragraphs(std::vector<std::u16string>(150, u"A line of text that fills the view.")));
+  auto adjustment = view->get_vadjustment();
+  const auto reachable = [&] { return adjustment->get_upper() - adjustment->get_page_size(); };
+  // Loading, layout and drawing done: nothing is left to move the view.
+  const auto settle = [&] {
+    for (int frame = 0; frame < 3; ++frame) {
+      drainEvents();
+      ASSERT_TRUE(paintOnce(*view));
+    }
+    drainEvents();
+  };
+  settle();
+  const double end = reachable();
+  ASSERT_GT(end, 1000);
+  ASSERT_LT(end, 5000);
+
+  view->restoreScroll(5000);
+  settle();
+  EXPECT_EQ(view->scrollOffset(), end);
+
+  // Forty more paragraphs at the end, as typing or a paste would add them.
+  for (int added = 0; added < 40; ++added) {
+    const std::string last = editor->document().nodeAt(editor->document().size() - 1).id;
+    const int length = static_cast<int>(editor->document().nodeAt(editor->document().size() - 1).text.text().size());
+    editor->execute(std::make_shared<SplitParagraphRequest>(DocumentPosition{last, length}, "g" + std::to_string(added)));
+  }
+  settle();
+  ASSERT_GT(reachable(), end + 200);
+  EXPECT_EQ(view->scrollOffset(), end);
+}
+
 TEST_F(DocumentViewTest, theViewGoesBackToTheCaretOnlyForChangesOfItsParagraph) {
   struct Case {
     const char* change;
@@ -290,6 +322,64 @@ TEST_F(DocumentViewDrawing, eachParagraphKindIsDrawnAtTheSizeTheStyleSheetGivesI
     EXPECT_NEAR(inkHeight[smaller], expected, 1.5) << path;
   }
   EXPECT_LT(inkHeight["paragraph"], inkHeight["header3"]) << path;
+}
+
+TEST_F(DocumentViewDrawing, insetParagraphsStandInFromTheViewsMarginsAsTheyChange) {
+  // A cue stands 96 in from the left; a spoken line 36 from the left and 60
+  // from the right, where its long text wraps.
+  const StyleSheet sheet = [](const std::string& blockType, const AttributionSet& attributions) {
+    TextStyle style = standardStyle(blockType, attributions);
+    if (blockType == "cue") style.leftInset = 96;
+    if (blockType == "spoken") {
+      style.leftInset = 36;
+      style.rightInset = 60;
+    }
+    return style;
+  };
+  const auto kind = [](const std::string& id, const std::string& type, const std::u16string& text) {
+    return Node::paragraph(id, AttributedText(text), Metadata{{kBlockTypeKey, named(type)}});
+  };
+  Editor editor(Document::ofNodes({Node::paragraph("p0", AttributedText(u"Plain")), kind("p1", "cue", u"MARA"),
+                                   kind("p2", "spoken", std::u16string(60, u'w') + u" " + std::u16string(60, u'w'))}));
+  DocumentView shown(editor, sheet);
+  Gtk::TextView& text = shown.textView();
+  const auto startOf = [&](int line) {
+    Gdk::Rectangle cell;
+    text.get_iter_location(text.get_buffer()->get_iter_at_line(line), cell);
+    return cell.get_x();
+  };
+  // Where the wrapped spoken line's last letter ends, from the right edge.
+  const auto rightGapOfSpoken = [&] {
+    Gtk::TextIter lineEnd = text.get_buffer()->get_iter_at_line(2);
+    text.forward_display_line_end(lineEnd);
+    Gdk::Rectangle cell;
+    text.get_iter_location(lineEnd, cell);
+    Gdk::Rectangle visible;
+    text.get_visible_rect(visible);
+    return visible.get_width() - cell.get_x();
+  };
+  text.set_left_margin(24);
+  text.set_right_margin(24);
+  text.set_wrap_mode(Gtk::WRAP_CHAR);
+  show(shown, 420, 200);
+  struct Case {
+    int left;
+    int right;
+  };
+  for (const Case& margins : {Case{24, 24}, Case{124, 64}, Case{24, 24}}) {
+    SCOPED_TRACE(std::to_string(margins.left) + " " + std::to_string(margins.right));
+    text.set_left_margin(margins.left);
+    text.set_right_margin(margins.right);
+    ASSERT_TRUE(paintOnce(window));
+    drainEvents();
+    EXPECT_EQ(startOf(0), margins.left);
+    EXPECT_EQ(startOf(1), margins.left + 96);
+    EXPECT_EQ(startOf(2), margins.left + 36);
+    // A line wrapped letter by letter stops short of the right inset by
+    // less than two letters.
+    EXPECT_GE(rightGapOfSpoken(), margins.right + 60);
+    EXPECT_LT(rightGapOfSpoken(), margins.right + 60 + 30);
+  }
 }
 
 }  // namespace

@@ -6,8 +6,14 @@
 // How the write screen's editor draws the author's text: the book's
 // typeface ("monospace" for scripts) at 18 points times the font scale,
 // headings larger, the standard inline styles, speaker marks underlined in the character's colour, spoken marks
-// with a dotted line above, and live dictation text in italics.
+// with a dotted line above, and live dictation text in italics. A script's
+// cues, parentheticals and dialogue are set in from the page's side (120,
+// 90 and 60 pixels, dialogue 40 from the right too), transitions to the
+// right and scene breaks centred; the page's own side is the view's margin.
 namespace tavro::ui {
+
+// The space between the text and each side of the page, in pixels.
+inline constexpr int kPageSide = 24;
 
 struct EditorLook {
   bool showSpeakers = true;

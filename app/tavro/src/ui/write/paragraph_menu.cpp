@@ -2,6 +2,9 @@
 
 #include "tavro/ui/shared/keyed_menu.hpp"
 
+#include "tavro/ui/write/speaker_sheet.hpp"
+
+#include <tavro/editor/speaker_marks.hpp>
 #include <tavro/editor/spoken_marks.hpp>
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/text/utf16.hpp>
@@ -17,9 +20,25 @@ namespace tavro::ui::write {
 
 namespace {
 
-std::vector<MenuEntry> entriesFor(const bloc::EditorState& state) {
+// "Speaker…", or who speaks at the caret: a character of the codex, or
+// "a character" for one no longer there.
+std::string speakerEntryLabel(editor::EditorOps& ops, const bloc::PlanNotesState& notes) {
+  const auto speaker = editor::SpeakerOps(ops).speakerAtCaret();
+  if (!speaker) return "Speaker…";
+  std::string name = "a character";
+  for (const auto& entry : notes.codex) {
+    if (entry.id == speaker->speakerId()) name = entry.name;
+  }
+  return "Spoken by " + name + "…";
+}
+
+std::vector<MenuEntry> entriesFor(const PronunciationLinks& links) {
+  const bloc::EditorState& state = links.editor.state();
   std::vector<MenuEntry> entries;
   if (!state.ops) return entries;
+  if (links.settings && links.planNotes && links.settings->state().speakerColours && !state.isScript) {
+    entries.push_back({"write.ctx.speaker", speakerEntryLabel(*state.ops, links.planNotes->state()), ""});
+  }
   if (const auto target = editor::SpokenOps(*state.ops).spokenTarget()) {
     const std::string label =
         target->say ? "Said as “" + platform::toUtf8(*target->say) + "”…" : std::string("Say it as…");
@@ -31,7 +50,7 @@ std::vector<MenuEntry> entriesFor(const bloc::EditorState& state) {
 
 platform::Task<void> openMenu(Gtk::TextView& text, PronunciationLinks links, AiMarkActions* aiMarks,
                               MenuPlacement placement) {
-  std::vector<MenuEntry> entries = entriesFor(links.editor.state());
+  std::vector<MenuEntry> entries = entriesFor(links);
   // The caret is at the place the menu is for.
   const std::vector<AiMarkEntry> markEntries =
       aiMarks ? aiMarks->entries(links.editor.state()) : std::vector<AiMarkEntry>{};
@@ -45,7 +64,10 @@ platform::Task<void> openMenu(Gtk::TextView& text, PronunciationLinks links, AiM
   for (const AiMarkEntry& mark : markEntries) {
     if (chosen == mark.key) aiMarks->handle(mark.value, &text);
   }
-  if (chosen == "write.ctx.sayAs") {
+  if (chosen == "write.ctx.speaker" && links.planNotes) {
+    platform::Task<void> tagging = showSpeakerSheet(text, links.editor, *links.planNotes);
+    co_await tagging;
+  } else if (chosen == "write.ctx.sayAs") {
     platform::Task<void> saying = showSayItAs(text, links);
     co_await saying;
   } else if (chosen == "write.ctx.pronounceAs") {

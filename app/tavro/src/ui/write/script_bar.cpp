@@ -178,6 +178,7 @@ KeyboardRow::KeyboardRow(bloc::EditorBloc& editor) : Gtk::Box(Gtk::ORIENTATION_H
       withOps([](editor::EditorOps& ops) { ops.insertSceneBreak(); }));
   undo_->signal_clicked().connect([this] { editor_.add(bloc::EditorUndoRequested()); });
   redo_->signal_clicked().connect([this] { editor_.add(bloc::EditorRedoRequested()); });
+  pack_start(end_, Gtk::PACK_EXPAND_WIDGET);
   show_all();
   states_ = editor_.stream().listen([this](const bloc::EditorState& state) { onState(state); });
   onState(editor_.state());

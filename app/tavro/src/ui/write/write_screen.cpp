@@ -8,6 +8,8 @@
 #include "tavro/ui/write/status_text.hpp"
 #include "tavro/ui/write/write_ai_overlay.hpp"
 #include "tavro/ui/write/write_document_actions.hpp"
+#include "tavro/ui/write/keyboard_more.hpp"
+#include "tavro/ui/write/write_voice.hpp"
 
 #include "tavro/ui/shared/keyed_menu.hpp"
 
@@ -25,7 +27,7 @@ using platform::ui::keyed;
 
 namespace {
 
-constexpr int kSideInset = 24;
+constexpr int kSideInset = kPageSide;
 constexpr int kFirstParagraphTop = 14;
 constexpr int kTextWidth = 680;
 
@@ -71,9 +73,12 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
   }
   tools_.set_orientation(Gtk::ORIENTATION_VERTICAL);
   keyboardRow_ = std::make_unique<KeyboardRow>(links_.editor);
+  keyboardRow_->end().pack_end(
+      *keyboardMoreButton({links_.editor, links_.settings, links_.planNotes, links_.later.ai}), Gtk::PACK_SHRINK);
   tools_.pack_end(*keyboardRow_, Gtk::PACK_SHRINK);
   pack_start(tools_, Gtk::PACK_SHRINK);
   show_all();
+  attachVoice();
   lastNotice_ = links_.editor.state().notice;  // a notice of before the screen was made is not shown again
   editorStates_ = links_.editor.stream().listen([this](const bloc::EditorState& state) { onState(state); });
   settingsStates_ =
@@ -283,6 +288,7 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   refreshSteps();
   refreshActions();
   showNotice(state);
+  if (voice_) voice_->refresh();
 }
 
 void WriteScreen::refreshSteps() {
@@ -396,7 +402,9 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   // Before the text view's own bindings, which move by pages sideways.
   text.signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); }, false);
   view_->onScrolled([this](double offset) { links_.editor.add(bloc::EditorScrolled(offset)); });
-  attachParagraphMenu(*view_, {links_.editor, links_.session, links_.messenger, links_.later.prerenderer},
+  attachParagraphMenu(*view_,
+                      {links_.editor, links_.session, links_.messenger, links_.later.prerenderer, &links_.settings,
+                       &links_.planNotes},
                       ai_ ? &ai_->markActions() : nullptr);
   if (state.isScript) {
     scriptBar_ = std::make_unique<ScriptBar>(viewOps_, links_.planNotes, links_.editor);
@@ -405,7 +413,9 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   editorArea_.add(*view_);
   view_->show_all();
   if (ai_) ai_->attach(*view_);
-  // The newly opened document takes the focus once it shows.
+  // The newly opened document takes the focus once it shows, unless the
+  // author dictates.
+  if (voice_ && voice_->voiceMode()) return;
   if (text.get_mapped()) {
     text.grab_focus();
   } else {
@@ -415,6 +425,32 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
       once->disconnect();
     });
   }
+}
+
+// Only where dictation is provided.
+void WriteScreen::attachVoice() {
+  if (!links_.later.dictation || !links_.later.voiceTarget) return;
+  WriteVoiceLinks links{links_.editor, links_.settings, *links_.later.dictation, *links_.later.voiceTarget,
+                        links_.projectTitle.go};
+  WriteVoicePlaces places{*this,
+                          tools_,
+                          keyboardRow_->end(),
+                          editorArea_,
+                          emptyHint_,
+                          [this](bool shown) {
+                            // Kept as set when the window shows everything.
+                            keyboardRow_->set_no_show_all(true);
+                            keyboardRow_->set_visible(shown);
+                            if (scriptBar_) {
+                              scriptBar_->set_no_show_all(true);
+                              scriptBar_->set_visible(shown);
+                            }
+                          },
+                          [this] {
+                            if (view_) view_->textView().grab_focus();
+                          },
+                          [this] { return view_ && view_->textView().has_focus(); }};
+  voice_ = std::make_unique<WriteVoice>(std::move(links), std::move(places));
 }
 
 // GTK treats a container that can take the focus as one control, so its
@@ -449,6 +485,7 @@ void WriteScreen::showNotice(const bloc::EditorState& state) {
   lastNotice_ = state.notice;
   platform::ui::SnackBar bar(*state.notice);
   bar.key = "write.notice";
+  bar.actionKey = "write.notice.action";
   const auto& unknown = state.unknownSpeakers;
   if (!unknown.empty()) {
     bar.actionLabel = unknown.size() == 1 ? "Add " + unknown.front() : "Add them";

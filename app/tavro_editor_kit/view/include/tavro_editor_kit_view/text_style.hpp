@@ -26,7 +26,12 @@ struct Decoration {
   bool operator==(const Decoration&) const = default;
 };
 
-// How a stretch of text looks.
+enum class Alignment { start, centre, end };
+
+// How a stretch of text looks. The paragraph's layout is taken from its
+// first character, as every stretch of a paragraph has the same: how far
+// its lines stand in from the view's own side margins, in pixels, and its
+// alignment.
 struct TextStyle {
   std::optional<std::string> family;
   std::optional<double> sizePoints;
@@ -37,6 +42,9 @@ struct TextStyle {
   std::optional<Rgba> background;
   std::optional<Decoration> underline;
   std::optional<Decoration> overline;
+  int leftInset = 0;
+  int rightInset = 0;
+  Alignment alignment = Alignment::start;
   bool operator==(const TextStyle&) const = default;
 };
 

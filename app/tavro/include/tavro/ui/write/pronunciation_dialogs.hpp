@@ -1,5 +1,8 @@
 #pragma once
 
+#include <tavro/bloc/plan/plan_notes_cubit.hpp>
+#include <tavro/bloc/settings_cubit.hpp>
+
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/shared/audio_prerenderer_holder.hpp>
 #include <tavro/data/project_session.hpp>
@@ -18,6 +21,9 @@ struct PronunciationLinks {
   data::ProjectSession& session;
   platform::ui::Messenger& messenger;
   bloc::AudioPrerendererHolder* prerenderer = nullptr;  // none until audio is made ahead
+  // The paragraph menu's speaker entry needs both.
+  bloc::SettingsCubit* settings = nullptr;
+  bloc::PlanNotesCubit* planNotes = nullptr;
 };
 
 // Whether the selection or the caret gives the dialogs something to change.

@@ -43,12 +43,16 @@ class KeyboardRow : public Gtk::Box {
  public:
   explicit KeyboardRow(bloc::EditorBloc& editor);
 
+  // Where the screen puts its own controls, after the keys.
+  Gtk::Box& end() { return end_; }
+
  private:
   void onState(const bloc::EditorState& state);
 
   bloc::EditorBloc& editor_;
   Gtk::Button* undo_ = nullptr;
   Gtk::Button* redo_ = nullptr;
+  Gtk::Box end_;
   platform::Subscription states_;
 };
 

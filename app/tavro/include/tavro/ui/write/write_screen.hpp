@@ -76,6 +76,7 @@ class WriteScreen : public Gtk::Box {
   void stepScene(int step);
   bool onSceneKey(const GdkEventKey& event);
   platform::Task<void> addSpeakers(std::vector<std::string> names);
+  void attachVoice();
 
   WriteScreenLinks links_;
   Gtk::Label title_;
@@ -99,6 +100,7 @@ class WriteScreen : public Gtk::Box {
   Gtk::Box tools_;  // the script bar, when a script shows, and the keyboard row
   std::unique_ptr<class ScriptBar> scriptBar_;
   std::unique_ptr<class KeyboardRow> keyboardRow_;
+  std::unique_ptr<class WriteVoice> voice_;  // only where dictation is provided
   std::int64_t viewRevision_ = -1;
   double viewFontScale_ = 0.0;
   bool viewSpeakers_ = true;

@@ -1,0 +1,130 @@
+#include "tavro/ui/write/write_voice.hpp"
+
+#include "tavro/ui/write/cheat_sheet.hpp"
+#include "tavro/ui/write/command_chip_view.hpp"
+#include "tavro/ui/write/voice_texts.hpp"
+
+#include <tavro_platform/text/utf16.hpp>
+#include <tavro_platform/ui/keyed.hpp>
+
+#include <gtkmm/button.h>
+#include <gtkmm/image.h>
+#include <gtkmm/window.h>
+
+namespace tavro::ui::write {
+
+using platform::ui::keyed;
+
+WriteVoice::WriteVoice(WriteVoiceLinks links, WriteVoicePlaces places)
+    : links_(std::move(links)),
+      places_(std::move(places)),
+      voiceLinks_{links_.dictation, links_.settings, links_.go, [this] { openCheatSheet(); }} {
+  controls_ = std::make_unique<VoiceControls>(
+      voiceLinks_,
+      [this] {
+        const auto& ops = links_.editor.state().ops;
+        links_.voiceTarget.readAloud(ops ? platform::toUtf8(ops->lastParagraphText()) : std::string());
+      },
+      [this] { toTyping(); });
+  controls_->set_no_show_all(true);
+  places_.tools.pack_start(*controls_, Gtk::PACK_SHRINK);
+
+  auto chip = std::make_unique<CommandChipView>(links_.dictation, [this] { openCheatSheet(); });
+  places_.editorArea.add_overlay(*chip);
+  chip_ = std::move(chip);
+
+  // The keyboard row's microphone, or the way to allow it once blocked.
+  auto* allow = keyed(Gtk::make_managed<Gtk::Button>("Microphone off · Allow"), "kb.micAllow");
+  allow->get_style_context()->add_class("flat");
+  allow->signal_clicked().connect([this] { links_.dictation.start(); });
+  allow->show();
+  micSlot_.add(*Gtk::make_managed<MicButton>(voiceLinks_, 40, false), "mic");
+  micSlot_.add(*allow, "allow");
+  micSlot_.set_no_show_all(true);
+  auto help = std::make_unique<Gtk::Button>();
+  keyed(help.get(), "kb.help");
+  help->set_image(*Gtk::make_managed<Gtk::Image>("help-about-symbolic", Gtk::ICON_SIZE_BUTTON));
+  help->set_tooltip_text("What can I say?");
+  help->get_accessible()->set_name("What can I say?");
+  help->get_style_context()->add_class("flat");
+  help->set_no_show_all(true);
+  static_cast<Gtk::Button*>(help.get())->signal_clicked().connect([this] { openCheatSheet(); });
+  places_.keyboardEnd.pack_end(*help, Gtk::PACK_SHRINK);
+  places_.keyboardEnd.pack_end(micSlot_, Gtk::PACK_SHRINK);
+  help_ = std::move(help);
+
+  mapped_ = places_.screen.signal_map().connect([this] {
+    if (voiceMode()) holdFocus();
+  });
+  keys_ = places_.screen.signal_key_press_event().connect([this](GdkEventKey* event) { return onKey(*event); }, false);
+  dictationStates_ = links_.dictation.dictationStates().listen([this](const bloc::DictationState&) { refresh(); });
+  settingsStates_ = links_.settings.stream().listen([this](const services::AppSettings&) { refresh(); });
+  refresh();
+}
+
+WriteVoice::~WriteVoice() {
+  keys_.disconnect();
+  mapped_.disconnect();
+}
+
+bool WriteVoice::voiceMode() const {
+  return links_.settings.state().voiceOn && links_.dictation.dictationState().voiceMode;
+}
+
+void WriteVoice::refresh() {
+  const bool ready = links_.editor.state().status == bloc::EditorStatus::ready;
+  const bool voice = voiceMode();
+  const bool voiceOn = links_.settings.state().voiceOn;
+  controls_->set_visible(ready && voice);
+  places_.showTypingBands(!voice);
+  micSlot_.set_visible(voiceOn);
+  if (voiceOn) {
+    micSlot_.set_visible_child(links_.dictation.dictationState().status == bloc::DictationStatus::permissionDenied
+                                   ? "allow"
+                                   : "mic");
+  }
+  help_->set_visible(voiceOn);
+  // Dictated words not yet final stand where the hint would.
+  places_.emptyHint.set_text(voiceOn ? "Start typing, or tap the mic and talk." : "Start typing.");
+  places_.emptyHint.set_visible(ready && links_.editor.state().wordCount == 0 &&
+                                links_.dictation.dictationState().partial.empty());
+  if (voice) holdFocus();
+}
+
+// In voice mode the screen holds the focus, so that the text's keyboard
+// closes and a typed character reaches the screen; the voice controls may
+// have it too.
+void WriteVoice::holdFocus() {
+  auto* window = dynamic_cast<Gtk::Window*>(places_.screen.get_toplevel());
+  if (!window || !places_.screen.get_mapped()) return;
+  Gtk::Widget* focus = window->get_focus();
+  const bool inside = focus && (focus == &places_.screen || focus->is_ancestor(places_.screen));
+  if (!inside || places_.editorHasFocus()) places_.screen.grab_focus();
+}
+
+// A character typed while dictating goes to the text, and typing takes over.
+bool WriteVoice::onKey(const GdkEventKey& event) {
+  if (!voiceMode()) return false;
+  const gunichar character = gdk_keyval_to_unicode(event.keyval);
+  if (character < 32 || character == 127 || (event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0) return false;
+  toTyping();
+  if (const auto& ops = links_.editor.state().ops) {
+    char utf8[8] = {};
+    g_unichar_to_utf8(character, utf8);
+    ops->insertText(platform::toUtf16(utf8));
+  }
+  return true;
+}
+
+void WriteVoice::toTyping() {
+  if (dictationActive(links_.dictation.dictationState().status)) links_.dictation.stop();
+  links_.dictation.setMode(false);
+  refresh();
+  places_.focusEditor();
+}
+
+void WriteVoice::openCheatSheet() {
+  platform::detach(showCheatSheet(places_.screen, links_.settings, links_.editor.state().isScript));
+}
+
+}  // namespace tavro::ui::write
