@@ -1,6 +1,8 @@
 // What journalling and saving a long document cost the main loop to take its
 // text from the tracker: the whole text built there, against the shared
-// paragraphs a worker builds it from. Paragraphs of twenty words.
+// paragraphs a worker builds it from; and what each edit's differs-from-saved
+// answer costs in a document holding a node without text (a rule), which the
+// project's text leaves out. Paragraphs of twenty words.
 #include <tavro/editor/document_mapping.hpp>
 #include <tavro/editor/document_tracker.hpp>
 
@@ -17,7 +19,7 @@ namespace {
 using namespace tavro;
 
 struct TrackedNovel {
-  explicit TrackedNovel(long words) : mapping(u"\u2042") {
+  explicit TrackedNovel(long words, bool withRule = false) : mapping(u"\u2042") {
     std::vector<format::Paragraph> paragraphs;
     for (long p = 0; p < words / 20; ++p) {
       char id[24];
@@ -29,6 +31,12 @@ struct TrackedNovel {
     }
     format::DocumentText text(std::move(paragraphs));
     document = mapping.toEditor(text);
+    if (withRule) {
+      std::vector<editor_kit::NodePtr> nodes = document.nodes();
+      const auto middle = nodes.begin() + static_cast<std::ptrdiff_t>(nodes.size() / 2);
+      nodes.insert(middle, std::make_shared<const editor_kit::Node>(editor_kit::Node::block("rule01", "horizontalRule")));
+      document = editor_kit::Document(std::move(nodes));
+    }
     tracker = std::make_unique<editor::DocumentTracker>(mapping, document, editor::SavedDocument{text, {}, {}});
   }
 
@@ -37,10 +45,10 @@ struct TrackedNovel {
   std::unique_ptr<editor::DocumentTracker> tracker;
 };
 
-TrackedNovel& novelOf(long words) {
-  static std::map<long, std::unique_ptr<TrackedNovel>> made;
-  auto& novel = made[words];
-  if (!novel) novel = std::make_unique<TrackedNovel>(words);
+TrackedNovel& novelOf(long words, bool withRule = false) {
+  static std::map<std::pair<long, bool>, std::unique_ptr<TrackedNovel>> made;
+  auto& novel = made[{words, withRule}];
+  if (!novel) novel = std::make_unique<TrackedNovel>(words, withRule);
   return *novel;
 }
 
@@ -55,5 +63,13 @@ void BM_TrackerSnapshot(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(novel.tracker->snapshot());
 }
 BENCHMARK(BM_TrackerSnapshot)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_TrackerDiffersWithARule(benchmark::State& state) {
+  TrackedNovel& novel = novelOf(state.range(0), true);
+  for (auto _ : state) {
+    if (novel.tracker->textDiffers()) state.SkipWithError("the rule is not in the text, which is as saved");
+  }
+}
+BENCHMARK(BM_TrackerDiffersWithARule)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

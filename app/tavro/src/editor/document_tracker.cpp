@@ -3,6 +3,7 @@
 #include "tavro/editor/editor_ops.hpp"
 #include "tavro/editor/script_ops.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace tavro::editor {
@@ -151,12 +152,14 @@ std::optional<std::u16string> DocumentTracker::plainText(const std::string& para
 }
 
 bool DocumentTracker::textDiffers() const {
-  // Nodes without text are left out of the text; such rare documents are
-  // compared whole.
-  if (nonText_ > 0) return text() != saved_.text;
   const auto& saved = saved_.text.paragraphs();
-  if (entries_.size() == 1 && DocumentMapping::isEmptyText({*entries_.front()->paragraph})) return !saved.empty();
-  return entries_.size() != saved.size() || unmatched_ > 0 || breaks_ > 0;
+  const std::size_t textEntries = entries_.size() - nonText_;
+  // A lone empty paragraph is the empty text.
+  if (textEntries == 1) {
+    const auto lone = std::find_if(entries_.begin(), entries_.end(), [](const auto& entry) { return entry->isText; });
+    if (DocumentMapping::isEmptyText({*(*lone)->paragraph})) return !saved.empty();
+  }
+  return textEntries != saved.size() || unmatched_ > 0 || breaks_ > 0;
 }
 
 bool DocumentTracker::marksDiffer() const {
@@ -194,7 +197,7 @@ void DocumentTracker::rematchPlaced() {
     match(*entry);
     count(*entry, 1);
   }
-  countBreaks(0, static_cast<std::ptrdiff_t>(entries_.size()), 1);
+  countBreaks(0, entries_.size(), 1);
 }
 
 void DocumentTracker::compute(Entry& entry, const kit::Node& node) {
@@ -204,6 +207,7 @@ void DocumentTracker::compute(Entry& entry, const kit::Node& node) {
     entry.isText = false;
     return;
   }
+  entry.isText = true;
   std::string id = mapping_.paragraphIdFor(node.id, paragraphIds_);
   if (id != entry.paragraph->id()) {
     forget(entry);
@@ -245,53 +249,63 @@ void DocumentTracker::count(const Entry& entry, int sign) {
   add(marksMatchedNonEmpty_, static_cast<std::size_t>(entry.marksMatch && entry.marksNonEmpty));
 }
 
-bool DocumentTracker::breakAfter(std::size_t index) const {
-  const std::ptrdiff_t here = entries_[index]->savedPlace;
-  return here < 0 || entries_[index + 1]->savedPlace != here + 1;
+std::optional<std::size_t> DocumentTracker::nextTextEntry(std::size_t index) const {
+  for (std::size_t next = index + 1; next < entries_.size(); ++next) {
+    if (entries_[next]->isText) return next;
+  }
+  return std::nullopt;
 }
 
-void DocumentTracker::countBreaks(std::ptrdiff_t from, std::ptrdiff_t to, int sign) {
-  // The pairs (i, i + 1) for i in [from, to) that lie inside the document.
-  const auto last = static_cast<std::ptrdiff_t>(entries_.size()) - 1;
-  for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(from, 0); i < std::min(to, last); ++i) {
-    if (breakAfter(static_cast<std::size_t>(i))) breaks_ += sign > 0 ? 1 : -1;
+void DocumentTracker::countBreaks(std::size_t from, std::size_t to, int sign) {
+  // Nodes without text are not in the text, so neighbours are text entries
+  // with only such nodes between them. The pairs counted are those reaching
+  // into [from, to): from the last text entry before it to the first after.
+  std::size_t first = from;
+  while (first > 0 && !entries_[first - 1]->isText) --first;
+  if (first > 0) --first;
+  for (std::size_t i = first; i < to && i < entries_.size(); ++i) {
+    if (!entries_[i]->isText) continue;
+    const auto next = nextTextEntry(i);
+    if (!next) break;
+    const std::ptrdiff_t here = entries_[i]->savedPlace;
+    if (here < 0 || entries_[*next]->savedPlace != here + 1) breaks_ += sign > 0 ? 1 : -1;
+    i = *next - 1;
   }
 }
 
 void DocumentTracker::insertPlaceholders(std::size_t index, std::size_t length) {
-  const auto at = static_cast<std::ptrdiff_t>(index);
-  countBreaks(at - 1, at, -1);
+  countBreaks(index, index, -1);
   Entries added;
   added.reserve(length);
   for (std::size_t i = 0; i < length; ++i) {
     added.push_back(std::make_unique<Entry>());
     count(*added.back(), 1);
   }
-  entries_.insert(entries_.begin() + at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-  countBreaks(at - 1, at + static_cast<std::ptrdiff_t>(length), 1);
+  const auto at = entries_.begin() + static_cast<std::ptrdiff_t>(index);
+  entries_.insert(at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+  countBreaks(index, index + length, 1);
 }
 
 void DocumentTracker::remove(std::size_t index, std::size_t length) {
-  const auto at = static_cast<std::ptrdiff_t>(index);
+  countBreaks(index, index + length, -1);
+  const auto at = entries_.begin() + static_cast<std::ptrdiff_t>(index);
   const auto end = at + static_cast<std::ptrdiff_t>(length);
-  countBreaks(at - 1, end, -1);
-  for (auto entry = entries_.begin() + at; entry != entries_.begin() + end; ++entry) {
+  for (auto entry = at; entry != end; ++entry) {
     count(**entry, -1);
     forget(**entry);
   }
-  entries_.erase(entries_.begin() + at, entries_.begin() + end);
-  countBreaks(at - 1, at, 1);
+  entries_.erase(at, end);
+  countBreaks(index, index, 1);
 }
 
 void DocumentTracker::recompute(std::size_t index, const kit::Node& node) {
-  const auto at = static_cast<std::ptrdiff_t>(index);
   Entry& entry = *entries_[index];
-  countBreaks(at - 1, at + 1, -1);
+  countBreaks(index, index + 1, -1);
   count(entry, -1);
   compute(entry, node);
   match(entry);
   count(entry, 1);
-  countBreaks(at - 1, at + 1, 1);
+  countBreaks(index, index + 1, 1);
 }
 
 void DocumentTracker::forget(const Entry& entry) {

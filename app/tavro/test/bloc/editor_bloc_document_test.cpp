@@ -40,6 +40,34 @@ TEST_F(EditorBlocTest, splittingSavesTheEditsCutsAtTheCaretAndOpensTheSecondPart
   EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
 }
 
+// A long document is cut off the main loop: every paragraph lands in one of
+// the two parts, in order, the caret's paragraph cut where the caret is.
+TEST_F(EditorBlocTest, splittingALongDocumentKeepsEveryParagraphInOrder) {
+  const format::DocumentText saved = longText(3000, u"Saved");
+  await(documents.save(scene, saved));
+  openScene(scene);
+  ops().restoreCaret("p0001500", 5);
+  type(u"typed ");
+  bloc.add(EditorSplitRequested{});
+  ASSERT_TRUE(eventually([&] {
+    return bloc.state().status == EditorStatus::ready && bloc.state().docId && *bloc.state().docId != scene;
+  }));
+
+  std::vector<std::u16string> expectedFirst;
+  std::vector<std::u16string> expectedSecond;
+  for (std::size_t i = 0; i < saved.paragraphs().size(); ++i) {
+    const std::u16string text = saved.paragraphs()[i].plainText();
+    if (i < 1500) expectedFirst.push_back(text);
+    if (i == 1500) {
+      expectedFirst.push_back(text.substr(0, 5) + u"typed ");
+      expectedSecond.push_back(text.substr(5));
+    }
+    if (i > 1500) expectedSecond.push_back(text);
+  }
+  EXPECT_EQ(paragraphTexts(await(documents.load(scene)).text), expectedFirst);
+  EXPECT_EQ(paragraphTexts(await(documents.load(*bloc.state().docId)).text), expectedSecond);
+}
+
 TEST_F(EditorBlocTest, theTitleFollowsARenameAndTrashingTheDocumentLeavesItMissing) {
   openScene(scene);
   await(binder.repository.rename(scene, "The storm"));

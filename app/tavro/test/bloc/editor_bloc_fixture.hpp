@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +134,19 @@ class EditorBlocTest : public ::testing::Test, protected TemporaryLibraryFolder,
         },
         format::SnapshotReason::structure, title));
     return id;
+  }
+  // A long text of numbered paragraphs "p0000000", "p0000001"…, every
+  // seventh in italics; the words say which text and paragraph they are.
+  static format::DocumentText longText(int paragraphs, const std::u16string& which) {
+    std::vector<format::Paragraph> all;
+    for (int i = 0; i < paragraphs; ++i) {
+      char id[16];
+      std::snprintf(id, sizeof id, "p%07d", i);
+      all.emplace_back(id, std::vector<format::Run>{format::Run{
+                               which + u" paragraph " + platform::toUtf16(std::to_string(i)) + u" of a long text.",
+                               i % 7 == 0}});
+    }
+    return format::DocumentText(std::move(all));
   }
   editor::EditorOps& ops() { return *bloc.state().ops; }
   kit::Editor& editor() { return ops().editor(); }

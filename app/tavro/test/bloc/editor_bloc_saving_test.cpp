@@ -192,14 +192,7 @@ TEST_F(EditorBlocTest, aFailureToStoreTheCaretIsReportedNotAFailedSave) {
 // the save takes the paragraphs as they were asked for, and the close waits
 // for it before the tracker goes.
 TEST_F(EditorBlocTest, aLongDocumentFlushedAndClosedAtOnceKeepsEveryParagraph) {
-  std::vector<format::Paragraph> paragraphs;
-  for (int i = 0; i < 3000; ++i) {
-    char id[16];
-    std::snprintf(id, sizeof id, "p%07d", i);
-    paragraphs.emplace_back(id, std::vector<format::Run>{format::Run{
-                                    u"Paragraph " + platform::toUtf16(std::to_string(i)) + u" of a long text.", i % 7 == 0}});
-  }
-  await(documents.save(scene, format::DocumentText(std::move(paragraphs))));
+  await(documents.save(scene, longText(3000, u"Saved")));
   openScene(scene);
   type(u"Typed first. ");
   const format::DocumentText expected = bloc.state().mapping->fromEditor(editor().document());
@@ -280,7 +273,8 @@ class EditorRecoveryTest : public EditorBlocTest {
 };
 
 TEST_F(EditorRecoveryTest, journalTextSurvivesTypingUntilTheAuthorChooses) {
-  ASSERT_EQ(bloc.state().recovery, text(u"From the journal"));
+  ASSERT_TRUE(bloc.state().recovery);
+  ASSERT_EQ(*bloc.state().recovery, text(u"From the journal"));
   EXPECT_EQ(ops().flatten().text, u"On disk");
   type(u" and more");
   advance(2000ms);
@@ -291,7 +285,8 @@ TEST_F(EditorRecoveryTest, journalTextSurvivesTypingUntilTheAuthorChooses) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_FALSE(rows[0].flushed);
   EXPECT_NE(rows[0].content.find("From the journal"), std::string::npos);
-  EXPECT_EQ(bloc.state().recovery, text(u"From the journal"));
+  ASSERT_TRUE(bloc.state().recovery);
+  EXPECT_EQ(*bloc.state().recovery, text(u"From the journal"));
 }
 
 // Opening another document saves what was typed while the choice was open;
@@ -302,7 +297,8 @@ TEST_F(EditorRecoveryTest, textTypedWhileTheChoiceIsOpenIsSavedWhenAnotherDocume
   EXPECT_NE(fileText(path(scene)).find("On disk typed meanwhile"), std::string::npos);
   openScene(scene);
   EXPECT_EQ(ops().flatten().text, u"On disk typed meanwhile");
-  EXPECT_EQ(bloc.state().recovery, text(u"From the journal"));
+  ASSERT_TRUE(bloc.state().recovery);
+  EXPECT_EQ(*bloc.state().recovery, text(u"From the journal"));
 }
 
 TEST_F(EditorRecoveryTest, recoverSavesTheJournalTextAndKeepsWhatWasTypedRecoverable) {
@@ -330,6 +326,30 @@ TEST_F(EditorRecoveryTest, discardDeletesTheJournalAndKeepsTheFileText) {
   ASSERT_TRUE(eventually([&] { return !bloc.state().recovery; }));
   EXPECT_TRUE(journalRows().empty());
   EXPECT_EQ(ops().flatten().text, u"On disk");
+}
+
+// A long journal text is recovered whole, and a long text typed meanwhile
+// is offered whole after the reopen; the offer counts the journal's words.
+TEST_F(EditorBlocTest, recoveringALongDocumentKeepsBothTextsWhole) {
+  const format::DocumentText journalled = longText(3000, u"Journalled");
+  await(documents.save(scene, longText(3000, u"Saved")));
+  await(documents.journal(scene, journalled));
+  openScene(scene);
+  ASSERT_TRUE(bloc.state().recovery);
+  EXPECT_EQ(*bloc.state().recovery, journalled);
+  EXPECT_EQ(bloc.state().recoveryWords, journalled.wordCount());
+  ops().restoreCaret("p0002999", 0);
+  type(u"Typed meanwhile. ");
+  const format::DocumentText typed = bloc.state().mapping->fromEditor(editor().document());
+
+  const auto revision = bloc.state().docRevision;
+  bloc.add(EditorRecoveryResolved(true));
+  ASSERT_TRUE(eventually([&] { return bloc.state().docRevision == revision + 1; }));
+  EXPECT_EQ(await(documents.load(scene)).text, journalled);
+  EXPECT_EQ(bloc.state().mapping->fromEditor(editor().document()), journalled);
+  ASSERT_TRUE(bloc.state().recovery);
+  EXPECT_EQ(*bloc.state().recovery, typed);
+  EXPECT_EQ(bloc.state().recoveryWords, typed.wordCount());
 }
 
 // The process dies between the journal write and the save; the next open

@@ -26,7 +26,7 @@ class RandomSession {
   void step() {
     kit::Editor& editor = open_.editor();
     const kit::Document& document = editor.document();
-    switch (pick(14)) {
+    switch (pick(15)) {
       case 0:
       case 1:
         editor.execute(std::make_shared<kit::InsertTextRequest>(position(), text()));
@@ -103,6 +103,11 @@ class RandomSession {
           tracker_.markTextSaved(std::move(text), std::move(places), taken_->revision);
           taken_.reset();
         }
+        break;
+      case 13:
+        // A node without text, which the project's text leaves out.
+        editor.execute(std::make_shared<kit::ReplaceNodeRequest>(
+            kit::Node::block(document.nodeAt(pick(document.size())).id, "horizontalRule")));
         break;
       default:
         editor.execute(std::make_shared<kit::ReplaceNodeRequest>(

@@ -120,7 +120,7 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   void attach(Live live);
   void detach();
   bool marksDiffer() const;
-  bool recoveryPending() const { return state().recovery.has_value(); }
+  bool recoveryPending() const { return state().recovery != nullptr; }
   // Journals kJournalDelay after the first edit not yet journalled.
   void scheduleJournal();
   void restartAutosaveTimer();
@@ -150,7 +150,8 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   std::optional<std::string> openProjectId_;
   std::uint64_t generation_ = 0;  // each open's; a superseded open drops its results
   std::optional<Live> live_;
-  format::DocumentText openedText_;  // the file's text at open, which recovering journal text replaces
+  // The file's text at open, which recovering journal text replaces.
+  std::shared_ptr<const format::DocumentText> openedText_;
   // Nodes edited since the script rules last looked, and the cue they left
   // as it was because it held the caret; the first look goes over them all.
   std::vector<std::string> unsettled_;

@@ -36,7 +36,10 @@ struct EditorState {
   std::int64_t wordsToday = 0;
   std::optional<long long> sessionTarget;
   SaveStatus saveStatus = SaveStatus::saved;
-  std::optional<format::DocumentText> recovery;
+  // Journal text offered for recovery, shared so that the state's copies and
+  // comparisons on every edit never go over a novel; with its word count.
+  std::shared_ptr<const format::DocumentText> recovery;
+  std::size_t recoveryWords = 0;
   std::optional<std::string> previousDocId;
   double initialScroll = 0.0;
   bool isScript = false;

@@ -94,8 +94,10 @@ class DocumentTracker {
   void compute(Entry& entry, const kit::Node& node);
   void match(Entry& entry) const;
   void count(const Entry& entry, int sign);
-  bool breakAfter(std::size_t index) const;
-  void countBreaks(std::ptrdiff_t from, std::ptrdiff_t to, int sign);
+  std::optional<std::size_t> nextTextEntry(std::size_t index) const;
+  // Adds or takes away the breaks of the pairs of text neighbours that reach
+  // into the entries [from, to).
+  void countBreaks(std::size_t from, std::size_t to, int sign);
   void insertPlaceholders(std::size_t index, std::size_t length);
   void remove(std::size_t index, std::size_t length);
   void recompute(std::size_t index, const kit::Node& node);
@@ -117,9 +119,9 @@ class DocumentTracker {
   std::int64_t words_ = 0;
   std::int64_t scriptLines_ = 0;
   std::size_t nonText_ = 0;
-  // Entries without an equal saved paragraph, and neighbours that are not
-  // neighbours in the saved text: with neither, and as many entries as saved
-  // paragraphs, the text is the saved one.
+  // Text entries without an equal saved paragraph, and text neighbours that
+  // are not neighbours in the saved text: with neither, and as many text
+  // entries as saved paragraphs, the text is the saved one.
   std::size_t unmatched_ = 0;
   std::size_t breaks_ = 0;
   std::size_t marksUnmatched_ = 0;

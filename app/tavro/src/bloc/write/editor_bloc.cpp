@@ -17,6 +17,11 @@ bool isScriptType(format::ProjectType type) {
   return type == format::ProjectType::screenplay || type == format::ProjectType::stagePlay;
 }
 
+struct Halves {
+  format::DocumentText first;
+  format::DocumentText second;
+};
+
 editor::Argb colorOf(const CodexEntry& entry) { return entry.color.value_or(editor::kDefaultSpeakerColor); }
 
 // "Tagged 3 lines. Anna and Ben aren't in Characters yet."
@@ -31,6 +36,28 @@ std::string guessNotice(int tagged, const std::vector<std::string>& unknown, boo
   if (tagged > 0) return "Tagged " + std::to_string(tagged) + (tagged == 1 ? " line." : " lines.") + suffix;
   if (!unknown.empty()) return suffix.substr(1);
   return hasCharacters ? "No obvious speakers found." : "Add characters in Plan first.";
+}
+
+// The text cut at the offset in the paragraph with this id, in two parts
+// without the empty body paragraphs the cut leaves; none when the paragraph
+// is not in the text.
+std::optional<Halves> halvesAt(const format::DocumentText& text, const std::string& paragraphId,
+                               std::size_t offset) {
+  const auto& paragraphs = text.paragraphs();
+  const auto found = std::find_if(paragraphs.begin(), paragraphs.end(),
+                                  [&](const format::Paragraph& p) { return p.id() == paragraphId; });
+  if (found == paragraphs.end()) return std::nullopt;
+  const auto index = static_cast<std::size_t>(found - paragraphs.begin());
+  const format::DocumentText cut = text.splitParagraph(index, offset);
+  auto keep = [](const format::Paragraph& p) {
+    return !(p.kind() == format::ParagraphKind::body && p.plainText().empty());
+  };
+  std::vector<format::Paragraph> first;
+  std::vector<format::Paragraph> second;
+  for (std::size_t i = 0; i < cut.paragraphs().size(); ++i) {
+    if (keep(cut.paragraphs()[i])) (i <= index ? first : second).push_back(cut.paragraphs()[i]);
+  }
+  return Halves{format::DocumentText(std::move(first)), format::DocumentText(std::move(second))};
 }
 
 }  // namespace
@@ -158,20 +185,29 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
   struct Converted {
     kit::Document document;
     std::shared_ptr<editor::DocumentTracker> tracker;
-    format::DocumentText opened;
+    std::shared_ptr<const format::DocumentText> opened;
     std::int64_t words = 0;
+    std::shared_ptr<const format::DocumentText> recovery;
+    std::size_t recoveryWords = 0;
   };
   platform::Task<std::shared_ptr<Converted>> converting = converter_.run(
       [mapping, text = std::move(loaded.text), speakers = std::move(speakers), spoken = std::move(spoken), colors,
-       leftTracker = std::move(leftTracker)](const platform::CancellationToken&) mutable {
+       leftTracker = std::move(leftTracker), leftText = std::move(openedText_), recovery = std::move(loaded.recovery),
+       readOnly](const platform::CancellationToken&) mutable {
         leftTracker.reset();
+        leftText.reset();
         auto result = std::make_shared<Converted>();
         result->document = editor::withSpoken(
             editor::withSpeakers(mapping->toEditor(text), speakers, *mapping, colors), spoken, *mapping);
         result->tracker = std::make_shared<editor::DocumentTracker>(
             *mapping, result->document, editor::SavedDocument{text, std::move(speakers), std::move(spoken)});
         result->words = static_cast<std::int64_t>(text.wordCount());
-        result->opened = std::move(text);
+        result->opened = std::make_shared<const format::DocumentText>(std::move(text));
+        // The journal of a read-only project belongs to the window that writes it.
+        if (recovery && !readOnly) {
+          result->recoveryWords = recovery->wordCount();
+          result->recovery = std::make_shared<const format::DocumentText>(std::move(*recovery));
+        }
         return result;
       });
   const std::shared_ptr<Converted> converted = co_await converting;
@@ -209,8 +245,8 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     s.wordsToday = wordsToday;
     s.sessionTarget = meta.sessionTarget;
     s.saveStatus = SaveStatus::saved;
-    // The journal of a read-only project belongs to the window that writes it.
-    s.recovery = readOnly ? std::nullopt : loaded.recovery;
+    s.recovery = converted->recovery;
+    s.recoveryWords = converted->recoveryWords;
     s.initialScroll = scroll_;
     s.isScript = isScript;
     s.readOnly = readOnly;
@@ -276,25 +312,20 @@ platform::Task<> EditorBloc::onSplit() {
   if (!live_) co_return;
   const Live live = *live_;
   live.ops->clearPartial();
-  const format::DocumentText text = live.tracker->text();
   const auto [nodeId, offset] = live.ops->caretForResume();
   const std::string paragraphId = live.mapping->paragraphIdFor(nodeId, {});
-  const auto& paragraphs = text.paragraphs();
-  const auto found = std::find_if(paragraphs.begin(), paragraphs.end(),
-                                  [&](const format::Paragraph& p) { return p.id() == paragraphId; });
-  if (found == paragraphs.end()) co_return;
-  const auto index = static_cast<std::size_t>(found - paragraphs.begin());
-  const format::DocumentText cut = text.splitParagraph(index, static_cast<std::size_t>(offset));
-  auto keep = [](const format::Paragraph& p) {
-    return !(p.kind() == format::ParagraphKind::body && p.plainText().empty());
-  };
-  std::vector<format::Paragraph> first;
-  std::vector<format::Paragraph> second;
-  for (std::size_t i = 0; i < cut.paragraphs().size(); ++i) {
-    if (keep(cut.paragraphs()[i])) (i <= index ? first : second).push_back(cut.paragraphs()[i]);
-  }
+  // A novel's text and its two parts are built by the worker from the
+  // paragraphs as they are now.
+  platform::Task<std::optional<Halves>> cutting = converter_.run(
+      [snapshot = live.tracker->snapshot(), paragraphId, at = static_cast<std::size_t>(offset)](
+          const platform::CancellationToken&) {
+        return halvesAt(editor::DocumentTracker::textOf(snapshot), paragraphId, at);
+      });
+  std::optional<Halves> halves = co_await cutting;
+  if (!halves) co_return;
   co_await save();
-  const std::string newId = co_await binder_.split(live.docId, format::DocumentText(first), format::DocumentText(second));
+  const std::string newId =
+      co_await binder_.split(live.docId, std::move(halves->first), std::move(halves->second));
   detach();
   update([](EditorState& s) {
     s.ops.reset();

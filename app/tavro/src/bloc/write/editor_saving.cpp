@@ -259,10 +259,13 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
   auto turn = co_await saveChain_.acquire();
   if (!state().recovery || !state().docId || !live_) co_return;
   const std::string docId = *state().docId;
-  const format::DocumentText recovery = *state().recovery;
+  const std::shared_ptr<const format::DocumentText> recovery = state().recovery;
   if (!recover) {
     co_await documents_.discardJournal(docId);
-    update([](EditorState& s) { s.recovery.reset(); });
+    update([](EditorState& s) {
+      s.recovery.reset();
+      s.recoveryWords = 0;
+    });
     // Saving resumes for what was typed while the choice was open.
     if (live_ && live_->tracker->textDiffers()) {
       scheduleJournal();
@@ -270,12 +273,27 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
     }
     co_return;
   }
-  const auto typed = current();
-  co_await documents_.save(docId, recovery);
-  // What was typed meanwhile becomes the journal text offered at the reopen.
-  if (typed && *typed != openedText_ && *typed != recovery) co_await documents_.journal(docId, *typed);
+  // What was typed meanwhile becomes the journal text offered at the reopen,
+  // unless it is the file's text at open or the recovered one. A novel's
+  // texts are built and compared by the worker.
+  struct Texts {
+    format::DocumentText recovered;
+    std::optional<format::DocumentText> typed;
+  };
+  platform::Task<Texts> building = converter_.run(
+      [snapshot = live_->tracker->snapshot(), opened = openedText_, recovery](const platform::CancellationToken&) {
+        Texts texts{*recovery, editor::DocumentTracker::textOf(snapshot)};
+        if (*texts.typed == *recovery || (opened && *texts.typed == *opened)) texts.typed.reset();
+        return texts;
+      });
+  Texts texts = co_await building;
+  co_await documents_.save(docId, std::move(texts.recovered));
+  if (texts.typed) co_await documents_.journal(docId, std::move(*texts.typed));
   detach();  // the editor's text is in the journal now, not to be saved again
-  update([](EditorState& s) { s.recovery.reset(); });
+  update([](EditorState& s) {
+    s.recovery.reset();
+    s.recoveryWords = 0;
+  });
   reopen(docId);
 }
 

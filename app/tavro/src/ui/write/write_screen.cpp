@@ -265,8 +265,8 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   title_.set_text(state.title);
   count_.set_text(countText(state));
   count_.set_visible(ready);
-  if (state.recovery) recoveryQuestion_.set_text(recoveryQuestion(state.recovery->wordCount()));
-  recovery_.set_visible(state.recovery.has_value());
+  if (state.recovery) recoveryQuestion_.set_text(recoveryQuestion(state.recoveryWords));
+  recovery_.set_visible(state.recovery != nullptr);
   saveFailed_.set_visible(state.saveStatus == bloc::SaveStatus::failed);
 
   switch (state.status) {
