@@ -271,7 +271,9 @@ Task<json> ProjectFolder::readJson(std::string path) {
 
 Task<void> ProjectFolder::writeJson(std::string path, json object, std::function<bool(const json&)> matches,
                                     std::string reason) {
-  std::string text = encodeDeterministicJson(object);
+  auto shared = std::make_shared<const json>(std::move(object));
+  Task<std::string> encoding = computed(*backend_, [shared] { return encodeDeterministicJson(*shared); });
+  std::string text = co_await encoding;
   Task<void> pending = writeVerified(path, std::move(text), [path, matches = std::move(matches), reason](const std::string& back) {
     if (!matches(parseJsonObject(back, path))) throw WriteVerificationException(path, reason);
   });
@@ -297,11 +299,17 @@ Task<Structure> ProjectFolder::readStructure() {
   co_return decodeNamingFile(structurePath, object, Structure::fromJson);
 }
 
+// A long binder's copy and its JSON are made through compute too.
 Task<void> ProjectFolder::writeStructure(Structure structure) {
-  Structure withMatter = Structure::withMatter(structure.roots());
-  json object = withMatter.toJson();
-  Task<void> pending = writeJson(structurePath, std::move(object),
-                     [withMatter](const json& back) { return Structure::fromJson(back) == withMatter; },
+  using Prepared = std::pair<std::shared_ptr<const Structure>, json>;
+  auto given = std::make_shared<const Structure>(std::move(structure));
+  Task<Prepared> preparing = computed(*backend_, [given] {
+    auto withMatter = std::make_shared<const Structure>(Structure::withMatter(given->roots()));
+    return Prepared{withMatter, withMatter->toJson()};
+  });
+  Prepared prepared = co_await preparing;
+  Task<void> pending = writeJson(structurePath, std::move(prepared.second),
+                     [withMatter = prepared.first](const json& back) { return Structure::fromJson(back) == *withMatter; },
                      "structure mismatch");
   co_await pending;
 }
@@ -447,10 +455,14 @@ Task<std::optional<json>> ProjectFolder::readMetaJson(std::string name) {
 Task<void> ProjectFolder::writeMetaJson(std::string name, json object) {
   std::string path = checkedMetaJsonPath(name);
   if (!object.is_object()) throw std::invalid_argument("A side file holds a JSON object.");
-  std::string expected = encodeDeterministicJson(object);
-  Task<void> pending = writeJson(path, std::move(object),
-                     [expected](const json& back) { return encodeDeterministicJson(back) == expected; },
-                     "sidecar mismatch");
+  auto shared = std::make_shared<const json>(std::move(object));
+  Task<std::string> encoding = computed(*backend_, [shared] { return encodeDeterministicJson(*shared); });
+  std::string expected = co_await encoding;
+  Task<void> pending = writeVerified(path, expected, [path, expected](const std::string& back) {
+    if (encodeDeterministicJson(parseJsonObject(back, path)) != expected) {
+      throw WriteVerificationException(path, "sidecar mismatch");
+    }
+  });
   co_await pending;
 }
 

@@ -191,6 +191,10 @@ class ExportRun {
       if (kind.sheet) {
         if (auto sheet = meta_.sheets.find(kind.kind); sheet != meta_.sheets.end()) headings = sheet->second;
       }
+      const bool anyOfKind =
+          std::ranges::any_of(codex, [&](const format::CodexEntry& made) { return made.kind == kind.kind; });
+      // No folder, and so no UUID taken, for a kind with nothing to hold.
+      if (!anyOfKind && headings.empty()) continue;
       auto folder = entry("Folder", kind.title);
       for (const auto& codexEntry : codex) {
         if (codexEntry.kind != kind.kind) continue;
@@ -200,7 +204,6 @@ class ExportRun {
         addData(*text, "content.rtf", kWriter.prose(DocumentText(std::move(paragraphs))));
         folder->children.push_back(std::move(text));
       }
-      if (folder->children.empty() && headings.empty()) continue;
       if (!headings.empty()) {
         auto sheet = entry("Text", kind.sheet);
         std::vector<Paragraph> paragraphs{boldParagraph(kind.nameHeading)};

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -121,20 +122,35 @@ void BM_LibreOfficeTextOfTheSameFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_LibreOfficeTextOfTheSameFiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The main thread's processor time so far. On a loaded machine a wait is
+// longer than the work the loop did in it; this tells the two apart.
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // The loop's longest wait: a probe that puts itself back on the loop each
-// time it runs records the gaps between its turns while the import goes on.
+// time it runs records the gaps between its turns while the import goes on,
+// in time ("longest_wait_ms") and in the main thread's processor time
+// ("longest_work_ms").
 void BM_LongestLoopWaitOn5000Items(benchmark::State& state) {
   static GeneratedPackage generated(5000, 250'000);
   const fs::path destination = generated.package.root().parent_path() / "Imported";
   for (auto _ : state) {
     using Clock = std::chrono::steady_clock;
     auto longest = std::chrono::nanoseconds(0);
+    double longestWork = 0;
     auto last = Clock::now();
+    double lastCpu = threadCpuMs();
     bool importing = true;
     std::function<void()> probe = [&] {
       const auto now = Clock::now();
+      const double cpu = threadCpuMs();
       longest = std::max(longest, std::chrono::duration_cast<std::chrono::nanoseconds>(now - last));
+      longestWork = std::max(longestWork, cpu - lastCpu);
       last = now;
+      lastCpu = cpu;
       if (importing) platform::postToLoop(probe);
     };
     platform::postToLoop(probe);
@@ -142,6 +158,7 @@ void BM_LongestLoopWaitOn5000Items(benchmark::State& state) {
     importing = false;
     platform::testing::runUntilIdle();
     state.counters["longest_wait_ms"] = std::chrono::duration<double, std::milli>(longest).count();
+    state.counters["longest_work_ms"] = longestWork;
   }
 }
 BENCHMARK(BM_LongestLoopWaitOn5000Items)->Unit(benchmark::kMillisecond)->Iterations(1);

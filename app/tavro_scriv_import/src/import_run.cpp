@@ -6,6 +6,7 @@
 #include <tavro_format/ids.hpp>
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/event_loop.hpp>
+#include <tavro_platform/async/worker.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
@@ -76,6 +77,12 @@ platform::Task<void> letLoopRun() {
   co_await waiting;
 }
 
+platform::Task<void> offLoop(std::function<void()> job) {
+  static platform::Worker worker("scrivener import");
+  platform::Task<void> running = worker.run([job = std::move(job)](const platform::CancellationToken&) { job(); });
+  co_await running;
+}
+
 ImportRun::ImportRun(const ScrivPackage& package, format::ProjectType type, ImportProgress progress,
                      platform::CancellationToken cancel)
     : package_(package),
@@ -103,11 +110,12 @@ platform::Task<std::vector<BinderNode>> ImportRun::children(const ScrivItem& fol
                                                             std::function<bool(const ScrivItem&)> skip) {
   tick();
   std::vector<BinderNode> nodes;
-  std::optional<ConvertedText> own = co_await read(folder);
-  if (own && !own->isEmpty()) {
+  platform::Task<std::optional<ReadText>> reading = read(folder);
+  std::optional<ReadText> own = co_await reading;
+  if (own && !own->converted.isEmpty()) {
     BinderNode first = BinderNode::make(newNodeId(), NodeKind::text, folder.title.value_or("Untitled"));
     first.file = format::ProjectTemplate::textPath(first.id, type_);
-    texts.emplace_back(*first.file, own->toDocument());
+    texts.emplace_back(*first.file, std::move(own->document));
     report.moved.push_back(ImportNote{first.title,
                                       std::string("text in the ") + areaName(area) +
                                           " folder itself; kept as its first document",
@@ -121,9 +129,22 @@ platform::Task<std::vector<BinderNode>> ImportRun::children(const ScrivItem& fol
   co_return nodes;
 }
 
+platform::Task<void> ImportRun::pauseIfLong() {
+  // Well under a frame's worth of the loop's time, so that progress and
+  // input keep up while thousands of items go by.
+  constexpr auto kLongTurn = std::chrono::milliseconds(8);
+  if (std::chrono::steady_clock::now() - turnStarted_ < kLongTurn) co_return;
+  platform::Task<void> yielding = letLoopRun();
+  co_await yielding;
+  turnStarted_ = std::chrono::steady_clock::now();
+}
+
 platform::Task<BinderNode> ImportRun::node(const ScrivItem& item, ImportArea area) {
   tick();
-  if (done_ % 16 == 0) co_await letLoopRun();
+  {
+    platform::Task<void> pausing = pauseIfLong();
+    co_await pausing;
+  }
   const std::string id = newNodeId();
   nodeIds[item.id()] = id;
   std::string title = trimmedUtf8(item.title);
@@ -161,9 +182,11 @@ platform::Task<BinderNode> ImportRun::node(const ScrivItem& item, ImportArea are
                                               "\" is unknown to Tavro; imported as a plain document",
                                           std::nullopt});
     }
-    std::optional<ConvertedText> reading = co_await read(item);
+    platform::Task<std::optional<ReadText>> readingItem = read(item);
+    std::optional<ReadText> itemText = co_await readingItem;
+    const ConvertedText* reading = itemText ? &itemText->converted : nullptr;
     std::optional<DocumentText> document;
-    if (reading) document = reading->toDocument();
+    if (itemText) document = std::move(itemText->document);
     if (untitled && document) {
       if (auto first = firstLineTitle(*document)) result.title = platform::toUtf8(*first);
     }
@@ -197,16 +220,24 @@ platform::Task<BinderNode> ImportRun::node(const ScrivItem& item, ImportArea are
   co_return result;
 }
 
-platform::Task<std::optional<ConvertedText>> ImportRun::read(const ScrivItem& item) {
+platform::Task<std::optional<ImportRun::ReadText>> ImportRun::read(const ScrivItem& item) {
   if (!item.files || !item.files->content.exists) co_return std::nullopt;
   std::optional<Bytes> content = co_await package_.contentBytes(item);
   if (!content) co_return std::nullopt;
   std::optional<Bytes> commentsFile = co_await package_.commentsBytes(item);
   ConvertOptions options;
-  options.comments = parseComments(commentsFile);
   if (item.isScript() && type_ == format::ProjectType::stagePlay) options.script = ScriptStyle::stagePlay;
   if (item.isScript() && type_ == format::ProjectType::screenplay) options.script = ScriptStyle::screenplay;
-  co_return ScrivRtfConverter::convert(*content, options);
+  std::optional<ReadText> converted;
+  platform::Task<void> converting = offLoop([&] {
+    options.comments = parseComments(commentsFile);
+    ConvertedText text = ScrivRtfConverter::convert(*content, options);
+    DocumentText document = text.toDocument();
+    converted = ReadText{std::move(text), std::move(document)};
+  });
+  co_await converting;
+  turnStarted_ = std::chrono::steady_clock::now();
+  co_return converted;
 }
 
 platform::Task<std::optional<DocumentText>> ImportRun::notes(const ScrivItem& item,
@@ -214,14 +245,17 @@ platform::Task<std::optional<DocumentText>> ImportRun::notes(const ScrivItem& it
   std::vector<Paragraph> paragraphs;
   std::optional<Bytes> bytes = co_await package_.notesBytes(item);
   if (bytes && !bytes->empty()) {
-    ConvertOptions options;
-    options.notesInline = true;
-    const ConvertedText converted = ScrivRtfConverter::convert(*bytes, options);
-    if (!converted.isEmpty()) {
-      ++report.documentNotes;
-      const DocumentText document = converted.toDocument();
-      paragraphs = document.paragraphs();
-    }
+    bool empty = true;
+    platform::Task<void> converting = offLoop([&] {
+      ConvertOptions options;
+      options.notesInline = true;
+      const ConvertedText converted = ScrivRtfConverter::convert(*bytes, options);
+      empty = converted.isEmpty();
+      if (!empty) paragraphs = converted.toDocument().paragraphs();
+    });
+    co_await converting;
+    turnStarted_ = std::chrono::steady_clock::now();
+    if (!empty) ++report.documentNotes;
   }
   if (!carried.empty()) {
     paragraphs.emplace_back("", std::vector<Run>{Run{u"Notes from Scrivener"}}, format::ParagraphKind::heading2);
@@ -317,9 +351,10 @@ platform::Task<void> ImportRun::walkRoleItem(const ScrivItem& item, std::vector<
     co_return;
   }
   tick();
-  std::optional<ConvertedText> reading = co_await read(item);
-  ConvertedText converted = reading.value_or(ConvertedText{});
-  DocumentText text = converted.toDocument();
+  platform::Task<std::optional<ReadText>> reading = read(item);
+  std::optional<ReadText> itemText = co_await reading;
+  ConvertedText converted = itemText ? std::move(itemText->converted) : ConvertedText{};
+  DocumentText text = itemText ? std::move(itemText->document) : converted.toDocument();
   if (!(isFolderType(item.type) && text.empty())) {
     platform::Task<void> making = make(item, std::move(text), std::move(converted));
     co_await making;

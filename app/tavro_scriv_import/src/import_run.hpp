@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
@@ -30,6 +31,11 @@ using ImportProgress = std::function<void(std::int64_t done, std::int64_t total)
 
 // Lets the event loop run (redraw the progress) before going on.
 platform::Task<void> letLoopRun();
+
+// Runs job on the import's own thread, one job at a time, and resumes on the
+// loop once it is done. The awaiting coroutine is suspended meanwhile, so
+// the job may use what that coroutine holds.
+platform::Task<void> offLoop(std::function<void()> job);
 
 class ImportRun {
  public:
@@ -66,7 +72,14 @@ class ImportRun {
 
  private:
   void tick();
-  platform::Task<std::optional<ConvertedText>> read(const ScrivItem& item);
+  // Lets the loop run once this turn has gone on for a while.
+  platform::Task<void> pauseIfLong();
+  // An item's text as converted, and as the document it becomes.
+  struct ReadText {
+    ConvertedText converted;
+    format::DocumentText document;
+  };
+  platform::Task<std::optional<ReadText>> read(const ScrivItem& item);
   platform::Task<std::optional<format::DocumentText>> notes(const ScrivItem& item,
                                                             const std::vector<CarriedNote>& carried);
   format::DocumentText placeholder(const ScrivItem& item);
@@ -87,6 +100,7 @@ class ImportRun {
   platform::CancellationToken cancel_;
   std::int64_t total_ = 0;
   std::int64_t done_ = 0;
+  std::chrono::steady_clock::time_point turnStarted_ = std::chrono::steady_clock::now();
   std::set<std::string> usedNodeIds_;
 };
 

@@ -227,189 +227,232 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
     trashChildren = co_await converting;
   }
 
-  // 10. A draft always has somewhere to write.
-  if (!std::ranges::any_of(draftChildren, hasDocument)) {
-    BinderNode scene = BinderNode::make(run.newNodeId(), NodeKind::text, "Scene 1");
-    scene.file = format::ProjectTemplate::textPath(scene.id, type);
-    if (std::ranges::any_of(statuses, [](const format::StatusDef& s) { return s.id == "todo"; })) scene.status = "todo";
-    run.texts.emplace_back(*scene.file, DocumentText());
-    draftChildren.push_back(std::move(scene));
-  }
-
-  // 11. The roots.
-  const auto root = [&](const ScrivItemPtr& folder, NodeKind kind, std::string title, std::vector<BinderNode> children) {
-    BinderNode node = BinderNode::make(run.newNodeId(), kind, std::move(title));
-    node.children = std::move(children);
-    if (folder) {
-      run.nodeIds[folder->id()] = node.id;
-      nlohmann::ordered_json entry{{"tavroId", node.id}, {"type", folder->type.name}};
-      if (folder->title) entry["title"] = *folder->title;
-      run.items[folder->id()] = std::move(entry);
+  // 10. to 17., the texts' encoding and the import record: with thousands of
+  // items these would hold the loop for long, so they run on the import's
+  // worker while this coroutine waits.
+  format::Structure structure;
+  std::string draftRootId;
+  std::string firstDocumentId;
+  format::ProjectMeta meta;
+  std::map<std::string, std::string> titleByPath;
+  ScrivImportReport report;
+  std::vector<std::pair<std::string, format::Bytes>> encodedTexts;
+  nlohmann::json record;
+  const auto assemble = [&] {
+    // 10. A draft always has somewhere to write.
+    if (!std::ranges::any_of(draftChildren, hasDocument)) {
+      BinderNode scene = BinderNode::make(run.newNodeId(), NodeKind::text, "Scene 1");
+      scene.file = format::ProjectTemplate::textPath(scene.id, type);
+      if (std::ranges::any_of(statuses, [](const format::StatusDef& s) { return s.id == "todo"; })) scene.status = "todo";
+      run.texts.emplace_back(*scene.file, DocumentText());
+      draftChildren.push_back(std::move(scene));
     }
-    return node;
-  };
-  const std::string draftTitle = draft ? trimmedUtf8(draft->title) : "";
-  const std::string researchTitle = research ? trimmedUtf8(research->title) : "";
-  BinderNode draftRoot = root(draft, NodeKind::draftRoot, draftTitle.empty() ? "Draft" : draftTitle, draftChildren);
-  BinderNode researchRoot =
-      root(research, NodeKind::researchRoot, researchTitle.empty() ? "Research" : researchTitle, researchChildren);
-  BinderNode trashRoot = root(trash, NodeKind::trashRoot, "Trash", trashChildren);
-  const std::string draftRootId = draftRoot.id;
-  format::Structure structure = format::Structure::withMatter({draftRoot, researchRoot, trashRoot});
-  for (const auto& [itemId, rootId] : matterRoots) {
-    run.nodeIds[itemId] = rootId;
-    nlohmann::ordered_json entry = run.items.contains(itemId) ? run.items[itemId] : nlohmann::ordered_json::object();
-    entry["tavroId"] = rootId;
-    run.items[itemId] = std::move(entry);
-  }
-  structure = structure.updateNode("frontmatter", [&](const BinderNode& node) {
-    BinderNode changed = node;
-    for (const BinderNode& child : front) changed.children.push_back(child);
-    return changed;
-  });
-  structure = structure.updateNode("backmatter", [&](const BinderNode& node) {
-    BinderNode changed = node;
-    for (const BinderNode& child : back) changed.children.push_back(child);
-    return changed;
-  });
 
-  // 12. Templates of new pages.
-  for (const ScrivItemPtr& item : all) {
-    const auto templateId = item->defaultChildTemplateId();
-    if (!templateId) continue;
-    const auto from = run.nodeIds.find(item->id());
-    const auto to = run.nodeIds.find(*templateId);
-    if (from == run.nodeIds.end() || to == run.nodeIds.end()) continue;
-    structure = structure.updateNode(from->second, [&](const BinderNode& node) {
+    // 11. The roots.
+    const auto root = [&](const ScrivItemPtr& folder, NodeKind kind, std::string title, std::vector<BinderNode> children) {
+      BinderNode node = BinderNode::make(run.newNodeId(), kind, std::move(title));
+      node.children = std::move(children);
+      if (folder) {
+        run.nodeIds[folder->id()] = node.id;
+        nlohmann::ordered_json entry{{"tavroId", node.id}, {"type", folder->type.name}};
+        if (folder->title) entry["title"] = *folder->title;
+        run.items[folder->id()] = std::move(entry);
+      }
+      return node;
+    };
+    const std::string draftTitle = draft ? trimmedUtf8(draft->title) : "";
+    const std::string researchTitle = research ? trimmedUtf8(research->title) : "";
+    BinderNode draftRoot = root(draft, NodeKind::draftRoot, draftTitle.empty() ? "Draft" : draftTitle, std::move(draftChildren));
+    BinderNode researchRoot =
+        root(research, NodeKind::researchRoot, researchTitle.empty() ? "Research" : researchTitle, std::move(researchChildren));
+    BinderNode trashRoot = root(trash, NodeKind::trashRoot, "Trash", std::move(trashChildren));
+    draftRootId = draftRoot.id;
+    structure = format::Structure::withMatter({draftRoot, researchRoot, trashRoot});
+    for (const auto& [itemId, rootId] : matterRoots) {
+      run.nodeIds[itemId] = rootId;
+      nlohmann::ordered_json entry = run.items.contains(itemId) ? run.items[itemId] : nlohmann::ordered_json::object();
+      entry["tavroId"] = rootId;
+      run.items[itemId] = std::move(entry);
+    }
+    structure = structure.updateNode("frontmatter", [&](const BinderNode& node) {
       BinderNode changed = node;
-      changed.templateId = to->second;
+      for (const BinderNode& child : front) changed.children.push_back(child);
       return changed;
     });
-  }
+    structure = structure.updateNode("backmatter", [&](const BinderNode& node) {
+      BinderNode changed = node;
+      for (const BinderNode& child : back) changed.children.push_back(child);
+      return changed;
+    });
 
-  // 13. Sheets from the project's own character and setting sheets.
-  format::Sheets sheets = format::ProjectMeta::defaultSheets(type);
-  const auto textOfNode = [&](const std::string& nodeId) -> std::optional<DocumentText> {
-    for (const format::FlatNode& flat : structure.flatten()) {
-      if (flat.node->id != nodeId || !flat.node->file) continue;
-      for (const auto& [path, document] : run.texts) {
-        if (path == *flat.node->file) return document;
-      }
+    // 12. Templates of new pages.
+    for (const ScrivItemPtr& item : all) {
+      const auto templateId = item->defaultChildTemplateId();
+      if (!templateId) continue;
+      const auto from = run.nodeIds.find(item->id());
+      const auto to = run.nodeIds.find(*templateId);
+      if (from == run.nodeIds.end() || to == run.nodeIds.end()) continue;
+      structure = structure.updateNode(from->second, [&](const BinderNode& node) {
+        BinderNode changed = node;
+        changed.templateId = to->second;
+        return changed;
+      });
     }
-    return std::nullopt;
-  };
-  const auto fieldsOfItem = [&](const std::optional<std::string>& itemId) -> std::vector<std::u16string> {
-    if (!itemId) return {};
-    const auto nodeId = run.nodeIds.find(*itemId);
-    if (nodeId == run.nodeIds.end()) return {};
-    const auto text = textOfNode(nodeId->second);
-    return text ? sheetFields(*text) : std::vector<std::u16string>{};
-  };
-  for (const std::string kind : {"character", "place"}) {
-    std::optional<std::string> candidateA;
-    for (const auto& [item, topLevel] : roleItems) {
-      const auto role = roles.find(item->id());
-      if (role == roles.end() || role->second != kind) continue;
-      if (auto templateId = item->defaultChildTemplateId(); templateId && project.itemById(*templateId)) {
-        candidateA = templateId;
-        break;
+
+    // 13. Sheets from the project's own character and setting sheets.
+    format::Sheets sheets = format::ProjectMeta::defaultSheets(type);
+    const auto textOfNode = [&](const std::string& nodeId) -> std::optional<DocumentText> {
+      for (const format::FlatNode& flat : structure.flatten()) {
+        if (flat.node->id != nodeId || !flat.node->file) continue;
+        for (const auto& [path, document] : run.texts) {
+          if (path == *flat.node->file) return document;
+        }
       }
-    }
-    std::optional<std::string> candidateB;
-    if (const ScrivItemPtr folder = project.itemById(templateFolder); folder && !templateFolder.empty()) {
-      for (const ScrivItemPtr& child : folder->children) {
-        const std::string title = lowered(child->title.value_or(""));
-        const bool fits = kind == "character" ? title.find("character") != std::string::npos
-                                              : title.find("setting") != std::string::npos ||
-                                                    title.find("place") != std::string::npos ||
-                                                    title.find("location") != std::string::npos;
-        if (fits) {
-          candidateB = child->id();
+      return std::nullopt;
+    };
+    const auto fieldsOfItem = [&](const std::optional<std::string>& itemId) -> std::vector<std::u16string> {
+      if (!itemId) return {};
+      const auto nodeId = run.nodeIds.find(*itemId);
+      if (nodeId == run.nodeIds.end()) return {};
+      const auto text = textOfNode(nodeId->second);
+      return text ? sheetFields(*text) : std::vector<std::u16string>{};
+    };
+    for (const std::string kind : {"character", "place"}) {
+      std::optional<std::string> candidateA;
+      for (const auto& [item, topLevel] : roleItems) {
+        const auto role = roles.find(item->id());
+        if (role == roles.end() || role->second != kind) continue;
+        if (auto templateId = item->defaultChildTemplateId(); templateId && project.itemById(*templateId)) {
+          candidateA = templateId;
           break;
         }
       }
+      std::optional<std::string> candidateB;
+      if (const ScrivItemPtr folder = project.itemById(templateFolder); folder && !templateFolder.empty()) {
+        for (const ScrivItemPtr& child : folder->children) {
+          const std::string title = lowered(child->title.value_or(""));
+          const bool fits = kind == "character" ? title.find("character") != std::string::npos
+                                                : title.find("setting") != std::string::npos ||
+                                                      title.find("place") != std::string::npos ||
+                                                      title.find("location") != std::string::npos;
+          if (fits) {
+            candidateB = child->id();
+            break;
+          }
+        }
+      }
+      std::vector<std::u16string> fields = fieldsOfItem(candidateA);
+      if (fields.empty()) fields = fieldsOfItem(candidateB);
+      if (!fields.empty()) {
+        std::vector<std::string> headings;
+        for (const std::u16string& field : fields) headings.push_back(platform::toUtf8(field));
+        sheets[kind] = headings;
+      }
     }
-    std::vector<std::u16string> fields = fieldsOfItem(candidateA);
-    if (fields.empty()) fields = fieldsOfItem(candidateB);
-    if (!fields.empty()) {
-      std::vector<std::string> headings;
-      for (const std::u16string& field : fields) headings.push_back(platform::toUtf8(field));
-      sheets[kind] = headings;
-    }
-  }
 
-  // 14. The project's meta.
-  const std::optional<std::string> authorAttribute = project.document().root->attr("Author");
-  format::ProjectMeta meta;
-  meta.id = format::newId(12);
-  meta.title = request.title;
-  meta.type = type;
-  meta.createdAt = format::utcNow();
-  meta.formatVersion = 1;
-  meta.labels = labels.empty() ? format::ProjectMeta::defaultLabels() : labels;
-  meta.statuses = statuses.empty() ? format::ProjectMeta::defaultStatuses() : statuses;
-  if (project.targets()) {
-    meta.projectTarget = wordTarget(project.targets()->draft);
-    meta.sessionTarget = wordTarget(project.targets()->session);
-  }
-  meta.sceneSeparator = "\u2042";
-  if (const std::string author = trimmedUtf8(authorAttribute); !author.empty()) meta.author = author;
-  meta.sheets = sheets;
-
-  // 15. Scrivener's placeholder tags in the texts.
-  std::map<std::string, std::string> titleByPath;
-  for (const format::FlatNode& flat : structure.flatten()) {
-    if (flat.node->file) titleByPath[*flat.node->file] = flat.node->title;
-    titleByPath["notes/" + flat.node->id + ".md"] = flat.node->title;
-  }
-  std::size_t filledTexts = 0;
-  for (auto& [path, document] : run.texts) {
-    // The screen stays responsive through thousands of texts.
-    if (++filledTexts % 16 == 0) co_await letLoopRun();
-    auto [filled, unknown] = fillScrivenerTags(document, authorAttribute.value_or(""), request.title);
-    document = std::move(filled);
-    const auto title = titleByPath.find(path);
-    for (const std::u16string& tag : unknown) {
-      run.report.placeholders.push_back(ImportNote{title == titleByPath.end() ? path : title->second,
-                                                   platform::toUtf8(tag) +
-                                                       ": filled in by Scrivener when it compiles; kept as written",
-                                                   std::nullopt});
+    // 14. The project's meta.
+    const std::optional<std::string> authorAttribute = project.document().root->attr("Author");
+    meta.id = format::newId(12);
+    meta.title = request.title;
+    meta.type = type;
+    meta.createdAt = format::utcNow();
+    meta.formatVersion = 1;
+    meta.labels = labels.empty() ? format::ProjectMeta::defaultLabels() : labels;
+    meta.statuses = statuses.empty() ? format::ProjectMeta::defaultStatuses() : statuses;
+    if (project.targets()) {
+      meta.projectTarget = wordTarget(project.targets()->draft);
+      meta.sessionTarget = wordTarget(project.targets()->session);
     }
-  }
+    meta.sceneSeparator = "\u2042";
+    if (const std::string author = trimmedUtf8(authorAttribute); !author.empty()) meta.author = author;
+    meta.sheets = sheets;
 
-  // 16. Counting.
-  std::map<std::string, const DocumentText*> textByPath;
-  for (const auto& [path, document] : run.texts) textByPath[path] = &document;
-  std::set<std::string> underDraft;
-  for (const format::FlatNode& flat : structure.flatten()) {
-    if (flat.node->id == draftRootId || (flat.parentId && underDraft.contains(*flat.parentId))) {
-      underDraft.insert(flat.node->id);
+    // 15. Scrivener's placeholder tags in the texts.
+    for (const format::FlatNode& flat : structure.flatten()) {
+      if (flat.node->file) titleByPath[*flat.node->file] = flat.node->title;
+      titleByPath["notes/" + flat.node->id + ".md"] = flat.node->title;
     }
-  }
-  ScrivImportReport report = run.report;
-  for (const format::FlatNode& flat : structure.flatten()) {
-    const BinderNode& node = *flat.node;
-    if (node.kind == NodeKind::folder) ++report.folders;
-    if (!node.file || run.placeholderNodeIds.contains(node.id)) continue;
-    const auto text = textByPath.find(*node.file);
-    const auto words = static_cast<std::int64_t>(text == textByPath.end() ? 0 : text->second->wordCount());
-    const bool inDraft = underDraft.contains(node.id) && node.id != draftRootId;
-    report.words += words;
-    if (node.kind == NodeKind::text) ++report.documents;
-    if (inDraft) {
-      report.draftWords += words;
-      if (node.kind == NodeKind::text) ++report.draftDocuments;
+    for (auto& [path, document] : run.texts) {
+      auto [filled, unknown] = fillScrivenerTags(document, authorAttribute.value_or(""), request.title);
+      document = std::move(filled);
+      const auto title = titleByPath.find(path);
+      for (const std::u16string& tag : unknown) {
+        run.report.placeholders.push_back(ImportNote{title == titleByPath.end() ? path : title->second,
+                                                     platform::toUtf8(tag) +
+                                                         ": filled in by Scrivener when it compiles; kept as written",
+                                                     std::nullopt});
+      }
     }
-  }
 
-  // 17. The report.
-  report.projectTitle = request.title;
-  report.preflightWarnings = importWarnings(request.preflight);
-  for (const format::CodexEntry& entry : run.codexEntries) {
-    if (entry.kind == "character") ++report.characters;
-    if (entry.kind == "place") ++report.places;
+    // 16. Counting.
+    std::map<std::string, const DocumentText*> textByPath;
+    for (const auto& [path, document] : run.texts) textByPath[path] = &document;
+    std::set<std::string> underDraft;
+    for (const format::FlatNode& flat : structure.flatten()) {
+      if (flat.node->id == draftRootId || (flat.parentId && underDraft.contains(*flat.parentId))) {
+        underDraft.insert(flat.node->id);
+      }
+    }
+    report = run.report;
+    for (const format::FlatNode& flat : structure.flatten()) {
+      const BinderNode& node = *flat.node;
+      if (node.kind == NodeKind::folder) ++report.folders;
+      if (!node.file || run.placeholderNodeIds.contains(node.id)) continue;
+      const auto text = textByPath.find(*node.file);
+      const auto words = static_cast<std::int64_t>(text == textByPath.end() ? 0 : text->second->wordCount());
+      const bool inDraft = underDraft.contains(node.id) && node.id != draftRootId;
+      report.words += words;
+      if (node.kind == NodeKind::text) ++report.documents;
+      if (inDraft) {
+        report.draftWords += words;
+        if (node.kind == NodeKind::text) ++report.draftDocuments;
+      }
+    }
+
+    // 17. The report.
+    report.projectTitle = request.title;
+    report.preflightWarnings = importWarnings(request.preflight);
+    for (const format::CodexEntry& entry : run.codexEntries) {
+      if (entry.kind == "character") ++report.characters;
+      if (entry.kind == "place") ++report.places;
+    }
+    report.planNotes = static_cast<std::int64_t>(run.planNotes.size());
+
+    // The texts as they will be written; the bold and italic of a text the
+    // format could not hold are gone, and the report says so.
+    const auto encode = [&](const std::string& path, const DocumentText& document) {
+      EncodedText encoded = encodeImportedText(path, document);
+      if (encoded.reducedToPlain) {
+        const auto title = titleByPath.find(path);
+        report.skipped.push_back(plainTextNote(title == titleByPath.end() ? path : title->second, path));
+      }
+      encodedTexts.emplace_back(path, std::move(encoded.bytes));
+    };
+    for (const auto& [path, document] : run.texts) encode(path, document);
+    for (const auto& [ref, document] : run.planNotes) encode(ref.file, document);
+
+    nlohmann::ordered_json source = nlohmann::ordered_json::object();
+    source["package"] = request.packageName;
+    source["path"] = request.sourcePath;
+    if (auto v = project.identifier()) source["identifier"] = *v;
+    if (auto v = project.fileFormatVersion()) source["fileFormatVersion"] = *v;
+    if (auto v = project.creator()) source["creator"] = *v;
+    if (auto v = project.modified()) source["modified"] = *v;
+    source["layout"] = toString(project.layout());
+    source["importedAt"] = format::formatUtcTime(format::utcNow());
+    nlohmann::ordered_json ordered = nlohmann::ordered_json::object();
+    ordered["source"] = source;
+    ordered["draftTitle"] = draft && draft->title && !draft->title->empty() ? *draft->title : "Draft";
+    ordered["labels"] = labelRecord;
+    ordered["statuses"] = statusRecord;
+    ordered["items"] = std::move(run.items);
+    ordered["report"] = report.toJson();
+    record = nlohmann::json::parse(ordered.dump());
+  };
+  {
+    platform::Task<void> assembling = offLoop(assemble);
+    co_await assembling;
   }
-  report.planNotes = static_cast<std::int64_t>(run.planNotes.size());
 
   // 18. The whole project, in memory.
   auto memory = std::make_shared<MemoryBuild>(destination);
@@ -419,7 +462,10 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
     co_await writing;
   }
   {
-    platform::Task<void> writing = built.writeStructure(structure);
+    // Where writing resumes, taken before the structure goes.
+    const auto documents = structure.documentsUnder(draftRootId);
+    firstDocumentId = documents.empty() ? "" : documents.front()->id;
+    platform::Task<void> writing = built.writeStructure(std::move(structure));
     co_await writing;
   }
   {
@@ -428,47 +474,16 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
     platform::Task<void> writing = built.writeNotesIndex(refs);
     co_await writing;
   }
-  const auto writeText = [&](const std::string& path, const DocumentText& document) -> platform::Task<void> {
-    EncodedText encoded = encodeImportedText(path, document);
-    if (encoded.reducedToPlain) {
-      const auto title = titleByPath.find(path);
-      report.skipped.push_back(plainTextNote(title == titleByPath.end() ? path : title->second, path));
-    }
-    platform::Task<void> writing = memory->write(path, std::move(encoded.bytes));
-    co_await writing;
-  };
-  std::size_t writtenTexts = 0;
-  for (const auto& [path, document] : run.texts) {
-    if (++writtenTexts % 16 == 0) co_await letLoopRun();
-    platform::Task<void> writing = writeText(path, document);
-    co_await writing;
-  }
-  for (const auto& [ref, document] : run.planNotes) {
-    platform::Task<void> writing = writeText(ref.file, document);
+  for (auto& [path, bytes] : encodedTexts) {
+    platform::Task<void> writing = memory->write(path, std::move(bytes));
     co_await writing;
   }
   for (const format::CodexEntry& entry : run.codexEntries) {
     platform::Task<void> writing = built.writeCodexEntry(entry);
     co_await writing;
   }
-  nlohmann::ordered_json source = nlohmann::ordered_json::object();
-  source["package"] = request.packageName;
-  source["path"] = request.sourcePath;
-  if (auto v = project.identifier()) source["identifier"] = *v;
-  if (auto v = project.fileFormatVersion()) source["fileFormatVersion"] = *v;
-  if (auto v = project.creator()) source["creator"] = *v;
-  if (auto v = project.modified()) source["modified"] = *v;
-  source["layout"] = toString(project.layout());
-  source["importedAt"] = format::formatUtcTime(format::utcNow());
-  nlohmann::ordered_json record = nlohmann::ordered_json::object();
-  record["source"] = source;
-  record["draftTitle"] = draft && draft->title && !draft->title->empty() ? *draft->title : "Draft";
-  record["labels"] = labelRecord;
-  record["statuses"] = statusRecord;
-  record["items"] = run.items;
-  record["report"] = report.toJson();
   {
-    platform::Task<void> writing = built.writeMetaJson("scrivener", nlohmann::json::parse(record.dump()));
+    platform::Task<void> writing = built.writeMetaJson("scrivener", std::move(record));
     co_await writing;
   }
 
@@ -499,8 +514,7 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
   }
 
   // 21. Where writing resumes.
-  const auto documents = structure.documentsUnder(draftRootId);
-  co_return ScrivImportResult{documents.empty() ? "" : documents.front()->id, report};
+  co_return ScrivImportResult{firstDocumentId, report};
 }
 
 }  // namespace tavro::scriv

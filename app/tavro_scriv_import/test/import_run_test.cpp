@@ -11,7 +11,7 @@ namespace {
 
 using format::BinderNode;
 using format::NodeKind;
-using platform::testing::runUntilDone;
+using platform::testing::waitUntilDone;
 using test::item;
 
 const std::string kPdfMeta = "<MetaData><FileExtension>pdf</FileExtension></MetaData>";
@@ -29,7 +29,7 @@ struct Converted {
 };
 
 Converted convertDraft(const ScrivPackage& package, ImportRun& run) {
-  return Converted{runUntilDone(run.children(*package.project().draftFolder(), ImportArea::draft)), {}};
+  return Converted{waitUntilDone(run.children(*package.project().draftFolder(), ImportArea::draft)), {}};
 }
 
 TEST(ImportRunNodes, DraftItemsBecomeNodesWithTextsNotesAndReportLines) {
@@ -122,8 +122,8 @@ TEST(ImportRunRoles, CharactersBecomeCodexEntriesAndNotesPlanNotes) {
   const ScrivProject& project = opened.package->project();
   ImportRun run(*opened.package, format::ProjectType::novel, {});
   std::vector<BinderNode> extra;
-  runUntilDone(run.planObjects(*project.binder()[3], "character", extra));
-  runUntilDone(run.notesFrom(*project.binder()[4], extra));
+  waitUntilDone(run.planObjects(*project.binder()[3], "character", extra));
+  waitUntilDone(run.notesFrom(*project.binder()[4], extra));
 
   ASSERT_EQ(run.codexEntries.size(), 2u);
   const format::CodexEntry& mary = run.codexEntries[0];

@@ -2,6 +2,7 @@
 
 #include "../bloc/fake_file_service.hpp"
 #include "../generated_project.hpp"
+#include "../ui/pointer_input.hpp"
 #include "../ui/view_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,24 @@ TEST_F(ExportSheetTest, RootsAndScrivenerDecideWhatTheButtonsAllow) {
 
   files.savePath = "/home/author/The Road.scriv.zip";
   EXPECT_EQ(press("export.share"), "Shared The Road.scriv.zip");
+}
+
+// The pointer picks the plain-text chip of a screenplay and saves.
+TEST_F(ExportSheetTest, AScreenplayIsExportedWithThePointer) {
+  open("The Road", format::ProjectType::screenplay);
+  platform::testing::waitUntil([&] { return find<Gtk::Widget>("export.save").get_mapped(); }, std::chrono::seconds(10));
+  EXPECT_TRUE(find<Gtk::ToggleButton>("export.format.fountain").get_active());
+  EXPECT_FALSE(shown("export.format.docx"));
+  picture("export-sheet-screenplay");
+
+  ui::testing::clickWithPointer("export.format.text");
+  EXPECT_TRUE(find<Gtk::ToggleButton>("export.format.text").get_active());
+  EXPECT_FALSE(find<Gtk::ToggleButton>("export.format.fountain").get_active());
+  files.savePath = "/home/author/The Road.txt";
+  ui::testing::clickWithPointer("export.save");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return shown("export.message"); }, std::chrono::seconds(30)));
+  EXPECT_EQ(find<Gtk::Label>("export.message").get_text(), "Saved The Road.txt");
+  EXPECT_EQ(files.suggestedNames.back(), "The Road.txt");
 }
 
 TEST_F(ExportSheetTest, ClosingTheSheetDuringAnExportSavesNothing) {

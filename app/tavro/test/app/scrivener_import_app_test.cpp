@@ -6,9 +6,8 @@
 #include "package_fixture.hpp"
 #include "zip_maker.hpp"
 
-#include "../ui/pointer_input.hpp"
-
 #include "../bloc/fake_file_service.hpp"
+#include "../ui/pointer_input.hpp"
 
 #include <gtkmm/label.h>
 
@@ -39,12 +38,10 @@ std::string outputOf(const std::string& command) {
   return out;
 }
 
-// Moves the X pointer onto the middle of the widget and clicks there.
+// Waits for the widget, then clicks it with the X pointer.
 void clickWithPointer(const std::string& key) {
   waitFor(key);
-  Gtk::Widget* widget = findInAnyWindow(key);
-  ASSERT_NE(widget, nullptr) << key;
-  ASSERT_EQ(ui::testing::clickWithPointer(*widget), 0) << key;
+  ui::testing::clickWithPointer(key);
 }
 
 // A picture of the window that holds the keyed widget.
@@ -183,14 +180,17 @@ TEST_F(ScrivenerImportApp, AFailedImportLeavesTheRootAndTheLibraryAsTheyWere) {
   ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("scriv.sheet") == nullptr; }, kLimit));
 }
 
-TEST_F(ScrivenerImportApp, CancellingWhileImportingLeavesNoProject) {
-  // Enough items that the import is still running when the test looks.
+// Enough items that an import is still running when a test looks.
+std::string longBinder() {
   std::string scenes;
   for (int i = 0; i < 1500; ++i) scenes += item("Text", "S" + std::to_string(i), "Scene " + std::to_string(i + 1));
+  return scriv::test::binderXml(item("DraftFolder", "D", "Draft", "<Children>" + scenes + "</Children>") +
+                                item("ResearchFolder", "R", "Research") + item("TrashFolder", "T", "Trash"));
+}
+
+TEST_F(ScrivenerImportApp, CancellingWhileImportingLeavesNoProject) {
   scriv::test::PackageFolder package;
-  package.write("Novel.scrivx",
-                scriv::test::binderXml(item("DraftFolder", "D", "Draft", "<Children>" + scenes + "</Children>") +
-                                       item("ResearchFolder", "R", "Research") + item("TrashFolder", "T", "Trash")));
+  package.write("Novel.scrivx", longBinder());
   chosen->scrivenerProject = package.root().string();
   TavroApp& app = start();
   const std::string rootBefore = rootListing();
@@ -206,6 +206,60 @@ TEST_F(ScrivenerImportApp, CancellingWhileImportingLeavesNoProject) {
   EXPECT_EQ(rootListing(), rootBefore);
   EXPECT_EQ(projectsTable(), tableBefore);
   EXPECT_FALSE(app.state().shell().state().summary.has_value());
+}
+
+// Escape as the sheet's window gets it; the loop is left alone, so that an
+// import goes on no further than it would have.
+void pressEscapeOn(const std::string& key) {
+  Gtk::Widget* widget = findInAnyWindow(key);
+  ASSERT_NE(widget, nullptr) << key;
+  Gtk::Widget* window = widget->get_toplevel();
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(window->get_window()->gobj()));
+  event->key.keyval = GDK_KEY_Escape;
+  gtk_widget_event(GTK_WIDGET(window->gobj()), event);
+  gdk_event_free(event);
+}
+
+// Escape closes the sheet where Cancel or Close would, and leaves a running
+// import alone.
+TEST_F(ScrivenerImportApp, EscapeClosesTheSheetOnlyWhileNothingRuns) {
+  scriv::test::PackageFolder lockedLong;
+  lockedLong.write("Novel.scrivx", longBinder())
+      .write("Files/user.lock", "host=Studio\nproject_path=" + lockedLong.root().string() + "\n");
+  scriv::test::PackageFolder notAProject;
+  notAProject.write("Chapter one.txt", "not a Scrivener project");
+  TavroApp& app = start();
+  const std::string rootBefore = rootListing();
+  const auto sheetGone = [] {
+    return platform::testing::waitUntil([] { return findInAnyWindow("scriv.sheet") == nullptr; }, kLimit);
+  };
+
+  for (const auto& [folder, phaseKey] : {std::pair{notAProject.root().string(), "scriv.sheet.blocked"},
+                                         std::pair{lockedLong.root().string(), "scriv.sheet.confirm"}}) {
+    chosen->scrivenerProject = folder;
+    click("onboarding.scrivener");
+    click("scriv.source.folder");
+    waitFor(phaseKey);
+    pressEscapeOn(phaseKey);
+    ASSERT_TRUE(sheetGone()) << phaseKey;
+    EXPECT_EQ(app.state().scrivenerImport().state(), bloc::ScrivImportState{}) << phaseKey;
+  }
+  EXPECT_EQ(rootListing(), rootBefore);
+
+  chosen->scrivenerProject = lockedLong.root().string();
+  click("onboarding.scrivener");
+  click("scriv.source.folder");
+  waitFor("scriv.sheet.confirm");
+  click("scriv.continue");
+  // The loop is not run until idle here: that would let the import run to its end.
+  waitFor("scriv.sheet.importing");
+  pressEscapeOn("scriv.sheet.importing");
+  EXPECT_TRUE(shows("scriv.sheet.importing"));
+  EXPECT_EQ(app.state().scrivenerImport().state().phase, bloc::ScrivImportPhase::importing);
+  click("scriv.cancel");
+  ASSERT_TRUE(sheetGone());
+  EXPECT_EQ(rootListing(), rootBefore);
 }
 
 }  // namespace

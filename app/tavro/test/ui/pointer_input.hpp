@@ -1,7 +1,11 @@
 #pragma once
 
-#include <tavro_platform/testing/loop.hpp>
+#include "view_test_support.hpp"
 
+#include <tavro_platform/testing/loop.hpp>
+#include <tavro_platform/ui/keyed.hpp>
+
+#include <gtest/gtest.h>
 #include <gtkmm/container.h>
 #include <gtkmm/widget.h>
 
@@ -63,9 +67,29 @@ inline int xdotool(const std::string& arguments) {
   return status;
 }
 
-// A click of the button in the middle of the widget.
-inline int clickWithPointer(Gtk::Widget& widget, int button = 1) {
-  return xdotool(pointerTo(screenPointOf(widget)) + " click " + std::to_string(button));
+// A click of the button in the middle of the widget, once its layout has
+// settled with all of it inside its window.
+inline void clickWithPointer(Gtk::Widget& widget, int button = 1) {
+  Gtk::Widget* window = widget.get_toplevel();
+  const bool inside = platform::testing::waitUntil(
+      [&] {
+        layOutNow(widget);
+        int x = 0;
+        int y = 0;
+        return widget.translate_coordinates(*window, 0, 0, x, y) && x >= 0 && y >= 0 &&
+               x + widget.get_allocated_width() <= window->get_allocated_width() &&
+               y + widget.get_allocated_height() <= window->get_allocated_height();
+      },
+      std::chrono::seconds(10));
+  ASSERT_TRUE(inside) << platform::ui::keyOf(widget) << " is not wholly inside its window";
+  const std::string command = pointerTo(screenPointOf(widget)) + " click " + std::to_string(button);
+  ASSERT_EQ(xdotool(command), 0) << command;
+}
+
+inline void clickWithPointer(const std::string& key) {
+  Gtk::Widget* widget = findInAnyWindow(key);
+  ASSERT_NE(widget, nullptr) << key;
+  clickWithPointer(*widget);
 }
 
 }  // namespace tavro::ui::testing

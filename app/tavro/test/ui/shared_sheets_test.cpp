@@ -5,6 +5,7 @@
 #include "view_test_support.hpp"
 
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/drawingarea.h>
@@ -143,11 +144,58 @@ TEST_F(SheetTest, EscapeAndTheDimmedAreaDismissOnlyADismissibleSheet) {
   }
 }
 
+TEST_F(SheetTest, ABackHandlerDecidesWhatEscapeDoes) {
+  struct Case {
+    bool dismissible;
+    bool answer;
+  };
+  for (const Case c : {Case{false, true}, Case{true, false}, Case{false, false}}) {
+    int asked = 0;
+    SheetOptions options;
+    options.dismissible = c.dismissible;
+    options.back = [&asked, &c] {
+      ++asked;
+      return c.answer;
+    };
+    auto result = open(options);
+    sendKey(*windowHolding("test.sheet"), GDK_KEY_Escape);
+    runUntilIdle();
+    EXPECT_EQ(asked, 1) << c.dismissible << c.answer;
+    EXPECT_EQ(result.isDone(), c.answer) << c.dismissible << c.answer;
+    if (!c.answer) static_cast<Gtk::Button*>(testing::findInAnyWindow("test.seven"))->clicked();
+    EXPECT_EQ(runUntilDone(result), c.answer ? std::nullopt : std::optional(7));
+  }
+}
+
 TEST_F(SheetTest, ASheetGoesWithItsWindow) {
   auto result = open({});
   parent.hide();
   EXPECT_FALSE(runUntilDone(result).has_value());
   EXPECT_EQ(windowHolding("test.sheet"), nullptr);
+}
+
+TEST_F(SheetTest, AFittedSheetFollowsContentThatGrowsAfterOpening) {
+  Gtk::Box* column = nullptr;
+  auto result = showModalSheet<int>(parent, SheetOptions{.key = "test.sheet"}, [&column](SheetCloser<int>) {
+    column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    column->pack_start(*Gtk::make_managed<Gtk::Label>("One line"), Gtk::PACK_SHRINK);
+    return column;
+  });
+  auto* sheet = testing::findInAnyWindow("test.sheet");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return sheet->get_allocated_height() > 1; }, std::chrono::seconds(5)));
+  const int opened = sheet->get_allocated_height();
+
+  for (int i = 0; i < 12; ++i) column->pack_start(*Gtk::make_managed<Gtk::Label>("Another line"), Gtk::PACK_SHRINK);
+  column->show_all();
+  int minimum = 0, natural = 0;
+  column->get_preferred_height_for_width(720, minimum, natural);
+  // The content and the handle's 28 pixels, all of it on screen.
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return sheet->get_allocated_height() == natural + 28; },
+                                           std::chrono::seconds(5)))
+      << opened << " became " << sheet->get_allocated_height() << ", not " << natural + 28;
+  EXPECT_GT(sheet->get_allocated_height(), opened);
+  sendKey(*windowHolding("test.sheet"), GDK_KEY_Escape);
+  runUntilDone(result);
 }
 
 TEST_F(SheetTest, TallSheetOpensAtItsShareOfTheWindow) {

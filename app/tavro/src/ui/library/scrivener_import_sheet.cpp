@@ -9,6 +9,8 @@
 #include <gtkmm/buttonbox.h>
 #include <gtkmm/progressbar.h>
 
+#include <memory>
+
 namespace tavro::ui::library {
 
 namespace {
@@ -43,6 +45,19 @@ class ImportSheetContent : public Gtk::Box {
     show(importer_.state());
     subscription_ = importer_.stream().listen([this](const ScrivImportState& state) { show(state); });
     Glib::signal_idle().connect_once(sigc::mem_fun(*this, &ImportSheetContent::afterFirstFrame));
+  }
+
+  // Escape leaves a check or an import running, and a finished one to close
+  // the sheet itself; where the author is asked or told something it closes
+  // the sheet as Cancel or Close would. True when the sheet closes.
+  bool back() {
+    const ScrivImportPhase phase = importer_.state().phase;
+    const bool answering = phase == ScrivImportPhase::confirm || phase == ScrivImportPhase::blocked ||
+                           phase == ScrivImportPhase::failed;
+    if (closing_ || !answering) return false;
+    closing_ = true;
+    importer_.reset();
+    return true;
   }
 
  private:
@@ -178,12 +193,18 @@ class ImportSheetContent : public Gtk::Box {
 
 platform::Task<std::optional<ScrivImportState>> showScrivenerImportSheet(Gtk::Window& parent,
                                                                          bloc::ScrivenerImportCubit& importer) {
+  // The sheet's content, once made, answers Escape; nothing else outside it
+  // closes the sheet.
+  auto content = std::make_shared<ImportSheetContent*>(nullptr);
   SheetOptions options;
   options.key = "scriv.sheet";
-  options.dismissible = false;  // the import decides when it ends
-  return showModalSheet<ScrivImportState>(parent, options, [&importer](SheetCloser<ScrivImportState> closer) {
-    return static_cast<Gtk::Widget*>(Gtk::make_managed<ImportSheetContent>(importer, std::move(closer)));
-  });
+  options.dismissible = false;
+  options.back = [content] { return *content != nullptr && (*content)->back(); };
+  return showModalSheet<ScrivImportState>(parent, options,
+                                          [&importer, content](SheetCloser<ScrivImportState> closer) {
+                                            *content = Gtk::make_managed<ImportSheetContent>(importer, std::move(closer));
+                                            return static_cast<Gtk::Widget*>(*content);
+                                          });
 }
 
 }  // namespace tavro::ui::library

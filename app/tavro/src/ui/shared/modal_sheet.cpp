@@ -5,6 +5,7 @@
 
 #include <gdkmm/general.h>
 #include <gdkmm/pixbuf.h>
+#include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/eventbox.h>
@@ -114,7 +115,7 @@ class SheetWindow : public Gtk::Window {
     signal_key_press_event().connect(
         [this](GdkEventKey* event) {
           if (event->keyval != GDK_KEY_Escape) return false;
-          if (options_.dismissible) close();
+          if (options_.back ? options_.back() : options_.dismissible) close();
           return true;
         },
         false);
@@ -133,6 +134,7 @@ class SheetWindow : public Gtk::Window {
     content.get_preferred_height_for_width(std::min(width_, kMaxSheetWidth), minimum, natural);
     heights_ = sheetHeights(options_, height_, natural);
     setSheetHeight(heights_.open);
+    content.signal_size_allocate().connect([this, &content](Gtk::Allocation&) { refit(content); });
     show_all();
     present();
     // The first control takes the keyboard unless the content chose one.
@@ -143,6 +145,7 @@ class SheetWindow : public Gtk::Window {
     if (closed_) return;
     closed_ = true;
     parentHidden_.disconnect();
+    refitting_.disconnect();
     hide();
     if (parent_.get_visible()) parent_.present();
     auto onGone = std::move(onGone_);
@@ -152,6 +155,26 @@ class SheetWindow : public Gtk::Window {
   }
 
  private:
+  // A sheet that takes its content's height follows that content when it
+  // changes after opening (a sheet that moves from one step to the next),
+  // so that nothing it shows ends up below the window's edge.
+  void refit(Gtk::Widget& content) {
+    if (options_.tall || closed_) return;
+    // Measured at the width it was given: text wraps to that width.
+    const int width = content.get_allocated_width() > 1 ? content.get_allocated_width() : std::min(width_, kMaxSheetWidth);
+    int minimum = 0, natural = 0;
+    content.get_preferred_height_for_width(width, minimum, natural);
+    const SheetHeights heights = sheetHeights(options_, height_, natural);
+    if (heights.open == heights_.open) return;
+    heights_ = heights;
+    // Sizes change once the allocation under way is over.
+    refitting_.disconnect();
+    refitting_ = Glib::signal_idle().connect([this] {
+      setSheetHeight(heights_.open);
+      return false;
+    });
+  }
+
   void buildHandle() {
     handle_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
     handle_.set_size_request(-1, kHandleHeight);
@@ -212,6 +235,7 @@ class SheetWindow : public Gtk::Window {
   int dragStartHeight_ = 0;
   bool closed_ = false;
   sigc::connection parentHidden_;
+  sigc::connection refitting_;
 };
 
 SheetWindow& openSheetWindow(Gtk::Window& parent, const SheetOptions& options, std::function<void()> onGone) {

@@ -18,7 +18,8 @@ class Window;
 // window's height and can be dragged up to maxFraction; any other sheet takes
 // the height its content needs, at most maxFraction. When dismissible,
 // Escape, a click on the dimmed part or dragging the handle down close it
-// with no result.
+// with no result. A sheet given a back handler asks it about Escape instead:
+// it closes with no result when the handler answers true.
 namespace tavro::ui {
 
 struct SheetOptions {
@@ -28,6 +29,8 @@ struct SheetOptions {
   double openFraction = 0.6;
   double maxFraction = 0.95;
   bool dismissible = true;
+  // Asked when Escape is pressed, in place of dismissible.
+  std::function<bool()> back = nullptr;
 };
 
 // Heights in pixels: what the sheet opens at and how far a drag may take it.
