@@ -46,6 +46,7 @@ PlatformServices systemPlatform(PreferencesStore& preferences, std::unique_ptr<V
 platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions options) {
   auto services = std::make_unique<AppServices>();
   services->supportFolder = supportFolder(options.applicationId, options.environment);
+  services->relay = options.relay;
   makeFolder(services->supportFolder, "support folder");
 
   std::string databasePath = services->supportFolder + "/" + data::AppDatabase::fileName;

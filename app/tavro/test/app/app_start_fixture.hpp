@@ -97,6 +97,7 @@ class AppStart : public ::testing::Test {
     options.services.environment = services::testing::fakeEnvironment({{"HOME", home()}});
     options.onFailure = [this](const std::string& message) { failure_ = message; };
     if (files_) options.services.files = std::move(files_);
+    options.services.relay = relay_;
     auto starting = main(view_, std::move(options));
     TavroApp* app = platform::testing::waitUntilDone(starting, kLimit);
     if (!app) throw std::runtime_error("the application did not start: " + failure_);
@@ -143,6 +144,8 @@ class AppStart : public ::testing::Test {
   TempFolder folder_;
   // The dialogs the application gets, when a test sets them before start().
   std::unique_ptr<services::FileService> files_;
+  // Where the application finds the relay, when a test sets it before start().
+  std::shared_ptr<const services::RelayAddresses> relay_;
   Gtk::Window* window_ = nullptr;
   TavroView* view_ = nullptr;
   bool windowGone_ = false;

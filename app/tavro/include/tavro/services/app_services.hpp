@@ -24,6 +24,8 @@
 // kept until the process ends.
 namespace tavro::services {
 
+struct RelayAddresses;
+
 // The desktop-bound services. The AI, key store, voice studio and
 // microphone services join as their parts of the application arrive.
 struct PlatformServices {
@@ -52,6 +54,8 @@ struct AppServices {
   std::unique_ptr<data::ProjectSession> session;
   std::unique_ptr<data::DocumentRepository> documents;
   PlatformServices platform;
+  // Where the relay is; none: its built-in addresses.
+  std::shared_ptr<const RelayAddresses> relay;
 };
 
 // A start-up failure the author is told about: no support folder, a
@@ -67,6 +71,8 @@ struct ServiceOptions {
   // The desktop's file dialogs, made by the views.
   std::unique_ptr<FileService> files;
   platform::Clock* clock = &platform::systemClock();
+  // Where the relay is; none: its built-in addresses.
+  std::shared_ptr<const RelayAddresses> relay;
 };
 
 // The projects root: the preference "projectsRoot" when set (even when the
