@@ -12,6 +12,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/label.h>
+#include <gtkmm/revealer.h>
 #include <gtkmm/window.h>
 
 namespace tavro::app {
@@ -273,6 +274,92 @@ TEST_F(AiHostApp, AWrittenSceneIsReviewedReportedAndApplied) {
   ASSERT_TRUE(phaseIs(state, bloc::AiPhase::idle));
   EXPECT_TRUE(platform::testing::waitUntil([&] { return !shows("ai.ready") && !shows("changeset.screen"); }, kLimit));
   EXPECT_TRUE(savedOnDisk("The ferry creaked at the landing."));
+  // The AI-written paragraph is marked as such, and undoing takes the mark away.
+  auto marks = [&] {
+    for (const auto& entry : fs::recursive_directory_iterator(home() + "/Tavro")) {
+      if (entry.path().filename() == "ai_marks.json") return services::testing::readFile(entry.path());
+    }
+    return std::string();
+  };
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return marks().find(sceneId) != std::string::npos; }, kLimit))
+      << marks();
+  click("changeset.appliedSnack.undo");
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return marks().find(sceneId) == std::string::npos; }, kLimit))
+      << marks();
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return !savedOnDisk("The ferry creaked at the landing."); }, kLimit));
+}
+
+TEST_F(AiHostApp, ASuggestionBringsTheAuthorToWriteAndItsAcceptanceCanBeUndone) {
+  bloc::testing::HeldChats chats(relay.server());
+  TavroAppState& state = startWithAi(services::AiMode::full);
+  bloc::AiStart request;
+  request.text = "tighten this paragraph";
+  state.aiRequests().start(std::move(request));
+  waitFor("ai.send");
+  click("ai.send");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return chats.arrived() == 1; }, kLimit));
+  state.router().go("/plan");
+  chats.answer(chatReply("Mara waited by the dark water."));
+  ASSERT_TRUE(phaseIs(state, bloc::AiPhase::proposal)) << state.aiRequests().state().error.value_or("no error");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/write"; }, kLimit));
+  EXPECT_TRUE(platform::testing::waitUntil([] { return !shows("ai.ready"); }, kLimit));
+
+  // Away from the write screen the suggestion waits under a bar.
+  state.router().go("/plan");
+  waitFor("ai.ready");
+  EXPECT_TRUE(platform::testing::waitUntil([] { return barDetail("ai.ready") == "A suggestion is ready"; }, kLimit));
+  click("ai.ready.review");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/write"; }, kLimit));
+  EXPECT_TRUE(platform::testing::waitUntil([] { return !shows("ai.ready"); }, kLimit));
+
+  auto text = [&] {
+    const std::optional<format::DocumentText> current = state.editor().current();
+    return current ? platform::toUtf8(current->plainText()) : std::string();
+  };
+  services::testing::await(state.aiRequests().acceptProposal());
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return text() == "Mara waited by the dark water."; }, kLimit)) << text();
+  waitFor("ai.snack");
+  click("ai.snack.undo");
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return text() == "Mara waited by the water."; }, kLimit)) << text();
+}
+
+TEST_F(AiHostApp, ARunningWorkflowShowsItsStepAndStopExceptOnTheWorkflowsScreen) {
+  bloc::testing::HeldChats chats(relay.server());
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  enterShell(state, "Drafts");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().docId.has_value(); }, kLimit));
+  services::AppSettings settings = state.settings().state();
+  settings.aiMode = services::AiMode::full;
+  services::testing::await(state.settings().update(settings));
+  services::testing::await(state.provider().read<data::BinderRepository>().update(
+      *state.editor().state().docId, [](const format::BinderNode& node) {
+        format::BinderNode changed = node;
+        changed.synopsis = "Mara meets the ferryman at dawn.";
+        return changed;
+      }));
+
+  platform::detach(state.workflows().run(tavro::ai::AiWorkflow::draftScenes));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return chats.arrived() == 1; }, kLimit))
+      << state.workflows().state().error.value_or("no error");
+  waitFor("workflow.running");
+  EXPECT_FALSE(barDetail("workflow.running").empty());
+  // With animations off the bar is there at once.
+  auto* bar = dynamic_cast<Gtk::Revealer*>(findInAnyWindow("workflow.running")->get_parent());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->get_transition_duration(), 0u);
+  EXPECT_TRUE(bar->get_child_revealed());
+  savePngOf("workflow.running", "ai-bar-workflow");
+
+  click("workflow.running.show");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/workflows"; }, kLimit));
+  EXPECT_TRUE(platform::testing::waitUntil([] { return !shows("workflow.running"); }, kLimit));
+  state.router().pop();
+  waitFor("workflow.running");
+  click("workflow.running.stop");
+  chats.close();
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return !state.workflows().state().running; }, kLimit));
+  EXPECT_TRUE(platform::testing::waitUntil([] { return !shows("workflow.running"); }, kLimit));
 }
 
 }  // namespace
