@@ -194,6 +194,27 @@ TEST_F(AiHostApp, AnAskedRequestComposesRunsInTheBackgroundAndCancels) {
   EXPECT_TRUE(platform::testing::waitUntil([&] { return !shows("ai.running"); }, kLimit));
 }
 
+TEST_F(AiHostApp, AFailureBeforeAnyAttemptReopensTheSheetWithItsError) {
+  bloc::testing::HeldChats chats(relay.server());
+  TavroAppState& state = startWithAi(services::AiMode::full);
+  click("write.suggest");
+  typeRequest("tighten this paragraph");
+  waitFor("ai.estimate");
+  click("ai.send");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return chats.arrived() == 1; }, kLimit));
+  closeWindowOf("ai.sheet");
+  waitFor("ai.running");
+  chats.close();  // the relay answers with a server error
+  ASSERT_TRUE(phaseIs(state, bloc::AiPhase::failed));
+  waitFor("ai.error");
+  EXPECT_FALSE(shows("ai.running"));
+  EXPECT_TRUE(findInAnyWindow("ai.send")->get_sensitive());
+  savePngOf("ai.sheet", "ai-sheet-failed");
+  // Closing a failed request's sheet drops it.
+  closeWindowOf("ai.sheet");
+  EXPECT_TRUE(phaseIs(state, bloc::AiPhase::idle));
+}
+
 TEST_F(AiHostApp, ClosingTheSheetWhileComposingDropsTheRequest) {
   TavroAppState& state = startWithAi(services::AiMode::editing);
   click("write.suggest");

@@ -56,6 +56,12 @@ AiHost::AiHost(AiHostLinks links)
   column_.pack_start(requestBar_, Gtk::PACK_SHRINK);
   add(column_);
   show_all();
+  // With no bar showing (and none shrinking away) the layer is not there at
+  // all, so it never stands between the author and the page.
+  set_no_show_all(true);
+  for (AiBar* bar : {&audiobookBar_, &workflowBar_, &requestBar_}) {
+    bar->property_child_revealed().signal_changed().connect([this] { hideWhenEmpty(); });
+  }
 
   requestStates_ = links_.requests.stream().listen([this](const AiRequestState& state) { onState(state); });
   workflowStates_ = links_.workflows.stream().listen([this](const bloc::WorkflowState&) { redraw(); });
@@ -181,10 +187,8 @@ void AiHost::snack(const std::string& text, bool undo) {
 }
 
 void AiHost::routeChanged() {
-  // The bars depend on where the author is; the new page settles first.
-  Glib::signal_idle().connect_once([alive = std::weak_ptr<bool>(alive_), this] {
-    if (stillThere(alive)) redraw();
-  });
+  // The bars depend on where the author is, which the router already tells.
+  redraw();
 }
 
 bool AiHost::onPath(const std::string& path) const {
@@ -200,6 +204,18 @@ void AiHost::redraw() {
   audiobookBar_.show(audiobookBar());
   workflowBar_.show(workflowBar());
   requestBar_.show(requestBar());
+  if (audiobookBar_.showing() || workflowBar_.showing() || requestBar_.showing()) {
+    if (!get_visible()) show();
+    return;
+  }
+  hideWhenEmpty();
+}
+
+void AiHost::hideWhenEmpty() {
+  for (AiBar* bar : {&audiobookBar_, &workflowBar_, &requestBar_}) {
+    if (bar->showing() || bar->get_child_revealed()) return;
+  }
+  if (get_visible()) hide();
 }
 
 std::optional<AiBarLook> AiHost::requestBar() {

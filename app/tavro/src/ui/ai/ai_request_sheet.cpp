@@ -173,7 +173,11 @@ AiRequestSheet::AiRequestSheet(AiRequestSheetLinks links, std::function<void()> 
   pack_start(*buttons(), Gtk::PACK_SHRINK);
   show_all();
 
+  // The field starts with the request's text; that is no edit by the author,
+  // which would clear a failed request's error.
+  settingText_ = true;
   request_.set_text(links_.requests.state().text);
+  settingText_ = false;
   render(links_.requests.state());
   if (links_.requests.state().text.empty() && !links_.requests.state().voice) request_.grab_focus();
   states_ = links_.requests.stream().listen([this](const AiRequestState& state) { onState(state); });

@@ -83,6 +83,7 @@ class AiHost final : public MaxWidthBin {
   bool onPath(const std::string& path) const;
   Gtk::Window* window();
   void redraw();
+  void hideWhenEmpty();
   std::optional<AiBarLook> requestBar();
   std::optional<AiBarLook> workflowBar();
   std::optional<AiBarLook> audiobookBar();
