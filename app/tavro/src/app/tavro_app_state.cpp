@@ -15,6 +15,9 @@
 
 #include <tavro/editor/smart_punctuation.hpp>
 #include <tavro/ui/contents/contents_screen.hpp>
+#include <tavro/ui/ai/ai_host.hpp>
+#include <tavro/ui/ai/changeset_page.hpp>
+#include <tavro/ui/ai/credits_sheet.hpp>
 #include <tavro/ui/find_screen.hpp>
 #include <tavro/ui/home_shell.hpp>
 #include <tavro/ui/library/history_screen.hpp>
@@ -147,6 +150,7 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   editorAi_ = std::make_unique<ai::EditorBlocAiPort>(*editor_);
   aiRequests_ = std::make_unique<bloc::AiRequestCubit>(ai_->service(), ai_->credits(), *editorAi_, *aiHistory_,
                                                        ai_->log(), [settings = settings_.get()] { return settings->state(); });
+  aiStarters_->requests = aiRequests_.get();
   workflowTasks_ = std::make_unique<ai::AppWorkflowTasks>(ai::AppWorkflowTasks::Links{
       .log = ai_->log(),
       .ai = ai_->service(),
@@ -167,6 +171,8 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
           },
       .onVoicesChanged = [this] { platform::detach(planNotes_->load()); }});
   workflows_ = std::make_unique<bloc::WorkflowCubit>(*workflowTasks_);
+  changesetProject_ = std::make_unique<editor::SessionChangesetProject>(session);
+  changesetApplier_ = std::make_unique<editor::ChangesetApplier>(*services.database, *changesetProject_);
   // Another project replaces the open one only after the editor saved.
   shell_->beforeSwitch = [editor = editor_.get()] { return editor->flushNow(); };
   // Backups and library operations on the open project hold its latest text.
@@ -182,6 +188,7 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   ui::applyTheme(ui::buildTheme(appliedTheme_));
   buildRouter(startLocation);
   overlay_.add(router_->widget());
+  addAiHost();
   // The page colour also under the room the snack bars take below the pages.
   frame_.get_style_context()->add_class("tavro-page");
   frame_.pack_start(overlay_, Gtk::PACK_EXPAND_WIDGET);
@@ -208,7 +215,7 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                      *editor_, *services_.session, *settings_, *planNotes_, messenger_, [this] { router_->go("/contents"); },
                                      ui::write::ProjectTitleLinks{*shell_, editorDocuments_.get(), binder_.get(),
                                                                   [this](const std::string& to) { router_->go(to); }},
-                                     *binderRepo_, *aiStarters_, bloc::LaterHolders{}});
+                                     *binderRepo_, *aiStarters_, bloc::LaterHolders{.ai = aiRequests_.get()}});
                                }});
     } else if (std::string_view(tab.path) == "/manage") {
       branches.push_back(Route{tab.path, [this](const RouteState&) { return buildManage(); }});
@@ -233,6 +240,7 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                            return Gtk::make_managed<ui::plan::StepsScreen>(ui::plan::StepsScreenLinks{
                                *steps_, *settings_, *editor_, *aiStarters_, [this] { router_->go("/write"); }});
                          }});
+  routes.push_back(Route{"/changeset", [this](const RouteState& route) { return buildChangeset(route); }});
   routes.push_back(Route{"/workflows", [this](const RouteState&) {
                            return Gtk::make_managed<ui::plan::WorkflowsScreen>(*workflows_);
                          }});
@@ -296,6 +304,50 @@ void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
                          }});
 }
 
+// One host over every page: the AI's bars, its sheets and its notices.
+void TavroAppState::addAiHost() {
+  auto openCredits = [credits = &ai_->credits(), messenger = &messenger_](Gtk::Window& parent) {
+    platform::detach(ui::showCreditsSheet(
+        parent, *credits, [messenger](const std::string& text) { messenger->show(platform::ui::SnackBar(text)); }));
+  };
+  aiHost_ = Gtk::make_managed<ui::AiHost>(ui::AiHostLinks{
+      .requests = *aiRequests_,
+      .workflows = *workflows_,
+      .editor = *editor_,
+      .router = *router_,
+      .messenger = messenger_,
+      .log = ai_->log(),
+      .sheet = ui::AiRequestSheetLinks{.requests = *aiRequests_,
+                                       .credits = ai_->credits(),
+                                       .settings = *settings_,
+                                       .history = *aiHistory_,
+                                       .dictation = nullptr,
+                                       .openCredits = openCredits,
+                                       .openSettings = [this] { platform::detach(router_->push("/settings")); }},
+      .audiobook = nullptr});
+  overlay_.add_overlay(*aiHost_);
+  // Only the bars take clicks; the page gets the rest.
+  overlay_.set_overlay_pass_through(*aiHost_, true);
+}
+
+Gtk::Widget* TavroAppState::buildChangeset(const RouteState& route) {
+  auto openCredits = [credits = &ai_->credits()](Gtk::Window& parent) {
+    platform::detach(ui::showCreditsSheet(parent, *credits));
+  };
+  return ui::buildChangesetPage(
+      route, ui::ChangesetPageLinks{.applier = *changesetApplier_,
+                                    .editor = *editorDocuments_,
+                                    .marks = *aiMarks_,
+                                    .session = *services_.session,
+                                    .onReload = [this] { refreshBinder(); },
+                                    .messenger = &messenger_,
+                                    .requests = *aiRequests_,
+                                    .review = ui::AiReviewLinks{.requests = *aiRequests_,
+                                                                .reporter = [this] { return ai_->relay().reporter(); },
+                                                                .messenger = &messenger_,
+                                                                .openCredits = openCredits}});
+}
+
 // The writing rules first: the AI commands take over the fuzzing text of
 // the author's older rules once.
 // The shell under the bar that tells why a project or document could not
@@ -322,7 +374,7 @@ Gtk::Widget* TavroAppState::buildContents() {
       [this](Gtk::Widget& caller, const std::string& id) {
         platform::detach(ui::inspector::showInspectorSheet(
             caller,
-            ui::inspector::InspectorSheetLinks{*services_.session, *binderRepo_, *settings_, nullptr,
+            ui::inspector::InspectorSheetLinks{*services_.session, *binderRepo_, *settings_, aiRequests_.get(),
                                                platform::systemClock(), messenger_},
             id));
       }});
@@ -421,8 +473,9 @@ void TavroAppState::provideAll() {
   provider_.provide(ai_->service());
   provider_.provide(ai_->credits());
   provider_.provide(ai_->log());
-  // The AI request holder reaches the screens only with the AI host, which
-  // answers its requests.
+  provider_.provide(*aiHistory_);
+  provider_.provide(*aiRequests_);
+  provider_.provide<bloc::AiRequestHolder>(*aiRequests_);
   provider_.provide(*workflows_);
   provider_.provide(messenger_);
   provider_.provide(*router_);

@@ -111,7 +111,7 @@ ChangesetScreen::ChangesetScreen(editor::Changeset changeset, ChangesetReviewSer
   get_style_context()->add_class("tavro-page");
   useFindReviewStyles(*this);
   pack_start(*pageTitleBar("Review changes", router_), Gtk::PACK_SHRINK);
-  pack_start(*body(), Gtk::PACK_EXPAND_WIDGET);
+  pack_start(*body(services), Gtk::PACK_EXPAND_WIDGET);
   pack_start(*bottomBar(), Gtk::PACK_SHRINK);
   show_all();
   showState(cubit_->state());
@@ -120,7 +120,7 @@ ChangesetScreen::ChangesetScreen(editor::Changeset changeset, ChangesetReviewSer
 
 ChangesetScreen::~ChangesetScreen() { platform::detach(closeAndDrop(cubit_)); }
 
-Gtk::Widget* ChangesetScreen::body() {
+Gtk::Widget* ChangesetScreen::body(const ChangesetReviewServices& services) {
   const ChangesetReviewState& state = cubit_->state();
   const bool fromAi = state.changeset.source == editor::ChangesetSource::ai;
   if (state.changeset.items.empty() && !fromAi) {
@@ -135,6 +135,7 @@ Gtk::Widget* ChangesetScreen::body() {
   list->set_margin_start(16);
   list->set_margin_end(16);
   list->pack_start(*wrapped(state.changeset.request, "reading-request"), Gtk::PACK_SHRINK);
+  if (fromAi && services.underAiHeading) list->pack_start(*services.underAiHeading(*cubit_), Gtk::PACK_SHRINK);
   if (state.changeset.items.empty()) {
     list->pack_start(*keyed(wrapped("No changes proposed", "muted"), "changeset.empty"), Gtk::PACK_SHRINK);
   }

@@ -86,13 +86,13 @@ class AppStart : public ::testing::Test {
   std::string home() const { return folder_ / "home"; }
   std::string support() const { return home() + "/.local/share/" + kAppId; }
 
-  // Stores the preferences with the relay at an address on this computer
-  // that nothing answers, so that a test with the AI on never reaches the
-  // network.
-  void writePreferencesWithUnansweredRelay(nlohmann::json preferences) const {
-    const std::string nowhere = "http://127.0.0.1:9/api/tesseline";
-    preferences[ai::kRelayChatBaseKey] = nowhere;
-    preferences[ai::kRelayAccountBaseKey] = nowhere;
+  // Stores the preferences with the relay at the address given, by default
+  // one on this computer that nothing answers, so that a test with the AI on
+  // never reaches the network.
+  void writePreferencesWithRelay(nlohmann::json preferences,
+                                 const std::string& relay = "http://127.0.0.1:9/api/tesseline") const {
+    preferences[ai::kRelayChatBaseKey] = relay;
+    preferences[ai::kRelayAccountBaseKey] = relay;
     services::testing::writeFile(support() + "/preferences.json", preferences.dump());
   }
 

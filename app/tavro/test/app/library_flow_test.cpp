@@ -484,7 +484,7 @@ namespace tavro::app {
 namespace {
 
 TEST_F(LibraryFlow, TheCreditsRowShowsWhileTheAiIsOnAndOpensTheCreditsSheet) {
-  writePreferencesWithUnansweredRelay({});
+  writePreferencesWithRelay({});
   TavroApp& app = start();
   typeIntoNewProject(app.state(), "Lighthouse", u"The keeper climbed. ");
   app.state().router().go("/manage");

@@ -168,7 +168,7 @@ TEST_F(SettingsScreens, TurningAiOnAsksFirstAndShowsTheAiSection) {
 // The AI section opens with the relay credits; nothing answers at the relay's
 // address, so the balance stays unknown.
 TEST_F(SettingsScreens, TheAiSectionLeadsWithTheCreditsRowWhichOpensTheCreditsSheet) {
-  writePreferencesWithUnansweredRelay({{"aiMode", "editing"}});
+  writePreferencesWithRelay({{"aiMode", "editing"}});
   open("/settings");
   waitFor("settings.ai.credits");
   EXPECT_EQ(labelText("settings.ai.credits.title"), "AI credits \u00b7 \u2013");

@@ -111,7 +111,7 @@ TEST_F(WriteMenus, TheReadAloudBarFollowsTheReadingAndItsSliderStoresTheSpeed) {
 
 // The running program provides no AI or read-aloud holder yet: even with
 // both settings on, nothing of them shows.
-TEST_F(WriteMenus, WithoutTheirHoldersNoAiOrReadAloudControlsShow) {
+TEST_F(WriteMenus, WithoutItsHolderNoReadAloudControlShowsButTheAssistantDoes) {
   TavroApp& app = start(1100, 760);
   TavroAppState& state = app.state();
   openNewProject(state);
@@ -119,7 +119,8 @@ TEST_F(WriteMenus, WithoutTheirHoldersNoAiOrReadAloudControlsShow) {
   services::testing::await(state.settings().setAiMode(services::AiMode::full));
   platform::testing::runUntilIdle();
   EXPECT_FALSE(shows("write.readAloud"));
-  EXPECT_FALSE(shows("write.suggest"));
+  // The AI request holder is there, so the AI mode brings the assistant.
+  EXPECT_TRUE(shows("write.suggest"));
   EXPECT_TRUE(shows("write.overflow"));
 }
 

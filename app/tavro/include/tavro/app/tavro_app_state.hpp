@@ -36,6 +36,8 @@
 #include <tavro/data/plan_repository.hpp>
 #include <tavro/data/scrivener_import_service.hpp>
 #include <tavro/editor/ai_marks_repository.hpp>
+#include <tavro/editor/changeset_applier.hpp>
+#include <tavro/editor/changeset_session_port.hpp>
 #include <tavro/editor/session_access.hpp>
 #include <tavro/services/app_services.hpp>
 #include <tavro/services/command_feedback.hpp>
@@ -56,6 +58,7 @@
 
 namespace tavro::ui {
 class HomeShell;
+class AiHost;
 }
 
 // The composition root: every repository and state holder of the window is
@@ -133,6 +136,8 @@ class TavroAppState {
   Gtk::Widget* buildFind(const platform::ui::RouteState& route);
   void provideAll();
   void addSettingsRoutes(std::vector<platform::ui::Route>& routes);
+  Gtk::Widget* buildChangeset(const platform::ui::RouteState& route);
+  void addAiHost();
   void onShell(const bloc::AppShellState& state);
   void onSettings(const services::AppSettings& settings);
   void onEditorSaved(const bloc::EditorState& state);
@@ -167,7 +172,7 @@ class TavroAppState {
   std::unique_ptr<bloc::ApiKeysCubit> apiKeys_;
   std::unique_ptr<data::WritingRulesRepository> writingRules_;
   std::unique_ptr<data::AiCommandsRepository> aiCommands_;
-  // No AI request holder yet: the starters do nothing until there is one.
+  // The starters send through the AI request holder.
   std::unique_ptr<bloc::AiStarters> aiStarters_;
   // The run log, the relay account and credits and the AI service.
   std::unique_ptr<ai::AiRoot> ai_;
@@ -180,6 +185,10 @@ class TavroAppState {
   bloc::NoVoiceLibraries voiceLibraries_;
   std::unique_ptr<ai::AppWorkflowTasks> workflowTasks_;
   std::unique_ptr<bloc::WorkflowCubit> workflows_;
+  // Reviewed change sets are applied (and undone, also after their screen
+  // closed) through these.
+  std::unique_ptr<editor::SessionChangesetProject> changesetProject_;
+  std::unique_ptr<editor::ChangesetApplier> changesetApplier_;
   platform::ui::Messenger messenger_;
   platform::ui::Provider provider_;
   Gtk::Box frame_;  // draws the page colour behind everything
@@ -187,6 +196,7 @@ class TavroAppState {
   std::unique_ptr<platform::ui::Router> router_;
   std::unique_ptr<services::GatedTtsService> tts_;
   ui::HomeShell* homeShell_ = nullptr;  // owned by the router
+  ui::AiHost* aiHost_ = nullptr;        // owned by the overlay
   std::vector<platform::Subscription> subscriptions_;
   std::optional<data::ProjectSummary> lastShellSummary_;
   bloc::SaveStatus lastSaveStatus_ = bloc::SaveStatus::saved;

@@ -39,6 +39,8 @@ struct ChangesetReviewServices {
   editor::DescribeContext describeContext{};
   bloc::ChangesetReviewCubit::AppliedCallback onApplied{};
   bloc::ChangesetReviewCubit::AppliedCallback onUndone{};
+  // What an AI change set shows under its heading; nothing without it.
+  std::function<Gtk::Widget*(bloc::ChangesetReviewCubit&)> underAiHeading{};
 };
 
 // The open project's binder and meta for the items' summaries; the context
@@ -64,7 +66,7 @@ class ChangesetScreen : public Gtk::Box {
   bloc::ChangesetReviewCubit& cubit() { return *cubit_; }
 
  private:
-  Gtk::Widget* body();
+  Gtk::Widget* body(const ChangesetReviewServices& services);
   Gtk::Widget* bottomBar();
   void onState(const bloc::ChangesetReviewState& state);
   void showState(const bloc::ChangesetReviewState& state);

@@ -17,7 +17,6 @@
 namespace tavro::ui::plan {
 
 using ai::AiWorkflow;
-using library::textLabel;
 using platform::Task;
 using platform::ui::keyed;
 
@@ -86,7 +85,7 @@ WorkflowsScreen::~WorkflowsScreen() { *alive_ = false; }
 void WorkflowsScreen::redraw() {
   for (Gtk::Widget* child : content_.get_children()) content_.remove(*child);
   const bloc::WorkflowState& state = workflows_.state();
-  content_.pack_start(*textLabel(kWorkflowsIntro, "muted"), Gtk::PACK_SHRINK);
+  content_.pack_start(*library::textLabel(kWorkflowsIntro, "muted"), Gtk::PACK_SHRINK);
   if (state.running || state.finished) content_.pack_start(*progressCard(state), Gtk::PACK_SHRINK);
   for (AiWorkflow workflow : ai::kAiWorkflows) content_.pack_start(*workflowCard(workflow, state), Gtk::PACK_SHRINK);
   content_.show_all();
@@ -108,7 +107,7 @@ Gtk::Widget* WorkflowsScreen::progressCard(const bloc::WorkflowState& state) {
   }
   const std::string heading =
       state.running ? std::string(ai::workflowTitle(*state.running)) : state.finished.value_or("");
-  row->pack_start(*textLabel(heading, "card-title"), Gtk::PACK_EXPAND_WIDGET);
+  row->pack_start(*library::textLabel(heading, "card-title"), Gtk::PACK_EXPAND_WIDGET);
   Gtk::Button* button;
   if (state.running) {
     button = keyed(Gtk::make_managed<Gtk::Button>("Stop"), "workflows.stop");
@@ -122,10 +121,10 @@ Gtk::Widget* WorkflowsScreen::progressCard(const bloc::WorkflowState& state) {
   button->get_style_context()->add_class("flat");
   row->pack_start(*button, Gtk::PACK_SHRINK);
   card->pack_start(*row, Gtk::PACK_SHRINK);
-  if (state.doing) card->pack_start(*keyed(textLabel(*state.doing), "workflows.doing"), Gtk::PACK_SHRINK);
-  if (state.error) card->pack_start(*keyed(textLabel(*state.error, "red-accent"), "workflows.error"), Gtk::PACK_SHRINK);
+  if (state.doing) card->pack_start(*keyed(library::textLabel(*state.doing), "workflows.doing"), Gtk::PACK_SHRINK);
+  if (state.error) card->pack_start(*keyed(library::textLabel(*state.error, "red-accent"), "workflows.error"), Gtk::PACK_SHRINK);
   for (const std::string& line : shownLogLines(state.log)) {
-    card->pack_start(*textLabel(line, "muted"), Gtk::PACK_SHRINK);
+    card->pack_start(*library::textLabel(line, "muted"), Gtk::PACK_SHRINK);
   }
   return card;
 }
@@ -135,10 +134,10 @@ Gtk::Widget* WorkflowsScreen::workflowCard(AiWorkflow workflow, const bloc::Work
   auto* card = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12), key);
   card->get_style_context()->add_class("card");
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  texts->pack_start(*textLabel(std::string(ai::workflowTitle(workflow)), "card-title"), Gtk::PACK_SHRINK);
-  texts->pack_start(*textLabel(std::string(ai::workflowDescription(workflow))), Gtk::PACK_SHRINK);
+  texts->pack_start(*library::textLabel(std::string(ai::workflowTitle(workflow)), "card-title"), Gtk::PACK_SHRINK);
+  texts->pack_start(*library::textLabel(std::string(ai::workflowDescription(workflow))), Gtk::PACK_SHRINK);
   const std::optional<std::string> reason = reasons_ ? (*reasons_)[indexOf(workflow)] : std::nullopt;
-  if (reason) texts->pack_start(*keyed(textLabel(*reason, "muted"), key + ".why"), Gtk::PACK_SHRINK);
+  if (reason) texts->pack_start(*keyed(library::textLabel(*reason, "muted"), key + ".why"), Gtk::PACK_SHRINK);
   card->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
   auto* run = keyed(Gtk::make_managed<Gtk::Button>("Run"), key + ".run");
   run->get_style_context()->add_class("tonal");
@@ -179,7 +178,7 @@ Task<void> WorkflowsScreen::run(AiWorkflow workflow) {
   if (workflow == AiWorkflow::autoBook) {
     content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
     if (needsSynopsis) {
-      content->pack_start(*textLabel("What is it about? (optional)", "card-title"), Gtk::PACK_SHRINK);
+      content->pack_start(*library::textLabel("What is it about? (optional)", "card-title"), Gtk::PACK_SHRINK);
       auto* field = keyed(Gtk::make_managed<Gtk::TextView>(), "workflows.thoughts");
       field->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
       field->set_size_request(-1, 72);
@@ -187,14 +186,14 @@ Task<void> WorkflowsScreen::run(AiWorkflow workflow) {
       field->get_buffer()->signal_changed().connect(
           [field, thoughts] { *thoughts = field->get_buffer()->get_text(); });
       content->pack_start(*field, Gtk::PACK_SHRINK);
-      content->pack_start(*textLabel("The Synopsis is written from this. Leave it empty and the AI invents the story.",
+      content->pack_start(*library::textLabel("The Synopsis is written from this. Leave it empty and the AI invents the story.",
                                      "muted"),
                           Gtk::PACK_SHRINK);
     }
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     auto* labels = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    labels->pack_start(*textLabel("Voices and speaker tags"), Gtk::PACK_SHRINK);
-    labels->pack_start(*textLabel("For read aloud and audiobooks: a voice for each character, and who says each line. "
+    labels->pack_start(*library::textLabel("Voices and speaker tags"), Gtk::PACK_SHRINK);
+    labels->pack_start(*library::textLabel("For read aloud and audiobooks: a voice for each character, and who says each line. "
                                   "Turn off for a book to print.",
                                   "muted"),
                        Gtk::PACK_SHRINK);

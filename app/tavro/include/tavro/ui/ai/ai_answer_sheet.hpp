@@ -1,0 +1,33 @@
+#pragma once
+
+#include <tavro/bloc/ai/ai_request_cubit.hpp>
+#include <tavro_platform/async/subscription.hpp>
+#include <tavro_platform/async/task.hpp>
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
+namespace Gtk {
+class Window;
+}
+
+// The answer of a request that answers rather than changes: its text,
+// selectable, in a sheet that only its own button closes. Keys:
+// "ai.answer", "ai.answer.text", "ai.answer.close".
+namespace tavro::ui {
+
+class AiAnswerSheet final : public Gtk::Box {
+ public:
+  AiAnswerSheet(bloc::AiRequestCubit& requests, std::function<void()> close);
+
+ private:
+  void render(const bloc::AiRequestState& state);
+
+  Gtk::Label answer_;
+  platform::Subscription states_;
+};
+
+// Ends when the sheet has closed; a request still answering is then dismissed.
+platform::Task<void> showAiAnswerSheet(Gtk::Window& parent, bloc::AiRequestCubit& requests);
+
+}  // namespace tavro::ui

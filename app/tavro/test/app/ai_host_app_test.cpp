@@ -1,0 +1,387 @@
+// The AI host over the running application: the request sheet a request
+// opens, its bar while it runs in the background, and the review of a
+// change set with its AI section, against the fake relay on 127.0.0.1.
+#include "../bloc/ai_request_fixture.hpp"
+#include "app_start_fixture.hpp"
+
+#include <tavro/data/binder_repository.hpp>
+#include <tavro/runtime/tavro_plugin_registry.h>
+#include <tavro/runtime/tavro_view.h>
+#include <tavro/services/tesseline_live.hpp>
+
+#include <gtkmm/entry.h>
+#include <gtkmm/textview.h>
+#include <gtkmm/label.h>
+#include <gtkmm/revealer.h>
+#include <gtkmm/window.h>
+
+namespace tavro::app {
+namespace {
+
+using ai::testing::chatReply;
+using ai::testing::FakeRelay;
+
+Gtk::Window* windowOf(const std::string& key) {
+  Gtk::Widget* widget = findInAnyWindow(key);
+  return widget ? dynamic_cast<Gtk::Window*>(widget->get_toplevel()) : nullptr;
+}
+
+std::string labelText(const std::string& key) {
+  auto* label = dynamic_cast<Gtk::Label*>(findInAnyWindow(key));
+  return label ? std::string(label->get_text()) : "";
+}
+
+// The detail line of one of the host's bars.
+std::string barDetail(const std::string& bar) {
+  Gtk::Widget* card = findInAnyWindow(bar);
+  auto* label = card ? dynamic_cast<Gtk::Label*>(platform::ui::findKeyed(*card, "ai.bar.detail")) : nullptr;
+  return label ? std::string(label->get_text()) : "";
+}
+
+void typeRequest(const std::string& text) {
+  waitFor("ai.request");
+  auto* entry = dynamic_cast<Gtk::Entry*>(findInAnyWindow("ai.request"));
+  ASSERT_NE(entry, nullptr);
+  entry->set_text(text);
+}
+
+void closeWindowOf(const std::string& key) {
+  Gtk::Window* window = windowOf(key);
+  ASSERT_NE(window, nullptr) << key;
+  window->close();
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !shows(key); }, kLimit)) << key;
+}
+
+void savePngOf(const std::string& key, const std::string& name) {
+  platform::testing::runUntilIdle();
+  Gtk::Window* window = windowOf(key);
+  ASSERT_NE(window, nullptr) << key;
+  // Two frames, so the layout that showing the part asked for is done.
+  int frames = 0;
+  window->add_tick_callback([&frames](const Glib::RefPtr<Gdk::FrameClock>&) { return ++frames < 2; });
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return frames >= 2; }, kLimit));
+  ui::testing::savePng(*window, name);
+}
+
+// The desktop's secret store, kept in memory: the relay identity lives there.
+struct MemorySecretStore {
+  static std::mutex& lock() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  static std::map<std::string, std::string>& secrets() {
+    static std::map<std::string, std::string> kept;
+    return kept;
+  }
+  static gboolean store(const gchar* key, const gchar* secret, GError**) {
+    std::lock_guard guard(lock());
+    secrets()[key] = secret;
+    return TRUE;
+  }
+  static gchar* lookup(const gchar* key, GError**) {
+    std::lock_guard guard(lock());
+    auto found = secrets().find(key);
+    return found == secrets().end() ? nullptr : g_strdup(found->second.c_str());
+  }
+  static gboolean clear(const gchar* key, GError**) {
+    std::lock_guard guard(lock());
+    secrets().erase(key);
+    return TRUE;
+  }
+  static constexpr TavroSecretStore table{store, lookup, clear};
+};
+
+class AiHostApp : public AppStart {
+ protected:
+  void SetUp() override {
+    AppStart::SetUp();
+    {
+      std::lock_guard guard(MemorySecretStore::lock());
+      MemorySecretStore::secrets().clear();
+    }
+    TavroPluginRegistrar* registrar =
+        tavro_plugin_registry_get_registrar_for_plugin(tavro_view_get_plugin_registry(view_), "secret_store");
+    tavro_plugin_registrar_provide_secret_store(registrar, &MemorySecretStore::table);
+    g_object_unref(registrar);
+    writePreferencesWithRelay({}, relay.base());
+    relay.server().reply("/api/tesseline/getUser", 200, R"({"balance":9,"google_balance":500000000})");
+  }
+
+  // A project with a paragraph at the caret, in the AI mode given.
+  TavroAppState& startWithAi(services::AiMode mode) {
+    TavroApp& app = start();
+    TavroAppState& state = app.state();
+    typeIntoNewProject(state, "Ferry", u"Mara waited by the water.");
+    services::AppSettings settings = state.settings().state();
+    settings.aiMode = mode;
+    services::testing::await(state.settings().update(settings));
+    state.router().go("/write");
+    return state;
+  }
+
+  bool phaseIs(TavroAppState& state, bloc::AiPhase phase) {
+    return platform::testing::waitUntil([&] { return state.aiRequests().state().phase == phase; }, kLimit);
+  }
+
+  FakeRelay relay;
+};
+
+TEST_F(AiHostApp, AnAskedRequestComposesRunsInTheBackgroundAndCancels) {
+  bloc::testing::HeldChats chats(relay.server());
+  TavroAppState& state = startWithAi(services::AiMode::full);
+  EXPECT_EQ(&state.provider().read<bloc::AiRequestHolder>(), &state.aiRequests());
+
+  click("write.suggest");
+  waitFor("ai.sheet");
+  EXPECT_TRUE(shows("ai.example.8"));  // nine in Full AI
+  EXPECT_FALSE(shows("ai.example.9"));
+  EXPECT_TRUE(shows("ai.estimate.hint"));
+  EXPECT_FALSE(findInAnyWindow("ai.send")->get_sensitive());
+  EXPECT_EQ(labelText("ai.mode"), "Full AI \u00b7 may suggest new prose, always as a proposal");
+  savePngOf("ai.sheet", "ai-sheet-composing");
+
+  typeRequest("tighten this paragraph");
+  waitFor("ai.estimate");
+  EXPECT_FALSE(shows("ai.estimate.hint"));
+  EXPECT_FALSE(shows("ai.example.0"));
+  EXPECT_TRUE(findInAnyWindow("ai.send")->get_sensitive());
+
+  // About the whole book: no chips, and the Plan switch.
+  click("ai.scope.book");
+  waitFor("ai.includePlan");
+  EXPECT_FALSE(shows("ai.chip.0"));
+  click("ai.scope.paragraph");
+  waitFor("ai.chip.0.remove");
+  const auto& blocks = state.aiRequests().state().blocks;
+  const auto target = std::find_if(blocks.begin(), blocks.end(), [](const tavro::ai::ContextBlock& block) {
+    return block.kind == tavro::ai::ContextKind::target;
+  });
+  ASSERT_NE(target, blocks.end());
+  ASSERT_NE(target, blocks.begin());
+  // The paragraph itself always goes.
+  EXPECT_FALSE(shows("ai.chip." + std::to_string(target - blocks.begin()) + ".remove"));
+  click("ai.chip.0.remove");
+  waitFor("ai.chip.0.add");
+  EXPECT_EQ(state.aiRequests().state().removed, std::set<int>{0});
+  savePngOf("ai.sheet", "ai-sheet-chip-left-out");
+
+  click("ai.send");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return chats.arrived() == 1; }, kLimit))
+      << state.aiRequests().state().error.value_or("no error");
+  waitFor("ai.progress");
+  EXPECT_FALSE(findInAnyWindow("ai.send")->get_sensitive());
+  savePngOf("ai.sheet", "ai-sheet-running");
+
+  // Closed while running, it runs on under the bar.
+  closeWindowOf("ai.sheet");
+  waitFor("ai.running");
+  EXPECT_EQ(state.aiRequests().state().phase, bloc::AiPhase::running);
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] {
+        return state.messenger().showing() ==
+               "Still working on it (the bar at the bottom shows it). The result opens when it\u2019s ready.";
+      },
+      kLimit));
+  savePngOf("ai.running", "ai-bar-running");
+  click("ai.running.show");
+  waitFor("ai.sheet");
+  EXPECT_FALSE(shows("ai.running"));  // never the bar and the sheet together
+  closeWindowOf("ai.sheet");
+  click("ai.running.cancel");
+  ASSERT_TRUE(phaseIs(state, bloc::AiPhase::idle));
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return state.messenger().showing() == "Cancelled. Nothing was changed."; }, kLimit));
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return !shows("ai.running"); }, kLimit));
+}
+
+TEST_F(AiHostApp, AFailureBeforeAnyAttemptReopensTheSheetWithItsError) {
+  bloc::testing::HeldChats chats(relay.server());
+  TavroAppState& state = startWithAi(services::AiMode::full);
+  click("write.suggest");
+  typeRequest("tighten this paragraph");
+  waitFor("ai.estimate");
+  click("ai.send");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return chats.arrived() == 1; }, kLimit));
+  closeWindowOf("ai.sheet");
+  waitFor("ai.running");
+  chats.close();  // the relay answers with a server error
+  ASSERT_TRUE(phaseIs(state, bloc::AiPhase::failed));
+  waitFor("ai.error");
+  EXPECT_FALSE(shows("ai.running"));
+  EXPECT_TRUE(findInAnyWindow("ai.send")->get_sensitive());
+  savePngOf("ai.sheet", "ai-sheet-failed");
+  // Closing a failed request's sheet drops it.
+  closeWindowOf("ai.sheet");
+  EXPECT_TRUE(phaseIs(state, bloc::AiPhase::idle));
+}
+
+TEST_F(AiHostApp, ClosingTheSheetWhileComposingDropsTheRequest) {
+  TavroAppState& state = startWithAi(services::AiMode::editing);
+  click("write.suggest");
+  waitFor("ai.sheet");
+  EXPECT_TRUE(shows("ai.example.7"));  // eight in AI editing
+  EXPECT_FALSE(shows("ai.example.8"));
+  typeRequest("fix the spelling in this paragraph");
+  closeWindowOf("ai.sheet");
+  ASSERT_TRUE(phaseIs(state, bloc::AiPhase::idle));
+  EXPECT_FALSE(shows("ai.running"));
+  EXPECT_FALSE(shows("ai.ready"));
+  const std::vector<ai::testing::RecordedRequest> reached = relay.server().requests();
+  EXPECT_TRUE(std::none_of(reached.begin(), reached.end(), [](const ai::testing::RecordedRequest& request) {
+    return request.path == ai::testing::AiTestProject::kChatPath;
+  }));
+}
+
+TEST_F(AiHostApp, AWrittenSceneIsReviewedReportedAndApplied) {
+  TavroAppState& state = startWithAi(services::AiMode::full);
+  const std::string sceneId = *state.editor().state().docId;
+  auto& binder = state.provider().read<data::BinderRepository>();
+  services::testing::await(binder.update(sceneId, [](const format::BinderNode& node) {
+    format::BinderNode changed = node;
+    changed.synopsis = "Mara meets the ferryman at dawn.";
+    return changed;
+  }));
+  relay.server().reply(ai::testing::AiTestProject::kChatPath, 200,
+                       chatReply("The ferry creaked at the landing.\n" + std::string(ai::kSceneNotesMarker) +
+                                 "\n[{\"name\": \"Old Jon\", \"new\": true, \"kind\": \"character\","
+                                 " \"description\": \"The ferryman.\"}]"));
+  relay.server().reply("/api/tesseline/submitUserReport", 200, "true");
+
+  services::testing::await(state.provider().read<bloc::AiStarters>().writeSceneFromSynopsis(sceneId));
+  ASSERT_TRUE(phaseIs(state, bloc::AiPhase::changeset)) << state.aiRequests().state().error.value_or("no error");
+  waitFor("changeset.screen");
+  waitFor("changeset.credits");
+  EXPECT_NE(labelText("changeset.credits").find("this scene"), std::string::npos) << labelText("changeset.credits");
+  EXPECT_NE(labelText("changeset.credits").find("estimated up to"), std::string::npos);
+  savePngOf("changeset.screen", "ai-review-section");
+
+  // Sent twice, reported once: the note, then the request.
+  click("changeset.report");
+  waitFor("ai.report");
+  auto* note = dynamic_cast<Gtk::TextView*>(findInAnyWindow("ai.report.text"));
+  ASSERT_NE(note, nullptr);
+  note->get_buffer()->set_text("  It named the wrong ferry.  ");
+  savePngOf("ai.report", "ai-report-dialog");
+  auto* send = dynamic_cast<Gtk::Button*>(findInAnyWindow("ai.report.send"));
+  ASSERT_NE(send, nullptr);
+  send->clicked();
+  send->clicked();
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.messenger().showing() == "Thanks, reported."; }, kLimit));
+  std::vector<nlohmann::json> reports;
+  for (const auto& request : relay.server().requests()) {
+    if (request.path == "/api/tesseline/submitUserReport") reports.push_back(nlohmann::json::parse(request.body));
+  }
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0]["report_type"], 1);
+  EXPECT_EQ(reports[0]["report_content"],
+            "It named the wrong ferry.\n\nRequest: " + state.aiRequests().state().changesets.front().request);
+
+  // A cancelled report tells nothing.
+  click("changeset.report");
+  waitFor("ai.report");
+  click("ai.report.cancel");
+  platform::testing::runUntilIdle();
+  EXPECT_NE(state.messenger().showing(), "Couldn't send the report. Try again later.");
+
+  // Closed without applying, the request waits under its bar.
+  state.router().pop();
+  waitFor("ai.ready");
+  EXPECT_TRUE(platform::testing::waitUntil([] { return barDetail("ai.ready") == "Ready to review: 3 changes"; }, kLimit))
+      << barDetail("ai.ready");
+  savePngOf("ai.ready", "ai-bar-ready");
+  click("ai.ready.review");
+  waitFor("changeset.apply");
+  click("changeset.apply");
+  ASSERT_TRUE(phaseIs(state, bloc::AiPhase::idle));
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return !shows("ai.ready") && !shows("changeset.screen"); }, kLimit));
+  EXPECT_TRUE(savedOnDisk("The ferry creaked at the landing."));
+  // The AI-written paragraph is marked as such, and undoing takes the mark away.
+  auto marks = [&] {
+    for (const auto& entry : fs::recursive_directory_iterator(home() + "/Tavro")) {
+      if (entry.path().filename() == "ai_marks.json") return services::testing::readFile(entry.path());
+    }
+    return std::string();
+  };
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return marks().find(sceneId) != std::string::npos; }, kLimit))
+      << marks();
+  click("changeset.appliedSnack.undo");
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return marks().find(sceneId) == std::string::npos; }, kLimit))
+      << marks();
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return !savedOnDisk("The ferry creaked at the landing."); }, kLimit));
+}
+
+TEST_F(AiHostApp, ASuggestionBringsTheAuthorToWriteAndItsAcceptanceCanBeUndone) {
+  bloc::testing::HeldChats chats(relay.server());
+  TavroAppState& state = startWithAi(services::AiMode::full);
+  bloc::AiStart request;
+  request.text = "tighten this paragraph";
+  state.aiRequests().start(std::move(request));
+  waitFor("ai.send");
+  click("ai.send");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return chats.arrived() == 1; }, kLimit));
+  state.router().go("/plan");
+  chats.answer(chatReply("Mara waited by the dark water."));
+  ASSERT_TRUE(phaseIs(state, bloc::AiPhase::proposal)) << state.aiRequests().state().error.value_or("no error");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/write"; }, kLimit));
+  EXPECT_TRUE(platform::testing::waitUntil([] { return !shows("ai.ready"); }, kLimit));
+
+  // Away from the write screen the suggestion waits under a bar.
+  state.router().go("/plan");
+  waitFor("ai.ready");
+  EXPECT_TRUE(platform::testing::waitUntil([] { return barDetail("ai.ready") == "A suggestion is ready"; }, kLimit));
+  click("ai.ready.review");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/write"; }, kLimit));
+  EXPECT_TRUE(platform::testing::waitUntil([] { return !shows("ai.ready"); }, kLimit));
+
+  auto text = [&] {
+    const std::optional<format::DocumentText> current = state.editor().current();
+    return current ? platform::toUtf8(current->plainText()) : std::string();
+  };
+  services::testing::await(state.aiRequests().acceptProposal());
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return text() == "Mara waited by the dark water."; }, kLimit)) << text();
+  waitFor("ai.snack");
+  click("ai.snack.undo");
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return text() == "Mara waited by the water."; }, kLimit)) << text();
+}
+
+TEST_F(AiHostApp, ARunningWorkflowShowsItsStepAndStopExceptOnTheWorkflowsScreen) {
+  bloc::testing::HeldChats chats(relay.server());
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  enterShell(state, "Drafts");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().docId.has_value(); }, kLimit));
+  services::AppSettings settings = state.settings().state();
+  settings.aiMode = services::AiMode::full;
+  services::testing::await(state.settings().update(settings));
+  services::testing::await(state.provider().read<data::BinderRepository>().update(
+      *state.editor().state().docId, [](const format::BinderNode& node) {
+        format::BinderNode changed = node;
+        changed.synopsis = "Mara meets the ferryman at dawn.";
+        return changed;
+      }));
+
+  platform::detach(state.workflows().run(tavro::ai::AiWorkflow::draftScenes));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return chats.arrived() == 1; }, kLimit))
+      << state.workflows().state().error.value_or("no error");
+  waitFor("workflow.running");
+  EXPECT_FALSE(barDetail("workflow.running").empty());
+  // With animations off the bar is there at once.
+  auto* bar = dynamic_cast<Gtk::Revealer*>(findInAnyWindow("workflow.running")->get_parent());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->get_transition_duration(), 0u);
+  EXPECT_TRUE(bar->get_child_revealed());
+  savePngOf("workflow.running", "ai-bar-workflow");
+
+  click("workflow.running.show");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/workflows"; }, kLimit));
+  EXPECT_TRUE(platform::testing::waitUntil([] { return !shows("workflow.running"); }, kLimit));
+  state.router().pop();
+  waitFor("workflow.running");
+  click("workflow.running.stop");
+  chats.close();
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return !state.workflows().state().running; }, kLimit));
+  EXPECT_TRUE(platform::testing::waitUntil([] { return !shows("workflow.running"); }, kLimit));
+}
+
+}  // namespace
+}  // namespace tavro::app
