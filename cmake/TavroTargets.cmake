@@ -76,53 +76,6 @@ function(tavro_unity_build)
   endforeach()
 endfunction()
 
-# Nearly every test file includes GoogleTest, whose headers take about as
-# long to parse as a small test file takes to compile. They are parsed once,
-# into a precompiled header that every test program shares; a program that
-# precompiles headers of its own keeps those. The header is built in a small
-# program of its own, since it must be compiled as the test programs are
-# (position-independent executables, not library code).
-# -DTAVRO_TEST_PCH=OFF parses the headers in every file again.
-option(TAVRO_TEST_PCH "Share one precompiled GoogleTest header among the test programs" ON)
-
-function(_tavro_share_test_pch)
-  get_property(programs GLOBAL PROPERTY TAVRO_TEST_PROGRAMS)
-  if(NOT programs)
-    return()
-  endif()
-  add_executable(tavro_test_pch ${TAVRO_CMAKE_DIR}/empty_main.cpp)
-  set_target_properties(tavro_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(tavro_test_pch PRIVATE GTest::gmock)
-  target_compile_options(tavro_test_pch PRIVATE -pthread)
-  target_precompile_headers(tavro_test_pch PRIVATE <gmock/gmock.h>)
-  foreach(program IN LISTS programs)
-    get_target_property(own ${program} PRECOMPILE_HEADERS)
-    if(own)
-      continue()
-    endif()
-    target_precompile_headers(${program} REUSE_FROM tavro_test_pch)
-    # Only the test files include GoogleTest themselves; a program's helpers
-    # (fakes, fixtures' support) go on seeing only what they include, unless
-    # a unity batch puts them with test files anyway.
-    get_target_property(unity ${program} UNITY_BUILD)
-    if(unity)
-      continue()
-    endif()
-    get_target_property(source_dir ${program} SOURCE_DIR)
-    get_target_property(sources ${program} SOURCES)
-    foreach(source IN LISTS sources)
-      if(NOT source MATCHES "_test\\.cpp$" AND NOT source MATCHES "^\\$<")
-        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
-        set_source_files_properties(${source} TARGET_DIRECTORY ${program} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-      endif()
-    endforeach()
-  endforeach()
-endfunction()
-set(TAVRO_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
-if(TAVRO_TESTS AND TAVRO_TEST_PCH)
-  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _tavro_share_test_pch)
-endif()
-
 # tavro_test(name SOURCES ... [LIBS ...] [LABELS unit|gtk|slow ...] [UNITY])
 # One GoogleTest executable whose cases CTest discovers one by one. UNITY
 # compiles its files in batches (see tavro_unity_build); it is for programs
@@ -144,10 +97,6 @@ function(tavro_test name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} tavro_test_rules GTest::gmock ${main})
-  # GoogleTest is built for threads. Many programs get -pthread from GLib's
-  # flags anyway; giving it to all keeps the shared precompiled header (built
-  # with it) valid for every one.
-  target_compile_options(${name} PRIVATE -pthread)
   tavro_warnings(${name})
   if(T_UNITY)
     tavro_unity_build(${name})
@@ -156,7 +105,6 @@ function(tavro_test name)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()
-  set_property(GLOBAL APPEND PROPERTY TAVRO_TEST_PROGRAMS ${name})
   # A program run under the sanitizers carries that label alone (discovery
   # keeps one label a test, see below).
   if(name IN_LIST TAVRO_SANITIZED_TESTS)
