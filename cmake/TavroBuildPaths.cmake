@@ -10,14 +10,12 @@
 # - a generated source per target defines the values as C strings, each
 #   under a symbol of its own; it is the only file that differs from clone to
 #   clone, and it is tiny;
-# - a generated header, given to every file of the target (-include), defines
-#   each name as an expression that yields that string. It holds macros only,
-#   names and no paths, so its text is the same in every clone, and a
-#   precompiled header of the target stays usable after it.
+# - a generated header, given to every file of the target (-include) before
+#   anything else, declares those symbols at global scope and names each
+#   definition after its symbol. It holds names and no paths, so its text is
+#   the same in every clone, and a precompiled header of the target stays
+#   usable after it.
 #
-# A macro cannot declare a name where it is used (it may be used inside any
-# namespace), so the expression declares the symbol in a lambda of its own and
-# binds it by its linker name (GNU asm label, which GCC and Clang both take).
 # The values are then ordinary `const char*` at run time; code that needed a
 # string literal (concatenation of literals) would not compile, and none does.
 
@@ -99,9 +97,8 @@ function(_tavro_hand_over_target_paths target)
     string(REGEX MATCH "^([^=]+)=(.*)$" unused "${path}")
     set(name ${CMAKE_MATCH_1})
     set(value ${CMAKE_MATCH_2})
-    string(APPEND header_text
-      "#define ${name} ([] { extern const char path[] __asm__(\"${symbol_prefix}${name}\"); return path; }())\n")
-    string(APPEND source_text "extern \"C\" const char ${symbol_prefix}${name}[] = R\"tavro(${value})tavro\";\n")
+    string(APPEND header_text "extern const char ${symbol_prefix}${name}[];\n#define ${name} ${symbol_prefix}${name}\n")
+    string(APPEND source_text "extern const char ${symbol_prefix}${name}[] = R\"tavro(${value})tavro\";\n")
   endforeach()
   set(generated ${CMAKE_BINARY_DIR}/build-paths/${target})
   file(GENERATE OUTPUT ${generated}.hpp CONTENT "${header_text}")
