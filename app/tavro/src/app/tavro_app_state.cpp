@@ -385,7 +385,7 @@ Gtk::Widget* TavroAppState::buildPlan() {
       *planNotes_, *mindMap_, *settings_, *editor_, *services_.session, messenger_, [this] { router_->go("/write"); },
       [this] { platform::detach(router_->push("/history")); }, titleLinks(), *steps_,
       [this] { platform::detach(router_->push("/steps")); }, workflows_.get(),
-      [this] { platform::detach(router_->push("/workflows")); }});
+      [this] { platform::detach(router_->push("/workflows")); }, aiRequests_.get(), services_.database.get()});
 }
 
 Gtk::Widget* TavroAppState::buildFind(const RouteState& route) {
