@@ -1,13 +1,12 @@
 #include "tavro/app/about_screen.hpp"
 
+#include "tavro/ui/licences_window.hpp"
+
 #include <tavro_platform/ui/keyed.hpp>
-#include <tavro_platform/ui/licence_page.hpp>
-#include <tavro_platform/ui/licence_registry.hpp>
 
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/window.h>
 
 namespace tavro::app {
 
@@ -66,7 +65,7 @@ AboutScreen::AboutScreen(platform::ui::Router& router) : Gtk::Box(Gtk::ORIENTATI
   auto* licences = keyed(Gtk::make_managed<Gtk::Button>("Open-source licences"), "about.licences");
   licences->get_style_context()->add_class("outlined");
   licences->set_halign(Gtk::ALIGN_START);
-  licences->signal_clicked().connect([this] { openLicences(); });
+  licences->signal_clicked().connect([this] { ui::openLicencesWindow(*this); });
   column->pack_start(*name, Gtk::PACK_SHRINK);
   column->pack_start(*tagline, Gtk::PACK_SHRINK);
   column->pack_start(*privacy, Gtk::PACK_SHRINK);
@@ -78,17 +77,6 @@ AboutScreen::AboutScreen(platform::ui::Router& router) : Gtk::Box(Gtk::ORIENTATI
   scroller->add(*column);
   pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
   show_all();
-}
-
-void AboutScreen::openLicences() {
-  // A window of its own, destroyed when closed.
-  auto* window = new Gtk::Window();
-  window->set_title("Open-source licences");
-  window->set_default_size(640, 720);
-  if (auto* parent = dynamic_cast<Gtk::Window*>(get_toplevel())) window->set_transient_for(*parent);
-  window->add(*platform::ui::makeLicencePage(platform::ui::licenceRegistry(), "Tavro"));
-  window->signal_hide().connect([window] { delete window; });
-  window->show_all();
 }
 
 }  // namespace tavro::app

@@ -329,6 +329,8 @@ TEST_F(AppStart, AboutShowsThePrivacyPromiseAndTheLicences) {
   click("about.back");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return about.isDone(); }, kLimit));
   EXPECT_EQ(app.state().router().location(), "/write");
+  closeWindow();
+  EXPECT_EQ(findInAnyWindow("licences.page"), nullptr) << "the licences outlive the window they were opened over";
 }
 
 

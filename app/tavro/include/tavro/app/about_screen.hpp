@@ -16,9 +16,6 @@ class AboutScreen : public Gtk::Box {
 
   // The privacy statement, sentence after sentence.
   static std::string privacyStatement();
-
- private:
-  void openLicences();
 };
 
 }  // namespace tavro::app

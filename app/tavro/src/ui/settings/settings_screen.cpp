@@ -1,6 +1,7 @@
 #include "tavro/ui/settings/settings_screen.hpp"
 
 #include "tavro/ui/ai/credits_sheet.hpp"
+#include "tavro/ui/licences_window.hpp"
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/settings/model_picker.hpp"
 #include "tavro/ui/settings/settings_rows.hpp"
@@ -8,8 +9,6 @@
 
 #include <tavro/bloc/settings/ai_settings_texts.hpp>
 #include <tavro_platform/ui/keyed.hpp>
-#include <tavro_platform/ui/licence_page.hpp>
-#include <tavro_platform/ui/licence_registry.hpp>
 
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/image.h>
@@ -218,7 +217,7 @@ Gtk::Widget* SettingsScreen::buildAbout() {
                              [this] { open("/about"); })
                        .button,
                   Gtk::PACK_SHRINK);
-  box->pack_start(*buttonRow("settings.licences", "Licences", "", true, [this] { openLicences(); }).button,
+  box->pack_start(*buttonRow("settings.licences", "Licences", "", true, [this] { openLicencesWindow(*this); }).button,
                   Gtk::PACK_SHRINK);
   return box;
 }
@@ -436,17 +435,6 @@ void SettingsScreen::openCredits() {
   platform::detach(showCreditsSheet(*window, links_.credits, [this](const std::string& text) {
     links_.messenger.show(platform::ui::SnackBar(text));
   }));
-}
-
-void SettingsScreen::openLicences() {
-  // A window of its own, destroyed when closed.
-  auto* window = new Gtk::Window();
-  window->set_title("Open-source licences");
-  window->set_default_size(640, 720);
-  if (auto* parent = dynamic_cast<Gtk::Window*>(get_toplevel())) window->set_transient_for(*parent);
-  window->add(*platform::ui::makeLicencePage(platform::ui::licenceRegistry(), "Tavro"));
-  window->signal_hide().connect([window] { delete window; });
-  window->show_all();
 }
 
 }  // namespace tavro::ui::settings

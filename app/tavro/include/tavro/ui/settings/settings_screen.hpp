@@ -62,7 +62,6 @@ class SettingsScreen : public Gtk::Box {
   platform::Task<void> chooseModel(bool fuzzer);
   void open(const std::string& location);
   void openCredits();
-  void openLicences();
 
   SettingsScreenLinks links_;
   bool refreshing_ = false;
