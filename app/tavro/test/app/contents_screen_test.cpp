@@ -83,17 +83,6 @@ class ContentsTab : public AppStart {
 
   // The middle of a keyed widget on the screen.
   static std::pair<int, int> centreOf(const std::string& key) { return ui::testing::screenPointOf(*findInAnyWindow(key)); }
-  // A key press as the window gets it from the display.
-  static void pressKey(Gtk::Widget& window, guint keyval) {
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-    event->key.keyval = keyval;
-    event->key.send_event = TRUE;
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-    platform::testing::runUntilIdle();
-  }
   // Drags a row's handle to the middle of another row.
   void dragHandle(const std::string& id, const std::string& ontoId) {
     const auto from = centreOf("row.drag." + id);
@@ -299,7 +288,7 @@ TEST_F(ContentsTab, TrashingThreeCanBeUndoneAndEmptyingAsksAboutThem) {
   Gtk::Widget& sheet = *findInAnyWindow("moveTo.sheet")->get_toplevel();
   platform::testing::runUntilIdle();
   ui::testing::savePng(sheet, "contents-move-to-sheet");
-  pressKey(sheet, GDK_KEY_Escape);
+  ui::testing::pressKeyIn(sheet, GDK_KEY_Escape);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !findInAnyWindow("moveTo.sheet"); }, kLimit));
 
   // Undo at once: its snack bar lasts four seconds of real time.
@@ -340,7 +329,7 @@ TEST_F(ContentsTab, RowMenusOpenByRightClickAndTheMenuKeyAndRenameTakesASnapshot
   ContentsRow& row = *dynamic_cast<ContentsRow*>(findInAnyWindow("row." + scene));
   row.grab_focus();
   ui::testing::activate(*window_);
-  pressKey(*window_, GDK_KEY_Menu);
+  ui::testing::pressKeyIn(*window_, GDK_KEY_Menu);
   waitFor("row.menu.rename." + scene);
   item = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow("row.menu.rename." + scene));
   dynamic_cast<Gtk::Menu*>(item->get_parent())->activate_item(*item);

@@ -3,6 +3,7 @@
 // The write tab of the running application with a new project's first
 // document open, and the helpers its tests share.
 #include "app_start_fixture.hpp"
+#include "../ui/keyboard_walk.hpp"
 
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/ui/write/write_screen.hpp>
@@ -48,18 +49,8 @@ class WriteTab : public AppStart {
     return label ? std::string(label->get_text()) : "(no label " + key + ")";
   }
 
-  // A key press as the window gets it from the display.
-  void pressControl(guint keyval) {
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_->gobj()))));
-    event->key.keyval = keyval;
-    event->key.state = GDK_CONTROL_MASK;
-    event->key.send_event = TRUE;
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-    platform::testing::runUntilIdle();
-  }
+  // A key press with Control held, as the window gets it from the display.
+  void pressControl(guint keyval) { ui::testing::pressKeyIn(*window_, keyval, GDK_CONTROL_MASK); }
 
   // The opened document's text takes the focus once it shows.
   static void waitForTextFocus() {

@@ -3,6 +3,7 @@
 // microphone, the strip, the command chip, the cheat sheet, the speaker
 // sheet and the performances dialog, and pictures of each in both looks.
 #include "write_tab_fixture.hpp"
+#include "../ui/keyboard_walk.hpp"
 
 #include "../bloc/recording_holders.hpp"
 
@@ -83,17 +84,6 @@ class WriteVoiceTest : public WriteTab {
     platform::testing::runUntilIdle();
   }
 
-  // A key press as the window gets it from the display.
-  static void pressKey(Gtk::Window& target, guint keyval) {
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(target.get_window()->gobj()));
-    event->key.keyval = keyval;
-    event->key.send_event = TRUE;
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-    platform::testing::runUntilIdle();
-  }
 
   void dictate(bloc::DictationState next) {
     dictation.state = std::move(next);
@@ -143,9 +133,9 @@ TEST_F(WriteVoiceTest, InVoiceModeALetterStopsDictationFocusesTheTextAndIsTyped)
   EXPECT_FALSE(text->has_focus()) << "voice mode keeps the focus off the text";
 
   // A key without a character changes nothing.
-  pressKey(shown, GDK_KEY_Shift_L);
+  ui::testing::pressKeyIn(shown, GDK_KEY_Shift_L);
   EXPECT_TRUE(dictation.calls.empty());
-  pressKey(shown, GDK_KEY_a);
+  ui::testing::pressKeyIn(shown, GDK_KEY_a);
   EXPECT_EQ(dictation.calls, (std::vector<std::string>{"stop", "setMode off"}));
   EXPECT_EQ(state.editor().state().ops->flatten().text, u"a");
   dictate(dictation.state);
@@ -167,7 +157,7 @@ TEST_F(WriteVoiceTest, WithVoiceOffTheScreenNeverDictatesWhateverTheHolderSays) 
   EXPECT_FALSE(showsHere("kb.help"));
   EXPECT_TRUE(showsHere("write.keyboardRow"));
   screen->documentView()->textView().grab_focus();
-  pressKey(shown, GDK_KEY_b);
+  ui::testing::pressKeyIn(shown, GDK_KEY_b);
   EXPECT_TRUE(dictation.calls.empty());
 }
 
@@ -219,7 +209,7 @@ TEST_F(WriteVoiceTest, TheStripMicrophoneAndChipDriveTheHolder) {
   EXPECT_FALSE(shows("cheatSheet.ai")) << "AI is off";
   auto& sheet = *dynamic_cast<Gtk::Window*>(findInAnyWindow("cheatSheet")->get_toplevel());
   saveInBothLooks(state, sheet, "write-cheat-sheet");
-  pressKey(sheet, GDK_KEY_Escape);
+  ui::testing::pressKeyIn(sheet, GDK_KEY_Escape);
   EXPECT_TRUE(platform::testing::waitUntil([&] { return !shows("cheatSheet"); }, kLimit));
 }
 
@@ -270,7 +260,7 @@ TEST_F(WriteVoiceTest, TheSpeakerSheetTagsTheQuoteAndCancellingANewNameChangesNo
   menu->activate_item(*entry);
   waitFor("speaker.remove");
   auto& again = *dynamic_cast<Gtk::Window*>(findInAnyWindow("speakerSheet")->get_toplevel());
-  pressKey(again, GDK_KEY_Escape);
+  ui::testing::pressKeyIn(again, GDK_KEY_Escape);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !shows("speakerSheet"); }, kLimit));
 
   // Tagged now: the sheet offers to remove it; a new name cancelled does nothing.
@@ -354,7 +344,7 @@ TEST_F(WriteVoiceTest, ThePerformancesDialogListsTakesMakesMoreAndHopsWithTheKey
   click("performances.more");
   click("performances.0.use");
   auto& dialog = *dynamic_cast<Gtk::Window*>(findInAnyWindow("performances.dialog"));
-  pressKey(dialog, GDK_KEY_Up);
+  ui::testing::pressKeyIn(dialog, GDK_KEY_Up);
   EXPECT_EQ(performances->calls, (std::vector<std::string>{"start", "more", "use 0", "play 7"}));
 
   takes.audios.push_back({std::nullopt, 0ms});

@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <deque>
 #include <fstream>
+#include <memory>
 #include <mutex>
 
 namespace tavro::bloc::testing {
@@ -68,42 +69,48 @@ class ScriptedAiEditor final : public ai::EditorAiPort {
 // Chat requests to the relay that wait until the test answers them, in order.
 class HeldChats {
  public:
+  // The server's handler shares the held state, so that a request arriving
+  // or still waiting when the test's holder goes finds it closed, not gone.
   explicit HeldChats(ai::testing::FakeServer& server) {
-    server.post(ai::testing::AiTestProject::kChatPath, [this](const httplib::Request&, httplib::Response& response) {
-      std::unique_lock lock(mutex_);
-      ++arrived_;
-      changed_.wait(lock, [&] { return !bodies_.empty() || closed_; });
-      if (bodies_.empty()) {
-        response.status = 500;
-        return;
-      }
-      response.status = 200;
-      response.set_content(bodies_.front(), "application/json");
-      bodies_.pop_front();
-    });
+    server.post(ai::testing::AiTestProject::kChatPath,
+                [held = held_](const httplib::Request&, httplib::Response& response) {
+                  std::unique_lock lock(held->mutex);
+                  ++held->arrived;
+                  held->changed.wait(lock, [&] { return !held->bodies.empty() || held->closed; });
+                  if (held->bodies.empty()) {
+                    response.status = 500;
+                    return;
+                  }
+                  response.status = 200;
+                  response.set_content(held->bodies.front(), "application/json");
+                  held->bodies.pop_front();
+                });
   }
   ~HeldChats() { close(); }
   void answer(const std::string& body) {
-    std::lock_guard lock(mutex_);
-    bodies_.push_back(body);
-    changed_.notify_all();
+    std::lock_guard lock(held_->mutex);
+    held_->bodies.push_back(body);
+    held_->changed.notify_all();
   }
   void close() {
-    std::lock_guard lock(mutex_);
-    closed_ = true;
-    changed_.notify_all();
+    std::lock_guard lock(held_->mutex);
+    held_->closed = true;
+    held_->changed.notify_all();
   }
   int arrived() const {
-    std::lock_guard lock(mutex_);
-    return arrived_;
+    std::lock_guard lock(held_->mutex);
+    return held_->arrived;
   }
 
  private:
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<std::string> bodies_;
-  int arrived_ = 0;
-  bool closed_ = false;
+  struct Held {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::string> bodies;
+    int arrived = 0;
+    bool closed = false;
+  };
+  std::shared_ptr<Held> held_ = std::make_shared<Held>();
 };
 
 // Everything the request holder is made over, apart from the editor.

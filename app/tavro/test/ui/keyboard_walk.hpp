@@ -18,7 +18,7 @@ namespace tavro::ui::testing {
 
 // A key press through the window's own handling, with the hardware code
 // that key bindings (Tab, the arrows) are looked up by.
-inline void pressKeyIn(Gtk::Window& window, guint keyval, GdkModifierType modifiers = GdkModifierType(0)) {
+inline void pressKeyIn(Gtk::Widget& window, guint keyval, GdkModifierType modifiers = GdkModifierType(0)) {
   GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
   event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
   event->key.keyval = keyval;

@@ -143,22 +143,7 @@ AiRequestSheet::AiRequestSheet(AiRequestSheetLinks links, std::function<void()> 
     pack_start(*label, Gtk::PACK_SHRINK);
   }
 
-  setKey(errorBox_, "ai.error");
-  errorBox_.get_style_context()->add_class("banner");
-  errorBox_.get_style_context()->add_class("red");
-  wrapSheetLabel(error_);
-  setKey(addCredits_, "ai.addCredits");
-  addCredits_.set_halign(Gtk::ALIGN_START);
-  addCredits_.set_no_show_all(true);
-  addCredits_.signal_clicked().connect([this] {
-    auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
-    if (links_.openCredits && window) links_.openCredits(*window);
-  });
-  errorBox_.pack_start(error_, Gtk::PACK_SHRINK);
-  errorBox_.pack_start(addCredits_, Gtk::PACK_SHRINK);
-  error_.show();
-  errorBox_.set_no_show_all(true);
-  pack_start(errorBox_, Gtk::PACK_SHRINK);
+  pack_start(errorBanner_, Gtk::PACK_SHRINK);
 
   setKey(progress_, "ai.progress");
   progress_.set_xalign(0);
@@ -396,9 +381,7 @@ void AiRequestSheet::render(const AiRequestState& state) {
   if (state.warn) warn_.set_text(warnText(links_.settings.state().aiWarnUsd));
   estimateHint_.set_visible(empty && !running);
 
-  errorBox_.set_visible(state.error.has_value());
-  error_.set_text(state.error.value_or(""));
-  addCredits_.set_visible(state.error && state.insufficientCredits);
+  errorBanner_.follow(state.error, state.insufficientCredits);
 
   progressBox_.set_visible(running);
   progress_.set_text(state.progress.value_or("Working\u2026"));

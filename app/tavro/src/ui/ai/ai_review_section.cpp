@@ -53,23 +53,7 @@ AiReviewSection::AiReviewSection(AiReviewLinks links, bloc::ChangesetReviewCubit
   running_.set_no_show_all(true);
   pack_start(running_, Gtk::PACK_SHRINK);
 
-  setKey(errorBox_, "changeset.aiError");
-  errorBox_.get_style_context()->add_class("banner");
-  errorBox_.get_style_context()->add_class("red");
-  error_.set_xalign(0);
-  error_.set_line_wrap(true);
-  setKey(addCredits_, "changeset.addCredits");
-  addCredits_.set_halign(Gtk::ALIGN_START);
-  addCredits_.set_no_show_all(true);
-  addCredits_.signal_clicked().connect([this] {
-    auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
-    if (links_.openCredits && window) links_.openCredits(*window);
-  });
-  errorBox_.pack_start(error_, Gtk::PACK_SHRINK);
-  errorBox_.pack_start(addCredits_, Gtk::PACK_SHRINK);
-  error_.show();
-  errorBox_.set_no_show_all(true);
-  pack_start(errorBox_, Gtk::PACK_SHRINK);
+  pack_start(errorBanner_, Gtk::PACK_SHRINK);
 
   setKey(skipped_, "changeset.skipped");
   skipped_.set_xalign(0);
@@ -125,9 +109,7 @@ void AiReviewSection::render() {
   }
 
   const bool failed = request.phase == AiPhase::failed && request.error;
-  errorBox_.set_visible(failed);
-  error_.set_text(request.error.value_or(""));
-  addCredits_.set_visible(failed && request.insufficientCredits);
+  errorBanner_.follow(failed ? request.error : std::nullopt, request.insufficientCredits);
 
   const editor::Changeset* selected = request.changeset();
   const bool ownSkips = !request.skipped.empty() && selected && selected->id == reviewed.id;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavro/ui/ai/ai_error_banner.hpp"
+
 #include <tavro/bloc/ai/ai_request_cubit.hpp>
 #include <tavro/bloc/ai/credits_cubit.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
@@ -113,9 +115,7 @@ class AiRequestSheet final : public Gtk::Box {
   Gtk::Label estimate_;
   Gtk::Label warn_;
   Gtk::Label estimateHint_{"Type a request to see its cost."};
-  Gtk::Box errorBox_{Gtk::ORIENTATION_VERTICAL, 8};
-  Gtk::Label error_;
-  Gtk::Button addCredits_{"Add credits"};
+  AiErrorBanner errorBanner_{"ai.error", "ai.addCredits", links_.openCredits};
   Gtk::Box progressBox_{Gtk::ORIENTATION_VERTICAL, 4};
   Gtk::ProgressBar progressBar_;
   Gtk::Label progress_;

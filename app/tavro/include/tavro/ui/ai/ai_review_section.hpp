@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavro/ui/ai/ai_error_banner.hpp"
+
 #include <tavro/ai/ai_reporter.hpp>
 #include <tavro/bloc/ai/ai_request_cubit.hpp>
 #include <tavro/bloc/changeset_review_cubit.hpp>
@@ -54,9 +56,7 @@ class AiReviewSection final : public Gtk::Box {
   Gtk::Spinner spinner_;
   Gtk::Label progress_;
   Gtk::Button cancelRun_{"Cancel"};
-  Gtk::Box errorBox_{Gtk::ORIENTATION_VERTICAL, 8};
-  Gtk::Label error_;
-  Gtk::Button addCredits_{"Add credits"};
+  AiErrorBanner errorBanner_{"changeset.aiError", "changeset.addCredits", links_.openCredits};
   Gtk::Label skipped_;
   Gtk::Button tryAgain_;
   Gtk::Button report_;
