@@ -1,6 +1,6 @@
 #include "tavro/app/about_screen.hpp"
 
-#include "tavro/ui/licences_window.hpp"
+#include "tavro/ui/shared/licences_window.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
 

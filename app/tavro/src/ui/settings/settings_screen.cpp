@@ -1,11 +1,11 @@
 #include "tavro/ui/settings/settings_screen.hpp"
 
 #include "tavro/ui/ai/credits_sheet.hpp"
-#include "tavro/ui/licences_window.hpp"
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/settings/model_picker.hpp"
 #include "tavro/ui/settings/settings_rows.hpp"
 #include "tavro/ui/shared/confirm_dialog.hpp"
+#include "tavro/ui/shared/licences_window.hpp"
 
 #include <tavro/bloc/settings/ai_settings_texts.hpp>
 #include <tavro_platform/ui/keyed.hpp>

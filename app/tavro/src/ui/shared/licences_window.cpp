@@ -1,4 +1,4 @@
-#include "tavro/ui/licences_window.hpp"
+#include "tavro/ui/shared/licences_window.hpp"
 
 #include "tavro_platform/ui/licence_page.hpp"
 
