@@ -305,11 +305,14 @@ void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
 }
 
 // One host over every page: the AI's bars, its sheets and its notices.
+void TavroAppState::openCreditsSheet(Gtk::Window& parent) {
+  platform::detach(ui::showCreditsSheet(parent, ai_->credits(), [this](const std::string& text) {
+    messenger_.show(platform::ui::SnackBar(text));
+  }));
+}
+
 void TavroAppState::addAiHost() {
-  auto openCredits = [credits = &ai_->credits(), messenger = &messenger_](Gtk::Window& parent) {
-    platform::detach(ui::showCreditsSheet(
-        parent, *credits, [messenger](const std::string& text) { messenger->show(platform::ui::SnackBar(text)); }));
-  };
+  auto openCredits = [this](Gtk::Window& parent) { openCreditsSheet(parent); };
   aiHost_ = Gtk::make_managed<ui::AiHost>(ui::AiHostLinks{
       .requests = *aiRequests_,
       .workflows = *workflows_,
@@ -331,9 +334,7 @@ void TavroAppState::addAiHost() {
 }
 
 Gtk::Widget* TavroAppState::buildChangeset(const RouteState& route) {
-  auto openCredits = [credits = &ai_->credits()](Gtk::Window& parent) {
-    platform::detach(ui::showCreditsSheet(parent, *credits));
-  };
+  auto openCredits = [this](Gtk::Window& parent) { openCreditsSheet(parent); };
   return ui::buildChangesetPage(
       route, ui::ChangesetPageLinks{.applier = *changesetApplier_,
                                     .editor = *editorDocuments_,

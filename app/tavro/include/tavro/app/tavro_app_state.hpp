@@ -138,6 +138,7 @@ class TavroAppState {
   void addSettingsRoutes(std::vector<platform::ui::Route>& routes);
   Gtk::Widget* buildChangeset(const platform::ui::RouteState& route);
   void addAiHost();
+  void openCreditsSheet(Gtk::Window& parent);
   void onShell(const bloc::AppShellState& state);
   void onSettings(const services::AppSettings& settings);
   void onEditorSaved(const bloc::EditorState& state);
