@@ -102,14 +102,15 @@ TEST_F(RoundTrip, OtherToolsReadTheFiles) {
   EXPECT_TRUE(outputOf("xmllint --noout " + quoted(package.root() / "Novel.scrivx") + " 2>&1"));
   EXPECT_TRUE(outputOf("xmllint --noout " + quoted(package.root() / "Files/styles.xml") + " 2>&1"));
 
-  // LibreOffice reads Scene A's RTF as the scene's text.
+  // LibreOffice reads Scene A's RTF as the scene's text. Its plain "Text" filter
+  // writes the locale's encoding, so ask for UTF-8 whatever the machine's locale.
   auto opened = package.open();
   ASSERT_NE(opened.package, nullptr);
   const auto& chapter = child(opened.package->project().binder()[0]->children, "Chapter 1");
   std::string uuid = *child(chapter.children, "Scene A").uuid;
   fs::path out = package.root().parent_path() / "converted";
   std::string command = "soffice -env:UserInstallation=file://" + (package.root().parent_path() / "profile").string() +
-                        " --headless --convert-to txt:Text --outdir " + quoted(out) + " " +
+                        " --headless --convert-to 'txt:Text (encoded):UTF8' --outdir " + quoted(out) + " " +
                         quoted(package.root() / "Files/Data" / uuid / "content.rtf") + " >/dev/null 2>&1";
   ASSERT_TRUE(outputOf(command));
   std::string text = scriv::test::readFile(out / "content.txt");
