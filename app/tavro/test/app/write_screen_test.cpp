@@ -21,7 +21,7 @@ TEST_F(WriteTab, TextTypedIntoTheViewIsShownInLiterataCountedAndSavedWhenTheWind
   EXPECT_FALSE(state.editor().state().title.empty());
   EXPECT_EQ(labelText("write.wordCount"), "0 words");
   EXPECT_TRUE(shows("write.emptyHint"));
-  EXPECT_TRUE(view.textView().has_focus()) << "the opened document takes the focus";
+  EXPECT_TRUE(view.textView().is_focus()) << "the opened document takes the focus";
 
   type(view, "Rain on the glass.");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().wordCount == 4; }, kLimit));
@@ -119,7 +119,7 @@ TEST_F(WriteTab, TheKeyboardAloneLeavesTheTextWithCtrlTabAndReachesEveryControl)
   ui::testing::activate(*window_);
   waitForTextFocus();
   ui::testing::pressKeyIn(*window_, GDK_KEY_Tab, GDK_CONTROL_MASK);
-  EXPECT_FALSE(view.textView().has_focus()) << "Ctrl+Tab leaves the text";
+  EXPECT_FALSE(view.textView().is_focus()) << "Ctrl+Tab leaves the text";
 
   std::set<std::string> focusable = ui::testing::focusableKeys(*findInAnyWindow("write.screen"));
   focusable.erase("write.screen");  // it takes the focus only when given it
@@ -150,7 +150,7 @@ TEST_F(WriteTab, TheTextSizeFollowsTheFontScale) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return sizeOfFirstCharacter() == 27.0; }, kLimit));
   auto* view = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
   EXPECT_EQ(view->textView().get_buffer()->get_text(), "Salt");
-  EXPECT_TRUE(view->textView().has_focus());
+  EXPECT_TRUE(view->textView().is_focus());
 }
 
 // The new project's first scene A in its chapter, then B after it, C at the

@@ -56,7 +56,7 @@ class WriteTab : public AppStart {
   static void waitForTextFocus() {
     ASSERT_TRUE(platform::testing::waitUntil([&] {
       auto* view = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
-      return view && view->textView().has_focus();
+      return view && view->textView().is_focus();
     }, kLimit));
   }
 

@@ -130,7 +130,7 @@ TEST_F(WriteVoiceTest, InVoiceModeALetterStopsDictationFocusesTheTextAndIsTyped)
   dictate(partial);
   EXPECT_TRUE(showsHere("write.emptyHint"));
   auto* text = &screen->documentView()->textView();
-  EXPECT_FALSE(text->has_focus()) << "voice mode keeps the focus off the text";
+  EXPECT_FALSE(text->is_focus()) << "voice mode keeps the focus off the text";
 
   // A key without a character changes nothing.
   ui::testing::pressKeyIn(shown, GDK_KEY_Shift_L);
@@ -139,7 +139,7 @@ TEST_F(WriteVoiceTest, InVoiceModeALetterStopsDictationFocusesTheTextAndIsTyped)
   EXPECT_EQ(dictation.calls, (std::vector<std::string>{"stop", "setMode off"}));
   EXPECT_EQ(state.editor().state().ops->flatten().text, u"a");
   dictate(dictation.state);
-  EXPECT_TRUE(text->has_focus());
+  EXPECT_TRUE(text->is_focus());
   EXPECT_FALSE(showsHere("voice.controls"));
   EXPECT_TRUE(showsHere("write.keyboardRow"));
   EXPECT_TRUE(showsHere("kb.mic"));

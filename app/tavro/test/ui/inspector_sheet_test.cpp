@@ -114,7 +114,7 @@ TEST_F(InspectorSheetTest, WithAiOffThereIsNoSuggestOrKeepOutOfAiAndEscapeSavesT
   EXPECT_FALSE(shows("inspector.suggest"));
   EXPECT_FALSE(shows("inspector.keepOutOfAi"));
   EXPECT_TRUE(shows("inspector.include"));
-  EXPECT_TRUE(findInAnyWindow("inspector.title")->has_focus()) << "the keyboard starts in the title";
+  EXPECT_TRUE(findInAnyWindow("inspector.title")->is_focus()) << "the keyboard starts in the title";
   EXPECT_EQ(field("inspector.title").text(), stored(scene).title);
 
   field("inspector.synopsis").setText("The ferry is late.");

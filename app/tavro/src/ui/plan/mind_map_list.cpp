@@ -150,7 +150,7 @@ void MindMapList::appendGhostRows(const std::string& parentId, std::size_t depth
 
 void MindMapList::rebuild() {
   rebuilding_ = true;
-  const bool hadFocus = field_.has_focus();
+  const bool hadFocus = field_.is_focus();
   if (auto* parent = field_.get_parent()) dynamic_cast<Gtk::Container*>(parent)->remove(field_);
   for (Gtk::Widget* child : list_.get_children()) list_.remove(*child);
   if (!state_.root) {

@@ -449,7 +449,7 @@ void WriteScreen::attachVoice() {
                           [this] {
                             if (view_) view_->textView().grab_focus();
                           },
-                          [this] { return view_ && view_->textView().has_focus(); }};
+                          [this] { return view_ && view_->textView().is_focus(); }};
   voice_ = std::make_unique<WriteVoice>(std::move(links), std::move(places));
 }
 
@@ -467,7 +467,7 @@ void WriteScreen::dropDocument() {
   if (!view_) return;
   // The screen holds the focus until the next document's view takes it, so
   // its keys stay the screen's meanwhile.
-  if (view_->textView().has_focus()) grab_focus();
+  if (view_->textView().is_focus()) grab_focus();
   if (ai_) ai_->detach();
   editorArea_.remove();
   if (scriptBar_) tools_.remove(*scriptBar_);
