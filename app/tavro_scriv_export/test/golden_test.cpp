@@ -1,7 +1,7 @@
 // Exports of small projects against binder files and script scenes checked
-// line by line by hand: a fixed clock, and a random source that gives each byte of the
-// n-th UUID the value n, so every UUID is known and distinct: the first
-// 00000000-0000-4000-8000-000000000000, the second
+// line by line by hand: a fixed clock, and a random source that gives each
+// byte of the n-th UUID the value n, so every UUID is known and distinct:
+// the first 00000000-0000-4000-8000-000000000000, the second
 // 01010101-0101-4101-8101-010101010101.
 #include "export_fixture.hpp"
 
