@@ -1,25 +1,16 @@
 // The AI host over the running application: the request sheet a request
 // opens, its bar while it runs in the background, and the review of a
 // change set with its AI section, against the fake relay on 127.0.0.1.
-#include "../bloc/ai_request_fixture.hpp"
-#include "app_start_fixture.hpp"
+#include "ai_host_app_fixture.hpp"
 
 #include <tavro/data/binder_repository.hpp>
-#include <tavro/runtime/tavro_plugin_registry.h>
-#include <tavro/runtime/tavro_view.h>
-#include <tavro/services/tesseline_live.hpp>
 
-#include <gtkmm/entry.h>
-#include <gtkmm/textview.h>
 #include <gtkmm/label.h>
 #include <gtkmm/revealer.h>
-#include <gtkmm/window.h>
+#include <gtkmm/textview.h>
 
 namespace tavro::app {
 namespace {
-
-using ai::testing::chatReply;
-using ai::testing::FakeRelay;
 
 Gtk::Window* windowOf(const std::string& key) {
   Gtk::Widget* widget = findInAnyWindow(key);
@@ -36,13 +27,6 @@ std::string barDetail(const std::string& bar) {
   Gtk::Widget* card = findInAnyWindow(bar);
   auto* label = card ? dynamic_cast<Gtk::Label*>(platform::ui::findKeyed(*card, "ai.bar.detail")) : nullptr;
   return label ? std::string(label->get_text()) : "";
-}
-
-void typeRequest(const std::string& text) {
-  waitFor("ai.request");
-  auto* entry = dynamic_cast<Gtk::Entry*>(findInAnyWindow("ai.request"));
-  ASSERT_NE(entry, nullptr);
-  entry->set_text(text);
 }
 
 void closeWindowOf(const std::string& key) {
@@ -62,69 +46,6 @@ void savePngOf(const std::string& key, const std::string& name) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return frames >= 2; }, kLimit));
   ui::testing::savePng(*window, name);
 }
-
-// The desktop's secret store, kept in memory: the relay identity lives there.
-struct MemorySecretStore {
-  static std::mutex& lock() {
-    static std::mutex mutex;
-    return mutex;
-  }
-  static std::map<std::string, std::string>& secrets() {
-    static std::map<std::string, std::string> kept;
-    return kept;
-  }
-  static gboolean store(const gchar* key, const gchar* secret, GError**) {
-    std::lock_guard guard(lock());
-    secrets()[key] = secret;
-    return TRUE;
-  }
-  static gchar* lookup(const gchar* key, GError**) {
-    std::lock_guard guard(lock());
-    auto found = secrets().find(key);
-    return found == secrets().end() ? nullptr : g_strdup(found->second.c_str());
-  }
-  static gboolean clear(const gchar* key, GError**) {
-    std::lock_guard guard(lock());
-    secrets().erase(key);
-    return TRUE;
-  }
-  static constexpr TavroSecretStore table{store, lookup, clear};
-};
-
-class AiHostApp : public AppStart {
- protected:
-  void SetUp() override {
-    AppStart::SetUp();
-    {
-      std::lock_guard guard(MemorySecretStore::lock());
-      MemorySecretStore::secrets().clear();
-    }
-    TavroPluginRegistrar* registrar =
-        tavro_plugin_registry_get_registrar_for_plugin(tavro_view_get_plugin_registry(view_), "secret_store");
-    tavro_plugin_registrar_provide_secret_store(registrar, &MemorySecretStore::table);
-    g_object_unref(registrar);
-    writePreferencesWithRelay({}, relay.base());
-    relay.server().reply("/api/tesseline/getUser", 200, R"({"balance":9,"google_balance":500000000})");
-  }
-
-  // A project with a paragraph at the caret, in the AI mode given.
-  TavroAppState& startWithAi(services::AiMode mode) {
-    TavroApp& app = start();
-    TavroAppState& state = app.state();
-    typeIntoNewProject(state, "Ferry", u"Mara waited by the water.");
-    services::AppSettings settings = state.settings().state();
-    settings.aiMode = mode;
-    services::testing::await(state.settings().update(settings));
-    state.router().go("/write");
-    return state;
-  }
-
-  bool phaseIs(TavroAppState& state, bloc::AiPhase phase) {
-    return platform::testing::waitUntil([&] { return state.aiRequests().state().phase == phase; }, kLimit);
-  }
-
-  FakeRelay relay;
-};
 
 TEST_F(AiHostApp, AnAskedRequestComposesRunsInTheBackgroundAndCancels) {
   bloc::testing::HeldChats chats(relay.server());

@@ -523,7 +523,7 @@ void AiRequestSheet::showFullRequest() {
   auto* dialog = new Gtk::Dialog("The full request", true);
   if (window) dialog->set_transient_for(*window);
   setKey(*dialog, "ai.fullRequest.dialog");
-  auto* text = Gtk::make_managed<Gtk::Label>(links_.requests.fullRequest());
+  auto* text = keyed(Gtk::make_managed<Gtk::Label>(links_.requests.fullRequest()), "ai.fullRequest.text");
   wrapSheetLabel(*text);
   text->set_selectable(true);
   text->set_valign(Gtk::ALIGN_START);
