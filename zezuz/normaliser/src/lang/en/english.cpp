@@ -4,6 +4,11 @@
 #include "lang/common/span_matcher.h"
 #include "lang/en/postprocess.h"
 #include "lang/en/taggers/cardinal.h"
+#include "lang/en/taggers/date.h"
+#include "lang/en/taggers/decimal.h"
+#include "lang/en/taggers/fraction.h"
+#include "lang/en/taggers/ordinal.h"
+#include "lang/en/taggers/time.h"
 #include "lang/en/taggers/word.h"
 #include "lang/en/verbalise/verbalisers.h"
 
@@ -13,22 +18,27 @@ namespace {
 constexpr std::int64_t en_span_matcher_weight = 2100000;
 
 const QuietTagger quiet;
+const TimeTagger time_tagger;
+const DateTagger date;
+const DecimalTagger decimal;
 const CardinalTagger cardinal;
+const OrdinalTagger ordinal;
+const FractionTagger fraction;
 const WordTagger word;
 
 // Index, tagger and needs-digit flag of every member.
 const std::array<GroupMember, group_size> members{{
     {&quiet, false},    // whitelist
-    {&quiet, true},     // time
-    {&quiet, false},    // date
-    {&quiet, true},     // decimal
+    {&time_tagger, true}, // time
+    {&date, false},     // date
+    {&decimal, true},   // decimal
     {&quiet, false},    // measure
     {&cardinal, true},  // cardinal
-    {&quiet, true},     // ordinal
+    {&ordinal, true},   // ordinal
     {&quiet, true},     // money
     {&quiet, false},    // telephone
     {&quiet, false},    // electronic address
-    {&quiet, false},    // fraction
+    {&fraction, false}, // fraction
     {&quiet, true},     // range
     {&quiet, false},    // serial
     {&quiet, true},     // money range
