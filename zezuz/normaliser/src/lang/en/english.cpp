@@ -7,7 +7,10 @@
 #include "lang/en/taggers/date.h"
 #include "lang/en/taggers/decimal.h"
 #include "lang/en/taggers/fraction.h"
+#include "lang/en/taggers/measure.h"
+#include "lang/en/taggers/money.h"
 #include "lang/en/taggers/ordinal.h"
+#include "lang/en/taggers/range.h"
 #include "lang/en/taggers/time.h"
 #include "lang/en/taggers/word.h"
 #include "lang/en/verbalise/verbalisers.h"
@@ -21,9 +24,13 @@ const QuietTagger quiet;
 const TimeTagger time_tagger;
 const DateTagger date;
 const DecimalTagger decimal;
+const MeasureTagger measure;
 const CardinalTagger cardinal;
 const OrdinalTagger ordinal;
+const MoneyTagger money;
 const FractionTagger fraction;
+const RangeTagger range;
+const MoneyRangeTagger money_range;
 const WordTagger word;
 
 // Index, tagger and needs-digit flag of every member.
@@ -32,16 +39,16 @@ const std::array<GroupMember, group_size> members{{
     {&time_tagger, true}, // time
     {&date, false},     // date
     {&decimal, true},   // decimal
-    {&quiet, false},    // measure
+    {&measure, false},  // measure
     {&cardinal, true},  // cardinal
     {&ordinal, true},   // ordinal
-    {&quiet, true},     // money
+    {&money, true},     // money
     {&quiet, false},    // telephone
     {&quiet, false},    // electronic address
     {&fraction, false}, // fraction
-    {&quiet, true},     // range
+    {&range, true},     // range
     {&quiet, false},    // serial
-    {&quiet, true},     // money range
+    {&money_range, true}, // money range
     {&word, false},     // word
 }};
 
