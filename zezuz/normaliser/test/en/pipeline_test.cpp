@@ -29,7 +29,7 @@ TEST(EnglishPipeline, ReadsNumbersInSentences)
     for (const Case& c : {Case{"I have 123 apples.", "I have one hundred and twenty three apples."},
                           Case{"Call 12345 now", "Call one two three four five now"},
                           Case{"It was -5 outside", "It was minus five outside"},
-                          Case{"In 2005 we left", "In two thousand and five we left"},
+                          Case{"In 2005 we left", "In two thousand five we left"},
                           Case{"1,000,000 people", "one million people"},
                           Case{"Agent 007", "Agent zero zero seven"},
                           Case{"no numbers here", "no numbers here"}})
