@@ -346,6 +346,20 @@ TEST(TaggerTables, TimeSuffixWithAPeriodGivesBothSpokenForms)
                                                 "time { hours: \"three\" suffix: \"PM.\" }"}));
 }
 
+// A long sum does not start a chain to its end from every term: a chain
+// stops after 32 terms.
+TEST(TaggerTables, RangeSumChainsStopAfterThirtyTwoTerms)
+{
+    std::string sum = "1";
+    for (int i = 0; i < 39; ++i)
+        sum += " + 1";
+    const CodePoints chars = to_code_points(sum);
+    std::uint32_t last = 0;
+    for (const SpanCandidate& s : member_spans(member(range_member), chars, 0, false))
+        last = std::max(last, s.end);
+    EXPECT_EQ(last, 31u * 4 + 1);
+}
+
 // The wanted end narrows a member to spans of that end.
 TEST(TaggerTables, WantedEndKeepsOnlyThatEnd)
 {

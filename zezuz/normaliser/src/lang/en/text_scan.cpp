@@ -23,7 +23,8 @@ std::size_t digit_run_end(Chars chars, std::size_t pos)
 
 std::size_t number_run_end(Chars chars, std::size_t pos)
 {
-    while (is_digit(peek(chars, pos)) || peek(chars, pos) == ',')
+    const std::size_t limit = pos + max_number_run;
+    while (pos < limit && (is_digit(peek(chars, pos)) || peek(chars, pos) == ','))
         ++pos;
     return pos;
 }

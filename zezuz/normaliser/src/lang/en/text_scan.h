@@ -38,7 +38,12 @@ inline bool is_blank(char32_t c)
 // Whether the ASCII text s stands at pos.
 bool text_at(Chars chars, std::size_t pos, std::string_view s);
 std::size_t digit_run_end(Chars chars, std::size_t pos);
-// The end of the run of ASCII digits and commas from pos.
+// The end of the run of ASCII digits and commas from pos, looked at for at
+// most max_number_run characters. No number reading is that long (at most 15
+// digits in groups, 32 characters for a fraction's part), so a longer run
+// reads as nothing either way; the bound keeps "1,1,1,…" (every comma starts
+// a word) from costing the square of its length.
+inline constexpr std::size_t max_number_run = 64;
 std::size_t number_run_end(Chars chars, std::size_t pos);
 std::size_t skip_blanks(Chars chars, std::size_t pos);
 // chars[from..to) as ASCII text; other characters become '?'.

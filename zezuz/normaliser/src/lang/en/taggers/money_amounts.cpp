@@ -197,7 +197,7 @@ public:
         : chars_(chars), key_end_(key_end), row_(row), list_(list), names_(currency_names(row)),
           text_(!in_propose_mode())
     {
-        for (std::size_t i = key_end; i < chars.size() && (is_digit(chars[i]) || chars[i] == ','); ++i)
+        for (std::size_t i = key_end; i < number_run_end(chars, key_end); ++i)
             if (is_digit(chars[i]))
                 integer_ends_.push_back(i + 1);
     }

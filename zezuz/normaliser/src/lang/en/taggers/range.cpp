@@ -14,11 +14,16 @@ namespace {
 
 constexpr std::int64_t range_base_weight = 1100000;
 constexpr std::size_t window_size = 48;
+// A sum chain stops after this many terms: without a limit every term of a
+// long "1 + 1 + ..." starts a chain to the end, and 16 KB of it took 13
+// seconds and 500 MB.
+constexpr std::size_t max_sum_terms = 32;
 
 struct Spoken {
     std::string words;
     std::size_t end;
     std::int64_t cost;
+    std::size_t terms = 1;
 };
 
 // The spoken words of one time or date item's fields, or none.
@@ -155,13 +160,13 @@ public:
             while (!stack.empty()) {
                 const Spoken item = std::move(stack.back());
                 stack.pop_back();
-                if (!text_at(chars_, item.end, joiner))
+                if (item.terms == max_sum_terms || !text_at(chars_, item.end, joiner))
                     continue;
                 const auto next = en_range_number_reading(chars_, item.end + joiner.size());
                 if (!next)
                     continue;
                 Spoken chained{text_ ? item.words + " plus " + next->words : std::string(), next->end,
-                               item.cost + next->cost};
+                               item.cost + next->cost, item.terms + 1};
                 add(chained.end, chained.cost, [&] { return chained.words; });
                 stack.push_back(std::move(chained));
             }
