@@ -4,6 +4,20 @@
 
 namespace tavro::normaliser::en {
 
+bool table_key_at(const WordTable& table, Chars chars, std::size_t pos)
+{
+    if (pos >= chars.size())
+        return false;
+    PrefixWalk walk = word_table_prefix_walk(table, chars, pos);
+    return word_table_prefix_next(walk).has_value();
+}
+
+bool form_allowed(std::uint8_t form)
+{
+    const std::uint8_t filter = tagging_state().form_filter;
+    return filter == 0 || filter == form;
+}
+
 bool text_at(Chars chars, std::size_t pos, std::string_view s)
 {
     if (pos > chars.size() || chars.size() - pos < s.size())

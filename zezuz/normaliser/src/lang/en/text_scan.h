@@ -3,7 +3,9 @@
 // the sentence give the character 0, which no test accepts.
 
 #include "lang/en/tagging_state.h"
+#include "text/word_table.h"
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -34,6 +36,20 @@ inline bool is_blank(char32_t c)
 {
     return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
 }
+
+inline std::uint32_t u32(std::size_t x)
+{
+    return static_cast<std::uint32_t>(x);
+}
+
+// Ordinal endings read over after a day or a denominator, in this order;
+// any of them goes with any number there.
+inline constexpr std::array<std::string_view, 8> ordinal_endings{"rd", "th", "st", "nd", "RD", "TH", "ST", "ND"};
+
+// Whether some key of the table starts at pos.
+bool table_key_at(const WordTable& table, Chars chars, std::size_t pos);
+// Whether the form filter lets the form run (0 lets every form run).
+bool form_allowed(std::uint8_t form);
 
 // Whether the ASCII text s stands at pos.
 bool text_at(Chars chars, std::size_t pos, std::string_view s);

@@ -11,14 +11,8 @@ namespace {
 
 constexpr std::int64_t date_weight = 1090000;
 constexpr std::string_view preserve_order = " preserve_order: true";
-constexpr std::array<std::string_view, 8> ordinal_suffixes{"rd", "th", "st", "nd", "RD", "TH", "ST", "ND"};
 constexpr std::array<std::string_view, 4> quarter_ordinals{"first", "second", "third", "fourth"};
 constexpr std::array<char32_t, 3> separators{'-', '/', '.'};
-
-std::uint32_t u32(std::size_t x)
-{
-    return static_cast<std::uint32_t>(x);
-}
 
 bool accept_all(std::size_t)
 {
@@ -38,20 +32,18 @@ public:
         en_scan_month_names(chars_, pos_, [&](std::size_t e, const std::string& m) { months.emplace_back(e, m); });
         if (!gate(months.empty()))
             return;
-        const std::uint8_t filter = tagging_state().form_filter;
-        const auto runs = [&](std::uint8_t form) { return filter == 0 || filter == form; };
-        if (runs(1))
+        if (form_allowed(1))
             for (const auto& [e, m] : months)
                 month_name_first(e, m);
-        if (runs(2))
+        if (form_allowed(2))
             numbers();
-        if (runs(3))
+        if (form_allowed(3))
             day_then_month();
-        if (runs(4))
+        if (form_allowed(4))
             year_month_day();
-        if (runs(5))
+        if (form_allowed(5))
             year_alone();
-        if (runs(6))
+        if (form_allowed(6))
             quarter_or_half();
     }
 
@@ -75,13 +67,13 @@ private:
         const char32_t after = c(r);
         if (after == '-' || after == '.' || after == '/' || after == 'H' || after == 'Q' || after == 's')
             return true;
-        for (std::string_view suffix : ordinal_suffixes) {
+        for (std::string_view suffix : ordinal_endings) {
             if (text_at(chars_, r, suffix)) {
                 r += 2;
                 break;
             }
         }
-        return is_blank(c(r)) && en_month_key_at(chars_, skip_blanks(chars_, r));
+        return is_blank(c(r)) && table_key_at(en_month_table(), chars_, skip_blanks(chars_, r));
     }
 
     void insert(std::size_t end, std::uint8_t form, const DateReading& reading, std::string text)

@@ -11,7 +11,6 @@
 namespace tavro::normaliser::en {
 namespace {
 
-constexpr std::array<std::string_view, 8> ordinal_suffixes{"rd", "th", "st", "nd", "RD", "TH", "ST", "ND"};
 constexpr std::size_t max_month_reports = 8;
 
 std::uint8_t digit_value(char32_t c)
@@ -214,7 +213,7 @@ void en_scan_day_numbers(Chars chars, std::size_t pos, const Accept& accept,
             std::vector<std::size_t> ends;
             if (accept(e0))
                 ends.push_back(e0);
-            for (std::string_view suffix : ordinal_suffixes)
+            for (std::string_view suffix : ordinal_endings)
                 if (text_at(chars, e0, suffix) && accept(e0 + 2))
                     ends.push_back(e0 + 2);
             if (ends.empty())
@@ -251,19 +250,11 @@ void en_scan_month_names(Chars chars, std::size_t pos,
     }
 }
 
-bool en_month_key_at(Chars chars, std::size_t pos)
-{
-    if (pos >= chars.size())
-        return false;
-    PrefixWalk walk = word_table_prefix_walk(en_month_table(), chars, pos);
-    return word_table_prefix_next(walk).has_value();
-}
-
 bool en_month_follows_day(Chars chars, std::size_t end)
 {
     if (!is_blank(peek(chars, end)))
         return false;
-    return en_month_key_at(chars, skip_blanks(chars, end));
+    return table_key_at(en_month_table(), chars, skip_blanks(chars, end));
 }
 
 bool en_month_number_follows(Chars chars, std::size_t index)

@@ -44,7 +44,6 @@ void en_scan_day_numbers(Chars chars, std::size_t pos, const Accept& accept,
 // Calls back (end, month name); at most eight different pairs.
 void en_scan_month_names(Chars chars, std::size_t pos,
                          const std::function<void(std::size_t, const std::string&)>& found);
-bool en_month_key_at(Chars chars, std::size_t pos);
 bool en_month_follows_day(Chars chars, std::size_t end);
 bool en_month_number_follows(Chars chars, std::size_t index);
 

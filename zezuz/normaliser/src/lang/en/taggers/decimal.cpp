@@ -43,12 +43,6 @@ void en_walk_quantity_words(Chars chars, std::size_t pos, bool abbreviations, bo
                    report);
 }
 
-bool any_prefix(const WordTable& table, Chars chars, std::size_t pos)
-{
-    PrefixWalk walk = word_table_prefix_walk(table, chars, pos);
-    return word_table_prefix_next(walk).has_value();
-}
-
 bool quantity_follows(Chars chars, std::size_t pos, bool abbreviations)
 {
     return en_quantity_word_at(chars, pos, abbreviations) ||
@@ -113,8 +107,8 @@ bool en_quantity_word_at(Chars chars, std::size_t pos, bool abbreviations)
 {
     if (pos >= chars.size())
         return false;
-    return any_prefix(en_scale_word_table(), chars, pos) ||
-           (abbreviations && any_prefix(en_quantity_abbreviation_table(), chars, pos));
+    return table_key_at(en_scale_word_table(), chars, pos) ||
+           (abbreviations && table_key_at(en_quantity_abbreviation_table(), chars, pos));
 }
 
 void en_match_decimals(Chars chars, std::size_t s, bool abbreviations, const EndTest& end_ok,
@@ -132,7 +126,6 @@ void en_match_decimals(Chars chars, std::size_t s, bool abbreviations, const End
         }
         for (std::size_t j = h + 2; cost && j <= e; ++j) {
             if (end_ok(j) || quantity_follows(chars, j, abbreviations)) {
-                const auto u32 = [](std::size_t x) { return static_cast<std::uint32_t>(x); };
                 fractional.insert(u32(j), *cost, {},
                                   {QuantityKind::none, 0, u32(s), u32(h), u32(f), u32(j)});
             }
@@ -161,7 +154,6 @@ void en_match_decimals(Chars chars, std::size_t s, bool abbreviations, const End
         const auto add = [&](std::size_t p, QuantityKind kind, std::uint16_t row) {
             if (!end_ok(p))
                 return;
-            const auto u32 = [](std::size_t x) { return static_cast<std::uint32_t>(x); };
             const DecimalMatch m{kind, row, u32(s), u32(u), u32(u), u32(u)};
             out.insert(u32(p), 0, fields_or_empty(chars, m), m);
         };

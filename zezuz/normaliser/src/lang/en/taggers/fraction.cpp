@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::int64_t fraction_weight = 1100000;
 constexpr std::size_t max_part_run = 32;
-// Read over after a denominator; they change nothing in the fields.
-constexpr std::array<std::string_view, 8> ordinal_suffixes{"rd", "th", "st", "nd", "RD", "TH", "ST", "ND"};
 
 struct SlashReading {
     std::size_t end, numerator_start, numerator_end, denominator_start, denominator_end;
@@ -37,10 +35,7 @@ const std::vector<CodePoints>& vulgar_written()
 
 bool vulgar_sign_at(Chars chars, std::size_t p)
 {
-    if (p >= chars.size())
-        return false;
-    PrefixWalk walk = word_table_prefix_walk(en_vulgar_fraction_table(), chars, p);
-    return word_table_prefix_next(walk).has_value();
+    return table_key_at(en_vulgar_fraction_table(), chars, p);
 }
 
 bool en_fraction_start_at(Chars chars, std::size_t p)
@@ -77,7 +72,7 @@ void en_match_slash_fractions(Chars text, std::size_t p, const Report& report)
         if (!d)
             return;
         report(SlashReading{*d, p, *q, from, *d});
-        for (std::string_view suffix : ordinal_suffixes)
+        for (std::string_view suffix : ordinal_endings)
             if (text_at(text, *d, suffix))
                 report(SlashReading{*d + 2, p, *q, from, *d});
     };
@@ -85,11 +80,6 @@ void en_match_slash_fractions(Chars text, std::size_t p, const Report& report)
         denominators(*q + 1);
     if (text_at(text, *q, " / "))
         denominators(*q + 3);
-}
-
-std::uint32_t u32(std::size_t x)
-{
-    return static_cast<std::uint32_t>(x);
 }
 
 std::string fields_or_empty(Chars chars, const FractionMatch& m)

@@ -34,11 +34,6 @@ struct Joiner {
 constexpr std::array<Joiner, 6> joiners{{{"-", 0}, {" - ", 0}, {" x ", 1}, {"x", 1}, {"*", 2}, {" * ", 2}}};
 constexpr std::array<std::string_view, 3> joiner_words{" to ", " by ", " times "};
 
-std::uint32_t u32(std::size_t x)
-{
-    return static_cast<std::uint32_t>(x);
-}
-
 struct RangeReading {
     std::uint32_t kind = 0; // 0 one number, 1 range or dimension
     std::uint32_t first_start = 0, first_end = 0, second_start = 0, second_end = 0;
@@ -174,21 +169,19 @@ public:
 
     void run()
     {
-        const std::uint8_t filter = tagging_state().form_filter;
-        const auto runs = [&](std::uint8_t form) { return filter == 0 || filter == form; };
         const char32_t first = peek(chars_, start_);
         const bool number = is_digit(first) || first == '.';
-        if (number && runs(1))
+        if (number && form_allowed(1))
             decimal_with_unit();
-        if (number && runs(2))
+        if (number && form_allowed(2))
             cardinal_with_unit();
         if (negative_)
             return;
-        if (runs(3))
+        if (form_allowed(3))
             fraction_with_unit();
-        if (runs(4))
+        if (form_allowed(4))
             unit_alone();
-        if (runs(5))
+        if (form_allowed(5))
             letters_before_number();
     }
 

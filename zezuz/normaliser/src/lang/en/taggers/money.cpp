@@ -15,21 +15,13 @@ std::string money_token_text(const std::string& fields)
     return "money { " + fields + " }";
 }
 
-bool currency_key_at(Chars chars, std::size_t pos)
-{
-    if (pos >= chars.size())
-        return false;
-    PrefixWalk walk = word_table_prefix_walk(en_currency_table(), chars, pos);
-    return word_table_prefix_next(walk).has_value();
-}
-
 // A "-" followed by a currency key before the word ends, and a key at start.
 bool may_hold_range(Chars chars, std::size_t start)
 {
-    if (!currency_key_at(chars, start))
+    if (!table_key_at(en_currency_table(), chars, start))
         return false;
     for (std::size_t i = start; i < chars.size() && !is_blank(chars[i]); ++i)
-        if (chars[i] == '-' && currency_key_at(chars, i + 1))
+        if (chars[i] == '-' && table_key_at(en_currency_table(), chars, i + 1))
             return true;
     return false;
 }

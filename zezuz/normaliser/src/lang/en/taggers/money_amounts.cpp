@@ -106,11 +106,6 @@ WordTable build_currency_plural_table()
     return word_table_build(std::move(entries));
 }
 
-std::uint32_t u32(std::size_t x)
-{
-    return static_cast<std::uint32_t>(x);
-}
-
 // The cents of fraction digits: 5 and 50 give 50, 05 gives 5, 25 and 250
 // give 25; 00 and 255 give none.
 std::optional<std::string> en_cents_digits(std::string digits)
@@ -204,17 +199,15 @@ public:
 
     void run()
     {
-        const std::uint8_t filter = tagging_state().form_filter;
-        const auto runs = [&](std::uint8_t form) { return filter == 0 || filter == form; };
-        if (runs(1))
+        if (form_allowed(1))
             whole();
-        if (runs(2))
+        if (form_allowed(2))
             with_quantity();
-        if (runs(3))
+        if (form_allowed(3))
             long_fractions();
-        if (runs(4))
+        if (form_allowed(4))
             with_cents();
-        if (runs(5))
+        if (form_allowed(5))
             cents_only();
     }
 

@@ -10,14 +10,6 @@ namespace {
 
 constexpr std::int64_t time_weight = 1100000;
 
-bool key_starts_at(const WordTable& table, Chars chars, std::size_t pos)
-{
-    if (pos >= chars.size())
-        return false;
-    PrefixWalk walk = word_table_prefix_walk(table, chars, pos);
-    return word_table_prefix_next(walk).has_value();
-}
-
 // Minutes and seconds: 01-59 and 10-59; "00" is read apart.
 bool valid_two_digits(char32_t a, char32_t b)
 {
@@ -179,7 +171,7 @@ void en_time_scan(Chars chars, std::size_t pos, const std::function<bool(std::si
     const char32_t second = peek(chars, pos + 1);
     const auto hour_end_usable = [&](std::size_t e) {
         const char32_t c = peek(chars, e);
-        return c == '.' || c == ':' || key_starts_at(en_time_suffix_table(), chars, skip_blanks(chars, e));
+        return c == '.' || c == ':' || table_key_at(en_time_suffix_table(), chars, skip_blanks(chars, e));
     };
     if (!hour_end_usable(pos + 1) && !(is_digit(second) && hour_end_usable(pos + 2)))
         return;
