@@ -11,7 +11,8 @@ namespace tavro::normaliser::en::test {
 inline std::vector<std::string> generated_corpus(std::size_t count, unsigned seed)
 {
     static const std::vector<std::string> months{"May", "Jan", "Sept.", "SEPT", "December", "jun", "Feb."};
-    static const std::vector<std::string> units{"kg", "km", "km/h", "km / h", "mi", "°C", "Kg", "m", "lbs", "%", "mph"};
+    static const std::vector<std::string> units{"kg", "km", "km/h", "km / h", "mi", "°C",
+                                                "Kg", "m",  "lbs",  "%",      "mph"};
     static const std::vector<std::string> currencies{"$", "£", "€", "US$", "hk$", "¥"};
     static const std::vector<std::string> fixed{
         "3:30 pm", "10:05", "12:00:15", "9.15 am", "7pm est", "1Q24", "'90s", "753 B.C.", "1066 A.D.", "½",
@@ -43,7 +44,10 @@ inline std::vector<std::string> generated_corpus(std::size_t count, unsigned see
             case 5: s += pick(currencies) + number(100) + "-" + pick(currencies) + number(1000); break;
             case 6: s += number(200) + (random() % 2 ? "." + number(100) : "") + " " + pick(units); break;
             case 7: s += number(20) + "-" + number(50) + " " + pick(units); break;
-            case 8: s += number(12) + "/" + std::to_string(1 + random() % 16) + (random() % 3 == 0 ? " " + pick(units) : ""); break;
+            case 8:
+                s += number(12) + "/" + std::to_string(1 + random() % 16);
+                s += random() % 3 == 0 ? " " + pick(units) : "";
+                break;
             case 9: s += std::to_string(random() % 24) + ":" + two() + (random() % 2 ? " pm" : ""); break;
             case 10: s += (random() % 3 == 0 ? "-" : "") + number(1000) + "." + number(1000); break;
             default: s += pick(fixed); break;

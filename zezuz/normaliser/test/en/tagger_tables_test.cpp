@@ -24,7 +24,8 @@ void check_table(std::size_t index, std::span<const SpanCase> cases)
         const CodePoints chars = to_code_points(c.input);
         const auto end = static_cast<std::uint32_t>(to_code_points(c.span).size());
         const std::vector<SpanCandidate> spans = member_spans(member(index), chars, 0, false);
-        const auto found = std::find_if(spans.begin(), spans.end(), [&](const SpanCandidate& s) { return s.end == end; });
+        const auto found =
+            std::find_if(spans.begin(), spans.end(), [&](const SpanCandidate& s) { return s.end == end; });
         if (std::string_view(c.expected).empty()) {
             if (found != spans.end()) {
                 ADD_FAILURE() << "unexpected span: " << found->text;

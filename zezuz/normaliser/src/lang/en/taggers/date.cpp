@@ -230,7 +230,8 @@ private:
             en_scan_month_names(chars_, skip_blanks(chars_, d.end), [&](std::size_t e, const std::string& m) {
                 const std::string head = day_field(d.words) + " " + month_field(m);
                 if (end_ok_(e))
-                    insert(e, 3, reading(m, {}, DateShape::day_month_year, d.value), head + std::string(preserve_order));
+                    insert(e, 3, reading(m, {}, DateShape::day_month_year, d.value),
+                           head + std::string(preserve_order));
                 en_scan_year_after(chars_, e, end_ok_,
                                    [&](std::size_t y, const std::string& yt, const YearReference& ref) {
                                        insert(y, 3, reading(m, ref, DateShape::day_month_year, d.value),
@@ -285,7 +286,8 @@ private:
         const auto words = en_two_digit_year_words(chars_, pos_ + 2);
         if (!words || !end_ok_(pos_ + 4))
             return;
-        DateReading r = reading("", {u32(pos_ + 2), u32(pos_ + 4), 0, YearKind::two_digit}, DateShape::quarter_or_half, 0);
+        DateReading r =
+            reading("", {u32(pos_ + 2), u32(pos_ + 4), 0, YearKind::two_digit}, DateShape::quarter_or_half, 0);
         r.quarter_ordinal = static_cast<std::uint8_t>(d - '1');
         r.quarter = quarter;
         std::string text;
@@ -412,7 +414,9 @@ std::string en_date_fields(Chars chars, const DateReading& r)
 void DateTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const char32_t first = peek(chars, pos);
-    if (!is_digit(first) && first != '\'' && (first >= 0x80 || std::string_view("jfmasondtJFMASONDT").find(static_cast<char>(first)) == std::string_view::npos))
+    const bool month_or_the_letter =
+        first < 0x80 && std::string_view("jfmasondtJFMASONDT").find(static_cast<char>(first)) != std::string_view::npos;
+    if (!is_digit(first) && first != '\'' && !month_or_the_letter)
         return;
     BestPerEnd<DateFound> found;
     en_date_candidates(chars, pos, [chars](std::size_t p) { return en_span_end_ok(chars, p); }, found);

@@ -23,6 +23,12 @@ std::string digit_word(std::uint8_t d)
     return en_spell_digits_to_string({d});
 }
 
+// The words of a day value 1-31.
+std::string day_words(unsigned value)
+{
+    return en_spell_digits_to_string({static_cast<std::uint8_t>(value / 10), static_cast<std::uint8_t>(value % 10)});
+}
+
 // "a b" where pair(a, b) exists; none for "00".
 std::optional<std::string> pair_words(std::uint8_t a, std::uint8_t b)
 {
@@ -30,7 +36,9 @@ std::optional<std::string> pair_words(std::uint8_t a, std::uint8_t b)
         return b == 0 ? std::nullopt : std::optional<std::string>("oh " + digit_word(b));
     if (a == 1)
         return en_two_digit_words(1, b);
-    return b == 0 ? en_two_digit_words(a, 0) : std::optional<std::string>(*en_two_digit_words(a, 0) + " " + digit_word(b));
+    if (b == 0)
+        return en_two_digit_words(a, 0);
+    return *en_two_digit_words(a, 0) + " " + digit_word(b);
 }
 
 std::string plural(std::string words)
@@ -218,8 +226,7 @@ void en_scan_day_numbers(Chars chars, std::size_t pos, const Accept& accept,
                     ends.push_back(e0 + 2);
             if (ends.empty())
                 continue;
-            const std::string words =
-                value == 0 ? std::string() : for_mode(en_spell_digits_to_string(*en_digit_values(std::to_string(value))));
+            const std::string words = value == 0 ? std::string() : for_mode(day_words(value));
             for (std::size_t end : ends)
                 found(end, words, value);
         }

@@ -197,7 +197,8 @@ void DecimalTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandid
         TagPayload payload{decimal_payload_tag, {}};
         r.payload.pack(payload.values.data());
         log_span_proposal(decimal_kind, static_cast<std::uint32_t>(pos), r.end, weight, 0, payload);
-        out.push_back({in_propose_mode() ? std::string() : decimal_token_text(chars, pos, r.payload), r.end, weight, 0});
+        std::string text = in_propose_mode() ? std::string() : decimal_token_text(chars, pos, r.payload);
+        out.push_back({std::move(text), r.end, weight, 0});
     }
 }
 

@@ -219,7 +219,8 @@ private:
             if (negative_)
                 continue;
             if (!whole && (text_at(chars_, w, "AM") || text_at(chars_, w, "FM"))) {
-                p.values[6] = static_cast<std::uint32_t>(text_at(chars_, w, "AM") ? DecimalSuffix::am : DecimalSuffix::fm);
+                const DecimalSuffix band = text_at(chars_, w, "AM") ? DecimalSuffix::am : DecimalSuffix::fm;
+                p.values[6] = static_cast<std::uint32_t>(band);
                 add(w + 2, r.cost, 1, p);
             }
             const char32_t after = peek(chars_, r.end);
@@ -240,8 +241,8 @@ private:
 
     void cardinal_with_unit()
     {
-        const auto readings =
-            en_cardinal_range_readings(chars_, start_, [this](std::size_t p) { return en_unit_follows_cardinal(chars_, p); });
+        const auto unit_follows = [this](std::size_t p) { return en_unit_follows_cardinal(chars_, p); };
+        const auto readings = en_cardinal_range_readings(chars_, start_, unit_follows);
         for (const auto& r : readings.entries) {
             const bool one = peek(chars_, start_) == '1' && r.end == start_ + 1;
             BestPerEnd<UnitRecord> phrases;

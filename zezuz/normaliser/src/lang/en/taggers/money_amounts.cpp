@@ -246,9 +246,10 @@ private:
     {
         BestPerEnd<DecimalMatch> matches;
         const std::size_t key_end = key_end_;
-        en_match_decimals(chars_, key_end_, true,
-                          [this, key_end](std::size_t p) { return p > key_end && is_ascii_letter(peek(chars_, p - 1)); },
-                          matches);
+        const EndTest letter_before = [this, key_end](std::size_t p) {
+            return p > key_end && is_ascii_letter(peek(chars_, p - 1));
+        };
+        en_match_decimals(chars_, key_end_, true, letter_before, matches);
         for (const auto& m : matches.entries) {
             if (m.end == key_end_ || !is_ascii_letter(peek(chars_, m.end - std::size_t{1})))
                 continue;
