@@ -285,7 +285,7 @@ const SpanCase money_cases[] = {
 };
 
 const SpanCase money_range_cases[] = {
-    {"$5-$10", "$5-$10", "money { currency_maj: \"dollars\" integer_part: \"five\" } } tokens { name: \"to\" } tokens { money { currency_maj: \"dollars\" integer_part: \"ten\" }"},
+    {"$5-$10", "$5-$10", "money { currency_maj: \"dollars\" integer_part: \"five\" } } tokens { name: \"to\" } tokens { money { currency_maj: \"dollars\" integer_part: \"ten\" }", 1100020},
     {"$5.25-$10", "$5.25-$10", "money { integer_part: \"five\" currency_maj: \"dollars\" fractional_part: \"twenty five\"  currency_min: \"cents\" preserve_order: true } } tokens { name: \"to\" } tokens { money { currency_maj: \"dollars\" integer_part: \"ten\" }"},
     {"$5 - $10", "$5 - $10", ""},
     {"5-$10", "5-$10", ""},
