@@ -1,3 +1,4 @@
+#include "generated_corpus.h"
 #include "lang/en/english.h"
 #include "lang/en/tagging_state.h"
 #include "tavro_normaliser/tn.h"
@@ -29,10 +30,85 @@ TEST(EnglishPipeline, ReadsNumbersInSentences)
     for (const Case& c : {Case{"I have 123 apples.", "I have one hundred and twenty three apples."},
                           Case{"Call 12345 now", "Call one two three four five now"},
                           Case{"It was -5 outside", "It was minus five outside"},
-                          Case{"In 2005 we left", "In two thousand and five we left"},
+                          Case{"In 2005 we left", "In two thousand five we left"},
                           Case{"1,000,000 people", "one million people"},
                           Case{"Agent 007", "Agent zero zero seven"},
                           Case{"no numbers here", "no numbers here"}})
+        EXPECT_EQ(normalise(c.in), c.out) << c.in;
+}
+
+// Sentences that read as a whole: times, dates, decimals, fractions,
+// ordinals, ranges, measures and money in running text, and the edges
+// where a reading must not be taken (24:00, 1/2/3, 11st, $5 - $10).
+TEST(EnglishPipeline, SpeaksDatesTimesAmountsAndQuantities)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"The train leaves at 3:30 pm today.", "The train leaves at three thirty PM today."},
+        {"We met at 10:05 and left at 12:00:15.", "We met at ten o five and left at twelve hours zero minutes and fifteen seconds."},
+        {"Breakfast is at 9.15 am, dinner at 7pm est.", "Breakfast is at nine fifteen AM, dinner at seven PM EST."},
+        {"The shop shuts at 24:00.", "The shop shuts at twenty four:zero zero."},
+        {"It was signed on 5/7/2024 in Paris.", "It was signed on may seventh twenty twenty four in Paris."},
+        {"Signed 05/07/2024 too.", "Signed may seventh twenty twenty four too."},
+        {"Her birthday is 25/12/2024 this year.", "Her birthday is the twenty fifth of december twenty twenty four this year."},
+        {"The release is 2024-05-07.", "The release is may seventh twenty twenty four."},
+        {"We married on May 5th, 2024 at noon.", "We married on may fifth, twenty twenty four at noon."},
+        {"Sent May 5,2024 by post.", "Sent may fifth,twenty twenty four by post."},
+        {"He came on the 5th May with gifts.", "He came on the fifth of may with gifts."},
+        {"Due Sept. 5 at the latest.", "Due september fifth at the latest."},
+        {"Revenue rose in 1Q24 again.", "Revenue rose in the first quarter of twenty four again."},
+        {"Rome was founded in 753 B.C. they say.", "Rome was founded in seven fifty three BC they say."},
+        {"The battle of 1066 A.D. was fought.", "The battle of ten sixty six AD was fought."},
+        {"Music of the '90s was loud.", "Music of the nineties was loud."},
+        {"Built in 1905 by hand.", "Built in nineteen oh five by hand."},
+        {"They raised 1.5 million last year.", "They raised one point five million last year."},
+        {"They raised 1.5million last year.", "They raised one point five million last year."},
+        {"Only .5 of it was left.", "Only point five of it was left."},
+        {"It fell to -1.5 overnight.", "It fell to minus one point five overnight."},
+        {"About 5 thousand came.", "About five thousand came."},
+        {"Add 3/4 of a cup.", "Add three quarters of a cup."},
+        {"Take 1 / 2 of it.", "Take one half of it."},
+        {"Only 1/4th remains.", "Only one quarter remains."},
+        {"Add ½ a spoon.", "Add one half a spoon."},
+        {"Walk 3 1/2 miles.", "Walk three and a half miles."},
+        {"Eat 3½ pies.", "Eat three and a half pies."},
+        {"See page 1/2/3 now.", "See page 1/2/3 now."},
+        {"She came 21st in the race.", "She came twenty first in the race."},
+        {"He came 11st in the race.", "He came 11st in the race."},
+        {"He was 0th on the list.", "He was zeroth on the list."},
+        {"My 2ⁿᵈ try.", "My second try."},
+        {"The 21stcentury is here.", "The 21stcentury is here."},
+        {"From 1990-1995 we lived there.", "From nineteen ninety to nineteen ninety five we lived there."},
+        {"From 1990-95 we lived there.", "From nineteen ninety to ninety five we lived there."},
+        {"Compute 1+2+3 now.", "Compute one plus two plus three now."},
+        {"It took ~10 minutes.", "It took approximately ten minutes."},
+        {"Back in the mid-90s we met.", "Back in the mid nineties we met."},
+        {"It weighs 5 kg today.", "It weighs five kilograms today."},
+        {"It weighs 1 kg today.", "It weighs one kilogram today."},
+        {"It was -5 kg off.", "It was minus five kilograms off."},
+        {"It weighs 5 Kg today.", "It weighs five kilograms today."},
+        {"Carry 5-10 kg each.", "Carry five to ten kilograms each."},
+        {"Tune to 101.1 FM now.", "Tune to one hundred and one point one FM now."},
+        {"A 2.5-fold rise.", "A two point five fold rise."},
+        {"It is 20 °C outside.", "It is twenty degrees Celsius outside."},
+        {"It cost $1 only.", "It cost one dollar only."},
+        {"It cost $1,000 in all.", "It cost one thousand dollars in all."},
+        {"It cost $5.25 in all.", "It cost five dollars twenty five cents in all."},
+        {"It cost $1.01 in all.", "It cost one dollar one cent in all."},
+        {"It cost £0.50 in all.", "It cost fifty pence in all."},
+        {"It cost $.255 a unit.", "It cost point two five five dollars a unit."},
+        {"They raised $2.5bn last year.", "They raised two point five billion dollars last year."},
+        {"They raised $5 million last year.", "They raised five million dollars last year."},
+        {"I earn $15/hr now.", "I earn fifteen dollars per hour now."},
+        {"Rent is $15/sq ft here.", "Rent is fifteen dollars per square foot here."},
+        {"It cost US$3 there.", "It cost three us dollars there."},
+        {"Tickets cost $5-$10 each.", "Tickets cost five dollars to ten dollars each."},
+        {"Tickets cost $5 - $10 each.", "Tickets cost five dollars - ten dollars each."},
+    };
+    for (const Case& c : cases)
         EXPECT_EQ(normalise(c.in), c.out) << c.in;
 }
 
@@ -90,7 +166,10 @@ std::vector<SpanCandidate> text_mode_spans(std::span<const char32_t> chars, std:
 
 TEST(EnglishPipeline, ProposeModeAndTextModeAgree)
 {
-    for (const std::string& sentence : sentences(1000)) {
+    std::vector<std::string> all = sentences(1000);
+    for (std::string& s : test::generated_corpus(300, 7))
+        all.push_back(std::move(s));
+    for (const std::string& sentence : all) {
         const CodePoints chars = to_code_points(sentence);
         for (std::size_t pos = 0; pos < chars.size(); ++pos) {
             std::vector<SpanCandidate> proposed;

@@ -4,6 +4,14 @@
 #include "lang/common/span_matcher.h"
 #include "lang/en/postprocess.h"
 #include "lang/en/taggers/cardinal.h"
+#include "lang/en/taggers/date.h"
+#include "lang/en/taggers/decimal.h"
+#include "lang/en/taggers/fraction.h"
+#include "lang/en/taggers/measure.h"
+#include "lang/en/taggers/money.h"
+#include "lang/en/taggers/ordinal.h"
+#include "lang/en/taggers/range.h"
+#include "lang/en/taggers/time.h"
 #include "lang/en/taggers/word.h"
 #include "lang/en/verbalise/verbalisers.h"
 
@@ -13,25 +21,34 @@ namespace {
 constexpr std::int64_t en_span_matcher_weight = 2100000;
 
 const QuietTagger quiet;
+const TimeTagger time_tagger;
+const DateTagger date;
+const DecimalTagger decimal;
+const MeasureTagger measure;
 const CardinalTagger cardinal;
+const OrdinalTagger ordinal;
+const MoneyTagger money;
+const FractionTagger fraction;
+const RangeTagger range;
+const MoneyRangeTagger money_range;
 const WordTagger word;
 
 // Index, tagger and needs-digit flag of every member.
 const std::array<GroupMember, group_size> members{{
     {&quiet, false},    // whitelist
-    {&quiet, true},     // time
-    {&quiet, false},    // date
-    {&quiet, true},     // decimal
-    {&quiet, false},    // measure
+    {&time_tagger, true}, // time
+    {&date, false},     // date
+    {&decimal, true},   // decimal
+    {&measure, false},  // measure
     {&cardinal, true},  // cardinal
-    {&quiet, true},     // ordinal
-    {&quiet, true},     // money
+    {&ordinal, true},   // ordinal
+    {&money, true},     // money
     {&quiet, false},    // telephone
     {&quiet, false},    // electronic address
-    {&quiet, false},    // fraction
-    {&quiet, true},     // range
+    {&fraction, false}, // fraction
+    {&range, true},     // range
     {&quiet, false},    // serial
-    {&quiet, true},     // money range
+    {&money_range, true}, // money range
     {&word, false},     // word
 }};
 

@@ -63,9 +63,17 @@ void CardinalTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
     const std::size_t start = negative ? pos + 1 : pos;
     if (start >= n || !is_ascii_digit(char_at(chars, start)))
         return;
+    // The scan below stops past 24 digits once a comma was seen, so the run
+    // is looked at no further either.
     std::size_t run_end = start;
-    while (run_end < n && (is_ascii_digit(char_at(chars, run_end)) || char_at(chars, run_end) == ','))
+    bool comma_seen = false;
+    std::size_t run_digits = 0;
+    while (run_end < n && (is_ascii_digit(char_at(chars, run_end)) || char_at(chars, run_end) == ',') &&
+           !(comma_seen && run_digits > max_spelled_digits)) {
+        comma_seen = comma_seen || char_at(chars, run_end) == ',';
+        run_digits += char_at(chars, run_end) == ',' ? 0 : 1;
         ++run_end;
+    }
     bool has_comma = false;
     std::size_t digits = 0;
     for (std::size_t e = start + 1; e <= run_end; ++e) {

@@ -1,0 +1,40 @@
+#pragma once
+// Written fractions (3/4, 1 / 2, 1/4th), vulgar fraction signs (½) and mixed
+// numbers (3 1/2, 3½) as fraction token text. The reader is shared with the
+// measure tagger.
+
+#include "lang/en/tagging_state.h"
+#include "lang/en/text_scan.h"
+#include "text/word_table.h"
+#include "language.h"
+
+namespace tavro::normaliser::en {
+
+struct FractionMatch {
+    bool vulgar = false;
+    std::uint16_t row = 0; // the sign's row of the vulgar fraction table
+    std::uint32_t integer_start = 0, integer_end = 0;
+    // Into the sentence, or into the row's written fraction for a sign.
+    std::uint32_t numerator_start = 0, numerator_end = 0, denominator_start = 0, denominator_end = 0;
+
+    void pack(std::uint32_t* values) const;
+    static FractionMatch unpack(const std::uint32_t* values);
+    static constexpr std::size_t packed_size = 8;
+};
+
+const WordTable& en_vulgar_fraction_table();
+
+// Adds every fraction reading that starts at start, one per end, cost 0.
+void en_match_fractions(Chars chars, std::size_t start, BestPerEnd<FractionMatch>& out);
+void en_write_fraction_fields(Chars chars, const FractionMatch& m, std::string& out);
+
+inline constexpr std::uint8_t fraction_kind = 6;
+inline constexpr std::uint16_t fraction_payload_tag = 11;
+
+class FractionTagger final : public Tagger {
+public:
+    void propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
+    void render(Chars chars, std::size_t start, SpanCandidate& candidate) const override;
+};
+
+} // namespace tavro::normaliser::en

@@ -1,0 +1,22 @@
+#pragma once
+// Quantities with a unit or a similar word: a decimal number and a unit or
+// suffix (2.5 km/h, 101.1 FM, 1.5x), a whole number, range or dimension and
+// a unit (5 kg, 5-10 kg, 2 x 4 m), a fraction and a unit (3 1/2 miles), a
+// unit alone (per hour) and letters before a number (COVID-19). Each form's
+// number is also the form filter's value. Street addresses (form 6) and
+// equations (form 7) hold their numbers and read nothing yet.
+
+#include "lang/en/text_scan.h"
+#include "language.h"
+
+namespace tavro::normaliser::en {
+
+inline constexpr std::uint8_t measure_kind = 1;
+
+class MeasureTagger final : public Tagger {
+public:
+    void propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
+    void render(Chars chars, std::size_t start, SpanCandidate& candidate) const override;
+};
+
+} // namespace tavro::normaliser::en

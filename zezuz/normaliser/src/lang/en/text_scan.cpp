@@ -1,0 +1,88 @@
+#include "lang/en/text_scan.h"
+
+#include "text/utf8.h"
+
+namespace tavro::normaliser::en {
+
+bool table_key_at(const WordTable& table, Chars chars, std::size_t pos)
+{
+    if (pos >= chars.size())
+        return false;
+    PrefixWalk walk = word_table_prefix_walk(table, chars, pos);
+    return word_table_prefix_next(walk).has_value();
+}
+
+bool form_allowed(std::uint8_t form)
+{
+    const std::uint8_t filter = tagging_state().form_filter;
+    return filter == 0 || filter == form;
+}
+
+bool text_at(Chars chars, std::size_t pos, std::string_view s)
+{
+    if (pos > chars.size() || chars.size() - pos < s.size())
+        return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (chars[pos + i] != static_cast<unsigned char>(s[i]))
+            return false;
+    return true;
+}
+
+std::size_t digit_run_end(Chars chars, std::size_t pos)
+{
+    while (is_digit(peek(chars, pos)))
+        ++pos;
+    return pos;
+}
+
+std::size_t number_run_end(Chars chars, std::size_t pos)
+{
+    const std::size_t limit = pos + max_number_run;
+    while (pos < limit && (is_digit(peek(chars, pos)) || peek(chars, pos) == ','))
+        ++pos;
+    return pos;
+}
+
+std::size_t skip_blanks(Chars chars, std::size_t pos)
+{
+    while (is_blank(peek(chars, pos)))
+        ++pos;
+    return pos;
+}
+
+std::string ascii_text(Chars chars, std::size_t from, std::size_t to)
+{
+    std::string s;
+    s.reserve(to > from ? to - from : 0);
+    for (std::size_t i = from; i < to && i < chars.size(); ++i)
+        s.push_back(chars[i] < 0x80 ? static_cast<char>(chars[i]) : '?');
+    return s;
+}
+
+std::string utf8_text(Chars chars, std::size_t from, std::size_t to)
+{
+    std::string s;
+    for (std::size_t i = from; i < to && i < chars.size(); ++i)
+        append_utf8(s, chars[i]);
+    return s;
+}
+
+std::string with_nbsp(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == ' ')
+            out += "\xC2\xA0";
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+bool en_span_end_ok(Chars chars, std::size_t pos)
+{
+    return wanted_end_allows(static_cast<std::uint32_t>(pos)) && pos <= chars.size() && en_is_boundary(chars, pos);
+}
+
+} // namespace tavro::normaliser::en

@@ -1,0 +1,58 @@
+#pragma once
+// Running one English group member the way the group does, in text mode or
+// in propose mode, for the tagger tables and the agreement tests.
+
+#include "lang/en/english.h"
+#include "lang/en/tagging_state.h"
+#include "text/utf8.h"
+
+#include <string>
+#include <vector>
+
+namespace tavro::normaliser::en::test {
+
+// Indices of the members these tests reach.
+enum Member : std::size_t {
+    time_member = 1,
+    date_member = 2,
+    decimal_member = 3,
+    measure_member = 4,
+    ordinal_member = 6,
+    money_member = 7,
+    fraction_member = 10,
+    range_member = 11,
+    money_range_member = 13,
+};
+
+inline const Tagger& member(std::size_t index)
+{
+    return *static_cast<const EnglishLanguage&>(en_language()).group().member(index).tagger;
+}
+
+// The member's spans at pos, kept as the group keeps them (ending at a boundary).
+inline std::vector<SpanCandidate> member_spans(const Tagger& tagger, std::span<const char32_t> chars,
+                                               std::size_t pos, bool propose_mode)
+{
+    std::vector<SpanCandidate> out;
+    {
+        const TaggingModeScope mode(propose_mode, std::nullopt, 0);
+        tagger.propose(chars, pos, out);
+    }
+    std::erase_if(out, [&](const SpanCandidate& c) { return c.end != chars.size() && !en_is_boundary(chars, c.end); });
+    return out;
+}
+
+// Every space as a no-break space, as spoken phrases travel in a token.
+inline std::string nb(std::string text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == ' ')
+            out += "\xC2\xA0";
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+} // namespace tavro::normaliser::en::test
