@@ -1,0 +1,71 @@
+#include "python_oracle.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <unistd.h>
+
+namespace tavro::tinyvoca::test {
+namespace {
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+std::filesystem::path scratchFolder() {
+  static const std::filesystem::path folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tinyvoca-oracle-XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
+    return std::filesystem::path(made ? made : pattern);
+  }();
+  return folder;
+}
+
+}  // namespace
+
+bool pythonAvailable(const std::string& module) {
+  const std::string command = "python3 -c " + quoted(module.empty() ? "pass" : "import " + module) + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+std::filesystem::path pythonDump(const std::string& script, const std::vector<std::string>& arguments) {
+  static std::mutex lock;
+  static std::map<std::string, std::filesystem::path> done;
+  std::string key = script;
+  for (const auto& argument : arguments) key += '\n' + argument;
+  const std::scoped_lock guard(lock);
+  if (const auto it = done.find(key); it != done.end()) return it->second;
+  const auto output = scratchFolder() / (script + "-" + std::to_string(done.size()) + ".out");
+  std::string command = "python3 " + quoted(std::string(TINYVOCA_ORACLE_DIR) + "/" + script) + " " + quoted(output.string());
+  for (const auto& argument : arguments) command += " " + quoted(argument);
+  const bool ran = std::system(command.c_str()) == 0 && std::filesystem::exists(output);
+  return done[key] = ran ? output : std::filesystem::path();
+}
+
+std::string readWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace tavro::tinyvoca::test
