@@ -21,13 +21,23 @@ std::string quoted(const std::string& text) {
   return out + "'";
 }
 
-std::filesystem::path scratchFolder() {
-  static const std::filesystem::path folder = [] {
+// The dumps are large (the Unicode one is 20 MB), so the folder goes when
+// the test program ends.
+struct ScratchFolder {
+  std::filesystem::path path;
+  ScratchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tinyvoca-oracle-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    return std::filesystem::path(made ? made : pattern);
-  }();
-  return folder;
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+std::filesystem::path scratchFolder() {
+  static const ScratchFolder folder;
+  return folder.path;
 }
 
 }  // namespace
