@@ -40,10 +40,14 @@ std::filesystem::path scratchFolder() {
   return folder.path;
 }
 
+// Debian's python3 (with its own modules) where it is installed, as the
+// setup installs it; else whatever python3 the path finds.
+std::string interpreter() { return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
+
 }  // namespace
 
 bool pythonAvailable(const std::string& module) {
-  const std::string command = "python3 -c " + quoted(module.empty() ? "pass" : "import " + module) + " >/dev/null 2>&1";
+  const std::string command = interpreter() + " -c " + quoted(module.empty() ? "pass" : "import " + module) + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 
@@ -55,7 +59,7 @@ std::filesystem::path pythonDump(const std::string& script, const std::vector<st
   const std::scoped_lock guard(lock);
   if (const auto it = done.find(key); it != done.end()) return it->second;
   const auto output = scratchFolder() / (script + "-" + std::to_string(done.size()) + ".out");
-  std::string command = "python3 " + quoted(std::string(TINYVOCA_ORACLE_DIR) + "/" + script) + " " + quoted(output.string());
+  std::string command = interpreter() + " " + quoted(std::string(TINYVOCA_ORACLE_DIR) + "/" + script) + " " + quoted(output.string());
   for (const auto& argument : arguments) command += " " + quoted(argument);
   const bool ran = std::system(command.c_str()) == 0 && std::filesystem::exists(output);
   return done[key] = ran ? output : std::filesystem::path();
