@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 namespace tavro::tinyvoca {
 namespace {
@@ -217,7 +218,28 @@ const Case kRewrites[] = {
     {"2^10 and 3x", "two to the power of ten and three times"},
     // Chat forms with digits.
     {"that was gr8, c u b4", "that was great , c u before"},
+    // Units written exactly as the table has them.
+    {"12 MB and 12 mb", "twelve megabytes and twelve mb"},
 };
+
+// First in this program, so that threads meet the shared tables and
+// patterns before anything has built them: each must see them whole.
+TEST(Rewrite, NormalisersOnSeveralThreadsShareTheTables) {
+  const std::string text = "On 03/04/2024 the caf\xc3\xa9 took $3.50, x > y, Mr. Smith at 10:30pm \xe2\x84\xaa\xc2\xbd";
+  std::vector<std::string> results(4);
+  std::vector<std::thread> threads;
+  for (auto& result : results) {
+    threads.emplace_back([&result, &text] {
+      Normalizer normalizer(fixtureWords(), fixtureTables());
+      result = spoken(normalizer, text);
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(results[0],
+            "On March fourth twenty twenty four the cafe took three dollars and fifty cents , x is greater than y, "
+            "mister Smith at ten thirty [PM] K one half");
+  for (const auto& result : results) EXPECT_EQ(result, results[0]);
+}
 
 TEST(Rewrite, ReadsTheWrittenForms) {
   Normalizer normalizer(fixtureWords(), fixtureTables());

@@ -6,6 +6,9 @@
 #include "tavro_testing/required_tool.hpp"
 
 #include <charconv>
+#include <fstream>
+#include <random>
+#include <unistd.h>
 #include <sstream>
 
 // Every code point against python3's own answers (its unicodedata is
@@ -113,6 +116,51 @@ TEST(UnicodeOracle, EveryCodePointAgreesWithPython) {
     }
   }
   for (const auto& d : found) EXPECT_EQ(d.count, 0) << d.name << " differs at:\n" << d.examples;
+}
+
+std::string hexUnits(std::u16string_view text) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (char16_t unit : text) {
+    for (int shift = 12; shift >= 0; shift -= 4) out += digits[(unit >> shift) & 0xF];
+  }
+  return out.empty() ? "-" : out;
+}
+
+// Sequences where marks reorder and compose, Hangul jamo join, and
+// compatibility forms meet composites: what a single code point never shows.
+TEST(UnicodeOracle, SequencesNormaliseAsInPython) {
+  TAVRO_REQUIRE_TOOL(pythonAvailable("unicodedata"), "python3 is needed as the reference for Unicode 14.0");
+  const char32_t pool[] = {U'a', U'e', U'o', U'A', U'K', U's', 0xE9, 0xC5, 0x212B, 0x1E9B, 0x17F, 0x300, 0x301,
+                           0x302, 0x308, 0x323, 0x327, 0x345, 0x3B1, 0x3B9, 0x1F00, 0x1100, 0x1161, 0x11A8, 0xAC00,
+                           0xD55C, 0x0915, 0x093C, 0x0958, 0x0CC6, 0x0CC2, 0x0CD5, 0xFB01, 0xFF21, 0x2460, 0xBD,
+                           0x2044, 0x1D15E, 0x1D165, 0x1D16E, 0x0F73, 0x0F71, 0x0F72, 0x3099, 0x304B, 0x20, 0xA0};
+  std::mt19937 random(5);
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 3000; ++i) {
+    std::u32string cps;
+    const int length = 1 + static_cast<int>(random() % 7);
+    for (int j = 0; j < length; ++j) cps.push_back(pool[random() % std::size(pool)]);
+    texts.push_back(fromCodePoints(cps));
+  }
+  const auto input = std::filesystem::temp_directory_path() / ("tinyvoca-forms-" + std::to_string(getpid()) + ".txt");
+  {
+    std::ofstream out(input);
+    for (const auto& t : texts) out << hexUnits(t) << '\n';
+  }
+  const auto dump = pythonDump("normal_forms.py", {input.string()});
+  std::filesystem::remove(input);
+  ASSERT_FALSE(dump.empty()) << "the python3 normal forms failed";
+  const auto lines = splitLines(readWholeFile(dump));
+  ASSERT_EQ(lines.size(), texts.size());
+  int differences = 0;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string ours = hexUnits(nfd(texts[i])) + " " + hexUnits(nfkd(texts[i])) + " " + hexUnits(nfkc(texts[i]));
+    if (ours != lines[i] && ++differences <= 10) {
+      ADD_FAILURE() << "text " << hexUnits(texts[i]) << ": ours " << ours << ", python3 " << lines[i];
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 }  // namespace
