@@ -185,6 +185,11 @@ const Case kRewrites[] = {
      "two thousand twenty four to twenty five and nineteen ninety to nineteen ninety five"},
     {"A-10 and B-52 and XJ-220 and A4-B2", "[A] ten and [B] fifty two and [XJ] , two two zero and [A] four , [B] two"},
     {"1/2/3/4", "one , two , three , four"},
+    // A short number too long for 64 bits is read whole, and from 10^21 on
+    // digit by digit, rather than lost to an overflow.
+    {"B-10000000000000000000 and A-1000000000000000000000",
+     "[B] ten quintillion and [A] one zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero "
+     "zero zero zero zero zero"},
     {"1 000 000 and 123 456 789 and 123 456 789 people",
      "one million and one two three , four five six , seven eight nine and one hundred twenty three million four "
      "hundred fifty six thousand seven hundred eighty nine people"},

@@ -120,7 +120,10 @@ Text Rules::number(const PyMatch& m) const {
     }
     const auto after = rule(P::wordAhead).match(text, m.end());
     const bool countedEnding = after && rule(P::countedEnding).search(pyLower(after->text(1)));
-    const Text earlier(text.substr(0, m.start()));
+    // Five capitals, a blank and the character before them are all the
+    // model pattern can look at.
+    const std::size_t near = m.start() > 8 ? m.start() - 8 : 0;
+    const Text earlier(text.substr(near, m.start() - near));
     const auto model = rule(P::modelBefore).search(earlier);
     if (model && !contains(capitalWords(), model->text(1)) && !countedEnding) return u" " + pairs(v) + u" ";
     if ((v >= 1100 && v <= 1999) || (v >= 2000 && v <= 2099 && (yearWord || !countedEnding))) {
