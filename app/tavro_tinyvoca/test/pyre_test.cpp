@@ -3,6 +3,7 @@
 #include "rule_patterns.hpp"
 #include "tavro_tinyvoca/dizione/format_exception.hpp"
 #include "tavro_tinyvoca/dizione/pyre.hpp"
+#include "tavro_tinyvoca/dizione/pyunicode.hpp"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,25 @@ TEST(PyRe, FollowsPythonMeaningsThatTheEngineLacks) {
         << "pattern " << hexUnits(c.pattern) << " over " << hexUnits(c.text) << " translated as "
         << hexUnits(PyRe::translate(c.pattern, c.options));
   }
+}
+
+// The engine answers \w and \d from its own Unicode data; they must be
+// Python's classes (which the Unicode oracle checks against python3) for
+// every code point. Lone surrogates are left out: the engine never lets
+// one take part in a match.
+TEST(PyRe, ClassesAgreeWithPythonForEveryCodePoint) {
+  const PyRe word(u"\\w"), decimal(u"\\d"), space(u"\\s");
+  int differences = 0;
+  for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    const std::u16string one = fromCodePoints(std::u32string(1, cp));
+    const bool w = word.fullmatch(one).has_value(), d = decimal.fullmatch(one).has_value();
+    const bool s = space.fullmatch(one).has_value();
+    if ((w != (cpIsAlnum(cp) || cp == U'_') || d != cpIsDecimal(cp) || s != cpIsSpace(cp)) && ++differences <= 10) {
+      ADD_FAILURE() << "U+" << std::hex << static_cast<std::uint32_t>(cp) << ": \\w " << w << " \\d " << d << " \\s " << s;
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 TEST(PyRe, RefusesWhatItDoesNotCarryOver) {
