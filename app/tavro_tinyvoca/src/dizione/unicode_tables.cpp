@@ -9,6 +9,14 @@ namespace {
 
 #include "unicode_data.inc"
 
+// The generated texts are Unicode 14.0's, whose sizes are known; a table
+// written from other data stops the build here.
+static_assert(sizeof(kDecompositionText) - 1 == 77243);
+static_assert(sizeof(kCombiningClassText) - 1 == 4929);
+static_assert(sizeof(kCompositeText) - 1 == 4304);
+static_assert(sizeof(kDecimalRangeText) - 1 == 633);
+static_assert(sizeof(kDigitRangeText) - 1 == 176);
+
 std::vector<std::string_view> splitAt(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
