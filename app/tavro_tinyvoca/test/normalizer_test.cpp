@@ -107,6 +107,9 @@ const Case kRewrites[] = {
     {"the max. The end", "the max. The end"},
     {"est. 1990 and est. cost", "established nineteen ninety and estimated cost"},
     {"MP3 4K B2B COVID19 Agent007 8GB", "[MP] three four [K] [B] two [B] COVID nineteen Agent zero zero seven eight [GB]"},
+    // A three-letter run is a word only when the dictionary knows it and an
+    // inflection ("dog", "dogs"; "cat" alone).
+    {"DOG5 and CAT5", "DOG five and [CAT] five"},
     // Money.
     {"$3.50 and \xc2\xa3" "3.50 and \xe2\x82\xac" "3,50",
      "three dollars and fifty cents and three pounds and fifty pence and three euros and fifty cents"},
@@ -212,6 +215,11 @@ const Case kRewrites[] = {
      "call five five five one two three four and one two three four five six seven and one million two hundred thirty "
      "four thousand five hundred sixty seven people and one million"},
     {"PIN 0123", "PIN zero one two three"},
+    // A counted noun after a long number makes it a quantity.
+    {"1234567 cats", "one million two hundred thirty four thousand five hundred sixty seven cats"},
+    {"1234567 glass, 1234567 bus and 1234567 is",
+     "one two three four five six seven glass, one two three four five six seven bus and one two three four five six "
+     "seven is"},
     {"1984 and in 1984 and 1500 people and 2024 and 2000 people and in 2000 people",
      "nineteen eighty four and in nineteen eighty four and fifteen hundred people and twenty twenty four and two "
      "thousand people and in two thousand people"},
