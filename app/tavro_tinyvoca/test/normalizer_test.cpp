@@ -1,3 +1,4 @@
+#include "rules.hpp"
 #include "tavro_tinyvoca/dizione/format_exception.hpp"
 #include "tavro_tinyvoca/dizione/normalizer.hpp"
 #include "tavro_tinyvoca/dizione/tables.hpp"
@@ -276,6 +277,27 @@ TEST(Rewrite, LeavesTextWithoutWrittenFormsAlone) {
   Normalizer normalizer(fixtureWords(), fixtureTables());
   for (const char* text : {"", "   ", "Plain words, nothing else.", "\xce\x91\xce\xb8\xce\xae\xce\xbd\xce\xb1"}) {
     EXPECT_EQ(text::utf16ToUtf8(normalizer.rewrite(text::utf8ToUtf16(text))), text);
+  }
+}
+
+// The signs pass on its own, where the figure rules that run before it in
+// a full rewrite would have read the figure first ("5 km").
+TEST(Rewrite, SignsReadWhatTheFiguresLeft) {
+  detail::Rules rules(fixtureWords(), fixtureTables());
+  const std::pair<std::u16string, std::string> cases[] = {
+      {u"~5 km", "about five km"},
+      {u"#AB-12", "number AB- twelve"},
+      // Unmarked (marking is a pass of its own), so no "is".
+      {u"a \u2260 b and 1 \u00b1 2", "[A] not equal to b and one plus or minus two"},
+  };
+  for (const auto& [text, expected] : cases) {
+    std::string out = text::utf16ToUtf8(visibleMarks(rules.signs(text)));
+    std::string collapsed;
+    for (char c : out) {
+      if (!(c == ' ' && (collapsed.empty() || collapsed.back() == ' '))) collapsed += c;
+    }
+    while (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
+    EXPECT_EQ(collapsed, expected);
   }
 }
 
