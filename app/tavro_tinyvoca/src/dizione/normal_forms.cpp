@@ -2,6 +2,8 @@
 
 #include "unicode_tables.hpp"
 
+#include <tavro_text/utf.hpp>
+
 #include <algorithm>
 #include <optional>
 
@@ -120,16 +122,15 @@ bool unstableUnderNfkc(char32_t cp) {
 // canonical order (as Unicode's quick check, with "maybe" taken as "no").
 bool alreadyNfkc(std::u16string_view text) {
   int lastClass = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t cp = text[i];
-    if (cp < 0xA0) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] < 0xA0) {
       lastClass = 0;
+      ++i;
       continue;
     }
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
+    // A lone surrogate reads as U+FFFD here, which is as stable as it is.
+    const auto [cp, length, wellFormed] = text::decodeUtf16(text, i);
+    i += length;
     if (unstableUnderNfkc(cp)) return false;
     const int k = combiningClass(cp);
     if (k != 0 && lastClass > k) return false;

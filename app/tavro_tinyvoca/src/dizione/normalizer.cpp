@@ -4,7 +4,6 @@
 #include "tavro_tinyvoca/dizione/pyunicode.hpp"
 #include "tavro_tinyvoca/dizione/tables.hpp"
 
-#include <tavro_text/utf.hpp>
 
 #include <algorithm>
 #include <array>

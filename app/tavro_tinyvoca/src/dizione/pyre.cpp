@@ -3,7 +3,6 @@
 #include "tavro_tinyvoca/dizione/format_exception.hpp"
 
 #include <tavro_platform/text/regex.hpp>
-#include <tavro_text/utf.hpp>
 
 #include <mutex>
 #include <stdexcept>
