@@ -5,17 +5,20 @@
 namespace tavro::tinyvoca {
 
 std::u32string codePoints(std::u16string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
+  // Written by index into a buffer of the largest size: this runs over
+  // every text the normal forms and case maps see.
+  std::u32string out(text.size(), U'\0');
+  std::size_t n = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
     if (text::isHighSurrogate(unit) && i + 1 < text.size() && text::isLowSurrogate(text[i + 1])) {
-      out.push_back(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00));
+      out[n++] = 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00);
       ++i;
     } else {
-      out.push_back(unit);
+      out[n++] = unit;
     }
   }
+  out.resize(n);
   return out;
 }
 

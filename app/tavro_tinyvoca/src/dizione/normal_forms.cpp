@@ -26,7 +26,12 @@ void decompose(char32_t cp, bool compat, std::u32string& out) {
     if (s % 28 != 0) out.push_back(kTrailBase + s % 28);
     return;
   }
-  const auto& map = compat ? tables().allDecompositions : tables().canonicalDecompositions;
+  const auto& t = tables();
+  if (cp < 0x10000 && !(t.bmpFlags[cp] & (compat ? detail::kAnyMapping : detail::kCanonicalMapping))) {
+    out.push_back(cp);
+    return;
+  }
+  const auto& map = compat ? t.allDecompositions : t.canonicalDecompositions;
   const auto it = map.find(cp);
   if (it == map.end()) {
     out.push_back(cp);
@@ -61,7 +66,8 @@ void orderMarks(std::u32string& cps) {
 
 std::u32string decomposed(std::u16string_view text, bool compat) {
   std::u32string out;
-  out.reserve(text.size() + 8);
+  // Most texts grow little; Hangul syllables grow three times at most.
+  out.reserve(text.size() * 2 + 16);
   const char32_t bound = compat ? 0xA0 : 0xC0;
   for (char32_t cp : codePoints(text)) {
     if (cp < bound) {
@@ -82,30 +88,32 @@ std::optional<char32_t> composePair(char32_t first, char32_t second) {
       second <= 0x11C2) {
     return first + (second - kTrailBase);
   }
+  if (second < 0x10000 && !(tables().bmpFlags[second] & detail::kComposesAfter)) return std::nullopt;
   const auto& composites = tables().primaryComposites;
   const auto it = composites.find((std::uint64_t{first} << 21) | second);
   if (it == composites.end()) return std::nullopt;
   return it->second;
 }
 
-std::u32string composed(const std::u32string& cps) {
-  std::u32string out;
-  out.reserve(cps.size());
+// Composes in place: what is written never runs ahead of what is read.
+void compose(std::u32string& cps) {
+  std::size_t written = 0;
   std::optional<std::size_t> starter;
   int lastClass = 0;
-  for (char32_t cp : cps) {
+  for (std::size_t read = 0; read < cps.size(); ++read) {
+    const char32_t cp = cps[read];
     const int k = combiningClass(cp);
-    if (starter && (out.size() == *starter + 1 || (lastClass != 0 && lastClass < k))) {
-      if (const auto pair = composePair(out[*starter], cp)) {
-        out[*starter] = *pair;
+    if (starter && (written == *starter + 1 || (lastClass != 0 && lastClass < k))) {
+      if (const auto pair = composePair(cps[*starter], cp)) {
+        cps[*starter] = *pair;
         continue;
       }
     }
-    if (k == 0) starter = out.size();
-    out.push_back(cp);
+    if (k == 0) starter = written;
+    cps[written++] = cp;
     lastClass = k;
   }
-  return out;
+  cps.resize(written);
 }
 
 bool isAscii(std::u16string_view text) {
@@ -114,7 +122,7 @@ bool isAscii(std::u16string_view text) {
 
 bool unstableUnderNfkc(char32_t cp) {
   const auto& t = tables();
-  return cp < 0x10000 ? t.bmpNfkcUnstable[cp] != 0 : t.nfkcUnstableAbove.contains(cp);
+  return cp < 0x10000 ? (t.bmpFlags[cp] & detail::kNfkcUnstable) != 0 : t.nfkcUnstableAbove.contains(cp);
 }
 
 // Text that NFKC leaves as it is, found without normalising: no code point
@@ -161,7 +169,9 @@ std::u16string nfkd(std::u16string_view text) {
 
 std::u16string nfkc(std::u16string_view text) {
   if (isAscii(text) || alreadyNfkc(text)) return std::u16string(text);
-  return fromCodePoints(composed(decomposed(text, true)));
+  std::u32string cps = decomposed(text, true);
+  compose(cps);
+  return fromCodePoints(cps);
 }
 
 }  // namespace tavro::tinyvoca

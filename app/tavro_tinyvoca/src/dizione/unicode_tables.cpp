@@ -97,29 +97,38 @@ void decomposeFully(const UnicodeTables& t, char32_t cp, bool compat, std::vecto
 
 void markUnstable(UnicodeTables& t, char32_t cp) {
   if (cp < 0x10000) {
-    t.bmpNfkcUnstable[cp] = 1;
+    t.bmpFlags[cp] |= kNfkcUnstable;
   } else {
     t.nfkcUnstableAbove.insert(cp);
   }
 }
 
-void buildQuickCheck(UnicodeTables& t) {
+void buildPlaneFlags(UnicodeTables& t) {
   t.bmpCombiningClass.assign(0x10000, 0);
-  t.bmpNfkcUnstable.assign(0x10000, 0);
+  t.bmpFlags.assign(0x10000, 0);
   for (const auto& [cp, value] : t.combiningClasses) {
     if (cp < 0x10000) t.bmpCombiningClass[cp] = static_cast<std::uint8_t>(value);
   }
   std::unordered_set<char32_t> composites;
-  for (const auto& [key, cp] : t.primaryComposites) composites.insert(cp);
+  for (const auto& [key, cp] : t.primaryComposites) {
+    composites.insert(cp);
+    const auto second = static_cast<char32_t>(key & 0x1FFFFF);
+    if (second < 0x10000) t.bmpFlags[second] |= kComposesAfter;
+    markUnstable(t, second);
+  }
   for (const auto& [cp, mapping] : t.allDecompositions) {
+    if (cp < 0x10000) {
+      t.bmpFlags[cp] |= kAnyMapping;
+      if (t.canonicalDecompositions.contains(cp)) t.bmpFlags[cp] |= kCanonicalMapping;
+    }
     std::vector<char32_t> canonical, compat;
     decomposeFully(t, cp, false, canonical);
     decomposeFully(t, cp, true, compat);
     if (!composites.contains(cp) || canonical != compat) markUnstable(t, cp);
   }
-  for (const auto& [key, cp] : t.primaryComposites) markUnstable(t, static_cast<char32_t>(key & 0x1FFFFF));
-  for (char32_t cp = 0x1161; cp <= 0x1175; ++cp) markUnstable(t, cp);
-  for (char32_t cp = 0x11A8; cp <= 0x11C2; ++cp) markUnstable(t, cp);
+  // Hangul vowels and trailing consonants join the syllable before them.
+  for (char32_t cp = 0x1161; cp <= 0x1175; ++cp) t.bmpFlags[cp] |= kComposesAfter | kNfkcUnstable;
+  for (char32_t cp = 0x11A8; cp <= 0x11C2; ++cp) t.bmpFlags[cp] |= kComposesAfter | kNfkcUnstable;
 }
 
 UnicodeTables build() {
@@ -138,7 +147,7 @@ UnicodeTables build() {
   }
   for (char32_t cp : hexList(kNotLowercaseText)) t.notLowercase.insert(cp);
   readCaseClasses(t);
-  buildQuickCheck(t);
+  buildPlaneFlags(t);
   return t;
 }
 

@@ -22,13 +22,22 @@ struct UnicodeTables {
   std::unordered_map<char32_t, const std::vector<char32_t>*> caseClasses;
   std::vector<std::vector<char32_t>> caseClassLists;
 
-  // For the quick check of the normal forms, per code point of the Basic
-  // Multilingual Plane: its combining class and whether it may change under
-  // NFKC on its own (a decomposition other than a composite that recomposes
-  // unchanged) or with the code point before it (the second of a pair).
+  // Per code point of the Basic Multilingual Plane, where nearly all text
+  // lies, so that the normal forms look nothing up for most of it: the
+  // combining class and the bits below.
   std::vector<std::uint8_t> bmpCombiningClass;
-  std::vector<std::uint8_t> bmpNfkcUnstable;
+  std::vector<std::uint8_t> bmpFlags;
+  // Above the plane: the code points that may change under NFKC.
   std::unordered_set<char32_t> nfkcUnstableAbove;
+};
+
+enum BmpFlag : std::uint8_t {
+  kCanonicalMapping = 1,  // has a canonical decomposition
+  kAnyMapping = 2,        // has a canonical or compatibility decomposition
+  kComposesAfter = 4,     // is the second code point of some composition
+  // May change under NFKC on its own (a decomposition other than a
+  // composite that recomposes unchanged) or with the code point before it.
+  kNfkcUnstable = 8,
 };
 
 const UnicodeTables& unicodeTables();
