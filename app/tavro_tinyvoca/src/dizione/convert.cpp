@@ -106,9 +106,7 @@ class Word {
     std::size_t start = 0;
     for (std::size_t i = 0; i < symbols.size(); ++i) {
       const Text& symbol = symbols[i];
-      std::size_t end = symbol.size();
-      while (end > 0 && symbol[end - 1] >= u'0' && symbol[end - 1] <= u'2') --end;
-      bases_.push_back(symbol.substr(0, end));
+      bases_.emplace_back(arpaBase(symbol));
       const char16_t last = symbol.empty() ? 0 : symbol.back();
       digits_.push_back(last >= u'0' && last <= u'2' ? std::optional<int>(last - u'0') : std::nullopt);
       chunks_.push_back(hasLetters_ ? graphemes[i] : Text());
@@ -501,6 +499,12 @@ void settleStress(std::vector<Out>& out) {
 }
 
 }  // namespace
+
+std::u16string_view arpaBase(std::u16string_view symbol) {
+  std::size_t end = symbol.size();
+  while (end > 0 && symbol[end - 1] >= u'0' && symbol[end - 1] <= u'2') --end;
+  return symbol.substr(0, end);
+}
 
 std::u16string vowelLetters(std::u16string_view text) {
   Text letters;

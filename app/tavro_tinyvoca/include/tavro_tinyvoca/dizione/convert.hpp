@@ -23,6 +23,9 @@ Phones convert(std::u16string_view word, std::span<const std::u16string> symbols
 // stress digit 0, 1 or 2.
 bool isArpabet(std::span<const std::u16string> symbols);
 
+// The symbol without its trailing stress digits ("AH1" gives "AH").
+std::u16string_view arpaBase(std::u16string_view symbol);
+
 // The characters of text found in "aeiouy", in order.
 std::u16string vowelLetters(std::u16string_view text);
 
