@@ -1,0 +1,175 @@
+#include "tavro_tinyvoca/dizione/format_exception.hpp"
+#include "tavro_tinyvoca/dizione/npz.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace tavro::tinyvoca {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void put(Bytes& out, std::uint64_t value, int width) {
+  for (int k = 0; k < width; ++k) out.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
+}
+
+void put(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+
+// An NPY file as numpy writes it: magic, version, header length, header
+// padded with spaces, then the data.
+Bytes npy(const std::string& dict, std::vector<float> values, int version = 1) {
+  Bytes out{0x93};
+  put(out, "NUMPY");
+  out.push_back(static_cast<std::uint8_t>(version));
+  out.push_back(0);
+  std::string header = dict;
+  const std::size_t prefix = version == 1 ? 10 : 12;
+  while ((prefix + header.size() + 1) % 64 != 0) header += ' ';
+  header += '\n';
+  put(out, header.size(), version == 1 ? 2 : 4);
+  put(out, header);
+  for (float v : values) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    put(out, bits, 4);
+  }
+  return out;
+}
+
+Bytes floats(const char* shape, std::vector<float> values, int version = 1) {
+  return npy("{'descr': '<f4', 'fortran_order': False, 'shape': " + std::string(shape) + ", }", std::move(values),
+             version);
+}
+
+struct Entry {
+  std::string name;
+  Bytes data;
+  int method = 0;
+  int flags = 0;
+  bool zip64 = false;
+};
+
+// Local headers of stored entries, then a stand-in central directory.
+Bytes zip(const std::vector<Entry>& entries) {
+  Bytes out;
+  for (const Entry& e : entries) {
+    put(out, 0x04034B50, 4);
+    put(out, 20, 2);
+    put(out, e.flags, 2);
+    put(out, e.method, 2);
+    put(out, 0, 4);  // time and date
+    put(out, 0, 4);  // crc, never checked
+    put(out, e.zip64 ? 0xFFFFFFFF : e.data.size(), 4);
+    put(out, e.zip64 ? 0xFFFFFFFF : e.data.size(), 4);
+    put(out, e.name.size(), 2);
+    put(out, e.zip64 ? 20 : 0, 2);
+    put(out, e.name);
+    if (e.zip64) {
+      put(out, 1, 2);
+      put(out, 16, 2);
+      put(out, e.data.size(), 8);
+      put(out, e.data.size(), 8);
+    }
+    out.insert(out.end(), e.data.begin(), e.data.end());
+  }
+  put(out, 0x02014B50, 4);
+  put(out, "central directory follows");
+  return out;
+}
+
+std::string failure(const Bytes& archive) {
+  try {
+    readNpz(archive);
+  } catch (const FormatException& error) {
+    return error.what();
+  }
+  return "(read)";
+}
+
+TEST(Npz, ReadsStoredArraysByName) {
+  const Bytes archive = zip({
+      {"embed__weight.npy", floats("(3, 4)", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11.5f})},
+      {"out__bias.npy", floats("(2,)", {-1.25f, 3e-8f}, 2)},
+      {"scale.npy", floats("()", {7})},
+      {"nothing.npy", floats("(0, 5)", {})},
+      {"plain", floats("(1,)", {4}), 0, 0, true},
+  });
+  const auto arrays = readNpz(archive);
+  ASSERT_EQ(arrays.size(), 5u);
+  const NpArray& embed = arrays.at("embed__weight");
+  EXPECT_EQ(embed.shape, (std::vector<std::int64_t>{3, 4}));
+  ASSERT_EQ(embed.values.size(), 12u);
+  EXPECT_EQ(embed.values[11], 11.5f);
+  EXPECT_EQ(arrays.at("out__bias").shape, (std::vector<std::int64_t>{2}));
+  EXPECT_EQ(arrays.at("out__bias").values, (std::vector<float>{-1.25f, 3e-8f}));
+  EXPECT_TRUE(arrays.at("scale").shape.empty());
+  EXPECT_EQ(arrays.at("scale").values, (std::vector<float>{7}));
+  EXPECT_EQ(arrays.at("nothing").shape, (std::vector<std::int64_t>{0, 5}));
+  EXPECT_TRUE(arrays.at("nothing").values.empty());
+  EXPECT_EQ(arrays.at("plain").values, (std::vector<float>{4}));
+  EXPECT_TRUE(readNpz(Bytes{}).empty());
+}
+
+TEST(Npz, RefusesMalformedArchivesWithTheEntryName) {
+  const Bytes good = floats("(2,)", {1, 2});
+  Bytes truncated = zip({{"a.npy", good}});
+  truncated.resize(30 + 5 + good.size() - 1);
+  Bytes longName = zip({{"a.npy", good}});
+  longName[26] = 0xFF;  // a name length past the end
+  Bytes hugeZip64 = zip({{"z.npy", good, 0, 0, true}});
+  for (int k = 0; k < 8; ++k) hugeZip64[30 + 5 + 12 + k] = 0xFF;
+  Bytes zip64NoRecord = zip({{"n.npy", good, 0, 0, true}});
+  zip64NoRecord[30 + 5] = 9;  // the record is no longer the ZIP64 one
+  Bytes badName = zip({{"\xC3(x.npy", good}});
+
+  const struct {
+    Bytes archive;
+    const char* message;
+  } cases[] = {
+      {zip({{"g.npy", good, 8}}), "g.npy in the .npz is compressed (method 8)"},
+      {zip({{"d.npy", good, 0, 0x8}}), "d.npy in the .npz has a data descriptor"},
+      {truncated, "a.npy in the .npz runs past the end of the archive"},
+      {longName, "the .npz entry at offset 0 runs past the end of the archive"},
+      {hugeZip64, "z.npy in the .npz runs past the end of the archive"},
+      {zip64NoRecord, "n.npy in the .npz has no ZIP64 record for its size"},
+      {badName, "the .npz entry at offset 0 has a name that is not UTF-8"},
+      {zip({{"x.npy", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}}), "x.npy is not a .npy array"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(failure(c.archive), c.message);
+}
+
+TEST(Npz, RefusesArraysItCannotRead) {
+  Bytes shortData = floats("(3, 4)", {1, 2, 3});
+  Bytes longHeader = floats("(1,)", {1});
+  longHeader[8] = 0xFF;
+  longHeader[9] = 0xFF;
+  const struct {
+    Bytes array;
+    const char* message;
+  } cases[] = {
+      {npy("{'descr': '<f8', 'fortran_order': False, 'shape': (1,), }", {1, 2}),
+       "w: only little-endian float32 arrays in C order are read ({'descr': '<f8', 'fortran_order': False, "
+       "'shape': (1,), }"},
+      {npy("{'descr': '>f4', 'fortran_order': False, 'shape': (1,), }", {1}), "w: only little-endian float32"},
+      {npy("{'descr': '<f4', 'fortran_order': True, 'shape': (1,), }", {1}), "w: only little-endian float32"},
+      {npy("{'descr': '<f4', 'fortran_order': False, }", {1}), "w: the .npy header has no shape"},
+      {floats("(2, -1)", {1}), "w: the .npy shape holds -1, not a size"},
+      {floats("(x,)", {1}), "w: the .npy shape holds x, not a size"},
+      {shortData, "w: the .npy data is shorter than its shape"},
+      {floats("(4294967296, 4294967296, 4)", {1}), "w: the .npy data is shorter than its shape"},
+      {longHeader, "w: the .npy header runs past the end of the array"},
+      {Bytes{0x93, 'N', 'U', 'M', 'P', 'Y', 2, 0, 1, 0}, "w is not a .npy array"},
+  };
+  for (const auto& c : cases) {
+    try {
+      readNpy(c.array, "w");
+      ADD_FAILURE() << c.message;
+    } catch (const FormatException& error) {
+      EXPECT_TRUE(std::string(error.what()).starts_with(c.message)) << error.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavro::tinyvoca
