@@ -1,5 +1,7 @@
 #include "tavro_tinyvoca/dizione/align.hpp"
 
+#include "json_shape.hpp"
+
 #include "tavro_tinyvoca/dizione/convert.hpp"
 #include "tavro_tinyvoca/dizione/pyunicode.hpp"
 
@@ -13,6 +15,20 @@ constexpr double kUnreached = -1e18;
 constexpr std::size_t kMostLetters = 4;
 
 }  // namespace
+
+Aligner Aligner::fromJson(std::string_view jsonText) {
+  const detail::JsonShape shape("align.json");
+  const nlohmann::json json = shape.object(jsonText);
+  AlignScores scores;
+  for (const auto& [symbol, letters] : json.items()) {
+    std::unordered_map<std::u16string, double> byLetters;
+    for (const auto& [chunk, score] : shape.numbers(letters, "a symbol's scores")) {
+      byLetters.insert_or_assign(platform::toUtf16(chunk), score);
+    }
+    scores.insert_or_assign(platform::toUtf16(symbol), std::move(byLetters));
+  }
+  return Aligner(std::move(scores));
+}
 
 double Aligner::score(std::u16string_view base, const std::u16string& chunk, std::size_t letters) const {
   auto symbol = scores_.find(std::u16string(base));

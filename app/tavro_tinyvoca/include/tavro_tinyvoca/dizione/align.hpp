@@ -18,6 +18,9 @@ using AlignScores = std::unordered_map<std::u16string, std::unordered_map<std::u
 class Aligner {
  public:
   explicit Aligner(AlignScores scores) : scores_(std::move(scores)) {}
+  // "align.json": an object of symbols, each an object of letters and their
+  // scores. Throws FormatException for any other shape.
+  static Aligner fromJson(std::string_view jsonText);
 
   // One chunk of zero to four characters per symbol, the chunks making up
   // the whole word; empty when no symbols were given or the word is too
