@@ -1,0 +1,68 @@
+// The asset readers take any bytes: a malformed archive, lexicon or table
+// fails with the reader's own error, never with a crash or a read outside
+// the buffer. The first byte picks the reader.
+#include "tavro_tinyvoca/dizione/format_exception.hpp"
+#include "tavro_tinyvoca/dizione/homographs.hpp"
+#include "tavro_tinyvoca/dizione/lexicon.hpp"
+#include "tavro_tinyvoca/dizione/npz.hpp"
+#include "tavro_tinyvoca/dizione/pronunciation_tables.hpp"
+#include "tavro_tinyvoca/dizione/symbols.hpp"
+
+#include <tavro_text/utf.hpp>
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string_view>
+
+namespace {
+
+using namespace tavro::tinyvoca;
+
+void readWith(std::uint8_t reader, std::span<const std::uint8_t> bytes) {
+  const std::u16string text =
+      tavro::text::utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  switch (reader % 8) {
+    case 0:
+      (void)readNpz(bytes);
+      break;
+    case 1:
+      (void)readNpy(bytes, "fuzz.npy");
+      break;
+    case 2: {
+      const Lexicon lexicon(text);
+      (void)lexicon.value(u"the");
+      break;
+    }
+    case 3:
+      (void)pronunciations(text);
+      (void)names(text);
+      break;
+    case 4:
+      (void)functionWords(text);
+      break;
+    case 5:
+      (void)phrases(text);
+      break;
+    case 6:
+      (void)letterNames(text);
+      break;
+    default:
+      (void)readRules(text);
+      break;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0 || size > 1 << 16) return 0;
+  try {
+    readWith(data[0], std::span<const std::uint8_t>(data + 1, size - 1));
+  } catch (const FormatException&) {
+  } catch (const PhonemizeError&) {
+  } catch (...) {
+    std::abort();
+  }
+  return 0;
+}
