@@ -1,7 +1,10 @@
+#include "python_oracle.hpp"
 #include "tavro_tinyvoca/dizione/format_exception.hpp"
 #include "tavro_tinyvoca/dizione/npz.hpp"
 
 #include <gtest/gtest.h>
+
+#include "tavro_testing/required_tool.hpp"
 
 #include <cstring>
 
@@ -169,6 +172,31 @@ TEST(Npz, RefusesArraysItCannotRead) {
       EXPECT_TRUE(std::string(error.what()).starts_with(c.message)) << error.what();
     }
   }
+}
+
+// Archives as numpy and zipfile write them (test/oracle/npz_archives.py).
+Bytes pythonArchive(const char* kind) {
+  const auto path = test::pythonDump("npz_archives.py", {kind});
+  EXPECT_FALSE(path.empty()) << "npz_archives.py " << kind << " failed";
+  const std::string bytes = test::readWholeFile(path);
+  return Bytes(bytes.begin(), bytes.end());
+}
+
+TEST(Npz, ReadsWhatNumpyAndZipfileWrite) {
+  TAVRO_REQUIRE_TOOL(test::pythonAvailable("numpy"), "python3-numpy is needed to write the reference archives");
+  std::vector<float> embed;
+  for (int k = 0; k < 15; ++k) embed.push_back(static_cast<float>(k) * 0.25f - 1);
+  for (const char* kind : {"savez", "zip64"}) {
+    const auto arrays = readNpz(pythonArchive(kind));
+    ASSERT_EQ(arrays.size(), 4u) << kind;
+    EXPECT_EQ(arrays.at("embed__weight").shape, (std::vector<std::int64_t>{5, 3})) << kind;
+    EXPECT_EQ(arrays.at("embed__weight").values, embed) << kind;
+    EXPECT_EQ(arrays.at("out__bias").values, (std::vector<float>{1.5f, -2, 3e-8f, 7})) << kind;
+    EXPECT_TRUE(arrays.at("scalar").shape.empty()) << kind;
+    EXPECT_EQ(arrays.at("scalar").values, (std::vector<float>{2.5f})) << kind;
+    EXPECT_EQ(arrays.at("empty").shape, (std::vector<std::int64_t>{0, 2})) << kind;
+  }
+  EXPECT_EQ(failure(pythonArchive("compressed")), "embed__weight.npy in the .npz is compressed (method 8)");
 }
 
 }  // namespace
