@@ -1,0 +1,72 @@
+// The pronunciation side's readers and ARPAbet conversion, by hand:
+//   build/release/bench/tavro_tinyvoca_asset_bench
+// The lexicon is synthetic but of the dictionary's size (135,000 sorted
+// entries, about 3 MB), so its figure stands in for the shipped one until
+// the assets exist.
+#include "tavro_tinyvoca/dizione/convert.hpp"
+#include "tavro_tinyvoca/dizione/lexicon.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace tavro::tinyvoca {
+namespace {
+
+constexpr std::size_t kDictionaryEntries = 135000;
+
+std::u16string syntheticLexicon() {
+  std::mt19937 random(5);
+  std::vector<std::u16string> words;
+  for (std::size_t k = 0; k < kDictionaryEntries; ++k) {
+    std::u16string word;
+    const std::size_t length = 3 + random() % 9;
+    for (std::size_t c = 0; c < length; ++c) word += static_cast<char16_t>(u'a' + random() % 26);
+    words.push_back(word);
+  }
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  std::u16string text;
+  for (const std::u16string& word : words) text += word + u"\tk \u02c8\u00e6 t \u0259 l \u026a\u014b\n";
+  return text;
+}
+
+void loadTheLexicon(benchmark::State& state) {
+  const std::u16string text = syntheticLexicon();
+  for (auto _ : state) {
+    const Lexicon lexicon(text);
+    benchmark::DoNotOptimize(lexicon.size());
+  }
+}
+BENCHMARK(loadTheLexicon)->Unit(benchmark::kMillisecond);
+
+void loadTheLexiconOutOfOrder(benchmark::State& state) {
+  std::u16string text = syntheticLexicon();
+  text = u"zzzz\tz\n" + text;  // one entry out of place sends every lookup to the map
+  for (auto _ : state) {
+    const Lexicon lexicon(text);
+    benchmark::DoNotOptimize(lexicon.size());
+  }
+}
+BENCHMARK(loadTheLexiconOutOfOrder)->Unit(benchmark::kMillisecond);
+
+void lookUpInTheLexicon(benchmark::State& state) {
+  const Lexicon lexicon(syntheticLexicon());
+  const std::vector<std::u16string> words{u"hello", u"abcdef", u"zzz", u"qwerty", u"mnop"};
+  std::size_t k = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(lexicon.value(words[k++ % words.size()]));
+}
+BENCHMARK(lookUpInTheLexicon);
+
+void convertWords(benchmark::State& state) {
+  const std::vector<std::u16string> symbols{u"P", u"AH0", u"T", u"EY1", u"T", u"OW2", u"Z"};
+  const std::vector<std::u16string> letters{u"p", u"o", u"t", u"a", u"t", u"oe", u"s"};
+  for (auto _ : state) benchmark::DoNotOptimize(convert(u"potatoes", symbols, letters));
+  state.counters["words/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(convertWords);
+
+}  // namespace
+}  // namespace tavro::tinyvoca
