@@ -1,7 +1,10 @@
 // The asset readers take any bytes: a malformed archive, lexicon or table
 // fails with the reader's own error, never with a crash or a read outside
-// the buffer. The first byte picks the reader.
+// the buffer. The first byte picks the reader; the JSON files are read
+// the same way.
+#include "tavro_tinyvoca/dizione/align.hpp"
 #include "tavro_tinyvoca/dizione/format_exception.hpp"
+#include "tavro_tinyvoca/dizione/g2p_model.hpp"
 #include "tavro_tinyvoca/dizione/homographs.hpp"
 #include "tavro_tinyvoca/dizione/lexicon.hpp"
 #include "tavro_tinyvoca/dizione/npz.hpp"
@@ -22,7 +25,8 @@ using namespace tavro::tinyvoca;
 void readWith(std::uint8_t reader, std::span<const std::uint8_t> bytes) {
   const std::u16string text =
       tavro::text::utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  switch (reader % 8) {
+  const std::string_view utf8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  switch (reader % 11) {
     case 0:
       (void)readNpz(bytes);
       break;
@@ -47,8 +51,17 @@ void readWith(std::uint8_t reader, std::span<const std::uint8_t> bytes) {
     case 6:
       (void)letterNames(text);
       break;
-    default:
+    case 7:
       (void)readRules(text);
+      break;
+    case 8:
+      (void)Homographs(utf8, {});
+      break;
+    case 9:
+      (void)Aligner::fromJson(utf8);
+      break;
+    default:
+      (void)G2pModel::load(utf8, {});
       break;
   }
 }
