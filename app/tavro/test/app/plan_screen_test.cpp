@@ -350,7 +350,6 @@ TEST_F(PlanTab, TheKeyboardAloneReachesEveryControl) {
   services::testing::await(state.mindMap().start("Root"));
   const std::string rootId = state.mindMap().state().root->id;
   services::testing::await(state.mindMap().addChild(rootId, "X"));
-  ui::testing::activate(*window_);
   for (const char* segment : {"plan.segment.notes", "plan.segment.map"}) {
     SCOPED_TRACE(segment);
     click(segment);
