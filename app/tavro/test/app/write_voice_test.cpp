@@ -4,6 +4,7 @@
 // sheet and the performances dialog, and pictures of each in both looks.
 #include "write_tab_fixture.hpp"
 #include "../ui/keyboard_walk.hpp"
+#include "../ui/pointer_input.hpp"
 
 #include "../bloc/recording_holders.hpp"
 
@@ -115,6 +116,7 @@ TEST_F(WriteVoiceTest, InVoiceModeALetterStopsDictationFocusesTheTextAndIsTyped)
   dictation.state.voiceMode = true;
   dictation.state.status = bloc::DictationStatus::listening;
   Gtk::Window& shown = screenWith(state);
+  ui::testing::activate(shown);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return showsHere("voice.controls"); }, kLimit));
   EXPECT_FALSE(showsHere("write.keyboardRow"));
   EXPECT_EQ(std::string(static_cast<Gtk::Label*>(here("voice.hint"))->get_text()),
@@ -144,6 +146,29 @@ TEST_F(WriteVoiceTest, InVoiceModeALetterStopsDictationFocusesTheTextAndIsTyped)
   EXPECT_TRUE(showsHere("write.keyboardRow"));
   EXPECT_TRUE(showsHere("kb.mic"));
   EXPECT_TRUE(showsHere("kb.help"));
+}
+
+// After the keys the row holds More, then the microphone, then the help
+// button.
+TEST_F(WriteVoiceTest, TheKeyboardRowEndsWithMoreThenTheMicrophoneThenHelp) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  services::testing::await(state.settings().setVoice(true));
+  Gtk::Window& shown = screenWith(state);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return showsHere("kb.help"); }, kLimit));
+  ui::testing::layOutNow(shown);
+  std::vector<std::pair<int, std::string>> fromTheLeft;
+  for (const char* key : {"kb.help", "kb.more", "kb.mic", "kb.redo"}) {
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(here(key)->translate_coordinates(shown, 0, 0, x, y)) << key;
+    fromTheLeft.emplace_back(x, key);
+  }
+  std::sort(fromTheLeft.begin(), fromTheLeft.end());
+  std::vector<std::string> order;
+  for (const auto& [x, key] : fromTheLeft) order.push_back(key);
+  EXPECT_EQ(order, (std::vector<std::string>{"kb.redo", "kb.more", "kb.mic", "kb.help"}));
 }
 
 TEST_F(WriteVoiceTest, WithVoiceOffTheScreenNeverDictatesWhateverTheHolderSays) {

@@ -73,7 +73,8 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
   }
   tools_.set_orientation(Gtk::ORIENTATION_VERTICAL);
   keyboardRow_ = std::make_unique<KeyboardRow>(links_.editor);
-  keyboardRow_->end().pack_end(
+  // More first: the voice controls follow it when dictation is provided.
+  keyboardRow_->end().pack_start(
       *keyboardMoreButton({links_.editor, links_.settings, links_.planNotes, links_.later.ai}), Gtk::PACK_SHRINK);
   tools_.pack_end(*keyboardRow_, Gtk::PACK_SHRINK);
   pack_start(tools_, Gtk::PACK_SHRINK);

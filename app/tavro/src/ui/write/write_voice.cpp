@@ -49,8 +49,8 @@ WriteVoice::WriteVoice(WriteVoiceLinks links, WriteVoicePlaces places)
   help->get_style_context()->add_class("flat");
   help->set_no_show_all(true);
   static_cast<Gtk::Button*>(help.get())->signal_clicked().connect([this] { openCheatSheet(); });
-  places_.keyboardEnd.pack_end(*help, Gtk::PACK_SHRINK);
-  places_.keyboardEnd.pack_end(micSlot_, Gtk::PACK_SHRINK);
+  places_.keyboardEnd.pack_start(micSlot_, Gtk::PACK_SHRINK);
+  places_.keyboardEnd.pack_start(*help, Gtk::PACK_SHRINK);
   help_ = std::move(help);
 
   mapped_ = places_.screen.signal_map().connect([this] {
