@@ -163,6 +163,8 @@ button.ai-attempt:checked label { color: @page@; }
 label.ghost-bar-text { color: @blue@; font-weight: 600; }
 .ghost-chip { background-color: @blue/7@; border: 1px dashed @blue/55@; border-radius: 14px; padding: 3px 10px; }
 .ghost-chip label { color: @blue@; font-style: italic; }
+.voice-chip { background-color: @inverseSurface@; border-radius: 18px; padding: 4px 8px 4px 16px; margin: 0 16px 12px 16px; }
+.voice-chip label, .voice-chip button label { color: @onInverseSurface@; }
 )css";
 
 const Rgb* roleColour(const TavroColors& c, const std::string& role) {

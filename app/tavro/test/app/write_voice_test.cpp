@@ -9,6 +9,7 @@
 #include "../bloc/recording_holders.hpp"
 
 #include <tavro/editor/speaker_marks.hpp>
+#include <tavro/ui/tavro_colors.hpp>
 #include <tavro/ui/write/performances_dialog.hpp>
 #include <tavro/ui/write/speaker_sheet.hpp>
 #include <tavro/ui/write/write_screen.hpp>
@@ -54,6 +55,25 @@ class RecordingPerformances final : public bloc::PerformancesHolder {
   platform::StreamController<bloc::PerformancesState> states;
   std::vector<std::string> calls;
 };
+
+// The colours a widget is drawn in, as its style sheet gives them.
+ui::Rgb rgbOf(const GdkRGBA& colour) {
+  auto channel = [](double value) { return static_cast<std::uint8_t>(value * 255.0 + 0.5); };
+  return ui::Rgb{channel(colour.red), channel(colour.green), channel(colour.blue)};
+}
+ui::Rgb textColourOf(Gtk::Widget& widget) {
+  GdkRGBA colour;
+  gtk_style_context_get_color(widget.get_style_context()->gobj(), GTK_STATE_FLAG_NORMAL, &colour);
+  return rgbOf(colour);
+}
+ui::Rgb groundOf(Gtk::Widget& widget) {
+  GdkRGBA* colour = nullptr;
+  gtk_style_context_get(widget.get_style_context()->gobj(), GTK_STATE_FLAG_NORMAL, "background-color", &colour,
+                        nullptr);
+  const ui::Rgb rgb = rgbOf(*colour);
+  gdk_rgba_free(colour);
+  return rgb;
+}
 
 class WriteVoiceTest : public WriteTab {
  protected:
@@ -221,6 +241,17 @@ TEST_F(WriteVoiceTest, TheStripMicrophoneAndChipDriveTheHolder) {
   EXPECT_EQ(std::string(static_cast<Gtk::Label*>(here("chip.text"))->get_text()), "Add “Mara” as a character?");
   EXPECT_TRUE(showsHere("chip.typeIt"));
   EXPECT_FALSE(showsHere("chip.undo"));
+  // The chip stands out in the look's inverse colours, its words and its
+  // buttons' words too.
+  for (const auto kind : {ui::TavroThemeKind::light, ui::TavroThemeKind::dark}) {
+    SCOPED_TRACE(ui::themeKindName(kind));
+    services::testing::await(state.settings().setTheme(kind));
+    platform::testing::runUntilIdle();
+    const ui::TavroColors& colours = ui::colorsFor(kind);
+    EXPECT_EQ(groundOf(*here("voice.chip")), colours.inverseSurface);
+    EXPECT_EQ(textColourOf(*here("chip.text")), colours.onInverseSurface);
+    EXPECT_EQ(textColourOf(*static_cast<Gtk::Button*>(here("chip.add"))->get_child()), colours.onInverseSurface);
+  }
   saveInBothLooks(state, window, "write-voice-controls");
   dictation.calls.clear();
   clickHere("chip.add");
