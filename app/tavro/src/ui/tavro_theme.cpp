@@ -138,6 +138,9 @@ list.plan-list { background-color: @page@; }
 .plan-header { font-size: 11px; letter-spacing: 1.2px; color: @inkMuted@; }
 .plan-row-title { font-family: "Literata"; font-size: 15pt; }
 .mm-row { padding: 2px 0; }
+.mm-row.drop-inside { box-shadow: inset 0 0 0 2px @red@; border-radius: 6px; }
+.mm-row.drop-before { box-shadow: inset 0 3px @red@; }
+.mm-row.drop-after { box-shadow: inset 0 -3px @red@; }
 .mm-root-text { font-family: "Literata"; font-size: 18pt; font-weight: bold; }
 .mm-text, entry.mm-field { font-family: "Literata"; font-size: 16pt; }
 entry.mm-field.mm-root-text { font-size: 18pt; }
