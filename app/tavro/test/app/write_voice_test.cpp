@@ -168,6 +168,45 @@ TEST_F(WriteVoiceTest, InVoiceModeALetterStopsDictationFocusesTheTextAndIsTyped)
   EXPECT_TRUE(showsHere("kb.help"));
 }
 
+// Each change of voice mode or of dictation's status keeps the input mode
+// with the project's resume point, and the open document; the stored caret
+// and scroll stay as they were.
+TEST_F(WriteVoiceTest, TheInputModeGoesWithTheResumePointAndLeavesCaretAndScroll) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  services::testing::await(state.settings().setVoice(true));
+  data::ProjectSession& session = *state.services().session;
+  const std::string projectId = session.current()->summary.id;
+  const std::string docId = *state.editor().state().docId;
+  const data::CursorPosition caret{"p-stored", 3};
+  services::testing::await(session.repository().saveResume(projectId, docId, {caret, std::nullopt, 120.0}));
+  screenWith(state);
+  const auto stored = [&] { return *services::testing::await(session.repository().get(projectId)); };
+  struct Step {
+    bool voiceMode;
+    bloc::DictationStatus status;
+    data::InputMode saved;
+  };
+  const Step steps[] = {
+      {true, bloc::DictationStatus::listening, data::InputMode::dictated},
+      {false, bloc::DictationStatus::listening, data::InputMode::typed},
+      {true, bloc::DictationStatus::paused, data::InputMode::dictated},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(data::inputModeName(step.saved)));
+    bloc::DictationState next = dictation.state;
+    next.voiceMode = step.voiceMode;
+    next.status = step.status;
+    dictate(next);
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return stored().inputMode == step.saved; }, kLimit));
+    const data::ProjectSummary summary = stored();
+    EXPECT_EQ(summary.lastDocId, docId);
+    EXPECT_EQ(summary.cursor, caret);
+    EXPECT_EQ(summary.lastScroll, 120.0);
+  }
+}
+
 // After the keys the row holds More, then the microphone, then the help
 // button.
 TEST_F(WriteVoiceTest, TheKeyboardRowEndsWithMoreThenTheMicrophoneThenHelp) {

@@ -431,7 +431,7 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
 void WriteScreen::attachVoice() {
   if (!links_.later.dictation || !links_.later.voiceTarget) return;
   WriteVoiceLinks links{links_.editor, links_.settings, *links_.later.dictation, *links_.later.voiceTarget,
-                        links_.projectTitle.go};
+                        links_.projectTitle.go, links_.session};
   WriteVoicePlaces places{*this,
                           tools_,
                           keyboardRow_->end(),
