@@ -4,6 +4,8 @@
 #include <tavro/editor/speaker_marks.hpp>
 #include <tavro/editor/spoken_marks.hpp>
 
+#include <gtkmm/textview.h>
+
 namespace tavro::ui {
 namespace {
 
@@ -39,6 +41,28 @@ void layOutScriptBlock(const std::string& blockType, view::TextStyle& style) {
   if (blockType == "sceneBreak") style.alignment = view::Alignment::centre;
 }
 
+// The space above and below each kind of block, in pixels; none for the
+// kinds not named.
+void spaceBlock(const std::string& blockType, view::TextStyle& style) {
+  struct Space {
+    const char* blockType;
+    int above;
+    int below;
+  };
+  static constexpr Space kSpaces[] = {
+      {"paragraph", kParagraphTop, 0}, {"header1", 28, 6}, {"header2", 24, 4},   {"header3", 20, 0},
+      {"sceneBreak", 22, 8},           {"sceneHeading", 24, 0}, {"action", 12, 0}, {"character", 16, 0},
+      {"transition", 16, 0},           {"shot", 16, 0},
+  };
+  style.spaceAbove = 0;
+  style.spaceBelow = 0;
+  for (const Space& space : kSpaces) {
+    if (blockType != space.blockType) continue;
+    style.spaceAbove = space.above;
+    style.spaceBelow = space.below;
+  }
+}
+
 }  // namespace
 
 view::StyleSheet editorStyleSheet(EditorLook look) {
@@ -47,6 +71,7 @@ view::StyleSheet editorStyleSheet(EditorLook look) {
     style.family = look.script ? "monospace" : "Literata";
     style.sizePoints = kBaseSizePoints * look.fontScale * sizeFactor(blockType);
     layOutScriptBlock(blockType, style);
+    spaceBlock(blockType, style);
     editor::MarkStyle marks = editor::applySpeakerStyle(attributions, {}, look.showSpeakers);
     marks = editor::applySpokenStyle(attributions, marks, look.bodyColor);
     if (marks.underline) style.underline = decorationOf(marks.underline);
@@ -59,6 +84,12 @@ view::StyleSheet editorStyleSheet(EditorLook look) {
     }
     return style;
   };
+}
+
+void setPageSpacing(Gtk::TextView& text) {
+  text.set_top_margin(0);
+  text.set_pixels_above_lines(kParagraphTop);
+  text.set_bottom_margin(kDocumentBottom);
 }
 
 }  // namespace tavro::ui

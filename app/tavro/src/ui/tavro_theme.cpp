@@ -138,6 +138,9 @@ list.plan-list { background-color: @page@; }
 .plan-header { font-size: 11px; letter-spacing: 1.2px; color: @inkMuted@; }
 .plan-row-title { font-family: "Literata"; font-size: 15pt; }
 .mm-row { padding: 2px 0; }
+.mm-row.drop-inside { box-shadow: inset 0 0 0 2px @red@; border-radius: 6px; }
+.mm-row.drop-before { box-shadow: inset 0 3px @red@; }
+.mm-row.drop-after { box-shadow: inset 0 -3px @red@; }
 .mm-root-text { font-family: "Literata"; font-size: 18pt; font-weight: bold; }
 .mm-text, entry.mm-field { font-family: "Literata"; font-size: 16pt; }
 entry.mm-field.mm-root-text { font-size: 18pt; }
@@ -163,6 +166,8 @@ button.ai-attempt:checked label { color: @page@; }
 label.ghost-bar-text { color: @blue@; font-weight: 600; }
 .ghost-chip { background-color: @blue/7@; border: 1px dashed @blue/55@; border-radius: 14px; padding: 3px 10px; }
 .ghost-chip label { color: @blue@; font-style: italic; }
+.voice-chip { background-color: @inverseSurface@; border-radius: 18px; padding: 4px 8px 4px 16px; margin: 0 16px 12px 16px; }
+.voice-chip label, .voice-chip button label { color: @onInverseSurface@; }
 )css";
 
 const Rgb* roleColour(const TavroColors& c, const std::string& role) {

@@ -242,7 +242,6 @@ TEST_F(ContentsTab, AMoveRedrawsOnlyTheRowsThatChangedPlacesAndTheFocusFollowsTh
 TEST_F(ContentsTab, TheKeyboardAloneReachesEveryControl) {
   TavroAppState& state = openContents();
   const std::vector<std::string> scenes = threeScenes(state);
-  ui::testing::activate(*window_);
   for (const bool moveMode : {false, true}) {
     SCOPED_TRACE(moveMode ? "move mode" : "browsing");
     if (moveMode) {

@@ -281,6 +281,62 @@ TEST_F(PlanTab, AHandleDroppedOnItsParentsRowMovesOnlyFromTheTopQuarter) {
   }
 }
 
+// While a child's handle is held and moved, the row under the pointer is
+// marked with where the idea would go, and no row where it may not; letting
+// go clears the mark.
+TEST_F(PlanTab, ADraggedHandleMarksTheRowWhereTheIdeaWouldGo) {
+  TavroAppState& state = openPlan(format::ProjectType::novel, 600);
+  services::testing::await(state.mindMap().start("Root"));
+  const std::string rootId = state.mindMap().state().root->id;
+  const std::string parent = services::testing::await(state.mindMap().addChild(rootId, "Parent"));
+  const std::string child = services::testing::await(state.mindMap().addChild(parent, "Child"));
+  const std::string other = services::testing::await(state.mindMap().addChild(rootId, "Other"));
+  click("plan.segment.map");
+  waitFor("mm.drag." + child);
+  settle();
+  // Every row's mark, as "<idea> <zone>".
+  const auto marks = [&] {
+    std::vector<std::string> found;
+    for (const std::string& id : {rootId, parent, child, other}) {
+      auto context = findInAnyWindow("mm.node." + id)->get_style_context();
+      for (const char* zone : {"drop-before", "drop-inside", "drop-after"}) {
+        if (context->has_class(zone)) found.push_back(id + " " + zone);
+      }
+    }
+    return found;
+  };
+  struct Case {
+    std::string over;
+    double fraction;  // of that row's height, from its top
+    std::vector<std::string> marked;
+  };
+  const Case cases[] = {
+      {other, 0.5, {other + " drop-inside"}},
+      {other, 0.1, {other + " drop-before"}},
+      {other, 0.9, {other + " drop-after"}},
+      {parent, 0.5, {}},  // already its parent
+      {parent, 0.1, {parent + " drop-before"}},
+      {child, 0.5, {}},  // its own row
+      {rootId, 0.1, {rootId + " drop-inside"}},
+  };
+  // The drag leaves the handle within the idea's own row first, which marks
+  // nothing: GTK hands on no motion for the move that leaves the handle.
+  ASSERT_EQ(xdotool(screenPoint("mm.drag." + child) + " mousedown 1"), 0);
+  ASSERT_EQ(xdotool(screenPoint("mm.node." + child, 0.3)), 0);
+  for (const Case& hover : cases) {
+    SCOPED_TRACE(hover.over + " at " + std::to_string(hover.fraction));
+    ASSERT_EQ(xdotool(screenPoint("mm.node." + hover.over, hover.fraction)), 0);
+    // GTK hands on pointer motion at its next frame; each case's marks
+    // differ from the one before.
+    platform::testing::waitUntil([&] { return marks() == hover.marked; }, kLimit);
+    EXPECT_EQ(marks(), hover.marked);
+  }
+  ASSERT_EQ(xdotool(screenPoint("mm.node." + child) + " mouseup 1"), 0);
+  platform::testing::waitUntil([&] { return marks().empty(); }, kLimit);
+  EXPECT_EQ(marks(), std::vector<std::string>{});
+  EXPECT_EQ(state.mindMap().state().root->parentOf(child), parent) << "dropped on its own row, it stays";
+}
+
 // Each bubble is an accessible child of the drawing, keyed by its idea and
 // named by its text, and the children follow the map.
 TEST_F(PlanTab, BubblesAreAccessibleChildrenKeyedByTheirIdeas) {
@@ -350,7 +406,6 @@ TEST_F(PlanTab, TheKeyboardAloneReachesEveryControl) {
   services::testing::await(state.mindMap().start("Root"));
   const std::string rootId = state.mindMap().state().root->id;
   services::testing::await(state.mindMap().addChild(rootId, "X"));
-  ui::testing::activate(*window_);
   for (const char* segment : {"plan.segment.notes", "plan.segment.map"}) {
     SCOPED_TRACE(segment);
     click(segment);

@@ -2,6 +2,7 @@
 // project's cards and summary, the synopsis note that still opens, and the
 // style sheet writing the Style note.
 #include "app_start_fixture.hpp"
+#include "../ui/keyboard_walk.hpp"
 
 #include <tavro/ui/tavro_theme.hpp>
 
@@ -65,6 +66,16 @@ TEST_F(StepsPage, AFreshProjectStartsWithStyleAndTheAiStepsWaitForTheAi) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/write"; }, kLimit));
   EXPECT_TRUE(platform::testing::waitUntil(
       [&] { return state.editor().state().docId.value_or("").starts_with("note:"); }, kLimit));
+}
+
+TEST_F(StepsPage, TabAndTheArrowsReachEveryControlOfThePage) {
+  openSteps();
+  const std::set<std::string> focusable = ui::testing::focusableKeys(*findInAnyWindow("steps.screen"));
+  // With the AI off, choosing the style and writing the synopsis.
+  EXPECT_EQ(focusable, (std::set<std::string>{"steps.style.choose", "steps.synopsis.write"}));
+  const std::set<std::string> reached =
+      ui::testing::keysReachedByKeyboard(*window_, *findInAnyWindow("steps.style.choose"));
+  for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
 }
 
 TEST_F(StepsPage, SavingTheStyleSheetWritesTheStyleNote) {

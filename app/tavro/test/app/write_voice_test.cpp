@@ -4,10 +4,12 @@
 // sheet and the performances dialog, and pictures of each in both looks.
 #include "write_tab_fixture.hpp"
 #include "../ui/keyboard_walk.hpp"
+#include "../ui/pointer_input.hpp"
 
 #include "../bloc/recording_holders.hpp"
 
 #include <tavro/editor/speaker_marks.hpp>
+#include <tavro/ui/tavro_colors.hpp>
 #include <tavro/ui/write/performances_dialog.hpp>
 #include <tavro/ui/write/speaker_sheet.hpp>
 #include <tavro/ui/write/write_screen.hpp>
@@ -53,6 +55,25 @@ class RecordingPerformances final : public bloc::PerformancesHolder {
   platform::StreamController<bloc::PerformancesState> states;
   std::vector<std::string> calls;
 };
+
+// The colours a widget is drawn in, as its style sheet gives them.
+ui::Rgb rgbOf(const GdkRGBA& colour) {
+  auto channel = [](double value) { return static_cast<std::uint8_t>(value * 255.0 + 0.5); };
+  return ui::Rgb{channel(colour.red), channel(colour.green), channel(colour.blue)};
+}
+ui::Rgb textColourOf(Gtk::Widget& widget) {
+  GdkRGBA colour;
+  gtk_style_context_get_color(widget.get_style_context()->gobj(), GTK_STATE_FLAG_NORMAL, &colour);
+  return rgbOf(colour);
+}
+ui::Rgb groundOf(Gtk::Widget& widget) {
+  GdkRGBA* colour = nullptr;
+  gtk_style_context_get(widget.get_style_context()->gobj(), GTK_STATE_FLAG_NORMAL, "background-color", &colour,
+                        nullptr);
+  const ui::Rgb rgb = rgbOf(*colour);
+  gdk_rgba_free(colour);
+  return rgb;
+}
 
 class WriteVoiceTest : public WriteTab {
  protected:
@@ -115,6 +136,7 @@ TEST_F(WriteVoiceTest, InVoiceModeALetterStopsDictationFocusesTheTextAndIsTyped)
   dictation.state.voiceMode = true;
   dictation.state.status = bloc::DictationStatus::listening;
   Gtk::Window& shown = screenWith(state);
+  ui::testing::activate(shown);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return showsHere("voice.controls"); }, kLimit));
   EXPECT_FALSE(showsHere("write.keyboardRow"));
   EXPECT_EQ(std::string(static_cast<Gtk::Label*>(here("voice.hint"))->get_text()),
@@ -144,6 +166,68 @@ TEST_F(WriteVoiceTest, InVoiceModeALetterStopsDictationFocusesTheTextAndIsTyped)
   EXPECT_TRUE(showsHere("write.keyboardRow"));
   EXPECT_TRUE(showsHere("kb.mic"));
   EXPECT_TRUE(showsHere("kb.help"));
+}
+
+// Each change of voice mode or of dictation's status keeps the input mode
+// with the project's resume point, and the open document; the stored caret
+// and scroll stay as they were.
+TEST_F(WriteVoiceTest, TheInputModeGoesWithTheResumePointAndLeavesCaretAndScroll) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  services::testing::await(state.settings().setVoice(true));
+  data::ProjectSession& session = *state.services().session;
+  const std::string projectId = session.current()->summary.id;
+  const std::string docId = *state.editor().state().docId;
+  const data::CursorPosition caret{"p-stored", 3};
+  services::testing::await(session.repository().saveResume(projectId, docId, {caret, std::nullopt, 120.0}));
+  screenWith(state);
+  const auto stored = [&] { return *services::testing::await(session.repository().get(projectId)); };
+  struct Step {
+    bool voiceMode;
+    bloc::DictationStatus status;
+    data::InputMode saved;
+  };
+  const Step steps[] = {
+      {true, bloc::DictationStatus::listening, data::InputMode::dictated},
+      {false, bloc::DictationStatus::listening, data::InputMode::typed},
+      {true, bloc::DictationStatus::paused, data::InputMode::dictated},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(data::inputModeName(step.saved)));
+    bloc::DictationState next = dictation.state;
+    next.voiceMode = step.voiceMode;
+    next.status = step.status;
+    dictate(next);
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return stored().inputMode == step.saved; }, kLimit));
+    const data::ProjectSummary summary = stored();
+    EXPECT_EQ(summary.lastDocId, docId);
+    EXPECT_EQ(summary.cursor, caret);
+    EXPECT_EQ(summary.lastScroll, 120.0);
+  }
+}
+
+// After the keys the row holds More, then the microphone, then the help
+// button.
+TEST_F(WriteVoiceTest, TheKeyboardRowEndsWithMoreThenTheMicrophoneThenHelp) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  services::testing::await(state.settings().setVoice(true));
+  Gtk::Window& shown = screenWith(state);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return showsHere("kb.help"); }, kLimit));
+  ui::testing::layOutNow(shown);
+  std::vector<std::pair<int, std::string>> fromTheLeft;
+  for (const char* key : {"kb.help", "kb.more", "kb.mic", "kb.redo"}) {
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(here(key)->translate_coordinates(shown, 0, 0, x, y)) << key;
+    fromTheLeft.emplace_back(x, key);
+  }
+  std::sort(fromTheLeft.begin(), fromTheLeft.end());
+  std::vector<std::string> order;
+  for (const auto& [x, key] : fromTheLeft) order.push_back(key);
+  EXPECT_EQ(order, (std::vector<std::string>{"kb.redo", "kb.more", "kb.mic", "kb.help"}));
 }
 
 TEST_F(WriteVoiceTest, WithVoiceOffTheScreenNeverDictatesWhateverTheHolderSays) {
@@ -196,6 +280,17 @@ TEST_F(WriteVoiceTest, TheStripMicrophoneAndChipDriveTheHolder) {
   EXPECT_EQ(std::string(static_cast<Gtk::Label*>(here("chip.text"))->get_text()), "Add “Mara” as a character?");
   EXPECT_TRUE(showsHere("chip.typeIt"));
   EXPECT_FALSE(showsHere("chip.undo"));
+  // The chip stands out in the look's inverse colours, its words and its
+  // buttons' words too.
+  for (const auto kind : {ui::TavroThemeKind::light, ui::TavroThemeKind::dark}) {
+    SCOPED_TRACE(ui::themeKindName(kind));
+    services::testing::await(state.settings().setTheme(kind));
+    platform::testing::runUntilIdle();
+    const ui::TavroColors& colours = ui::colorsFor(kind);
+    EXPECT_EQ(groundOf(*here("voice.chip")), colours.inverseSurface);
+    EXPECT_EQ(textColourOf(*here("chip.text")), colours.onInverseSurface);
+    EXPECT_EQ(textColourOf(*static_cast<Gtk::Button*>(here("chip.add"))->get_child()), colours.onInverseSurface);
+  }
   saveInBothLooks(state, window, "write-voice-controls");
   dictation.calls.clear();
   clickHere("chip.add");

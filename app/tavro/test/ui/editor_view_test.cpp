@@ -1,6 +1,7 @@
 // The write screen's editor drawn by the real view: typed straight quotes
-// and "--" come out curly and as an em dash, and speaker and spoken marks
-// are drawn with their lines.
+// and "--" come out curly and as an em dash, speaker and spoken marks are
+// drawn with their lines, and each kind of block has its space above and
+// below.
 #include "tavro/ui/editor_style_sheet.hpp"
 
 #include <tavro/editor/editor_ops.hpp>
@@ -50,6 +51,7 @@ class EditorViewTest : public ::testing::Test {
     ops = std::make_unique<editor::EditorOps>(editor, u"\u2042");
     look.bodyColor = {0, 0, 1, 1};  // spoken marks without a speaker take the body colour
     view = std::make_unique<kit::view::DocumentView>(*editor, editorStyleSheet(look));
+    setPageSpacing(view->textView());
     window.set_default_size(520, 160);
     window.add(*view);
     window.show_all();
@@ -109,6 +111,50 @@ TEST_F(EditorViewTest, speakerAndSpokenMarksAreDrawnWithTheirLines) {
   const int spokenPixels = countPixels(pixbuf, [](const guint8* p) { return p[2] > 200 && p[0] < 80 && p[1] < 80; });
   EXPECT_GT(speakerPixels, 20);
   EXPECT_GT(spokenPixels, 4);
+}
+
+// Where each paragraph's letters begin and end, down the view, as laid out:
+// the space between two paragraphs is the first one's space below and the
+// second one's space above.
+TEST_F(EditorViewTest, eachKindOfBlockHasItsSpaceAboveAndBelow) {
+  struct Block {
+    const char* type;
+    int above;
+    int below;
+  };
+  const std::vector<Block> blocks{
+      {"paragraph", 14, 0},    {"header1", 28, 6}, {"header2", 24, 4},      {"header3", 20, 0},
+      {"sceneBreak", 22, 8},   {"paragraph", 14, 0}, {"sceneHeading", 24, 0}, {"action", 12, 0},
+      {"character", 16, 0},    {"dialogue", 0, 0}, {"transition", 16, 0},   {"shot", 16, 0},
+      {"parenthetical", 0, 0},
+  };
+  std::vector<kit::Node> nodes;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    nodes.push_back(kit::Node::paragraph("p" + std::to_string(i), kit::AttributedText(u"Wave"),
+                                         kit::Metadata{{kit::kBlockTypeKey, kit::named(blocks[i].type)}}));
+  }
+  // A last paragraph without letters, which no style can reach, takes the
+  // view's own space above.
+  nodes.push_back(kit::Node::paragraph("pEnd"));
+  show(kit::Document::ofNodes(std::move(nodes)));
+  window.set_default_size(520, 1200);
+  window.resize(520, 1200);
+  drainEvents();
+  Gtk::TextView& text = view->textView();
+  const auto letters = [&](std::size_t line) {
+    Gdk::Rectangle cell;
+    text.get_iter_location(text.get_buffer()->get_iter_at_line(static_cast<int>(line)), cell);
+    return cell;
+  };
+  EXPECT_EQ(letters(0).get_y(), 14) << "the first paragraph's text begins 14 down";
+  for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
+    SCOPED_TRACE(std::string(blocks[i].type) + " then " + blocks[i + 1].type);
+    const Gdk::Rectangle upper = letters(i);
+    EXPECT_EQ(letters(i + 1).get_y() - (upper.get_y() + upper.get_height()), blocks[i].below + blocks[i + 1].above);
+  }
+  const Gdk::Rectangle last = letters(blocks.size() - 1);
+  EXPECT_EQ(letters(blocks.size()).get_y() - (last.get_y() + last.get_height()), 14);
+  EXPECT_EQ(text.get_bottom_margin(), 160) << "room under the last block";
 }
 
 }  // namespace

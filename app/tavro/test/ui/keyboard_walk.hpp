@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view_test_support.hpp"
+
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
@@ -65,10 +67,13 @@ struct WalkKey {
 
 // The keys of every control that presses of walkKeys reach from start, each
 // press made from every control reached before. Presses move the focus
-// only; none of the walk keys activates anything.
+// only; none of the walk keys activates anything. The window is told it has
+// the keyboard first: in a window without it, GTK gives the focus back to
+// the control Tab left, so the walk would stop where it started.
 inline std::set<std::string> keysReachedByKeyboard(Gtk::Window& window, Gtk::Widget& start,
                                                    const std::vector<WalkKey>& walkKeys = {{GDK_KEY_Tab},
                                                                                            {GDK_KEY_Down}}) {
+  activate(window);
   std::set<Gtk::Widget*> seen{&start};
   std::deque<Gtk::Widget*> pending{&start};
   std::set<std::string> keys;

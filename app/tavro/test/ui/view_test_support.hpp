@@ -57,10 +57,19 @@ inline void settleAt(Gtk::Window& window, int width, int height) {
   }
 }
 
-// Tells the window it has the keyboard, as the window system does for the
-// active window: only then do its controls hold the focus (Xvfb without a
-// window manager activates no window).
+// Gives the window the keyboard, as the window system does for the active
+// window: only then do its controls hold the focus, and only then does Tab
+// move it on from a button. Without a window manager the X server lets the
+// keyboard follow the pointer, so a window that the pointer is not over, or
+// that another window's coming and going under the pointer leaves, would
+// lose it; the focus is set on the window itself instead. Every focus event
+// the server sent before is handled first, so none arrives later to undo it.
 inline void activate(Gtk::Window& window) {
+  gdk_window_focus(window.get_window()->gobj(), GDK_CURRENT_TIME);
+  gdk_display_sync(gdk_display_get_default());
+  while (gtk_events_pending()) gtk_main_iteration_do(false);
+  if (window.is_active()) return;
+  // A server that refused the focus: the window is told it has it.
   GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
   event->focus_change.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
   event->focus_change.send_event = TRUE;

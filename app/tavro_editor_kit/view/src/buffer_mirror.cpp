@@ -46,7 +46,8 @@ std::string keyOf(const TextStyle& style) {
   rgba(style.background);
   line(style.underline);
   line(style.overline);
-  key << style.leftInset << ',' << style.rightInset << ','
+  key << style.leftInset << ',' << style.rightInset << ',' << style.spaceAbove.value_or(-1) << ','
+      << style.spaceBelow.value_or(-1) << ','
       << static_cast<int>(style.alignment);
   return key.str();
 }
@@ -219,6 +220,8 @@ Glib::RefPtr<Gtk::TextTag> BufferMirror::tagFor(const TextStyle& style) {
   if (style.foreground) tag->property_foreground_rgba() = toGdk(*style.foreground);
   if (style.background) tag->property_background_rgba() = toGdk(*style.background);
   setSides(tag, style);
+  if (style.spaceAbove) tag->property_pixels_above_lines() = *style.spaceAbove;
+  if (style.spaceBelow) tag->property_pixels_below_lines() = *style.spaceBelow;
   if (style.alignment == Alignment::centre) tag->property_justification() = Gtk::JUSTIFY_CENTER;
   if (style.alignment == Alignment::end) tag->property_justification() = Gtk::JUSTIFY_RIGHT;
   // Underlines and overlines are drawn by the view, in any colour and width.

@@ -10,10 +10,21 @@
 // cues, parentheticals and dialogue are set in from the page's side (120,
 // 90 and 60 pixels, dialogue 40 from the right too), transitions to the
 // right and scene breaks centred; the page's own side is the view's margin.
+// Each kind of block has its own space above and below it: 14 above a
+// paragraph, more above headings, and room under the document's end.
+namespace Gtk {
+class TextView;
+}
+
 namespace tavro::ui {
 
 // The space between the text and each side of the page, in pixels.
 inline constexpr int kPageSide = 24;
+// The space above a paragraph, which is also where the first one's text
+// begins.
+inline constexpr int kParagraphTop = 14;
+// The room under the document's last block.
+inline constexpr int kDocumentBottom = 160;
 
 struct EditorLook {
   bool showSpeakers = true;
@@ -24,5 +35,11 @@ struct EditorLook {
 };
 
 editor_kit::view::StyleSheet editorStyleSheet(EditorLook look);
+
+// The page's spacing that the text view itself holds: a paragraph's space
+// above for lines that carry no style (an empty last paragraph has no
+// letter to carry one), none at the top beyond it, and the room under the
+// last block.
+void setPageSpacing(Gtk::TextView& text);
 
 }  // namespace tavro::ui

@@ -152,6 +152,8 @@ void MindMapList::rebuild() {
   rebuilding_ = true;
   const bool hadFocus = field_.is_focus();
   if (auto* parent = field_.get_parent()) dynamic_cast<Gtk::Container*>(parent)->remove(field_);
+  markedRow_ = nullptr;
+  markedZone_.reset();
   for (Gtk::Widget* child : list_.get_children()) list_.remove(*child);
   if (!state_.root) {
     rebuilding_ = false;
@@ -269,31 +271,66 @@ Gtk::Widget* MindMapList::dragHandle(const std::string& id) {
   handle->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
   handle->set_valign(Gtk::ALIGN_CENTER);
   handle->signal_button_press_event().connect([](GdkEventButton* event) { return event->button == 1; });
-  handle->signal_button_release_event().connect([this, handle, id](GdkEventButton* event) {
-    if (event->button != 1) return false;
+  // The pointer's height in the list: the handle keeps the pointer while
+  // its button is held, wherever it goes.
+  const auto listY = [this, handle](double handleY) {
     int x = 0;
     int y = 0;
-    handle->translate_coordinates(list_, 0, static_cast<int>(event->y), x, y);
-    onDrop(id, y);
+    handle->translate_coordinates(list_, 0, static_cast<int>(handleY), x, y);
+    return y;
+  };
+  handle->signal_motion_notify_event().connect([this, id, listY](GdkEventMotion* event) {
+    markDropPlace(dropPlaceAt(id, listY(event->y)));
+    return true;
+  });
+  handle->signal_button_release_event().connect([this, id, listY](GdkEventButton* event) {
+    if (event->button != 1) return false;
+    markDropPlace(std::nullopt);
+    onDrop(id, listY(event->y));
     return true;
   });
   return handle;
 }
 
-void MindMapList::onDrop(const std::string& dragged, double listY) {
+std::optional<MindMapList::DropPlace> MindMapList::dropPlaceAt(const std::string& dragged, double listY) {
   Gtk::ListBoxRow* row = list_.get_row_at_y(static_cast<int>(listY));
   const std::string key = row ? platform::ui::keyOf(*row) : "";
-  if (!key.starts_with("mm.node.") || !state_.root) return;
+  if (!key.starts_with("mm.node.") || !state_.root) return std::nullopt;
   const std::string target = key.substr(8);
   const Gtk::Allocation box = row->get_allocation();
   const double fraction = box.get_height() > 0 ? (listY - box.get_y()) / box.get_height() : 0.5;
   const DropZone zone = dropZoneAt(fraction, target == state_.root->id);
-  if (!canDrop(*state_.root, dragged, target, zone)) return;
-  if (zone == DropZone::inside) {
-    platform::detach(actions_.moveIdea(dragged, target));
+  if (!canDrop(*state_.root, dragged, target, zone)) return std::nullopt;
+  return DropPlace{row, target, zone};
+}
+
+void MindMapList::onDrop(const std::string& dragged, double listY) {
+  const std::optional<DropPlace> place = dropPlaceAt(dragged, listY);
+  if (!place) return;
+  if (place->zone == DropZone::inside) {
+    platform::detach(actions_.moveIdea(dragged, place->target));
   } else {
-    platform::detach(actions_.moveIdeaNextTo(dragged, target, zone == DropZone::after));
+    platform::detach(actions_.moveIdeaNextTo(dragged, place->target, place->zone == DropZone::after));
   }
+}
+
+// The row redraws only when the place marked changes.
+void MindMapList::markDropPlace(const std::optional<DropPlace>& place) {
+  Gtk::ListBoxRow* row = place ? place->row : nullptr;
+  const std::optional<DropZone> zone = place ? std::optional(place->zone) : std::nullopt;
+  if (row == markedRow_ && zone == markedZone_) return;
+  const auto markOf = [](DropZone marked) {
+    switch (marked) {
+      case DropZone::before: return "drop-before";
+      case DropZone::inside: return "drop-inside";
+      case DropZone::after: return "drop-after";
+    }
+    return "drop-inside";
+  };
+  if (markedRow_) markedRow_->get_style_context()->remove_class(markOf(*markedZone_));
+  markedRow_ = row;
+  markedZone_ = zone;
+  if (row) row->get_style_context()->add_class(markOf(*zone));
 }
 
 void MindMapList::beginEdit(const std::string& id) {

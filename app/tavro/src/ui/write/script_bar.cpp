@@ -133,7 +133,9 @@ platform::Task<void> ScriptBar::pick() {
 KeyboardRow::KeyboardRow(bloc::EditorBloc& editor) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), editor_(editor) {
   keyed(this, "write.keyboardRow");
   get_style_context()->add_class("write-band");
-  set_homogeneous(true);
+  // Every key takes an even share of the spare width; cells of one size
+  // would make each as wide as the screen's controls at the end together.
+  set_homogeneous(false);
   struct Key {
     const char* name;
     const char* shows;
@@ -178,6 +180,8 @@ KeyboardRow::KeyboardRow(bloc::EditorBloc& editor) : Gtk::Box(Gtk::ORIENTATION_H
       withOps([](editor::EditorOps& ops) { ops.insertSceneBreak(); }));
   undo_->signal_clicked().connect([this] { editor_.add(bloc::EditorUndoRequested()); });
   redo_->signal_clicked().connect([this] { editor_.add(bloc::EditorRedoRequested()); });
+  // The screen's controls line up at the row's end in the order added.
+  end_.set_halign(Gtk::ALIGN_END);
   pack_start(end_, Gtk::PACK_EXPAND_WIDGET);
   show_all();
   states_ = editor_.stream().listen([this](const bloc::EditorState& state) { onState(state); });

@@ -28,7 +28,6 @@ using platform::ui::keyed;
 namespace {
 
 constexpr int kSideInset = kPageSide;
-constexpr int kFirstParagraphTop = 14;
 constexpr int kTextWidth = 680;
 
 editor::MarkColor markColorOf(const Rgb& rgb, double alpha = 1.0) {
@@ -73,7 +72,8 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
   }
   tools_.set_orientation(Gtk::ORIENTATION_VERTICAL);
   keyboardRow_ = std::make_unique<KeyboardRow>(links_.editor);
-  keyboardRow_->end().pack_end(
+  // More first: the voice controls follow it when dictation is provided.
+  keyboardRow_->end().pack_start(
       *keyboardMoreButton({links_.editor, links_.settings, links_.planNotes, links_.later.ai}), Gtk::PACK_SHRINK);
   tools_.pack_end(*keyboardRow_, Gtk::PACK_SHRINK);
   pack_start(tools_, Gtk::PACK_SHRINK);
@@ -211,7 +211,7 @@ Gtk::Widget* WriteScreen::buildBody() {
   emptyHint_.set_halign(Gtk::ALIGN_START);
   emptyHint_.set_valign(Gtk::ALIGN_START);
   emptyHint_.set_margin_start(kSideInset);
-  emptyHint_.set_margin_top(kFirstParagraphTop);
+  emptyHint_.set_margin_top(kParagraphTop);
   emptyHint_.set_no_show_all(true);
   editorArea_.add_overlay(emptyHint_);
   editorArea_.set_overlay_pass_through(emptyHint_, true);
@@ -223,7 +223,7 @@ Gtk::Widget* WriteScreen::buildSkeleton() {
   auto* skeleton = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14), "write.loading");
   skeleton->set_margin_start(kSideInset);
   skeleton->set_margin_end(kSideInset);
-  skeleton->set_margin_top(kFirstParagraphTop);
+  skeleton->set_margin_top(kParagraphTop);
   for (double share : {0.95, 0.90, 0.60}) {
     auto* bar = Gtk::make_managed<Gtk::Box>();
     bar->get_style_context()->add_class("write-skeleton-bar");
@@ -386,7 +386,7 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   Gtk::TextView& text = view_->textView();
   text.set_left_margin(kSideInset);
   text.set_right_margin(kSideInset);
-  text.set_top_margin(kFirstParagraphTop);
+  setPageSpacing(text);
   text.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   view_->set_size_request(-1, -1);
   // The text's measure stays readable on wide windows.
@@ -431,7 +431,7 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
 void WriteScreen::attachVoice() {
   if (!links_.later.dictation || !links_.later.voiceTarget) return;
   WriteVoiceLinks links{links_.editor, links_.settings, *links_.later.dictation, *links_.later.voiceTarget,
-                        links_.projectTitle.go};
+                        links_.projectTitle.go, links_.session};
   WriteVoicePlaces places{*this,
                           tools_,
                           keyboardRow_->end(),

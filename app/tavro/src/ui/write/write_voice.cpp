@@ -49,15 +49,18 @@ WriteVoice::WriteVoice(WriteVoiceLinks links, WriteVoicePlaces places)
   help->get_style_context()->add_class("flat");
   help->set_no_show_all(true);
   static_cast<Gtk::Button*>(help.get())->signal_clicked().connect([this] { openCheatSheet(); });
-  places_.keyboardEnd.pack_end(*help, Gtk::PACK_SHRINK);
-  places_.keyboardEnd.pack_end(micSlot_, Gtk::PACK_SHRINK);
+  places_.keyboardEnd.pack_start(micSlot_, Gtk::PACK_SHRINK);
+  places_.keyboardEnd.pack_start(*help, Gtk::PACK_SHRINK);
   help_ = std::move(help);
 
   mapped_ = places_.screen.signal_map().connect([this] {
     if (voiceMode()) holdFocus();
   });
   keys_ = places_.screen.signal_key_press_event().connect([this](GdkEventKey* event) { return onKey(*event); }, false);
-  dictationStates_ = links_.dictation.dictationStates().listen([this](const bloc::DictationState&) { refresh(); });
+  lastVoiceMode_ = links_.dictation.dictationState().voiceMode;
+  lastStatus_ = links_.dictation.dictationState().status;
+  dictationStates_ =
+      links_.dictation.dictationStates().listen([this](const bloc::DictationState& state) { onDictation(state); });
   settingsStates_ = links_.settings.stream().listen([this](const services::AppSettings&) { refresh(); });
   refresh();
 }
@@ -65,6 +68,26 @@ WriteVoice::WriteVoice(WriteVoiceLinks links, WriteVoicePlaces places)
 WriteVoice::~WriteVoice() {
   keys_.disconnect();
   mapped_.disconnect();
+}
+
+void WriteVoice::onDictation(const bloc::DictationState& state) {
+  const bool changed = state.voiceMode != lastVoiceMode_ || state.status != lastStatus_;
+  lastVoiceMode_ = state.voiceMode;
+  lastStatus_ = state.status;
+  refresh();
+  if (changed) platform::detach(saveInputMode());
+}
+
+// The resume point's document and input mode; its caret and scroll stay as
+// stored.
+platform::Task<void> WriteVoice::saveInputMode() {
+  const auto& project = links_.session.current();
+  const std::optional<std::string> docId = links_.editor.state().docId;
+  if (!project || !docId) co_return;
+  data::ProjectRepository::Resume resume;
+  resume.inputMode = voiceMode() ? data::InputMode::dictated : data::InputMode::typed;
+  platform::Task<void> saving = links_.session.repository().saveResume(project->summary.id, docId, resume);
+  co_await saving;
 }
 
 bool WriteVoice::voiceMode() const {

@@ -30,8 +30,9 @@ enum class Alignment { start, centre, end };
 
 // How a stretch of text looks. The paragraph's layout is taken from its
 // first character, as every stretch of a paragraph has the same: how far
-// its lines stand in from the view's own side margins, in pixels, and its
-// alignment.
+// its lines stand in from the view's own side margins, in pixels, the
+// space above its first line and below its last (when not given, the
+// view's own), and its alignment.
 struct TextStyle {
   std::optional<std::string> family;
   std::optional<double> sizePoints;
@@ -44,6 +45,8 @@ struct TextStyle {
   std::optional<Decoration> overline;
   int leftInset = 0;
   int rightInset = 0;
+  std::optional<int> spaceAbove;
+  std::optional<int> spaceBelow;
   Alignment alignment = Alignment::start;
   bool operator==(const TextStyle&) const = default;
 };

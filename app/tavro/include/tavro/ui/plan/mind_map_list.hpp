@@ -22,7 +22,9 @@
 // edited. Saves run one after another in the order they were committed,
 // so each starts from the tree the one before left. An idea's handle
 // drags it onto another row: inside near the middle, before or after near
-// the edges.
+// the edges; while it hovers, the row it would land on is marked with the
+// style class "drop-inside", "drop-before" or "drop-after", and no row is
+// marked where the move is not allowed.
 //
 // Keys: "mm.list", "mm.node.<id>", "mm.toggle.<id>", "mm.field.<id>",
 // "mm.field.new", "mm.pending", "mm.drag.<id>", "mm.more.<id>", "mm.addRow";
@@ -66,7 +68,16 @@ class MindMapList : public Gtk::ScrolledWindow {
   platform::Task<void> shift(bool outdent);
   void queueSave(std::function<platform::Task<void>()> save);
   platform::Task<void> drainSaves();
+  // The row and zone a handle dragged to listY would drop on, when the
+  // move is allowed there.
+  struct DropPlace {
+    Gtk::ListBoxRow* row;
+    std::string target;
+    DropZone zone;
+  };
+  std::optional<DropPlace> dropPlaceAt(const std::string& dragged, double listY);
   void onDrop(const std::string& dragged, double listY);
+  void markDropPlace(const std::optional<DropPlace>& place);
   Gtk::Window* window();
 
   bloc::MindMapCubit& map_;
@@ -82,6 +93,8 @@ class MindMapList : public Gtk::ScrolledWindow {
   bool saving_ = false;
   bool rebuilding_ = false;
   Glib::RefPtr<Gtk::GestureMultiPress> secondary_;
+  Gtk::ListBoxRow* markedRow_ = nullptr;
+  std::optional<DropZone> markedZone_;
 };
 
 }  // namespace tavro::ui::plan

@@ -43,7 +43,8 @@ class KeyboardRow : public Gtk::Box {
  public:
   explicit KeyboardRow(bloc::EditorBloc& editor);
 
-  // Where the screen puts its own controls, after the keys.
+  // Where the screen puts its own controls, after the keys, in the order
+  // they are packed at its start.
   Gtk::Box& end() { return end_; }
 
  private:

@@ -3,6 +3,7 @@
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/bloc/shared/dictation_holder.hpp>
+#include <tavro/data/project_session.hpp>
 #include <tavro/ui/write/voice_controls.hpp>
 #include <tavro_platform/async/subscription.hpp>
 
@@ -17,8 +18,9 @@
 // Writing by voice on the write screen, where dictation is provided: the
 // voice controls in place of the keyboard row and script bar while the
 // author dictates, the command chip over the text, the microphone and the
-// help button at the keyboard row's end while they type, and the switch to
-// typing when a character key is pressed in voice mode.
+// help button at the keyboard row's end while they type, the switch to
+// typing when a character key is pressed in voice mode, and the input mode
+// the author last used, kept with the project's resume point.
 namespace tavro::ui::write {
 
 struct WriteVoiceLinks {
@@ -27,6 +29,7 @@ struct WriteVoiceLinks {
   bloc::DictationHolder& dictation;
   bloc::VoiceTarget& voiceTarget;
   std::function<void(const std::string& location)> go;
+  data::ProjectSession& session;
 };
 
 // The places of the screen the voice pieces go into.
@@ -53,6 +56,8 @@ class WriteVoice {
   void refresh();
 
  private:
+  void onDictation(const bloc::DictationState& state);
+  platform::Task<void> saveInputMode();
   bool onKey(const GdkEventKey& event);
   void toTyping();
   void openCheatSheet();
@@ -67,6 +72,8 @@ class WriteVoice {
   std::unique_ptr<Gtk::Widget> help_;
   sigc::connection keys_;
   sigc::connection mapped_;
+  bool lastVoiceMode_ = false;
+  bloc::DictationStatus lastStatus_{};
   platform::Subscription dictationStates_;
   platform::Subscription settingsStates_;
 };
