@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <map>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -104,11 +105,13 @@ std::optional<Bytes> read(const std::string& root, const std::string& path) {
   return bytes;
 }
 
-std::optional<FileDigest> digest(const std::string& root, const std::string& path) {
-  FileDescriptor folder = openParent(root, path, false);
-  if (!folder.valid()) return std::nullopt;
-  const std::string shown = root + "/" + path;
-  beneath::OpenedFile file = beneath::openForReading(folder.get(), splitLast(path).second, path, shown);
+namespace {
+
+// The digest of the file at name in folder, read a chunk at a time; with a
+// memo, what it hashed is remembered there.
+std::optional<FileDigest> digestIn(int folder, const std::string& name, const std::string& path,
+                                   const std::string& shown, DigestMemo* memo) {
+  beneath::OpenedFile file = beneath::openForReading(folder, name, path, shown);
   if (!file.fd.valid()) return std::nullopt;
   if (file.size > maxProjectFileBytes) return FileDigest{"", file.size};
   Sha256 hash;
@@ -123,7 +126,83 @@ std::optional<FileDigest> digest(const std::string& root, const std::string& pat
     if (size > maxProjectFileBytes) return FileDigest{"", size};  // grew past the limit while read
     hash.add(buffer.data(), static_cast<std::size_t>(n));
   }
-  return FileDigest{hash.finishHex(), size};
+  FileDigest digest{hash.finishHex(), size};
+  // Stamps taken after the read: a change during it leaves them too recent
+  // to be remembered.
+  struct stat status;
+  if (memo && ::fstat(file.fd.get(), &status) == 0 && static_cast<std::uint64_t>(status.st_size) == size) {
+    memo->remember(status, digest.sha256);
+  }
+  return digest;
+}
+
+bool sameStamp(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+std::chrono::system_clock::time_point timeOf(const timespec& stamp) {
+  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+      std::chrono::seconds(stamp.tv_sec) + std::chrono::nanoseconds(stamp.tv_nsec)));
+}
+
+}  // namespace
+
+std::optional<std::string> DigestMemo::find(const struct stat& status) const {
+  const auto found = seen_.find({status.st_dev, status.st_ino});
+  if (found == seen_.end()) return std::nullopt;
+  const Seen& seen = found->second;
+  if (seen.size != status.st_size || !sameStamp(seen.modified, status.st_mtim) || !sameStamp(seen.changed, status.st_ctim)) {
+    return std::nullopt;
+  }
+  return seen.sha256;
+}
+
+void DigestMemo::remember(const struct stat& status, std::string sha256) {
+  const auto settled = clock_() - settleTime;
+  if (timeOf(status.st_mtim) > settled || timeOf(status.st_ctim) > settled) {
+    seen_.erase({status.st_dev, status.st_ino});
+    return;
+  }
+  if (seen_.size() >= capacity) seen_.clear();
+  seen_[{status.st_dev, status.st_ino}] = Seen{status.st_size, status.st_mtim, status.st_ctim, std::move(sha256)};
+}
+
+std::optional<FileDigest> digest(const std::string& root, const std::string& path) {
+  FileDescriptor folder = openParent(root, path, false);
+  if (!folder.valid()) return std::nullopt;
+  return digestIn(folder.get(), splitLast(path).second, path, root + "/" + path, nullptr);
+}
+
+std::vector<std::optional<FileDigest>> digests(const std::string& root, const std::vector<std::string>& paths,
+                                               DigestMemo& memo) {
+  std::vector<std::optional<FileDigest>> found;
+  found.reserve(paths.size());
+  FileDescriptor rootFd = openRoot(root);
+  std::map<std::string, FileDescriptor> folders;
+  for (const std::string& path : paths) {
+    if (!rootFd.valid()) {
+      found.emplace_back();
+      continue;
+    }
+    const auto [folderPart, name] = splitLast(path);
+    auto folder = folders.find(folderPart);
+    if (folder == folders.end()) {
+      folder = folders.emplace(folderPart, beneath::openFolder(rootFd.get(), folderPart, path, false)).first;
+    }
+    if (!folder->second.valid()) {
+      found.emplace_back();
+      continue;
+    }
+    // Only an ordinary file is looked up; anything else takes the way that
+    // refuses it.
+    struct stat status;
+    if (::fstatat(folder->second.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)) {
+      if (std::optional<std::string> known = memo.find(status)) {
+        found.push_back(FileDigest{std::move(*known), static_cast<std::uint64_t>(status.st_size)});
+        continue;
+      }
+    }
+    found.push_back(digestIn(folder->second.get(), name, path, root + "/" + path, &memo));
+  }
+  return found;
 }
 
 void writeStaged(const std::string& root, const std::string& target, const std::string& staged, const Bytes& bytes) {

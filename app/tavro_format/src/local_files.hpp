@@ -3,7 +3,11 @@
 #include "tavro_format/bytes.hpp"
 #include "tavro_format/storage_backend.hpp"
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +30,42 @@ std::optional<Bytes> read(const std::string& root, const std::string& path);
 // does not exist. Refuses what read refuses but size: a file past the limit
 // is not hashed at all (see FileDigest).
 std::optional<FileDigest> digest(const std::string& root, const std::string& path);
+
+// The hashes of files as they stood when last hashed, by the file's identity,
+// size and change times, so that a file nothing touched since is not read
+// again. Only a file last changed settleTime or more before it was hashed
+// is remembered: one changed within a time stamp's granularity of the hash
+// could change again with the same stamps. Used by one thread at a time.
+class DigestMemo {
+ public:
+  static constexpr std::chrono::seconds settleTime{3};
+  // Files remembered at most; past it the memo starts afresh.
+  static constexpr std::size_t capacity = 100'000;
+  using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+  explicit DigestMemo(Clock clock = std::chrono::system_clock::now) : clock_(std::move(clock)) {}
+
+  std::optional<std::string> find(const struct stat& status) const;
+  // Remembers sha256 for the file status describes, unless it changed
+  // within settleTime of now.
+  void remember(const struct stat& status, std::string sha256);
+
+ private:
+  struct Seen {
+    off_t size;
+    timespec modified;
+    timespec changed;
+    std::string sha256;
+  };
+  Clock clock_;
+  std::map<std::pair<dev_t, ino_t>, Seen> seen_;
+};
+
+// The digest of each path as digest gives it, in order, with one opening
+// of the root and of each folder; a file memo knows unchanged is not read,
+// and each file hashed is remembered there.
+std::vector<std::optional<FileDigest>> digests(const std::string& root, const std::vector<std::string>& paths,
+                                               DigestMemo& memo);
 
 // Makes the target's folders, then writes and fsyncs the staged file; a
 // staged file that could not be written whole is removed before this throws.

@@ -6,6 +6,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tavro::format {
@@ -20,18 +21,27 @@ using platform::CancellationToken;
 // It is made on first use and lives as long as the process. A child forked
 // from the process has no copy of the thread, so it forgets the parent's
 // worker (whose state it must not touch) and makes its own.
-platform::Worker* sharedWorker = nullptr;
+//
+// The hashes the thread remembers are its own: only its jobs touch them.
+struct FileThread {
+  platform::Worker worker{"local files"};
+  local_files::DigestMemo memo;
+};
 
-void forgetWorkerOfParent() { sharedWorker = nullptr; }
+FileThread* sharedThread = nullptr;
 
-platform::Worker& fileWorker() {
-  if (!sharedWorker) {
-    static const bool forgetsInChild = ::pthread_atfork(nullptr, nullptr, forgetWorkerOfParent) == 0;
+void forgetThreadOfParent() { sharedThread = nullptr; }
+
+FileThread& fileThread() {
+  if (!sharedThread) {
+    static const bool forgetsInChild = ::pthread_atfork(nullptr, nullptr, forgetThreadOfParent) == 0;
     if (!forgetsInChild) throw std::runtime_error("Cannot prepare the file thread for forked processes.");
-    sharedWorker = new platform::Worker("local files");
+    sharedThread = new FileThread();
   }
-  return *sharedWorker;
+  return *sharedThread;
 }
+
+platform::Worker& fileWorker() { return fileThread().worker; }
 
 }  // namespace
 
@@ -67,6 +77,28 @@ Task<std::optional<FileDigest>> LocalFsBackend::digest(std::string path) {
   Task<std::optional<FileDigest>> hashing = fileWorker().run(
       [root = root_, path = relative(path)](const CancellationToken&) { return local_files::digest(root, path); });
   co_return co_await hashing;
+}
+
+// Enough files a request that a project of a few hundred costs a handful of
+// round trips; few enough that other requests to the thread wait little.
+constexpr std::size_t digestsPerRequest = 64;
+
+Task<std::vector<std::optional<FileDigest>>> LocalFsBackend::digests(std::vector<std::string> paths) {
+  for (std::string& path : paths) path = relative(path);
+  std::vector<std::optional<FileDigest>> found;
+  found.reserve(paths.size());
+  for (std::size_t start = 0; start < paths.size(); start += digestsPerRequest) {
+    const auto first = paths.begin() + static_cast<std::ptrdiff_t>(start);
+    std::vector<std::string> batch(first, first + static_cast<std::ptrdiff_t>(std::min(digestsPerRequest, paths.size() - start)));
+    FileThread& thread = fileThread();
+    Task<std::vector<std::optional<FileDigest>>> hashing = thread.worker.run(
+        [root = root_, batch = std::move(batch), memo = &thread.memo](const CancellationToken&) {
+          return local_files::digests(root, batch, *memo);
+        });
+    std::vector<std::optional<FileDigest>> hashed = co_await hashing;
+    for (std::optional<FileDigest>& one : hashed) found.push_back(std::move(one));
+  }
+  co_return found;
 }
 
 Task<void> LocalFsBackend::write(std::string path, Bytes bytes) {

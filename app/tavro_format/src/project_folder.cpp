@@ -228,10 +228,14 @@ Task<void> ProjectFolder::recoverInterruptedWrite() {
       });
       FileHashes staged = co_await parsing;
       complete = true;
+      // Each file is hashed by the backend, streamed where its thread does
+      // the file work, never read whole here.
       for (const std::string& path : SnapshotStore::changedPaths(current, staged)) {
         auto recorded = staged.find(path);
-        std::optional<Bytes> file = co_await backend_->read(path);
-        bool matches = recorded == staged.end() ? !file : file && sha256Hex(*file) == recorded->second;
+        Task<std::optional<FileDigest>> hashing = backend_->digest(path);
+        std::optional<FileDigest> file = co_await hashing;
+        bool matches = recorded == staged.end() ? !file
+                                                : file && !file->sha256.empty() && file->sha256 == recorded->second;
         complete = complete && matches;
       }
     } catch (const FormatException&) {

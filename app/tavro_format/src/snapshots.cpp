@@ -208,21 +208,22 @@ Task<Bytes> SnapshotStore::readTracked(std::string path) {
   co_return std::move(*bytes);
 }
 
-Task<std::optional<std::string>> SnapshotStore::hashTracked(std::string path) {
-  Task<std::optional<FileDigest>> hashing = backend_.digest(path);
-  std::optional<FileDigest> digest = co_await hashing;
-  if (!digest) throw StateException("The file " + path + " vanished while it was being read.");
-  if (digest->size > maxProjectFileBytes) co_return std::nullopt;
-  co_return std::move(digest->sha256);
+// Every path is hashed by the backend in a few requests; a file past
+// maxProjectFileBytes has no hash and is left out.
+Task<FileHashes> SnapshotStore::hashesOf(std::vector<std::string> paths) {
+  Task<std::vector<std::optional<FileDigest>>> hashing = backend_.digests(paths);
+  std::vector<std::optional<FileDigest>> digests = co_await hashing;
+  FileHashes hashes;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (!digests[i]) throw StateException("The file " + paths[i] + " vanished while it was being read.");
+    if (digests[i]->size <= maxProjectFileBytes) hashes[paths[i]] = std::move(digests[i]->sha256);
+  }
+  co_return hashes;
 }
 
-// Only content the store lacks is read whole; the rest costs one streamed
-// hash. The object's hash is that of the bytes read, so a file changed
-// since its hash was taken is still stored under its true hash.
-Task<std::optional<std::string>> SnapshotStore::storeTracked(std::string path, std::set<std::string>& stored) {
-  Task<std::optional<std::string>> hashing = hashTracked(path);
-  std::optional<std::string> hash = co_await hashing;
-  if (!hash || stored.contains(*hash)) co_return hash;
+// The object's hash is that of the bytes read, so a file changed since its
+// hash was taken is still stored under its true hash.
+Task<std::string> SnapshotStore::storeContent(std::string path, std::set<std::string>& stored) {
   Task<Bytes> reading = readTracked(std::move(path));
   Bytes bytes = co_await reading;
   Task<std::string> storing = objects_.put(std::move(bytes), stored);
@@ -230,15 +231,19 @@ Task<std::optional<std::string>> SnapshotStore::storeTracked(std::string path, s
 }
 
 Task<FileHashes> SnapshotStore::currentHashes() {
-  FileHashes hashes;
-  const std::vector<std::string> tracked = co_await trackedFiles();
-  Task<void> hashing = platform::forEachInOrder(
-      tracked.size(), filesInFlight, [this, &tracked](std::size_t i) { return hashTracked(tracked[i]); },
-      [&hashes, &tracked](std::size_t i, std::optional<std::string> hash) {
-        if (hash) hashes[tracked[i]] = std::move(*hash);
-      });
-  co_await hashing;
-  co_return hashes;
+  std::vector<std::string> tracked = co_await trackedFiles();
+  Task<FileHashes> hashing = hashesOf(std::move(tracked));
+  co_return co_await hashing;
+}
+
+// Only the paths the listing shows are hashed, so each has the hash the
+// whole-folder form gives it: none for a link or a pipe in a file's place.
+Task<FileHashes> SnapshotStore::currentHashes(std::vector<std::string> paths) {
+  const std::set<std::string> wanted(paths.begin(), paths.end());
+  std::vector<std::string> tracked = co_await trackedFiles();
+  std::erase_if(tracked, [&wanted](const std::string& path) { return !wanted.contains(path); });
+  Task<FileHashes> hashing = hashesOf(std::move(tracked));
+  co_return co_await hashing;
 }
 
 Task<std::optional<SnapshotManifest>> SnapshotStore::newest() {
@@ -267,12 +272,16 @@ Task<SnapshotManifest> SnapshotStore::create(SnapshotReason reason, std::optiona
       stored.insert(std::move(*hash));
     }
   }
-  FileHashes files;
+  // Only content the store lacks is read whole; the rest costs a streamed hash.
+  Task<FileHashes> hashing = hashesOf(tracked);
+  FileHashes files = co_await hashing;
+  std::vector<std::string> lacking;
+  for (const auto& [path, hash] : files) {
+    if (!stored.contains(hash)) lacking.push_back(path);
+  }
   Task<void> storing = platform::forEachInOrder(
-      tracked.size(), filesInFlight, [this, &tracked, &stored](std::size_t i) { return storeTracked(tracked[i], stored); },
-      [&files, &tracked](std::size_t i, std::optional<std::string> hash) {
-        if (hash) files[tracked[i]] = std::move(*hash);
-      });
+      lacking.size(), filesInFlight, [this, &lacking, &stored](std::size_t i) { return storeContent(lacking[i], stored); },
+      [&files, &lacking](std::size_t i, std::string hash) { files[lacking[i]] = std::move(hash); });
   co_await storing;
   std::optional<SnapshotManifest> previous = co_await newest();
   UtcTime createdAt = clock_();

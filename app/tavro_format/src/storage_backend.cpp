@@ -4,6 +4,8 @@
 #include "tavro_format/ids.hpp"
 #include "tavro_format/sha256.hpp"
 
+#include <tavro_platform/async/in_order.hpp>
+
 #include <algorithm>
 #include <memory>
 
@@ -36,6 +38,17 @@ Task<std::optional<FileDigest>> StorageBackend::digest(std::string path) {
   Task<std::string> hashing = computed(*this, [content] { return sha256Hex(*content); });
   std::string hash = co_await hashing;
   co_return FileDigest{std::move(hash), content->size()};
+}
+
+// A few at a time, so that the backend's thread never waits for the loop.
+Task<std::vector<std::optional<FileDigest>>> StorageBackend::digests(std::vector<std::string> paths) {
+  constexpr std::size_t digestsInFlight = 8;
+  std::vector<std::optional<FileDigest>> found(paths.size());
+  Task<void> hashing = platform::forEachInOrder(
+      paths.size(), digestsInFlight, [this, &paths](std::size_t i) { return digest(paths[i]); },
+      [&found](std::size_t i, std::optional<FileDigest> one) { found[i] = std::move(one); });
+  co_await hashing;
+  co_return found;
 }
 
 Task<std::string> StorageBackend::writeStaged(std::string path, Bytes bytes) {

@@ -13,6 +13,7 @@
 
 #include <ctime>
 #include <functional>
+#include <future>
 #include <filesystem>
 
 namespace tavro::format {
@@ -195,6 +196,72 @@ TEST(InterruptedWriteRecovery, ParsesTheStagedRecordOnTheBackendsWorker) {
     EXPECT_TRUE(waitUntilDone(checking).empty()) << c.label;
     EXPECT_FALSE(waitUntilDone(backend->exists(staged))) << c.label;
     const std::optional<Bytes> written = waitUntilDone(backend->read(ProjectFolder::writtenRecordPath));
+    EXPECT_EQ(written ? std::optional(stringOf(*written)) : std::nullopt, c.written) << c.label;
+  }
+}
+
+// Digests wait until release(); everything else runs at once, in memory.
+class HeldDigestBackend : public MemoryBackend {
+ public:
+  ~HeldDigestBackend() override {
+    if (!released_) release();
+  }
+  Task<std::optional<FileDigest>> digest(std::string path) override {
+    Task<void> waiting = worker_->run([gate = gate_](const platform::CancellationToken&) { gate.wait(); });
+    co_await waiting;
+    Task<std::optional<FileDigest>> hashing = MemoryBackend::digest(std::move(path));
+    co_return co_await hashing;
+  }
+  void release() {
+    released_ = true;
+    opened_.set_value();
+  }
+
+ private:
+  std::promise<void> opened_;
+  std::shared_future<void> gate_ = opened_.get_future().share();
+  bool released_ = false;
+  std::shared_ptr<platform::Worker> worker_ = std::make_shared<platform::Worker>("held-digest");
+};
+
+// The files a staged record names are hashed by the backend, where disk
+// backends stream them on their file thread, never read whole and hashed on
+// the main loop: while digests are held, the record is neither put in place
+// nor dropped; once they run, it is put in place only when every file bears
+// it out.
+TEST(InterruptedWriteRecovery, HashesTheFilesItNamesThroughTheBackend) {
+  const std::string staged = std::string(ProjectFolder::writtenRecordPath) + ".0a1b2c.tavro-tmp";
+  const auto entry = [](const std::string& path, const std::string& content) {
+    return "\"" + path + "\": \"" + sha256Hex(bytesOf(content)) + "\"";
+  };
+  const std::string complete = "{" + entry("text/a.md", "a") + "}";
+  struct Case {
+    const char* label;
+    std::string record;
+    std::optional<std::string> written;  // the record in place afterwards
+  };
+  const Case cases[] = {
+      {"a record the files bear out", complete, complete},
+      {"a record of other content", "{" + entry("text/a.md", "b") + "}", std::nullopt},
+      {"a record naming a file that is gone", "{" + entry("text/a.md", "a") + ", " + entry("text/gone.md", "g") + "}",
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto backend = std::make_shared<HeldDigestBackend>();
+    runUntilDone(backend->write("text/a.md", bytesOf("a")));
+    runUntilDone(backend->write(staged, bytesOf(c.record)));
+    ProjectFolder folder{backend};
+
+    Task<std::vector<std::string>> checking = folder.externalChanges();  // recovers first
+    runUntilIdle();
+    EXPECT_FALSE(checking.isDone()) << c.label;
+    EXPECT_TRUE(runUntilDone(backend->exists(staged))) << c.label;
+    EXPECT_FALSE(runUntilDone(backend->exists(ProjectFolder::writtenRecordPath))) << c.label;
+
+    backend->release();
+    waitUntilDone(checking);
+    EXPECT_FALSE(runUntilDone(backend->exists(staged))) << c.label;
+    const std::optional<Bytes> written = runUntilDone(backend->read(ProjectFolder::writtenRecordPath));
     EXPECT_EQ(written ? std::optional(stringOf(*written)) : std::nullopt, c.written) << c.label;
   }
 }

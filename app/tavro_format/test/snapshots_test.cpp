@@ -1,5 +1,6 @@
 #include "tavro_format/deterministic_json.hpp"
 #include "tavro_format/errors.hpp"
+#include "tavro_format/local_fs_backend.hpp"
 #include "tavro_format/memory_backend.hpp"
 #include "tavro_format/sha256.hpp"
 #include "tavro_format/snapshots.hpp"
@@ -8,12 +9,51 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <map>
+
 namespace tavro::format {
 namespace {
 
 using namespace testing;
 using namespace std::chrono;
 using Paths = std::vector<std::string>;
+
+// A fixed project's snapshots as they have always been written.
+const char* const kAlphaHash = "decceea23bcd13daa5b229e57dfbccd2fb9fd0049b24d8d4e550e08fe0f46e87";
+const char* const kBetaHash = "977fe4f3da44d8d29129d1135c219221a22a721b6c89862af2178da577ef9b4a";
+const char* const kChangedHash = "2057fd5115f0db209104602190776eb84a5fe4607a9381574601db4d8fb7d1cc";
+const char* const kEmptyHash = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+const char* const kStructureHash = "ca3d163bab055381827226140568f3bef7eaac187cebd76878e0b63e9e442356";
+const std::string kFirstManifest = R"({
+  "createdAt": "2024-05-01T10:00:00.000Z",
+  "files": {
+    "notes/copy.md": "decceea23bcd13daa5b229e57dfbccd2fb9fd0049b24d8d4e550e08fe0f46e87",
+    "plan/empty.md": "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855",
+    "structure.json": "ca3d163bab055381827226140568f3bef7eaac187cebd76878e0b63e9e442356",
+    "text/a.md": "decceea23bcd13daa5b229e57dfbccd2fb9fd0049b24d8d4e550e08fe0f46e87",
+    "text/b.md": "977fe4f3da44d8d29129d1135c219221a22a721b6c89862af2178da577ef9b4a"
+  },
+  "id": "FIRST",
+  "note": "First",
+  "parent": null,
+  "reason": "session"
+}
+)";
+const std::string kSecondManifest = R"({
+  "createdAt": "2024-05-01T10:01:00.000Z",
+  "files": {
+    "plan/empty.md": "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855",
+    "structure.json": "ca3d163bab055381827226140568f3bef7eaac187cebd76878e0b63e9e442356",
+    "text/a.md": "decceea23bcd13daa5b229e57dfbccd2fb9fd0049b24d8d4e550e08fe0f46e87",
+    "text/b.md": "2057fd5115f0db209104602190776eb84a5fe4607a9381574601db4d8fb7d1cc"
+  },
+  "id": "SECOND",
+  "note": "Second",
+  "parent": "FIRST",
+  "reason": "changeset"
+}
+)";
 
 class SnapshotStoreTest : public ::testing::Test {
  protected:
@@ -197,6 +237,58 @@ TEST(SnapshotManifestReading, ParsesOnTheBackendsWorker) {
   backend.release();
   EXPECT_EQ(waitUntilDone(getting), first);
   EXPECT_EQ(waitUntilDone(listing), (std::vector<SnapshotManifest>{second, first}));
+}
+
+// Every object file's name and content.
+std::map<std::string, std::string> objectFiles(const TempFolder& temp) {
+  std::map<std::string, std::string> objects;
+  for (const auto& entry : std::filesystem::directory_iterator(temp.file(".tavro/objects"))) {
+    objects[entry.path().filename().string()] = readFile(entry.path().string());
+  }
+  return objects;
+}
+
+std::string withIds(std::string text, const std::vector<std::pair<std::string, std::string>>& ids) {
+  for (const auto& [placeholder, id] : ids) {
+    for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;) text.replace(at, placeholder.size(), id);
+  }
+  return text;
+}
+
+// What snapshots of a fixed project write on disk, byte for byte: the
+// manifests (a file's hash, the files left out, the form) and the objects,
+// each content once, stay what they have always been, however the files
+// come to be hashed.
+TEST(SnapshotBytes, StayTheSameForAFixedProject) {
+  TempFolder temp;
+  LocalFsBackend backend(temp.path());
+  const std::string alpha = "Alpha <!-- p:aaaa -->\n";
+  writeFile(temp.file("structure.json"), "{}\n");
+  writeFile(temp.file("text/a.md"), alpha);
+  writeFile(temp.file("text/b.md"), "Beta\n");
+  writeFile(temp.file("notes/copy.md"), alpha);
+  writeFile(temp.file("plan/empty.md"), "");
+  writeFile(temp.file(".tavro/local/written.json"), "{}");
+  writeFile(temp.file("audio/take.wav"), "RIFF");
+  writeFile(temp.file("text/b.md.0a1b2c.tavro-tmp"), "partial");
+  UtcTime now = sys_days{2024y / 5 / 1} + hours{10};
+  SnapshotStore store{backend, [&now] { return now; }};
+  const SnapshotManifest first = waitUntilDone(store.create(SnapshotReason::session, "First"));
+  writeFile(temp.file("text/b.md"), "Beta, changed\n");
+  std::filesystem::remove(temp.file("notes/copy.md"));
+  now += minutes{1};
+  const SnapshotManifest second = waitUntilDone(store.create(SnapshotReason::changeset, "Second"));
+
+  const std::vector<std::pair<std::string, std::string>> ids = {{"FIRST", first.id}, {"SECOND", second.id}};
+  EXPECT_EQ(readFile(temp.file(".tavro/snapshots/" + first.id + ".json")), withIds(kFirstManifest, ids));
+  EXPECT_EQ(readFile(temp.file(".tavro/snapshots/" + second.id + ".json")), withIds(kSecondManifest, ids));
+  EXPECT_EQ(objectFiles(temp), (std::map<std::string, std::string>{
+                                   {kAlphaHash, alpha},
+                                   {kBetaHash, "Beta\n"},
+                                   {kChangedHash, "Beta, changed\n"},
+                                   {kEmptyHash, ""},
+                                   {kStructureHash, "{}\n"},
+                               }));
 }
 
 TEST(SnapshotStoreStatic, ChangedPathsTakesPathsOnOneSideAndDifferentHashes) {

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace tavro::scriv;
   std::shared_ptr<ZipScrivStorage> storage;
   try {
-    storage = ZipScrivStorage::open(Bytes(data, data + size), "fuzz.zip", {.maxEntries = 1000, .maxInflatedTotal = 1 << 22});
+    storage = tavro::platform::testing::runUntilDone(
+        ZipScrivStorage::open(Bytes(data, data + size), "fuzz.zip", {.maxEntries = 1000, .maxInflatedTotal = 1 << 22}));
   } catch (const ScrivZipException&) {
     return 0;
   }

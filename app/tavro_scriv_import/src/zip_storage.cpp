@@ -74,17 +74,20 @@ std::shared_ptr<ZipScrivStorage::Archive> openArchive(Bytes zipBytes, const std:
   return archive;
 }
 
-}  // namespace
+// The archive's directory, read and checked whole: what the storage serves.
+struct ZipDirectory {
+  std::shared_ptr<ZipScrivStorage::Archive> archive;
+  std::string packageName;
+  std::map<std::string, ZipScrivStorage::Entry> files;
+};
 
-std::shared_ptr<ZipScrivStorage> ZipScrivStorage::open(Bytes zipBytes, const std::string& zipName,
-                                                       ZipImportLimits limits,
-                                                       std::shared_ptr<platform::Worker> worker) {
-  std::shared_ptr<Archive> archive = openArchive(std::move(zipBytes), zipName);
+ZipDirectory readZipDirectory(Bytes zipBytes, const std::string& zipName, const ZipImportLimits& limits) {
+  std::shared_ptr<ZipScrivStorage::Archive> archive = openArchive(std::move(zipBytes), zipName);
   const zip_int64_t count = zip_get_num_entries(archive->zip, 0);
   if (count < 0) throw ScrivZipException(unreadable(zipName));
   if (static_cast<std::uint64_t>(count) > limits.maxEntries) throw ScrivZipException(tooLarge(zipName));
 
-  std::map<std::string, Entry> kept;
+  std::map<std::string, ZipScrivStorage::Entry> kept;
   std::uint64_t declaredTotal = 0;
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     zip_stat_t stat;
@@ -103,7 +106,7 @@ std::shared_ptr<ZipScrivStorage> ZipScrivStorage::open(Bytes zipBytes, const std
     if (name.ends_with('/')) continue;  // a folder entry
     std::ranges::replace(name, '\\', '/');
     if (isHidden(name)) continue;
-    Entry entry{i, ScrivFileStat{static_cast<std::int64_t>(size), {}}};
+    ZipScrivStorage::Entry entry{i, ScrivFileStat{static_cast<std::int64_t>(size), {}}};
     if (stat.valid & ZIP_STAT_MTIME) entry.stat.modified = std::chrono::system_clock::from_time_t(stat.mtime);
     kept[name] = entry;
   }
@@ -124,14 +127,27 @@ std::shared_ptr<ZipScrivStorage> ZipScrivStorage::open(Bytes zipBytes, const std
   }
   const std::string folder = *projectFolders.begin();
   const std::string prefix = folder.empty() ? "" : folder + "/";
-  std::map<std::string, Entry> files;
+  std::map<std::string, ZipScrivStorage::Entry> files;
   for (auto& [name, entry] : kept) {
     if (name.starts_with(prefix)) files[name.substr(prefix.size())] = entry;
   }
   std::string packageName = folder.empty() ? withoutZipEnding(zipName) : segmentsOf(folder).back();
-  return std::shared_ptr<ZipScrivStorage>(
-      new ZipScrivStorage(std::move(archive), std::move(packageName), std::move(files), std::move(worker)));
+  return ZipDirectory{std::move(archive), std::move(packageName), std::move(files)};
 }
+
+}  // namespace
+
+platform::Task<std::shared_ptr<ZipScrivStorage>> ZipScrivStorage::open(Bytes zipBytes, std::string zipName,
+                                                                       ZipImportLimits limits,
+                                                                       std::shared_ptr<platform::Worker> worker) {
+  auto reading = onWorkerIfAny(worker, [zipBytes = std::move(zipBytes), zipName, limits]() mutable {
+    return readZipDirectory(std::move(zipBytes), zipName, limits);
+  });
+  ZipDirectory directory = co_await reading;
+  co_return std::shared_ptr<ZipScrivStorage>(new ZipScrivStorage(
+      std::move(directory.archive), std::move(directory.packageName), std::move(directory.files), std::move(worker)));
+}
+
 
 ZipScrivStorage::ZipScrivStorage(std::shared_ptr<Archive> archive, std::string name,
                                  std::map<std::string, Entry> files, std::shared_ptr<platform::Worker> worker)

@@ -139,7 +139,7 @@ TEST_F(Importing, AZippedBackupImportsLikeItsFolder) {
                         .add("__MACOSX/Backups/Novel.scriv/._Novel.scrivx", "fork")
                         .add("Backups/.DS_Store", "junk")
                         .bytes();
-  const auto storage = ZipScrivStorage::open(zip, "Novel backup.zip");
+  const auto storage = platform::testing::runUntilDone(ZipScrivStorage::open(zip, "Novel backup.zip"));
   const ScrivOpenResult opened = platform::testing::runUntilDone(ScrivPackage::open(storage, storage->name()));
   ASSERT_NE(opened.package, nullptr);
   EXPECT_EQ(scrivProjectTitle(*opened.package, storage->name()), "Novel");

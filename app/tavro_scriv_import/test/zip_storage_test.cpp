@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <future>
 
 namespace tavro::scriv {
@@ -20,9 +21,13 @@ const std::string kContent = "{\\rtf1 Hello}";
 
 Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
+std::shared_ptr<ZipScrivStorage> opened(const Bytes& zip, const std::string& name) {
+  return runUntilDone(ZipScrivStorage::open(zip, name));
+}
+
 std::string messageOf(const Bytes& zip, const std::string& name, ZipImportLimits limits = {}) {
   try {
-    ZipScrivStorage::open(zip, name, limits);
+    runUntilDone(ZipScrivStorage::open(zip, name, limits));
   } catch (const ScrivZipException& refusal) {
     return refusal.what();
   }
@@ -61,7 +66,7 @@ TEST(ZipStorage, FindsTheOneProjectInEachArchiveLayout) {
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto storage = ZipScrivStorage::open(c.zip.bytes(), c.zipName);
+    const auto storage = opened(c.zip.bytes(), c.zipName);
     EXPECT_EQ(storage->name(), c.packageName);
     EXPECT_EQ(runUntilDone(storage->list()), (Paths{"Files/Data/A/content.rtf", "Novel.scrivx"}));
     EXPECT_EQ(runUntilDone(storage->read("Files/Data/A/content.rtf")), bytesOf(kContent));
@@ -76,16 +81,16 @@ TEST(ZipStorage, FindsTheOneProjectInEachArchiveLayout) {
 }
 
 TEST(ZipStorage, NeverShowsEntriesThatWouldLeaveThePackage) {
-  const auto storage = ZipScrivStorage::open(ZipMaker()
-                                                 .add("Novel.scrivx", kBinder)
-                                                 .add("/etc/passwd", "root")
-                                                 .add("../secret.txt", "secret")
-                                                 .add("Files/../../up.txt", "up")
-                                                 .add("Files/.DS_Store", "junk")
-                                                 .add("Files/a.rtf", "first")
-                                                 .add("Files/a.rtf", "second")
-                                                 .bytes(),
-                                             "Novel.zip");
+  const auto storage = opened(ZipMaker()
+                                  .add("Novel.scrivx", kBinder)
+                                  .add("/etc/passwd", "root")
+                                  .add("../secret.txt", "secret")
+                                  .add("Files/../../up.txt", "up")
+                                  .add("Files/.DS_Store", "junk")
+                                  .add("Files/a.rtf", "first")
+                                  .add("Files/a.rtf", "second")
+                                  .bytes(),
+                              "Novel.zip");
   EXPECT_EQ(runUntilDone(storage->list()), (Paths{"Files/a.rtf", "Novel.scrivx"}));
   for (const char* path : {"/etc/passwd", "../secret.txt", "Files/../../up.txt", "Files/.DS_Store", "files/a.rtf"}) {
     EXPECT_FALSE(runUntilDone(storage->read(path)).has_value()) << path;
@@ -94,8 +99,7 @@ TEST(ZipStorage, NeverShowsEntriesThatWouldLeaveThePackage) {
 }
 
 TEST(ZipStorage, ReadsEmptyEntriesAndFreshCopies) {
-  const auto storage =
-      ZipScrivStorage::open(ZipMaker().add("Novel.scrivx", kBinder).add("empty.txt").bytes(), "Novel.zip");
+  const auto storage = opened(ZipMaker().add("Novel.scrivx", kBinder).add("empty.txt").bytes(), "Novel.zip");
   EXPECT_EQ(runUntilDone(storage->read("empty.txt")), Bytes{});
   auto first = runUntilDone(storage->read("Novel.scrivx"));
   ASSERT_TRUE(first.has_value());
@@ -158,7 +162,7 @@ void declareSize(Bytes& zip, const std::string& name, std::uint32_t size) {
 TEST(ZipStorage, AnEntryInflatingPastItsDeclaredSizeIsRefused) {
   Bytes zip = ZipMaker().add("Novel.scrivx", kBinder).add("Files/a.rtf", std::string(5000, 'a')).bytes();
   declareSize(zip, "Files/a.rtf", 10);
-  const auto storage = ZipScrivStorage::open(zip, "Big.zip");
+  const auto storage = opened(zip, "Big.zip");
   EXPECT_EQ(runUntilDone(storage->stat("Files/a.rtf"))->size, 10);
   try {
     runUntilDone(storage->read("Files/a.rtf"));
@@ -177,9 +181,9 @@ TEST(ZipStorage, InflatesOnTheWorkerItIsGiven) {
   Bytes zip = ZipMaker().add("Novel.scrivx", kBinder).add("Files/a.rtf", kContent).add("Files/b.rtf", std::string(5000, 'b')).bytes();
   declareSize(zip, "Files/b.rtf", 10);
   const auto worker = std::make_shared<platform::Worker>("zip-test");
+  auto storage = platform::testing::waitUntilDone(ZipScrivStorage::open(zip, "Novel.zip", {}, worker));
   std::promise<void> release;
   auto holding = worker->run([gate = release.get_future().share()](const platform::CancellationToken&) { gate.wait(); });
-  auto storage = ZipScrivStorage::open(zip, "Novel.zip", {}, worker);
   auto binder = storage->read("Novel.scrivx");
   auto content = storage->read("Files/a.rtf");
   auto inflating = storage->read("Files/b.rtf");
@@ -195,6 +199,56 @@ TEST(ZipStorage, InflatesOnTheWorkerItIsGiven) {
     ADD_FAILURE() << "the entry was read";
   } catch (const ScrivZipException& refusal) {
     EXPECT_STREQ(refusal.what(), "Novel.zip is too large for Tavro to import safely.");
+  }
+  platform::testing::waitUntilDone(holding);
+}
+
+// What opening gave: the package's name and files, or the refusal.
+std::string outcomeOf(const std::function<std::shared_ptr<ZipScrivStorage>()>& open) {
+  try {
+    const std::shared_ptr<ZipScrivStorage> storage = open();
+    std::string outcome = storage->name() + ":";
+    for (const std::string& path : runUntilDone(storage->list())) outcome += " " + path;
+    return outcome;
+  } catch (const ScrivZipException& refusal) {
+    return refusal.what();
+  }
+}
+
+// Given a worker, the directory is read there too: while the worker is held
+// no opening finishes on the caller's loop, and once it is free each gives
+// what it gives without one, refusals word for word.
+TEST(ZipStorage, ReadsTheDirectoryOnTheWorkerItIsGiven) {
+  const Bytes two = ZipMaker().add("A.scriv/A.scrivx", kBinder).add("B.scriv/B.scrivx", kBinder).bytes();
+  ZipMaker many;
+  many.add("Novel.scrivx", kBinder);
+  for (int i = 0; i < 3; ++i) many.add("Files/" + std::to_string(i) + ".rtf", "x");
+  const struct {
+    const char* what;
+    Bytes zip;
+    ZipImportLimits limits;
+    std::string outcome;
+  } cases[] = {
+      {"a project", ZipMaker().add("Novel.scriv/Novel.scrivx", kBinder).add("Novel.scriv/Files/a.rtf", kContent).bytes(),
+       {}, "Novel.scriv: Files/a.rtf Novel.scrivx"},
+      {"not a zip", bytesOf("PK but not really a zip file"), {}, "Draft.zip isn’t a zip file Tavro can read."},
+      {"two projects", two, {}, "Draft.zip holds 2 Scrivener projects. Zip one project on its own and try again."},
+      {"too many entries", many.bytes(), {.maxEntries = 3}, "Draft.zip is too large for Tavro to import safely."},
+  };
+  const auto worker = std::make_shared<platform::Worker>("zip-test");
+  std::promise<void> release;
+  auto holding = worker->run([gate = release.get_future().share()](const platform::CancellationToken&) { gate.wait(); });
+  std::vector<platform::Task<std::shared_ptr<ZipScrivStorage>>> openings;
+  for (const auto& c : cases) openings.push_back(ZipScrivStorage::open(c.zip, "Draft.zip", c.limits, worker));
+  platform::testing::runUntilIdle();
+  for (std::size_t i = 0; i < openings.size(); ++i) EXPECT_FALSE(openings[i].isDone()) << cases[i].what;
+
+  release.set_value();
+  for (std::size_t i = 0; i < openings.size(); ++i) {
+    const auto& c = cases[i];
+    EXPECT_EQ(outcomeOf([&] { return platform::testing::waitUntilDone(openings[i]); }), c.outcome) << c.what;
+    EXPECT_EQ(outcomeOf([&] { return runUntilDone(ZipScrivStorage::open(c.zip, "Draft.zip", c.limits)); }), c.outcome)
+        << c.what << " without a worker";
   }
   platform::testing::waitUntilDone(holding);
 }

@@ -59,6 +59,102 @@ struct Hooks {
   const Progress* progress;
 };
 
+// A project file as libzip reads it while it writes the archive. The file
+// is opened beneath its project's folder, as an ordinary file only, when
+// libzip asks for its size and again for its bytes; what refuses it is kept
+// for the writer to throw once libzip gives up.
+class ProjectFileSource {
+ public:
+  ProjectFileSource(const Entry& entry, std::exception_ptr& failure) : entry_(entry), failure_(failure) {
+    zip_error_init(&error_);
+  }
+  ~ProjectFileSource() { zip_error_fini(&error_); }
+
+  static zip_int64_t call(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    return static_cast<ProjectFileSource*>(state)->handle(data, length, command);
+  }
+
+ private:
+  format::beneath::OpenedFile open() const {
+    const std::string shown = entry_.root + "/" + entry_.path;
+    format::beneath::FileDescriptor root = format::beneath::openRoot(entry_.root);
+    if (!root.valid()) failErrno("Cannot open the folder", entry_.root);
+    const auto [folderPart, name] = format::beneath::splitLast(entry_.path);
+    format::beneath::FileDescriptor folder = format::beneath::openFolder(root.get(), folderPart, entry_.path, false);
+    format::beneath::OpenedFile file;
+    if (folder.valid()) file = format::beneath::openForReading(folder.get(), name, entry_.path, shown);
+    if (!file.fd.valid()) {
+      errno = ENOENT;
+      failErrno("Cannot open", shown);
+    }
+    return file;
+  }
+
+  // Keeps the first refusal; libzip is told only that the file failed.
+  zip_int64_t refuse(int code) {
+    if (!failure_) failure_ = std::current_exception();
+    zip_error_set(&error_, code, errno);
+    return -1;
+  }
+
+  zip_int64_t handle(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    switch (command) {
+      case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_READABLE;
+      case ZIP_SOURCE_STAT: {
+        auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
+        if (!stat) return -1;
+        try {
+          const std::uint64_t size = open().size;
+          zip_stat_init(stat);
+          stat->size = size;
+          stat->valid |= ZIP_STAT_SIZE;
+        } catch (...) {
+          return refuse(ZIP_ER_OPEN);
+        }
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_OPEN:
+        try {
+          file_ = open().fd;
+        } catch (...) {
+          return refuse(ZIP_ER_OPEN);
+        }
+        return 0;
+      case ZIP_SOURCE_READ: {
+        ssize_t n;
+        do {
+          n = ::read(file_.get(), data, length);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+          try {
+            failErrno("Cannot read", entry_.root + "/" + entry_.path);
+          } catch (...) {
+            return refuse(ZIP_ER_READ);
+          }
+        }
+        return n;
+      }
+      case ZIP_SOURCE_CLOSE:
+        file_ = format::beneath::FileDescriptor();
+        return 0;
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&error_, data, length);
+      case ZIP_SOURCE_FREE:
+        delete this;
+        return 0;
+      default:
+        zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+  }
+
+  Entry entry_;
+  std::exception_ptr& failure_;
+  zip_error_t error_;
+  format::beneath::FileDescriptor file_;
+};
+
 }  // namespace
 
 std::string unreadable(const std::string& fileName) { return "Couldn't read this backup: " + fileName; }
@@ -91,9 +187,13 @@ void write(const std::string& target, const std::string& manifest, const std::ve
     }
   };
   add(kManifest, zip_source_buffer(archive.get(), manifest.data(), manifest.size(), 0));
+  std::exception_ptr refused;  // the first file the sources refused
   for (const Entry& entry : entries) {
     cancel.throwIfCancelled();
-    add(entry.name, zip_source_file(archive.get(), entry.source.c_str(), 0, 0));
+    auto* state = new ProjectFileSource(entry, refused);
+    zip_source_t* source = zip_source_function(archive.get(), ProjectFileSource::call, state);
+    if (!source) delete state;
+    add(entry.name, source);
   }
 
   Hooks hooks{&cancel, &progress};
@@ -112,6 +212,7 @@ void write(const std::string& target, const std::string& manifest, const std::ve
     archive.reset();
     ::unlink(temporary.c_str());
     cancel.throwIfCancelled();
+    if (refused) std::rethrow_exception(refused);
     throw std::runtime_error("Cannot write the archive " + target + ": " + message);
   }
   archive.release();  // closed

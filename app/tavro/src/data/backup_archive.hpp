@@ -14,15 +14,19 @@ namespace tavro::data::backup_archive {
 // Called on the worker thread with the share done, 0 to 1.
 using Progress = std::function<void(double)>;
 
-// A file on disk and its name in the archive.
+// A project's file and its name in the archive.
 struct Entry {
   std::string name;
-  std::string source;
+  std::string root;  // the project's folder
+  std::string path;  // the file's path beneath it
 };
 
 // Writes the manifest first, then the entries, every one a -rw-r--r--
 // regular file, to a temporary file beside target; flushes it to disk and
-// moves it over target.
+// moves it over target. Each file is opened as the project folder's reads
+// open it, when its turn comes: a link, a pipe or a device found in its
+// place fails the write with the folder's own exception naming it
+// (SymbolicLinkException, NotAFileException) and leaves no archive.
 void write(const std::string& target, const std::string& manifest, const std::vector<Entry>& entries,
            const platform::CancellationToken& cancel, const Progress& progress);
 

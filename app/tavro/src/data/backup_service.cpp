@@ -74,7 +74,7 @@ Task<std::vector<backup_archive::Entry>> entriesOf(ProjectSummary project, std::
   std::vector<std::string> paths = co_await listing;
   std::vector<backup_archive::Entry> entries;
   for (std::string& path : paths) {
-    if (included(path)) entries.push_back({prefix + path, (fs::path(project.path) / path).string()});
+    if (included(path)) entries.push_back({prefix + path, project.path, path});
   }
   co_return entries;
 }

@@ -17,6 +17,11 @@ Task<std::optional<format::FileDigest>> ReadOnlyBackend::digest(std::string path
   co_return co_await hashing;
 }
 
+Task<std::vector<std::optional<format::FileDigest>>> ReadOnlyBackend::digests(std::vector<std::string> paths) {
+  Task<std::vector<std::optional<format::FileDigest>>> hashing = inner_->digests(std::move(paths));
+  co_return co_await hashing;
+}
+
 Task<bool> ReadOnlyBackend::exists(std::string path) {
   Task<bool> checking = inner_->exists(std::move(path));
   co_return co_await checking;

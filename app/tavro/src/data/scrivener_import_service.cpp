@@ -62,15 +62,17 @@ Task<ScrivSource> ScrivenerImportService::fromFolder(std::string folder) {
                         package.string()};
 }
 
-ScrivSource ScrivenerImportService::fromZip(std::string zipName, std::vector<std::uint8_t> zipBytes) {
+Task<ScrivSource> ScrivenerImportService::fromZip(std::string zipName, std::vector<std::uint8_t> zipBytes) {
+  Task<std::shared_ptr<scriv::ZipScrivStorage>> opening =
+      scriv::ZipScrivStorage::open(std::move(zipBytes), zipName, {}, reader_);
   std::shared_ptr<scriv::ZipScrivStorage> storage;
   try {
-    storage = scriv::ZipScrivStorage::open(std::move(zipBytes), zipName, {}, reader_);
+    storage = co_await opening;
   } catch (const scriv::ScrivZipException& failure) {
     throw ScrivImportFailure(failure.what());
   }
   std::string packageName = storage->name();
-  return ScrivSource{std::move(storage), std::move(packageName), std::move(zipName)};
+  co_return ScrivSource{std::move(storage), std::move(packageName), std::move(zipName)};
 }
 
 Task<scriv::ScrivOpenResult> ScrivenerImportService::check(ScrivSource source) {

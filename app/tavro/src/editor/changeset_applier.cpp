@@ -165,7 +165,9 @@ Task<void> ChangesetApplier::finish(const Changeset& changeset, const std::vecto
   bool recorded = false;
   std::exception_ptr failure;
   try {
-    auto hashing = project_.folder().snapshots().currentHashes();
+    // The record holds the hashes of the paths the change set wrote, so
+    // only those are hashed.
+    auto hashing = project_.folder().snapshots().currentHashes(applied.paths);
     format::FileHashes hashes = co_await hashing;
     data::ChangesetsCompanion row = data::ChangesetsCompanion::insert(
         changeset.id, project_.projectId(), std::string(sourceName(changeset.source)), changeset.request,
@@ -203,7 +205,9 @@ Task<bool> ChangesetApplier::canUndo(std::string id) {
   if (!row) co_return false;
   const auto after = afterOf(row->itemsJson);
   if (!after) co_return false;
-  auto hashing = folder.snapshots().currentHashes();
+  std::vector<std::string> paths;
+  for (const auto& [path, hash] : *after) paths.push_back(path);
+  auto hashing = folder.snapshots().currentHashes(std::move(paths));
   const format::FileHashes current = co_await hashing;
   for (const auto& [path, hash] : *after) {
     auto now = current.find(path);

@@ -4,6 +4,7 @@
 
 #include "../../src/data/backup_archive.hpp"
 
+#include <tavro_format/errors.hpp>
 #include <tavro_format/sha256.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
 
@@ -12,6 +13,8 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <map>
 #include <regex>
 #include <random>
@@ -19,6 +22,8 @@
 #include <thread>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -336,6 +341,50 @@ TEST(BackupFileNameTest, MakesTheTitleSafeAndAddsTheDate) {
   EXPECT_EQ(backups.fileName(""), "Untitled " + date + ".tavro.zip");
 }
 
+// A pipe or a link that takes a listed file's place before the backup comes
+// to it is refused by name: the backup's worker never waits on the pipe nor
+// reads through the link, and no archive is left, whole or partial.
+TEST(BackupArchiveTest, AFileSwappedForAPipeOrALinkIsRefusedAndLeavesNoArchive) {
+  using Refusal = bool (*)(const std::exception&);
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& place, const fs::path& outside)> plant;
+    Refusal expected;
+  } cases[] = {
+      {"a pipe", [](const fs::path& place, const fs::path&) { ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0); },
+       [](const std::exception& e) { return dynamic_cast<const format::NotAFileException*>(&e) != nullptr; }},
+      {"a link", [](const fs::path& place, const fs::path& outside) { fs::create_symlink(outside / "diary.md", place); },
+       [](const std::exception& e) { return dynamic_cast<const format::SymbolicLinkException*>(&e) != nullptr; }},
+  };
+  for (const auto& c : cases) {
+    platform::testing::TempFolder project;
+    platform::testing::TempFolder outside;
+    platform::testing::TempFolder archives;
+    fs::create_directories(project.path() / "text");
+    std::ofstream(project.path() / "text/a.md") << "Alpha";
+    std::ofstream(outside.path() / "diary.md") << "Private";
+    const std::vector<backup_archive::Entry> entries = {{"project/text/a.md", project.path().string(), "text/a.md"},
+                                                        {"project/text/b.md", project.path().string(), "text/b.md"}};
+    const fs::path place = project.path() / "text/b.md";
+    c.plant(place, outside.path());
+
+    const fs::path target = archives.path() / "Moon.tavro.zip";
+    auto writing = std::async(std::launch::async, [&] { backup_archive::write(target.string(), "{}\n", entries, {}, {}); });
+    if (writing.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ADD_FAILURE() << c.what << ": the backup waited on it";
+      ::close(::open(place.c_str(), O_WRONLY | O_NONBLOCK));  // lets a reader held on the pipe go
+    }
+    try {
+      writing.get();
+      ADD_FAILURE() << c.what << " was backed up";
+    } catch (const std::exception& refusal) {
+      EXPECT_TRUE(c.expected(refusal)) << c.what << ": " << refusal.what();
+      EXPECT_NE(std::string(refusal.what()).find("text/b.md"), std::string::npos) << refusal.what();
+    }
+    EXPECT_TRUE(fs::is_empty(archives.path())) << c.what;
+  }
+}
+
 // A process killed while it replaces the day's archive leaves the earlier
 // archive whole: the new one is written beside it and moved over it.
 TEST(BackupArchiveTest, AKilledWriteLeavesTheEarlierArchiveWhole) {
@@ -350,7 +399,7 @@ TEST(BackupArchiveTest, AKilledWriteLeavesTheEarlierArchiveWhole) {
     }
   }
   const fs::path target = folder.path() / "Busy 2026-03-07.tavro.zip";
-  const std::vector<backup_archive::Entry> entries = {{"project/noise.bin", source.string()}};
+  const std::vector<backup_archive::Entry> entries = {{"project/noise.bin", folder.path().string(), "noise.bin"}};
   backup_archive::write(target.string(), "{}\n", entries, {}, {});
 
   for (int attempt = 0; attempt < 3; ++attempt) {

@@ -160,7 +160,11 @@ TEST_F(ScrivenerImport, ZipsBecomeSourcesOrSayWhyNot) {
                        .add("__MACOSX/Backups/._Novel.scriv", "fork")
                        .add("Backups/.DS_Store", "view")
                        .bytes();
-  const ScrivSource source = service.fromZip("Backup.zip", zip);
+  // The directory is read on the import's worker: nothing is known until
+  // the loop hears back from it.
+  Task<ScrivSource> opening = service.fromZip("Backup.zip", zip);
+  EXPECT_FALSE(opening.isDone());
+  const ScrivSource source = await(std::move(opening));
   EXPECT_EQ(source.packageName, "Novel.scriv");
   EXPECT_EQ(source.sourcePath, "Backup.zip");
 
@@ -172,7 +176,7 @@ TEST_F(ScrivenerImport, ZipsBecomeSourcesOrSayWhyNot) {
   for (const Case& c : {Case{scriv::Bytes{'n', 'o'}, "Pick.zip isn’t a zip file Tavro can read."},
                         Case{two, "Pick.zip holds 2 Scrivener projects. Zip one project on its own and try again."}}) {
     try {
-      service.fromZip("Pick.zip", c.bytes);
+      await(service.fromZip("Pick.zip", c.bytes));
       ADD_FAILURE() << c.message;
     } catch (const ScrivImportFailure& failure) {
       EXPECT_STREQ(failure.what(), c.message.c_str());
@@ -256,7 +260,7 @@ TEST_F(ScrivenerImport, AZippedProjectImportsAndTheZipStaysAsItWas) {
   std::ofstream(zipFile, std::ios::binary).write(reinterpret_cast<const char*>(zip.data()), zip.size());
   const std::string zipHash = sha256sum(zipFile);
   const std::string read = scriv::test::readFile(zipFile);
-  const ScrivSource source = service.fromZip("Novel.zip", scriv::Bytes(read.begin(), read.end()));
+  const ScrivSource source = await(service.fromZip("Novel.zip", scriv::Bytes(read.begin(), read.end())));
   const ScrivImported imported = await(service.importAsNewProject(source, await(service.check(source)), {}));
   EXPECT_EQ(sha256sum(zipFile), zipHash);
   EXPECT_EQ(imported.project.title, "Novel");
@@ -302,7 +306,7 @@ ScrivSource damagedZip(ScrivenerImportService& service) {
                        .add("Novel.scriv/Files/Data/A/content.rtf", "{\\rtf1 Words}")
                        .add("Novel.scriv/Files/Data/A/content.comments", "<Comments>DAMAGEHERE</Comments>")
                        .bytes();
-  return service.fromZip("Damaged.zip", scriv::test::damagedAt(zip, "DAMAGEHERE"));
+  return await(service.fromZip("Damaged.zip", scriv::test::damagedAt(zip, "DAMAGEHERE")));
 }
 
 TEST_F(ScrivenerImport, AFailedImportLeavesNeitherFolderNorProject) {

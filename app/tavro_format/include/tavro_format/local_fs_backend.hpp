@@ -19,6 +19,7 @@ class LocalFsBackend : public StorageBackend {
   Task<std::optional<Bytes>> read(std::string path) override;
   Task<void> write(std::string path, Bytes bytes) override;
   Task<std::optional<FileDigest>> digest(std::string path) override;
+  Task<std::vector<std::optional<FileDigest>>> digests(std::vector<std::string> paths) override;
   Task<bool> exists(std::string path) override;
   Task<std::vector<std::string>> list(std::string prefix = "") override;
   Task<void> remove(std::string path) override;

@@ -80,7 +80,11 @@ class SnapshotStore {
   // one when none are given) after taking a "restore" snapshot, which it
   // returns.
   Task<SnapshotManifest> restore(std::string id, std::optional<std::set<std::string>> paths = std::nullopt);
+  // Every tracked file's hash.
   Task<FileHashes> currentHashes();
+  // The hashes the whole-folder form gives the given paths, hashing no
+  // others; a path with no tracked file is absent.
+  Task<FileHashes> currentHashes(std::vector<std::string> paths);
   Task<std::int64_t> storageBytes();
   Task<std::optional<Bytes>> fileAt(SnapshotManifest manifest, std::string path);
   Task<std::vector<std::string>> trackedFiles();
@@ -98,12 +102,12 @@ class SnapshotStore {
   Task<std::optional<SnapshotManifest>> newest();
   // The bytes of a tracked file, which must still exist.
   Task<Bytes> readTracked(std::string path);
-  // The hash of a tracked file's content, which must still exist; nothing
-  // for a file past maxProjectFileBytes, which snapshots leave alone.
-  Task<std::optional<std::string>> hashTracked(std::string path);
+  // The hash of each file of paths, which must still exist, leaving out
+  // those past maxProjectFileBytes, which snapshots leave alone.
+  Task<FileHashes> hashesOf(std::vector<std::string> paths);
   // Stores a tracked file's content as an object unless stored holds its
-  // hash; returns the hash, or nothing for a file snapshots leave alone.
-  Task<std::optional<std::string>> storeTracked(std::string path, std::set<std::string>& stored);
+  // hash; returns the hash of what it read.
+  Task<std::string> storeContent(std::string path, std::set<std::string>& stored);
 
   StorageBackend& backend_;
   ObjectStore objects_;

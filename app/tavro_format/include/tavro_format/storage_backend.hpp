@@ -40,6 +40,10 @@ class StorageBackend {
   // Backends over a disk read the file a chunk at a time, so a file of any
   // size costs little memory; the others hash what read gives.
   virtual Task<std::optional<FileDigest>> digest(std::string path);
+  // The digest of each path, in the order given. Backends over a disk hash
+  // many files in each request to their thread, so a whole project costs a
+  // few round trips through the main loop rather than one a file.
+  virtual Task<std::vector<std::optional<FileDigest>>> digests(std::vector<std::string> paths);
   // True when a file (not a folder) is at path.
   virtual Task<bool> exists(std::string path) = 0;
   // Every file under prefix (a folder path, "" for all), at any depth,

@@ -30,14 +30,15 @@ struct ZipImportLimits {
 
 class ZipScrivStorage : public ScrivStorage {
  public:
-  // The storage of the single project in the archive. Throws
+  // The storage of the single project in the archive. Fails with
   // ScrivZipException when the bytes are no readable zip, hold no project or
-  // several, or exceed the limits. Given a worker, entries are inflated on it,
-  // so that a large archive never holds up the caller's loop; the worker
-  // must run one job at a time, since the archive is read by one reader.
-  static std::shared_ptr<ZipScrivStorage> open(Bytes zipBytes, const std::string& zipName,
-                                               ZipImportLimits limits = {},
-                                               std::shared_ptr<platform::Worker> worker = nullptr);
+  // several, or exceed the limits. Given a worker, the archive's directory is
+  // read and its entries are inflated on it, so that a large archive never
+  // holds up the caller's loop; the worker must run one job at a time, since
+  // the archive is read by one reader.
+  static platform::Task<std::shared_ptr<ZipScrivStorage>> open(Bytes zipBytes, std::string zipName,
+                                                               ZipImportLimits limits = {},
+                                                               std::shared_ptr<platform::Worker> worker = nullptr);
   ~ZipScrivStorage() override;
 
   // The package name: the project folder's last segment, or the zip's name

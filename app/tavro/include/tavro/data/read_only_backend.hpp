@@ -23,6 +23,7 @@ class ReadOnlyBackend final : public format::StorageBackend {
   format::Task<std::optional<format::Bytes>> read(std::string path) override;
   format::Task<void> write(std::string path, format::Bytes bytes) override;
   format::Task<std::optional<format::FileDigest>> digest(std::string path) override;
+  format::Task<std::vector<std::optional<format::FileDigest>>> digests(std::vector<std::string> paths) override;
   format::Task<bool> exists(std::string path) override;
   format::Task<std::vector<std::string>> list(std::string prefix = "") override;
   format::Task<void> remove(std::string path) override;

@@ -49,8 +49,8 @@ class ScrivenerImportService {
   // .scrivx file, else its one .scriv sub-folder, else the folder (whose
   // check then says what is wrong).
   Task<ScrivSource> fromFolder(std::string folder);
-  // The one project inside a picked zip file.
-  ScrivSource fromZip(std::string zipName, std::vector<std::uint8_t> zipBytes);
+  // The one project inside a picked zip file, its directory read off the loop.
+  Task<ScrivSource> fromZip(std::string zipName, std::vector<std::uint8_t> zipBytes);
   // Opens the package and runs its preflight.
   Task<scriv::ScrivOpenResult> check(ScrivSource source);
   // Imports into a new folder and enters the project in the library. Any
@@ -62,7 +62,7 @@ class ScrivenerImportService {
  private:
   ProjectRepository& projects_;
   NewProjectFolder newFolder_;
-  // Reads picked package folders, so that a large one never holds up the loop.
+  // Reads picked package folders and zips, so that a large one never holds up the loop.
   std::shared_ptr<platform::Worker> reader_ = std::make_shared<platform::Worker>("scrivener-reader");
 };
 

@@ -89,7 +89,8 @@ platform::Task<std::optional<data::ScrivSource>> ScrivenerImportCubit::pick(From
   platform::Task<std::optional<services::PickedFile>> picking = files_.pick({"zip"});
   std::optional<services::PickedFile> zip = co_await picking;
   if (!zip) co_return std::nullopt;
-  co_return service_.fromZip(zip->name, std::move(zip->bytes));
+  platform::Task<data::ScrivSource> opening = service_.fromZip(zip->name, std::move(zip->bytes));
+  co_return co_await opening;
 }
 
 platform::Task<void> ScrivenerImportCubit::choose(From from) {
