@@ -37,8 +37,9 @@ struct SequenceState {
   float probe_centroid = 0.0f;
 };
 
-// Fills record with a decode graph for slots 0 ... batch - 1, allocated.
-bool zezuz3_build_decode_graph(const KvState& state, int32_t batch, DecodeGraph& record);
+// Fills record with a decode graph for slots 0 ... batch - 1, allocated;
+// key 0 for a plain graph, else the extras of that feature key.
+bool zezuz3_build_decode_graph(const KvState& state, int32_t batch, DecodeGraph& record, int32_t key);
 
 // Computes one row for every sequence that is given, active and not done;
 // their slots' logits entries then hold that row's logits and their positions

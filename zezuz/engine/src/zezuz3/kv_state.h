@@ -8,9 +8,12 @@
 #include <ggml-alloc.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tavro::zezuz {
+
+struct Zezuz3GraphExtras;
 
 struct Zezuz3BatchFeatures {
   int32_t probe_max_text = 0;  // longest text span the alignment probe may read; 0 for none
@@ -29,6 +32,13 @@ struct DecodeGraph {
   ggml_tensor* active = nullptr;
   ggml_tensor* logits = nullptr;  // F32 [audio_vocab, C, batch]
   std::vector<ggml_tensor*> steer_inputs;
+  std::shared_ptr<Zezuz3GraphExtras> extras;  // null for a plain graph
+};
+
+// The decode graphs of one feature key, one per batch size, ascending.
+struct FeatureGraphs {
+  int32_t key = 0;
+  std::vector<DecodeGraph> graphs;
 };
 
 struct KvState {
@@ -45,6 +55,7 @@ struct KvState {
   std::vector<ggml_tensor*> recurrent_states;  // gated delta net layers: F32 [Dg, Dg, G, S]
   std::vector<ggml_tensor*> conv_states;       // gated delta net layers: F32 [K - 1, 3 G Dg, S]
   std::vector<DecodeGraph> graphs;  // one per batch size, ascending
+  std::vector<FeatureGraphs> feature_graphs;  // with extras, built on first use
   ggml_gallocr_t prefill_alloc = nullptr;
   std::vector<int32_t> step_ids;      // column c of slot s at c * S + s
   std::vector<int32_t> step_positions;
@@ -55,6 +66,7 @@ struct KvState {
   std::vector<int32_t> steer_sources;
   std::vector<float> steer_deltas;
   int32_t probe_max_text = 0;
+  std::vector<float> probe_values;  // per slot, its last probe result: probe_max_text values
 };
 
 // Sizes and allocates a state of n_slots slots holding capacity positions each
