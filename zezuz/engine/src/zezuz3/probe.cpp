@@ -14,14 +14,6 @@ bool probe_layer(const std::vector<int32_t>& layers, int32_t layer) {
   return std::find(layers.begin(), layers.end(), layer) != layers.end();
 }
 
-// A window head's sub-window, clamped into the span of length L.
-std::pair<int32_t, int32_t> sub_window(int32_t start, int32_t end, int32_t L) {
-  int32_t lo = std::min(start, L - 1);
-  if (lo <= 0) lo = 0;
-  const int32_t hi = std::min(std::max(lo, end), L - 1);
-  return {lo, hi};
-}
-
 template <typename T>
 void write_whole(std::vector<Zezuz3InputWrite>& writes, ggml_tensor* t, const std::vector<T>& values) {
   if (!t || !t->buffer) return;
@@ -71,6 +63,13 @@ bool find_text_span(const Zezuz3Model& m, const int32_t* rows, int32_t n_rows, i
     if (id < kEndId) return false;
   }
   return false;
+}
+
+std::pair<int32_t, int32_t> zezuz3_window_bounds(int32_t start, int32_t end, int32_t L) {
+  int32_t lo = std::min(start, L - 1);
+  if (lo <= 0) lo = 0;
+  const int32_t hi = std::min(std::max(lo, end), L - 1);
+  return {lo, hi};
 }
 
 bool zezuz3_uses_probe(const SequenceState& q) { return !q.probe_heads.empty() && q.probe_text_length > 0; }
@@ -167,7 +166,7 @@ void zezuz3_probe_input_writes(const KvState& s, const DecodeGraph& g, const std
     if (!q) continue;
     for (const auto& [layer, head] : q->probe_heads) weights[layer_index(layer)][b * H + head] = 1.0f;
     for (const auto& w : q->window_heads) {
-      const auto [lo, hi] = sub_window(w[2], w[3], L);
+      const auto [lo, hi] = zezuz3_window_bounds(w[2], w[3], L);
       lower[layer_index(w[0])][b * H + w[1]] = static_cast<float>(lo);
       upper[layer_index(w[0])][b * H + w[1]] = static_cast<float>(hi);
     }
@@ -201,7 +200,7 @@ void zezuz3_probe_input_writes(const KvState& s, const DecodeGraph& g, const std
     length[k] = static_cast<float>(L);
     for (size_t l = 0; l < layers; ++l) std::fill_n(w_upper[l].begin() + k * H, H, static_cast<float>(L - 1));
     for (const auto& w : q.window_heads) {
-      const auto [lo, hi] = sub_window(w[2], w[3], L);
+      const auto [lo, hi] = zezuz3_window_bounds(w[2], w[3], L);
       const size_t l = layer_index(w[0]);
       w_lower[l][k * H + w[1]] = static_cast<float>(lo);
       w_upper[l][k * H + w[1]] = static_cast<float>(hi);

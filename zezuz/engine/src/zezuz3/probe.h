@@ -28,6 +28,9 @@ bool find_text_span(const Zezuz3Model& model, const int32_t* rows, int32_t n_row
 
 bool zezuz3_uses_probe(const SequenceState& sequence);
 
+// A window head's sub-window [lower, upper] inside a span of length L.
+std::pair<int32_t, int32_t> zezuz3_window_bounds(int32_t window_start, int32_t window_end, int32_t L);
+
 // The checks of one sequence's probe request; prints the reason when refused.
 bool zezuz3_probe_request_valid(const KvState& state, const SequenceState& sequence);
 
