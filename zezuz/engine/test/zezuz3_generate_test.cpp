@@ -1,4 +1,5 @@
 #include "backbone_generator.h"
+#include "backbone_reference.h"
 #include "backbone_scratch.h"
 #include "zezuz3/forward_full.h"
 #include "zezuz3/generate.h"
@@ -20,19 +21,22 @@ constexpr size_t kRowLogits = size_t{10} * kVocab;
 class BackboneGenerate : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    load(quiet_, "quiet.gguf", -1.0f);
-    load(ending_, "ending.gguf", 1.0f);
+    quiet_file_ = new BackboneFile(testing::make_backbone_file(BackboneShape{}));
+    load(quiet_, *quiet_file_, "quiet.gguf", -1.0f);
+    BackboneFile ending = testing::make_backbone_file(BackboneShape{});
+    load(ending_, ending, "ending.gguf", 1.0f);
   }
   static void TearDownTestSuite() {
     zezuz3_model_reset(quiet_);
     zezuz3_model_reset(ending_);
+    delete quiet_file_;
   }
 
   // scale > 0: end of audio likely from the first frame; < 0: impossible.
-  static void load(Zezuz3Model& model, const std::string& name, float scale) {
+  static void load(Zezuz3Model& model, BackboneFile& file, const std::string& name, float scale) {
     const std::string path = testing::backbone_scratch(name);
-    ASSERT_TRUE(testing::write_backbone(path, BackboneShape{},
-                                        [&](BackboneFile& f) { testing::shape_end_of_audio(f, scale); }));
+    testing::shape_end_of_audio(file, scale);
+    ASSERT_TRUE(testing::write_backbone(path, file));
     const int32_t threads = 1;
     ::testing::internal::CaptureStderr();
     const bool loaded = zezuz3_model_load(model, path, false, &threads);
@@ -89,8 +93,10 @@ class BackboneGenerate : public ::testing::Test {
 
   static Zezuz3Model quiet_;
   static Zezuz3Model ending_;
+  static BackboneFile* quiet_file_;
 };
 
+BackboneFile* BackboneGenerate::quiet_file_ = nullptr;
 Zezuz3Model BackboneGenerate::quiet_;
 Zezuz3Model BackboneGenerate::ending_;
 
@@ -300,6 +306,51 @@ TEST_F(BackboneGenerate, TheRecomputePathRefusesSteeringAndTheProbe) {
     } else {
       EXPECT_EQ(out.frames, 2) << out.printed;
     }
+  }
+}
+
+TEST_F(BackboneGenerate, APlanOfZeroesChangesNothingAndADeltaEntersItsBank) {
+  SteeringPlan zero;
+  zero.sources = {5};
+  zero.hidden_size = 32;
+  zero.base_delta.assign(32, 0.0f);
+  const Outcome plain = generate(quiet_, 6, options(7));
+  const Outcome zeroed = generate(quiet_, 6, options(7), 1.0f, true, {}, &zero);
+  ASSERT_EQ(plain.frames, 6);
+  EXPECT_EQ(plain.codes, zeroed.codes);
+
+  const Zezuz3Prompt p = prompt(quiet_);
+  const testing::ReferenceConditioning conditioning{p.speaker_row, p.speaker_embedding, p.condition_row,
+                                                    p.condition_values};
+  const testing::BackboneReference reference(*quiet_file_, BackboneShape{});
+  for (int32_t bank : {0, 7, 16}) {
+    SteeringPlan plan;
+    plan.sources = {bank};
+    plan.hidden_size = 32;
+    for (int j = 0; j < 32; ++j) plan.base_delta.push_back(0.8f * std::sin(1.3f * static_cast<float>(j + bank)));
+    std::vector<float> step_logits;
+    AlignmentProbe logits_only;
+    logits_only.step_logits = &step_logits;
+    const Outcome steered = generate(quiet_, 2, options(7), 1.0f, true, {}, &plan, &logits_only);
+    ASSERT_EQ(steered.frames, 2) << steered.printed;
+    // The prefill's logits, then those of the first generated row, the first to be steered.
+    ASSERT_EQ(step_logits.size(), 2 * kRowLogits);
+    const int64_t T = p.n_rows + 1;
+    const std::vector<int32_t> rows(steered.rows.begin(), steered.rows.begin() + T * 11);
+    const testing::Rows expected =
+        reference.logits(rows, T, conditioning, 15.0, {bank, p.n_rows, plan.base_delta});
+    double worst = 0, scale = 0;
+    for (size_t i = 0; i < kRowLogits; ++i) {
+      worst = std::max(worst, std::abs(step_logits[kRowLogits + i] - expected[(T - 1) * kRowLogits + i]));
+      scale = std::max(scale, std::abs(expected[(T - 1) * kRowLogits + i]));
+    }
+    EXPECT_LE(worst / scale, 1e-4) << "bank " << bank;
+    const testing::Rows unsteered = reference.logits(rows, T, conditioning, 15.0);
+    double moved = 0;
+    for (size_t i = 0; i < kRowLogits; ++i) {
+      moved = std::max(moved, std::abs(unsteered[(T - 1) * kRowLogits + i] - expected[(T - 1) * kRowLogits + i]));
+    }
+    EXPECT_GT(moved / scale, 1e-3) << "bank " << bank << ": the delta moved nothing";
   }
 }
 
