@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -154,6 +155,7 @@ TEST(FrameSampling, FiltersPenaltiesAndSpecialIdsDecideWhatCanBeDrawn) {
          o.repetition_penalty = 2.4f;
        }),
        row({-0.1f, -0.2f}), 0, {0}, 20, {1}, 0},
+      {"a not-a-number logit is never drawn", plain(), row({NAN, 1, 1}), 0, {}, 20, {1, 2}},
       {"padding is never drawn; end of audio once k frames are recorded", plain(), end_likely, 3, {}, 3, {kEnd}},
       {"end of audio waits for codebook k's frames", plain(), end_likely, 3, {}, 2, {0, 1}},
   };
@@ -173,7 +175,7 @@ TEST(FrameSampling, FiltersPenaltiesAndSpecialIdsDecideWhatCanBeDrawn) {
       std::mt19937 reference(seed);
       const std::vector<float> before = t.logits;
       drawn.insert(frame_sampler_sample(s, t.logits.data(), t.codebook));
-      EXPECT_EQ(t.logits, before) << t.name;
+      EXPECT_EQ(std::memcmp(t.logits.data(), before.data(), before.size() * sizeof(float)), 0) << t.name;
       reference.discard(t.outputs_per_draw);
       EXPECT_EQ(s.rng(), reference()) << t.name << ": generator outputs per draw";
     }

@@ -135,7 +135,10 @@ void filter_candidates(FrameSampler& s) {
 
 int32_t frame_sampler_sample(FrameSampler& s, const float* logits, int32_t k) {
   const int32_t n = s.audio_vocab;
-  std::copy_n(logits, n, s.working.begin());
+  // A not-a-number logit could never be ordered or drawn; it counts as impossible.
+  for (int32_t id = 0; id < n; ++id) {
+    s.working[id] = std::isnan(logits[id]) ? -std::numeric_limits<float>::infinity() : logits[id];
+  }
   mask_special_ids(s, k);
   penalise_repeats(s, k);
   if (s.options.greedy) return arg_max(s.working, n);
