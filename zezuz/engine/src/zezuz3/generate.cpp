@@ -28,9 +28,7 @@ std::vector<float> as_float_rows(const std::vector<int32_t>& rows) {
 
 void guide(const std::vector<float>& conditional, const std::vector<float>& unconditional, float scale,
            std::vector<float>& guided) {
-  for (size_t i = 0; i < guided.size(); ++i) {
-    guided[i] = (conditional[i] - unconditional[i]) * scale + unconditional[i];
-  }
+  guidance_mix(conditional.data(), unconditional.data(), guided.size(), guided.data(), scale);
 }
 
 SequenceState first_sequence(int32_t slot, const Zezuz3Prompt& prompt, int32_t delay) {
@@ -123,10 +121,10 @@ Run generate_kv_in(const KvRun& r, KvState& state, FrameSampler& sampler) {
     }
     const ModelResult stepped = zezuz3_decode_step(state, sequences);
     if (stepped != ModelResult::ok) return failed(stepped);
-    std::copy_n(state.logits.begin(), row, logits.begin());
+    std::copy_n(kv_state_slot_logits(state, 0), row, logits.begin());
     if (r.probe && r.probe->step_logits) r.probe->step_logits->insert(r.probe->step_logits->end(), logits.begin(), logits.end());
     if (probing && r.probe->results) r.probe->results->emplace_back(conditional.probe_peak, conditional.probe_centroid);
-    if (guided) std::copy_n(state.logits.begin() + row, row, unconditional_logits.begin());
+    if (guided) std::copy_n(kv_state_slot_logits(state, 1), row, unconditional_logits.begin());
     ++steps;
   }
 }

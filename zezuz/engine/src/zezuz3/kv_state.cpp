@@ -148,6 +148,14 @@ bool kv_state_init(KvState& s, const Zezuz3Model& m, int32_t n_slots, int32_t ca
   return true;
 }
 
+const float* kv_state_slot_logits(const KvState& s, int32_t slot) {
+  return s.logits.data() + static_cast<size_t>(slot) * s.n_codebooks * s.audio_vocab;
+}
+
+void guidance_mix(const float* cond, const float* uncond, size_t n, float* out, float scale) {
+  for (size_t i = 0; i < n; ++i) out[i] = uncond[i] + scale * (cond[i] - uncond[i]);
+}
+
 bool kv_state_clear_slot(KvState& s, int32_t slot) {
   if (slot < 0 || slot >= s.n_slots) return false;
   std::vector<ggml_tensor*> tensors;

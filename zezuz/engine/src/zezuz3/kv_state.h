@@ -85,6 +85,12 @@ void kv_graph_cache_clear(std::vector<DecodeGraph>& graphs);
 // Every power of two below n, ascending, then n.
 std::vector<int32_t> decode_batch_sizes(int32_t n);
 
+// The slot's entry of logits: the last row it computed, n_codebooks x audio_vocab values.
+const float* kv_state_slot_logits(const KvState& state, int32_t slot);
+
+// out[i] = uncond[i] + scale (cond[i] - uncond[i]): speaker guidance of two slots' logits.
+void guidance_mix(const float* cond, const float* uncond, size_t n, float* out, float scale);
+
 // Zeroes one slot's cache rows (its spare row included) and states; false when ggml aborted.
 bool kv_state_clear_slot(KvState& state, int32_t slot);
 
