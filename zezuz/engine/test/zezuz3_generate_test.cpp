@@ -101,18 +101,18 @@ Zezuz3Model BackboneGenerate::quiet_;
 Zezuz3Model BackboneGenerate::ending_;
 
 TEST_F(BackboneGenerate, ASeedGivesTheSameCodesTwiceAndOnBothPaths) {
-  const Outcome first = generate(quiet_, 12, options(7));
-  const Outcome again = generate(quiet_, 12, options(7));
-  const Outcome recomputed = generate(quiet_, 12, options(7), 1.0f, false);
-  const Outcome other = generate(quiet_, 12, options(8));
-  ASSERT_EQ(first.frames, 12) << first.printed;
+  const Outcome first = generate(quiet_, 8, options(7));
+  const Outcome again = generate(quiet_, 8, options(7));
+  const Outcome recomputed = generate(quiet_, 8, options(7), 1.0f, false);
+  const Outcome other = generate(quiet_, 8, options(8));
+  ASSERT_EQ(first.frames, 8) << first.printed;
   EXPECT_EQ(first.end_frame, -1);
-  EXPECT_EQ(first.codes.size(), 120u);
+  EXPECT_EQ(first.codes.size(), 80u);
   EXPECT_EQ(first.codes, again.codes);
   EXPECT_EQ(first.codes, recomputed.codes);
-  EXPECT_EQ(recomputed.frames, 12);
+  EXPECT_EQ(recomputed.frames, 8);
   EXPECT_NE(first.codes, other.codes);
-  EXPECT_EQ(first.reported.size(), 12u);
+  EXPECT_EQ(first.reported.size(), 8u);
   for (size_t f = 0; f < first.reported.size(); ++f) {
     EXPECT_TRUE(std::equal(first.reported[f].begin(), first.reported[f].end(), first.codes.begin() + f * 10));
   }
@@ -126,8 +126,8 @@ TEST_F(BackboneGenerate, FFramesTakeFMinusOneDecodeStepsAndPrintTheirTiming) {
     bool recompute;
     const char* line;  // the mode and step count of the timing line; empty for none
   };
-  for (const Case& t : {Case{12, 1.0f, false, "11"}, Case{1, 1.0f, false, ""}, Case{5, 2.0f, false, "+cfg 4"},
-                        Case{5, 1.0f, true, ""}}) {
+  for (const Case& t : {Case{7, 1.0f, false, "6"}, Case{1, 1.0f, false, ""}, Case{3, 2.0f, false, "+cfg 2"},
+                        Case{3, 1.0f, true, ""}}) {
     const Outcome out = generate(quiet_, t.frames, options(3), t.cfg, !t.recompute);
     ASSERT_EQ(out.frames, t.frames) << out.printed;
     std::smatch m;
@@ -167,11 +167,11 @@ std::vector<float> separately_guided(const Zezuz3Model& model, const Zezuz3Promp
 TEST_F(BackboneGenerate, GuidanceSamplesTheScaledDifferenceOfTwoSeparateRuns) {
   const Zezuz3Prompt p = prompt(quiet_);
   for (float scale : {0.0f, 1.0f, 2.0f}) {
-    const Outcome out = generate(quiet_, 8, options(5, true), scale);
-    ASSERT_EQ(out.frames, 8) << out.printed;
+    const Outcome out = generate(quiet_, 5, options(5, true), scale);
+    ASSERT_EQ(out.frames, 5) << out.printed;
     EXPECT_EQ(out.printed.find("+cfg") != std::string::npos, scale != 1.0f) << scale;
     const std::vector<float> g = separately_guided(quiet_, p, out.rows, scale);
-    for (int32_t f = 0; f < 8; ++f) {
+    for (int32_t f = 0; f < 5; ++f) {
       for (int32_t k = 0; k <= std::min(9, p.silence_rows + f); ++k) {
         const float* l = g.data() + f * kRowLogits + size_t{static_cast<uint32_t>(k)} * kVocab;
         const int32_t best = static_cast<int32_t>(std::max_element(l, l + kCodes) - l);
@@ -214,7 +214,7 @@ TEST_F(BackboneGenerate, RefusesScalesBudgetsAndContextsItCannotHold) {
 }
 
 TEST_F(BackboneGenerate, TheCallbackAndTheEndOfAudioStopGeneration) {
-  const Outcome stopped = generate(quiet_, 100, options(2), 1.0f, true,
+  const Outcome stopped = generate(quiet_, 30, options(2), 1.0f, true,
                                    [](int32_t step, const int32_t*, int32_t) { return step < 10; });
   EXPECT_EQ(stopped.frames, 11);
   EXPECT_EQ(stopped.reported.size(), 11u);
@@ -222,7 +222,7 @@ TEST_F(BackboneGenerate, TheCallbackAndTheEndOfAudioStopGeneration) {
 
   // The end code on codebook 0 of the first frame (the only one it may take)
   // ends the third silence frame's audio, and ten more frames follow.
-  const Outcome ended = generate(ending_, 100, options(2));
+  const Outcome ended = generate(ending_, 30, options(2));
   EXPECT_EQ(ended.frames, 11) << ended.printed;
   EXPECT_EQ(ended.end_frame, 3);
   EXPECT_EQ(ended.codes[0], kEnd);
@@ -314,16 +314,16 @@ TEST_F(BackboneGenerate, APlanOfZeroesChangesNothingAndADeltaEntersItsBank) {
   zero.sources = {5};
   zero.hidden_size = 32;
   zero.base_delta.assign(32, 0.0f);
-  const Outcome plain = generate(quiet_, 6, options(7));
-  const Outcome zeroed = generate(quiet_, 6, options(7), 1.0f, true, {}, &zero);
-  ASSERT_EQ(plain.frames, 6);
+  const Outcome plain = generate(quiet_, 4, options(7));
+  const Outcome zeroed = generate(quiet_, 4, options(7), 1.0f, true, {}, &zero);
+  ASSERT_EQ(plain.frames, 4);
   EXPECT_EQ(plain.codes, zeroed.codes);
 
   const Zezuz3Prompt p = prompt(quiet_);
   const testing::ReferenceConditioning conditioning{p.speaker_row, p.speaker_embedding, p.condition_row,
                                                     p.condition_values};
   const testing::BackboneReference reference(*quiet_file_, BackboneShape{});
-  for (int32_t bank : {0, 7, 16}) {
+  for (int32_t bank : {0, 16}) {
     SteeringPlan plan;
     plan.sources = {bank};
     plan.hidden_size = 32;

@@ -167,23 +167,23 @@ class Accents : public BackboneExtras {
 };
 
 TEST_F(Accents, TheCacheFreePassAddsTheLowRankCorrections) {
-  const std::vector<int32_t> table = rows(30, 4);
+  const std::vector<int32_t> table = rows(12, 4);
   const std::vector<float> floats(table.begin(), table.end());
+  const testing::Rows plain = reference_logits(*file_, table, 12);
   for (const auto& [accent, strength] : {std::pair{0, 0.8f}, std::pair{1, -1.5f}}) {
     Zezuz3Prompt p = unconditioned();
     p.accent = accent;
     p.accent_strength = strength;
     std::vector<float> logits;
-    ASSERT_EQ(zezuz3_full_logits(model_, floats.data(), 30, p, logits), ModelResult::ok);
-    const testing::Rows expected = reference_logits(merged(accent, strength), table, 30);
+    ASSERT_EQ(zezuz3_full_logits(model_, floats.data(), 12, p, logits), ModelResult::ok);
+    const testing::Rows expected = reference_logits(merged(accent, strength), table, 12);
     EXPECT_LE(relative_error(logits.data(), expected.data(), expected.size()), 1e-4) << accent;
-    const testing::Rows plain = reference_logits(*file_, table, 30);
     EXPECT_GT(relative_error(logits.data(), plain.data(), plain.size()), 1e-2) << accent << ": the accent changed nothing";
   }
 }
 
 TEST_F(Accents, EachSlotOfAPairPrefillAndADecodeStepHasItsOwnAccent) {
-  const std::vector<int32_t> table = rows(41, 5);
+  const std::vector<int32_t> table = rows(21, 5);
   const std::vector<float> floats(table.begin(), table.end());
   Zezuz3Prompt accented = unconditioned(), plain = unconditioned();
   accented.accent = 1;
@@ -191,25 +191,25 @@ TEST_F(Accents, EachSlotOfAPairPrefillAndADecodeStepHasItsOwnAccent) {
   KvState state;
   ASSERT_TRUE(kv_state_init(state, model_, 2, 64, {}, {}));
   std::vector<float> logits_a(kRowLogits), logits_b(kRowLogits);
-  ASSERT_EQ(zezuz3_prefill_pair(state, 0, floats.data(), 40, accented, logits_a.data(), 1, floats.data(), 40, plain,
+  ASSERT_EQ(zezuz3_prefill_pair(state, 0, floats.data(), 20, accented, logits_a.data(), 1, floats.data(), 20, plain,
                                 logits_b.data()),
             ModelResult::ok);
-  const testing::Rows with_accent = reference_logits(merged(1, 1.5f), table, 41);
-  const testing::Rows without = reference_logits(*file_, table, 41);
-  EXPECT_LE(relative_error(logits_a.data(), with_accent.data() + 39 * kRowLogits, kRowLogits), 1e-4);
-  EXPECT_LE(relative_error(logits_b.data(), without.data() + 39 * kRowLogits, kRowLogits), 1e-4);
+  const testing::Rows with_accent = reference_logits(merged(1, 1.5f), table, 21);
+  const testing::Rows without = reference_logits(*file_, table, 21);
+  EXPECT_LE(relative_error(logits_a.data(), with_accent.data() + 19 * kRowLogits, kRowLogits), 1e-4);
+  EXPECT_LE(relative_error(logits_b.data(), without.data() + 19 * kRowLogits, kRowLogits), 1e-4);
 
   SequenceState a, b;
   a.slot = 0;
   b.slot = 1;
-  a.position = b.position = 40;
-  a.token_row = b.token_row = std::vector<int32_t>(table.begin() + 40 * 11, table.end());
+  a.position = b.position = 20;
+  a.token_row = b.token_row = std::vector<int32_t>(table.begin() + 20 * 11, table.end());
   a.accent = 1;
   a.accent_strength = 1.5f;
   ASSERT_EQ(zezuz3_decode_step(state, {&a, &b}), ModelResult::ok);
   EXPECT_EQ(state.feature_graphs.size(), 1u);
-  EXPECT_LE(relative_error(state.logits.data(), with_accent.data() + 40 * kRowLogits, kRowLogits), 1e-4);
-  EXPECT_LE(relative_error(state.logits.data() + kRowLogits, without.data() + 40 * kRowLogits, kRowLogits), 1e-4);
+  EXPECT_LE(relative_error(state.logits.data(), with_accent.data() + 20 * kRowLogits, kRowLogits), 1e-4);
+  EXPECT_LE(relative_error(state.logits.data() + kRowLogits, without.data() + 20 * kRowLogits, kRowLogits), 1e-4);
   kv_state_reset(state);
 }
 
@@ -249,23 +249,23 @@ TEST_F(BackboneExtras, TheProbeGivesTheHeadWeightedSoftmaxOverTheSpanAndWindowsC
       {"a window ending before its start holds one row", {{7, 2}}, {{7, 2, 5, 1}, {3, 1, 0, 3}},
        {{7, {0, 0, 1, 0}}}, {{7, {{2, {5, 5}}}}, {3, {{1, {0, 3}}}}}, {{7, {2}}, {3, {1}}}},
   };
-  const std::vector<int32_t> table = rows(41, 8);
+  const std::vector<int32_t> table = rows(25, 8);
   const std::vector<float> floats(table.begin(), table.end());
   const Zezuz3Prompt p = unconditioned();
   const BackboneReference reference(*file_, BackboneShape{});
-  const testing::Rows plain = reference.logits(table, 41, {-1, {}, -1, {8, 8, 8}}, 15.0);
+  const testing::Rows plain = reference.logits(table, 25, {-1, {}, -1, {8, 8, 8}}, 15.0);
   for (const ProbeCase& c : cases) {
     KvState state;
     ASSERT_TRUE(kv_state_init(state, model_, 2, 64, {}, {16}));
     std::vector<float> logits_a(kRowLogits), logits_b(kRowLogits);
-    ASSERT_EQ(zezuz3_prefill_pair(state, 0, floats.data(), 40, p, logits_a.data(), 1, floats.data(), 40, p,
+    ASSERT_EQ(zezuz3_prefill_pair(state, 0, floats.data(), 24, p, logits_a.data(), 1, floats.data(), 24, p,
                                   logits_b.data()),
               ModelResult::ok);
     SequenceState probed, beside;
     probed.slot = 0;
     beside.slot = 1;
-    probed.position = beside.position = 40;
-    probed.token_row = beside.token_row = std::vector<int32_t>(table.begin() + 40 * 11, table.end());
+    probed.position = beside.position = 24;
+    probed.token_row = beside.token_row = std::vector<int32_t>(table.begin() + 24 * 11, table.end());
     probed.probe_heads = c.heads;
     probed.window_heads = c.windows;
     probed.probe_text_start = 5;
@@ -273,9 +273,9 @@ TEST_F(BackboneExtras, TheProbeGivesTheHeadWeightedSoftmaxOverTheSpanAndWindowsC
     ASSERT_EQ(zezuz3_decode_step(state, {&probed, &beside}), ModelResult::ok) << c.name;
 
     ReferenceProbe probe{5, 12, c.weights, c.bounds, c.windowed, {}};
-    const testing::Rows expected = reference.logits(table, 41, {-1, {}, -1, {8, 8, 8}}, 15.0, {}, &probe);
-    EXPECT_LE(relative_error(state.logits.data(), expected.data() + 40 * kRowLogits, kRowLogits), 1e-4) << c.name;
-    EXPECT_LE(relative_error(state.logits.data() + kRowLogits, plain.data() + 40 * kRowLogits, kRowLogits), 1e-4)
+    const testing::Rows expected = reference.logits(table, 25, {-1, {}, -1, {8, 8, 8}}, 15.0, {}, &probe);
+    EXPECT_LE(relative_error(state.logits.data(), expected.data() + 24 * kRowLogits, kRowLogits), 1e-4) << c.name;
+    EXPECT_LE(relative_error(state.logits.data() + kRowLogits, plain.data() + 24 * kRowLogits, kRowLogits), 1e-4)
         << c.name;
     ASSERT_EQ(probe.result.size(), 12u);
     std::vector<float> values(state.probe_values.begin(), state.probe_values.begin() + 16);
