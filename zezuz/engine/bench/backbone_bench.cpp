@@ -140,6 +140,26 @@ void BM_DecodeStep(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeStep)->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond);
 
+// A speaker row, the conditions, 55 text rows and 3 silence rows: "hello"
+// with 48 more seeded text ids before its end.
+Zezuz3Prompt spoken_prompt(const Zezuz3Model& m) {
+  static const std::vector<float> speaker(m.speaker_embedding_length, 0.1f);
+  Zezuz3PromptRequest request;
+  request.speaker_embedding = speaker.data();
+  request.silence_frames = 3;
+  Zezuz3Prompt p;
+  if (!zezuz3_build_prompt(m, "hello", request, p, nullptr)) std::abort();
+  std::mt19937 random(5);
+  std::vector<int32_t> extra;
+  for (int i = 0; i < 48; ++i) {
+    extra.insert(extra.end(), 10, static_cast<int32_t>(m.audio_pad_id));
+    extra.push_back(static_cast<int32_t>(100 + random() % 4000));
+  }
+  p.rows.insert(p.rows.end() - 4 * 11, extra.begin(), extra.end());
+  p.n_rows += 48;
+  return p;
+}
+
 // A whole generation: 300 frames after a 60-row prompt, one slot, or two
 // under speaker guidance, sampled with the engine's settings; the time per
 // frame beside the bare decode step above shows sampling's and the
@@ -147,11 +167,7 @@ BENCHMARK(BM_DecodeStep)->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})
 void BM_Generate(benchmark::State& state) {
   const int32_t slots = static_cast<int32_t>(state.range(0)), threads = static_cast<int32_t>(state.range(1));
   Loaded loaded(threads);
-  const std::vector<float> table = random_rows(60);
-  Zezuz3Prompt prompt = unconditioned();
-  prompt.rows.assign(table.begin(), table.end());
-  prompt.n_rows = 60;
-  prompt.silence_rows = 3;
+  const Zezuz3Prompt prompt = spoken_prompt(loaded.model);
   SamplerOptions options;
   options.seed = 11;
   int64_t frames = 0;
