@@ -4,6 +4,7 @@
 //   build/release/bench/zezuz3_backbone_bench --benchmark_counters_tabular=true
 #include "backbone_generator.h"
 #include "zezuz3/decode.h"
+#include "zezuz3/generate.h"
 #include "zezuz3/kv_state.h"
 #include "zezuz3/prefill.h"
 
@@ -138,6 +139,57 @@ void BM_DecodeStep(benchmark::State& state) {
   kv_state_reset(kv);
 }
 BENCHMARK(BM_DecodeStep)->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond);
+
+// A speaker row, the conditions, 55 text rows and 3 silence rows: "hello"
+// with 48 more seeded text ids before its end.
+Zezuz3Prompt spoken_prompt(const Zezuz3Model& m) {
+  static const std::vector<float> speaker(m.speaker_embedding_length, 0.1f);
+  Zezuz3PromptRequest request;
+  request.speaker_embedding = speaker.data();
+  request.silence_frames = 3;
+  Zezuz3Prompt p;
+  if (!zezuz3_build_prompt(m, "hello", request, p, nullptr)) std::abort();
+  std::mt19937 random(5);
+  std::vector<int32_t> extra;
+  for (int i = 0; i < 48; ++i) {
+    extra.insert(extra.end(), 10, static_cast<int32_t>(m.audio_pad_id));
+    extra.push_back(static_cast<int32_t>(100 + random() % 4000));
+  }
+  p.rows.insert(p.rows.end() - 4 * 11, extra.begin(), extra.end());
+  p.n_rows += 48;
+  return p;
+}
+
+// A whole generation: 300 frames after a 60-row prompt, one slot, or two
+// under speaker guidance, sampled with the engine's settings; the time per
+// frame beside the bare decode step above shows sampling's and the
+// callback's share.
+void BM_Generate(benchmark::State& state) {
+  const int32_t slots = static_cast<int32_t>(state.range(0)), threads = static_cast<int32_t>(state.range(1));
+  Loaded loaded(threads);
+  const Zezuz3Prompt prompt = spoken_prompt(loaded.model);
+  SamplerOptions options;
+  options.seed = 11;
+  int64_t frames = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    std::vector<int32_t> codes;
+    int32_t end_frame = -1;
+    int32_t seen = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const int32_t n = zezuz3_generate(loaded.model, prompt, 300, options, codes, &end_frame, slots == 2 ? 2.0f : 1.0f,
+                                      true, nullptr, [&](int32_t, const int32_t*, int32_t) { return ++seen > 0; },
+                                      nullptr, nullptr);
+    if (n < 1) std::abort();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    frames += n;
+  }
+  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["frames_per_s"] = static_cast<double>(frames) / seconds;
+  state.counters["ms_per_frame"] = seconds * 1e3 / static_cast<double>(frames);
+  state.counters["RTF"] = seconds * 15.0 / static_cast<double>(frames);
+}
+BENCHMARK(BM_Generate)->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The floor: one product per weight matrix of the model, with the same shapes,
 // types and threads, over as many rows as slots; nothing else.

@@ -245,6 +245,38 @@ std::string stored_bytes(const GeneratedTensor& t) {
   return out;
 }
 
+void shape_end_of_audio(BackboneFile& file, float scale) {
+  const auto set_dimension_0 = [](GeneratedTensor& t, float value) {
+    for (size_t at = 0; at < t.values.size(); at += static_cast<size_t>(t.ne[0])) t.values[at] = value;
+  };
+  // Each block's output projections: row 0 of their outputs.
+  const auto clear_output_row_0 = [](GeneratedTensor& t) {
+    const size_t in = static_cast<size_t>(t.ne[0]);
+    for (size_t at = 0; at < t.values.size(); at += in * static_cast<size_t>(t.ne[1])) {
+      std::fill_n(t.values.begin() + at, in, 0.0f);
+    }
+  };
+  uint32_t vocab = 0;
+  for (GeneratedTensor& t : file.tensors) {
+    const std::string& n = t.name;
+    if (n.starts_with("audio_embd.") || n == "text_embd.weight") {
+      set_dimension_0(t, 10.0f);
+      if (n == "audio_embd.0.weight") vocab = static_cast<uint32_t>(t.ne[1]);
+    } else if (n.ends_with(".attn_output.weight") || n.ends_with(".ffn_down.weight") ||
+               n.ends_with(".ffn_latent_up.weight")) {
+      clear_output_row_0(t);
+    }
+  }
+  GeneratedTensor& head = file.tensor("output.weight");
+  const size_t E = static_cast<size_t>(head.ne[0]);
+  set_dimension_0(head, 0.0f);
+  for (uint32_t k = 0; k < 10; ++k) {
+    const size_t row = (size_t{k} * vocab + 4096) * E;
+    std::fill_n(head.values.begin() + row, E, 0.0f);
+    head.values[row] = 50.0f * scale;
+  }
+}
+
 bool write_backbone(const std::string& path, const BackboneFile& file) {
   std::vector<std::string> data;
   std::vector<GgufTensor> tensors;

@@ -63,6 +63,13 @@ std::string generated_tokenizer_json();
 std::string generated_tokenizer_spec();
 
 BackboneFile make_backbone_file(const BackboneShape& shape = {});
+// Shapes the output head so that the end-of-audio code's logit is large and
+// positive (likely, scale > 0) or large and negative (impossible, scale < 0)
+// on every generated row: every embedding gains a large hidden dimension 0
+// that no block writes to, so it stays positive up to the output head, whose
+// end-of-audio rows read only it and whose other rows ignore it.
+void shape_end_of_audio(BackboneFile& file, float scale);
+
 // The tensor data as stored, F16 and Q8_0 quantised from the values.
 std::string stored_bytes(const GeneratedTensor& tensor);
 bool write_backbone(const std::string& path, const BackboneFile& file);

@@ -58,7 +58,7 @@ Rows BackboneReference::linear(const std::string& name, const Rows& x, int64_t w
   return out;
 }
 
-Rows BackboneReference::attention(int i, const Rows& u, int64_t T) const {
+Rows BackboneReference::attention(int i, const Rows& u, int64_t T, ReferenceProbe* probe) const {
   const int64_t E = shape_.embedding, D = shape_.head_dim, H = shape_.heads, Hk = shape_.heads_kv;
   const std::string p = "blk." + std::to_string(i) + ".";
   Rows gate = linear(p + "attn_gate.weight", u, E, H, T);
@@ -80,15 +80,44 @@ Rows BackboneReference::attention(int i, const Rows& u, int64_t T) const {
 
   Rows y(static_cast<size_t>(H * D * T), 0.0);
   const double scale = 1.0 / std::sqrt(static_cast<double>(D));
+  const auto dot_product = [&](int64_t t, int64_t h, int64_t s) {
+    double dot = 0;
+    for (int64_t d = 0; d < D; ++d) dot += q[(t * H + h) * D + d] * k[(s * Hk + h / (H / Hk)) * D + d];
+    return dot * scale;
+  };
+  // A head's bounds in the probe's span, the whole span by default.
+  const auto bounds = [&](int64_t h) -> std::pair<int64_t, int64_t> {
+    if (probe && probe->bounds.count(i) && probe->bounds.at(i).count(static_cast<int>(h))) {
+      return probe->bounds.at(i).at(static_cast<int>(h));
+    }
+    return {0, probe ? probe->span_length - 1 : 0};
+  };
+  if (probe && probe->head_weights.count(i)) {
+    probe->result.resize(static_cast<size_t>(probe->span_length), 0.0);
+    for (int64_t h = 0; h < H; ++h) {
+      const double weight = probe->head_weights.at(i)[h];
+      if (weight == 0) continue;
+      const auto [lo, hi] = bounds(h);
+      std::vector<double> p(static_cast<size_t>(probe->span_length), 0.0);
+      double top = -INFINITY, total = 0;
+      for (int64_t j = lo; j <= hi; ++j) top = std::max(top, dot_product(T - 1, h, probe->span_start + j));
+      for (int64_t j = lo; j <= hi; ++j) total += p[j] = std::exp(dot_product(T - 1, h, probe->span_start + j) - top);
+      for (int64_t j = lo; j <= hi; ++j) probe->result[j] += weight * p[j] / total;
+    }
+  }
   for (int64_t t = 0; t < T; ++t) {
     for (int64_t h = 0; h < H; ++h) {
       const int64_t kv = h / (H / Hk);
+      const std::vector<int>* windowed = probe && probe->windowed.count(i) ? &probe->windowed.at(i) : nullptr;
+      const bool restricted =
+          t == T - 1 && windowed && std::find(windowed->begin(), windowed->end(), h) != windowed->end();
+      const auto [lo, hi] = bounds(h);
       std::vector<double> score(static_cast<size_t>(t + 1));
       double top = -INFINITY;
       for (int64_t s = 0; s <= t; ++s) {
-        double dot = 0;
-        for (int64_t d = 0; d < D; ++d) dot += q[(t * H + h) * D + d] * k[(s * Hk + kv) * D + d];
-        score[s] = dot * scale;
+        const int64_t r = s - (probe ? probe->span_start : 0);
+        const bool hidden = restricted && r >= 0 && r < probe->span_length && (r < lo || r > hi);
+        score[s] = hidden ? -INFINITY : dot_product(t, h, s);
         top = std::max(top, score[s]);
       }
       double total = 0;
@@ -266,7 +295,7 @@ Rows BackboneReference::embed(const std::vector<int32_t>& rows, int64_t T, const
 }
 
 Rows BackboneReference::logits(const std::vector<int32_t>& rows, int64_t T, const ReferenceConditioning& c,
-                               double softcap, const ReferenceSteering& steering) const {
+                               double softcap, const ReferenceSteering& steering, ReferenceProbe* probe) const {
   const int64_t E = shape_.embedding, L = shape_.layers;
   const std::vector<float>& queries = weight("attnres_q.weight");
   std::vector<Rows> bank;
@@ -306,7 +335,8 @@ Rows BackboneReference::logits(const std::vector<int32_t>& rows, int64_t T, cons
   for (int64_t i = 0; i < L; ++i) {
     const std::string p = "blk." + std::to_string(i) + ".";
     Rows u = weighted_norm(mix(x, 2 * i), p + "attn_norm.weight");
-    const Rows y = i % 4 == 3 ? attention(static_cast<int>(i), u, T) : gated_delta_net(static_cast<int>(i), u, T);
+    const Rows y =
+        i % 4 == 3 ? attention(static_cast<int>(i), u, T, probe) : gated_delta_net(static_cast<int>(i), u, T);
     u = weighted_norm(mix(y, 2 * i + 1), p + "ffn_norm.weight");
     x = shape_.experts_used[i] > 0 ? experts(static_cast<int>(i), u, T) : dense(static_cast<int>(i), u, T);
   }

@@ -5,7 +5,9 @@
 #include "backbone_generator.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavro::zezuz::testing {
@@ -28,12 +30,24 @@ struct ReferenceSteering {
   std::vector<float> delta;
 };
 
+// The alignment probe on the last row of a pass: per attention layer, each
+// head's softmax over the span's keys inside its bounds, weighted by head;
+// windowed heads attend inside the span only within their bounds.
+struct ReferenceProbe {
+  int64_t span_start = 0;
+  int64_t span_length = 0;
+  std::map<int, std::vector<double>> head_weights;  // per layer, per head
+  std::map<int, std::map<int, std::pair<int64_t, int64_t>>> bounds;  // per layer and head: [lower, upper] in the span
+  std::map<int, std::vector<int>> windowed;  // per layer, the windowed heads
+  std::vector<double> result;                // span_length values, summed over layers
+};
+
 class BackboneReference {
  public:
   BackboneReference(const BackboneFile& file, const BackboneShape& shape);
 
   // The attention layer i over rows 0 ... T-1 at positions 0 ... T-1, no cache.
-  Rows attention(int i, const Rows& u, int64_t T) const;
+  Rows attention(int i, const Rows& u, int64_t T, ReferenceProbe* probe = nullptr) const;
   // The gated delta net layer i over rows 0 ... T-1 from zero states.
   Rows gated_delta_net(int i, const Rows& u, int64_t T) const;
   // The dense SwiGLU block of layer i.
@@ -42,7 +56,7 @@ class BackboneReference {
   Rows embed(const std::vector<int32_t>& rows, int64_t T, const ReferenceConditioning& c) const;
   // Every row's logits, audio_vocab x 10 per row, through the AttnRes stack.
   Rows logits(const std::vector<int32_t>& rows, int64_t T, const ReferenceConditioning& c, double softcap,
-              const ReferenceSteering& steering = {}) const;
+              const ReferenceSteering& steering = {}, ReferenceProbe* probe = nullptr) const;
   // The mixture of experts of layer i; mask: per expert 0 or -infinity, or empty.
   Rows experts(int i, const Rows& u, int64_t T, const std::vector<double>& mask = {}) const;
 

@@ -224,7 +224,11 @@ TEST_F(SpeechJobs, CancelsARunningJobWhenTheCallersFlagIsSet) {
   // No frame after the 97 before the gate is heard; a full run has 997.
   EXPECT_LE(samples.size(), 97u * 1600u);
   // Nor is one generated: the backbone stops at its first step after the
-  // gate instead of running on unheard to step 1,000.
+  // gate instead of running on unheard to step 1,000. The job can end before
+  // its generation thread has written its last line; freeing the job waits
+  // for that thread.
+  lib.job_free(job);
+  job = nullptr;
   const std::vector<json> generated = log("backbone.log");
   ASSERT_FALSE(generated.empty());
   EXPECT_LE(generated.back().value("steps_run", 1000), 101);

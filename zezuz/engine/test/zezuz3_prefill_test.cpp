@@ -152,7 +152,7 @@ TEST_F(BackbonePrefill, StateSetupChecksItsRequest) {
        "zezuz3: steering sources must be ascending Full AttnRes bank indices in 0..16\n", 0},
       {"negative bank", 1, 16, {-1}, 0, "zezuz3: steering sources must be ascending Full AttnRes bank indices in 0..16\n", 0},
       {"probe span past the slot", 1, 16, {}, 257, "zezuz3: probe text span limit must be within 0..256\n", 0},
-      {"probe without probe support", 1, 16, {}, 256, "zezuz3: this engine has no alignment probe support\n", 0},
+      {"probe span of the whole slot", 1, 16, {}, 256, "", 256},
   };
   for (const Case& c : cases) {
     KvState state;
@@ -171,6 +171,14 @@ TEST_F(BackbonePrefill, StateSetupChecksItsRequest) {
     }
     kv_state_reset(state);
   }
+  // The probe reads attention layers that no layer flag switches off.
+  model_.layer_flags.assign(8, 0);
+  model_.layer_flags[3] = model_.layer_flags[7] = 1;
+  KvState state;
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(kv_state_init(state, model_, 1, 16, {}, {4}));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "zezuz3: the alignment probe needs a global attention layer\n");
+  model_.layer_flags.clear();
 }
 
 TEST_F(BackbonePrefill, RefusesRowsItCannotHold) {

@@ -1,5 +1,7 @@
 #include "zezuz3/attention.h"
 
+#include "zezuz3/graph_extras.h"
+
 #include <cmath>
 #include <vector>
 
@@ -61,18 +63,23 @@ ggml_tensor* attend_cached(Zezuz3GraphBuilder& b, ggml_tensor* q, ggml_tensor* k
   return o;
 }
 
+// The decoding rows' queries [D, H, S] as [Dp, 1, H, S], padded to the cache's row width.
+ggml_tensor* padded_queries(Zezuz3GraphBuilder& b, ggml_tensor* q, int64_t Dp) {
+  ggml_tensor* q4 = ggml_reshape_4d(b.ctx, q, q->ne[0], 1, q->ne[1], b.n_slots);
+  if (Dp > q->ne[0]) q4 = ggml_pad(b.ctx, q4, static_cast<int>(Dp - q->ne[0]), 0, 0, 0);
+  return q4;
+}
+
 // One row per slot over the first cap rows of its own slot, under the decode mask.
-ggml_tensor* attend_decoding(Zezuz3GraphBuilder& b, ggml_tensor* q, ggml_tensor* key_cache, ggml_tensor* value_cache,
+ggml_tensor* attend_decoding(Zezuz3GraphBuilder& b, ggml_tensor* q4, ggml_tensor* key_cache, ggml_tensor* value_cache,
                              int64_t D) {
   ggml_context* ctx = b.ctx;
-  const int64_t Dp = key_cache->ne[0], H = q->ne[1], S = b.n_slots, cap = b.slot_capacity;
+  const int64_t Dp = key_cache->ne[0], H = q4->ne[2], S = b.n_slots, cap = b.slot_capacity;
   const auto slots = [&](ggml_tensor* cache) {
     return ggml_view_4d(ctx, cache, Dp, cap, cache->ne[2], S, cache->nb[1], cache->nb[2], (cap + 1) * cache->nb[1], 0);
   };
   ggml_tensor* K = slots(key_cache);
   ggml_tensor* V = slots(value_cache);
-  ggml_tensor* q4 = ggml_reshape_4d(ctx, q, D, 1, H, S);
-  if (Dp > D) q4 = ggml_pad(ctx, q4, static_cast<int>(Dp - D), 0, 0, 0);
   const float scale = 1.0f / std::sqrt(static_cast<float>(D));
   ggml_tensor* result = nullptr;
   if (key_cache->type != GGML_TYPE_F32) {
@@ -128,8 +135,15 @@ ggml_tensor* zezuz3_build_attention(Zezuz3GraphBuilder& b, ggml_tensor* u, const
   } else {
     write_cache(b, k, (*b.key_caches)[i], D);
     write_cache(b, v, (*b.value_caches)[i], D);
-    o = b.decode ? attend_decoding(b, q, (*b.key_caches)[i], (*b.value_caches)[i], D)
-                 : attend_cached(b, q, (*b.key_caches)[i], (*b.value_caches)[i], D);
+    ggml_tensor* key_cache = (*b.key_caches)[i];
+    ggml_tensor* value_cache = (*b.value_caches)[i];
+    if (b.decode) {
+      ggml_tensor* q4 = padded_queries(b, q, key_cache->ne[0]);
+      o = attend_decoding(b, q4, key_cache, value_cache, D);
+      o = zezuz3_probe_attention(b, i, o, q4, key_cache, value_cache);
+    } else {
+      o = attend_cached(b, q, key_cache, value_cache, D);
+    }
   }
 
   ggml_tensor* y = ggml_mul(ctx, o, ggml_reshape_3d(ctx, gate, 1, H, T));

@@ -2,12 +2,15 @@
 
 #include "abort_guard.h"
 #include "zezuz3/forward.h"
+#include "zezuz3/graph_extras.h"
+#include "zezuz3/probe.h"
 
 #include <ggml-backend.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 
 namespace tavro::zezuz {
 namespace {
@@ -22,6 +25,8 @@ struct StepCall {
   const KvState* state;
   ggml_backend_t backend;
   int32_t batch;
+  const Zezuz3InputWrite* extra_writes;
+  size_t extra_count;
   ggml_status status;
 };
 
@@ -42,19 +47,23 @@ void upload_and_compute(void* context) {
   for (size_t i = 0; i < g.steer_inputs.size(); ++i) {
     ggml_backend_tensor_set(g.steer_inputs[i], s.steer_deltas.data() + i * S * E, 0, B * E * sizeof(float));
   }
+  for (size_t i = 0; i < call->extra_count; ++i) {
+    const Zezuz3InputWrite& w = call->extra_writes[i];
+    ggml_backend_tensor_set(w.tensor, w.bytes.data(), 0, w.bytes.size());
+  }
   call->status = ggml_backend_graph_compute(call->backend, g.graph);
 }
 
 struct ReadCall {
-  const ggml_tensor* logits;
+  const ggml_tensor* tensor;
   float* out;
   size_t offset;
   size_t size;
 };
 
-void read_logits(void* context) {
+void read_floats(void* context) {
   auto* call = static_cast<ReadCall*>(context);
-  ggml_backend_tensor_get(call->logits, call->out, call->offset, call->size);
+  ggml_backend_tensor_get(call->tensor, call->out, call->offset, call->size);
 }
 
 struct AllocateCall {
@@ -103,9 +112,59 @@ void stage(KvState& s, const std::vector<SequenceState*>& sequences, int32_t bat
   }
 }
 
+// The accent and probe inputs of a graph with extras.
+std::vector<Zezuz3InputWrite> extras_writes(const KvState& s, const DecodeGraph& g,
+                                            const std::vector<const SequenceState*>& table) {
+  std::vector<Zezuz3InputWrite> writes;
+  if (!g.extras) return writes;
+  const Zezuz3Model& m = *s.model;
+  if (g.extras->accent_on && m.accent_adapters) {
+    std::vector<std::pair<int32_t, float>> pairs(static_cast<size_t>(g.batch), {-1, 0.0f});
+    for (int32_t b = 0; b < g.batch && b < static_cast<int32_t>(table.size()); ++b) {
+      const SequenceState* q = table[b];
+      if (q && zezuz3_accent_in_use(m, q->accent, q->accent_strength)) pairs[b] = {q->accent, q->accent_strength};
+    }
+    accent_fill_inputs(*m.accent_adapters, *g.extras, g.batch, pairs, writes);
+  }
+  if (g.extras->probe_count > 0) zezuz3_probe_input_writes(s, g, table, writes);
+  return writes;
+}
+
+// The graph set of a feature key, built for every batch size on first use.
+const std::vector<DecodeGraph>* graph_set(KvState& s, int32_t key) {
+  if (key == 0) return &s.graphs;
+  for (const FeatureGraphs& f : s.feature_graphs) {
+    if (f.key == key) return &f.graphs;
+  }
+  FeatureGraphs built{key, {}};
+  for (int32_t batch : decode_batch_sizes(s.n_slots)) {
+    built.graphs.emplace_back();
+    if (!zezuz3_build_decode_graph(s, batch, built.graphs.back(), key)) {
+      kv_graph_cache_clear(built.graphs);
+      std::fprintf(stderr, "zezuz3: feature decode graph allocation failed\n");
+      return nullptr;
+    }
+  }
+  s.feature_graphs.push_back(std::move(built));
+  return &s.feature_graphs.back().graphs;
+}
+
+// Each probing sequence's peak and centroid over its span, from the probe output.
+bool read_probe_results(KvState& s, const DecodeGraph& g, const std::vector<SequenceState*>& sequences) {
+  const int32_t T = g.extras->probe_count;
+  for (SequenceState* q : sequences) {
+    if (!takes_part(q) || !zezuz3_uses_probe(*q)) continue;
+    float* values = s.probe_values.data() + static_cast<size_t>(q->slot) * T;
+    ReadCall read{g.extras->probe_output, values, static_cast<size_t>(q->slot) * T * sizeof(float), T * sizeof(float)};
+    if (!run_guarded(read_floats, &read)) return false;
+    std::tie(q->probe_peak, q->probe_centroid) = probe_summary(values, q->probe_text_length);
+  }
+  return true;
+}
+
 }  // namespace
 
-bool zezuz3_build_decode_graph(const KvState& s, int32_t batch, DecodeGraph& record) {
+bool zezuz3_build_decode_graph(const KvState& s, int32_t batch, DecodeGraph& record, int32_t key) {
   const Zezuz3Model& m = *s.model;
   record.batch = batch;
   ggml_init_params params{kContextBytes, nullptr, true};
@@ -123,11 +182,16 @@ bool zezuz3_build_decode_graph(const KvState& s, int32_t batch, DecodeGraph& rec
   b.n_slots = batch;
   b.slot_capacity = s.slot_capacity;
   b.steer_indices = s.steer_sources;
+  if (key != 0) {
+    b.extras = std::make_shared<Zezuz3GraphExtras>();
+    zezuz3_configure_extras(s, key, *b.extras);
+  }
   record.graph = ggml_new_graph_custom(record.ctx, kGraphNodes, false);
   b.graph = record.graph;
   ggml_tensor* logits = zezuz3_build_forward(b, -1);
   ggml_set_output(logits);
   ggml_build_forward_expand(record.graph, logits);
+  for (ggml_tensor* extra : b.extra_outputs) ggml_build_forward_expand(record.graph, extra);
   for (const auto& [source, destination] : b.state_copies) {
     ggml_build_forward_expand(record.graph, ggml_cpy(record.ctx, source, destination));
   }
@@ -142,6 +206,7 @@ bool zezuz3_build_decode_graph(const KvState& s, int32_t batch, DecodeGraph& rec
   record.logits = logits;
   record.decode_mask = b.decode_mask;
   record.active = b.active;
+  record.extras = b.extras;
   return true;
 }
 
@@ -167,31 +232,40 @@ ModelResult zezuz3_decode_step(KvState& s, const std::vector<SequenceState*>& se
       return ModelResult::failed;
     }
   }
+  std::vector<const SequenceState*> table(static_cast<size_t>(s.n_slots), nullptr), taking_part;
   for (const SequenceState* q : sequences) {
-    if (takes_part(q) && q->accent >= 0 && (!m.accent_adapters || !std::isfinite(q->accent_strength))) {
-      std::fprintf(stderr, "zezuz3: accent adapter %d is not loaded (or its strength is not finite)\n", q->accent);
+    if (!takes_part(q)) continue;
+    if (!zezuz3_probe_request_valid(s, *q) || !zezuz3_accent_available(m, q->accent, q->accent_strength)) {
       return ModelResult::failed;
     }
+    table[q->slot] = q;
+    taking_part.push_back(q);
   }
-  const DecodeGraph* graph = &s.graphs.back();
-  for (const DecodeGraph& g : s.graphs) {
+  const std::vector<DecodeGraph>* graphs = graph_set(s, zezuz3_feature_key(taking_part));
+  if (!graphs) return ModelResult::failed;
+  const DecodeGraph* graph = &graphs->back();
+  for (const DecodeGraph& g : *graphs) {
     if (g.batch >= used) {
       graph = &g;
       break;
     }
   }
   stage(s, sequences, graph->batch);
-  StepCall call{graph, &s, m.backend, graph->batch, GGML_STATUS_FAILED};
+  const std::vector<Zezuz3InputWrite> writes = extras_writes(s, *graph, table);
+  StepCall call{graph, &s, m.backend, graph->batch, writes.data(), writes.size(), GGML_STATUS_FAILED};
   if (!run_guarded(upload_and_compute, &call)) return ModelResult::aborted;
   if (call.status != GGML_STATUS_SUCCESS) {
     std::fprintf(stderr, "zezuz3: decode computation failed\n");
     return ModelResult::failed;
   }
+  if (graph->extras && graph->extras->probe_count > 0 && !read_probe_results(s, *graph, sequences)) {
+    return ModelResult::aborted;
+  }
   const size_t row = size_t{m.n_codebooks} * m.audio_vocab;
   for (SequenceState* q : sequences) {
     if (!takes_part(q)) continue;
     ReadCall read{graph->logits, s.logits.data() + q->slot * row, q->slot * row * sizeof(float), row * sizeof(float)};
-    if (!run_guarded(read_logits, &read)) return ModelResult::aborted;
+    if (!run_guarded(read_floats, &read)) return ModelResult::aborted;
   }
   for (SequenceState* q : sequences) {
     if (takes_part(q)) ++q->position;

@@ -2,6 +2,7 @@
 
 #include "zezuz3/attention.h"
 #include "zezuz3/gdn_layer.h"
+#include "zezuz3/graph_extras.h"
 #include "zezuz3/moe_ffn.h"
 #include "zezuz3/prompt.h"
 
@@ -123,6 +124,7 @@ ggml_tensor* attnres_mix(Zezuz3GraphBuilder& b, AttnResBank& bank, ggml_tensor* 
 ggml_tensor* zezuz3_build_forward(Zezuz3GraphBuilder& b, int32_t n_layers) {
   const Zezuz3Model& m = *b.model;
   ggml_context* ctx = b.ctx;
+  zezuz3_new_extras_inputs(b);
   ggml_tensor* x = embed_ids(b);
   if (b.capture) zezuz3_tap(b, "emb_sum", x);
   x = substitute_conditioning(b, x);
@@ -158,6 +160,7 @@ ggml_tensor* zezuz3_build_forward(Zezuz3GraphBuilder& b, int32_t n_layers) {
     logits = ggml_scale(ctx, ggml_tanh(ctx, ggml_scale(ctx, logits, 1.0f / m.logit_softcap)), m.logit_softcap);
   }
   if (b.capture) zezuz3_tap(b, "logits", logits);
+  zezuz3_finish_probe(b);
   return logits;
 }
 

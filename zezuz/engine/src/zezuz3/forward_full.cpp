@@ -2,6 +2,7 @@
 
 #include "abort_guard.h"
 #include "zezuz3/forward.h"
+#include "zezuz3/graph_extras.h"
 
 #include <ggml-backend.h>
 
@@ -13,13 +14,6 @@ namespace {
 
 constexpr size_t kContextBytes = size_t{128} << 20;
 constexpr size_t kGraphNodes = 32768;
-
-bool accent_usable(const Zezuz3Model& m, const Zezuz3Prompt& c) {
-  if (c.accent < 0) return true;
-  if (m.accent_adapters && std::isfinite(c.accent_strength)) return true;
-  std::fprintf(stderr, "zezuz3: accent adapter %d is not loaded (or its strength is not finite)\n", c.accent);
-  return false;
-}
 
 struct ComputeCall {
   ggml_gallocr_t allocator;
@@ -75,7 +69,7 @@ ggml_tensor* zezuz3_forward_full(const Zezuz3Model& m, const float* rows, int32_
   if (!zezuz3_check_rows(m, rows, n_rows) ||
       !zezuz3_check_conditioning(m, rows, n_rows, c.speaker_row, c.speaker_embedding, c.condition_row,
                                  c.condition_values, c.accent, c.accent_strength) ||
-      !accent_usable(m, c)) {
+      !zezuz3_accent_available(m, c.accent, c.accent_strength)) {
     return nullptr;
   }
   ggml_init_params params{kContextBytes, nullptr, true};

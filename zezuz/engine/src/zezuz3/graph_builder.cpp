@@ -1,6 +1,7 @@
 #include "zezuz3/graph_builder.h"
 
 #include "abort_guard.h"
+#include "zezuz3/graph_extras.h"
 #include "zezuz3/prompt.h"
 
 #include <ggml-backend.h>
@@ -143,6 +144,14 @@ std::vector<Zezuz3InputWrite> zezuz3_graph_input_writes(const Zezuz3GraphBuilder
     if (in_graph(t)) writes.push_back({t, std::string(ggml_nbytes(t), '\0')});
   }
   if (b.keep) add_conditioning_writes(b, segments, writes);
+  if (!b.decode && b.extras && b.extras->accent_on && b.model->accent_adapters) {
+    std::vector<std::pair<int32_t, float>> pairs(static_cast<size_t>(b.n_tokens), {-1, 0.0f});
+    for (const Zezuz3Segment& s : segments) {
+      if (!s.prompt) continue;
+      for (int32_t r = 0; r < s.n_tokens; ++r) pairs[s.batch_offset + r] = {s.prompt->accent, s.prompt->accent_strength};
+    }
+    accent_fill_inputs(*b.model->accent_adapters, *b.extras, b.n_tokens, pairs, writes);
+  }
   return writes;
 }
 
@@ -151,10 +160,11 @@ bool zezuz3_write_inputs(const std::vector<Zezuz3InputWrite>& writes) {
   return run_guarded(write_all, &call);
 }
 
-ggml_tensor* zezuz3_linear(Zezuz3GraphBuilder& b, ggml_tensor* weight, ggml_tensor* x, const std::string& /*name*/) {
+ggml_tensor* zezuz3_linear(Zezuz3GraphBuilder& b, ggml_tensor* weight, ggml_tensor* x, const std::string& name) {
   ggml_tensor* product = ggml_mul_mat(b.ctx, weight, x);
   ggml_mul_mat_set_prec(product, GGML_PREC_F32);
-  return product;
+  ggml_tensor* accent = accent_linear_term(b, x, name);
+  return accent ? ggml_add(b.ctx, product, accent) : product;
 }
 
 ggml_tensor* zezuz3_tap(Zezuz3GraphBuilder& b, const std::string& name, ggml_tensor* t) {

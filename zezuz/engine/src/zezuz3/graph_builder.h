@@ -5,6 +5,7 @@
 #include "zezuz3/model.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace tavro::zezuz {
 
 struct Zezuz3Prompt;
+struct Zezuz3GraphExtras;
 
 // One sequence of a batch.
 struct Zezuz3Segment {
@@ -63,6 +65,9 @@ struct Zezuz3GraphBuilder {
   std::vector<ggml_tensor*> condition_inputs;  // I32 [conditions] per segment with condition rows
   std::vector<int32_t> speaker_table_rows;     // per segment, -1 for none
   std::vector<int32_t> condition_table_rows;
+  std::shared_ptr<Zezuz3GraphExtras> extras;  // accents and the probe; null for none
+  ggml_tensor* probe_accumulator = nullptr;
+  std::vector<ggml_tensor*> extra_outputs;  // computed besides the logits
 };
 
 // The segments of the batch, the default one when the list is empty.

@@ -2,6 +2,7 @@
 
 #include "abort_guard.h"
 #include "zezuz3/decode.h"
+#include "zezuz3/probe.h"
 
 #include <ggml-backend.h>
 
@@ -79,6 +80,7 @@ std::vector<int32_t> decode_batch_sizes(int32_t n) {
 
 void kv_state_reset(KvState& s) {
   kv_graph_cache_clear(s.graphs);
+  for (FeatureGraphs& f : s.feature_graphs) kv_graph_cache_clear(f.graphs);
   if (s.prefill_alloc) ggml_gallocr_free(s.prefill_alloc);
   if (s.cache_buffer) ggml_backend_buffer_free(s.cache_buffer);
   if (s.cache_ctx) ggml_free(s.cache_ctx);
@@ -111,9 +113,8 @@ bool kv_state_init(KvState& s, const Zezuz3Model& m, int32_t n_slots, int32_t ca
     kv_state_reset(s);
     return false;
   }
-  if (s.probe_max_text > 0) {
-    // The decode step has no alignment probe yet.
-    std::fprintf(stderr, "zezuz3: this engine has no alignment probe support\n");
+  if (s.probe_max_text > 0 && zezuz3_probe_layers(m).empty()) {
+    std::fprintf(stderr, "zezuz3: the alignment probe needs a global attention layer\n");
     kv_state_reset(s);
     return false;
   }
@@ -127,7 +128,7 @@ bool kv_state_init(KvState& s, const Zezuz3Model& m, int32_t n_slots, int32_t ca
   }
   for (int32_t batch : decode_batch_sizes(n_slots)) {
     s.graphs.emplace_back();
-    if (!zezuz3_build_decode_graph(s, batch, s.graphs.back())) {
+    if (!zezuz3_build_decode_graph(s, batch, s.graphs.back(), 0)) {
       kv_state_reset(s);
       return false;
     }
@@ -139,11 +140,20 @@ bool kv_state_init(KvState& s, const Zezuz3Model& m, int32_t n_slots, int32_t ca
   s.step_mask.assign(static_cast<size_t>(n_slots) * s.slot_capacity, ggml_fp32_to_fp16(0.0f));
   s.step_active.assign(static_cast<size_t>(n_slots), 0.0f);
   s.logits.assign(static_cast<size_t>(n_slots) * m.n_codebooks * m.audio_vocab, 0.0f);
+  s.probe_values.assign(static_cast<size_t>(n_slots) * s.probe_max_text, 0.0f);
   if (!s.prefill_alloc) {
     kv_state_reset(s);
     return false;
   }
   return true;
+}
+
+const float* kv_state_slot_logits(const KvState& s, int32_t slot) {
+  return s.logits.data() + static_cast<size_t>(slot) * s.n_codebooks * s.audio_vocab;
+}
+
+void guidance_mix(const float* cond, const float* uncond, size_t n, float* out, float scale) {
+  for (size_t i = 0; i < n; ++i) out[i] = uncond[i] + scale * (cond[i] - uncond[i]);
 }
 
 bool kv_state_clear_slot(KvState& s, int32_t slot) {

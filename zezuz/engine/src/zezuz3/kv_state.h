@@ -8,9 +8,12 @@
 #include <ggml-alloc.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tavro::zezuz {
+
+struct Zezuz3GraphExtras;
 
 struct Zezuz3BatchFeatures {
   int32_t probe_max_text = 0;  // longest text span the alignment probe may read; 0 for none
@@ -29,6 +32,13 @@ struct DecodeGraph {
   ggml_tensor* active = nullptr;
   ggml_tensor* logits = nullptr;  // F32 [audio_vocab, C, batch]
   std::vector<ggml_tensor*> steer_inputs;
+  std::shared_ptr<Zezuz3GraphExtras> extras;  // null for a plain graph
+};
+
+// The decode graphs of one feature key, one per batch size, ascending.
+struct FeatureGraphs {
+  int32_t key = 0;
+  std::vector<DecodeGraph> graphs;
 };
 
 struct KvState {
@@ -45,6 +55,7 @@ struct KvState {
   std::vector<ggml_tensor*> recurrent_states;  // gated delta net layers: F32 [Dg, Dg, G, S]
   std::vector<ggml_tensor*> conv_states;       // gated delta net layers: F32 [K - 1, 3 G Dg, S]
   std::vector<DecodeGraph> graphs;  // one per batch size, ascending
+  std::vector<FeatureGraphs> feature_graphs;  // with extras, built on first use
   ggml_gallocr_t prefill_alloc = nullptr;
   std::vector<int32_t> step_ids;      // column c of slot s at c * S + s
   std::vector<int32_t> step_positions;
@@ -55,6 +66,7 @@ struct KvState {
   std::vector<int32_t> steer_sources;
   std::vector<float> steer_deltas;
   int32_t probe_max_text = 0;
+  std::vector<float> probe_values;  // per slot, its last probe result: probe_max_text values
 };
 
 // Sizes and allocates a state of n_slots slots holding capacity positions each
@@ -72,6 +84,12 @@ void kv_graph_cache_clear(std::vector<DecodeGraph>& graphs);
 
 // Every power of two below n, ascending, then n.
 std::vector<int32_t> decode_batch_sizes(int32_t n);
+
+// The slot's entry of logits: the last row it computed, n_codebooks x audio_vocab values.
+const float* kv_state_slot_logits(const KvState& state, int32_t slot);
+
+// out[i] = uncond[i] + scale (cond[i] - uncond[i]): speaker guidance of two slots' logits.
+void guidance_mix(const float* cond, const float* uncond, size_t n, float* out, float scale);
 
 // Zeroes one slot's cache rows (its spare row included) and states; false when ggml aborted.
 bool kv_state_clear_slot(KvState& state, int32_t slot);

@@ -106,8 +106,9 @@ struct Zezuz3Model {
 // Loads the model file at path, replacing whatever the model held. False after
 // one line on standard error per problem found, with the model left empty.
 // threads: the CPU thread count, or 0 or less to leave it to the environment.
-bool zezuz3_model_load(Zezuz3Model& model, const std::string& path, bool use_gpu,
-                       const int32_t* threads);
+// aborted, when given, tells whether ggml stopped inside the abort guard.
+bool zezuz3_model_load(Zezuz3Model& model, const std::string& path, bool use_gpu, const int32_t* threads,
+                       bool* aborted = nullptr);
 bool zezuz3_model_load_simple(Zezuz3Model& model, const std::string& path, bool use_gpu);
 
 // Frees everything the model owns and puts every field back to its default.

@@ -20,6 +20,15 @@ namespace {
 
 using FilePtr = std::unique_ptr<FILE, int (*)(FILE*)>;
 
+// Whether ggml stopped inside the guard during this thread's current load.
+thread_local bool t_aborted = false;
+
+bool guarded(void (*call)(void*), void* context) {
+  if (run_guarded(call, context)) return true;
+  t_aborted = true;
+  return false;
+}
+
 // Every tensor is checked before anything is allocated from the table: a
 // dimension of 0 or data outside the file cannot be read.
 bool tensors_readable(const GgufFile& file) {
@@ -177,7 +186,7 @@ bool allocate_weights(Zezuz3Model& m, ggml_backend_dev_t device, bool cpu) {
     m.weight_buffers.push_back(buffer);
     ggml_backend_buffer_set_usage(buffer, GGML_BACKEND_BUFFER_USAGE_WEIGHTS);
     PlaceCall call{buffer, group.tensors.data(), group.tensors.size(), false};
-    if (!run_guarded(place_tensors, &call) || !call.ok) {
+    if (!guarded(place_tensors, &call) || !call.ok) {
       std::fprintf(stderr, "zezuz3: weight allocation failed (%s)\n", ggml_backend_buft_name(group.type));
       return false;
     }
@@ -224,7 +233,7 @@ bool read_tensor(FILE* in, const GgufFile& file, const GgufTensor& stored, ggml_
     if (!read_at(in, stored.offset, staging.data(), size)) return false;
   }
   SetCall call{t, staging.data(), size};
-  return run_guarded(set_tensor, &call);
+  return guarded(set_tensor, &call);
 }
 
 bool read_weights(Zezuz3Model& m, const GgufFile& file, const std::string& path, uint64_t& total) {
@@ -270,9 +279,13 @@ bool load(Zezuz3Model& m, const std::string& path, bool use_gpu, const int32_t* 
 
 }  // namespace
 
-bool zezuz3_model_load(Zezuz3Model& model, const std::string& path, bool use_gpu, const int32_t* threads) {
+bool zezuz3_model_load(Zezuz3Model& model, const std::string& path, bool use_gpu, const int32_t* threads,
+                       bool* aborted) {
   zezuz3_model_reset(model);
-  if (load(model, path, use_gpu, threads)) return true;
+  t_aborted = false;
+  const bool loaded = load(model, path, use_gpu, threads);
+  if (aborted) *aborted = t_aborted;
+  if (loaded) return true;
   zezuz3_model_reset(model);
   return false;
 }

@@ -1,5 +1,7 @@
 #include "zezuz3/moe_ffn.h"
 
+#include "zezuz3/graph_extras.h"
+
 namespace tavro::zezuz {
 
 ggml_tensor* zezuz3_build_moe_ffn(Zezuz3GraphBuilder& b, ggml_tensor* u, const Zezuz3Layer& layer, int i) {
@@ -15,7 +17,9 @@ ggml_tensor* zezuz3_build_moe_ffn(Zezuz3GraphBuilder& b, ggml_tensor* u, const Z
   if (b.capture) zezuz3_tap(b, "router_logits_" + index, r);
 
   // The bias steers which experts are chosen, never how much each counts.
-  ggml_tensor* scores = ggml_sub(ctx, r, layer.router_bias);
+  ggml_tensor* bias = layer.router_bias;
+  if (ggml_tensor* accent = accent_router_bias(b, i)) bias = ggml_add(ctx, accent, bias);
+  ggml_tensor* scores = ggml_sub(ctx, r, bias);
   if (layer.router_mask) scores = ggml_add(ctx, scores, layer.router_mask);
   ggml_tensor* selected = ggml_top_k(ctx, scores, k);
   ggml_tensor* weights = ggml_get_rows(ctx, ggml_reshape_3d(ctx, r, 1, X, T), selected);
@@ -25,14 +29,18 @@ ggml_tensor* zezuz3_build_moe_ffn(Zezuz3GraphBuilder& b, ggml_tensor* u, const Z
   if (b.moe_capture) zezuz3_tap(b, "moe_in_" + index, z);
   z = ggml_reshape_3d(ctx, z, Lt, 1, T);
   // The CPU kernels of the indexed product accumulate in F32 whatever the weight type.
-  ggml_tensor* up = ggml_mul_mat_id(ctx, layer.ffn_up_exps, z, selected);
-  ggml_tensor* gate = ggml_mul_mat_id(ctx, layer.ffn_gate_exps, z, selected);
+  const auto with_accent = [&](ggml_tensor* product, ggml_tensor* input, const char* name) {
+    ggml_tensor* term = accent_expert_term(b, input, selected, p + name);
+    return term ? ggml_add(ctx, product, term) : product;
+  };
+  ggml_tensor* up = with_accent(ggml_mul_mat_id(ctx, layer.ffn_up_exps, z, selected), z, "ffn_up_exps");
+  ggml_tensor* gate = with_accent(ggml_mul_mat_id(ctx, layer.ffn_gate_exps, z, selected), z, "ffn_gate_exps");
   ggml_tensor* h = ggml_mul(ctx, up, ggml_silu(ctx, gate));
   if (b.moe_capture) {
     zezuz3_tap(b, "moe_y_" + index, h);
     zezuz3_tap(b, "moe_sel_" + index, selected);
   }
-  ggml_tensor* down = ggml_mul_mat_id(ctx, layer.ffn_down_exps, h, selected);
+  ggml_tensor* down = with_accent(ggml_mul_mat_id(ctx, layer.ffn_down_exps, h, selected), h, "ffn_down_exps");
 
   ggml_tensor* weighted = ggml_mul(ctx, down, weights);
   ggml_tensor* sum = ggml_view_2d(ctx, weighted, Lt, T, weighted->nb[2], 0);

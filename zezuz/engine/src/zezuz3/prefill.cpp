@@ -3,6 +3,7 @@
 #include "abort_guard.h"
 #include "zezuz3/forward.h"
 #include "zezuz3/forward_full.h"
+#include "zezuz3/graph_extras.h"
 
 #include <ggml-backend.h>
 
@@ -42,11 +43,7 @@ bool conditioning_usable(const Zezuz3Model& m, const Zezuz3Prompt& c) {
       }
     }
   }
-  if (c.accent >= 0 && (!m.accent_adapters || !std::isfinite(c.accent_strength))) {
-    std::fprintf(stderr, "zezuz3: accent adapter %d is not loaded (or its strength is not finite)\n", c.accent);
-    return false;
-  }
-  return true;
+  return zezuz3_accent_available(m, c.accent, c.accent_strength);
 }
 
 bool rows_fit(const KvState& s, int32_t slot, int32_t n) {
@@ -112,6 +109,7 @@ ModelResult run_prefill(KvState& s, Zezuz3GraphBuilder& b, const float* rows,
   ggml_set_output(out);
   ggml_build_forward_expand(b.graph, out);
   for (const auto& [name, tap] : b.taps) ggml_build_forward_expand(b.graph, tap);
+  for (ggml_tensor* extra : b.extra_outputs) ggml_build_forward_expand(b.graph, extra);
   for (const auto& [source, destination] : b.state_copies) {
     ggml_build_forward_expand(b.graph, ggml_cpy(b.ctx, source, destination));
   }
