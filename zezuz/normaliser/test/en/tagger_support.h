@@ -13,14 +13,18 @@ namespace tavro::normaliser::en::test {
 
 // Indices of the members these tests reach.
 enum Member : std::size_t {
+    whitelist_member = 0,
     time_member = 1,
     date_member = 2,
     decimal_member = 3,
     measure_member = 4,
     ordinal_member = 6,
     money_member = 7,
+    telephone_member = 8,
+    electronic_member = 9,
     fraction_member = 10,
     range_member = 11,
+    serial_member = 12,
     money_range_member = 13,
 };
 
