@@ -101,6 +101,9 @@ NUMBER_WORDS = [
     ("WiFi", "wifi"), ("A.D.A.M.", "adam"), ("U.N.'s", "UN's"), ("AaB", "AAB"),
 ]
 
+# Place names written with letters beyond ASCII.
+PLACES = [("Zürich", "Zurich"), ("Köln", "Cologne"), ("Malmö", "Malmo"), ("Düsseldorf", "Dusseldorf")]
+
 TRAILING_ROWS = [("401k", "four oh one k"), ("401(k)", "four oh one k"), ("401 (k)", "four oh one k")]
 
 STATES = [
@@ -180,7 +183,7 @@ def compound_rows():
 
 def whitelist_rows(ucd):
     rows = LEADING_ROWS + greek_letters(ucd) + TITLES + SLASH_FORMS + eras() + initials()
-    rows += acronym_rows() + compound_rows() + NUMBER_WORDS + TRAILING_ROWS
+    rows += acronym_rows() + compound_rows() + NUMBER_WORDS + PLACES + TRAILING_ROWS
     for written, spoken in rows:
         assert "\t" not in written + spoken and "\n" not in written + spoken and '"' not in written + spoken
     return rows

@@ -86,7 +86,10 @@ public:
         const auto number = house_number_words(ascii_text(chars_, pos_, h));
         if (!number)
             return;
-        std::vector<std::pair<std::size_t, std::string>> starts{{h, *number}};
+        // A direction letter is read as a direction before it is read as the
+        // first word of the street's name: both readings cost the same, and
+        // the first one found keeps its end.
+        std::vector<std::pair<std::size_t, std::string>> starts;
         static constexpr std::array<std::pair<char32_t, std::string_view>, 4> directions{
             {{'E', "East"}, {'N', "North"}, {'S', "South"}, {'W', "West"}}};
         for (const auto& [letter, word] : directions) {
@@ -96,6 +99,7 @@ public:
             if (peek(chars_, h + 2) == '.')
                 starts.emplace_back(h + 3, *number + " " + std::string(word));
         }
+        starts.emplace_back(h, *number);
         for (const auto& [e, words] : starts)
             if (peek(chars_, e) == ' ')
                 street_names(e, words);
