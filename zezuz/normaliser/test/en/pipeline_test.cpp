@@ -114,6 +114,53 @@ TEST(EnglishPipeline, SpeaksDatesTimesAmountsAndQuantities)
         EXPECT_EQ(normalise(c.in), c.out) << c.in;
 }
 
+// Sentences that read as a whole with fixed spoken forms, telephone numbers,
+// codes, street addresses, equations and electronic addresses, and the edges
+// where those readers must stay out.
+TEST(EnglishPipeline, SpeaksNamesNumbersCodesAndAddresses)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"Salt & pepper.", "Salt and pepper."},
+        {"We flew to St. Louis today.", "We flew to Saint Louis today."},
+        {"We flew to St Louis today.", "We flew to Saint Louis today."},
+        {"The U.S.A. is big.", "The USA is big."},
+        {"The U.S. is big.", "The U.S. is big."},
+        {"She lives in Portland, OR now.", "She lives in Portland, Oregon now."},
+        {"Now in Portland, or so.", "Now in Portland, or so."},
+        {"We climbed Mt. Everest.", "We climbed Mount Everest."},
+        {"She has a Ph.D. in it.", "She has a PHD in it."},
+        {"Cats vs dogs.", "Cats versus dogs."},
+        {"Cats vs. dogs.", "Cats versus dogs."},
+        {"I write C# daily.", "I write c sharp daily."},
+        {"The κ value.", "The kappa value."},
+        {"IP is 10.0.0.1 here.", "IP is one zero dot zero dot zero dot one here."},
+        {"SSN is 123-45-6789 here.", "SSN is one two three, four five, six seven eight nine here."},
+        {"Call (212) 555-1234 now.", "Call two one two, five five five, one two three four now."},
+        {"Call +1 212-555-1234 now.", "Call plus one, two one two, five five five, one two three four now."},
+        {"Call 800-555-0199 now.", "Call eight hundred, five five five, zero one nine nine now."},
+        {"Dial 5550199 now.", "Dial five five five zero one nine nine now."},
+        {"The B-52 flew.", "The B-fifty two flew."},
+        {"Take the A1 north.", "Take the A one north."},
+        {"Use x^2 here.", "Use x squared here."},
+        {"Send it to 123 Main St today.", "Send it to one twenty three Main Street today."},
+        {"Send it to 1205 N. Main St today.", "Send it to twelve zero five North Main Street today."},
+        {"Send it to 5 5th Ave today.", "Send it to five fifth Avenue today."},
+        {"Send it to 123 Main St, CA 94105 today.",
+         "Send it to one twenty three Main Street, California nine four one zero five today."},
+        {"We know 2 + 3 = 5 well.", "We know two plus three equals five well."},
+        {"We know x = 1 + 2 well.", "We know x equals one plus two well."},
+        {"Mail john.smith@ruvido.com today.", "Mail john dot smith at RUVIDO dot com today."},
+        {"See https://www.ruvido.com now.", "See HTTPS colon slash slash WWW dot RUVIDO dot com now."},
+        {"Pay with card ending in 1234 now.", "Pay with card ending in one two three four now."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(normalise(c.in), c.out) << c.in;
+}
+
 // Deterministic sentences of words, numbers and punctuation.
 std::vector<std::string> sentences(std::size_t count)
 {
