@@ -109,13 +109,13 @@ private:
     void domain_as_written()
     {
         std::size_t p = pos_;
-        while (p < chars_.size() && head_char(chars_[p]))
+        while (p < run_end_ && head_char(chars_[p]))
             ++p;
         if (p == pos_)
             return;
-        while (peek(chars_, p) == '.') {
+        while (p < run_end_ && chars_[p] == '.') {
             std::size_t label = p + 1;
-            while (label < chars_.size() && head_char(chars_[label])) {
+            while (label < run_end_ && head_char(chars_[label])) {
                 ++label;
                 if (label - p - 1 >= 2 && end_ok(label))
                     insert(2, label, 99900, field("domain", utf8_text(chars_, pos_, label)),

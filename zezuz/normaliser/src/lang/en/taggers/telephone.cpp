@@ -147,11 +147,18 @@ private:
         if (c == '(')
             return true;
         if (c == '+' || is_digit(c)) {
-            std::size_t e = pos_;
-            bool marks = false;
-            for (; e < chars_.size() && !is_blank(chars_[e]); ++e)
-                marks = marks || chars_[e] == '(' || chars_[e] == ')' || chars_[e] == '-' || chars_[e] == '.';
-            return marks || c == '+' || e - pos_ <= 3;
+            if (c == '+')
+                return true;
+            // Only the first mark or the fourth character matters, so the
+            // look stops there and a long "1-1-1-…" stays linear.
+            for (std::size_t e = pos_; e < chars_.size() && !is_blank(chars_[e]); ++e) {
+                const char32_t m = chars_[e];
+                if (m == '(' || m == ')' || m == '-' || m == '.')
+                    return true;
+                if (e - pos_ >= 3)
+                    return false;
+            }
+            return true;
         }
         return table_key_at(en_phone_cue_table(), chars_, pos_) || table_key_at(en_ip_phrase_table(), chars_, pos_) ||
                table_key_at(en_ssn_phrase_table(), chars_, pos_);

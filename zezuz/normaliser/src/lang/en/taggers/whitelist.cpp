@@ -3,7 +3,7 @@
 #include "lang/en/tagging_state.h"
 #include "lang/en/whitelist_tables.h"
 
-#include <array>
+#include <algorithm>
 
 namespace tavro::normaliser::en {
 namespace {
@@ -124,7 +124,9 @@ private:
             const auto m = u32(separator.size());
             std::size_t capitals = 1;
             std::size_t l = pos_ + 1;
-            while (text_at(chars_, l, separator) && is_capital(peek(chars_, l + m))) {
+            // No run of dotted capitals worth reading is longer; the bound
+            // keeps "A.A.A.…" from proposing the square of its length.
+            while (l < pos_ + max_number_run && text_at(chars_, l, separator) && is_capital(peek(chars_, l + m))) {
                 ++capitals;
                 l += m + 1;
                 if (capitals < 3)
@@ -139,7 +141,10 @@ private:
 
     void city_and_state()
     {
-        for (std::size_t k = pos_; k < chars_.size() && !is_blank(chars_[k]); ++k) {
+        // A city's name is never longer than this; the bound keeps "a,a,a,…"
+        // (every comma starts a word) linear.
+        const std::size_t limit = std::min(chars_.size(), pos_ + max_number_run);
+        for (std::size_t k = pos_; k < limit && !is_blank(chars_[k]); ++k) {
             if (peek(chars_, k + 1) != ',')
                 continue;
             const bool spaced = peek(chars_, k + 2) == ' ';
