@@ -233,3 +233,40 @@ TEST(MeasureTagger, ReadsEquations)
 
 } // namespace
 } // namespace tavro::normaliser::en::test
+
+namespace tavro::normaliser::en::test {
+namespace {
+
+// Every boundary starts a word, so a reader that looked to the end of a long
+// run from each start would cost the square of the run's length; each looks
+// a bounded distance ahead instead.
+TEST(NewReaders, LookABoundedDistanceIntoLongRuns)
+{
+    const auto repeat = [](std::string_view piece, std::size_t times) {
+        std::string s;
+        for (std::size_t i = 0; i < times; ++i)
+            s += piece;
+        return s;
+    };
+    struct Case {
+        std::size_t member;
+        std::string text;
+        std::size_t furthest;
+    };
+    const Case cases[] = {
+        {whitelist_member, repeat("A.", 500), 66},
+        {serial_member, repeat("1-", 500), 64},
+        {electronic_member, repeat("ab.", 500), 256},
+        {electronic_member, repeat("ab / ", 500), 262},
+    };
+    for (const Case& c : cases) {
+        const CodePoints chars = to_code_points(c.text);
+        const auto spans = member_spans(member(c.member), chars, 0, true);
+        ASSERT_FALSE(spans.empty()) << c.text.substr(0, 4);
+        for (const SpanCandidate& s : spans)
+            EXPECT_LE(s.end, c.furthest) << c.text.substr(0, 4);
+    }
+}
+
+} // namespace
+} // namespace tavro::normaliser::en::test
