@@ -68,19 +68,21 @@ WordTable build_us_state_table()
     return word_table_from_map(pairs);
 }
 
+// The entries are made in place rather than through a map of views, which
+// would hold every name three times while the table is built.
 WordTable build_first_name_table()
 {
-    std::vector<std::pair<std::string, std::string>> owned;
+    std::vector<WordTableEntry> entries;
+    entries.reserve(2 * (en_male_first_names().size() + en_female_first_names().size()));
     for (const auto* list : {&en_male_first_names(), &en_female_first_names()}) {
         for (const TsvRow& row : *list)
-            owned.emplace_back(row.at(0), row.at(0));
+            entries.push_back({row.at(0), row.at(0), 0});
         for (const TsvRow& row : *list) {
-            const std::string upper = en_upper_case(row.at(0));
-            owned.emplace_back(upper, upper);
+            std::string upper = en_upper_case(row.at(0));
+            entries.push_back({upper, std::move(upper), 0});
         }
     }
-    std::vector<std::pair<std::string_view, std::string_view>> pairs(owned.begin(), owned.end());
-    return word_table_from_map(pairs);
+    return word_table_build(std::move(entries));
 }
 
 char32_t upper_of(char32_t c)
