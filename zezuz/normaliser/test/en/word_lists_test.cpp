@@ -106,13 +106,16 @@ TEST(WordLists, StateCodesAndTheirDottedForms)
 
 TEST(WordLists, FirstNamesAsWrittenAndInCapitals)
 {
-    const WordTable& names = en_first_name_table();
-    EXPECT_EQ(names.entries.size(), 2 * (en_male_first_names().size() + en_female_first_names().size()));
+    const FirstNames& names = en_first_names();
     EXPECT_EQ(en_male_first_names().back().at(0), "Vibhu");
     EXPECT_EQ(en_female_first_names().back().at(0), "Geeta");
-    EXPECT_EQ(spoken_forms(names, "Anne-Marie"), (Forms{"Anne-Marie"}));
-    EXPECT_EQ(spoken_forms(names, "ANNE-MARIE"), (Forms{"ANNE-MARIE"}));
-    EXPECT_TRUE(spoken_forms(names, "anne-marie").empty());
+    EXPECT_TRUE(std::is_sorted(names.forms.begin(), names.forms.end()));
+    for (const char* name : {"Anne-Marie", "ANNE-MARIE", "Aaron", "AARON", "Geeta", "GEETA"})
+        EXPECT_TRUE(names.find(name).has_value()) << name;
+    for (const char* name : {"anne-marie", "Aaro", "aaron"})
+        EXPECT_FALSE(names.find(name).has_value()) << name;
+    // Names in both lists are kept once.
+    EXPECT_EQ(std::adjacent_find(names.forms.begin(), names.forms.end()), names.forms.end());
 }
 
 TEST(WordLists, UpperCaseUsesTheFullMapping)

@@ -68,21 +68,20 @@ WordTable build_us_state_table()
     return word_table_from_map(pairs);
 }
 
-// The entries are made in place rather than through a map of views, which
-// would hold every name three times while the table is built.
-WordTable build_first_name_table()
+FirstNames build_first_names()
 {
-    std::vector<WordTableEntry> entries;
-    entries.reserve(2 * (en_male_first_names().size() + en_female_first_names().size()));
+    FirstNames names;
     for (const auto* list : {&en_male_first_names(), &en_female_first_names()}) {
-        for (const TsvRow& row : *list)
-            entries.push_back({row.at(0), row.at(0), 0});
         for (const TsvRow& row : *list) {
-            std::string upper = en_upper_case(row.at(0));
-            entries.push_back({upper, std::move(upper), 0});
+            names.forms.push_back(row.at(0));
+            names.forms.push_back(en_upper_case(row.at(0)));
         }
     }
-    return word_table_build(std::move(entries));
+    std::sort(names.forms.begin(), names.forms.end());
+    names.forms.erase(std::unique(names.forms.begin(), names.forms.end()), names.forms.end());
+    for (const std::string& form : names.forms)
+        names.longest = std::max(names.longest, to_code_points(form).size());
+    return names;
 }
 
 char32_t upper_of(char32_t c)
@@ -208,10 +207,18 @@ const std::vector<TsvRow>& en_female_first_names()
     return rows.get();
 }
 
-const WordTable& en_first_name_table()
+std::optional<std::size_t> FirstNames::find(std::string_view name) const
 {
-    static const BuiltOnce<WordTable> table(build_first_name_table);
-    return table.get();
+    const auto it = std::lower_bound(forms.begin(), forms.end(), name);
+    if (it == forms.end() || *it != name)
+        return std::nullopt;
+    return static_cast<std::size_t>(it - forms.begin());
+}
+
+const FirstNames& en_first_names()
+{
+    static const BuiltOnce<FirstNames> names(build_first_names);
+    return names.get();
 }
 
 const WordTable& en_ip_phrase_table()

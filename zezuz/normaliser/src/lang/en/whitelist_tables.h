@@ -40,8 +40,17 @@ const WordTable& en_us_state_table();
 
 const std::vector<TsvRow>& en_male_first_names();
 const std::vector<TsvRow>& en_female_first_names();
-// Each name as written and in capitals, male names first.
-const WordTable& en_first_name_table();
+// Every name as written and in capitals, sorted, each once. A sorted list
+// rather than a word table: the 17,700 forms of a trie took most of the
+// first English call and 7 MB.
+struct FirstNames {
+    std::vector<std::string> forms;
+    std::size_t longest = 0; // code points
+
+    // The form's index, or none.
+    std::optional<std::size_t> find(std::string_view name) const;
+};
+const FirstNames& en_first_names();
 
 const WordTable& en_ip_phrase_table();
 const WordTable& en_ssn_phrase_table();

@@ -2,6 +2,7 @@
 
 #include "lang/en/tagging_state.h"
 #include "lang/en/whitelist_tables.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 
@@ -37,7 +38,7 @@ std::string whitelist_value(Chars chars, std::size_t start, const WhitelistReadi
 {
     switch (r.kind) {
     case WhitelistKind::symbol: return en_symbol_whitelist_table().entries.at(r.entry).spoken;
-    case WhitelistKind::saint_name: return "Saint " + en_first_name_table().entries.at(r.entry).spoken;
+    case WhitelistKind::saint_name: return "Saint " + en_first_names().forms.at(r.entry);
     case WhitelistKind::dotted_capitals: {
         std::string capitals;
         for (std::size_t i = start; i < r.position && i < chars.size(); i += r.separator + 1)
@@ -112,9 +113,20 @@ private:
                 ++p;
             if (peek(chars_, p) != ' ')
                 continue;
-            walk(en_first_name_table(), p + 1, [](std::uint32_t e) {
-                return WhitelistReading{WhitelistKind::saint_name, 0, e, 0};
-            });
+            first_names(p + 1);
+        }
+    }
+
+    // Every first name that starts at from and ends where a span may end.
+    void first_names(std::size_t from)
+    {
+        const FirstNames& names = en_first_names();
+        std::string name;
+        for (std::size_t end = from; end < chars_.size() && end - from < names.longest;) {
+            append_utf8(name, chars_[end]);
+            ++end;
+            if (const auto entry = names.find(name))
+                emit(end, {WhitelistKind::saint_name, 0, u32(*entry), 0});
         }
     }
 
