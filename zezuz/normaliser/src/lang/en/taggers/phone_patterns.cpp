@@ -33,14 +33,19 @@ std::optional<std::size_t> subscriber_end(Chars chars, std::size_t r, char32_t s
     return p;
 }
 
-// Three digits followed by "-" or ".", or three digits in brackets.
-bool area_code_at(Chars chars, std::size_t j)
+bool three_digits(Chars chars, std::size_t s)
 {
-    const auto three = [&](std::size_t s) { return is_digit(peek(chars, s)) && is_digit(peek(chars, s + 1)) &&
-                                                   is_digit(peek(chars, s + 2)); };
-    if (three(j) && (peek(chars, j + 3) == '-' || peek(chars, j + 3) == '.'))
-        return true;
-    return peek(chars, j) == '(' && three(j + 1) && peek(chars, j + 4) == ')';
+    return is_digit(peek(chars, s)) && is_digit(peek(chars, s + 1)) && is_digit(peek(chars, s + 2));
+}
+
+bool area_code_with_mark(Chars chars, std::size_t j)
+{
+    return three_digits(chars, j) && (peek(chars, j + 3) == '-' || peek(chars, j + 3) == '.');
+}
+
+bool area_code_in_brackets(Chars chars, std::size_t j)
+{
+    return peek(chars, j) == '(' && three_digits(chars, j + 1) && peek(chars, j + 4) == ')';
 }
 
 } // namespace
@@ -55,11 +60,9 @@ std::vector<PhoneAreaMatch> en_phone_area_number_matches(Chars chars, std::size_
 {
     std::vector<PhoneAreaMatch> out;
     std::vector<std::pair<std::size_t, std::size_t>> variants; // (area start, rest start)
-    const auto three = [&](std::size_t s) { return is_digit(peek(chars, s)) && is_digit(peek(chars, s + 1)) &&
-                                                   is_digit(peek(chars, s + 2)); };
-    if (three(pos) && (peek(chars, pos + 3) == '-' || peek(chars, pos + 3) == '.')) {
+    if (area_code_with_mark(chars, pos)) {
         variants.emplace_back(pos, pos + 4);
-    } else if (peek(chars, pos) == '(' && three(pos + 1) && peek(chars, pos + 4) == ')') {
+    } else if (area_code_in_brackets(chars, pos)) {
         variants.emplace_back(pos + 1, pos + 5);
         if (peek(chars, pos + 5) == '-' || peek(chars, pos + 5) == ' ')
             variants.emplace_back(pos + 1, pos + 6);
@@ -86,7 +89,7 @@ void en_phone_country_codes(Chars chars, std::size_t start, std::uint16_t how, s
             if (peek(chars, j) == '-')
                 ++j;
             for (;; ++j) {
-                if (area_code_at(chars, j))
+                if (area_code_with_mark(chars, j) || area_code_in_brackets(chars, j))
                     found(from + k, {how, cue_row, u32(from), u32(from + k), plus});
                 if (!is_blank(peek(chars, j)))
                     break;
