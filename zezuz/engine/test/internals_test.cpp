@@ -119,6 +119,29 @@ TEST(NormaliserBridge, CopiesCutMarkersAndChangedGroupsAsTheyAre) {
   EXPECT_EQ(unguard_markers("\xEE\x80\x80\xEE\x80\x84"), "\xEE\x80\x80\xEE\x80\x84");
 }
 
+// The linked normaliser speaks every English class of a paragraph and leaves
+// the start and pause markers where they stood.
+TEST(NormaliserBridge, SpeaksAnEnglishParagraphWithItsMarkersInPlace) {
+  const std::string start = "\xEE\x80\x82", pause = "\xEE\x80\x85", last = "\xEE\x80\x8A";
+  const std::string text =
+      start + "Dr. Smith of St. Louis paid $5.25 for 2.5 kg on May 7, 2024 at 3:30 pm." + pause +
+      " He came 21st of 1,234, ran 5-10 km and ate 1/2 a pie." + pause +
+      " Call (212) 555-1234 or mail john.smith@ruvido.com; the B-52 flew over 123 Main St, where 2 + 3 = 5." + last;
+  void* handle = linked_normaliser().handle_new(nullptr, 0);
+  const std::string out = normalize_text_for_language(linked_normaliser(), handle, language_table(), text, "en_us");
+  linked_normaliser().handle_free(handle);
+  EXPECT_EQ(out, start +
+                     "Doctor Smith of Saint Louis paid five dollars twenty five cents for two point five kilograms on "
+                     "may seventh, twenty twenty four at three thirty PM." +
+                     pause +
+                     " He came twenty first of one thousand two hundred and thirty four, ran five to ten kilometers "
+                     "and ate one half a pie." +
+                     pause +
+                     " Call two one two, five five five, one two three four or mail john dot smith at RUVIDO dot com; "
+                     "the B-fifty two flew over one twenty three Main Street, where two plus three equals five." +
+                     last);
+}
+
 TEST(DecoderQuantisation, ChoosesTypesByNameAndShape) {
   struct Case { const char* name; uint32_t dims; int64_t row; ggml_type type; };
   const Case cases[] = {

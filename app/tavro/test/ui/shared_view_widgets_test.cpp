@@ -62,13 +62,16 @@ TEST(NoticesTest, FontNoticesComeFromTheDataFolderWhenAsked) {
   using Names = std::vector<std::string>;
   EXPECT_THAT(names, ::testing::ElementsAre(
                          Names{"Literata"}, Names{"Inter"}, Names{"antislop-sampler (phrase list)"},
-                         Names{"llama.cpp", "ggml"}, Names{"Ming-3.0-tts (model and reference code)"}, Names{"model"},
+                         Names{"llama.cpp", "ggml"},
+                         Names{"English first names (the speech normaliser's name lists)"},
+                         Names{"Ming-3.0-tts (model and reference code)"}, Names{"model"},
                          Names{"vezu-ruvu (the Vuzirivovu voices)"},
                          Names{"dizione phonemizer (ported for the Vuzirivovu voices)"}));
   EXPECT_EQ(notices[0].text, "Literata licence");
   EXPECT_EQ(notices[1].text, "Inter licence");
   EXPECT_THAT(notices[2].text, ::testing::HasSubstr("slop_phrase_prob_adjustments.json"));
-  EXPECT_EQ(notices[5].text, "model licence");
+  EXPECT_THAT(notices[4].text, ::testing::HasSubstr("public domain"));
+  EXPECT_EQ(notices[6].text, "model licence");
 }
 
 TEST(NoticesTest, ProgramDataFolderHoldsBothFontNotices) {

@@ -115,10 +115,18 @@ WordTable word_table_build(std::vector<WordTableEntry> entries)
     std::stable_sort(table.index.begin(), table.index.end(), [&](std::uint32_t a, std::uint32_t b) {
         return table.entries[a].written < table.entries[b].written;
     });
+    // At most one node a byte of the written forms; reserving that much once
+    // keeps the nodes from moving while the trie grows.
+    std::size_t bytes = 1;
+    for (const WordTableEntry& entry : table.entries)
+        bytes += entry.written.size();
+    table.nodes.reserve(bytes);
     table.nodes.emplace_back();
     for (std::uint32_t e = 0; e < table.entries.size(); ++e) {
         std::uint32_t node = 0;
-        for (char32_t cp : to_code_points(table.entries[e].written)) {
+        const std::string_view written = table.entries[e].written;
+        for (std::size_t i = 0, length = 0; i < written.size(); i += length) {
+            const char32_t cp = decode_at(written, i, length);
             auto& children = table.nodes[node].children;
             auto it = std::lower_bound(children.begin(), children.end(), cp,
                                        [](const auto& child, char32_t c) { return child.first < c; });
@@ -133,6 +141,7 @@ WordTable word_table_build(std::vector<WordTableEntry> entries)
         }
         table.nodes[node].terminals.push_back(e);
     }
+    table.nodes.shrink_to_fit();
     return table;
 }
 

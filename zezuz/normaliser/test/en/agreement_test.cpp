@@ -15,9 +15,10 @@ struct Logging {
     std::size_t member;
     std::uint8_t kind;
 };
-constexpr Logging logging_members[] = {{time_member, 7},    {date_member, 2},    {decimal_member, 5},
-                                       {measure_member, 1}, {ordinal_member, 8}, {money_member, 3},
-                                       {fraction_member, 6}};
+constexpr Logging logging_members[] = {
+    {whitelist_member, 9}, {time_member, 7},      {date_member, 2},        {decimal_member, 5},
+    {measure_member, 1},   {ordinal_member, 8},   {money_member, 3},       {telephone_member, 10},
+    {electronic_member, 4}, {fraction_member, 6}};
 
 void compare_at(const std::string& sentence, const CodePoints& chars, std::size_t pos, const Logging& m,
                 std::size_t& spans_seen)

@@ -1,5 +1,6 @@
 #pragma once
-// Deterministic sentences rich in dates, times, amounts and quantities, for
+// Deterministic sentences rich in dates, times, amounts, quantities, names,
+// telephone numbers and addresses, for
 // the tests that compare the English taggers' ways of building text.
 
 #include <random>
@@ -19,6 +20,14 @@ inline std::vector<std::string> generated_corpus(std::size_t count, unsigned see
         "3½",      "21st",  "103rd",    "2ⁿᵈ",    "1990-95", "1+2+3", "~10",  "mid-90s",  "/kg",       "COVID-19",
         "1.5x",    "2.5-fold", "101.1 FM", "per kg", "$2.5bn", "$15/hr", "$15/sq ft", "$.255", "1.5 million",
         "the",     "apples", "cost",    "on",     "about",  "and",    "(",     ")",       ",",         "."};
+    // Fixed spoken forms, telephone numbers and electronic addresses.
+    static const std::vector<std::string> named{
+        "&", "St. Louis", "St Louis", "U.S.A.", "U. S. A.", "Portland, OR", "Austin, I.ND", "Mt.", "Ph.D.", "vs",
+        "vs.", "C#", "κ", "401(k)", "IP is 10.0.0.1", "IP address is 192.168.1.20", "SSN is 123-45-6789",
+        "ssn is 987-65-4321", "(212) 555-1234", "+1 212-555-1234", "1-800-555-0199", "call me at 555.010.0199",
+        "my number is +44 207-555-1234", "212-555-1234-567", "800-FLOWERS", "john.smith@ruvido.com",
+        "help@developer.org", "https://www.ruvido.com", "http://earlyaccess.org/drive", "www.zozuduz.de",
+        "site.info", "cats/dogs", "a/b/c", "card ending in 1234", "credit card 4111111111111111"};
     std::mt19937 random(seed);
     const auto pick = [&](const std::vector<std::string>& v) { return v[random() % v.size()]; };
     const auto number = [&](unsigned limit) { return std::to_string(random() % limit); };
@@ -35,7 +44,7 @@ inline std::vector<std::string> generated_corpus(std::size_t count, unsigned see
         for (std::size_t p = 0; p < pieces; ++p) {
             if (!s.empty())
                 s += random() % 5 == 0 ? ", " : " ";
-            switch (random() % 12) {
+            switch (random() % 13) {
             case 0: s += pick(months) + " " + day() + (random() % 2 ? ", " + year() : ""); break;
             case 1: s += day() + "/" + std::to_string(1 + random() % 12) + "/" + (random() % 2 ? year() : two()); break;
             case 2: s += year() + "-" + two() + "-" + two(); break;
@@ -50,6 +59,7 @@ inline std::vector<std::string> generated_corpus(std::size_t count, unsigned see
                 break;
             case 9: s += std::to_string(random() % 24) + ":" + two() + (random() % 2 ? " pm" : ""); break;
             case 10: s += (random() % 3 == 0 ? "-" : "") + number(1000) + "." + number(1000); break;
+            case 11: s += pick(named); break;
             default: s += pick(fixed); break;
             }
         }

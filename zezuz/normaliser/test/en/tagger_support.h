@@ -6,6 +6,8 @@
 #include "lang/en/tagging_state.h"
 #include "text/utf8.h"
 
+#include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -13,14 +15,18 @@ namespace tavro::normaliser::en::test {
 
 // Indices of the members these tests reach.
 enum Member : std::size_t {
+    whitelist_member = 0,
     time_member = 1,
     date_member = 2,
     decimal_member = 3,
     measure_member = 4,
     ordinal_member = 6,
     money_member = 7,
+    telephone_member = 8,
+    electronic_member = 9,
     fraction_member = 10,
     range_member = 11,
+    serial_member = 12,
     money_range_member = 13,
 };
 
@@ -40,6 +46,38 @@ inline std::vector<SpanCandidate> member_spans(const Tagger& tagger, std::span<c
     }
     std::erase_if(out, [&](const SpanCandidate& c) { return c.end != chars.size() && !en_is_boundary(chars, c.end); });
     return out;
+}
+
+// A golden case: the token text of the span the member proposes in text
+// mode from the input's start up to the end of span, or none there.
+struct SpanCase {
+    const char* input;
+    const char* span; // the input up to the end looked at
+    std::string expected; // empty: no span ends there
+    std::int64_t weight = 0; // checked when not 0
+};
+
+inline void check_table(std::size_t index, std::span<const SpanCase> cases)
+{
+    for (const SpanCase& c : cases) {
+        SCOPED_TRACE(std::string(c.input) + " up to " + c.span);
+        const CodePoints chars = to_code_points(c.input);
+        const auto end = static_cast<std::uint32_t>(to_code_points(c.span).size());
+        const std::vector<SpanCandidate> spans = member_spans(member(index), chars, 0, false);
+        const auto found =
+            std::find_if(spans.begin(), spans.end(), [&](const SpanCandidate& s) { return s.end == end; });
+        if (std::string_view(c.expected).empty()) {
+            if (found != spans.end()) {
+                ADD_FAILURE() << "unexpected span: " << found->text;
+            }
+            continue;
+        }
+        ASSERT_NE(found, spans.end());
+        EXPECT_EQ(found->text, c.expected);
+        if (c.weight != 0) {
+            EXPECT_EQ(found->weight, c.weight);
+        }
+    }
 }
 
 // Every space as a no-break space, as spoken phrases travel in a token.

@@ -10,36 +10,6 @@
 namespace tavro::normaliser::en::test {
 namespace {
 
-struct SpanCase {
-    const char* input;
-    const char* span; // the input up to the end looked at
-    const char* expected; // empty: no span ends there
-    std::int64_t weight = 0; // checked when not 0
-};
-
-void check_table(std::size_t index, std::span<const SpanCase> cases)
-{
-    for (const SpanCase& c : cases) {
-        SCOPED_TRACE(std::string(c.input) + " up to " + c.span);
-        const CodePoints chars = to_code_points(c.input);
-        const auto end = static_cast<std::uint32_t>(to_code_points(c.span).size());
-        const std::vector<SpanCandidate> spans = member_spans(member(index), chars, 0, false);
-        const auto found =
-            std::find_if(spans.begin(), spans.end(), [&](const SpanCandidate& s) { return s.end == end; });
-        if (std::string_view(c.expected).empty()) {
-            if (found != spans.end()) {
-                ADD_FAILURE() << "unexpected span: " << found->text;
-            }
-            continue;
-        }
-        ASSERT_NE(found, spans.end());
-        EXPECT_EQ(found->text, c.expected);
-        if (c.weight != 0) {
-            EXPECT_EQ(found->weight, c.weight);
-        }
-    }
-}
-
 const SpanCase time_cases[] = {
     {"3:30 pm", "3:30", "time { hours: \"three\" minutes: \"thirty\" }"},
     {"3:30 pm", "3:30 pm", "time { hours: \"three\" minutes: \"thirty\" suffix: \"PM\" }"},

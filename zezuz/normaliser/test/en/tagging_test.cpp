@@ -50,9 +50,15 @@ private:
     bool fail_;
 };
 
+// Fills the other slots of a group under test.
+class SilentTagger final : public Tagger {
+public:
+    void propose(std::span<const char32_t>, std::size_t, std::vector<SpanCandidate>&) const override {}
+};
+
 std::array<GroupMember, group_size> with_member(std::size_t index, const Tagger& tagger, bool needs_digit)
 {
-    static const QuietTagger quiet;
+    static const SilentTagger quiet;
     std::array<GroupMember, group_size> members;
     members.fill({&quiet, false});
     members[index] = {&tagger, needs_digit};

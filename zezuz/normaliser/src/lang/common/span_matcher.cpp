@@ -29,14 +29,23 @@ std::vector<char32_t> named_symbols()
     return named;
 }
 
+// Every member of a set is punctuation, ASCII or one of the extra
+// characters, so only those are asked: asking all 1.1 million code points
+// made building the English language object take tens of milliseconds.
 template <class Member>
-CharSet build_set(Member member)
+CharSet build_set(Member member, std::span<const char32_t> extra = {})
 {
+    std::vector<char32_t> candidates(extra.begin(), extra.end());
+    for (char32_t cp = 0; cp < 0x80; ++cp)
+        candidates.push_back(cp);
+    for (const auto& [first, last] : unicode_punctuation_ranges())
+        for (std::uint32_t cp = first; cp <= last; ++cp)
+            candidates.push_back(cp);
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     CharSet set;
-    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
-        if (zezuz::utf8::is_surrogate(cp))
-            continue;
-        if (!member(cp))
+    for (char32_t cp : candidates) {
+        if (cp > 0x10FFFF || zezuz::utf8::is_surrogate(cp) || !member(cp))
             continue;
         if (cp < 8192)
             set.bitmap[cp / 64] |= std::uint64_t{1} << (cp % 64);
@@ -97,7 +106,8 @@ SpanMatcher span_matcher_new_with_table(std::string_view characters, std::int64_
     const std::vector<char32_t> extra = sorted_char_list(characters);
     return SpanMatcher(build_set([&](char32_t cp) {
                            return is_punctuation(cp) || in_char_list(extra, cp) || cp == '[' || cp == ']';
-                       }),
+                       },
+                                 extra),
                        weight);
 }
 

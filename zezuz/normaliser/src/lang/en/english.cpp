@@ -6,12 +6,16 @@
 #include "lang/en/taggers/cardinal.h"
 #include "lang/en/taggers/date.h"
 #include "lang/en/taggers/decimal.h"
+#include "lang/en/taggers/electronic.h"
 #include "lang/en/taggers/fraction.h"
 #include "lang/en/taggers/measure.h"
 #include "lang/en/taggers/money.h"
 #include "lang/en/taggers/ordinal.h"
 #include "lang/en/taggers/range.h"
+#include "lang/en/taggers/serial.h"
+#include "lang/en/taggers/telephone.h"
 #include "lang/en/taggers/time.h"
+#include "lang/en/taggers/whitelist.h"
 #include "lang/en/taggers/word.h"
 #include "lang/en/verbalise/verbalisers.h"
 
@@ -20,7 +24,7 @@ namespace {
 
 constexpr std::int64_t en_span_matcher_weight = 2100000;
 
-const QuietTagger quiet;
+const WhitelistTagger whitelist;
 const TimeTagger time_tagger;
 const DateTagger date;
 const DecimalTagger decimal;
@@ -31,11 +35,14 @@ const MoneyTagger money;
 const FractionTagger fraction;
 const RangeTagger range;
 const MoneyRangeTagger money_range;
+const TelephoneTagger telephone;
+const ElectronicTagger electronic;
+const SerialTagger serial;
 const WordTagger word;
 
 // Index, tagger and needs-digit flag of every member.
 const std::array<GroupMember, group_size> members{{
-    {&quiet, false},    // whitelist
+    {&whitelist, false}, // whitelist
     {&time_tagger, true}, // time
     {&date, false},     // date
     {&decimal, true},   // decimal
@@ -43,11 +50,11 @@ const std::array<GroupMember, group_size> members{{
     {&cardinal, true},  // cardinal
     {&ordinal, true},   // ordinal
     {&money, true},     // money
-    {&quiet, false},    // telephone
-    {&quiet, false},    // electronic address
+    {&telephone, false}, // telephone
+    {&electronic, false}, // electronic address
     {&fraction, false}, // fraction
     {&range, true},     // range
-    {&quiet, false},    // serial
+    {&serial, false},   // serial
     {&money_range, true}, // money range
     {&word, false},     // word
 }};

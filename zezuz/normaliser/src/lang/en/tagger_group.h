@@ -31,11 +31,4 @@ private:
     std::array<GroupMember, group_size> members_;
 };
 
-// The member taggers whose readings are not part of the library yet: they
-// hold their slot and flag and propose nothing.
-class QuietTagger final : public Tagger {
-public:
-    void propose(std::span<const char32_t>, std::size_t, std::vector<SpanCandidate>&) const override {}
-};
-
 } // namespace tavro::normaliser::en

@@ -4,6 +4,7 @@
 #include "lang/en/tagging_state.h"
 #include "lang/en/taggers/decimal.h"
 #include "lang/en/taggers/fraction.h"
+#include "lang/en/taggers/street_address.h"
 #include "lang/en/taggers/units.h"
 #include "tag/token_text.h"
 
@@ -22,6 +23,7 @@ enum DetailTag : std::uint16_t {
     fraction_detail = 4,
     per_unit_detail = 5,
     letters_detail = 6,
+    phrase_detail = 7, // street addresses and equations: the text is rebuilt by reading again
 };
 
 // What follows the decimal number of form 1.
@@ -95,6 +97,18 @@ std::string range_words(Chars chars, const RangeReading& r)
         words += std::string(joiner_words.at(r.joiner)) + en_span_cardinal_words(chars, r.second_start, r.second_end);
     return words;
 }
+
+} // namespace
+
+void en_number_terms(Chars chars, std::size_t pos,
+                     const std::function<void(std::size_t, std::int64_t, std::string)>& found)
+{
+    const auto readings = en_cardinal_range_readings(chars, pos, [](std::size_t) { return true; });
+    for (const auto& r : readings.entries)
+        found(r.end, r.cost, in_propose_mode() ? std::string() : range_words(chars, r.payload));
+}
+
+namespace {
 
 std::string units_field(const UnitRecord& r)
 {
@@ -183,6 +197,12 @@ public:
             unit_alone();
         if (form_allowed(5))
             letters_before_number();
+        if (form_allowed(6))
+            phrases(6, "address", [this](PhraseReadings& found) { en_street_address_readings(chars_, pos_, found); });
+        if (form_allowed(7))
+            phrases(7, "math", [this](PhraseReadings& found) {
+                en_equation_readings(chars_, pos_, en_number_terms, found);
+            });
     }
 
 private:
@@ -310,6 +330,20 @@ private:
         }
     }
 
+    template <class Read>
+    void phrases(std::uint8_t form, std::string_view units, Read read)
+    {
+        PhraseReadings found;
+        read(found);
+        for (auto& r : found.entries) {
+            std::string text;
+            if (text_)
+                text = "units: \"" + std::string(units) + "\" cardinal { integer: \"" + r.text +
+                       "\" } preserve_order: true";
+            out_.insert(r.end, r.cost, std::move(text), Detail{form, {phrase_detail, {}}});
+        }
+    }
+
     Chars chars_;
     std::size_t pos_;
     BestPerEnd<Detail>& out_;
@@ -341,8 +375,8 @@ void MeasureTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandid
 void MeasureTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
 {
     const ProposalRecord* record = find_span_proposal(measure_kind, u32(start), candidate.end, candidate.weight);
-    if (record == nullptr || record->payload.tag == no_payload_tag) {
-        rebuild_span_text(*this, 0, chars, start, candidate);
+    if (record == nullptr || record->payload.tag == no_payload_tag || record->payload.tag == phrase_detail) {
+        rebuild_span_text(*this, record == nullptr ? 0 : record->form, chars, start, candidate);
         return;
     }
     candidate.text = measure_token_text(detail_text(chars, start, {record->form, record->payload}));

@@ -1,0 +1,193 @@
+#include "lang/en/taggers/whitelist.h"
+
+#include "lang/en/tagging_state.h"
+#include "lang/en/whitelist_tables.h"
+#include "text/utf8.h"
+
+#include <algorithm>
+
+namespace tavro::normaliser::en {
+namespace {
+
+enum class WhitelistKind : std::uint32_t { symbol = 0, saint_name = 1, dotted_capitals = 2, abbreviation = 3, city_state = 4 };
+
+// kind, separator length, table entry, position (the end of the last
+// capital, or the comma).
+struct WhitelistReading {
+    WhitelistKind kind;
+    std::uint32_t separator = 0;
+    std::uint32_t entry = 0;
+    std::uint32_t position = 0;
+
+    TagPayload pack() const
+    {
+        return {whitelist_payload_tag, {static_cast<std::uint32_t>(kind), separator, entry, position}};
+    }
+    static WhitelistReading unpack(const TagPayload& p)
+    {
+        return {static_cast<WhitelistKind>(p.values[0]), p.values[1], p.values[2], p.values[3]};
+    }
+};
+
+bool is_capital(char32_t c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+std::string whitelist_value(Chars chars, std::size_t start, const WhitelistReading& r)
+{
+    switch (r.kind) {
+    case WhitelistKind::symbol: return en_symbol_whitelist_table().entries.at(r.entry).spoken;
+    case WhitelistKind::saint_name: return "Saint " + en_first_names().forms.at(r.entry);
+    case WhitelistKind::dotted_capitals: {
+        std::string capitals;
+        for (std::size_t i = start; i < r.position && i < chars.size(); i += r.separator + 1)
+            capitals += ascii_text(chars, i, i + 1);
+        return capitals;
+    }
+    case WhitelistKind::abbreviation: return en_whitelist_table().entries.at(r.entry).spoken;
+    case WhitelistKind::city_state:
+        return utf8_text(chars, start, r.position) + (r.separator == 1 ? "," : ", ") +
+               en_us_state_table().entries.at(r.entry).spoken;
+    }
+    return {};
+}
+
+std::string whitelist_text(Chars chars, std::size_t start, const WhitelistReading& r)
+{
+    return "name: \"" + with_nbsp(whitelist_value(chars, start, r)) + "\"";
+}
+
+class WhitelistScan {
+public:
+    WhitelistScan(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) : chars_(chars), pos_(pos), out_(out) {}
+
+    void run()
+    {
+        const char32_t c0 = peek(chars_, pos_);
+        const bool known_pair = en_whitelist_pair_known(c0, peek(chars_, pos_ + 1));
+        if (known_pair)
+            walk(en_symbol_whitelist_table(), pos_, [](std::uint32_t e) {
+                return WhitelistReading{WhitelistKind::symbol, 0, e, 0};
+            });
+        if (c0 == 'S' || c0 == 's')
+            saint_names();
+        if (is_capital(c0))
+            dotted_capitals();
+        if (known_pair)
+            walk(en_whitelist_table(), pos_, [](std::uint32_t e) {
+                return WhitelistReading{WhitelistKind::abbreviation, 0, e, 0};
+            });
+        city_and_state();
+    }
+
+private:
+    void emit(std::size_t end, const WhitelistReading& r)
+    {
+        if (!en_span_end_ok(chars_, end))
+            return;
+        log_span_proposal(whitelist_kind, u32(pos_), u32(end), whitelist_weight, 0, r.pack());
+        out_.push_back({in_propose_mode() ? std::string() : whitelist_text(chars_, pos_, r), u32(end),
+                        whitelist_weight, 0});
+    }
+
+    template <class MakeReading>
+    void walk(const WordTable& table, std::size_t from, MakeReading make)
+    {
+        if (from >= chars_.size())
+            return;
+        PrefixWalk w = word_table_prefix_walk(table, chars_, from);
+        while (auto m = word_table_prefix_next(w)) {
+            const auto entry = static_cast<std::uint32_t>(m->entry - table.entries.data());
+            emit(from + m->consumed, make(entry));
+        }
+    }
+
+    void saint_names()
+    {
+        for (std::string_view prefix : {"st", "St", "ST"}) {
+            if (!text_at(chars_, pos_, prefix))
+                continue;
+            std::size_t p = pos_ + 2;
+            while (peek(chars_, p) == '.')
+                ++p;
+            if (peek(chars_, p) != ' ')
+                continue;
+            first_names(p + 1);
+        }
+    }
+
+    // Every first name that starts at from and ends where a span may end.
+    void first_names(std::size_t from)
+    {
+        const FirstNames& names = en_first_names();
+        std::string name;
+        for (std::size_t end = from; end < chars_.size() && end - from < names.longest;) {
+            append_utf8(name, chars_[end]);
+            ++end;
+            if (const auto entry = names.find(name))
+                emit(end, {WhitelistKind::saint_name, 0, u32(*entry), 0});
+        }
+    }
+
+    void dotted_capitals()
+    {
+        for (std::string_view separator : {".", ". "}) {
+            const auto m = u32(separator.size());
+            std::size_t capitals = 1;
+            std::size_t l = pos_ + 1;
+            // No run of dotted capitals worth reading is longer; the bound
+            // keeps "A.A.A.…" from proposing the square of its length.
+            while (l < pos_ + max_number_run && text_at(chars_, l, separator) && is_capital(peek(chars_, l + m))) {
+                ++capitals;
+                l += m + 1;
+                if (capitals < 3)
+                    continue;
+                const WhitelistReading r{WhitelistKind::dotted_capitals, m, 0, u32(l)};
+                emit(l, r);
+                if (peek(chars_, l) == '.')
+                    emit(l + 1, r);
+            }
+        }
+    }
+
+    void city_and_state()
+    {
+        // A city's name is never longer than this; the bound keeps "a,a,a,…"
+        // (every comma starts a word) linear.
+        const std::size_t limit = std::min(chars_.size(), pos_ + max_number_run);
+        for (std::size_t k = pos_; k < limit && !is_blank(chars_[k]); ++k) {
+            if (peek(chars_, k + 1) != ',')
+                continue;
+            const bool spaced = peek(chars_, k + 2) == ' ';
+            if (!is_capital(peek(chars_, spaced ? k + 3 : k + 2)))
+                continue;
+            for (std::uint32_t skip = 1; skip <= (spaced ? 2u : 1u); ++skip)
+                walk(en_us_state_table(), k + 1 + skip, [&](std::uint32_t e) {
+                    return WhitelistReading{WhitelistKind::city_state, skip, e, u32(k + 1)};
+                });
+        }
+    }
+
+    Chars chars_;
+    std::size_t pos_;
+    std::vector<SpanCandidate>& out_;
+};
+
+} // namespace
+
+void WhitelistTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    if (pos < chars.size())
+        WhitelistScan(chars, pos, out).run();
+}
+
+void WhitelistTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
+{
+    render_from_log(*this, whitelist_kind, whitelist_payload_tag, chars, start, candidate,
+                    [&](const TagPayload& p) -> std::optional<std::string> {
+                        return whitelist_text(chars, start, WhitelistReading::unpack(p));
+                    });
+}
+
+} // namespace tavro::normaliser::en
