@@ -49,9 +49,10 @@ void EditorBloc::detach() {
   live_.reset();
 }
 
-std::optional<format::DocumentText> EditorBloc::current() const {
-  if (!live_) return std::nullopt;
-  return live_->tracker->text();
+platform::Task<std::optional<format::DocumentText>> EditorBloc::current(std::string docId) {
+  if (!live_ || state().docId != docId) co_return std::nullopt;
+  platform::Task<format::DocumentText> building = trackedTextOnWorker(converter_, *live_->tracker);
+  co_return co_await building;
 }
 
 bool EditorBloc::marksDiffer() const { return live_ && live_->tracker->marksDiffer(); }
