@@ -193,7 +193,9 @@ Task<std::string> AiService::fuzzRequest(std::string instruction, ScopeKind scop
 
 Task<format::DocumentText> AiService::textOf(std::string docId) {
   if (editorText_) {
-    if (std::optional<format::DocumentText> open = editorText_(docId)) co_return *open;
+    Task<std::optional<format::DocumentText>> reading = editorText_(docId);
+    std::optional<format::DocumentText> open = co_await reading;
+    if (open) co_return std::move(*open);
   }
   Task<format::DocumentText> reading = readSaved(docId);
   co_return co_await reading;

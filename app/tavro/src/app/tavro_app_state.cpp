@@ -139,10 +139,7 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
       .commands = *aiCommands_,
       .logFile = (std::filesystem::path(services.supportFolder) / services::AiRunLog::kFileName).string(),
       // The editor's unsaved text of the document it holds.
-      .editorText = [editor = editor_.get()](const std::string& docId) -> std::optional<format::DocumentText> {
-        if (editor->state().docId != docId) return std::nullopt;
-        return editor->current();
-      },
+      .editorText = [editor = editor_.get()](const std::string& docId) { return editor->current(docId); },
       .ownKeys = [apiKeys = apiKeys_.get()](const std::string& id) { return apiKeys->clientFor(id); },
       .ownKeyModels = [apiKeys = apiKeys_.get()] { return apiKeys->state().models(); },
       .relay = ai::relayAddresses(*services.preferences)});

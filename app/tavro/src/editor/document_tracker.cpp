@@ -22,13 +22,18 @@ struct DocumentTracker::Entry {
   std::shared_ptr<const format::Paragraph> paragraph = paragraphNotFollowedYet();
   int words = 0;
   int scriptLines = 0;
-  std::vector<SpeakerSpan> speakers;
-  std::vector<SpokenSpan> spoken;
+  // None when the paragraph holds no such marks; replaced, never changed.
+  std::shared_ptr<const std::vector<SpeakerSpan>> speakers;
+  std::shared_ptr<const std::vector<SpokenSpan>> spoken;
   // The place of the equal saved paragraph; -1 for none (and for a node not
   // followed yet).
   std::ptrdiff_t savedPlace = -1;
-  bool marksMatch = true;
-  bool marksNonEmpty = false;
+  // Whether each kind of marks equals the paragraph's saved ones, and
+  // whether those are not empty.
+  bool speakersMatch = true;
+  bool spokenMatch = true;
+  bool speakersSaved = false;
+  bool spokenSaved = false;
 };
 
 namespace {
@@ -38,6 +43,25 @@ std::unordered_map<std::string, std::vector<Span>> byParagraph(const std::vector
   std::unordered_map<std::string, std::vector<Span>> grouped;
   for (const auto& span : spans) grouped[span.para].push_back(span);
   return grouped;
+}
+
+template <typename Span>
+std::shared_ptr<const std::vector<Span>> sharedSpans(std::vector<Span> spans, const std::string& paragraphId) {
+  if (spans.empty()) return nullptr;
+  for (auto& span : spans) span.para = paragraphId;
+  return std::make_shared<const std::vector<Span>>(std::move(spans));
+}
+
+template <typename Span>
+bool sameSpans(const std::shared_ptr<const std::vector<Span>>& spans, const std::vector<Span>& saved) {
+  return spans ? *spans == saved : saved.empty();
+}
+
+template <typename Span>
+std::vector<Span> spansOfAll(const std::vector<std::shared_ptr<const std::vector<Span>>>& parts) {
+  std::vector<Span> spans;
+  for (const auto& part : parts) spans.insert(spans.end(), part->begin(), part->end());
+  return spans;
 }
 
 template <typename Span>
@@ -104,14 +128,34 @@ DocumentTracker::Replaced DocumentTracker::markTextSaved(format::DocumentText te
   return replaced;
 }
 
+template <typename Span>
+void DocumentTracker::markSaved(std::vector<Span> spans, std::vector<Span>& saved, SavedMarks<Span>& grouped,
+                                MarkTally& tally) {
+  SavedMarks<Span> regrouped = byParagraph(spans);
+  // Entries of paragraphs without saved marks before or after compare
+  // against none either way.
+  std::set<Entry*> touched;
+  for (const auto* marks : {&grouped, &regrouped}) {
+    for (const auto& [id, unused] : *marks) {
+      if (const auto found = byParagraph_.find(id); found != byParagraph_.end()) touched.insert(found->second);
+    }
+  }
+  for (Entry* entry : touched) count(*entry, -1);
+  saved = std::move(spans);
+  grouped = std::move(regrouped);
+  tally.savedParagraphs = grouped.size();
+  for (Entry* entry : touched) {
+    matchMarks(*entry);
+    count(*entry, 1);
+  }
+}
+
 void DocumentTracker::markSpeakersSaved(std::vector<SpeakerSpan> speakers) {
-  saved_.speakers = std::move(speakers);
-  rematch();
+  markSaved(std::move(speakers), saved_.speakers, savedSpeakers_, speakerTally_);
 }
 
 void DocumentTracker::markSpokenSaved(std::vector<SpokenSpan> spoken) {
-  saved_.spoken = std::move(spoken);
-  rematch();
+  markSaved(std::move(spoken), saved_.spoken, savedSpoken_, spokenTally_);
 }
 
 DocumentTracker::TextSnapshot DocumentTracker::snapshot() const {
@@ -133,17 +177,23 @@ format::DocumentText DocumentTracker::textOf(const TextSnapshot& snapshot) {
 
 format::DocumentText DocumentTracker::text() const { return textOf(snapshot()); }
 
-std::vector<SpeakerSpan> DocumentTracker::speakers() const {
-  std::vector<SpeakerSpan> spans;
-  for (const auto& entry : entries_) spans.insert(spans.end(), entry->speakers.begin(), entry->speakers.end());
-  return spans;
+DocumentTracker::MarksSnapshot DocumentTracker::marksSnapshot() const {
+  MarksSnapshot snapshot;
+  if (speakerTally_.marked == 0 && spokenTally_.marked == 0) return snapshot;
+  snapshot.speakers.reserve(speakerTally_.marked);
+  snapshot.spoken.reserve(spokenTally_.marked);
+  for (const auto& entry : entries_) {
+    if (entry->speakers) snapshot.speakers.push_back(entry->speakers);
+    if (entry->spoken) snapshot.spoken.push_back(entry->spoken);
+  }
+  return snapshot;
 }
 
-std::vector<SpokenSpan> DocumentTracker::spoken() const {
-  std::vector<SpokenSpan> spans;
-  for (const auto& entry : entries_) spans.insert(spans.end(), entry->spoken.begin(), entry->spoken.end());
-  return spans;
+std::vector<SpeakerSpan> DocumentTracker::speakersOf(const MarksSnapshot& snapshot) {
+  return spansOfAll(snapshot.speakers);
 }
+
+std::vector<SpokenSpan> DocumentTracker::spokenOf(const MarksSnapshot& snapshot) { return spansOfAll(snapshot.spoken); }
 
 std::optional<std::u16string> DocumentTracker::plainText(const std::string& paragraphId) const {
   const auto found = byParagraph_.find(paragraphId);
@@ -160,10 +210,6 @@ bool DocumentTracker::textDiffers() const {
     if (DocumentMapping::isEmptyText({*(*lone)->paragraph})) return !saved.empty();
   }
   return textEntries != saved.size() || unmatched_ > 0 || breaks_ > 0;
-}
-
-bool DocumentTracker::marksDiffer() const {
-  return marksUnmatched_ > 0 || marksMatchedNonEmpty_ != savedMarkedParagraphs_;
 }
 
 void DocumentTracker::rebuild(const kit::Document& document) {
@@ -186,13 +232,11 @@ void DocumentTracker::rematch() {
 void DocumentTracker::rematchPlaced() {
   savedSpeakers_ = byParagraph(saved_.speakers);
   savedSpoken_ = byParagraph(saved_.spoken);
-  std::set<std::string> marked;
-  for (const auto& [id, spans] : savedSpeakers_) marked.insert(id);
-  for (const auto& [id, spans] : savedSpoken_) marked.insert(id);
-  savedMarkedParagraphs_ = marked.size();
+  speakerTally_ = MarkTally{.savedParagraphs = savedSpeakers_.size()};
+  spokenTally_ = MarkTally{.savedParagraphs = savedSpoken_.size()};
 
   words_ = scriptLines_ = 0;
-  nonText_ = unmatched_ = breaks_ = marksUnmatched_ = marksMatchedNonEmpty_ = 0;
+  nonText_ = unmatched_ = breaks_ = 0;
   for (const auto& entry : entries_) {
     match(*entry);
     count(*entry, 1);
@@ -217,26 +261,31 @@ void DocumentTracker::compute(Entry& entry, const kit::Node& node) {
   byParagraph_[id] = &entry;
   entry.words = wordsIn(node, mapping_.sceneSeparator());
   entry.scriptLines = editor::scriptLines(blockOf(node), node.text.text());
-  entry.speakers = speakerSpansOf(node);
-  for (auto& span : entry.speakers) span.para = id;
-  entry.spoken = spokenSpansOf(node);
-  for (auto& span : entry.spoken) span.para = id;
+  entry.speakers = sharedSpans(speakerSpansOf(node), id);
+  entry.spoken = sharedSpans(spokenSpansOf(node), id);
 }
 
 void DocumentTracker::match(Entry& entry) const {
   entry.savedPlace = -1;
-  entry.marksMatch = true;
-  entry.marksNonEmpty = false;
+  matchMarks(entry);
   if (!entry.isText) return;
-  const std::string& id = entry.paragraph->id();
-  if (const auto found = savedPlace_.find(id);
+  if (const auto found = savedPlace_.find(entry.paragraph->id());
       found != savedPlace_.end() && saved_.text.paragraphs()[found->second] == *entry.paragraph) {
     entry.savedPlace = static_cast<std::ptrdiff_t>(found->second);
   }
+}
+
+void DocumentTracker::matchMarks(Entry& entry) const {
+  entry.speakersMatch = entry.spokenMatch = true;
+  entry.speakersSaved = entry.spokenSaved = false;
+  if (!entry.isText) return;
+  const std::string& id = entry.paragraph->id();
   const auto& speakers = savedOf(savedSpeakers_, id);
   const auto& spoken = savedOf(savedSpoken_, id);
-  entry.marksMatch = entry.speakers == speakers && entry.spoken == spoken;
-  entry.marksNonEmpty = !speakers.empty() || !spoken.empty();
+  entry.speakersMatch = sameSpans(entry.speakers, speakers);
+  entry.spokenMatch = sameSpans(entry.spoken, spoken);
+  entry.speakersSaved = !speakers.empty();
+  entry.spokenSaved = !spoken.empty();
 }
 
 void DocumentTracker::count(const Entry& entry, int sign) {
@@ -245,8 +294,13 @@ void DocumentTracker::count(const Entry& entry, int sign) {
   add(scriptLines_, static_cast<std::int64_t>(entry.scriptLines));
   add(nonText_, static_cast<std::size_t>(!entry.isText));
   add(unmatched_, static_cast<std::size_t>(entry.isText && entry.savedPlace < 0));
-  add(marksUnmatched_, static_cast<std::size_t>(!entry.marksMatch));
-  add(marksMatchedNonEmpty_, static_cast<std::size_t>(entry.marksMatch && entry.marksNonEmpty));
+  auto tally = [&add](MarkTally& marks, bool match, bool saved, bool held) {
+    add(marks.unmatched, static_cast<std::size_t>(!match));
+    add(marks.matchedSaved, static_cast<std::size_t>(match && saved));
+    add(marks.marked, static_cast<std::size_t>(held));
+  };
+  tally(speakerTally_, entry.speakersMatch, entry.speakersSaved, entry.speakers != nullptr);
+  tally(spokenTally_, entry.spokenMatch, entry.spokenSaved, entry.spoken != nullptr);
 }
 
 std::optional<std::size_t> DocumentTracker::nextTextEntry(std::size_t index) const {

@@ -255,7 +255,9 @@ TEST_F(AiHostApp, ASuggestionBringsTheAuthorToWriteAndItsAcceptanceCanBeUndone) 
   EXPECT_TRUE(platform::testing::waitUntil([] { return !shows("ai.ready"); }, kLimit));
 
   auto text = [&] {
-    const std::optional<format::DocumentText> current = state.editor().current();
+    const std::optional<std::string> docId = state.editor().state().docId;
+    const std::optional<format::DocumentText> current =
+        docId ? services::testing::await(state.editor().current(*docId)) : std::nullopt;
     return current ? platform::toUtf8(current->plainText()) : std::string();
   };
   services::testing::await(state.aiRequests().acceptProposal());

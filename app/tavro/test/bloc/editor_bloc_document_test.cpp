@@ -68,6 +68,37 @@ TEST_F(EditorBlocTest, splittingALongDocumentKeepsEveryParagraphInOrder) {
   EXPECT_EQ(paragraphTexts(await(documents.load(*bloc.state().docId)).text), expectedSecond);
 }
 
+// The AI is given the text as it stood when it asked, built off the main
+// loop while the author goes on editing: every paragraph in order with its
+// unsaved edits, and nothing done after the request.
+TEST_F(EditorBlocTest, theCurrentTextOfALongDocumentIsTheTextWhenAskedWhileEditsGoOn) {
+  const format::DocumentText saved = longText(3000, u"Saved");
+  await(documents.save(scene, saved));
+  openScene(scene);
+  ops().restoreCaret("p0001500", 5);
+  type(u"typed ");
+  std::vector<format::Paragraph> asked = saved.paragraphs();
+  const std::u16string typedInto = asked[1500].plainText();
+  asked[1500] = format::Paragraph("p0001500", {format::Run{typedInto.substr(0, 5) + u"typed " + typedInto.substr(5)}});
+
+  platform::Task<std::optional<format::DocumentText>> asking = bloc.current(scene);
+  // Edits in flight: paragraphs 100 to 199 joined into one, one cut in two
+  // and a word typed at the start.
+  editor().execute(std::make_shared<kit::DeleteContentRequest>(kit::DocumentRange{{"p0000100", 3}, {"p0000199", 3}}));
+  editor().execute(std::make_shared<kit::SplitParagraphRequest>(kit::DocumentPosition{"p0002000", 4}, "cut"));
+  ops().restoreCaret("p0000000", 0);
+  type(u"Later ");
+  const std::optional<format::DocumentText> whenAsked = await(std::move(asking));
+  ASSERT_TRUE(whenAsked);
+  EXPECT_EQ(whenAsked->paragraphs(), asked);
+
+  const std::optional<format::DocumentText> now = await(bloc.current(scene));
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now->paragraphs().size(), asked.size() - 99 + 1);
+  EXPECT_EQ(now->paragraphs().front().plainText().substr(0, 6), u"Later ");
+  EXPECT_FALSE(await(bloc.current("another-document")));
+}
+
 TEST_F(EditorBlocTest, theTitleFollowsARenameAndTrashingTheDocumentLeavesItMissing) {
   openScene(scene);
   await(binder.repository.rename(scene, "The storm"));

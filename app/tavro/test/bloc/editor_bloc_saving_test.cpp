@@ -2,6 +2,8 @@
 
 #include <tavro/editor/speaker_marks.hpp>
 #include <tavro/editor/spoken_marks.hpp>
+#include <tavro/editor/spoken_repository.hpp>
+#include <tavro/editor/speaker_repository.hpp>
 #include <tavro_platform/testing/collected_errors.hpp>
 
 #include <csignal>
@@ -202,6 +204,65 @@ TEST_F(EditorBlocTest, aLongDocumentFlushedAndClosedAtOnceKeepsEveryParagraph) {
   await(std::move(flushing));
   await(std::move(closing));
   EXPECT_EQ(await(documents.load(scene)).text, expected);
+}
+
+// A long document's speaker and spoken marks are saved as the editor holds
+// them, paragraph by paragraph: moved by typing, added, gone with their
+// paragraph, and changed again while a save is under way. A save after
+// typing elsewhere writes no mark file.
+TEST_F(EditorBlocTest, theMarksOfALongDocumentAreSavedAsTheEditorHoldsThem) {
+  plan.entries = {format::CodexEntry{"c0000001", "character", "Anna", {}, false, {}, 0xFF112233, {}, {}},
+                  format::CodexEntry{"c0000002", "character", "Ben", {}, false, {}, 0xFF332211, {}, {}}};
+  await(documents.save(scene, longText(3000, u"Saved")));
+  editor::SpeakerRepository speakerFile(access);
+  editor::SpokenRepository spokenFile(access);
+  await(speakerFile.save(scene, {{"p0000010", 0, 5, "c0000001"}, {"p0002990", 2, 8, "c0000002"}}));
+  await(spokenFile.save(scene, {{"p0001000", 0, 5, u"Saved", std::nullopt, std::nullopt}}));
+  openScene(scene);
+  auto node = [&](const std::string& paragraphId) { return bloc.state().mapping->nodeIdForParagraph(paragraphId); };
+  auto held = [&] {
+    return std::pair(editor::SpeakerOps(ops()).collectSpeakers(*bloc.state().mapping),
+                     editor::SpokenOps(ops()).collectSpoken(*bloc.state().mapping));
+  };
+  auto stored = [&] { return std::pair(await(speakerFile.forDocument(scene)), await(spokenFile.forDocument(scene))); };
+
+  ops().restoreCaret(node("p0000010"), 0);
+  type(u"Moved ");
+  ops().restoreCaret(node("p0001000"), 0);
+  type(u"Moved ");
+  editor().execute(std::make_shared<editor::SetSpeakerRequest>(
+      node("p0002000"), 0, 5, std::make_shared<editor::SpeakerAttribution>("c0000003", 0xFF000000)));
+  const int endOf2989 = editor().document().textNode(node("p0002989"))->text.length();
+  editor().execute(std::make_shared<kit::DeleteContentRequest>(
+      kit::DocumentRange{{node("p0002989"), endOf2989}, {node("p0002991"), 0}}));
+  platform::testing::runUntilIdle();
+  await(bloc.flushNow());
+  const std::vector<editor::SpeakerSpan> speakers{{"p0000010", 6, 11, "c0000001"}, {"p0002000", 0, 5, "c0000003"}};
+  const std::vector<editor::SpokenSpan> spoken{{"p0001000", 6, 11, u"Saved", std::nullopt, std::nullopt}};
+  EXPECT_EQ(held(), std::pair(speakers, spoken));
+  EXPECT_EQ(stored(), held());
+
+  // Marks changed while a save is under way are saved by the next pass.
+  platform::Task<void> flushing = bloc.flushNow();
+  ops().restoreCaret(node("p0000010"), 0);
+  type(u"Again ");
+  editor::SpokenOps(ops()).setSpoken({node("p0000020"), 0, 5, u"Saved", std::nullopt, {}}, u"Said");
+  platform::testing::runUntilIdle();
+  await(std::move(flushing));
+  await(bloc.flushNow());
+  EXPECT_EQ(held().first.front(), (editor::SpeakerSpan{"p0000010", 12, 17, "c0000001"}));
+  EXPECT_EQ(held().second.size(), 2u);
+  EXPECT_EQ(stored(), held());
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
+
+  const auto speakersWritten = fs::last_write_time(summary.path + "/meta/speakers.json");
+  const auto spokenWritten = fs::last_write_time(summary.path + "/meta/spoken.json");
+  ops().restoreCaret(node("p0000500"), 0);
+  type(u"Unmarked ");
+  await(bloc.flushNow());
+  EXPECT_EQ(fs::last_write_time(summary.path + "/meta/speakers.json"), speakersWritten);
+  EXPECT_EQ(fs::last_write_time(summary.path + "/meta/spoken.json"), spokenWritten);
+  EXPECT_EQ(stored(), held());
 }
 
 TEST_F(EditorBlocTest, reopeningTheOpenDocumentSavesItsEditsFirst) {

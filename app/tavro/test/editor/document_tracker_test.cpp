@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 namespace tavro::editor {
@@ -92,15 +93,23 @@ class RandomSession {
           tracker_.markSpeakersSaved(SpeakerOps(open_.ops).collectSpeakers(mapping_));
           tracker_.markSpokenSaved(SpokenOps(open_.ops).collectSpoken(mapping_));
         } else if (!taken_) {
-          // The state holder's save takes a snapshot, a worker builds the
-          // text from it, and edits may come meanwhile and while the files
-          // are written.
-          taken_.emplace(Taken{tracker_.snapshot(), tracker_.revision(), mapping_.fromEditor(document)});
+          // The state holder's save takes snapshots, a worker builds the
+          // text and mark lists from them, and edits may come meanwhile and
+          // while the files are written.
+          taken_.emplace(Taken{tracker_.snapshot(), tracker_.marksSnapshot(), tracker_.revision(),
+                               mapping_.fromEditor(document), SpeakerOps(open_.ops).collectSpeakers(mapping_),
+                               SpokenOps(open_.ops).collectSpoken(mapping_)});
         } else {
           format::DocumentText text = DocumentTracker::textOf(taken_->snapshot);
           ASSERT_EQ(text, taken_->textThen) << "a snapshot changed with the edits after it";
+          std::vector<SpeakerSpan> speakers = DocumentTracker::speakersOf(taken_->marks);
+          std::vector<SpokenSpan> spoken = DocumentTracker::spokenOf(taken_->marks);
+          ASSERT_EQ(speakers, taken_->speakersThen) << "a marks snapshot changed with the edits after it";
+          ASSERT_EQ(spoken, taken_->spokenThen) << "a marks snapshot changed with the edits after it";
           auto places = DocumentTracker::placesOf(text);
           tracker_.markTextSaved(std::move(text), std::move(places), taken_->revision);
+          if (pick(2) == 0) tracker_.markSpeakersSaved(std::move(speakers));
+          if (pick(2) == 0) tracker_.markSpokenSaved(std::move(spoken));
           taken_.reset();
         }
         break;
@@ -130,8 +139,11 @@ class RandomSession {
 
   struct Taken {
     DocumentTracker::TextSnapshot snapshot;
+    DocumentTracker::MarksSnapshot marks;
     std::uint64_t revision;
     format::DocumentText textThen;
+    std::vector<SpeakerSpan> speakersThen;
+    std::vector<SpokenSpan> spokenThen;
   };
   std::mt19937 random_;
   std::optional<Taken> taken_;
@@ -139,6 +151,14 @@ class RandomSession {
   DocumentMapping& mapping_;
   DocumentTracker& tracker_;
 };
+
+// Marks are kept by paragraph: the lists' order between paragraphs means nothing.
+template <typename Span>
+std::map<std::string, std::vector<Span>> byParagraphId(const std::vector<Span>& spans) {
+  std::map<std::string, std::vector<Span>> grouped;
+  for (const auto& span : spans) grouped[span.para].push_back(span);
+  return grouped;
+}
 
 void expectTrackerMatchesRecomputation(OpenEditor& open, DocumentMapping& mapping, const DocumentTracker& tracker) {
   const format::DocumentText text = mapping.fromEditor(open.document());
@@ -150,9 +170,8 @@ void expectTrackerMatchesRecomputation(OpenEditor& open, DocumentMapping& mappin
   ASSERT_EQ(tracker.textDiffers(), text != tracker.saved().text);
   ASSERT_EQ(tracker.speakers(), speakers);
   ASSERT_EQ(tracker.spoken(), spoken);
-  if (!tracker.textDiffers()) {
-    ASSERT_EQ(tracker.marksDiffer(), speakers != tracker.saved().speakers || spoken != tracker.saved().spoken);
-  }
+  ASSERT_EQ(tracker.speakersDiffer(), byParagraphId(speakers) != byParagraphId(tracker.saved().speakers));
+  ASSERT_EQ(tracker.spokenDiffer(), byParagraphId(spoken) != byParagraphId(tracker.saved().spoken));
   for (const auto& each : text.paragraphs()) {
     ASSERT_EQ(tracker.plainText(each.id()), each.plainText());
   }

@@ -20,6 +20,10 @@ namespace {
 // this time before the main loop gets control back.
 constexpr std::size_t kLoadStepUnits = 16 * 1024;
 constexpr std::chrono::milliseconds kLoadStepTime{8};
+// The part shown at once, before the window first draws the view: a few
+// screens. GTK counts lines it has not laid out yet as having no height, so
+// that first drawing lays out every line the buffer holds then.
+constexpr std::size_t kFirstPartUnits = 4 * 1024;
 
 bool touchesNode(const EditEvent& change, const std::string& nodeId) {
   return std::visit([&](const auto& edit) {
@@ -59,7 +63,7 @@ struct DocumentView::Impl {
     syncing = true;
     mirror.clear();
     syncing = false;
-    if (loadStep()) {
+    if (loadStep(kFirstPartUnits, std::chrono::milliseconds::zero())) {
       // A long document goes in while the window goes on answering: input,
       // resizing and drawing go first; the text view's own layout of lines
       // nobody sees yet waits until the text is in.
@@ -73,16 +77,17 @@ struct DocumentView::Impl {
     text.drawAbove = [this](const Cairo::RefPtr<Cairo::Context>& cr) { paintDecorations(text, mirror, cr); };
   }
 
-  // Shows the next part of the document, for about a frame's share of time;
-  // true while there is more. The caret is placed once its node is shown.
-  bool loadStep() {
+  // Shows the next part of the document, pieces of about this many units for
+  // about this long (one piece at least); true while there is more. The
+  // caret is placed once its node is shown.
+  bool loadStep(std::size_t units = kLoadStepUnits, std::chrono::milliseconds time = kLoadStepTime) {
     const std::size_t shownBefore = mirror.shownNodes();
     const auto started = std::chrono::steady_clock::now();
     bool complete = false;
     syncing = true;
-    while (!complete && std::chrono::steady_clock::now() - started < kLoadStepTime) {
-      complete = mirror.loadMore(editor.document(), kLoadStepUnits);
-    }
+    do {
+      complete = mirror.loadMore(editor.document(), units);
+    } while (!complete && std::chrono::steady_clock::now() - started < time);
     syncing = false;
     loaded = complete;
     const auto& selection = editor.selection();

@@ -76,6 +76,21 @@ TEST_F(BufferFollowsEdits, aLongDocumentEditedWhileItLoadsEndsUpShownAsTheDocume
   EXPECT_EQ(buffer()->get_text(), documentText());
 }
 
+// GTK counts lines it has not laid out as having no height, so the window's
+// first drawing of the view lays out every line the buffer holds by then: a
+// long document shows only its first screens at once, and the rest, in
+// order, as it loads.
+TEST_F(BufferFollowsEdits, aLongDocumentShowsItsFirstScreensAtOnceAndTheRestInOrderAsItLoads) {
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 30000; ++i) texts.push_back(u"Paragraph " + text::utf8ToUtf16(std::to_string(i)) + u" of a long text.");
+  open(paragraphs(texts));
+  const int atOnce = buffer()->get_line_count();
+  EXPECT_GE(atOnce, 40) << "the window's first screens";
+  EXPECT_LE(buffer()->get_char_count(), 8 * 1024) << atOnce << " lines before the first drawing";
+  ASSERT_TRUE(runUntil([&] { return fullyShown(); }));
+  EXPECT_EQ(buffer()->get_text(), documentText());
+}
+
 TEST_F(BufferFollowsEdits, typedTextHasItsOwnStylesNotItsNeighboursTags) {
   AttributedText text(u"plain bold plain");
   text.addAttribution(styles::bold(), 6, 9);

@@ -56,7 +56,7 @@ class AiService {
   using SettingsReader = std::function<services::AppSettings()>;
   using ModelsReader = std::function<std::vector<ModelInfo>()>;
   // The editor's current text of the document, when the editor holds it.
-  using EditorText = std::function<std::optional<format::DocumentText>(const std::string& docId)>;
+  using EditorText = std::function<platform::Task<std::optional<format::DocumentText>>(const std::string& docId)>;
 
   static constexpr const char* kKeptOut = "This is kept out of AI, so none of it can be sent.";
 

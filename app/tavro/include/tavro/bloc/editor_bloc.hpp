@@ -63,8 +63,9 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   bool acceptAiText(const std::string& paragraphId, const std::u16string& expected, const std::u16string& text,
                     bool force, bool mark);
   bool insertAiTextAtCaret(const std::u16string& text, bool mark);
-  // The open document's current, maybe unsaved, text; none while none is loaded.
-  std::optional<format::DocumentText> current() const;
+  // The document's current, maybe unsaved, text; none unless it is the one
+  // loaded. The paragraphs are taken at the call and a worker builds the text.
+  platform::Task<std::optional<format::DocumentText>> current(std::string docId);
 
  private:
   struct SessionMark {

@@ -19,8 +19,8 @@
 // edits: the project text of every paragraph, the word count, the script
 // lines, the speaker and spoken marks, and whether the text and the marks
 // differ from the saved ones. An edit costs the work of the paragraphs it
-// touched; only the whole text and mark lists, asked for when journalling and
-// saving, go over the whole document.
+// touched, and so does marking marks saved; only taking the whole text or
+// mark lists, when journalling and saving, goes over the whole document.
 namespace tavro::editor {
 
 // What the file and the mark files hold.
@@ -71,21 +71,44 @@ class DocumentTracker {
   using TextSnapshot = std::vector<std::shared_ptr<const format::Paragraph>>;
   TextSnapshot snapshot() const;
   static format::DocumentText textOf(const TextSnapshot& snapshot);
-  std::vector<SpeakerSpan> speakers() const;
-  std::vector<SpokenSpan> spoken() const;
+  // The marks of the paragraphs that hold any, as they are now, shared like
+  // a TextSnapshot's paragraphs: the lists are built from them on any thread.
+  struct MarksSnapshot {
+    std::vector<std::shared_ptr<const std::vector<SpeakerSpan>>> speakers;
+    std::vector<std::shared_ptr<const std::vector<SpokenSpan>>> spoken;
+  };
+  MarksSnapshot marksSnapshot() const;
+  static std::vector<SpeakerSpan> speakersOf(const MarksSnapshot& snapshot);
+  static std::vector<SpokenSpan> spokenOf(const MarksSnapshot& snapshot);
+  std::vector<SpeakerSpan> speakers() const { return speakersOf(marksSnapshot()); }
+  std::vector<SpokenSpan> spoken() const { return spokenOf(marksSnapshot()); }
   // The plain text of the paragraph with this id, none when it is not in the document.
   std::optional<std::u16string> plainText(const std::string& paragraphId) const;
 
   std::int64_t wordCount() const { return words_; }
   std::int64_t scriptLines() const { return scriptLines_; }
   bool textDiffers() const;
-  // Whether the marks differ from the saved ones; exact while the text is
-  // as saved (a changed text is saved with its marks anyway).
-  bool marksDiffer() const;
+  // Whether the marks differ from the saved ones, paragraph by paragraph
+  // (the order of the saved lists aside).
+  bool speakersDiffer() const { return speakerTally_.differs(); }
+  bool spokenDiffer() const { return spokenTally_.differs(); }
+  bool marksDiffer() const { return speakersDiffer() || spokenDiffer(); }
 
  private:
   struct Entry;
   using Entries = std::vector<std::unique_ptr<Entry>>;
+  // One kind of marks against the saved ones: equal when no entry differs
+  // from its paragraph's saved marks and every paragraph with saved marks
+  // has an entry equal to them.
+  struct MarkTally {
+    std::size_t unmatched = 0;
+    std::size_t matchedSaved = 0;
+    std::size_t savedParagraphs = 0;
+    std::size_t marked = 0;  // entries that hold marks of this kind
+    bool differs() const { return unmatched > 0 || matchedSaved != savedParagraphs; }
+  };
+  template <typename Span>
+  using SavedMarks = std::unordered_map<std::string, std::vector<Span>>;
 
   void rebuild(const kit::Document& document);
   void rematch();
@@ -93,6 +116,11 @@ class DocumentTracker {
   void rematchPlaced();
   void compute(Entry& entry, const kit::Node& node);
   void match(Entry& entry) const;
+  void matchMarks(Entry& entry) const;
+  // Marks these saved for one kind, matching again only the entries of the
+  // paragraphs with saved marks before or after.
+  template <typename Span>
+  void markSaved(std::vector<Span> spans, std::vector<Span>& saved, SavedMarks<Span>& grouped, MarkTally& tally);
   void count(const Entry& entry, int sign);
   std::optional<std::size_t> nextTextEntry(std::size_t index) const;
   // Adds or takes away the breaks of the pairs of text neighbours that reach
@@ -106,14 +134,13 @@ class DocumentTracker {
   DocumentMapping& mapping_;
   SavedDocument saved_;
   std::unordered_map<std::string, std::size_t> savedPlace_;
-  std::unordered_map<std::string, std::vector<SpeakerSpan>> savedSpeakers_;
-  std::unordered_map<std::string, std::vector<SpokenSpan>> savedSpoken_;
-  std::size_t savedMarkedParagraphs_ = 0;
+  SavedMarks<SpeakerSpan> savedSpeakers_;
+  SavedMarks<SpokenSpan> savedSpoken_;
 
   // One entry per node, in the document's order.
   Entries entries_;
   std::set<std::string> paragraphIds_;
-  std::unordered_map<std::string, const Entry*> byParagraph_;
+  std::unordered_map<std::string, Entry*> byParagraph_;
 
   std::uint64_t revision_ = 0;
   std::int64_t words_ = 0;
@@ -124,8 +151,8 @@ class DocumentTracker {
   // entries as saved paragraphs, the text is the saved one.
   std::size_t unmatched_ = 0;
   std::size_t breaks_ = 0;
-  std::size_t marksUnmatched_ = 0;
-  std::size_t marksMatchedNonEmpty_ = 0;
+  MarkTally speakerTally_;
+  MarkTally spokenTally_;
 };
 
 }  // namespace tavro::editor

@@ -49,9 +49,10 @@ void EditorBloc::detach() {
   live_.reset();
 }
 
-std::optional<format::DocumentText> EditorBloc::current() const {
-  if (!live_) return std::nullopt;
-  return live_->tracker->text();
+platform::Task<std::optional<format::DocumentText>> EditorBloc::current(std::string docId) {
+  if (!live_ || state().docId != docId) co_return std::nullopt;
+  platform::Task<format::DocumentText> building = trackedTextOnWorker(converter_, *live_->tracker);
+  co_return co_await building;
 }
 
 bool EditorBloc::marksDiffer() const { return live_ && live_->tracker->marksDiffer(); }
@@ -139,14 +140,15 @@ platform::Task<void> EditorBloc::saveNow() {
   const Live live = *live_;
   editor::DocumentTracker& tracker = *live.tracker;
   const bool textChanged = tracker.textDiffers();
-  const auto speakers = tracker.speakers();
-  const auto spoken = tracker.spoken();
   // Journal text waiting for the author's choice keeps its entry unsaved, so
   // it is still offered; what was typed meanwhile goes to the file.
   const bool keepRecovery = recoveryPending();
-  const bool speakersChanged = speakers != tracker.saved().speakers;
-  const bool spokenChanged = spoken != tracker.saved().spoken;
+  const bool speakersChanged = tracker.speakersDiffer();
+  const bool spokenChanged = tracker.spokenDiffer();
   if (!textChanged && !speakersChanged && !spokenChanged && state().saveStatus != SaveStatus::failed) co_return;
+  // The marks as they are now, their lists built by the worker when written.
+  std::optional<editor::DocumentTracker::MarksSnapshot> marksTaken;
+  if (speakersChanged || spokenChanged) marksTaken = tracker.marksSnapshot();
   update([](EditorState& s) { s.saveStatus = SaveStatus::saving; });
   try {
     if (textChanged) {
@@ -204,13 +206,26 @@ platform::Task<void> EditorBloc::saveNow() {
         update([&](EditorState& s) { std::erase_if(s.aiMarks, [&](const std::string& id) { return ids.count(id) == 0; }); });
       }
     }
-    if (speakersChanged) {
-      co_await speakers_.save(live.docId, speakers);
-      tracker.markSpeakersSaved(speakers);
-    }
-    if (spokenChanged) {
-      co_await spoken_.save(live.docId, spoken);
-      tracker.markSpokenSaved(spoken);
+    if (marksTaken) {
+      struct Marks {
+        std::vector<editor::SpeakerSpan> speakers;
+        std::vector<editor::SpokenSpan> spoken;
+      };
+      platform::Task<Marks> listing =
+          converter_.run([taken = std::move(*marksTaken)](const platform::CancellationToken&) {
+            return Marks{editor::DocumentTracker::speakersOf(taken), editor::DocumentTracker::spokenOf(taken)};
+          });
+      Marks marks = co_await listing;
+      if (speakersChanged) {
+        platform::Task<void> writing = speakers_.save(live.docId, marks.speakers);
+        co_await writing;
+        tracker.markSpeakersSaved(std::move(marks.speakers));
+      }
+      if (spokenChanged) {
+        platform::Task<void> writing = spoken_.save(live.docId, marks.spoken);
+        co_await writing;
+        tracker.markSpokenSaved(std::move(marks.spoken));
+      }
     }
     const std::int64_t wordsToday = co_await documents_.wordsToday();
     const bool upToDate = !tracker.textDiffers();
