@@ -29,6 +29,9 @@ class PackageFolder {
     static std::atomic<int> counter = 0;
     root_ = fs::temp_directory_path() /
             ("tavro-scriv-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)) / "Novel.scriv";
+    // A process that died before its destructor ran may have left a folder
+    // under this name, and process ids come round again.
+    fs::remove_all(root_.parent_path());
     fs::create_directories(root_);
   }
   ~PackageFolder() { fs::remove_all(root_.parent_path()); }
