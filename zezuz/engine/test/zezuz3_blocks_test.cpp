@@ -34,11 +34,7 @@ struct LoadedBackbone {
   explicit LoadedBackbone(BackboneShape s) : shape(std::move(s)), file(testing::make_backbone_file(shape)) {
     const std::string path = testing::backbone_scratch("blocks.gguf");
     EXPECT_TRUE(testing::write_backbone(path, file));
-    const int32_t threads = 1;
-    ::testing::internal::CaptureStderr();
-    const bool loaded = zezuz3_model_load(model, path, false, &threads);
-    const std::string printed = ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(loaded) << printed;
+    EXPECT_TRUE(testing::load_backbone(model, path));
   }
   ~LoadedBackbone() { zezuz3_model_reset(model); }
 };

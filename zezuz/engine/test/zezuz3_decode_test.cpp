@@ -28,11 +28,7 @@ class BackboneDecode : public ::testing::Test {
     const std::string path = testing::backbone_scratch("decode.gguf");
     file_ = new BackboneFile(testing::make_backbone_file(BackboneShape{}));
     ASSERT_TRUE(testing::write_backbone(path, *file_));
-    const int32_t threads = 1;
-    ::testing::internal::CaptureStderr();
-    const bool loaded = zezuz3_model_load(model_, path, false, &threads);
-    const std::string printed = ::testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(loaded) << printed;
+    ASSERT_TRUE(testing::load_backbone(model_, path));
   }
   static void TearDownTestSuite() {
     zezuz3_model_reset(model_);

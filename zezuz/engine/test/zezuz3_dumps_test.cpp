@@ -46,11 +46,7 @@ class BackboneDumps : public ::testing::Test {
   static void SetUpTestSuite() {
     const std::string path = testing::backbone_scratch("dumps.gguf");
     ASSERT_TRUE(testing::write_backbone(path, BackboneShape{}));
-    const int32_t threads = 1;
-    ::testing::internal::CaptureStderr();
-    const bool loaded = zezuz3_model_load(model_, path, false, &threads);
-    const std::string printed = ::testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(loaded) << printed;
+    ASSERT_TRUE(testing::load_backbone(model_, path));
   }
   static void TearDownTestSuite() { zezuz3_model_reset(model_); }
 

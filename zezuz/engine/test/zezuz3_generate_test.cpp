@@ -37,11 +37,7 @@ class BackboneGenerate : public ::testing::Test {
     const std::string path = testing::backbone_scratch(name);
     testing::shape_end_of_audio(file, scale);
     ASSERT_TRUE(testing::write_backbone(path, file));
-    const int32_t threads = 1;
-    ::testing::internal::CaptureStderr();
-    const bool loaded = zezuz3_model_load(model, path, false, &threads);
-    const std::string printed = ::testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(loaded) << printed;
+    ASSERT_TRUE(testing::load_backbone(model, path));
   }
 
   // "hello" after a speaker row, with three silence frames.
