@@ -6,17 +6,14 @@ namespace tavro::tinyvoca {
 
 std::u32string codePoints(std::u16string_view text) {
   // Written by index into a buffer of the largest size: this runs over
-  // every text the normal forms and case maps see.
+  // every text the normal forms and case maps see. A lone surrogate stays
+  // itself, so that texts round-trip.
   std::u32string out(text.size(), U'\0');
   std::size_t n = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (text::isHighSurrogate(unit) && i + 1 < text.size() && text::isLowSurrogate(text[i + 1])) {
-      out[n++] = 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00);
-      ++i;
-    } else {
-      out[n++] = unit;
-    }
+  for (std::size_t i = 0; i < text.size();) {
+    const text::Decoded decoded = text::decodeUtf16(text, i);
+    out[n++] = decoded.wellFormed ? decoded.codePoint : char32_t{text[i]};
+    i += decoded.length;
   }
   out.resize(n);
   return out;
@@ -27,11 +24,10 @@ std::u16string fromCodePoints(std::u32string_view cps) {
   std::u16string out;
   out.reserve(cps.size());
   for (char32_t cp : cps) {
-    if (cp < 0x10000) {
+    if (text::isSurrogate(cp)) {
       out.push_back(static_cast<char16_t>(cp));
     } else {
-      out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+      text::appendUtf16(out, cp);
     }
   }
   return out;
