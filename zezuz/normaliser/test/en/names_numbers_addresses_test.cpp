@@ -11,7 +11,7 @@ namespace {
 
 std::string name(const char* value)
 {
-    return "name: \"" + nb(value) + "\"";
+    return "name: \"" + with_nbsp(value) + "\"";
 }
 
 TEST(WhitelistTagger, ReadsSymbolsAbbreviationsSaintNamesCapitalsAndStates)

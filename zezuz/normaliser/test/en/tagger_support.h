@@ -4,6 +4,7 @@
 
 #include "lang/en/english.h"
 #include "lang/en/tagging_state.h"
+#include "lang/en/text_scan.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -80,17 +81,5 @@ inline void check_table(std::size_t index, std::span<const SpanCase> cases)
     }
 }
 
-// Every space as a no-break space, as spoken phrases travel in a token.
-inline std::string nb(std::string text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == ' ')
-            out += "\xC2\xA0";
-        else
-            out.push_back(c);
-    }
-    return out;
-}
 
 } // namespace tavro::normaliser::en::test
