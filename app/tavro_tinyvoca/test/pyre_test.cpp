@@ -6,6 +6,7 @@
 #include "tavro_tinyvoca/dizione/pyunicode.hpp"
 
 #include <gtest/gtest.h>
+#include <tavro_text/utf.hpp>
 
 #include "tavro_testing/required_tool.hpp"
 
@@ -158,7 +159,7 @@ TEST(PyRe, ClassesAgreeWithPythonForEveryCodePoint) {
   const PyRe word(u"\\w"), decimal(u"\\d"), space(u"\\s");
   int differences = 0;
   for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
-    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    if (text::isSurrogate(cp)) continue;
     const std::u16string one = fromCodePoints(std::u32string(1, cp));
     const bool w = word.fullmatch(one).has_value(), d = decimal.fullmatch(one).has_value();
     const bool s = space.fullmatch(one).has_value();

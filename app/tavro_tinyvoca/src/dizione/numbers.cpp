@@ -3,6 +3,8 @@
 #include "tavro_tinyvoca/dizione/format_exception.hpp"
 #include "tavro_tinyvoca/dizione/pyunicode.hpp"
 
+#include <tavro_text/utf.hpp>
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -93,7 +95,7 @@ std::vector<std::u16string> splitBlanks(std::u16string_view words) {
 
 std::size_t cpLen(std::u16string_view text) {
   std::size_t count = 0;
-  for (char16_t unit : text) count += !(unit >= 0xDC00 && unit <= 0xDFFF);
+  for (char16_t unit : text) count += !text::isLowSurrogate(unit);
   return count;
 }
 
