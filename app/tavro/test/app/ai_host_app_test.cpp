@@ -153,6 +153,22 @@ TEST_F(AiHostApp, ClosingTheSheetWhileComposingDropsTheRequest) {
   }));
 }
 
+TEST_F(AiHostApp, ARequestBegunAsTheLastSheetClosesGetsItsOwnSheet) {
+  TavroAppState& state = startWithAi(services::AiMode::editing);
+  click("write.suggest");
+  waitFor("ai.sheet");
+  const long long first = state.aiRequests().state().seq;
+  Gtk::Window* sheet = windowOf("ai.sheet");
+  ASSERT_NE(sheet, nullptr);
+  sheet->close();
+  click("write.suggest");  // before the closing sheet has had a loop turn
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return state.aiRequests().state().seq != first && shows("ai.sheet"); }, kLimit));
+  platform::testing::runUntilIdle();
+  EXPECT_TRUE(phaseIs(state, bloc::AiPhase::composing));
+  EXPECT_TRUE(shows("ai.sheet"));
+}
+
 TEST_F(AiHostApp, AWrittenSceneIsReviewedReportedAndApplied) {
   TavroAppState& state = startWithAi(services::AiMode::full);
   const std::string sceneId = *state.editor().state().docId;

@@ -127,6 +127,7 @@ Task<void> AiHost::openSheet() {
   Gtk::Window* parent = window();
   if (!parent) co_return;
   const std::weak_ptr<bool> alive = alive_;
+  const long long openedFor = links_.requests.state().seq;
   sheetOpen_ = true;
   redraw();
   Task<void> shown = showAiRequestSheet(*parent, links_.sheet);
@@ -135,6 +136,9 @@ Task<void> AiHost::openSheet() {
   sheetOpen_ = false;
   redraw();
   if (std::function<void()> action = std::exchange(pending_, nullptr)) action();
+  // A request begun while the sheet was closing found it still open.
+  const AiRequestState& now = links_.requests.state();
+  if (now.phase == AiPhase::composing && now.seq != openedFor && !sheetOpen_) platform::detach(openSheet());
 }
 
 Task<void> AiHost::openReview() {

@@ -547,6 +547,7 @@ platform::Task<void> showAiRequestSheet(Gtk::Window& parent, AiRequestSheetLinks
   options.openFraction = 0.8;
   options.maxFraction = 0.95;
   bloc::AiRequestCubit& requests = links.requests;
+  const long long openedFor = requests.state().seq;
   platform::Task<std::optional<bool>> shown =
       showModalSheet<bool>(parent, options, [links](SheetCloser<bool> closer) -> Gtk::Widget* {
         // The column scrolls when the window is too low for all of it.
@@ -558,6 +559,8 @@ platform::Task<void> showAiRequestSheet(Gtk::Window& parent, AiRequestSheetLinks
         return scroller;
       });
   co_await shown;
+  // A request begun while this sheet was closing is not this sheet's to end.
+  if (requests.state().seq != openedFor) co_return;
   switch (requests.state().phase) {
     case AiPhase::composing:
     case AiPhase::failed:
