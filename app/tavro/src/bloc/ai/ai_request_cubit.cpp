@@ -715,25 +715,18 @@ Task<void> AiRequestCubit::acceptProposal(bool force) {
       editor_.accept(*current.docId, current.paraText, force, mark, *current.paraId, attempt->text);
   const ai::AcceptOutcome outcome = co_await accepting;
   if (isClosed()) co_return;
-  switch (outcome) {
-    case ai::AcceptOutcome::applied:
-      emit(state().freshIdle(kAccepted));
-      break;
-    case ai::AcceptOutcome::changed:
-      update([](AiRequestState& s) {
-        s.phase = AiPhase::failed;
-        s.acceptBlocked = ai::AcceptOutcome::changed;
-        s.error = "That paragraph has changed since you asked. Replace it anyway, or ask again?";
-      });
-      break;
-    case ai::AcceptOutcome::gone:
-      update([](AiRequestState& s) {
-        s.phase = AiPhase::failed;
-        s.acceptBlocked = ai::AcceptOutcome::gone;
-        s.error = "The paragraph this was for is no longer there. Insert it at the cursor instead?";
-      });
-      break;
+  if (outcome == ai::AcceptOutcome::applied) {
+    emit(state().freshIdle(kAccepted));
+    co_return;
   }
+  const char* why = outcome == ai::AcceptOutcome::changed
+                        ? "That paragraph has changed since you asked. Replace it anyway, or ask again?"
+                        : "The paragraph this was for is no longer there. Insert it at the cursor instead?";
+  update([outcome, why](AiRequestState& s) {
+    s.phase = AiPhase::failed;
+    s.acceptBlocked = outcome;
+    s.error = why;
+  });
 }
 
 Task<void> AiRequestCubit::acceptAnyway() {
