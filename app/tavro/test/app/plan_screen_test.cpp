@@ -432,7 +432,7 @@ TEST_F(PlanTab, ACorruptMapFileSaysSoAndLeadsToHistory) {
   EXPECT_TRUE(platform::testing::waitUntil([&] { return state.router().location().starts_with("/history"); }, kLimit));
 }
 
-TEST_F(PlanTab, BubblesDragIntoEachOtherWithUndoAndZoomOutToAThird) {
+TEST_F(PlanTab, BubblesDragIntoEachOtherMarkedWithUndoAndZoomOutToAThird) {
   TavroAppState& state = openPlan(format::ProjectType::novel, 1000);
   services::testing::await(state.mindMap().start("Root"));
   const std::string rootId = state.mindMap().state().root->id;
@@ -454,9 +454,18 @@ TEST_F(PlanTab, BubblesDragIntoEachOtherWithUndoAndZoomOutToAThird) {
   settle();
   EXPECT_EQ(projectFile(state, "plan/mindmap.json"), before);
 
+  // While dragged, the bubble it would go into is marked; its own parent,
+  // which it is already in, is not; letting go clears the mark.
   ASSERT_EQ(xdotool(screenOf(a) + " mousedown 1"), 0);
   ASSERT_EQ(xdotool(screenOf(rootId)), 0);
+  ASSERT_EQ(xdotool(screenOf(b)), 0);
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return bubbles.markedDrop() == b; }, kLimit));
+  ASSERT_EQ(xdotool(screenOf(rootId)), 0);
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return !bubbles.markedDrop(); }, kLimit));
+  ASSERT_EQ(xdotool(screenOf(b)), 0);
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return bubbles.markedDrop() == b; }, kLimit));
   ASSERT_EQ(xdotool(screenOf(b) + " mouseup 1"), 0);
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return !bubbles.markedDrop(); }, kLimit));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.messenger().showing() == "Moved “X” under “Y”."; },
                                            kLimit));
   EXPECT_EQ(state.mindMap().state().root->parentOf(a), b);

@@ -51,8 +51,15 @@ inline std::pair<int, int> screenPointOf(Gtk::Widget& widget, double acrossFract
 }
 
 // xdotool's command that moves the pointer there and waits until it has.
+// xdotool's wait would last its whole timeout (15 s) for a pointer that is
+// already there, as no motion comes.
 inline std::string pointerTo(const std::pair<int, int>& point) {
-  return "mousemove --sync " + std::to_string(point.first) + " " + std::to_string(point.second);
+  const std::string where = std::to_string(point.first) + " " + std::to_string(point.second);
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+  int x = -1;
+  int y = -1;
+  gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &x, &y);
+  return (x == point.first && y == point.second ? "mousemove " : "mousemove --sync ") + where;
 }
 
 // Runs xdotool with the arguments after sending what GTK still holds, then

@@ -195,6 +195,7 @@ bool BubblesView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->set_source(picture_, transform_.dx + b.left * scale - 2, transform_.dy + b.top * scale - 2);
     cr->paint();
   }
+  drawDropMark(cr);
   // The dragged idea follows the pointer as a chip.
   if (moved_ && pressedId_ && dragAt_) {
     auto text = create_pango_layout("");
@@ -278,6 +279,7 @@ bool BubblesView::on_motion_notify_event(GdkEventMotion* event) {
   const bool rootPressed = pressedId_ && state_.root && *pressedId_ == state_.root->id;
   if (pressedId_ && !rootPressed) {
     dragAt_ = at;
+    markDropAt(at);
   } else if (!pressedId_) {
     transform_.dx = pressTransform_.dx + at.x - pressAt_->x;
     transform_.dy = pressTransform_.dy + at.y - pressAt_->y;
@@ -294,17 +296,44 @@ bool BubblesView::on_button_release_event(GdkEventButton* event) {
   pressAt_.reset();
   dragAt_.reset();
   pressedId_.reset();
+  markedDrop_.reset();
   if (dropping) forgetPicture();
   moved_ = false;
   queue_draw();
   if (!dropping || !state_.root) return true;
   // A drop anywhere on a bubble puts the idea inside it.
-  const std::optional<std::string> target = bubbleAt({event->x, event->y});
-  if (target && !target->starts_with(GhostIdeas::kGhostPrefix) &&
-      canDrop(*state_.root, *dragged, *target, DropZone::inside)) {
+  if (const std::optional<std::string> target = dropTarget(*dragged, {event->x, event->y})) {
     platform::detach(actions_.moveIdea(*dragged, *target));
   }
   return true;
+}
+
+std::optional<std::string> BubblesView::dropTarget(const std::string& dragged, Point view) const {
+  std::optional<std::string> target = bubbleAt(view);
+  if (!target || !state_.root || target->starts_with(GhostIdeas::kGhostPrefix) ||
+      !canDrop(*state_.root, dragged, *target, DropZone::inside)) {
+    return std::nullopt;
+  }
+  return target;
+}
+
+void BubblesView::markDropAt(Point view) { markedDrop_ = dropTarget(*pressedId_, view); }
+
+// The bubble a drop would go into is outlined in the accent, in front of
+// the cached picture, so the mark follows the pointer without redrawing it.
+void BubblesView::drawDropMark(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (!markedDrop_) return;
+  for (const Bubble& bubble : bubbles_) {
+    if (bubble.id != *markedDrop_) continue;
+    cr->save();
+    cr->translate(transform_.dx, transform_.dy);
+    cr->scale(transform_.scale, transform_.scale);
+    roundedRect(cr, bubble.left, bubble.top, bubble.width, bubble.height, kRadius);
+    cr->restore();
+    setColour(cr, colors(*this).red);
+    cr->set_line_width(2);
+    cr->stroke();
+  }
 }
 
 bool BubblesView::on_scroll_event(GdkEventScroll* event) {

@@ -40,6 +40,8 @@ class BubblesView : public AccessibleDrawingArea {
   std::optional<std::string> bubbleAt(Point view) const;
   // The middle of an idea's bubble in view coordinates.
   std::optional<Point> centreOf(const std::string& id) const;
+  // The idea a dragged bubble would now be dropped into, marked on screen.
+  const std::optional<std::string>& markedDrop() const { return markedDrop_; }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
@@ -70,6 +72,10 @@ class BubblesView : public AccessibleDrawingArea {
   void forgetPicture() { picture_.clear(); }
   void clampPan();
   void stepSelection(int step);
+  // The idea a drop at a point would go into: a bubble that may take it.
+  std::optional<std::string> dropTarget(const std::string& dragged, Point view) const;
+  void markDropAt(Point view);
+  void drawDropMark(const Cairo::RefPtr<Cairo::Context>& cr);
   Gtk::Window* window();
 
   bloc::MindMapCubit& map_;
@@ -87,6 +93,7 @@ class BubblesView : public AccessibleDrawingArea {
   std::optional<Point> dragAt_;
   ViewTransform pressTransform_;
   bool moved_ = false;
+  std::optional<std::string> markedDrop_;
   Cairo::RefPtr<Cairo::ImageSurface> picture_;
   double pictureScale_ = 0;
 };
