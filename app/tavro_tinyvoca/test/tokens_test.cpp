@@ -19,7 +19,7 @@ namespace {
 TableTexts tables() {
   TableTexts out;
   for (const char* name : {"abbreviations.txt", "units.txt", "chat.txt", "endings.txt"}) {
-    std::ifstream in(std::filesystem::path(TINYVOCA_FIXTURE_DIR) / "tables" / name, std::ios::binary);
+    std::ifstream in(std::filesystem::path(TINYVOCA_FIXTURE_DIR) / "assets" / name, std::ios::binary);
     out[name] = text::utf8ToUtf16(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   }
   return out;

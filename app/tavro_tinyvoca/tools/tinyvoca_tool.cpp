@@ -1,8 +1,12 @@
 // tinyvoca-tool normalize [--tables FOLDER] [--words FILE] TEXT
+// tinyvoca-tool phonemize [--assets FOLDER] TEXT
 //
-// Prints TEXT as the small voice's normaliser rewrites it, with the marks
-// it leaves for the tokenizer made visible, for a reviewer to try rules
-// out. The tables default to the test fixtures of this library.
+// normalize prints TEXT as the small voice's normaliser rewrites it, with
+// the marks it leaves for the tokenizer made visible. phonemize prints the
+// pieces of TEXT (marks, and the phones of each spoken word group) and the
+// model tokens with their ids and stresses. Both are for a reviewer to try
+// rules out; the tables and assets default to this library's test fixtures.
+#include "tavro_tinyvoca/dizione/asset_folder.hpp"
 #include "tavro_tinyvoca/dizione/normalizer.hpp"
 #include "tavro_tinyvoca/dizione/visible_marks.hpp"
 
@@ -16,6 +20,8 @@
 
 namespace {
 
+using namespace tavro;
+
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("The file " + path.string() + " could not be read.");
@@ -23,45 +29,89 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 int usage() {
-  std::cerr << "Usage: tinyvoca-tool normalize [--tables FOLDER] [--words FILE] TEXT\n";
+  std::cerr << "Usage: tinyvoca-tool normalize [--tables FOLDER] [--words FILE] TEXT\n"
+               "       tinyvoca-tool phonemize [--assets FOLDER] TEXT\n";
   return 2;
+}
+
+std::string phoneText(const tinyvoca::Phones& phones) {
+  std::u16string text;
+  for (const tinyvoca::Ph& ph : phones) {
+    if (!text.empty()) text += u' ';
+    if (ph.stress == 1) text += u'\u02c8';
+    if (ph.stress == 2) text += u'\u02cc';
+    text += ph.phone;
+  }
+  return text::utf16ToUtf8(text);
+}
+
+void normalize(const std::filesystem::path& tables, const std::filesystem::path& wordFile, const std::string& input) {
+  tinyvoca::TableTexts texts;
+  for (const char* name : {"abbreviations.txt", "units.txt", "chat.txt", "endings.txt"}) {
+    texts[name] = text::utf8ToUtf16(readFile(tables / name));
+  }
+  std::set<std::u16string> known;
+  std::u16string words = text::utf8ToUtf16(readFile(wordFile)), current;
+  for (char16_t c : words + u"\n") {
+    if (c == u'\n') {
+      if (!current.empty()) known.insert(current);
+      current.clear();
+    } else if (c != u'\r') {
+      current += c;
+    }
+  }
+  tinyvoca::Normalizer normalizer([&](std::u16string_view w) { return known.contains(std::u16string(w)); }, texts);
+  std::cout << text::utf16ToUtf8(tinyvoca::visibleMarks(normalizer.rewrite(text::utf8ToUtf16(input)))) << "\n";
+}
+
+void phonemize(const std::filesystem::path& assets, const std::string& input) {
+  const auto dizione = tinyvoca::Dizione::load(tinyvoca::readAssetFolder(assets));
+  const std::u16string text = text::utf8ToUtf16(input);
+  for (const tinyvoca::Piece& piece : dizione->pieces(text)) {
+    if (piece.isPunctuation()) {
+      std::cout << "mark   " << text::utf16ToUtf8(*piece.mark) << "\n";
+      continue;
+    }
+    std::string line;
+    for (const tinyvoca::Phones& group : piece.groups) line += (line.empty() ? "" : " | ") + phoneText(group);
+    std::cout << "words  " << line << "\n";
+  }
+  const tinyvoca::Phonemized tokens = dizione->phonemize(text);
+  for (std::size_t k = 0; k < tokens.ids.size(); ++k) {
+    std::cout << "token  " << tokens.ids[k] << " " << tokens.stress[k] << " " << text::utf16ToUtf8(tokens.symbols[k])
+              << "\n";
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace tavro;
-  if (argc < 3 || std::string(argv[1]) != "normalize") return usage();
-  std::filesystem::path tables = std::filesystem::path(TINYVOCA_FIXTURE_DIR) / "tables";
-  std::filesystem::path wordFile = std::filesystem::path(TINYVOCA_FIXTURE_DIR) / "words.txt";
-  std::string text;
+  if (argc < 3) return usage();
+  const std::string command = argv[1];
+  if (command != "normalize" && command != "phonemize") return usage();
+  const std::filesystem::path fixtures(TINYVOCA_FIXTURE_DIR);
+  std::filesystem::path tables = fixtures / "assets", wordFile = fixtures / "words.txt", assets = fixtures / "assets";
+  std::string input;
+  bool given = false;
   for (int i = 2; i < argc; ++i) {
     const std::string argument = argv[i];
-    if ((argument == "--tables" || argument == "--words") && i + 1 < argc) {
+    if (command == "normalize" && (argument == "--tables" || argument == "--words") && i + 1 < argc) {
       (argument == "--tables" ? tables : wordFile) = argv[++i];
-    } else if (text.empty()) {
-      text = argument;
+    } else if (command == "phonemize" && argument == "--assets" && i + 1 < argc) {
+      assets = argv[++i];
+    } else if (!given) {
+      input = argument;
+      given = true;
     } else {
       return usage();
     }
   }
   try {
-    tinyvoca::TableTexts texts;
-    for (const char* name : {"abbreviations.txt", "units.txt", "chat.txt", "endings.txt"}) {
-      texts[name] = text::utf8ToUtf16(readFile(tables / name));
+    if (command == "normalize") {
+      normalize(tables, wordFile, input);
+    } else {
+      phonemize(assets, input);
     }
-    std::set<std::u16string> known;
-    std::u16string words = text::utf8ToUtf16(readFile(wordFile)), current;
-    for (char16_t c : words + u"\n") {
-      if (c == u'\n') {
-        if (!current.empty()) known.insert(current);
-        current.clear();
-      } else if (c != u'\r') {
-        current += c;
-      }
-    }
-    tinyvoca::Normalizer normalizer([&](std::u16string_view w) { return known.contains(std::u16string(w)); }, texts);
-    std::cout << text::utf16ToUtf8(tinyvoca::visibleMarks(normalizer.rewrite(text::utf8ToUtf16(text)))) << "\n";
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
     return 1;
