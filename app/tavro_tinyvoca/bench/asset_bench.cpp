@@ -1,14 +1,22 @@
-// The pronunciation side's readers and ARPAbet conversion, by hand:
+// The pronunciation side's readers, ARPAbet conversion and phonemizing, by
+// hand:
 //   build/release/bench/tavro_tinyvoca_asset_bench
+// The chapter for the espeak-ng comparison is written to
+// /tmp/tinyvoca-chapter.txt; time `espeak-ng -q -x -f` on it.
 // The lexicon is synthetic but of the dictionary's size (135,000 sorted
 // entries, about 3 MB), so its figure stands in for the shipped one until
 // the assets exist.
+#include "sample_texts.hpp"
+#include "tavro_tinyvoca/dizione/asset_folder.hpp"
 #include "tavro_tinyvoca/dizione/convert.hpp"
 #include "tavro_tinyvoca/dizione/lexicon.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <tavro_text/utf.hpp>
+
 #include <algorithm>
+#include <fstream>
 #include <random>
 #include <vector>
 
@@ -67,6 +75,33 @@ void convertWords(benchmark::State& state) {
   state.counters["words/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(convertWords);
+
+const std::filesystem::path kAssets = std::filesystem::path(TINYVOCA_FIXTURE_DIR) / "assets";
+
+// The test fixture's small asset set: its tables and network are read as
+// the shipped ones are.
+void loadTheFixtureAssets(benchmark::State& state) {
+  const DizioneData data = readAssetFolder(kAssets);
+  for (auto _ : state) benchmark::DoNotOptimize(Dizione::load(data));
+}
+BENCHMARK(loadTheFixtureAssets)->Unit(benchmark::kMillisecond);
+
+// A 10,000-word chapter; most of its words are unknown to the fixture's
+// small lexicon, so they go through the endings and the network (once per
+// word: the word cache keeps them, as it does in use).
+void phonemizeAChapter(benchmark::State& state) {
+  const std::size_t words = 10000;
+  const std::u16string chapter = bench::chapterWithFigures(words);
+  std::ofstream("/tmp/tinyvoca-chapter.txt", std::ios::binary) << text::utf16ToUtf8(chapter);
+  const DizioneData data = readAssetFolder(kAssets);
+  for (auto _ : state) {
+    const auto dizione = Dizione::load(data);
+    benchmark::DoNotOptimize(dizione->phonemize(chapter));
+  }
+  state.counters["words/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * words), benchmark::Counter::kIsRate);
+}
+BENCHMARK(phonemizeAChapter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavro::tinyvoca
