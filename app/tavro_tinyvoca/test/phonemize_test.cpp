@@ -132,6 +132,30 @@ TEST(Phonemize, WordLookupOrder) {
   EXPECT_EQ(test::show(dizione->spell(u"#1")), "");
 }
 
+// Past 50,000 words the cache is emptied whole before the next new word,
+// which becomes its only entry; what the words read as does not change.
+TEST(Phonemize, TheWordCacheEmptiesPastItsLimit) {
+  const auto dizione = fixtureDizione();
+  const Phones before = dizione->word(u"zqx").phones;
+  std::u16string name = u"aaaa";
+  for (std::size_t k = dizione->cachedWords(); k <= 50000; ++k) {
+    for (std::size_t at = name.size(); at-- > 0;) {
+      if (name[at] != u'z') {
+        ++name[at];
+        break;
+      }
+      name[at] = u'a';
+    }
+    dizione->word(u"q" + name);
+  }
+  ASSERT_EQ(dizione->cachedWords(), 50001u);
+  EXPECT_EQ(dizione->word(u"zqx").phones, before);  // cached: no new entry
+  EXPECT_EQ(dizione->cachedWords(), 50001u);
+  EXPECT_EQ(dizione->word(u"wolves").phones, fromText(u"w \u02c8\u028a l v z"));
+  EXPECT_EQ(dizione->cachedWords(), 1u);
+  EXPECT_EQ(dizione->word(u"zqx").phones, before);
+}
+
 // The tool's output for the fixture assets, as committed.
 TEST(Phonemize, ToolPrintsTheGoldenFile) {
   const std::string command = std::string(TINYVOCA_TOOL) + " phonemize --assets '" + kAssets.string() +
