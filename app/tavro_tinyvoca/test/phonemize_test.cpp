@@ -70,6 +70,42 @@ TEST(Phonemize, PiecesOfKnownWords) {
   for (const auto& c : cases) EXPECT_EQ(shown(dizione->pieces(text::utf8ToUtf16(c.text))), c.pieces) << c.text;
 }
 
+// Names and phrases hold only plain words: a joined, spelled or preset word
+// breaks them, and a preset word is never looked up.
+TEST(Phonemize, NamesAndPhrasesAndWhatBreaksThem) {
+  const auto dizione = fixtureDizione();
+  const struct {
+    const char* text;
+    const char* kinds;
+  } cases[] = {
+      {"New York", "p p"},
+      {"New-York", "c c"},          // the second word joined: no name
+      {"a kind of dog", "u p p c"},
+      {"a kind-of dog", "u c uf c"},
+      {"kind{K AY1 N D} of", "p uf"},  // preset phones start no phrase
+      {"a lot", "s"},
+  };
+  for (const auto& c : cases) {
+    std::vector<Word> words;
+    std::vector<std::size_t> positions;
+    std::vector<std::u16string> written;
+    for (const Token& token : dizione->normalizer().tokens(text::utf8ToUtf16(c.text))) {
+      const Word& word = std::get<Word>(token);
+      words.push_back(word);
+      positions.push_back(written.size());
+      written.push_back(word.written);
+    }
+    std::string kinds;
+    for (const Unit& unit : dizione->units(words, positions, written)) {
+      kinds += (kinds.empty() ? "" : " ") + text::utf16ToUtf8(unit.kind);
+    }
+    EXPECT_EQ(kinds, c.kinds) << c.text;
+  }
+  // An unknown "-leigh" word reads as its "-ley" form.
+  EXPECT_EQ(dizione->word(u"ashleigh").phones, dizione->word(u"ashley").phones);
+  EXPECT_EQ(test::show(dizione->word(u"ashleighs").phones), "ˈæ ʃ l i z");
+}
+
 TEST(Phonemize, TokensAndTheirFailures) {
   const auto dizione = fixtureDizione();
   const Phonemized tokens = dizione->phonemize(u"Cat, dog!!");
