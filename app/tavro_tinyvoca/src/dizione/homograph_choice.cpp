@@ -96,9 +96,9 @@ bool holds(const RuleCondition& c, const SentenceSlice& s, bool joined) {
   throw PhonemizeError("the homograph data for " + toUtf8(word) + " " + what);
 }
 
-const Sense* firstWithRole(const Homograph& h, bool verb) {
+const Sense* firstWithRole(const Homograph& h, View role) {
   for (const Sense& sense : h.senses) {
-    if ((sense.role == u"v") == verb) return &sense;
+    if (sense.role == role) return &sense;
   }
   return nullptr;
 }
@@ -171,9 +171,9 @@ ChosenReading Homographs::pronounce(std::u16string_view word, std::span<const st
   const View base = word.substr(0, word.size() - 1);
   const auto found = words_.find(Text(base));
   if (found == words_.end()) broken(base, "lists it as a plural base but not as a homograph");
-  const Sense* other = firstWithRole(found->second, false);
-  if (other != nullptr && other->id == u"adj") {
-    const Sense* verb = firstWithRole(found->second, true);
+  const Sense* noun = firstWithRole(found->second, u"n");
+  if (noun != nullptr && noun->id == u"adj") {
+    const Sense* verb = firstWithRole(found->second, u"v");
     if (verb == nullptr) broken(base, "has an adjective sense but no verb sense");
     return {verb->phones, true};
   }
