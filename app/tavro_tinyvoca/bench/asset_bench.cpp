@@ -1,14 +1,25 @@
-// The pronunciation side's readers and ARPAbet conversion, by hand:
+// The pronunciation side's readers, ARPAbet conversion and phonemizing, by
+// hand:
 //   build/release/bench/tavro_tinyvoca_asset_bench
+// The chapter for the espeak-ng comparison is written to
+// /tmp/tinyvoca-chapter.txt; time `espeak-ng -q -x -f` on it. The asset
+// benchmarks read the folder named by TINYVOCA_ASSETS, else the test
+// fixture's small set.
 // The lexicon is synthetic but of the dictionary's size (135,000 sorted
 // entries, about 3 MB), so its figure stands in for the shipped one until
 // the assets exist.
+#include "sample_texts.hpp"
+#include "tavro_tinyvoca/dizione/asset_folder.hpp"
 #include "tavro_tinyvoca/dizione/convert.hpp"
 #include "tavro_tinyvoca/dizione/lexicon.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <tavro_text/utf.hpp>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <vector>
 
@@ -67,6 +78,34 @@ void convertWords(benchmark::State& state) {
   state.counters["words/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(convertWords);
+
+std::filesystem::path assetFolder() {
+  const char* given = std::getenv("TINYVOCA_ASSETS");
+  return given != nullptr ? std::filesystem::path(given) : std::filesystem::path(TINYVOCA_FIXTURE_DIR) / "assets";
+}
+
+// Everything Dizione.load costs from the files: gunzip, index, tables,
+// homographs, network arrays and the normaliser's patterns.
+void loadTheAssets(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Dizione::load(readAssetFolder(assetFolder())));
+}
+BENCHMARK(loadTheAssets)->Unit(benchmark::kMillisecond);
+
+// A 10,000-word chapter from a fresh dictionary, so every distinct word is
+// looked up once (then the word cache keeps it, as it does in use).
+void phonemizeAChapter(benchmark::State& state) {
+  const std::size_t words = 10000;
+  const std::u16string chapter = bench::chapterWithFigures(words);
+  std::ofstream("/tmp/tinyvoca-chapter.txt", std::ios::binary) << text::utf16ToUtf8(chapter);
+  const DizioneData data = readAssetFolder(assetFolder());
+  for (auto _ : state) {
+    const auto dizione = Dizione::load(data);
+    benchmark::DoNotOptimize(dizione->phonemize(chapter));
+  }
+  state.counters["words/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * words), benchmark::Counter::kIsRate);
+}
+BENCHMARK(phonemizeAChapter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavro::tinyvoca

@@ -1,7 +1,9 @@
 // The asset readers take any bytes: a malformed archive, lexicon or table
 // fails with the reader's own error, never with a crash or a read outside
 // the buffer. The first byte picks the reader; the JSON files are read
-// the same way.
+// the same way. An archive is also run as the letter-to-sound network of
+// the test fixture's configuration (seeded with that network), so arrays
+// of any shape meet the network's checks before it reads them.
 #include "tavro_tinyvoca/dizione/align.hpp"
 #include "tavro_tinyvoca/dizione/format_exception.hpp"
 #include "tavro_tinyvoca/dizione/g2p_model.hpp"
@@ -27,9 +29,14 @@ void readWith(std::uint8_t reader, std::span<const std::uint8_t> bytes) {
       tavro::text::utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   const std::string_view utf8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   switch (reader % 11) {
-    case 0:
-      (void)readNpz(bytes);
+    case 0: {
+      static constexpr std::string_view kConfig =
+          R"({"letters": "abcdefghijklmnopqrstuvwxyz'", "symbols": ["AH0", "AE1", "B", "K", "T", "IY1", "S", "N",)"
+          R"( "EH1", "R", "L", "ER0", "OW2", "D", "M"], "slots": 3, "convs": 2, "layers": 2})";
+      const G2pModel model = G2pModel::load(kConfig, bytes);
+      (void)model.predict(u"quick'");
       break;
+    }
     case 1:
       (void)readNpy(bytes, "fuzz.npy");
       break;

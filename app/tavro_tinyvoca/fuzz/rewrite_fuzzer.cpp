@@ -1,5 +1,5 @@
-// The normaliser reads any text without throwing or crashing: every pass
-// that fails leaves its text as it was.
+// The normaliser reads and cuts any text into tokens without throwing or
+// crashing: every pass that fails leaves its text as it was.
 #include "tavro_tinyvoca/dizione/normalizer.hpp"
 
 #include <tavro_text/utf.hpp>
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 4096) return 0;
   const std::u16string text = tavro::text::utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size));
   try {
-    (void)normalizer().rewrite(text);
+    (void)normalizer().tokens(text);
   } catch (...) {
     std::abort();
   }

@@ -28,7 +28,7 @@ DizioneData smallAssets() {
                             "pooled": {"bias": 0, "weights": {}}})";
   data.g2pText = R"({"letters": "abc", "symbols": ["AE1"], "slots": 2, "convs": 0, "layers": 0})";
   for (const char* name : {"abbreviations.txt", "units.txt", "chat.txt", "endings.txt"}) {
-    data.tableTexts[name] = fixture(std::string("tables/") + name);
+    data.tableTexts[name] = fixture(std::string("assets/") + name);
   }
   data.tableTexts["exceptions.txt"] = u"quinoa\tK IY1 N W AA2\nNew York\tN UW1 | Y AO1 R K\nlos angeles alamos\tL OW1 S | AE1 N | L AH0\n";
   data.tableTexts["function_words.txt"] = u"the\tu\t\u00f0 \u0259\n";

@@ -25,7 +25,7 @@ std::u16string fixture(const std::string& name) {
 TableTexts fixtureTables() {
   TableTexts tables;
   for (const char* name : {"abbreviations.txt", "units.txt", "chat.txt", "endings.txt"}) {
-    tables[name] = fixture(std::string("tables/") + name);
+    tables[name] = fixture(std::string("assets/") + name);
   }
   return tables;
 }

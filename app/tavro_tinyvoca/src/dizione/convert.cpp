@@ -482,13 +482,14 @@ void assimilateNasals(std::vector<Out>& out) {
 }
 
 // One primary stress, the last; a secondary next to it drops.
-void settleStress(std::vector<Out>& out) {
-  std::vector<Out*> vowels;
-  for (Out& item : out) {
+template <class Record>
+void settle(std::vector<Record>& out) {
+  std::vector<Record*> vowels;
+  for (Record& item : out) {
     if (isVowelPhone(item.phone)) vowels.push_back(&item);
   }
-  std::size_t primaries = std::count_if(vowels.begin(), vowels.end(), [](const Out* v) { return v->stress == 1; });
-  for (Out* v : vowels) {
+  std::size_t primaries = std::count_if(vowels.begin(), vowels.end(), [](const Record* v) { return v->stress == 1; });
+  for (Record* v : vowels) {
     if (v->stress == 1 && primaries-- > 1) v->stress = 2;
   }
   for (std::size_t k = 0; k < vowels.size(); ++k) {
@@ -499,6 +500,11 @@ void settleStress(std::vector<Out>& out) {
 }
 
 }  // namespace
+
+Phones settleStress(Phones phones) {
+  settle(phones);
+  return phones;
+}
 
 std::u16string_view arpaBase(std::u16string_view symbol) {
   std::size_t end = symbol.size();
@@ -530,7 +536,7 @@ Phones convert(std::u16string_view word, std::span<const std::u16string> symbols
   std::vector<Out> out = Converter(analysed).run();
   flap(out);
   assimilateNasals(out);
-  settleStress(out);
+  settle(out);
   Phones phones;
   phones.reserve(out.size());
   for (Out& item : out) phones.push_back(Ph{std::move(item.phone), item.stress});

@@ -87,7 +87,7 @@ Text continentalFix(const PyMatch& m) {
   return out + u"." + Text(m[2]);
 }
 
-Text chatWords(View entry) {
+Text chatText(View entry) {
   if (entry == u"-") return u" ";
   Text out;
   for (const auto& word : pySplit(entry)) {
@@ -188,7 +188,7 @@ Text Rules::time(const PyMatch& m) const {
 
 Text Rules::chatForm(const PyMatch& m) const {
   const auto it = chat_.find(pyLower(m.text()));
-  return it == chat_.end() ? Text(m.text()) : chatWords(it->second);
+  return it == chat_.end() ? Text(m.text()) : chatText(it->second);
 }
 
 Text Rules::figures(View input) {

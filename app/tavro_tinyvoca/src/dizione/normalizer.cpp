@@ -1,4 +1,5 @@
 #include "rules.hpp"
+#include "tavro_tinyvoca/dizione/convert.hpp"
 #include "tavro_tinyvoca/dizione/format_exception.hpp"
 #include "tavro_tinyvoca/dizione/normalizer.hpp"
 #include "tavro_tinyvoca/dizione/pyunicode.hpp"
@@ -179,10 +180,11 @@ Text Rules::rewrite(View input) {
   pass([&](View t) { return sub(P::enDash, t, constant(u"-")); });
   pass([&](View t) { return sub(P::dayRange, t, [&](const PyMatch& m) { return dayRangeWords(m); }); });
   for (const auto& [from, to] : kQuotes) replace(from, to);
-  // Inline phonetics and web addresses are read by the pronunciation
-  // rules, which this normaliser does not hold yet; their text passes on.
+  inlined_.clear();
+  pass([&](View t) { return sub(P::inlineRe, t, [&](const PyMatch& m) { return inlineItem(m); }); });
   replace(u"{", u"(");
   replace(u"}", u")");
+  pass([&](View t) { return sub(P::address, t, [&](const PyMatch& m) { return addressWords(m); }); });
   replace(u"\u2192", u" to ");
   pass([&](View t) { return sub(P::emoji, t, constant(u" ")); });
   pass([&](View t) { return sub(P::emoticon, t, constant(u" ")); });
@@ -200,6 +202,35 @@ Text Rules::rewrite(View input) {
   return text;
 }
 
+// A pronunciation in braces becomes one placeholder character that the
+// tokenizer turns into a word with these phones; braces that hold no
+// pronunciation stay as they are.
+Text Rules::inlineItem(const PyMatch& m) {
+  const std::vector<Text> pieces = pySplit(m.text(2));
+  const bool letters = std::all_of(pieces.begin(), pieces.end(), [](const Text& piece) {
+    return piece.size() == 1 && piece[0] < 0x80;
+  });
+  // Past the private-use area the placeholder would be an ordinary letter.
+  if (pieces.empty() || letters || inlined_.size() > static_cast<std::size_t>(kInlineLast - kInlineBase)) {
+    return Text(m.text());
+  }
+  Phones phones;
+  try {
+    if (isArpabet(pieces)) {
+      phones = convert(u"", pieces);
+    } else {
+      Text joined;
+      for (const Text& piece : pieces) joined += (joined.empty() ? u"" : u" ") + piece;
+      phones = fromText(joined);
+    }
+  } catch (const PhonemizeError&) {
+    return Text(m.text());
+  }
+  inlined_.emplace_back(Text(m.text(1)), std::move(phones));
+  const char16_t item = static_cast<char16_t>(kInlineBase + inlined_.size() - 1);
+  return Text{u' ', kInlineMark, item, kInlineMark, u' '};
+}
+
 const UnitWords* Rules::unitFor(View unit) const {
   if (const auto it = exactUnits_.find(Text(unit)); it != exactUnits_.end()) return &it->second;
   if (const auto it = unitWords_.find(pyLower(unit)); it != unitWords_.end()) return &it->second;
@@ -215,5 +246,7 @@ Normalizer::Normalizer(Normalizer&&) noexcept = default;
 Normalizer& Normalizer::operator=(Normalizer&&) noexcept = default;
 
 std::u16string Normalizer::rewrite(std::u16string_view text) { return rules_->rewrite(text); }
+
+std::vector<Token> Normalizer::tokens(std::u16string_view text) { return rules_->tokens(text); }
 
 }  // namespace tavro::tinyvoca

@@ -64,6 +64,12 @@ std::vector<RulePattern> build() {
       {"letterAhead", uR"~(\s*[A-Za-z])~", kPlain},
       {"hissAfter", uR"~([.!?…,;:—"')]*(?:\s|$))~", kPlain},
       {"replyAfter", uR"~((?:[.?…,;—]*["']?(?:\s|$)|!+["']?\s*$))~", kPlain},
+      {"capitalsRe", uR"~([a-z]+(?:[A-Z][a-z]+)*[A-Z]{2,}(?:'s)?)~", kPlain},
+      {"wordParts", uR"~([A-Z]?[a-z']+|[A-Z]+(?![a-z]))~", kPlain},
+      {"tripled", uR"~((.)\1\1)~", kPlain},
+      {"likedRe", uR"~(([lfsz])\1\1+$)~", kPlain},
+      {"stretch", uR"~((.)\1{2,})~", kPlain},
+      {"stretchEnd", uR"~((.)\1{2,}$)~", kPlain},
 
       {"clauseSplit", uR"~([.!?;…]\s|[()"])~", kPlain},
       {"letters", uR"~([A-Za-z]+)~", kPlain},

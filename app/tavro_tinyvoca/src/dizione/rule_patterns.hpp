@@ -18,7 +18,7 @@ enum class P {
   accented, enDash, ellipsis, spacedMinus, joinedMinus, dash, without, with, notApplicable, comparisonSigns, digit,
   emoji, emoticon,
   // Tokens
-  tokenRe, runs, letterAhead, hissAfter, replyAfter,
+  tokenRe, runs, letterAhead, hissAfter, replyAfter, capitalsRe, wordParts, tripled, likedRe, stretch, stretchEnd,
   // Context
   clauseSplit, letters, lettersApostrophe, wordAhead, modelBefore, dotHalfDay, daysMonth, mixedFractionRe,
   // Signs

@@ -3,6 +3,7 @@
 #include "rule_patterns.hpp"
 #include "tavro_tinyvoca/dizione/normalizer.hpp"
 #include "tavro_tinyvoca/dizione/pyre.hpp"
+#include "tavro_tinyvoca/dizione/tokens.hpp"
 
 #include <functional>
 #include <map>
@@ -26,6 +27,9 @@ using WordSet = std::unordered_set<Text>;
 // The private-use marks the passes leave for each other and the tokenizer.
 constexpr char16_t kSpellOpen = 0xE000;
 constexpr char16_t kSpellClose = 0xE001;
+constexpr char16_t kInlineMark = 0xE003;
+constexpr char16_t kInlineBase = 0xE100;
+constexpr char16_t kInlineLast = 0xF8FF;
 constexpr char16_t kFormulaEnd = 0xE004;
 constexpr char16_t kAngleGuard = 0xE005;
 constexpr char16_t kComparedMark = 0xE006;
@@ -60,6 +64,13 @@ class Rules {
  public:
   Rules(WordTest isWord, const TableTexts& tables);
   Text rewrite(View text);
+  std::vector<Token> tokens(View text);
+
+  // How one word token becomes words (word_tokens.cpp).
+  std::vector<Word> wordTokens(View token, bool shouting, View previous, bool letterAhead, bool sentenceStart) const;
+  static std::vector<Word> chatWords(View spoken, View written);
+  static bool reply(const std::vector<Token>& tokens, std::size_t at);
+  static std::vector<Text> unstretched(View word);
 
   // Passes of rewrite, also for the tests of each family.
   Text signs(View text);
@@ -78,6 +89,12 @@ class Rules {
   Text subTemplate(P which, View text, View replacement) const;
 
   Text accents(View text);
+  Text inlineItem(const PyMatch& m);
+  Text addressWords(const PyMatch& m) const;
+  Text spokenAddress(View address) const;
+  Text addressPart(View part) const;
+  std::vector<Word> partWords(const std::vector<Text>& parts, bool camel) const;
+  void readHisses(std::vector<Token>& tokens, const std::vector<std::size_t>& positions) const;
   Text plainLetter(char32_t cp) const;
   Text dayRangeWords(const PyMatch& m) const;
 
@@ -126,6 +143,8 @@ class Rules {
   std::map<Text, Text> chat_;
   WordSet alone_;
   std::map<Text, Text> endings_;
+  // The inline pronunciations of the text being rewritten, by index.
+  std::vector<std::pair<Text, Phones>> inlined_;
   Text unitNames_;
   std::optional<PyRe> unit_, dotTimesFollowing_, unitAhead_;
   mutable std::unordered_map<char32_t, Text> plainCache_;

@@ -19,6 +19,10 @@ namespace tavro::tinyvoca {
 Phones convert(std::u16string_view word, std::span<const std::u16string> symbols,
                std::span<const std::u16string> graphemes = {});
 
+// The stresses of one word settled: every primary but the last becomes
+// secondary, then a secondary on a vowel beside the primary's is dropped.
+Phones settleStress(Phones phones);
+
 // Not empty and every symbol one of the 24 consonants or 15 vowels with a
 // stress digit 0, 1 or 2.
 bool isArpabet(std::span<const std::u16string> symbols);

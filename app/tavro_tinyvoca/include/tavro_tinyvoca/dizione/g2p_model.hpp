@@ -30,6 +30,17 @@ class G2pModel {
   std::int64_t convs() const { return convs_; }
   std::int64_t layers() const { return layers_; }
 
+  // The word lower-cased and decomposed, without the characters the
+  // network has no id for and without apostrophes at either end.
+  std::u16string spellable(std::u16string_view word) const;
+  // The network's ARPAbet guess (vowels with a stress digit); empty for a
+  // word with nothing spellable. Throws FormatException when an array the
+  // network needs is missing or of another shape.
+  std::vector<std::u16string> predict(std::u16string_view word) const;
+  // One row of log-probabilities (blank first) per frame of a spellable
+  // text; throws std::out_of_range for a character without an id.
+  std::vector<std::vector<float>> logProbabilities(std::u16string_view text) const;
+
  private:
   std::map<std::string, NpArray> arrays_;
   std::unordered_map<char16_t, int> letterIds_;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,6 +51,29 @@ using HomographRules = std::map<std::u16string, std::vector<HomographRule>>;
 // condition, naming its line.
 HomographRules readRules(std::u16string_view text);
 
+// A word's sentence within the token texts of a whole text: from after the
+// last ".", "?" or "!" before it to its own closing mark, and where the
+// word stands in it.
+struct SentenceSlice {
+  std::vector<std::u16string> tokens;
+  std::size_t position = 0;
+};
+SentenceSlice sentenceOf(std::span<const std::u16string> tokens, std::size_t index);
+
+// The coarse class of a context token: closed-class words by table, then
+// endings ("POS", "LY", "ING", "ED", "S"), "NUM", "PUNCT", "CAP" or "W".
+std::string homographTag(std::u16string_view token);
+
+// The context features of the word at position in its sentence, in the
+// order the models were trained on.
+std::vector<std::string> homographFeatures(const SentenceSlice& sentence);
+
+// The sense's phone text, and whether the -s ending is to be added.
+struct ChosenReading {
+  std::u16string phones;
+  bool plural = false;
+};
+
 class Homographs {
  public:
   // jsonText is "homographs.json"; throws FormatException when it is not
@@ -61,6 +85,19 @@ class Homographs {
   const std::unordered_map<std::string, double>& pooledWeights() const { return pooledWeights_; }
   const std::set<std::u16string>& pluralBases() const { return pluralBases_; }
   const HomographRules& rules() const { return rules_; }
+
+  // A homograph word, or a plural base and "s".
+  bool reads(std::u16string_view word) const;
+  // The reading of such a word at index of the text's token texts; joined
+  // tells that it is glued to the word before. Data that breaks the
+  // model's conditions throws PhonemizeError.
+  ChosenReading pronounce(std::u16string_view word, std::span<const std::u16string> tokens, std::size_t index,
+                          bool joined) const;
+  // The first rule that holds names the sense, else the model's best score.
+  const Sense& choose(std::u16string_view word, std::span<const std::u16string> tokens, std::size_t index,
+                      bool joined) const;
+  // One score per sense.
+  std::vector<double> scores(std::u16string_view word, std::span<const std::u16string> tokens, std::size_t index) const;
 
  private:
   std::map<std::u16string, Homograph> words_;

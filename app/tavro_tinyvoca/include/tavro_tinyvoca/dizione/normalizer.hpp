@@ -1,10 +1,13 @@
 #pragma once
 
+#include "tavro_tinyvoca/dizione/tokens.hpp"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The text normaliser of the small voice: rewrites English as an author
 // wrote it into the words the voice says (figures, dates, money, signs,
@@ -33,6 +36,9 @@ class Normalizer {
   // Never throws on any text: a pass that fails (a match beyond the
   // engine's limits) leaves its text as it was. One text at a time.
   std::u16string rewrite(std::u16string_view text);
+  // The rewritten text cut into words and punctuation marks: spelled runs,
+  // inline pronunciations, hyphen joins, hisses and chat replies decided.
+  std::vector<Token> tokens(std::u16string_view text);
 
  private:
   std::unique_ptr<detail::Rules> rules_;
