@@ -41,7 +41,7 @@ struct ZezuzStats {
   double totalMs = 0;
 };
 
-class ZezuzVoiceEngine final : public StreamingVoiceEngine {
+class ZezuzVoiceEngine final : public StreamingVoiceEngine, public LoadStateVoiceEngine {
  public:
   static constexpr int sampleRate = 24'000;
 
@@ -67,7 +67,7 @@ class ZezuzVoiceEngine final : public StreamingVoiceEngine {
   platform::Task<std::vector<float>> speakerEmbedding(VoiceReference reference);
 
   // True from the first answer of the worker until close().
-  bool loaded() const;
+  bool loaded() const override;
 
   // Rewrites a downloaded decoder file in its 8-bit form, reporting the
   // share done every 250 ms of the clock once the library knows the total,
