@@ -3,6 +3,7 @@
 #include "tavro_voices/npy_file.hpp"
 #include "tavro_voices/speakable_text.hpp"
 #include "tavro_voices/zezuz_machine.hpp"
+#include "engine_worker.hpp"
 #include "zezuz_native.hpp"
 
 #include <tavro_platform/async/completer.hpp>
@@ -19,18 +20,6 @@ namespace tavro::voices {
 namespace {
 
 using Samples = std::vector<float>;
-
-// One started worker and what its jobs share: the native engine, made by the
-// first request that needs it and touched only on the worker's thread, and
-// the flag close() raises so that running and waiting jobs end early.
-struct ZezuzWorker {
-  explicit ZezuzWorker(ZezuzEngineConfig config) : config(std::move(config)) {}
-
-  ZezuzEngineConfig config;
-  platform::Worker worker{"tavro-zezuz"};
-  std::shared_ptr<std::unique_ptr<ZezuzNative>> native = std::make_shared<std::unique_ptr<ZezuzNative>>();
-  std::shared_ptr<std::atomic<bool>> stopping = std::make_shared<std::atomic<bool>>(false);
-};
 
 // Writes the embedding beside its voice through a ".tmp" file, so a crash
 // never leaves half an embedding. A folder that refuses the file only costs
@@ -55,77 +44,23 @@ void keepEmbedding(const std::string& path, const Samples& embedding) {
 }  // namespace
 
 struct ZezuzVoiceEngine::Core {
-  explicit Core(ZezuzEngineConfig config) : config(std::move(config)) {}
+  explicit Core(ZezuzEngineConfig config)
+      : worker(std::make_shared<EngineWorker<ZezuzNative>>(
+            "tavro-zezuz", [config] { return std::make_unique<ZezuzNative>(config); })) {}
 
-  ZezuzEngineConfig config;
-  bool loaded = false;
-  std::shared_ptr<ZezuzWorker> current;
-  int nextId = 0;
-  // The way to fail each request still waiting for its answer.
-  std::map<int, std::function<void(std::exception_ptr)>> pending;
+  std::shared_ptr<EngineWorker<ZezuzNative>> worker;
   std::map<std::string, Samples> embeddings;
-
-  std::shared_ptr<ZezuzWorker> worker() {
-    if (!current) current = std::make_shared<ZezuzWorker>(config);
-    return current;
-  }
-
-  void failPending() {
-    auto waiting = std::exchange(pending, {});
-    for (auto& [id, fail] : waiting) fail(std::make_exception_ptr(VoiceEngineCancelled()));
-  }
 };
 
 namespace {
 
 using Core = std::shared_ptr<ZezuzVoiceEngine::Core>;
 
-// Runs job(native, stop) on the worker, making the native engine first when
-// there is none. The answer reaches the caller unless close() failed the
-// request before it came.
-template <typename T, typename Job>
-platform::Task<void> forwardAnswer(Core core, std::shared_ptr<ZezuzWorker> worker, int id,
-                                   platform::Completer<T> answer, Job job) {
-  auto run = [native = worker->native, stopping = worker->stopping, config = worker->config,
-              job = std::move(job)](const platform::CancellationToken&) -> T {
-    auto stop = [stopping] { return stopping->load(); };
-    if (stop()) throw VoiceEngineCancelled();
-    if (!*native) *native = std::make_unique<ZezuzNative>(config);
-    return job(**native, stop);
-  };
-  std::optional<T> value;
-  std::exception_ptr error;
-  try {
-    platform::Task<T> answered = worker->worker.run(std::move(run));
-    value.emplace(co_await answered);
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (core->pending.erase(id) == 0) co_return;
-  if (error) {
-    answer.fail(error);
-  } else {
-    core->loaded = true;
-    answer.complete(std::move(*value));
-  }
-}
-
-template <typename T, typename Job>
-platform::Task<T> callWorker(Core core, Job job) {
-  auto worker = core->worker();
-  int id = core->nextId++;
-  platform::Completer<T> answer;
-  core->pending.emplace(id, [answer](std::exception_ptr error) { answer.fail(error); });
-  platform::Task<T> answered = answer.task();
-  platform::detach(forwardAnswer<T>(core, worker, id, answer, std::move(job)));
-  co_return co_await answered;
-}
-
 platform::Task<Samples> embeddingOf(Core core, VoiceReference reference) {
   if (reference.embedding) co_return *reference.embedding;
   if (auto known = core->embeddings.find(reference.id); known != core->embeddings.end()) co_return known->second;
-  platform::Task<Samples> computed = callWorker<Samples>(
-      core, [recording = reference.samples](ZezuzNative& native, const std::function<bool()>&) {
+  platform::Task<Samples> computed = core->worker->call<Samples>(
+      [recording = reference.samples](ZezuzNative& native, const std::function<bool()>&) {
         return native.embed(recording, ZezuzVoiceEngine::sampleRate);
       });
   Samples embedding = co_await computed;
@@ -153,8 +88,8 @@ platform::Task<void> speakInto(Core core, std::string text, VoiceReference refer
         if (listening->active) onData(VoiceAudio(std::move(part), ZezuzVoiceEngine::sampleRate));
       };
       std::int64_t cancelAddress = cancel ? cancel->address() : 0;
-      platform::Task<ZezuzStats> spoken = callWorker<ZezuzStats>(
-          core, [words, code = zezuzLanguage(language), speaker = std::move(speaker), seed, cancelAddress, onPart,
+      platform::Task<ZezuzStats> spoken = core->worker->call<ZezuzStats>(
+          [words, code = zezuzLanguage(language), speaker = std::move(speaker), seed, cancelAddress, onPart,
                  flag = cancel](ZezuzNative& native, const std::function<bool()>& stop) {
             // The flag's copy keeps the native integer alive while the job reads it.
             (void)flag;
@@ -180,13 +115,9 @@ platform::Task<void> speakInto(Core core, std::string text, VoiceReference refer
 
 ZezuzVoiceEngine::ZezuzVoiceEngine(ZezuzEngineConfig config) : core_(std::make_shared<Core>(std::move(config))) {}
 
-ZezuzVoiceEngine::~ZezuzVoiceEngine() {
-  if (core_->current) core_->current->stopping->store(true);
-  core_->failPending();
-  core_->current.reset();
-}
+ZezuzVoiceEngine::~ZezuzVoiceEngine() { core_->worker->abandon(); }
 
-bool ZezuzVoiceEngine::loaded() const { return core_->loaded; }
+bool ZezuzVoiceEngine::loaded() const { return core_->worker->answered(); }
 
 platform::Stream<VoiceAudio> ZezuzVoiceEngine::speakParts(std::string text, VoiceReference reference, int seed,
                                                           std::string language, std::optional<VoiceCancel> cancel) {
@@ -224,26 +155,7 @@ platform::Task<VoiceAudio> ZezuzVoiceEngine::design(std::string, int, std::strin
 
 platform::Task<void> ZezuzVoiceEngine::releaseDesign() { co_return; }
 
-platform::Task<void> ZezuzVoiceEngine::close() {
-  auto core = core_;
-  auto worker = std::exchange(core->current, nullptr);
-  core->loaded = false;
-  core->failPending();
-  if (!worker) co_return;
-  worker->stopping->store(true);
-  // Runs after the job in progress, which the flag ends at its next read.
-  platform::Task<void> freed = worker->worker.run([native = worker->native](const platform::CancellationToken&) {
-    native->reset();
-  });
-  try {
-    co_await freed;
-  } catch (...) {
-    // The native engine goes with the worker in any case.
-  }
-  platform::Task<> ended = worker->worker.close();
-  co_await ended;
-  core->loaded = false;
-}
+platform::Task<void> ZezuzVoiceEngine::close() { return core_->worker->close(); }
 
 platform::Task<std::vector<float>> ZezuzVoiceEngine::speakerEmbedding(VoiceReference reference) {
   return embeddingOf(core_, std::move(reference));
