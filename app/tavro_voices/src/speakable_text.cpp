@@ -6,13 +6,14 @@
 
 namespace tavro::voices {
 
-std::string speakableWords(std::string_view text) {
-  std::string words = SpeechMarkup::plain(text);
-  gchar* composed = g_utf8_normalize(words.data(), static_cast<gssize>(words.size()), G_NORMALIZE_NFC);
-  if (composed == nullptr) return words;
+std::string composedText(std::string_view text) {
+  gchar* composed = g_utf8_normalize(text.data(), static_cast<gssize>(text.size()), G_NORMALIZE_NFC);
+  if (composed == nullptr) return std::string(text);
   std::string result(composed);
   g_free(composed);
   return result;
 }
+
+std::string speakableWords(std::string_view text) { return composedText(SpeechMarkup::plain(text)); }
 
 }  // namespace tavro::voices

@@ -9,5 +9,8 @@ namespace tavro::voices {
 // dropped (SpeechMarkup::plain), then composed to Unicode NFC, since the
 // engines' normalisers match composed characters byte for byte.
 std::string speakableWords(std::string_view text);
+// The text composed to Unicode NFC, for engines that strip markup their own
+// way.
+std::string composedText(std::string_view text);
 
 }  // namespace tavro::voices
