@@ -121,6 +121,9 @@ void convertCheckpoint(const MingLibrary& library, RangedDownload& http, const s
     ConvertSink sink(library, header, dataStart, files);
     std::int64_t resume = sink.resumeAt();
     std::int64_t end = sink.endAt();
+    if (resume < dataStart || end < dataStart) {
+      throw std::runtime_error("Ming conversion: the library named offsets outside the checkpoint's data.");
+    }
     progress(resume);
     if (resume >= end) {
       sink.finish();
