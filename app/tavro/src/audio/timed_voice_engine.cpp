@@ -6,11 +6,11 @@ namespace tavro::audio {
 
 namespace {
 
-std::int64_t elapsedMicros(const platform::Clock& clock, platform::TimePoint start) {
+std::int64_t timedElapsedMicros(const platform::Clock& clock, platform::TimePoint start) {
   return std::chrono::duration_cast<std::chrono::microseconds>(clock.now() - start).count();
 }
 
-std::int64_t lengthMicros(std::int64_t samples, int sampleRate) { return samples * 1'000'000 / sampleRate; }
+std::int64_t timedAudioMicros(std::int64_t samples, int sampleRate) { return samples * 1'000'000 / sampleRate; }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ platform::Task<voices::VoiceAudio> TimedVoiceEngine::speak(std::string text, voi
   }
   if (alone && measuring->busy == 1) {
     auto samples = static_cast<std::int64_t>(audio->samples().size());
-    measuring->speed.record(elapsedMicros(measuring->clock, start), lengthMicros(samples, audio->sampleRate()));
+    measuring->speed.record(timedElapsedMicros(measuring->clock, start), timedAudioMicros(samples, audio->sampleRate()));
   }
   --measuring->busy;
   co_return std::move(*audio);
@@ -77,8 +77,8 @@ platform::Stream<voices::VoiceAudio> TimedVoiceEngine::speakParts(std::string te
                                            },
                                            [measuring, call, end, onDone = out.onDone] {
                                              if (!call->ended && call->alone && measuring->busy == 1) {
-                                               measuring->speed.record(elapsedMicros(measuring->clock, call->start),
-                                                                       lengthMicros(call->samples, call->sampleRate));
+                                               measuring->speed.record(timedElapsedMicros(measuring->clock, call->start),
+                                                                       timedAudioMicros(call->samples, call->sampleRate));
                                              }
                                              end();
                                              onDone();
