@@ -1,0 +1,103 @@
+#include "ranged_download.hpp"
+
+#include "tavro_ming/ming_pack.hpp"
+
+#include <curl/curl.h>
+
+#include <exception>
+
+namespace tavro::ming {
+
+namespace {
+
+constexpr int mostRequests = 5;
+
+struct Transfer {
+  CURL* curl;
+  long expected;
+  const std::function<void(std::string_view)>* onChunk;
+  std::exception_ptr failure;
+  bool passing = false;  // the answer is the one asked for, its body the result
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  size_t length = size * count;
+  long status = 0;
+  curl_easy_getinfo(transfer->curl, CURLINFO_RESPONSE_CODE, &status);
+  transfer->passing = status == transfer->expected;
+  if (!transfer->passing) return length;  // drained
+  try {
+    (*transfer->onChunk)(std::string_view(data, length));
+  } catch (...) {
+    transfer->failure = std::current_exception();
+    return 0;
+  }
+  return length;
+}
+
+bool isRedirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+}  // namespace
+
+RangedDownload::RangedDownload(std::chrono::seconds stallTimeout)
+    : curl_(curl_easy_init()), stallTimeout_(stallTimeout) {
+  if (curl_ == nullptr) throw MingDownloadError("the HTTP client could not be made");
+}
+
+RangedDownload::~RangedDownload() { curl_easy_cleanup(static_cast<CURL*>(curl_)); }
+
+void RangedDownload::get(const std::string& url, std::optional<ByteRange> range,
+                         const std::function<void(std::string_view)>& onChunk) {
+  CURL* curl = static_cast<CURL*>(curl_);
+  static const std::string userAgent = std::string("Tavro/1.0 ") + curl_version();
+  std::string current = url;
+  for (int request = 1;; ++request) {
+    curl_easy_reset(curl);
+    Transfer transfer{curl, range ? 206L : 200L, &onChunk, nullptr};
+    std::string rangeText;
+    if (range) rangeText = std::to_string(range->start) + "-" + std::to_string(range->end - 1);
+    curl_easy_setopt(curl, CURLOPT_URL, current.c_str());
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    if (range) curl_easy_setopt(curl, CURLOPT_RANGE, rangeText.c_str());
+    // No deadline for the whole transfer: only a connection that moves no
+    // byte for the stall time is given up.
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(stallTimeout_.count()));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallTimeout_.count()));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    CURLcode code = curl_easy_perform(curl);
+    if (transfer.failure) std::rethrow_exception(transfer.failure);
+    if (code != CURLE_OK) throw MingDownloadError(curl_easy_strerror(code));
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (!isRedirect(status)) {
+      if (status != transfer.expected) throw MingDownloadError("HTTP " + std::to_string(status));
+      return;
+    }
+    char* location = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+    if (location == nullptr) throw MingDownloadError("redirect without a location");
+    if (request == mostRequests) throw MingDownloadError("too many redirects");
+    current = location;  // already resolved against the address that gave it
+  }
+}
+
+std::string RangedDownload::bytes(const std::string& url, ByteRange range) {
+  std::string body;
+  auto wanted = static_cast<std::size_t>(range.end - range.start);
+  get(url, range, [&](std::string_view chunk) {
+    if (body.size() + chunk.size() > wanted) throw MingDownloadError("short read");
+    body.append(chunk);
+  });
+  if (body.size() != wanted) throw MingDownloadError("short read");
+  return body;
+}
+
+}  // namespace tavro::ming
