@@ -22,6 +22,7 @@ namespace {
 
 using ::testing::_;
 using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -115,6 +116,16 @@ TEST_F(HarnessFiles, TableAnswersThatDifferNameTheirRow)
     const std::string words = write("words.tsv", "plain\n5\n");
     EXPECT_THAT(check_words(normalise, read_words(words)),
                 ElementsAre(HasSubstr(words + ":2: the plain word \"5\" came back as \"five\"")));
+}
+
+TEST_F(HarnessFiles, EveryThreadsWrongAnswerNamesItsRowAndThread)
+{
+    const std::string path = write("sentences.tsv", "12 apples\ttwelve apples\n7 pears\teight pears\n");
+    const auto problems = check_sentences_on_threads(read_sentences(path), "en", 8);
+    ASSERT_EQ(problems.size(), 8u);
+    for (std::size_t t = 0; t < 8; ++t)
+        EXPECT_THAT(problems, Contains(HasSubstr(path + ":2: thread " + std::to_string(t) +
+                                                 " gave \"seven pears\", expected \"eight pears\"")));
 }
 
 // Toy proposers, each breaking one rule of the contract.
