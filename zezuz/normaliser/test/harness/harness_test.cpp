@@ -262,6 +262,35 @@ TEST_F(HarnessFiles, OracleDifferencesMustBeAllowedAndAllowedOnesMustOccur)
                 ElementsAre(HasSubstr("is no number, fragment rule or *"), _));
 }
 
+TEST_F(HarnessFiles, IcuDifferencesAreNamedAndALocaleIcuLacksIsReported)
+{
+    const Reading counting{"cardinal",
+                           [](std::uint64_t n) -> std::optional<std::string> {
+                               return n == 3 ? "trois" : n == 2 ? "deux" : "un";
+                           },
+                           1, 3, "%spellout-cardinal-masculine"};
+    const OracleAdapter french{{counting}, 3, "fr", 0};
+    AllowList nothing = AllowList::read(write("none.tsv", ""));
+    EXPECT_THAT(compare_with_icu(french, nothing).problems, IsEmpty());
+
+    const OracleAdapter wrong{{Reading{"cardinal", [](std::uint64_t) -> std::optional<std::string> { return "un"; },
+                                       1, 3, "%spellout-cardinal-masculine"}},
+                              3, "fr", 0};
+    EXPECT_THAT(compare_with_icu(wrong, nothing).problems,
+                ElementsAre("icu/cardinal\t2\t(reason) ours \"un\", theirs \"deux\"",
+                            "icu/cardinal\t3\t(reason) ours \"un\", theirs \"trois\""));
+
+    Reading unknown = counting;
+    unknown.icu_rule_set = "%spellout-cardinal";
+    EXPECT_THAT(compare_with_icu(OracleAdapter{{unknown}, 3, "fr", 0}, nothing).problems,
+                ElementsAre("icu/cardinal: ICU's fr spell-out has no rule set %spellout-cardinal"));
+
+    // Odia has no spell-out in ICU 72: ICU falls back, and nothing is compared.
+    const IcuComparison missing = compare_with_icu(OracleAdapter{{counting}, 3, "or", 0}, nothing);
+    EXPECT_TRUE(missing.locale_missing);
+    EXPECT_THAT(missing.problems, IsEmpty());
+}
+
 TEST(OracleWords, CompareWithoutCaseSpacesHyphensSoftHyphensAndZeroWidthSpaces)
 {
     EXPECT_EQ(comparable("Twenty-One"), "twentyone");

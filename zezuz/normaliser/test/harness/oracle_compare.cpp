@@ -217,6 +217,14 @@ IcuComparison compare_with_icu(const OracleAdapter& adapter, AllowList& allowed)
             continue;
         const std::string oracle = "icu/" + reading.name;
         const icu::UnicodeString rule_set = icu::UnicodeString::fromUTF8(reading.icu_rule_set);
+        bool known = false;
+        for (int32_t i = 0; i < format->getNumberOfRuleSetNames(); ++i)
+            known = known || format->getRuleSetName(i) == rule_set;
+        if (!known) {
+            result.problems.push_back(oracle + ": ICU's " + result.actual_locale + " spell-out has no rule set " +
+                                      reading.icu_rule_set);
+            continue;
+        }
         std::size_t differences = 0;
         const auto compare = [&](std::uint64_t n) {
             UErrorCode s = U_ZERO_ERROR;
