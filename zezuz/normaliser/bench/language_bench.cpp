@@ -12,11 +12,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 using namespace tavro::normaliser;
 
@@ -52,11 +53,20 @@ BenchText read_text(const std::filesystem::path& path)
     return text;
 }
 
+double thread_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The processor time of this thread, so that other work on a shared machine
+// does not count.
 double seconds_for(const Language& language, const std::string& sentence)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = thread_seconds();
     benchmark::DoNotOptimize(normalize_guarded(language, sentence));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return thread_seconds() - start;
 }
 
 void run_text(benchmark::State& state, const Language* language, const BenchText& text)
