@@ -173,13 +173,18 @@ function(tavro_benchmark name)
   tavro_warnings(${name})
 endfunction()
 
-# tavro_fuzzer(name SOURCES ... [LIBS ...] CORPUS dir): a libFuzzer target
-# that the test suite runs briefly over its corpus.
+# tavro_fuzzer(name SOURCES ... [LIBS ...] CORPUS dir [RUN option...]): a
+# libFuzzer target that the test suite runs briefly over its corpus; RUN
+# gives the options that bound the run (-max_total_time=20 by default).
 function(tavro_fuzzer name)
   if(NOT TAVRO_FUZZERS)
     return()
   endif()
-  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS;RUN" ${ARGN})
+  if(NOT F_RUN)
+    set(F_RUN -max_total_time=20)
+  endif()
+  list(JOIN F_RUN " " run)
   add_executable(${name} ${F_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -188,7 +193,7 @@ function(tavro_fuzzer name)
   # Runs over a copy of the corpus so that new inputs never touch the source
   # tree, from a fixed seed so that every run explores the same inputs.
   add_test(NAME ${name}
-    COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && cp -r \"$2\"/. \"$1\"/ && exec \"$0\" -seed=1 -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \"$1\""
+    COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && cp -r \"$2\"/. \"$1\"/ && exec \"$0\" -seed=1 ${run} -timeout=10 -rss_limit_mb=2048 \"$1\""
       $<TARGET_FILE:${name}> ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus ${F_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS "fuzz;slow" TIMEOUT ${TAVRO_TEST_TIMEOUT})
 endfunction()

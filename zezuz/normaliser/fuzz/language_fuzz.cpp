@@ -1,0 +1,60 @@
+// One language's fuzzer, built once per language from this source with
+// TN_FUZZ_CODE set to its code: random UTF-8 through tn_normalize and
+// through the sentence driver under the proposers' contract checker, and the
+// same bytes read as token text through the language's token verbaliser. A
+// broken contract aborts with the checker's report.
+
+#include "harness/contract_checker.h"
+#include "registry.h"
+#include "tag/token_text.h"
+#include "tavro_normaliser/tn.h"
+#include "text/utf8.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+using namespace tavro::normaliser;
+
+namespace {
+
+const Language& fuzzed_language()
+{
+    const Language* language = language_for_code(TN_FUZZ_CODE);
+    if (language == nullptr) {
+        std::fprintf(stderr, "%s is not a language code\n", TN_FUZZ_CODE);
+        std::abort();
+    }
+    return *language;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static NormalizerHandle* const handle = tn_handle_new(nullptr, 0);
+    static const Language& language = fuzzed_language();
+    static const harness::CheckedLanguage checked(language);
+    const std::string_view code = TN_FUZZ_CODE;
+    const char* text = reinterpret_cast<const char*>(data);
+
+    char* result = tn_normalize(handle, text, size, code.data(), code.size());
+    if (result == nullptr)
+        std::abort();
+    tn_string_free(result);
+
+    const std::string decoded = decode_lossy(text, size);
+    const harness::CheckedRun run = checked.run(decoded);
+    if (!run.problems.empty()) {
+        for (const std::string& problem : run.problems)
+            std::fprintf(stderr, "%s\n", problem.c_str());
+        std::abort();
+    }
+    if (const auto items = parse_token_text(decoded))
+        for (const FieldList& item : *items)
+            if (item.size() == 1 && item[0].kind == TokenField::Kind::nested)
+                (void)language.verbalize_token(item[0].children);
+    return 0;
+}

@@ -1,0 +1,31 @@
+// One language's number words against ICU's rule-based spell-out, in
+// process: every reading with a rule set over every number of its range up
+// to a million and the adapter's count of seeded random numbers beyond.
+
+#include "harness/language_checks.h"
+#include "harness/oracle_compare.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::normaliser::harness {
+
+std::string data_path(const std::string& file)
+{
+    return std::string(TN_LANGUAGE_DATA) + "/" + file;
+}
+
+namespace {
+
+TEST(Oracles, IcuSpellOutDiffersOnlyAsAllowed)
+{
+    AllowList allowed = AllowList::read(data_path("oracle/allowed.tsv"));
+    expect_no_problems(allowed.problems());
+    const IcuComparison result = compare_with_icu(language_checks().oracles, allowed);
+    if (result.locale_missing)
+        GTEST_SKIP() << "ICU has no spell-out for " << language_checks().oracles.icu_locale << " (it falls back to "
+                     << result.actual_locale << "); nothing compared";
+    expect_no_problems(result.problems);
+}
+
+} // namespace
+} // namespace tavro::normaliser::harness

@@ -1,0 +1,168 @@
+// Every check of one language that needs no outside speller at run time:
+// its golden tables (also on eight threads at once), the span proposers'
+// contract over every golden input, and the committed words of the Node and
+// Python oracles, which the generator must write again byte for byte.
+
+#include "harness/contract_checker.h"
+#include "harness/golden_tables.h"
+#include "harness/language_checks.h"
+#include "harness/table_file.h"
+
+#include <tavro_testing/required_tool.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+namespace tavro::normaliser::harness {
+
+std::string data_path(const std::string& file)
+{
+    return std::string(TN_LANGUAGE_DATA) + "/" + file;
+}
+
+namespace {
+
+const Language& language()
+{
+    return language_checks().language();
+}
+
+TableFile loaded(TableFile table)
+{
+    expect_no_problems(table.problems);
+    return table;
+}
+
+TEST(GoldenTables, SentencesSpeakAsTheTableSays)
+{
+    const TableFile table = loaded(read_sentences(data_path("sentences.tsv")));
+    ASSERT_FALSE(table.rows.empty());
+    expect_no_problems(check_sentences(language(), through_c_entry(language_checks().code), table));
+}
+
+TEST(GoldenTables, SentencesGiveTheSameOnEightThreadsAtOnce)
+{
+    const TableFile table = loaded(read_sentences(data_path("sentences.tsv")));
+    expect_no_problems(check_sentences_on_threads(table, language_checks().code, 8));
+}
+
+TEST(GoldenTables, ReadersProposeWhatTheTableSays)
+{
+    const TableFile table = loaded(read_readers(data_path("readers.tsv")));
+    ASSERT_FALSE(table.rows.empty());
+    expect_no_problems(check_readers(language(), table));
+}
+
+TEST(GoldenTables, TokensSpeakAsTheTableSays)
+{
+    const TableFile table = loaded(read_tokens(data_path("tokens.tsv")));
+    ASSERT_FALSE(table.rows.empty());
+    expect_no_problems(check_tokens(language(), table));
+}
+
+TEST(GoldenTables, PlainWordsComeBackUnchanged)
+{
+    const TableFile table = loaded(read_words(data_path("words.tsv")));
+    ASSERT_FALSE(table.rows.empty());
+    expect_no_problems(check_words(through_c_entry(language_checks().code), table));
+}
+
+TEST(ContractChecker, EveryGoldenInputKeepsTheProposersContract)
+{
+    const TableFile sentences = loaded(read_sentences(data_path("sentences.tsv")));
+    const TableFile readers = loaded(read_readers(data_path("readers.tsv")));
+    const TableFile words = loaded(read_words(data_path("words.tsv")));
+    expect_no_problems(check_inputs(language(), golden_inputs({&sentences, &readers, &words})));
+}
+
+struct OracleSettings {
+    std::vector<std::string> oracles;
+    std::optional<std::uint64_t> largest;
+};
+
+OracleSettings oracle_settings()
+{
+    const TableFile table = loaded(read_table(data_path("oracle/oracles.tsv"), 2, 2, {}));
+    OracleSettings settings;
+    for (const TableRow& row : table.rows) {
+        if (row.fields[0] == "largest")
+            settings.largest = std::stoull(row.fields[1]);
+        else
+            settings.oracles.push_back(row.fields[0]);
+    }
+    return settings;
+}
+
+const Reading* cardinal_reading()
+{
+    for (const Reading& r : language_checks().oracles.readings)
+        if (r.name == "cardinal")
+            return &r;
+    return nullptr;
+}
+
+TEST(Oracles, CommittedWordsDifferOnlyAsAllowed)
+{
+    const OracleSettings settings = oracle_settings();
+    // The generator samples up to the largest number the speller spells.
+    EXPECT_EQ(settings.largest, language_checks().oracles.largest);
+    const Reading* cardinal = cardinal_reading();
+    ASSERT_NE(cardinal, nullptr) << "the adapter has no cardinal reading";
+    AllowList allowed = AllowList::read(data_path("oracle/allowed.tsv"));
+    expect_no_problems(allowed.problems());
+    std::vector<std::string> known = settings.oracles;
+    for (const Reading& r : language_checks().oracles.readings)
+        known.push_back("icu/" + r.name);
+    expect_no_problems(allowed.unknown(known));
+    for (const std::string& oracle : settings.oracles) {
+        SCOPED_TRACE(oracle);
+        const Fixture fixture = read_fixture(data_path("oracle/" + oracle + ".tsv"));
+        EXPECT_EQ(fixture.oracle, oracle);
+        EXPECT_FALSE(fixture.words.empty());
+        expect_no_problems(compare_fixture(*cardinal, language_checks().oracles.largest, fixture, allowed));
+    }
+}
+
+bool runs(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string file_text(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Oracles, GeneratorWritesTheCommittedWordsAgain)
+{
+    const OracleSettings settings = oracle_settings();
+    TAVRO_REQUIRE_TOOL(runs("node --version"), "Node.js is missing; the npm oracles run on it");
+    TAVRO_REQUIRE_TOOL(runs("/usr/bin/python3 -c 'import num2words'"),
+                       "python3-num2words is missing (scripts/apt-packages/normaliser.txt)");
+    const std::filesystem::path out = std::filesystem::path(::testing::TempDir()) /
+                                      ("tn-oracles-" + language_checks().code + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    const std::string command = std::string(TN_ORACLE_GENERATOR) + " " + language_checks().code + " " + out.string();
+    const int status = std::system((command + " 2>" + (out / "errors").string()).c_str());
+    const std::string errors = file_text(out / "errors");
+    TAVRO_REQUIRE_TOOL(errors.find("not installed in .deps") == std::string::npos,
+                       "an npm oracle is missing from .deps (scripts/setup-deps installs it): " + errors);
+    ASSERT_EQ(status, 0) << errors;
+    for (const std::string& oracle : settings.oracles) {
+        const std::string file = oracle + ".tsv";
+        EXPECT_EQ(file_text(out / file), file_text(data_path("oracle/" + file)))
+            << file << " differs from what tools/oracles/generate writes now";
+    }
+    std::filesystem::remove_all(out);
+}
+
+} // namespace
+} // namespace tavro::normaliser::harness

@@ -1,0 +1,33 @@
+#pragma once
+// The golden tables' file format: tab-separated rows, '#' comment lines.
+// Characters that cannot be told apart on screen are written as escapes
+// (\u00A0, \t, \\, \n) and refused raw, so a table says what it holds; the
+// inputs are NFC, as the application sends them.
+
+#include <string>
+#include <vector>
+
+namespace tavro::normaliser::harness {
+
+struct TableRow {
+    std::string where; // "file:line"
+    std::vector<std::string> fields;
+};
+
+struct TableFile {
+    std::vector<TableRow> rows;
+    std::vector<std::string> problems; // each names the file and line
+};
+
+// Reads rows of `columns` fields (or between min_columns and columns);
+// the fields in `input_columns` must be NFC. A missing file is a problem.
+TableFile read_table(const std::string& path, std::size_t min_columns, std::size_t columns,
+                     std::vector<std::size_t> input_columns);
+
+// Characters a table may hold only as escapes.
+bool needs_escape(char32_t c);
+// The escaped form used in messages and in tables written by the tools.
+std::string escape_field(std::string_view text);
+bool is_nfc(std::string_view text);
+
+} // namespace tavro::normaliser::harness

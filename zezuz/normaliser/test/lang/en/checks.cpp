@@ -1,0 +1,113 @@
+// English for the shared language checks: the language object and the
+// number-word readings the oracles compare: cardinals (with and without the
+// British "and", which ICU leaves out), ordinals built from them, four-digit
+// years, and the ordinal tagger's words for written ordinals such as 21st
+// and 1,001st.
+
+#include "harness/language_checks.h"
+
+#include "en/tagger_support.h"
+#include "lang/en/number_words.h"
+#include "lang/en/taggers/date_readers.h"
+#include "lang/en/word_tables.h"
+
+namespace tavro::normaliser::harness {
+namespace {
+
+using en::test::member;
+using en::test::member_spans;
+using en::test::ordinal_member;
+
+constexpr std::uint64_t largest_cardinal = 999'999'999'999'999; // fifteen digits
+
+std::optional<std::string> cardinal(std::uint64_t n)
+{
+    return en::en_cardinal_words(std::to_string(n));
+}
+
+// The British form with its one "and" taken out gives the plain words.
+std::optional<std::string> cardinal_and_taken_out(std::uint64_t n)
+{
+    auto with_and = en::en_cardinal_words_with_and(std::to_string(n));
+    if (!with_and)
+        return std::nullopt;
+    const std::size_t at = with_and->words.find(" and");
+    if (at != std::string::npos)
+        with_and->words.erase(at, 4);
+    return with_and->words;
+}
+
+std::optional<std::string> ordinal(std::uint64_t n)
+{
+    const auto words = cardinal(n);
+    return words ? std::optional(en::en_ordinal_word(*words)) : std::nullopt;
+}
+
+std::optional<std::string> year(std::uint64_t n)
+{
+    const CodePoints chars = to_code_points(std::to_string(n));
+    const en::TaggingModeScope text_mode(false, std::nullopt, 0);
+    const auto years = en::en_year_words(chars, 0, [](std::size_t) { return true; });
+    if (years.empty() || years[0].length != chars.size())
+        return std::nullopt;
+    return years[0].words;
+}
+
+std::string suffix_for(std::uint64_t n)
+{
+    if (n % 100 >= 11 && n % 100 <= 13)
+        return "th";
+    switch (n % 10) {
+    case 1: return "st";
+    case 2: return "nd";
+    case 3: return "rd";
+    default: return "th";
+    }
+}
+
+std::string with_commas(std::uint64_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(at - 3), ',');
+    return digits;
+}
+
+// The ordinal tagger's words for the whole written ordinal, or none.
+std::optional<std::string> written_ordinal(const std::string& digits, std::uint64_t n)
+{
+    const CodePoints chars = to_code_points(digits + suffix_for(n));
+    const std::string prefix = "ordinal { integer: \"";
+    for (const SpanCandidate& s : member_spans(member(ordinal_member), chars, 0, false))
+        if (s.end == chars.size() && s.text.starts_with(prefix) && s.text.ends_with("\" }"))
+            return en::en_ordinal_word(s.text.substr(prefix.size(), s.text.size() - prefix.size() - 3));
+    return std::nullopt;
+}
+
+} // namespace
+
+const LanguageChecks& language_checks()
+{
+    static const LanguageChecks checks{
+        "en",
+        en::en_language,
+        OracleAdapter{
+            {
+                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
+                {"cardinal-and", cardinal_and_taken_out, 0, largest_cardinal, "%spellout-cardinal"},
+                {"ordinal", ordinal, 0, largest_cardinal, "%spellout-ordinal"},
+                {"year", year, 1000, 2999, "%spellout-numbering-year"},
+                {"written-ordinal", [](std::uint64_t n) { return written_ordinal(std::to_string(n), n); }, 1, 10000,
+                 "%spellout-ordinal"},
+                {"written-ordinal-commas", [](std::uint64_t n) { return written_ordinal(with_commas(n), n); }, 1,
+                 10000, "%spellout-ordinal"},
+            },
+            largest_cardinal,
+            "en",
+            100000,
+        },
+    };
+    return checks;
+}
+
+} // namespace tavro::normaliser::harness
