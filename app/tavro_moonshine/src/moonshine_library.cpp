@@ -7,8 +7,6 @@
 
 namespace tavro::moonshine {
 
-void configureMoonshineRuntime() { ::setenv(kSingleThreadVariable, "1", 1); }
-
 std::shared_ptr<void> openMoonshineLibrary() {
   const char* chosen = std::getenv("TAVRO_MOONSHINE_LIB");
   const std::string path = chosen && *chosen ? chosen : "libmoonshine.so";

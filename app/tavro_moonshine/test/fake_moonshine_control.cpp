@@ -22,7 +22,7 @@ F* control(void* handle, const char* name) {
 // Set before main, while the program has no other thread.
 const bool environmentSet = [] {
   ::setenv("TAVRO_MOONSHINE_LIB", FakeMoonshine::path(), 1);
-  configureMoonshineRuntime();
+  ::setenv(kSingleThreadVariable, "1", 1);
   return true;
 }();
 

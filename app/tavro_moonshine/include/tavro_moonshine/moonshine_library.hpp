@@ -15,10 +15,10 @@
 namespace tavro::moonshine {
 
 // The recogniser runtime's own thread pool would compete with the editor for
-// every core; one thread is plenty for dictation. The program sets this in
-// main, before any thread starts: setenv is not safe once threads run.
+// every core; one thread is plenty for dictation. The program's main sets
+// this to "1" before any thread starts (setenv is not safe once threads
+// run); the worker never touches the environment.
 inline constexpr const char* kSingleThreadVariable = "MOONSHINE_ORT_SINGLE_THREAD";
-void configureMoonshineRuntime();
 
 // The library named by TAVRO_MOONSHINE_LIB when that is set and not empty,
 // else "libmoonshine.so" through the system's library search. Throws
