@@ -22,6 +22,14 @@ bool MoonshineModel::isInstalled(const std::string& folder) const {
   return true;
 }
 
+std::string catalogueTitle(const MoonshineModel& model) {
+  std::string name = model.label;
+  if (model.id == "medium") name = "Heavy · most accurate";
+  if (model.id == "small") name = "Balanced";
+  if (model.id == "tiny") name = "Light · fastest";
+  return name == model.label ? name : name + " · " + model.label;
+}
+
 const std::vector<MoonshineModel>& moonshineCatalogue() {
   using moonshine::MoonshineArch;
   static const std::vector<MoonshineModel> catalogue{

@@ -30,6 +30,11 @@ struct MoonshineModel {
   bool isInstalled(const std::string& folder) const;
 };
 
+// How the engine lists name a model: "Balanced · Moonshine Small",
+// "Light · fastest · Moonshine Tiny"; the label alone for a model of no
+// known size.
+std::string catalogueTitle(const MoonshineModel& model);
+
 // The two models, small (recommended) first.
 const std::vector<MoonshineModel>& moonshineCatalogue();
 inline constexpr const char* kRecommendedModelId = "small";
