@@ -1,4 +1,4 @@
-#include "memory_preferences.hpp"
+#include <tavro_dictation_testing/memory_preferences.hpp>
 
 #include <fake_server.hpp>
 #include <tavro_dictation/voice_models_repository.hpp>

@@ -1,4 +1,4 @@
-#include "memory_preferences.hpp"
+#include <tavro_dictation_testing/memory_preferences.hpp>
 #include "recorded_streams.hpp"
 
 #include <tavro_dictation/on_device_voice_engine.hpp>

@@ -39,6 +39,9 @@ class VoiceModelsRepository {
   VoiceModelsRepository(std::string modelsFolder, ModelPreferences& preferences, ModelDownloader& downloader,
                         std::string baseAddress = kDefaultModelBaseAddress,
                         std::vector<MoonshineModel> catalogue = moonshineCatalogue());
+  virtual ~VoiceModelsRepository() = default;
+  VoiceModelsRepository(const VoiceModelsRepository&) = delete;
+  VoiceModelsRepository& operator=(const VoiceModelsRepository&) = delete;
 
   const std::string& folder() const { return folder_; }
   const std::vector<MoonshineModel>& catalogue() const { return catalogue_; }
