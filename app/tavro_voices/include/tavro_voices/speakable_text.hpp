@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavro::voices {
+
+// The words a speech engine is given for a text: markup and sound tags
+// dropped (SpeechMarkup::plain), then composed to Unicode NFC, since the
+// engines' normalisers match composed characters byte for byte.
+std::string speakableWords(std::string_view text);
+// The text composed to Unicode NFC, for engines that strip markup their own
+// way.
+std::string composedText(std::string_view text);
+
+}  // namespace tavro::voices
