@@ -1,5 +1,6 @@
 #include "tavro/services/app_services.hpp"
 
+#include "tavro/services/app_on_device_engine.hpp"
 #include "tavro/services/model_required_engine.hpp"
 #include "tavro/services/spd_say_tts_service.hpp"
 
@@ -53,7 +54,7 @@ PlatformServices systemPlatform(PreferencesStore& preferences, std::unique_ptr<V
   };
   std::vector<std::shared_ptr<DictationEngine>> engines{std::make_shared<ModelRequiredEngine>()};
   for (const auto& model : voiceModels->catalogue()) {
-    engines.push_back(std::make_shared<dictation::OnDeviceVoiceEngine>(
+    engines.push_back(std::make_shared<AppOnDeviceVoiceEngine>(
         model, *voiceModels, *platform.dictationHost, makeMic, dictation::moonshineEngineFactory(clock)));
   }
   platform.dictationEngines = std::make_shared<DictationEngineRegistry>(std::move(engines));

@@ -1,4 +1,6 @@
+#include <tavro/bloc/dictation/dictation_engine_sync.hpp>
 #include <tavro/bloc/dictation/voice_models_cubit.hpp>
+#include <tavro/services/model_required_engine.hpp>
 #include <tavro_dictation_testing/memory_preferences.hpp>
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/testing/loop.hpp>
@@ -199,6 +201,30 @@ TEST(VoiceModelsState, StorageIsLowWithoutRoomForTheModelAndSpare) {
   state.freeBytes = 300LL << 20;
   EXPECT_TRUE(state.storageLow(small));
   EXPECT_FALSE(state.storageLow(tiny));
+}
+
+TEST_F(VoiceModelsCubitTest, EveryStateReordersTheEnginesByTheInstalledModels) {
+  services::DictationEngineRegistry registry({std::make_shared<services::ModelRequiredEngine>()});
+  install("small");
+  install("tiny");
+  load();
+  struct Case {
+    std::optional<std::string> engine;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {"moonshine-tiny", {"moonshine-tiny", "moonshine-small"}},
+      {std::nullopt, {"moonshine-small", "moonshine-tiny"}},
+  };
+  for (const auto& c : cases) {
+    runUntilDone(cubit.chooseEngine(c.engine));
+    syncDictationEngines(registry, cubit.state());
+    EXPECT_EQ(registry.preferred, c.order);
+  }
+  runUntilDone(cubit.remove("small"));
+  syncDictationEngines(registry, cubit.state());
+  EXPECT_EQ(registry.preferred, std::vector<std::string>{"moonshine-tiny"});
+  EXPECT_EQ(modelsChoice(cubit.state()).activeId, "tiny");
 }
 
 }  // namespace

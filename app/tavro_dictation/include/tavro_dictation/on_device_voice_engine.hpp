@@ -38,7 +38,7 @@ using EngineFactory =
 // The factory of the program: a recogniser over the model's folder.
 EngineFactory moonshineEngineFactory(platform::Clock& clock);
 
-class OnDeviceVoiceEngine final : public DictationEngine, public PrecedingTextAware {
+class OnDeviceVoiceEngine : public DictationEngine, public PrecedingTextAware {
  public:
   OnDeviceVoiceEngine(MoonshineModel model, VoiceModelsRepository& models, DictationHost& host, MicFactory microphone,
                       EngineFactory engines);
