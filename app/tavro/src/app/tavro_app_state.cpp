@@ -7,6 +7,7 @@
 #include "tavro/app/new_project_sheet.hpp"
 #include "tavro/app/placeholder_screen.hpp"
 #include "tavro/services/pdf_fonts.hpp"
+#include "tavro/bloc/dictation/dictation_engine_sync.hpp"
 #include "tavro/ui/library/export_sheet.hpp"
 
 #include <tavro_ai/llm/http_transport.hpp>
@@ -124,6 +125,16 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   stepsRepo_ = std::make_unique<data::StepsRepository>(session, *plan_);
   steps_ = std::make_unique<bloc::StepsCubit>(*stepsRepo_, *plan_, session);
   aiStarters_ = std::make_unique<bloc::AiStarters>(bloc::AiStarters{*steps_, *settings_, session, nullptr});
+  voiceHost_ = std::make_unique<audio::DesktopVoiceHost>();
+  voiceModels_ = std::make_unique<bloc::VoiceModelsCubit>(
+      *services.platform.voiceModels,
+      [host = voiceHost_.get()](std::string folder) { return host->freeBytes(std::move(folder)); });
+  // The engines follow every change of the installed models and the choice.
+  subscriptions_.push_back(voiceModels_->stream().listen(
+      [registry = services.platform.dictationEngines](const bloc::VoiceModelsState& models) {
+        bloc::syncDictationEngines(*registry, models);
+      }));
+  platform::detach(voiceModels_->load());
   keyStore_ = std::make_unique<services::SecureApiKeyStore>(services.platform.secretStore);
   apiKeys_ = std::make_unique<bloc::ApiKeysCubit>(
       *keyStore_, *services.preferences, [settings = settings_.get()] { return settings->state().aiReasoning; },
@@ -450,6 +461,7 @@ void TavroAppState::provideAll() {
   provider_.provide(*services_.platform.files);
   provider_.provide(*aiMarks_);
   provider_.provide(*settings_);
+  provider_.provide(*voiceModels_);
   provider_.provide(*shell_);
   provider_.provide(*backup_);
   provider_.provide(*library_);
@@ -577,6 +589,7 @@ platform::Task<void> TavroAppState::dispose() {
   co_await workflows_->close();
   co_await aiRequests_->close();
   co_await ai_->close();
+  co_await voiceModels_->close();
   co_await settings_->close();
 }
 

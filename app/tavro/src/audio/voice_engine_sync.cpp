@@ -3,7 +3,7 @@
 namespace tavro::audio {
 
 void syncVoiceEngines(services::DictationEngineRegistry& registry, const DictationModelsChoice& state) {
-  registry.preferenceOrder = services::dictationPreferenceOrder(state.installed, state.activeId);
+  registry.preferred = services::dictationPreferenceOrder(state.installed, state.activeId);
   for (const auto& engine : registry.engines()) {
     auto* holding = dynamic_cast<ModelHoldingDictationEngine*>(engine.get());
     if (holding == nullptr || (state.activeId && holding->modelId() == *state.activeId)) continue;

@@ -1,5 +1,6 @@
 #include "tavro/services/app_services.hpp"
 
+#include "tavro/services/app_on_device_engine.hpp"
 #include "tavro/services/model_required_engine.hpp"
 #include "tavro/services/spd_say_tts_service.hpp"
 
@@ -27,15 +28,37 @@ platform::Task<std::string> pinnedProjectsRoot(PreferencesStore& preferences, st
   co_return fallback;
 }
 
+dictation::MicCapture& programMicCapture(const std::optional<std::string>& library) {
+  return dictation::MicCapture::shared(library ? *library + "/libtavro_capture.so" : "libtavro_capture.so");
+}
+
 PlatformServices systemPlatform(PreferencesStore& preferences, std::unique_ptr<VoiceModelsRepository> voiceModels,
-                                std::unique_ptr<FileService> files, platform::Clock& clock) {
+                                std::unique_ptr<FileService> files, platform::Clock& clock,
+                                std::function<dictation::MicCapture&()> microphone) {
   PlatformServices platform;
-  auto placeholder = std::make_shared<ModelRequiredEngine>(platform::StreamController<DictationSegment>(),
-                                                           platform::StreamController<DictationEngineState>());
-  platform.speechGate = std::make_unique<SpeechGate>(SpeechGate::kDefaultHoldOff, clock);
-  platform.dictationEngines = std::make_shared<DictationEngineRegistry>(
-      std::vector<std::shared_ptr<DictationEngine>>{std::move(placeholder)});
-  platform.dictationEngines->preferenceOrder =
+  platform.dictationHost = std::make_unique<DesktopDictationHost>();
+  platform.speechGate = std::make_unique<SpeechGate>(clock);
+  platform.microphone = std::move(microphone);
+  platform.audioInput = std::make_unique<dictation::NativeAudioInput>(
+      platform.microphone, []() -> platform::Task<bool> { co_return true; });
+
+  // Each dictation start reads the chosen device and gain afresh.
+  auto makeMic = [capture = platform.microphone, &preferences, gate = platform.speechGate.get()] {
+    return std::make_unique<dictation::ConfiguredMic>(
+        capture,
+        [&preferences] {
+          return dictation::MicPreferences{preferences.getString("micDevice"),
+                                           preferences.getDouble("micGain").value_or(1.0)};
+        },
+        *gate);
+  };
+  std::vector<std::shared_ptr<DictationEngine>> engines{std::make_shared<ModelRequiredEngine>()};
+  for (const auto& model : voiceModels->catalogue()) {
+    engines.push_back(std::make_shared<AppOnDeviceVoiceEngine>(
+        model, *voiceModels, *platform.dictationHost, makeMic, dictation::moonshineEngineFactory(clock)));
+  }
+  platform.dictationEngines = std::make_shared<DictationEngineRegistry>(std::move(engines));
+  platform.dictationEngines->preferred =
       dictationPreferenceOrder(voiceModels->installed(), preferences.getString("voiceModel"));
   platform.systemTts = std::make_unique<SpdSayTtsService>(platform::StreamController<TtsProgress>(), clock);
   platform.files = std::move(files);
@@ -66,12 +89,15 @@ platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions optio
   services->projects = std::make_unique<data::ProjectRepository>(*services->database, projectsRoot, *options.clock);
   co_await services->projects->removeUnfinishedCreations();
   services->session = std::make_unique<data::ProjectSession>(*services->projects);
-  auto voiceModels = std::make_unique<VoiceModelsRepository>(services->supportFolder + "/models", *services->preferences);
+  auto voiceModels = openVoiceModels(services->supportFolder + "/models", *services->preferences);
   bool voiceOnDefault = !voiceModels->installed().empty();
   services->settings = std::make_unique<SettingsRepository>(*services->preferences, voiceOnDefault);
   services->documents = std::make_unique<data::DocumentRepository>(*services->database, *services->session);
-  services->platform = systemPlatform(*services->preferences, std::move(voiceModels), std::move(options.files),
-                                      *options.clock);
+  services->platform =
+      systemPlatform(*services->preferences, std::move(voiceModels), std::move(options.files), *options.clock,
+                     [program = services.get()]() -> dictation::MicCapture& {
+                       return programMicCapture(program->programLibrary);
+                     });
   co_return services;
 }
 

@@ -3,14 +3,14 @@
 namespace tavro::services {
 
 platform::Task<void> GatedTtsService::speak(std::string text, std::optional<double> rate) {
-  gate_.speakingStarted();
+  gate_.begin();
   try {
     co_await voice_.speak(std::move(text), rate);
   } catch (...) {
-    gate_.speakingEnded();
+    gate_.end();
     throw;
   }
-  gate_.speakingEnded();
+  gate_.end();
 }
 
 }  // namespace tavro::services

@@ -1,4 +1,5 @@
 #include <tavro/audio/voice_engine_sync.hpp>
+#include <tavro/services/model_required_engine.hpp>
 #include <tavro_platform/testing/loop.hpp>
 
 #include <gtest/gtest.h>
@@ -18,11 +19,11 @@ class FakeOnDeviceEngine final : public services::DictationEngine, public ModelH
   DictationEngineState state() const override { return state_; }
   platform::Stream<DictationEngineState> states() const override { return states_.stream(); }
   platform::Stream<services::DictationSegment> segments() const override { return segments_.stream(); }
+  services::EngineCapabilities capabilities() const override { return {true}; }
   platform::Task<void> prepare() override { co_return; }
-  void setVocabulary(std::vector<std::string>) override {}
+  platform::Task<void> setVocabulary(std::vector<std::string>) override { co_return; }
   platform::Task<void> start() override { co_return; }
   platform::Task<void> stop() override { co_return; }
-  void setPrecedingText(std::string) override {}
   std::string modelId() const override { return model_; }
   platform::Task<void> unload() override {
     ++unloads;
@@ -39,6 +40,12 @@ class FakeOnDeviceEngine final : public services::DictationEngine, public ModelH
   platform::StreamController<services::DictationSegment> segments_;
 };
 
+services::DictationModel model(const char* id) {
+  services::DictationModel made;
+  made.id = id;
+  return made;
+}
+
 struct Registry {
   std::shared_ptr<FakeOnDeviceEngine> small;
   std::shared_ptr<FakeOnDeviceEngine> tiny;
@@ -47,7 +54,7 @@ struct Registry {
   Registry(DictationEngineState smallState, DictationEngineState tinyState)
       : small(std::make_shared<FakeOnDeviceEngine>("small", smallState)),
         tiny(std::make_shared<FakeOnDeviceEngine>("tiny", tinyState)),
-        registry({small, tiny}) {}
+        registry({std::make_shared<services::ModelRequiredEngine>(), small, tiny}) {}
 };
 
 TEST(VoiceEngineSyncTest, OrdersInstalledModelsActiveFirst) {
@@ -56,16 +63,16 @@ TEST(VoiceEngineSyncTest, OrdersInstalledModelsActiveFirst) {
     std::vector<std::string> order;
   };
   for (const auto& [state, order] : std::vector<Case>{
-           {{{{"small"}, {"tiny"}}, "tiny"}, {"moonshine-tiny", "moonshine-small"}},
-           {{{{"small"}, {"tiny"}}, "small"}, {"moonshine-small", "moonshine-tiny"}},
-           {{{{"tiny"}}, "tiny"}, {"moonshine-tiny"}},
+           {{{model("small"), model("tiny")}, "tiny"}, {"moonshine-tiny", "moonshine-small"}},
+           {{{model("small"), model("tiny")}, "small"}, {"moonshine-small", "moonshine-tiny"}},
+           {{{model("tiny")}, "tiny"}, {"moonshine-tiny"}},
            {{{}, std::nullopt}, {}},
        }) {
     Registry engines(DictationEngineState::idle, DictationEngineState::idle);
-    engines.registry.preferenceOrder = {"moonshine-stale"};
+    engines.registry.preferred = {"moonshine-stale"};
     syncVoiceEngines(engines.registry, state);
-    EXPECT_EQ(engines.registry.preferenceOrder, order);
-    EXPECT_EQ(engines.registry.choose(""), order.empty() ? "system" : order.front());
+    EXPECT_EQ(engines.registry.preferred, order);
+    EXPECT_EQ(engines.registry.choose()->id(), order.empty() ? "system" : order.front());
   }
 }
 
@@ -78,13 +85,13 @@ TEST(VoiceEngineSyncTest, UnloadsOnlyLoadedEnginesOfOtherModelsThatAreNotListeni
     int tinyUnloads;
   };
   for (const auto& test : std::vector<Case>{
-           {DictationEngineState::starting, DictationEngineState::starting, "tiny", 1, 0},
-           {DictationEngineState::listening, DictationEngineState::starting, "tiny", 0, 0},
+           {DictationEngineState::ready, DictationEngineState::ready, "tiny", 1, 0},
+           {DictationEngineState::listening, DictationEngineState::ready, "tiny", 0, 0},
            {DictationEngineState::idle, DictationEngineState::unavailable, "small", 0, 1},
-           {DictationEngineState::starting, DictationEngineState::unavailable, std::nullopt, 1, 1},
+           {DictationEngineState::ready, DictationEngineState::unavailable, std::nullopt, 1, 1},
        }) {
     Registry engines(test.small, test.tiny);
-    DictationModelsChoice state{{{"small"}, {"tiny"}}, test.active};
+    DictationModelsChoice state{{model("small"), model("tiny")}, test.active};
     if (!test.active) state.installed.clear();
     syncVoiceEngines(engines.registry, state);
     platform::testing::runUntilIdle();

@@ -2,8 +2,12 @@
 
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/services/app_services.hpp>
+#include <tavro_dictation/moonshine_model.hpp>
 
 #include <tavro_platform/sql/sql_database.hpp>
+
+#include <filesystem>
+#include <fstream>
 
 namespace tavro::services {
 namespace {
@@ -70,11 +74,32 @@ TEST_F(FirstStart, WithoutADocumentsFolderTheRootIsInHome) {
   close(services);
 }
 
-TEST_F(FirstStart, TheDictationRegistryHasOnlyThePlaceholderWithoutModels) {
+TEST_F(FirstStart, WithoutModelsDictationFallsToThePlaceholder) {
   auto services = start();
-  EXPECT_TRUE(services->platform.dictationEngines->preferenceOrder.empty());
-  EXPECT_NE(services->platform.dictationEngines->engine("system"), nullptr);
+  const auto& registry = *services->platform.dictationEngines;
+  EXPECT_TRUE(registry.preferred.empty());
+  EXPECT_EQ(registry.choose()->id(), "system");
+  std::vector<std::string> ids;
+  for (const auto& engine : registry.engines()) ids.push_back(engine->id());
+  EXPECT_EQ(ids, (std::vector<std::string>{"system", "moonshine-small", "moonshine-tiny"}));
   EXPECT_FALSE(services->settings->load().voiceOn);
+  close(services);
+}
+
+TEST_F(FirstStart, AnInstalledModelLeadsTheDictationOrder) {
+  const auto& tiny = dictation::moonshineCatalogue().at(1);
+  const std::string folder = support() + "/models/moonshine-tiny";
+  std::filesystem::create_directories(folder);
+  for (const auto& file : tiny.files) {
+    std::ofstream(folder + "/" + file.name).close();
+    std::filesystem::resize_file(folder + "/" + file.name, static_cast<std::uintmax_t>(file.size));
+  }
+  auto services = start();
+  const auto& registry = *services->platform.dictationEngines;
+  EXPECT_EQ(registry.preferred, std::vector<std::string>{"moonshine-tiny"});
+  EXPECT_EQ(registry.choose()->id(), "moonshine-tiny");
+  EXPECT_EQ(registry.choose()->label(), "Light · fastest · Moonshine Tiny · on device");
+  EXPECT_TRUE(services->settings->load().voiceOn);
   close(services);
 }
 

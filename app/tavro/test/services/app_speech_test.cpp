@@ -42,7 +42,7 @@ TEST(GatedTtsService, TheGateIsClosedWhileTheVoiceSpeaks) {
   for (bool fails : {false, true}) {
     SCOPED_TRACE(fails ? "reading fails" : "reading ends");
     platform::testing::FakeClock clock;
-    SpeechGate gate(SpeechGate::kDefaultHoldOff, clock);
+    SpeechGate gate(clock);
     RecordingVoice voice;
     voice.failNext = fails;
     GatedTtsService gated(voice, gate);
@@ -60,7 +60,7 @@ TEST(GatedTtsService, TheGateIsClosedWhileTheVoiceSpeaks) {
         return true;
       }
     }());
-    clock.advance(SpeechGate::kDefaultHoldOff);
+    clock.advance(SpeechGate::kHoldOff);
     EXPECT_FALSE(gate.closed());
     EXPECT_EQ(voice.readings.at(0).rate, 1.5);
   }

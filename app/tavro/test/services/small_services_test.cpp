@@ -44,55 +44,30 @@ TEST(SpeechMarkup, PlainDropsMarkersAndSoundTags) {
 }
 
 TEST(ModelRequiredEngine, IsNeverAvailableAndAsksForAModel) {
-  ModelRequiredEngine engine{platform::StreamController<DictationSegment>(),
-                             platform::StreamController<DictationEngineState>()};
+  ModelRequiredEngine engine;
   EXPECT_EQ(engine.id(), "system");
-  EXPECT_EQ(engine.state(), DictationEngineState::unavailable);
+  EXPECT_EQ(engine.state(), EngineState::unavailable);
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
-      platform::testing::runUntilDone(engine.prepare());
-      ADD_FAILURE() << "prepare succeeded";
+      platform::testing::runUntilDone(attempt == 0 ? engine.prepare() : engine.start());
+      ADD_FAILURE() << "the placeholder engine ran";
     } catch (const DictationException& error) {
-      EXPECT_STREQ(error.what(), ModelRequiredEngine::kMessage);
+      EXPECT_EQ(error.message(), ModelRequiredEngine::kMessage);
       EXPECT_TRUE(error.needsModel());
       EXPECT_FALSE(error.permissionDenied());
     }
   }
-  EXPECT_EQ(engine.state(), DictationEngineState::unavailable);
+  EXPECT_EQ(engine.state(), EngineState::unavailable);
 }
 
-TEST(DictationEngines, PreferenceOrderPutsTheSelectedModelFirst) {
-  const std::vector<DictationModel> both{{"small"}, {"tiny"}};
-  using Order = std::vector<std::string>;
-  EXPECT_EQ(dictationPreferenceOrder(both, "tiny"), (Order{"moonshine-tiny", "moonshine-small"}));
-  EXPECT_EQ(dictationPreferenceOrder(both, std::nullopt), (Order{"moonshine-small", "moonshine-tiny"}));
-  EXPECT_EQ(dictationPreferenceOrder(both, "medium"), (Order{"moonshine-small", "moonshine-tiny"}));
-  EXPECT_EQ(dictationPreferenceOrder({}, "tiny"), Order{});
-}
-
-TEST(DictationEngines, TheRegistryFallsBackToThePlaceholder) {
-  auto placeholder = std::make_shared<ModelRequiredEngine>(platform::StreamController<DictationSegment>(),
-                                                           platform::StreamController<DictationEngineState>());
+TEST(DictationEngines, TheRegistryFallsBackToThePlaceholderWithNoModelInstalled) {
+  auto placeholder = std::make_shared<ModelRequiredEngine>();
   DictationEngineRegistry registry({placeholder});
-  EXPECT_EQ(registry.choose("moonshine-small"), "system");
-  registry.preferenceOrder = {"moonshine-tiny", "system"};
-  EXPECT_EQ(registry.choose("nothing"), "system");
-  EXPECT_EQ(registry.engine("system"), placeholder);
-  EXPECT_EQ(registry.engine("moonshine-tiny"), nullptr);
-}
-
-TEST(SpeechGate, ClosedWhileSpeakingAndForTheHoldOff) {
-  platform::testing::FakeClock clock;
-  SpeechGate gate(SpeechGate::kDefaultHoldOff, clock);
-  EXPECT_FALSE(gate.closed());
-  gate.speakingStarted();
-  clock.advance(std::chrono::seconds(5));
-  EXPECT_TRUE(gate.closed());
-  gate.speakingEnded();
-  clock.advance(std::chrono::milliseconds(699));
-  EXPECT_TRUE(gate.closed());
-  clock.advance(std::chrono::milliseconds(1));
-  EXPECT_FALSE(gate.closed());
+  registry.chosen = "moonshine-small";
+  EXPECT_EQ(registry.choose(), placeholder);
+  registry.preferred = {"moonshine-tiny", "system"};
+  EXPECT_EQ(registry.choose(), placeholder);
+  EXPECT_EQ(registry.fallbackFor(*placeholder), nullptr);
 }
 
 platform::Task<int> answer(int value) { co_return value; }

@@ -12,7 +12,9 @@
 #include <tavro/bloc/shared/voice_studio.hpp>
 #include <tavro/data/ai_history.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
+#include <tavro/audio/desktop_voice_host.hpp>
 #include <tavro/bloc/contents/binder_bloc.hpp>
+#include <tavro/bloc/dictation/voice_models_cubit.hpp>
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/library/backup_cubit.hpp>
 #include <tavro/bloc/library/import_cubit.hpp>
@@ -182,6 +184,8 @@ class TavroAppState {
   std::unique_ptr<data::AiHistory> aiHistory_;
   std::unique_ptr<ai::EditorBlocAiPort> editorAi_;
   std::unique_ptr<bloc::AiRequestCubit> aiRequests_;
+  std::unique_ptr<audio::DesktopVoiceHost> voiceHost_;
+  std::unique_ptr<bloc::VoiceModelsCubit> voiceModels_;
   bloc::NoVoiceStudio voiceStudio_;
   bloc::NoVoiceLibraries voiceLibraries_;
   std::unique_ptr<ai::AppWorkflowTasks> workflowTasks_;

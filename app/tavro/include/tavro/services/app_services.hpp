@@ -2,6 +2,7 @@
 
 #include "tavro/services/app_folders.hpp"
 #include "tavro/services/app_settings.hpp"
+#include "tavro/services/desktop_dictation_host.hpp"
 #include "tavro/services/dictation_engine.hpp"
 #include "tavro/services/file_service.hpp"
 #include "tavro/services/preferences_store.hpp"
@@ -15,6 +16,7 @@
 #include <tavro/data/document_repository.hpp>
 #include <tavro/data/project_repository.hpp>
 #include <tavro/data/project_session.hpp>
+#include <tavro_dictation/mic_capture.hpp>
 
 #include <memory>
 #include <optional>
@@ -27,6 +29,13 @@ namespace tavro::services {
 // The desktop-bound services. The AI, key store, voice studio and
 // microphone services join as their parts of the application arrive.
 struct PlatformServices {
+  // The engines refer to the host, the models, the gate and the microphone
+  // below, which are made before them.
+  std::unique_ptr<dictation::DictationHost> dictationHost;
+  // The capture library, opened at its first use.
+  std::function<dictation::MicCapture&()> microphone;
+  // The microphones the settings list and test.
+  std::unique_ptr<dictation::AudioInput> audioInput;
   std::shared_ptr<DictationEngineRegistry> dictationEngines;
   std::unique_ptr<TtsService> systemTts;
   std::unique_ptr<FileService> files;
@@ -78,8 +87,15 @@ platform::Task<std::string> pinnedProjectsRoot(PreferencesStore& preferences, st
 // cannot start without.
 platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions options);
 
-// The desktop-bound services.
+// The capture library beside the program (in library, "lib" beside it, when
+// there is one), else found by the system's search.
+dictation::MicCapture& programMicCapture(const std::optional<std::string>& library);
+
+// The desktop-bound services. The registry holds the placeholder "system"
+// and one on-device engine per catalogue model, ordered by the installed
+// models and the author's choice.
 PlatformServices systemPlatform(PreferencesStore& preferences, std::unique_ptr<VoiceModelsRepository> voiceModels,
-                                std::unique_ptr<FileService> files, platform::Clock& clock);
+                                std::unique_ptr<FileService> files, platform::Clock& clock,
+                                std::function<dictation::MicCapture&()> microphone);
 
 }  // namespace tavro::services
