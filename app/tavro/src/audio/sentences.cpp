@@ -46,15 +46,37 @@ constexpr std::array<std::u16string_view, 95> kAbbreviations{
     u"Pfc",  u"Ph",   u"Pvt",   u"Rep",   u"Reps", u"Res",  u"Rev",   u"Rt",    u"Sens", u"Sfc",  u"Sgt",  u"Supt",
     u"Surg", u"v",    u"i.e",   u"rev",   u"e.g",  u"Nos",  u"Nr",    u"a.m",   u"p.m",  u"A.M",  u"P.M"};
 
-bool isSpaceAt(std::u16string_view text, std::size_t at) {
+bool isSpeechSpaceAt(std::u16string_view text, std::size_t at) {
   return text::isEcmaScriptWhiteSpace(text::decodeUtf16(text, at).codePoint);
 }
 
-bool isSpaceBefore(std::u16string_view text, std::size_t at) {
+bool isSpeechSpaceBefore(std::u16string_view text, std::size_t at) {
   return text::isEcmaScriptWhiteSpace(text::decodeUtf16Before(text, at).codePoint);
 }
 
 }  // namespace
+
+std::u16string_view trimmedForSpeech(std::u16string_view text) {
+  std::size_t start = 0;
+  std::size_t end = text.size();
+  while (start < end && isSpeechSpaceAt(text, start)) start += text::decodeUtf16(text, start).length;
+  while (end > start && isSpeechSpaceBefore(text, end)) end -= text::decodeUtf16Before(text, end).length;
+  return text.substr(start, end - start);
+}
+
+std::size_t spokenWordCount(std::u16string_view text) {
+  std::u16string_view trimmed = trimmedForSpeech(text);
+  std::size_t words = 1;
+  bool inSpace = false;
+  for (std::size_t at = 0; at < trimmed.size();) {
+    const auto decoded = text::decodeUtf16(trimmed, at);
+    const bool space = text::isEcmaScriptWhiteSpace(decoded.codePoint);
+    if (space && !inSpace) ++words;
+    inSpace = space;
+    at += decoded.length;
+  }
+  return words;
+}
 
 bool endsInAbbreviation(std::u16string_view sentence) {
   if (sentence.empty() || sentence.back() != u'.') return false;
@@ -68,12 +90,10 @@ bool endsInAbbreviation(std::u16string_view sentence) {
 std::vector<SpokenSentence> splitSentences(std::u16string_view text) {
   std::vector<SpokenSentence> sentences;
   for (const platform::RegexMatch& piece : sentencePieces().allMatches(text)) {
-    std::size_t start = piece.span.start;
-    std::size_t end = piece.span.end;
-    while (start < end && isSpaceAt(text, start)) start += text::decodeUtf16(text, start).length;
-    while (end > start && isSpaceBefore(text, end)) end -= text::decodeUtf16Before(text, end).length;
-    if (start == end) continue;
-    std::u16string_view trimmed = text.substr(start, end - start);
+    std::u16string_view trimmed = trimmedForSpeech(text.substr(piece.span.start, piece.span.length()));
+    if (trimmed.empty()) continue;
+    const std::size_t start = static_cast<std::size_t>(trimmed.data() - text.data());
+    const std::size_t end = start + trimmed.size();
     if (!sentences.empty()) {
       SpokenSentence& previous = sentences.back();
       std::u16string_view between = text.substr(previous.end, start - previous.end);

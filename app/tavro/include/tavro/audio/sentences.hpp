@@ -27,4 +27,11 @@ std::vector<SpokenSentence> splitSentences(std::u16string_view text);
 // "J."), so that the next piece continues it.
 bool endsInAbbreviation(std::u16string_view sentence);
 
+// The text without white space at either end.
+std::u16string_view trimmedForSpeech(std::u16string_view text);
+
+// The number of pieces of the trimmed text between runs of white space; an
+// empty text counts as one word.
+std::size_t spokenWordCount(std::u16string_view text);
+
 }  // namespace tavro::audio
