@@ -1,5 +1,7 @@
 #include "tavro/audio/process_audio_out.hpp"
 
+#include "tavro/audio/audio_files.hpp"
+
 #include <tavro_platform/async/worker.hpp>
 #include <tavro_voices/time_stretch.hpp>
 
@@ -25,26 +27,6 @@ bool usableOwnFolder(const std::string& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return false;
   return (info.st_mode & 0777) == 0700 || ::chmod(path.c_str(), 0700) == 0;
-}
-
-void writeFileNoFollow(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "Tavro could not write " + path.string());
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = errno;
-      ::close(fd);
-      throw std::system_error(error, std::generic_category(), "Tavro could not write " + path.string());
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  const bool synced = ::fsync(fd) == 0;
-  const int error = errno;
-  ::close(fd);
-  if (!synced) throw std::system_error(error, std::generic_category(), "Tavro could not write " + path.string());
 }
 
 // Speeds above 1.001 are stretched on a worker of their own, away from the loop.
