@@ -22,4 +22,10 @@ std::shared_ptr<DictationEngine> DictationEngineRegistry::engine(const std::stri
   return found == engines_.end() ? nullptr : found->second;
 }
 
+std::vector<std::shared_ptr<DictationEngine>> DictationEngineRegistry::engines() const {
+  std::vector<std::shared_ptr<DictationEngine>> all;
+  for (const auto& [id, engine] : engines_) all.push_back(engine);
+  return all;
+}
+
 }  // namespace tavro::services

@@ -56,6 +56,13 @@ class VoiceEngineCancelled : public VoiceEngineException {
   VoiceEngineCancelled() : VoiceEngineException("Cancelled.") {}
 };
 
+// An engine's worker process ended before it was ready; its message says
+// why, in the process's own words where it gave any.
+class BridgeStartFailed : public VoiceEngineException {
+ public:
+  using VoiceEngineException::VoiceEngineException;
+};
+
 // The shared instance every engine raises.
 const VoiceEngineCancelled& voiceEngineCancelled();
 

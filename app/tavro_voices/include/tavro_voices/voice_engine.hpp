@@ -37,6 +37,14 @@ class StreamingVoiceEngine : public VoiceEngine {
                                                   std::string language, std::optional<VoiceCancel> cancel) = 0;
 };
 
+// An engine that loads a model or starts a process, and knows whether it has.
+// Engines without one count as loaded.
+class LoadStateVoiceEngine {
+ public:
+  virtual ~LoadStateVoiceEngine() = default;
+  virtual bool loaded() const = 0;
+};
+
 // The way reading asks any engine for streamed speech (seed 1, English): a
 // streaming engine's parts, otherwise one part holding speak's result or its
 // error.

@@ -64,6 +64,8 @@ class DictationEngineRegistry {
   std::string choose(const std::string& chosenId) const;
   // None for an id nobody registered.
   std::shared_ptr<DictationEngine> engine(const std::string& id) const;
+  // Every registered engine, in the order of their ids.
+  std::vector<std::shared_ptr<DictationEngine>> engines() const;
 
  private:
   std::map<std::string, std::shared_ptr<DictationEngine>> engines_;
