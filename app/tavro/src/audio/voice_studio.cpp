@@ -145,10 +145,9 @@ platform::Task<VoiceFit> VoiceStudio::fit() {
   co_return fit;
 }
 
-platform::Duration VoiceStudio::prebuffer(const std::string& text) const {
+platform::Duration VoiceStudio::prebuffer(const std::string& text) {
   constexpr platform::Duration least = VoiceTtsService::kDefaultPrebuffer;
-  auto* self = const_cast<VoiceStudio*>(this);
-  if (!self->readsWithZezuz()) return least;
+  if (!readsWithZezuz()) return least;
   const double words = static_cast<double>(spokenWordCount(platform::toUtf16(text)));
   const double factor = parts_.zezuzSpeed->factor().value_or(1.0);
   const double extra = std::clamp(factor - 0.8, 0.0, 1.0);

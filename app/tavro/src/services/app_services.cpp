@@ -72,6 +72,12 @@ platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions optio
   services->documents = std::make_unique<data::DocumentRepository>(*services->database, *services->session);
   services->platform = systemPlatform(*services->preferences, std::move(voiceModels), std::move(options.files),
                                       *options.clock);
+  audio::SpeechOptions speech;
+  speech.supportFolder = services->supportFolder;
+  speech.preferences = services->preferences.get();
+  speech.clock = options.clock;
+  services->platform.speech = audio::makeSpeechServices(std::move(speech));
+  co_await audio::fitSpeech(*services->platform.speech);
   co_return services;
 }
 

@@ -95,7 +95,7 @@ class VoiceStudio {
   platform::Task<void> packsChanged();
   platform::Task<void> close() { return packsChanged(); }
   platform::Task<VoiceFit> fit();
-  platform::Duration prebuffer(const std::string& text) const;
+  platform::Duration prebuffer(const std::string& text);
   platform::Task<std::optional<std::vector<float>>> speakerEmbedding(voices::VoiceReference reference);
   voices::ZezuzEngineConfig zezuzConfig() const;
 
