@@ -136,6 +136,7 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
       }));
   platform::detach(voiceModels_->load());
   keyStore_ = std::make_unique<services::SecureApiKeyStore>(services.platform.secretStore);
+  if (services.platform.speech) services.platform.speech->studio->useKeyStore(keyStore_.get());
   apiKeys_ = std::make_unique<bloc::ApiKeysCubit>(
       *keyStore_, *services.preferences, [settings = settings_.get()] { return settings->state().aiReasoning; },
       [] { return std::make_shared<ai::HttpPackageTransport>(std::chrono::seconds(900)); });
@@ -493,10 +494,45 @@ void TavroAppState::provideAll() {
 }
 
 services::TtsService& TavroAppState::tts() {
+  if (services_.platform.speech) return readAloud().appVoice();
   if (!tts_) {
     tts_ = std::make_unique<services::GatedTtsService>(*services_.platform.systemTts, *services_.platform.speechGate);
   }
   return *tts_;
+}
+
+audio::ReadAloudVoices& TavroAppState::readAloud() {
+  if (!readAloud_) {
+    speechLibraries_ = std::make_unique<audio::VoiceLibraries>(
+        services_.supportFolder, *services_.session, platform::systemClock(),
+        [this](const std::string& notice) { messenger_.show(platform::ui::SnackBar(notice)); });
+    audio::ReadAloudNotices notices;
+    notices.voiceFellBack = [this](const std::string& text) { messenger_.show(platform::ui::SnackBar(text)); };
+    notices.basicFellBack = notices.voiceFellBack;
+    notices.tooSlowForSession = [this](const std::string& text, std::function<void()> keep) {
+      platform::ui::SnackBar bar(text, "Always here", std::move(keep), std::chrono::seconds(10));
+      bar.key = "voices.tooSlow";
+      bar.actionKey = "voices.tooSlow.keep";
+      messenger_.show(std::move(bar));
+    };
+    notices.slowOnce = [this](const std::string& text) {
+      platform::ui::SnackBar bar(text);
+      bar.key = "voices.slowOnce";
+      messenger_.show(std::move(bar));
+    };
+    notices.log = [this](const std::string& event, const nlohmann::ordered_json& fields) {
+      if (ai_) ai_->log().add(event, fields);
+    };
+    readAloud_ = std::make_unique<audio::ReadAloudVoices>(
+        *services_.platform.speech->studio, *speechLibraries_, *services_.platform.systemTts,
+        *services_.platform.speechGate,
+        [this] {
+          const auto& state = settings_->state();
+          return audio::ReadAloudVoices::Settings{state.appVoiceId, state.appVoiceEngine};
+        },
+        platform::systemClock(), std::move(notices));
+  }
+  return *readAloud_;
 }
 
 void TavroAppState::feedback(const services::CommandChip& chip) {

@@ -98,6 +98,12 @@ platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions optio
                      [program = services.get()]() -> dictation::MicCapture& {
                        return programMicCapture(program->programLibrary);
                      });
+  audio::SpeechOptions speech;
+  speech.supportFolder = services->supportFolder;
+  speech.preferences = services->preferences.get();
+  speech.clock = options.clock;
+  services->platform.speech = audio::makeSpeechServices(std::move(speech));
+  co_await audio::fitSpeech(*services->platform.speech);
   co_return services;
 }
 

@@ -43,6 +43,7 @@
 #include <tavro/editor/session_access.hpp>
 #include <tavro/services/app_services.hpp>
 #include <tavro/services/command_feedback.hpp>
+#include <tavro/audio/read_aloud_voices.hpp>
 #include <tavro/services/gated_tts_service.hpp>
 #include <tavro/services/key_store_relay_secrets.hpp>
 #include <tavro_platform/async/subscription.hpp>
@@ -96,9 +97,12 @@ class TavroAppState {
   // automatic backup.
   std::function<platform::Task<void>(std::string folder)> autoBackup;
 
-  // The application's own voice, made on first use: the system voice for
-  // now, behind the speech gate.
+  // The application's own voice, made on first use: the app voice's
+  // engine, else the basic voice, else the system voice, behind the speech
+  // gate.
   services::TtsService& tts();
+  // Every reading voice: the app's, the narrator's and the characters'.
+  audio::ReadAloudVoices& readAloud();
   // The feedback for a spoken command's chip.
   void feedback(const services::CommandChip& chip);
   // Opens the voice engines screen, unless the voice is off or it shows.
@@ -199,7 +203,9 @@ class TavroAppState {
   Gtk::Box frame_;  // draws the page colour behind everything
   Gtk::Overlay overlay_;
   std::unique_ptr<platform::ui::Router> router_;
-  std::unique_ptr<services::GatedTtsService> tts_;
+  std::unique_ptr<services::GatedTtsService> tts_;  // without speech services: the system voice
+  std::unique_ptr<audio::VoiceLibraries> speechLibraries_;
+  std::unique_ptr<audio::ReadAloudVoices> readAloud_;
   ui::HomeShell* homeShell_ = nullptr;  // owned by the router
   ui::AiHost* aiHost_ = nullptr;        // owned by the overlay
   std::vector<platform::Subscription> subscriptions_;

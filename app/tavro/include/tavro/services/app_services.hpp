@@ -12,6 +12,7 @@
 #include "tavro/services/voice_models_repository.hpp"
 #include "tavro/runtime/tavro_plugin_services.h"
 
+#include <tavro/audio/speech_services.hpp>
 #include <tavro/data/app_database.hpp>
 #include <tavro/data/document_repository.hpp>
 #include <tavro/data/project_repository.hpp>
@@ -46,6 +47,8 @@ struct PlatformServices {
   std::unique_ptr<SpeechGate> speechGate;
   // The secret store of the window's plugins; none without one.
   const TavroSecretStore* secretStore = nullptr;
+  // The audio output, the voice studio and what it joins.
+  std::unique_ptr<audio::SpeechServices> speech;
 };
 
 struct AppServices {

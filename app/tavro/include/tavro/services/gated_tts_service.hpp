@@ -13,7 +13,7 @@ class GatedTtsService : public TtsService {
 
   platform::Task<void> speak(std::string text, std::optional<double> rate) override;
   platform::Task<void> stop() override { return voice_.stop(); }
-  platform::Task<void> prepare() override { return voice_.prepare(); }
+  void prepare(const std::string& text) override { voice_.prepare(text); }
   platform::Stream<TtsProgress> progress() const override { return voice_.progress(); }
 
  private:

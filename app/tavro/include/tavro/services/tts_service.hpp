@@ -23,8 +23,9 @@ class TtsService {
   // rate is a speed factor; none reads at the normal speed.
   virtual platform::Task<void> speak(std::string text, std::optional<double> rate) = 0;
   virtual platform::Task<void> stop() = 0;
-  // Gets ready to speak soon; nothing to do unless a voice must load.
-  virtual platform::Task<void> prepare() { co_return; }
+  // A hint that the text will be spoken soon; returns at once. A voice
+  // that cannot make speech ahead ignores it.
+  virtual void prepare(const std::string& /*text*/) {}
   virtual platform::Stream<TtsProgress> progress() const = 0;
 };
 

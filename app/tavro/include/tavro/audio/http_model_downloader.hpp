@@ -1,0 +1,42 @@
+#pragma once
+
+#include <tavro_ai/llm/cancel_token.hpp>
+#include <tavro_platform/async/cancellation.hpp>
+#include <tavro_platform/async/clock.hpp>
+#include <tavro_platform/http/http_client.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+// Fetches model files of up to a few gigabytes straight to disk. Such a
+// transfer has no deadline as a whole: it ends with an error only when no
+// byte has come for the stall limit.
+namespace tavro::audio {
+
+class DownloadCancelled : public platform::CancelledError {
+ public:
+  DownloadCancelled() : platform::CancelledError("Download cancelled") {}
+};
+
+class HttpModelDownloader {
+ public:
+  static constexpr platform::Duration kDefaultStallLimit = std::chrono::seconds(60);
+
+  HttpModelDownloader(platform::HttpClient& http, platform::Clock& clock,
+                      platform::Duration stallLimit = kDefaultStallLimit);
+
+  // Writes the body of a 200 reply to the file (made or emptied), calling
+  // onReceived with the bytes so far; any other status fails with the HTTP
+  // error "HTTP <status>". Cancelling fails with DownloadCancelled.
+  platform::Task<void> download(std::string url, std::filesystem::path file, ai::CancelToken cancel,
+                                std::function<void(std::int64_t)> onReceived);
+
+ private:
+  platform::HttpClient& http_;
+  platform::Clock& clock_;
+  platform::Duration stallLimit_;
+};
+
+}  // namespace tavro::audio

@@ -1,0 +1,66 @@
+#include "tavro/audio/speech_services.hpp"
+
+#include "tavro/audio/process_audio_out.hpp"
+#include "tavro/audio/stream_audio_out.hpp"
+
+#include <tavro_voices/elevenlabs_voice_engine.hpp>
+#include <tavro_voices/zezuz_machine.hpp>
+#include <tavro_voices/zezuz_voice_engine.hpp>
+
+#include <thread>
+
+namespace tavro::audio {
+
+std::unique_ptr<SpeechServices> makeSpeechServices(SpeechOptions options) {
+  platform::Clock& clock = *options.clock;
+  auto speech = std::make_unique<SpeechServices>();
+  speech->libDir = options.libDir ? *options.libDir : VoiceStudio::programLibDir();
+  speech->streamPlayer = voices::StreamPlayer::open(speech->libDir, clock);
+  if (speech->streamPlayer) {
+    speech->audioOut = std::make_unique<StreamAudioOut>(speech->streamPlayer, clock);
+  } else {
+    speech->audioOut = std::make_unique<ProcessAudioOut>(privateAudioFolder(), clock);
+  }
+  speech->voiceHost = std::make_unique<DesktopVoiceHost>();
+  speech->liveSpeed = std::make_unique<VoiceSpeed>(*options.preferences, VoiceSpeed::liveKey);
+  speech->zezuzSpeed = std::make_unique<VoiceSpeed>(*options.preferences, VoiceSpeed::zezuzKey);
+  speech->basicVoice = std::make_unique<BasicVoice>(*options.preferences);
+  speech->shelf = std::make_unique<VoiceLibrary>(VoiceLibrary::under(options.supportFolder, clock,
+                                                                     options.onVoicesSetAside));
+  speech->http = std::make_unique<platform::HttpClient>();
+  speech->downloader = std::make_unique<HttpModelDownloader>(*speech->http, clock);
+  speech->voicePacks = std::make_unique<VoicePacksRepository>(
+      options.supportFolder, speech->downloader.get(), VoiceStudio::decoderPreparer(speech->libDir, clock),
+      VoicePackFiles::published(kModelHub, kTalkerAccount));
+
+  StudioParts parts;
+  parts.basicVoice = speech->basicVoice.get();
+  parts.cpuCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  parts.profile = [host = speech->voiceHost.get()] { return host->profile(); };
+  parts.libDir = speech->libDir;
+  parts.voiceLibrary = speech->shelf.get();
+  parts.audioOut = speech->audioOut.get();
+  parts.voicePacks = speech->voicePacks.get();
+  parts.liveSpeed = speech->liveSpeed.get();
+  parts.zezuzSpeed = speech->zezuzSpeed.get();
+  // The talker engine and the developer bridges are not in this build yet.
+  parts.engines.zezuz = [](const voices::ZezuzEngineConfig& config) {
+    return std::make_shared<voices::ZezuzVoiceEngine>(config);
+  };
+  parts.engines.zezuzCpu = [] { return voices::zezuzCpuSupported(); };
+  SpeechServices* holder = speech.get();
+  parts.engines.elevenLabs = [holder] {
+    return std::make_shared<voices::ElevenLabsVoiceEngine>([holder] { return holder->studio->readElevenLabsKey(); });
+  };
+  speech->studio = std::make_unique<VoiceStudio>(std::move(parts), clock);
+  return speech;
+}
+
+platform::Task<void> fitSpeech(SpeechServices& speech) {
+  platform::Task<bool> checking = speech.basicVoice->available();
+  co_await checking;
+  platform::Task<VoiceFit> fitting = speech.studio->fit();
+  co_await fitting;
+}
+
+}  // namespace tavro::audio

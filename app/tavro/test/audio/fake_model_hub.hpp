@@ -1,0 +1,84 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// A model hub on 127.0.0.1 serving files of zero bytes by name. A file can
+// be missing (404), cut short, or held back until the test lets it go.
+namespace tavro::audio::testing {
+
+class FakeModelHub {
+ public:
+  enum class Mode { whole, missing, short_, held };
+
+  FakeModelHub() {
+    server_.new_task_queue = [] { return new httplib::ThreadPool(8); };
+    server_.Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
+      const std::string path = request.matches[1];
+      const std::string name = path.substr(path.rfind('/') + 1);
+      std::int64_t size = 0;
+      Mode mode = Mode::missing;
+      {
+        std::lock_guard lock(mutex_);
+        ++requests_[name];
+        paths_.push_back(path);
+        if (auto found = files_.find(name); found != files_.end()) std::tie(size, mode) = found->second;
+      }
+      if (mode == Mode::missing) {
+        response.status = 404;
+        return;
+      }
+      if (mode == Mode::held) {
+        response.set_chunked_content_provider("application/octet-stream", [this, size](size_t, httplib::DataSink& sink) {
+          sink.write(std::string(static_cast<std::size_t>(size / 2), '\0').data(), static_cast<std::size_t>(size / 2));
+          while (!released_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          sink.done();
+          return true;
+        });
+        return;
+      }
+      const auto length = static_cast<std::size_t>(mode == Mode::short_ ? size - 3 : size);
+      response.set_content(std::string(length, '\0'), "application/octet-stream");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::yield();
+  }
+  ~FakeModelHub() {
+    released_ = true;
+    server_.stop();
+    thread_.join();
+  }
+
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  void serve(const std::string& name, std::int64_t size, Mode mode = Mode::whole) {
+    std::lock_guard lock(mutex_);
+    files_[name] = {size, mode};
+  }
+  int requests(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    return requests_[name];
+  }
+  std::vector<std::string> paths() {
+    std::lock_guard lock(mutex_);
+    return paths_;
+  }
+  void release() { released_ = true; }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::map<std::string, std::pair<std::int64_t, Mode>> files_;
+  std::map<std::string, int> requests_;
+  std::vector<std::string> paths_;
+  std::atomic<bool> released_ = false;
+};
+
+}  // namespace tavro::audio::testing
