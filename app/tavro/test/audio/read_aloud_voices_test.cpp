@@ -57,7 +57,7 @@ class ReadAloudVoicesTest : public ::testing::Test {
   std::unique_ptr<VoiceStudio> studio;
   std::unique_ptr<VoiceLibraries> libraries;
   testing::RecordingVoice system;
-  services::SpeechGate gate{std::chrono::milliseconds(700), clock};
+  services::SpeechGate gate{clock};
   std::unique_ptr<ReadAloudVoices> voices;
   std::vector<std::string> shown;
   std::vector<std::string> logged;
