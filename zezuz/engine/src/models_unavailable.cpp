@@ -1,6 +1,6 @@
-// The codec decoder and speaker encoder factories of a build without their
-// implementations: every load fails with a diagnostic, so the interface
-// reports the usual "Could not load ..." errors.
+// The codec decoder factory of a build without its implementation: every
+// load fails with a diagnostic, so the interface reports the usual
+// "Could not load ..." error.
 #include "models.h"
 
 #include <cstdio>
@@ -26,20 +26,8 @@ class UnavailableDecoder final : public CodecDecoder {
   std::unique_ptr<DecoderStream> new_stream() override { return nullptr; }
 };
 
-class UnavailableSpeakerEncoder final : public SpeakerEncoder {
- public:
-  ModelResult load(const std::string& path, int32_t) override { return unavailable("spk", path); }
-  ModelResult embed(const float*, int64_t, int32_t, std::vector<float>&) override {
-    return ModelResult::failed;
-  }
-  void reset() override {}
-};
-
 }  // namespace
 
 std::unique_ptr<CodecDecoder> make_codec_decoder() { return std::make_unique<UnavailableDecoder>(); }
-std::unique_ptr<SpeakerEncoder> make_speaker_encoder() {
-  return std::make_unique<UnavailableSpeakerEncoder>();
-}
 
 }  // namespace tavro::zezuz
