@@ -2,9 +2,12 @@
 engine's: reads the tables and the samples as raw float32 files from a
 folder and writes the log mel energies and their mean-normalised form there.
 
-usage: spk_front_end.py FOLDER RATE
+usage: spk_front_end.py FOLDER RATE [REPEAT]
+With REPEAT, the computation runs that many times and the best time of one
+run, in seconds, is printed.
 """
 import sys
+import time
 
 import numpy as np
 
@@ -57,6 +60,13 @@ def main():
     banks = load(folder, "mel_banks.f32").reshape(80, 257)
     matrix = load(folder, "resample.f32").reshape(160, 475)
     samples = load(folder, "samples.f32")
+    if len(sys.argv) > 3:
+        best = float("inf")
+        for _ in range(int(sys.argv[3])):
+            start = time.perf_counter()
+            front_end(window, banks, matrix, samples, rate)
+            best = min(best, time.perf_counter() - start)
+        print(best)
     fbank, normalised = front_end(window, banks, matrix, samples, rate)
     fbank.astype(np.float32).tofile(f"{folder}/fbank.f32")
     normalised.astype(np.float32).tofile(f"{folder}/fbank_cmn.f32")

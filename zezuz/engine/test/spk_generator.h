@@ -27,7 +27,7 @@ SpeakerEncoderFile make_speaker_encoder_file(const SpeakerEncoderShape& shape = 
 bool write_speaker_encoder(const std::string& path, const SpeakerEncoderShape& shape = {},
                            const std::function<void(SpeakerEncoderFile&)>& mutate = {});
 
-// A scratch path of this test process's own.
+// A scratch path of this test process's own, removed when its tests end.
 std::string speaker_scratch(const std::string& name);
 // The default generated encoder, written once per test process.
 const std::string& shared_speaker_encoder();
