@@ -101,7 +101,7 @@ TEST_F(ZacDecode, CallsOfAnySizeGiveTheSameSamples) {
   const std::vector<float> pieces = decode_in_calls(model_, codes, rows, {1, 7, 12});
   ASSERT_EQ(whole.size(), 58800u);
   ASSERT_EQ(pieces.size(), 58800u);
-  for (size_t i = 0; i < whole.size(); ++i) ASSERT_NEAR(pieces[i], whole[i], 1e-5) << "sample " << i;
+  for (size_t i = 0; i < whole.size(); ++i) ASSERT_NEAR(pieces[i], whole[i], 1e-6) << "sample " << i;
 }
 
 TEST_F(ZacDecode, SamplesLeaveTheStreamAsSoonAsTheyAreFinal) {
