@@ -94,7 +94,7 @@ void BM_FrontEnd(benchmark::State& state) {
   write("mel_banks.f32", enc.mel_banks);
   write("resample.f32", enc.resample_matrix);
   write("samples.f32", samples);
-  const std::string command = std::string("python3 ") + TAVRO_SPK_NUMPY + " " + dir.string() + " " +
+  const std::string command = std::string(TAVRO_PYTHON3) + " " + TAVRO_SPK_NUMPY + " " + dir.string() + " " +
                               std::to_string(rate) + " 3 > " + (dir / "seconds.txt").string();
   double numpy_seconds = 0.0;
   if (std::system(command.c_str()) == 0) std::ifstream(dir / "seconds.txt") >> numpy_seconds;
