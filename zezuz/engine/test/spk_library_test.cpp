@@ -41,7 +41,7 @@ class SpeakerLibrary : public ::testing::Test {
     p.decoder_path = decoder.c_str();
     p.speaker_encoder_path = encoder;
     p.backbone_threads = 1;
-    p.decoder_threads = 2;
+    p.decoder_threads = 1;
     p.decoder_repack = 1;
     ::testing::internal::CaptureStderr();
     engine = lib.init(&p);
