@@ -1,7 +1,6 @@
 #include "spk/graph.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace tavro::zezuz {
 namespace {
