@@ -191,9 +191,15 @@ SpeakerEncoderFile make_speaker_encoder_file(const SpeakerEncoderShape& shape) {
   return file;
 }
 
+const SpeakerEncoderFile& default_speaker_encoder_file() {
+  static const SpeakerEncoderFile file = make_speaker_encoder_file();
+  return file;
+}
+
 bool write_speaker_encoder(const std::string& path, const SpeakerEncoderShape& shape,
                            const std::function<void(SpeakerEncoderFile&)>& mutate) {
-  SpeakerEncoderFile file = make_speaker_encoder_file(shape);
+  const bool plain = shape.kernels.empty() && shape.seed == SpeakerEncoderShape{}.seed;
+  SpeakerEncoderFile file = plain ? default_speaker_encoder_file() : make_speaker_encoder_file(shape);
   if (mutate) mutate(file);
   return write_backbone(path, file);
 }

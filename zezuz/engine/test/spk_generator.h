@@ -23,6 +23,8 @@ struct SpeakerEncoderShape {
 using SpeakerEncoderFile = BackboneFile;
 
 SpeakerEncoderFile make_speaker_encoder_file(const SpeakerEncoderShape& shape = {});
+// The default shape's file, made once per process.
+const SpeakerEncoderFile& default_speaker_encoder_file();
 // make_speaker_encoder_file, then mutate, then written; false when writing fails.
 bool write_speaker_encoder(const std::string& path, const SpeakerEncoderShape& shape = {},
                            const std::function<void(SpeakerEncoderFile&)>& mutate = {});

@@ -17,8 +17,7 @@ namespace {
 class SpeakerGraph : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    file_ = new SpeakerEncoderFile(make_speaker_encoder_file());
-    reference_ = new SpeakerReference(*file_);
+    reference_ = new SpeakerReference(default_speaker_encoder_file());
     encoder_ = new SpkEncoder;
     ASSERT_TRUE(load_speaker_encoder(*encoder_, shared_speaker_encoder()));
   }
@@ -26,15 +25,12 @@ class SpeakerGraph : public ::testing::Test {
     spk_encoder_reset(*encoder_);
     delete encoder_;
     delete reference_;
-    delete file_;
   }
 
-  static SpeakerEncoderFile* file_;
   static SpeakerReference* reference_;
   static SpkEncoder* encoder_;
 };
 
-SpeakerEncoderFile* SpeakerGraph::file_ = nullptr;
 SpeakerReference* SpeakerGraph::reference_ = nullptr;
 SpkEncoder* SpeakerGraph::encoder_ = nullptr;
 

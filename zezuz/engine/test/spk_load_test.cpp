@@ -20,7 +20,7 @@ struct LoadCase {
 std::string fixed(const char* line) { return line; }
 
 TEST(SpeakerEncoderLoad, RefusesEachDamagedFileWithItsLine) {
-  const SpeakerEncoderFile original = make_speaker_encoder_file();
+  const SpeakerEncoderFile& original = default_speaker_encoder_file();
   const std::string metadata = "spk: unsupported or incomplete MECT-B2 speaker encoder metadata\n";
   const std::vector<LoadCase> cases = {
       {"another architecture", [](SpeakerEncoderFile& f) { f.set(key_string("general.architecture", "zezuz3")); },
@@ -91,7 +91,7 @@ TEST(SpeakerEncoderLoad, RefusesMissingAndTruncatedFiles) {
 }
 
 TEST(SpeakerEncoderLoad, LoadsTheGeneratedFileWithItsTablesOnTheCpu) {
-  SpeakerEncoderFile file = make_speaker_encoder_file();
+  SpeakerEncoderFile file = default_speaker_encoder_file();
   SpkEncoder enc;
   ::testing::internal::CaptureStderr();
   ASSERT_TRUE(spk_encoder_load(enc, shared_speaker_encoder(), false, 1));

@@ -16,7 +16,6 @@ namespace {
 
 constexpr size_t kGraphNodes = 32768;
 constexpr size_t kTensorDescriptors = 65536;
-constexpr int64_t kStreamWidth = 2560;
 
 struct Network {
   ggml_tensor* input = nullptr;
@@ -24,10 +23,6 @@ struct Network {
   ggml_tensor* pooled = nullptr;
   ggml_tensor* embedding = nullptr;
 };
-
-ggml_tensor* per_channel(ggml_context* ctx, ggml_tensor* v) {
-  return ggml_reshape_4d(ctx, v, 1, 1, v->ne[0], 1);
-}
 
 // Per feature, a softmax over time weights the mean and the deviation.
 ggml_tensor* attentive_pooling(SpkGraphBuilder& b, ggml_tensor* z) {
@@ -41,7 +36,7 @@ ggml_tensor* attentive_pooling(SpkGraphBuilder& b, ggml_tensor* z) {
   ggml_tensor* square = ggml_sum_rows(ctx, ggml_mul(ctx, w, ggml_mul(ctx, zt, zt)));
   ggml_tensor* variance = ggml_sub(ctx, square, ggml_mul(ctx, mean, mean));
   ggml_tensor* deviation = ggml_sqrt(ctx, ggml_clamp(ctx, variance, b.encoder->pool_var_floor, 3e38f));
-  return ggml_concat(ctx, ggml_reshape_2d(ctx, mean, kStreamWidth, 1), ggml_reshape_2d(ctx, deviation, kStreamWidth, 1),
+  return ggml_concat(ctx, ggml_reshape_2d(ctx, mean, kSpkStreamWidth, 1), ggml_reshape_2d(ctx, deviation, kSpkStreamWidth, 1),
                      0);
 }
 
@@ -50,15 +45,10 @@ bool build_network(SpkGraphBuilder& b, int32_t frames, bool observed, Network& n
   const SpkEncoder& e = *b.encoder;
   net.input = ggml_new_tensor_4d(ctx, GGML_TYPE_F32, frames, e.n_mels, 1, 1);
   ggml_set_input(net.input);
-  ggml_tensor* kernel = b.weight("fe.head.conv.weight");
-  ggml_tensor* bias = b.weight("fe.head.conv.bias");
-  ggml_tensor* scale = b.weight("fe.head.bn.scale");
-  ggml_tensor* shift = b.weight("fe.head.bn.shift");
   ggml_tensor* dense = b.weight("fe.dense_w");
-  if (!b.ok) return false;
-  ggml_tensor* x = ggml_conv_2d_direct(ctx, kernel, net.input, 1, 1, 1, 1, 1, 1);
-  x = ggml_add(ctx, x, per_channel(ctx, bias));
-  x = ggml_add(ctx, ggml_mul(ctx, x, per_channel(ctx, scale)), per_channel(ctx, shift));  // [T, 80, 32]
+  // No activation after the head's batch norm.
+  ggml_tensor* x = spk_batch_norm(b, spk_conv(b, net.input, "fe.head.conv", 1, 1, true, 1), "fe.head.bn");
+  if (!x || !dense) return false;  // [T, 80, 32]
   ggml_tensor* stream = spk_flatten(ctx, x);
   const MectStages& stages = mect_b2_blocks();
   ggml_tensor* z = nullptr;
@@ -72,7 +62,7 @@ bool build_network(SpkGraphBuilder& b, int32_t frames, bool observed, Network& n
     }
     net.stages[s] = stream;
     if (observed) ggml_set_output(stream);
-    ggml_tensor* weight = ggml_view_2d(ctx, dense, kStreamWidth, 1, dense->nb[1], s * dense->nb[1]);
+    ggml_tensor* weight = ggml_view_2d(ctx, dense, kSpkStreamWidth, 1, dense->nb[1], s * dense->nb[1]);
     ggml_tensor* term = ggml_mul(ctx, stream, weight);
     z = z ? ggml_add(ctx, z, term) : term;
   }
@@ -163,7 +153,7 @@ Outcome run_network(SpkEncoder& e, const SpkFeatures& f, std::vector<float>& out
     for (int j = 0; j < 4 && !refused; ++j) {
       if (read_back(net.stages[j], values) != Outcome::ok) return Outcome::aborted;
       const std::string name = "feat_" + std::to_string(j + 1);
-      refused = !tap(name.c_str(), values.data(), f.frames, static_cast<int32_t>(kStreamWidth));
+      refused = !tap(name.c_str(), values.data(), f.frames, static_cast<int32_t>(kSpkStreamWidth));
     }
     if (!refused) {
       if (read_back(net.pooled, values) != Outcome::ok) return Outcome::aborted;

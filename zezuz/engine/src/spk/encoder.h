@@ -16,6 +16,7 @@
 
 namespace tavro::zezuz {
 
+inline constexpr int64_t kSpkStreamWidth = 2560;  // values per time step between blocks
 inline constexpr int32_t kSpkResampleRows = 160;
 inline constexpr int32_t kSpkResampleTaps = 475;
 

@@ -8,7 +8,6 @@
 namespace tavro::zezuz {
 namespace {
 
-constexpr int64_t kStreamWidth = 2560;
 constexpr int64_t kModelWidth = 64;
 
 void spk_expect(SpkInventory& inv, const std::string& name, std::vector<int64_t> dims) {
@@ -52,7 +51,7 @@ bool expect_unit(SpkInventory& inv, const std::set<std::string>& names, const st
 }
 
 void expect_transformer(SpkInventory& inv, const std::string& p, int64_t pos_kernel) {
-  spk_expect_linear(inv, p + "rproj", {kStreamWidth, kModelWidth}, kModelWidth);
+  spk_expect_linear(inv, p + "rproj", {kSpkStreamWidth, kModelWidth}, kModelWidth);
   spk_expect_ln(inv, p + "rproj.ln");
   spk_expect_linear(inv, p + "pos.dw", {pos_kernel, kModelWidth}, kModelWidth);
   spk_expect_bn(inv, p + "pos.bn", kModelWidth);
@@ -65,7 +64,7 @@ void expect_transformer(SpkInventory& inv, const std::string& p, int64_t pos_ker
   spk_expect(inv, p + "moe.gate.weight", {kModelWidth, 4});
   spk_expect(inv, p + "moe.experts.weight", {kModelWidth, 4 * kModelWidth});
   spk_expect_linear(inv, p + "ffn_out", {kModelWidth, kModelWidth}, kModelWidth);
-  spk_expect_linear(inv, p + "eproj", {kModelWidth, kStreamWidth}, kStreamWidth);
+  spk_expect_linear(inv, p + "eproj", {kModelWidth, kSpkStreamWidth}, kSpkStreamWidth);
 }
 
 }  // namespace
@@ -96,7 +95,7 @@ bool spk_build_inventory(const GgufFile& file, SpkInventory& inv) {
         spk_expect_bn(inv, p + "reduce.bn", c_out);
       }
       const int64_t next_rows = rows / spec.f_stride;
-      if (!fits || c_out * next_rows != kStreamWidth || c_prev * rows != kStreamWidth) {
+      if (!fits || c_out * next_rows != kSpkStreamWidth || c_prev * rows != kSpkStreamWidth) {
         std::fprintf(stderr, "spk: tensor layout does not match MECT_B2\n");
         return false;
       }
@@ -105,11 +104,11 @@ bool spk_build_inventory(const GgufFile& file, SpkInventory& inv) {
       rows = next_rows;
     }
   }
-  spk_expect(inv, "fe.dense_w", {kStreamWidth, 4});
-  spk_expect_linear(inv, "pool.l1", {kStreamWidth, 128}, 128);
-  spk_expect_linear(inv, "pool.l2", {128, kStreamWidth}, kStreamWidth);
-  spk_expect_bn(inv, "bn", 2 * kStreamWidth);
-  spk_expect(inv, "linear.weight", {2 * kStreamWidth, 192});
+  spk_expect(inv, "fe.dense_w", {kSpkStreamWidth, 4});
+  spk_expect_linear(inv, "pool.l1", {kSpkStreamWidth, 128}, 128);
+  spk_expect_linear(inv, "pool.l2", {128, kSpkStreamWidth}, kSpkStreamWidth);
+  spk_expect_bn(inv, "bn", 2 * kSpkStreamWidth);
+  spk_expect(inv, "linear.weight", {2 * kSpkStreamWidth, 192});
   spk_expect(inv, "frontend.window", {400});
   spk_expect(inv, "frontend.mel_banks", {257, 80});
   spk_expect(inv, "frontend.resample_44100", {kSpkResampleTaps, kSpkResampleRows});
