@@ -168,7 +168,7 @@ TEST_F(ZacDecode, RefusesCodesItCannotDecode) {
     ZacModel& model = c.residual_biases ? model_ : plain;
     if (!c.residual_biases) {
       ASSERT_TRUE(testing::load_written(
-          plain, "plain-decode.gguf", testing::make_decoder_file(testing::DecoderShape{.residual_biases = false})));
+          plain, "plain-decode.gguf", testing::make_decoder_file(testing::without_residual_biases())));
     }
     std::vector<int32_t> codes = random_codes(rows, 13);
     if (c.change) c.change(codes);

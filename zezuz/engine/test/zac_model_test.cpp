@@ -214,8 +214,10 @@ TEST(ZacModelLoad, RefusesUnreadableFilesBeforeAllocating) {
 
 TEST(ZacModelLoad, AcceptsHeadSizeTwelve) {
   ZacModel model;
-  EXPECT_TRUE(testing::load_written(model, "wide.gguf", testing::make_decoder_file(DecoderShape{.d_model = 96,
-                                                                                                 .heads = 8})));
+  DecoderShape wide;
+  wide.d_model = 96;
+  wide.heads = 8;
+  EXPECT_TRUE(testing::load_written(model, "wide.gguf", testing::make_decoder_file(wide)));
 }
 
 TEST(ZacModelLoad, WidensHalfMatricesAndKeepsQuantisedOnes) {
@@ -271,7 +273,7 @@ TEST(ZacModelLoad, HeadroomGainTakesTheFilesOrTheCallersDecibels) {
 TEST(ZacModelLoad, ADecoderWithoutResidualBiasesLoads) {
   ZacModel model;
   ASSERT_TRUE(testing::load_written(model, "plain.gguf",
-                                    testing::make_decoder_file(DecoderShape{.residual_biases = false})));
+                                    testing::make_decoder_file(testing::without_residual_biases())));
   EXPECT_FALSE(zac_has_residual_biases(model));
 }
 
