@@ -110,7 +110,7 @@ void BM_DecoderStep(benchmark::State& state) {
   state.counters["RTF"] = seconds / static_cast<double>(state.iterations()) * 15.0 / n;
   zac_stream_free(stream);
 }
-BENCHMARK(BM_DecoderStep)->Arg(15)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_DecoderStep)->Arg(15)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The floor: one product per weight matrix, over the columns it meets in a
 // step of n frames (n at the semantic head, n x 2^s in stage s, 16 n in the
@@ -143,7 +143,7 @@ void BM_DecoderProductsFloor(benchmark::State& state) {
   ggml_gallocr_free(alloc);
   ggml_free(ctx);
 }
-BENCHMARK(BM_DecoderProductsFloor)->Arg(15)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_DecoderProductsFloor)->Arg(15)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A whole job through the library: decode step 1, 15 first-audio frames,
 // 150 frames (10 s) of speech.

@@ -171,9 +171,12 @@ TEST(ZacModelLoad, RefusesEveryFaultWithItsLine) {
       {"a short resampler kernel", [](BackboneFile& f) { reshape(f, "resample.kernel", {1000}); },
        [](const std::string& p) { return refusal(p, "resample.kernel"); }},
   };
+  const BackboneFile generated = testing::make_decoder_file();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(testing::write_decoder(path, {}, c.mutate));
+    BackboneFile file = generated;
+    c.mutate(file);
+    ASSERT_TRUE(testing::write_backbone(path, file));
     ZacModel model;
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(zac_model_load(model, path, false, ZacLoadOptions{1, 0}));
