@@ -12,6 +12,21 @@ constexpr int32_t kPatches[5] = {2, 2, 2, 2, 1};
 
 std::string key(const std::string& name) { return "mossdual_istft." + name; }
 
+std::vector<int32_t> per_stage(const std::vector<int32_t>& given, int32_t otherwise) {
+  return given.empty() ? std::vector<int32_t>(5, otherwise) : given;
+}
+
+struct Stages {
+  std::vector<int32_t> in, out, width, layers, feed_forward;
+  explicit Stages(const DecoderShape& s)
+      : in(per_stage(s.stage_inputs, s.latent)),
+        width(per_stage(s.stage_widths, s.d_model)),
+        layers(per_stage(s.stage_layers, s.layers)),
+        feed_forward(per_stage(s.stage_feed_forward, s.feed_forward)) {
+    for (int i = 0; i < 5; ++i) out.push_back(i < 4 ? 2 * in[i + 1] : 0);
+  }
+};
+
 class Filler {
  public:
   Filler(BackboneFile& file, uint32_t seed) : file_(file), random_(seed) {}
@@ -46,14 +61,13 @@ void add_keys(BackboneFile& f, const DecoderShape& s) {
   for (const auto& [name, value] : counts) f.values.push_back(key_u32(key(name), value));
   f.values.push_back(key_f32(key("ln_eps"), 1e-5f));
   f.values.push_back(key_f32(key("convnext_eps"), 1e-6f));
-  std::vector<int32_t> in(5, s.latent), out(5, 2 * s.latent);
-  out[4] = 0;
-  f.values.push_back(key_int32s(key("stage.in_dim"), in));
-  f.values.push_back(key_int32s(key("stage.out_dim"), out));
-  f.values.push_back(key_int32s(key("stage.d_model"), std::vector<int32_t>(5, s.d_model)));
+  const Stages st(s);
+  f.values.push_back(key_int32s(key("stage.in_dim"), st.in));
+  f.values.push_back(key_int32s(key("stage.out_dim"), st.out));
+  f.values.push_back(key_int32s(key("stage.d_model"), st.width));
   f.values.push_back(key_int32s(key("stage.n_head"), std::vector<int32_t>(5, s.heads)));
-  f.values.push_back(key_int32s(key("stage.n_layer"), std::vector<int32_t>(5, s.layers)));
-  f.values.push_back(key_int32s(key("stage.n_ff"), std::vector<int32_t>(5, s.feed_forward)));
+  f.values.push_back(key_int32s(key("stage.n_layer"), st.layers));
+  f.values.push_back(key_int32s(key("stage.n_ff"), st.feed_forward));
   f.values.push_back(key_int32s(key("stage.context"), s.contexts));
   f.values.push_back(key_int32s(key("stage.patch"), {2, 2, 2, 2, 1}));
   f.values.push_back(key_u32(key("head.depth"), static_cast<uint32_t>(s.head_depth)));
@@ -122,11 +136,12 @@ void add_tensors(BackboneFile& f, const DecoderShape& s) {
   if (s.residual_biases) {
     for (int32_t i = 0; i < 9; ++i) w.add("res." + std::to_string(i) + ".bias", {s.latent}, 0.05f);
   }
+  const Stages dims(s);
   for (int32_t st = 0; st < 5; ++st) {
     const std::string stage = "stage." + std::to_string(st);
-    const int64_t d = s.d_model;
-    w.add(stage + ".in.weight", {s.latent, d}, 0.4f, 0.0f, matrix);
-    for (int32_t l = 0; l < s.layers; ++l) {
+    const int64_t d = dims.width[st], ff = dims.feed_forward[st];
+    w.add(stage + ".in.weight", {dims.in[st], d}, 0.4f, 0.0f, matrix);
+    for (int32_t l = 0; l < dims.layers[st]; ++l) {
       const std::string p = stage + ".l" + std::to_string(l);
       w.add(p + ".norm1.weight", {d}, 0.2f, 1.0f);
       w.add(p + ".norm1.bias", {d}, 0.1f);
@@ -135,20 +150,21 @@ void add_tensors(BackboneFile& f, const DecoderShape& s) {
       w.add(p + ".attn_scale", {d}, 0.3f, 0.5f);
       w.add(p + ".norm2.weight", {d}, 0.2f, 1.0f);
       w.add(p + ".norm2.bias", {d}, 0.1f);
-      w.add(p + ".ffn1.weight", {d, s.feed_forward}, 0.3f, 0.0f, matrix);
-      w.add(p + ".ffn2.weight", {s.feed_forward, d}, 0.3f, 0.0f, matrix);
+      w.add(p + ".ffn1.weight", {d, ff}, 0.3f, 0.0f, matrix);
+      w.add(p + ".ffn2.weight", {ff, d}, 0.3f, 0.0f, matrix);
       w.add(p + ".ffn_scale", {d}, 0.3f, 0.5f);
     }
-    if (kPatches[st] == 2) w.add(stage + ".out.weight", {d, 2 * s.latent}, 0.3f, 0.0f, matrix);
+    if (kPatches[st] == 2) w.add(stage + ".out.weight", {d, dims.out[st]}, 0.3f, 0.0f, matrix);
   }
+  const int64_t head = dims.width[4];
   for (int32_t i = 0; i < s.head_depth; ++i) {
-    add_convnext(w, "head." + std::to_string(i), s.d_model, s.head_hidden, s.head_taps, matrix);
+    add_convnext(w, "head." + std::to_string(i), head, s.head_hidden, s.head_taps, matrix);
   }
-  w.add("head.norm.weight", {s.d_model}, 0.2f, 1.0f);
-  w.add("head.norm.bias", {s.d_model}, 0.1f);
+  w.add("head.norm.weight", {head}, 0.2f, 1.0f);
+  w.add("head.norm.bias", {head}, 0.1f);
   for (int32_t k = 0; k < 2; ++k) {
     const std::string out = "head.out." + std::to_string(k);
-    w.add(out + ".weight", {s.d_model, kFft[k] + 2}, 0.3f, 0.0f, matrix);
+    w.add(out + ".weight", {head, kFft[k] + 2}, 0.3f, 0.0f, matrix);
     w.add(out + ".bias", {kFft[k] + 2}, 0.5f, -1.0f);
     w.add_values("head.window." + std::to_string(k), {kFft[k]}, hann(kFft[k]));
   }

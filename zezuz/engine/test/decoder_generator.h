@@ -22,6 +22,9 @@ struct DecoderShape {
   int32_t layers = 1;  // per stage
   int32_t feed_forward = 32;
   std::vector<int32_t> contexts = {8, 16, 32, 64, 128};
+  // Per stage, when given: inputs (the first is latent), widths, layers and
+  // feed-forward widths; otherwise latent, d_model, layers and feed_forward.
+  std::vector<int32_t> stage_inputs, stage_widths, stage_layers, stage_feed_forward;
   int32_t head_depth = 1;
   int32_t head_hidden = 32;
   int32_t head_taps = 5;      // depthwise taps of the output head's blocks
@@ -34,6 +37,13 @@ struct DecoderShape {
   ggml_type matrix_type = GGML_TYPE_F32;
   uint32_t seed = 11;
 };
+
+// The default shape without the residual codebooks' own biases.
+inline DecoderShape without_residual_biases() {
+  DecoderShape shape;
+  shape.residual_biases = false;
+  return shape;
+}
 
 // The decoder's file, seeded weights throughout.
 BackboneFile make_decoder_file(const DecoderShape& shape = {});

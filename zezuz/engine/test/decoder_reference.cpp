@@ -331,4 +331,21 @@ std::vector<double> reference_decode(const BackboneFile& file, const std::vector
   return out;
 }
 
+std::vector<double> reference_convnext_block(const BackboneFile& file, const std::string& prefix,
+                                             const std::vector<double>& x, int64_t channels) {
+  Matrix in(channels, static_cast<int64_t>(x.size()) / channels);
+  in.v = x;
+  const Reference r(file);
+  return convnext(r, in, prefix, r.f32("convnext_eps")).v;
+}
+
+std::vector<double> reference_stage_layer(const BackboneFile& file, const std::string& prefix,
+                                          const std::vector<double>& x, int64_t width, int32_t heads,
+                                          int32_t context) {
+  Matrix in(width, static_cast<int64_t>(x.size()) / width);
+  in.v = x;
+  const Reference r(file);
+  return transformer_layer(r, in, prefix, heads, context, r.f32("ln_eps")).v;
+}
+
 }  // namespace tavro::zezuz::testing

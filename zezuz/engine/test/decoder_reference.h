@@ -20,4 +20,12 @@ struct ReferenceOptions {
 std::vector<double> reference_decode(const BackboneFile& file, const std::vector<int32_t>& codes, int32_t rows,
                                      int32_t frames, const ReferenceOptions& options = {});
 
+// Single blocks over x (channels values per step, steps steps), from the start
+// of a stream: zero history, positions 0 ... steps - 1.
+std::vector<double> reference_convnext_block(const BackboneFile& file, const std::string& prefix,
+                                             const std::vector<double>& x, int64_t channels);
+std::vector<double> reference_stage_layer(const BackboneFile& file, const std::string& prefix,
+                                          const std::vector<double>& x, int64_t width, int32_t heads,
+                                          int32_t context);
+
 }  // namespace tavro::zezuz::testing

@@ -65,19 +65,30 @@ class ZacDecode : public ::testing::Test {
   ZacModel model_;
 };
 
-// Whole steps, with flash or explicit attention, equal the reference.
+// Whole steps, with flash or explicit attention, equal the reference: a
+// short one through the reference's own inverse DFT, and one past the first
+// stage's window through the engine's transform, which its own tests check
+// against the definition (the definition costs n^2 per frame).
 TEST_F(ZacDecode, StepsEqualTheReference) {
-  const int32_t frames = 20, rows = frames + kBooks - 1;
-  const std::vector<int32_t> codes = random_codes(rows, 3);
-  const std::vector<double> reference = testing::reference_decode(file_, codes, rows, frames);
-  ASSERT_EQ(reference.size(), size_t{2940} * frames);
-  ASSERT_GT(peak(reference), 1e-3) << "the generated decoder makes sound";
-  for (const bool flash : {true, false}) {
-    SCOPED_TRACE(flash ? "flash attention" : "explicit attention");
-    model_.flash_attn = flash;
-    const std::vector<float> ours = decode_in_calls(model_, codes, rows, {frames});
-    ASSERT_EQ(ours.size(), reference.size());
-    EXPECT_LT(largest_difference(ours, reference), 1e-4 * std::max(1.0, peak(reference)));
+  struct Case {
+    int32_t frames;
+    bool naive_inverse_dft;
+  };
+  for (const Case c : {Case{3, true}, Case{12, false}}) {
+    SCOPED_TRACE(std::to_string(c.frames) + " frames");
+    const int32_t rows = c.frames + kBooks - 1;
+    const std::vector<int32_t> codes = random_codes(rows, 3);
+    const std::vector<double> reference =
+        testing::reference_decode(file_, codes, rows, c.frames, {.naive_inverse_dft = c.naive_inverse_dft});
+    ASSERT_EQ(reference.size(), size_t{2940} * c.frames);
+    ASSERT_GT(peak(reference), 1e-3) << "the generated decoder makes sound";
+    for (const bool flash : {true, false}) {
+      SCOPED_TRACE(flash ? "flash attention" : "explicit attention");
+      model_.flash_attn = flash;
+      const std::vector<float> ours = decode_in_calls(model_, codes, rows, {c.frames});
+      ASSERT_EQ(ours.size(), reference.size());
+      EXPECT_LT(largest_difference(ours, reference), 1e-4 * std::max(1.0, peak(reference)));
+    }
   }
 }
 
@@ -137,7 +148,8 @@ TEST_F(ZacDecode, MissingResidualCodesDropTheirEmbeddingAndBias) {
     SCOPED_TRACE(c.name);
     std::vector<int32_t> codes = random_codes(frames + kBooks - 1, 11);
     for (const auto& [row, book] : c.missing) codes[static_cast<size_t>(row * kBooks + book)] = -1;
-    const std::vector<double> reference = testing::reference_decode(file_, codes, c.rows, frames);
+    const std::vector<double> reference =
+        testing::reference_decode(file_, codes, c.rows, frames, {.naive_inverse_dft = false});
     const std::vector<float> ours = decode_in_calls(model_, codes, c.rows, {frames});
     ASSERT_EQ(ours.size(), reference.size());
     EXPECT_LT(largest_difference(ours, reference), 1e-4 * std::max(1.0, peak(reference)));
@@ -168,7 +180,7 @@ TEST_F(ZacDecode, RefusesCodesItCannotDecode) {
     ZacModel& model = c.residual_biases ? model_ : plain;
     if (!c.residual_biases) {
       ASSERT_TRUE(testing::load_written(
-          plain, "plain-decode.gguf", testing::make_decoder_file(testing::DecoderShape{.residual_biases = false})));
+          plain, "plain-decode.gguf", testing::make_decoder_file(testing::without_residual_biases())));
     }
     std::vector<int32_t> codes = random_codes(rows, 13);
     if (c.change) c.change(codes);
@@ -264,6 +276,22 @@ TEST_F(ZacDecode, MovedStreamsCarryOnWhereTheyStopped) {
   zac_stream_free(moved);
   ASSERT_EQ(out.size(), whole.size());
   for (size_t i = 0; i < whole.size(); ++i) ASSERT_NEAR(out[i], whole[i], 1e-5) << "sample " << i;
+}
+
+// A twin decodes with the source's weights on a backend of its own, and its
+// reset leaves the source's weights alone.
+TEST_F(ZacDecode, ATwinDecodesWithTheSourcesWeights) {
+  const int32_t rows = 8 + kBooks - 1;
+  const std::vector<int32_t> codes = random_codes(rows, 25);
+  ZacModel twin;
+  ASSERT_TRUE(zac_model_share(twin, model_));
+  EXPECT_FALSE(twin.owns_weights);
+  EXPECT_NE(twin.backend, model_.backend);
+  EXPECT_EQ(twin.weights_buffer, model_.weights_buffer);
+  const std::vector<float> from_twin = decode_in_calls(twin, codes, rows, {8});
+  zac_model_reset(twin);
+  EXPECT_TRUE(twin.owns_weights);
+  EXPECT_EQ(decode_in_calls(model_, codes, rows, {8}), from_twin);
 }
 
 }  // namespace

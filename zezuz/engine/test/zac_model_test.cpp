@@ -171,9 +171,12 @@ TEST(ZacModelLoad, RefusesEveryFaultWithItsLine) {
       {"a short resampler kernel", [](BackboneFile& f) { reshape(f, "resample.kernel", {1000}); },
        [](const std::string& p) { return refusal(p, "resample.kernel"); }},
   };
+  const BackboneFile generated = testing::make_decoder_file();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(testing::write_decoder(path, {}, c.mutate));
+    BackboneFile file = generated;
+    c.mutate(file);
+    ASSERT_TRUE(testing::write_backbone(path, file));
     ZacModel model;
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(zac_model_load(model, path, false, ZacLoadOptions{1, 0}));
@@ -214,8 +217,10 @@ TEST(ZacModelLoad, RefusesUnreadableFilesBeforeAllocating) {
 
 TEST(ZacModelLoad, AcceptsHeadSizeTwelve) {
   ZacModel model;
-  EXPECT_TRUE(testing::load_written(model, "wide.gguf", testing::make_decoder_file(DecoderShape{.d_model = 96,
-                                                                                                 .heads = 8})));
+  DecoderShape wide;
+  wide.d_model = 96;
+  wide.heads = 8;
+  EXPECT_TRUE(testing::load_written(model, "wide.gguf", testing::make_decoder_file(wide)));
 }
 
 TEST(ZacModelLoad, WidensHalfMatricesAndKeepsQuantisedOnes) {
@@ -271,7 +276,7 @@ TEST(ZacModelLoad, HeadroomGainTakesTheFilesOrTheCallersDecibels) {
 TEST(ZacModelLoad, ADecoderWithoutResidualBiasesLoads) {
   ZacModel model;
   ASSERT_TRUE(testing::load_written(model, "plain.gguf",
-                                    testing::make_decoder_file(DecoderShape{.residual_biases = false})));
+                                    testing::make_decoder_file(testing::without_residual_biases())));
   EXPECT_FALSE(zac_has_residual_biases(model));
 }
 

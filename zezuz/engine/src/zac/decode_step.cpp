@@ -176,7 +176,7 @@ bool history_matches(const ZacModel& m, ZacStream& s, const ZacGraph& g) {
     ggml_init_params params{(g.hist_in.size() + 1) * ggml_tensor_overhead(), nullptr, true};
     s.hist_ctx = ggml_init(params);
     for (const ggml_tensor* t : g.hist_in) s.hist_tensors.push_back(ggml_new_tensor(s.hist_ctx, t->type, 4, t->ne));
-    s.hist_buffer = ggml_backend_alloc_ctx_tensors(s.hist_ctx, m.backend);
+    s.hist_buffer = zac_allocate_cleared(s.hist_ctx, m.backend);
     if (!s.hist_buffer) {
       std::fprintf(stderr, "zac: stream history allocation failed\n");
       ggml_free(s.hist_ctx);
@@ -184,7 +184,6 @@ bool history_matches(const ZacModel& m, ZacStream& s, const ZacGraph& g) {
       s.hist_tensors.clear();
       return false;
     }
-    ggml_backend_buffer_clear(s.hist_buffer, 0);
   }
   const bool mismatch = m.on_gpu ? s.hist_tensors.size() != g.hist_in.size()
                                  : !s.host_history.empty() && s.host_history.size() != g.hist_in.size();

@@ -12,14 +12,14 @@ namespace {
 
 std::atomic<int64_t> zac_stream_counter{0};
 
-struct CacheCall {
+struct AllocateCall {
   ggml_context* ctx;
   ggml_backend_t backend;
   ggml_backend_buffer_t buffer;
 };
 
-void allocate_caches(void* context) {
-  auto* call = static_cast<CacheCall*>(context);
+void allocate_cleared(void* context) {
+  auto* call = static_cast<AllocateCall*>(context);
   call->buffer = ggml_backend_alloc_ctx_tensors(call->ctx, call->backend);
   if (call->buffer) ggml_backend_buffer_clear(call->buffer, 0);
 }
@@ -56,9 +56,8 @@ bool zac_stream_bind(const ZacModel& m, ZacStream& s) {
     }
     time_scale *= stage.patch;
   }
-  CacheCall call{s.kv_ctx, m.backend, nullptr};
-  if (s.kv_ctx && !zac_guarded(allocate_caches, &call)) call.buffer = nullptr;
-  if (!call.buffer) {
+  ggml_backend_buffer_t buffer = s.kv_ctx ? zac_allocate_cleared(s.kv_ctx, m.backend) : nullptr;
+  if (!buffer) {
     std::fprintf(stderr, "zac: stream KV cache allocation failed\n");
     if (s.kv_ctx) ggml_free(s.kv_ctx);
     s.kv_ctx = nullptr;
@@ -67,7 +66,7 @@ bool zac_stream_bind(const ZacModel& m, ZacStream& s) {
     s.cache_len.clear();
     return false;
   }
-  s.kv_buffer = call.buffer;
+  s.kv_buffer = buffer;
   s.stream_id = zac_stream_counter.fetch_add(1) + 1;
   s.model = &m;
   for (int32_t k = 0; k < kZacBranches; ++k) s.fft[k] = std::make_unique<RealFft>(m.n_fft[k]);
@@ -138,5 +137,10 @@ void zac_stream_move_init(ZacStream& destination, ZacStream& source) {
 }
 
 int64_t zac_streams_bound() { return zac_stream_counter.load(); }
+
+ggml_backend_buffer_t zac_allocate_cleared(ggml_context* ctx, ggml_backend_t backend) {
+  AllocateCall call{ctx, backend, nullptr};
+  return zac_guarded(allocate_cleared, &call) ? call.buffer : nullptr;
+}
 
 }  // namespace tavro::zezuz

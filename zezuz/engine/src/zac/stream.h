@@ -56,7 +56,11 @@ void zac_stream_free(ZacStream& stream);
 ZacStream& zac_stream_move_assign(ZacStream& destination, ZacStream& source);
 void zac_stream_move_init(ZacStream& destination, ZacStream& source);
 
-// The rows of each stage's caches and the identities handed out so far.
+// The identities handed out so far.
 int64_t zac_streams_bound();
+
+// Allocates a context's tensors on the backend and clears them, under the
+// abort guard; null when that fails.
+ggml_backend_buffer_t zac_allocate_cleared(ggml_context* ctx, ggml_backend_t backend);
 
 }  // namespace tavro::zezuz
