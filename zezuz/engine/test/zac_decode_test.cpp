@@ -5,6 +5,8 @@
 #include "decoder_scratch.h"
 #include "zac/stream_decode.h"
 
+#include <ggml-cpu.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -285,6 +287,9 @@ TEST_F(ZacDecode, ATwinDecodesWithTheSourcesWeights) {
   const std::vector<int32_t> codes = random_codes(rows, 25);
   ZacModel twin;
   ASSERT_TRUE(zac_model_share(twin, model_));
+  // One worker, as every other test loads with: ggml's workers meet in code
+  // the thread sanitizer does not see, so more would be reported as races.
+  ggml_backend_cpu_set_n_threads(twin.backend, 1);
   EXPECT_FALSE(twin.owns_weights);
   EXPECT_NE(twin.backend, model_.backend);
   EXPECT_EQ(twin.weights_buffer, model_.weights_buffer);

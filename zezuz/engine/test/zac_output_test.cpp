@@ -22,15 +22,13 @@ constexpr int32_t kBooks = 10;
 
 // A model with only what the host side reads: transforms of 8 and 16
 // points, a hop of 2 and a mixer of the given taps.
-ZacModel host_model(std::vector<float> mixer, int32_t taps) {
-  ZacModel m;
+void host_model(ZacModel& m, std::vector<float> mixer, int32_t taps) {
   m.n_fft = {8, 16};
   m.head_hop = 2;
   m.fir_kernel = taps;
   m.mixer = std::move(mixer);
   m.max_log_magnitude = 10.0f;
   for (int32_t k = 0; k < kZacBranches; ++k) m.window[k].assign(static_cast<size_t>(m.n_fft[k]), 1.0f);
-  return m;
 }
 
 ZacStream host_stream(const ZacModel& m) {
@@ -40,7 +38,8 @@ ZacStream host_stream(const ZacModel& m) {
 }
 
 TEST(ZacOutputAssembly, AFlatSpectrumGivesAConstantFrame) {
-  const ZacModel m = host_model({1.0f, 1.0f}, 1);
+  ZacModel m;
+  host_model(m, {1.0f, 1.0f}, 1);
   struct Case {
     const char* name;
     float log_magnitude_0, phase_0;
@@ -65,7 +64,8 @@ TEST(ZacOutputAssembly, AFlatSpectrumGivesAConstantFrame) {
 }
 
 TEST(ZacOutputAssembly, LaterFramesAddAtTheirHop) {
-  const ZacModel m = host_model({1.0f, 1.0f}, 1);
+  ZacModel m;
+  host_model(m, {1.0f, 1.0f}, 1);
   std::vector<float> columns(3 * 10, -std::numeric_limits<float>::infinity());
   for (int t = 0; t < 3; ++t) {
     columns[t * 10] = 0.0f;
@@ -80,7 +80,8 @@ TEST(ZacOutputAssembly, LaterFramesAddAtTheirHop) {
 }
 
 TEST(ZacOutputAssembly, ReleasesPastTheHalfWindowDividedByTheEnvelope) {
-  const ZacModel m = host_model({1.0f, 1.0f}, 1);
+  ZacModel m;
+  host_model(m, {1.0f, 1.0f}, 1);
   ZacStream s = host_stream(m);
   s.ola_signal[0] = {9, 9, 9, 9, 2, 6, 0, 8};
   s.ola_envelope[0] = {1, 1, 1, 1, 2, 3, 0, 1e-12f};
@@ -96,7 +97,8 @@ TEST(ZacOutputAssembly, ReleasesPastTheHalfWindowDividedByTheEnvelope) {
 
 TEST(ZacOutputAssembly, MixesOnlyWhatBothBranchesHold) {
   {
-    const ZacModel m = host_model({0.5f, 0.5f}, 1);
+    ZacModel m;
+    host_model(m, {0.5f, 0.5f}, 1);
     ZacStream s = host_stream(m);
     s.branch_out = {std::vector<float>{2, 4, 6}, std::vector<float>{0, 2}};
     s.branch_count = {3, 2};
@@ -109,7 +111,8 @@ TEST(ZacOutputAssembly, MixesOnlyWhatBothBranchesHold) {
   }
   {
     // Five taps: an impulse in branch 0 appears at outputs j - t with weight mixer[t].
-    const ZacModel m = host_model({1, 2, 3, 4, 5, 0, 0, 0, 0, 0}, 5);
+    ZacModel m;
+    host_model(m, {1, 2, 3, 4, 5, 0, 0, 0, 0, 0}, 5);
     ZacStream s = host_stream(m);
     s.branch_out = {std::vector<float>{0, 0, 0, 0, 0, 0, 1, 0, 0, 0}, std::vector<float>(3, 0.0f)};
     s.branch_count = {10, 3};

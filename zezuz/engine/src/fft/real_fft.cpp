@@ -23,11 +23,6 @@ struct RealFftPlans {
 
 namespace {
 
-std::mutex& planner_mutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
 template <typename T>
 T* fftw_buffer(size_t count) {
   void* memory = fftwf_malloc(sizeof(T) * count);
@@ -35,24 +30,48 @@ T* fftw_buffer(size_t count) {
   return static_cast<T*>(memory);
 }
 
-const RealFftPlans* plans_for(int32_t n) {
-  std::lock_guard<std::mutex> lock(planner_mutex());
-  static std::map<int32_t, RealFftPlans> plans;
-  auto found = plans.find(n);
-  if (found != plans.end()) return &found->second;
-  // Plans are made on buffers from fftwf_malloc, like every RealFft's own, so
-  // the alignment FFTW planned for holds when they are executed elsewhere.
-  float* real = fftw_buffer<float>(n);
-  fftwf_complex* spectrum = fftw_buffer<fftwf_complex>(n / 2 + 1);
-  RealFftPlans made;
-  made.forward = fftwf_plan_dft_r2c_1d(n, real, spectrum, FFTW_ESTIMATE);
-  made.backward = fftwf_plan_dft_c2r_1d(n, spectrum, real, FFTW_ESTIMATE);
-  fftwf_free(spectrum);
-  fftwf_free(real);
-  if (made.forward == nullptr || made.backward == nullptr) {
-    throw std::runtime_error("FFTW could not plan a real transform");
+// The plans of every length made so far; released with FFTW's own state when
+// the process (or the library holding them) goes.
+class PlanRegistry {
+ public:
+  ~PlanRegistry() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& [n, made] : plans_) {
+      fftwf_destroy_plan(made.forward);
+      fftwf_destroy_plan(made.backward);
+    }
+    fftwf_cleanup();
   }
-  return &plans.emplace(n, made).first->second;
+
+  const RealFftPlans* plans_for(int32_t n) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = plans_.find(n);
+    if (found != plans_.end()) return &found->second;
+    // Plans are made on buffers from fftwf_malloc, like every RealFft's own, so
+    // the alignment FFTW planned for holds when they are executed elsewhere.
+    float* real = fftw_buffer<float>(n);
+    fftwf_complex* spectrum = fftw_buffer<fftwf_complex>(n / 2 + 1);
+    RealFftPlans made;
+    made.forward = fftwf_plan_dft_r2c_1d(n, real, spectrum, FFTW_ESTIMATE);
+    made.backward = fftwf_plan_dft_c2r_1d(n, spectrum, real, FFTW_ESTIMATE);
+    fftwf_free(spectrum);
+    fftwf_free(real);
+    if (made.forward == nullptr || made.backward == nullptr) {
+      if (made.forward) fftwf_destroy_plan(made.forward);
+      if (made.backward) fftwf_destroy_plan(made.backward);
+      throw std::runtime_error("FFTW could not plan a real transform");
+    }
+    return &plans_.emplace(n, made).first->second;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<int32_t, RealFftPlans> plans_;
+};
+
+const RealFftPlans* plans_for(int32_t n) {
+  static PlanRegistry registry;
+  return registry.plans_for(n);
 }
 
 }  // namespace

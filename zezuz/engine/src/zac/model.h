@@ -42,7 +42,16 @@ struct ZacLoadOptions {
 constexpr int32_t kZacStages = 5;
 constexpr int32_t kZacBranches = 2;
 
+struct ZacModel;
+void zac_model_reset(ZacModel& model);
+
+// Reset when destroyed; not copied (a twin is made with zac_model_share).
 struct ZacModel {
+  ZacModel() = default;
+  ZacModel(const ZacModel&) = delete;
+  ZacModel& operator=(const ZacModel&) = delete;
+  ~ZacModel() { zac_model_reset(*this); }
+
   ggml_context* weights_ctx = nullptr;
   ggml_backend_t backend = nullptr;
   ggml_backend_buffer_type_t buffer_type = nullptr;
