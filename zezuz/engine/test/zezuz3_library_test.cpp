@@ -1,6 +1,5 @@
 // The shipped library over a generated backbone, loaded with dlopen as the
-// application loads it: the backbone loads, and the decoder's stand-in stops
-// the engine after it.
+// application loads it.
 #include "backbone_generator.h"
 #include "backbone_scratch.h"
 #include "models.h"
@@ -26,7 +25,7 @@ TzInitParams init_params(const std::string& backbone, const std::string& decoder
   return p;
 }
 
-TEST(ShippedLibrary, LoadsAGeneratedBackboneAndStopsAtTheDecoder) {
+TEST(ShippedLibrary, LoadsAGeneratedBackboneAndStopsAtAMissingDecoder) {
   ZezuzLibrary lib(TAVRO_ZEZUZ_LIBRARY);
   ASSERT_TRUE(lib.handle);
   const std::filesystem::path dir = scratch_folder();
@@ -38,7 +37,7 @@ TEST(ShippedLibrary, LoadsAGeneratedBackboneAndStopsAtTheDecoder) {
   const std::string printed = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::string(lib.last_error()), "Could not load the voice decoder (" + decoder + ")");
   EXPECT_NE(printed.find("zezuz3: backend = CPU"), std::string::npos) << printed;
-  EXPECT_NE(printed.find("zac: cannot load '" + decoder + "'"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("zac: cannot open gguf '" + decoder + "'\n"), std::string::npos) << printed;
 }
 
 TEST(ShippedLibrary, ADamagedBackboneStopsTheEngineWithTheLoadersReasons) {

@@ -1,0 +1,197 @@
+// The codec decoder on a generated decoder of the real file's size
+// (dimensions assumed, see README.md), rewritten to 8 bits as the application
+// does: decode steps of 15 and 64 frames beside a plain ggml graph of the
+// same matrix products, and whole jobs through the shipped library with a
+// backbone of the real size. Run by hand:
+//   build/release/bench/zac_decoder_bench --benchmark_counters_tabular=true
+#include "decoder_generator.h"
+#include "tavro_zezuz/tavro_zezuz.h"
+#include "zac/stream_decode.h"
+
+#include <benchmark/benchmark.h>
+#include <ggml-alloc.h>
+#include <ggml-backend.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+namespace tavro::zezuz {
+namespace {
+
+testing::DecoderShape real_size_shape() {
+  testing::DecoderShape s;
+  s.latent = 512;
+  s.semantic = 512;
+  s.sem_head_depth = 2;
+  s.heads = 8;
+  s.stage_inputs = {512, 512, 384, 256, 128};
+  s.stage_widths = {768, 768, 512, 384, 256};
+  s.stage_layers = {6, 4, 2, 2, 2};
+  s.stage_feed_forward = {3072, 3072, 2048, 1536, 1024};
+  s.contexts = {64, 128, 256, 512, 1024};
+  s.head_depth = 4;
+  s.head_hidden = 768;
+  s.head_taps = 7;
+  s.sem_head_taps = 7;
+  s.fir_kernel = 31;
+  s.resample_width = 32;
+  s.max_log_magnitude = 5.0f;
+  return s;
+}
+
+int32_t decoder_threads() {
+  return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()) / 2, 2, 8);
+}
+int32_t backbone_threads() {
+  return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()) / 4, 2, 4);
+}
+
+// The full-precision file is generated once; the engine loads its 8-bit rewrite.
+const std::string& decoder_path() {
+  static const std::string path = [] {
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto full = dir / "zac_bench_decoder_f32.gguf";
+    const auto eight_bit = dir / "zac_bench_decoder_q8.gguf";
+    if (!std::filesystem::exists(full)) testing::write_decoder(full.string(), real_size_shape());
+    if (!std::filesystem::exists(eight_bit) &&
+        tz_quantize_decoder(full.string().c_str(), eight_bit.string().c_str(), nullptr, nullptr) != 0) {
+      std::abort();
+    }
+    std::fprintf(stderr, "decoder file: %.1f MB, 8-bit: %.1f MB\n", std::filesystem::file_size(full) / 1e6,
+                 std::filesystem::file_size(eight_bit) / 1e6);
+    return eight_bit.string();
+  }();
+  return path;
+}
+
+// The backbone benchmark's generated file, when it has been made.
+std::string backbone_path() {
+  return (std::filesystem::temp_directory_path() / "zezuz3_bench_backbone.gguf").string();
+}
+
+struct Loaded {
+  ZacModel model;
+  Loaded() {
+    if (!zac_model_load(model, decoder_path(), false, ZacLoadOptions{decoder_threads(), 1})) std::abort();
+  }
+  ~Loaded() { zac_model_reset(model); }
+};
+
+std::vector<int32_t> random_codes(int32_t rows) {
+  std::mt19937 random(1);
+  std::vector<int32_t> codes(static_cast<size_t>(rows) * 10);
+  for (int32_t& c : codes) c = static_cast<int32_t>(random() % 4096);
+  return codes;
+}
+
+// One decode step of n frames on a stream already past its first frames.
+void BM_DecoderStep(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  Loaded loaded;
+  const int32_t rows = 4096;
+  const std::vector<int32_t> codes = random_codes(rows);
+  ZacStream stream;
+  std::vector<float> out;
+  int32_t target = 30;
+  if (!zac_stream_decode(loaded.model, stream, codes.data(), rows, target, out)) std::abort();
+  double seconds = 0;
+  for (auto _ : state) {
+    target += n;
+    if (target > rows - 9) state.SkipWithError("out of codes");
+    const auto started = std::chrono::steady_clock::now();
+    if (!zac_stream_decode(loaded.model, stream, codes.data(), rows, target, out)) std::abort();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    out.clear();
+  }
+  state.counters["RTF"] = seconds / static_cast<double>(state.iterations()) * 15.0 / n;
+  zac_stream_free(stream);
+}
+BENCHMARK(BM_DecoderStep)->Arg(15)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor: one product per weight matrix, over the columns it meets in a
+// step of n frames (n at the semantic head, n x 2^s in stage s, 16 n in the
+// output head), with the same types and threads; nothing else.
+void BM_DecoderProductsFloor(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  Loaded loaded;
+  const ZacModel& m = loaded.model;
+  ggml_init_params params{size_t{64} << 20, nullptr, true};
+  ggml_context* ctx = ggml_init(params);
+  ggml_cgraph* graph = ggml_new_graph_custom(ctx, 8192, false);
+  std::vector<ggml_tensor*> inputs;
+  for (const auto& [name, w] : m.tensors) {
+    if (ggml_n_dims(w) < 2 || name.ends_with(".table") || name.ends_with(".dw.weight")) continue;
+    int64_t columns = n;
+    if (name.starts_with("head.")) columns = 16 * int64_t{n};
+    if (name.starts_with("stage.")) columns = int64_t{n} << std::min(name[6] - '0', 4);
+    ggml_tensor* x = ggml_new_tensor_2d(ctx, GGML_TYPE_F32, w->ne[0], columns);
+    ggml_set_input(x);
+    inputs.push_back(x);
+    ggml_tensor* product = ggml_mul_mat(ctx, w, x);
+    ggml_mul_mat_set_prec(product, GGML_PREC_F32);
+    ggml_build_forward_expand(graph, product);
+  }
+  ggml_gallocr_t alloc = ggml_gallocr_new(m.buffer_type);
+  if (!ggml_gallocr_alloc_graph(alloc, graph)) std::abort();
+  for (ggml_tensor* t : inputs) ggml_backend_tensor_memset(t, 0, 0, ggml_nbytes(t));
+  for (int i = 0; i < 2; ++i) ggml_backend_graph_compute(m.backend, graph);
+  for (auto _ : state) ggml_backend_graph_compute(m.backend, graph);
+  ggml_gallocr_free(alloc);
+  ggml_free(ctx);
+}
+BENCHMARK(BM_DecoderProductsFloor)->Arg(15)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A whole job through the library: decode step 1, 15 first-audio frames,
+// 150 frames (10 s) of speech.
+void BM_Job(benchmark::State& state) {
+  if (!std::filesystem::exists(backbone_path())) {
+    state.SkipWithError("run zezuz3_backbone_bench first: it generates the backbone file");
+    return;
+  }
+  const std::string decoder = decoder_path();
+  const std::string backbone = backbone_path();
+  TzInitParams init{};
+  init.abi = TZ_ABI;
+  init.backbone_path = backbone.c_str();
+  init.decoder_path = decoder.c_str();
+  init.backbone_threads = backbone_threads();
+  init.decoder_threads = decoder_threads();
+  init.decoder_repack = 1;
+  TzEngine* engine = tz_init(&init);
+  if (!engine) {
+    state.SkipWithError(tz_last_error());
+    return;
+  }
+  TzStats stats{};
+  for (auto _ : state) {
+    TzTtsParams p{};
+    p.abi = TZ_ABI;
+    p.text = "The quick brown fox jumps over the lazy dog, and then it runs far away into the woods.";
+    p.seed = 1;
+    p.frame_limit = 150;
+    p.first_chunk_frames = 1;
+    p.max_chunk_frames = 15;
+    TzJob* job = tz_start(engine, &p);
+    if (!job) std::abort();
+    std::vector<float> buffer(4096);
+    while (tz_read(job, buffer.data(), static_cast<int32_t>(buffer.size()), 60000) >= 0) {
+    }
+    tz_job_stats(job, &stats);
+    tz_job_free(job);
+  }
+  const double files = static_cast<double>(std::filesystem::file_size(decoder) + std::filesystem::file_size(backbone));
+  state.counters["first_audio_ms"] = stats.firstAudioMs;
+  state.counters["job_RTF"] = stats.totalMs / 1000.0 / (stats.samples / 24000.0);
+  state.counters["decoder_RTF"] = stats.decoderMs / 1000.0 / (stats.samples / 24000.0);
+  state.counters["peak_over_files"] = static_cast<double>(tz_peak_rss()) / files;
+  state.counters["peak_MB"] = static_cast<double>(tz_peak_rss()) / 1e6;
+  tz_free(engine);
+}
+BENCHMARK(BM_Job)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+}  // namespace tavro::zezuz

@@ -1,0 +1,96 @@
+#include "zac/output_assembly.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavro::zezuz {
+namespace {
+
+// Below this the windows leave (next to) no energy: the sample is silence,
+// not a quotient of two roundings.
+constexpr float kEnvelopeFloor = 1e-11f;
+
+void drop_front(std::vector<float>& v, int64_t count) {
+  v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min<int64_t>(count, std::ssize(v))));
+}
+
+}  // namespace
+
+void zac_istft_accumulate(const ZacModel& m, ZacStream& s, int32_t k, const float* columns, int64_t count,
+                          int64_t first_frame) {
+  const int32_t n = m.n_fft[k];
+  const int32_t bins = n / 2 + 1;
+  const std::vector<float>& window = m.window[k];
+  std::vector<float>& signal = s.ola_signal[k];
+  std::vector<float>& envelope = s.ola_envelope[k];
+  std::vector<float> frame(static_cast<size_t>(n));
+  for (int64_t t = 0; t < count; ++t) {
+    const float* log_magnitude = columns + t * (n + 2);
+    const float* phase = log_magnitude + bins;
+    for (int32_t b = 0; b < bins; ++b) {
+      const float a = std::exp(std::min(m.max_log_magnitude, log_magnitude[b]));
+      if (b == 0) {
+        frame[0] = a * std::cos(phase[0]);
+      } else if (b == n / 2) {
+        frame[n - 1] = a * std::cos(phase[b]);
+      } else {
+        frame[2 * b - 1] = a * std::cos(phase[b]);
+        frame[2 * b] = a * std::sin(phase[b]);
+      }
+    }
+    s.fft[k]->inverse(frame.data());
+    const int64_t start = int64_t{m.head_hop} * (first_frame + t) - s.ola_base[k];
+    if (std::ssize(signal) < start + n) {
+      signal.resize(static_cast<size_t>(start + n), 0.0f);
+      envelope.resize(static_cast<size_t>(start + n), 0.0f);
+    }
+    for (int32_t i = 0; i < n; ++i) {
+      signal[start + i] += frame[i] * window[i];
+      envelope[start + i] += window[i] * window[i];
+    }
+  }
+}
+
+void zac_ola_emit(const ZacModel& m, ZacStream& s, int32_t k, int64_t upto) {
+  const int64_t d = upto - s.ola_base[k];
+  if (d <= 0) return;
+  std::vector<float>& signal = s.ola_signal[k];
+  std::vector<float>& envelope = s.ola_envelope[k];
+  // Positions never reached by a frame hold neither signal nor envelope.
+  signal.resize(std::max<size_t>(signal.size(), static_cast<size_t>(d)), 0.0f);
+  envelope.resize(std::max<size_t>(envelope.size(), static_cast<size_t>(d)), 0.0f);
+  const int64_t centre = m.n_fft[k] / 2;
+  for (int64_t i = 0; i < d; ++i) {
+    if (s.ola_base[k] + i < centre) continue;
+    s.branch_out[k].push_back(envelope[i] < kEnvelopeFloor ? 0.0f : signal[i] / envelope[i]);
+    ++s.branch_count[k];
+  }
+  drop_front(signal, d);
+  drop_front(envelope, d);
+  s.ola_base[k] = upto;
+}
+
+void zac_mix_branches(const ZacModel& m, ZacStream& s, std::vector<float>& out) {
+  const int64_t taps = m.fir_kernel;
+  const int64_t end = std::min(s.branch_count[0], s.branch_count[1]) - taps + 1;
+  if (s.mixed >= end) return;
+  const size_t first = out.size();
+  out.resize(first + static_cast<size_t>(end - s.mixed), 0.0f);
+  for (int32_t k = 0; k < kZacBranches; ++k) {
+    const std::vector<float>& branch = s.branch_out[k];
+    for (int64_t t = 0; t < taps; ++t) {
+      const float w = m.mixer[static_cast<size_t>(k * taps + t)];
+      for (int64_t mix = s.mixed; mix < end; ++mix) {
+        out[first + static_cast<size_t>(mix - s.mixed)] += w * branch[static_cast<size_t>(mix + t - s.branch_base)];
+      }
+    }
+  }
+  s.mixed = end;
+  if (s.branch_base < end) {
+    drop_front(s.branch_out[0], end - s.branch_base);
+    drop_front(s.branch_out[1], end - s.branch_base);
+    s.branch_base = end;
+  }
+}
+
+}  // namespace tavro::zezuz

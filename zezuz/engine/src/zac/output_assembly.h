@@ -1,0 +1,22 @@
+// The host side of a decode step: each branch's inverse STFT added into its
+// overlap-add accumulators, the finished samples released divided by the
+// window envelope, and the two branches mixed by the learned FIR mixer.
+#pragma once
+
+#include "zac/stream.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tavro::zezuz {
+
+// Adds count columns of branch k (n_fft[k] + 2 values each: log-magnitudes,
+// then phases) as STFT frames first_frame, first_frame + 1, ...
+void zac_istft_accumulate(const ZacModel& model, ZacStream& stream, int32_t k, const float* columns,
+                          int64_t count, int64_t first_frame);
+// Releases branch k up to, not including, the STFT-timeline index upto.
+void zac_ola_emit(const ZacModel& model, ZacStream& stream, int32_t k, int64_t upto);
+// Appends every mixer output the released branch samples allow.
+void zac_mix_branches(const ZacModel& model, ZacStream& stream, std::vector<float>& out);
+
+}  // namespace tavro::zezuz

@@ -1,0 +1,142 @@
+#include "zac/stream_decode.h"
+
+#include "zac/decode_step.h"
+#include "zac/output_assembly.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace tavro::zezuz {
+namespace {
+
+// Block b of the rational resampler: N outputs from the L inputs starting at O b - W.
+void resample_block(const ZacModel& m, const ZacStream& s, int64_t block, float* out, int64_t count) {
+  const int64_t orig = m.resample_orig, width = m.resample_width, taps = orig + 2 * width;
+  const int64_t start = orig * block - width;
+  for (int64_t j = 0; j < count; ++j) {
+    const float* kernel = m.resample_kernel.data() + j * taps;
+    float sum = 0.0f;
+    for (int64_t i = 0; i < taps; ++i) {
+      const int64_t at = start + i;
+      if (at < 0 || at >= s.resample_total) continue;
+      sum += kernel[i] * s.resample_in[static_cast<size_t>(at - s.resample_base)];
+    }
+    out[j] = sum;
+  }
+}
+
+void drop_consumed_input(const ZacModel& m, ZacStream& s) {
+  const int64_t keep_from = std::min(
+      s.resample_total, std::max<int64_t>(0, int64_t{m.resample_orig} * s.resample_blocks - m.resample_width));
+  if (keep_from <= s.resample_base) return;
+  s.resample_in.erase(s.resample_in.begin(), s.resample_in.begin() + (keep_from - s.resample_base));
+  s.resample_base = keep_from;
+}
+
+void resample_streaming(const ZacModel& m, ZacStream& s, std::vector<float>& out) {
+  const int64_t orig = m.resample_orig, width = m.resample_width, taps = orig + 2 * width;
+  while (s.resample_total >= orig * s.resample_blocks - width + taps) {
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(m.resample_new));
+    resample_block(m, s, s.resample_blocks, out.data() + at, m.resample_new);
+    ++s.resample_blocks;
+  }
+  drop_consumed_input(m, s);
+}
+
+void resample_final(const ZacModel& m, ZacStream& s, std::vector<float>& out) {
+  const int64_t produced = (int64_t{m.resample_new} * s.resample_total + m.resample_orig - 1) / m.resample_orig;
+  while (int64_t{m.resample_new} * s.resample_blocks < produced) {
+    const int64_t count = std::min<int64_t>(m.resample_new, produced - int64_t{m.resample_new} * s.resample_blocks);
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(count));
+    resample_block(m, s, s.resample_blocks, out.data() + at, count);
+    ++s.resample_blocks;
+  }
+  drop_consumed_input(m, s);
+}
+
+void append_mixed(ZacStream& s, const std::vector<float>& mixed) {
+  s.resample_in.insert(s.resample_in.end(), mixed.begin(), mixed.end());
+  s.resample_total += std::ssize(mixed);
+}
+
+}  // namespace
+
+bool zac_stream_decode(const ZacModel& m, ZacStream& s, const int32_t* codes, int32_t rows, int32_t target,
+                       std::vector<float>& out) {
+  if (rows < 0 || target < 0) return false;
+  if (s.frames_decoded < target && (!codes || target > rows)) return false;
+  if (s.k_cache.empty() && !zac_stream_bind(m, s)) return false;
+  if (s.model != &m) {
+    std::fprintf(stderr, "zac: stream used with a different codec model\n");
+    return false;
+  }
+  std::vector<float> mixed;
+  while (s.frames_decoded < target) {
+    const int32_t n = std::min(zac_max_step_frames(m), target - s.frames_decoded);
+    mixed.clear();
+    if (!zac_stream_step(m, s, codes, rows, s.frames_decoded, n, mixed)) return false;
+    s.frames_decoded += n;
+    append_mixed(s, mixed);
+    resample_streaming(m, s, out);
+  }
+  return true;
+}
+
+bool zac_stream_finish(const ZacModel& m, ZacStream& s, std::vector<float>& out) {
+  std::vector<float> mixed;
+  if (!s.finished && s.stft_frames > 0) {
+    s.finished = true;
+    const int64_t lead = (m.fir_kernel - 1) / 2;
+    for (int32_t k = 0; k < kZacBranches; ++k) {
+      zac_ola_emit(m, s, k, s.ola_base[k] + std::ssize(s.ola_signal[k]));
+      // Exactly hop x frames of signal, then the zeros the mixer looks ahead into.
+      const int64_t end = int64_t{m.head_hop} * s.stft_frames + lead;
+      s.branch_out[k].resize(static_cast<size_t>(end - s.branch_base), 0.0f);
+      s.branch_out[k].resize(s.branch_out[k].size() + static_cast<size_t>(lead), 0.0f);
+      s.branch_count[k] = end + lead;
+    }
+    zac_mix_branches(m, s, mixed);
+  }
+  append_mixed(s, mixed);
+  resample_final(m, s, out);
+  return true;
+}
+
+bool zac_decode_all(const ZacModel& m, const int32_t* codes, int32_t h, int32_t codebooks, int32_t eos,
+                    std::vector<float>& out) {
+  if (codebooks != m.n_codebooks) {
+    std::fprintf(stderr, "zac: codes have %d codebooks, expected %d\n", codebooks, m.n_codebooks);
+    return false;
+  }
+  const int32_t frames = std::min(h - m.n_codebooks + 1, eos >= 0 ? eos : h);
+  if (frames <= 0) {
+    std::fprintf(stderr, "zac: no frames to decode (eos=%d, H=%d)\n", eos, h);
+    return false;
+  }
+  out.clear();
+  ZacStream stream;
+  const auto started = std::chrono::steady_clock::now();
+  const bool ok = zac_stream_decode(m, stream, codes, h, frames, out) && zac_stream_finish(m, stream, out);
+  zac_stream_free(stream);
+  if (!ok) return false;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  double squares = 0;
+  float peak = 0;
+  for (float x : out) {
+    squares += double{x} * x;
+    peak = std::max(peak, std::fabs(x));
+  }
+  const double n = static_cast<double>(out.size());
+  const double duration = n / m.sample_rate;
+  std::fprintf(stderr,
+               "zac: H=%d eos=%d -> %d frames, %zu samples = %.2fs, rms=%.4f peak=%.4f, decode %.2fs (RTF %.3f)\n",
+               h, eos, frames, out.size(), duration, n > 0 ? std::sqrt(squares / n) : 0.0, peak, seconds,
+               duration > 0 ? seconds / duration : 0.0);
+  return true;
+}
+
+}  // namespace tavro::zezuz
