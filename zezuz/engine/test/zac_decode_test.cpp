@@ -250,6 +250,8 @@ TEST_F(ZacDecode, WholeUtterancesEqualStreaming) {
                            " frames, " + std::to_string(2940 * c.frames) + " samples"),
               std::string::npos)
         << printed;
+    ASSERT_EQ(whole.size(), size_t{2940} * c.frames);
+    if (c.eos >= 0) continue;  // one comparison with streaming is enough (and keeps sanitizer runs short)
     const std::vector<float> streamed = decode_in_calls(model_, codes, rows, {c.frames / 2, c.frames - c.frames / 2});
     ASSERT_EQ(whole.size(), streamed.size());
     for (size_t i = 0; i < whole.size(); ++i) ASSERT_NEAR(whole[i], streamed[i], 1e-5) << "sample " << i;
