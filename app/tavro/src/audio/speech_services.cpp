@@ -3,13 +3,36 @@
 #include "tavro/audio/process_audio_out.hpp"
 #include "tavro/audio/stream_audio_out.hpp"
 
+#include <tavro_voices/bridge_voice_engine.hpp>
 #include <tavro_voices/elevenlabs_voice_engine.hpp>
+#include <tavro_voices/local_voice_engine.hpp>
 #include <tavro_voices/zezuz_machine.hpp>
 #include <tavro_voices/zezuz_voice_engine.hpp>
 
+#include <cstdlib>
 #include <thread>
 
 namespace tavro::audio {
+
+namespace {
+
+// The bridges a developer set up on this machine. The private folder their
+// requests go through is made only when there is one: a first look passes
+// none, as discovery only checks that each bridge's files exist.
+voices::VoiceRoutes developerBridges(platform::Clock& clock) {
+  const voices::BridgeEnvironment environment = [](const std::string& name) -> std::optional<std::string> {
+    const char* value = std::getenv(name.c_str());
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  };
+  voices::VoiceRoutes routes;
+  if (voices::discoverBridges(environment, {}, clock).empty()) return routes;
+  for (voices::BridgeOffer& offer : voices::discoverBridges(environment, voices::bridgePrivateFolder(environment), clock)) {
+    routes.emplace_back(offer.id, std::move(offer.engine));
+  }
+  return routes;
+}
+
+}  // namespace
 
 std::unique_ptr<SpeechServices> makeSpeechServices(SpeechOptions options) {
   platform::Clock& clock = *options.clock;
@@ -43,7 +66,11 @@ std::unique_ptr<SpeechServices> makeSpeechServices(SpeechOptions options) {
   parts.voicePacks = speech->voicePacks.get();
   parts.liveSpeed = speech->liveSpeed.get();
   parts.zezuzSpeed = speech->zezuzSpeed.get();
-  // The talker engine and the developer bridges are not in this build yet.
+  parts.engines.local = [](const LocalEngineConfig& config) {
+    return std::make_shared<voices::LocalVoiceEngine>(
+        voices::LocalVoiceEngineConfig{config.libDir, config.codecPath, config.designModel, config.speakModel});
+  };
+  parts.engines.bridges = developerBridges(clock);
   parts.engines.zezuz = [](const voices::ZezuzEngineConfig& config) {
     return std::make_shared<voices::ZezuzVoiceEngine>(config);
   };
