@@ -3,7 +3,8 @@
 #include "tavro_format/errors.hpp"
 
 #include <cstdio>
-#include <regex>
+#include <optional>
+#include <string_view>
 
 namespace tavro::format {
 
@@ -27,32 +28,92 @@ std::string formatUtcTime(UtcTime time) {
   return result + "Z";
 }
 
+namespace {
+
+// The parts of "YYYY-MM-DD[T ]hh:mm[:ss[.fraction]][Z|±hh[:]mm]" as written.
+struct WrittenTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  std::string_view fraction;
+  int offsetMinutes = 0;  // east of UTC; none for "Z" or no zone
+};
+
+// Read by hand in one pass: a pattern matcher recurses once per character,
+// and the fraction, of any length, could run the stack out.
+class TimeReader {
+ public:
+  explicit TimeReader(std::string_view text) : text_(text) {}
+
+  std::optional<WrittenTime> read() {
+    WrittenTime time;
+    if (!number(4, time.year) || !oneOf("-") || !number(2, time.month) || !oneOf("-") || !number(2, time.day) ||
+        !oneOf("T ") || !number(2, time.hour) || !oneOf(":") || !number(2, time.minute)) {
+      return std::nullopt;
+    }
+    if (oneOf(":")) {
+      if (!number(2, time.second)) return std::nullopt;
+      if (oneOf(".,")) {
+        const std::size_t start = at_;
+        while (at_ < text_.size() && isDigit(text_[at_])) ++at_;
+        if (at_ == start) return std::nullopt;
+        time.fraction = text_.substr(start, at_ - start);
+      }
+    }
+    if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) {
+      const int sign = text_[at_++] == '-' ? -1 : 1;
+      int offsetHour = 0, offsetMinute = 0;
+      if (!number(2, offsetHour)) return std::nullopt;
+      oneOf(":");
+      if (!number(2, offsetMinute)) return std::nullopt;
+      time.offsetMinutes = sign * (offsetHour * 60 + offsetMinute);
+    } else {
+      oneOf("Z");
+    }
+    if (at_ != text_.size()) return std::nullopt;
+    return time;
+  }
+
+ private:
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+  bool number(std::size_t digits, int& value) {
+    if (text_.size() - at_ < digits) return false;
+    value = 0;
+    for (std::size_t i = 0; i < digits; ++i) {
+      if (!isDigit(text_[at_ + i])) return false;
+      value = value * 10 + (text_[at_ + i] - '0');
+    }
+    at_ += digits;
+    return true;
+  }
+
+  bool oneOf(std::string_view characters) {
+    if (at_ == text_.size() || characters.find(text_[at_]) == std::string_view::npos) return false;
+    ++at_;
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
 UtcTime parseUtcTime(const std::string& text) {
-  static const std::regex pattern(
-      R"(^(\d{4})-(\d{2})-(\d{2})[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?(Z|[+-]\d{2}:?\d{2})?$)");
-  std::smatch m;
-  if (!std::regex_match(text, m, pattern)) throw FormatException("Not a valid time: " + text);
-  year_month_day date{year{std::stoi(m[1])}, month{static_cast<unsigned>(std::stoi(m[2]))},
-                      day{static_cast<unsigned>(std::stoi(m[3]))}};
-  int hour = std::stoi(m[4]), minute = std::stoi(m[5]), second = m[6].matched ? std::stoi(m[6]) : 0;
+  const std::optional<WrittenTime> written = TimeReader(text).read();
+  if (!written) throw FormatException("Not a valid time: " + text);
+  const year_month_day date{year{written->year}, month{static_cast<unsigned>(written->month)},
+                            day{static_cast<unsigned>(written->day)}};
+  const int hour = written->hour, minute = written->minute, second = written->second;
   if (!date.ok() || hour > 23 || minute > 59 || second > 59) throw FormatException("Not a valid time: " + text);
   long long micros = 0;
-  if (m[7].matched) {
-    std::string fraction = m[7].str().substr(0, 6);
+  if (!written->fraction.empty()) {
+    std::string fraction(written->fraction.substr(0, 6));
     fraction.resize(6, '0');
     micros = std::stoll(fraction);
   }
   UtcTime time = sys_days{date} + hours{hour} + minutes{minute} + seconds{second} + microseconds{micros};
   // A time without a zone is taken as UTC; an offset is taken away.
-  if (m[8].matched && m[8].str() != "Z") {
-    std::string offset = m[8].str();
-    int sign = offset[0] == '-' ? -1 : 1;
-    std::string digits;
-    for (char c : offset.substr(1)) {
-      if (c != ':') digits += c;
-    }
-    time -= sign * (hours{std::stoi(digits.substr(0, 2))} + minutes{std::stoi(digits.substr(2, 2))});
-  }
+  time -= minutes{written->offsetMinutes};
   return time;
 }
 

@@ -299,11 +299,47 @@ TEST(SnapshotStoreStatic, ChangedPathsTakesPathsOnOneSideAndDifferentHashes) {
   EXPECT_FALSE(SnapshotStore::isTracked("text/a.md.abcdef.tavro-tmp"));
 }
 
-TEST(UtcTime, ParsesAndFormatsIso8601) {
-  EXPECT_EQ(formatUtcTime(parseUtcTime("2024-02-29T23:59:59.5+01:00")), "2024-02-29T22:59:59.500Z");
-  EXPECT_EQ(formatUtcTime(parseUtcTime("2024-01-01T00:00:00.123456Z")), "2024-01-01T00:00:00.123456Z");
-  for (std::string bad : {"2024-13-01T00:00:00Z", "yesterday", "2024-01-01"}) {
-    EXPECT_THROW(parseUtcTime(bad), FormatException) << bad;
+// Every form a project file may hold reads as the same instant in UTC; a
+// fraction of any length reads to the microsecond without running the
+// stack out; anything else is refused.
+TEST(UtcTime, ReadsEveryWrittenFormAndRefusesTheRest) {
+  const std::string longFraction(1'000'000, '9');
+  const struct {
+    std::string written;
+    std::string read;  // empty: refused
+  } cases[] = {
+      {"2024-02-29T23:59:59.5+01:00", "2024-02-29T22:59:59.500Z"},
+      {"2024-01-01T00:00:00.123456Z", "2024-01-01T00:00:00.123456Z"},
+      {"2024-01-01T00:00:00,1234567Z", "2024-01-01T00:00:00.123456Z"},
+      {"2024-01-01 00:30-0130", "2024-01-01T02:00:00.000Z"},
+      {"2024-01-01T23:30:00+0100", "2024-01-01T22:30:00.000Z"},
+      {"2024-01-01T12:00", "2024-01-01T12:00:00.000Z"},
+      {"2024-05-01T10:00:00." + longFraction + "Z", "2024-05-01T10:00:00.999999Z"},
+      {"2024-05-01T10:00:00." + longFraction, "2024-05-01T10:00:00.999999Z"},
+      {"2024-05-01T10:00:00." + longFraction + "x", ""},
+      {"2024-13-01T00:00:00Z", ""},
+      {"2023-02-29T00:00:00Z", ""},
+      {"2024-01-01T24:00:00Z", ""},
+      {"2024-01-01T00:60Z", ""},
+      {"yesterday", ""},
+      {"2024-01-01", ""},
+      {"2024-01-01T00:00:00.Z", ""},
+      {"2024-01-01T00:00.5Z", ""},
+      {"2024-01-01T00:00:0Z", ""},
+      {"2024-01-01T00:00:00+1", ""},
+      {"2024-01-01T00:00:00+01:", ""},
+      {"2024-01-01T00:00:00Z ", ""},
+      {"2024-01-01t00:00:00Z", ""},
+      {"+024-01-01T00:00:00Z", ""},
+      {"2024-01-01T00:00:00ZZ", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = c.written.substr(0, 40);
+    if (c.read.empty()) {
+      EXPECT_THROW(parseUtcTime(c.written), FormatException) << shown;
+    } else {
+      EXPECT_EQ(formatUtcTime(parseUtcTime(c.written)), c.read) << shown;
+    }
   }
 }
 

@@ -180,7 +180,12 @@ platform::Task<std::optional<Bytes>> readDocumentFile(ScrivStorage& storage, std
 }
 
 platform::Task<PackageIndex> PackageIndex::build(ScrivStorage& storage) {
-  co_return PackageIndex(co_await storage.list());
+  auto listing = storage.list();
+  std::vector<std::string> paths = co_await listing;
+  auto indexing = onWorkerIfAny(storage.worker(), [paths = std::move(paths)]() mutable {
+    return PackageIndex(std::move(paths));
+  });
+  co_return co_await indexing;
 }
 
 // What a Mac leaves behind when it copies a package to a drive that cannot

@@ -79,6 +79,53 @@ TEST(LocalStorage, ListsAndReadsOnTheWorkerItIsGiven) {
   platform::testing::waitUntilDone(holding);
 }
 
+// A storage that, once its listing is made, keeps its worker busy until the
+// test lets it go: whatever comes after the listing waits its turn there.
+class HeldAfterListing : public LocalScrivStorage {
+ public:
+  HeldAfterListing(std::filesystem::path root, std::shared_ptr<platform::Worker> worker,
+                   std::shared_future<void> gate)
+      : LocalScrivStorage(std::move(root), std::move(worker)), gate_(std::move(gate)) {}
+
+  platform::Task<std::vector<std::string>> list() override {
+    auto listing = LocalScrivStorage::list();
+    std::vector<std::string> paths = co_await listing;
+    holding_.emplace(worker()->run([gate = gate_](const platform::CancellationToken&) { gate.wait(); }));
+    co_return paths;
+  }
+
+  std::optional<platform::Task<void>> holding_;
+
+ private:
+  std::shared_future<void> gate_;
+};
+
+// The index of a listing, lower-cased and sorted, is made on the storage's
+// worker too, and serves the same lookups as one made in the caller's thread.
+TEST(PackageIndexBuilding, IndexesTheListingOnTheStoragesWorker) {
+  test::PackageFolder folder;
+  folder.write("Novel.scrivx", "b").write("Files/Data/A/content.rtf", "a").write("Files/Data/B/Notes.RTF", "n");
+  folder.write("._Novel.scrivx", "fork");
+  const auto worker = std::make_shared<platform::Worker>("scriv-test");
+  std::promise<void> release;
+  HeldAfterListing storage(folder.root(), worker, release.get_future().share());
+  auto building = PackageIndex::build(storage);
+  platform::testing::runUntilIdle();
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return storage.holding_.has_value(); }, std::chrono::seconds(30)));
+  platform::testing::runUntilIdle();
+  EXPECT_FALSE(building.isDone());
+
+  release.set_value();
+  const PackageIndex index = platform::testing::waitUntilDone(building);
+  const PackageIndex here = runUntilDone(PackageIndex::build(*folder.storage()));
+  EXPECT_EQ(index.paths(), (Paths{"Files/Data/A/content.rtf", "Files/Data/B/Notes.RTF", "Novel.scrivx"}));
+  EXPECT_EQ(index.paths(), here.paths());
+  EXPECT_EQ(index.resolve("files/data/b/notes.rtf"), "Files/Data/B/Notes.RTF");
+  EXPECT_EQ(index.filesUnder("FILES/DATA"), here.filesUnder("FILES/DATA"));
+  EXPECT_EQ(index.directChildDirs("Files/Data"), (Paths{"Files/Data/A", "Files/Data/B"}));
+  platform::testing::waitUntilDone(*storage.holding_);
+}
+
 // A bounded read stops one byte past its limit, however large the file: a
 // sparse gigabyte costs no more than the limit.
 TEST(LocalStorage, ReadsAtMostOneBytePastTheLimit) {

@@ -79,6 +79,7 @@ struct ZipDirectory {
   std::shared_ptr<ZipScrivStorage::Archive> archive;
   std::string packageName;
   std::map<std::string, ZipScrivStorage::Entry> files;
+  std::vector<std::string> listing;  // the files' paths in the order list() gives
 };
 
 ZipDirectory readZipDirectory(Bytes zipBytes, const std::string& zipName, const ZipImportLimits& limits) {
@@ -132,7 +133,11 @@ ZipDirectory readZipDirectory(Bytes zipBytes, const std::string& zipName, const 
     if (name.starts_with(prefix)) files[name.substr(prefix.size())] = entry;
   }
   std::string packageName = folder.empty() ? withoutZipEnding(zipName) : segmentsOf(folder).back();
-  return ZipDirectory{std::move(archive), std::move(packageName), std::move(files)};
+  std::vector<std::string> listing;
+  listing.reserve(files.size());
+  for (const auto& [path, entry] : files) listing.push_back(path);
+  sortByCodeUnits(listing);
+  return ZipDirectory{std::move(archive), std::move(packageName), std::move(files), std::move(listing)};
 }
 
 }  // namespace
@@ -144,24 +149,24 @@ platform::Task<std::shared_ptr<ZipScrivStorage>> ZipScrivStorage::open(Bytes zip
     return readZipDirectory(std::move(zipBytes), zipName, limits);
   });
   ZipDirectory directory = co_await reading;
-  co_return std::shared_ptr<ZipScrivStorage>(new ZipScrivStorage(
-      std::move(directory.archive), std::move(directory.packageName), std::move(directory.files), std::move(worker)));
+  co_return std::shared_ptr<ZipScrivStorage>(new ZipScrivStorage(std::move(directory.archive),
+                                                                  std::move(directory.packageName),
+                                                                  std::move(directory.files),
+                                                                  std::move(directory.listing), std::move(worker)));
 }
 
-
 ZipScrivStorage::ZipScrivStorage(std::shared_ptr<Archive> archive, std::string name,
-                                 std::map<std::string, Entry> files, std::shared_ptr<platform::Worker> worker)
-    : archive_(std::move(archive)), name_(std::move(name)), files_(std::move(files)), worker_(std::move(worker)) {}
+                                 std::map<std::string, Entry> files, std::vector<std::string> listing,
+                                 std::shared_ptr<platform::Worker> worker)
+    : archive_(std::move(archive)),
+      name_(std::move(name)),
+      files_(std::move(files)),
+      listing_(std::move(listing)),
+      worker_(std::move(worker)) {}
 
 ZipScrivStorage::~ZipScrivStorage() = default;
 
-platform::Task<std::vector<std::string>> ZipScrivStorage::list() {
-  std::vector<std::string> paths;
-  paths.reserve(files_.size());
-  for (const auto& [path, entry] : files_) paths.push_back(path);
-  sortByCodeUnits(paths);
-  co_return paths;
-}
+platform::Task<std::vector<std::string>> ZipScrivStorage::list() { co_return listing_; }
 
 platform::Task<std::optional<ScrivFileStat>> ZipScrivStorage::stat(std::string path) {
   const auto found = files_.find(path);

@@ -68,20 +68,28 @@ Task<void> writeDocuments(format::ProjectFolder& folder, const std::vector<Impor
   }
 }
 
-std::vector<ImportedDocument> requireDocuments(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  auto documents = ImportService::parse(name, bytes);
-  if (documents.empty()) throw ImportFormatError("Nothing to import in this file");
-  return documents;
+// The file's documents, read on the reader; a file with none is refused.
+// The task holds the reader, so that it outlives a service that goes first.
+Task<std::vector<ImportedDocument>> readDocuments(std::shared_ptr<platform::Worker> reader, std::string name,
+                                                  std::vector<std::uint8_t> bytes) {
+  Task<std::vector<ImportedDocument>> reading =
+      reader->run([name = std::move(name), bytes = std::move(bytes)](const platform::CancellationToken&) {
+        std::vector<ImportedDocument> documents = ImportService::parse(name, bytes);
+        if (documents.empty()) throw ImportFormatError("Nothing to import in this file");
+        return documents;
+      });
+  co_return co_await reading;
 }
 
 }  // namespace
 
 ImportService::ImportService(ProjectSession& session, ProjectRepository& projects,
-                             ProjectSession::BackendFactory backends)
-    : session_(session), projects_(projects), backends_(std::move(backends)) {
+                             ProjectSession::BackendFactory backends, std::shared_ptr<platform::Worker> reader)
+    : session_(session), projects_(projects), backends_(std::move(backends)), reader_(std::move(reader)) {
   if (!backends_) {
     backends_ = [](const std::string& path) { return std::make_shared<format::LocalFsBackend>(path); };
   }
+  if (!reader_) reader_ = std::make_shared<platform::Worker>("file-import");
 }
 
 const std::vector<std::string>& importExtensions() {
@@ -134,7 +142,8 @@ format::DocumentText ImportService::toText(const std::vector<ExportBlock>& block
 
 Task<ProjectSummary> ImportService::importAsNewProject(std::string name, std::vector<std::uint8_t> bytes,
                                                        format::ProjectType type) {
-  std::vector<ImportedDocument> documents = requireDocuments(name, bytes);
+  Task<std::vector<ImportedDocument>> parsing = readDocuments(reader_, name, std::move(bytes));
+  const std::vector<ImportedDocument> documents = co_await parsing;
   Task<ProjectSummary> creating = projects_.create(stem(name), type);
   ProjectSummary created = co_await creating;
   std::exception_ptr failure;
@@ -176,7 +185,8 @@ Task<ProjectSummary> ImportService::importAsNewProject(std::string name, std::ve
 }
 
 Task<ImportResult> ImportService::importIntoCurrent(std::string name, std::vector<std::uint8_t> bytes) {
-  std::vector<ImportedDocument> documents = requireDocuments(name, bytes);
+  Task<std::vector<ImportedDocument>> parsing = readDocuments(reader_, name, std::move(bytes));
+  const std::vector<ImportedDocument> documents = co_await parsing;
   if (!session_.current()) throw NoProjectOpen();
   const format::ProjectType type = session_.current()->meta.type;
   format::ProjectFolder folder(session_.folder().sharedBackend());

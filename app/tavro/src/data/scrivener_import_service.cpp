@@ -1,11 +1,10 @@
 #include "tavro/data/scrivener_import_service.hpp"
 
+#include <tavro_scriv/picked_folder.hpp>
 #include <tavro_scriv/storage.hpp>
 #include <tavro_scriv_import/importer.hpp>
 #include <tavro_scriv_import/zip_storage.hpp>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 // Every Task is bound to a named local before co_await: g++ 12 mishandles
@@ -14,49 +13,18 @@ namespace tavro::data {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool endsWithIgnoringCase(std::string text, std::string_view ending) {
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text.ends_with(ending);
-}
-
-// Whether the folder itself holds a .scrivx file; sub-folders are not looked into.
-bool hasScrivx(const fs::path& folder) {
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.is_regular_file() && endsWithIgnoringCase(entry.path().filename().string(), ".scrivx")) return true;
-  }
-  return false;
-}
-
-std::vector<fs::path> scrivFolders(const fs::path& folder) {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.is_directory() && endsWithIgnoringCase(entry.path().string(), ".scriv")) found.push_back(entry.path());
-  }
-  return found;
-}
-
-}  // namespace
-
 ScrivenerImportService::ScrivenerImportService(ProjectRepository& projects, NewProjectFolder newFolder)
     : projects_(projects), newFolder_(std::move(newFolder)) {
   if (!newFolder_) newFolder_ = [&projects](std::string title) { return projects.newProjectFolder(std::move(title)); };
 }
 
 Task<ScrivSource> ScrivenerImportService::fromFolder(std::string folder) {
-  fs::path picked = fs::path(folder).lexically_normal();
-  if (picked.has_parent_path() && picked.filename().empty()) picked = picked.parent_path();  // a trailing "/"
-  std::error_code error;
-  if (!fs::is_directory(picked, error)) throw ScrivImportFailure("Tavro can’t find that folder any more.");
-  fs::path package = picked;
-  if (!hasScrivx(picked)) {
-    const std::vector<fs::path> found = scrivFolders(picked);
-    if (found.size() > 1) {
-      throw ScrivImportFailure("This folder holds " + std::to_string(found.size()) +
-                               " Scrivener projects. Choose the one to import.");
-    }
-    if (found.size() == 1) package = found.front();
+  Task<fs::path> finding = scriv::findPackageFolder(folder, reader_);
+  fs::path package;
+  try {
+    package = co_await finding;
+  } catch (const scriv::ScrivPickException& failure) {
+    throw ScrivImportFailure(failure.what());
   }
   co_return ScrivSource{std::make_shared<scriv::LocalScrivStorage>(package, reader_), package.filename().string(),
                         package.string()};

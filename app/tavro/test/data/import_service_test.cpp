@@ -3,6 +3,7 @@
 #include "../generated_project.hpp"
 
 #include <tavro_export/markdown.hpp>
+#include <tavro_export/zip_writer.hpp>
 
 #include <tavro_platform/testing/temp_folder.hpp>
 
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <future>
 
 namespace tavro::data {
 namespace {
@@ -158,6 +160,95 @@ TEST_F(ImportServiceTest, IntoTheOpenProjectAsAFolderAtTheEndOfTheDraft) {
   auto snapshots = awaitTask(library.folder().snapshots().list());
   ASSERT_FALSE(snapshots.empty());
   EXPECT_EQ(snapshots.front().reason, format::SnapshotReason::import_);
+}
+
+// A Word file of two paragraphs without headings: one document, named after the file.
+std::string smallDocx() {
+  exporting::ZipWriter zip(std::chrono::system_clock::time_point{});
+  zip.add("word/document.xml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+          "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+          "<w:p><w:r><w:t>The road bent.</w:t></w:r></w:p><w:p><w:r><w:t>Rain.</w:t></w:r></w:p>"
+          "</w:body></w:document>");
+  return zip.finish();
+}
+
+class ImportReadingTest : public ImportServiceTest {
+ protected:
+  struct Case {
+    std::string name;
+    std::string bytes;
+    bool intoCurrent;
+    std::string outcome;
+  };
+
+  // What the import left: the new project's or the new folder's title and
+  // its documents' titles, or the failure's words.
+  platform::Task<std::string> outcomeOf(ImportService& imports, Case c) {
+    try {
+      if (c.intoCurrent) {
+        platform::Task<ImportResult> importing = imports.importIntoCurrent(c.name, bytesOf(c.bytes));
+        const ImportResult result = co_await importing;
+        for (const auto& folder : library.structure().draft().children) {
+          if (!folder.children.empty() && folder.children.front().id == result.nodeIds.at(0)) co_return titlesIn(folder);
+        }
+        co_return "no folder holds the imported documents";
+      }
+      platform::Task<ProjectSummary> importing =
+          imports.importAsNewProject(c.name, bytesOf(c.bytes), ImportService::typeFor(c.name));
+      const ProjectSummary made = co_await importing;
+      format::ProjectFolder folder(std::make_shared<format::LocalFsBackend>(made.path));
+      platform::Task<format::Structure> reading = folder.readStructure();
+      const format::Structure structure = co_await reading;
+      format::BinderNode draft = structure.draft();
+      draft.title = made.title;
+      co_return titlesIn(draft);
+    } catch (const std::exception& failure) {
+      co_return failure.what();
+    }
+  }
+
+  static std::string titlesIn(const format::BinderNode& node) {
+    std::string titles = node.title + ":";
+    for (const auto& child : node.children) titles += " " + child.title;
+    return titles;
+  }
+};
+
+// The file is read into documents on the service's reader: while the reader
+// is held no import gets past reading, nothing is made and the open project
+// stays as it was; once it is free every import ends as it always did,
+// refusals word for word.
+TEST_F(ImportReadingTest, ReadsTheFileOnTheWorkerItIsGiven) {
+  library.create("Open", format::ProjectType::novel);
+  const std::size_t draftBefore = library.structure().draft().children.size();
+  const std::vector<std::string> foldersBefore = projectFolders();
+  const Case cases[] = {
+      {"Road.docx", smallDocx(), false, "Road: Road"},
+      {"Notes.md", kThreeChapters, true, "Imported: Notes: One Two Three"},
+      {"Letters.docx", smallDocx(), true, "Imported: Letters: Letters"},
+      {"Broken.docx", "PK but no zip", false, "Not a DOCX (zip) file: Not a zip archive"},
+      {"Blank.md", "  \n", false, "Nothing to import in this file"},
+      {"story.odt", "x", true, "Tavro can import .md, .txt, .docx and .fountain files"},
+  };
+  const auto reader = std::make_shared<platform::Worker>("import-test");
+  std::promise<void> release;
+  auto holding = reader->run([gate = release.get_future().share()](const platform::CancellationToken&) { gate.wait(); });
+  ImportService imports(*library.session, *library.projects, {}, reader);
+  std::vector<platform::Task<std::string>> outcomes;
+  for (const Case& c : cases) outcomes.push_back(outcomeOf(imports, c));
+  platform::testing::runUntilIdle();
+  for (std::size_t i = 0; i < outcomes.size(); ++i) EXPECT_FALSE(outcomes[i].isDone()) << cases[i].name;
+  EXPECT_EQ(projectFolders(), foldersBefore);
+  EXPECT_EQ(library.structure().draft().children.size(), draftBefore);
+
+  release.set_value();
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    EXPECT_EQ(platform::testing::waitUntilDone(outcomes[i]), cases[i].outcome) << cases[i].name;
+  }
+  EXPECT_EQ(projectFolders().size(), foldersBefore.size() + 1);
+  EXPECT_EQ(library.structure().draft().children.size(), draftBefore + 2);
+  platform::testing::waitUntilDone(holding);
 }
 
 }  // namespace

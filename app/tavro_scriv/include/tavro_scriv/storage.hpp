@@ -43,6 +43,9 @@ class ScrivStorage {
   // leading out of the package or nowhere, sorted; empty where there are no
   // links.
   virtual std::vector<std::string> skippedLinks() const { return {}; }
+  // The thread the storage does its work on, where work over its whole
+  // listing belongs too; none when it works in the caller's thread.
+  virtual std::shared_ptr<platform::Worker> worker() const { return nullptr; }
 };
 
 // A package folder on disk. Symbolic links are never followed out of the
@@ -58,6 +61,7 @@ class LocalScrivStorage : public ScrivStorage {
 
   const std::filesystem::path& root() const { return root_; }
   std::vector<std::string> skippedLinks() const override { return skippedLinks_; }
+  std::shared_ptr<platform::Worker> worker() const override { return worker_; }
 
   platform::Task<std::vector<std::string>> list() override;
   platform::Task<std::optional<ScrivFileStat>> stat(std::string path) override;
@@ -100,6 +104,8 @@ bool isMacCopyLeftover(std::string_view path);
 // lookups that ignore letter case.
 class PackageIndex {
  public:
+  // Lists the storage and indexes the listing, both on the storage's worker
+  // when it has one: tens of thousands of paths are lower-cased and sorted.
   static platform::Task<PackageIndex> build(ScrivStorage& storage);
   explicit PackageIndex(std::vector<std::string> paths);
 

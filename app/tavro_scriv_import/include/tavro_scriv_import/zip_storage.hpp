@@ -45,6 +45,9 @@ class ZipScrivStorage : public ScrivStorage {
   // without ".zip" when the project lies at the top of the archive.
   const std::string& name() const { return name_; }
 
+  std::shared_ptr<platform::Worker> worker() const override { return worker_; }
+
+  // The listing sorted when the directory was read, on the worker.
   platform::Task<std::vector<std::string>> list() override;
   platform::Task<std::optional<ScrivFileStat>> stat(std::string path) override;
   // A fresh copy of the entry's bytes; throws ScrivZipException when the
@@ -59,12 +62,13 @@ class ZipScrivStorage : public ScrivStorage {
 
  private:
   ZipScrivStorage(std::shared_ptr<Archive> archive, std::string name, std::map<std::string, Entry> files,
-                  std::shared_ptr<platform::Worker> worker);
+                  std::vector<std::string> listing, std::shared_ptr<platform::Worker> worker);
 
   // Shared with the reads still running on the worker.
   std::shared_ptr<Archive> archive_;
   std::string name_;
   std::map<std::string, Entry> files_;
+  std::vector<std::string> listing_;
   std::shared_ptr<platform::Worker> worker_;
 };
 

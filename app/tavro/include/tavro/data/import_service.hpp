@@ -5,8 +5,10 @@
 
 #include <tavro_export/model.hpp>
 #include <tavro_platform/async/task.hpp>
+#include <tavro_platform/async/worker.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,11 @@ struct ImportResult {
 class ImportService {
  public:
   // New projects are written through a LocalFsBackend unless told otherwise.
-  ImportService(ProjectSession& session, ProjectRepository& projects, ProjectSession::BackendFactory backends = {});
+  // Files are read into documents on reader, a worker of the service's own
+  // unless one is given, so that inflating a .docx or parsing a long file
+  // never holds up the loop.
+  ImportService(ProjectSession& session, ProjectRepository& projects, ProjectSession::BackendFactory backends = {},
+                std::shared_ptr<platform::Worker> reader = nullptr);
 
   // The file's documents by its extension; ImportFormatError for a file
   // that is not one of the four kinds or that its reader refuses.
@@ -39,6 +45,7 @@ class ImportService {
   ProjectSession& session_;
   ProjectRepository& projects_;
   ProjectSession::BackendFactory backends_;
+  std::shared_ptr<platform::Worker> reader_;
 };
 
 // The accepted extensions, in the order the file picker lists them.

@@ -47,7 +47,7 @@ class ScrivenerImportService {
 
   // The package in a picked folder: the folder itself when it holds a
   // .scrivx file, else its one .scriv sub-folder, else the folder (whose
-  // check then says what is wrong).
+  // check then says what is wrong), looked for off the loop.
   Task<ScrivSource> fromFolder(std::string folder);
   // The one project inside a picked zip file, its directory read off the loop.
   Task<ScrivSource> fromZip(std::string zipName, std::vector<std::uint8_t> zipBytes);
