@@ -4,8 +4,9 @@
 
 #include <bit>
 #include <cstring>
-#include <regex>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavro::voices {
 
@@ -13,6 +14,27 @@ namespace {
 
 float floatAt(std::span<const std::uint8_t> data, std::size_t at) {
   return std::bit_cast<float>(bytes::u32le(data, at));
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The digits of the first one-dimensional "'shape': (N,)" in the header,
+// read in one pass: a pattern matcher recurses once per character, so a
+// long run in a header from outside would overflow the stack.
+std::optional<std::string> shapeDigits(const std::string& header) {
+  constexpr std::string_view key = "'shape':";
+  for (std::size_t at = header.find(key); at != std::string::npos; at = header.find(key, at + 1)) {
+    std::size_t i = at + key.size();
+    while (i < header.size() && isSpace(header[i])) ++i;
+    if (i >= header.size() || header[i] != '(') continue;
+    const std::size_t first = ++i;
+    while (i < header.size() && header[i] >= '0' && header[i] <= '9') ++i;
+    if (i == first) continue;
+    const std::size_t last = i;
+    if (i < header.size() && header[i] == ',') ++i;
+    if (i < header.size() && header[i] == ')') return header.substr(first, last - first);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -57,12 +79,9 @@ std::optional<std::vector<float>> decodeNpyF32(std::span<const std::uint8_t> dat
   if (header.find("'<f4'") == std::string::npos || header.find("'fortran_order': True") != std::string::npos) {
     return std::nullopt;
   }
-  static const std::regex shape(R"('shape':[ \t\n\r\f\v]*\(([0-9]+),?\))");
-  std::smatch match;
-  if (!std::regex_search(header, match, shape)) return std::nullopt;
-  const std::string digits = match[1].str();
-  if (digits.size() > 15) return std::nullopt;
-  const std::size_t count = std::stoull(digits);
+  const std::optional<std::string> digits = shapeDigits(header);
+  if (!digits || digits->size() > 15) return std::nullopt;
+  const std::size_t count = std::stoull(*digits);
   const std::size_t dataStart = headerStart + headerLength;
   if ((data.size() - dataStart) % 4 != 0 || (data.size() - dataStart) / 4 != count) return std::nullopt;
   std::vector<float> values(count);

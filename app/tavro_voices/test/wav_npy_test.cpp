@@ -151,6 +151,41 @@ TEST(Npy, RoundTripsAndRefusesFilesOfTheWrongLength) {
   EXPECT_EQ(decodeNpyF32(encodeNpyF32({})), std::vector<float>{});
 }
 
+// Headers from outside: the shape is found wherever it stands, and long runs
+// of digits or spaces are refused or read without exhausting the stack.
+TEST(Npy, ReadsTheShapeOfAnyHeaderInOnePass) {
+  const auto withHeader = [](const std::string& header, std::size_t floats) {
+    std::vector<std::uint8_t> out{0x93, 'N', 'U', 'M', 'P', 'Y', 2, 0};
+    const auto length = static_cast<std::uint32_t>(header.size());
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(length >> shift));
+    out.insert(out.end(), header.begin(), header.end());
+    out.resize(out.size() + 4 * floats, 0);
+    return out;
+  };
+  const std::string millionSpaces(1'000'000, ' ');
+  const std::string millionDigits(1'000'000, '7');
+  struct Case {
+    std::string header;
+    std::size_t floats;
+    std::optional<std::size_t> read;
+  };
+  const Case cases[] = {
+      {"{'descr': '<f4', 'shape': (3,), }", 3, 3},
+      {"{'descr': '<f4', 'shape':\t\n (2)}", 2, 2},
+      {"{'descr': '<f4', 'shape': (), 'shape': (1,)}", 1, 1},
+      {"{'descr': '<f4', 'shape': (2, 3)}", 6, std::nullopt},
+      {"{'descr': '<f4', 'shape': (" + millionDigits + ",)}", 0, std::nullopt},
+      {"{'descr': '<f4', 'shape':" + millionSpaces + "(1,)}", 1, 1},
+      {"{'descr': '<f4', 'shape':" + millionSpaces, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header.substr(0, 48));
+    const auto read = decodeNpyF32(withHeader(c.header, c.floats));
+    EXPECT_EQ(read.has_value(), c.read.has_value());
+    if (read && c.read) EXPECT_EQ(read->size(), *c.read);
+  }
+}
+
 TEST(Npy, NumpyReadsOursAndWeReadNumpysVersionsOneAndTwo) {
   TempFolder folder;
   std::vector<float> values(192);
