@@ -180,15 +180,15 @@ ggml_tensor* spk_grouped_conv(SpkGraphBuilder& b, ggml_tensor* map, const std::s
   return sum;
 }
 
-SpkBlockOutput spk_block(SpkGraphBuilder& b, ggml_tensor* map, ggml_tensor* stream, const MectBlockSpec& spec,
+SpkBlockOutput spk_block(SpkGraphBuilder& b, ggml_tensor* map, ggml_tensor* stream, const MectBlockSpec& shape,
                          const std::string& p) {
   ggml_context* ctx = b.ctx;
   const int64_t steps = map->ne[0];
   ggml_tensor* x = map;
-  for (int32_t k = 0; k < spec.n_units && x; ++k) {
+  for (int32_t k = 0; k < shape.n_units && x; ++k) {
     const std::string u = p + "cnn." + std::to_string(k) + ".";
-    const int ts = k == 0 ? spec.t_stride : 1;
-    const int fs = k == 0 ? spec.f_stride : 1;
+    const int ts = k == 0 ? shape.t_stride : 1;
+    const int fs = k == 0 ? shape.f_stride : 1;
     ggml_tensor* y = spk_grouped_conv(b, x, u + "conv1", ts, fs);
     y = spk_batch_norm(b, spk_conv(b, y, u + "pw1", 1, 1, true, 0), u + "bn1");
     y = y ? ggml_relu(ctx, y) : nullptr;
@@ -217,12 +217,12 @@ SpkBlockOutput spk_block(SpkGraphBuilder& b, ggml_tensor* map, ggml_tensor* stre
   ggml_tensor* projected = h2 ? spk_linear(b, h2, p + "eproj") : nullptr;
   if (!projected) return {};
   ggml_tensor* i = ggml_add(ctx, projected, r);
-  if (spec.t_stride > 1) {
+  if (shape.t_stride > 1) {
     const int64_t width = i->ne[0];
     const int64_t reduced = i->ne[1];
     ggml_tensor* repeated = ggml_repeat(ctx, ggml_reshape_3d(ctx, i, width, 1, reduced),
-                                        ggml_new_tensor_3d(ctx, GGML_TYPE_F32, width, spec.t_stride, reduced));
-    repeated = ggml_reshape_2d(ctx, repeated, width, spec.t_stride * reduced);
+                                        ggml_new_tensor_3d(ctx, GGML_TYPE_F32, width, shape.t_stride, reduced));
+    repeated = ggml_reshape_2d(ctx, repeated, width, shape.t_stride * reduced);
     i = ggml_view_2d(ctx, repeated, width, steps, repeated->nb[1], 0);
   }
   ggml_tensor* next = ggml_add(ctx, i, stream);

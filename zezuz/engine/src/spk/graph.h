@@ -43,7 +43,7 @@ struct SpkBlockOutput {
 
 // One block on map [T, F, C] and stream [2560, T]; null members when a
 // weight was missing.
-SpkBlockOutput spk_block(SpkGraphBuilder& b, ggml_tensor* map, ggml_tensor* stream, const MectBlockSpec& spec,
+SpkBlockOutput spk_block(SpkGraphBuilder& b, ggml_tensor* map, ggml_tensor* stream, const MectBlockSpec& shape,
                          const std::string& prefix);
 
 }  // namespace tavro::zezuz

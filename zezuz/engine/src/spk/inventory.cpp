@@ -81,20 +81,20 @@ bool spk_build_inventory(const GgufFile& file, SpkInventory& inv) {
   int64_t rows = 80;
   for (size_t s = 0; s < stages.size(); ++s) {
     for (size_t j = 0; j < stages[s].size(); ++j) {
-      const MectBlockSpec& spec = stages[s][j];
+      const MectBlockSpec& shape = stages[s][j];
       const std::string p = spk_block_prefix(static_cast<int32_t>(s), static_cast<int32_t>(j));
-      const int64_t c_mid = int64_t{spec.width} * spec.expansion;
+      const int64_t c_mid = int64_t{shape.width} * shape.expansion;
       bool fits = true;
-      for (int32_t k = 0; k < spec.n_units && fits; ++k) {
+      for (int32_t k = 0; k < shape.n_units && fits; ++k) {
         fits = expect_unit(inv, names, p + "cnn." + std::to_string(k) + ".", k == 0 ? c_prev : c_mid, c_mid, k == 0);
       }
       int64_t c_out = c_mid;
-      if (fits && spec.expansion > 1) {
-        c_out = spec.f_stride * c_prev;
+      if (fits && shape.expansion > 1) {
+        c_out = shape.f_stride * c_prev;
         spk_expect_linear(inv, p + "reduce", {1, 1, c_mid, c_out}, c_out);
         spk_expect_bn(inv, p + "reduce.bn", c_out);
       }
-      const int64_t next_rows = rows / spec.f_stride;
+      const int64_t next_rows = rows / shape.f_stride;
       if (!fits || c_out * next_rows != kSpkStreamWidth || c_prev * rows != kSpkStreamWidth) {
         std::fprintf(stderr, "spk: tensor layout does not match MECT_B2\n");
         return false;
