@@ -117,10 +117,10 @@ void add_keys(SpeakerEncoderFile& f) {
   f.set(key_f32("mect_spk.pool_var_floor", 1e-07f));
 }
 
-void add_block(Writer& w, const SpeakerEncoderShape& shape, const std::string& p, const MectBlockSpec& spec,
+void add_block(Writer& w, const SpeakerEncoderShape& shape, const std::string& p, const MectBlockSpec& layout,
                int64_t c_prev) {
-  const int64_t c_mid = int64_t{spec.width} * spec.expansion;
-  for (int32_t k = 0; k < spec.n_units; ++k) {
+  const int64_t c_mid = int64_t{layout.width} * layout.expansion;
+  for (int32_t k = 0; k < layout.n_units; ++k) {
     const std::string u = p + "cnn." + std::to_string(k) + ".";
     for (const char* conv : {"conv1", "conv2"}) {
       const auto found = shape.kernels.find(u + conv);
@@ -141,8 +141,8 @@ void add_block(Writer& w, const SpeakerEncoderShape& shape, const std::string& p
       w.bn(u + "sc.bn", c_mid);
     }
   }
-  if (spec.expansion > 1) {
-    const int64_t c_out = spec.f_stride * c_prev;
+  if (layout.expansion > 1) {
+    const int64_t c_out = layout.f_stride * c_prev;
     w.matrix(p + "reduce.weight", {1, 1, c_mid, c_out}, c_mid);
     w.add(p + "reduce.bias", {c_out}, 0.1f);
     w.bn(p + "reduce.bn", c_out);
@@ -175,9 +175,9 @@ SpeakerEncoderFile make_speaker_encoder_file(const SpeakerEncoderShape& shape) {
   int64_t c_prev = 32;
   for (size_t s = 0; s < stages.size(); ++s) {
     for (size_t j = 0; j < stages[s].size(); ++j) {
-      const MectBlockSpec& spec = stages[s][j];
-      add_block(w, shape, spk_block_prefix(static_cast<int32_t>(s), static_cast<int32_t>(j)), spec, c_prev);
-      c_prev = spec.expansion > 1 ? spec.f_stride * c_prev : int64_t{spec.width} * spec.expansion;
+      const MectBlockSpec& layout = stages[s][j];
+      add_block(w, shape, spk_block_prefix(static_cast<int32_t>(s), static_cast<int32_t>(j)), layout, c_prev);
+      c_prev = layout.expansion > 1 ? layout.f_stride * c_prev : int64_t{layout.width} * layout.expansion;
     }
   }
   w.add("fe.dense_w", {kStream, 4}, 0.1f, 0.25f);

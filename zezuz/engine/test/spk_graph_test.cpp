@@ -111,7 +111,7 @@ TEST_F(SpeakerGraph, EveryBlockEqualsTheReference) {
   for (const Case& c : cases) {
     const std::string prefix = spk_block_prefix(c.stage, c.block);
     SCOPED_TRACE(prefix + " on " + std::to_string(c.steps) + " steps");
-    const MectBlockSpec& spec = stages[static_cast<size_t>(c.stage)][static_cast<size_t>(c.block)];
+    const MectBlockSpec& layout = stages[static_cast<size_t>(c.stage)][static_cast<size_t>(c.block)];
     if (c.steps == 7) {  // stage 2's blocks after its first
       channels = 64;
       rows = 40;
@@ -119,10 +119,10 @@ TEST_F(SpeakerGraph, EveryBlockEqualsTheReference) {
     const RefMap map = random_map(c.steps, rows, channels, static_cast<uint32_t>(100 + c.stage * 10 + c.block));
     RefSeq stream(2560, c.steps);
     stream.v = seeded(stream.v.size(), static_cast<uint32_t>(200 + c.stage * 10 + c.block));
-    const auto [expected_map, expected_stream] = reference_->block(map, stream, spec, prefix);
+    const auto [expected_map, expected_stream] = reference_->block(map, stream, layout, prefix);
     const auto results = compute(*encoder_, {{{map.T, map.F, map.C}, map.v}, {{2560, c.steps}, stream.v}},
                                  [&](SpkGraphBuilder& b, const std::vector<ggml_tensor*>& in) {
-                                   const SpkBlockOutput out = spk_block(b, in[0], in[1], spec, prefix);
+                                   const SpkBlockOutput out = spk_block(b, in[0], in[1], layout, prefix);
                                    return std::vector<ggml_tensor*>{out.map, out.stream};
                                  });
     ASSERT_EQ(results.size(), 2u);

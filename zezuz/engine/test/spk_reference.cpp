@@ -241,16 +241,16 @@ RefMap SpeakerReference::unflatten(const RefSeq& s, int64_t channels, int64_t ro
 }
 
 std::pair<RefMap, RefSeq> SpeakerReference::block(const RefMap& input, const RefSeq& stream,
-                                                  const MectBlockSpec& spec, const std::string& p) const {
+                                                  const MectBlockSpec& layout, const std::string& p) const {
   const auto relu = [](RefMap m) {
     for (double& v : m.v) v = std::max(v, 0.0);
     return m;
   };
   RefMap x = input;
-  for (int32_t k = 0; k < spec.n_units; ++k) {
+  for (int32_t k = 0; k < layout.n_units; ++k) {
     const std::string u = p + "cnn." + std::to_string(k) + ".";
-    const int ts = k == 0 ? spec.t_stride : 1;
-    const int fs = k == 0 ? spec.f_stride : 1;
+    const int ts = k == 0 ? layout.t_stride : 1;
+    const int fs = k == 0 ? layout.f_stride : 1;
     RefMap y = relu(batch_norm(pointwise(grouped_conv(x, u + "conv1", ts, fs), u + "pw1", 1, 1, true), u + "bn1"));
     y = relu(batch_norm(pointwise(grouped_conv(y, u + "conv2", 1, 1), u + "pw2", 1, 1, true), u + "bn2"));
     const RefMap r = tensors_.count(u + "sc.weight") ? batch_norm(pointwise(x, u + "sc", ts, fs, false), u + "sc.bn") : x;
@@ -265,7 +265,7 @@ std::pair<RefMap, RefSeq> SpeakerReference::block(const RefMap& input, const Ref
   RefSeq projected = linear(mixture(attention(h, p), p), p + "eproj");
   RefSeq next(kStream, input.T);
   for (int64_t t = 0; t < input.T; ++t) {
-    const int64_t from = t / spec.t_stride;
+    const int64_t from = t / layout.t_stride;
     for (int64_t d = 0; d < kStream; ++d) next.at(d, t) = projected.at(d, from) + r.at(d, from) + stream.at(d, t);
   }
   RefMap map = unflatten(next, x.C, x.F);

@@ -56,7 +56,7 @@ class SpeakerReference {
   // Attention over all steps at once, with its residual and layer norm.
   RefSeq attention(const RefSeq& h, const std::string& p) const;
   RefSeq mixture(const RefSeq& h1, const std::string& p) const;
-  std::pair<RefMap, RefSeq> block(const RefMap& x, const RefSeq& stream, const MectBlockSpec& spec,
+  std::pair<RefMap, RefSeq> block(const RefMap& x, const RefSeq& stream, const MectBlockSpec& layout,
                                   const std::string& p) const;
   // The network on normalised features, frames rows of 80 values.
   RefEmbedding embed(const std::vector<float>& features, int64_t frames) const;
