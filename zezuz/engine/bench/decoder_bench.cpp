@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -43,10 +44,19 @@ testing::DecoderShape real_size_shape() {
   return s;
 }
 
+// The application's thread counts, or the ones the environment names: more
+// threads than free cores make ggml's spinning barriers dominate.
+int32_t threads_from_environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::max(1, std::atoi(value)) : 0;
+}
+
 int32_t decoder_threads() {
+  if (const int32_t set = threads_from_environment("ZAC_BENCH_DECODER_THREADS")) return set;
   return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()) / 2, 2, 8);
 }
 int32_t backbone_threads() {
+  if (const int32_t set = threads_from_environment("ZAC_BENCH_BACKBONE_THREADS")) return set;
   return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()) / 4, 2, 4);
 }
 
