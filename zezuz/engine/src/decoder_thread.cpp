@@ -72,11 +72,13 @@ class DecoderLoop {
       const int32_t rows = static_cast<int32_t>(job_.codes.size() / std::max(codebooks_, 1));
       int32_t available = rows - (codebooks_ - 1);
       if (job_.end_frame >= 0) available = std::min(available, job_.end_frame);
-      const bool last = job_.generation_done;
-      if (last || chunk_due(available, decoded_, job_.prefix_rows, job_.first_chunk_frames,
-                            job_.max_chunk_frames)) {
+      const int32_t end =
+          next_chunk_end(decoded_, job_.prefix_rows, job_.first_chunk_frames, job_.max_chunk_frames);
+      // Once generation is done, the frames left still go in scheduled chunks.
+      if (available >= end || job_.generation_done) {
         if (available < 0) return false;
-        chunk = {job_.codes, rows, available, last};
+        const int32_t cut = std::min(available, end);
+        chunk = {job_.codes, rows, cut, job_.generation_done && cut == available};
         return true;
       }
       job_.frames_ready.wait(lock);

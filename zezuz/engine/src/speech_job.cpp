@@ -20,13 +20,11 @@ double SpeechJob::ms_since_start() const {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_time).count();
 }
 
-bool chunk_due(int32_t available, int32_t decoded, int32_t prefix_rows, int32_t first_chunk_frames,
-               int32_t max_chunk_frames) {
-  // The first chunk waits for first_chunk_frames frames after the prefix; later
+int32_t next_chunk_end(int32_t decoded, int32_t prefix_rows, int32_t first_chunk_frames, int32_t max_chunk_frames) {
+  // The first chunk ends first_chunk_frames frames after the prefix; later
   // chunks grow by that step up to max_chunk_frames.
-  if (decoded <= prefix_rows) return available - decoded >= first_chunk_frames + prefix_rows;
-  return available - decoded >=
-         std::min(first_chunk_frames + decoded - prefix_rows, max_chunk_frames);
+  if (decoded <= prefix_rows) return prefix_rows + first_chunk_frames;
+  return decoded + std::min(first_chunk_frames + decoded - prefix_rows, max_chunk_frames);
 }
 
 }  // namespace tavro::zezuz

@@ -61,9 +61,11 @@ struct SpeechJob {
 void run_generation(SpeechJob& job);
 void run_decoder(SpeechJob& job);
 
-// Whether the decoder should decode now, generation still running.
-bool chunk_due(int32_t available, int32_t decoded, int32_t prefix_rows, int32_t first_chunk_frames,
-               int32_t max_chunk_frames);
+// Where the decoder's next chunk ends, in frames, after `decoded` frames.
+// Chunks follow this schedule whatever the timing of generation, so a seed
+// always meets the same chunk sizes and so the same rounding: the same
+// samples, bit for bit.
+int32_t next_chunk_end(int32_t decoded, int32_t prefix_rows, int32_t first_chunk_frames, int32_t max_chunk_frames);
 
 }  // namespace tavro::zezuz
 

@@ -15,18 +15,15 @@ namespace {
 
 TEST(ChunkSchedule, GrowsChunksOneTwoFourEightThenFifteen) {
   const int32_t prefix = 3;
-  int32_t decoded = 0;
   std::vector<int32_t> sizes;
-  // Frames arrive one at a time; each decoding takes what is available.
-  for (int32_t available = 0; available <= 60; ++available) {
-    if (chunk_due(available, decoded, prefix, 1, 15)) {
-      sizes.push_back(available - decoded);
-      decoded = available;
-    }
+  for (int32_t decoded = 0; decoded < 60;) {
+    const int32_t end = next_chunk_end(decoded, prefix, 1, 15);
+    sizes.push_back(end - decoded);
+    decoded = end;
   }
-  EXPECT_EQ(sizes, (std::vector<int32_t>{4, 2, 4, 8, 15, 15}));
-  EXPECT_FALSE(chunk_due(3, 0, 3, 1, 15));
-  EXPECT_TRUE(chunk_due(8, 0, 3, 5, 15));
+  EXPECT_EQ(sizes, (std::vector<int32_t>{4, 2, 4, 8, 15, 15, 15}));
+  EXPECT_EQ(next_chunk_end(0, 3, 5, 15), 8);
+  EXPECT_EQ(next_chunk_end(3, 3, 5, 15), 8) << "the prefix alone is no chunk";
 }
 
 TEST(ThreadPools, ReadsTheCpuRangesOfEachModel) {

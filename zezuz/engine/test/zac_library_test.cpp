@@ -139,17 +139,12 @@ TEST_F(SpeakingLibrary, TheSeedDecidesTheSamples) {
   const std::vector<float> again = speak(11, 18, stats);
   const std::vector<float> other = speak(12, 18, stats);
   ASSERT_FALSE(first.empty());
-  // The decoder thread's steps follow generation's timing, and ggml's matrix
-  // kernels round differently for different step sizes: the same seed gives
-  // the same codes and so the same samples up to that rounding.
-  ASSERT_EQ(first.size(), again.size());
+  // The decoder's chunks follow a fixed schedule, not generation's timing,
+  // so the same seed gives the same samples bit for bit.
+  EXPECT_EQ(first, again);
   ASSERT_EQ(first.size(), other.size());
-  double same = 0, different = 0;
-  for (size_t i = 0; i < first.size(); ++i) {
-    same = std::max(same, std::fabs(double{first[i]} - again[i]));
-    different = std::max(different, std::fabs(double{first[i]} - other[i]));
-  }
-  EXPECT_LT(same, 1e-6);
+  double different = 0;
+  for (size_t i = 0; i < first.size(); ++i) different = std::max(different, std::fabs(double{first[i]} - other[i]));
   EXPECT_GT(different, 1e-3);
 }
 
