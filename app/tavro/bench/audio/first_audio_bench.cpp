@@ -74,16 +74,21 @@ void BM_FirstAudioThroughTheVoiceService(benchmark::State& state) {
   };
   voice.prebuffer = [](const std::string&) { return platform::Duration::zero(); };
   audio::VoiceTtsService service(std::move(voice), platform::systemClock());
-  for (auto _ : state) {
+  const auto readOnce = [&] {
     // The previous reading has played out, so anything past this is new.
     const std::int64_t playedBefore = player->written();
     const auto started = std::chrono::steady_clock::now();
     auto speaking = service.speak(kSentence, 1.0);
     platform::testing::waitUntil([&] { return player->position() > playedBefore; }, std::chrono::seconds(10));
     const auto took = std::chrono::steady_clock::now() - started;
-    state.SetIterationTime(std::chrono::duration<double>(took).count());
     platform::testing::waitUntilDone(speaking, std::chrono::seconds(30));
-  }
+    return std::chrono::duration<double>(took).count();
+  };
+  // The application opens its output at start-up, long before the first
+  // reading; a sound server can take seconds to start a new stream playing,
+  // which is the output's start, not a reading's. It is reported apart.
+  state.counters["first_after_open_ms"] = readOnce() * 1000;
+  for (auto _ : state) state.SetIterationTime(readOnce());
 }
 BENCHMARK(BM_FirstAudioThroughTheVoiceService)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
