@@ -76,7 +76,7 @@ function(tavro_unity_build)
   endforeach()
 endfunction()
 
-# tavro_test(name SOURCES ... [LIBS ...] [LABELS unit|gtk|slow ...] [UNITY])
+# tavro_test(name SOURCES ... [LIBS ...] [LABELS unit|gtk|slow ...] [UNITY] [PREFIX text])
 # One GoogleTest executable whose cases CTest discovers one by one. UNITY
 # compiles its files in batches (see tavro_unity_build); it is for programs
 # whose files each cost far more in headers (GTK, the test framework) than in
@@ -85,7 +85,7 @@ endfunction()
 # With tests off the target is still declared, outside the default build, so
 # that a folder may go on configuring it.
 function(tavro_test name)
-  cmake_parse_arguments(T "UNITY" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "UNITY" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -118,7 +118,10 @@ function(tavro_test name)
   endif()
   # The time limit goes first: discovery writes the properties out as one
   # flat list, so a second label would be read as a property name.
+  # PREFIX keeps apart programs built from one test source (one per
+  # language, say), whose tests would otherwise share their names.
   gtest_discover_tests(${name}
+    TEST_PREFIX "${T_PREFIX}"
     PROPERTIES TIMEOUT ${TAVRO_TEST_TIMEOUT} LABELS "${T_LABELS}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
