@@ -271,17 +271,21 @@ struct Scale {
 };
 
 constexpr Scale millions{2, 6, "million", "millions", false};
+constexpr std::size_t longest_millions_reading = 3 + 6 + 6;
 constexpr Scale milliards{3, 9, "milliard", "milliards", true};
 
-// The standard reading's scan keeps at most twelve digits in place, so the
-// checks allocate nothing.
+// Scanned digits are kept in place, so the checks allocate nothing: twelve
+// for the standard reading, and for the other readings more than the
+// longest number with a reading (no caller asks past it).
 constexpr std::size_t scaled_digit_limit = 12;
+constexpr std::size_t other_reading_digit_limit = 64;
 
+template <std::size_t Capacity>
 class FixedDigits {
 public:
     bool push_back(char32_t c)
     {
-        if (size_ == digits_.size())
+        if (size_ == Capacity)
             return false;
         digits_[size_++] = c;
         return true;
@@ -289,21 +293,8 @@ public:
     Chars view() const { return Chars(digits_).first(size_); }
 
 private:
-    std::array<char32_t, scaled_digit_limit> digits_{};
+    std::array<char32_t, Capacity> digits_; // only the first size_ are set
     std::size_t size_ = 0;
-};
-
-class GrowingDigits {
-public:
-    bool push_back(char32_t c)
-    {
-        digits_.push_back(c);
-        return true;
-    }
-    Chars view() const { return digits_; }
-
-private:
-    std::u32string digits_;
 };
 
 // Collects the digits after the leading ones, in groups of at least three
@@ -362,7 +353,7 @@ bool push_scaled(Chars c, const Scale& scale, std::size_t lead_length, std::stri
         out.add(" ");
         out.add(scale.plural);
     }
-    FixedDigits digits;
+    FixedDigits<scaled_digit_limit> digits;
     const auto groups = scan_rest(c.subspan(lead_length), digits);
     if (!groups || *groups < scale.minimum_groups)
         return false;
@@ -398,29 +389,47 @@ std::optional<std::string> spell_up_to_six(Chars c)
     return std::nullopt;
 }
 
-void scaled_readings(Chars c, const Scale& scale, std::vector<std::string>& out)
+bool up_to_six_valid(Chars c)
 {
-    for (std::size_t g = 1; g <= 3; ++g) {
+    Sink none(nullptr);
+    return push_group(c, none) || push_thousands(c, none);
+}
+
+// Every reading of c with one scale, in order, into out; with no out only
+// whether there is one, without allocating.
+bool scaled_readings(Chars c, const Scale& scale, std::vector<std::string>* out)
+{
+    // At most three leading digits, the zeros allowed, then six digits or
+    // (milliards) a millions reading: longer spans have none.
+    if (fr_digit_count(c) > 3 + scale.maximum_zeros + (scale.milliards ? longest_millions_reading : 6))
+        return false;
+    bool found = false;
+    const auto add = [&](std::string text) {
+        found = true;
+        if (out != nullptr)
+            out->push_back(std::move(text));
+    };
+    for (std::size_t g = 1; g <= 3 && (out != nullptr || !found); ++g) {
         if (c.size() <= g || !all_digits(c.first(g)))
             continue;
         const Chars lead = c.first(g);
         std::string leading;
-        Sink sink(&leading);
+        Sink sink(out != nullptr ? &leading : nullptr);
         if (g == 1 && lead[0] == '1') {
-            leading = "un ";
-            leading += scale.singular;
+            sink.add("un ");
+            sink.add(scale.singular);
         } else {
             if (g == 1) {
                 const auto& unit = slot(fr_number_words().units, lead[0]);
                 if (!unit)
                     continue;
-                leading = *unit;
+                sink.add(*unit);
             } else if (!push_group(lead, sink))
                 continue;
-            leading += ' ';
-            leading += scale.plural;
+            sink.add(" ");
+            sink.add(scale.plural);
         }
-        GrowingDigits digits;
+        FixedDigits<other_reading_digit_limit> digits;
         const auto groups = scan_rest(c.subspan(g), digits);
         if (!groups || *groups < scale.minimum_groups)
             continue;
@@ -428,20 +437,43 @@ void scaled_readings(Chars c, const Scale& scale, std::vector<std::string>& out)
         if (zeros > scale.maximum_zeros)
             continue;
         if (zeros == digits.view().size()) {
-            out.push_back(leading);
+            add(leading);
             continue;
         }
         const Chars r = digits.view().subspan(zeros);
         if (r.size() == 1 && r[0] == '1')
-            out.push_back(leading + " et un");
+            add(leading + " et un");
+        if (out == nullptr) {
+            found = found || up_to_six_valid(r) || (scale.milliards && scaled_readings(r, millions, nullptr));
+            continue;
+        }
         std::vector<std::string> tails;
-        if (auto s = spell_up_to_six(r))
-            tails.push_back(std::move(*s));
+        if (auto text = spell_up_to_six(r))
+            tails.push_back(std::move(*text));
         if (scale.milliards)
-            scaled_readings(r, millions, tails);
+            scaled_readings(r, millions, &tails);
         for (const std::string& tail : tails)
-            out.push_back(leading + " " + tail);
+            add(leading + " " + tail);
     }
+    return found;
+}
+
+// Whether every space-separated group after the first holds at least three
+// digits: a cheap test that rules out most spans without a scaled reading.
+bool later_groups_long_enough(Chars span)
+{
+    const std::size_t first_space = static_cast<std::size_t>(std::find(span.begin(), span.end(), U' ') - span.begin());
+    std::size_t run = 3;
+    for (std::size_t i = first_space; i < span.size(); ++i) {
+        if (span[i] != ' ') {
+            ++run;
+            continue;
+        }
+        if (run < 3)
+            return false;
+        run = 0;
+    }
+    return run >= 3;
 }
 
 } // namespace
@@ -449,7 +481,10 @@ void scaled_readings(Chars c, const Scale& scale, std::vector<std::string>& out)
 const FrNumberWords& fr_number_words()
 {
     static const BuiltOnce<FrNumberWords> words(build_number_words);
-    return words.get();
+    // Read on every digit: after the first build a plain static is cheaper
+    // than asking the once-flag again.
+    static const FrNumberWords& built = words.get();
+    return built;
 }
 
 std::optional<std::string_view> fr_unit_word(char32_t digit)
@@ -546,8 +581,8 @@ std::vector<std::string> fr_cardinal_alternatives(Chars span)
         if (push_thousands(span, sink))
             found.push_back(std::move(text));
     }
-    scaled_readings(span, millions, found);
-    scaled_readings(span, milliards, found);
+    scaled_readings(span, millions, &found);
+    scaled_readings(span, milliards, &found);
     std::string standard;
     if (fr_push_cardinal(span, fr_digit_count(span), standard)) {
         const auto at = std::find(found.begin(), found.end(), standard);
@@ -575,7 +610,12 @@ FrReadingKind fr_cardinal_check(Chars span)
         return FrReadingKind::standard;
     if (n < 7 || n > fr_longest_number)
         return FrReadingKind::none;
-    return fr_cardinal_alternatives(span).empty() ? FrReadingKind::none : FrReadingKind::other;
+    // From seven digits on only the scaled readings can fit, and they need
+    // every group after the first to hold three digits or more.
+    if (!later_groups_long_enough(span))
+        return FrReadingKind::none;
+    const bool other = scaled_readings(span, millions, nullptr) || scaled_readings(span, milliards, nullptr);
+    return other ? FrReadingKind::other : FrReadingKind::none;
 }
 
 FrReadingKind fr_spell_cardinal(Chars span, std::string& out)

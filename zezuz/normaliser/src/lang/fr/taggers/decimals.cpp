@@ -10,6 +10,82 @@ namespace {
 
 constexpr std::size_t longest_scaled_whole = 6;
 
+// How the digits after a decimal comma are read, tried in this order.
+enum class FractionKind {
+    two_digits,   // "25", "250": a two-digit number, then zeros
+    pairs,        // "1234": pairs from the left, then what is left digit by digit
+    one_digit,    // "5", "500": a digit, then zeros
+    zero_first,   // "05": every digit alone
+    three_digits, // "125", "1250": a three-digit number, then zeros
+};
+
+std::int64_t weight_adjustment(FractionKind kind)
+{
+    switch (kind) {
+    case FractionKind::two_digits:
+    case FractionKind::pairs: return -20;
+    case FractionKind::one_digit: return -10;
+    case FractionKind::zero_first: return 0;
+    case FractionKind::three_digits: return 10;
+    }
+    return 0;
+}
+
+// The fractional digits after one comma, indexed so that the kind of every
+// prefix is found in constant time: a long fraction costs one step per end.
+class FractionDigits {
+public:
+    explicit FractionDigits(Chars digits) : d_(digits), nonzero_from_(digits.size() + 1, digits.size())
+    {
+        for (std::size_t i = digits.size(); i-- > 0;)
+            nonzero_from_[i] = digits[i] != '0' ? i : nonzero_from_[i + 1];
+        for (std::size_t i = 4; i < digits.size(); i += 2)
+            if (digits[i] == '0') {
+                zero_pair_ = i;
+                break;
+            }
+    }
+
+    // The kind of the first n digits, none when they have no reading.
+    std::optional<FractionKind> kind(std::size_t n) const
+    {
+        if (n == 0 || n > d_.size())
+            return std::nullopt;
+        const bool lead = d_[0] != '0';
+        if (n >= 2 && lead && zeros(2, n))
+            return FractionKind::two_digits;
+        if (n >= 4 && lead && d_[2] != '0' && pairs_fit(n))
+            return FractionKind::pairs;
+        if (zeros(1, n))
+            return FractionKind::one_digit;
+        if (!lead)
+            return FractionKind::zero_first;
+        if (n >= 3 && zeros(3, n))
+            return FractionKind::three_digits;
+        return std::nullopt;
+    }
+
+private:
+    bool zeros(std::size_t from, std::size_t to) const { return from >= to || nonzero_from_[from] >= to; }
+
+    // Pairs are taken from the left while they start with a non-zero digit;
+    // from the third pair on the scan stops where at most one digit, "0" and
+    // a digit, or only zeros are left. A pair starting with "0" elsewhere
+    // leaves no reading.
+    bool pairs_fit(std::size_t n) const
+    {
+        const std::size_t stop = zero_pair_;
+        if (stop == none || stop + 1 >= n)
+            return true;
+        return n - stop == 2 || zeros(stop, n);
+    }
+
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    Chars d_;
+    std::vector<std::size_t> nonzero_from_;
+    std::size_t zero_pair_ = none;
+};
+
 void add_digit_word(char32_t d, std::string& out)
 {
     if (!out.empty())
@@ -17,83 +93,35 @@ void add_digit_word(char32_t d, std::string& out)
     out += d == '0' ? fr_zero_word() : *fr_unit_word(d);
 }
 
-void add_zeros(std::size_t count, std::string& out)
+// The words of digits read as kind says.
+std::string fraction_words(Chars d, FractionKind kind)
 {
-    for (std::size_t i = 0; i < count; ++i)
-        add_digit_word('0', out);
-}
-
-bool zeros_only(Chars digits)
-{
-    return std::all_of(digits.begin(), digits.end(), [](char32_t c) { return c == '0'; });
-}
-
-// Pairs from the left, at least two, then what is left read digit by digit:
-// nothing, one digit, "0" and a digit, or zeros only. None when a pair would
-// start with "0" or the digits do not split so.
-std::optional<std::string> pairs_reading(Chars d)
-{
-    if (d.size() < 4)
-        return std::nullopt;
     std::string words;
     std::size_t i = 0;
-    for (std::size_t pairs = 0;; ++pairs) {
-        if (pairs >= 2) {
-            const Chars rest = d.subspan(i);
-            if (rest.size() <= 1 || (rest.size() == 2 && rest[0] == '0') || zeros_only(rest)) {
-                for (const char32_t c : rest)
-                    add_digit_word(c, words);
-                return words;
-            }
-        }
-        if (i + 2 > d.size() || d[i] == '0')
-            return std::nullopt;
-        if (!words.empty())
-            words += ' ';
-        fr_push_two_digits(d[i], d[i + 1], words);
-        i += 2;
-    }
-}
-
-struct FractionReading {
-    std::string words;
-    std::int64_t adjustment;
-};
-
-// The digits after the comma as the French say them, by the first kind of
-// reading that fits; none for a fraction without a reading.
-std::optional<FractionReading> fraction_reading(Chars d)
-{
-    const std::size_t n = d.size();
-    if (n == 0)
-        return std::nullopt;
-    if (n >= 2 && d[0] != '0' && zeros_only(d.subspan(2))) {
-        std::string words;
+    switch (kind) {
+    case FractionKind::two_digits:
         fr_push_two_digits(d[0], d[1], words);
-        add_zeros(n - 2, words);
-        return FractionReading{std::move(words), -20};
-    }
-    if (auto pairs = pairs_reading(d))
-        return FractionReading{std::move(*pairs), -20};
-    if (zeros_only(d.subspan(1))) {
-        std::string words;
-        add_digit_word(d[0], words);
-        add_zeros(n - 1, words);
-        return FractionReading{std::move(words), -10};
-    }
-    if (d[0] == '0') {
-        std::string words;
-        for (const char32_t c : d)
-            add_digit_word(c, words);
-        return FractionReading{std::move(words), 0};
-    }
-    if (n >= 3 && zeros_only(d.subspan(3))) {
-        std::string words;
+        i = 2;
+        break;
+    case FractionKind::pairs:
+        // Pairs until fewer than two digits remain or the next starts with
+        // "0" (then only "0" and a digit, or zeros, are left).
+        for (; i + 2 <= d.size() && d[i] != '0'; i += 2) {
+            if (!words.empty())
+                words += ' ';
+            fr_push_two_digits(d[i], d[i + 1], words);
+        }
+        break;
+    case FractionKind::three_digits:
         fr_push_three_digits(d.first(3), words);
-        add_zeros(n - 3, words);
-        return FractionReading{std::move(words), 10};
+        i = 3;
+        break;
+    case FractionKind::one_digit:
+    case FractionKind::zero_first: break;
     }
-    return std::nullopt;
+    for (; i < d.size(); ++i)
+        add_digit_word(d[i], words);
+    return words;
 }
 
 std::int32_t rank_of(FrReadingKind kind)
@@ -130,14 +158,19 @@ void scan_decimals(Chars chars, std::size_t pos, std::optional<std::size_t> want
         const FrReadingKind kind = fr_cardinal_check(integer);
         if (kind == FrReadingKind::none)
             return;
-        for (std::size_t e = comma + 2; e <= chars.size() && fr_is_digit(chars[e - 1]); ++e) {
-            const auto fraction = fraction_reading(chars.subspan(comma + 1, e - comma - 1));
-            if (!fraction)
+        std::size_t last = comma + 1;
+        while (last < chars.size() && fr_is_digit(chars[last]))
+            ++last;
+        const Chars digits = chars.subspan(comma + 1, last - comma - 1);
+        const FractionDigits fraction(digits);
+        for (std::size_t e = comma + 2; e <= last; ++e) {
+            const auto reading = fraction.kind(e - comma - 1);
+            if (!reading)
                 continue;
-            const std::int64_t weight = fr_number_weight + fraction->adjustment;
+            const std::int64_t weight = fr_number_weight + weight_adjustment(*reading);
             const auto body = [&](std::string& text) {
                 head(integer, text);
-                text += " fractional_part: \"" + fraction->words + '"';
+                text += " fractional_part: \"" + fraction_words(digits.first(e - comma - 1), *reading) + '"';
             };
             if (!wanted || *wanted == e) {
                 std::string text;
