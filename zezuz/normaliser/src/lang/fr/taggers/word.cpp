@@ -45,9 +45,9 @@ WordCuts build_word_cuts()
         cuts.abbreviation_tails.push_back(code_points_of(std::string_view(row.written).substr(space + 1)));
     }
     cuts.multiword_abbreviations = word_table_build(std::move(multiword));
-    std::ranges::sort(cuts.multiword_first_chars);
-    const auto repeated = std::ranges::unique(cuts.multiword_first_chars);
-    cuts.multiword_first_chars.erase(repeated.begin(), repeated.end());
+    auto& firsts = cuts.multiword_first_chars;
+    std::sort(firsts.begin(), firsts.end());
+    firsts.erase(std::unique(firsts.begin(), firsts.end()), firsts.end());
     return cuts;
 }
 
@@ -77,17 +77,17 @@ using Piece = std::u32string_view;
 
 bool equals_any(Piece piece, const std::vector<std::u32string>& words)
 {
-    return std::ranges::any_of(words, [&](const std::u32string& w) { return piece == w; });
+    return std::any_of(words.begin(), words.end(), [&](const std::u32string& w) { return piece == w; });
 }
 
 bool ends_with_any(Piece piece, const std::vector<std::u32string>& words)
 {
-    return std::ranges::any_of(words, [&](const std::u32string& w) { return !w.empty() && piece.ends_with(w); });
+    return std::any_of(words.begin(), words.end(), [&](const std::u32string& w) { return !w.empty() && piece.ends_with(w); });
 }
 
 bool starts_with_any(Piece text, const std::vector<std::u32string>& words)
 {
-    return std::ranges::any_of(words, [&](const std::u32string& w) { return !w.empty() && text.starts_with(w); });
+    return std::any_of(words.begin(), words.end(), [&](const std::u32string& w) { return !w.empty() && text.starts_with(w); });
 }
 
 bool has_prefix_in(const WordTable& table, Chars chars, std::size_t at)
@@ -142,7 +142,8 @@ void mark_inner_ends(Chars chars, std::size_t a, std::size_t b, WordAnalysis& w)
     const bool next_number_word =
         has_next && chars[next] > '9' &&
         (starts_with_any(from_next, fr_month_name_chars()) ||
-         (std::ranges::find(cuts.scale_first_chars, chars[next]) != cuts.scale_first_chars.end() &&
+         (std::find(cuts.scale_first_chars.begin(), cuts.scale_first_chars.end(), chars[next]) !=
+              cuts.scale_first_chars.end() &&
           starts_with_any(from_next, cuts.scale_words)));
     bool numberish = true;
     bool has_digit = false;
@@ -155,7 +156,7 @@ void mark_inner_ends(Chars chars, std::size_t a, std::size_t b, WordAnalysis& w)
             mark = next_digit || next_number_word;
         else if (next_digit)
             mark = suffix == U"le" || suffix == U"les";
-        else if (std::ranges::binary_search(cuts.multiword_first_chars, chars[c]))
+        else if (std::binary_search(cuts.multiword_first_chars.begin(), cuts.multiword_first_chars.end(), chars[c]))
             mark = has_prefix_in(cuts.multiword_abbreviations, chars, c);
         if (mark)
             w.end_mark[c] = 1;
