@@ -9,11 +9,6 @@
 namespace tavro::normaliser::fr {
 namespace {
 
-bool is_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // Where words go: a text, or nowhere when only the answer is wanted, so
 // the checks allocate nothing.
 class Sink {
@@ -44,8 +39,8 @@ Slots digit_slots(std::string_view tsv, bool teens)
     Slots slots;
     for (const WordTableEntry& row : load_tsv_table(tsv).entries) {
         const std::string& key = row.written;
-        const bool one = !teens && key.size() == 1 && is_digit(static_cast<unsigned char>(key[0]));
-        const bool two = teens && key.size() == 2 && key[0] == '1' && is_digit(static_cast<unsigned char>(key[1]));
+        const bool one = !teens && key.size() == 1 && fr_is_digit(static_cast<unsigned char>(key[0]));
+        const bool two = teens && key.size() == 2 && key[0] == '1' && fr_is_digit(static_cast<unsigned char>(key[1]));
         if (!one && !two)
             continue;
         auto& slot = slots[static_cast<std::size_t>(key.back() - '0')];
@@ -80,12 +75,12 @@ FrNumberWords build_number_words()
 const std::optional<std::string>& slot(const Slots& slots, char32_t digit)
 {
     static const std::optional<std::string> empty;
-    return is_digit(digit) ? slots[digit - '0'] : empty;
+    return fr_is_digit(digit) ? slots[digit - '0'] : empty;
 }
 
 bool push_two(char32_t t, char32_t u, Sink& out)
 {
-    if (!is_digit(t) || !is_digit(u))
+    if (!fr_is_digit(t) || !fr_is_digit(u))
         return false;
     const FrNumberWords& w = fr_number_words();
     const auto& unit = slot(w.units, u);
@@ -166,7 +161,7 @@ bool push_after_hundred(char32_t t, char32_t u, Sink& out)
 
 bool push_three(Chars c, Sink& out)
 {
-    if (c.size() != 3 || !is_digit(c[1]) || !is_digit(c[2]))
+    if (c.size() != 3 || !fr_is_digit(c[1]) || !fr_is_digit(c[2]))
         return false;
     const bool round = c[1] == '0' && c[2] == '0';
     if (c[0] == '1') {
@@ -218,7 +213,7 @@ bool push_small(Chars c, Sink& out)
 
 bool all_digits(Chars c)
 {
-    return std::all_of(c.begin(), c.end(), is_digit);
+    return std::all_of(c.begin(), c.end(), fr_is_digit);
 }
 
 bool push_thousands(Chars c, Sink& out)
@@ -309,7 +304,7 @@ std::optional<std::size_t> scan_rest(Chars rest, Digits& digits)
         if (i < rest.size() && rest[i] == ' ')
             ++i;
         const std::size_t run_start = i;
-        while (i < rest.size() && is_digit(rest[i]))
+        while (i < rest.size() && fr_is_digit(rest[i]))
             if (!digits.push_back(rest[i++]))
                 return std::nullopt;
         const std::size_t run = i - run_start;
@@ -598,7 +593,7 @@ std::vector<std::string> fr_cardinal_alternatives(Chars span)
 
 std::size_t fr_digit_count(Chars span)
 {
-    return static_cast<std::size_t>(std::count_if(span.begin(), span.end(), is_digit));
+    return static_cast<std::size_t>(std::count_if(span.begin(), span.end(), fr_is_digit));
 }
 
 FrReadingKind fr_cardinal_check(Chars span)

@@ -20,13 +20,13 @@ std::optional<std::uint32_t> month_number(std::string_view key)
     return n;
 }
 
-std::u32string code_points_of(std::string_view text)
+} // namespace
+
+std::u32string fr_code_points(std::string_view text)
 {
     const CodePoints chars = to_code_points(text);
     return std::u32string(chars.begin(), chars.end());
 }
-
-} // namespace
 
 const WordTable& fr_scale_words()
 {
@@ -58,7 +58,7 @@ const std::vector<std::u32string>& fr_month_name_chars()
     static const BuiltOnce<std::vector<std::u32string>> names(+[] {
         std::vector<std::u32string> out;
         for (const WordTableEntry& row : fr_month_names().entries) {
-            std::u32string name = code_points_of(row.spoken);
+            std::u32string name = fr_code_points(row.spoken);
             while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
                 name.pop_back();
             out.push_back(std::move(name));

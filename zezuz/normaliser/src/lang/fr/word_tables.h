@@ -10,6 +10,9 @@
 
 namespace tavro::normaliser::fr {
 
+// The code points of a table's text, for matching against a sentence.
+std::u32string fr_code_points(std::string_view text);
+
 // "million" … "trillions", each spoken as written; read as prefixes.
 const WordTable& fr_scale_words();
 // "1" → "janvier" … "12" → "décembre".

@@ -25,7 +25,7 @@ void FrCardinalTagger::propose(std::span<const char32_t> chars, std::size_t pos,
         const FrReadingKind kind = fr_cardinal_check(chars.subspan(*s, e - *s));
         if (kind != FrReadingKind::none)
             out.push_back({{}, static_cast<std::uint32_t>(e), fr_number_weight,
-                           kind == FrReadingKind::standard ? 0 : fr_other_reading_rank});
+                           fr_reading_rank(kind)});
     });
 }
 
@@ -45,7 +45,7 @@ void FrCardinalTagger::render(std::span<const char32_t> chars, std::size_t start
                 return;
             text += "\" }";
             list.push_back({std::move(text), static_cast<std::uint32_t>(e), fr_number_weight,
-                            kind == FrReadingKind::standard ? 0 : fr_other_reading_rank});
+                            fr_reading_rank(kind)});
         });
     });
 }

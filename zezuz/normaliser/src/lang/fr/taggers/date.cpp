@@ -153,24 +153,17 @@ private:
         const std::size_t space = days.back().end;
         if (at(space) != ' ')
             return;
-        const auto& names = fr_month_name_chars();
-        const auto& rows = fr_month_names().entries;
-        for (std::size_t m = 0; m < names.size(); ++m) {
-            const std::u32string& name = names[m];
+        for (const std::u32string& name : fr_month_name_chars()) {
             // A month name is a whole word: "3 maisons" holds no date.
             const std::size_t end = space + 1 + name.size();
             if (name.empty() || at(space + 1) != name[0] || !starts_with_at(chars_, space + 1, name) ||
                 (end < chars_.size() && is_word_char(chars_[end])))
                 continue;
-            with_years(days, trimmed(rows[m].spoken), end, U' ');
+            std::string spoken;
+            for (const char32_t c : name)
+                append_utf8(spoken, c);
+            with_years(days, spoken, end, U' ');
         }
-    }
-
-    static std::string_view trimmed(std::string_view name)
-    {
-        while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
-            name.remove_suffix(1);
-        return name;
     }
 
     void decades(std::size_t p)

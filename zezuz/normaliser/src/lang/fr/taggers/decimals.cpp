@@ -124,11 +124,6 @@ std::string fraction_words(Chars d, FractionKind kind)
     return words;
 }
 
-std::int32_t rank_of(FrReadingKind kind)
-{
-    return kind == FrReadingKind::standard ? 0 : fr_other_reading_rank;
-}
-
 // One run of the recognition from pos. In render mode (wanted set) only
 // readings ending at the wanted end are built, with their text.
 void scan_decimals(Chars chars, std::size_t pos, std::optional<std::size_t> wanted, std::vector<SpanCandidate>& out)
@@ -178,7 +173,7 @@ void scan_decimals(Chars chars, std::size_t pos, std::optional<std::size_t> want
                     body(text);
                     text += " preserve_order: true }";
                 }
-                add(e, weight, rank_of(kind), std::move(text));
+                add(e, weight, fr_reading_rank(kind), std::move(text));
             }
             if (e < chars.size() && chars[e] == ' ') {
                 PrefixWalk walk = word_table_prefix_walk(fr_scale_words(), chars, e + 1);
@@ -191,7 +186,7 @@ void scan_decimals(Chars chars, std::size_t pos, std::optional<std::size_t> want
                         body(text);
                         text += quantity_tail(*scale->entry);
                     }
-                    add(end, weight + scale->entry->weight, rank_of(kind), std::move(text));
+                    add(end, weight + scale->entry->weight, fr_reading_rank(kind), std::move(text));
                 }
             }
         }
@@ -223,7 +218,7 @@ void scan_decimals(Chars chars, std::size_t pos, std::optional<std::size_t> want
                 head(digits, text);
                 text += quantity_tail(*scale->entry);
             }
-            add(end, fr_number_weight + scale->entry->weight, rank_of(*kind), std::move(text));
+            add(end, fr_number_weight + scale->entry->weight, fr_reading_rank(*kind), std::move(text));
         }
     }
 }

@@ -8,11 +8,6 @@
 
 namespace tavro::normaliser::fr {
 
-inline bool fr_is_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // Calls at_end(e) after every digit of the run from start, e just after
 // the digit. Past the longest number no reading can follow, so the walk
 // stops there.

@@ -15,11 +15,6 @@ struct FractionForm {
     std::int32_t rank;
 };
 
-std::int32_t rank_of(FrReadingKind kind, std::int32_t other)
-{
-    return kind == FrReadingKind::other ? other : 0;
-}
-
 // "numerator/denominator" from s, one form for every denominator end that
 // has a reading.
 std::vector<FractionForm> fraction_forms(Chars chars, std::size_t s)
@@ -48,7 +43,7 @@ std::vector<FractionForm> fraction_forms(Chars chars, std::size_t s)
         forms.push_back({"numerator: \"" + numerator + "\" denominator: \"" + denominator +
                              "\" morphosyntactic_features: \"" + (one ? "ième" : "ièmes") + "\"",
                          static_cast<std::uint32_t>(k),
-                         rank_of(numerator_kind, other_numerator_rank) + rank_of(kind, fr_other_reading_rank)});
+                         fr_reading_rank(numerator_kind, other_numerator_rank) + fr_reading_rank(kind)});
     }
     return forms;
 }
@@ -76,7 +71,7 @@ void FrFractionTagger::propose(std::span<const char32_t> chars, std::size_t pos,
             return;
         for (FractionForm& form : forms)
             out.push_back({"fraction { " + sign + "integer_part: \"" + whole + "\" " + form.fields + " }", form.end,
-                           fraction_weight, form.rank + rank_of(kind, other_whole_rank)});
+                           fraction_weight, form.rank + fr_reading_rank(kind, other_whole_rank)});
     });
 }
 

@@ -25,7 +25,7 @@ void FrOrdinalTagger::propose(std::span<const char32_t> chars, std::size_t pos, 
                                match->entry->spoken + "\" }";
             out.push_back({std::move(text), static_cast<std::uint32_t>(e + match->consumed),
                            fr_number_weight + match->entry->weight,
-                           kind == FrReadingKind::standard ? 0 : fr_other_reading_rank});
+                           fr_reading_rank(kind)});
         }
     });
 }

@@ -5,6 +5,7 @@
 // through the per-thread render list; the word tagger renders from the span
 // itself; the others write their text at once.
 
+#include "lang/fr/number_words.h"
 #include "language.h"
 
 #include <cstdint>
@@ -15,6 +16,12 @@ namespace tavro::normaliser::fr {
 inline constexpr std::int64_t fr_number_weight = 1100000;
 // Rank of a number that has only another reading than the standard one.
 inline constexpr std::int32_t fr_other_reading_rank = 100;
+
+// A number's rank: 0 for the standard reading, other for another one.
+inline std::int32_t fr_reading_rank(FrReadingKind kind, std::int32_t other = fr_other_reading_rank)
+{
+    return kind == FrReadingKind::other ? other : 0;
+}
 
 class FrWhitelistTagger final : public Tagger {
 public:

@@ -21,17 +21,11 @@ struct WordCuts {
     std::vector<std::u32string> abbreviation_tails;
 };
 
-std::u32string code_points_of(std::string_view text)
-{
-    const CodePoints chars = to_code_points(text);
-    return std::u32string(chars.begin(), chars.end());
-}
-
 WordCuts build_word_cuts()
 {
     WordCuts cuts;
     for (const WordTableEntry& row : fr_scale_words().entries) {
-        cuts.scale_words.push_back(code_points_of(row.written));
+        cuts.scale_words.push_back(fr_code_points(row.written));
         if (!row.spoken.empty())
             cuts.scale_first_chars.push_back(to_code_points(row.spoken).front());
     }
@@ -42,7 +36,7 @@ WordCuts build_word_cuts()
             continue;
         multiword.push_back(row);
         cuts.multiword_first_chars.push_back(to_code_points(row.written).front());
-        cuts.abbreviation_tails.push_back(code_points_of(std::string_view(row.written).substr(space + 1)));
+        cuts.abbreviation_tails.push_back(fr_code_points(std::string_view(row.written).substr(space + 1)));
     }
     cuts.multiword_abbreviations = word_table_build(std::move(multiword));
     auto& firsts = cuts.multiword_first_chars;
@@ -66,11 +60,6 @@ bool is_word_space(char32_t c)
 bool is_numberish(char32_t c)
 {
     return c >= 0x2C && c <= 0x39;
-}
-
-bool is_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
 }
 
 using Piece = std::u32string_view;
@@ -110,7 +99,7 @@ void mark_inner_starts(Chars chars, std::size_t a, std::size_t b, Piece previous
 {
     const WordCuts& cuts = word_cuts();
     const auto& months = fr_month_name_chars();
-    const bool after_digit = is_digit(previous.back());
+    const bool after_digit = fr_is_digit(previous.back());
     const bool after_number_cue = after_digit || previous.ends_with(U"le") ||
                                   (previous.size() >= 3 && previous.ends_with(U"les")) ||
                                   ends_with_any(previous, months);
@@ -121,7 +110,7 @@ void mark_inner_starts(Chars chars, std::size_t a, std::size_t b, Piece previous
         numberish = numberish && is_numberish(chars[c - 1]);
         const Piece prefix = chunk.substr(0, c - a);
         bool mark = equals_any(prefix, cuts.abbreviation_tails);
-        if (numberish && is_digit(chars[c - 1]))
+        if (numberish && fr_is_digit(chars[c - 1]))
             mark = mark || after_number_cue;
         else if (!numberish && lowercase_after_digit)
             mark = mark || equals_any(prefix, months) || equals_any(prefix, cuts.scale_words);
@@ -137,7 +126,7 @@ void mark_inner_ends(Chars chars, std::size_t a, std::size_t b, WordAnalysis& w)
     while (next < chars.size() && is_word_space(chars[next]))
         ++next;
     const bool has_next = next < chars.size();
-    const bool next_digit = has_next && is_digit(chars[next]);
+    const bool next_digit = has_next && fr_is_digit(chars[next]);
     const Piece from_next = has_next ? Piece(chars.data() + next, chars.size() - next) : Piece();
     const bool next_number_word =
         has_next && chars[next] > '9' &&
@@ -149,10 +138,10 @@ void mark_inner_ends(Chars chars, std::size_t a, std::size_t b, WordAnalysis& w)
     bool has_digit = false;
     for (std::size_t c = b - 1; c > a; --c) {
         numberish = numberish && is_numberish(chars[c]);
-        has_digit = has_digit || is_digit(chars[c]);
+        has_digit = has_digit || fr_is_digit(chars[c]);
         const Piece suffix(chars.data() + c, b - c);
         bool mark = false;
-        if (numberish && (is_digit(chars[c]) || chars[c] == '-') && has_digit)
+        if (numberish && (fr_is_digit(chars[c]) || chars[c] == '-') && has_digit)
             mark = next_digit || next_number_word;
         else if (next_digit)
             mark = suffix == U"le" || suffix == U"les";

@@ -34,6 +34,16 @@ inline OptionalFieldValue fr_optional_string_field(FieldCursor& cursor, std::str
     return value ? OptionalFieldValue{OptionalField::present, *value} : OptionalFieldValue{OptionalField::error, {}};
 }
 
+// The words of an optional "negative" field, which must say "true": "moins "
+// or nothing; none for any other value.
+inline std::optional<std::string_view> fr_sign_words(FieldCursor& cursor)
+{
+    const OptionalFieldValue negative = fr_optional_string_field(cursor, "negative");
+    if (negative.outcome == OptionalField::error || (negative.outcome == OptionalField::present && negative.value != "true"))
+        return std::nullopt;
+    return negative.outcome == OptionalField::present ? "moins " : "";
+}
+
 inline bool fr_fields_done(const FieldCursor& cursor)
 {
     return cursor.index == cursor.fields->size();

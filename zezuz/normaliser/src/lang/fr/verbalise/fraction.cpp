@@ -14,12 +14,10 @@ constexpr std::string_view one_half_ending = "et un demi";
 std::optional<std::string> fr_verbalize_fraction(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    std::string prefix;
-    const OptionalFieldValue negative = fr_optional_string_field(cursor, "negative");
-    if (negative.outcome == OptionalField::error || (negative.outcome == OptionalField::present && negative.value != "true"))
+    const auto sign = fr_sign_words(cursor);
+    if (!sign)
         return std::nullopt;
-    if (negative.outcome == OptionalField::present)
-        prefix = "moins ";
+    std::string prefix(*sign);
     const OptionalFieldValue whole = fr_optional_string_field(cursor, "integer_part");
     if (whole.outcome == OptionalField::error)
         return std::nullopt;

@@ -5,20 +5,13 @@
 namespace tavro::normaliser::fr {
 namespace {
 
-// An optional "negative" field, which must say "true"; none on any other
-// value.
-std::optional<std::string> sign_words(FieldCursor& cursor)
-{
-    const OptionalFieldValue negative = fr_optional_string_field(cursor, "negative");
-    if (negative.outcome == OptionalField::error || (negative.outcome == OptionalField::present && negative.value != "true"))
-        return std::nullopt;
-    return negative.outcome == OptionalField::present ? "moins " : "";
-}
-
 std::optional<std::string> verbalize_cardinal(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    auto out = sign_words(cursor);
+    const auto sign = fr_sign_words(cursor);
+    std::optional<std::string> out;
+    if (sign)
+        out = std::string(*sign);
     const auto integer = fr_string_field(cursor, "integer");
     if (!out || !integer || !fr_fields_done(cursor))
         return std::nullopt;
@@ -29,7 +22,10 @@ std::optional<std::string> verbalize_cardinal(const FieldList& fields)
 std::optional<std::string> verbalize_decimal(const FieldList& fields)
 {
     FieldCursor cursor{&fields};
-    auto out = sign_words(cursor);
+    const auto sign = fr_sign_words(cursor);
+    std::optional<std::string> out;
+    if (sign)
+        out = std::string(*sign);
     const auto integer = fr_string_field(cursor, "integer_part");
     if (!out || !integer)
         return std::nullopt;
