@@ -232,10 +232,7 @@ void FrDecimalTagger::propose(std::span<const char32_t> chars, std::size_t pos, 
 
 void FrDecimalTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
 {
-    fr_render_through_list(candidate, [&](RenderedReadings& list) {
-        scan_decimals(chars, start, candidate.end, list);
-        std::erase_if(list, [](const SpanCandidate& reading) { return reading.text.empty(); });
-    });
+    fr_render_through_list(candidate, [&](RenderedReadings& list) { scan_decimals(chars, start, candidate.end, list); });
 }
 
 } // namespace tavro::normaliser::fr
