@@ -1,0 +1,61 @@
+#include "lang/fr/french.h"
+
+#include "built_once.h"
+#include "lang/fr/taggers/taggers.h"
+#include "lang/fr/verbalise/verbalisers.h"
+
+#include <stdexcept>
+
+namespace tavro::normaliser::fr {
+namespace {
+
+constexpr std::int64_t fr_span_matcher_weight = 2100000;
+
+const FrWhitelistTagger whitelist;
+const FrDateTagger date;
+const FrCardinalTagger cardinal;
+const FrFractionTagger fraction;
+const FrOrdinalTagger ordinal;
+const FrDecimalTagger decimal;
+const FrWordTagger word;
+
+bool ascii_letter(char32_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+} // namespace
+
+void FrenchSpanTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    if (pos >= chars.size())
+        throw std::logic_error("the French span tagger was asked past the end of the sentence");
+    const char32_t c = chars[pos];
+    if (c == ' ' || (c >= '0' && c <= '9') || ascii_letter(c))
+        return;
+    scan_special_span(matcher_, chars, pos, {}, out);
+}
+
+FrenchLanguage::FrenchLanguage()
+    : group_({&whitelist, &date, &cardinal, &fraction, &ordinal, &decimal, &word}),
+      span_tagger_(span_matcher_new(fr_span_matcher_weight))
+{
+}
+
+std::optional<std::string> FrenchLanguage::verbalize_token(const FieldList& fields) const
+{
+    return fr_verbalize_token(fields);
+}
+
+std::unique_ptr<const FrenchLanguage> fr_language_init()
+{
+    return std::make_unique<const FrenchLanguage>();
+}
+
+const Language& fr_language()
+{
+    static const BuiltOnce<std::unique_ptr<const FrenchLanguage>> object(fr_language_init);
+    return *object.get();
+}
+
+} // namespace tavro::normaliser::fr

@@ -1,0 +1,46 @@
+#pragma once
+// The French language object: one tagger group, the special-span tagger
+// and the token verbaliser. Numbers reach the verbaliser already spelled.
+
+#include "lang/common/span_matcher.h"
+#include "lang/fr/tagger_group.h"
+#include "language.h"
+
+#include <memory>
+
+namespace tavro::normaliser::fr {
+
+// The span matcher proposes only where neither a word nor a number can
+// start: not at a space, an ASCII digit or an ASCII letter.
+class FrenchSpanTagger final : public Tagger {
+public:
+    explicit FrenchSpanTagger(SpanMatcher matcher) : matcher_(std::move(matcher)) {}
+    void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
+
+private:
+    SpanMatcher matcher_;
+};
+
+class FrenchLanguage final : public Language {
+public:
+    FrenchLanguage();
+
+    std::string_view code() const override { return "fr"; }
+    SegmentationProfile segmentation_profile() const override { return {6, 0}; }
+    std::span<const Tagger* const> taggers() const override { return {&group_tagger_, 1}; }
+    const Tagger* span_matcher() const override { return &span_tagger_; }
+    std::optional<std::string> verbalize_token(const FieldList& fields) const override;
+
+    const FrenchTaggerGroup& group() const { return group_; }
+
+private:
+    FrenchTaggerGroup group_;
+    const Tagger* group_tagger_ = &group_;
+    FrenchSpanTagger span_tagger_;
+};
+
+std::unique_ptr<const FrenchLanguage> fr_language_init();
+// The one French object, built on first use.
+const Language& fr_language();
+
+} // namespace tavro::normaliser::fr

@@ -1,0 +1,233 @@
+#include "lang/fr/render_list.h"
+#include "lang/fr/taggers/digit_run.h"
+#include "lang/fr/taggers/taggers.h"
+#include "lang/fr/word_tables.h"
+#include "text/unicode_classes.h"
+
+namespace tavro::normaliser::fr {
+namespace {
+
+// A day as written at a position: an optional "le " or "les ", then one
+// digit, "0" and a digit, or a number from 10 to 31.
+struct DayForm {
+    std::u32string_view prefix;
+    std::size_t digits_from; // the digits spoken (a leading "0" is not)
+    std::size_t digits_to;
+    std::size_t end;
+};
+
+constexpr std::array<std::u32string_view, 3> day_prefixes{U"", U"le ", U"les "};
+
+bool starts_with_at(Chars chars, std::size_t at, std::u32string_view text)
+{
+    if (at > chars.size() || chars.size() - at < text.size())
+        return false;
+    return std::equal(text.begin(), text.end(), chars.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+std::vector<DayForm> day_forms(Chars chars, std::size_t q)
+{
+    std::vector<DayForm> forms;
+    for (const std::u32string_view prefix : day_prefixes) {
+        if (!starts_with_at(chars, q, prefix))
+            continue;
+        const std::size_t d = q + prefix.size();
+        if (d >= chars.size() || !fr_is_digit(chars[d]))
+            continue;
+        const char32_t first = chars[d];
+        const char32_t second = d + 1 < chars.size() ? chars[d + 1] : 0;
+        if (first != '0')
+            forms.push_back({prefix, d, d + 1, d + 1});
+        if (first == '0' && second >= '1' && second <= '9')
+            forms.push_back({prefix, d + 1, d + 2, d + 2});
+        if (first >= '1' && first <= '3' && fr_is_digit(second) && (first - '0') * 10 + (second - '0') <= 31)
+            forms.push_back({prefix, d, d + 2, d + 2});
+    }
+    return forms;
+}
+
+// The readings of one run of the recognition, in the order they are found;
+// each reading's rank is its place in that order.
+class DateScan {
+public:
+    DateScan(Chars chars, std::optional<std::size_t> wanted, std::vector<SpanCandidate>& out)
+        : chars_(chars), wanted_(wanted), out_(out)
+    {
+    }
+
+    void run(std::size_t p)
+    {
+        const char32_t first = chars_[p];
+        if (!fr_is_digit(first) && first != 'l')
+            return;
+        const std::vector<DayForm> days = day_forms(chars_, p);
+        if (first == 'l' && days.empty())
+            return;
+        for (const char32_t separator : {U'/', U'.', U'-'})
+            for (const DayForm& day : days)
+                numeric_dates(day, separator);
+        for (const DayForm& day : days)
+            month_names_after({day});
+        decades(p);
+        for (const char32_t separator : {U'-', U'/'})
+            day_ranges(days, separator);
+    }
+
+private:
+    using Days = std::vector<DayForm>;
+
+    char32_t at(std::size_t i) const { return i < chars_.size() ? chars_[i] : 0; }
+
+    // Appends a reading; its text is built only when it is the wanted one.
+    template <class Build>
+    void add(std::size_t end, Build&& build)
+    {
+        const auto rank = static_cast<std::int32_t>(counter_++);
+        if (wanted_ && *wanted_ != end)
+            return;
+        std::string text;
+        if (wanted_) {
+            text = "date { ";
+            build(text);
+            text += " preserve_order: true }";
+        }
+        out_.push_back({std::move(text), static_cast<std::uint32_t>(end), fr_number_weight, rank});
+    }
+
+    void add_day_text(const Days& days, std::string& text) const
+    {
+        text += "day: \"";
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            if (i > 0)
+                text += ' ';
+            for (const char32_t c : days[i].prefix)
+                append_utf8(text, c);
+            fr_spell_cardinal(chars_.subspan(days[i].digits_from, days[i].digits_to - days[i].digits_from), text);
+        }
+        text += '"';
+    }
+
+    // A day and month, then the same with a year of two to four digits
+    // after separator (the first "1" to "9").
+    void with_years(const Days& days, std::string_view month, std::size_t month_end, char32_t separator)
+    {
+        const auto day_month = [&](std::string& text) {
+            add_day_text(days, text);
+            text += " month: \"";
+            text += month;
+            text += '"';
+        };
+        add(month_end, day_month);
+        if (at(month_end) != separator || at(month_end + 1) < '1' || at(month_end + 1) > '9')
+            return;
+        const std::size_t year = month_end + 1;
+        for (std::size_t length = 2; length <= 4 && fr_is_digit(at(year + length - 1)); ++length)
+            add(year + length, [&](std::string& text) {
+                day_month(text);
+                text += " year: \"";
+                fr_spell_cardinal(chars_.subspan(year, length), text);
+                text += '"';
+            });
+    }
+
+    void numeric_dates(const DayForm& day, char32_t separator)
+    {
+        const std::size_t x = day.end;
+        if (at(x) != separator)
+            return;
+        const auto& months = fr_month_by_number();
+        const char32_t m1 = at(x + 1);
+        const char32_t m2 = at(x + 2);
+        if (m1 >= '1' && m1 <= '9' && months[m1 - '0'])
+            with_years({day}, *months[m1 - '0'], x + 2, separator);
+        if ((m1 == '0' && m2 >= '1' && m2 <= '9') || (m1 == '1' && m2 >= '0' && m2 <= '2')) {
+            const auto& name = months[(m1 - '0') * 10 + (m2 - '0')];
+            if (name)
+                with_years({day}, *name, x + 3, separator);
+        }
+    }
+
+    // Month names after the last day and a space.
+    void month_names_after(const Days& days)
+    {
+        const std::size_t space = days.back().end;
+        if (at(space) != ' ')
+            return;
+        for (const std::u32string& name : fr_month_name_chars()) {
+            // A month name is a whole word: "3 maisons" holds no date.
+            const std::size_t end = space + 1 + name.size();
+            if (name.empty() || at(space + 1) != name[0] || !starts_with_at(chars_, space + 1, name) ||
+                (end < chars_.size() && is_word_char(chars_[end])))
+                continue;
+            std::string spoken;
+            for (const char32_t c : name)
+                append_utf8(spoken, c);
+            with_years(days, spoken, end, U' ');
+        }
+    }
+
+    void decades(std::size_t p)
+    {
+        PrefixWalk walk = word_table_prefix_walk(fr_decade_names(), chars_, p);
+        while (const auto match = word_table_prefix_next(walk)) {
+            const std::string& spoken = match->entry->spoken;
+            add(p + match->consumed, [&](std::string& text) { text += "year: \"" + spoken + '"'; });
+        }
+    }
+
+    // Chains of days apart by one separator ("3-5", "les 3/4"), each ending
+    // in a month name. A chain is kept as its last day and a link to the rest,
+    // so a long chain costs one step per day.
+    void day_ranges(const Days& first_days, char32_t separator)
+    {
+        struct Link {
+            DayForm day;
+            std::size_t previous; // none for the first day
+        };
+        constexpr std::size_t none = static_cast<std::size_t>(-1);
+        std::vector<Link> links;
+        std::vector<std::size_t> open;
+        for (const DayForm& day : first_days)
+            if (at(day.end) == separator) {
+                open.push_back(links.size());
+                links.push_back({day, none});
+            }
+        while (!open.empty()) {
+            std::vector<std::size_t> longer;
+            for (const std::size_t chain : open) {
+                for (const DayForm& next : day_forms(chars_, links[chain].day.end + 1)) {
+                    if (at(next.end) == separator) {
+                        longer.push_back(links.size());
+                        links.push_back({next, chain});
+                    } else if (at(next.end) == ' ') {
+                        Days days{next};
+                        for (std::size_t i = chain; i != none; i = links[i].previous)
+                            days.insert(days.begin(), links[i].day);
+                        month_names_after(days);
+                    }
+                }
+            }
+            open = std::move(longer);
+        }
+    }
+
+    Chars chars_;
+    std::optional<std::size_t> wanted_;
+    std::vector<SpanCandidate>& out_;
+    std::size_t counter_ = 0;
+};
+
+} // namespace
+
+void FrDateTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    DateScan(chars, std::nullopt, out).run(pos);
+}
+
+void FrDateTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    fr_render_through_list(candidate,
+                           [&](RenderedReadings& list) { DateScan(chars, candidate.end, list).run(start); });
+}
+
+} // namespace tavro::normaliser::fr

@@ -1,0 +1,106 @@
+// French for the shared language checks: the language object and the
+// number words the oracles compare, each read through the tagger that
+// proposes it and the token verbaliser, as a sentence would: plain and
+// space-grouped cardinals, written ordinals ("1er", "2e") and the
+// denominators of fractions ("1/5").
+
+#include "harness/language_checks.h"
+
+#include "lang/fr/french.h"
+#include "lang/fr/verbalise/verbalisers.h"
+#include "text/utf8.h"
+
+namespace tavro::normaliser::harness {
+namespace {
+
+constexpr std::uint64_t largest_cardinal = 999'999'999'999; // twelve digits
+constexpr std::uint64_t largest_ordinal_compared = 999'999;
+
+constexpr std::size_t cardinal_member = 2;
+constexpr std::size_t fraction_member = 3;
+constexpr std::size_t ordinal_member = 4;
+
+const fr::FrenchTaggerGroup& group()
+{
+    return static_cast<const fr::FrenchLanguage&>(fr::fr_language()).group();
+}
+
+// What a member says for the whole written text: the rendered candidate
+// that spans all of it, verbalised; none when no candidate spans it.
+std::optional<std::string> whole_reading(std::size_t member, const std::string& written)
+{
+    const CodePoints chars = to_code_points(written);
+    std::vector<SpanCandidate> proposed;
+    group().member(member).propose(chars, 0, proposed);
+    for (SpanCandidate& candidate : proposed) {
+        if (candidate.end != chars.size())
+            continue;
+        group().member(member).render(chars, 0, candidate);
+        const auto items = parse_token_text("tokens { " + candidate.text + " }");
+        if (!items || items->size() != 1 || items->front().size() != 1)
+            return std::nullopt;
+        return fr::fr_verbalize_token(items->front().front().children);
+    }
+    return std::nullopt;
+}
+
+std::string grouped(std::uint64_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(at - 3), ' ');
+    return digits;
+}
+
+std::optional<std::string> cardinal(std::uint64_t n)
+{
+    return whole_reading(cardinal_member, std::to_string(n));
+}
+
+std::optional<std::string> grouped_cardinal(std::uint64_t n)
+{
+    return whole_reading(cardinal_member, grouped(n));
+}
+
+std::optional<std::string> written_ordinal(std::uint64_t n)
+{
+    return whole_reading(ordinal_member, std::to_string(n) + (n == 1 ? "er" : "e"));
+}
+
+// "1/n" says "un" and the denominator's word; the word alone is compared.
+std::optional<std::string> fraction_denominator(std::uint64_t n)
+{
+    auto words = whole_reading(fraction_member, "1/" + std::to_string(n));
+    if (!words || !words->starts_with("un "))
+        return std::nullopt;
+    return words->substr(3);
+}
+
+} // namespace
+
+const LanguageChecks& language_checks()
+{
+    static const LanguageChecks checks{
+        "fr",
+        fr::fr_language,
+        OracleAdapter{
+            {
+                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal-masculine"},
+                {"cardinal-grouped", grouped_cardinal, 0, largest_cardinal, "%spellout-cardinal-masculine"},
+                // Below a million: above it ICU's ordinals write "million" and
+                // "milliard" singular inside the number, where the ordinal
+                // keeps the cardinal's plural nouns.
+                {"written-ordinal", written_ordinal, 1, largest_ordinal_compared, "%spellout-ordinal-masculine"},
+                // 1/2 to 1/4 have words of their own ("demi", "tiers", "quart").
+                {"fraction-denominator", fraction_denominator, 5, largest_ordinal_compared,
+                 "%spellout-ordinal-masculine"},
+            },
+            largest_cardinal,
+            "fr",
+            20000,
+        },
+    };
+    return checks;
+}
+
+} // namespace tavro::normaliser::harness
