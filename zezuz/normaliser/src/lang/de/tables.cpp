@@ -27,6 +27,15 @@ std::vector<char32_t> first_chars(const WordTable& table)
     return out;
 }
 
+// The rows of a pair table; its heading comment (one cell, no tab) is no
+// row, while "#" with a spoken name is.
+std::vector<TsvRow> pair_rows(std::string_view text)
+{
+    std::vector<TsvRow> rows = load_tsv_pairs(text);
+    std::erase_if(rows, [](const TsvRow& row) { return row.size() == 1 && row[0].starts_with('#'); });
+    return rows;
+}
+
 // A repeated unit key replaces the kept one only with a lower weight, except
 // that kilobytes always win over kilobits.
 WordTable build_units()
@@ -59,7 +68,7 @@ WordTable build_currencies()
 WordTable build_whitelist()
 {
     std::vector<WordTableEntry> entries;
-    for (const TsvRow& row : load_tsv_pairs(whitelist_tsv()))
+    for (const TsvRow& row : pair_rows(whitelist_tsv()))
         if (row.size() >= 2)
             entries.push_back({row[0], de_no_break_spaces(row[1]), 0});
     return word_table_build(std::move(entries));
@@ -115,7 +124,6 @@ const WordTable& de_minor_currency_table() { return plain_table<minor_currencies
 const WordTable& de_minor_currency_singular_table() { return plain_table<minor_currencies_singular_tsv>(); }
 const WordTable& de_unit_plural_table() { return plain_table<unit_plurals_tsv>(); }
 const WordTable& de_time_zone_table() { return plain_table<time_zones_tsv>(); }
-const WordTable& de_symbol_table() { return plain_table<electronic_symbols_tsv>(); }
 const WordTable& de_domain_word_table() { return plain_table<domain_words_tsv>(); }
 const WordTable& de_domain_suffix_table() { return plain_table<domain_suffixes_tsv>(); }
 
@@ -151,8 +159,21 @@ const WordTable& de_unit_table()
 
 const std::vector<TsvRow>& de_electronic_symbol_pairs()
 {
-    static const BuiltOnce<std::vector<TsvRow>> rows([] { return load_tsv_pairs(electronic_symbols_tsv()); });
+    static const BuiltOnce<std::vector<TsvRow>> rows([] { return pair_rows(electronic_symbols_tsv()); });
     return rows.get();
+}
+
+// Read from the pair rows: as a plain word table the line of "#" would be
+// taken for a comment and the symbol never spoken.
+const WordTable& de_symbol_table()
+{
+    static const BuiltOnce<WordTable> table([] {
+        std::vector<WordTableEntry> entries;
+        for (const TsvRow& row : de_electronic_symbol_pairs())
+            entries.push_back({row.at(0), row.at(1), 0});
+        return word_table_build(std::move(entries));
+    });
+    return table.get();
 }
 
 const WordTable& de_whitelist_table()
