@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Seeds one language's fuzzer from its golden tables.
 
-    seed_corpus.py LANGUAGE_FOLDER CORPUS DICTIONARY [MORE_SEEDS]
+    seed_corpus.py [--most N] LANGUAGE_FOLDER CORPUS DICTIONARY [MORE_SEEDS]
 
 writes every input of sentences.tsv, readers.tsv and words.tsv and every
 token text of tokens.tsv to CORPUS (one file each), with the files of
 MORE_SEEDS beside them, and the words of all four tables, quoted, to
-DICTIONARY in libFuzzer's format.
+DICTIONARY in libFuzzer's format. With --most, at most N of the table
+inputs, spread evenly over them in table order.
 """
 
 import pathlib
@@ -39,10 +40,20 @@ def dictionary_entry(word):
                          for b in data) + '"'
 
 
+def spread(seeds, most):
+    if most is None or len(seeds) <= most:
+        return seeds
+    return [seeds[i * len(seeds) // most] for i in range(most)]
+
+
 def main():
-    if len(sys.argv) not in (4, 5):
+    args = sys.argv[1:]
+    most = None
+    if args[:1] == ["--most"] and len(args) > 1:
+        most, args = int(args[1]), args[2:]
+    if len(args) not in (3, 4):
         sys.exit(__doc__)
-    folder, corpus, dictionary = (pathlib.Path(a) for a in sys.argv[1:4])
+    folder, corpus, dictionary = (pathlib.Path(a) for a in args[:3])
     corpus.mkdir(parents=True, exist_ok=True)
     seeds, words = [], set()
     for name, seed_column in (("sentences.tsv", 0), ("readers.tsv", 0), ("words.tsv", 0), ("tokens.tsv", 0)):
@@ -50,10 +61,10 @@ def main():
             seeds.append(fields[seed_column])
             for field in fields:
                 words.update(w for w in re.split(r"[\s\"{}]+", field) if 1 < len(w) <= 32)
-    for i, seed in enumerate(dict.fromkeys(seeds)):
+    for i, seed in enumerate(spread(list(dict.fromkeys(seeds)), most)):
         (corpus / f"seed_{i}").write_bytes(seed.encode("utf-8"))
-    if len(sys.argv) == 5:
-        for extra in sorted(pathlib.Path(sys.argv[4]).iterdir()):
+    if len(args) == 4:
+        for extra in sorted(pathlib.Path(args[3]).iterdir()):
             (corpus / f"more_{extra.name}").write_bytes(extra.read_bytes())
     dictionary.write_text("".join(dictionary_entry(w) + "\n" for w in sorted(words)), encoding="ascii")
 

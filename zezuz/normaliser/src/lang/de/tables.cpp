@@ -86,7 +86,8 @@ std::vector<std::string> build_month_list()
 {
     std::vector<std::string> out;
     for (int month = 1; month <= 12; ++month) {
-        WordLookup lookup = word_table_get(de_month_number_table(), std::to_string(month));
+        const std::string key = std::to_string(month); // the look-up keeps a view of it
+        WordLookup lookup = word_table_get(de_month_number_table(), key);
         const WordTableEntry* entry = lookup.next();
         if (entry == nullptr)
             throw std::logic_error("month");
