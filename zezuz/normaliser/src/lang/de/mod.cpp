@@ -2,6 +2,7 @@
 
 #include "per_thread.h"
 #include "text/unicode_classes.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <limits>
@@ -28,12 +29,29 @@ std::int64_t saturate(std::int64_t value)
                                     std::numeric_limits<std::int32_t>::max());
 }
 
+} // namespace
+
 bool de_is_letter(char32_t c)
 {
-    return c < 0x80 ? ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) : is_alphabetic(c);
+    return c < 0x80 ? de_is_ascii_letter(c) : is_alphabetic(c);
 }
 
-} // namespace
+bool de_is_ascii_letter(char32_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool de_text_has(Text text, std::size_t at, std::u32string_view word)
+{
+    return at <= text.size() && word.size() <= text.size() - at &&
+           std::u32string_view(text.data() + at, word.size()) == word;
+}
+
+void de_append_text(Text text, std::size_t start, std::size_t end, std::string& out)
+{
+    for (std::size_t i = start; i < end; ++i)
+        append_utf8(out, text[i]);
+}
 
 bool de_is_whitespace(char32_t c)
 {

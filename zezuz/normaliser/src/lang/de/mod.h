@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavro::normaliser::de {
@@ -35,7 +36,6 @@ public:
         }
     }
 
-    bool collecting() const { return state_ == State::collect; }
     bool rendered() const { return state_ == State::rendered; }
     std::string& text() { return text_; }
 
@@ -79,6 +79,13 @@ inline constexpr std::int64_t de_hyphen_penalty = 1'000'000'000;
 
 // Tab, line feed, carriage return, space and U+00A0.
 bool de_is_whitespace(char32_t c);
+bool de_is_ascii_letter(char32_t c);
+// An ASCII letter, or above ASCII a character with the Alphabetic property.
+bool de_is_letter(char32_t c);
+// Whether the text at `at` begins with word.
+bool de_text_has(Text text, std::size_t at, std::u32string_view word);
+// Appends text[start, end) as UTF-8: tokens copy written text unchanged.
+void de_append_text(Text text, std::size_t start, std::size_t end, std::string& out);
 // An ASCII letter or digit, or a character with the Alphabetic property or of
 // a numeric category.
 bool de_is_alphanumeric(char32_t c);

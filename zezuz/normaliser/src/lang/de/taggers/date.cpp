@@ -2,7 +2,6 @@
 
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
-#include "text/unicode_classes.h"
 
 #include <algorithm>
 #include <optional>
@@ -96,11 +95,6 @@ std::vector<Numbered> numbers_at(Text text, std::size_t at, unsigned limit)
     return out;
 }
 
-bool is_letter_start(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0x80 && is_alphabetic(c));
-}
-
 std::string day_month_token(const std::string& day, const std::string& month, const std::string* year)
 {
     std::string out = "date { day: \"" + day + "\" month: \"" + month + '"';
@@ -120,7 +114,7 @@ void day_first(Text text, std::size_t pos, CandidateSink& sink)
         for (std::size_t s : {r + 1, r + 2}) {
             if (s == r + 2 && !(r + 1 < text.size() && text[r + 1] == ' '))
                 continue;
-            if (s >= text.size() || !is_letter_start(text[s]))
+            if (s >= text.size() || !de_is_letter(text[s]))
                 continue;
             for (const MonthCandidate& month : written_months(text, s)) {
                 const std::size_t e = month.end;

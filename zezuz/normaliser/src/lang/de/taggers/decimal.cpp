@@ -2,7 +2,6 @@
 
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
-#include "text/utf8.h"
 
 #include <stdexcept>
 
@@ -74,8 +73,7 @@ void de_decimal_fields(const DeDecimalMatch& match, Text text, std::string& out)
     out += '"';
     if (match.has_quantity) {
         out += " quantity: \"";
-        for (std::size_t i = match.quantity_start; i < match.quantity_end; ++i)
-            append_utf8(out, text[i]);
+        de_append_text(text, match.quantity_start, match.quantity_end, out);
         out += '"';
     }
 }

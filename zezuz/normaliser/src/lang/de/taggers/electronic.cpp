@@ -38,7 +38,7 @@ bool is_symbol(char32_t c)
 
 bool is_ascii_alnum(char32_t c)
 {
-    return is_ascii_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return is_ascii_digit(c) || de_is_ascii_letter(c);
 }
 
 bool is_label_char(char32_t c)
@@ -79,8 +79,7 @@ std::vector<std::size_t> de_scan_domain_ends(Text text, std::size_t start, int d
 std::string copy_of(Text text, std::size_t start, std::size_t end)
 {
     std::string out;
-    for (std::size_t i = start; i < end; ++i)
-        append_utf8(out, text[i]);
+    de_append_text(text, start, end, out);
     return out;
 }
 
@@ -107,7 +106,7 @@ void DeElectronicTagger::tag(Text text, std::size_t pos, CandidateSink& sink) co
     }
     const auto emit = [&](std::size_t end, auto build) { de_emit_candidate(sink, end, electronic_weight, build); };
     for (std::u32string_view protocol : {std::u32string_view(U"https://"), std::u32string_view(U"http://")}) {
-        if (pos + protocol.size() > text.size() || std::u32string_view(text.data() + pos, protocol.size()) != protocol)
+        if (!de_text_has(text, pos, protocol))
             continue;
         const std::size_t from = pos + protocol.size();
         for (std::size_t e : de_scan_domain_ends(text, from, 1))

@@ -4,7 +4,6 @@
 #include "lang/de/taggers/cardinal.h"
 #include "lang/de/taggers/decimal.h"
 #include "lang/de/taggers/fraction.h"
-#include "text/utf8.h"
 
 #include <algorithm>
 #include <functional>
@@ -33,11 +32,6 @@ struct DeMeasureUnit {
     bool plural = false;
 };
 
-bool is_ascii_letter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool unit_key_at(Text text, std::size_t index)
 {
     if (index >= text.size())
@@ -58,9 +52,9 @@ bool unit_after(Text text, std::size_t end)
 
 bool pre_test(Text text, std::size_t pos)
 {
-    if (is_ascii_letter(text[pos])) {
+    if (de_is_ascii_letter(text[pos])) {
         std::size_t l = pos;
-        while (l < text.size() && is_ascii_letter(text[l]))
+        while (l < text.size() && de_is_ascii_letter(text[l]))
             ++l;
         return l + 1 < text.size() && text[l] == '-' && is_ascii_digit(text[l + 1]);
     }
@@ -72,7 +66,7 @@ bool pre_test(Text text, std::size_t pos)
     const char32_t c = text[p];
     if (c == '/' || c == 'x' || c == 'X')
         return true;
-    if (p > pos && text[p - 1] == '-' && is_ascii_letter(c))
+    if (p > pos && text[p - 1] == '-' && de_is_ascii_letter(c))
         return true;
     if (unit_key_at(text, c == ' ' ? p + 1 : p))
         return true;
@@ -81,12 +75,6 @@ bool pre_test(Text text, std::size_t pos)
         return word_table_prefix_next(walk).has_value();
     }
     return false;
-}
-
-void append_text(Text text, std::size_t start, std::size_t end, std::string& out)
-{
-    for (std::size_t i = start; i < end; ++i)
-        append_utf8(out, text[i]);
 }
 
 void replace_all(std::string& text, std::string_view from, std::string_view to)
@@ -166,7 +154,7 @@ public:
     {
         de_emit_candidate(sink_, end, weight, [&] {
             std::string out = "measure { " + de_measure_number_fields(text_, number) + " units: \"";
-            append_text(text_, word_start, end, out);
+            de_append_text(text_, word_start, end, out);
             return out + "\" preserve_order: true }";
         });
     }
@@ -175,7 +163,7 @@ public:
     {
         de_emit_candidate(sink_, end, weight, [&] {
             std::string out = "measure { units: \"";
-            append_text(text_, pos_, code_end, out);
+            de_append_text(text_, pos_, code_end, out);
             return out + "\" " + de_measure_number_fields(text_, number) + " preserve_order: true }";
         });
     }
@@ -210,7 +198,7 @@ private:
 
 bool DeMeasureTagger::can_start(char32_t c) const
 {
-    return is_ascii_digit(c) || c == '-' || is_ascii_letter(c);
+    return is_ascii_digit(c) || c == '-' || de_is_ascii_letter(c);
 }
 
 void DeMeasureTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
@@ -219,9 +207,9 @@ void DeMeasureTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
         return;
     MeasureScan scan(text, pos, sink);
     const auto accept_unit = [&](std::size_t end) { return unit_after(text, end); };
-    if (is_ascii_letter(text[pos])) {
+    if (de_is_ascii_letter(text[pos])) {
         std::size_t l = pos;
-        while (l < text.size() && is_ascii_letter(text[l]))
+        while (l < text.size() && de_is_ascii_letter(text[l]))
             ++l;
         if (l >= text.size() || text[l] != '-')
             return;
@@ -261,7 +249,7 @@ void DeMeasureTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
             return;
         if (text[w] == '-') {
             std::size_t f = w + 1;
-            while (f < text.size() && is_ascii_letter(text[f]))
+            while (f < text.size() && de_is_ascii_letter(text[f]))
                 ++f;
             for (std::size_t end = w + 2; end <= f; ++end)
                 scan.propose_word(end, number, w + 1, measure_weight + k);

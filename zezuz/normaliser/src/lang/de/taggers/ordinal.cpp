@@ -11,11 +11,6 @@ namespace {
 
 constexpr std::array<std::u32string_view, 5> de_ordinal_suffixes{U"ter", U"tes", U"tem", U"te", U"ten"};
 
-bool text_has(Text text, std::size_t at, std::u32string_view word)
-{
-    return at + word.size() <= text.size() && std::u32string_view(text.data() + at, word.size()) == word;
-}
-
 } // namespace
 
 bool DeOrdinalTagger::can_start(char32_t c) const
@@ -44,7 +39,7 @@ void DeOrdinalTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
     if (text[i] == '.')
         de_emit_candidate(sink, i + 1, 1100000 + *cost, build);
     for (std::u32string_view suffix : de_ordinal_suffixes)
-        if (text_has(text, i, suffix))
+        if (de_text_has(text, i, suffix))
             de_emit_candidate(sink, i + suffix.size(), 1100100 + *cost, build);
 }
 

@@ -22,13 +22,9 @@ struct DeClockTime {
 // " Uhr" or "uhr" at position: the end after it.
 std::optional<std::size_t> de_match_uhr(Text text, std::size_t position)
 {
-    const auto has = [&](std::u32string_view word) {
-        return position + word.size() <= text.size() &&
-               std::u32string_view(text.data() + position, word.size()) == word;
-    };
-    if (has(U" Uhr"))
+    if (de_text_has(text, position, U" Uhr"))
         return position + 4;
-    if (has(U"uhr"))
+    if (de_text_has(text, position, U"uhr"))
         return position + 3;
     return std::nullopt;
 }

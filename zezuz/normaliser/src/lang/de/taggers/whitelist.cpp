@@ -2,7 +2,6 @@
 
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
-#include "text/utf8.h"
 
 #include <algorithm>
 
@@ -12,16 +11,11 @@ namespace {
 constexpr std::int64_t whitelist_weight = 1010000;
 constexpr std::int64_t word_weight = 100000000;
 
-bool is_ascii_letter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // A run of ASCII letters from i, ending before end, then "-" and a digit.
 bool letter_code_at(Text text, std::size_t i, std::size_t end)
 {
     std::size_t l = i;
-    while (l < end && is_ascii_letter(text[l]))
+    while (l < end && de_is_ascii_letter(text[l]))
         ++l;
     return l > i && l < end && text[l] == '-' && l + 1 < text.size() && is_ascii_digit(text[l + 1]);
 }
@@ -47,8 +41,7 @@ bool de_currency_at(Text text, std::size_t pos)
 std::string de_word_token(Text text, std::size_t start, std::size_t end)
 {
     std::string out = "name: \"";
-    for (std::size_t i = start; i < end; ++i)
-        append_utf8(out, text[i]);
+    de_append_text(text, start, end, out);
     out += '"';
     return out;
 }
