@@ -16,6 +16,21 @@ namespace {
 struct DeScanCache {
     std::vector<char32_t> text;
     std::vector<std::uint8_t> span_end_flags;
+    // The first whitespace at or after from, kept because positions come in
+    // increasing order: a long run without whitespace is walked once.
+    std::size_t whitespace_from = 0;
+    std::size_t whitespace_at = 0;
+
+    std::size_t whitespace_after(Text tagged, std::size_t pos)
+    {
+        if (pos < whitespace_from || pos > whitespace_at) {
+            whitespace_from = pos;
+            whitespace_at = pos;
+            while (whitespace_at < tagged.size() && !de_is_whitespace(tagged[whitespace_at]))
+                ++whitespace_at;
+        }
+        return whitespace_at;
+    }
 };
 
 Exclusive<DeScanCache>& scan_cache()
@@ -111,6 +126,9 @@ void DeTaggerSet::propose(Text text, std::size_t pos, std::vector<SpanCandidate>
         if (!std::equal(text.begin(), text.end(), cache->text.begin(), cache->text.end())) {
             cache->text.assign(text.begin(), text.end());
             cache->span_end_flags.assign(text.size() + 1, 0);
+            cache->whitespace_from = 0;
+            cache->whitespace_at = 0;
+            cache->whitespace_after(text, 0);
         }
     }
     const char32_t c = text[pos];
@@ -135,10 +153,8 @@ void DeTaggerSet::propose(Text text, std::size_t pos, std::vector<SpanCandidate>
     }
     if (out.size() == first)
         return;
-    std::size_t w = pos;
-    while (w < text.size() && !de_is_whitespace(text[w]))
-        ++w;
     const auto cache = scan_cache().borrow();
+    const std::size_t w = cache->whitespace_after(text, pos);
     for (std::size_t k = first; k < out.size(); ++k)
         if (out[k].end > w && out[k].end < cache->span_end_flags.size())
             cache->span_end_flags[out[k].end] = 1;

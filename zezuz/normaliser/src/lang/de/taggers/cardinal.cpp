@@ -9,7 +9,7 @@
 namespace tavro::normaliser::de {
 namespace {
 
-constexpr std::size_t max_digits = 24;
+constexpr std::size_t max_digits = de_max_digits;
 constexpr std::size_t group_count = max_digits / 3;
 
 struct Scale {
@@ -97,10 +97,11 @@ bool is_ascii_digit(char32_t c)
     return c >= '0' && c <= '9';
 }
 
-std::size_t digit_run_end(Text text, std::size_t start)
+std::size_t digit_run_end(Text text, std::size_t start, std::size_t most)
 {
+    const std::size_t stop = start + std::min(most, text.size() - std::min(start, text.size()));
     std::size_t i = start;
-    while (i < text.size() && is_ascii_digit(text[i]))
+    while (i < stop && is_ascii_digit(text[i]))
         ++i;
     return i;
 }
@@ -257,7 +258,7 @@ void DeCardinalTagger::tag(Text text, std::size_t pos, CandidateSink& sink) cons
     const std::size_t s = text[pos] == '-' ? pos + 1 : pos;
     if (!can_start(text[pos]))
         return;
-    const std::size_t r = std::min(digit_run_end(text, s), s + max_digits);
+    const std::size_t r = digit_run_end(text, s, max_digits);
     for (std::size_t e = s + 1; e <= r; ++e) {
         const auto cost = de_cardinal_cost(text.subspan(s, e - s));
         if (!cost)

@@ -6,6 +6,7 @@
 #include "lang/de/mod.h"
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -22,9 +23,14 @@ struct DeNumberWords {
 
 const DeNumberWords& de_number_word_set();
 
+// The longest digit string the number words speak.
+inline constexpr std::size_t de_max_digits = 24;
+
 bool is_ascii_digit(char32_t c);
-// The end of the run of ASCII digits from start.
-std::size_t digit_run_end(Text text, std::size_t start);
+// The end of the run of ASCII digits from start, looking at no more than
+// most digits: readers that refuse longer runs stop there, so that long
+// runs of digits are read in linear time.
+std::size_t digit_run_end(Text text, std::size_t start, std::size_t most = std::numeric_limits<std::size_t>::max());
 
 bool de_two_digit_words(unsigned tens, unsigned ones, std::string& out);
 bool de_three_digit_words(unsigned hundreds, unsigned tens, unsigned ones, std::string& out);

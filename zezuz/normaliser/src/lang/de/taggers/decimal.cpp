@@ -28,8 +28,8 @@ void de_scan_decimal(Text text, std::size_t start, const DeAccept& accept, const
 {
     if (start >= text.size())
         return;
-    const std::size_t i = digit_run_end(text, start);
-    if (i == start)
+    const std::size_t i = digit_run_end(text, start, de_max_digits + 1);
+    if (i == start || i - start > de_max_digits)
         return;
     if (i + 1 < text.size() && text[i] == ',' && is_ascii_digit(text[i + 1])) {
         const std::size_t j = digit_run_end(text, i + 1);

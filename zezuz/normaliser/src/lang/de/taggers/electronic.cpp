@@ -5,6 +5,7 @@
 #include "lang/de/taggers/cardinal.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <vector>
@@ -13,6 +14,9 @@ namespace tavro::normaliser::de {
 namespace {
 
 constexpr std::int64_t electronic_weight = 1110000;
+// No domain name is longer (253 characters), nor an address's user name:
+// walks stop there, so a long run of dotted text is read in linear time.
+constexpr std::size_t longest_name = 256;
 
 using SymbolSet = std::array<bool, 128>;
 
@@ -56,7 +60,8 @@ std::vector<std::size_t> de_scan_domain_ends(Text text, std::size_t start, int d
     std::vector<std::size_t> ends;
     bool label_empty = true;
     int dots = 0;
-    for (std::size_t i = start; i < text.size(); ++i) {
+    const std::size_t stop = std::min(text.size(), start + longest_name);
+    for (std::size_t i = start; i < stop; ++i) {
         const char32_t c = text[i];
         if (c == '.') {
             if (label_empty)
@@ -93,7 +98,8 @@ bool DeElectronicTagger::can_start(char32_t c) const
 void DeElectronicTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
 {
     std::size_t u = pos;
-    while (u < text.size() && is_run_char(text[u]))
+    const std::size_t run_stop = std::min(text.size(), pos + longest_name);
+    while (u < run_stop && is_run_char(text[u]))
         ++u;
     if (text[pos] != '@') {
         if (u == pos)

@@ -18,7 +18,7 @@ void denominator_step(Text text, std::size_t a, std::int64_t running, DeFraction
         first = a + 3;
     else
         return;
-    const std::size_t last = std::min(first + 24, digit_run_end(text, first));
+    const std::size_t last = digit_run_end(text, first, de_max_digits);
     for (std::size_t e = first + 1; e <= last; ++e) {
         if (!accept(e))
             continue;
@@ -44,14 +44,14 @@ void de_scan_fraction(Text text, std::size_t pos, const DeAccept& accept, const 
     DeFractionMatch match;
     match.negative = text[pos] == '-';
     const std::size_t start = match.negative ? pos + 1 : pos;
-    const std::size_t i = digit_run_end(text, start);
-    if (i == start || i >= text.size() || (text[i] != '/' && text[i] != ' '))
+    const std::size_t i = digit_run_end(text, start, de_max_digits + 1);
+    if (i == start || i - start > de_max_digits || i >= text.size() || (text[i] != '/' && text[i] != ' '))
         return;
     const auto b = de_cardinal_cost(text.subspan(start, i - start));
     if (!b)
         return;
     if (text[i] == ' ') {
-        const std::size_t j = digit_run_end(text, i + 1);
+        const std::size_t j = digit_run_end(text, i + 1, de_max_digits + 1);
         if (j > i + 1) {
             if (const auto c = de_cardinal_cost(text.subspan(i + 1, j - i - 1))) {
                 DeFractionMatch mixed = match;

@@ -13,6 +13,7 @@ namespace tavro::normaliser::de {
 namespace {
 
 constexpr std::int64_t measure_weight = 1100000;
+constexpr std::size_t longest_number_run = 64;
 
 struct CardinalNumber {
     std::size_t start;
@@ -58,9 +59,14 @@ bool pre_test(Text text, std::size_t pos)
             ++l;
         return l + 1 < text.size() && text[l] == '-' && is_ascii_digit(text[l + 1]);
     }
+    // A run longer than any number a measure reads may pass: the readings
+    // themselves decide, and the test stays cheap inside long runs.
     std::size_t p = pos;
-    while (p < text.size() && (is_ascii_digit(text[p]) || text[p] == ',' || text[p] == '-' || text[p] == '.'))
+    while (p < text.size() && (is_ascii_digit(text[p]) || text[p] == ',' || text[p] == '-' || text[p] == '.')) {
+        if (p - pos == longest_number_run)
+            return true;
         ++p;
+    }
     if (p >= text.size())
         return false;
     const char32_t c = text[p];
@@ -213,7 +219,7 @@ void DeMeasureTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
             ++l;
         if (l >= text.size() || text[l] != '-')
             return;
-        const std::size_t last = std::min(l + 25, digit_run_end(text, l + 1));
+        const std::size_t last = digit_run_end(text, l + 1, de_max_digits);
         for (std::size_t o = l + 2; o <= last; ++o)
             if (const auto k = de_cardinal_cost(text.subspan(l + 1, o - l - 1)))
                 scan.propose_code(o, l, CardinalNumber{l + 1, o, false}, measure_weight + *k);
@@ -229,8 +235,8 @@ void DeMeasureTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
     de_scan_decimal(text, t, accept_unit, [&](std::size_t x, std::int64_t s, const DeDecimalMatch& match) {
         scan.match_units(x, DecimalNumber{match, negative, true}, s, true);
     });
-    const std::size_t run = digit_run_end(text, t);
-    for (std::size_t x = t + 1; x <= std::min(t + 24, run); ++x) {
+    const std::size_t run = digit_run_end(text, t, de_max_digits + 1);
+    for (std::size_t x = t + 1; x <= std::min(t + de_max_digits, run); ++x) {
         if (!unit_after(text, x))
             continue;
         const Text digits = text.subspan(t, x - t);

@@ -14,6 +14,8 @@ namespace tavro::normaliser::de {
 namespace {
 
 constexpr std::int64_t money_weight = 1100000;
+// The sign after an amount is looked for at most this far on.
+constexpr std::size_t longest_amount = 64;
 
 using Build = std::function<std::string()>;
 // One reading of an amount: where the amount ends, its weight, its token.
@@ -66,7 +68,7 @@ std::optional<std::array<char32_t, 2>> cents_value(Text text, std::size_t from, 
 void amount_readings(Text text, std::size_t e, const std::string& key, const std::string& mj,
                      const AmountReport& report)
 {
-    const std::size_t i = digit_run_end(text, e);
+    const std::size_t i = digit_run_end(text, e, de_max_digits + 1);
     if (i == e)
         return;
     const Text integer = text.subspan(e, i - e);
@@ -171,9 +173,9 @@ std::vector<CurrencyMatch> currencies_at(Text text, std::size_t pos)
 // with digits, and a large-number word after one space.
 std::size_t amount_reach(Text text, std::size_t pos)
 {
-    std::size_t end = digit_run_end(text, pos);
+    std::size_t end = digit_run_end(text, pos, longest_amount);
     if (end + 1 < text.size() && text[end] == ',' && is_ascii_digit(text[end + 1]))
-        end = digit_run_end(text, end + 1);
+        end = digit_run_end(text, end + 1, longest_amount);
     if (end < text.size() && text[end] == ' ') {
         PrefixWalk walk = word_table_prefix_walk(de_quantity_table(), text, end + 1);
         std::size_t longest = 0;
@@ -193,7 +195,7 @@ void tag_sign_after(Text text, std::size_t pos, CandidateSink& sink)
         CurrencyMatch currency;
     };
     std::vector<After> afters;
-    const std::size_t reach = amount_reach(text, pos);
+    const std::size_t reach = std::min(amount_reach(text, pos), pos + longest_amount);
     for (std::size_t x = pos + 1; x <= reach; ++x) {
         for (CurrencyMatch& m : currencies_at(text, x))
             afters.push_back({x, std::move(m)});

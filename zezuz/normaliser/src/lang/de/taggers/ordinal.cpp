@@ -22,8 +22,8 @@ void DeOrdinalTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
 {
     if (!is_ascii_digit(text[pos]))
         return;
-    const std::size_t i = digit_run_end(text, pos);
-    if (i >= text.size() || (text[i] != 't' && text[i] != '.'))
+    const std::size_t i = digit_run_end(text, pos, de_max_digits + 1);
+    if (i - pos > de_max_digits || i >= text.size() || (text[i] != 't' && text[i] != '.'))
         return;
     const Text digits = text.subspan(pos, i - pos);
     const auto cost = de_cardinal_cost(digits);
