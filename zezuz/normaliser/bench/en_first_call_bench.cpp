@@ -1,6 +1,6 @@
 // The first English call of a fresh process, which builds every English
 // table, with the memory it adds, and an English cache hit through the C
-// entry points.
+// entry points; the same first call for German.
 
 #include "tavro_normaliser/tn.h"
 
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -20,19 +21,29 @@ constexpr std::string_view every_class =
     "Dr. Hale of St. Louis paid $5.25 for 2.5 kg on May 7, 2024 at 3:30 pm, called (212) 555-1234, "
     "mailed john.smith@ruvido.com, flew the B-52 to 123 Main St, Portland, OR and knew 2 + 3 = 5.";
 
+constexpr std::string_view every_german_class =
+    "Dr. Hale zahlte am 3. Mai 2020 um 14:30 Uhr 5,50 € für 2,5 kg und 3/4 l, rief 030 1234567 an, "
+    "schrieb an max@ruvido.com, z.B. am 2020-04-03, und fuhr 100 km/h mit dem A-4.";
+
+struct Sample {
+    std::string_view text;
+    std::string_view code;
+};
+constexpr Sample samples[] = {{every_class, "en"}, {every_german_class, "de"}};
+
 struct FirstCall {
     double seconds;
     long added_kib;
 };
 
 // The first call, made in a child of a process that has built nothing.
-FirstCall first_call()
+FirstCall first_call(const Sample& sample)
 {
     NormalizerHandle* handle = tn_handle_new(nullptr, 0);
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     const auto start = std::chrono::steady_clock::now();
-    tn_string_free(tn_normalize(handle, every_class.data(), every_class.size(), "en", 2));
+    tn_string_free(tn_normalize(handle, sample.text.data(), sample.text.size(), sample.code.data(), 2));
     const auto stop = std::chrono::steady_clock::now();
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
@@ -67,9 +78,10 @@ public:
         waitpid(server_, nullptr, 0);
     }
 
-    std::optional<FirstCall> measure()
+    // Sample 0 is English, 1 German.
+    std::optional<FirstCall> measure(char sample)
     {
-        const char go = 1;
+        const char go = sample;
         FirstCall result{};
         if (server_ <= 0 || write(requests_[1], &go, 1) != 1 ||
             read(results_[0], &result, sizeof result) != sizeof result)
@@ -83,7 +95,7 @@ private:
         for (char go = 0; read(requests_[0], &go, 1) == 1;) {
             const pid_t child = fork();
             if (child == 0) {
-                const FirstCall result = first_call();
+                const FirstCall result = first_call(samples[static_cast<unsigned char>(go) % std::size(samples)]);
                 _exit(write(results_[1], &result, sizeof result) == sizeof result ? 0 : 1);
             }
             waitpid(child, nullptr, 0);
@@ -98,11 +110,11 @@ private:
 
 FreshProcess fresh_process;
 
-void BM_EnglishFirstCall(benchmark::State& state)
+void first_call_of(benchmark::State& state, char sample)
 {
     long added_kib = 0;
     for (auto _ : state) {
-        const auto call = fresh_process.measure();
+        const auto call = fresh_process.measure(sample);
         if (!call) {
             state.SkipWithError("the fresh process gave no figure");
             return;
@@ -112,7 +124,18 @@ void BM_EnglishFirstCall(benchmark::State& state)
     }
     state.counters["added_memory_kib"] = static_cast<double>(added_kib);
 }
+
+void BM_EnglishFirstCall(benchmark::State& state)
+{
+    first_call_of(state, 0);
+}
 BENCHMARK(BM_EnglishFirstCall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_GermanFirstCall(benchmark::State& state)
+{
+    first_call_of(state, 1);
+}
+BENCHMARK(BM_GermanFirstCall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_EnglishCacheHitThroughC(benchmark::State& state)
 {

@@ -65,7 +65,8 @@ TEST(CInterface, MarkerSpansComeBackVerbatim)
 {
     const Handle h = make_handle();
     const std::string text = "Hallo \uE000\uE003\uE001  Welt\t!";
-    EXPECT_EQ(normalise(h.get(), text, "de"), "Hallo \uE000\uE003\uE001  Welt !");
+    // German speaks the "!" after its word again, with no space before it.
+    EXPECT_EQ(normalise(h.get(), text, "de"), "Hallo \uE000\uE003\uE001  Welt!");
 }
 
 TEST(CInterface, ProtectedTagsPassThrough)

@@ -34,6 +34,32 @@ TEST(UnicodeTables, HaveTheCountsOfUnicode15)
     EXPECT_EQ(code_point_count(unicode_punctuation_ranges()), 842u);
     EXPECT_EQ(unicode_punctuation_ranges().front(), CharRange(0x21, 0x23));
     EXPECT_EQ(unicode_punctuation_ranges().back(), CharRange(0x1E95E, 0x1E95F));
+    EXPECT_EQ(unicode_alphabetic_ranges().size(), 732u);
+    EXPECT_EQ(code_point_count(unicode_alphabetic_ranges()), 137765u);
+    EXPECT_EQ(unicode_numeric_ranges().size(), 137u);
+    EXPECT_EQ(code_point_count(unicode_numeric_ranges()), 1831u);
+}
+
+// The Alphabetic property takes in marks and letter numbers that the letter
+// categories miss; the numeric categories take in more than decimal digits.
+TEST(UnicodeTables, AlphabeticAndNumericClasses)
+{
+    struct Case {
+        char32_t cp;
+        bool alphabetic;
+        bool numeric;
+    };
+    const Case cases[] = {
+        {U'a', true, false},     {U'Z', true, false},    {U'7', false, true},   {U'_', false, false},
+        {0x00DF, true, false},   {0x00E4, true, false},  {0x0345, true, false}, // ß, ä, combining ypogegrammeni
+        {0x0301, false, false},  {0x2160, true, true},   {0x00B2, false, true}, // acute, Roman one, superscript two
+        {0x00BD, false, true},   {0x0663, false, true},  {0x00A0, false, false}, // ½, Arabic-Indic three
+        {0x4E00, true, false},   {0x1F600, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(is_alphabetic(c.cp), c.alphabetic) << std::hex << static_cast<std::uint32_t>(c.cp);
+        EXPECT_EQ(is_numeric(c.cp), c.numeric) << std::hex << static_cast<std::uint32_t>(c.cp);
+    }
 }
 
 TEST(UnicodeTables, ClassifyCharacters)

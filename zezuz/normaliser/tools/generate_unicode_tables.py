@@ -127,6 +127,9 @@ def main():
                  {cp for cp, c in cat.items() if c[0] in "LN"} | {0x5F})
     write_ranges("punctuation_ranges.inc", "punctuation (P)", {cp for cp, c in cat.items() if c[0] == "P"})
     write_ranges("lowercase_ranges.inc", "Lowercase property", derived_property("Lowercase"))
+    write_ranges("alphabetic_ranges.inc", "Alphabetic property", derived_property("Alphabetic"))
+    write_ranges("numeric_ranges.inc", "numeric categories (Nd, Nl, No)",
+                 {cp for cp, c in cat.items() if c in ("Nd", "Nl", "No")})
 
     # Lowercase mappings: the simple mapping of UnicodeData, and the code
     # points whose full mapping (SpecialCasing, unconditional) has more than

@@ -20,6 +20,12 @@ constexpr std::string_view punctuation_text =
 constexpr std::string_view lowercase_text =
 #include "generated/lowercase_ranges.inc"
     ;
+constexpr std::string_view alphabetic_text =
+#include "generated/alphabetic_ranges.inc"
+    ;
+constexpr std::string_view numeric_text =
+#include "generated/numeric_ranges.inc"
+    ;
 constexpr std::string_view lowercase_pair_text =
 #include "generated/lowercase_pairs.inc"
     ;
@@ -31,6 +37,8 @@ CharRanges build_digits() { return collect_char_ranges(digit_text); }
 CharRanges build_words() { return collect_char_ranges(word_text); }
 CharRanges build_punctuation() { return collect_char_ranges(punctuation_text); }
 CharRanges build_lowercase() { return collect_char_ranges(lowercase_text); }
+CharRanges build_alphabetic() { return collect_char_ranges(alphabetic_text); }
+CharRanges build_numeric() { return collect_char_ranges(numeric_text); }
 // The pair texts share the range format: (upper, lower) per row.
 CharRanges build_lowercase_pairs() { return collect_char_ranges(lowercase_pair_text); }
 
@@ -66,6 +74,32 @@ const CharRanges& unicode_lowercase_ranges()
 {
     static const BuiltOnce<CharRanges> table(build_lowercase);
     return table.get();
+}
+
+const CharRanges& unicode_alphabetic_ranges()
+{
+    static const BuiltOnce<CharRanges> table(build_alphabetic);
+    return table.get();
+}
+
+const CharRanges& unicode_numeric_ranges()
+{
+    static const BuiltOnce<CharRanges> table(build_numeric);
+    return table.get();
+}
+
+bool is_alphabetic(char32_t cp)
+{
+    if (cp < 0x80)
+        return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z');
+    return in_ranges(unicode_alphabetic_ranges(), cp);
+}
+
+bool is_numeric(char32_t cp)
+{
+    if (cp < 0x80)
+        return cp >= '0' && cp <= '9';
+    return in_ranges(unicode_numeric_ranges(), cp);
 }
 
 bool is_decimal_digit(char32_t cp)

@@ -1,0 +1,192 @@
+#include "lang/de/tables.h"
+
+#include "built_once.h"
+#include "lang/de/embedded_tables.h"
+#include "text/utf8.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tavro::normaliser::de {
+namespace {
+
+template <std::string_view (*Text)()>
+const WordTable& plain_table()
+{
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(Text()); });
+    return table.get();
+}
+
+std::vector<char32_t> first_chars(const WordTable& table)
+{
+    std::vector<char32_t> out;
+    for (const WordTableEntry& entry : table.entries)
+        out.push_back(to_code_points(entry.written).front());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+// The rows of a pair table; its heading comment (one cell, no tab) is no
+// row, while "#" with a spoken name is.
+std::vector<TsvRow> pair_rows(std::string_view text)
+{
+    std::vector<TsvRow> rows = load_tsv_pairs(text);
+    std::erase_if(rows, [](const TsvRow& row) { return row.size() == 1 && row[0].starts_with('#'); });
+    return rows;
+}
+
+// A repeated unit key replaces the kept one only with a lower weight, except
+// that kilobytes always win over kilobits.
+WordTable build_units()
+{
+    std::vector<WordTableEntry> kept;
+    for (WordTableEntry& entry : load_tsv_table(units_tsv()).entries) {
+        entry.spoken = de_no_break_spaces(entry.spoken);
+        const auto same = std::find_if(kept.begin(), kept.end(),
+                                       [&](const WordTableEntry& k) { return k.written == entry.written; });
+        if (same == kept.end())
+            kept.push_back(std::move(entry));
+        else if (entry.weight < same->weight || (entry.written == "kb" && entry.spoken == "kilobyte"))
+            *same = std::move(entry);
+    }
+    return word_table_build(std::move(kept));
+}
+
+WordTable build_currencies()
+{
+    std::vector<WordTableEntry> kept;
+    for (WordTableEntry& entry : load_tsv_table(currencies_tsv()).entries) {
+        if (std::none_of(kept.begin(), kept.end(), [&](const WordTableEntry& k) { return k.written == entry.written; })) {
+            entry.spoken = de_no_break_spaces(entry.spoken);
+            kept.push_back(std::move(entry));
+        }
+    }
+    return word_table_build(std::move(kept));
+}
+
+WordTable build_whitelist()
+{
+    std::vector<WordTableEntry> entries;
+    for (const TsvRow& row : pair_rows(whitelist_tsv()))
+        if (row.size() >= 2)
+            entries.push_back({row[0], de_no_break_spaces(row[1]), 0});
+    return word_table_build(std::move(entries));
+}
+
+WordTable build_month_names()
+{
+    std::vector<WordTableEntry> entries;
+    for (const WordTableEntry& pair : de_month_abbreviation_table().entries)
+        entries.push_back({pair.spoken, pair.spoken, 0});
+    return word_table_build(std::move(entries));
+}
+
+std::vector<std::string> build_month_list()
+{
+    std::vector<std::string> out;
+    for (int month = 1; month <= 12; ++month) {
+        const std::string key = std::to_string(month); // the look-up keeps a view of it
+        WordLookup lookup = word_table_get(de_month_number_table(), key);
+        const WordTableEntry* entry = lookup.next();
+        if (entry == nullptr)
+            throw std::logic_error("month");
+        out.push_back(entry->spoken);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string de_no_break_spaces(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == ' ')
+            out += "\u00A0";
+        else
+            out += c;
+    }
+    return out;
+}
+
+const WordTable& de_zero_table() { return plain_table<zero_tsv>(); }
+const WordTable& de_one_table() { return plain_table<one_tsv>(); }
+const WordTable& de_digit_table() { return plain_table<digits_tsv>(); }
+const WordTable& de_teen_table() { return plain_table<teens_tsv>(); }
+const WordTable& de_tens_table() { return plain_table<tens_tsv>(); }
+const WordTable& de_ordinal_ones_table() { return plain_table<ordinal_ones_tsv>(); }
+const WordTable& de_ordinal_tens_table() { return plain_table<ordinal_tens_tsv>(); }
+const WordTable& de_ordinal_scales_table() { return plain_table<ordinal_scales_tsv>(); }
+const WordTable& de_month_number_table() { return plain_table<month_numbers_tsv>(); }
+const WordTable& de_month_abbreviation_table() { return plain_table<month_abbreviations_tsv>(); }
+const WordTable& de_quantity_table() { return plain_table<quantities_tsv>(); }
+const WordTable& de_minor_currency_table() { return plain_table<minor_currencies_tsv>(); }
+const WordTable& de_minor_currency_singular_table() { return plain_table<minor_currencies_singular_tsv>(); }
+const WordTable& de_unit_plural_table() { return plain_table<unit_plurals_tsv>(); }
+const WordTable& de_time_zone_table() { return plain_table<time_zones_tsv>(); }
+const WordTable& de_domain_word_table() { return plain_table<domain_words_tsv>(); }
+const WordTable& de_domain_suffix_table() { return plain_table<domain_suffixes_tsv>(); }
+
+const WordTable& de_month_name_table()
+{
+    static const BuiltOnce<WordTable> table(build_month_names);
+    return table.get();
+}
+
+const std::vector<std::string>& de_month_names()
+{
+    static const BuiltOnce<std::vector<std::string>> list(build_month_list);
+    return list.get();
+}
+
+const WordTable& de_currency_table()
+{
+    static const BuiltOnce<WordTable> table(build_currencies);
+    return table.get();
+}
+
+const std::vector<char32_t>& de_currency_first_chars()
+{
+    static const BuiltOnce<std::vector<char32_t>> list([] { return first_chars(de_currency_table()); });
+    return list.get();
+}
+
+const WordTable& de_unit_table()
+{
+    static const BuiltOnce<WordTable> table(build_units);
+    return table.get();
+}
+
+const std::vector<TsvRow>& de_electronic_symbol_pairs()
+{
+    static const BuiltOnce<std::vector<TsvRow>> rows([] { return pair_rows(electronic_symbols_tsv()); });
+    return rows.get();
+}
+
+// Read from the pair rows: as a plain word table the line of "#" would be
+// taken for a comment and the symbol never spoken.
+const WordTable& de_symbol_table()
+{
+    static const BuiltOnce<WordTable> table([] {
+        std::vector<WordTableEntry> entries;
+        for (const TsvRow& row : de_electronic_symbol_pairs())
+            entries.push_back({row.at(0), row.at(1), 0});
+        return word_table_build(std::move(entries));
+    });
+    return table.get();
+}
+
+const WordTable& de_whitelist_table()
+{
+    static const BuiltOnce<WordTable> table(build_whitelist);
+    return table.get();
+}
+
+const std::vector<char32_t>& de_whitelist_first_chars()
+{
+    static const BuiltOnce<std::vector<char32_t>> list([] { return first_chars(de_whitelist_table()); });
+    return list.get();
+}
+
+} // namespace tavro::normaliser::de

@@ -1,0 +1,256 @@
+#include "lang/de/taggers/date.h"
+
+#include "lang/de/tables.h"
+#include "lang/de/taggers/cardinal.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace tavro::normaliser::de {
+namespace {
+
+constexpr std::int64_t date_weight = 1100000;
+
+struct MonthCandidate {
+    std::string name;
+    std::size_t end;
+    std::int64_t weight;
+};
+
+struct Numbered {
+    unsigned value;
+    std::size_t end;
+};
+
+void de_push_month_candidate(std::vector<MonthCandidate>& list, const std::string& full_name, std::size_t end,
+                             std::int64_t weight)
+{
+    WordLookup lookup = word_table_get(de_month_name_table(), full_name);
+    const WordTableEntry* entry = lookup.next();
+    if (entry == nullptr)
+        throw std::logic_error("month name");
+    const auto same = std::find_if(list.begin(), list.end(), [&](const MonthCandidate& m) { return m.end == end; });
+    if (same == list.end())
+        list.push_back({entry->spoken, end, weight});
+    else if (weight < same->weight)
+        *same = {entry->spoken, end, weight};
+}
+
+// Walks the month names and abbreviations over source (from source_start),
+// mapping matched lengths to text positions from text_start.
+void match_months(Text source, std::size_t source_start, Text text, std::size_t text_start,
+                  std::vector<MonthCandidate>& list)
+{
+    PrefixWalk names = word_table_prefix_walk(de_month_name_table(), source, source_start);
+    while (const auto match = word_table_prefix_next(names))
+        de_push_month_candidate(list, match->entry->spoken, text_start + match->consumed, 0);
+    PrefixWalk abbreviations = word_table_prefix_walk(de_month_abbreviation_table(), source, source_start);
+    while (const auto match = word_table_prefix_next(abbreviations)) {
+        const std::size_t e = text_start + match->consumed;
+        de_push_month_candidate(list, match->entry->spoken, e, 100);
+        if (e < text.size() && text[e] == '.')
+            de_push_month_candidate(list, match->entry->spoken, e + 1, 0);
+    }
+}
+
+std::vector<MonthCandidate> written_months(Text text, std::size_t s)
+{
+    std::vector<MonthCandidate> list;
+    match_months(text, s, text, s, list);
+    if (text[s] >= 'A' && text[s] <= 'Z') {
+        std::vector<char32_t> copy(text.begin() + static_cast<std::ptrdiff_t>(s),
+                                   text.begin() + static_cast<std::ptrdiff_t>(std::min(text.size(), s + 12)));
+        copy[0] = copy[0] - 'A' + 'a';
+        match_months(copy, 0, text, s, list);
+    }
+    return list;
+}
+
+std::string de_day_words(unsigned value)
+{
+    if (value == 1)
+        return de_number_word_set().one;
+    std::string out;
+    de_three_digit_words(0, value / 10, value % 10, out);
+    return out;
+}
+
+// A one-digit value (1 to 9) and a two-digit value up to limit (a leading
+// zero allowed) starting at at.
+std::vector<Numbered> numbers_at(Text text, std::size_t at, unsigned limit)
+{
+    std::vector<Numbered> out;
+    if (at >= text.size() || !is_ascii_digit(text[at]))
+        return out;
+    const unsigned first = text[at] - '0';
+    if (first >= 1)
+        out.push_back({first, at + 1});
+    if (at + 1 < text.size() && is_ascii_digit(text[at + 1])) {
+        const unsigned two = first * 10 + (text[at + 1] - '0');
+        if (two >= 1 && two <= limit)
+            out.push_back({two, at + 2});
+    }
+    return out;
+}
+
+std::string day_month_token(const std::string& day, const std::string& month, const std::string* year)
+{
+    std::string out = "date { day: \"" + day + "\" month: \"" + month + '"';
+    if (year != nullptr)
+        out += " year: \"" + *year + '"';
+    out += " preserve_order: true }";
+    return out;
+}
+
+void day_first(Text text, std::size_t pos, CandidateSink& sink)
+{
+    for (const Numbered& day : numbers_at(text, pos, 31)) {
+        const std::size_t r = day.end;
+        if (r >= text.size() || text[r] != '.')
+            continue;
+        const auto day_words = [&] { return de_day_words(day.value); };
+        for (std::size_t s : {r + 1, r + 2}) {
+            if (s == r + 2 && !(r + 1 < text.size() && text[r + 1] == ' '))
+                continue;
+            if (s >= text.size() || !de_is_letter(text[s]))
+                continue;
+            for (const MonthCandidate& month : written_months(text, s)) {
+                const std::size_t e = month.end;
+                de_emit_candidate(sink, e, date_weight + month.weight,
+                                  [&] { return day_month_token(day_words(), month.name, nullptr); });
+                if (e + 5 <= text.size() && text[e] == ' ') {
+                    const DeYearClass year = de_classify_year(text, e + 1);
+                    if (year.reading != DeYearReading::none)
+                        de_emit_candidate(sink, e + 5, date_weight + month.weight + year.weight, [&] {
+                            const std::string words = de_year_words(text, e + 1, year.reading);
+                            return day_month_token(day_words(), month.name, &words);
+                        });
+                }
+            }
+        }
+        if (r + 1 >= text.size() || !is_ascii_digit(text[r + 1]))
+            continue;
+        for (const Numbered& month : numbers_at(text, r + 1, 12)) {
+            const std::string& name = de_month_names()[month.value - 1];
+            const std::size_t e = month.end;
+            de_emit_candidate(sink, e, date_weight, [&] { return day_month_token(day_words(), name, nullptr); });
+            if (e < text.size() && text[e] == '.') {
+                const DeYearClass year = de_classify_year(text, e + 1);
+                if (year.reading != DeYearReading::none)
+                    de_emit_candidate(sink, e + 5, date_weight + year.weight, [&] {
+                        const std::string words = de_year_words(text, e + 1, year.reading);
+                        return day_month_token(day_words(), name, &words);
+                    });
+            }
+        }
+    }
+}
+
+void year_first(Text text, std::size_t pos, CandidateSink& sink)
+{
+    const DeYearClass year = de_classify_year(text, pos);
+    if (year.reading == DeYearReading::none)
+        return;
+    const std::int64_t weight = date_weight + year.weight;
+    const auto year_words = [&] { return de_year_words(text, pos, year.reading); };
+    de_emit_candidate(sink, pos + 4, weight, [&] { return "date { year: \"" + year_words() + "\" }"; });
+    if (pos + 4 >= text.size() || text[pos + 4] != '-')
+        return;
+    const std::vector<Numbered> months = numbers_at(text, pos + 5, 12);
+    for (const Numbered& month : months)
+        de_emit_candidate(sink, month.end, weight, [&] {
+            return "date { year: \"" + year_words() + "\" month: \"" + de_month_names()[month.value - 1] + "\" }";
+        });
+    for (const Numbered& month : months) {
+        if (month.end >= text.size() || text[month.end] != '-')
+            continue;
+        for (const Numbered& day : numbers_at(text, month.end + 1, 31))
+            de_emit_candidate(sink, day.end, weight, [&] {
+                return "date { year: \"" + year_words() + "\" month: \"" + de_month_names()[month.value - 1] +
+                       "\" day: \"" + de_day_words(day.value) + "\" }";
+            });
+    }
+}
+
+bool de_valid_year_half(char32_t c0, char32_t c1)
+{
+    return c0 != '0' || c1 != '0';
+}
+
+} // namespace
+
+DeYearClass de_classify_year(Text text, std::size_t pos)
+{
+    DeYearClass out;
+    if (pos + 4 > text.size())
+        return out;
+    for (std::size_t i = pos; i < pos + 4; ++i)
+        if (!is_ascii_digit(text[i]))
+            return out;
+    const char32_t c0 = text[pos], c1 = text[pos + 1], c2 = text[pos + 2], c3 = text[pos + 3];
+    if (c0 == '2' && (c1 == '0' || c1 == '1')) {
+        if (const auto k = de_cardinal_cost(text.subspan(pos, 4)))
+            out = {DeYearReading::whole, *k};
+        if (c1 == '1') {
+            out.weight += 1000;
+            return out;
+        }
+    } else if (c0 != '1') {
+        return out;
+    }
+    const bool round_hundred = c2 == '0' && c3 == '0';
+    const auto replace = [&](DeYearReading reading) {
+        if (out.reading == DeYearReading::none || out.weight > 0)
+            out = {reading, 0};
+    };
+    if (!round_hundred && de_valid_year_half(c0, c1))
+        replace(DeYearReading::split);
+    if (c0 == '1' && round_hundred)
+        replace(DeYearReading::hundred);
+    out.weight += 1000;
+    return out;
+}
+
+std::string de_year_words(Text text, std::size_t pos, DeYearReading reading)
+{
+    std::string out;
+    bool ok = false;
+    switch (reading) {
+    case DeYearReading::whole:
+        ok = de_number_words(text.subspan(pos, 4), out);
+        break;
+    case DeYearReading::split: {
+        ok = de_small_number_words(text.subspan(pos, 2), out);
+        out += ' ';
+        const std::size_t second = text[pos + 2] == '0' ? pos + 3 : pos + 2;
+        ok = ok && de_small_number_words(text.subspan(second, pos + 4 - second), out);
+        break;
+    }
+    case DeYearReading::hundred:
+        ok = de_small_number_words(text.subspan(pos, 2), out);
+        out += " hundert";
+        break;
+    case DeYearReading::none:
+        break;
+    }
+    if (!ok)
+        throw std::logic_error("year");
+    return out;
+}
+
+bool DeDateTagger::can_start(char32_t c) const
+{
+    return is_ascii_digit(c);
+}
+
+void DeDateTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
+{
+    if (!is_ascii_digit(text[pos]))
+        return;
+    day_first(text, pos, sink);
+    year_first(text, pos, sink);
+}
+
+} // namespace tavro::normaliser::de

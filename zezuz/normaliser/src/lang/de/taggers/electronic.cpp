@@ -1,0 +1,138 @@
+#include "lang/de/taggers/electronic.h"
+
+#include "built_once.h"
+#include "lang/de/tables.h"
+#include "lang/de/taggers/cardinal.h"
+#include "text/utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <vector>
+
+namespace tavro::normaliser::de {
+namespace {
+
+constexpr std::int64_t electronic_weight = 1110000;
+// No domain name is longer (253 characters), nor an address's user name:
+// walks stop there, so a long run of dotted text is read in linear time.
+constexpr std::size_t longest_name = 256;
+
+using SymbolSet = std::array<bool, 128>;
+
+SymbolSet build_symbol_set()
+{
+    SymbolSet set{};
+    for (const TsvRow& row : de_electronic_symbol_pairs()) {
+        const CodePoints symbol = to_code_points(row.at(0));
+        if (symbol.size() != 1)
+            continue;
+        if (symbol[0] >= 128)
+            throw std::logic_error("non-ASCII electronic symbol");
+        set[symbol[0]] = true;
+    }
+    return set;
+}
+
+bool is_symbol(char32_t c)
+{
+    static const BuiltOnce<SymbolSet> set(build_symbol_set);
+    return c < 128 && set.get()[c];
+}
+
+bool is_ascii_alnum(char32_t c)
+{
+    return is_ascii_digit(c) || de_is_ascii_letter(c);
+}
+
+bool is_label_char(char32_t c)
+{
+    return is_ascii_alnum(c) || (c != '.' && is_symbol(c));
+}
+
+bool is_run_char(char32_t c)
+{
+    return is_ascii_alnum(c) || is_symbol(c);
+}
+
+std::vector<std::size_t> de_scan_domain_ends(Text text, std::size_t start, int dots_required)
+{
+    std::vector<std::size_t> ends;
+    bool label_empty = true;
+    int dots = 0;
+    const std::size_t stop = std::min(text.size(), start + longest_name);
+    for (std::size_t i = start; i < stop; ++i) {
+        const char32_t c = text[i];
+        if (c == '.') {
+            if (label_empty)
+                break;
+            ++dots;
+            label_empty = true;
+            if (dots_required == 0)
+                ends.push_back(i + 1);
+        } else if (is_label_char(c)) {
+            label_empty = false;
+            if (dots >= dots_required)
+                ends.push_back(i + 1);
+        } else {
+            break;
+        }
+    }
+    return ends;
+}
+
+std::string copy_of(Text text, std::size_t start, std::size_t end)
+{
+    std::string out;
+    de_append_text(text, start, end, out);
+    return out;
+}
+
+} // namespace
+
+bool DeElectronicTagger::can_start(char32_t c) const
+{
+    return is_ascii_alnum(c) || c == '@' || is_symbol(c);
+}
+
+void DeElectronicTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
+{
+    std::size_t u = pos;
+    const std::size_t run_stop = std::min(text.size(), pos + longest_name);
+    while (u < run_stop && is_run_char(text[u]))
+        ++u;
+    if (text[pos] != '@') {
+        if (u == pos)
+            return;
+        bool dotted = false;
+        for (std::size_t i = pos; i < u; ++i)
+            dotted = dotted || text[i] == '.';
+        if (!dotted && !(u < text.size() && text[u] == '@'))
+            return;
+    }
+    const auto emit = [&](std::size_t end, auto build) { de_emit_candidate(sink, end, electronic_weight, build); };
+    for (std::u32string_view protocol : {std::u32string_view(U"https://"), std::u32string_view(U"http://")}) {
+        if (!de_text_has(text, pos, protocol))
+            continue;
+        const std::size_t from = pos + protocol.size();
+        for (std::size_t e : de_scan_domain_ends(text, from, 1))
+            emit(e, [&] {
+                return "electronic { protocol: \"" + copy_of(text, pos, from) + "\" domain: \"" +
+                       copy_of(text, from, e) + "\" preserve_order: true }";
+            });
+        break;
+    }
+    for (std::size_t e : de_scan_domain_ends(text, pos, 1))
+        emit(e, [&] { return "electronic { domain: \"" + copy_of(text, pos, e) + "\" preserve_order: true }"; });
+    if (u > pos && u < text.size() && text[u] == '@')
+        for (std::size_t e : de_scan_domain_ends(text, u + 1, 1))
+            emit(e, [&] {
+                return "electronic { username: \"" + copy_of(text, pos, u) + "\" domain: \"" + copy_of(text, u + 1, e) +
+                       "\" preserve_order: true }";
+            });
+    if (text[pos] == '@')
+        for (std::size_t e : de_scan_domain_ends(text, pos + 1, 0))
+            emit(e, [&] { return "electronic { username: \"" + copy_of(text, pos + 1, e) + "\" preserve_order: true }"; });
+}
+
+} // namespace tavro::normaliser::de

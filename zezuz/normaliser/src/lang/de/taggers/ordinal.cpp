@@ -1,0 +1,46 @@
+#include "lang/de/taggers/ordinal.h"
+
+#include "lang/de/taggers/cardinal.h"
+
+#include <array>
+#include <stdexcept>
+#include <string_view>
+
+namespace tavro::normaliser::de {
+namespace {
+
+constexpr std::array<std::u32string_view, 5> de_ordinal_suffixes{U"ter", U"tes", U"tem", U"te", U"ten"};
+
+} // namespace
+
+bool DeOrdinalTagger::can_start(char32_t c) const
+{
+    return is_ascii_digit(c);
+}
+
+void DeOrdinalTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
+{
+    if (!is_ascii_digit(text[pos]))
+        return;
+    const std::size_t i = digit_run_end(text, pos, de_max_digits + 1);
+    if (i - pos > de_max_digits || i >= text.size() || (text[i] != 't' && text[i] != '.'))
+        return;
+    const Text digits = text.subspan(pos, i - pos);
+    const auto cost = de_cardinal_cost(digits);
+    if (!cost)
+        return;
+    const auto build = [&] {
+        std::string out = "ordinal { integer: \"";
+        if (!de_number_words(digits, out))
+            throw std::logic_error("ordinal");
+        out += "\" }";
+        return out;
+    };
+    if (text[i] == '.')
+        de_emit_candidate(sink, i + 1, 1100000 + *cost, build);
+    for (std::u32string_view suffix : de_ordinal_suffixes)
+        if (de_text_has(text, i, suffix))
+            de_emit_candidate(sink, i + suffix.size(), 1100100 + *cost, build);
+}
+
+} // namespace tavro::normaliser::de

@@ -1,0 +1,87 @@
+#include "lang/de/taggers/whitelist.h"
+
+#include "lang/de/tables.h"
+#include "lang/de/taggers/cardinal.h"
+
+#include <algorithm>
+
+namespace tavro::normaliser::de {
+namespace {
+
+constexpr std::int64_t whitelist_weight = 1010000;
+constexpr std::int64_t word_weight = 100000000;
+
+// A run of ASCII letters from i, ending before end, then "-" and a digit.
+bool letter_code_at(Text text, std::size_t i, std::size_t end)
+{
+    std::size_t l = i;
+    while (l < end && de_is_ascii_letter(text[l]))
+        ++l;
+    return l > i && l < end && text[l] == '-' && l + 1 < text.size() && is_ascii_digit(text[l + 1]);
+}
+
+bool reading_starts_at(Text text, std::size_t i, std::size_t run_end)
+{
+    const char32_t c = text[i];
+    return is_ascii_digit(c) || c == '(' || c == '+' || c == '-' || de_currency_at(text, i) ||
+           letter_code_at(text, i, run_end);
+}
+
+} // namespace
+
+bool de_currency_at(Text text, std::size_t pos)
+{
+    const auto& firsts = de_currency_first_chars();
+    if (!std::binary_search(firsts.begin(), firsts.end(), text[pos]))
+        return false;
+    PrefixWalk walk = word_table_prefix_walk(de_currency_table(), text, pos);
+    return word_table_prefix_next(walk).has_value();
+}
+
+std::string de_word_token(Text text, std::size_t start, std::size_t end)
+{
+    std::string out = "name: \"";
+    de_append_text(text, start, end, out);
+    out += '"';
+    return out;
+}
+
+bool DeWhitelistTagger::can_start(char32_t c) const
+{
+    const auto& firsts = de_whitelist_first_chars();
+    return std::binary_search(firsts.begin(), firsts.end(), c);
+}
+
+void DeWhitelistTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
+{
+    PrefixWalk walk = word_table_prefix_walk(de_whitelist_table(), text, pos);
+    while (const auto match = word_table_prefix_next(walk)) {
+        const WordTableEntry* entry = match->entry;
+        de_emit_candidate(sink, pos + match->consumed, whitelist_weight,
+                          [&] { return "name: \"" + entry->spoken + '"'; });
+    }
+}
+
+bool DeWordTagger::can_start(char32_t c) const
+{
+    return !de_is_whitespace(c);
+}
+
+void DeWordTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
+{
+    if (pos > 0 && !de_is_whitespace(text[pos - 1]) && !(de_span_ended_at(pos) && de_is_split_point(text, pos)))
+        return;
+    if (de_is_whitespace(text[pos]))
+        return;
+    std::size_t r = pos;
+    while (r < text.size() && !de_is_whitespace(text[r]))
+        ++r;
+    de_emit_candidate(sink, r, word_weight, [&] { return de_word_token(text, pos, r); });
+    if (r == text.size())
+        return;
+    for (std::size_t i = pos + 1; i < r; ++i)
+        if (de_is_split_point(text, i) && reading_starts_at(text, i, r))
+            de_emit_candidate(sink, i, word_weight, [&] { return de_word_token(text, pos, i); });
+}
+
+} // namespace tavro::normaliser::de
