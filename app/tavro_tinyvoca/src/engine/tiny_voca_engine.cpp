@@ -4,6 +4,7 @@
 #include "tavro_tinyvoca/tiny_voca/speech_errors.hpp"
 
 #include <tavro_platform/async/completer.hpp>
+#include <tavro_platform/async/worker.hpp>
 #include <tavro_voices/speech_markup.hpp>
 
 #include <algorithm>
@@ -144,6 +145,23 @@ voices::VoiceReference TinyVocaVoiceEngine::reference(const TinyVocaVoice& voice
   voices::VoiceReference made;
   made.id = std::string(kReferencePrefix) + std::string(voice.id);
   return made;
+}
+
+platform::Task<TinyVocaAssets> TinyVocaVoiceEngine::readAssets(std::filesystem::path root) {
+  auto reader = std::make_unique<platform::Worker>("tinyvoca-assets");
+  platform::Task<TinyVocaAssets> reading =
+      reader->run([root](const platform::CancellationToken&) { return TinyVocaAssets::fromBundle(root); });
+  std::optional<TinyVocaAssets> assets;
+  std::exception_ptr failure;
+  try {
+    assets = co_await reading;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  platform::Task<void> ending = reader->close();
+  co_await ending;
+  if (failure) std::rethrow_exception(failure);
+  co_return std::move(*assets);
 }
 
 int TinyVocaVoiceEngine::defaultThreads(int processors) { return std::clamp(processors / 2, 2, 4); }

@@ -5,6 +5,7 @@
 
 #include <tavro_voices/voice_engine.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +51,8 @@ class TinyVocaVoiceEngine final : public voices::VoiceEngine {
   // the resolver.
   platform::Task<TinyVocaVoice> voiceOf(voices::VoiceReference reference);
   static voices::VoiceReference reference(const TinyVocaVoice& voice);
+  // The asset set under root, read on a thread of its own.
+  static platform::Task<TinyVocaAssets> readAssets(std::filesystem::path root);
   // Half the processors, at least 2 and at most 4.
   static int defaultThreads(int processors);
 
