@@ -1,7 +1,6 @@
 #include "ort_api.hpp"
 
 #include <array>
-#include <cstring>
 
 namespace tavro::tinyvoca {
 namespace {
@@ -86,12 +85,13 @@ OrtOutputs OrtSession::run(const std::vector<OrtInput>& inputs) {
     void* data = nullptr;
     ort_->check(api.mutableData(run.outputs[at], &data));
     if (count > 0 && !data) throw OrtException(std::string("the output ") + kOutputNames[at] + " has no data");
+    if (count == 0) continue;
     if (audio) {
-      outputs.audio.resize(count);
-      if (count > 0) std::memcpy(outputs.audio.data(), data, count * sizeof(float));
+      const auto* values = static_cast<const float*>(data);
+      outputs.audio.assign(values, values + count);
     } else {
-      outputs.durations.resize(count);
-      if (count > 0) std::memcpy(outputs.durations.data(), data, count * sizeof(std::int64_t));
+      const auto* values = static_cast<const std::int64_t*>(data);
+      outputs.durations.assign(values, values + count);
     }
   }
   return outputs;
