@@ -1,3 +1,4 @@
+#include "fake_ort_control.hpp"
 #include "voice_models.hpp"
 
 #include <tavro_tinyvoca/engine/tiny_voca_engine.hpp>
@@ -7,6 +8,8 @@
 #include <tavro_platform/testing/temp_folder.hpp>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace tavro::tinyvoca {
 namespace {
@@ -139,6 +142,33 @@ TEST(VoiceWorkerThread, AClosedWorkerLeavesNoRequestWaiting) {
   worker->close();
   auto late = worker->speak("Hello.", TinyVocaVoice::m2, std::nullopt);
   for (auto* task : {&running, &queued, &late}) EXPECT_EQ(failureOf(*task), "Cancelled.");
+}
+
+TEST(EngineOverTheStandInRuntime, CloseEndsTheWorkerAndReleasesWhatItHeld) {
+  test::controlFakeOrt({});
+  platform::testing::TempFolder data;
+  const auto root = test::installVoiceAssets(data.path(), "");
+  std::ofstream(root / "model" / "vezu-ruvu.ort") << "model";
+  TinyVocaEngineConfig config;
+  config.assets = [root, loads = std::make_shared<int>(0)] { return loadAssets(root, loads); };
+  config.runtimeLibrary = TAVRO_FAKE_ORT;
+  TinyVocaVoiceEngine voice(std::move(config));
+  auto speaking = voice.speak("Hello world.", TinyVocaVoiceEngine::reference(TinyVocaVoice::m2), 1, "en", std::nullopt);
+  // The stand-in's audio (0.25 to 1.0) held below full scale.
+  EXPECT_EQ(waitUntilDone(speaking, std::chrono::seconds(120)).samples(),
+            (std::vector<float>{0.2475f, 0.495f, 0.7425f, 0.99f}));
+  const test::FakeOrtCounts running = test::fakeOrtCounts();
+  EXPECT_EQ(running.created[test::kSession], 1);
+  EXPECT_EQ(running.released[test::kSession], 0);
+  runUntilDone(voice.close());
+  const bool released = platform::testing::waitUntil(
+      [] {
+        const test::FakeOrtCounts counts = test::fakeOrtCounts();
+        return counts.released[test::kSession] == 1 && counts.released[test::kEnv] == 1 &&
+               counts.released[test::kMemoryInfo] == 1;
+      },
+      std::chrono::seconds(60));
+  EXPECT_TRUE(released);
 }
 
 TEST(VoiceChoice, ReferencesNameABuiltInVoiceOrGoToTheResolver) {
