@@ -39,13 +39,17 @@ typedef struct {
   size_t count;
 } TypeAndShape;
 
+/* The counts are read by the test's thread while a worker thread runs. */
+static void bump(long* counter) { __atomic_add_fetch(counter, 1, __ATOMIC_SEQ_CST); }
+static long load(const long* counter) { return __atomic_load_n(counter, __ATOMIC_SEQ_CST); }
+
 static void* make(int kind, size_t size) {
-  ++created[kind];
+  bump(&created[kind]);
   return calloc(1, size);
 }
 
 static void drop(int kind, void* thing) {
-  ++released[kind];
+  bump(&released[kind]);
   free(thing);
 }
 
@@ -61,7 +65,7 @@ static const char* errorMessage(const void* status) {
 }
 
 static void releaseStatus(void* status) {
-  if (!((Status*)status)->read) ++statusesReleasedUnread;
+  if (!((Status*)status)->read) bump(&statusesReleasedUnread);
   drop(0, status);
 }
 
@@ -85,7 +89,7 @@ static void* setLevel(void* options, int level) {
 
 static void* setIntra(void* options, int threads) {
   (void)options;
-  lastIntraThreads = threads;
+  __atomic_store_n(&lastIntraThreads, threads, __ATOMIC_SEQ_CST);
   return NULL;
 }
 
@@ -175,7 +179,7 @@ static void* mutableData(void* value, void** data) {
 static void releaseValue(void* thing) {
   Value* value = thing;
   if (value->isInput) {
-    if (memcmp(value->firstBytes, value->data, value->bytes) != 0) ++valuesAfterTheirBuffer;
+    if (memcmp(value->firstBytes, value->data, value->bytes) != 0) bump(&valuesAfterTheirBuffer);
   } else {
     free(value->data);
   }
@@ -258,10 +262,12 @@ void fake_ort_control(FakeOrtFailures failures) {
 
 FakeOrtCounts fake_ort_counts(void) {
   FakeOrtCounts counts;
-  memcpy(counts.created, created, sizeof created);
-  memcpy(counts.released, released, sizeof released);
-  counts.statusesReleasedUnread = statusesReleasedUnread;
-  counts.valuesAfterTheirBuffer = valuesAfterTheirBuffer;
-  counts.lastIntraThreads = lastIntraThreads;
+  for (int kind = 0; kind < kKinds; ++kind) {
+    counts.created[kind] = load(&created[kind]);
+    counts.released[kind] = load(&released[kind]);
+  }
+  counts.statusesReleasedUnread = load(&statusesReleasedUnread);
+  counts.valuesAfterTheirBuffer = load(&valuesAfterTheirBuffer);
+  counts.lastIntraThreads = load(&lastIntraThreads);
   return counts;
 }
