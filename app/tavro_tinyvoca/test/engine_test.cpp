@@ -144,23 +144,45 @@ TEST(VoiceWorkerThread, AClosedWorkerLeavesNoRequestWaiting) {
   for (auto* task : {&running, &queued, &late}) EXPECT_EQ(failureOf(*task), "Cancelled.");
 }
 
-TEST(EngineOverTheStandInRuntime, CloseEndsTheWorkerAndReleasesWhatItHeld) {
-  test::controlFakeOrt({});
+// The engine over the stand-in runtime, whose runs give four samples.
+class EngineOverTheStandInRuntime : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::controlFakeOrt({});
+    const auto root = test::installVoiceAssets(data.path(), "");
+    std::ofstream(root / "model" / "vezu-ruvu.ort") << "model";
+    TinyVocaEngineConfig config;
+    config.assets = [root, loads = std::make_shared<int>(0)] { return loadAssets(root, loads); };
+    config.runtimeLibrary = TAVRO_FAKE_ORT;
+    voice = std::make_unique<TinyVocaVoiceEngine>(std::move(config));
+  }
+  void TearDown() override { test::onFakeOrtRun(nullptr, nullptr); }
+
+  platform::Task<VoiceAudio> say(std::optional<VoiceCancel> cancel = std::nullopt) {
+    return voice->speak("Hello world.", TinyVocaVoiceEngine::reference(TinyVocaVoice::m2), 1, "en", std::move(cancel));
+  }
+
   platform::testing::TempFolder data;
-  const auto root = test::installVoiceAssets(data.path(), "");
-  std::ofstream(root / "model" / "vezu-ruvu.ort") << "model";
-  TinyVocaEngineConfig config;
-  config.assets = [root, loads = std::make_shared<int>(0)] { return loadAssets(root, loads); };
-  config.runtimeLibrary = TAVRO_FAKE_ORT;
-  TinyVocaVoiceEngine voice(std::move(config));
-  auto speaking = voice.speak("Hello world.", TinyVocaVoiceEngine::reference(TinyVocaVoice::m2), 1, "en", std::nullopt);
+  std::unique_ptr<TinyVocaVoiceEngine> voice;
+};
+
+TEST_F(EngineOverTheStandInRuntime, AFlagSetDuringSynthesisCancelsTheSamplesMade) {
+  VoiceCancel cancel;
+  test::onFakeOrtRun([](void* flag) { static_cast<VoiceCancel*>(flag)->cancel(); }, &cancel);
+  auto cancelled = say(cancel);
+  EXPECT_EQ(failureOf(cancelled), "Cancelled.");
+  EXPECT_EQ(test::fakeOrtCounts().created[test::kValue], 8);  // the model ran: six inputs, two outputs
+}
+
+TEST_F(EngineOverTheStandInRuntime, CloseEndsTheWorkerAndReleasesWhatItHeld) {
+  auto speaking = say();
   // The stand-in's audio (0.25 to 1.0) held below full scale.
   EXPECT_EQ(waitUntilDone(speaking, std::chrono::seconds(120)).samples(),
             (std::vector<float>{0.2475f, 0.495f, 0.7425f, 0.99f}));
   const test::FakeOrtCounts running = test::fakeOrtCounts();
   EXPECT_EQ(running.created[test::kSession], 1);
   EXPECT_EQ(running.released[test::kSession], 0);
-  runUntilDone(voice.close());
+  runUntilDone(voice->close());
   const bool released = platform::testing::waitUntil(
       [] {
         const test::FakeOrtCounts counts = test::fakeOrtCounts();

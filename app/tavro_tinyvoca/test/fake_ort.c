@@ -19,6 +19,9 @@ static int failRun;
 static int failElementCount;
 static int wrongAudioType;
 static long lastIntraThreads;
+/* Called at the start of every run, on the running thread. */
+static void (*runHook)(void*);
+static void* runHookArgument;
 
 typedef struct {
   char message[128];
@@ -144,6 +147,7 @@ static void* run(void* session, const void* options, const char* const* inNames,
   (void)inputs;
   (void)inCount;
   (void)outNames;
+  if (runHook) runHook(runHookArgument);
   if (failRun) return fail("the run failed on request");
   if (outCount != 2) return fail("two outputs were expected");
   outputs[0] = output(wrongAudioType ? 11 : 1, 4);
@@ -258,6 +262,11 @@ void fake_ort_control(FakeOrtFailures failures) {
   statusesReleasedUnread = 0;
   valuesAfterTheirBuffer = 0;
   lastIntraThreads = 0;
+}
+
+void fake_ort_on_run(void (*hook)(void*), void* argument) {
+  runHookArgument = argument;
+  runHook = hook;
 }
 
 FakeOrtCounts fake_ort_counts(void) {

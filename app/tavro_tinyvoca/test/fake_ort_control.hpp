@@ -35,6 +35,14 @@ inline void controlFakeOrt(FakeOrtFailures failures) {
   control(failures);
 }
 
+// Calls hook(argument) at the start of every run; a null hook ends that.
+// Set it while no run is under way.
+inline void onFakeOrtRun(void (*hook)(void*), void* argument) {
+  void* library = ::dlopen(TAVRO_FAKE_ORT, RTLD_NOW | RTLD_LOCAL);
+  if (!library) throw std::runtime_error("the stand-in runtime did not open");
+  reinterpret_cast<void (*)(void (*)(void*), void*)>(::dlsym(library, "fake_ort_on_run"))(hook, argument);
+}
+
 inline FakeOrtCounts fakeOrtCounts() {
   void* library = ::dlopen(TAVRO_FAKE_ORT, RTLD_NOW | RTLD_LOCAL);
   if (!library) throw std::runtime_error("the stand-in runtime did not open");
