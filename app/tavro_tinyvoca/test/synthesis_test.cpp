@@ -115,6 +115,7 @@ TEST_F(Synthesis, AWordTooLongToSayIsNamedInItsFirst40Units) {
   const std::vector<std::pair<const char*, std::string>> cases{
       {"w3001", "w3001."},
       {"n501", "n501."},
+      {"w9223372036854775807 w1", "w9223372036854775807"},
       {"w9999abcdefghijklmnopqrstuvwxyzabcdefghijklmnop", "w9999abcdefghijklmnopqrstuvwxyzabcdefghi"},
   };
   for (const auto& [text, shown] : cases) {

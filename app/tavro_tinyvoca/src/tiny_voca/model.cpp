@@ -4,7 +4,6 @@
 #include "tavro_tinyvoca/tiny_voca/speech_errors.hpp"
 
 #include <cmath>
-#include <numeric>
 
 namespace tavro::tinyvoca {
 namespace {
@@ -26,6 +25,16 @@ class Stopwatch {
   std::chrono::microseconds& total_;
   std::chrono::steady_clock::time_point start_;
 };
+
+// Whether the durations add up to at most the limit. They come from the
+// model file, which is outside input: a sum that overflows is too long.
+bool withinDurations(const std::vector<std::int64_t>& durations, std::int64_t limit) {
+  std::int64_t total = 0;
+  for (std::int64_t duration : durations) {
+    if (__builtin_add_overflow(total, duration, &total)) return false;
+  }
+  return total <= limit;
+}
 
 }  // namespace
 
@@ -71,7 +80,7 @@ void TinyVocaModel::read(std::u16string_view piece, Request& request) {
       Stopwatch timing(modelTime_);
       outputs = utterance(tokens, request.voice);
     }
-    if (std::accumulate(outputs.durations.begin(), outputs.durations.end(), std::int64_t{0}) <= maxDurations) {
+    if (withinDurations(outputs.durations, maxDurations)) {
       request.parts.push_back(std::move(outputs.audio));
       return;
     }
