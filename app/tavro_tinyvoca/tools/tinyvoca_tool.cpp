@@ -1,6 +1,7 @@
 // tinyvoca-tool normalize [--tables FOLDER] [--words FILE] TEXT
 // tinyvoca-tool phonemize [--assets FOLDER] TEXT
 // tinyvoca-tool lexicon ARPABET_TSV ALIGN_JSON OUT_GZ
+// tinyvoca-tool speak [--data FOLDER] [--voice f2|m2] TEXT OUT_WAV
 //
 // normalize prints TEXT as the small voice's normaliser rewrites it, with
 // the marks it leaves for the tokenizer made visible. phonemize prints the
@@ -9,12 +10,21 @@
 // rules out; the tables and assets default to this library's test fixtures.
 // lexicon makes the "lexicon.tsv.gz" asset from a dictionary in ARPAbet
 // (make_lexicon_sources.py): each entry converted to phone text with the
-// alignment scores, sorted by UTF-16 code units, gzipped.
+// alignment scores, sorted by UTF-16 code units, gzipped. speak reads TEXT
+// with the voice's asset set under the data folder ("data" beside the tool
+// when not given) and ONNX Runtime from the tool's library folder, and writes
+// 16-bit mono WAV at 24 kHz.
 #include "tavro_tinyvoca/dizione/align.hpp"
 #include "tavro_tinyvoca/dizione/asset_folder.hpp"
 #include "tavro_tinyvoca/dizione/convert.hpp"
 #include "tavro_tinyvoca/dizione/normalizer.hpp"
 #include "tavro_tinyvoca/dizione/visible_marks.hpp"
+#include "tavro_tinyvoca/tiny_voca/assets.hpp"
+#include "tavro_tinyvoca/tiny_voca/model.hpp"
+#include "tavro_tinyvoca/tiny_voca/speech_errors.hpp"
+
+#include <tavro_platform/text/utf16.hpp>
+#include <tavro_voices/voice_audio.hpp>
 
 #include <tavro_text/utf.hpp>
 
@@ -40,7 +50,8 @@ std::string readFile(const std::filesystem::path& path) {
 int usage() {
   std::cerr << "Usage: tinyvoca-tool normalize [--tables FOLDER] [--words FILE] TEXT\n"
                "       tinyvoca-tool phonemize [--assets FOLDER] TEXT\n"
-               "       tinyvoca-tool lexicon ARPABET_TSV ALIGN_JSON OUT_GZ\n";
+               "       tinyvoca-tool lexicon ARPABET_TSV ALIGN_JSON OUT_GZ\n"
+               "       tinyvoca-tool speak [--data FOLDER] [--voice f2|m2] TEXT OUT_WAV\n";
   return 2;
 }
 
@@ -132,9 +143,54 @@ void lexicon(const std::filesystem::path& arpabetFile, const std::filesystem::pa
   std::cerr << entries.size() << " entries, " << unaligned << " without an alignment\n";
 }
 
+void speak(const std::filesystem::path& dataFolder, const tinyvoca::TinyVocaVoice& voice, const std::string& input,
+           const std::filesystem::path& output) {
+  const auto assets = tinyvoca::TinyVocaAssets::fromBundle(tinyvoca::TinyVocaAssets::root(dataFolder));
+  auto session = tinyvoca::Ort::open(std::nullopt)->session(assets.modelBytes, 2);
+  tinyvoca::TinyVocaModel model(session, tinyvoca::dizioneFrontend(assets.dataFiles, assets.textTables));
+  std::vector<float> samples;
+  try {
+    samples = model.speak(platform::toUtf16(input), voice, [] { return false; });
+  } catch (const tinyvoca::NothingToSay&) {
+    // Nothing readable is silence, as the engine gives it.
+  }
+  const std::vector<std::uint8_t> wav = voices::VoiceAudio(std::move(samples), tinyvoca::TinyVocaModel::sampleRate).toWav();
+  std::ofstream out(output, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+  if (!out.flush()) throw std::runtime_error("The file " + output.string() + " could not be written.");
+}
+
+int speakCommand(int argc, char** argv) {
+  std::error_code ignored;
+  std::filesystem::path dataFolder = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path() / "data";
+  tinyvoca::TinyVocaVoice voice = tinyvoca::TinyVocaVoice::m2;
+  std::vector<std::string> rest;
+  for (int i = 2; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--data" && i + 1 < argc) {
+      dataFolder = argv[++i];
+    } else if (argument == "--voice" && i + 1 < argc) {
+      const auto chosen = tinyvoca::TinyVocaVoice::byId(argv[++i]);
+      if (!chosen) return usage();
+      voice = *chosen;
+    } else {
+      rest.push_back(argument);
+    }
+  }
+  if (rest.size() != 2) return usage();
+  try {
+    speak(dataFolder, voice, rest[0], rest[1]);
+  } catch (const std::exception& e) {
+    std::cerr << tinyvoca::describeError(e) << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "speak") return speakCommand(argc, argv);
   if (argc == 5 && std::string(argv[1]) == "lexicon") {
     try {
       lexicon(argv[2], argv[3], argv[4]);

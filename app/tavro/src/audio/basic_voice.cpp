@@ -1,7 +1,11 @@
 #include "tavro/audio/basic_voice.hpp"
 
+#include <tavro_tinyvoca/engine/tiny_voca_engine.hpp>
+
 #include <array>
+#include <filesystem>
 #include <string_view>
+#include <thread>
 
 namespace tavro::audio {
 
@@ -26,15 +30,34 @@ bool listed(const std::array<std::string_view, N>& words, std::string_view word)
   return false;
 }
 
+// The folder "data" beside the program.
+std::string programDataFolder() {
+  std::error_code ignored;
+  return (std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path() / "data").string();
+}
+
 }  // namespace
 
-BasicVoice::BasicVoice(services::PreferencesStore& prefs) : voice_(male) {
+BasicVoice::BasicVoice(services::PreferencesStore& prefs, std::optional<std::string> dataFolder,
+                       std::optional<std::string> libDir)
+    : voice_(male),
+      assetsRoot_(tinyvoca::TinyVocaAssets::root(dataFolder ? *dataFolder : programDataFolder()).string()),
+      libDir_(std::move(libDir)) {
   if (auto chosen = prefs.getString("basicVoice"); chosen && (*chosen == female || *chosen == male)) voice_ = *chosen;
 }
 
 platform::Task<bool> BasicVoice::available() {
-  // The built-in engine's model files are not part of this build yet.
-  if (!available_) available_ = engine_ != nullptr;
+  if (!available_) {
+    available_ = tinyvoca::TinyVocaAssets::inBundle(assetsRoot_);
+    if (*available_) {
+      tinyvoca::TinyVocaEngineConfig config;
+      config.assets = [root = assetsRoot_] { return tinyvoca::TinyVocaVoiceEngine::readAssets(root); };
+      config.defaultVoice = *tinyvoca::TinyVocaVoice::byId(voice_);
+      config.threads = tinyvoca::TinyVocaVoiceEngine::defaultThreads(static_cast<int>(std::thread::hardware_concurrency()));
+      if (libDir_) config.runtimeLibrary = *libDir_ + "/libonnxruntime.so.1";
+      engine_ = std::make_shared<tinyvoca::TinyVocaVoiceEngine>(std::move(config));
+    }
+  }
   co_return *available_;
 }
 

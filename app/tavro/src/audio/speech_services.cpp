@@ -47,7 +47,7 @@ std::unique_ptr<SpeechServices> makeSpeechServices(SpeechOptions options) {
   speech->voiceHost = std::make_unique<DesktopVoiceHost>();
   speech->liveSpeed = std::make_unique<VoiceSpeed>(*options.preferences, VoiceSpeed::liveKey);
   speech->zezuzSpeed = std::make_unique<VoiceSpeed>(*options.preferences, VoiceSpeed::zezuzKey);
-  speech->basicVoice = std::make_unique<BasicVoice>(*options.preferences);
+  speech->basicVoice = std::make_unique<BasicVoice>(*options.preferences, options.dataFolder, speech->libDir);
   speech->shelf = std::make_unique<VoiceLibrary>(VoiceLibrary::under(options.supportFolder, clock,
                                                                      options.onVoicesSetAside));
   speech->http = std::make_unique<platform::HttpClient>();

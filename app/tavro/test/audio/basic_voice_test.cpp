@@ -1,10 +1,13 @@
 #include <tavro/audio/basic_voice.hpp>
 
 #include "speech_doubles.hpp"
+#include "voice_models.hpp"
 
 #include <tavro_platform/testing/fake_clock.hpp>
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
+
+#include <tavro_tinyvoca/tiny_voca/assets.hpp>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,27 @@ TEST(BasicVoice, ChoosesTheStoredVoiceElseTheMaleOneAndIsNotAvailableWithoutItsM
   platform::testing::runUntilIdle();
   ASSERT_TRUE(speaking.isDone());
   EXPECT_EQ(system.spoken, (std::vector<std::pair<std::string, std::optional<double>>>{{"Hello there.", 1.2}}));
+}
+
+TEST(BasicVoice, WithItsAssetsInTheDataFolderItsEngineReads) {
+  TINYVOCA_REQUIRE_MODELS();
+  platform::testing::TempFolder data;
+  tinyvoca::test::installVoiceAssets(data.path());
+  platform::testing::TempFolder folder;
+  auto prefs = platform::testing::waitUntilDone(services::PreferencesStore::open(folder.path().string()));
+  BasicVoice basic(*prefs, data.path().string(), std::filesystem::path(TAVRO_ONNXRUNTIME).parent_path().string());
+  EXPECT_TRUE(platform::testing::waitUntilDone(basic.available()));
+  ASSERT_TRUE(basic.engine());
+  auto speaking = basic.engine()->speak("Hello world.", BasicVoice::reference(BasicVoice::female), 1, "en", std::nullopt);
+  const voices::VoiceAudio audio = platform::testing::waitUntilDone(speaking, std::chrono::seconds(120));
+  EXPECT_EQ(audio.sampleRate(), 24000);
+  EXPECT_FALSE(audio.samples().empty());
+
+  // Without the speech model the voice is not offered.
+  std::filesystem::remove(tinyvoca::TinyVocaAssets::root(data.path()) / "model" / "vezu-ruvu.ort");
+  BasicVoice withoutModel(*prefs, data.path().string());
+  EXPECT_FALSE(platform::testing::waitUntilDone(withoutModel.available()));
+  EXPECT_EQ(withoutModel.engine(), nullptr);
 }
 
 }  // namespace

@@ -12,9 +12,6 @@
 namespace tavro::tinyvoca {
 namespace {
 
-// Far above the whole pronouncing dictionary, far below what would hurt.
-constexpr std::size_t kLexiconLimit = 256u << 20;
-constexpr std::size_t kFileLimit = 64u << 20;
 
 constexpr std::array<const char*, 9> kTables = {
     "abbreviations.txt", "units.txt",         "chat.txt",           "endings.txt", "exceptions.txt",
@@ -23,19 +20,6 @@ constexpr std::array<const char*, 9> kTables = {
 
 [[noreturn]] void fail(const std::string& message) { throw FormatException(message, platform::toUtf16(message)); }
 
-std::string readFile(const std::filesystem::path& folder, const char* name) {
-  const std::filesystem::path path = folder / name;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail("the asset " + std::string(name) + " is missing from " + folder.string());
-  std::string bytes;
-  std::array<char, 65536> chunk{};
-  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kFileLimit) fail("the asset " + std::string(name) + " is larger than any asset can be");
-  }
-  return bytes;
-}
-
 std::span<const std::uint8_t> bytesOf(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -43,6 +27,19 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
 }  // namespace
 
 std::span<const char* const> tableNames() { return kTables; }
+
+std::string readAssetFile(const std::filesystem::path& folder, const std::string& name, std::size_t limit) {
+  const std::filesystem::path path = folder / name;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail("the asset " + name + " is missing from " + folder.string());
+  std::string bytes;
+  std::array<char, 65536> chunk{};
+  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > limit) fail("the asset " + name + " is larger than any asset can be");
+  }
+  return bytes;
+}
 
 std::string gunzip(std::span<const std::uint8_t> bytes, std::string_view name, std::size_t limit) {
   z_stream stream{};
@@ -67,13 +64,13 @@ std::string gunzip(std::span<const std::uint8_t> bytes, std::string_view name, s
 
 DizioneData readAssetFolder(const std::filesystem::path& folder) {
   DizioneData data;
-  data.lexiconText = platform::toUtf16(gunzip(bytesOf(readFile(folder, "lexicon.tsv.gz")), "lexicon.tsv.gz", kLexiconLimit));
-  data.alignText = readFile(folder, "align.json");
-  data.homographsText = readFile(folder, "homographs.json");
-  data.g2pText = readFile(folder, "g2p.json");
-  const std::string npz = readFile(folder, "g2p.npz");
+  data.lexiconText = platform::toUtf16(gunzip(bytesOf(readAssetFile(folder, "lexicon.tsv.gz")), "lexicon.tsv.gz", kLexiconByteLimit));
+  data.alignText = readAssetFile(folder, "align.json");
+  data.homographsText = readAssetFile(folder, "homographs.json");
+  data.g2pText = readAssetFile(folder, "g2p.json");
+  const std::string npz = readAssetFile(folder, "g2p.npz");
   data.g2pArrays.assign(npz.begin(), npz.end());
-  for (const char* name : kTables) data.tableTexts[name] = platform::toUtf16(readFile(folder, name));
+  for (const char* name : kTables) data.tableTexts[name] = platform::toUtf16(readAssetFile(folder, name));
   return data;
 }
 

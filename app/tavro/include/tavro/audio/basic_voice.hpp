@@ -10,8 +10,9 @@
 #include <string>
 
 // The small built-in voice every installation has, with a female and a male
-// voice. Its engine needs model files that this build does not carry yet,
-// so it is not available and readings go on to the system voice.
+// voice. Its engine needs the voice's asset set (the speech model among it)
+// in the program's data folder; without it the voice is not available and
+// readings go on to the system voice.
 namespace tavro::audio {
 
 class BasicVoice {
@@ -19,11 +20,15 @@ class BasicVoice {
   static constexpr const char* female = "f2";
   static constexpr const char* male = "m2";
 
-  // Reads the preference "basicVoice" once: "f2" or "m2", else "m2".
-  explicit BasicVoice(services::PreferencesStore& prefs);
+  // Reads the preference "basicVoice" once: "f2" or "m2", else "m2". The
+  // assets are looked for under dataFolder ("data" beside the program when
+  // none), the speech runtime in libDir (else by the loader's search).
+  explicit BasicVoice(services::PreferencesStore& prefs, std::optional<std::string> dataFolder = std::nullopt,
+                      std::optional<std::string> libDir = std::nullopt);
 
   const std::string& voice() const { return voice_; }
-  // Checks once whether the model files are here and keeps the answer.
+  // Checks once whether the asset set is here and keeps the answer; the
+  // engine is made when it is.
   platform::Task<bool> available();
   // The kept answer; none before the first check.
   std::optional<bool> knownAvailable() const { return available_; }
@@ -38,6 +43,8 @@ class BasicVoice {
 
  private:
   std::string voice_;
+  std::string assetsRoot_;
+  std::optional<std::string> libDir_;
   std::optional<bool> available_;
   std::shared_ptr<voices::VoiceEngine> engine_;
 };

@@ -48,6 +48,9 @@ struct SpeechOptions {
   platform::Clock* clock = &platform::systemClock();
   // The program's library folder; programLibDir() when not given.
   std::optional<std::optional<std::string>> libDir;
+  // The program's data folder, where the basic voice's assets are; "data"
+  // beside the program when not given.
+  std::optional<std::string> dataFolder;
   VoiceLibrary::Notice onVoicesSetAside;
 };
 

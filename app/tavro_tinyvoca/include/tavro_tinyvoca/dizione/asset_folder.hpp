@@ -13,8 +13,20 @@
 // tables.
 namespace tavro::tinyvoca {
 
+// The most an unpacked lexicon may hold: far above the whole pronouncing
+// dictionary, far below what would hurt.
+inline constexpr std::size_t kLexiconByteLimit = 256u << 20;
+
 // Names of the nine text tables.
 std::span<const char* const> tableNames();
+
+// The most a data file or table may hold.
+inline constexpr std::size_t kAssetByteLimit = 64u << 20;
+
+// One asset file's bytes; a missing or unreadable file, or one larger than
+// limit, throws FormatException naming it.
+std::string readAssetFile(const std::filesystem::path& folder, const std::string& name,
+                          std::size_t limit = kAssetByteLimit);
 
 // Reads every file of the set; a missing or unreadable file, or a lexicon
 // that is not gzip data, throws FormatException naming the file.

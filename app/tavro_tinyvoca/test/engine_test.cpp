@@ -1,0 +1,225 @@
+#include "fake_ort_control.hpp"
+#include "voice_models.hpp"
+
+#include <tavro_tinyvoca/engine/tiny_voca_engine.hpp>
+#include <tavro_tinyvoca/engine/voice_worker.hpp>
+
+#include <tavro_platform/testing/loop.hpp>
+#include <tavro_platform/testing/temp_folder.hpp>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tavro::tinyvoca {
+namespace {
+
+using platform::testing::runUntilDone;
+using platform::testing::waitUntilDone;
+using voices::VoiceAudio;
+using voices::VoiceCancel;
+using voices::VoiceReference;
+
+platform::Task<TinyVocaAssets> loadAssets(std::filesystem::path root, std::shared_ptr<int> loads) {
+  ++*loads;
+  co_return TinyVocaAssets::fromBundle(root);
+}
+
+// The failure text of a task, or "" when it succeeded.
+template <typename T>
+std::string failureOf(platform::Task<T>& task) {
+  try {
+    waitUntilDone(task, std::chrono::seconds(120));
+  } catch (const voices::VoiceEngineException& error) {
+    return error.message();
+  }
+  return "";
+}
+
+class Engine : public testing::Test {
+ protected:
+  void SetUp() override { TINYVOCA_REQUIRE_MODELS(); }
+
+  std::unique_ptr<TinyVocaVoiceEngine> engine(const std::string& model = "ramp.ort",
+                                              std::optional<std::string> library = TAVRO_ONNXRUNTIME) {
+    const auto root = test::installVoiceAssets(data.path() / model, model);
+    TinyVocaEngineConfig config;
+    config.assets = [root, loads = loads] { return loadAssets(root, loads); };
+    config.threads = 1;
+    config.runtimeLibrary = std::move(library);
+    return std::make_unique<TinyVocaVoiceEngine>(std::move(config));
+  }
+
+  static platform::Task<VoiceAudio> say(TinyVocaVoiceEngine& voice, std::string text,
+                                        std::optional<VoiceCancel> cancel = std::nullopt) {
+    return voice.speak(std::move(text), TinyVocaVoiceEngine::reference(TinyVocaVoice::f2), 1, "en", std::move(cancel));
+  }
+
+  platform::testing::TempFolder data;
+  std::shared_ptr<int> loads = std::make_shared<int>(0);
+};
+
+TEST_F(Engine, CallsBeforeTheStartEndsShareOneWorker) {
+  auto voice = engine();
+  auto first = say(*voice, "Hello world.");
+  auto second = say(*voice, "How are you?");
+  const VoiceAudio one = waitUntilDone(first, std::chrono::seconds(120));
+  const VoiceAudio two = waitUntilDone(second, std::chrono::seconds(120));
+  EXPECT_EQ(one.sampleRate(), 24000);
+  EXPECT_FALSE(one.samples().empty());
+  EXPECT_FALSE(two.samples().empty());
+  auto third = say(*voice, "Hello.");
+  waitUntilDone(third, std::chrono::seconds(120));
+  EXPECT_EQ(*loads, 1);
+}
+
+TEST_F(Engine, TextWithNothingToReadGivesEmptyAudio) {
+  auto voice = engine();
+  // Markup only: no worker is started for it.
+  const VoiceAudio nothing = runUntilDone(say(*voice, "  [laugh]  "));
+  EXPECT_TRUE(nothing.samples().empty());
+  EXPECT_EQ(nothing.sampleRate(), 24000);
+  EXPECT_EQ(*loads, 0);
+  // Marks alone reach the worker, which reads nothing in them.
+  auto marks = say(*voice, "— … —");
+  EXPECT_TRUE(waitUntilDone(marks, std::chrono::seconds(120)).samples().empty());
+  EXPECT_EQ(*loads, 1);
+}
+
+TEST_F(Engine, ASetCancelFlagGivesCancelled) {
+  auto voice = engine();
+  VoiceCancel cancel;
+  cancel.cancel();
+  auto cancelled = say(*voice, "Hello world.", cancel);
+  EXPECT_EQ(failureOf(cancelled), "Cancelled.");
+}
+
+TEST_F(Engine, CloseFailsRequestsInFlightAndTheNextCallStartsAnew) {
+  auto voice = engine();
+  // Still waiting for the start.
+  auto waiting = say(*voice, "Hello world.");
+  runUntilDone(voice->close());
+  EXPECT_EQ(failureOf(waiting), "Cancelled.");
+  // On a running worker.
+  auto warm = say(*voice, "Hello.");
+  waitUntilDone(warm, std::chrono::seconds(120));
+  auto inFlight = say(*voice, "How are you? Hello world. How are you?");
+  runUntilDone(voice->close());
+  EXPECT_EQ(failureOf(inFlight), "Cancelled.");
+  auto again = say(*voice, "Hello.");
+  EXPECT_FALSE(waitUntilDone(again, std::chrono::seconds(120)).samples().empty());
+  EXPECT_EQ(*loads, 3);
+}
+
+TEST_F(Engine, AFailedStartIsReportedAndTriedAgain) {
+  auto voice = engine("ramp.ort", "/nowhere/libonnxruntime.so.1");
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    auto failed = say(*voice, "Hello.");
+    const std::string message = failureOf(failed);
+    EXPECT_EQ(message.rfind("The basic voice could not start: VoiceEngineException: OrtException: ", 0), 0u) << message;
+    EXPECT_NE(message.find("/nowhere/libonnxruntime.so.1"), std::string::npos) << message;
+    EXPECT_EQ(*loads, attempt);
+  }
+}
+
+TEST_F(Engine, SynthesisErrorsArriveAsTheirTextForm) {
+  auto voice = engine("int_audio.ort");
+  auto failed = say(*voice, "Hello.");
+  EXPECT_EQ(failureOf(failed), "OrtException: the output audio is not float32");
+  auto design = voice->design("a calm voice", 1, "Hello.", "en");
+  EXPECT_EQ(failureOf(design), "The basic voice can\u2019t make new voices.");
+}
+
+TEST(VoiceWorkerThread, AClosedWorkerLeavesNoRequestWaiting) {
+  TINYVOCA_REQUIRE_MODELS();
+  platform::testing::TempFolder data;
+  auto spawning = VoiceWorker::spawn(TinyVocaAssets::fromBundle(test::installVoiceAssets(data.path())), 1,
+                                     std::string(TAVRO_ONNXRUNTIME));
+  std::shared_ptr<VoiceWorker> worker = waitUntilDone(spawning, std::chrono::seconds(120));
+  EXPECT_GT(worker->startUpTime().count(), 0);
+  auto running = worker->speak("Hello world. How are you?", TinyVocaVoice::m2, std::nullopt);
+  auto queued = worker->speak("Hello.", TinyVocaVoice::m2, std::nullopt);
+  worker->close();
+  auto late = worker->speak("Hello.", TinyVocaVoice::m2, std::nullopt);
+  for (auto* task : {&running, &queued, &late}) EXPECT_EQ(failureOf(*task), "Cancelled.");
+}
+
+// The engine over the stand-in runtime, whose runs give four samples.
+class EngineOverTheStandInRuntime : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::controlFakeOrt({});
+    const auto root = test::installVoiceAssets(data.path(), "");
+    std::ofstream(root / "model" / "vezu-ruvu.ort") << "model";
+    TinyVocaEngineConfig config;
+    config.assets = [root, loads = std::make_shared<int>(0)] { return loadAssets(root, loads); };
+    config.runtimeLibrary = TAVRO_FAKE_ORT;
+    voice = std::make_unique<TinyVocaVoiceEngine>(std::move(config));
+  }
+  void TearDown() override { test::onFakeOrtRun(nullptr, nullptr); }
+
+  platform::Task<VoiceAudio> say(std::optional<VoiceCancel> cancel = std::nullopt) {
+    return voice->speak("Hello world.", TinyVocaVoiceEngine::reference(TinyVocaVoice::m2), 1, "en", std::move(cancel));
+  }
+
+  platform::testing::TempFolder data;
+  std::unique_ptr<TinyVocaVoiceEngine> voice;
+};
+
+TEST_F(EngineOverTheStandInRuntime, AFlagSetDuringSynthesisCancelsTheSamplesMade) {
+  VoiceCancel cancel;
+  test::onFakeOrtRun([](void* flag) { static_cast<VoiceCancel*>(flag)->cancel(); }, &cancel);
+  auto cancelled = say(cancel);
+  EXPECT_EQ(failureOf(cancelled), "Cancelled.");
+  EXPECT_EQ(test::fakeOrtCounts().created[test::kValue], 8);  // the model ran: six inputs, two outputs
+}
+
+TEST_F(EngineOverTheStandInRuntime, CloseEndsTheWorkerAndReleasesWhatItHeld) {
+  auto speaking = say();
+  // The stand-in's audio (0.25 to 1.0) held below full scale.
+  EXPECT_EQ(waitUntilDone(speaking, std::chrono::seconds(120)).samples(),
+            (std::vector<float>{0.2475f, 0.495f, 0.7425f, 0.99f}));
+  const test::FakeOrtCounts running = test::fakeOrtCounts();
+  EXPECT_EQ(running.created[test::kSession], 1);
+  EXPECT_EQ(running.released[test::kSession], 0);
+  runUntilDone(voice->close());
+  const bool released = platform::testing::waitUntil(
+      [] {
+        const test::FakeOrtCounts counts = test::fakeOrtCounts();
+        return counts.released[test::kSession] == 1 && counts.released[test::kEnv] == 1 &&
+               counts.released[test::kMemoryInfo] == 1;
+      },
+      std::chrono::seconds(60));
+  EXPECT_TRUE(released);
+}
+
+TEST(VoiceChoice, ReferencesNameABuiltInVoiceOrGoToTheResolver) {
+  int asked = 0;
+  TinyVocaEngineConfig config;
+  config.defaultVoice = TinyVocaVoice::m2;
+  config.voiceResolver = [&asked](const VoiceReference& reference) -> platform::Task<std::optional<TinyVocaVoice>> {
+    ++asked;
+    co_return reference.id == "narrator" ? std::optional(TinyVocaVoice::f2) : std::nullopt;
+  };
+  TinyVocaVoiceEngine voice(config);
+  const std::vector<std::tuple<std::string, std::string_view, int>> cases{
+      {"tinyvoca:f2", "f2", 0}, {"tinyvoca:m2", "m2", 0}, {"tinyvoca:x9", "m2", 0},
+      {"narrator", "f2", 1},    {"someone", "m2", 1},
+  };
+  for (const auto& [id, expected, questions] : cases) {
+    asked = 0;
+    VoiceReference reference;
+    reference.id = id;
+    EXPECT_EQ(runUntilDone(voice.voiceOf(reference)).id, expected) << id;
+    EXPECT_EQ(asked, questions) << id;
+  }
+  EXPECT_EQ(TinyVocaVoiceEngine::reference(TinyVocaVoice::f2).id, "tinyvoca:f2");
+}
+
+TEST(VoiceChoice, ThreadsAreHalfTheProcessorsFromTwoToFour) {
+  const std::vector<std::pair<int, int>> cases{{1, 2}, {2, 2}, {5, 2}, {6, 3}, {8, 4}, {64, 4}};
+  for (const auto& [processors, threads] : cases) EXPECT_EQ(TinyVocaVoiceEngine::defaultThreads(processors), threads);
+}
+
+}  // namespace
+}  // namespace tavro::tinyvoca
