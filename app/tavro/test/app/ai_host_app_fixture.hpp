@@ -4,6 +4,7 @@
 // 127.0.0.1, a relay identity kept in memory, and the helpers the AI host's
 // and the request sheet's tests share.
 #include "../bloc/ai_request_fixture.hpp"
+#include "../ui/pointer_input.hpp"
 #include "app_start_fixture.hpp"
 
 #include <tavro/runtime/tavro_plugin_registry.h>
@@ -24,11 +25,21 @@ namespace {
 using ai::testing::chatReply;
 using ai::testing::FakeRelay;
 
-void typeRequest(const std::string& text) {
-  waitFor("ai.request");
+std::string requestField() {
   auto* entry = dynamic_cast<Gtk::Entry*>(findInAnyWindow("ai.request"));
-  ASSERT_NE(entry, nullptr);
-  entry->set_text(text);
+  return entry ? std::string(entry->get_text()) : "<no request field>";
+}
+
+// Types the request into the empty request field as the author does: a
+// click into it, then the keys through the display.
+void typeRequest(const bloc::AiRequestCubit& requests, const std::string& text) {
+  waitFor("ai.request");
+  ASSERT_EQ(requestField(), "");
+  ui::testing::clickWithPointer("ai.request");
+  ASSERT_EQ(ui::testing::xdotool("type --delay 15 '" + text + "'"), 0);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return requests.state().text == text; }, kLimit))
+      << "the request holds \"" << requests.state().text << "\"";
+  EXPECT_EQ(requestField(), text);
 }
 
 // The desktop's secret store, kept in memory: the relay identity lives there.
@@ -63,6 +74,10 @@ class AiHostApp : public AppStart {
  protected:
   void SetUp() override {
     AppStart::SetUp();
+    // One request to a connection. The application keeps its connections
+    // open after a test (a closed application is kept, not freed), and the
+    // relay's stop would wait out each idle one's keep-alive time.
+    relay.server().server().set_keep_alive_max_count(1);
     {
       std::lock_guard guard(MemorySecretStore::lock());
       MemorySecretStore::secrets().clear();

@@ -52,7 +52,7 @@ TEST_F(AiHostApp, AnAskedRequestComposesRunsInTheBackgroundAndCancels) {
   TavroAppState& state = startWithAi(services::AiMode::full);
   EXPECT_EQ(&state.provider().read<bloc::AiRequestHolder>(), &state.aiRequests());
 
-  click("write.suggest");
+  ui::testing::clickWithPointer("write.suggest");
   waitFor("ai.sheet");
   EXPECT_TRUE(shows("ai.example.8"));  // nine in Full AI
   EXPECT_FALSE(shows("ai.example.9"));
@@ -61,7 +61,7 @@ TEST_F(AiHostApp, AnAskedRequestComposesRunsInTheBackgroundAndCancels) {
   EXPECT_EQ(labelText("ai.mode"), "Full AI \u00b7 may suggest new prose, always as a proposal");
   savePngOf("ai.sheet", "ai-sheet-composing");
 
-  typeRequest("tighten this paragraph");
+  typeRequest(state.aiRequests(), "tighten this paragraph");
   waitFor("ai.estimate");
   EXPECT_FALSE(shows("ai.estimate.hint"));
   EXPECT_FALSE(shows("ai.example.0"));
@@ -103,6 +103,8 @@ TEST_F(AiHostApp, AnAskedRequestComposesRunsInTheBackgroundAndCancels) {
                "Still working on it (the bar at the bottom shows it). The result opens when it\u2019s ready.";
       },
       kLimit));
+  // Its seconds on screen are the author's to read, not the test's to wait.
+  state.messenger().clear();
   savePngOf("ai.running", "ai-bar-running");
   click("ai.running.show");
   waitFor("ai.sheet");
@@ -119,7 +121,7 @@ TEST_F(AiHostApp, AFailureBeforeAnyAttemptReopensTheSheetWithItsError) {
   bloc::testing::HeldChats chats(relay.server());
   TavroAppState& state = startWithAi(services::AiMode::full);
   click("write.suggest");
-  typeRequest("tighten this paragraph");
+  typeRequest(state.aiRequests(), "tighten this paragraph");
   waitFor("ai.estimate");
   click("ai.send");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return chats.arrived() == 1; }, kLimit));
@@ -138,11 +140,11 @@ TEST_F(AiHostApp, AFailureBeforeAnyAttemptReopensTheSheetWithItsError) {
 
 TEST_F(AiHostApp, ClosingTheSheetWhileComposingDropsTheRequest) {
   TavroAppState& state = startWithAi(services::AiMode::editing);
-  click("write.suggest");
+  ui::testing::clickWithPointer("write.suggest");
   waitFor("ai.sheet");
   EXPECT_TRUE(shows("ai.example.7"));  // eight in AI editing
   EXPECT_FALSE(shows("ai.example.8"));
-  typeRequest("fix the spelling in this paragraph");
+  typeRequest(state.aiRequests(), "fix the spelling in this paragraph");
   closeWindowOf("ai.sheet");
   ASSERT_TRUE(phaseIs(state, bloc::AiPhase::idle));
   EXPECT_FALSE(shows("ai.running"));
@@ -204,6 +206,7 @@ TEST_F(AiHostApp, AWrittenSceneIsReviewedReportedAndApplied) {
   send->clicked();
   send->clicked();
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.messenger().showing() == "Thanks, reported."; }, kLimit));
+  state.messenger().clear();
   std::vector<nlohmann::json> reports;
   for (const auto& request : relay.server().requests()) {
     if (request.path == "/api/tesseline/submitUserReport") reports.push_back(nlohmann::json::parse(request.body));

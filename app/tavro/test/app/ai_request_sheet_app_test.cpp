@@ -2,7 +2,6 @@
 // keyboard after pressing "Ask the assistant" with the pointer, the earlier
 // instructions picked and removed, the full request as it will be sent, and
 // the scope a request without a paragraph at the caret offers.
-#include "../ui/pointer_input.hpp"
 #include "ai_host_app_fixture.hpp"
 
 #include <tavro/data/ai_history.hpp>
@@ -20,23 +19,12 @@ using ui::testing::xdotool;
 // is a class of its own.
 class AiRequestSheetApp : public AiHostApp {};
 
-std::string requestField() {
-  auto* entry = dynamic_cast<Gtk::Entry*>(findInAnyWindow("ai.request"));
-  return entry ? std::string(entry->get_text()) : "<no request field>";
-}
-
 TEST_F(AiRequestSheetApp, ARequestTypedWithTheKeyboardIsSentWithItsActionKey) {
   bloc::testing::HeldChats chats(relay.server());
   TavroAppState& state = startWithAi(services::AiMode::full);
   clickWithPointer("write.suggest");
   waitFor("ai.sheet");
-  waitFor("ai.request");
-  clickWithPointer("ai.request");
-  ASSERT_EQ(xdotool("type --delay 15 'tighten this paragraph'"), 0);
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [&] { return state.aiRequests().state().text == "tighten this paragraph"; }, kLimit))
-      << state.aiRequests().state().text;
-  EXPECT_EQ(requestField(), "tighten this paragraph");
+  typeRequest(state.aiRequests(), "tighten this paragraph");
   waitFor("ai.estimate");
   EXPECT_FALSE(shows("ai.example.0"));
   EXPECT_FALSE(shows("ai.estimate.hint"));
@@ -96,7 +84,7 @@ TEST_F(AiRequestSheetApp, TheFullRequestLeavesOutTheContextTheAuthorRemoved) {
         return changed;
       }));
   click("write.suggest");
-  typeRequest("tighten this paragraph");
+  typeRequest(state.aiRequests(), "tighten this paragraph");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !state.aiRequests().state().blocks.empty(); }, kLimit));
   const auto& blocks = state.aiRequests().state().blocks;
   const auto synopses = std::find_if(blocks.begin(), blocks.end(), [](const tavro::ai::ContextBlock& block) {
