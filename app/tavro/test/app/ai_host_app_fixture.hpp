@@ -42,6 +42,23 @@ void typeRequest(const bloc::AiRequestCubit& requests, const std::string& text) 
   EXPECT_EQ(requestField(), text);
 }
 
+Gtk::Window* windowOf(const std::string& key) {
+  Gtk::Widget* widget = findInAnyWindow(key);
+  return widget ? dynamic_cast<Gtk::Window*>(widget->get_toplevel()) : nullptr;
+}
+
+// A picture of the window that shows the keyed part.
+void savePngOf(const std::string& key, const std::string& name) {
+  platform::testing::runUntilIdle();
+  Gtk::Window* window = windowOf(key);
+  ASSERT_NE(window, nullptr) << key;
+  // Two frames, so the layout that showing the part asked for is done.
+  int frames = 0;
+  window->add_tick_callback([&frames](const Glib::RefPtr<Gdk::FrameClock>&) { return ++frames < 2; });
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return frames >= 2; }, kLimit));
+  ui::testing::savePng(*window, name);
+}
+
 // The desktop's secret store, kept in memory: the relay identity lives there.
 struct MemorySecretStore {
   static std::mutex& lock() {
@@ -100,6 +117,19 @@ class AiHostApp : public AppStart {
     services::testing::await(state.settings().update(settings));
     state.router().go("/write");
     return state;
+  }
+
+  // Pictures of the keyed part's window in the light and the dark look,
+  // chosen as the author does, in the settings; the look before comes back.
+  void savePngsInEachLook(TavroAppState& state, const std::string& key, const std::string& name) {
+    const services::AppSettings before = state.settings().state();
+    for (const auto& [kind, look] : {std::pair{ui::TavroThemeKind::light, "light"}, {ui::TavroThemeKind::dark, "dark"}}) {
+      services::AppSettings settings = before;
+      settings.theme = kind;
+      services::testing::await(state.settings().update(settings));
+      savePngOf(key, name + "-" + look);
+    }
+    services::testing::await(state.settings().update(before));
   }
 
   bool phaseIs(TavroAppState& state, bloc::AiPhase phase) {

@@ -12,11 +12,6 @@
 namespace tavro::app {
 namespace {
 
-Gtk::Window* windowOf(const std::string& key) {
-  Gtk::Widget* widget = findInAnyWindow(key);
-  return widget ? dynamic_cast<Gtk::Window*>(widget->get_toplevel()) : nullptr;
-}
-
 std::string labelText(const std::string& key) {
   auto* label = dynamic_cast<Gtk::Label*>(findInAnyWindow(key));
   return label ? std::string(label->get_text()) : "";
@@ -34,17 +29,6 @@ void closeWindowOf(const std::string& key) {
   ASSERT_NE(window, nullptr) << key;
   window->close();
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !shows(key); }, kLimit)) << key;
-}
-
-void savePngOf(const std::string& key, const std::string& name) {
-  platform::testing::runUntilIdle();
-  Gtk::Window* window = windowOf(key);
-  ASSERT_NE(window, nullptr) << key;
-  // Two frames, so the layout that showing the part asked for is done.
-  int frames = 0;
-  window->add_tick_callback([&frames](const Glib::RefPtr<Gdk::FrameClock>&) { return ++frames < 2; });
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return frames >= 2; }, kLimit));
-  ui::testing::savePng(*window, name);
 }
 
 TEST_F(AiHostApp, AnAskedRequestComposesRunsInTheBackgroundAndCancels) {
