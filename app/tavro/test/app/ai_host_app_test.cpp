@@ -77,23 +77,27 @@ TEST_F(AiHostApp, AnAskedRequestComposesRunsInTheBackgroundAndCancels) {
   EXPECT_FALSE(findInAnyWindow("ai.send")->get_sensitive());
   savePngOf("ai.sheet", "ai-sheet-running");
 
-  // Closed while running, it runs on under the bar.
+  // Closed while running, it runs on under the bar, and says so each time.
+  auto saysItRunsOn = [&] {
+    ASSERT_TRUE(platform::testing::waitUntil(
+        [&] {
+          return state.messenger().showing() ==
+                 "Still working on it (the bar at the bottom shows it). The result opens when it\u2019s ready.";
+        },
+        kLimit));
+    // Its seconds on screen are the author's to read, not the test's to wait.
+    state.messenger().clear();
+  };
   closeWindowOf("ai.sheet");
   waitFor("ai.running");
   EXPECT_EQ(state.aiRequests().state().phase, bloc::AiPhase::running);
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [&] {
-        return state.messenger().showing() ==
-               "Still working on it (the bar at the bottom shows it). The result opens when it\u2019s ready.";
-      },
-      kLimit));
-  // Its seconds on screen are the author's to read, not the test's to wait.
-  state.messenger().clear();
+  saysItRunsOn();
   savePngOf("ai.running", "ai-bar-running");
   click("ai.running.show");
   waitFor("ai.sheet");
   EXPECT_FALSE(shows("ai.running"));  // never the bar and the sheet together
   closeWindowOf("ai.sheet");
+  saysItRunsOn();
   click("ai.running.cancel");
   ASSERT_TRUE(phaseIs(state, bloc::AiPhase::idle));
   ASSERT_TRUE(platform::testing::waitUntil(
