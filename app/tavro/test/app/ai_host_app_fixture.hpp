@@ -47,7 +47,7 @@ Gtk::Window* windowOf(const std::string& key) {
   return widget ? dynamic_cast<Gtk::Window*>(widget->get_toplevel()) : nullptr;
 }
 
-// A picture of the window that shows the keyed part.
+// A picture of the window that shows the keyed widget.
 void savePngOf(const std::string& key, const std::string& name) {
   platform::testing::runUntilIdle();
   Gtk::Window* window = windowOf(key);
@@ -119,7 +119,7 @@ class AiHostApp : public AppStart {
     return state;
   }
 
-  // Pictures of the keyed part's window in the light and the dark look,
+  // Pictures of the keyed widget's window in the light and the dark look,
   // chosen as the author does, in the settings; the look before comes back.
   void savePngsInEachLook(TavroAppState& state, const std::string& key, const std::string& name) {
     const services::AppSettings before = state.settings().state();
