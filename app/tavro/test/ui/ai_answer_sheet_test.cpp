@@ -78,10 +78,13 @@ TEST_F(AiAnswerSheetTest, KeepsRoomUntilTheAnswerComesThenShowsItInEachLook) {
     EXPECT_GT(testing::inkIn(picture, window, *testing::findInAnyWindow("ai.answer.close")), 30) << look;
   }
 
-  // Neither Escape nor anything but its own button closes it.
+  // Neither a press outside it nor Escape closes it; only its own button does.
+  const std::string outside = testing::pointerTo(testing::screenPointAt(window, 40, 40)) + " click 1";
+  ASSERT_EQ(testing::xdotool(outside), 0) << outside;
+  ASSERT_FALSE(shown.isDone()) << "a press outside closed it";
   testing::activate(window);
   testing::pressKeyIn(window, GDK_KEY_Escape);
-  EXPECT_FALSE(shown.isDone());
+  ASSERT_FALSE(shown.isDone()) << "Escape closed it";
   EXPECT_TRUE(window.get_visible());
 
   testing::clickWithPointer("ai.answer.close");
