@@ -24,6 +24,16 @@ std::string barDetail(const std::string& bar) {
   return label ? std::string(label->get_text()) : "";
 }
 
+// Whether a label with this text shows inside the keyed widget.
+bool showsLabel(const std::string& key, const std::string& text) {
+  Gtk::Widget* root = findInAnyWindow(key);
+  if (!root) return false;
+  std::vector<Gtk::Label*> labels;
+  ui::testing::collect(*root, labels);
+  return std::any_of(labels.begin(), labels.end(),
+                     [&](Gtk::Label* label) { return label->get_mapped() && label->get_text() == text; });
+}
+
 void closeWindowOf(const std::string& key) {
   Gtk::Window* window = windowOf(key);
   ASSERT_NE(window, nullptr) << key;
@@ -38,6 +48,7 @@ TEST_F(AiHostApp, AnAskedRequestComposesRunsInTheBackgroundAndCancels) {
 
   ui::testing::clickWithPointer("write.suggest");
   waitFor("ai.sheet");
+  EXPECT_TRUE(showsLabel("ai.sheet", "Try"));
   EXPECT_TRUE(shows("ai.example.8"));  // nine in Full AI
   EXPECT_FALSE(shows("ai.example.9"));
   EXPECT_TRUE(shows("ai.estimate.hint"));
@@ -49,6 +60,7 @@ TEST_F(AiHostApp, AnAskedRequestComposesRunsInTheBackgroundAndCancels) {
   waitFor("ai.estimate");
   EXPECT_FALSE(shows("ai.estimate.hint"));
   EXPECT_FALSE(shows("ai.example.0"));
+  EXPECT_FALSE(showsLabel("ai.sheet", "Try"));
   EXPECT_TRUE(findInAnyWindow("ai.send")->get_sensitive());
 
   // About the whole book: no chips, and the Plan switch.
