@@ -101,7 +101,8 @@ struct RunningSheet {
   }
 
   // Waits until the request holds the text and its estimate for it, and the
-  // sheet has drawn it.
+  // sheet has laid itself out again and drawn it (at once, rather than at
+  // the display's next frame, whose pacing is not the sheet's work).
   bool estimated(const std::string& text) {
     const bool settled = platform::testing::waitUntil(
         [&] {
@@ -112,6 +113,7 @@ struct RunningSheet {
         kLimit);
     if (Gtk::Widget* sheet = findAnywhere("ai.sheet")) {
       if (auto* top = dynamic_cast<Gtk::Window*>(sheet->get_toplevel()); top && top->get_window()) {
+        top->check_resize();
         top->get_window()->process_updates(true);
       }
     }

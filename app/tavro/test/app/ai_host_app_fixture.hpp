@@ -4,6 +4,7 @@
 // 127.0.0.1, a relay identity kept in memory, and the helpers the AI host's
 // and the request sheet's tests share.
 #include "../bloc/ai_request_fixture.hpp"
+#include "../ui/pointer_input.hpp"
 #include "app_start_fixture.hpp"
 
 #include <tavro/runtime/tavro_plugin_registry.h>
@@ -24,11 +25,38 @@ namespace {
 using ai::testing::chatReply;
 using ai::testing::FakeRelay;
 
-void typeRequest(const std::string& text) {
-  waitFor("ai.request");
+std::string requestField() {
   auto* entry = dynamic_cast<Gtk::Entry*>(findInAnyWindow("ai.request"));
-  ASSERT_NE(entry, nullptr);
-  entry->set_text(text);
+  return entry ? std::string(entry->get_text()) : "<no request field>";
+}
+
+// Types the request into the empty request field as the author does: a
+// click into it, then the keys through the display.
+void typeRequest(const bloc::AiRequestCubit& requests, const std::string& text) {
+  waitFor("ai.request");
+  ASSERT_EQ(requestField(), "");
+  ui::testing::clickWithPointer("ai.request");
+  ASSERT_EQ(ui::testing::xdotool("type --delay 15 '" + text + "'"), 0);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return requests.state().text == text; }, kLimit))
+      << "the request holds \"" << requests.state().text << "\"";
+  EXPECT_EQ(requestField(), text);
+}
+
+Gtk::Window* windowOf(const std::string& key) {
+  Gtk::Widget* widget = findInAnyWindow(key);
+  return widget ? dynamic_cast<Gtk::Window*>(widget->get_toplevel()) : nullptr;
+}
+
+// A picture of the window that shows the keyed widget.
+void savePngOf(const std::string& key, const std::string& name) {
+  platform::testing::runUntilIdle();
+  Gtk::Window* window = windowOf(key);
+  ASSERT_NE(window, nullptr) << key;
+  // Two frames, so the layout that showing the part asked for is done.
+  int frames = 0;
+  window->add_tick_callback([&frames](const Glib::RefPtr<Gdk::FrameClock>&) { return ++frames < 2; });
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return frames >= 2; }, kLimit));
+  ui::testing::savePng(*window, name);
 }
 
 // The desktop's secret store, kept in memory: the relay identity lives there.
@@ -63,6 +91,10 @@ class AiHostApp : public AppStart {
  protected:
   void SetUp() override {
     AppStart::SetUp();
+    // One request to a connection. The application keeps its connections
+    // open after a test (a closed application is kept, not freed), and the
+    // relay's stop would wait out each idle one's keep-alive time.
+    relay.server().server().set_keep_alive_max_count(1);
     {
       std::lock_guard guard(MemorySecretStore::lock());
       MemorySecretStore::secrets().clear();
@@ -85,6 +117,19 @@ class AiHostApp : public AppStart {
     services::testing::await(state.settings().update(settings));
     state.router().go("/write");
     return state;
+  }
+
+  // Pictures of the keyed widget's window in the light and the dark look,
+  // chosen as the author does, in the settings; the look before comes back.
+  void savePngsInEachLook(TavroAppState& state, const std::string& key, const std::string& name) {
+    const services::AppSettings before = state.settings().state();
+    for (const auto& [kind, look] : {std::pair{ui::TavroThemeKind::light, "light"}, {ui::TavroThemeKind::dark, "dark"}}) {
+      services::AppSettings settings = before;
+      settings.theme = kind;
+      services::testing::await(state.settings().update(settings));
+      savePngOf(key, name + "-" + look);
+    }
+    services::testing::await(state.settings().update(before));
   }
 
   bool phaseIs(TavroAppState& state, bloc::AiPhase phase) {

@@ -12,11 +12,6 @@
 namespace tavro::app {
 namespace {
 
-Gtk::Window* windowOf(const std::string& key) {
-  Gtk::Widget* widget = findInAnyWindow(key);
-  return widget ? dynamic_cast<Gtk::Window*>(widget->get_toplevel()) : nullptr;
-}
-
 std::string labelText(const std::string& key) {
   auto* label = dynamic_cast<Gtk::Label*>(findInAnyWindow(key));
   return label ? std::string(label->get_text()) : "";
@@ -29,6 +24,16 @@ std::string barDetail(const std::string& bar) {
   return label ? std::string(label->get_text()) : "";
 }
 
+// Whether a label with this text shows inside the keyed widget.
+bool showsLabel(const std::string& key, const std::string& text) {
+  Gtk::Widget* root = findInAnyWindow(key);
+  if (!root) return false;
+  std::vector<Gtk::Label*> labels;
+  ui::testing::collect(*root, labels);
+  return std::any_of(labels.begin(), labels.end(),
+                     [&](Gtk::Label* label) { return label->get_mapped() && label->get_text() == text; });
+}
+
 void closeWindowOf(const std::string& key) {
   Gtk::Window* window = windowOf(key);
   ASSERT_NE(window, nullptr) << key;
@@ -36,24 +41,14 @@ void closeWindowOf(const std::string& key) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !shows(key); }, kLimit)) << key;
 }
 
-void savePngOf(const std::string& key, const std::string& name) {
-  platform::testing::runUntilIdle();
-  Gtk::Window* window = windowOf(key);
-  ASSERT_NE(window, nullptr) << key;
-  // Two frames, so the layout that showing the part asked for is done.
-  int frames = 0;
-  window->add_tick_callback([&frames](const Glib::RefPtr<Gdk::FrameClock>&) { return ++frames < 2; });
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return frames >= 2; }, kLimit));
-  ui::testing::savePng(*window, name);
-}
-
 TEST_F(AiHostApp, AnAskedRequestComposesRunsInTheBackgroundAndCancels) {
   bloc::testing::HeldChats chats(relay.server());
   TavroAppState& state = startWithAi(services::AiMode::full);
   EXPECT_EQ(&state.provider().read<bloc::AiRequestHolder>(), &state.aiRequests());
 
-  click("write.suggest");
+  ui::testing::clickWithPointer("write.suggest");
   waitFor("ai.sheet");
+  EXPECT_TRUE(showsLabel("ai.sheet", "Try"));
   EXPECT_TRUE(shows("ai.example.8"));  // nine in Full AI
   EXPECT_FALSE(shows("ai.example.9"));
   EXPECT_TRUE(shows("ai.estimate.hint"));
@@ -61,10 +56,11 @@ TEST_F(AiHostApp, AnAskedRequestComposesRunsInTheBackgroundAndCancels) {
   EXPECT_EQ(labelText("ai.mode"), "Full AI \u00b7 may suggest new prose, always as a proposal");
   savePngOf("ai.sheet", "ai-sheet-composing");
 
-  typeRequest("tighten this paragraph");
+  typeRequest(state.aiRequests(), "tighten this paragraph");
   waitFor("ai.estimate");
   EXPECT_FALSE(shows("ai.estimate.hint"));
   EXPECT_FALSE(shows("ai.example.0"));
+  EXPECT_FALSE(showsLabel("ai.sheet", "Try"));
   EXPECT_TRUE(findInAnyWindow("ai.send")->get_sensitive());
 
   // About the whole book: no chips, and the Plan switch.
@@ -93,21 +89,27 @@ TEST_F(AiHostApp, AnAskedRequestComposesRunsInTheBackgroundAndCancels) {
   EXPECT_FALSE(findInAnyWindow("ai.send")->get_sensitive());
   savePngOf("ai.sheet", "ai-sheet-running");
 
-  // Closed while running, it runs on under the bar.
+  // Closed while running, it runs on under the bar, and says so each time.
+  auto saysItRunsOn = [&] {
+    ASSERT_TRUE(platform::testing::waitUntil(
+        [&] {
+          return state.messenger().showing() ==
+                 "Still working on it (the bar at the bottom shows it). The result opens when it\u2019s ready.";
+        },
+        kLimit));
+    // Its seconds on screen are the author's to read, not the test's to wait.
+    state.messenger().clear();
+  };
   closeWindowOf("ai.sheet");
   waitFor("ai.running");
   EXPECT_EQ(state.aiRequests().state().phase, bloc::AiPhase::running);
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [&] {
-        return state.messenger().showing() ==
-               "Still working on it (the bar at the bottom shows it). The result opens when it\u2019s ready.";
-      },
-      kLimit));
+  saysItRunsOn();
   savePngOf("ai.running", "ai-bar-running");
   click("ai.running.show");
   waitFor("ai.sheet");
   EXPECT_FALSE(shows("ai.running"));  // never the bar and the sheet together
   closeWindowOf("ai.sheet");
+  saysItRunsOn();
   click("ai.running.cancel");
   ASSERT_TRUE(phaseIs(state, bloc::AiPhase::idle));
   ASSERT_TRUE(platform::testing::waitUntil(
@@ -119,7 +121,7 @@ TEST_F(AiHostApp, AFailureBeforeAnyAttemptReopensTheSheetWithItsError) {
   bloc::testing::HeldChats chats(relay.server());
   TavroAppState& state = startWithAi(services::AiMode::full);
   click("write.suggest");
-  typeRequest("tighten this paragraph");
+  typeRequest(state.aiRequests(), "tighten this paragraph");
   waitFor("ai.estimate");
   click("ai.send");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return chats.arrived() == 1; }, kLimit));
@@ -138,11 +140,11 @@ TEST_F(AiHostApp, AFailureBeforeAnyAttemptReopensTheSheetWithItsError) {
 
 TEST_F(AiHostApp, ClosingTheSheetWhileComposingDropsTheRequest) {
   TavroAppState& state = startWithAi(services::AiMode::editing);
-  click("write.suggest");
+  ui::testing::clickWithPointer("write.suggest");
   waitFor("ai.sheet");
   EXPECT_TRUE(shows("ai.example.7"));  // eight in AI editing
   EXPECT_FALSE(shows("ai.example.8"));
-  typeRequest("fix the spelling in this paragraph");
+  typeRequest(state.aiRequests(), "fix the spelling in this paragraph");
   closeWindowOf("ai.sheet");
   ASSERT_TRUE(phaseIs(state, bloc::AiPhase::idle));
   EXPECT_FALSE(shows("ai.running"));
@@ -204,6 +206,7 @@ TEST_F(AiHostApp, AWrittenSceneIsReviewedReportedAndApplied) {
   send->clicked();
   send->clicked();
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.messenger().showing() == "Thanks, reported."; }, kLimit));
+  state.messenger().clear();
   std::vector<nlohmann::json> reports;
   for (const auto& request : relay.server().requests()) {
     if (request.path == "/api/tesseline/submitUserReport") reports.push_back(nlohmann::json::parse(request.body));

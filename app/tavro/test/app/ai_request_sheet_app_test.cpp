@@ -2,7 +2,6 @@
 // keyboard after pressing "Ask the assistant" with the pointer, the earlier
 // instructions picked and removed, the full request as it will be sent, and
 // the scope a request without a paragraph at the caret offers.
-#include "../ui/pointer_input.hpp"
 #include "ai_host_app_fixture.hpp"
 
 #include <tavro/data/ai_history.hpp>
@@ -20,23 +19,12 @@ using ui::testing::xdotool;
 // is a class of its own.
 class AiRequestSheetApp : public AiHostApp {};
 
-std::string requestField() {
-  auto* entry = dynamic_cast<Gtk::Entry*>(findInAnyWindow("ai.request"));
-  return entry ? std::string(entry->get_text()) : "<no request field>";
-}
-
 TEST_F(AiRequestSheetApp, ARequestTypedWithTheKeyboardIsSentWithItsActionKey) {
   bloc::testing::HeldChats chats(relay.server());
   TavroAppState& state = startWithAi(services::AiMode::full);
   clickWithPointer("write.suggest");
   waitFor("ai.sheet");
-  waitFor("ai.request");
-  clickWithPointer("ai.request");
-  ASSERT_EQ(xdotool("type --delay 15 'tighten this paragraph'"), 0);
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [&] { return state.aiRequests().state().text == "tighten this paragraph"; }, kLimit))
-      << state.aiRequests().state().text;
-  EXPECT_EQ(requestField(), "tighten this paragraph");
+  typeRequest(state.aiRequests(), "tighten this paragraph");
   waitFor("ai.estimate");
   EXPECT_FALSE(shows("ai.example.0"));
   EXPECT_FALSE(shows("ai.estimate.hint"));
@@ -61,6 +49,7 @@ TEST_F(AiRequestSheetApp, EarlierInstructionsArePickedAndRemovedFromTheirList) {
   waitFor("ai.history.list");
   EXPECT_TRUE(shows("ai.history.1"));
   EXPECT_FALSE(shows("ai.history.2"));
+  savePngsInEachLook(state, "ai.history.list", "ai-history-picker");
   click("ai.history.1");
   ASSERT_TRUE(platform::testing::waitUntil([] { return !shows("ai.history.list"); }, kLimit));
   ASSERT_TRUE(platform::testing::waitUntil(
@@ -96,7 +85,7 @@ TEST_F(AiRequestSheetApp, TheFullRequestLeavesOutTheContextTheAuthorRemoved) {
         return changed;
       }));
   click("write.suggest");
-  typeRequest("tighten this paragraph");
+  typeRequest(state.aiRequests(), "tighten this paragraph");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !state.aiRequests().state().blocks.empty(); }, kLimit));
   const auto& blocks = state.aiRequests().state().blocks;
   const auto synopses = std::find_if(blocks.begin(), blocks.end(), [](const tavro::ai::ContextBlock& block) {
@@ -105,23 +94,24 @@ TEST_F(AiRequestSheetApp, TheFullRequestLeavesOutTheContextTheAuthorRemoved) {
   ASSERT_NE(synopses, blocks.end());
   const std::string chip = "ai.chip." + std::to_string(synopses - blocks.begin());
 
-  auto shownRequest = [] {
+  auto shownRequest = [&](const std::string& picture) {
     click("ai.fullRequest");
     waitFor("ai.fullRequest.dialog");
     auto* text = dynamic_cast<Gtk::Label*>(findInAnyWindow("ai.fullRequest.text"));
     std::string shown = text ? std::string(text->get_text()) : "<no text>";
+    if (!picture.empty()) savePngsInEachLook(state, "ai.fullRequest.text", picture);
     click("ai.fullRequest.close");
     EXPECT_TRUE(platform::testing::waitUntil([] { return !shows("ai.fullRequest.dialog"); }, kLimit));
     return shown;
   };
-  const std::string whole = shownRequest();
+  const std::string whole = shownRequest("ai-full-request");
   EXPECT_NE(whole.find("Request: tighten this paragraph"), std::string::npos) << whole;
   EXPECT_NE(whole.find("Target paragraph:\nMara waited by the water."), std::string::npos) << whole;
   EXPECT_NE(whole.find(synopsis), std::string::npos) << whole;
 
   click(chip + ".remove");
   waitFor(chip + ".add");
-  const std::string kept = shownRequest();
+  const std::string kept = shownRequest("");
   EXPECT_EQ(kept.find(synopsis), std::string::npos) << kept;
   EXPECT_NE(kept.find("Target paragraph:\nMara waited by the water."), std::string::npos) << kept;
   EXPECT_TRUE(shows("ai.sheet"));
@@ -150,6 +140,7 @@ TEST_F(AiRequestSheetApp, ParagraphIsOfferedOnlyForARequestWithAParagraphAtTheCa
     EXPECT_EQ(state.aiRequests().state().paraId.has_value(), c.paragraph);
     EXPECT_TRUE(findInAnyWindow("ai.scope.scene")->get_sensitive());
     EXPECT_TRUE(findInAnyWindow("ai.scope.book")->get_sensitive());
+    if (!c.paragraph) savePngsInEachLook(state, "ai.scope", "ai-sheet-without-paragraph");
     click("ai.cancel");
     ASSERT_TRUE(phaseIs(state, bloc::AiPhase::idle));
     // Gone, not only hidden: the host opens the next request's sheet once

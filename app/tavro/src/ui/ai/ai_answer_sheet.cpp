@@ -13,7 +13,7 @@ namespace {
 constexpr int kEmptyAnswerHeight = 120;
 }
 
-AiAnswerSheet::AiAnswerSheet(bloc::AiRequestCubit& requests, std::function<void()> close)
+AiAnswerSheet::AiAnswerSheet(bloc::AiRequestHolder& requests, std::function<void()> close)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12) {
   platform::ui::setKey(*this, "ai.answer");
   set_border_width(20);
@@ -32,8 +32,8 @@ AiAnswerSheet::AiAnswerSheet(bloc::AiRequestCubit& requests, std::function<void(
   done->signal_clicked().connect([close = std::move(close)] { close(); });
   pack_start(*done, Gtk::PACK_SHRINK);
   show_all();
-  render(requests.state());
-  states_ = requests.stream().listen([this](const bloc::AiRequestState& state) { render(state); });
+  render(requests.requestState());
+  states_ = requests.requestStates().listen([this](const bloc::AiRequestState& state) { render(state); });
 }
 
 void AiAnswerSheet::render(const bloc::AiRequestState& state) {
@@ -42,7 +42,7 @@ void AiAnswerSheet::render(const bloc::AiRequestState& state) {
   answer_.set_size_request(-1, state.answer ? -1 : kEmptyAnswerHeight);
 }
 
-platform::Task<void> showAiAnswerSheet(Gtk::Window& parent, bloc::AiRequestCubit& requests) {
+platform::Task<void> showAiAnswerSheet(Gtk::Window& parent, bloc::AiRequestHolder& requests) {
   SheetOptions options;
   options.key = "ai.answer.window";
   options.tall = true;
@@ -52,7 +52,7 @@ platform::Task<void> showAiAnswerSheet(Gtk::Window& parent, bloc::AiRequestCubit
         return Gtk::make_managed<AiAnswerSheet>(requests, [closer] { closer.dismiss(); });
       });
   co_await shown;
-  if (requests.state().phase == bloc::AiPhase::answer) requests.dismiss();
+  if (requests.requestState().phase == bloc::AiPhase::answer) requests.dismiss();
 }
 
 }  // namespace tavro::ui

@@ -1,5 +1,7 @@
 #include "tavro/ui/ai/ai_error_banner.hpp"
 
+#include "changed_text.hpp"
+
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/window.h>
@@ -30,7 +32,7 @@ AiErrorBanner::AiErrorBanner(const std::string& key, const std::string& addCredi
 
 void AiErrorBanner::follow(const std::optional<std::string>& error, bool insufficientCredits) {
   set_visible(error.has_value());
-  error_.set_text(error.value_or(""));
+  setChangedText(error_, error.value_or(""));
   addCredits_.set_visible(error && insufficientCredits);
 }
 

@@ -1,5 +1,6 @@
 #include "tavro/ui/ai/ai_request_sheet.hpp"
 
+#include "changed_text.hpp"
 #include "tavro/ui/ai/ai_history_picker.hpp"
 #include "tavro/ui/ai/ai_texts.hpp"
 #include "tavro/ui/find_review_styles.hpp"
@@ -343,7 +344,7 @@ void AiRequestSheet::render(const AiRequestState& state) {
   const bool projectWide = state.kind == tavro::ai::RequestKind::projectWide;
   const bool empty = blankRequest(state.text);
 
-  mode_.set_text(modeLine(state.mode));
+  setChangedText(mode_, modeLine(state.mode));
   historyButton_.set_visible(!links_.history.all().empty());
   renderVoice();
 
@@ -376,17 +377,17 @@ void AiRequestSheet::render(const AiRequestState& state) {
   const std::optional<std::string> estimate = state.estimateLabel();
   const bool showsEstimate = (!empty || running) && estimate && !needsFullAi;
   estimate_.set_visible(showsEstimate);
-  if (showsEstimate) estimate_.set_text("Estimate: " + *estimate);
+  if (showsEstimate) setChangedText(estimate_, "Estimate: " + *estimate);
   warn_.set_visible(showsEstimate && state.warn);
-  if (state.warn) warn_.set_text(warnText(links_.settings.state().aiWarnUsd));
+  if (state.warn) setChangedText(warn_, warnText(links_.settings.state().aiWarnUsd));
   estimateHint_.set_visible(empty && !running);
 
   errorBanner_.follow(state.error, state.insufficientCredits);
 
   progressBox_.set_visible(running);
-  progress_.set_text(state.progress.value_or("Working\u2026"));
+  setChangedText(progress_, state.progress.value_or("Working\u2026"));
 
-  send_.set_label(running ? "Working\u2026" : "Send");
+  setChangedLabel(send_, running ? "Working\u2026" : "Send");
   send_.set_sensitive(!running && !needsFullAi && !empty);
 }
 
@@ -460,12 +461,16 @@ void AiRequestSheet::renderVoice() {
   const bool voiceInput = links_.dictation && links_.settings.state().voiceOn;
   mic_.set_visible(voiceInput && !running);
   const bool on = micOn();
-  mic_.set_image_from_icon_name(on ? "microphone-sensitivity-high-symbolic" : "audio-input-microphone-symbolic");
-  mic_.set_tooltip_text(on ? "Stop listening" : "Say your request");
+  const std::string icon = on ? "microphone-sensitivity-high-symbolic" : "audio-input-microphone-symbolic";
+  if (icon != micIcon_) {
+    micIcon_ = icon;
+    mic_.set_image_from_icon_name(icon);
+    mic_.set_tooltip_text(on ? "Stop listening" : "Say your request");
+  }
   const bool voiceLines = voiceInput && state.voice && !running;
   std::string heard = voiceLines ? heardText(links_.dictation->dictationState()) : "";
   heard_.set_visible(!heard.empty());
-  heard_.set_markup("<i>" + Glib::Markup::escape_text(heard) + "</i>");
+  if (heard_.get_text() != heard) heard_.set_markup("<i>" + Glib::Markup::escape_text(heard) + "</i>");
   const bool trouble = voiceLines && heardIsTrouble(links_.dictation->dictationState().status);
   heard_.get_style_context()->remove_class(trouble ? "muted" : "error");
   heard_.get_style_context()->add_class(trouble ? "error" : "muted");

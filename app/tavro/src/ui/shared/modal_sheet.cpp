@@ -3,6 +3,8 @@
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
 #include <gdkmm/general.h>
 #include <gdkmm/pixbuf.h>
 #include <glibmm/main.h>
@@ -78,18 +80,17 @@ class SheetWindow : public Gtk::Window {
       gtk_widget_set_visual(GTK_WIDGET(gobj()), screen->get_rgba_visual()->gobj());
       set_app_paintable(true);
     } else if (auto gdkWindow = parent.get_window()) {
-      picture_ = Gdk::Pixbuf::create(gdkWindow, 0, 0, width_, height_);
+      backdrop_ = dimmedPicture(Gdk::Pixbuf::create(gdkWindow, 0, 0, width_, height_));
     }
 
     scrim_.add_events(Gdk::BUTTON_PRESS_MASK);
     scrim_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
       cr->set_operator(Cairo::OPERATOR_SOURCE);
-      if (picture_) {
-        Gdk::Cairo::set_source_pixbuf(cr, picture_, 0, 0);
-        cr->paint();
-        cr->set_operator(Cairo::OPERATOR_OVER);
+      if (backdrop_) {
+        cr->set_source(backdrop_, 0, 0);
+      } else {
+        cr->set_source_rgba(0, 0, 0, kScrimOpacity);
       }
-      cr->set_source_rgba(0, 0, 0, kScrimOpacity);
       cr->paint();
       return true;
     });
@@ -155,6 +156,20 @@ class SheetWindow : public Gtk::Window {
   }
 
  private:
+  // The parent's picture under the scrim, made once: the scrim is drawn
+  // again under every change in the sheet, and turning a window-sized
+  // picture into a surface on each of those draws costs more than the change.
+  static Cairo::RefPtr<Cairo::ImageSurface> dimmedPicture(const Glib::RefPtr<Gdk::Pixbuf>& picture) {
+    if (!picture) return {};
+    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, picture->get_width(), picture->get_height());
+    auto cr = Cairo::Context::create(surface);
+    Gdk::Cairo::set_source_pixbuf(cr, picture, 0, 0);
+    cr->paint();
+    cr->set_source_rgba(0, 0, 0, kScrimOpacity);
+    cr->paint();
+    return surface;
+  }
+
   // A sheet that takes its content's height follows that content when it
   // changes after opening (a sheet that moves from one step to the next),
   // so that nothing it shows ends up below the window's edge.
@@ -222,7 +237,7 @@ class SheetWindow : public Gtk::Window {
   std::function<void()> onGone_;
   int width_ = 0;
   int height_ = 0;
-  Glib::RefPtr<Gdk::Pixbuf> picture_;
+  Cairo::RefPtr<Cairo::ImageSurface> backdrop_;
   Gtk::Overlay overlay_;
   Gtk::DrawingArea scrim_;
   Gtk::Box sheet_{Gtk::ORIENTATION_VERTICAL};

@@ -98,6 +98,7 @@ class AiRequestSheet final : public Gtk::Box {
   Gtk::Label mode_;
   Gtk::Entry request_;
   Gtk::Button mic_;
+  std::string micIcon_;  // the one it shows
   Gtk::Button historyButton_;
   Gtk::Label heard_;
   Gtk::Label voiceHint_;
