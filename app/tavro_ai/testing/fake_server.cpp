@@ -10,8 +10,12 @@ std::string RecordedRequest::header(const std::string& name) const {
 }
 
 FakeServer::FakeServer() {
-  // Enough threads that idle keep-alive connections never hold up a test.
+  // Enough threads that idle keep-alive connections never hold up a test,
+  // and one request to a connection: a client that keeps its connections
+  // open after a test would otherwise make stop() wait out each idle one's
+  // keep-alive time.
   server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  server_.set_keep_alive_max_count(1);
   server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
     (void)request;
     std::lock_guard lock(mutex_);

@@ -91,10 +91,6 @@ class AiHostApp : public AppStart {
  protected:
   void SetUp() override {
     AppStart::SetUp();
-    // One request to a connection. The application keeps its connections
-    // open after a test (a closed application is kept, not freed), and the
-    // relay's stop would wait out each idle one's keep-alive time.
-    relay.server().server().set_keep_alive_max_count(1);
     {
       std::lock_guard guard(MemorySecretStore::lock());
       MemorySecretStore::secrets().clear();

@@ -51,7 +51,7 @@ void waitFor(const std::string& key) {
       << key << " never showed; showing: " << shownKeys();
 }
 
-void click(const std::string& key) {
+inline void click(const std::string& key) {
   waitFor(key);
   auto* button = dynamic_cast<Gtk::Button*>(findInAnyWindow(key));
   ASSERT_NE(button, nullptr) << key;
