@@ -34,6 +34,7 @@
 #include <tavro/ui/settings/ai_commands_screens.hpp>
 #include <tavro/ui/settings/api_keys_screen.hpp>
 #include <tavro/ui/settings/command_words_screen.hpp>
+#include <tavro/ui/settings/microphone_section.hpp>
 #include <tavro/ui/settings/settings_rows.hpp>
 #include <tavro/ui/settings/settings_screen.hpp>
 #include <tavro/ui/settings/writing_rules_screen.hpp>
@@ -364,6 +365,12 @@ void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
                              auto* box = dynamic_cast<Gtk::Box*>(page);
                              if (box) box->pack_start(*row.button, Gtk::PACK_SHRINK);
                              row.button->show_all();
+                             if (box && services_.platform.audioInput) {
+                               auto* microphone = Gtk::make_managed<ui::settings::MicrophoneSection>(
+                                   ui::settings::MicrophoneLinks{*services_.platform.audioInput, *settings_, dictation_.get()});
+                               box->pack_start(*microphone, Gtk::PACK_SHRINK);
+                               microphone->show();
+                             }
                            }
                            return page;
                          }});
