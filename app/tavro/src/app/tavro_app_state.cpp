@@ -7,6 +7,7 @@
 #include "tavro/app/new_project_sheet.hpp"
 #include "tavro/app/placeholder_screen.hpp"
 #include "tavro/services/pdf_fonts.hpp"
+#include "tavro/app/grammar_config.hpp"
 #include "tavro/bloc/dictation/dictation_engine_sync.hpp"
 #include "tavro/ui/library/export_sheet.hpp"
 
@@ -33,11 +34,13 @@
 #include <tavro/ui/settings/ai_commands_screens.hpp>
 #include <tavro/ui/settings/api_keys_screen.hpp>
 #include <tavro/ui/settings/command_words_screen.hpp>
+#include <tavro/ui/settings/microphone_section.hpp>
 #include <tavro/ui/settings/settings_rows.hpp>
 #include <tavro/ui/settings/settings_screen.hpp>
 #include <tavro/ui/settings/writing_rules_screen.hpp>
 #include <tavro/ui/shared/project_problem_bar.hpp>
 #include <tavro/ui/tavro_theme.hpp>
+#include <tavro/ui/write/cheat_sheet.hpp>
 #include <tavro/ui/write/write_screen.hpp>
 
 namespace tavro::app {
@@ -129,11 +132,6 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   voiceModels_ = std::make_unique<bloc::VoiceModelsCubit>(
       *services.platform.voiceModels,
       [host = voiceHost_.get()](std::string folder) { return host->freeBytes(std::move(folder)); });
-  // The engines follow every change of the installed models and the choice.
-  subscriptions_.push_back(voiceModels_->stream().listen(
-      [registry = services.platform.dictationEngines](const bloc::VoiceModelsState& models) {
-        bloc::syncDictationEngines(*registry, models);
-      }));
   platform::detach(voiceModels_->load());
   keyStore_ = std::make_unique<services::SecureApiKeyStore>(services.platform.secretStore);
   if (services.platform.speech) services.platform.speech->studio->useKeyStore(keyStore_.get());
@@ -160,6 +158,7 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   aiRequests_ = std::make_unique<bloc::AiRequestCubit>(ai_->service(), ai_->credits(), *editorAi_, *aiHistory_,
                                                        ai_->log(), [settings = settings_.get()] { return settings->state(); });
   aiStarters_->requests = aiRequests_.get();
+  makeDictation();
   workflowTasks_ = std::make_unique<ai::AppWorkflowTasks>(ai::AppWorkflowTasks::Links{
       .log = ai_->log(),
       .ai = ai_->service(),
@@ -215,6 +214,76 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
 
 TavroAppState::~TavroAppState() { messenger_.detach(); }
 
+namespace {
+
+// The commands of the AI request that dictation speaks.
+std::optional<bloc::AiVoiceCommand> aiVoiceCommandOf(const voice::Command& command) {
+  if (std::holds_alternative<voice::Accept>(command)) return bloc::AiVoiceCommand::accept;
+  if (std::holds_alternative<voice::Reject>(command)) return bloc::AiVoiceCommand::reject;
+  if (std::holds_alternative<voice::TryAgain>(command)) return bloc::AiVoiceCommand::tryAgain;
+  if (std::holds_alternative<voice::Send>(command)) return bloc::AiVoiceCommand::send;
+  if (std::holds_alternative<voice::Cancel>(command)) return bloc::AiVoiceCommand::cancel;
+  return std::nullopt;
+}
+
+}  // namespace
+
+// Dictation acts on the editor and the project through the voice target;
+// requests that are no command go to the AI request holder.
+void TavroAppState::makeDictation() {
+  auto* settings = settings_.get();
+  auto* requests = aiRequests_.get();
+  voiceTarget_ = std::make_unique<bloc::AppVoiceTarget>(bloc::AppVoiceTargetLinks{
+      .editor = *editor_,
+      .project = *services_.session,
+      .binder = *binderRepo_,
+      .plan = *plan_,
+      .names = *names_,
+      .tts = [this]() -> services::TtsService& { return tts(); },
+      .readAloudRate = [settings] { return settings->state().playbackSpeed; },
+      .openCheatSheet =
+          [this] { platform::detach(ui::write::showCheatSheet(overlay_, *settings_, editor_->state().isScript)); }});
+  fallthrough_ = std::make_unique<ai::AiFallthroughHandler>([requests](const std::string& phrase) {
+    bloc::AiStart request;
+    request.text = phrase;
+    request.voice = true;
+    requests->start(request);
+  });
+  dictation_ = std::make_unique<bloc::DictationBloc>(bloc::DictationLinks{
+      .registry = *services_.platform.dictationEngines,
+      .target = *voiceTarget_,
+      .grammarConfig = [settings] { return grammarConfigFrom(settings->state()); },
+      .aiEnabled = [settings] { return settings->state().aiMode != services::AiMode::off; },
+      .aiTakesVoice = [requests] { return requests->takesVoice(); },
+      .appendToAi = [requests](const std::string& text) { return requests->appendVoiceText(text); },
+      .aiCommand = [requests](const voice::Command& command) -> std::optional<std::string> {
+        const std::optional<bloc::AiVoiceCommand> spoken = aiVoiceCommandOf(command);
+        return spoken ? requests->voiceCommand(*spoken) : std::nullopt;
+      },
+      .fallthrough = *fallthrough_,
+      .gateClosed = [gate = services_.platform.speechGate.get()] { return gate && gate->closed(); },
+      .names = [names = names_.get()] { return names->all(); },
+      .feedback =
+          [this](const bloc::CommandChip& chip) {
+            using Kind = services::CommandChip::Kind;
+            const bool done = chip.kind == bloc::ChipKind::executed || chip.kind == bloc::ChipKind::destructive;
+            const Kind kind = chip.kind == bloc::ChipKind::offer ? Kind::offer : done ? Kind::executed : Kind::failed;
+            feedback(services::CommandChip{kind, chip.text});
+          },
+      .openVoiceModels = [this] { openVoiceModels(); }});
+  // The engines follow every change of the installed models and the choice,
+  // and dictation shows the engine it would now use.
+  subscriptions_.push_back(voiceModels_->stream().listen(
+      [registry = services_.platform.dictationEngines, dictation = dictation_.get()](const bloc::VoiceModelsState& models) {
+        bloc::syncDictationEngines(*registry, models);
+        dictation->add(bloc::DictationEnginesChanged());
+      }));
+  subscriptions_.push_back(services_.platform.notificationActions().listen(
+      [dictation = dictation_.get()](const std::string& action) {
+        dictation->add(bloc::DictationNotificationAction(action));
+      }));
+}
+
 void TavroAppState::buildRouter(const std::string& startLocation) {
   std::vector<Route> branches;
   for (const auto& tab : kTabs) {
@@ -224,7 +293,10 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                      *editor_, *services_.session, *settings_, *planNotes_, messenger_, [this] { router_->go("/contents"); },
                                      ui::write::ProjectTitleLinks{*shell_, editorDocuments_.get(), binder_.get(),
                                                                   [this](const std::string& to) { router_->go(to); }},
-                                     *binderRepo_, *aiStarters_, bloc::LaterHolders{.ai = aiRequests_.get()}});
+                                     *binderRepo_, *aiStarters_,
+                                     bloc::LaterHolders{.ai = aiRequests_.get(),
+                                                        .dictation = dictation_.get(),
+                                                        .voiceTarget = voiceTarget_.get()}});
                                }});
     } else if (std::string_view(tab.path) == "/manage") {
       branches.push_back(Route{tab.path, [this](const RouteState&) { return buildManage(); }});
@@ -290,8 +362,15 @@ void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
                            if (settings_->state().voiceOn) {
                              auto row = ui::settings::buttonRow("settings.speech.commands", "Command words", "", true,
                                                                 [this] { platform::detach(router_->push("/settings/commands")); });
-                             if (auto* box = dynamic_cast<Gtk::Box*>(page)) box->pack_start(*row.button, Gtk::PACK_SHRINK);
+                             auto* box = dynamic_cast<Gtk::Box*>(page);
+                             if (box) box->pack_start(*row.button, Gtk::PACK_SHRINK);
                              row.button->show_all();
+                             if (box && services_.platform.audioInput) {
+                               auto* microphone = Gtk::make_managed<ui::settings::MicrophoneSection>(
+                                   ui::settings::MicrophoneLinks{*services_.platform.audioInput, *settings_, dictation_.get()});
+                               box->pack_start(*microphone, Gtk::PACK_SHRINK);
+                               microphone->show();
+                             }
                            }
                            return page;
                          }});
@@ -333,7 +412,7 @@ void TavroAppState::addAiHost() {
                                        .credits = ai_->credits(),
                                        .settings = *settings_,
                                        .history = *aiHistory_,
-                                       .dictation = nullptr,
+                                       .dictation = dictation_.get(),
                                        .openCredits = openCredits,
                                        .openSettings = [this] { platform::detach(router_->push("/settings")); }},
       .audiobook = nullptr});
@@ -463,6 +542,9 @@ void TavroAppState::provideAll() {
   provider_.provide(*aiMarks_);
   provider_.provide(*settings_);
   provider_.provide(*voiceModels_);
+  provider_.provide(*dictation_);
+  provider_.provide<bloc::DictationHolder>(*dictation_);
+  provider_.provide(*voiceTarget_);
   provider_.provide(*shell_);
   provider_.provide(*backup_);
   provider_.provide(*library_);
@@ -611,6 +693,7 @@ platform::Task<void> TavroAppState::dispose() {
   if (disposed_) co_return;
   disposed_ = true;
   subscriptions_.clear();
+  co_await dictation_->close();
   co_await apiKeys_->close();
   co_await steps_->close();
   co_await mindMap_->close();

@@ -29,6 +29,7 @@ window, .tavro-page, stack, viewport { background-color: @page@; color: @ink@; }
 label { color: @ink@; }
 .muted, .muted label { color: @inkMuted@; }
 .error, label.error { color: @red@; }
+.attention { color: @amber@; }
 .reading { font-family: "Literata"; }
 .ornament { color: @red@; font-family: "Literata"; }
 

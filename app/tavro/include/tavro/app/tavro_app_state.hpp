@@ -14,6 +14,9 @@
 #include <tavro/bloc/app_shell_cubit.hpp>
 #include <tavro/audio/desktop_voice_host.hpp>
 #include <tavro/bloc/contents/binder_bloc.hpp>
+#include <tavro/ai/ai_fallthrough.hpp>
+#include <tavro/bloc/dictation/app_voice_target.hpp>
+#include <tavro/bloc/dictation/dictation_bloc.hpp>
 #include <tavro/bloc/dictation/voice_models_cubit.hpp>
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/library/backup_cubit.hpp>
@@ -123,6 +126,8 @@ class TavroAppState {
   ai::AiRoot& ai() { return *ai_; }
   bloc::AiRequestCubit& aiRequests() { return *aiRequests_; }
   bloc::WorkflowCubit& workflows() { return *workflows_; }
+  bloc::DictationBloc& dictation() { return *dictation_; }
+  bloc::AppVoiceTarget& voiceTarget() { return *voiceTarget_; }
   // The binder follows changes made on disk by a change set or a workflow.
   void refreshBinder() { binder_->add(bloc::BinderStarted()); }
   platform::ui::Router& router() { return *router_; }
@@ -144,6 +149,7 @@ class TavroAppState {
   void addSettingsRoutes(std::vector<platform::ui::Route>& routes);
   Gtk::Widget* buildChangeset(const platform::ui::RouteState& route);
   void addAiHost();
+  void makeDictation();
   void openCreditsSheet(Gtk::Window& parent);
   void onShell(const bloc::AppShellState& state);
   void onSettings(const services::AppSettings& settings);
@@ -190,6 +196,9 @@ class TavroAppState {
   std::unique_ptr<bloc::AiRequestCubit> aiRequests_;
   std::unique_ptr<audio::DesktopVoiceHost> voiceHost_;
   std::unique_ptr<bloc::VoiceModelsCubit> voiceModels_;
+  std::unique_ptr<bloc::AppVoiceTarget> voiceTarget_;
+  std::unique_ptr<ai::AiFallthroughHandler> fallthrough_;
+  std::unique_ptr<bloc::DictationBloc> dictation_;
   bloc::NoVoiceStudio voiceStudio_;
   bloc::NoVoiceLibraries voiceLibraries_;
   std::unique_ptr<ai::AppWorkflowTasks> workflowTasks_;

@@ -6,13 +6,14 @@
 #include <string>
 
 // The dictation state holder and the application's voice target as the
-// write screen and the settings use them. They come with dictation and the
-// voice commands; these screens code against this interface, and none is
-// provided until then.
+// write screen, the AI host and the settings use them.
 namespace tavro::bloc {
 
 enum class DictationStatus { idle, starting, listening, paused, error, unavailable, permissionDenied };
 enum class ChipKind { executed, info, destructive, nearMiss, offer, notCommand };
+// Where dictated text goes: the document in the editor, or the synopsis or
+// the notes of the open binder document.
+enum class DictationTarget { text, synopsis, notes };
 
 struct CommandChip {
   ChipKind kind = ChipKind::info;
@@ -22,6 +23,7 @@ struct CommandChip {
   std::optional<std::string> offeredName;
   bool offerTypeIt = false;
   bool offerCommands = false;
+  int id = 0;  // 1, 2, 3 ... per holder; a dismissal names the chip it means
 
   bool operator==(const CommandChip&) const = default;
 };
@@ -34,6 +36,8 @@ struct DictationState {
   std::optional<std::string> notice;
   bool quoteOpen = false;
   std::optional<CommandChip> chip;
+  bool engineOnDevice = false;  // the engine recognises on this computer
+  DictationTarget target = DictationTarget::text;
 
   bool operator==(const DictationState&) const = default;
 };
