@@ -20,12 +20,12 @@ namespace {
 // Every trimmed character lies in the basic plane, so code units suffice.
 bool isTrimmedSpace(char16_t unit) { return text::isWhiteSpace(unit) || unit == text::kByteOrderMark; }
 
-std::u16string_view trimmedStart(std::u16string_view text) {
+std::u16string_view spokenTrimStart(std::u16string_view text) {
   while (!text.empty() && isTrimmedSpace(text.front())) text.remove_prefix(1);
   return text;
 }
 
-std::u16string_view trimmedEnd(std::u16string_view text) {
+std::u16string_view spokenTrimEnd(std::u16string_view text) {
   while (!text.empty() && isTrimmedSpace(text.back())) text.remove_suffix(1);
   return text;
 }
@@ -36,7 +36,7 @@ bool isQuote(char16_t unit) {
 }
 
 std::u16string_view withoutTrailingComma(std::u16string_view text) {
-  if (!text.empty() && text.back() == u',') text = trimmedEnd(text.substr(0, text.size() - 1));
+  if (!text.empty() && text.back() == u',') text = spokenTrimEnd(text.substr(0, text.size() - 1));
   return text;
 }
 
@@ -47,7 +47,7 @@ const platform::Regex& letterOrDigit() {
 
 }  // namespace
 
-std::u16string_view trimmedSpoken(std::u16string_view text) { return trimmedEnd(trimmedStart(text)); }
+std::u16string_view trimmedSpoken(std::u16string_view text) { return spokenTrimEnd(spokenTrimStart(text)); }
 
 std::optional<std::string> ReadingEngines::of(const std::optional<std::string>& speaker) const {
   std::optional<std::string> id = narratorEngine;
@@ -107,8 +107,8 @@ std::vector<Sentence> keepMarksWhole(editor::EditorOps& ops, const std::vector<S
 
 std::u16string spokenPart(std::u16string_view text) {
   std::u16string_view part = withoutTrailingComma(trimmedSpoken(text));
-  while (!part.empty() && isQuote(part.front())) part = trimmedStart(part.substr(1));
-  while (!part.empty() && isQuote(part.back())) part = trimmedEnd(part.substr(0, part.size() - 1));
+  while (!part.empty() && isQuote(part.front())) part = spokenTrimStart(part.substr(1));
+  while (!part.empty() && isQuote(part.back())) part = spokenTrimEnd(part.substr(0, part.size() - 1));
   part = withoutTrailingComma(part);
   return letterOrDigit().hasMatch(part) ? std::u16string(part) : std::u16string();
 }
@@ -144,7 +144,7 @@ std::vector<SpokenCut> cutsOfRun(editor::EditorOps& ops, const std::string& node
     const int b = *std::next(at);
     const std::u16string said = editor::speakable(source, a, b, spoken.spokenIn(nodeId, a, b));
     const std::u16string part = onlyRun ? std::u16string(trimmedSpoken(said)) : spokenPart(said);
-    const std::string text = platform::toUtf8(trimmedStart(part));
+    const std::string text = platform::toUtf8(spokenTrimStart(part));
     auto [style, rest] = voices::SpeechMarkup::parse(text);
     rest = pronunciations.apply(rest);
     if (!style.engine) style.engine = engine;
