@@ -120,7 +120,7 @@ platform::Task<void> AudioPrerenderer::runPass() {
       update([&](PrerenderState& s) { s.problem = text; });
     }
     // A rescan asked for while the pass ran starts the next one now.
-    again = rescanFlag_ && !isClosed();
+    again = rescanFlag_ && !isClosed() && on();
   } while (again);
   passRunning_ = false;
   for (auto& waiter : std::exchange(passWaiters_, {})) waiter.complete();
@@ -525,11 +525,14 @@ platform::Task<void> AudioPrerenderer::pass() {
 
     // Wanted ids that name no page would hold every other scene back.
     const auto all = pages();
+    std::set<std::string> dropped;
     std::erase_if(wanted_, [&](const std::string& id) {
       const bool page = std::any_of(all.begin(), all.end(), [&](const auto& p) { return p.id == id; });
-      if (!page) startParagraph_.erase(id);
+      if (!page) dropped.insert(id);
       return !page;
     });
+    for (const auto& id : dropped) startParagraph_.erase(id);
+    update([&](PrerenderState& s) { std::erase_if(s.queued, [&](const auto& id) { return dropped.contains(id); }); });
     for (const auto& page : all) {
       platform::Task<std::vector<Keyed>> keying = keyedSegments(page, cast, pronunciations);
       const auto keyed = co_await keying;
