@@ -285,16 +285,16 @@ class PlaybackTest : public PrerendererTest {
 
 TEST_F(PlaybackTest, ASharedBoundaryBelongsToTheEarlierSegment) {
   const SegmentAt narration = at(10);
-  EXPECT_EQ(narration.text, "Tom said");
+  EXPECT_EQ(narration.text, u"Tom said");
   EXPECT_EQ(narration.voice, narratorVoice);
-  EXPECT_EQ((std::pair{narration.start, narration.end}), (std::pair{0, 10}));
+  EXPECT_EQ((std::pair{narration.start, narration.end}), (std::pair<std::size_t, std::size_t>{0, 10}));
   const SegmentAt line = at(11);
-  EXPECT_EQ(line.text, "We stay.");
+  EXPECT_EQ(line.text, u"We stay.");
   EXPECT_EQ(line.voice, tomVoice);
   EXPECT_EQ(line.takes, 0);
   EXPECT_EQ(awaitTask(prerenderer->segmentAt(*ops, "ni01", 99, book.scenes[1])), std::nullopt);
 
-  awaitTask(prerenderer->store()->add(line.key, testing::audioOf(2400), 3));
+  awaitTask(prerenderer->store()->add(line.storeKey, testing::audioOf(2400), 3));
   const auto spans = awaitTask(prerenderer->renderedSpans(*ops, book.scenes[1]));
   EXPECT_EQ(spans, (std::vector<RenderedSpan>{{"ni01", 10, 19, 1}}));
 
@@ -306,7 +306,7 @@ TEST_F(PlaybackTest, WhenMadeAnswersWithinASecondOfATakeAndGivesUpAtThreeMinutes
   const SegmentAt line = at(11);
   auto waiting = prerenderer->whenMade(*ops, "ni01", 11, book.scenes[1]);
   ASSERT_TRUE(eventually([&] { return clock.pendingTimers() > 0; }));
-  awaitTask(prerenderer->store()->add(line.key, testing::audioOf(2400), 3));
+  awaitTask(prerenderer->store()->add(line.storeKey, testing::audioOf(2400), 3));
   EXPECT_FALSE(waiting.isDone());
   clock.advance(1s);
   const auto made = testing::await(std::move(waiting));
@@ -323,18 +323,18 @@ TEST_F(PlaybackTest, WhenMadeAnswersWithinASecondOfATakeAndGivesUpAtThreeMinutes
 
 TEST_F(PlaybackTest, PerformAddsATakeThatPlaysOnlyOnceUsed) {
   const SegmentAt line = at(11);
-  awaitTask(prerenderer->store()->add(line.key, testing::audioOf(2400), 3));
+  awaitTask(prerenderer->store()->add(line.storeKey, testing::audioOf(2400), 3));
   const auto performed = awaitTask(prerenderer->perform(line, voices::VoiceCancel()));
   ASSERT_TRUE(performed);
   EXPECT_EQ(performed->first, 1);
-  EXPECT_EQ(awaitTask(prerenderer->store()->takesOf(line.key)), (std::pair{2, 0}));
+  EXPECT_EQ(awaitTask(prerenderer->store()->takesOf(line.storeKey)), (std::pair{2, 0}));
   const auto [takes, chosen] = awaitTask(prerenderer->performances(line));
   EXPECT_EQ(takes.size(), 2u);
   EXPECT_EQ(chosen, 0);
 
   const int revision = prerenderer->state().revision;
   awaitTask(prerenderer->use(line, 1));
-  EXPECT_EQ(awaitTask(prerenderer->store()->takesOf(line.key)), (std::pair{2, 1}));
+  EXPECT_EQ(awaitTask(prerenderer->store()->takesOf(line.storeKey)), (std::pair{2, 1}));
   EXPECT_EQ(prerenderer->state().revision, revision + 1);
   awaitTask(prerenderer->play(line));
   ASSERT_EQ(out.played.size(), 1u);
