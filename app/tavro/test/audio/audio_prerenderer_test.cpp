@@ -304,8 +304,9 @@ TEST_F(PlaybackTest, ASharedBoundaryBelongsToTheEarlierSegment) {
 
 TEST_F(PlaybackTest, WhenMadeAnswersWithinASecondOfATakeAndGivesUpAtThreeMinutes) {
   const SegmentAt line = at(11);
+  const std::size_t timers = clock.pendingTimers();
   auto waiting = prerenderer->whenMade(*ops, "ni01", 11, book.scenes[1]);
-  ASSERT_TRUE(eventually([&] { return clock.pendingTimers() > 0; }));
+  ASSERT_TRUE(eventually([&] { return clock.pendingTimers() > timers; }));
   awaitTask(prerenderer->store()->add(line.storeKey, testing::audioOf(2400), 3));
   EXPECT_FALSE(waiting.isDone());
   clock.advance(1s);
@@ -315,7 +316,7 @@ TEST_F(PlaybackTest, WhenMadeAnswersWithinASecondOfATakeAndGivesUpAtThreeMinutes
 
   auto never = prerenderer->whenMade(*ops, "ni01", 2, book.scenes[1]);
   for (int second = 0; second < 181 && !never.isDone(); ++second) {
-    ASSERT_TRUE(eventually([&] { return never.isDone() || clock.pendingTimers() > 0; }));
+    ASSERT_TRUE(eventually([&] { return never.isDone() || clock.pendingTimers() > timers; }));
     clock.advance(1s);
   }
   EXPECT_EQ(testing::await(std::move(never)), std::nullopt);
@@ -350,11 +351,15 @@ TEST_F(PlaybackTest, RenderingWaitsForTheJobButNoLongerThanFiveSeconds) {
   EXPECT_EQ(voices::SpeechMarkup::plain(first), "Tom said");
 
   EXPECT_EQ(awaitTask(playback.rendering("Not being made.", std::nullopt)), std::nullopt);
+  // Time moves only once the wait has begun.
+  const std::size_t timers = clock.pendingTimers();
   auto late = playback.rendering(first, narratorVoice);
+  ASSERT_TRUE(eventually([&] { return clock.pendingTimers() > timers; }));
   clock.advance(5s);
   EXPECT_EQ(testing::await(std::move(late)), std::nullopt);
 
   auto inTime = playback.rendering(first, narratorVoice);
+  ASSERT_TRUE(eventually([&] { return clock.pendingTimers() > timers; }));
   clock.advance(4s);
   engine->calls[0]->reply.complete(voices::VoiceAudio(std::vector<float>(4800, 0.2f), 24000));
   const auto made = testing::await(std::move(inTime));
