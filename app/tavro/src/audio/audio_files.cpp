@@ -1,5 +1,7 @@
 #include "tavro/audio/audio_files.hpp"
 
+#include <tavro_format/utc_time.hpp>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
@@ -74,6 +76,16 @@ std::optional<std::vector<std::uint8_t>> readFileNoFollow(const std::filesystem:
   ::close(fd);
   bytes.resize(got);
   return bytes;
+}
+
+std::string compactUtcTime(std::chrono::system_clock::time_point at) {
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(at);
+  const std::string text = format::formatUtcTime(std::chrono::time_point_cast<std::chrono::microseconds>(seconds));
+  std::string compact;
+  for (char c : text.substr(0, 19)) {
+    if (c != '-' && c != ':') compact += c;
+  }
+  return compact + "Z";
 }
 
 }  // namespace tavro::audio

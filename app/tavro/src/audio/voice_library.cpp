@@ -43,16 +43,6 @@ data::TurnQueue& writeTurns(const std::filesystem::path& folder) {
 
 std::u16string sortingName(const std::string& name) { return platform::toLowerCase(platform::toUtf16(name)); }
 
-std::string compactTime(std::chrono::system_clock::time_point at) {
-  const auto seconds = std::chrono::floor<std::chrono::seconds>(at);
-  const std::string text = format::formatUtcTime(std::chrono::time_point_cast<std::chrono::microseconds>(seconds));
-  std::string compact;
-  for (char c : text.substr(0, 19)) {
-    if (c != '-' && c != ':') compact += c;
-  }
-  return compact + "Z";
-}
-
 std::optional<std::vector<float>> usableEmbedding(const std::filesystem::path& clip,
                                                   const std::filesystem::path& embedding) {
   std::error_code error;
@@ -143,7 +133,7 @@ void VoiceLibrary::write(const std::vector<SavedVoice>& voices) {
   }
   if (unreadable) {
     // Never overwrite what could not be read: the author may want it back.
-    const std::string kept = std::string(kIndexName) + ".bad-" + compactTime(clock_.wallNow());
+    const std::string kept = std::string(kIndexName) + ".bad-" + compactUtcTime(clock_.wallNow());
     std::filesystem::rename(indexFile, folder_ / kept);
     if (onSetAside_) {
       onSetAside_("Tavro could not read the list of saved voices in " + folder_.string() + ", so it kept it as " +

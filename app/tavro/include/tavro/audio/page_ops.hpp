@@ -1,0 +1,22 @@
+#pragma once
+
+#include "tavro/editor/editor_ops.hpp"
+#include "tavro/editor/speaker_marks.hpp"
+#include "tavro/editor/spoken_marks.hpp"
+
+#include <tavro_format/document_text.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavro::audio {
+
+// Editor operations over a stored document with its speaker and spoken
+// marks applied, for reading it without opening it in the editor. Every
+// speaker in the spans counts as known, so all of them apply.
+std::unique_ptr<editor::EditorOps> pageOps(const format::DocumentText& text, const std::u16string& sceneSeparator,
+                                           const std::vector<editor::SpeakerSpan>& speakers,
+                                           const std::vector<editor::SpokenSpan>& spoken);
+
+}  // namespace tavro::audio
