@@ -1,0 +1,45 @@
+#pragma once
+
+#include "tavro/audio/audiobook_script.hpp"
+#include "tavro/audio/narration.hpp"
+
+#include <tavro_platform/async/task.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavro::data {
+class ProjectSession;
+}
+
+// The open project as the script of its audiobook: an opening section with
+// the title and author, then a section per top-level folder or document of
+// the front matter, the draft and the back matter, each opened by its
+// heading. Documents are cut into the same segments, in the same voices, as
+// reading aloud and the background renderer use, so their stored takes are
+// found.
+namespace tavro::audio {
+
+// Who reads a binder node (none: the book as a whole).
+using AudiobookCast = std::function<Narration(const std::optional<std::string>& nodeId)>;
+
+// Fails with data::NoProjectOpen before reading anything when no project is
+// open; failures to read a document pass unchanged. In titles-only mode a
+// document with text is one placeholder line (empty text, 0.35 s) instead
+// of its segments.
+platform::Task<std::vector<AudiobookSection>> planAudiobook(data::ProjectSession& session, AudiobookCast cast,
+                                                            bool titlesOnly = false);
+
+struct SpokenTitle {
+  std::string text;
+  std::optional<std::string> voice;
+  bool operator==(const SpokenTitle&) const = default;
+};
+
+// Every line of the titles-only plan that has text, in order: the book's
+// title, the author line and the headings, as the renderer will ask for them.
+platform::Task<std::vector<SpokenTitle>> spokenTitles(data::ProjectSession& session, AudiobookCast cast);
+
+}  // namespace tavro::audio
