@@ -16,7 +16,7 @@ namespace {
 constexpr int kAudiobookRate = 24000;
 constexpr double kStretchAbove = 1.001;
 
-void throwIfCancelled(const ai::CancelToken& cancel) {
+void throwIfRenderCancelled(const ai::CancelToken& cancel) {
   if (cancel.isCancelled()) throw AudiobookCancelled();
 }
 
@@ -30,7 +30,7 @@ void refuseUnwritable(const AudiobookRequest& request) {
   }
 }
 
-void makeFolder(const std::string& folder) {
+void makeAudiobookFolder(const std::string& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!error && !std::filesystem::is_directory(folder, error)) {
@@ -75,7 +75,7 @@ platform::Task<AudiobookResult> AudiobookRenderer::render(AudiobookRequest reque
   refuseUnwritable(request);
   int total = 0;
   for (const auto& section : request.sections) total += static_cast<int>(section.lines.size());
-  makeFolder(request.folder);
+  makeAudiobookFolder(request.folder);
 
   const int count = static_cast<int>(request.sections.size());
   AudiobookResult result{request.folder, {}, {}};
@@ -97,7 +97,7 @@ platform::Task<AudiobookResult> AudiobookRenderer::render(AudiobookRequest reque
     std::vector<voices::AudioChapter> chapters;
     for (int index = 0; index < count; ++index) {
       const auto& section = request.sections[static_cast<std::size_t>(index)];
-      throwIfCancelled(cancel);
+      throwIfRenderCancelled(cancel);
       if (request.layout == AudiobookLayout::perChapter) {
         auto starting = AudiobookEncoder::start(
             request.format, libDir_, rate,
@@ -107,7 +107,7 @@ platform::Task<AudiobookResult> AudiobookRenderer::render(AudiobookRequest reque
       AudiobookEncoder& encoder = book ? *book : *chapter;
       chapters.push_back({section.title, encoder.samples()});
       for (const auto& line : section.lines) {
-        throwIfCancelled(cancel);
+        throwIfRenderCancelled(cancel);
         onProgress(done, total, section.title);
         auto making = lineAudio(line, voices);
         const voices::VoiceAudio audio = co_await making;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tavro/audio/audio_segments.hpp>
+#include <tavro/audio/audio_store.hpp>
 #include <tavro/audio/audiobook_renderer.hpp>
 
 #include <cmath>
@@ -11,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-// Stand-ins around the audiobook renderer: an engine whose speech is a tone
-// as long as the text asks, and takes kept in memory.
+// Around the audiobook renderer: an engine whose speech is a tone as long
+// as the text asks, and the audio store seen as the audiobook's takes.
 namespace tavro::audio::testing {
 
 // 24 kHz samples the engine gives a text: 600 per character, a tone whose
@@ -53,27 +55,31 @@ class ToneEngine : public voices::VoiceEngine {
   platform::Task<void> close() override { co_return; }
 };
 
-// Takes by (text, voice), the last kept chosen.
-class MemoryTakes : public AudiobookTakes {
+// The project's audio store under segment keys, each voice keyed as a
+// reference without a clip.
+class StoreTakes : public AudiobookTakes {
  public:
-  using Key = std::pair<std::string, std::optional<std::string>>;
+  explicit StoreTakes(AudioStore& store) : store_(store) {}
+
+  static std::string keyFor(const std::string& text, const std::optional<std::string>& voice) {
+    return keyOf(text, voiceKeyOf(voice.value_or(""), {}));
+  }
 
   platform::Task<std::optional<voices::VoiceAudio>> find(std::string text, std::optional<std::string> voice) override {
-    ++finds;
-    const auto take = takes.find({text, voice});
-    if (take == takes.end()) co_return std::nullopt;
-    co_return take->second;
+    auto reading = store_.audio(keyFor(text, voice));
+    co_return co_await reading;
   }
   platform::Task<void> keep(std::string text, std::optional<std::string> voice, voices::VoiceAudio audio,
                             int seed) override {
-    seeds[{text, voice}] = seed;
-    takes.insert_or_assign(Key{text, voice}, std::move(audio));
-    co_return;
+    seeds[text] = seed;
+    auto adding = store_.add(keyFor(text, voice), std::move(audio), seed);
+    co_await adding;
   }
 
-  std::map<Key, voices::VoiceAudio> takes;
-  std::map<Key, int> seeds;
-  int finds = 0;
+  std::map<std::string, int> seeds;  // by text, the last kept
+
+ private:
+  AudioStore& store_;
 };
 
 }  // namespace tavro::audio::testing

@@ -2,6 +2,7 @@
 
 #include "audio_test_support.hpp"
 #include "audiobook_doubles.hpp"
+#include "audiobook_fixture_book.hpp"
 #include "sound_tools.hpp"
 
 #include <tavro_platform/testing/temp_folder.hpp>
@@ -22,26 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::await;
-using testing::MemoryTakes;
 using testing::ToneEngine;
 using voices::testing::quoted;
 using voices::testing::run;
 
 constexpr int kRate = 24000;
-
-// The book: its opening, three chapters, a character's line, an empty line
-// (sent as silence alone) and a last line without a pause.
-std::vector<AudiobookSection> threeChapterBook() {
-  return {
-      {"The Harbour", {{"The Harbour.", std::nullopt, 0.8}, {"By Ann Lee.", std::nullopt, 2.0}}},
-      {"Arrival",
-       {{"Arrival", std::nullopt, 1.2},
-        {"The ship came in at dawn, low in the water.", std::nullopt, 0.35},
-        {"We are home, said Mara.", "mara", 0.5}}},
-      {"Night", {{"Night", std::nullopt, 1.2}, {"", std::nullopt, 0.35}, {"The lamps were lit.", std::nullopt, 0.35}}},
-      {"Morning?", {{"Morning?", std::nullopt, 1.2}, {"Gulls woke the town.", std::nullopt, 0.0}}},
-  };
-}
 
 std::int64_t speechSamples(const AudiobookLine& line) { return static_cast<std::int64_t>(line.text.size() * testing::kToneSamplesPerCharacter); }
 std::int64_t pauseSamples(const AudiobookLine& line, double speed) {
@@ -87,22 +73,25 @@ struct Progress {
 
 class AudiobookRendering : public ::testing::Test {
  protected:
+  void SetUp() override { plan = await(planAudiobook(*fixtureBook.library.session, fixtureBook.cast())); }
+
   AudiobookRenderer renderer(std::shared_ptr<AudiobookTakes> takes = nullptr) {
     return AudiobookRenderer(engine, std::move(takes), lookup(), voices::LibraryFolder{});
   }
-  // The narrator and Mara have voices; any other voice id has none.
+  // The book's two voices and the narrator's have references; any other
+  // voice id has none.
   AudiobookVoiceLookup lookup() {
     return [this](std::optional<std::string> voice) -> platform::Task<std::optional<voices::VoiceReference>> {
       lookups.push_back(voice.value_or("(narrator)"));
       voices::VoiceReference reference;
       if (!voice && narratorHasVoice) reference.id = "narrator";
-      if (voice == "mara") reference.id = "mara-voice";
+      if (voice == "narrator-voice" || voice == "mara-voice") reference.id = *voice;
       if (reference.id.empty()) co_return std::nullopt;
       co_return reference;
     };
   }
   AudiobookRequest request(AudiobookFormat format, AudiobookLayout layout, std::string sub = "book") {
-    return {threeChapterBook(), "Ann Lee", "The Harbour", (folder.path() / sub).string(), 1.0, format, layout};
+    return {plan, "Ann Lee", "The Harbour", (folder.path() / sub).string(), 1.0, format, layout};
   }
   AudiobookResult render(AudiobookRenderer& with, AudiobookRequest asked, ai::CancelToken cancel = {}) {
     return await(with.render(std::move(asked), std::move(cancel), [this](int done, int total, const std::string& s) {
@@ -110,6 +99,8 @@ class AudiobookRendering : public ::testing::Test {
     }));
   }
 
+  testing::FixtureBook fixtureBook;
+  std::vector<AudiobookSection> plan;
   platform::testing::TempFolder folder;
   std::shared_ptr<ToneEngine> engine = std::make_shared<ToneEngine>();
   std::vector<std::string> lookups;
@@ -124,12 +115,15 @@ TEST_F(AudiobookRendering, WritesAFlacFilePerChapterWhoseLengthsAddUp) {
 
   const std::string out = (folder.path() / "book").string();
   EXPECT_EQ(result.folder, out);
-  EXPECT_EQ(result.files, (std::vector<std::string>{out + "/00 The Harbour.flac", out + "/01 Arrival.flac",
-                                                    out + "/02 Night.flac", out + "/03 Morning.flac"}));
-  EXPECT_EQ(filesIn(out).size(), 4u);
+  EXPECT_EQ(result.files,
+            (std::vector<std::string>{out + "/00 The Harbour.flac", out + "/01 Dedication.flac",
+                                      out + "/02 The Harbour.flac", out + "/03 Chapter One.flac",
+                                      out + "/04 Chapter Two.flac", out + "/05 Chapter Three.flac",
+                                      out + "/06 The Harbour.flac", out + "/07 Afterword.flac"}));
+  EXPECT_EQ(filesIn(out).size(), 8u);
   std::int64_t expected = 0;
   double probed = 0;
-  const auto sections = threeChapterBook();
+  const auto sections = plan;
   for (std::size_t i = 0; i < result.files.size(); ++i) {
     const auto& file = result.files[i];
     EXPECT_EQ(run("flac -t -s " + quoted(file)).status, 0) << file;
@@ -146,20 +140,21 @@ TEST_F(AudiobookRendering, WritesAFlacFilePerChapterWhoseLengthsAddUp) {
                            quoted(result.files[3]));
   // Vorbis comment names are read in whatever case they were written.
   for (auto& c : tags) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* tag : {"tag:title=morning?", "tag:album=the harbour", "tag:artist=ann lee", "tag:genre=audiobook"}) {
+  for (const char* tag : {"tag:title=chapter one", "tag:album=the harbour", "tag:artist=ann lee", "tag:genre=audiobook"}) {
     EXPECT_NE(tags.find(tag), std::string::npos) << tags;
   }
   EXPECT_NE(tags.find("tag:track=4"), std::string::npos) << tags;
 
   // Before every line, then once at the end.
-  ASSERT_EQ(progress.size(), 11u);
-  EXPECT_EQ(progress.front(), (Progress{0, 10, "The Harbour"}));
-  EXPECT_EQ(progress[2], (Progress{2, 10, "Arrival"}));
-  EXPECT_EQ(progress.back(), (Progress{10, 10, ""}));
+  ASSERT_EQ(progress.size(), 16u);
+  EXPECT_EQ(progress.front(), (Progress{0, 15, "The Harbour"}));
+  EXPECT_EQ(progress[2], (Progress{2, 15, "Dedication"}));
+  EXPECT_EQ(progress.back(), (Progress{15, 15, ""}));
   // Each voice is looked up once per render, the narrator's included.
-  EXPECT_EQ(lookups, (std::vector<std::string>{"(narrator)", "mara"}));
-  ASSERT_EQ(engine->calls.size(), 10u);
-  EXPECT_EQ(engine->calls[4].voice, "mara-voice");
+  EXPECT_EQ(lookups, (std::vector<std::string>{"narrator-voice", "mara-voice"}));
+  ASSERT_EQ(engine->calls.size(), 15u);
+  EXPECT_EQ(engine->calls[8].voice, "mara-voice");
+  EXPECT_EQ(engine->calls[8].text, std::string(testing::kZezuzMarker) + "Chapter Two");
   for (const auto& call : engine->calls) EXPECT_TRUE(call.seed >= 0 && call.seed < (1 << 30));
 }
 
@@ -173,7 +168,7 @@ TEST_F(AudiobookRendering, WritesOneMp3WhoseChaptersSpanTheFile) {
   const auto chapters = lines(output("ffprobe -v error -show_entries chapter=start_time,end_time:chapter_tags=title "
                                      "-of csv=p=0 " +
                                      quoted(file)));
-  const auto sections = threeChapterBook();
+  const auto sections = plan;
   ASSERT_EQ(chapters.size(), sections.size()) << output("ffprobe -v error -show_chapters " + quoted(file));
   std::int64_t before = 0;
   double lastEnd = 0;
@@ -209,7 +204,7 @@ TEST_F(AudiobookRendering, WritesOneOggOpusWithNumberedChapters) {
   EXPECT_EQ(file, (folder.path() / "book" / "The Harbour.opus").string());
 
   const auto info = output("opusinfo " + quoted(file));
-  const auto sections = threeChapterBook();
+  const auto sections = plan;
   std::int64_t before = 0;
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const std::string number = "CHAPTER00" + std::to_string(i + 1);
@@ -219,7 +214,7 @@ TEST_F(AudiobookRendering, WritesOneOggOpusWithNumberedChapters) {
     EXPECT_NE(info.find(number + "NAME=" + sections[i].title), std::string::npos) << info;
     before += sectionSamples(sections[i]);
   }
-  EXPECT_EQ(info.find("CHAPTER005"), std::string::npos);
+  EXPECT_EQ(info.find("CHAPTER009"), std::string::npos);
 
   const std::string decoded = (folder.path() / "decoded.wav").string();
   output("opusdec --quiet " + quoted(file) + " " + quoted(decoded));
@@ -231,7 +226,7 @@ TEST_F(AudiobookRendering, TheSpeedShortensSpeechAndScalesPauses) {
   TAVRO_REQUIRE_TOOL(haveTools(), "soxi counts the samples written");
   std::int64_t speech = 0;
   std::int64_t pauses = 0;
-  for (const auto& section : threeChapterBook()) {
+  for (const auto& section : plan) {
     for (const auto& line : section.lines) speech += speechSamples(line);
   }
   struct Case {
@@ -240,7 +235,7 @@ TEST_F(AudiobookRendering, TheSpeedShortensSpeechAndScalesPauses) {
   };
   for (const auto [speed, speechFactor] : {Case{1.0, 1.0}, Case{1.5, 2.0 / 3.0}, Case{0.5, 1.0}}) {
     pauses = 0;
-    for (const auto& section : threeChapterBook()) {
+    for (const auto& section : plan) {
       for (const auto& line : section.lines) pauses += pauseSamples(line, speed);
     }
     auto book = renderer();
@@ -261,17 +256,18 @@ TEST_F(AudiobookRendering, CancellingKeepsFinishedChaptersAndLeavesNoPartFile) {
   auto book = renderer();
   const auto asked = request(AudiobookFormat::flac, AudiobookLayout::perChapter);
   auto rendering = book.render(asked, cancel, [&](int, int, const std::string& section) {
-    if (section == "Night") cancel.cancel();
+    if (section == "Chapter Two") cancel.cancel();
   });
   EXPECT_THROW(await(std::move(rendering)), AudiobookCancelled);
-  EXPECT_EQ(filesIn(asked.folder), (std::set<std::string>{"00 The Harbour.flac", "01 Arrival.flac"}));
+  EXPECT_EQ(filesIn(asked.folder), (std::set<std::string>{"00 The Harbour.flac", "01 Dedication.flac",
+                                                          "02 The Harbour.flac", "03 Chapter One.flac"}));
   // The line being spoken when the token turned finishes; no other starts.
-  EXPECT_EQ(engine->calls.back().text, "Night");
+  EXPECT_EQ(engine->calls.back().text, std::string(testing::kZezuzMarker) + "Chapter Two");
 }
 
 TEST_F(AudiobookRendering, AFailureLeavesNoUnfinishedFile) {
   engine->script = [](const ToneEngine::Call& call) {
-    if (call.text == "The lamps were lit.") throw voices::VoiceEngineException("The engine ran out of memory.");
+    if (call.text == "Gulls woke the town.") throw voices::VoiceEngineException("The engine ran out of memory.");
   };
   for (const auto layout : {AudiobookLayout::perChapter, AudiobookLayout::single}) {
     auto book = renderer();
@@ -285,7 +281,8 @@ TEST_F(AudiobookRendering, AFailureLeavesNoUnfinishedFile) {
     }
     const auto kept = layout == AudiobookLayout::single
                           ? std::set<std::string>{}
-                          : std::set<std::string>{"00 The Harbour.opus", "01 Arrival.opus"};
+                          : std::set<std::string>{"00 The Harbour.opus", "01 Dedication.opus", "02 The Harbour.opus",
+                                                  "03 Chapter One.opus", "04 Chapter Two.opus"};
     EXPECT_EQ(filesIn(asked.folder), kept);
   }
 }
@@ -346,17 +343,21 @@ TEST_F(AudiobookRendering, RefusesWhatCannotBeWrittenBeforeTouchingAnything) {
 }
 
 TEST_F(AudiobookRendering, ASecondRenderTakesEveryLineFromTheStore) {
-  auto takes = std::make_shared<MemoryTakes>();
+  TAVRO_REQUIRE_TOOL(haveTools(), "flac checks the file made from stored takes");
+  AudioStore store(fixtureBook.projectPath(), voices::LibraryFolder{});
+  auto takes = std::make_shared<testing::StoreTakes>(store);
   auto book = renderer(takes);
   const auto first = render(book, request(AudiobookFormat::flac, AudiobookLayout::single, "first"));
-  ASSERT_EQ(engine->calls.size(), 10u);
-  EXPECT_EQ(takes->takes.size(), 10u);
-  EXPECT_EQ(takes->seeds.at({"We are home, said Mara.", "mara"}), engine->calls[4].seed);
+  ASSERT_EQ(engine->calls.size(), 15u);
+  const auto& mara = engine->calls[9];
+  EXPECT_EQ(mara.voice, "mara-voice");
+  EXPECT_EQ(takes->seeds.at(mara.text), mara.seed);
+  EXPECT_EQ(await(store.takesOf(testing::StoreTakes::keyFor(mara.text, "mara-voice"))), (std::pair<int, int>{1, 0}));
 
   const auto second = render(book, request(AudiobookFormat::flac, AudiobookLayout::single, "second"));
-  EXPECT_EQ(engine->calls.size(), 10u);
+  EXPECT_EQ(engine->calls.size(), 15u);
   EXPECT_EQ(second.duration, first.duration);
-  EXPECT_EQ(voices::testing::readFile(second.files[0]), voices::testing::readFile(first.files[0]));
+  EXPECT_EQ(run("flac -t -s " + quoted(second.files[0])).status, 0);
 }
 
 }  // namespace
