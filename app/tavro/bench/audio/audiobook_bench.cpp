@@ -1,19 +1,19 @@
-// An audiobook chapter of 5,000 words rendered from stored takes (Ogg Opus,
-// decoded as the store does) into each format, in times faster than real
+// An audiobook chapter of 5,000 words rendered from the takes of a project's
+// audio store (Ogg Opus files, decoded by the store) into each format, in times faster than real
 // time, beside the command-line encoders on the same PCM. Run it on one
 // core: taskset -c 2 build/release/bench/tavro_audiobook_bench
 #include <tavro/audio/audiobook_renderer.hpp>
 
+#include "audiobook_doubles.hpp"
 #include "sound_tools.hpp"
 
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
-#include <tavro_voices/opus_stream.hpp>
+#include <tavro/audio/audio_store.hpp>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <map>
 
 namespace {
 
@@ -26,19 +26,6 @@ constexpr int kWords = 5000;
 constexpr int kWordsPerLine = 15;
 // Speech at about 150 words a minute.
 constexpr double kSecondsPerWord = 0.4;
-
-// Each line's take: a stretch of one espeak-ng clip, kept as Ogg Opus.
-class OpusTakes : public audio::AudiobookTakes {
- public:
-  platform::Task<std::optional<voices::VoiceAudio>> find(std::string text, std::optional<std::string>) override {
-    const auto take = takes.find(text);
-    if (take == takes.end()) co_return std::nullopt;
-    co_return voices::VoiceAudio(voices::decodeOggOpus({}, take->second), kRate);
-  }
-  platform::Task<void> keep(std::string, std::optional<std::string>, voices::VoiceAudio, int) override { co_return; }
-
-  std::map<std::string, std::vector<std::uint8_t>> takes;
-};
 
 class NoEngine : public voices::VoiceEngine {
  public:
@@ -56,7 +43,8 @@ class NoEngine : public voices::VoiceEngine {
 struct Chapter {
   platform::testing::TempFolder folder;
   audio::AudiobookSection section{"The Long Chapter", {}};
-  std::shared_ptr<OpusTakes> takes = std::make_shared<OpusTakes>();
+  audio::AudioStore store{folder.path(), voices::LibraryFolder{}};
+  std::shared_ptr<audio::testing::StoreTakes> takes = std::make_shared<audio::testing::StoreTakes>(store);
   std::string wav;  // the chapter's PCM, for the command-line encoders
   double seconds = 0;
 };
@@ -70,11 +58,11 @@ void fill(Chapter& c) {
     const std::size_t from = (static_cast<std::size_t>(line) * 7919 * 24) % (clip.size() - lineSamples);
     const std::vector<float> take(clip.begin() + static_cast<std::ptrdiff_t>(from),
                                   clip.begin() + static_cast<std::ptrdiff_t>(from + lineSamples));
-    c.takes->takes[text] = voices::encodeOggOpus({}, take, kRate);
+    platform::testing::waitUntilDone(c.takes->keep(text, std::nullopt, voices::VoiceAudio(take, kRate), 1));
     c.section.lines.push_back({text, std::nullopt, 0.35});
     // The tools get the decoded takes and the pauses, as the renderer sends them.
-    const auto decoded = voices::decodeOggOpus({}, c.takes->takes[text]);
-    pcm.insert(pcm.end(), decoded.begin(), decoded.end());
+    const auto decoded = platform::testing::waitUntilDone(c.takes->find(text, std::nullopt));
+    pcm.insert(pcm.end(), decoded->samples().begin(), decoded->samples().end());
     pcm.insert(pcm.end(), static_cast<std::size_t>(0.35 * kRate), 0.0F);
   }
   c.seconds = static_cast<double>(pcm.size()) / kRate;
