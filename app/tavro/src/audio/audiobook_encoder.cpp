@@ -47,6 +47,9 @@ class EncoderFile {
       if (errno != EINTR) fail("could not be read");
     }
   }
+  void sync() {
+    if (::fsync(fd_) != 0) fail("could not be saved");
+  }
   void close() {
     if (fd_ < 0) return;
     const int fd = std::exchange(fd_, -1);
@@ -148,20 +151,30 @@ struct AudiobookEncoder::Session {
     try {
       part->write(stream->finish());
       part->close();
-      EncoderFile output(outputPath, O_WRONLY | O_CREAT | O_TRUNC);
+      // The whole file is made beside its final name and then put in
+      // place, so a failure never leaves half a file there or loses the
+      // one it was to replace.
+      EncoderFile output(newPath(), O_WRONLY | O_CREAT | O_TRUNC);
       output.write(stream->header(tags));
       EncoderFile body(partPath, O_RDONLY);
       std::vector<std::uint8_t> piece(kEncoderCopyPiece);
       while (const auto got = body.read(piece)) output.write(std::span(piece).first(got));
       body.close();
+      output.sync();
       output.close();
+      if (::rename(newPath().c_str(), outputPath.c_str()) != 0) {
+        throw std::runtime_error("“" + outputPath + "” could not be replaced (" + std::strerror(errno) + ").");
+      }
       ::unlink(partPath.c_str());
       return std::nullopt;
     } catch (const std::exception& error) {
+      ::unlink(newPath().c_str());
       failWith(error);
       return failure;
     }
   }
+
+  std::string newPath() const { return outputPath + ".new"; }
 
   void abandon() {
     part.reset();

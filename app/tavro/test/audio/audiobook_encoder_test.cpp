@@ -73,6 +73,7 @@ TEST(AudiobookEncoder, WritesEveryFormatSoItsToolReadsItWhole) {
     await(encoder->finish(tags));
 
     EXPECT_FALSE(fs::exists(path + ".part")) << path;
+    EXPECT_FALSE(fs::exists(path + ".new")) << path;
     std::string command = check;
     command.replace(command.find("{}"), 2, quoted(path));
     const auto checked = run(command);
@@ -126,9 +127,10 @@ TEST(AudiobookEncoder, AFailedWriteIsReportedByFinishAndKeepsThePart) {
     ADD_FAILURE() << "the write was reported done";
   } catch (const AudiobookException& error) {
     EXPECT_EQ(std::string(error.what()),
-              "Writing 00 Opening.flac failed: “" + path + "” could not be opened (Is a directory).");
+              "Writing 00 Opening.flac failed: “" + path + "” could not be replaced (Is a directory).");
   }
   EXPECT_TRUE(fs::exists(path + ".part"));
+  EXPECT_FALSE(fs::exists(path + ".new"));
   EXPECT_GT(fs::file_size(path + ".part"), 0u);
 }
 

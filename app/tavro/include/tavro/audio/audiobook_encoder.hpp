@@ -19,10 +19,10 @@ class Worker;
 // One audiobook file encoded on a thread of its own. Sample blocks go to
 // the thread as they are rendered and are encoded and written to the part
 // file (the output path with ".part" added) without the caller waiting; at
-// the end the thread writes the header, which only then is known, into the
-// output file and copies the body behind it. So the book never sits in
-// memory whole, and an abandoned or failed file never appears under its
-// final name.
+// the end the thread writes the header, which only then is known, and
+// copies the body behind it into a file beside the output, which then takes
+// the output's name. So the book never sits in memory whole, and an
+// abandoned or failed file never appears under its final name.
 namespace tavro::audio {
 
 class AudiobookEncoder {
