@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 
 namespace tavro::audio {
 namespace {
@@ -132,6 +134,47 @@ TEST(AudiobookEncoder, AFailedWriteIsReportedByFinishAndKeepsThePart) {
   EXPECT_TRUE(fs::exists(path + ".part"));
   EXPECT_FALSE(fs::exists(path + ".new"));
   EXPECT_GT(fs::file_size(path + ".part"), 0u);
+}
+
+// Files of this process may not grow past a few bytes while it lives, as on
+// a full disk; writes past it fail with EFBIG instead of a signal.
+class TinyFileLimit {
+ public:
+  TinyFileLimit() {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = old_;
+    tiny.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+  }
+  ~TinyFileLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST(AudiobookEncoder, AFailedSampleWriteDropsTheRestAndFinishReportsIt) {
+  platform::testing::TempFolder folder;
+  const std::string path = (folder.path() / "book.flac").string();
+  auto encoder = started(AudiobookFormat::flac, path);
+  std::string failure;
+  {
+    TinyFileLimit limit;
+    encoder->send(std::vector<float>(48000, 0.25F));
+    encoder->send(std::vector<float>(48000, 0.5F));
+    try {
+      await(encoder->finish({}));
+    } catch (const AudiobookException& error) {
+      failure = error.what();
+    }
+  }
+  EXPECT_EQ(failure, "Writing book.flac failed: “" + path + ".part” could not be written (File too large).");
+  EXPECT_TRUE(fs::exists(path + ".part"));
+  EXPECT_FALSE(fs::exists(path));
 }
 
 }  // namespace
