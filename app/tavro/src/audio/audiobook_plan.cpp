@@ -47,7 +47,7 @@ const format::BinderNode* rootOfKind(const format::Structure& structure, format:
 // The steps of one plan, over one reading of the project.
 class AudiobookPlanner {
  public:
-  AudiobookPlanner(data::ProjectSession& session, AudiobookCast cast, bool titlesOnly, format::Structure structure,
+  AudiobookPlanner(data::ProjectSession& session, Cast cast, bool titlesOnly, format::Structure structure,
                    Pronunciations pronunciations)
       : session_(session),
         cast_(std::move(cast)),
@@ -56,7 +56,7 @@ class AudiobookPlanner {
         pronunciations_(std::move(pronunciations)) {}
 
   AudiobookLine narrated(const std::string& text, const std::optional<std::string>& nodeId, double pause) const {
-    const Narration narration = cast_(nodeId);
+    const Narration narration = cast_.at(nodeId);
     voices::SpeechStyle style;
     style.engine = narration.engines.of(narration.narrator);
     return {voices::SpeechMarkup::styled(text, style), narration.narratorVoice, pause};
@@ -84,7 +84,7 @@ class AudiobookPlanner {
       if (hasVisibleText(text.plainText())) lines.push_back({"", std::nullopt, kPlaceholderPause});
       co_return lines;
     }
-    auto cutting = documentSegments(session_, node, cast_(node.id), pronunciations_);
+    auto cutting = documentSegments(session_, node, cast_.at(node.id), pronunciations_);
     auto segments = co_await cutting;
     for (auto& segment : segments) {
       lines.push_back({std::move(segment.text), std::move(segment.voice), segment.pauseAfter});
@@ -160,7 +160,7 @@ class AudiobookPlanner {
 
  private:
   data::ProjectSession& session_;
-  AudiobookCast cast_;
+  Cast cast_;
   bool titlesOnly_;
   format::Structure structure_;
   Pronunciations pronunciations_;
@@ -168,7 +168,7 @@ class AudiobookPlanner {
 
 }  // namespace
 
-platform::Task<std::vector<AudiobookSection>> planAudiobook(data::ProjectSession& session, AudiobookCast cast,
+platform::Task<std::vector<AudiobookSection>> planAudiobook(data::ProjectSession& session, Cast cast,
                                                             bool titlesOnly) {
   if (!session.current()) throw data::NoProjectOpen();
   const data::OpenProject project = *session.current();
@@ -189,7 +189,7 @@ platform::Task<std::vector<AudiobookSection>> planAudiobook(data::ProjectSession
   co_return plan;
 }
 
-platform::Task<std::vector<SpokenTitle>> spokenTitles(data::ProjectSession& session, AudiobookCast cast) {
+platform::Task<std::vector<SpokenTitle>> spokenTitles(data::ProjectSession& session, Cast cast) {
   auto planning = planAudiobook(session, std::move(cast), true);
   const auto plan = co_await planning;
   std::vector<SpokenTitle> titles;

@@ -2,7 +2,9 @@
 
 #include "audio_test_support.hpp"
 #include "audiobook_doubles.hpp"
-#include "audiobook_fixture_book.hpp"
+#include "audiobook_book.hpp"
+
+#include <tavro/audio/audiobook_plan.hpp>
 #include "sound_tools.hpp"
 
 #include <tavro_platform/testing/temp_folder.hpp>
@@ -73,25 +75,25 @@ struct Progress {
 
 class AudiobookRendering : public ::testing::Test {
  protected:
-  void SetUp() override { plan = await(planAudiobook(*fixtureBook.library.session, fixtureBook.cast())); }
+  void SetUp() override { plan = await(planAudiobook(fixtureBook.session, fixtureBook.cast())); }
 
   AudiobookRenderer renderer(std::shared_ptr<AudiobookTakes> takes = nullptr) {
     return AudiobookRenderer(engine, std::move(takes), lookup(), voices::LibraryFolder{});
   }
-  // The book's two voices and the narrator's have references; any other
+  // Mara's and Tom's voices and the narrator's have references; any other
   // voice id has none.
   AudiobookVoiceLookup lookup() {
     return [this](std::optional<std::string> voice) -> platform::Task<std::optional<voices::VoiceReference>> {
       lookups.push_back(voice.value_or("(narrator)"));
       voices::VoiceReference reference;
       if (!voice && narratorHasVoice) reference.id = "narrator";
-      if (voice == "narrator-voice" || voice == "mara-voice") reference.id = *voice;
+      if (voice == fixtureBook.maraVoice || voice == fixtureBook.tomVoice) reference.id = *voice;
       if (reference.id.empty()) co_return std::nullopt;
       co_return reference;
     };
   }
   AudiobookRequest request(AudiobookFormat format, AudiobookLayout layout, std::string sub = "book") {
-    return {plan, "Ann Lee", "The Harbour", (folder.path() / sub).string(), 1.0, format, layout};
+    return {plan, "Ann Lee", "The Lantern", (folder.path() / sub).string(), 1.0, format, layout};
   }
   AudiobookResult render(AudiobookRenderer& with, AudiobookRequest asked, ai::CancelToken cancel = {}) {
     return await(with.render(std::move(asked), std::move(cancel), [this](int done, int total, const std::string& s) {
@@ -99,7 +101,7 @@ class AudiobookRendering : public ::testing::Test {
     }));
   }
 
-  testing::FixtureBook fixtureBook;
+  testing::AudiobookBook fixtureBook;
   std::vector<AudiobookSection> plan;
   platform::testing::TempFolder folder;
   std::shared_ptr<ToneEngine> engine = std::make_shared<ToneEngine>();
@@ -116,11 +118,11 @@ TEST_F(AudiobookRendering, WritesAFlacFilePerChapterWhoseLengthsAddUp) {
   const std::string out = (folder.path() / "book").string();
   EXPECT_EQ(result.folder, out);
   EXPECT_EQ(result.files,
-            (std::vector<std::string>{out + "/00 The Harbour.flac", out + "/01 Dedication.flac",
-                                      out + "/02 The Harbour.flac", out + "/03 Chapter One.flac",
-                                      out + "/04 Chapter Two.flac", out + "/05 Chapter Three.flac",
-                                      out + "/06 The Harbour.flac", out + "/07 Afterword.flac"}));
-  EXPECT_EQ(filesIn(out).size(), 8u);
+            (std::vector<std::string>{out + "/00 The Lantern.flac", out + "/01 Dedication.flac",
+                                      out + "/02 The Lantern.flac", out + "/03 Chapter 1 Aelith.flac",
+                                      out + "/04 Chapter 2.flac", out + "/05 Chapter 3.flac",
+                                      out + "/06 The Lantern.flac"}));
+  EXPECT_EQ(filesIn(out).size(), 7u);
   std::int64_t expected = 0;
   double probed = 0;
   const auto sections = plan;
@@ -140,21 +142,24 @@ TEST_F(AudiobookRendering, WritesAFlacFilePerChapterWhoseLengthsAddUp) {
                            quoted(result.files[3]));
   // Vorbis comment names are read in whatever case they were written.
   for (auto& c : tags) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* tag : {"tag:title=chapter one", "tag:album=the harbour", "tag:artist=ann lee", "tag:genre=audiobook"}) {
+  for (const char* tag :
+       {"tag:title=chapter 1: aelith", "tag:album=the lantern", "tag:artist=ann lee", "tag:genre=audiobook"}) {
     EXPECT_NE(tags.find(tag), std::string::npos) << tags;
   }
   EXPECT_NE(tags.find("tag:track=4"), std::string::npos) << tags;
 
   // Before every line, then once at the end.
-  ASSERT_EQ(progress.size(), 16u);
-  EXPECT_EQ(progress.front(), (Progress{0, 15, "The Harbour"}));
-  EXPECT_EQ(progress[2], (Progress{2, 15, "Dedication"}));
-  EXPECT_EQ(progress.back(), (Progress{15, 15, ""}));
-  // Each voice is looked up once per render, the narrator's included.
-  EXPECT_EQ(lookups, (std::vector<std::string>{"narrator-voice", "mara-voice"}));
-  ASSERT_EQ(engine->calls.size(), 15u);
-  EXPECT_EQ(engine->calls[8].voice, "mara-voice");
-  EXPECT_EQ(engine->calls[8].text, std::string(testing::kZezuzMarker) + "Chapter Two");
+  ASSERT_EQ(progress.size(), 19u);
+  EXPECT_EQ(progress.front(), (Progress{0, 18, "The Lantern"}));
+  EXPECT_EQ(progress[2], (Progress{2, 18, "Dedication"}));
+  EXPECT_EQ(progress.back(), (Progress{18, 18, ""}));
+  // Each voice is looked up once per render, the narrator's (for the
+  // chapter narrated from outside) included.
+  EXPECT_EQ(lookups, (std::vector<std::string>{fixtureBook.maraVoice, fixtureBook.tomVoice, "(narrator)"}));
+  ASSERT_EQ(engine->calls.size(), 18u);
+  EXPECT_EQ(engine->calls[16].voice, fixtureBook.tomVoice);
+  EXPECT_EQ(engine->calls[16].text, std::string(testing::kZezuzMarker) + "He opened the door and smiled.");
+  EXPECT_EQ(engine->calls[12].voice, "narrator");
   for (const auto& call : engine->calls) EXPECT_TRUE(call.seed >= 0 && call.seed < (1 << 30));
 }
 
@@ -162,7 +167,7 @@ TEST_F(AudiobookRendering, WritesOneMp3WhoseChaptersSpanTheFile) {
   TAVRO_REQUIRE_TOOL(haveTools(), "ffprobe, mid3v2 and sox read the MP3 file");
   auto book = renderer();
   const auto result = render(book, request(AudiobookFormat::mp3, AudiobookLayout::single));
-  ASSERT_EQ(result.files, (std::vector<std::string>{(folder.path() / "book" / "The Harbour.mp3").string()}));
+  ASSERT_EQ(result.files, (std::vector<std::string>{(folder.path() / "book" / "The Lantern.mp3").string()}));
   const std::string file = result.files[0];
 
   const auto chapters = lines(output("ffprobe -v error -show_entries chapter=start_time,end_time:chapter_tags=title "
@@ -186,7 +191,7 @@ TEST_F(AudiobookRendering, WritesOneMp3WhoseChaptersSpanTheFile) {
   EXPECT_EQ(result.duration, durationOf(before));
 
   const auto tags = output("mid3v2 -l " + quoted(file));
-  for (const char* tag : {"TIT2=The Harbour", "TALB=The Harbour", "TPE1=Ann Lee", "TCON=Audiobook"}) {
+  for (const char* tag : {"TIT2=The Lantern", "TALB=The Lantern", "TPE1=Ann Lee", "TCON=Audiobook"}) {
     EXPECT_NE(tags.find(tag), std::string::npos) << tags;
   }
   const std::string decoded = (folder.path() / "decoded.wav").string();
@@ -201,7 +206,7 @@ TEST_F(AudiobookRendering, WritesOneOggOpusWithNumberedChapters) {
   const auto result = render(book, request(AudiobookFormat::opus, AudiobookLayout::single));
   ASSERT_EQ(result.files.size(), 1u);
   const std::string file = result.files[0];
-  EXPECT_EQ(file, (folder.path() / "book" / "The Harbour.opus").string());
+  EXPECT_EQ(file, (folder.path() / "book" / "The Lantern.opus").string());
 
   const auto info = output("opusinfo " + quoted(file));
   const auto sections = plan;
@@ -214,7 +219,7 @@ TEST_F(AudiobookRendering, WritesOneOggOpusWithNumberedChapters) {
     EXPECT_NE(info.find(number + "NAME=" + sections[i].title), std::string::npos) << info;
     before += sectionSamples(sections[i]);
   }
-  EXPECT_EQ(info.find("CHAPTER009"), std::string::npos);
+  EXPECT_EQ(info.find("CHAPTER008"), std::string::npos);
 
   const std::string decoded = (folder.path() / "decoded.wav").string();
   output("opusdec --quiet " + quoted(file) + " " + quoted(decoded));
@@ -256,18 +261,18 @@ TEST_F(AudiobookRendering, CancellingKeepsFinishedChaptersAndLeavesNoPartFile) {
   auto book = renderer();
   const auto asked = request(AudiobookFormat::flac, AudiobookLayout::perChapter);
   auto rendering = book.render(asked, cancel, [&](int, int, const std::string& section) {
-    if (section == "Chapter Two") cancel.cancel();
+    if (section == "Chapter 2") cancel.cancel();
   });
   EXPECT_THROW(await(std::move(rendering)), AudiobookCancelled);
-  EXPECT_EQ(filesIn(asked.folder), (std::set<std::string>{"00 The Harbour.flac", "01 Dedication.flac",
-                                                          "02 The Harbour.flac", "03 Chapter One.flac"}));
+  EXPECT_EQ(filesIn(asked.folder), (std::set<std::string>{"00 The Lantern.flac", "01 Dedication.flac",
+                                                          "02 The Lantern.flac", "03 Chapter 1 Aelith.flac"}));
   // The line being spoken when the token turned finishes; no other starts.
-  EXPECT_EQ(engine->calls.back().text, std::string(testing::kZezuzMarker) + "Chapter Two");
+  EXPECT_EQ(engine->calls.back().text, "Chapter 2");
 }
 
 TEST_F(AudiobookRendering, AFailureLeavesNoUnfinishedFile) {
   engine->script = [](const ToneEngine::Call& call) {
-    if (call.text == "Gulls woke the town.") throw voices::VoiceEngineException("The engine ran out of memory.");
+    if (call.text.ends_with("He opened the door and smiled.")) throw voices::VoiceEngineException("The engine ran out of memory.");
   };
   for (const auto layout : {AudiobookLayout::perChapter, AudiobookLayout::single}) {
     auto book = renderer();
@@ -281,8 +286,8 @@ TEST_F(AudiobookRendering, AFailureLeavesNoUnfinishedFile) {
     }
     const auto kept = layout == AudiobookLayout::single
                           ? std::set<std::string>{}
-                          : std::set<std::string>{"00 The Harbour.opus", "01 Dedication.opus", "02 The Harbour.opus",
-                                                  "03 Chapter One.opus", "04 Chapter Two.opus"};
+                          : std::set<std::string>{"00 The Lantern.opus", "01 Dedication.opus", "02 The Lantern.opus",
+                                                  "03 Chapter 1 Aelith.opus", "04 Chapter 2.opus"};
     EXPECT_EQ(filesIn(asked.folder), kept);
   }
 }
@@ -344,18 +349,19 @@ TEST_F(AudiobookRendering, RefusesWhatCannotBeWrittenBeforeTouchingAnything) {
 
 TEST_F(AudiobookRendering, ASecondRenderTakesEveryLineFromTheStore) {
   TAVRO_REQUIRE_TOOL(haveTools(), "flac checks the file made from stored takes");
-  AudioStore store(fixtureBook.projectPath(), voices::LibraryFolder{});
+  AudioStore store(fixtureBook.book.library.projectPath(), voices::LibraryFolder{});
   auto takes = std::make_shared<testing::StoreTakes>(store);
   auto book = renderer(takes);
   const auto first = render(book, request(AudiobookFormat::flac, AudiobookLayout::single, "first"));
-  ASSERT_EQ(engine->calls.size(), 15u);
-  const auto& mara = engine->calls[9];
-  EXPECT_EQ(mara.voice, "mara-voice");
-  EXPECT_EQ(takes->seeds.at(mara.text), mara.seed);
-  EXPECT_EQ(await(store.takesOf(testing::StoreTakes::keyFor(mara.text, "mara-voice"))), (std::pair<int, int>{1, 0}));
+  ASSERT_EQ(engine->calls.size(), 18u);
+  const auto tom = engine->calls[16];
+  EXPECT_EQ(tom.voice, fixtureBook.tomVoice);
+  EXPECT_EQ(takes->seeds.at(tom.text), tom.seed);
+  EXPECT_EQ(await(store.takesOf(testing::StoreTakes::keyFor(tom.text, fixtureBook.tomVoice))),
+            (std::pair<int, int>{1, 0}));
 
   const auto second = render(book, request(AudiobookFormat::flac, AudiobookLayout::single, "second"));
-  EXPECT_EQ(engine->calls.size(), 15u);
+  EXPECT_EQ(engine->calls.size(), 18u);
   EXPECT_EQ(second.duration, first.duration);
   EXPECT_EQ(run("flac -t -s " + quoted(second.files[0])).status, 0);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "tavro/audio/audiobook_script.hpp"
-#include "tavro/audio/narration.hpp"
+#include "tavro/audio/cast.hpp"
 
 #include <tavro_platform/async/task.hpp>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,14 +21,11 @@ class ProjectSession;
 // found.
 namespace tavro::audio {
 
-// Who reads a binder node (none: the book as a whole).
-using AudiobookCast = std::function<Narration(const std::optional<std::string>& nodeId)>;
-
 // Fails with data::NoProjectOpen before reading anything when no project is
 // open; failures to read a document pass unchanged. In titles-only mode a
 // document with text is one placeholder line (empty text, 0.35 s) instead
 // of its segments.
-platform::Task<std::vector<AudiobookSection>> planAudiobook(data::ProjectSession& session, AudiobookCast cast,
+platform::Task<std::vector<AudiobookSection>> planAudiobook(data::ProjectSession& session, Cast cast,
                                                             bool titlesOnly = false);
 
 struct SpokenTitle {
@@ -40,6 +36,6 @@ struct SpokenTitle {
 
 // Every line of the titles-only plan that has text, in order: the book's
 // title, the author line and the headings, as the renderer will ask for them.
-platform::Task<std::vector<SpokenTitle>> spokenTitles(data::ProjectSession& session, AudiobookCast cast);
+platform::Task<std::vector<SpokenTitle>> spokenTitles(data::ProjectSession& session, Cast cast);
 
 }  // namespace tavro::audio
