@@ -82,6 +82,12 @@ std::string keyOf(std::string_view text, std::string_view voiceKey) {
   return format::sha1Hex(bytes).substr(0, 20);
 }
 
+std::string segmentText(const std::vector<VoicedPiece<std::string>>& pieces, const PieceGroup& group) {
+  std::vector<std::string> texts;
+  for (const std::size_t index : group.pieces) texts.push_back(pieces[index].text);
+  return joinedBySpaces(texts);
+}
+
 std::vector<std::vector<std::string>> splitEvenly(const std::vector<std::string>& texts) {
   std::vector<std::size_t> lengths;
   for (const auto& text : texts) lengths.push_back(text::utf16Length(text));
@@ -152,10 +158,8 @@ std::vector<AudioSegment> segmentsOf(const format::DocumentText& text, const Rea
                                                 pronunciations, voiceOf);
   std::vector<AudioSegment> segments;
   for (const auto& entry : groupPieces(pieces, sentences)) {
-    std::vector<std::string> texts;
-    for (const std::size_t index : entry.pieces) texts.push_back(pieces[index].text);
     const auto& last = pieces[entry.pieces.back()];
-    segments.push_back(AudioSegment{sentences[last.sentence].nodeId, joinedBySpaces(texts),
+    segments.push_back(AudioSegment{sentences[last.sentence].nodeId, segmentText(pieces, entry),
                                     last.voice.empty() ? std::nullopt : std::optional(last.voice),
                                     entry.pauseAfter});
   }

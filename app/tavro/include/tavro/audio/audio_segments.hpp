@@ -58,6 +58,9 @@ struct PieceGroup {
 std::vector<PieceGroup> groupPieces(const std::vector<VoicedPiece<std::string>>& pieces,
                                     const std::vector<Sentence>& sentences);
 
+// The text of a segment: its pieces' texts joined by single spaces.
+std::string segmentText(const std::vector<VoicedPiece<std::string>>& pieces, const PieceGroup& group);
+
 // The texts in chunks of at most 600 characters joined (unless one text
 // alone is longer), as even in length as the texts allow.
 std::vector<std::vector<std::string>> splitEvenly(const std::vector<std::string>& texts);
