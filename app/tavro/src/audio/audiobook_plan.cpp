@@ -189,13 +189,14 @@ platform::Task<std::vector<AudiobookSection>> planAudiobook(data::ProjectSession
   co_return plan;
 }
 
-platform::Task<std::vector<SpokenTitle>> spokenTitles(data::ProjectSession& session, Cast cast) {
+platform::Task<std::vector<std::pair<std::string, std::optional<std::string>>>> spokenTitles(
+    data::ProjectSession& session, Cast cast) {
   auto planning = planAudiobook(session, std::move(cast), true);
   const auto plan = co_await planning;
-  std::vector<SpokenTitle> titles;
+  std::vector<std::pair<std::string, std::optional<std::string>>> titles;
   for (const auto& section : plan) {
     for (const auto& line : section.lines) {
-      if (!line.text.empty()) titles.push_back({line.text, line.voice});
+      if (!line.text.empty()) titles.emplace_back(line.text, line.voice);
     }
   }
   co_return titles;

@@ -70,13 +70,13 @@ class StoreTakes : public AudiobookTakes {
     co_return co_await reading;
   }
   platform::Task<void> keep(std::string text, std::optional<std::string> voice, voices::VoiceAudio audio,
-                            int seed) override {
+                            long long seed) override {
     seeds[text] = seed;
     auto adding = store_.add(keyFor(text, voice), std::move(audio), seed);
     co_await adding;
   }
 
-  std::map<std::string, int> seeds;  // by text, the last kept
+  std::map<std::string, long long> seeds;  // by text, the last kept
 
  private:
   AudioStore& store_;

@@ -79,7 +79,7 @@ TEST_F(AudiobookPlanning, TitlesOnlyKeepsHeadingsAndOnePlaceholderPerDocument) {
   EXPECT_EQ(plan[2].lines, std::vector<AudiobookLine>{placeholder});
 
   const auto titles = awaitTask(spokenTitles(session, book.cast()));
-  EXPECT_EQ(titles, (std::vector<SpokenTitle>{{"The Lantern.", mara},
+  EXPECT_EQ(titles, (std::vector<std::pair<std::string, std::optional<std::string>>>{{"The Lantern.", mara},
                                               {"By Ann Lee.", mara},
                                               {"Dedication", mara},
                                               {"Chapter 1: Ay-lith", mara},

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavro::data {
@@ -28,14 +29,9 @@ namespace tavro::audio {
 platform::Task<std::vector<AudiobookSection>> planAudiobook(data::ProjectSession& session, Cast cast,
                                                             bool titlesOnly = false);
 
-struct SpokenTitle {
-  std::string text;
-  std::optional<std::string> voice;
-  bool operator==(const SpokenTitle&) const = default;
-};
-
 // Every line of the titles-only plan that has text, in order: the book's
-// title, the author line and the headings, as the renderer will ask for them.
-platform::Task<std::vector<SpokenTitle>> spokenTitles(data::ProjectSession& session, Cast cast);
+// title, the author line and the headings, as (text, voice) pairs the way
+// the renderer will ask for them.
+platform::Task<std::vector<std::pair<std::string, std::optional<std::string>>>> spokenTitles(data::ProjectSession& session, Cast cast);
 
 }  // namespace tavro::audio

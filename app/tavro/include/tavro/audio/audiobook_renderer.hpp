@@ -32,7 +32,7 @@ class AudiobookTakes {
                                                                   std::optional<std::string> voice) = 0;
   // Keeps audio spoken for the book as the chosen take.
   virtual platform::Task<void> keep(std::string text, std::optional<std::string> voice, voices::VoiceAudio audio,
-                                    int seed) = 0;
+                                    long long seed) = 0;
 };
 
 // The caller's voice lookup; none asks for the narrator's voice.
