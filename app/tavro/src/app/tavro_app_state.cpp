@@ -211,6 +211,11 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   subscriptions_.push_back(editor_->stream().listen([this](const bloc::EditorState& state) { onEditorSaved(state); }));
   platform::detach(shell_->start(settings_->state().onboardingDone));
   ai_->start();
+  // The speaker voices and the background renderer start with the shell.
+  if (services.platform.speech) {
+    speechRendering_ = std::make_unique<bloc::SpeechRendering>(
+        speechLibraries(), session, *plan_, *settings_, bloc::PrerenderStudio::of(*services.platform.speech->studio));
+  }
 }
 
 TavroAppState::~TavroAppState() { messenger_.detach(); }
@@ -501,11 +506,18 @@ services::TtsService& TavroAppState::tts() {
   return *tts_;
 }
 
-audio::ReadAloudVoices& TavroAppState::readAloud() {
-  if (!readAloud_) {
+audio::VoiceLibraries& TavroAppState::speechLibraries() {
+  if (!speechLibraries_) {
     speechLibraries_ = std::make_unique<audio::VoiceLibraries>(
         services_.supportFolder, *services_.session, platform::systemClock(),
         [this](const std::string& notice) { messenger_.show(platform::ui::SnackBar(notice)); });
+  }
+  return *speechLibraries_;
+}
+
+audio::ReadAloudVoices& TavroAppState::readAloud() {
+  if (!readAloud_) {
+    speechLibraries();
     audio::ReadAloudNotices notices;
     notices.voiceFellBack = [this](const std::string& text) { messenger_.show(platform::ui::SnackBar(text)); };
     notices.basicFellBack = notices.voiceFellBack;
@@ -528,7 +540,8 @@ audio::ReadAloudVoices& TavroAppState::readAloud() {
         *services_.platform.speechGate,
         [this] {
           const auto& state = settings_->state();
-          return audio::ReadAloudVoices::Settings{state.appVoiceId, state.appVoiceEngine};
+          const bool prerendering = speechRendering_ && speechRendering_->prerenderer().passRunning();
+          return audio::ReadAloudVoices::Settings{state.appVoiceId, state.appVoiceEngine, prerendering};
         },
         platform::systemClock(), std::move(notices));
   }
@@ -626,6 +639,7 @@ platform::Task<void> TavroAppState::dispose() {
   co_await aiRequests_->close();
   co_await ai_->close();
   co_await voiceModels_->close();
+  if (speechRendering_) co_await speechRendering_->close();
   co_await settings_->close();
 }
 

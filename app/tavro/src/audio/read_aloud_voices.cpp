@@ -36,6 +36,7 @@ std::string ReadAloudVoices::readerName() const {
 platform::Duration ReadAloudVoices::firstWait(const std::string& text) const {
   platform::Duration wait = VoiceTtsService::defaultFirstWait(text);
   if (!studio_.readerWarm()) wait += std::chrono::seconds(12);
+  if (settings_().prerendering) wait += std::chrono::seconds(15);
   return wait;
 }
 

@@ -40,11 +40,12 @@ class ReadAloudVoicesTest : public ::testing::Test {
     notices.log = [this](const std::string& event, const nlohmann::ordered_json& fields) {
       logged.push_back(event + " " + fields.dump());
     };
-    voices = std::make_unique<ReadAloudVoices>(*studio, *libraries, system, gate, [] { return ReadAloudVoices::Settings{}; },
+    voices = std::make_unique<ReadAloudVoices>(*studio, *libraries, system, gate, [this] { return settings; },
                                                clock, std::move(notices));
   }
 
   std::optional<double> liveFactor;
+  ReadAloudVoices::Settings settings;
   platform::testing::FakeClock clock;
   platform::testing::TempFolder folder;
   tavro::testing::GeneratedLibrary projects;
@@ -120,6 +121,9 @@ TEST_F(ReadAloudVoicesTest, TheFirstWaitGrowsWhileTheReaderIsCold) {
   std::string twenty;
   for (int i = 0; i < 20; ++i) twenty += "word ";
   EXPECT_EQ(voices->firstWait(twenty), std::chrono::seconds(12));
+  // The background renderer shares the engine while a pass runs.
+  settings.prerendering = true;
+  EXPECT_EQ(voices->firstWait("Two words."), std::chrono::seconds(20));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <tavro/ai/editor_bloc_ai_port.hpp>
 #include <tavro/bloc/ai/ai_request_cubit.hpp>
 #include <tavro/bloc/ai/workflow_cubit.hpp>
+#include <tavro/bloc/audio/speech_rendering.hpp>
 #include <tavro/bloc/shared/voice_studio.hpp>
 #include <tavro/data/ai_history.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
@@ -103,6 +104,9 @@ class TavroAppState {
   services::TtsService& tts();
   // Every reading voice: the app's, the narrator's and the characters'.
   audio::ReadAloudVoices& readAloud();
+  // The speaker voices and the background renderer; none without speech services.
+  bloc::SpeechRendering* speechRendering() { return speechRendering_.get(); }
+  audio::VoiceLibraries& speechLibraries();
   // The feedback for a spoken command's chip.
   void feedback(const services::CommandChip& chip);
   // Opens the voice engines screen, unless the voice is off or it shows.
@@ -206,6 +210,7 @@ class TavroAppState {
   std::unique_ptr<services::GatedTtsService> tts_;  // without speech services: the system voice
   std::unique_ptr<audio::VoiceLibraries> speechLibraries_;
   std::unique_ptr<audio::ReadAloudVoices> readAloud_;
+  std::unique_ptr<bloc::SpeechRendering> speechRendering_;
   ui::HomeShell* homeShell_ = nullptr;  // owned by the router
   ui::AiHost* aiHost_ = nullptr;        // owned by the overlay
   std::vector<platform::Subscription> subscriptions_;

@@ -39,6 +39,7 @@ class ReadAloudVoices {
   struct Settings {
     std::optional<std::string> appVoice;
     std::optional<std::string> appVoiceEngine;
+    bool prerendering = false;  // a background rendering pass runs
   };
 
   ReadAloudVoices(VoiceStudio& studio, VoiceLibraries& libraries, services::TtsService& systemVoice,
@@ -56,7 +57,8 @@ class ReadAloudVoices {
   void fellBehind();
   int slowStarts() const { return slowStarts_; }
   std::string readerName() const;
-  // The first sentence's wait: longer while the reader is cold.
+  // The first sentence's wait: longer while the reader is cold or the
+  // background renderer shares the engine.
   platform::Duration firstWait(const std::string& text) const;
 
  private:

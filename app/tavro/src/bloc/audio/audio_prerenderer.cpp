@@ -6,6 +6,7 @@
 #include "tavro/data/project_session.hpp"
 
 #include <tavro_format/sha256.hpp>
+#include <tavro_platform/text/utf16.hpp>
 #include <tavro_voices/native_libraries.hpp>
 #include <tavro_voices/routing_voice_engine.hpp>
 #include <tavro_voices/speech_markup.hpp>
@@ -40,6 +41,11 @@ std::string digestOf(const std::filesystem::path& path) {
   } catch (const std::system_error&) {
     return "-";
   }
+}
+
+// The voice id of a located segment; none for the narrator's.
+std::optional<std::string> voiceOf(const SegmentAt& segment) {
+  return segment.voice.empty() ? std::nullopt : std::optional(segment.voice);
 }
 
 template <typename List, typename Value>
@@ -91,16 +97,14 @@ void AudioPrerenderer::update(const std::function<void(PrerenderState&)>& change
 void AudioPrerenderer::start() {
   timer_ = clock_.startTimer(kTickEvery, [this] {
     start();
-    platform::Task<void> ticking = tick();
-    (void)ticking;
+    platform::detach(tick());
   });
 }
 
 platform::Task<void> AudioPrerenderer::tick() {
   if (!passRunning_) {
     passRunning_ = true;
-    platform::Task<void> running = runPass();
-    (void)running;
+    platform::detach(runPass());
   }
   if (!passRunning_) co_return;
   platform::Completer<void> ended;
@@ -120,7 +124,7 @@ platform::Task<void> AudioPrerenderer::runPass() {
       update([&](PrerenderState& s) { s.problem = text; });
     }
     // A rescan asked for while the pass ran starts the next one now.
-    again = rescanFlag_ && !isClosed();
+    again = rescanFlag_ && !isClosed() && on();
   } while (again);
   passRunning_ = false;
   for (auto& waiter : std::exchange(passWaiters_, {})) waiter.complete();
@@ -130,8 +134,7 @@ void AudioPrerenderer::rescan() {
   rescanFlag_ = true;
   lastCompleteStamp_.reset();
   if (!passRunning_) {
-    platform::Task<void> ticking = tick();
-    (void)ticking;
+    platform::detach(tick());
   }
 }
 
@@ -173,8 +176,7 @@ void AudioPrerenderer::readingAt(std::optional<std::string> documentId, std::opt
   readingDocument_ = std::move(documentId);
   readingParagraph_ = std::move(paragraphId);
   if (changed) {
-    platform::Task<void> ticking = tick();
-    (void)ticking;
+    platform::detach(tick());
   }
 }
 
@@ -189,8 +191,7 @@ void AudioPrerenderer::pause() {
 
 void AudioPrerenderer::resume() {
   update([](PrerenderState& s) { s.paused = false; });
-  platform::Task<void> ticking = tick();
-  (void)ticking;
+  platform::detach(tick());
 }
 
 void AudioPrerenderer::startNow() {
@@ -198,8 +199,7 @@ void AudioPrerenderer::startNow() {
   startNowFlag_ = true;
   lastCompleteStamp_.reset();
   if (state().paused) update([](PrerenderState& s) { s.paused = false; });
-  platform::Task<void> ticking = tick();
-  (void)ticking;
+  platform::detach(tick());
 }
 
 bool AudioPrerenderer::canStartNow() const {
@@ -219,8 +219,7 @@ int AudioPrerenderer::renderNow(const std::vector<std::string>& sceneIds, std::o
   update([&](PrerenderState& s) { s.queued.insert(wanted_.begin(), wanted_.end()); });
   if (job_ && !holds(wanted_, job_->sceneId)) cancelJob();
   rescanFlag_ = rescanFlag_ || passRunning_;
-  platform::Task<void> ticking = tick();
-  (void)ticking;
+  platform::detach(tick());
   return static_cast<int>(sceneIds.size());
 }
 
@@ -233,8 +232,7 @@ void AudioPrerenderer::forExport(bool on) {
   if (!on) return;
   lastCompleteStamp_.reset();
   quietSince_.reset();
-  platform::Task<void> ticking = tick();
-  (void)ticking;
+  platform::detach(tick());
 }
 
 platform::Task<void> AudioPrerenderer::clearAll() {
@@ -525,11 +523,14 @@ platform::Task<void> AudioPrerenderer::pass() {
 
     // Wanted ids that name no page would hold every other scene back.
     const auto all = pages();
+    std::set<std::string> dropped;
     std::erase_if(wanted_, [&](const std::string& id) {
       const bool page = std::any_of(all.begin(), all.end(), [&](const auto& p) { return p.id == id; });
-      if (!page) startParagraph_.erase(id);
+      if (!page) dropped.insert(id);
       return !page;
     });
+    for (const auto& id : dropped) startParagraph_.erase(id);
+    update([&](PrerenderState& s) { std::erase_if(s.queued, [&](const auto& id) { return dropped.contains(id); }); });
     for (const auto& page : all) {
       platform::Task<std::vector<Keyed>> keying = keyedSegments(page, cast, pronunciations);
       const auto keyed = co_await keying;
@@ -645,7 +646,7 @@ platform::Task<void> AudioPrerenderer::pass() {
 
 // ---------------------------------------------------------------- single segments
 
-platform::Task<std::vector<std::pair<SegmentAt, std::optional<std::string>>>> AudioPrerenderer::documentSegmentsAt(
+platform::Task<std::vector<SegmentAt>> AudioPrerenderer::documentSegmentsAt(
     editor::EditorOps& ops, std::optional<std::string> documentId) {
   platform::Task<audio::Cast> gathering = audio::Cast::of(session_, libraries_, lineEngine_);
   const audio::Cast cast = co_await gathering;
@@ -662,7 +663,7 @@ platform::Task<std::vector<std::pair<SegmentAt, std::optional<std::string>>>> Au
         return found == narration.voices.end() ? std::nullopt : found->second;
       },
       &ranges);
-  std::vector<std::pair<SegmentAt, std::optional<std::string>>> segments;
+  std::vector<SegmentAt> segments;
   for (const auto& group : audio::groupPieces(pieces, sentences)) {
     const auto& last = pieces[group.pieces.back()];
     const std::optional<std::string> voice = last.voice.empty() ? std::nullopt : std::optional(last.voice);
@@ -671,9 +672,9 @@ platform::Task<std::vector<std::pair<SegmentAt, std::optional<std::string>>>> Au
     if (!resolved) continue;
     const auto& first = ranges[group.pieces.front()];
     const std::string text = audio::segmentText(pieces, group);
-    segments.push_back({SegmentAt{first.nodeId, first.start, ranges[group.pieces.back()].end, text, voice,
-                                  audio::keyOf(text, resolved->voiceKey), 0},
-                        voice});
+    segments.push_back(SegmentAt{first.nodeId, static_cast<std::size_t>(first.start),
+                                 static_cast<std::size_t>(ranges[group.pieces.back()].end), std::nullopt, last.voice,
+                                 audio::keyOf(text, resolved->voiceKey), 0, platform::toUtf16(text)});
   }
   co_return segments;
 }
@@ -682,13 +683,13 @@ platform::Task<std::optional<SegmentAt>> AudioPrerenderer::segmentAt(editor::Edi
                                                                      int offset, std::optional<std::string> documentId) {
   const auto current = store();
   if (!usable() || !current) co_return std::nullopt;
-  platform::Task<std::vector<std::pair<SegmentAt, std::optional<std::string>>>> cutting =
-      documentSegmentsAt(ops, documentId);
-  for (const auto& [segment, voice] : co_await cutting) {
-    if (segment.nodeId != nodeId || offset < segment.start || offset > segment.end) continue;
-    platform::Task<std::pair<int, int>> counting = current->takesOf(segment.key);
-    const auto takes = co_await counting;
-    co_return segment.withTakes(takes.first);
+  platform::Task<std::vector<SegmentAt>> cutting = documentSegmentsAt(ops, documentId);
+  for (SegmentAt& segment : co_await cutting) {
+    const auto at = static_cast<std::size_t>(std::max(offset, 0));
+    if (segment.nodeId != nodeId || at < segment.start || at > segment.end) continue;
+    platform::Task<std::pair<int, int>> counting = current->takesOf(segment.storeKey);
+    segment.takes = (co_await counting).first;
+    co_return segment;
   }
   co_return std::nullopt;
 }
@@ -712,16 +713,15 @@ platform::Task<std::vector<RenderedSpan>> AudioPrerenderer::renderedSpans(editor
   std::vector<RenderedSpan> spans;
   const auto current = store();
   if (!usable() || !current) co_return spans;
-  platform::Task<std::vector<std::pair<SegmentAt, std::optional<std::string>>>> cutting =
-      documentSegmentsAt(ops, documentId);
+  platform::Task<std::vector<SegmentAt>> cutting = documentSegmentsAt(ops, documentId);
   const auto segments = co_await cutting;
   std::vector<std::string> keys;
-  for (const auto& entry : segments) keys.push_back(entry.first.key);
+  for (const auto& segment : segments) keys.push_back(segment.storeKey);
   platform::Task<std::set<std::string>> asking = current->rendered(keys);
   const auto rendered = co_await asking;
   for (std::size_t i = 0; i < segments.size(); ++i) {
-    const SegmentAt& segment = segments[i].first;
-    if (rendered.contains(segment.key)) {
+    const SegmentAt& segment = segments[i];
+    if (rendered.contains(segment.storeKey)) {
       spans.push_back(RenderedSpan{segment.nodeId, segment.start, segment.end, static_cast<int>(i % 2)});
     }
   }
@@ -730,7 +730,7 @@ platform::Task<std::vector<RenderedSpan>> AudioPrerenderer::renderedSpans(editor
 
 platform::Task<std::optional<std::pair<int, voices::VoiceAudio>>> AudioPrerenderer::perform(SegmentAt segment,
                                                                                              voices::VoiceCancel cancel) {
-  platform::Task<std::optional<ResolvedVoice>> resolving = resolve(segment.voice);
+  platform::Task<std::optional<ResolvedVoice>> resolving = resolve(voiceOf(segment));
   const auto voice = co_await resolving;
   const auto engine = studio_.engine ? studio_.engine() : nullptr;
   const auto current = store();
@@ -738,12 +738,13 @@ platform::Task<std::optional<std::pair<int, voices::VoiceAudio>>> AudioPrerender
   const int seed = std::uniform_int_distribution<int>(0, (1 << 30) - 1)(random_);
   std::optional<voices::VoiceAudio> spoken;
   try {
-    platform::Task<voices::VoiceAudio> speaking = engine->speak(segment.text, voice->reference, seed, "", cancel);
+    platform::Task<voices::VoiceAudio> speaking =
+        engine->speak(platform::toUtf8(segment.text), voice->reference, seed, "", cancel);
     spoken = co_await speaking;
   } catch (const voices::VoiceEngineCancelled&) {
     co_return std::nullopt;
   }
-  platform::Task<int> adding = current->add(segment.key, *spoken, seed, false);
+  platform::Task<int> adding = current->add(segment.storeKey, *spoken, seed, false);
   const int index = co_await adding;
   co_return std::pair{index, std::move(*spoken)};
 }
@@ -753,10 +754,10 @@ platform::Task<std::pair<std::vector<std::optional<voices::VoiceAudio>>, int>> A
   std::vector<std::optional<voices::VoiceAudio>> takes;
   const auto current = store();
   if (!current) co_return std::pair{std::move(takes), 0};
-  platform::Task<std::pair<int, int>> counting = current->takesOf(segment.key);
+  platform::Task<std::pair<int, int>> counting = current->takesOf(segment.storeKey);
   const auto [count, chosen] = co_await counting;
   for (int i = 0; i < count; ++i) {
-    platform::Task<std::optional<voices::VoiceAudio>> reading = current->takeAudio(segment.key, i);
+    platform::Task<std::optional<voices::VoiceAudio>> reading = current->takeAudio(segment.storeKey, i);
     takes.push_back(co_await reading);
   }
   co_return std::pair{std::move(takes), chosen};
@@ -764,7 +765,7 @@ platform::Task<std::pair<std::vector<std::optional<voices::VoiceAudio>>, int>> A
 
 platform::Task<void> AudioPrerenderer::use(SegmentAt segment, int take) {
   if (const auto current = store()) {
-    platform::Task<void> choosing = current->choose(segment.key, take);
+    platform::Task<void> choosing = current->choose(segment.storeKey, take);
     co_await choosing;
   }
   update([](PrerenderState& s) { ++s.revision; });
@@ -773,7 +774,7 @@ platform::Task<void> AudioPrerenderer::use(SegmentAt segment, int take) {
 platform::Task<void> AudioPrerenderer::play(SegmentAt segment) {
   const auto current = store();
   if (!current) co_return;
-  platform::Task<std::optional<voices::VoiceAudio>> reading = current->audio(segment.key);
+  platform::Task<std::optional<voices::VoiceAudio>> reading = current->audio(segment.storeKey);
   auto chosen = co_await reading;
   if (!chosen || !audioOut()) co_return;
   platform::Task<void> playing = audioOut()->playAudio(std::move(*chosen), audio::Micros(0), {}, playbackSpeed());

@@ -5,6 +5,7 @@
 #include "tavro/audio/audio_store.hpp"
 #include "tavro/audio/cast.hpp"
 #include "tavro/audio/voice_libraries.hpp"
+#include "tavro/bloc/shared/audio_prerenderer_holder.hpp"
 
 #include <tavro_platform/async/clock.hpp>
 #include <tavro_platform/async/completer.hpp>
@@ -78,31 +79,6 @@ struct PrerenderSettings {
   double playbackSpeed = 1.0;
 };
 
-// A segment found in an open editor document.
-struct SegmentAt {
-  std::string nodeId;
-  int start = 0;
-  int end = 0;
-  std::string text;
-  std::optional<std::string> voice;  // none: the narrator's
-  std::string key;
-  int takes = 0;
-  SegmentAt withTakes(int n) const {
-    SegmentAt copy = *this;
-    copy.takes = n;
-    return copy;
-  }
-  bool operator==(const SegmentAt&) const = default;
-};
-
-struct RenderedSpan {
-  std::string nodeId;
-  int start = 0;
-  int end = 0;
-  int parity = 0;
-  bool operator==(const RenderedSpan&) const = default;
-};
-
 class AudioPrerenderer : public platform::Cubit<PrerenderState> {
  public:
   using Settings = std::function<PrerenderSettings()>;
@@ -145,7 +121,8 @@ class AudioPrerenderer : public platform::Cubit<PrerenderState> {
   std::optional<std::string> unavailable();
   platform::Task<> close() override;
 
-  // Single segments in an open editor document.
+  // Single segments in an open editor document. A segment's voice is
+  // empty for the narrator's, its store key the key of its audio.
   platform::Task<std::optional<SegmentAt>> segmentAt(editor::EditorOps& ops, std::string nodeId, int offset,
                                                      std::optional<std::string> documentId);
   platform::Task<std::optional<SegmentAt>> whenMade(editor::EditorOps& ops, std::string nodeId, int offset,
@@ -209,7 +186,7 @@ class AudioPrerenderer : public platform::Cubit<PrerenderState> {
   void cancelJob();
   void endJob();
   void setSceneAudio(const std::string& id, SceneAudio audio);
-  platform::Task<std::vector<std::pair<SegmentAt, std::optional<std::string>>>> documentSegmentsAt(
+  platform::Task<std::vector<SegmentAt>> documentSegmentsAt(
       editor::EditorOps& ops, std::optional<std::string> documentId);
 
   audio::VoiceLibraries& libraries_;
