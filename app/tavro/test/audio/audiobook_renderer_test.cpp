@@ -5,6 +5,7 @@
 #include "audiobook_book.hpp"
 
 #include <tavro/audio/audiobook_plan.hpp>
+#include <tavro/bloc/audio/prerendered_audio.hpp>
 #include "sound_tools.hpp"
 
 #include <tavro_platform/testing/temp_folder.hpp>
@@ -349,21 +350,37 @@ TEST_F(AudiobookRendering, RefusesWhatCannotBeWrittenBeforeTouchingAnything) {
 
 TEST_F(AudiobookRendering, ASecondRenderTakesEveryLineFromTheStore) {
   TAVRO_REQUIRE_TOOL(haveTools(), "flac checks the file made from stored takes");
-  AudioStore store(fixtureBook.book.library.projectPath(), voices::LibraryFolder{});
-  auto takes = std::make_shared<testing::StoreTakes>(store);
-  auto book = renderer(takes);
+  // The background renderer's store, its voices resolved as for reading
+  // aloud; the lines nobody narrates are read in the project's narrator voice.
+  await(fixtureBook.session.updateMeta(
+      [&](const format::ProjectMeta& meta) {
+        format::ProjectMeta changed = meta;
+        changed.narratorVoice = fixtureBook.maraVoice;
+        return changed;
+      },
+      "test"));
+  bloc::PrerenderStudio studio;
+  studio.libDir = [] { return std::optional<std::string>(""); };
+  studio.engine = [this]() -> std::shared_ptr<voices::VoiceEngine> { return engine; };
+  bloc::AudioPrerenderer prerenderer(
+      fixtureBook.libraries, fixtureBook.session, [] { return bloc::PrerenderSettings{}; }, studio,
+      platform::systemClock(), [] { return std::optional<std::string>(); });
+  bloc::PrerenderedForAudiobook forBook(prerenderer);
+  auto book = renderer(std::make_shared<AudiobookTakesOf<bloc::PrerenderedForAudiobook>>(forBook));
+
   const auto first = render(book, request(AudiobookFormat::flac, AudiobookLayout::single, "first"));
   ASSERT_EQ(engine->calls.size(), 18u);
-  const auto tom = engine->calls[16];
-  EXPECT_EQ(tom.voice, fixtureBook.tomVoice);
-  EXPECT_EQ(takes->seeds.at(tom.text), tom.seed);
-  EXPECT_EQ(await(store.takesOf(testing::StoreTakes::keyFor(tom.text, fixtureBook.tomVoice))),
-            (std::pair<int, int>{1, 0}));
+  std::set<std::pair<std::string, std::optional<std::string>>> lines;
+  for (const auto& section : plan) {
+    for (const auto& line : section.lines) lines.emplace(line.text, line.voice);
+  }
+  EXPECT_EQ(await(forBook.missing(lines)), 0);
 
   const auto second = render(book, request(AudiobookFormat::flac, AudiobookLayout::single, "second"));
   EXPECT_EQ(engine->calls.size(), 18u);
   EXPECT_EQ(second.duration, first.duration);
   EXPECT_EQ(run("flac -t -s " + quoted(second.files[0])).status, 0);
+  await(prerenderer.close());
 }
 
 }  // namespace
