@@ -1,5 +1,6 @@
 #include <tavro/audio/audio_segments.hpp>
 
+#include "fixture_book.hpp"
 #include "sound_tools.hpp"
 
 #include <tavro_platform/testing/temp_folder.hpp>
@@ -152,6 +153,27 @@ TEST(SegmentKeys, AreTheSha1OfTheVoiceKeyANulAndTheText) {
   EXPECT_NE(keyOf(text, voiceKeyOf("klmnopqrst", samples)), keyOf(text, voiceKey));
   EXPECT_NE(keyOf(text, voiceKeyOf("abcdefghij", std::vector<float>{0.5f})), keyOf(text, voiceKey));
   EXPECT_EQ(keyOf(text, voiceKey), keyOf(text, voiceKey));
+}
+
+TEST(DocumentSegments, ReadTheStoredPageWithItsMarksAndPronunciations) {
+  testing::FixtureBook book;
+  auto& session = *book.library.session;
+  const auto& structure = book.library.structure();
+  Narration narration;
+  narration.narratorVoice = "narrator00";
+  narration.voices[book.mara] = "maravoice0";
+  const auto pronunciations = tavro::testing::awaitTask(PronunciationRepository(session).load());
+  const auto segments =
+      tavro::testing::awaitTask(documentSegments(session, *structure.find(book.scenes[0]), narration, pronunciations));
+  EXPECT_EQ(segments, (std::vector<AudioSegment>{{"ar01", "Run!", "maravoice0", 0.15},
+                                                 {"ar01", "she cried. Ay-lith was waiting.", "narrator00", 0.7},
+                                                 {"ar02", "The lamps went out one by one.", "narrator00", 1.5}}));
+
+  // A folder has no file and so no segments; without a project there is nothing to read.
+  EXPECT_TRUE(tavro::testing::awaitTask(documentSegments(session, *structure.find(book.excluded), narration, {})).empty());
+  const format::BinderNode page = *structure.find(book.scenes[0]);
+  session.close();
+  EXPECT_THROW(tavro::testing::awaitTask(documentSegments(session, page, narration, {})), format::StateException);
 }
 
 }  // namespace

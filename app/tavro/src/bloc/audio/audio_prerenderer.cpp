@@ -285,9 +285,17 @@ std::optional<std::string> AudioPrerenderer::unavailable() {
 platform::Task<> AudioPrerenderer::close() {
   timer_.reset();
   cancelJob();
-  for (auto& waiter : std::exchange(stateWaiters_, {})) waiter.complete();
   platform::Task<> closing = Cubit::close();
   co_await closing;
+  for (auto& waiter : std::exchange(stateWaiters_, {})) waiter.complete();
+  // The pass sees the holder closed at its next step; nothing of it may
+  // outlive the holder.
+  if (passRunning_) {
+    platform::Completer<void> ended;
+    passWaiters_.push_back(ended);
+    platform::Task<void> waiting = ended.task();
+    co_await waiting;
+  }
 }
 
 // ---------------------------------------------------------------- the pass
@@ -302,13 +310,6 @@ bool AudioPrerenderer::yielding() const {
   if (liveFlag_ || holds_ > 0) return true;
   if (forExport_ || !quietSince_) return false;
   return clock_.now() - *quietSince_ < kQuietFor;
-}
-
-platform::Task<void> AudioPrerenderer::sleep(platform::Duration duration) {
-  platform::Completer<void> woken;
-  const auto timer = clock_.startTimer(duration, [woken]() mutable { woken.complete(); });
-  platform::Task<void> waiting = woken.task();
-  co_await waiting;
 }
 
 platform::Task<void> AudioPrerenderer::nextStateOr(platform::Duration duration) {
@@ -575,7 +576,8 @@ platform::Task<void> AudioPrerenderer::pass() {
         while (yielding()) {
           if (!usable() || (state().paused && !forExport_) || isClosed() || rescanFlag_) break;
           if (!state().waiting) update([](PrerenderState& s) { s.waiting = true; });
-          platform::Task<void> waiting = sleep(kWaitStep);
+          // Controls that end the wait emit, or close, and so wake it early.
+          platform::Task<void> waiting = nextStateOr(kWaitStep);
           co_await waiting;
         }
         if (!usable() || (state().paused && !forExport_) || isClosed() || rescanFlag_) break;

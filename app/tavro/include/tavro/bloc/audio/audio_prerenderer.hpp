@@ -119,6 +119,7 @@ class AudioPrerenderer : public platform::Cubit<PrerenderState> {
   // The open project's store; none without a project or native libraries.
   std::shared_ptr<audio::AudioStore> store();
   std::optional<std::string> unavailable();
+  // Ends the timer and the running pass (cancelling its job) before it completes.
   platform::Task<> close() override;
 
   // Single segments in an open editor document. A segment's voice is
@@ -174,7 +175,6 @@ class AudioPrerenderer : public platform::Cubit<PrerenderState> {
   platform::Task<void> pass();
   bool on();
   bool yielding() const;
-  platform::Task<void> sleep(platform::Duration duration);
   platform::Task<void> nextStateOr(platform::Duration duration);
   std::string projectStamp();
   std::vector<format::BinderNode> pages() const;
