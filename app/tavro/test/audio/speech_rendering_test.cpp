@@ -155,15 +155,22 @@ class SpeechRenderingTest : public ::testing::Test {
 TEST_F(SpeechRenderingTest, RenderingStartsWhenSwitchedOnAndRescansWhenVoicesOrNarratorsChange) {
   ASSERT_TRUE(settled(0));
   awaitTask(settings.setPrerenderAudio(true));
-  ASSERT_TRUE(settled(8));  // every segment of the book, without waiting for the timer
+  // Every segment of the book, without waiting for the timer, then the
+  // titles an audiobook of it would speak.
+  ASSERT_TRUE(settled(13));
+  std::vector<std::string> titles;
+  for (std::size_t i = 8; i < 13; ++i) titles.push_back(voices::SpeechMarkup::plain(engine->texts[i]));
+  EXPECT_EQ(titles, (std::vector<std::string>{"The Lantern.", "Dedication", "Chapter 1", "Chapter 2", "Chapter 3"}));
 
-  // Tom gets a voice of his own: his line and the scene he narrates are cut and rendered anew.
+  // Tom gets a voice of his own: his line, the scene he narrates and the
+  // heading of the chapter he narrates are cut and rendered anew.
   setVoice(book.tom, tomVoice);
-  ASSERT_TRUE(settled(12));
+  ASSERT_TRUE(settled(18));
   std::vector<std::string> made;
-  for (std::size_t i = 8; i < engine->texts.size(); ++i) made.push_back(voices::SpeechMarkup::plain(engine->texts[i]));
+  for (std::size_t i = 13; i < engine->texts.size(); ++i) made.push_back(voices::SpeechMarkup::plain(engine->texts[i]));
   std::sort(made.begin(), made.end());
-  EXPECT_EQ(made, (std::vector<std::string>{"He opened the door and smiled.", "It rained.", "Tom said", "We stay."}));
+  EXPECT_EQ(made, (std::vector<std::string>{"Chapter 3", "He opened the door and smiled.", "It rained.", "Tom said",
+                                            "We stay."}));
 
   // Another narrator for the first chapter's second scene: its narration is cut again.
   awaitTask(book.library.session->mutateStructure(
@@ -175,7 +182,7 @@ TEST_F(SpeechRenderingTest, RenderingStartsWhenSwitchedOnAndRescansWhenVoicesOrN
         });
       },
       format::SnapshotReason::session));
-  ASSERT_TRUE(settled(13));
+  ASSERT_TRUE(settled(19));
   EXPECT_EQ(voices::SpeechMarkup::plain(engine->texts.back()), "Tom said, \u201CWe stay.\u201D It rained.");
   EXPECT_EQ(audio::testing::await(rendering->speakerVoices().of(audio::CharacterVoice{book.tom})),
             (audio::VoiceAssignment{std::nullopt, tomVoice}));
