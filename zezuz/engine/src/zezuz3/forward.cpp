@@ -115,10 +115,10 @@ ggml_tensor* attnres_mix(Zezuz3GraphBuilder& b, AttnResBank& bank, ggml_tensor* 
                                      a * ggml_element_size(bank.keys));
   logits = ggml_reshape_2d(ctx, ggml_cont(ctx, logits), n, T);
   ggml_tensor* w = ggml_reshape_3d(ctx, ggml_soft_max(ctx, logits), 1, n, T);
-  ggml_tensor* p = ggml_mul(ctx, bank.values, w);
-  ggml_tensor* sum = ggml_view_2d(ctx, p, E, T, p->nb[2], 0);
-  for (int64_t j = 1; j < n; ++j) sum = ggml_add(ctx, sum, ggml_view_2d(ctx, p, E, T, p->nb[2], j * p->nb[1]));
-  return sum;
+  // The weighted sum over the entries as one product along the bank's entry
+  // dimension: a chain of count - 1 additions would cost a graph node each,
+  // and in a decode step the nodes' synchronisation outweighs their arithmetic.
+  return ggml_reshape_2d(ctx, ggml_out_prod(ctx, bank.values, w), E, T);
 }
 
 ggml_tensor* zezuz3_build_forward(Zezuz3GraphBuilder& b, int32_t n_layers) {
