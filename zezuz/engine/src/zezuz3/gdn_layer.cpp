@@ -84,9 +84,18 @@ struct Recurrence {
     ggml_tensor* state1 = ggml_view_4d(ctx, result, Dg, Dg, G, n_seq, Dg * f, Dg * Dg * f, Dg * Dg * G * f, W * n * f);
     ggml_tensor* conv1 = ggml_cont(ctx, ggml_view_3d(ctx, xc, K - 1, 3 * W, n_seq, xc->nb[1], xc->nb[2], n_t * es));
     if (b.decode) {
-      // A frozen slot keeps its convolution inputs.
-      ggml_tensor* flags = ggml_reshape_3d(ctx, b.active, 1, 1, n);
-      conv1 = ggml_add(ctx, ggml_mul(ctx, conv1, flags), ggml_mul(ctx, conv0, ggml_scale_bias(ctx, flags, -1.0f, 1.0f)));
+      // A frozen slot keeps its convolution inputs. The blend runs over whole
+      // slots against flags spread once per graph: broadcasting one flag over
+      // rows of K - 1 values would cost a call per value in every layer.
+      const int64_t span = (K - 1) * 3 * W;
+      if (!b.active_states) {
+        ggml_tensor* shape = ggml_new_tensor_2d(ctx, GGML_TYPE_F32, span, n);
+        b.active_states = ggml_repeat(ctx, ggml_reshape_2d(ctx, b.active, 1, n), shape);
+        b.frozen_states = ggml_scale_bias(ctx, b.active_states, -1.0f, 1.0f);
+      }
+      ggml_tensor* kept = ggml_add(ctx, ggml_mul(ctx, ggml_reshape_2d(ctx, conv1, span, n), b.active_states),
+                                   ggml_mul(ctx, ggml_reshape_2d(ctx, conv0, span, n), b.frozen_states));
+      conv1 = ggml_reshape_3d(ctx, kept, K - 1, 3 * W, n);
     }
     tap("gdn_state", state1);
     tap("gdn_conv_state", conv1);
