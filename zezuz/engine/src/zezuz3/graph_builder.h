@@ -51,6 +51,7 @@ struct Zezuz3GraphBuilder {
   // F32 [(K - 1) 3W, n_slots], made once for every recurrent layer's blend.
   ggml_tensor* active_states = nullptr;
   ggml_tensor* frozen_states = nullptr;
+  ggml_tensor* negated_active = nullptr;  // decode: -active as F32 [1, n_slots]
   std::vector<int32_t> steer_indices;      // AttnRes bank indices that take a steering delta (decode)
   std::vector<ggml_tensor*> steer_inputs;  // F32 [E, T] per index, same order
   int32_t default_slot = 0;
