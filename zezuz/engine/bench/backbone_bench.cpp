@@ -159,7 +159,7 @@ void BM_DecodeStep(benchmark::State& state) {
   state.counters["nodes"] = computing_nodes(kv.graphs.back().graph);
   kv_state_reset(kv);
 }
-BENCHMARK(BM_DecodeStep)->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeStep)->Args({1, 1})->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond);
 
 // A speaker row, the conditions, 55 text rows and 3 silence rows: "hello"
 // with 48 more seeded text ids before its end.
@@ -249,7 +249,7 @@ void BM_DecodeProductsFloor(benchmark::State& state) {
   ggml_gallocr_free(alloc);
   ggml_free(ctx);
 }
-BENCHMARK(BM_DecodeProductsFloor)->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeProductsFloor)->Args({1, 1})->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavro::zezuz
