@@ -111,6 +111,26 @@ void BM_Prefill(benchmark::State& state) {
 }
 BENCHMARK(BM_Prefill)->Args({60, 2})->Args({256, 2})->Args({1000, 2})->Args({256, 4})->Unit(benchmark::kMillisecond);
 
+// Nodes of a graph that compute (views and reshapes do not): each costs the
+// worker threads a synchronisation, which in a one-row decode step weighs as
+// much as small arithmetic.
+double computing_nodes(ggml_cgraph* graph) {
+  int count = 0;
+  for (int i = 0; i < ggml_graph_n_nodes(graph); ++i) {
+    switch (ggml_graph_node(graph, i)->op) {
+      case GGML_OP_NONE:
+      case GGML_OP_VIEW:
+      case GGML_OP_RESHAPE:
+      case GGML_OP_PERMUTE:
+      case GGML_OP_TRANSPOSE:
+        break;
+      default:
+        ++count;
+    }
+  }
+  return count;
+}
+
 void BM_DecodeStep(benchmark::State& state) {
   const int32_t slots = static_cast<int32_t>(state.range(0)), threads = static_cast<int32_t>(state.range(1));
   Loaded loaded(threads);
@@ -136,9 +156,10 @@ void BM_DecodeStep(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
+  state.counters["nodes"] = computing_nodes(kv.graphs.back().graph);
   kv_state_reset(kv);
 }
-BENCHMARK(BM_DecodeStep)->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeStep)->Args({1, 1})->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond);
 
 // A speaker row, the conditions, 55 text rows and 3 silence rows: "hello"
 // with 48 more seeded text ids before its end.
@@ -228,7 +249,7 @@ void BM_DecodeProductsFloor(benchmark::State& state) {
   ggml_gallocr_free(alloc);
   ggml_free(ctx);
 }
-BENCHMARK(BM_DecodeProductsFloor)->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeProductsFloor)->Args({1, 1})->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavro::zezuz

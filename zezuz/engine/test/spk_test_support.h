@@ -2,6 +2,7 @@
 // for the failure message, a scoped environment variable and seeded noise.
 #pragma once
 
+#include "scoped_environment.h"
 #include "spk/encoder.h"
 
 #include <gtest/gtest.h>
@@ -21,24 +22,6 @@ inline ::testing::AssertionResult load_speaker_encoder(SpkEncoder& enc, const st
   if (loaded) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << printed;
 }
-
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value, 1);
-  }
-  ~ScopedEnvironment() {
-    if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
-    else ::unsetenv(name_.c_str());
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
 
 // Seeded uniform noise in [-amplitude, amplitude].
 inline std::vector<float> noise(size_t count, uint32_t seed, float amplitude = 0.5f) {

@@ -3,6 +3,7 @@
 // engine reads.
 #include "decoder_scratch.h"
 #include "gguf_file.h"
+#include "scoped_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -46,30 +47,6 @@ void reshape(BackboneFile& f, const std::string& name, std::vector<int64_t> ne) 
   t.ne = std::move(ne);
   t.values.assign(static_cast<size_t>(count), 0.0f);
 }
-
-// Sets a variable for one scope and restores what was there.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(ZacModelLoad, LoadsTheGeneratedDecoder) {
   ZacModel model;
@@ -250,7 +227,7 @@ TEST(ZacModelLoad, TheCallerOrTheEnvironmentChoosesThreadsAndRepacking) {
   };
   for (const ThreadCase c : {ThreadCase{0, "6", 6}, ThreadCase{0, "0", 0}, ThreadCase{0, nullptr, 0},
                              ThreadCase{4, "6", 4}, ThreadCase{0, "-3", 0}}) {
-    ScopedEnv env("ZAC_THREADS", c.env);
+    testing::ScopedEnvironment env("ZAC_THREADS", c.env);
     EXPECT_EQ(zac_thread_count(c.given), c.expected) << c.given << " with " << (c.env ? c.env : "nothing");
   }
   struct RepackCase {
@@ -260,7 +237,7 @@ TEST(ZacModelLoad, TheCallerOrTheEnvironmentChoosesThreadsAndRepacking) {
   };
   for (const RepackCase c : {RepackCase{-1, nullptr, true}, RepackCase{-1, "0", false}, RepackCase{-1, "1", true},
                              RepackCase{0, "1", false}, RepackCase{1, "0", true}}) {
-    ScopedEnv env("ZAC_REPACK", c.env);
+    testing::ScopedEnvironment env("ZAC_REPACK", c.env);
     EXPECT_EQ(zac_repack_wanted(c.given), c.expected) << c.given << " with " << (c.env ? c.env : "nothing");
   }
 }

@@ -1,5 +1,6 @@
 #include "backbone_generator.h"
 #include "backbone_scratch.h"
+#include "scoped_environment.h"
 #include "zezuz3/model.h"
 
 #include <gguf.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace tavro::zezuz {
 namespace {
@@ -293,6 +295,43 @@ TEST(BackboneLoading, LoadsAGeneratedModelIntoItsFields) {
     zezuz3_model_reset(model);
     expect_empty(model, c.name);
   }
+}
+
+// The caller's count wins; otherwise a positive VIZAZ3_EVAZEZU up to 4096;
+// anything else leaves ggml's default (0). Loading reads the variable and
+// sets none of the variables a GPU backend reads.
+TEST(BackboneLoading, ThreadCountFromTheCallerOrTheEnvironment) {
+  struct Case {
+    std::optional<int32_t> given;  // none: no count passed at all
+    const char* env;               // null: unset
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {3, "6", 3},        {0, "6", 6},   {-2, "6", 6},         {std::nullopt, "5", 5}, {0, nullptr, 0},
+      {0, "0", 0},        {0, "-3", 0},  {0, "four", 0},       {0, "7 threads", 7},    {0, "4096", 4096},
+      {0, "4097", 0},     {0, "99999999999999999999", 0},      {4097, nullptr, 4097},
+  };
+  for (const Case& c : cases) {
+    testing::ScopedEnvironment env("VIZAZ3_EVAZEZU", c.env);
+    const int32_t* given = c.given ? &*c.given : nullptr;
+    EXPECT_EQ(zezuz3_thread_count(given), c.expected)
+        << (c.given ? std::to_string(*c.given) : "none") << " with " << (c.env ? c.env : "nothing");
+  }
+
+  const std::string path = testing::backbone_scratch("threads.gguf");
+  ASSERT_TRUE(write_case(path, BackboneShape{}, {}));
+  testing::ScopedEnvironment env("VIZAZ3_EVAZEZU", "not a number");
+  testing::ScopedEnvironment tf32("RUVIDO_TF32_OVERRIDE", nullptr);
+  testing::ScopedEnvironment ncb("GGML_METAL_NCB", nullptr);
+  Zezuz3Model model;
+  ::testing::internal::CaptureStderr();
+  const int32_t threads = 0;
+  const bool loaded = zezuz3_model_load(model, path, false, &threads);
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(loaded) << printed;
+  EXPECT_EQ(std::getenv("RUVIDO_TF32_OVERRIDE"), nullptr);
+  EXPECT_EQ(std::getenv("GGML_METAL_NCB"), nullptr);
+  zezuz3_model_reset(model);
 }
 
 // The lookup's type rules on tensors that need no file: a k-quant matrix

@@ -103,9 +103,10 @@ ggml_tensor* attend_decoding(Zezuz3GraphBuilder& b, ggml_tensor* q4, ggml_tensor
     ggml_tensor* kq = ggml_mul_mat(ctx, K, q4);
     ggml_mul_mat_set_prec(kq, GGML_PREC_F32);
     ggml_tensor* probabilities = ggml_soft_max_ext(ctx, kq, b.decode_mask, scale, 0.0f);
-    ggml_tensor* weighted = ggml_mul_mat(ctx, permuted(ctx, V, 1, 0, 2, 3), probabilities);
-    ggml_mul_mat_set_prec(weighted, GGML_PREC_F32);
-    result = permuted(ctx, weighted, 0, 2, 1, 3);
+    // Values weighted along the cache rows as an outer product, which reads
+    // the cache where it lies: a product would need every slot's values
+    // transposed, a copy of the whole cache in each layer at every step.
+    result = ggml_out_prod(ctx, V, ggml_reshape_4d(ctx, probabilities, 1, cap, H, S));  // [Dp, 1, H, S]
   }
   ggml_tensor* o = ggml_reshape_3d(ctx, result, Dp, H, S);
   if (Dp > D) o = ggml_cont(ctx, ggml_view_3d(ctx, o, D, H, S, o->nb[1], o->nb[2], 0));

@@ -104,10 +104,20 @@ ggml_tensor* attnres_mix(Zezuz3GraphBuilder& b, AttnResBank& bank, ggml_tensor* 
   }
   ggml_tensor* k = ggml_mul_mat(ctx, m.attnres_q, ggml_rms_norm(ctx, x, m.layer_norm_rms_epsilon));
   ggml_mul_mat_set_prec(k, GGML_PREC_F32);
-  k = ggml_reshape_3d(ctx, k, Q, 1, T);
-  ggml_tensor* v = ggml_reshape_3d(ctx, x, E, 1, T);
-  bank.keys = bank.keys ? ggml_concat(ctx, bank.keys, k, 1) : k;
-  bank.values = bank.values ? ggml_concat(ctx, bank.values, v, 1) : v;
+  if (!bank.keys) {
+    // Room for every entry, written in place as they come: growing the bank
+    // by concatenation would copy all earlier entries at every push.
+    bank.keys = ggml_new_tensor_3d(ctx, GGML_TYPE_F32, Q, Q, T);
+    bank.values = ggml_new_tensor_3d(ctx, GGML_TYPE_F32, E, Q, T);
+  }
+  // entry [rows, T] goes to [., count, .] of entries [rows, Q, T].
+  const auto write = [&](ggml_tensor* entries, ggml_tensor* entry) {
+    entry = ggml_reshape_3d(ctx, entry, entry->ne[0], 1, T);
+    return ggml_set_inplace(ctx, entries, entry, entries->nb[1], entries->nb[2], entries->nb[3],
+                            bank.count * entries->nb[1]);
+  };
+  bank.keys = write(bank.keys, k);
+  bank.values = write(bank.values, x);
   if (++bank.count == 1) return x;
 
   const int64_t n = bank.count;
@@ -115,10 +125,11 @@ ggml_tensor* attnres_mix(Zezuz3GraphBuilder& b, AttnResBank& bank, ggml_tensor* 
                                      a * ggml_element_size(bank.keys));
   logits = ggml_reshape_2d(ctx, ggml_cont(ctx, logits), n, T);
   ggml_tensor* w = ggml_reshape_3d(ctx, ggml_soft_max(ctx, logits), 1, n, T);
-  ggml_tensor* p = ggml_mul(ctx, bank.values, w);
-  ggml_tensor* sum = ggml_view_2d(ctx, p, E, T, p->nb[2], 0);
-  for (int64_t j = 1; j < n; ++j) sum = ggml_add(ctx, sum, ggml_view_2d(ctx, p, E, T, p->nb[2], j * p->nb[1]));
-  return sum;
+  ggml_tensor* values = ggml_view_3d(ctx, bank.values, E, n, T, bank.values->nb[1], bank.values->nb[2], 0);
+  // The weighted sum over the entries as one product along the bank's entry
+  // dimension: a chain of count - 1 additions would cost a graph node each,
+  // and in a decode step the nodes' synchronisation outweighs their arithmetic.
+  return ggml_reshape_2d(ctx, ggml_out_prod(ctx, values, w), E, T);
 }
 
 ggml_tensor* zezuz3_build_forward(Zezuz3GraphBuilder& b, int32_t n_layers) {

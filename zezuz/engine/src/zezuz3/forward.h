@@ -8,10 +8,11 @@
 
 namespace tavro::zezuz {
 
-// The banked sublayer outputs of one graph and their query logits.
+// The banked sublayer outputs of one graph and their query logits: room for
+// 2L + 1 entries, of which the first count are written.
 struct AttnResBank {
-  ggml_tensor* keys = nullptr;    // [2L + 1, count, T]
-  ggml_tensor* values = nullptr;  // [E, count, T]
+  ggml_tensor* keys = nullptr;    // [2L + 1, 2L + 1, T]: entry j's logits for every query at [., j, .]
+  ggml_tensor* values = nullptr;  // [E, 2L + 1, T]
   int32_t count = 0;
 };
 

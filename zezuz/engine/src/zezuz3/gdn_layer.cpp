@@ -63,14 +63,19 @@ struct Recurrence {
       tap("gdn_v", ggml_reshape_3d(ctx, v, Dg, G, n));
     }
 
-    ggml_tensor* decay = ggml_neg(ctx, ggml_mul(ctx, ggml_softplus(ctx, ggml_add(ctx, a, layer.gdn_dt_bias)),
-                                                ggml_exp(ctx, layer.gdn_A_log)));
+    ggml_tensor* rate =
+        ggml_mul(ctx, ggml_softplus(ctx, ggml_add(ctx, a, layer.gdn_dt_bias)), ggml_exp(ctx, layer.gdn_A_log));
+    ggml_tensor* decay = nullptr;
     ggml_tensor* beta = ggml_sigmoid(ctx, beta_logit);
     if (b.decode) {
-      // A frozen slot neither decays nor writes, so its state passes through.
+      // A frozen slot neither decays nor writes, so its state passes through;
+      // the flags' negation, made once per graph, also gives the decay its sign.
       ggml_tensor* flags = ggml_reshape_2d(ctx, b.active, 1, n);
-      decay = ggml_mul(ctx, decay, flags);
+      if (!b.negated_active) b.negated_active = ggml_scale(ctx, flags, -1.0f);
+      decay = ggml_mul(ctx, rate, b.negated_active);
       beta = ggml_mul(ctx, beta, flags);
+    } else {
+      decay = ggml_neg(ctx, rate);
     }
     if (b.capture) {
       tap("gdn_decay", ggml_exp(ctx, decay));
@@ -84,9 +89,18 @@ struct Recurrence {
     ggml_tensor* state1 = ggml_view_4d(ctx, result, Dg, Dg, G, n_seq, Dg * f, Dg * Dg * f, Dg * Dg * G * f, W * n * f);
     ggml_tensor* conv1 = ggml_cont(ctx, ggml_view_3d(ctx, xc, K - 1, 3 * W, n_seq, xc->nb[1], xc->nb[2], n_t * es));
     if (b.decode) {
-      // A frozen slot keeps its convolution inputs.
-      ggml_tensor* flags = ggml_reshape_3d(ctx, b.active, 1, 1, n);
-      conv1 = ggml_add(ctx, ggml_mul(ctx, conv1, flags), ggml_mul(ctx, conv0, ggml_scale_bias(ctx, flags, -1.0f, 1.0f)));
+      // A frozen slot keeps its convolution inputs. The blend runs over whole
+      // slots against flags spread once per graph: broadcasting one flag over
+      // rows of K - 1 values would cost a call per value in every layer.
+      const int64_t span = (K - 1) * 3 * W;
+      if (!b.active_states) {
+        ggml_tensor* shape = ggml_new_tensor_2d(ctx, GGML_TYPE_F32, span, n);
+        b.active_states = ggml_repeat(ctx, ggml_reshape_2d(ctx, b.active, 1, n), shape);
+        b.frozen_states = ggml_scale_bias(ctx, b.active_states, -1.0f, 1.0f);
+      }
+      ggml_tensor* kept = ggml_add(ctx, ggml_mul(ctx, ggml_reshape_2d(ctx, conv1, span, n), b.active_states),
+                                   ggml_mul(ctx, ggml_reshape_2d(ctx, conv0, span, n), b.frozen_states));
+      conv1 = ggml_reshape_3d(ctx, kept, K - 1, 3 * W, n);
     }
     tap("gdn_state", state1);
     tap("gdn_conv_state", conv1);
@@ -128,7 +142,8 @@ ggml_tensor* zezuz3_build_gdn_layer(Zezuz3GraphBuilder& b, ggml_tensor* u, const
       o = o ? ggml_concat(ctx, o, part, 1) : part;
     }
   }
-  o = ggml_reshape_3d(ctx, ggml_cont(ctx, o), Dg, G, T);
+  // One sequence's output is already a contiguous stretch of the result.
+  o = ggml_reshape_3d(ctx, ggml_is_contiguous(o) ? o : ggml_cont(ctx, o), Dg, G, T);
   ggml_tensor* gate = ggml_silu(ctx, z);
   ggml_tensor* normed = ggml_rms_norm(ctx, o, 1e-5f);
   if (layer.gdn_norm) normed = ggml_mul(ctx, normed, layer.gdn_norm);

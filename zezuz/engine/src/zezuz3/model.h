@@ -111,6 +111,10 @@ bool zezuz3_model_load(Zezuz3Model& model, const std::string& path, bool use_gpu
                        bool* aborted = nullptr);
 bool zezuz3_model_load_simple(Zezuz3Model& model, const std::string& path, bool use_gpu);
 
+// The CPU thread count a load sets: the caller's when positive, else a
+// positive VIZAZ3_EVAZEZU of at most 4096; 0 leaves ggml's default.
+int32_t zezuz3_thread_count(const int32_t* threads);
+
 // Frees everything the model owns and puts every field back to its default.
 void zezuz3_model_reset(Zezuz3Model& model);
 

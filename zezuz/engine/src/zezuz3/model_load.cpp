@@ -86,15 +86,8 @@ bool select_device(Zezuz3Model& m, bool use_gpu, ggml_backend_dev_t& device) {
   return true;
 }
 
-// The caller's count, else the environment's, else ggml's default.
 void set_threads(Zezuz3Model& m, ggml_backend_dev_t device, const int32_t* threads) {
-  int count = threads && *threads > 0 ? *threads : 0;
-  if (count == 0) {
-    if (const char* env = std::getenv("VIZAZ3_EVAZEZU")) {
-      const long value = std::strtol(env, nullptr, 10);
-      if (value > 0 && value <= 4096) count = static_cast<int>(value);
-    }
-  }
+  const int32_t count = zezuz3_thread_count(threads);
   if (count == 0) return;
   auto set = reinterpret_cast<ggml_backend_set_n_threads_t>(
       ggml_backend_reg_get_proc_address(ggml_backend_dev_backend_reg(device), "ggml_backend_set_n_threads"));
@@ -278,6 +271,15 @@ bool load(Zezuz3Model& m, const std::string& path, bool use_gpu, const int32_t* 
 }
 
 }  // namespace
+
+int32_t zezuz3_thread_count(const int32_t* threads) {
+  if (threads && *threads > 0) return *threads;
+  const char* env = std::getenv("VIZAZ3_EVAZEZU");
+  if (!env) return 0;
+  // A count above 4096 is taken for a mistake rather than starting that many threads.
+  const long value = std::strtol(env, nullptr, 10);
+  return value > 0 && value <= 4096 ? static_cast<int32_t>(value) : 0;
+}
 
 bool zezuz3_model_load(Zezuz3Model& model, const std::string& path, bool use_gpu, const int32_t* threads,
                        bool* aborted) {

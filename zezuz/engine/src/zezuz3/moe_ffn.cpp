@@ -42,12 +42,9 @@ ggml_tensor* zezuz3_build_moe_ffn(Zezuz3GraphBuilder& b, ggml_tensor* u, const Z
   }
   ggml_tensor* down = with_accent(ggml_mul_mat_id(ctx, layer.ffn_down_exps, h, selected), h, "ffn_down_exps");
 
-  ggml_tensor* weighted = ggml_mul(ctx, down, weights);
-  ggml_tensor* sum = ggml_view_2d(ctx, weighted, Lt, T, weighted->nb[2], 0);
-  for (int j = 1; j < k; ++j) {
-    sum = ggml_add(ctx, sum, ggml_view_2d(ctx, weighted, Lt, T, weighted->nb[2], j * weighted->nb[1]));
-  }
-  return zezuz3_linear(b, layer.ffn_latent_up, ggml_cont(ctx, sum), p + "ffn_latent_up");
+  // The chosen experts' outputs weighted and summed in one product over the choices.
+  ggml_tensor* sum = ggml_reshape_2d(ctx, ggml_out_prod(ctx, down, weights), Lt, T);
+  return zezuz3_linear(b, layer.ffn_latent_up, sum, p + "ffn_latent_up");
 }
 
 }  // namespace tavro::zezuz
