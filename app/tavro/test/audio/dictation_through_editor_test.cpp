@@ -173,19 +173,23 @@ class DictationThroughEditorTest : public EditorBlocTest {
                                             .openCheatSheet = [this] { ++cheatSheets; }}};
   ai::ChipFallthroughHandler fallthrough;
   voice::GrammarConfig config = withAiCommands();
-  DictationBloc dictation{DictationLinks{.registry = registry,
-                                         .target = target,
-                                         .grammarConfig = [this] { return config; },
-                                         .aiEnabled = [] { return false; },
-                                         .aiTakesVoice = [] { return false; },
-                                         .appendToAi = [](const std::string&) { return false; },
-                                         .aiCommand = [](const voice::Command&) { return std::nullopt; },
-                                         .fallthrough = fallthrough,
-                                         .gateClosed = [this] { return gate.closed(); },
-                                         .names = [this] { return names.all(); },
-                                         .feedback = [](const CommandChip&) {},
-                                         .openVoiceModels = [] {},
-                                         .clock = clock}};
+  // Dictation over the given engines, with the AI off.
+  DictationLinks linksTo(dictation::DictationEngineRegistry& engines) {
+    return DictationLinks{.registry = engines,
+                          .target = target,
+                          .grammarConfig = [this] { return config; },
+                          .aiEnabled = [] { return false; },
+                          .aiTakesVoice = [] { return false; },
+                          .appendToAi = [](const std::string&) { return false; },
+                          .aiCommand = [](const voice::Command&) { return std::nullopt; },
+                          .fallthrough = fallthrough,
+                          .gateClosed = [this] { return gate.closed(); },
+                          .names = [this] { return names.all(); },
+                          .feedback = [](const CommandChip&) {},
+                          .openVoiceModels = [] {},
+                          .clock = clock};
+  }
+  DictationBloc dictation{linksTo(registry)};
 };
 
 TEST_F(DictationThroughEditorTest, AWritingSessionByVoiceEndsInTheDocumentFile) {
@@ -415,19 +419,7 @@ TEST_F(HeardDictationTest, SpokenWordsThroughTheMicrophoneLandAtTheCaret) {
       dictation::moonshineEngineFactory(platform::systemClock()));
   dictation::DictationEngineRegistry live{{std::make_shared<services::ModelRequiredEngine>(), heard}};
   live.preferred = {heard->id()};
-  DictationBloc listening{DictationLinks{.registry = live,
-                                         .target = target,
-                                         .grammarConfig = [this] { return config; },
-                                         .aiEnabled = [] { return false; },
-                                         .aiTakesVoice = [] { return false; },
-                                         .appendToAi = [](const std::string&) { return false; },
-                                         .aiCommand = [](const voice::Command&) { return std::nullopt; },
-                                         .fallthrough = fallthrough,
-                                         .gateClosed = [this] { return gate.closed(); },
-                                         .names = [this] { return names.all(); },
-                                         .feedback = [](const CommandChip&) {},
-                                         .openVoiceModels = [] {},
-                                         .clock = clock}};
+  DictationBloc listening{linksTo(live)};
   setText(u"The cat sat| on the mat.");
   fake.script({"1600:hello world comma"});
   listening.start();
