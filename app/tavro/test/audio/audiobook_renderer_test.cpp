@@ -365,8 +365,8 @@ TEST_F(AudiobookRendering, ASecondRenderTakesEveryLineFromTheStore) {
   bloc::AudioPrerenderer prerenderer(
       fixtureBook.libraries, fixtureBook.session, [] { return bloc::PrerenderSettings{}; }, studio,
       platform::systemClock(), [] { return std::optional<std::string>(); });
-  bloc::PrerenderedForAudiobook forBook(prerenderer);
-  auto book = renderer(std::make_shared<AudiobookTakesOf<bloc::PrerenderedForAudiobook>>(forBook));
+  auto forBook = std::make_shared<bloc::PrerenderedForAudiobook>(prerenderer);
+  auto book = renderer(forBook);
 
   const auto first = render(book, request(AudiobookFormat::flac, AudiobookLayout::single, "first"));
   ASSERT_EQ(engine->calls.size(), 18u);
@@ -374,7 +374,7 @@ TEST_F(AudiobookRendering, ASecondRenderTakesEveryLineFromTheStore) {
   for (const auto& section : plan) {
     for (const auto& line : section.lines) lines.emplace(line.text, line.voice);
   }
-  EXPECT_EQ(await(forBook.missing(lines)), 0);
+  EXPECT_EQ(await(forBook->missing(lines)), 0);
 
   const auto second = render(book, request(AudiobookFormat::flac, AudiobookLayout::single, "second"));
   EXPECT_EQ(engine->calls.size(), 18u);

@@ -35,25 +35,6 @@ class AudiobookTakes {
                                     long long seed) = 0;
 };
 
-// Anything with the takes' find and keep (the background renderer's view of
-// the store for the audiobook) seen as the audiobook's takes.
-template <typename Takes>
-class AudiobookTakesOf final : public AudiobookTakes {
- public:
-  explicit AudiobookTakesOf(Takes& takes) : takes_(takes) {}
-
-  platform::Task<std::optional<voices::VoiceAudio>> find(std::string text, std::optional<std::string> voice) override {
-    return takes_.find(std::move(text), std::move(voice));
-  }
-  platform::Task<void> keep(std::string text, std::optional<std::string> voice, voices::VoiceAudio audio,
-                            long long seed) override {
-    return takes_.keep(std::move(text), std::move(voice), std::move(audio), seed);
-  }
-
- private:
-  Takes& takes_;
-};
-
 // The caller's voice lookup; none asks for the narrator's voice.
 using AudiobookVoiceLookup =
     std::function<platform::Task<std::optional<voices::VoiceReference>>(std::optional<std::string> voice)>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tavro/audio/audiobook_renderer.hpp"
 #include "tavro/bloc/audio/audio_prerenderer.hpp"
 
 #include <functional>
@@ -30,13 +31,14 @@ class PrerenderedPlayback {
   std::function<AudioPrerenderer*()> prerenderer_;
 };
 
-class PrerenderedForAudiobook {
+class PrerenderedForAudiobook final : public audio::AudiobookTakes {
  public:
   explicit PrerenderedForAudiobook(AudioPrerenderer& prerenderer) : prerenderer_(prerenderer) {}
 
-  platform::Task<std::optional<voices::VoiceAudio>> find(std::string text, std::optional<std::string> voice);
+  platform::Task<std::optional<voices::VoiceAudio>> find(std::string text, std::optional<std::string> voice) override;
   // Stores audio the audiobook made itself, as the take that plays.
-  platform::Task<void> keep(std::string text, std::optional<std::string> voice, voices::VoiceAudio audio, long long seed);
+  platform::Task<void> keep(std::string text, std::optional<std::string> voice, voices::VoiceAudio audio,
+                            long long seed) override;
   void wantAll(bool on) { prerenderer_.forExport(on); }
   // How many distinct keys of the pairs have no stored audio yet.
   platform::Task<int> missing(std::set<std::pair<std::string, std::optional<std::string>>> pairs);
