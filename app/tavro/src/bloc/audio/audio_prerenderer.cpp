@@ -486,7 +486,7 @@ platform::Task<std::optional<AudioPrerenderer::Choice>> AudioPrerenderer::choose
   }
 
   if (!titles_) co_return std::nullopt;
-  platform::Task<std::vector<std::pair<std::string, std::optional<std::string>>>> listing = titles_();
+  platform::Task<std::vector<std::pair<std::string, std::optional<std::string>>>> listing = titles_(cast);
   const auto titles = co_await listing;
   std::vector<Keyed> toRender;
   for (const auto& [text, voice] : titles) {

@@ -1,7 +1,6 @@
 #include "tavro/bloc/audio/speech_rendering.hpp"
 
 #include "tavro/audio/audiobook_plan.hpp"
-#include "tavro/audio/cast.hpp"
 #include "tavro/bloc/settings_cubit.hpp"
 #include "tavro/data/plan_repository.hpp"
 #include "tavro/data/project_session.hpp"
@@ -28,21 +27,6 @@ std::string characterVoicesIdentity(const std::vector<format::CodexEntry>& codex
   return identity;
 }
 
-namespace {
-
-// The book's spoken titles as an audiobook of the open project would ask
-// for them, so that the prerenderer makes them ahead too.
-platform::Task<std::vector<std::pair<std::string, std::optional<std::string>>>> bookTitles(
-    data::ProjectSession& session, audio::VoiceLibraries& libraries) {
-  platform::Task<audio::Cast> gathering = audio::Cast::of(session, libraries);
-  audio::Cast cast = co_await gathering;
-  platform::Task<std::vector<std::pair<std::string, std::optional<std::string>>>> listing =
-      audio::spokenTitles(session, std::move(cast));
-  co_return co_await listing;
-}
-
-}  // namespace
-
 SpeechRendering::SpeechRendering(audio::VoiceLibraries& libraries, data::ProjectSession& session,
                                  data::PlanRepository& plan, SettingsCubit& settings, PrerenderStudio studio)
     : session_(session), plan_(plan) {
@@ -56,7 +40,8 @@ SpeechRendering::SpeechRendering(audio::VoiceLibraries& libraries, data::Project
       libraries, session,
       [&settings] { return PrerenderSettings{settings.state().prerenderAudio, settings.state().playbackSpeed}; },
       std::move(studio));
-  prerenderer_->setSpokenTitles([&libraries, &session] { return bookTitles(session, libraries); });
+  // The titles an audiobook of the open project would speak are made ahead too.
+  prerenderer_->setSpokenTitles([&session](const audio::Cast& cast) { return audio::spokenTitles(session, cast); });
   prerenderer_->start();
 
   prerenderWasOn_ = settings.state().prerenderAudio;

@@ -82,9 +82,10 @@ struct PrerenderSettings {
 class AudioPrerenderer : public platform::Cubit<PrerenderState> {
  public:
   using Settings = std::function<PrerenderSettings()>;
-  // (text, voice) of the book's spoken titles, distinct.
-  using SpokenTitles =
-      std::function<platform::Task<std::vector<std::pair<std::string, std::optional<std::string>>>>()>;
+  // (text, voice) of the book's spoken titles, distinct, read with the
+  // pass's cast.
+  using SpokenTitles = std::function<platform::Task<std::vector<std::pair<std::string, std::optional<std::string>>>>(
+      const audio::Cast& cast)>;
 
   static constexpr const char* kTitlesId = "_titles";
   static constexpr const char* kTitlesTitle = "Book and chapter titles";
