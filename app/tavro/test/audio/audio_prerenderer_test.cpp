@@ -360,7 +360,8 @@ TEST_F(PlaybackTest, TheTakeChosenAmongPerformancesIsKeptInTheStore) {
   const auto again = performances(line);
   awaitTask(again->start());
   EXPECT_EQ(again->performancesState().chosen, 2u);
-  EXPECT_EQ(engine->calls.size(), 2u) << "three takes are there already";
+  const auto texts = engine->texts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "We stay."), 2) << "three takes are there already";
   awaitTask(again->close());
 }
 
