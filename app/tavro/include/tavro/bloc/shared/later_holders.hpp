@@ -19,7 +19,7 @@ struct LaterHolders {
   DictationHolder* dictation = nullptr;
   VoiceTarget* voiceTarget = nullptr;
   // The takes of a segment of prepared audio; with the prerenderer.
-  PerformancesFactory performances;
+  PerformancesFactory performances = nullptr;
 };
 
 }  // namespace tavro::bloc
