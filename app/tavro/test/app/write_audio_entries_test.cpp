@@ -175,5 +175,34 @@ TEST_F(WriteAudioEntries, AuditionShowsTheTakesBeingMadeAndKeepsTheOneChosen) {
   EXPECT_EQ(takes->count("release"), 1u) << "background rendering goes on";
 }
 
+TEST_F(WriteAudioEntries, ATakeThatFailsIsExplainedInTheDialog) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  Gtk::TextView& text = screenHere(state);
+  type(*screen->documentView(), "We stay.");
+  nodeId = state.editor().state().ops->document().nodeAt(0).id;
+  prerenderer.segment = segmentWith(3);
+  for (int i = 0; i < 3; ++i) takes->stored.push_back(bloc::testing::takeOf(2s));
+  takes->answers = {1s, std::make_exception_ptr(voices::VoiceEngineException(
+                            "The basic voice could not start: its model file is missing"))};
+
+  rightClickAt(text, 3);
+  chooseItem("write.ctx.audio.audition");
+  waitFor("performances.dialog");
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return shows("performances.2.use"); }, kLimit));
+  EXPECT_FALSE(shows("performances.error"));
+  click("performances.more");
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return shows("performances.error"); }, kLimit));
+  EXPECT_EQ(labelText("performances.error"),
+            "Couldn’t make it: The basic voice could not start: its model file is missing.");
+  // The take made before the failure stays; the failed one leaves no row.
+  EXPECT_TRUE(shows("performances.3.use"));
+  EXPECT_EQ(findInAnyWindow("performances.4"), nullptr);
+  EXPECT_TRUE(findInAnyWindow("performances.more")->get_sensitive());
+  click("performances.done");
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return holders[0]->isClosed(); }, kLimit));
+}
+
 }  // namespace
 }  // namespace tavro::app
