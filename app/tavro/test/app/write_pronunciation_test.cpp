@@ -29,47 +29,6 @@ class WritePronunciation : public WriteTab {
     platform::testing::runUntilIdle();
   }
 
-  // A right click on the character at offset, as the display sends it.
-  static void rightClickAt(Gtk::TextView& text, int offset) {
-    Gdk::Rectangle location;
-    text.get_iter_location(text.get_buffer()->get_iter_at_offset(offset), location);
-    int x = 0;
-    int y = 0;
-    text.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, location.get_x() + 2, location.get_y() + 2, x, y);
-    GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
-    event->button.window = GDK_WINDOW(g_object_ref(gtk_text_view_get_window(text.gobj(), GTK_TEXT_WINDOW_TEXT)));
-    event->button.button = GDK_BUTTON_SECONDARY;
-    event->button.x = x;
-    event->button.y = y;
-    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_widget_event(GTK_WIDGET(text.gobj()), event);
-    gdk_event_free(event);
-    platform::testing::runUntilIdle();
-  }
-
-  static std::string menuLabel(const std::string& key) {
-    auto* item = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow(key));
-    if (!item || !item->get_mapped()) return "(no " + key + ")";
-    std::vector<Gtk::Label*> labels;
-    ui::testing::collect(*item, labels);
-    return labels.empty() ? "(no label)" : std::string(labels.front()->get_text());
-  }
-
-  static void chooseItem(const std::string& key) {
-    auto* item = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow(key));
-    ASSERT_NE(item, nullptr) << key;
-    auto* menu = static_cast<Gtk::Menu*>(item->get_parent());
-    menu->select_item(*item);
-    menu->activate_item(*item);
-    platform::testing::runUntilIdle();
-  }
-
-  // A menu left open holds the pointer and keyboard from every later test.
-  static void closeMenuOf(const std::string& key) {
-    if (auto* item = findInAnyWindow(key)) static_cast<Gtk::Menu*>(item->get_parent())->popdown();
-    platform::testing::runUntilIdle();
-  }
-
   static void fill(const std::string& key, const std::string& text) {
     for (Gtk::Widget* at = findInAnyWindow(key); at; at = at->get_parent()) {
       if (auto* field = dynamic_cast<ui::SafeTextField*>(at)) {

@@ -1,5 +1,6 @@
 #include <tavro/bloc/audio/audio_prerenderer.hpp>
 #include <tavro/bloc/audio/prerendered_audio.hpp>
+#include <tavro/bloc/performances/performance_takes.hpp>
 
 #include "audio_test_support.hpp"
 #include "fixture_book.hpp"
@@ -340,6 +341,28 @@ TEST_F(PlaybackTest, PerformAddsATakeThatPlaysOnlyOnceUsed) {
   awaitTask(prerenderer->play(line));
   ASSERT_EQ(out.played.size(), 1u);
   EXPECT_EQ(out.played[0].speed, 1.25);
+}
+
+// The performances dialog's holder over the renderer: the takes it makes
+// are stored, and the one chosen there is the one the project plays.
+TEST_F(PlaybackTest, TheTakeChosenAmongPerformancesIsKeptInTheStore) {
+  const SegmentAt line = at(11);
+  awaitTask(prerenderer->store()->add(line.storeKey, testing::audioOf(2400), 3));
+  const PerformancesFactory performances = performancesFactory(*prerenderer);
+  const auto first = performances(line);
+  awaitTask(first->start());
+  EXPECT_EQ(first->performancesState().audios.size(), 3u);
+  EXPECT_EQ(awaitTask(prerenderer->store()->takesOf(line.storeKey)), (std::pair{3, 0}));
+  awaitTask(first->use(2));
+  awaitTask(first->close());
+  EXPECT_EQ(awaitTask(prerenderer->store()->takesOf(line.storeKey)), (std::pair{3, 2}));
+
+  const auto again = performances(line);
+  awaitTask(again->start());
+  EXPECT_EQ(again->performancesState().chosen, 2u);
+  const auto texts = engine->texts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "We stay."), 2) << "three takes are there already";
+  awaitTask(again->close());
 }
 
 TEST_F(PlaybackTest, RenderingWaitsForTheJobButNoLongerThanFiveSeconds) {

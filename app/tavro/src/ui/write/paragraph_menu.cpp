@@ -2,7 +2,9 @@
 
 #include "tavro/ui/shared/keyed_menu.hpp"
 
+#include "tavro/ui/write/paragraph_audio.hpp"
 #include "tavro/ui/write/speaker_sheet.hpp"
+#include "tavro/ui/write/widget_watch.hpp"
 
 #include <tavro/editor/speaker_marks.hpp>
 #include <tavro/editor/spoken_marks.hpp>
@@ -50,6 +52,13 @@ std::vector<MenuEntry> entriesFor(const PronunciationLinks& links) {
 
 platform::Task<void> openMenu(Gtk::TextView& text, PronunciationLinks links, AiMarkActions* aiMarks,
                               MenuPlacement placement) {
+  // The click's event ends with its handler, and the prerenderer may answer later.
+  std::unique_ptr<GdkEvent, decltype(&gdk_event_free)> trigger(nullptr, &gdk_event_free);
+  if (placement.kind() == MenuPlacement::Kind::pointer && placement.trigger()) {
+    trigger.reset(gdk_event_copy(placement.trigger()));
+    placement = MenuPlacement::atPointer(trigger.get());
+  }
+  const WidgetWatch watch(text);
   std::vector<MenuEntry> entries = entriesFor(links);
   // The caret is at the place the menu is for.
   const std::vector<AiMarkEntry> markEntries =
@@ -57,13 +66,20 @@ platform::Task<void> openMenu(Gtk::TextView& text, PronunciationLinks links, AiM
   for (const AiMarkEntry& mark : markEntries) {
     entries.push_back({mark.key, mark.text, "", true, &mark == &markEntries.front() && !entries.empty()});
   }
+  platform::Task<ParagraphAudio> finding = paragraphAudioAt(links);
+  const ParagraphAudio audio = co_await finding;
+  if (!watch.alive()) co_return;
+  for (MenuEntry& entry : paragraphAudioEntries(audio, links)) entries.push_back(std::move(entry));
   // A menu without entries is not shown at all.
   if (entries.empty()) co_return;
   platform::Task<std::optional<std::string>> choosing = showKeyedMenu(text, std::move(entries), placement);
   const std::optional<std::string> chosen = co_await choosing;
+  if (!chosen || !watch.alive()) co_return;
   for (const AiMarkEntry& mark : markEntries) {
     if (chosen == mark.key) aiMarks->handle(mark.value, &text);
   }
+  platform::Task<bool> hearing = runParagraphAudio(*chosen, audio, text, links);
+  if (co_await hearing) co_return;
   if (chosen == "write.ctx.speaker" && links.planNotes) {
     platform::Task<void> tagging = showSpeakerSheet(text, links.editor, *links.planNotes);
     co_await tagging;

@@ -18,6 +18,8 @@ struct LaterHolders {
   VoicesHolder* voices = nullptr;
   DictationHolder* dictation = nullptr;
   VoiceTarget* voiceTarget = nullptr;
+  // The takes of a segment of prepared audio; with the prerenderer.
+  PerformancesFactory performances = nullptr;
 };
 
 }  // namespace tavro::bloc

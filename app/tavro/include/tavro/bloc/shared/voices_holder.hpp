@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,5 +67,8 @@ class PerformancesHolder {
   virtual void seek(std::chrono::milliseconds to) = 0;
   virtual platform::Task<void> close() = 0;
 };
+
+// Makes the holder of one segment's takes, started by whoever shows them.
+using PerformancesFactory = std::function<std::shared_ptr<PerformancesHolder>(const SegmentAt&)>;
 
 }  // namespace tavro::bloc

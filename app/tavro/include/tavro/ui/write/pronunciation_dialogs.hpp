@@ -5,6 +5,7 @@
 
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/bloc/shared/audio_prerenderer_holder.hpp>
+#include <tavro/bloc/shared/voices_holder.hpp>
 #include <tavro/data/project_session.hpp>
 #include <tavro_platform/ui/messenger.hpp>
 
@@ -24,6 +25,8 @@ struct PronunciationLinks {
   // The paragraph menu's speaker entry needs both.
   bloc::SettingsCubit* settings = nullptr;
   bloc::PlanNotesCubit* planNotes = nullptr;
+  // The paragraph menu's "Audition performances…"; none without the takes.
+  bloc::PerformancesFactory performances = nullptr;
 };
 
 // Whether the selection or the caret gives the dialogs something to change.

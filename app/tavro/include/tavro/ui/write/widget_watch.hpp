@@ -18,6 +18,7 @@ class WidgetWatch {
   WidgetWatch(const WidgetWatch&) = delete;
   WidgetWatch& operator=(const WidgetWatch&) = delete;
 
+  bool alive() const { return widget_ != nullptr; }
   bool shown() const { return widget_ && gtk_widget_get_mapped(widget_); }
   // Its window while it shows; null once it left the screen.
   Gtk::Window* shownWindow() const {
