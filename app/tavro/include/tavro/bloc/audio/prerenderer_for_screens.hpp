@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tavro/bloc/audio/audio_prerenderer.hpp"
+#include "tavro/bloc/audio/background_rendering.hpp"
 #include "tavro/bloc/shared/audio_prerenderer_holder.hpp"
 
 #include <tavro_platform/async/stream.hpp>
@@ -20,7 +21,7 @@
 // picture is new, so its screen draws again.
 namespace tavro::bloc {
 
-class PrerendererForScreens final : public AudioPrerendererHolder {
+class PrerendererForScreens final : public AudioPrerendererHolder, public BackgroundRendering {
  public:
   explicit PrerendererForScreens(AudioPrerenderer& prerenderer);
   ~PrerendererForScreens() override;
@@ -37,6 +38,15 @@ class PrerendererForScreens final : public AudioPrerendererHolder {
   void hold() override;
   void release() override;
   bool builtinVoicesHere() const override;
+
+  const PrerenderState& renderState() const override { return prerenderer_.state(); }
+  platform::Stream<PrerenderState> renderStates() const override { return prerenderer_.stream(); }
+  std::optional<std::string> unavailable() override { return prerenderer_.unavailable(); }
+  bool canStartNow() const override { return prerenderer_.canStartNow(); }
+  void startNow() override { prerenderer_.startNow(); }
+  void pause() override { prerenderer_.pause(); }
+  void resume() override { prerenderer_.resume(); }
+  platform::Task<void> clearAll() override { return prerenderer_.clearAll(); }
 
   platform::Stream<std::string> refreshed() const { return refreshed_.stream(); }
 

@@ -2,6 +2,7 @@
 
 #include "tavro/audio/audiobook_renderer.hpp"
 #include "tavro/bloc/audio/audio_prerenderer.hpp"
+#include "tavro/bloc/audiobook/audiobook_holder.hpp"
 #include "tavro/bloc/audiobook/audiobook_prerendered.hpp"
 
 #include <tavro/services/app_settings.hpp>
@@ -28,28 +29,7 @@ class ProjectSession;
 // goes on when its screen is left.
 namespace tavro::bloc {
 
-struct AudiobookState {
-  bool running = false;
-  bool stopping = false;
-  std::optional<std::string> step;  // what the run is doing now
-  int done = 0;                     // lines
-  int total = 0;                    // 0 while not yet counted
-  std::optional<platform::TimePoint> startedAt;
-  int doneBefore = 0;  // lines already done at startedAt
-  std::optional<audio::AudiobookResult> result;
-  std::optional<std::string> error;
-
-  bool operator==(const AudiobookState&) const = default;
-
-  // The time still to go at the pace since startedAt; none before more than
-  // four lines were done since then, and none once all are done.
-  std::optional<platform::Duration> left(platform::TimePoint now) const;
-};
-
-// A duration for the screen: "1 h 02 min", "2 min 05 s", "42 s".
-std::string clockOf(platform::Duration duration);
-
-class AudiobookCubit : public platform::Cubit<AudiobookState> {
+class AudiobookCubit : public platform::Cubit<AudiobookState>, public AudiobookHolder {
  public:
   // None while background rendering is unavailable.
   using PrerenderedGetter = std::function<std::shared_ptr<AudiobookPrerendered>()>;
@@ -64,13 +44,14 @@ class AudiobookCubit : public platform::Cubit<AudiobookState> {
                  audio::LineEngine lineEngine = audio::machineLineEngine);
   ~AudiobookCubit() override;
 
-  // Why no audiobook in the format can be made now, or none.
-  std::optional<std::string> whyNot(audio::AudiobookFormat format) const;
-  // Makes the book in "<folder>/<title> (audiobook)"; ends with the run.
-  // Does nothing while a run is in progress.
-  platform::Task<void> start(std::string folder, audio::AudiobookFormat format, audio::AudiobookLayout layout);
-  void stop();
-  void dismiss();
+  const AudiobookState& state() const override { return Cubit::state(); }
+  platform::Stream<AudiobookState> states() const override { return stream(); }
+  std::optional<std::string> whyNot(audio::AudiobookFormat format) const override;
+  // Makes the book in "<folder>/<title> (audiobook)".
+  platform::Task<void> start(std::string folder, audio::AudiobookFormat format,
+                             audio::AudiobookLayout layout) override;
+  void stop() override;
+  void dismiss() override;
   // Cancels the run and waits for its end, so nothing of it outlives the holder.
   platform::Task<> close() override;
 
