@@ -492,7 +492,8 @@ Gtk::Widget* TavroAppState::buildContents() {
             ui::inspector::InspectorSheetLinks{*services_.session, *binderRepo_, *settings_, aiRequests_.get(),
                                                platform::systemClock(), messenger_},
             id));
-      }});
+      },
+      prerendererForScreens_.get()});
 }
 
 Gtk::Widget* TavroAppState::buildAudiobook() {
