@@ -72,6 +72,7 @@ AudiobookScreen::AudiobookScreen(AudiobookScreenLinks links)
   keyed(wrapped(detail_), "audiobook.detail")->get_style_context()->add_class("dim-label");
   progress_.pack_start(detail_, Gtk::PACK_SHRINK);
   keyed(&stop_, "audiobook.stop")->set_halign(Gtk::ALIGN_START);
+  stop_.get_style_context()->add_class("outlined");
   stop_.signal_clicked().connect([this] { links_.audiobook.stop(); });
   progress_.pack_start(stop_, Gtk::PACK_SHRINK);
   column->pack_start(progress_, Gtk::PACK_SHRINK);
@@ -85,6 +86,7 @@ AudiobookScreen::AudiobookScreen(AudiobookScreenLinks links)
   keyed(wrapped(error_), "audiobook.error")->get_style_context()->add_class("error");
   outcome_.pack_start(error_, Gtk::PACK_SHRINK);
   keyed(&clear_, "audiobook.clear")->set_halign(Gtk::ALIGN_START);
+  clear_.get_style_context()->add_class("outlined");
   clear_.signal_clicked().connect([this] { links_.audiobook.dismiss(); });
   outcome_.pack_start(clear_, Gtk::PACK_SHRINK);
   column->pack_start(outcome_, Gtk::PACK_SHRINK);
@@ -127,7 +129,7 @@ AudiobookScreen::AudiobookScreen(AudiobookScreenLinks links)
   keyed(wrapped(why_), "audiobook.why")->get_style_context()->add_class("error");
   column->pack_start(why_, Gtk::PACK_SHRINK);
   keyed(&start_, "audiobook.start")->set_halign(Gtk::ALIGN_START);
-  start_.get_style_context()->add_class("suggested-action");
+  start_.get_style_context()->add_class("filled");
   start_.signal_clicked().connect([this] { platform::detach(chooseAndStart()); });
   column->pack_start(start_, Gtk::PACK_SHRINK);
 
@@ -136,6 +138,11 @@ AudiobookScreen::AudiobookScreen(AudiobookScreenLinks links)
   scroller->add(*column);
   pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
   show_all();
+  // What the run's state shows or hides stays so when the page is shown again.
+  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&progress_, &detail_, &outcome_, &outcomeText_,
+                                                              &outcomeFolder_, &error_, &why_}) {
+    part->set_no_show_all(true);
+  }
 
   subscriptions_.push_back(links_.audiobook.states().listen([this](const bloc::AudiobookState&) { redraw(); }));
   subscriptions_.push_back(links_.settings.stream().listen([this](const services::AppSettings&) { redraw(); }));
