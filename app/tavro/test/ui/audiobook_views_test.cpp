@@ -11,6 +11,7 @@
 #include <tavro_platform/testing/temp_folder.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
+#include <gtkmm/dialog.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
@@ -407,6 +408,16 @@ TEST_F(RenderingBarTest, RenderingAgainDeletesOnlyWhenConfirmed) {
   ASSERT_NE(cancel, nullptr);
   dynamic_cast<Gtk::Button*>(cancel)->clicked();
   waitUntil([] { return testing::findInAnyWindow("contents.audio.again.confirm") == nullptr; }, 5s);
+  EXPECT_TRUE(rendering.calls.empty());
+
+  // Closed without an answer, as by a tap outside it.
+  Gtk::Widget* asked = openedByMenu("contents.audio.again.confirm");
+  ASSERT_NE(asked, nullptr);
+  auto* dialog = dynamic_cast<Gtk::Dialog*>(asked->get_toplevel());
+  ASSERT_NE(dialog, nullptr);
+  dialog->response(Gtk::RESPONSE_DELETE_EVENT);
+  waitUntil([] { return testing::findInAnyWindow("contents.audio.again.confirm") == nullptr; }, 5s);
+  runUntilIdle();
   EXPECT_TRUE(rendering.calls.empty());
 
   Gtk::Widget* yes = openedByMenu("contents.audio.again.yes");
