@@ -9,6 +9,7 @@
 #include "tavro/services/pdf_fonts.hpp"
 #include "tavro/app/grammar_config.hpp"
 #include "tavro/bloc/dictation/dictation_engine_sync.hpp"
+#include "tavro/bloc/performances/performance_takes.hpp"
 #include "tavro/ui/library/export_sheet.hpp"
 
 #include <tavro_ai/llm/http_transport.hpp>
@@ -28,6 +29,8 @@
 #include <tavro/ui/library/scrivener_import.hpp>
 #include <tavro/ui/inspector/inspector_sheet.hpp>
 #include <tavro/ui/plan/plan_screen.hpp>
+#include <tavro/ui/sheets/audiobook_screen.hpp>
+#include <tavro/bloc/audio/prerendered_audio.hpp>
 #include <tavro/ui/plan/steps_screen.hpp>
 #include <tavro/ui/plan/workflows_screen.hpp>
 #include <tavro/ui/onboarding_screen.hpp>
@@ -192,6 +195,8 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   importing_ = std::make_unique<bloc::ImportCubit>(*imports_, *services.platform.files);
   editor::smartPunctuationEnabled() = [settings = settings_.get()] { return settings->state().smartPunctuation; };
 
+  makeSpeechRendering();
+
   appliedTheme_ = settings_->state().theme;
   ui::applyTheme(ui::buildTheme(appliedTheme_));
   buildRouter(startLocation);
@@ -210,14 +215,29 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   subscriptions_.push_back(editor_->stream().listen([this](const bloc::EditorState& state) { onEditorSaved(state); }));
   platform::detach(shell_->start(settings_->state().onboardingDone));
   ai_->start();
-  // The speaker voices and the background renderer start with the shell.
-  if (services.platform.speech) {
-    speechRendering_ = std::make_unique<bloc::SpeechRendering>(
-        speechLibraries(), session, *plan_, *settings_, bloc::PrerenderStudio::of(*services.platform.speech->studio));
-  }
 }
 
 TavroAppState::~TavroAppState() { messenger_.detach(); }
+
+// The speaker voices, the background renderer and the audiobook, made before
+// the first screen so that every screen finds them.
+void TavroAppState::makeSpeechRendering() {
+  if (!services_.platform.speech) return;
+  auto& session = *services_.session;
+  speechRendering_ = std::make_unique<bloc::SpeechRendering>(
+      speechLibraries(), session, *plan_, *settings_, bloc::PrerenderStudio::of(*services_.platform.speech->studio));
+  prerendererForScreens_ = std::make_unique<bloc::PrerendererForScreens>(speechRendering_->prerenderer());
+  audiobook_ = std::make_unique<bloc::AudiobookCubit>(
+      speechLibraries(),
+      [rendering = speechRendering_.get()]() -> std::shared_ptr<bloc::AudiobookPrerendered> {
+        auto& prerenderer = rendering->prerenderer();
+        if (prerenderer.unavailable()) return nullptr;
+        return std::make_shared<bloc::PrerenderedForAudiobook>(prerenderer);
+      },
+      session, [settings = settings_.get()] { return settings->state(); },
+      bloc::PrerenderStudio::of(*services_.platform.speech->studio));
+  audiobookBar_ = std::make_unique<ui::sheets::AudiobookBarProgress>(*audiobook_);
+}
 
 namespace {
 
@@ -300,8 +320,12 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                                                   [this](const std::string& to) { router_->go(to); }},
                                      *binderRepo_, *aiStarters_,
                                      bloc::LaterHolders{.ai = aiRequests_.get(),
+                                                        .prerenderer = prerendererForScreens_.get(),
                                                         .dictation = dictation_.get(),
-                                                        .voiceTarget = voiceTarget_.get()}});
+                                                        .voiceTarget = voiceTarget_.get(),
+                                                        .performances = speechRendering_
+                                                                            ? bloc::performancesFactory(speechRendering_->prerenderer())
+                                                                            : bloc::PerformancesFactory{}}});
                                }});
     } else if (std::string_view(tab.path) == "/manage") {
       branches.push_back(Route{tab.path, [this](const RouteState&) { return buildManage(); }});
@@ -327,6 +351,7 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                *steps_, *settings_, *editor_, *aiStarters_, [this] { router_->go("/write"); }});
                          }});
   routes.push_back(Route{"/changeset", [this](const RouteState& route) { return buildChangeset(route); }});
+  if (audiobook_) routes.push_back(Route{"/audiobook", [this](const RouteState&) { return buildAudiobook(); }});
   routes.push_back(Route{"/workflows", [this](const RouteState&) {
                            return Gtk::make_managed<ui::plan::WorkflowsScreen>(*workflows_);
                          }});
@@ -420,7 +445,7 @@ void TavroAppState::addAiHost() {
                                        .dictation = dictation_.get(),
                                        .openCredits = openCredits,
                                        .openSettings = [this] { platform::detach(router_->push("/settings")); }},
-      .audiobook = nullptr});
+      .audiobook = audiobookBar_.get()});
   overlay_.add_overlay(*aiHost_);
   // Only the bars take clicks; the page gets the rest.
   overlay_.set_overlay_pass_through(*aiHost_, true);
@@ -471,7 +496,13 @@ Gtk::Widget* TavroAppState::buildContents() {
             ui::inspector::InspectorSheetLinks{*services_.session, *binderRepo_, *settings_, aiRequests_.get(),
                                                platform::systemClock(), messenger_},
             id));
-      }});
+      },
+      prerendererForScreens_.get()});
+}
+
+Gtk::Widget* TavroAppState::buildAudiobook() {
+  return Gtk::make_managed<ui::sheets::AudiobookScreen>(ui::sheets::AudiobookScreenLinks{
+      *audiobook_, *settings_, *services_.platform.files, *router_, platform::systemClock()});
 }
 
 Gtk::Widget* TavroAppState::buildPlan() {
@@ -722,6 +753,7 @@ platform::Task<void> TavroAppState::dispose() {
   co_await aiRequests_->close();
   co_await ai_->close();
   co_await voiceModels_->close();
+  if (audiobook_) co_await audiobook_->close();
   if (speechRendering_) co_await speechRendering_->close();
   co_await settings_->close();
 }

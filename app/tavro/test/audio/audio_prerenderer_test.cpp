@@ -1,5 +1,6 @@
 #include <tavro/bloc/audio/audio_prerenderer.hpp>
 #include <tavro/bloc/audio/prerendered_audio.hpp>
+#include <tavro/bloc/audio/prerenderer_for_screens.hpp>
 #include <tavro/bloc/performances/performance_takes.hpp>
 
 #include "audio_test_support.hpp"
@@ -301,6 +302,40 @@ TEST_F(PlaybackTest, ASharedBoundaryBelongsToTheEarlierSegment) {
 
   prerenderOn = false;
   EXPECT_EQ(awaitTask(prerenderer->segmentAt(*ops, "ni01", 11, book.scenes[1])), std::nullopt);
+}
+
+// The screens ask while they draw: they get the picture last taken of the
+// very text they show, and a new one after every change of the text or of
+// the stored audio, told through refreshed.
+TEST_F(PlaybackTest, TheScreensGetTheLastPictureOfTheirTextAndANewOneAfterEachChange) {
+  PrerendererForScreens screens(*prerenderer);
+  std::vector<std::string> refreshed;
+  auto listening = screens.refreshed().listen([&](const std::string& id) { refreshed.push_back(id); });
+  const std::string scene = book.scenes[1];
+  const SegmentAt line = at(11);
+  awaitTask(prerenderer->store()->add(line.storeKey, testing::audioOf(2400), 3));
+  const std::vector<RenderedSpan> tinted{{"ni01", 10, 19, 1}};
+
+  EXPECT_TRUE(screens.renderedSpans(*ops, scene).empty()) << "no picture yet";
+  ASSERT_TRUE(eventually([&] { return refreshed.size() == 1; }));
+  EXPECT_EQ(refreshed.front(), scene);
+  EXPECT_EQ(screens.renderedSpans(*ops, scene), tinted);
+
+  // New stored audio: the old picture stays until the new one is taken.
+  const SegmentAt narration = at(10);
+  awaitTask(prerenderer->store()->add(narration.storeKey, testing::audioOf(2400), 3));
+  awaitTask(prerenderer->use(narration, 0));
+  EXPECT_EQ(screens.renderedSpans(*ops, scene), tinted);
+  ASSERT_TRUE(eventually([&] { return refreshed.size() == 2; }));
+  EXPECT_EQ(screens.renderedSpans(*ops, scene), (std::vector<RenderedSpan>{{"ni01", 0, 10, 0}, {"ni01", 10, 19, 1}}));
+
+  // An edit moves the text: no stretch of the old picture is shown on it.
+  const auto view = ops->flatten();
+  ops->applyFlat(view, u"Then " + view.text, 0);
+  EXPECT_TRUE(screens.renderedSpans(*ops, scene).empty());
+  ASSERT_TRUE(eventually([&] { return refreshed.size() == 3; }));
+  for (const RenderedSpan& span : screens.renderedSpans(*ops, scene)) EXPECT_GE(span.start, 5u);
+  EXPECT_FALSE(screens.renderedSpans(*ops, scene).empty());
 }
 
 TEST_F(PlaybackTest, WhenMadeAnswersWithinASecondOfATakeAndGivesUpAtThreeMinutes) {

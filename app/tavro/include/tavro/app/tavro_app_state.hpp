@@ -9,7 +9,10 @@
 #include <tavro/ai/editor_bloc_ai_port.hpp>
 #include <tavro/bloc/ai/ai_request_cubit.hpp>
 #include <tavro/bloc/ai/workflow_cubit.hpp>
+#include <tavro/bloc/audio/prerenderer_for_screens.hpp>
 #include <tavro/bloc/audio/speech_rendering.hpp>
+#include <tavro/bloc/audiobook/audiobook_cubit.hpp>
+#include <tavro/ui/sheets/audiobook_progress.hpp>
 #include <tavro/bloc/shared/voice_studio.hpp>
 #include <tavro/data/ai_history.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
@@ -146,6 +149,8 @@ class TavroAppState {
   // Restores a backup and opens its first project; true when one opened.
   platform::Task<bool> restoreAndOpen();
   Gtk::Widget* buildContents();
+  void makeSpeechRendering();
+  Gtk::Widget* buildAudiobook();
   Gtk::Widget* buildPlan();
   ui::write::ProjectTitleLinks titleLinks();
   Gtk::Widget* buildFind(const platform::ui::RouteState& route);
@@ -220,6 +225,9 @@ class TavroAppState {
   std::unique_ptr<audio::VoiceLibraries> speechLibraries_;
   std::unique_ptr<audio::ReadAloudVoices> readAloud_;
   std::unique_ptr<bloc::SpeechRendering> speechRendering_;
+  std::unique_ptr<bloc::PrerendererForScreens> prerendererForScreens_;
+  std::unique_ptr<bloc::AudiobookCubit> audiobook_;
+  std::unique_ptr<ui::sheets::AudiobookBarProgress> audiobookBar_;
   ui::HomeShell* homeShell_ = nullptr;  // owned by the router
   ui::AiHost* aiHost_ = nullptr;        // owned by the overlay
   std::vector<platform::Subscription> subscriptions_;

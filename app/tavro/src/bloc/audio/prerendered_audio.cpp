@@ -104,7 +104,7 @@ platform::Task<void> PrerenderedForAudiobook::keep(std::string text, std::option
   co_await adding;
 }
 
-platform::Task<int> PrerenderedForAudiobook::missing(std::set<std::pair<std::string, std::optional<std::string>>> pairs) {
+platform::Task<int> PrerenderedForAudiobook::missing(Lines pairs) {
   const auto store = prerenderer_.store();
   if (!store) co_return static_cast<int>(pairs.size());
   std::set<std::string> keys;

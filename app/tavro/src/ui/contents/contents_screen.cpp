@@ -1,5 +1,7 @@
 #include "tavro/ui/contents/contents_screen.hpp"
 
+#include "tavro/ui/contents/audio_rendering_bar.hpp"
+
 #include "tavro/ui/contents/contents_rules.hpp"
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/shared/confirm_dialog.hpp"
@@ -60,6 +62,9 @@ ContentsScreen::ContentsScreen(ContentsScreenLinks links)
 
   pack_start(*buildTopBar(), Gtk::PACK_SHRINK);
   pack_start(*buildBody(), Gtk::PACK_EXPAND_WIDGET);
+  if (links_.rendering) {
+    pack_start(*Gtk::make_managed<AudioRenderingBar>(*links_.rendering, links_.settings), Gtk::PACK_SHRINK);
+  }
   show_all();
   // A message or a new document of before the screen was made is not acted on again.
   const bloc::BinderState& now = links_.binder.state();

@@ -2,6 +2,7 @@
 
 #include "tavro/audio/audiobook_renderer.hpp"
 #include "tavro/bloc/audio/audio_prerenderer.hpp"
+#include "tavro/bloc/audiobook/audiobook_prerendered.hpp"
 
 #include <functional>
 #include <optional>
@@ -31,7 +32,7 @@ class PrerenderedPlayback {
   std::function<AudioPrerenderer*()> prerenderer_;
 };
 
-class PrerenderedForAudiobook final : public audio::AudiobookTakes {
+class PrerenderedForAudiobook final : public AudiobookPrerendered {
  public:
   explicit PrerenderedForAudiobook(AudioPrerenderer& prerenderer) : prerenderer_(prerenderer) {}
 
@@ -39,9 +40,11 @@ class PrerenderedForAudiobook final : public audio::AudiobookTakes {
   // Stores audio the audiobook made itself, as the take that plays.
   platform::Task<void> keep(std::string text, std::optional<std::string> voice, voices::VoiceAudio audio,
                             long long seed) override;
-  void wantAll(bool on) { prerenderer_.forExport(on); }
+  void wantAll(bool on) override { prerenderer_.forExport(on); }
   // How many distinct keys of the pairs have no stored audio yet.
-  platform::Task<int> missing(std::set<std::pair<std::string, std::optional<std::string>>> pairs);
+  platform::Task<int> missing(Lines pairs) override;
+  bool passRunning() const override { return prerenderer_.passRunning(); }
+  std::optional<std::string> problem() const override { return prerenderer_.state().problem; }
 
  private:
   platform::Task<std::optional<std::string>> keyOf(std::string text, std::optional<std::string> voice);

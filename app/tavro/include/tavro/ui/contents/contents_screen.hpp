@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tavro/bloc/audio/background_rendering.hpp>
+
 #include "tavro/ui/contents/contents_row.hpp"
 #include "tavro/ui/contents/contents_rules.hpp"
 #include "tavro/ui/contents/move_bar.hpp"
@@ -57,6 +59,8 @@ struct ContentsScreenLinks {
   // The inspector sheet for a node over caller's window; none leaves "Info"
   // out of the menu.
   std::function<void(Gtk::Widget& caller, const std::string& id)> showInspector;
+  // The background renderer, whose line shows below the tree; none without speech.
+  bloc::BackgroundRendering* rendering = nullptr;
 };
 
 class ContentsScreen : public Gtk::Box {
