@@ -42,7 +42,7 @@ std::optional<std::string> en_verbalize_class_token(std::string_view class_name,
 std::vector<Spoken> time_words_at(Chars chars, std::size_t pos)
 {
     std::vector<Spoken> out;
-    const TaggingModeScope text_mode(false, std::nullopt, 0);
+    const ReadingModeScope text_mode(false, std::nullopt, 0);
     en_time_scan(chars, pos, [](std::size_t) { return true; }, [&](std::size_t end, const TimeParse& r) {
         if (auto words = en_verbalize_class_token("time", en_time_fields(chars, r)))
             out.push_back({std::move(*words), end, 0});
@@ -60,7 +60,7 @@ std::vector<Spoken> en_year_words_at(Chars chars, std::size_t p, std::size_t d)
     const auto year_end_ok = [&](std::size_t e) { return e == p + d || (peek(chars, p + d) == 's' && e == p + d + 1); };
     BestPerEnd<DateFound> found;
     {
-        const TaggingModeScope text_mode(false, std::nullopt, 0);
+        const ReadingModeScope text_mode(false, std::nullopt, 0);
         en_date_candidates(chars, p, year_end_ok, found);
     }
     for (const auto& r : found.entries)

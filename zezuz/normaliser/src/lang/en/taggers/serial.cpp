@@ -229,7 +229,7 @@ void SerialTagger::render(Chars chars, std::size_t start, SpanCandidate& candida
 {
     std::optional<SerialReading> reading;
     {
-        const TaggingModeScope text_mode(false, std::nullopt, 0);
+        const ReadingModeScope text_mode(false, std::nullopt, 0);
         if (candidate.end <= chars.size() && candidate.end >= start)
             reading = en_serial_read(chars.subspan(start, candidate.end - start));
     }

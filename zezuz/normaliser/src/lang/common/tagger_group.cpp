@@ -1,0 +1,96 @@
+#include "lang/common/tagger_group.h"
+
+#include "lang/common/reading_sink.h"
+#include "per_thread.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tavro::normaliser {
+namespace {
+
+// The digit-ahead flags of the text the thread's groups are tagging.
+struct DigitAhead {
+    std::vector<std::uint8_t> flags;
+};
+
+bool ends_word(char32_t c)
+{
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
+}
+
+} // namespace
+
+void compute_digit_ahead(std::span<const char32_t> chars, std::vector<std::uint8_t>& flags)
+{
+    const std::size_t n = chars.size();
+    flags.assign(n + 1, 0);
+    for (std::size_t i = n; i-- > 0;)
+        flags[i] = (chars[i] >= '0' && chars[i] <= '9') ? 1 : ends_word(chars[i]) ? 0 : flags[i + 1];
+}
+
+TaggerGroup::TaggerGroup(std::vector<GroupMember> members, TaggerGroupRules rules)
+    : members_(std::move(members)), rules_(rules)
+{
+    any_needs_digit_ = std::any_of(members_.begin(), members_.end(), [](const GroupMember& m) { return m.needs_digit; });
+}
+
+void TaggerGroup::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    if (rules_.may_start != nullptr && !rules_.may_start(chars, pos))
+        return;
+    std::vector<std::uint8_t>& digit_ahead = PerThreadSlot<DigitAhead>::get().flags;
+    if (pos == 0) {
+        if (rules_.on_new_text != nullptr)
+            rules_.on_new_text();
+        if (any_needs_digit_)
+            compute_digit_ahead(chars, digit_ahead);
+    }
+    const bool digit_here = pos < digit_ahead.size() && digit_ahead[pos] != 0;
+    for (std::size_t index = 0; index < members_.size(); ++index) {
+        const GroupMember& m = members_[index];
+        if (m.needs_digit && !digit_here)
+            continue;
+        if (m.starts_with != nullptr) {
+            if (pos >= chars.size())
+                throw std::logic_error("a tagger group was asked past the end of the sentence");
+            if (!m.starts_with(chars[pos]))
+                continue;
+        }
+        const std::size_t first = out.size();
+        {
+            const ReadingModeScope propose_only(true, std::nullopt, 0);
+            m.tagger->propose(chars, pos, out);
+        }
+        const auto dropped = std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                                            [&](const SpanCandidate& c) {
+                                                return c.end > chars.size() ||
+                                                       (c.end != chars.size() && rules_.may_end != nullptr &&
+                                                        !rules_.may_end(chars, c.end));
+                                            });
+        out.erase(dropped, out.end());
+        const auto offset = static_cast<std::int32_t>(index) * rank_per_member;
+        for (std::size_t i = first; i < out.size(); ++i)
+            out[i].rank += offset;
+    }
+}
+
+void TaggerGroup::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    if (!candidate.text.empty())
+        return;
+    std::optional<std::size_t> index = rules_.member_of != nullptr ? rules_.member_of(candidate) : std::nullopt;
+    if (!index) {
+        // Floor division: a rank below zero lies in no member's band.
+        if (candidate.rank < 0)
+            throw std::logic_error("a chosen candidate's rank lies in no member's band");
+        index = static_cast<std::size_t>(candidate.rank / rank_per_member);
+    }
+    const GroupMember& m = member(*index);
+    const auto offset = static_cast<std::int32_t>(*index) * rank_per_member;
+    candidate.rank -= offset;
+    m.tagger->render(chars, start, candidate);
+    candidate.rank += offset;
+}
+
+} // namespace tavro::normaliser
