@@ -1,4 +1,5 @@
 #include "lang/de/taggers/whitelist.h"
+#include "tag/fields.h"
 
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
@@ -40,10 +41,7 @@ bool de_currency_at(Text text, std::size_t pos)
 
 std::string de_word_token(Text text, std::size_t start, std::size_t end)
 {
-    std::string out = "name: \"";
-    de_append_text(text, start, end, out);
-    out += '"';
-    return out;
+    return name_field(to_utf8(text.subspan(start, end - start))).value();
 }
 
 bool DeWhitelistTagger::can_start(char32_t c) const
@@ -58,7 +56,7 @@ void DeWhitelistTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
     while (const auto match = word_table_prefix_next(walk)) {
         const WordTableEntry* entry = match->entry;
         sink.emit(pos + match->consumed, whitelist_weight,
-                          [&] { return "name: \"" + entry->spoken + '"'; });
+                          [&] { return name_field(entry->spoken).value(); });
     }
 }
 

@@ -1,4 +1,5 @@
 #include "lang/en/taggers/range.h"
+#include "tag/fields.h"
 
 #include "lang/en/number_words.h"
 #include "lang/en/tagging_state.h"
@@ -232,11 +233,11 @@ void RangeTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidat
     if (text_at(chars, pos, "mid-"))
         readings.mid(pos);
     for (auto& reading : readings.list.entries) {
-        if (!wanted_end_allows(reading.end) || !en_is_boundary(chars, reading.end))
+        if (!wanted_end_allows(reading.end) || !en_is_boundary(chars, reading.end) || !quotable(reading.text))
             continue;
         std::string text;
         if (!in_propose_mode())
-            push_quoted_field(text, "name", with_nbsp(reading.text));
+            text = name_field(reading.text).value();
         out.push_back({std::move(text), reading.end, reading.cost + range_base_weight, 0});
     }
 }

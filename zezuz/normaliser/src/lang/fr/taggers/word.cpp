@@ -1,4 +1,5 @@
 #include "built_once.h"
+#include "tag/fields.h"
 #include "lang/fr/number_words.h"
 #include "lang/fr/tagger_group.h"
 #include "lang/fr/taggers/taggers.h"
@@ -205,11 +206,8 @@ void FrWordTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
 
 void FrWordTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
 {
-    std::string text = "name: \"";
-    for (std::size_t i = start; i < candidate.end && i < chars.size(); ++i)
-        append_utf8(text, chars[i]);
-    text += '"';
-    candidate.text = std::move(text);
+    const std::size_t end = std::min<std::size_t>(candidate.end, chars.size());
+    candidate.text = name_field(to_utf8(chars.subspan(start, end - start))).value();
 }
 
 } // namespace tavro::normaliser::fr
