@@ -1,7 +1,7 @@
 #include "lang/common/tagger_group.h"
 
 #include "lang/common/reading_sink.h"
-#include "per_thread.h"
+#include "text_scratch.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -12,6 +12,7 @@ namespace {
 // The digit-ahead flags of the text the thread's groups are tagging.
 struct DigitAhead {
     std::vector<std::uint8_t> flags;
+    void clear() { flags.clear(); }
 };
 
 bool ends_word(char32_t c)
@@ -39,14 +40,15 @@ void TaggerGroup::propose(std::span<const char32_t> chars, std::size_t pos, std:
 {
     if (rules_.may_start != nullptr && !rules_.may_start(chars, pos))
         return;
-    std::vector<std::uint8_t>& digit_ahead = PerThreadSlot<DigitAhead>::get().flags;
-    if (pos == 0) {
-        if (rules_.on_new_text != nullptr)
-            rules_.on_new_text();
-        if (any_needs_digit_)
-            compute_digit_ahead(chars, digit_ahead);
+    if (pos == 0 && rules_.on_new_text != nullptr)
+        rules_.on_new_text();
+    bool digit_here = false;
+    if (any_needs_digit_) {
+        const auto scratch = text_scratch<DigitAhead>(pos);
+        if (pos == 0)
+            compute_digit_ahead(chars, scratch->flags);
+        digit_here = pos < scratch->flags.size() && scratch->flags[pos] != 0;
     }
-    const bool digit_here = pos < digit_ahead.size() && digit_ahead[pos] != 0;
     for (std::size_t index = 0; index < members_.size(); ++index) {
         const GroupMember& m = members_[index];
         if (m.needs_digit && !digit_here)
