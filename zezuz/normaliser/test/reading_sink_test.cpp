@@ -107,7 +107,8 @@ bool is_x(char32_t c)
 TEST(TaggerGroup, GatesMembersAndRoutesRenderByRankBand)
 {
     const NamedProbe any("any", 3), only_x("x", 4), digit("digit", 5);
-    const TaggerGroup group({{&any, false, nullptr}, {&only_x, false, is_x}, {&digit, true, nullptr}});
+    const TaggerGroup group({{&any, false, nullptr}, {&only_x, false, is_x}, {&digit, true, nullptr}},
+                            {.sets_reading_mode = true});
     struct Case {
         const char* text;
         std::size_t pos;
@@ -119,6 +120,7 @@ TEST(TaggerGroup, GatesMembersAndRoutesRenderByRankBand)
         {"x1 b", 0, {"any 3", "x 4", "digit 5"}},
         {"b x1", 2, {"any 3", "x 4", "digit 5"}},
         {"1 x", 2, {"any 3", "x 4"}}, // the digit lies in another word
+        {"\u00e9x", 0, {"any 3"}},     // a gate above ASCII
     };
     for (const Case& c : cases) {
         const CodePoints chars = to_code_points(c.text);
@@ -139,6 +141,11 @@ TEST(TaggerGroup, GatesMembersAndRoutesRenderByRankBand)
     }
     EXPECT_TRUE(any.proposed_in_propose_mode);
     EXPECT_FALSE(reading_mode().propose_only);
+
+    const TaggerGroup leaves_mode({{&any}});
+    std::vector<SpanCandidate> out;
+    leaves_mode.propose(to_code_points("a"), 0, out);
+    EXPECT_FALSE(any.proposed_in_propose_mode) << "a group of readers that do not read the mode leaves it alone";
 }
 
 TEST(TaggerGroup, RanksInEachMembersBandAndKeepsGivenTexts)

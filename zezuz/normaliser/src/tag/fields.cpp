@@ -42,6 +42,19 @@ std::optional<std::string> name_field(std::string_view words)
     return out;
 }
 
+std::optional<std::string> name_field(std::span<const char32_t> words)
+{
+    if (!quotable(words))
+        return std::nullopt;
+    std::string out;
+    out.reserve(words.size() + 8);
+    out += "name: \"";
+    for (const char32_t c : words)
+        append_utf8(out, c == ' ' ? char32_t{0xA0} : c);
+    out.push_back('"');
+    return out;
+}
+
 std::optional<std::string> quoted_field(std::string_view key, std::string_view value)
 {
     if (!quotable(value))

@@ -40,6 +40,8 @@ bool quotable(std::span<const char32_t> value);
 // name: "words" with every space (U+0020) written as U+00A0; none for an
 // unquotable value.
 std::optional<std::string> name_field(std::string_view words);
+// The same for written characters.
+std::optional<std::string> name_field(std::span<const char32_t> words);
 // key: "value"; none for an unquotable value.
 std::optional<std::string> quoted_field(std::string_view key, std::string_view value);
 

@@ -136,7 +136,7 @@ void scan_special_span(const SpanMatcher& matcher, std::span<const char32_t> cha
         }
     }
     auto emit = [&](std::size_t end) {
-        out.push_back({name_field(to_utf8(chars.subspan(pos, end - pos))).value(), static_cast<std::uint32_t>(end), matcher.weight(), 0});
+        out.push_back({name_field(chars.subspan(pos, end - pos)).value(), static_cast<std::uint32_t>(end), matcher.weight(), 0});
     };
     bool markup_covered = false;
     for (std::size_t i = pos; i < n && char_set_contains(matcher.members(), chars[i]); ++i) {

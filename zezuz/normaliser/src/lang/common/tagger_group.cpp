@@ -33,7 +33,13 @@ void compute_digit_ahead(std::span<const char32_t> chars, std::vector<std::uint8
 TaggerGroup::TaggerGroup(std::vector<GroupMember> members, TaggerGroupRules rules)
     : members_(std::move(members)), rules_(rules)
 {
+    if (members_.size() > 64)
+        throw std::invalid_argument("a tagger group holds at most 64 members");
     any_needs_digit_ = std::any_of(members_.begin(), members_.end(), [](const GroupMember& m) { return m.needs_digit; });
+    for (char32_t c = 0; c < 128; ++c)
+        for (std::size_t i = 0; i < members_.size(); ++i)
+            if (members_[i].starts_with == nullptr || members_[i].starts_with(c))
+                ascii_members_[c] |= std::uint64_t{1} << i;
 }
 
 void TaggerGroup::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
@@ -49,21 +55,30 @@ void TaggerGroup::propose(std::span<const char32_t> chars, std::size_t pos, std:
             compute_digit_ahead(chars, scratch->flags);
         digit_here = pos < scratch->flags.size() && scratch->flags[pos] != 0;
     }
+    std::optional<ReadingModeScope> restore_mode;
+    ReadingMode* mode = nullptr;
+    if (rules_.sets_reading_mode) {
+        restore_mode.emplace(true, std::nullopt, 0);
+        mode = &reading_mode();
+    }
+    const bool gated_ascii = pos < chars.size() && chars[pos] < 128;
+    const std::uint64_t ascii_members = gated_ascii ? ascii_members_[chars[pos]] : ~std::uint64_t{0};
     for (std::size_t index = 0; index < members_.size(); ++index) {
         const GroupMember& m = members_[index];
-        if (m.needs_digit && !digit_here)
+        if ((ascii_members & (std::uint64_t{1} << index)) == 0 || (m.needs_digit && !digit_here))
             continue;
-        if (m.starts_with != nullptr) {
+        if (m.starts_with != nullptr && !gated_ascii) {
             if (pos >= chars.size())
                 throw std::logic_error("a tagger group was asked past the end of the sentence");
             if (!m.starts_with(chars[pos]))
                 continue;
         }
         const std::size_t first = out.size();
-        {
-            const ReadingModeScope propose_only(true, std::nullopt, 0);
-            m.tagger->propose(chars, pos, out);
-        }
+        if (mode != nullptr)
+            *mode = {true, std::nullopt, 0};
+        m.tagger->propose(chars, pos, out);
+        if (out.size() == first)
+            continue;
         const auto dropped = std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
                                             [&](const SpanCandidate& c) {
                                                 return c.end > chars.size() ||

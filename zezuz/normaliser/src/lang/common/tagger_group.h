@@ -7,6 +7,7 @@
 
 #include "language.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -36,13 +37,16 @@ struct TaggerGroupRules {
     // The member that proposed a candidate, where its rank alone cannot tell;
     // none: the rank's band.
     std::optional<std::size_t> (*member_of)(const SpanCandidate& candidate) = nullptr;
+    // Whether members read the thread's reading mode (reading_sink.h): then
+    // each proposes in propose-only mode and the caller's mode comes back
+    // afterwards, also when a member fails.
+    bool sets_reading_mode = false;
 };
 
 class TaggerGroup : public Tagger {
 public:
     explicit TaggerGroup(std::vector<GroupMember> members, TaggerGroupRules rules = {});
 
-    // Each member's propose runs in propose-only reading mode.
     void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
     // A candidate that already has its text is left as it is.
     void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
@@ -54,6 +58,8 @@ private:
     std::vector<GroupMember> members_;
     TaggerGroupRules rules_;
     bool any_needs_digit_ = false;
+    // For each ASCII first character, the members whose gate lets it pass.
+    std::array<std::uint64_t, 128> ascii_members_{};
 };
 
 // For each position and one past the end: whether an ASCII digit lies at or

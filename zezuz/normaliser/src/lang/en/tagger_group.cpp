@@ -20,6 +20,7 @@ constexpr TaggerGroupRules english_rules{
     .may_end = en_is_boundary,
     .on_new_text = forget_proposals,
     .member_of = nullptr,
+    .sets_reading_mode = true,
 };
 
 } // namespace

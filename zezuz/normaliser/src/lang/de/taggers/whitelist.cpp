@@ -41,7 +41,7 @@ bool de_currency_at(Text text, std::size_t pos)
 
 std::string de_word_token(Text text, std::size_t start, std::size_t end)
 {
-    return name_field(to_utf8(text.subspan(start, end - start))).value();
+    return name_field(text.subspan(start, end - start)).value();
 }
 
 bool DeWhitelistTagger::can_start(char32_t c) const

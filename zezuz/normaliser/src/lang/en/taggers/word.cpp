@@ -185,7 +185,7 @@ void WordTagger::render(std::span<const char32_t> chars, std::size_t start, Span
 {
     if (candidate.end > chars.size() || candidate.end <= start)
         return;
-    candidate.text = name_field(to_utf8(chars.subspan(start, candidate.end - start))).value();
+    candidate.text = name_field(chars.subspan(start, candidate.end - start)).value();
 }
 
 } // namespace tavro::normaliser::en

@@ -207,7 +207,7 @@ void FrWordTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
 void FrWordTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
 {
     const std::size_t end = std::min<std::size_t>(candidate.end, chars.size());
-    candidate.text = name_field(to_utf8(chars.subspan(start, end - start))).value();
+    candidate.text = name_field(chars.subspan(start, end - start)).value();
 }
 
 } // namespace tavro::normaliser::fr
