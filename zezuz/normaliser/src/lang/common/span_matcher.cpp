@@ -1,8 +1,8 @@
 #include "lang/common/span_matcher.h"
-#include "tag/fields.h"
 
 #include "built_once.h"
 #include "shared_tables.h"
+#include "tag/fields.h"
 #include "text/unicode_classes.h"
 
 #include <zezuz_utf8/utf8.h>

@@ -1,8 +1,8 @@
 #include "lang/de/taggers/whitelist.h"
-#include "tag/fields.h"
 
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
+#include "tag/fields.h"
 
 #include <algorithm>
 

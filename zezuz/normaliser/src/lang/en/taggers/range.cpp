@@ -1,11 +1,11 @@
 #include "lang/en/taggers/range.h"
-#include "tag/fields.h"
 
 #include "lang/en/number_words.h"
-#include "lang/en/tagging_state.h"
 #include "lang/en/taggers/date.h"
 #include "lang/en/taggers/time.h"
+#include "lang/en/tagging_state.h"
 #include "lang/en/verbalise/verbalisers.h"
+#include "tag/fields.h"
 #include "tag/token_text.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "lang/en/taggers/serial.h"
-#include "tag/fields.h"
 
 #include "built_once.h"
 #include "lang/en/number_words.h"
 #include "lang/en/tagging_state.h"
 #include "shared_tables.h"
+#include "tag/fields.h"
 #include "text/utf8.h"
 
 #include <algorithm>

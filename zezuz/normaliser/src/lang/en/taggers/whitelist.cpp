@@ -1,8 +1,8 @@
 #include "lang/en/taggers/whitelist.h"
-#include "tag/fields.h"
 
 #include "lang/en/tagging_state.h"
 #include "lang/en/whitelist_tables.h"
+#include "tag/fields.h"
 #include "text/utf8.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "lang/fr/taggers/taggers.h"
-#include "tag/fields.h"
 #include "lang/fr/word_tables.h"
+#include "tag/fields.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -10,8 +10,6 @@ namespace {
 
 // Fixed forms win a tie of span against the number readings.
 constexpr std::int64_t whitelist_weight = 1010000;
-
-
 
 } // namespace
 

@@ -1,10 +1,10 @@
 #include "built_once.h"
-#include "tag/fields.h"
 #include "lang/fr/number_words.h"
 #include "lang/fr/tagger_group.h"
 #include "lang/fr/taggers/taggers.h"
 #include "lang/fr/word_tables.h"
 #include "per_thread.h"
+#include "tag/fields.h"
 #include "text/utf8.h"
 
 #include <algorithm>
