@@ -127,6 +127,36 @@ TEST(SharedRows, EveryLanguagesListIsTheSharedOne)
     EXPECT_FALSE(is_file_extension(".docx"));
 }
 
+// Each language's web prefixes with its own weights, in millionths: the rows
+// and their order are the shared ones, and each row weighs the shared amount
+// more than the language's first row.
+TEST(SharedRows, EveryLanguagesUrlPrefixesAreTheSharedOnes)
+{
+    const auto& shared = url_prefixes();
+    ASSERT_EQ(shared.size(), 5u);
+    std::ifstream in(std::string(TN_TEST_DATA) + "/shared_rows/url_prefixes.txt");
+    ASSERT_TRUE(in);
+    int languages = 0;
+    for (std::string line; std::getline(in, line); ++languages) {
+        SCOPED_TRACE(line.substr(0, 2));
+        std::istringstream rows(line.substr(line.find(':') + 1));
+        std::int64_t first_weight = 0;
+        for (std::size_t i = 0; i < shared.size(); ++i) {
+            std::string written, key;
+            std::int64_t weight = 0;
+            ASSERT_TRUE(rows >> written >> key >> weight);
+            if (i == 0)
+                first_weight = weight;
+            EXPECT_EQ(written, shared[i].written);
+            EXPECT_EQ(key, shared[i].protocol_key);
+            EXPECT_EQ(weight - first_weight, shared[i].weight_over_first);
+        }
+        std::string more;
+        EXPECT_FALSE(rows >> more) << "a language lists more prefixes";
+    }
+    EXPECT_GT(languages, 1);
+}
+
 std::uint64_t fnv1a(std::string_view bytes)
 {
     std::uint64_t hash = 1469598103934665603ull;

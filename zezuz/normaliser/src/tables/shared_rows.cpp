@@ -36,7 +36,21 @@ const SharedRows& extension_rows()
     return rows.get();
 }
 
+std::vector<UrlPrefix> read_url_prefixes()
+{
+    std::vector<UrlPrefix> prefixes;
+    for (const WordTableEntry& row : load_tsv_table(shared_rows::url_prefixes_tsv()).entries)
+        prefixes.push_back({row.written, row.spoken, row.weight});
+    return prefixes;
+}
+
 } // namespace
+
+const std::vector<UrlPrefix>& url_prefixes()
+{
+    static const BuiltOnce<std::vector<UrlPrefix>> prefixes(read_url_prefixes);
+    return prefixes.get();
+}
 
 const std::vector<std::string>& chemical_symbols()
 {

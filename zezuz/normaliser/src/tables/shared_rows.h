@@ -1,8 +1,10 @@
 #pragma once
-// Rows that several languages list alike, kept once: the chemical symbols
-// and the file name endings their electronic-address readers know. Each is
-// a table file in tables/shared/, read once on first use.
+// Rows that several languages list alike, kept once: the chemical symbols,
+// the file name endings and the web address prefixes their electronic-address
+// readers know. Each is a table file in tables/shared/, read once on first
+// use.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,5 +17,13 @@ bool is_chemical_symbol(std::string_view text);
 
 const std::vector<std::string>& file_extensions();
 bool is_file_extension(std::string_view text);
+
+struct UrlPrefix {
+    std::string written;      // "https://www."
+    std::string protocol_key; // "httpswww": the key of the language's spoken protocol words
+    std::int64_t weight_over_first; // millionths added to the language's weight of the first row
+};
+// In the order they are tried.
+const std::vector<UrlPrefix>& url_prefixes();
 
 } // namespace tavro::normaliser
