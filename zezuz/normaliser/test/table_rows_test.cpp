@@ -96,7 +96,8 @@ TEST(TableIndex, FirstAndLastCharactersLongestPrefixAndEnding)
 }
 
 // Each language's own list of a shared table, one line per language:
-// "code: row row ...", compared with the shared rows in order.
+// "code: row row ...", compared with the shared rows in order; "code+: ..."
+// for a language that keeps its own rows after the shared ones.
 void expect_every_list_matches(const char* file, const std::vector<std::string>& shared)
 {
     std::ifstream in(std::string(TN_TEST_DATA) + "/shared_rows/" + file);
@@ -109,6 +110,10 @@ void expect_every_list_matches(const char* file, const std::vector<std::string>&
         std::vector<std::string> listed;
         for (std::string row; rows >> row;)
             listed.push_back(row);
+        if (line[colon - 1] == '+') {
+            ASSERT_GT(listed.size(), shared.size()) << line.substr(0, colon);
+            listed.resize(shared.size());
+        }
         EXPECT_EQ(listed, shared) << file << ", " << line.substr(0, colon);
         ++languages;
     }
@@ -125,6 +130,10 @@ TEST(SharedRows, EveryLanguagesListIsTheSharedOne)
     expect_every_list_matches("file_extensions.txt", file_extensions());
     EXPECT_TRUE(is_file_extension("docx"));
     EXPECT_FALSE(is_file_extension(".docx"));
+    EXPECT_EQ(top_level_domains().size(), 24u);
+    expect_every_list_matches("top_level_domains.txt", top_level_domains());
+    EXPECT_TRUE(is_top_level_domain("ernet"));
+    EXPECT_FALSE(is_top_level_domain("pk")) << "a row only one language knows stays with it";
 }
 
 // Each language's web prefixes with its own weights, in millionths: the rows

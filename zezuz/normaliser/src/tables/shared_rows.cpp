@@ -36,6 +36,12 @@ const SharedRows& extension_rows()
     return rows.get();
 }
 
+const SharedRows& domain_rows()
+{
+    static const BuiltOnce<SharedRows> rows(+[] { return read_rows(shared_rows::top_level_domains_tsv()); });
+    return rows.get();
+}
+
 std::vector<UrlPrefix> read_url_prefixes()
 {
     std::vector<UrlPrefix> prefixes;
@@ -45,6 +51,16 @@ std::vector<UrlPrefix> read_url_prefixes()
 }
 
 } // namespace
+
+const std::vector<std::string>& top_level_domains()
+{
+    return domain_rows().list;
+}
+
+bool is_top_level_domain(std::string_view text)
+{
+    return domain_rows().set.contains(text);
+}
 
 const std::vector<UrlPrefix>& url_prefixes()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Rows that several languages list alike, kept once: the chemical symbols,
-// the file name endings and the web address prefixes their electronic-address
-// readers know. Each is a table file in tables/shared/, read once on first
+// the file name endings, the domain endings and the web address prefixes
+// their electronic-address readers know. Each is a table file in tables/shared/, read once on first
 // use.
 
 #include <cstdint>
@@ -17,6 +17,10 @@ bool is_chemical_symbol(std::string_view text);
 
 const std::vector<std::string>& file_extensions();
 bool is_file_extension(std::string_view text);
+
+// Languages that know more endings keep them besides.
+const std::vector<std::string>& top_level_domains();
+bool is_top_level_domain(std::string_view text);
 
 struct UrlPrefix {
     std::string written;      // "https://www."
