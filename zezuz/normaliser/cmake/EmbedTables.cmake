@@ -2,7 +2,9 @@
 # compiles each tab-separated word table into <target> as the text of a
 # function named after the file (tables/unit_keys.tsv gives
 # `std::string_view unit_keys_tsv()` in <ns>), declared in the generated
-# header <path> (relative to the target's include root in the build tree).
+# header <path> (relative to the target's include root in the build tree),
+# which also lists them all as `embedded_tables` (name and function), so
+# that tests can check every table.
 # The tables stay readable files in the source tree and are read again
 # whenever one of them changes.
 set(TN_EMBED_TABLE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/embed_table.cmake)
@@ -14,6 +16,7 @@ function(tn_embed_tables target)
   endif()
   set(root ${CMAKE_CURRENT_BINARY_DIR}/embedded_tables/${target})
   set(declarations "")
+  set(listing "")
   string(REPLACE "::" "_" folder ${ARG_NAMESPACE})
   foreach(table IN LISTS ARG_TABLES)
     get_filename_component(source ${table} ABSOLUTE)
@@ -28,6 +31,7 @@ function(tn_embed_tables target)
       VERBATIM)
     target_sources(${target} PRIVATE ${output})
     string(APPEND declarations "std::string_view ${symbol}_tsv();\n")
+    string(APPEND listing "    {\"${stem}\", ${symbol}_tsv},\n")
   endforeach()
   file(CONFIGURE OUTPUT ${root}/${ARG_HEADER} CONTENT
 "#pragma once
@@ -38,6 +42,14 @@ function(tn_embed_tables target)
 namespace ${ARG_NAMESPACE} {
 
 ${declarations}
+struct EmbeddedTable {
+    std::string_view name;
+    std::string_view (*text)();
+};
+
+inline constexpr EmbeddedTable embedded_tables[] = {
+${listing}};
+
 } // namespace ${ARG_NAMESPACE}
 " @ONLY)
   target_include_directories(${target} PRIVATE ${root})

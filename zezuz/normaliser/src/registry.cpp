@@ -11,20 +11,9 @@
 namespace tavro::normaliser {
 namespace {
 
-using Accessor = const Language& (*)();
-
-struct LanguageSlot {
-    std::string_view code;
-    std::uint8_t profile;
-    bool joins_words; // empty word separator
-    // The language's own build-once accessor; null until its code is written,
-    // and the slot then holds a language without taggers.
-    Accessor accessor;
-};
-
 constexpr std::int64_t profile3_whitespace_weight = 1100000;
 
-constexpr std::array<LanguageSlot, language_slot_count> slots{{
+constexpr std::array<LanguageRow, language_slot_count> slots{{
     {"en", 0, false, en::en_language}, {"de", 1, false, de::de_language}, {"es", 0, false, nullptr}, {"fr", 6, false, fr::fr_language},
     {"it", 1, false, nullptr}, {"pt", 9, false, nullptr}, {"ja", 10, true, nullptr},  {"zh", 10, true, nullptr},
     {"ko", 7, false, nullptr}, {"nl", 2, false, nullptr}, {"pl", 2, false, nullptr},  {"tr", 2, false, nullptr},
@@ -43,7 +32,7 @@ constexpr std::array<LanguageSlot, language_slot_count> slots{{
 // already the language's.
 class LanguageWithoutTaggers final : public Language {
 public:
-    explicit LanguageWithoutTaggers(const LanguageSlot& slot) : slot_(slot) {}
+    explicit LanguageWithoutTaggers(const LanguageRow& slot) : slot_(slot) {}
 
     std::string_view code() const override { return slot_.code; }
     SegmentationProfile segmentation_profile() const override
@@ -55,7 +44,7 @@ public:
     std::string_view word_separator() const override { return slot_.joins_words ? "" : " "; }
 
 private:
-    const LanguageSlot& slot_;
+    const LanguageRow& slot_;
 };
 
 using Placeholders = std::array<std::unique_ptr<const Language>, language_slot_count>;
@@ -74,7 +63,7 @@ const std::array<std::string_view, language_slot_count>& language_codes()
 {
     static const std::array<std::string_view, language_slot_count> codes = [] {
         std::array<std::string_view, language_slot_count> out;
-        std::transform(slots.begin(), slots.end(), out.begin(), [](const LanguageSlot& s) { return s.code; });
+        std::transform(slots.begin(), slots.end(), out.begin(), [](const LanguageRow& s) { return s.code; });
         return out;
     }();
     return codes;
@@ -90,13 +79,21 @@ std::optional<std::size_t> language_slot(std::string_view code)
     return std::nullopt;
 }
 
+const Language* language_in_rows(std::span<const LanguageRow> rows, std::string_view code)
+{
+    for (const LanguageRow& row : rows)
+        if (row.code == code)
+            return row.accessor != nullptr ? &row.accessor() : nullptr;
+    return nullptr;
+}
+
 const Language* language_for_code(std::string_view code)
 {
     const auto slot = language_slot(code);
     if (!slot)
         return nullptr;
-    if (slots[*slot].accessor != nullptr)
-        return &slots[*slot].accessor();
+    if (const Language* own = language_in_rows(std::span(slots).subspan(*slot, 1), code))
+        return own;
     static const BuiltOnce<Placeholders> placeholders(build_placeholders);
     return placeholders.get()[*slot].get();
 }

@@ -4,7 +4,9 @@
 #include "language.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace tavro::normaliser {
@@ -18,8 +20,25 @@ const std::array<std::string_view, language_slot_count>& language_codes();
 // The slot of a code: exactly two bytes, compared byte for byte.
 std::optional<std::size_t> language_slot(std::string_view code);
 
+using LanguageAccessor = const Language& (*)();
+
+// One language of the table: its code, the segmentation profile and word
+// joining its placeholder has, and its own build-once accessor (none until
+// the language's code is written).
+struct LanguageRow {
+    std::string_view code;
+    std::uint8_t profile;
+    bool joins_words; // empty word separator
+    LanguageAccessor accessor;
+};
+
+// The language of a code among rows, through the row's accessor; none when
+// no row has the code or its row has no accessor yet.
+const Language* language_in_rows(std::span<const LanguageRow> rows, std::string_view code);
+
 // The language's object, built on first use and shared; none for a code that
-// is not one of the 43.
+// is not one of the 43. A code without its own object yet gets a language
+// without taggers, which leaves every sentence as written.
 const Language* language_for_code(std::string_view code);
 
 } // namespace tavro::normaliser

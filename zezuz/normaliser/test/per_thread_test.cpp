@@ -1,5 +1,6 @@
 #include "lattice/lattice.h"
 #include "per_thread.h"
+#include "text_scratch.h"
 #include "support/toy_language.h"
 #include "wrapper/normalise.h"
 
@@ -128,6 +129,43 @@ TEST(Exclusive, LendsItsRecordToOneUserAtATime)
     const auto again = cell.try_borrow();
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(**again, std::vector<int>{3}); // the contents stay for the next user
+}
+
+} // namespace
+} // namespace tavro::normaliser
+
+namespace tavro::normaliser {
+namespace {
+
+struct Marks {
+    std::vector<int> seen;
+    void clear() { seen.clear(); }
+};
+
+struct Counter {
+    int calls = 0;
+};
+
+TEST(TextScratch, IsEmptiedAtPositionZeroOnlyAndLentToOneUserAtATime)
+{
+    {
+        auto marks = text_scratch<Marks>(0);
+        marks->seen.assign(100, 1);
+    }
+    {
+        auto marks = text_scratch<Marks>(5);
+        EXPECT_EQ(marks->seen.size(), 100u) << "kept within one text";
+        EXPECT_THROW(text_scratch<Marks>(6), std::logic_error);
+    }
+    auto marks = text_scratch<Marks>(0);
+    EXPECT_TRUE(marks->seen.empty());
+    EXPECT_GE(marks->seen.capacity(), 100u) << "clear() keeps the storage";
+
+    text_scratch<Counter>(0)->calls = 3;
+    EXPECT_EQ(text_scratch<Counter>(1)->calls, 3);
+    EXPECT_EQ(text_scratch<Counter>(0)->calls, 0) << "a record without clear() is made anew";
+    std::thread other([] { EXPECT_EQ(text_scratch<Counter>(1)->calls, 0) << "each thread has its own"; });
+    other.join();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace tavro::normaliser {
 namespace {
@@ -26,8 +27,10 @@ std::vector<std::string_view> split_lines(std::string_view text)
 
 // A table line without its comment: "\#" is a literal '#', an unescaped '#'
 // starts a comment and takes the spaces and tabs before it along.
-std::string line_content(std::string_view line)
+std::string line_content(std::string_view line, TsvOptions::Comments comments)
 {
+    if (comments == TsvOptions::Comments::none)
+        return std::string(line);
     std::string out;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
@@ -45,12 +48,12 @@ std::string line_content(std::string_view line)
     return out;
 }
 
-std::vector<std::string_view> split_tabs(std::string_view text)
+std::vector<std::string_view> split_tabs(std::string_view text, std::size_t columns)
 {
     std::vector<std::string_view> pieces;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t tab = text.find('\t', start);
+        const std::size_t tab = pieces.size() + 1 == columns ? std::string_view::npos : text.find('\t', start);
         if (tab == std::string_view::npos) {
             pieces.push_back(text.substr(start));
             return pieces;
@@ -154,18 +157,43 @@ WordTable word_table_from_map(std::span<const std::pair<std::string_view, std::s
     return word_table_build(std::move(entries));
 }
 
-WordTable load_tsv_table(std::string_view text)
+std::vector<TsvRow> read_tsv_rows(std::string_view text, const TsvOptions& options)
 {
-    std::vector<WordTableEntry> entries;
+    std::vector<TsvRow> rows;
+    std::unordered_map<std::string, std::size_t> row_of_key;
     for (std::string_view line : split_lines(text)) {
-        const std::string content = line_content(line);
+        if (options.drop_carriage_return && line.ends_with('\r'))
+            line.remove_suffix(1);
+        const std::string content = line_content(line, options.comments);
         if (content.empty())
             continue;
-        const auto pieces = split_tabs(content);
+        const auto pieces = split_tabs(content, options.columns);
+        if (pieces.size() == 1 && options.without_tab == TsvOptions::WithoutTab::skipped)
+            continue;
+        TsvRow row(pieces.begin(), pieces.end());
+        if (row.size() == 1)
+            row.push_back(row[0]);
+        if (options.duplicates != TsvOptions::Duplicates::all) {
+            const auto [same, first] = row_of_key.try_emplace(row[0], rows.size());
+            if (!first) {
+                if (options.duplicates == TsvOptions::Duplicates::last)
+                    rows[same->second] = std::move(row);
+                continue;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+WordTable load_tsv_table(std::string_view text, const TsvOptions& options)
+{
+    std::vector<WordTableEntry> entries;
+    for (TsvRow& row : read_tsv_rows(text, options)) {
         WordTableEntry entry;
-        entry.written = std::string(pieces[0]);
-        entry.spoken = std::string(pieces.size() > 1 ? pieces[1] : pieces[0]);
-        entry.weight = pieces.size() > 2 ? parse_weight(pieces[2]) : 0;
+        entry.weight = row.size() > 2 ? parse_weight(row[2]) : 0;
+        entry.written = std::move(row[0]);
+        entry.spoken = std::move(row[1]);
         entries.push_back(std::move(entry));
     }
     return word_table_build(std::move(entries));

@@ -42,7 +42,7 @@ TEST(ElectronicTagger, FormFilterKeepsOnlyItsForm)
     const CodePoints chars = to_code_points("https://www.ruvido.com");
     std::vector<SpanCandidate> out;
     {
-        const TaggingModeScope url_only(false, std::nullopt, 3);
+        const ReadingModeScope url_only(false, std::nullopt, 3);
         member(electronic_member).propose(chars, 0, out);
     }
     ASSERT_FALSE(out.empty());

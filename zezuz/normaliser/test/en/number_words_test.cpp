@@ -23,7 +23,7 @@ std::optional<SpanCandidate> whole_cardinal(const std::string& input)
     const CardinalTagger tagger;
     std::vector<SpanCandidate> out;
     {
-        const TaggingModeScope propose_mode(true, std::nullopt, 0);
+        const ReadingModeScope propose_mode(true, std::nullopt, 0);
         tagger.propose(chars, 0, out);
     }
     for (SpanCandidate& c : out) {
@@ -80,7 +80,7 @@ TEST(CardinalTagger, EndsOnlyWhereAReadingAndABoundaryAllow)
                           Case{"1,234,567,890,123,456,789,012,345", {1, 5, 9, 13, 17, 21, 25, 29}}}) {
         const CodePoints chars = to_code_points(c.input);
         std::vector<SpanCandidate> out;
-        const TaggingModeScope propose_mode(true, std::nullopt, 0);
+        const ReadingModeScope propose_mode(true, std::nullopt, 0);
         CardinalTagger().propose(chars, 0, out);
         std::vector<std::uint32_t> ends;
         for (const SpanCandidate& s : out)
@@ -155,7 +155,7 @@ TEST(NumberWords, CardinalParsingRejectsWhatCannotBeRead)
 
 TEST(NumberWords, ProposeModeSpellsNothingButKeepsTheCost)
 {
-    const TaggingModeScope propose_mode(true, std::nullopt, 0);
+    const ReadingModeScope propose_mode(true, std::nullopt, 0);
     const auto with_and = en_cardinal_words_with_and("123");
     ASSERT_TRUE(with_and);
     EXPECT_EQ(with_and->words, "");

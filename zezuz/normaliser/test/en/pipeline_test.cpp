@@ -55,7 +55,7 @@ std::vector<SpanCandidate> text_mode_spans(std::span<const char32_t> chars, std:
     bool digit_ahead = false;
     for (std::size_t i = pos; i < chars.size() && chars[i] != ' '; ++i)
         digit_ahead = digit_ahead || (chars[i] >= '0' && chars[i] <= '9');
-    const TaggingModeScope text_mode(false, std::nullopt, 0);
+    const ReadingModeScope text_mode(false, std::nullopt, 0);
     for (std::size_t index = 0; index < group_size; ++index) {
         if (group().member(index).needs_digit && !digit_ahead)
             continue;

@@ -42,7 +42,7 @@ inline std::vector<SpanCandidate> member_spans(const Tagger& tagger, std::span<c
 {
     std::vector<SpanCandidate> out;
     {
-        const TaggingModeScope mode(propose_mode, std::nullopt, 0);
+        const ReadingModeScope mode(propose_mode, std::nullopt, 0);
         tagger.propose(chars, pos, out);
     }
     std::erase_if(out, [&](const SpanCandidate& c) { return c.end != chars.size() && !en_is_boundary(chars, c.end); });

@@ -50,7 +50,7 @@ TEST(TaggerTables, WantedEndKeepsOnlyThatEnd)
     const CodePoints chars = to_code_points("$5.25 now");
     std::vector<SpanCandidate> out;
     {
-        const TaggingModeScope narrowed(false, 2, 0);
+        const ReadingModeScope narrowed(false, 2, 0);
         member(money_member).propose(chars, 0, out);
     }
     ASSERT_EQ(out.size(), 1u);

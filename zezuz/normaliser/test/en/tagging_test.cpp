@@ -29,8 +29,8 @@ public:
     {
         asked.push_back(pos);
         saw_propose_mode = in_propose_mode();
-        tagging_state().wanted_end = 99;
-        tagging_state().form_filter = 7;
+        reading_mode().wanted_end = 99;
+        reading_mode().form = 7;
         if (fail_)
             throw std::runtime_error("tagger fault");
         const std::size_t end = std::min(chars.size(), pos + end_offset_);
@@ -145,8 +145,8 @@ TEST(EnglishGroup, RestoresTheTaggingStateAfterEveryMemberEvenAFailingOne)
             g.propose(chars, 0, out);
         EXPECT_TRUE(probe.saw_propose_mode);
         EXPECT_FALSE(in_propose_mode());
-        EXPECT_FALSE(tagging_state().wanted_end.has_value());
-        EXPECT_EQ(tagging_state().form_filter, 0);
+        EXPECT_FALSE(reading_mode().wanted_end.has_value());
+        EXPECT_EQ(reading_mode().form, 0);
     }
 }
 
@@ -171,7 +171,7 @@ TEST(ProposalLog, RecordsOnlyInProposeModeAndIsEmptiedAtEachSentence)
     log_span_proposal(5, 0, 2, 10, 0, {});
     EXPECT_TRUE(tagging_state().log.empty());
     {
-        const TaggingModeScope propose_mode(true, std::nullopt, 0);
+        const ReadingModeScope propose_mode(true, std::nullopt, 0);
         log_span_proposal(5, 0, 2, 10, 0, {});
     }
     ASSERT_NE(find_span_proposal(5, 0, 2, 10), nullptr);
@@ -194,19 +194,22 @@ public:
     }
 };
 
+// A chosen span the re-run does not report again is a fault of the tagger,
+// which the sentence driver contains; the reading mode is restored either way.
 TEST(RebuildSpanText, TakesTheRerunSpanOfTheSameEndAndWeight)
 {
     const CodePoints chars = to_code_points("ab");
     const TwoEndsTagger tagger;
-    const TaggingModeScope propose_mode(true, std::nullopt, 0);
+    const ReadingModeScope propose_mode(true, std::nullopt, 0);
     SpanCandidate chosen{"", 2, 10, 0};
     rebuild_span_text(tagger, 0, chars, 0, chosen);
     EXPECT_EQ(chosen.text, "end 2");
     EXPECT_TRUE(in_propose_mode());
-    EXPECT_FALSE(tagging_state().wanted_end.has_value());
-    SpanCandidate other_weight{"kept", 2, 11, 0};
-    rebuild_span_text(tagger, 0, chars, 0, other_weight);
-    EXPECT_EQ(other_weight.text, "kept");
+    EXPECT_FALSE(reading_mode().wanted_end.has_value());
+    SpanCandidate other_weight{"", 2, 11, 0};
+    EXPECT_THROW(rebuild_span_text(tagger, 0, chars, 0, other_weight), std::logic_error);
+    EXPECT_TRUE(in_propose_mode());
+    EXPECT_FALSE(reading_mode().wanted_end.has_value());
 }
 
 // Logs its span with a payload in propose mode; in text mode builds the text
@@ -220,7 +223,7 @@ public:
         payload.tag = payload_tag_;
         payload.values[0] = 42;
         log_span_proposal(5, static_cast<std::uint32_t>(pos), 2, 10, 3, payload);
-        const std::uint8_t form = tagging_state().form_filter;
+        const std::uint8_t form = reading_mode().form;
         out.push_back({in_propose_mode() ? "" : "rerun form " + std::to_string(form), 2, 10, 0});
     }
 
@@ -242,7 +245,7 @@ TEST(RenderFromLog, BuildsFromItsOwnPayloadElseRerunsWithTheRightForm)
         tagging_state().log.clear();
         if (c.logged) {
             std::vector<SpanCandidate> out;
-            const TaggingModeScope propose_mode(true, std::nullopt, 0);
+            const ReadingModeScope propose_mode(true, std::nullopt, 0);
             tagger.propose(chars, 0, out);
         }
         SpanCandidate chosen{"", 2, 10, 0};
@@ -340,7 +343,7 @@ TEST_P(WordTaggerTable, ProposesThePiecesWhereTheWordBreaks)
     const WordTagger word;
     std::vector<SpanCandidate> out;
     {
-        const TaggingModeScope propose_mode(true, std::nullopt, 0);
+        const ReadingModeScope propose_mode(true, std::nullopt, 0);
         word.propose(chars, 0, out);
     }
     std::vector<std::pair<std::string, std::int64_t>> got;
@@ -377,7 +380,7 @@ std::vector<SpanCandidate> word_spans(const std::string& text)
 {
     const CodePoints chars = to_code_points(text);
     std::vector<SpanCandidate> out;
-    const TaggingModeScope propose_mode(true, std::nullopt, 0);
+    const ReadingModeScope propose_mode(true, std::nullopt, 0);
     WordTagger().propose(chars, 0, out);
     return out;
 }

@@ -268,7 +268,7 @@ TEST(SerialReading, SpacedCopyAndItsLimits)
     };
     for (const auto& [text, value] : cases) {
         const CodePoints chars = to_code_points(text);
-        const TaggingModeScope text_mode(false, std::nullopt, 0);
+        const ReadingModeScope text_mode(false, std::nullopt, 0);
         const auto reading = en_serial_read(chars);
         if (value == nullptr) {
             EXPECT_FALSE(reading.has_value()) << text;

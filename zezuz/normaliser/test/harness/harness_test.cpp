@@ -9,6 +9,7 @@
 #include "harness/oracle_compare.h"
 #include "harness/table_file.h"
 #include "support/toy_language.h"
+#include "text/utf8.h"
 #include "wrapper/normalise.h"
 
 #include <gmock/gmock.h>
@@ -209,6 +210,60 @@ TEST(ContractChecker, FindsATaggerThatKeepsStateFromThePreviousText)
     const FaultyTagger steady(Fault::none);
     toy.set_taggers({&steady, &digits});
     EXPECT_THAT(check_inputs(toy, {{"a.tsv:1", "x 1"}, {"a.tsv:2", "x 123"}}), IsEmpty());
+}
+
+// Reads a digit run of two or more digits whole and without its last digit,
+// ranked in the order it reports them; a shuffling reader reports them the
+// other way round when asked for text, as a reader whose order depends on
+// what it builds would.
+class OrderedReader final : public Tagger {
+public:
+    explicit OrderedReader(bool shuffles) : shuffles_(shuffles) {}
+
+    void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override
+    {
+        ReadingSink sink = ReadingSink::collect(out);
+        read(chars, pos, sink);
+    }
+    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override
+    {
+        render_by_rerun(candidate, [&](ReadingSink& sink) { read(chars, start, sink); });
+    }
+
+private:
+    void read(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink) const
+    {
+        std::size_t end = pos;
+        while (end < chars.size() && chars[end] >= '0' && chars[end] <= '9')
+            ++end;
+        if (end - pos < 2)
+            return;
+        std::vector<std::size_t> ends{end, end - 1};
+        if (shuffles_ && sink.wants_text())
+            std::swap(ends[0], ends[1]);
+        std::int32_t rank = 0;
+        for (const std::size_t e : ends)
+            sink.emit(e, 5, rank++, [&] { return "cardinal { integer: \"" + to_utf8(chars.subspan(pos, e - pos)) + "\" }"; });
+    }
+
+    bool shuffles_;
+};
+
+TEST(ContractChecker, NamesTheCandidateOfAReaderThatRendersInAnotherOrder)
+{
+    const testing::DigitTagger digits;
+    testing::ToyLanguage toy("sv");
+    const OrderedReader steady(false);
+    toy.set_taggers({&steady, &digits});
+    EXPECT_THAT(CheckedLanguage(toy).run("123 x").problems, IsEmpty());
+
+    const OrderedReader shuffled(true);
+    toy.set_taggers({&shuffled, &digits});
+    EXPECT_THAT(CheckedLanguage(toy).run("123 x").problems,
+                ElementsAre(AllOf(HasSubstr("\"123 x\": candidate of tagger 0 at 0..3 weight 5 rank 0"),
+                                  HasSubstr("not read again")),
+                            AllOf(HasSubstr("candidate of tagger 0 at 0..2 weight 5 rank 1"),
+                                  HasSubstr("not read again"))));
 }
 
 TEST(ContractChecker, TheToyLanguageKeepsTheContract)

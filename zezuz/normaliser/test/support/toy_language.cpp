@@ -1,5 +1,8 @@
 #include "support/toy_language.h"
 
+#include "built_once.h"
+#include "make_language.h"
+#include "tag/fields.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -61,7 +64,19 @@ std::string spell_digits(std::string_view digits)
 
 std::optional<std::string> ToyLanguage::verbalize_token(const FieldList& fields) const
 {
+    return toy_verbalize_token(fields);
+}
+
+std::optional<std::string> toy_verbalize_token(const FieldList& fields)
+{
     FieldCursor cursor{&fields};
+    if (const FieldList* verbatim = next_nested_field(cursor, "verbatim")) {
+        FieldCursor inner{verbatim};
+        const auto text = next_string_field(inner, "text");
+        if (!text || inner.index != verbatim->size() || cursor.index != fields.size())
+            return std::nullopt;
+        return std::string(*text);
+    }
     if (const FieldList* cardinal = next_nested_field(cursor, "cardinal")) {
         FieldCursor inner{cardinal};
         const auto integer = next_string_field(inner, "integer");
@@ -70,6 +85,52 @@ std::optional<std::string> ToyLanguage::verbalize_token(const FieldList& fields)
         return spell_digits(*integer);
     }
     return verbalize_plain_word(fields);
+}
+
+void VerbatimReader::read(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink) const
+{
+    if (chars[pos] != '{')
+        return;
+    const std::size_t close = run_end(chars, pos + 1, [](char32_t c) { return c != '}'; });
+    if (close == chars.size())
+        return;
+    const auto inside = chars.subspan(pos + 1, close - pos - 1);
+    if (tests_quotable_ && !quotable(inside))
+        return;
+    sink.emit(close + 1, -1000, [&] { return "verbatim { " + quoted_field("text", to_utf8(inside)).value() + " }"; });
+}
+
+void VerbatimReader::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    ReadingSink sink = ReadingSink::collect(out);
+    read(chars, pos, sink);
+}
+
+void VerbatimReader::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    render_by_rerun(candidate, [&](ReadingSink& sink) { read(chars, start, sink); });
+}
+
+namespace {
+
+std::unique_ptr<const Language> build_toy()
+{
+    LanguageDescription toy;
+    toy.code = "sv";
+    toy.taggers.push_back(std::make_unique<DigitTagger>());
+    toy.taggers.push_back(std::make_unique<VerbatimReader>());
+    toy.taggers.push_back(std::make_unique<WordTagger>());
+    toy.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(1100000));
+    toy.verbalize_token = toy_verbalize_token;
+    return make_language(std::move(toy));
+}
+
+} // namespace
+
+const Language& toy_described_language()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(build_toy);
+    return *language.get();
 }
 
 } // namespace tavro::normaliser::testing

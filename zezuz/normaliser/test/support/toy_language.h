@@ -3,6 +3,7 @@
 // digit by digit in English words, letter runs are plain words, and the
 // shared span matcher passes punctuation through.
 
+#include "lang/common/reading_sink.h"
 #include "lang/common/span_matcher.h"
 #include "language.h"
 
@@ -49,5 +50,27 @@ private:
 };
 
 std::string spell_digits(std::string_view digits);
+
+// cardinal { integer } spelled digit by digit; verbatim { text } and a
+// plain name as written.
+std::optional<std::string> toy_verbalize_token(const FieldList& fields);
+
+// Reads "{...}" as verbatim { text: "..." } (the braces left out), weighing
+// less than the words inside, with its text built only when rendered. A
+// reader that trusts its input leaves out the quotable test while proposing.
+class VerbatimReader : public Tagger {
+public:
+    explicit VerbatimReader(bool tests_quotable = true) : tests_quotable_(tests_quotable) {}
+    void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
+    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
+
+private:
+    void read(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink) const;
+    bool tests_quotable_;
+};
+
+// The toy language as a description: digits, verbatim braces and words, the
+// shared span matcher; its one build-once object, as a language's accessor.
+const Language& toy_described_language();
 
 } // namespace tavro::normaliser::testing

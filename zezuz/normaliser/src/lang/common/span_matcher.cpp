@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "shared_tables.h"
+#include "tag/fields.h"
 #include "text/unicode_classes.h"
 
 #include <zezuz_utf8/utf8.h>
@@ -135,10 +136,7 @@ void scan_special_span(const SpanMatcher& matcher, std::span<const char32_t> cha
         }
     }
     auto emit = [&](std::size_t end) {
-        std::string text = "name: \"";
-        text += to_utf8(chars.subspan(pos, end - pos));
-        text += '"';
-        out.push_back({std::move(text), static_cast<std::uint32_t>(end), matcher.weight(), 0});
+        out.push_back({name_field(chars.subspan(pos, end - pos)).value(), static_cast<std::uint32_t>(end), matcher.weight(), 0});
     };
     bool markup_covered = false;
     for (std::size_t i = pos; i < n && char_set_contains(matcher.members(), chars[i]); ++i) {
@@ -164,17 +162,7 @@ std::optional<std::string> verbalize_plain_word(const FieldList& fields)
     const std::string& value = fields[0].value;
     if (value.find(' ') != std::string::npos)
         return std::nullopt;
-    std::string out;
-    out.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value.compare(i, 2, "\xC2\xA0") == 0) {
-            out.push_back(' ');
-            ++i;
-        } else {
-            out.push_back(value[i]);
-        }
-    }
-    return out;
+    return nbsp_to_space(value);
 }
 
 } // namespace tavro::normaliser

@@ -43,7 +43,7 @@ std::optional<std::string> de_crossing_verbalize(std::span<const FieldList> item
             return std::nullopt;
         join(out, spoken->text);
     }
-    return de_spaces_for_no_break(std::move(out));
+    return nbsp_to_space(out);
 }
 
 std::optional<std::string> de_verbalize_sentence(const TokenItems& items)

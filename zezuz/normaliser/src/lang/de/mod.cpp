@@ -146,7 +146,7 @@ void DeTaggerSet::propose(Text text, std::size_t pos, std::vector<SpanCandidate>
         if (c >= 128 && !entry.tagger->can_start(c))
             continue;
         const std::size_t before = out.size();
-        CandidateSink sink = CandidateSink::collect(out);
+        ReadingSink sink = ReadingSink::collect(out);
         entry.tagger->tag(text, pos, sink);
         for (std::size_t k = before; k < out.size(); ++k)
             out[k].rank = de_rank(out[k].end, entry.hyphen_penalty ? penalty : 0, i);
@@ -162,20 +162,14 @@ void DeTaggerSet::propose(Text text, std::size_t pos, std::vector<SpanCandidate>
 
 void DeTaggerSet::render(Text text, std::size_t start, SpanCandidate& candidate) const
 {
-    const auto try_entry = [&](std::size_t i) {
-        CandidateSink sink = CandidateSink::render(candidate.end, candidate.weight);
-        entries_[i].tagger->tag(text, start, sink);
-        if (!sink.rendered())
-            return false;
-        candidate.text = std::move(sink.text());
-        return true;
-    };
-    if (const auto entry = de_entry_of_rank(candidate.end, candidate.rank); entry && try_entry(*entry))
-        return;
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (try_entry(i))
-            return;
-    throw std::logic_error("materialize: candidate not pushed again");
+    // Every German tagger reports its readings with rank 0; the set ranks
+    // them afterwards. The entry the rank names is asked first, then all.
+    candidate.text = render_by_rerun(candidate.end, candidate.weight, 0, [&](ReadingSink& sink) {
+        if (const auto entry = de_entry_of_rank(candidate.end, candidate.rank))
+            entries_[*entry].tagger->tag(text, start, sink);
+        for (std::size_t i = 0; i < entries_.size() && !sink.done(); ++i)
+            entries_[i].tagger->tag(text, start, sink);
+    });
 }
 
 } // namespace tavro::normaliser::de

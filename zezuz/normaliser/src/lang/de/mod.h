@@ -1,9 +1,10 @@
 #pragma once
-// The machinery every German tagger shares: the two-phase candidate sink,
-// the tagger interface, and the tagger set that runs the twelve taggers at a
-// position, ranks their spans and later asks the proposing tagger again for
-// the token text of a chosen span.
+// The machinery every German tagger shares: the tagger interface, and the
+// tagger set that runs the twelve taggers at a position, ranks their spans
+// and later asks the proposing tagger again, through a reading sink, for the
+// token text of a chosen span.
 
+#include "lang/common/reading_sink.h"
 #include "language.h"
 
 #include <array>
@@ -17,55 +18,13 @@ namespace tavro::normaliser::de {
 
 using Text = std::span<const char32_t>;
 
-// Where a tagger's reports go: collected as bare spans while proposing, or
-// turned into the token text of the one span asked for while rendering.
-class CandidateSink {
-public:
-    static CandidateSink collect(std::vector<SpanCandidate>& out) { return CandidateSink(&out, 0, 0); }
-    static CandidateSink render(std::size_t end, std::int64_t weight) { return CandidateSink(nullptr, end, weight); }
-
-    // Reports one span; build() runs only when this is the span asked for.
-    template <class Build>
-    void emit(std::size_t end, std::int64_t weight, Build&& build)
-    {
-        if (state_ == State::collect) {
-            out_->push_back({std::string(), static_cast<std::uint32_t>(end), weight, 0});
-        } else if (state_ == State::render && end == end_ && weight == weight_) {
-            text_ = build();
-            state_ = State::rendered;
-        }
-    }
-
-    bool rendered() const { return state_ == State::rendered; }
-    std::string& text() { return text_; }
-
-private:
-    enum class State : std::uint8_t { collect, render, rendered };
-    CandidateSink(std::vector<SpanCandidate>* out, std::size_t end, std::int64_t weight)
-        : state_(out != nullptr ? State::collect : State::render), out_(out), end_(end), weight_(weight)
-    {
-    }
-
-    State state_;
-    std::vector<SpanCandidate>* out_;
-    std::size_t end_;
-    std::int64_t weight_;
-    std::string text_;
-};
-
-template <class Build>
-void de_emit_candidate(CandidateSink& sink, std::size_t end, std::int64_t weight, Build&& build)
-{
-    sink.emit(end, weight, std::forward<Build>(build));
-}
-
 // One German tagger: stateless, deterministic, so that rendering reproduces
 // exactly the spans proposed.
 class DeTagger {
 public:
     virtual ~DeTagger() = default;
     virtual bool can_start(char32_t c) const = 0;
-    virtual void tag(Text text, std::size_t pos, CandidateSink& sink) const = 0;
+    virtual void tag(Text text, std::size_t pos, ReadingSink& sink) const = 0;
 };
 
 struct DeTaggerEntry {

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/de/embedded_tables.h"
+#include "text/table_index.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -15,16 +16,6 @@ const WordTable& plain_table()
 {
     static const BuiltOnce<WordTable> table([] { return load_tsv_table(Text()); });
     return table.get();
-}
-
-std::vector<char32_t> first_chars(const WordTable& table)
-{
-    std::vector<char32_t> out;
-    for (const WordTableEntry& entry : table.entries)
-        out.push_back(to_code_points(entry.written).front());
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
 }
 
 // The rows of a pair table; its heading comment (one cell, no tab) is no
@@ -55,13 +46,10 @@ WordTable build_units()
 
 WordTable build_currencies()
 {
-    std::vector<WordTableEntry> kept;
-    for (WordTableEntry& entry : load_tsv_table(currencies_tsv()).entries) {
-        if (std::none_of(kept.begin(), kept.end(), [&](const WordTableEntry& k) { return k.written == entry.written; })) {
-            entry.spoken = de_no_break_spaces(entry.spoken);
-            kept.push_back(std::move(entry));
-        }
-    }
+    std::vector<WordTableEntry> kept =
+        load_tsv_table(currencies_tsv(), {.duplicates = TsvOptions::Duplicates::first}).entries;
+    for (WordTableEntry& entry : kept)
+        entry.spoken = de_no_break_spaces(entry.spoken);
     return word_table_build(std::move(kept));
 }
 
@@ -148,7 +136,7 @@ const WordTable& de_currency_table()
 
 const std::vector<char32_t>& de_currency_first_chars()
 {
-    static const BuiltOnce<std::vector<char32_t>> list([] { return first_chars(de_currency_table()); });
+    static const BuiltOnce<std::vector<char32_t>> list([] { return first_char_index(de_currency_table()); });
     return list.get();
 }
 
@@ -185,7 +173,7 @@ const WordTable& de_whitelist_table()
 
 const std::vector<char32_t>& de_whitelist_first_chars()
 {
-    static const BuiltOnce<std::vector<char32_t>> list([] { return first_chars(de_whitelist_table()); });
+    static const BuiltOnce<std::vector<char32_t>> list([] { return first_char_index(de_whitelist_table()); });
     return list.get();
 }
 

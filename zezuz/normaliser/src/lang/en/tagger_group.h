@@ -1,34 +1,19 @@
 #pragma once
 // The English tagger group: the fifteen English taggers in a fixed order,
-// run at every position that starts a word, each only where it can match.
+// run at every position that starts a word, each only where it can match,
+// and keeping only spans that end where a word may end.
 
-#include "language.h"
+#include "lang/common/tagger_group.h"
 
 #include <array>
-#include <cstdint>
 
 namespace tavro::normaliser::en {
 
-struct GroupMember {
-    const Tagger* tagger;
-    bool needs_digit; // runs only where a digit lies ahead in the word
-};
-
 inline constexpr std::size_t group_size = 15;
-inline constexpr std::int32_t rank_per_member = 1000;
 
-
-class EnglishTaggerGroup final : public Tagger {
+class EnglishTaggerGroup final : public TaggerGroup {
 public:
-    explicit EnglishTaggerGroup(std::array<GroupMember, group_size> members) : members_(members) {}
-
-    void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
-    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
-
-    const GroupMember& member(std::size_t index) const { return members_.at(index); }
-
-private:
-    std::array<GroupMember, group_size> members_;
+    explicit EnglishTaggerGroup(const std::array<GroupMember, group_size>& members);
 };
 
 } // namespace tavro::normaliser::en

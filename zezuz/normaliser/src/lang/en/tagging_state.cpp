@@ -39,40 +39,22 @@ TaggingState& tagging_state()
     return PerThreadSlot<TaggingState>::get();
 }
 
-TaggingModeScope::TaggingModeScope(bool propose_mode, std::optional<std::uint32_t> wanted_end,
-                                   std::uint8_t form_filter)
-    : state_(tagging_state()), propose_mode_(state_.propose_mode), wanted_end_(state_.wanted_end),
-      form_filter_(state_.form_filter)
-{
-    state_.propose_mode = propose_mode;
-    state_.wanted_end = wanted_end;
-    state_.form_filter = form_filter;
-}
-
-TaggingModeScope::~TaggingModeScope()
-{
-    state_.propose_mode = propose_mode_;
-    state_.wanted_end = wanted_end_;
-    state_.form_filter = form_filter_;
-}
-
 bool in_propose_mode()
 {
-    return tagging_state().propose_mode;
+    return reading_mode().propose_only;
 }
 
 bool wanted_end_allows(std::uint32_t end)
 {
-    const auto& wanted = tagging_state().wanted_end;
+    const auto& wanted = reading_mode().wanted_end;
     return !wanted || *wanted == end;
 }
 
 void log_span_proposal(std::uint8_t kind, std::uint32_t start, std::uint32_t end, std::int64_t weight,
                        std::uint8_t form, const TagPayload& payload)
 {
-    TaggingState& state = tagging_state();
-    if (state.propose_mode)
-        state.log.push_back({weight, start, end, kind, form, payload});
+    if (in_propose_mode())
+        tagging_state().log.push_back({weight, start, end, kind, form, payload});
 }
 
 const ProposalRecord* find_span_proposal(std::uint8_t kind, std::uint32_t start, std::uint32_t end,
@@ -87,17 +69,15 @@ const ProposalRecord* find_span_proposal(std::uint8_t kind, std::uint32_t start,
 void rebuild_span_text(const Tagger& tagger, std::uint8_t form, std::span<const char32_t> chars, std::size_t start,
                        SpanCandidate& candidate)
 {
-    std::vector<SpanCandidate> rerun;
-    {
-        const TaggingModeScope text_mode(false, candidate.end, form);
-        tagger.propose(chars, start, rerun);
-    }
-    for (SpanCandidate& c : rerun) {
-        if (c.end == candidate.end && c.weight == candidate.weight) {
-            candidate.text = std::move(c.text);
-            return;
+    render_by_rerun(candidate, [&](ReadingSink& sink) {
+        std::vector<SpanCandidate> readings;
+        {
+            const ReadingModeScope text_mode(false, candidate.end, form);
+            tagger.propose(chars, start, readings);
         }
-    }
+        for (SpanCandidate& c : readings)
+            sink.emit(c.end, c.weight, c.rank, [&] { return std::move(c.text); });
+    });
 }
 
 void render_from_log(const Tagger& tagger, std::uint8_t kind, std::uint16_t own_tag, std::span<const char32_t> chars,

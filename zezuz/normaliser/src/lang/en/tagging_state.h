@@ -1,10 +1,11 @@
 #pragma once
-// What every English tagger shares: the per-thread tagging state that
-// switches between propose mode (measure spans, build no text) and text mode
-// (build the text of a chosen span), the proposal log through which render
+// What every English tagger shares: the proposal log through which render
 // finds what propose saw, the re-run that rebuilds a span's text, the
-// cheapest-reading-per-end list and the English boundary test.
+// cheapest-reading-per-end list and the English boundary test. Whether a
+// tagger runs to propose (measure spans, build no text) or to build the text
+// of a chosen span is the thread's reading mode (lang/common/reading_sink.h).
 
+#include "lang/common/reading_sink.h"
 #include "language.h"
 
 #include <array>
@@ -35,32 +36,12 @@ struct ProposalRecord {
 };
 
 struct TaggingState {
-    bool propose_mode = false;
-    std::optional<std::uint32_t> wanted_end; // none: any end
-    std::uint8_t form_filter = 0;            // 0: every form
     std::vector<ProposalRecord> log;
-    std::vector<std::uint8_t> digit_ahead; // one byte per position and one past the end
-    std::string scratch;                   // words spelled only to be inspected
+    std::string scratch; // words spelled only to be inspected
 };
 
 // The calling thread's state.
 TaggingState& tagging_state();
-
-// Sets propose mode, wanted end and form filter for one scope and puts the
-// previous values back on every exit, a fault inside a tagger included.
-class TaggingModeScope {
-public:
-    TaggingModeScope(bool propose_mode, std::optional<std::uint32_t> wanted_end, std::uint8_t form_filter);
-    TaggingModeScope(const TaggingModeScope&) = delete;
-    TaggingModeScope& operator=(const TaggingModeScope&) = delete;
-    ~TaggingModeScope();
-
-private:
-    TaggingState& state_;
-    bool propose_mode_;
-    std::optional<std::uint32_t> wanted_end_;
-    std::uint8_t form_filter_;
-};
 
 bool in_propose_mode();
 // Whether a candidate ending at end may be proposed under the wanted end.
@@ -73,8 +54,7 @@ const ProposalRecord* find_span_proposal(std::uint8_t kind, std::uint32_t start,
                                          std::int64_t weight);
 
 // Fills the candidate's text by running the tagger's propose again in text
-// mode for the candidate's end and the given form; the candidate keeps its
-// text when the re-run finds no span of the same end and weight.
+// mode for the candidate's end and the given form (render_by_rerun).
 void rebuild_span_text(const Tagger& tagger, std::uint8_t form, std::span<const char32_t> chars, std::size_t start,
                        SpanCandidate& candidate);
 

@@ -14,7 +14,7 @@ bool table_key_at(const WordTable& table, Chars chars, std::size_t pos)
 
 bool form_allowed(std::uint8_t form)
 {
-    const std::uint8_t filter = tagging_state().form_filter;
+    const std::uint8_t filter = reading_mode().form;
     return filter == 0 || filter == form;
 }
 

@@ -56,10 +56,10 @@ class FixedSpan final : public DeTagger {
 public:
     FixedSpan(std::string name, bool proposes) : name_(std::move(name)), proposes_(proposes) {}
     bool can_start(char32_t) const override { return true; }
-    void tag(Text, std::size_t, CandidateSink& sink) const override
+    void tag(Text, std::size_t, ReadingSink& sink) const override
     {
         if (proposes_)
-            de_emit_candidate(sink, 2, 1100000, [&] { return name_; });
+            sink.emit(2, 1100000, [&] { return name_; });
     }
 
 private:

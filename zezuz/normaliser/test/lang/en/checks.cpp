@@ -46,7 +46,7 @@ std::optional<std::string> ordinal(std::uint64_t n)
 std::optional<std::string> year(std::uint64_t n)
 {
     const CodePoints chars = to_code_points(std::to_string(n));
-    const en::TaggingModeScope text_mode(false, std::nullopt, 0);
+    const ReadingModeScope text_mode(false, std::nullopt, 0);
     const auto years = en::en_year_words(chars, 0, [](std::size_t) { return true; });
     if (years.empty() || years[0].length != chars.size())
         return std::nullopt;

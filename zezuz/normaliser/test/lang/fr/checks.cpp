@@ -31,11 +31,11 @@ std::optional<std::string> whole_reading(std::size_t member, const std::string& 
 {
     const CodePoints chars = to_code_points(written);
     std::vector<SpanCandidate> proposed;
-    group().member(member).propose(chars, 0, proposed);
+    group().member(member).tagger->propose(chars, 0, proposed);
     for (SpanCandidate& candidate : proposed) {
         if (candidate.end != chars.size())
             continue;
-        group().member(member).render(chars, 0, candidate);
+        group().member(member).tagger->render(chars, 0, candidate);
         const auto items = parse_token_text("tokens { " + candidate.text + " }");
         if (!items || items->size() != 1 || items->front().size() != 1)
             return std::nullopt;

@@ -115,14 +115,15 @@ TEST(FrenchTaggerGroup, RenderFindsTheProposingSubTaggerAndKeepsTheRank)
     }
 }
 
-TEST(FrenchTaggerGroup, RenderThatMatchesNoReadingLeavesTheTextEmpty)
+// A chosen candidate that no re-run reports again is a fault the sentence
+// driver contains, never a token with empty text.
+TEST(FrenchTaggerGroup, RenderThatMatchesNoReadingIsAFault)
 {
     const CodePoints chars = chars_of("21");
     for (SpanCandidate candidate : {SpanCandidate{{}, 2, fr_number_weight, 2100},      // the rank of another reading
                                     SpanCandidate{{}, 2, fr_number_weight + 1, 2000},  // another weight
                                     SpanCandidate{{}, 2, fr_number_weight, 1000}}) {   // a date that is none
-        group().render(chars, 0, candidate);
-        EXPECT_EQ(candidate.text, "");
+        EXPECT_THROW(group().render(chars, 0, candidate), std::logic_error) << candidate.rank;
     }
 }
 

@@ -253,7 +253,7 @@ bool DeCardinalTagger::can_start(char32_t c) const
     return is_ascii_digit(c) || c == '-';
 }
 
-void DeCardinalTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
+void DeCardinalTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
 {
     const std::size_t s = text[pos] == '-' ? pos + 1 : pos;
     if (!can_start(text[pos]))
@@ -263,7 +263,7 @@ void DeCardinalTagger::tag(Text text, std::size_t pos, CandidateSink& sink) cons
         const auto cost = de_cardinal_cost(text.subspan(s, e - s));
         if (!cost)
             continue;
-        de_emit_candidate(sink, e, 1100000 + *cost, [&] {
+        sink.emit(e, 1100000 + *cost, [&] {
             std::string out = "cardinal { ";
             de_cardinal_fields(text, pos, e, out);
             out += " }";

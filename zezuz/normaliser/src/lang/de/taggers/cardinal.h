@@ -52,7 +52,7 @@ void de_cardinal_fields(Text text, std::size_t start, std::size_t end, std::stri
 class DeCardinalTagger final : public DeTagger {
 public:
     bool can_start(char32_t c) const override;
-    void tag(Text text, std::size_t pos, CandidateSink& sink) const override;
+    void tag(Text text, std::size_t pos, ReadingSink& sink) const override;
 };
 
 } // namespace tavro::normaliser::de

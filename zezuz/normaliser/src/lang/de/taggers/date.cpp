@@ -104,7 +104,7 @@ std::string day_month_token(const std::string& day, const std::string& month, co
     return out;
 }
 
-void day_first(Text text, std::size_t pos, CandidateSink& sink)
+void day_first(Text text, std::size_t pos, ReadingSink& sink)
 {
     for (const Numbered& day : numbers_at(text, pos, 31)) {
         const std::size_t r = day.end;
@@ -118,12 +118,12 @@ void day_first(Text text, std::size_t pos, CandidateSink& sink)
                 continue;
             for (const MonthCandidate& month : written_months(text, s)) {
                 const std::size_t e = month.end;
-                de_emit_candidate(sink, e, date_weight + month.weight,
+                sink.emit(e, date_weight + month.weight,
                                   [&] { return day_month_token(day_words(), month.name, nullptr); });
                 if (e + 5 <= text.size() && text[e] == ' ') {
                     const DeYearClass year = de_classify_year(text, e + 1);
                     if (year.reading != DeYearReading::none)
-                        de_emit_candidate(sink, e + 5, date_weight + month.weight + year.weight, [&] {
+                        sink.emit(e + 5, date_weight + month.weight + year.weight, [&] {
                             const std::string words = de_year_words(text, e + 1, year.reading);
                             return day_month_token(day_words(), month.name, &words);
                         });
@@ -135,11 +135,11 @@ void day_first(Text text, std::size_t pos, CandidateSink& sink)
         for (const Numbered& month : numbers_at(text, r + 1, 12)) {
             const std::string& name = de_month_names()[month.value - 1];
             const std::size_t e = month.end;
-            de_emit_candidate(sink, e, date_weight, [&] { return day_month_token(day_words(), name, nullptr); });
+            sink.emit(e, date_weight, [&] { return day_month_token(day_words(), name, nullptr); });
             if (e < text.size() && text[e] == '.') {
                 const DeYearClass year = de_classify_year(text, e + 1);
                 if (year.reading != DeYearReading::none)
-                    de_emit_candidate(sink, e + 5, date_weight + year.weight, [&] {
+                    sink.emit(e + 5, date_weight + year.weight, [&] {
                         const std::string words = de_year_words(text, e + 1, year.reading);
                         return day_month_token(day_words(), name, &words);
                     });
@@ -148,26 +148,26 @@ void day_first(Text text, std::size_t pos, CandidateSink& sink)
     }
 }
 
-void year_first(Text text, std::size_t pos, CandidateSink& sink)
+void year_first(Text text, std::size_t pos, ReadingSink& sink)
 {
     const DeYearClass year = de_classify_year(text, pos);
     if (year.reading == DeYearReading::none)
         return;
     const std::int64_t weight = date_weight + year.weight;
     const auto year_words = [&] { return de_year_words(text, pos, year.reading); };
-    de_emit_candidate(sink, pos + 4, weight, [&] { return "date { year: \"" + year_words() + "\" }"; });
+    sink.emit(pos + 4, weight, [&] { return "date { year: \"" + year_words() + "\" }"; });
     if (pos + 4 >= text.size() || text[pos + 4] != '-')
         return;
     const std::vector<Numbered> months = numbers_at(text, pos + 5, 12);
     for (const Numbered& month : months)
-        de_emit_candidate(sink, month.end, weight, [&] {
+        sink.emit(month.end, weight, [&] {
             return "date { year: \"" + year_words() + "\" month: \"" + de_month_names()[month.value - 1] + "\" }";
         });
     for (const Numbered& month : months) {
         if (month.end >= text.size() || text[month.end] != '-')
             continue;
         for (const Numbered& day : numbers_at(text, month.end + 1, 31))
-            de_emit_candidate(sink, day.end, weight, [&] {
+            sink.emit(day.end, weight, [&] {
                 return "date { year: \"" + year_words() + "\" month: \"" + de_month_names()[month.value - 1] +
                        "\" day: \"" + de_day_words(day.value) + "\" }";
             });
@@ -245,7 +245,7 @@ bool DeDateTagger::can_start(char32_t c) const
     return is_ascii_digit(c);
 }
 
-void DeDateTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
+void DeDateTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
 {
     if (!is_ascii_digit(text[pos]))
         return;

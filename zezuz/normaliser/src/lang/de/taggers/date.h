@@ -22,7 +22,7 @@ std::string de_year_words(Text text, std::size_t pos, DeYearReading reading);
 class DeDateTagger final : public DeTagger {
 public:
     bool can_start(char32_t c) const override;
-    void tag(Text text, std::size_t pos, CandidateSink& sink) const override;
+    void tag(Text text, std::size_t pos, ReadingSink& sink) const override;
 };
 
 } // namespace tavro::normaliser::de

@@ -83,7 +83,7 @@ bool DeDecimalTagger::can_start(char32_t c) const
     return is_ascii_digit(c) || c == '-';
 }
 
-void DeDecimalTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
+void DeDecimalTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
 {
     if (!can_start(text[pos]))
         return;
@@ -91,7 +91,7 @@ void DeDecimalTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
     de_scan_decimal(
         text, negative ? pos + 1 : pos, [](std::size_t) { return true; },
         [&](std::size_t end, std::int64_t weight, const DeDecimalMatch& match) {
-            de_emit_candidate(sink, end, 1100000 + weight, [&] {
+            sink.emit(end, 1100000 + weight, [&] {
                 std::string out = "decimal { ";
                 if (negative)
                     out += "negative: \"true\" ";

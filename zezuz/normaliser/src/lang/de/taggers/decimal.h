@@ -32,7 +32,7 @@ void de_decimal_fields(const DeDecimalMatch& match, Text text, std::string& out)
 class DeDecimalTagger final : public DeTagger {
 public:
     bool can_start(char32_t c) const override;
-    void tag(Text text, std::size_t pos, CandidateSink& sink) const override;
+    void tag(Text text, std::size_t pos, ReadingSink& sink) const override;
 };
 
 } // namespace tavro::normaliser::de

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
+#include "tag/fields.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ bool DeElectronicTagger::can_start(char32_t c) const
     return is_ascii_alnum(c) || c == '@' || is_symbol(c);
 }
 
-void DeElectronicTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
+void DeElectronicTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
 {
     std::size_t u = pos;
     const std::size_t run_stop = std::min(text.size(), pos + longest_name);
@@ -110,7 +111,11 @@ void DeElectronicTagger::tag(Text text, std::size_t pos, CandidateSink& sink) co
         if (!dotted && !(u < text.size() && text[u] == '@'))
             return;
     }
-    const auto emit = [&](std::size_t end, auto build) { de_emit_candidate(sink, end, electronic_weight, build); };
+    // Every field copies written text from within the span.
+    const auto emit = [&](std::size_t end, auto build) {
+        if (quotable(text.subspan(pos, end - pos)))
+            sink.emit(end, electronic_weight, build);
+    };
     for (std::u32string_view protocol : {std::u32string_view(U"https://"), std::u32string_view(U"http://")}) {
         if (!de_text_has(text, pos, protocol))
             continue;

@@ -9,7 +9,7 @@ namespace tavro::normaliser::de {
 class DeElectronicTagger final : public DeTagger {
 public:
     bool can_start(char32_t c) const override;
-    void tag(Text text, std::size_t pos, CandidateSink& sink) const override;
+    void tag(Text text, std::size_t pos, ReadingSink& sink) const override;
 };
 
 } // namespace tavro::normaliser::de

@@ -90,14 +90,14 @@ bool DeFractionTagger::can_start(char32_t c) const
     return is_ascii_digit(c) || c == '-';
 }
 
-void DeFractionTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
+void DeFractionTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
 {
     if (!can_start(text[pos]))
         return;
     de_scan_fraction(
         text, pos, [](std::size_t) { return true; },
         [&](std::size_t end, std::int64_t weight, const DeFractionMatch& match) {
-            de_emit_candidate(sink, end, 1100000 + weight, [&] {
+            sink.emit(end, 1100000 + weight, [&] {
                 std::string out = "fraction { ";
                 de_fraction_fields(match, text, out);
                 out += " }";

@@ -29,7 +29,7 @@ void de_fraction_fields(const DeFractionMatch& match, Text text, std::string& ou
 class DeFractionTagger final : public DeTagger {
 public:
     bool can_start(char32_t c) const override;
-    void tag(Text text, std::size_t pos, CandidateSink& sink) const override;
+    void tag(Text text, std::size_t pos, ReadingSink& sink) const override;
 };
 
 } // namespace tavro::normaliser::de

@@ -136,7 +136,7 @@ std::string unit_text(const DeMeasureUnit& unit)
 
 class MeasureScan {
 public:
-    MeasureScan(Text text, std::size_t pos, CandidateSink& sink) : text_(text), pos_(pos), sink_(sink) {}
+    MeasureScan(Text text, std::size_t pos, ReadingSink& sink) : text_(text), pos_(pos), sink_(sink) {}
 
     void match_units(std::size_t a, const DeMeasureNumber& number, std::int64_t k, bool plural)
     {
@@ -158,7 +158,7 @@ public:
 
     void propose_word(std::size_t end, const DeMeasureNumber& number, std::size_t word_start, std::int64_t weight)
     {
-        de_emit_candidate(sink_, end, weight, [&] {
+        sink_.emit(end, weight, [&] {
             std::string out = "measure { " + de_measure_number_fields(text_, number) + " units: \"";
             de_append_text(text_, word_start, end, out);
             return out + "\" preserve_order: true }";
@@ -167,7 +167,7 @@ public:
 
     void propose_code(std::size_t end, std::size_t code_end, const DeMeasureNumber& number, std::int64_t weight)
     {
-        de_emit_candidate(sink_, end, weight, [&] {
+        sink_.emit(end, weight, [&] {
             std::string out = "measure { units: \"";
             de_append_text(text_, pos_, code_end, out);
             return out + "\" " + de_measure_number_fields(text_, number) + " preserve_order: true }";
@@ -189,7 +189,7 @@ private:
 
     void propose_unit(std::size_t end, const DeMeasureNumber& number, const DeMeasureUnit& unit, std::int64_t weight)
     {
-        de_emit_candidate(sink_, end, weight, [&] {
+        sink_.emit(end, weight, [&] {
             return "measure { " + de_measure_number_fields(text_, number) + " units: \"" + unit_text(unit) +
                    "\" preserve_order: true }";
         });
@@ -197,7 +197,7 @@ private:
 
     Text text_;
     std::size_t pos_;
-    CandidateSink& sink_;
+    ReadingSink& sink_;
 };
 
 } // namespace
@@ -207,7 +207,7 @@ bool DeMeasureTagger::can_start(char32_t c) const
     return is_ascii_digit(c) || c == '-' || de_is_ascii_letter(c);
 }
 
-void DeMeasureTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
+void DeMeasureTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
 {
     if (!can_start(text[pos]) || !pre_test(text, pos))
         return;

@@ -188,7 +188,7 @@ std::size_t amount_reach(Text text, std::size_t pos)
 }
 
 // Amount first, then the sign, directly or after one space.
-void tag_sign_after(Text text, std::size_t pos, CandidateSink& sink)
+void tag_sign_after(Text text, std::size_t pos, ReadingSink& sink)
 {
     struct After {
         std::size_t amount_end;
@@ -212,7 +212,7 @@ void tag_sign_after(Text text, std::size_t pos, CandidateSink& sink)
                         [&](std::size_t end, std::int64_t weight, const Build& build) {
                             for (const After& a : afters)
                                 if (a.amount_end == end && a.currency.key == after.currency.key)
-                                    de_emit_candidate(sink, a.currency.end, weight, build);
+                                    sink.emit(a.currency.end, weight, build);
                         });
     }
 }
@@ -225,7 +225,7 @@ bool DeMoneyTagger::can_start(char32_t c) const
     return is_ascii_digit(c) || std::binary_search(firsts.begin(), firsts.end(), c);
 }
 
-void DeMoneyTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
+void DeMoneyTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
 {
     if (is_ascii_digit(text[pos])) {
         tag_sign_after(text, pos, sink);
@@ -234,7 +234,7 @@ void DeMoneyTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
     for (const CurrencyMatch& currency : currencies_at(text, pos))
         amount_readings(text, currency.end, currency.key, currency.spoken,
                         [&](std::size_t end, std::int64_t weight, const Build& build) {
-                            de_emit_candidate(sink, end, weight, build);
+                            sink.emit(end, weight, build);
                         });
 }
 

@@ -18,7 +18,7 @@ bool DeOrdinalTagger::can_start(char32_t c) const
     return is_ascii_digit(c);
 }
 
-void DeOrdinalTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
+void DeOrdinalTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
 {
     if (!is_ascii_digit(text[pos]))
         return;
@@ -37,10 +37,10 @@ void DeOrdinalTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
         return out;
     };
     if (text[i] == '.')
-        de_emit_candidate(sink, i + 1, 1100000 + *cost, build);
+        sink.emit(i + 1, 1100000 + *cost, build);
     for (std::u32string_view suffix : de_ordinal_suffixes)
         if (de_text_has(text, i, suffix))
-            de_emit_candidate(sink, i + suffix.size(), 1100100 + *cost, build);
+            sink.emit(i + suffix.size(), 1100100 + *cost, build);
 }
 
 } // namespace tavro::normaliser::de

@@ -35,7 +35,7 @@ std::string country_code_words(Text text, const DeTelephonePrefix& prefix)
     return out;
 }
 
-void de_match_subscriber(Text text, std::size_t p, const DeTelephonePrefix& prefix, CandidateSink& sink)
+void de_match_subscriber(Text text, std::size_t p, const DeTelephonePrefix& prefix, ReadingSink& sink)
 {
     if (p >= text.size() || text[p] != ' ')
         return;
@@ -49,11 +49,11 @@ void de_match_subscriber(Text text, std::size_t p, const DeTelephonePrefix& pref
     };
     if (i >= p + 8)
         for (std::size_t e = p + 8; e <= i; ++e)
-            de_emit_candidate(sink, e, telephone_weight, [&] { return token(e, e, e); });
+            sink.emit(e, telephone_weight, [&] { return token(e, e, e); });
     if (i > p + 1 && i < text.size() && (text[i] == '-' || text[i] == ' ')) {
         const std::size_t j = digit_run_end(text, i + 1);
         for (std::size_t e = std::max(p + 8, i + 2); e <= j; ++e)
-            de_emit_candidate(sink, e, telephone_weight, [&] { return token(i, i + 1, e); });
+            sink.emit(e, telephone_weight, [&] { return token(i, i + 1, e); });
     }
 }
 
@@ -64,7 +64,7 @@ bool DeTelephoneTagger::can_start(char32_t c) const
     return is_ascii_digit(c) || c == '+' || c == '(';
 }
 
-void DeTelephoneTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
+void DeTelephoneTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
 {
     const char32_t ch = text[pos];
     const bool opens = ch == '+' || ch == '(';

@@ -60,15 +60,15 @@ std::string time_token(const DeClockTime& clock, const std::string* zone)
     return out;
 }
 
-void de_emit_time(Text text, std::size_t end, const DeClockTime& clock, CandidateSink& sink)
+void de_emit_time(Text text, std::size_t end, const DeClockTime& clock, ReadingSink& sink)
 {
-    de_emit_candidate(sink, end, time_weight, [&] { return time_token(clock, nullptr); });
+    sink.emit(end, time_weight, [&] { return time_token(clock, nullptr); });
     if (end >= text.size() || text[end] != ' ')
         return;
     PrefixWalk walk = word_table_prefix_walk(de_time_zone_table(), text, end + 1);
     while (const auto match = word_table_prefix_next(walk)) {
         const WordTableEntry* entry = match->entry;
-        de_emit_candidate(sink, end + 1 + match->consumed, time_weight, [&] {
+        sink.emit(end + 1 + match->consumed, time_weight, [&] {
             const std::string zone = de_no_break_spaces(entry->spoken);
             return time_token(clock, &zone);
         });
@@ -82,7 +82,7 @@ bool DeTimeTagger::can_start(char32_t c) const
     return is_ascii_digit(c);
 }
 
-void DeTimeTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
+void DeTimeTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
 {
     if (!is_ascii_digit(text[pos]))
         return;

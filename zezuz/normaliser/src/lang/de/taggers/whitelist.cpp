@@ -2,6 +2,7 @@
 
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
+#include "tag/fields.h"
 
 #include <algorithm>
 
@@ -40,10 +41,7 @@ bool de_currency_at(Text text, std::size_t pos)
 
 std::string de_word_token(Text text, std::size_t start, std::size_t end)
 {
-    std::string out = "name: \"";
-    de_append_text(text, start, end, out);
-    out += '"';
-    return out;
+    return name_field(text.subspan(start, end - start)).value();
 }
 
 bool DeWhitelistTagger::can_start(char32_t c) const
@@ -52,13 +50,13 @@ bool DeWhitelistTagger::can_start(char32_t c) const
     return std::binary_search(firsts.begin(), firsts.end(), c);
 }
 
-void DeWhitelistTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
+void DeWhitelistTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
 {
     PrefixWalk walk = word_table_prefix_walk(de_whitelist_table(), text, pos);
     while (const auto match = word_table_prefix_next(walk)) {
         const WordTableEntry* entry = match->entry;
-        de_emit_candidate(sink, pos + match->consumed, whitelist_weight,
-                          [&] { return "name: \"" + entry->spoken + '"'; });
+        sink.emit(pos + match->consumed, whitelist_weight,
+                          [&] { return name_field(entry->spoken).value(); });
     }
 }
 
@@ -67,7 +65,7 @@ bool DeWordTagger::can_start(char32_t c) const
     return !de_is_whitespace(c);
 }
 
-void DeWordTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
+void DeWordTagger::tag(Text text, std::size_t pos, ReadingSink& sink) const
 {
     if (pos > 0 && !de_is_whitespace(text[pos - 1]) && !(de_span_ended_at(pos) && de_is_split_point(text, pos)))
         return;
@@ -76,12 +74,12 @@ void DeWordTagger::tag(Text text, std::size_t pos, CandidateSink& sink) const
     std::size_t r = pos;
     while (r < text.size() && !de_is_whitespace(text[r]))
         ++r;
-    de_emit_candidate(sink, r, word_weight, [&] { return de_word_token(text, pos, r); });
+    sink.emit(r, word_weight, [&] { return de_word_token(text, pos, r); });
     if (r == text.size())
         return;
     for (std::size_t i = pos + 1; i < r; ++i)
         if (de_is_split_point(text, i) && reading_starts_at(text, i, r))
-            de_emit_candidate(sink, i, word_weight, [&] { return de_word_token(text, pos, i); });
+            sink.emit(i, word_weight, [&] { return de_word_token(text, pos, i); });
 }
 
 } // namespace tavro::normaliser::de

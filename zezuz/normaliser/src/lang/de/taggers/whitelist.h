@@ -12,13 +12,13 @@ namespace tavro::normaliser::de {
 class DeWhitelistTagger final : public DeTagger {
 public:
     bool can_start(char32_t c) const override;
-    void tag(Text text, std::size_t pos, CandidateSink& sink) const override;
+    void tag(Text text, std::size_t pos, ReadingSink& sink) const override;
 };
 
 class DeWordTagger final : public DeTagger {
 public:
     bool can_start(char32_t c) const override;
-    void tag(Text text, std::size_t pos, CandidateSink& sink) const override;
+    void tag(Text text, std::size_t pos, ReadingSink& sink) const override;
 };
 
 std::string de_word_token(Text text, std::size_t start, std::size_t end);

@@ -107,7 +107,7 @@ std::optional<DeSpoken> de_verbalize_time(const FieldList& children)
         const auto& forms = de_zone_forms();
         if (zone.outcome == OptionalField::error || std::find(forms.begin(), forms.end(), zone.value) == forms.end())
             return std::nullopt;
-        text += " " + de_spaces_for_no_break(std::string(zone.value));
+        text += " " + nbsp_to_space(zone.value);
     }
     if (!de_only_flags_left(cursor))
         return std::nullopt;

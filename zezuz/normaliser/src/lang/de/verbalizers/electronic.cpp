@@ -117,7 +117,7 @@ std::optional<DeSpoken> de_verbalize_electronic(const FieldList& children)
         return std::nullopt;
     if (text->ends_with(" punkt"))
         text->replace(text->size() - 6, 6, ".");
-    return DeSpoken{de_spaces_for_no_break(std::move(*text)), 0};
+    return DeSpoken{nbsp_to_space(*text), 0};
 }
 
 } // namespace tavro::normaliser::de

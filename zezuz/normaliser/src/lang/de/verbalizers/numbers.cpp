@@ -53,13 +53,6 @@ bool de_only_flags_left(FieldCursor& cursor)
     return cursor.index == cursor.fields->size();
 }
 
-std::string de_spaces_for_no_break(std::string text)
-{
-    for (std::size_t at = text.find("\u00A0"); at != std::string::npos; at = text.find("\u00A0", at + 1))
-        text.replace(at, 2, " ");
-    return text;
-}
-
 std::optional<std::string> de_ordinal_stem(std::string_view words)
 {
     for (const auto& [ending, stem] : de_ordinal_stem_list())

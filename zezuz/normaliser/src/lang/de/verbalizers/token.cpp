@@ -47,7 +47,7 @@ std::optional<DeSpoken> de_verbalize_measure(const FieldList& children)
     }
     if (!spoken || !de_only_flags_left(cursor))
         return std::nullopt;
-    spoken->text = de_spaces_for_no_break(std::move(spoken->text));
+    spoken->text = nbsp_to_space(spoken->text);
     return spoken;
 }
 
@@ -68,7 +68,7 @@ std::optional<std::string> de_verbalize_token(const FieldList& fields)
     auto spoken = de_verbalize_fields(fields);
     if (!spoken)
         return std::nullopt;
-    return de_spaces_for_no_break(std::move(spoken->text));
+    return nbsp_to_space(spoken->text);
 }
 
 } // namespace tavro::normaliser::de

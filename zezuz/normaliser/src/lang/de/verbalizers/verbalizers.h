@@ -3,6 +3,7 @@
 // and returns the text with a cost (used only when several fractions are
 // spoken together), or nothing when the token has another shape.
 
+#include "tag/fields.h"
 #include "tag/token_text.h"
 
 #include <cstdint>
@@ -43,6 +44,5 @@ std::optional<std::string> de_verbalize_token(const FieldList& fields);
 
 // True when only preserve_order flags are left.
 bool de_only_flags_left(FieldCursor& cursor);
-std::string de_spaces_for_no_break(std::string text);
 
 } // namespace tavro::normaliser::de

@@ -1,10 +1,11 @@
 #include "lang/en/taggers/range.h"
 
 #include "lang/en/number_words.h"
-#include "lang/en/tagging_state.h"
 #include "lang/en/taggers/date.h"
 #include "lang/en/taggers/time.h"
+#include "lang/en/tagging_state.h"
 #include "lang/en/verbalise/verbalisers.h"
+#include "tag/fields.h"
 #include "tag/token_text.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ std::optional<std::string> en_verbalize_class_token(std::string_view class_name,
 std::vector<Spoken> time_words_at(Chars chars, std::size_t pos)
 {
     std::vector<Spoken> out;
-    const TaggingModeScope text_mode(false, std::nullopt, 0);
+    const ReadingModeScope text_mode(false, std::nullopt, 0);
     en_time_scan(chars, pos, [](std::size_t) { return true; }, [&](std::size_t end, const TimeParse& r) {
         if (auto words = en_verbalize_class_token("time", en_time_fields(chars, r)))
             out.push_back({std::move(*words), end, 0});
@@ -60,7 +61,7 @@ std::vector<Spoken> en_year_words_at(Chars chars, std::size_t p, std::size_t d)
     const auto year_end_ok = [&](std::size_t e) { return e == p + d || (peek(chars, p + d) == 's' && e == p + d + 1); };
     BestPerEnd<DateFound> found;
     {
-        const TaggingModeScope text_mode(false, std::nullopt, 0);
+        const ReadingModeScope text_mode(false, std::nullopt, 0);
         en_date_candidates(chars, p, year_end_ok, found);
     }
     for (const auto& r : found.entries)
@@ -232,11 +233,11 @@ void RangeTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidat
     if (text_at(chars, pos, "mid-"))
         readings.mid(pos);
     for (auto& reading : readings.list.entries) {
-        if (!wanted_end_allows(reading.end) || !en_is_boundary(chars, reading.end))
+        if (!wanted_end_allows(reading.end) || !en_is_boundary(chars, reading.end) || !quotable(reading.text))
             continue;
         std::string text;
         if (!in_propose_mode())
-            push_quoted_field(text, "name", with_nbsp(reading.text));
+            text = name_field(reading.text).value();
         out.push_back({std::move(text), reading.end, reading.cost + range_base_weight, 0});
     }
 }

@@ -4,6 +4,7 @@
 #include "lang/en/number_words.h"
 #include "lang/en/tagging_state.h"
 #include "shared_tables.h"
+#include "tag/fields.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -87,7 +88,7 @@ bool is_transition(char32_t a, char32_t b)
 
 std::string serial_name_token(std::string_view value)
 {
-    return "name: \"" + with_nbsp(value) + "\"";
+    return name_field(value).value();
 }
 
 } // namespace
@@ -218,7 +219,7 @@ void SerialTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandida
         if (!wanted_end_allows(u32(e)) || (e < chars.size() && !en_is_boundary(chars, e)))
             continue;
         const auto reading = en_serial_read(chars.subspan(pos, e - pos));
-        if (!reading)
+        if (!reading || !quotable(reading->value))
             continue;
         out.push_back({in_propose_mode() ? std::string() : serial_name_token(reading->value), u32(e),
                        reading->weight + serial_base_weight, 0});
@@ -229,7 +230,7 @@ void SerialTagger::render(Chars chars, std::size_t start, SpanCandidate& candida
 {
     std::optional<SerialReading> reading;
     {
-        const TaggingModeScope text_mode(false, std::nullopt, 0);
+        const ReadingModeScope text_mode(false, std::nullopt, 0);
         if (candidate.end <= chars.size() && candidate.end >= start)
             reading = en_serial_read(chars.subspan(start, candidate.end - start));
     }

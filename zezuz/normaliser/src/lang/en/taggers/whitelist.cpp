@@ -2,6 +2,7 @@
 
 #include "lang/en/tagging_state.h"
 #include "lang/en/whitelist_tables.h"
+#include "tag/fields.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ std::string whitelist_value(Chars chars, std::size_t start, const WhitelistReadi
 
 std::string whitelist_text(Chars chars, std::size_t start, const WhitelistReading& r)
 {
-    return "name: \"" + with_nbsp(whitelist_value(chars, start, r)) + "\"";
+    return name_field(whitelist_value(chars, start, r)).value();
 }
 
 class WhitelistScan {
@@ -84,7 +85,7 @@ public:
 private:
     void emit(std::size_t end, const WhitelistReading& r)
     {
-        if (!en_span_end_ok(chars_, end))
+        if (!en_span_end_ok(chars_, end) || !quotable(whitelist_value(chars_, pos_, r)))
             return;
         log_span_proposal(whitelist_kind, u32(pos_), u32(end), whitelist_weight, 0, r.pack());
         out_.push_back({in_propose_mode() ? std::string() : whitelist_text(chars_, pos_, r), u32(end),

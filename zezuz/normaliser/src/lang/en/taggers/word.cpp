@@ -4,6 +4,7 @@
 #include "lang/common/span_matcher.h"
 #include "lang/en/tagging_state.h"
 #include "shared_tables.h"
+#include "tag/fields.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -176,18 +177,15 @@ void WordTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::
         emit(chars, e, plain ? -100 : 0, out);
     }
     for (std::uint32_t e : brackets)
-        emit(chars, e, 0, out);
+        if (quotable(chars.subspan(pos, e - pos)))
+            emit(chars, e, 0, out);
 }
 
 void WordTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
 {
     if (candidate.end > chars.size() || candidate.end <= start)
         return;
-    std::string text = "name: \"";
-    for (std::size_t i = start; i < candidate.end; ++i)
-        append_utf8(text, char_at(chars, i) == ' ' ? char32_t{0xA0} : char_at(chars, i));
-    text += '"';
-    candidate.text = std::move(text);
+    candidate.text = name_field(chars.subspan(start, candidate.end - start)).value();
 }
 
 } // namespace tavro::normaliser::en

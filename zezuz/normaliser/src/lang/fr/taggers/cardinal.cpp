@@ -1,4 +1,4 @@
-#include "lang/fr/render_list.h"
+#include "lang/common/reading_sink.h"
 #include "lang/fr/taggers/digit_run.h"
 #include "lang/fr/taggers/taggers.h"
 
@@ -31,11 +31,11 @@ void FrCardinalTagger::propose(std::span<const char32_t> chars, std::size_t pos,
 
 void FrCardinalTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
 {
-    const auto s = number_start(chars, start);
-    if (!s)
-        return;
-    const bool negative = *s != start;
-    fr_render_through_list(candidate, [&](RenderedReadings& list) {
+    render_by_rerun(candidate, [&](ReadingSink& sink) {
+        const auto s = number_start(chars, start);
+        if (!s)
+            return;
+        const bool negative = *s != start;
         fr_walk_digit_run(chars, *s, [&](std::size_t e) {
             if (e != candidate.end)
                 return;
@@ -44,8 +44,7 @@ void FrCardinalTagger::render(std::span<const char32_t> chars, std::size_t start
             if (kind == FrReadingKind::none)
                 return;
             text += "\" }";
-            list.push_back({std::move(text), static_cast<std::uint32_t>(e), fr_number_weight,
-                            fr_reading_rank(kind)});
+            sink.emit(e, fr_number_weight, fr_reading_rank(kind), [&] { return std::move(text); });
         });
     });
 }

@@ -1,4 +1,4 @@
-#include "lang/fr/render_list.h"
+#include "lang/common/reading_sink.h"
 #include "lang/fr/taggers/digit_run.h"
 #include "lang/fr/taggers/taggers.h"
 #include "lang/fr/word_tables.h"
@@ -50,10 +50,7 @@ std::vector<DayForm> day_forms(Chars chars, std::size_t q)
 // each reading's rank is its place in that order.
 class DateScan {
 public:
-    DateScan(Chars chars, std::optional<std::size_t> wanted, std::vector<SpanCandidate>& out)
-        : chars_(chars), wanted_(wanted), out_(out)
-    {
-    }
+    DateScan(Chars chars, ReadingSink& sink) : chars_(chars), sink_(sink) {}
 
     void run(std::size_t p)
     {
@@ -83,15 +80,12 @@ private:
     void add(std::size_t end, Build&& build)
     {
         const auto rank = static_cast<std::int32_t>(counter_++);
-        if (wanted_ && *wanted_ != end)
-            return;
-        std::string text;
-        if (wanted_) {
-            text = "date { ";
+        sink_.emit(end, fr_number_weight, rank, [&] {
+            std::string text = "date { ";
             build(text);
             text += " preserve_order: true }";
-        }
-        out_.push_back({std::move(text), static_cast<std::uint32_t>(end), fr_number_weight, rank});
+            return text;
+        });
     }
 
     void add_day_text(const Days& days, std::string& text) const
@@ -212,8 +206,7 @@ private:
     }
 
     Chars chars_;
-    std::optional<std::size_t> wanted_;
-    std::vector<SpanCandidate>& out_;
+    ReadingSink& sink_;
     std::size_t counter_ = 0;
 };
 
@@ -221,13 +214,13 @@ private:
 
 void FrDateTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    DateScan(chars, std::nullopt, out).run(pos);
+    ReadingSink sink = ReadingSink::collect(out);
+    DateScan(chars, sink).run(pos);
 }
 
 void FrDateTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
 {
-    fr_render_through_list(candidate,
-                           [&](RenderedReadings& list) { DateScan(chars, candidate.end, list).run(start); });
+    render_by_rerun(candidate, [&](ReadingSink& sink) { DateScan(chars, sink).run(start); });
 }
 
 } // namespace tavro::normaliser::fr

@@ -1,4 +1,4 @@
-#include "lang/fr/render_list.h"
+#include "lang/common/reading_sink.h"
 #include "lang/fr/taggers/digit_run.h"
 #include "lang/fr/taggers/taggers.h"
 #include "lang/fr/word_tables.h"
@@ -124,9 +124,9 @@ std::string fraction_words(Chars d, FractionKind kind)
     return words;
 }
 
-// One run of the recognition from pos. In render mode (wanted set) only
-// readings ending at the wanted end are built, with their text.
-void scan_decimals(Chars chars, std::size_t pos, std::optional<std::size_t> wanted, std::vector<SpanCandidate>& out)
+// One run of the recognition from pos; texts are built only for the reading
+// the sink renders.
+void scan_decimals(Chars chars, std::size_t pos, ReadingSink& sink)
 {
     const bool negative = chars[pos] == '-';
     const std::size_t s = pos + (negative ? 1 : 0);
@@ -137,9 +137,6 @@ void scan_decimals(Chars chars, std::size_t pos, std::optional<std::size_t> want
         const FrReadingKind kind = fr_spell_cardinal(integer, text);
         text += '"';
         return kind;
-    };
-    const auto add = [&](std::size_t end, std::int64_t weight, std::int32_t rank, std::string text) {
-        out.push_back({std::move(text), static_cast<std::uint32_t>(end), weight, rank});
     };
     const auto quantity_tail = [](const WordTableEntry& scale) {
         return " quantity: \"" + scale.spoken + "\" preserve_order: true }";
@@ -167,26 +164,20 @@ void scan_decimals(Chars chars, std::size_t pos, std::optional<std::size_t> want
                 head(integer, text);
                 text += " fractional_part: \"" + fraction_words(digits.first(e - comma - 1), *reading) + '"';
             };
-            if (!wanted || *wanted == e) {
+            sink.emit(e, weight, fr_reading_rank(kind), [&] {
                 std::string text;
-                if (wanted) {
-                    body(text);
-                    text += " preserve_order: true }";
-                }
-                add(e, weight, fr_reading_rank(kind), std::move(text));
-            }
+                body(text);
+                return text + " preserve_order: true }";
+            });
             if (e < chars.size() && chars[e] == ' ') {
                 PrefixWalk walk = word_table_prefix_walk(fr_scale_words(), chars, e + 1);
                 while (const auto scale = word_table_prefix_next(walk)) {
                     const std::size_t end = e + 1 + scale->consumed;
-                    if (wanted && *wanted != end)
-                        continue;
-                    std::string text;
-                    if (wanted) {
+                    sink.emit(end, weight + scale->entry->weight, fr_reading_rank(kind), [&] {
+                        std::string text;
                         body(text);
-                        text += quantity_tail(*scale->entry);
-                    }
-                    add(end, weight + scale->entry->weight, fr_reading_rank(kind), std::move(text));
+                        return text + quantity_tail(*scale->entry);
+                    });
                 }
             }
         }
@@ -211,14 +202,11 @@ void scan_decimals(Chars chars, std::size_t pos, std::optional<std::size_t> want
             if (*kind == FrReadingKind::none)
                 break;
             const std::size_t end = i + 1 + scale->consumed;
-            if (wanted && *wanted != end)
-                continue;
-            std::string text;
-            if (wanted) {
+            sink.emit(end, fr_number_weight + scale->entry->weight, fr_reading_rank(*kind), [&] {
+                std::string text;
                 head(digits, text);
-                text += quantity_tail(*scale->entry);
-            }
-            add(end, fr_number_weight + scale->entry->weight, fr_reading_rank(*kind), std::move(text));
+                return text + quantity_tail(*scale->entry);
+            });
         }
     }
 }
@@ -227,12 +215,13 @@ void scan_decimals(Chars chars, std::size_t pos, std::optional<std::size_t> want
 
 void FrDecimalTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    scan_decimals(chars, pos, std::nullopt, out);
+    ReadingSink sink = ReadingSink::collect(out);
+    scan_decimals(chars, pos, sink);
 }
 
 void FrDecimalTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
 {
-    fr_render_through_list(candidate, [&](RenderedReadings& list) { scan_decimals(chars, start, candidate.end, list); });
+    render_by_rerun(candidate, [&](ReadingSink& sink) { scan_decimals(chars, start, sink); });
 }
 
 } // namespace tavro::normaliser::fr

@@ -1,5 +1,6 @@
 #include "lang/fr/taggers/taggers.h"
 #include "lang/fr/word_tables.h"
+#include "tag/fields.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -9,20 +10,6 @@ namespace {
 
 // Fixed forms win a tie of span against the number readings.
 constexpr std::int64_t whitelist_weight = 1010000;
-
-// A plain word's spaces are written as no-break spaces.
-std::string name_field(std::string_view spoken)
-{
-    std::string text = "name: \"";
-    for (const char c : spoken) {
-        if (c == ' ')
-            text += "\u00A0";
-        else
-            text += c;
-    }
-    text += '"';
-    return text;
-}
 
 } // namespace
 
@@ -35,7 +22,7 @@ void FrWhitelistTagger::propose(std::span<const char32_t> chars, std::size_t pos
         return;
     PrefixWalk walk = word_table_prefix_walk(fr_abbreviations(), chars, pos);
     while (const auto match = word_table_prefix_next(walk))
-        out.push_back({name_field(match->entry->spoken), static_cast<std::uint32_t>(pos + match->consumed),
+        out.push_back({name_field(match->entry->spoken).value(), static_cast<std::uint32_t>(pos + match->consumed),
                        whitelist_weight, 0});
 }
 

@@ -4,6 +4,7 @@
 #include "lang/fr/taggers/taggers.h"
 #include "lang/fr/word_tables.h"
 #include "per_thread.h"
+#include "tag/fields.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -205,11 +206,8 @@ void FrWordTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
 
 void FrWordTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
 {
-    std::string text = "name: \"";
-    for (std::size_t i = start; i < candidate.end && i < chars.size(); ++i)
-        append_utf8(text, chars[i]);
-    text += '"';
-    candidate.text = std::move(text);
+    const std::size_t end = std::min<std::size_t>(candidate.end, chars.size());
+    candidate.text = name_field(chars.subspan(start, end - start)).value();
 }
 
 } // namespace tavro::normaliser::fr

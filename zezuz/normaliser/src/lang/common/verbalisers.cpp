@@ -1,0 +1,79 @@
+#include "lang/common/verbalisers.h"
+
+#include "lang/common/span_matcher.h"
+#include "tag/fields.h"
+
+namespace tavro::normaliser {
+namespace {
+
+bool at_end(const FieldCursor& cursor)
+{
+    return cursor.index == cursor.fields->size();
+}
+
+// A present optional field's value followed by a space, or nothing.
+bool append_optional(FieldCursor& cursor, std::string_view key, std::string& out, bool space_before)
+{
+    const OptionalFieldValue field = next_optional_string_field(cursor, key);
+    if (field.outcome == OptionalField::error)
+        return false;
+    if (field.outcome == OptionalField::present) {
+        if (space_before)
+            out.push_back(' ');
+        out += field.value;
+        if (!space_before)
+            out.push_back(' ');
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> integer_field(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    const auto value = next_string_field(cursor, field_key::integer);
+    if (!value || !at_end(cursor))
+        return std::nullopt;
+    return std::string(*value);
+}
+
+std::optional<std::string> verbalize_telephone(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    std::string out;
+    if (!append_optional(cursor, field_key::country_code, out, false))
+        return std::nullopt;
+    auto number = next_string_field(cursor, field_key::number_part);
+    if (!number)
+        return std::nullopt;
+    while (!number->empty() && number->back() == ' ')
+        number->remove_suffix(1);
+    out += *number;
+    if (!append_optional(cursor, field_key::extension, out, true) || !at_end(cursor))
+        return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> basic_verbalize_token(const FieldList& fields)
+{
+    if (auto word = verbalize_plain_word(fields))
+        return word;
+    if (fields.size() != 1 || fields[0].kind != TokenField::Kind::nested || fields[0].key != field_key::date)
+        return std::nullopt;
+    FieldCursor cursor{&fields[0].children};
+    std::string out;
+    for (const std::string_view key : {field_key::day, field_key::month, field_key::year}) {
+        const auto value = next_string_field(cursor, key);
+        if (!value)
+            return std::nullopt;
+        if (!out.empty())
+            out.push_back(' ');
+        out += *value;
+    }
+    if (!at_end(cursor))
+        return std::nullopt;
+    return nbsp_to_space(out);
+}
+
+} // namespace tavro::normaliser
