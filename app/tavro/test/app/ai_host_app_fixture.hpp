@@ -5,8 +5,8 @@
 // and the request sheet's tests share.
 #include "../bloc/ai_request_fixture.hpp"
 #include "../ui/pointer_input.hpp"
-#include "app_start_fixture.hpp"
 #include "../services/memory_secret_store.hpp"
+#include "app_start_fixture.hpp"
 
 #include <tavro/runtime/tavro_plugin_registry.h>
 #include <tavro/runtime/tavro_view.h>
@@ -61,7 +61,6 @@ void savePngOf(const std::string& key, const std::string& name) {
 }
 
 using services::testing::MemorySecretStore;
-};
 
 class AiHostApp : public AppStart {
  protected:

@@ -23,6 +23,7 @@
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -91,8 +92,12 @@ class SpeechRig {
     for (const auto& [pack, file] : files.models) hub.serve(file.name, file.size);
     for (const auto& file : {files.codec, files.speakerEncoder, files.fullDecoder}) hub.serve(file.name, file.size);
     modelServer.get(R"(/model/small-streaming-en/quantized_26_08_21/(.+))",
-                    [](const httplib::Request& request, httplib::Response& response) {
+                    [this](const httplib::Request& request, httplib::Response& response) {
                       const std::string name = request.matches[1].str();
+                      if (modelServerFails) {
+                        response.status = 503;
+                        return;
+                      }
                       const auto model = smallDictationModel();
                       for (const auto& file : model.files) {
                         if (file.name != name) continue;
@@ -186,6 +191,7 @@ class SpeechRig {
   std::unique_ptr<VoicesCubit> voices;
   std::unique_ptr<audio::DeviceReadEngine> readEngine;
 
+  std::atomic<bool> modelServerFails = false;
   ai::testing::FakeServer modelServer;
   dictation::testing::MemoryPreferences dictationPreferences;
   dictation::HttpModelDownloader dictationDownloader{http};
