@@ -148,10 +148,16 @@ TEST_F(VoiceEnginesScreenTest, APackDownloadShowsItsPercentHoldsTheOtherPacksBac
   rig.hub.serve(rig.files.models.at(VoicePack::natural).name, rig.files.models.at(VoicePack::natural).size,
                 audio::testing::FakeModelHub::Mode::held);
   show();
+  testing::activate(window);
+  ASSERT_TRUE(showsButton("speech.engine.qwen.download"));
+  button("speech.engine.qwen.download")->grab_focus();
   press("speech.engine.qwen.download");
   ASSERT_TRUE(waitUntil([&] { return shown("speech.engine.qwen.progress") && rig.voices->state().progress > 0.5; },
                         kLimit));
   settle();
+  // The keyboard stays on the engine whose action changed under it.
+  ASSERT_NE(button("speech.engine.qwen.cancel"), nullptr);
+  EXPECT_TRUE(button("speech.engine.qwen.cancel")->is_focus());
   const std::regex downloading(".* \u00B7 downloading [0-9]+%$");
   EXPECT_TRUE(std::regex_match(text("engine.qwen.subtitle"), downloading)) << text("engine.qwen.subtitle");
   EXPECT_EQ(button("speech.engine.qwen.download"), nullptr);
@@ -169,6 +175,7 @@ TEST_F(VoiceEnginesScreenTest, APackDownloadShowsItsPercentHoldsTheOtherPacksBac
   ASSERT_TRUE(waitUntil([&] { return button("speech.engine.qwen.download") != nullptr; }, kLimit));
   settle();
   EXPECT_EQ(shown("speech.engine.qwen.progress"), nullptr);
+  EXPECT_TRUE(button("speech.engine.qwen.download")->is_focus());
   EXPECT_EQ(shown("speech.engines.error"), nullptr);
   EXPECT_EQ(rig.voices->state().error, std::nullopt);
   EXPECT_TRUE(button("speech.engine.qwen-light.download")->is_sensitive());

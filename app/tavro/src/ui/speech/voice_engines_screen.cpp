@@ -147,6 +147,11 @@ void VoiceEnginesScreen::redraw() {
   error_->set_text(voices.error.value_or(""));
   error_->set_visible(voices.error.has_value());
 
+  // The rows are made anew: the keyboard focus moves to the same control,
+  // or to the new action of the same engine (Download after Cancel).
+  auto* top = dynamic_cast<Gtk::Window*>(get_toplevel());
+  const Gtk::Widget* focused = top ? top->get_focus() : nullptr;
+  const std::string focusKey = focused && focused->is_ancestor(rows_) ? platform::ui::keyOf(*focused) : "";
   for (Gtk::Widget* child : rows_.get_children()) rows_.remove(*child);
   const std::string reading = here.readChosen.value_or(here.readAutomatic);
   const std::optional<std::string> listening = here.dictationChosen ? here.dictationChosen : here.dictationAutomatic;
@@ -167,6 +172,22 @@ void VoiceEnginesScreen::redraw() {
     }
   }
   rows_.show_all();
+  if (!focusKey.empty()) refocus(focusKey);
+}
+
+void VoiceEnginesScreen::refocus(const std::string& key) {
+  if (Gtk::Widget* same = platform::ui::findKeyed(rows_, key)) {
+    same->grab_focus();
+    return;
+  }
+  const std::string engine = key.substr(0, key.rfind('.') + 1);
+  for (EngineAction action : {EngineAction::download, EngineAction::cancel, EngineAction::remove,
+                              EngineAction::addKey, EngineAction::removeKey}) {
+    if (Gtk::Widget* other = platform::ui::findKeyed(rows_, engine + bloc::engineActionName(action))) {
+      other->grab_focus();
+      return;
+    }
+  }
 }
 
 Gtk::Widget* VoiceEnginesScreen::engineRow(const audio::EngineInfo& engine, bool inUse,

@@ -40,6 +40,7 @@ class VoiceEnginesScreen : public Gtk::Box {
  private:
   void redrawSoon();
   void redraw();
+  void refocus(const std::string& key);
   Gtk::Widget* engineRow(const audio::EngineInfo& engine, bool inUse, const bloc::EngineRowInputs& inputs);
   void act(bloc::EngineAction action, const audio::EngineInfo& engine);
   void start(const audio::EngineInfo& engine);
