@@ -52,7 +52,9 @@ class VoiceTakesCubitTest : public ::testing::Test {
         .clock = &clock,
         .random = random.below()});
   }
-  ~VoiceTakesCubitTest() override { platform::testing::waitUntilDone(takes->close()); }
+  ~VoiceTakesCubitTest() override {
+    if (takes) platform::testing::waitUntilDone(takes->close());
+  }
 
   // Lets the take in progress finish after `took`, then waits until the run
   // asks for the next take or ends.
@@ -192,6 +194,19 @@ TEST_F(VoiceTakesCubitTest, AnotherScreenWaitsWhileARunGoesAndLeavingDropsTheTak
   EXPECT_EQ(takes->state(), VoiceTakesState{});
 }
 
+TEST_F(VoiceTakesCubitTest, AHolderThatGoesMidRunReleasesTheHoldOnce) {
+  takes->enter("tavro");
+  auto run = takes->make("tavro", "Gentle", "qwen");
+  EXPECT_EQ(holds, 1);
+  takes.reset();
+  EXPECT_EQ(releases, 1);
+  designer->calls.back().reply.complete(quietSpeech(1.0));
+  ASSERT_TRUE(waitUntil([&] { return run.isDone(); }, 30s));
+  run.result();
+  EXPECT_EQ(releases, 1);
+  EXPECT_EQ(designer->calls.size(), 1u) << "no take is made for a holder that is gone";
+}
+
 TEST_F(VoiceTakesCubitTest, EachTakeStoresItsWholeSecondsAtLeastOne) {
   struct Case {
     platform::Duration took;
@@ -250,6 +265,12 @@ TEST_F(VoiceTakesCubitTest, TheChosenMakerIsRemembered) {
   EXPECT_EQ(takes->madeWith(), std::nullopt);
   platform::testing::waitUntilDone(takes->setMadeWith("elevenlabs"));
   EXPECT_EQ(takes->madeWith(), "elevenlabs");
+}
+
+TEST(VoiceTakesReady, TheMessageCountsTheTakes) {
+  EXPECT_EQ(VoiceTakesCubit::readyMessage(1), "A take is ready on the voice\u2019s screen.");
+  EXPECT_EQ(VoiceTakesCubit::readyMessage(2), "2 takes are ready on the voice\u2019s screen.");
+  EXPECT_EQ(VoiceTakesCubit::readyMessage(3), "3 takes are ready on the voice\u2019s screen.");
 }
 
 TEST(RandomVoiceDescription, PicksOneTraitFromEachListInOrder) {

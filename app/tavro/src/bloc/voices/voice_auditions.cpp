@@ -112,7 +112,7 @@ audio::EngineInfo VoiceScreenCubit::deviceEngine() {
       if (!wanted.empty() && row.id == wanted) return row;
     }
   }
-  return rows.back();
+  return rows.empty() ? audio::EngineInfo{} : rows.back();
 }
 
 std::optional<audio::EngineInfo> VoiceScreenCubit::builtinEngine() {

@@ -58,11 +58,6 @@ VoiceScreenCubit::VoiceScreenCubit(VoiceScreenLinks links, audio::VoiceSubject s
 
 VoiceScreenCubit::~VoiceScreenCubit() { *alive_ = false; }
 
-platform::Task<> VoiceScreenCubit::close() {
-  platform::Task<> closing = platform::Cubit<VoiceScreenState>::close();
-  co_await closing;
-}
-
 void VoiceScreenCubit::showError(std::string message) {
   VoiceScreenState next = state();
   next.error = std::move(message);
@@ -169,13 +164,6 @@ void VoiceScreenCubit::setLine(std::string text) {
   next.line = std::move(text);
   next.hearSeconds.reset();
   emit(std::move(next));
-}
-
-platform::Task<void> VoiceScreenCubit::changed() {
-  // The voices holder reloads even when this screen has gone meanwhile.
-  if (!links_.onChanged) co_return;
-  platform::Task<void> reloading = links_.onChanged();
-  co_await reloading;
 }
 
 platform::Task<void> VoiceScreenCubit::use(std::optional<std::string> name) {

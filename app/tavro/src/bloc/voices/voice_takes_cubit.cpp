@@ -24,12 +24,20 @@ int wholeTakeSeconds(platform::Duration took) {
 
 }  // namespace
 
+std::string VoiceTakesCubit::readyMessage(int count) {
+  if (count == 1) return "A take is ready on the voice\u2019s screen.";
+  return std::to_string(count) + " takes are ready on the voice\u2019s screen.";
+}
+
 VoiceTakesCubit::VoiceTakesCubit(VoiceTakesParts parts)
     : platform::Cubit<VoiceTakesState>(VoiceTakesState{}), parts_(std::move(parts)) {
   if (!parts_.random) parts_.random = systemRandom();
 }
 
-VoiceTakesCubit::~VoiceTakesCubit() { *alive_ = false; }
+VoiceTakesCubit::~VoiceTakesCubit() {
+  *alive_ = false;
+  if (holding_ && parts_.release) parts_.release();
+}
 
 VoiceTakesState VoiceTakesCubit::freshFor(std::optional<std::string> key) const {
   VoiceTakesState fresh;
@@ -88,10 +96,9 @@ platform::Task<void> VoiceTakesCubit::make(std::string key, std::string descript
   starting.error.reset();
   emit(std::move(starting));
 
-  // Copied, so the hold is released even when the holder is gone.
-  const std::function<void()> release = parts_.release;
   const std::shared_ptr<bool> alive = alive_;
   if (parts_.hold) parts_.hold();
+  holding_ = true;
   int madeNow = 0;
   try {
     for (int i = 0; i < kTakesPerRun && !state().stopping && !isClosed(); ++i) {
@@ -116,8 +123,10 @@ platform::Task<void> VoiceTakesCubit::make(std::string key, std::string descript
   } catch (const std::exception& failure) {
     if (*alive) failWith(std::string("The takes couldn\u2019t be made. (") + failure.what() + ")");
   }
-  if (release) release();
-  if (!*alive || isClosed()) co_return;
+  if (!*alive) co_return;  // the holder released the hold as it went
+  holding_ = false;
+  if (parts_.release) parts_.release();
+  if (isClosed()) co_return;
   VoiceTakesState finished = state();
   finished.making = 0;
   finished.stopping = false;
@@ -152,11 +161,6 @@ std::optional<int> VoiceTakesCubit::secondsPerTake(const std::string& kind) cons
   std::optional<std::int64_t> seconds = parts_.preferences->getInt(kTakeSecondsKey + kind);
   if (!seconds) return std::nullopt;
   return static_cast<int>(*seconds);
-}
-
-platform::Task<> VoiceTakesCubit::close() {
-  platform::Task<> closing = platform::Cubit<VoiceTakesState>::close();
-  co_await closing;
 }
 
 }  // namespace tavro::bloc

@@ -147,8 +147,6 @@ class VoiceScreenCubit : public platform::Cubit<VoiceScreenState> {
   // The name offered for "My voices", free among the shelf's names.
   std::string shelfName() const;
 
-  platform::Task<> close() override;
-
  private:
   struct Heard {
     std::optional<voices::VoiceReference> reference;
@@ -167,7 +165,6 @@ class VoiceScreenCubit : public platform::Cubit<VoiceScreenState> {
   void takeClip(voices::VoiceAudio audio, std::string name);
   void showError(std::string message);
   void embed(const std::string& voiceId);
-  platform::Task<void> changed();
 
   VoiceScreenLinks links_;
   audio::VoiceSubject subject_;

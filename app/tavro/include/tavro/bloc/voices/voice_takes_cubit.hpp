@@ -67,6 +67,9 @@ class VoiceTakesCubit : public platform::Cubit<VoiceTakesState> {
   static constexpr const char* kNoEngineGraph =
       "The takes couldn\u2019t be made. (Nothing on this computer can make voices yet.)";
 
+  // What the ready callback tells the author about takes made unseen.
+  static std::string readyMessage(int count);
+
   explicit VoiceTakesCubit(VoiceTakesParts parts);
   ~VoiceTakesCubit() override;
 
@@ -86,7 +89,6 @@ class VoiceTakesCubit : public platform::Cubit<VoiceTakesState> {
   // Whole seconds the last take with that engine took here.
   std::optional<int> secondsPerTake(const std::string& kind) const;
 
-  platform::Task<> close() override;
 
  private:
   VoiceTakesState freshFor(std::optional<std::string> key) const;
@@ -94,6 +96,8 @@ class VoiceTakesCubit : public platform::Cubit<VoiceTakesState> {
 
   VoiceTakesParts parts_;
   bool shown_ = false;
+  // A run holds the prerenderer; a holder that goes mid-run releases it.
+  bool holding_ = false;
   // Runs outlive neither the holder nor its closing: they look here after each wait.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
