@@ -20,15 +20,16 @@ namespace {
 constexpr const char* kBuiltinEngineId = "tinyvoca";
 constexpr const char* kBuiltinsMissing = "The built-in voices aren\u2019t part of this version.";
 
-std::string kindIdOf(const audio::EngineInfo& row) {
+std::string engineKindIdOf(const audio::EngineInfo& row) {
   return row.kind ? std::string(voices::VoiceEngineKind::of(*row.kind).id) : std::string();
 }
 
-bool hasKind(const std::vector<audio::EngineInfo>& rows, const std::string& kind) {
-  return std::any_of(rows.begin(), rows.end(), [&](const audio::EngineInfo& row) { return kindIdOf(row) == kind; });
+bool rowsHaveKind(const std::vector<audio::EngineInfo>& rows, const std::string& kind) {
+  return std::any_of(rows.begin(), rows.end(),
+                     [&](const audio::EngineInfo& row) { return engineKindIdOf(row) == kind; });
 }
 
-std::size_t wordCountOf(const std::string& line) {
+std::size_t lineWordCount(const std::string& line) {
   std::istringstream words(line);
   std::size_t count = 0;
   for (std::string word; words >> word;) ++count;
@@ -53,7 +54,7 @@ std::vector<audio::EngineInfo> VoiceScreenCubit::ready(audio::EngineRole role) {
                         row.state == audio::EngineState::keyAdded;
     const bool packHere =
         !row.pack || *row.pack == audio::VoicePack::zezuz || row.pack == speak || row.pack == design;
-    if (usable && row.roles.contains(role) && row.kind && packHere && !hasKind(kept, kindIdOf(row))) {
+    if (usable && row.roles.contains(role) && row.kind && packHere && !rowsHaveKind(kept, engineKindIdOf(row))) {
       kept.push_back(std::move(row));
     }
   }
@@ -65,10 +66,10 @@ std::vector<audio::EngineInfo> VoiceScreenCubit::makers() { return ready(audio::
 std::vector<audio::EngineInfo> VoiceScreenCubit::readers() {
   std::vector<audio::EngineInfo> rows = ready(audio::EngineRole::reads);
   const auto& readBy = state().readBy;
-  if (readBy && !hasKind(rows, *readBy)) {
+  if (readBy && !rowsHaveKind(rows, *readBy)) {
     // The chosen engine stays visible in the picker though it is not here.
     for (auto& row : links_.studio->catalogue(elevenLabsKey_)) {
-      if (kindIdOf(row) == *readBy && row.roles.contains(audio::EngineRole::reads)) {
+      if (engineKindIdOf(row) == *readBy && row.roles.contains(audio::EngineRole::reads)) {
         rows.push_back(std::move(row));
         break;
       }
@@ -79,13 +80,13 @@ std::vector<audio::EngineInfo> VoiceScreenCubit::readers() {
 
 bool VoiceScreenCubit::readByMissing() {
   const auto& readBy = state().readBy;
-  return readBy && !hasKind(ready(audio::EngineRole::reads), *readBy);
+  return readBy && !rowsHaveKind(ready(audio::EngineRole::reads), *readBy);
 }
 
 std::optional<std::string> VoiceScreenCubit::catalogueIdOf(const std::optional<std::string>& kind) {
   if (!kind) return std::nullopt;
   for (const auto& row : readers()) {
-    if (kindIdOf(row) == *kind) return row.id;
+    if (engineKindIdOf(row) == *kind) return row.id;
   }
   return std::nullopt;
 }
@@ -94,7 +95,7 @@ void VoiceScreenCubit::setReadBy(const std::string& catalogueId) {
   std::optional<std::string> kind;
   for (const auto& row : links_.studio->catalogue(elevenLabsKey_)) {
     if (row.id == catalogueId) {
-      if (row.kind) kind = kindIdOf(row);
+      if (row.kind) kind = engineKindIdOf(row);
       break;
     }
   }
@@ -125,7 +126,7 @@ std::optional<audio::EngineInfo> VoiceScreenCubit::builtinEngine() {
 std::optional<std::string> VoiceScreenCubit::defaultMaker(const std::optional<std::string>& preferred) {
   const std::vector<audio::EngineInfo> rows = makers();
   if (rows.empty()) return std::nullopt;
-  if (preferred && hasKind(rows, *preferred)) return preferred;
+  if (preferred && rowsHaveKind(rows, *preferred)) return preferred;
   std::vector<voices::VoiceEngineKindId> kinds;
   for (const auto& row : rows) kinds.push_back(*row.kind);
   return std::string(voices::VoiceEngineKind::of(links_.studio->defaultDesignEngine(kinds)).id);
@@ -154,7 +155,7 @@ std::optional<int> VoiceScreenCubit::estimate(const std::optional<std::string>& 
     factor = links_.studio->liveSpeedFactor();
   }
   if (!factor) return std::nullopt;
-  const int seconds = static_cast<int>(std::lround(static_cast<double>(wordCountOf(line)) * 0.4 * *factor));
+  const int seconds = static_cast<int>(std::lround(static_cast<double>(lineWordCount(line)) * 0.4 * *factor));
   if (seconds <= 3) return std::nullopt;
   return seconds;
 }

@@ -25,7 +25,7 @@ std::optional<std::string> keyOfCandidate(const std::optional<VoiceCandidate>& c
   return candidateKey(*candidate);
 }
 
-std::string lowerCased(std::string_view text) {
+std::string lowerCasedVoiceName(std::string_view text) {
   return platform::toUtf8(platform::toLowerCase(platform::toUtf16(text)));
 }
 
@@ -256,10 +256,9 @@ void VoiceScreenCubit::loadClip(std::span<const std::uint8_t> bytes, std::string
 
 void VoiceScreenCubit::loadRecorded(const voices::VoiceAudio& recorded) {
   const auto& samples = recorded.samples();
-  const std::size_t kept = std::min(samples.size(), audio::kMaxClipSamples);
+  const auto kept = static_cast<std::ptrdiff_t>(std::min(samples.size(), audio::kMaxClipSamples));
   try {
-    takeClip(voices::VoiceAudio(std::vector<float>(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(kept)),
-                                recorded.sampleRate()),
+    takeClip(voices::VoiceAudio(std::vector<float>(samples.begin(), samples.begin() + kept), recorded.sampleRate()),
              "Recording");
   } catch (const voices::AudioFormatError& refused) {
     showError(refused.what());
@@ -360,20 +359,19 @@ bool VoiceScreenCubit::canSaveToShelf() const {
 }
 
 std::string VoiceScreenCubit::shelfName() const {
-  const std::string base = state().staged ? std::visit(Overloaded{
-                                                           [](const SavedCandidate& saved) { return saved.voice.name; },
-                                                           [](const BuiltinCandidate& builtin) {
-                                                             return audio::BuiltinVoices::nameOf(builtin.id);
-                                                           },
-                                                           [](const FreshCandidate& fresh) { return fresh.source.name; }},
-                                                       *state().staged)
-                                          : std::string("Voice");
+  const auto& staged = state().staged;
+  std::string base = "Voice";
+  if (staged) {
+    // A fresh voice is offered under the name its saved voice would get.
+    const auto* fresh = std::get_if<FreshCandidate>(&*staged);
+    base = fresh ? fresh->source.name : candidateName(*staged);
+  }
   std::set<std::string> taken;
-  for (const auto& saved : state().shelf) taken.insert(lowerCased(trimmedText(saved.voice.name)));
-  if (!taken.contains(lowerCased(base))) return base;
+  for (const auto& saved : state().shelf) taken.insert(lowerCasedVoiceName(trimmedText(saved.voice.name)));
+  if (!taken.contains(lowerCasedVoiceName(base))) return base;
   for (int n = 2;; ++n) {
     std::string numbered = base + " (" + std::to_string(n) + ")";
-    if (!taken.contains(lowerCased(numbered))) return numbered;
+    if (!taken.contains(lowerCasedVoiceName(numbered))) return numbered;
   }
 }
 
