@@ -1,5 +1,7 @@
 #include "tavro/app/tavro_app_state.hpp"
 
+#include <tavro/bloc/voices/voice_takes_cubit.hpp>
+
 #include <filesystem>
 
 #include "tavro/app/about_screen.hpp"
@@ -159,6 +161,7 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
                                                        ai_->log(), [settings = settings_.get()] { return settings->state(); });
   aiStarters_->requests = aiRequests_.get();
   makeDictation();
+  makeVoiceTakes();
   workflowTasks_ = std::make_unique<ai::AppWorkflowTasks>(ai::AppWorkflowTasks::Links{
       .log = ai_->log(),
       .ai = ai_->service(),
@@ -215,6 +218,32 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
     speechRendering_ = std::make_unique<bloc::SpeechRendering>(
         speechLibraries(), session, *plan_, *settings_, bloc::PrerenderStudio::of(*services.platform.speech->studio));
   }
+}
+
+void TavroAppState::makeVoiceTakes() {
+  audio::SpeechServices* speech = services_.platform.speech.get();
+  voiceTakes_ = std::make_unique<bloc::VoiceTakesCubit>(bloc::VoiceTakesParts{
+      .engineGraph = [speech]() -> std::shared_ptr<voices::VoiceEngine> {
+        return speech ? speech->studio->engine() : nullptr;
+      },
+      // The background prerenderer yields while takes are made.
+      .hold =
+          [this] {
+            if (speechRendering_) speechRendering_->prerenderer().hold();
+          },
+      .release =
+          [this] {
+            if (speechRendering_) speechRendering_->prerenderer().release();
+          },
+      .ready =
+          [this](int count) {
+            platform::ui::SnackBar bar(bloc::VoiceTakesCubit::readyMessage(count));
+            bar.key = "voice.takesReady";
+            messenger_.show(std::move(bar));
+          },
+      .preferences = services_.preferences.get(),
+      .clock = &platform::systemClock(),
+      .random = nullptr});
 }
 
 TavroAppState::~TavroAppState() { messenger_.detach(); }
@@ -575,6 +604,7 @@ void TavroAppState::provideAll() {
   provider_.provide(*aiRequests_);
   provider_.provide<bloc::AiRequestHolder>(*aiRequests_);
   provider_.provide(*workflows_);
+  provider_.provide(*voiceTakes_);
   provider_.provide(messenger_);
   provider_.provide(*router_);
   provider_.provideLazy<services::TtsService>([this]() -> services::TtsService& { return tts(); });
@@ -722,6 +752,8 @@ platform::Task<void> TavroAppState::dispose() {
   co_await aiRequests_->close();
   co_await ai_->close();
   co_await voiceModels_->close();
+  // Before the prerenderer its runs hold.
+  co_await voiceTakes_->close();
   if (speechRendering_) co_await speechRendering_->close();
   co_await settings_->close();
 }

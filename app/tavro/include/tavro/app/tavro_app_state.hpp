@@ -68,6 +68,10 @@ class HomeShell;
 class AiHost;
 }
 
+namespace tavro::bloc {
+class VoiceTakesCubit;
+}
+
 // The composition root: every repository and state holder of the window is
 // made here once, linked to the others, provided to the views by type and
 // closed in a fixed order when the window goes.
@@ -109,6 +113,7 @@ class TavroAppState {
   audio::ReadAloudVoices& readAloud();
   // The speaker voices and the background renderer; none without speech services.
   bloc::SpeechRendering* speechRendering() { return speechRendering_.get(); }
+  bloc::VoiceTakesCubit& voiceTakes() { return *voiceTakes_; }
   audio::VoiceLibraries& speechLibraries();
   // The feedback for a spoken command's chip.
   void feedback(const services::CommandChip& chip);
@@ -154,6 +159,7 @@ class TavroAppState {
   Gtk::Widget* buildChangeset(const platform::ui::RouteState& route);
   void addAiHost();
   void makeDictation();
+  void makeVoiceTakes();
   void openCreditsSheet(Gtk::Window& parent);
   void onShell(const bloc::AppShellState& state);
   void onSettings(const services::AppSettings& settings);
@@ -220,6 +226,8 @@ class TavroAppState {
   std::unique_ptr<audio::VoiceLibraries> speechLibraries_;
   std::unique_ptr<audio::ReadAloudVoices> readAloud_;
   std::unique_ptr<bloc::SpeechRendering> speechRendering_;
+  // Takes of new voices, kept across the voice screens of the whole run.
+  std::unique_ptr<bloc::VoiceTakesCubit> voiceTakes_;
   ui::HomeShell* homeShell_ = nullptr;  // owned by the router
   ui::AiHost* aiHost_ = nullptr;        // owned by the overlay
   std::vector<platform::Subscription> subscriptions_;
