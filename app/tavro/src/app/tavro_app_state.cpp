@@ -1,5 +1,7 @@
 #include "tavro/app/tavro_app_state.hpp"
 
+#include <tavro/bloc/voices/voice_takes_cubit.hpp>
+
 #include <filesystem>
 
 #include "tavro/app/about_screen.hpp"
@@ -165,6 +167,7 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   makeDictation();
   // Before the router, whose first page takes the voices.
   if (services.platform.speech) makeVoices();
+  makeVoiceTakes();
   workflowTasks_ = std::make_unique<ai::AppWorkflowTasks>(ai::AppWorkflowTasks::Links{
       .log = ai_->log(),
       .ai = ai_->service(),
@@ -218,6 +221,32 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   subscriptions_.push_back(editor_->stream().listen([this](const bloc::EditorState& state) { onEditorSaved(state); }));
   platform::detach(shell_->start(settings_->state().onboardingDone));
   ai_->start();
+}
+
+void TavroAppState::makeVoiceTakes() {
+  audio::SpeechServices* speech = services_.platform.speech.get();
+  voiceTakes_ = std::make_unique<bloc::VoiceTakesCubit>(bloc::VoiceTakesParts{
+      .engineGraph = [speech]() -> std::shared_ptr<voices::VoiceEngine> {
+        return speech ? speech->studio->engine() : nullptr;
+      },
+      // The background prerenderer yields while takes are made.
+      .hold =
+          [this] {
+            if (speechRendering_) speechRendering_->prerenderer().hold();
+          },
+      .release =
+          [this] {
+            if (speechRendering_) speechRendering_->prerenderer().release();
+          },
+      .ready =
+          [this](int count) {
+            platform::ui::SnackBar bar(bloc::VoiceTakesCubit::readyMessage(count));
+            bar.key = "voice.takesReady";
+            messenger_.show(std::move(bar));
+          },
+      .preferences = services_.preferences.get(),
+      .clock = &platform::systemClock(),
+      .random = nullptr});
 }
 
 TavroAppState::~TavroAppState() { messenger_.detach(); }
@@ -628,6 +657,7 @@ void TavroAppState::provideAll() {
   provider_.provide(*aiRequests_);
   provider_.provide<bloc::AiRequestHolder>(*aiRequests_);
   provider_.provide(*workflows_);
+  provider_.provide(*voiceTakes_);
   provider_.provide(messenger_);
   provider_.provide(*router_);
   provider_.provideLazy<services::TtsService>([this]() -> services::TtsService& { return tts(); });
@@ -779,6 +809,8 @@ platform::Task<void> TavroAppState::dispose() {
   // The Ming install reloads the voices when it ends.
   if (mingInstall_) co_await mingInstall_->close();
   if (voices_) co_await voices_->close();
+  // Before the prerenderer its runs hold.
+  co_await voiceTakes_->close();
   if (speechRendering_) co_await speechRendering_->close();
   co_await settings_->close();
 }

@@ -74,6 +74,10 @@ class HomeShell;
 class AiHost;
 }
 
+namespace tavro::bloc {
+class VoiceTakesCubit;
+}
+
 // The composition root: every repository and state holder of the window is
 // made here once, linked to the others, provided to the views by type and
 // closed in a fixed order when the window goes.
@@ -118,6 +122,7 @@ class TavroAppState {
   bloc::VoicesCubit* voices() { return voices_.get(); }
   bloc::MingInstallCubit* mingInstall() { return mingInstall_.get(); }
   audio::DeviceReadEngine* readEngine() { return readEngine_.get(); }
+  bloc::VoiceTakesCubit& voiceTakes() { return *voiceTakes_; }
   audio::VoiceLibraries& speechLibraries();
   // The feedback for a spoken command's chip.
   void feedback(const services::CommandChip& chip);
@@ -166,6 +171,7 @@ class TavroAppState {
   void addAiHost();
   void makeDictation();
   void makeVoices();
+  void makeVoiceTakes();
   void openCreditsSheet(Gtk::Window& parent);
   void onShell(const bloc::AppShellState& state);
   void onSettings(const services::AppSettings& settings);
@@ -240,6 +246,8 @@ class TavroAppState {
   std::unique_ptr<bloc::VoicesCubit> voices_;
   std::unique_ptr<bloc::MingInstallCubit> mingInstall_;
   std::unique_ptr<audio::DeviceReadEngine> readEngine_;
+  // Takes of new voices, kept across the voice screens of the whole run.
+  std::unique_ptr<bloc::VoiceTakesCubit> voiceTakes_;
   ui::HomeShell* homeShell_ = nullptr;  // owned by the router
   ui::AiHost* aiHost_ = nullptr;        // owned by the overlay
   std::vector<platform::Subscription> subscriptions_;
