@@ -10,6 +10,7 @@
 #include <tavro/bloc/ai/ai_request_cubit.hpp>
 #include <tavro/bloc/ai/workflow_cubit.hpp>
 #include <tavro/bloc/audio/speech_rendering.hpp>
+#include <tavro/bloc/read_aloud/read_aloud_cubit.hpp>
 #include <tavro/bloc/shared/voice_studio.hpp>
 #include <tavro/data/ai_history.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
@@ -132,6 +133,7 @@ class TavroAppState {
   bloc::WorkflowCubit& workflows() { return *workflows_; }
   bloc::DictationBloc& dictation() { return *dictation_; }
   bloc::AppVoiceTarget& voiceTarget() { return *voiceTarget_; }
+  bloc::ReadAloudCubit& reader() { return *reader_; }
   // The binder follows changes made on disk by a change set or a workflow.
   void refreshBinder() { binder_->add(bloc::BinderStarted()); }
   platform::ui::Router& router() { return *router_; }
@@ -154,6 +156,7 @@ class TavroAppState {
   Gtk::Widget* buildChangeset(const platform::ui::RouteState& route);
   void addAiHost();
   void makeDictation();
+  void makeReader();
   void openCreditsSheet(Gtk::Window& parent);
   void onShell(const bloc::AppShellState& state);
   void onSettings(const services::AppSettings& settings);
@@ -220,6 +223,11 @@ class TavroAppState {
   std::unique_ptr<audio::VoiceLibraries> speechLibraries_;
   std::unique_ptr<audio::ReadAloudVoices> readAloud_;
   std::unique_ptr<bloc::SpeechRendering> speechRendering_;
+  // The one reader, over the background renderer's stored audio.
+  std::unique_ptr<audio::PronunciationRepository> pronunciations_;
+  std::unique_ptr<bloc::RendererPlayback> readerPlayback_;
+  std::unique_ptr<bloc::ReadAloudCubit> reader_;
+  double readerRate_ = 1.0;
   ui::HomeShell* homeShell_ = nullptr;  // owned by the router
   ui::AiHost* aiHost_ = nullptr;        // owned by the overlay
   std::vector<platform::Subscription> subscriptions_;

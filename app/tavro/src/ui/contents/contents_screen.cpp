@@ -420,6 +420,8 @@ Task<void> ContentsScreen::runCommand(RowCommand command, std::string id) {
     links_.binder.add(bloc::BinderTrashRequested(std::vector<std::string>{id}));
   } else if (command == RowCommand::putBack) {
     links_.binder.add(bloc::BinderPutBackRequested(id));
+  } else if (command == RowCommand::readAloud && links_.readAloud && links_.readingPages) {
+    links_.readAloud->playPages(links_.readingPages(id), node->title);
   }
 }
 

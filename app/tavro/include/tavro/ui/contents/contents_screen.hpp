@@ -9,6 +9,7 @@
 
 #include <tavro/bloc/contents/binder_bloc.hpp>
 #include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/shared/read_aloud_holder.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro_platform/async/subscription.hpp>
@@ -57,6 +58,10 @@ struct ContentsScreenLinks {
   // The inspector sheet for a node over caller's window; none leaves "Info"
   // out of the menu.
   std::function<void(Gtk::Widget& caller, const std::string& id)> showInspector;
+  // "Read aloud" reads a node's pages through the reader; without it the
+  // entry does nothing.
+  bloc::ReadAloudHolder* readAloud = nullptr;
+  std::function<std::vector<bloc::PageLoader>(const std::string& id)> readingPages = {};
 };
 
 class ContentsScreen : public Gtk::Box {
