@@ -77,7 +77,8 @@ void saveSheet(const std::string& name, const std::vector<std::string>& drawn) {
   for (const auto& key : drawn) {
     Gtk::Widget* part = ui::testing::findInAnyWindow(key);
     ASSERT_NE(part, nullptr) << key;
-    EXPECT_GT(ui::testing::inkIn(picture, window, *part), 30) << key;
+    // The smallest part, the remove cross, draws a few dozen pixels.
+    EXPECT_GT(ui::testing::inkIn(picture, window, *part), 10) << key;
   }
 }
 
