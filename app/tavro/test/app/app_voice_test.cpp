@@ -1,4 +1,10 @@
 #include "app_start_fixture.hpp"
+#include "../ui/keyboard_walk.hpp"
+
+#include <tavro/ui/contents/contents_row.hpp>
+
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -104,6 +110,38 @@ TEST_F(AppVoice, ReadAloudInWriteMovesTheMarkSentenceBySentenceAndStopClearsIt) 
   platform::testing::runUntilIdle();
   EXPECT_EQ(spoken().find("Then she left."), std::string::npos) << spoken();
   EXPECT_EQ(readingMarkOf(ops), "");
+}
+
+TEST_F(AppVoice, ReadAloudInContentsReadsTheChaptersPagesFromTheProject) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  services::AppSettings settings = state.settings().state();
+  settings.voiceOn = true;
+  services::testing::await(state.settings().update(settings));
+  typeIntoNewProject(state, "Lantern", u"The lantern swung.");
+  // Pages are read from the project folder, so the typed text must be there.
+  services::testing::await(state.editor().flushNow());
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return savedOnDisk("The lantern swung."); }, kLimit));
+  const format::BinderNode chapter = state.services().session->current()->structure.draft().children.front();
+  state.router().go("/contents");
+  waitFor("row." + chapter.id);
+
+  auto* row = dynamic_cast<ui::contents::ContentsRow*>(findInAnyWindow("row." + chapter.id));
+  ASSERT_NE(row, nullptr);
+  row->grab_focus();
+  ui::testing::activate(*window_);
+  ui::testing::pressKeyIn(*window_, GDK_KEY_Menu);
+  waitFor("row.menu.readAloud." + chapter.id);
+  auto* item = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow("row.menu.readAloud." + chapter.id));
+  dynamic_cast<Gtk::Menu*>(item->get_parent())->activate_item(*item);
+
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return spoken().find("-- The lantern swung.") != std::string::npos; },
+                                           std::chrono::seconds(60)))
+      << spoken();
+  EXPECT_TRUE(state.reader().state().playing);
+  EXPECT_EQ(state.reader().state().title, chapter.title);
+  fs::remove(hold());
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !state.reader().state().playing; }, std::chrono::seconds(60)));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "../generated_project.hpp"
 
 #include <tavro/bloc/read_aloud/pronunciation_entries.hpp>
+#include <tavro/audio/read_aloud_text.hpp>
 #include <tavro/bloc/read_aloud/reading_pages.hpp>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,7 @@ TEST(ReadingPagesTest, AFolderIsReadPageByPageAndAPageGoneMeanwhileIsSkipped) {
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(first->docId, made.sceneIds[0]);
   EXPECT_GT(first->ops->wordCount(), 30);
+  EXPECT_FALSE(audio::sentencesOf(*first->ops).empty());
 
   // The second scene goes to the trash before its turn comes.
   format::Structure structure = library.structure().trashNode(made.sceneIds[1]);
