@@ -75,6 +75,7 @@ void BM_ReadAloudPreparationOf10000Words(benchmark::State& state) {
   const auto sentences = audio::sentencesOf(*ops);
   const auto merged = audio::keepMarksWhole(*ops, sentences);
   const std::function<std::optional<std::string>(const std::string&)> lookup = maraVoice;
+  const auto pieces = audio::voicedPieces<std::string>(*ops, merged, "narrator00", {}, {}, lookup, nullptr);
   for (auto _ : state) {
     switch (state.range(0)) {
       case 0: benchmark::DoNotOptimize(audio::sentencesOf(*ops)); break;
@@ -83,13 +84,16 @@ void BM_ReadAloudPreparationOf10000Words(benchmark::State& state) {
         benchmark::DoNotOptimize(
             audio::voicedPieces<std::string>(*ops, merged, "narrator00", {}, {}, lookup, nullptr));
         break;
+      case 3: benchmark::DoNotOptimize(audio::groupPieces(pieces, merged)); break;
       default:
         for (const auto& sentence : merged) benchmark::DoNotOptimize(audio::spokenPart(sentence.text));
     }
   }
-  state.SetLabel(std::array{"sentencesOf", "keepMarksWhole", "voicedPieces", "spokenPart"}[state.range(0)]);
+  state.counters["pieces"] = static_cast<double>(pieces.size());
+  state.SetLabel(
+      std::array{"sentencesOf", "keepMarksWhole", "voicedPieces", "groupPieces", "spokenPart"}[state.range(0)]);
 }
-BENCHMARK(BM_ReadAloudPreparationOf10000Words)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAloudPreparationOf10000Words)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // An engine that answers at once with a few samples.
 class InstantEngine : public tavro::voices::VoiceEngine {

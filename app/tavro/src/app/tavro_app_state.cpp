@@ -18,6 +18,9 @@
 
 #include <gtkmm/button.h>
 
+#include <tavro/audio/cast.hpp>
+#include <tavro/bloc/read_aloud/reading_pages.hpp>
+#include <tavro/bloc/shared/failure_sentence.hpp>
 #include <tavro/editor/smart_punctuation.hpp>
 #include <tavro/ui/contents/contents_screen.hpp>
 #include <tavro/ui/ai/ai_host.hpp>
@@ -205,6 +208,7 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
 
   appliedTheme_ = settings_->state().theme;
   ui::applyTheme(ui::buildTheme(appliedTheme_));
+  makeReader();
   buildRouter(startLocation);
   overlay_.add(router_->widget());
   addAiHost();
@@ -272,6 +276,16 @@ void TavroAppState::makeSpeechRendering() {
 }
 
 namespace {
+
+// The voice named on a character's codex entry, if any.
+platform::Task<std::optional<std::string>> codexVoiceOf(data::PlanRepository& plan, std::string characterId) {
+  platform::Task<std::vector<format::CodexEntry>> reading = plan.codex();
+  const std::vector<format::CodexEntry> codex = co_await reading;
+  for (const auto& entry : codex) {
+    if (entry.id == characterId) co_return entry.voice;
+  }
+  co_return std::nullopt;
+}
 
 // The commands of the AI request that dictation speaks.
 std::optional<bloc::AiVoiceCommand> aiVoiceCommandOf(const voice::Command& command) {
@@ -350,6 +364,37 @@ void TavroAppState::makeDictation() {
       }));
 }
 
+// The reader speaks with the narrator's voice and the characters' own, plays
+// what the background renderer stored, and reads at the listening speed.
+void TavroAppState::makeReader() {
+  pronunciations_ = std::make_unique<audio::PronunciationRepository>(*services_.session);
+  readerPlayback_ = std::make_unique<bloc::RendererPlayback>(
+      [this]() -> bloc::AudioPrerenderer* { return speechRendering_ ? &speechRendering_->prerenderer() : nullptr; });
+  readerRate_ = settings_->state().playbackSpeed;
+  services::TtsService& narrator = services_.platform.speech ? readAloud().narrator() : tts();
+  reader_ = std::make_unique<bloc::ReadAloudCubit>(bloc::ReadAloudLinks{
+      .narrator = narrator,
+      .narration = [this](std::optional<std::string> docId) -> platform::Task<std::optional<audio::Narration>> {
+        if (!services_.session->current()) co_return std::nullopt;
+        platform::Task<audio::Narration> gathering = audio::narrationOf(*services_.session, speechLibraries(), docId);
+        co_return co_await gathering;
+      },
+      .pronunciations = [repository = pronunciations_.get()] { return repository->load(); },
+      .playback = *readerPlayback_,
+      .voiceFor = [this](const std::string& characterId) -> services::TtsService& {
+        if (!services_.platform.speech) return tts();
+        return readAloud().voiceFor(characterId, [plan = plan_.get(), characterId]() {
+          return codexVoiceOf(*plan, characterId);
+        });
+      },
+      .rate = readerRate_,
+      .clock = platform::systemClock(),
+      .failed =
+          [this](std::exception_ptr failure) {
+            messenger_.show(platform::ui::SnackBar("Reading aloud stopped: " + bloc::failureReason(failure) + "."));
+          }});
+}
+
 void TavroAppState::buildRouter(const std::string& startLocation) {
   std::vector<Route> branches;
   for (const auto& tab : kTabs) {
@@ -361,6 +406,7 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                                                   [this](const std::string& to) { router_->go(to); }},
                                      *binderRepo_, *aiStarters_,
                                      bloc::LaterHolders{.ai = aiRequests_.get(),
+                                                        .readAloud = reader_.get(),
                                                         .prerenderer = prerendererForScreens_.get(),
                                                         .voices = voices_.get(),
                                                         .dictation = dictation_.get(),
@@ -548,7 +594,8 @@ Gtk::Widget* TavroAppState::buildContents() {
                                                platform::systemClock(), messenger_},
             id));
       },
-      prerendererForScreens_.get()});
+      prerendererForScreens_.get(),
+      reader_.get(), [this](const std::string& id) { return bloc::readingPagesOf(*services_.session, id); }});
 }
 
 Gtk::Widget* TavroAppState::buildAudiobook() {
@@ -599,7 +646,8 @@ Gtk::Widget* TavroAppState::buildManage() {
                      [editor = editor_.get()] { return editor->flushNow(); }, services_.programLibrary,
                      [this] { platform::detach(router_->push("/audiobook")); }});
       },
-      [this](const std::string& documentId) { editor_->add(bloc::EditorOpenRequested(documentId)); }, ai_->credits()});
+      [this](const std::string& documentId) { editor_->add(bloc::EditorOpenRequested(documentId)); }, ai_->credits(),
+      reader_.get()});
 }
 
 platform::Task<bool> TavroAppState::restoreAndOpen() {
@@ -768,6 +816,10 @@ void TavroAppState::onSettings(const services::AppSettings& settings) {
     ui::applyTheme(ui::buildTheme(appliedTheme_));
   }
   if (homeShell_) homeShell_->setPlanTabVisible(settings.planTabVisible);
+  if (settings.playbackSpeed != readerRate_) {
+    readerRate_ = settings.playbackSpeed;
+    reader_->setRate(readerRate_);
+  }
   if (settings.aiMode == services::AiMode::off && aiRequests_->state().phase != bloc::AiPhase::idle) {
     aiRequests_->dismiss();
   }
@@ -805,6 +857,8 @@ platform::Task<void> TavroAppState::dispose() {
   co_await aiRequests_->close();
   co_await ai_->close();
   co_await voiceModels_->close();
+  // The reader stops before the renderer whose audio it plays.
+  co_await reader_->close();
   if (audiobook_) co_await audiobook_->close();
   // The Ming install reloads the voices when it ends.
   if (mingInstall_) co_await mingInstall_->close();

@@ -1,12 +1,7 @@
 #include "tavro/audio/audio_segments.hpp"
 
 #include "tavro/audio/page_ops.hpp"
-#include "tavro/data/project_session.hpp"
-#include "tavro/editor/session_access.hpp"
-#include "tavro/editor/speaker_repository.hpp"
-#include "tavro/editor/spoken_repository.hpp"
 
-#include <tavro_format/errors.hpp>
 #include <tavro_format/sha256.hpp>
 #include <tavro_platform/text/utf16.hpp>
 #include <tavro_text/offsets.hpp>
@@ -145,16 +140,11 @@ std::vector<PieceGroup> groupPieces(const std::vector<VoicedPiece<std::string>>&
   return entries;
 }
 
-std::vector<AudioSegment> segmentsOf(const format::DocumentText& text, const ReadingEngines& engines,
-                                     const std::optional<std::string>& narratorVoice,
-                                     const Pronunciations& pronunciations, const std::u16string& sceneSeparator,
-                                     const std::vector<editor::SpeakerSpan>& speakers,
-                                     const std::vector<editor::SpokenSpan>& spoken,
-                                     const SpeakerVoiceLookup& voiceOf) {
-  if (trimmedSpoken(text.plainText()).empty()) return {};
-  const auto ops = pageOps(text, sceneSeparator, speakers, spoken);
-  const auto sentences = keepMarksWhole(*ops, sentencesOf(*ops));
-  const auto pieces = voicedPieces<std::string>(*ops, sentences, narratorVoice.value_or(""), engines,
+std::vector<AudioSegment> segmentsOfPage(editor::EditorOps& ops, const ReadingEngines& engines,
+                                         const std::optional<std::string>& narratorVoice,
+                                         const Pronunciations& pronunciations, const SpeakerVoiceLookup& voiceOf) {
+  const auto sentences = keepMarksWhole(ops, sentencesOf(ops));
+  const auto pieces = voicedPieces<std::string>(ops, sentences, narratorVoice.value_or(""), engines,
                                                 pronunciations, voiceOf);
   std::vector<AudioSegment> segments;
   for (const auto& entry : groupPieces(pieces, sentences)) {
@@ -166,25 +156,27 @@ std::vector<AudioSegment> segmentsOf(const format::DocumentText& text, const Rea
   return segments;
 }
 
+std::vector<AudioSegment> segmentsOf(const format::DocumentText& text, const ReadingEngines& engines,
+                                     const std::optional<std::string>& narratorVoice,
+                                     const Pronunciations& pronunciations, const std::u16string& sceneSeparator,
+                                     const std::vector<editor::SpeakerSpan>& speakers,
+                                     const std::vector<editor::SpokenSpan>& spoken,
+                                     const SpeakerVoiceLookup& voiceOf) {
+  if (trimmedSpoken(text.plainText()).empty()) return {};
+  const auto ops = pageOps(text, sceneSeparator, speakers, spoken);
+  return segmentsOfPage(*ops, engines, narratorVoice, pronunciations, voiceOf);
+}
+
 platform::Task<std::vector<AudioSegment>> documentSegments(data::ProjectSession& session, format::BinderNode node,
                                                            Narration narration, Pronunciations pronunciations) {
-  if (!node.file) co_return std::vector<AudioSegment>{};
-  if (!session.current()) throw format::StateException("No project open");
-  const std::u16string separator = platform::toUtf16(session.current()->meta.sceneSeparator);
-  platform::Task<format::DocumentText> reading = session.folder().readText(*node.file);
-  const format::DocumentText text = co_await reading;
-  editor::SessionAccess access(session);
-  editor::SpeakerRepository speakerMarks(access);
-  platform::Task<std::vector<editor::SpeakerSpan>> readingSpeakers = speakerMarks.forDocument(node.id);
-  const auto speakers = co_await readingSpeakers;
-  editor::SpokenRepository spokenMarks(access);
-  platform::Task<std::vector<editor::SpokenSpan>> readingSpoken = spokenMarks.forDocument(node.id);
-  const auto spoken = co_await readingSpoken;
-  co_return segmentsOf(text, narration.engines, narration.narratorVoice, pronunciations, separator, speakers, spoken,
-                       [&narration](const std::string& speaker) -> std::optional<std::string> {
-                         const auto found = narration.voices.find(speaker);
-                         return found == narration.voices.end() ? std::nullopt : found->second;
-                       });
+  platform::Task<std::unique_ptr<editor::EditorOps>> reading = storedPageOps(session, std::move(node));
+  const std::unique_ptr<editor::EditorOps> ops = co_await reading;
+  if (!ops) co_return std::vector<AudioSegment>{};
+  co_return segmentsOfPage(*ops, narration.engines, narration.narratorVoice, pronunciations,
+                           [&narration](const std::string& speaker) -> std::optional<std::string> {
+                             const auto found = narration.voices.find(speaker);
+                             return found == narration.voices.end() ? std::nullopt : found->second;
+                           });
 }
 
 }  // namespace tavro::audio

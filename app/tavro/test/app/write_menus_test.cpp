@@ -111,14 +111,16 @@ TEST_F(WriteMenus, TheReadAloudBarFollowsTheReadingAndItsSliderStoresTheSpeed) {
 
 // The running program provides no AI or read-aloud holder yet: even with
 // both settings on, nothing of them shows.
-TEST_F(WriteMenus, WithoutItsHolderNoReadAloudControlShowsButTheAssistantDoes) {
+TEST_F(WriteMenus, TheReadAloudControlFollowsTheVoiceAndTheAssistantTheAiMode) {
   TavroApp& app = start(1100, 760);
   TavroAppState& state = app.state();
   openNewProject(state);
+  platform::testing::runUntilIdle();
+  EXPECT_FALSE(shows("write.readAloud"));
   services::testing::await(state.settings().setVoice(true));
   services::testing::await(state.settings().setAiMode(services::AiMode::full));
   platform::testing::runUntilIdle();
-  EXPECT_FALSE(shows("write.readAloud"));
+  EXPECT_TRUE(shows("write.readAloud"));
   // The AI request holder is there, so the AI mode brings the assistant.
   EXPECT_TRUE(shows("write.suggest"));
   EXPECT_TRUE(shows("write.overflow"));

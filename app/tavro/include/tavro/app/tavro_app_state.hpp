@@ -16,6 +16,7 @@
 #include <tavro/bloc/speech/ming_install_cubit.hpp>
 #include <tavro/bloc/voices/voices_cubit.hpp>
 #include <tavro/audio/device_read_engine.hpp>
+#include <tavro/bloc/read_aloud/read_aloud_cubit.hpp>
 #include <tavro/bloc/shared/voice_studio.hpp>
 #include <tavro/data/ai_history.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
@@ -146,6 +147,7 @@ class TavroAppState {
   bloc::WorkflowCubit& workflows() { return *workflows_; }
   bloc::DictationBloc& dictation() { return *dictation_; }
   bloc::AppVoiceTarget& voiceTarget() { return *voiceTarget_; }
+  bloc::ReadAloudCubit& reader() { return *reader_; }
   // The binder follows changes made on disk by a change set or a workflow.
   void refreshBinder() { binder_->add(bloc::BinderStarted()); }
   platform::ui::Router& router() { return *router_; }
@@ -172,6 +174,7 @@ class TavroAppState {
   void makeDictation();
   void makeVoices();
   void makeVoiceTakes();
+  void makeReader();
   void openCreditsSheet(Gtk::Window& parent);
   void onShell(const bloc::AppShellState& state);
   void onSettings(const services::AppSettings& settings);
@@ -248,6 +251,11 @@ class TavroAppState {
   std::unique_ptr<audio::DeviceReadEngine> readEngine_;
   // Takes of new voices, kept across the voice screens of the whole run.
   std::unique_ptr<bloc::VoiceTakesCubit> voiceTakes_;
+  // The one reader, over the background renderer's stored audio.
+  std::unique_ptr<audio::PronunciationRepository> pronunciations_;
+  std::unique_ptr<bloc::RendererPlayback> readerPlayback_;
+  std::unique_ptr<bloc::ReadAloudCubit> reader_;
+  double readerRate_ = 1.0;
   ui::HomeShell* homeShell_ = nullptr;  // owned by the router
   ui::AiHost* aiHost_ = nullptr;        // owned by the overlay
   std::vector<platform::Subscription> subscriptions_;

@@ -67,6 +67,11 @@ std::vector<std::vector<std::string>> splitEvenly(const std::vector<std::string>
 
 using SpeakerVoiceLookup = std::function<std::optional<std::string>(const std::string&)>;
 
+// The segments of a page in reading order.
+std::vector<AudioSegment> segmentsOfPage(editor::EditorOps& ops, const ReadingEngines& engines,
+                                         const std::optional<std::string>& narratorVoice,
+                                         const Pronunciations& pronunciations, const SpeakerVoiceLookup& voiceOf);
+
 // The segments of a document in reading order.
 std::vector<AudioSegment> segmentsOf(const format::DocumentText& text, const ReadingEngines& engines,
                                      const std::optional<std::string>& narratorVoice,

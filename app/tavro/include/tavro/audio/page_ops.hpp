@@ -5,10 +5,16 @@
 #include "tavro/editor/spoken_marks.hpp"
 
 #include <tavro_format/document_text.hpp>
+#include <tavro_format/structure.hpp>
+#include <tavro_platform/async/task.hpp>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace tavro::data {
+class ProjectSession;
+}
 
 namespace tavro::audio {
 
@@ -18,5 +24,10 @@ namespace tavro::audio {
 std::unique_ptr<editor::EditorOps> pageOps(const format::DocumentText& text, const std::u16string& sceneSeparator,
                                            const std::vector<editor::SpeakerSpan>& speakers,
                                            const std::vector<editor::SpokenSpan>& spoken);
+
+// A binder document of the open project as pageOps gives it, read with its
+// marks from the project folder; none for a node without a file. Fails with
+// format::StateException "No project open" without a project.
+platform::Task<std::unique_ptr<editor::EditorOps>> storedPageOps(data::ProjectSession& session, format::BinderNode node);
 
 }  // namespace tavro::audio

@@ -379,9 +379,11 @@ Task<void> ContentsScreen::runMenu(std::string id, Gtk::Widget* anchor, GdkEvent
   if (!state.structure) co_return;
   const format::BinderNode* node = state.structure->find(id);
   if (!node) co_return;
-  // The AI, read-aloud and audio entries wait for their state holders, so
-  // the menu is the one of AI and voice off.
-  std::vector<RowMenuItem> items = rowMenuItems(*state.structure, *node, RowMenuSettings{});
+  // The AI and audio entries wait for their state holders, so the menu is
+  // the one of AI and rendering off; reading aloud comes with the reader.
+  RowMenuSettings menuSettings;
+  menuSettings.voiceOn = links_.readAloud != nullptr && links_.settings.state().voiceOn;
+  std::vector<RowMenuItem> items = rowMenuItems(*state.structure, *node, menuSettings);
   std::erase_if(items, [this](const RowMenuItem& item) {
     return (item.command == RowCommand::info && !links_.showInspector) || item.command == RowCommand::templateChoice;
   });
@@ -425,6 +427,8 @@ Task<void> ContentsScreen::runCommand(RowCommand command, std::string id) {
     links_.binder.add(bloc::BinderTrashRequested(std::vector<std::string>{id}));
   } else if (command == RowCommand::putBack) {
     links_.binder.add(bloc::BinderPutBackRequested(id));
+  } else if (command == RowCommand::readAloud && links_.readAloud && links_.readingPages) {
+    links_.readAloud->playPages(links_.readingPages(id), node->title);
   }
 }
 

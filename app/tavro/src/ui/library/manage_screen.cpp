@@ -4,6 +4,7 @@
 #include "tavro/ui/library/backup_progress.hpp"
 #include "tavro/ui/library/library_rows.hpp"
 #include "tavro/ui/library/new_project_sheet.hpp"
+#include "tavro/ui/library/pronunciations_list.hpp"
 #include "tavro/ui/library/project_settings.hpp"
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
@@ -179,6 +180,12 @@ Gtk::Widget* ManageScreen::projectCard(const data::ProjectSummary& summary, cons
     add(actionRow("manage.names", "accessories-dictionary-symbolic", "Names dictionary",
                   "Character and place names that dictation should know", [this] {
                     runSetting([this](Gtk::Window& parent) { return showNamesDictionary(parent, links_.names); });
+                  }));
+    add(actionRow("manage.pronunciations", "audio-speakers-symbolic", "Pronunciations",
+                  "How the voices say the names they read wrongly", [this] {
+                    runSetting([this](Gtk::Window& parent) {
+                      return showPronunciations(parent, links_.session, links_.readAloud);
+                    });
                   }));
   }
   return card;

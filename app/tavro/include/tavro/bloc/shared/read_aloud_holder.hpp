@@ -11,8 +11,8 @@
 #include <vector>
 
 // The read-aloud state holder as the write, contents and plan screens use
-// it. The holder itself comes with the voice and speech screens; these
-// screens code against this interface, and none is provided until then.
+// it; the screens code against this interface, so their tests drive a
+// double of it.
 namespace tavro::bloc {
 
 struct ReadAloudState {
@@ -27,8 +27,15 @@ struct ReadAloudState {
   bool operator==(const ReadAloudState&) const = default;
 };
 
+// One page of a long reading: its document and the binder id that names it
+// for the stored audio and the narration.
+struct ReadAloudPage {
+  std::shared_ptr<editor::EditorOps> ops;
+  std::string docId;
+};
+
 // One page of a long reading, loaded only when reached; none skips it.
-using PageLoader = std::function<platform::Task<std::shared_ptr<editor::EditorOps>>()>;
+using PageLoader = std::function<platform::Task<std::optional<ReadAloudPage>>()>;
 
 class ReadAloudHolder {
  public:

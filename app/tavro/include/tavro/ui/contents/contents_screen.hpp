@@ -11,6 +11,7 @@
 
 #include <tavro/bloc/contents/binder_bloc.hpp>
 #include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/shared/read_aloud_holder.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro_platform/async/subscription.hpp>
@@ -61,6 +62,10 @@ struct ContentsScreenLinks {
   std::function<void(Gtk::Widget& caller, const std::string& id)> showInspector;
   // The background renderer, whose line shows below the tree; none without speech.
   bloc::BackgroundRendering* rendering = nullptr;
+  // "Read aloud" reads a node's pages through the reader; without it the
+  // entry does nothing.
+  bloc::ReadAloudHolder* readAloud = nullptr;
+  std::function<std::vector<bloc::PageLoader>(const std::string& id)> readingPages = {};
 };
 
 class ContentsScreen : public Gtk::Box {

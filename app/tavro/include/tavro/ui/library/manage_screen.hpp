@@ -5,6 +5,7 @@
 #include <tavro/bloc/library/backup_cubit.hpp>
 #include <tavro/bloc/library/import_cubit.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/shared/read_aloud_holder.hpp>
 #include <tavro/data/names_repository.hpp>
 #include <tavro/services/file_service.hpp>
 #include <tavro_platform/async/subscription.hpp>
@@ -42,6 +43,8 @@ struct ManageLinks {
   std::function<void(const std::string& documentId)> openDocument;
   // The relay credits, on their row while the AI is on.
   bloc::CreditsCubit& credits;
+  // Hears the pronunciations; none leaves them silent.
+  bloc::ReadAloudHolder* readAloud = nullptr;
 };
 
 class ManageScreen : public Gtk::Box {
