@@ -214,6 +214,15 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   if (services.platform.speech) {
     speechRendering_ = std::make_unique<bloc::SpeechRendering>(
         speechLibraries(), session, *plan_, *settings_, bloc::PrerenderStudio::of(*services.platform.speech->studio));
+    audio::VoiceStudio* studio = services.platform.speech->studio.get();
+    basicVoiceWarmStart_ = std::make_unique<audio::BasicVoiceWarmStart>(
+        audio::BasicVoiceWarmStart::Links{
+            .basicVoice = &studio->basicVoice(),
+            .descriptionOf = [libraries = &speechLibraries()](std::optional<std::string> id) {
+              return libraries->descriptionOf(std::move(id));
+            },
+            .shouldStart = [studio] { return !studio->readsAloud() && studio->basicReads(); }},
+        services.projects->clock());
   }
 }
 

@@ -14,6 +14,7 @@
 #include <tavro/data/ai_history.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
 #include <tavro/audio/desktop_voice_host.hpp>
+#include <tavro/audio/basic_voice.hpp>
 #include <tavro/bloc/contents/binder_bloc.hpp>
 #include <tavro/ai/ai_fallthrough.hpp>
 #include <tavro/bloc/dictation/app_voice_target.hpp>
@@ -220,6 +221,7 @@ class TavroAppState {
   std::unique_ptr<audio::VoiceLibraries> speechLibraries_;
   std::unique_ptr<audio::ReadAloudVoices> readAloud_;
   std::unique_ptr<bloc::SpeechRendering> speechRendering_;
+  std::unique_ptr<audio::BasicVoiceWarmStart> basicVoiceWarmStart_;
   ui::HomeShell* homeShell_ = nullptr;  // owned by the router
   ui::AiHost* aiHost_ = nullptr;        // owned by the overlay
   std::vector<platform::Subscription> subscriptions_;
