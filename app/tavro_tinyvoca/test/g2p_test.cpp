@@ -104,37 +104,56 @@ TEST(G2pNetwork, ArraysOfTheWrongShapeStopThePrediction) {
   }
 }
 
-// The C++ network against a plain numpy reading of the same description,
-// on random weights under the network's array names and 5,000 generated
-// words. A word whose frames hold a near tie (two best classes within
-// 1e-5), where the last rounding of exp or log may decide, is reported.
+// The C++ network against a plain numpy reading of the same description:
+// on random weights under the network's array names with 5,000 generated
+// words, and on the shipped network with 250 of the dictionary words held
+// out of its training (the reference is slow on the full-size network). A word whose frames hold a near tie (two best
+// classes within 1e-5), where the last rounding of exp or log may decide,
+// is reported.
 TEST(G2pNetwork, GuessesAsTheNumpyReferenceDoes) {
   TAVRO_REQUIRE_TOOL(test::pythonAvailable("numpy"), "python3-numpy is needed as the network's reference");
-  const auto folder = test::pythonDump("g2p_reference.py", {"random", "7", "5000"});
-  ASSERT_FALSE(folder.empty());
-  const std::string json = test::readWholeFile(folder / "g2p.json");
-  const std::string npz = test::readWholeFile(folder / "g2p.npz");
-  const G2pModel model = G2pModel::load(json, Bytes(npz.begin(), npz.end()));
-  std::size_t words = 0, differing = 0, nearTies = 0;
-  for (const std::string& line : test::splitLines(test::readWholeFile(folder / "guesses.tsv"))) {
-    const auto tab = line.find('\t'), secondTab = line.rfind('\t');
-    ASSERT_NE(tab, secondTab) << line;
-    const std::string word = line.substr(0, tab);
-    const std::string expected = line.substr(tab + 1, secondTab - tab - 1);
-    const double gap = std::stod(line.substr(secondTab + 1));
-    ++words;
-    const std::string got = joined(model.predict(text::utf8ToUtf16(word)));
-    if (got == expected) continue;
-    ++differing;
-    if (gap < 1e-5) {
-      ++nearTies;
-      std::cout << "near tie in " << word << ": " << got << " against " << expected << '\n';
-    } else {
-      ADD_FAILURE() << word << ": " << got << " against the reference's " << expected;
+  const std::filesystem::path shipped = std::filesystem::path(TINYVOCA_SOURCE_ASSETS) / "model";
+  const std::filesystem::path heldOut = std::filesystem::path(TINYVOCA_FIXTURE_DIR) / "held_out_words.txt";
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::size_t words;
+  } cases[] = {
+      {"random weights", {"random", "7", "5000"}, 5000},
+      {"the shipped network",
+       {"shipped", (shipped / "g2p.json").string(), (shipped / "g2p.npz").string(), heldOut.string()},
+       250},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto folder = test::pythonDump("g2p_reference.py", c.arguments);
+    ASSERT_FALSE(folder.empty());
+    const bool random = c.arguments.front() == "random";
+    const std::string json = test::readWholeFile(random ? folder / "g2p.json" : shipped / "g2p.json");
+    const std::string npz = test::readWholeFile(random ? folder / "g2p.npz" : shipped / "g2p.npz");
+    const G2pModel model = G2pModel::load(json, Bytes(npz.begin(), npz.end()));
+    std::size_t words = 0, differing = 0, nearTies = 0;
+    for (const std::string& line : test::splitLines(test::readWholeFile(folder / "guesses.tsv"))) {
+      const auto tab = line.find('\t'), secondTab = line.rfind('\t');
+      ASSERT_NE(tab, secondTab) << line;
+      const std::string word = line.substr(0, tab);
+      const std::string expected = line.substr(tab + 1, secondTab - tab - 1);
+      const double gap = std::stod(line.substr(secondTab + 1));
+      ++words;
+      const std::string got = joined(model.predict(text::utf8ToUtf16(word)));
+      if (got == expected) continue;
+      ++differing;
+      if (gap < 1e-5) {
+        ++nearTies;
+        std::cout << "near tie in " << word << ": " << got << " against " << expected << '\n';
+      } else {
+        ADD_FAILURE() << word << ": " << got << " against the reference's " << expected;
+      }
     }
+    EXPECT_EQ(words, c.words);
+    std::cout << c.name << ": " << differing << " of " << words << " words differ, " << nearTies
+              << " of them at a near tie\n";
   }
-  EXPECT_EQ(words, 5000u);
-  std::cout << differing << " of " << words << " words differ, " << nearTies << " of them at a near tie\n";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "tavro_tinyvoca/dizione/asset_folder.hpp"
 #include "tavro_tinyvoca/dizione/format_exception.hpp"
 
+#include <tavro_testing/required_tool.hpp>
 #include <tavro_text/utf.hpp>
 
 #include <gtest/gtest.h>
@@ -192,17 +193,60 @@ TEST(Phonemize, TheWordCacheEmptiesPastItsLimit) {
   EXPECT_EQ(dizione->word(u"zqx").phones, before);
 }
 
-// The tool's output for the fixture assets, as committed.
-TEST(Phonemize, ToolPrintsTheGoldenFile) {
-  const std::string command = std::string(TINYVOCA_TOOL) + " phonemize --assets '" + kAssets.string() +
-                              "' 'The wolves hoped Plan A worked.'";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[4096];
-  while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  EXPECT_EQ(pclose(pipe), 0);
-  EXPECT_EQ(output, test::readWholeFile(std::filesystem::path(TINYVOCA_FIXTURE_DIR) / "phonemize_golden.txt"));
+const std::filesystem::path kShipped = TINYVOCA_SHIPPED_ASSETS;
+
+#define REQUIRE_SHIPPED_LEXICON()                                                   \
+  TAVRO_REQUIRE_TOOL(std::filesystem::exists(kShipped / "model" / "lexicon.tsv.gz"), \
+                     "scripts/setup-deps prepares the dictionary the build makes the lexicon from")
+
+// The tool's output, as committed, for the fixture assets and for the set
+// the build installs: both read every word of the line alike.
+TEST(Phonemize, ToolPrintsTheGoldenFiles) {
+  const struct {
+    std::filesystem::path assets;
+    const char* golden;
+  } cases[] = {{kAssets, "phonemize_golden.txt"}, {kShipped, "phonemize_golden.txt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.assets.string());
+    if (c.assets == kShipped) REQUIRE_SHIPPED_LEXICON();
+    const std::string command = std::string(TINYVOCA_TOOL) + " phonemize --assets '" + c.assets.string() +
+                                "' 'The wolves hoped Plan A worked.'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(output, test::readWholeFile(std::filesystem::path(TINYVOCA_FIXTURE_DIR) / c.golden));
+  }
+}
+
+// The installed set loads, its lexicon sorted for the binary search, and
+// its hand-written tables and homographs read common words by sense.
+TEST(ShippedAssets, LoadAndReadHomographsAndContractions) {
+  REQUIRE_SHIPPED_LEXICON();
+  const auto dizione = Dizione::load(readAssetFolder(kShipped));
+  EXPECT_TRUE(dizione->lexicon().searchesInPlace());
+  const struct {
+    const char16_t* text;
+    const char* pieces;
+  } cases[] = {
+      {u"They refuse to pay the refuse collector.",
+       "ð ˌeɪ | ɹ ᵻ f j ˈuː z | t ə | p ˈeɪ | ð ə | ɹ ˈɛ f j uː z | k ə l ˈɛ k t ɚ / ."},
+      {u"I will record the record.", "ˌaɪ | w ɪ l | ɹ ᵻ k ˈɔːɹ d | ð ə | ɹ ˈɛ k ɚ d / ."},
+      {u"She read the letter yesterday.", "ʃ ˌiː | ɹ ˈɛ d | ð ə | l ˈɛ ɾ ɚ | j ˌɛ s t ɚ d ˈeɪ / ."},
+      {u"Please read it to me.", "p l ˈiː z | ɹ ˈiː d | ɪ t | t ə | m ˈiː / ."},
+      {u"The lead pipe was heavy.", "ð ə | l ˈɛ d | p ˈaɪ p | w ə z | h ˈɛ v i / ."},
+      {u"Lead the way.", "l ˈiː d | ð ə | w ˈeɪ / ."},
+      {u"We live here.", "w ˌiː | l ˈɪ v | h ˈɪɹ / ."},
+      {u"The show is live.", "ð ə | ʃ ˈoʊ | ɪ z | l ˈaɪ v / ."},
+      {u"The wind blew.", "ð ə | w ˈɪ n d | b l ˈuː / ."},
+      {u"Wind the clock.", "w ˈaɪ n d | ð ə | k l ˈɑː k / ."},
+      {u"He objects to the objects.", "h ˌiː | ə b dʒ ˈɛ k t s | t ə | ð ɪ | ˈɑː b dʒ ɛ k t s / ."},
+      {u"Don't tear it, I'm sure we'll go at five o'clock.",
+       "d ˈoʊ n t | t ˈɛ ɹ | ɪ t / , / ˈaɪ m | ʃ ˈʊɹ | w ˈiː l | ɡ ˈoʊ | ə t | f ˈaɪ v | ə k l ˈɑː k / ."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown(dizione->pieces(c.text)), c.pieces) << text::utf16ToUtf8(c.text);
 }
 
 TEST(AssetFolder, MissingOrBrokenFilesAreNamed) {

@@ -263,6 +263,15 @@ void TavroAppState::makeSpeechRendering() {
   speechRendering_ = std::make_unique<bloc::SpeechRendering>(
       speechLibraries(), session, *plan_, *settings_, bloc::PrerenderStudio::of(*services_.platform.speech->studio));
   prerendererForScreens_ = std::make_unique<bloc::PrerendererForScreens>(speechRendering_->prerenderer());
+  audio::VoiceStudio* studio = services_.platform.speech->studio.get();
+  basicVoiceWarmStart_ = std::make_unique<audio::BasicVoiceWarmStart>(
+      audio::BasicVoiceWarmStart::Links{
+          .basicVoice = &studio->basicVoice(),
+          .descriptionOf = [libraries = &speechLibraries()](std::optional<std::string> id) {
+            return libraries->descriptionOf(std::move(id));
+          },
+          .shouldStart = [studio] { return !studio->readsAloud() && studio->basicReads(); }},
+      services_.projects->clock());
   audiobook_ = std::make_unique<bloc::AudiobookCubit>(
       speechLibraries(),
       [rendering = speechRendering_.get()]() -> std::shared_ptr<bloc::AudiobookPrerendered> {

@@ -1,5 +1,7 @@
 #include "tavro/audio/basic_voice.hpp"
 
+#include "tavro/audio/voice_libraries.hpp"
+
 #include <tavro_tinyvoca/engine/tiny_voca_engine.hpp>
 
 #include <array>
@@ -53,12 +55,39 @@ platform::Task<bool> BasicVoice::available() {
       tinyvoca::TinyVocaEngineConfig config;
       config.assets = [root = assetsRoot_] { return tinyvoca::TinyVocaVoiceEngine::readAssets(root); };
       config.defaultVoice = *tinyvoca::TinyVocaVoice::byId(voice_);
+      config.voiceResolver = [descriptions = descriptions_, voice = voice_](const voices::VoiceReference& reference)
+          -> platform::Task<std::optional<tinyvoca::TinyVocaVoice>> {
+        const DescriptionLookup lookup = *descriptions;
+        if (!lookup) co_return std::nullopt;
+        platform::Task<std::optional<std::string>> asking = lookup(reference.id.substr(0, reference.id.find(':')));
+        const std::optional<std::string> description = co_await asking;
+        co_return tinyvoca::TinyVocaVoice::byId(forDescription(description, voice));
+      };
       config.threads = tinyvoca::TinyVocaVoiceEngine::defaultThreads(static_cast<int>(std::thread::hardware_concurrency()));
       if (libDir_) config.runtimeLibrary = *libDir_ + "/libonnxruntime.so.1";
       engine_ = std::make_shared<tinyvoca::TinyVocaVoiceEngine>(std::move(config));
     }
   }
   co_return *available_;
+}
+
+void BasicVoice::describeVoicesWith(DescriptionLookup lookup) { *descriptions_ = std::move(lookup); }
+
+platform::Task<void> BasicVoice::warmUp() {
+  auto* engine = dynamic_cast<tinyvoca::TinyVocaVoiceEngine*>(engine_.get());
+  if (!engine) co_return;
+  platform::Task<void> starting = engine->start();
+  co_await starting;
+}
+
+bool BasicVoice::warm() const {
+  const auto* engine = dynamic_cast<const tinyvoca::TinyVocaVoiceEngine*>(engine_.get());
+  return engine && engine->started();
+}
+
+bool BasicVoice::ready() const {
+  const auto* engine = dynamic_cast<const tinyvoca::TinyVocaVoiceEngine*>(engine_.get());
+  return engine && engine->running();
 }
 
 std::string BasicVoice::forDescription(const std::optional<std::string>& description, const std::string& voice) {
@@ -88,6 +117,55 @@ voices::VoiceReference BasicVoice::reference(const std::string& voice) {
   voices::VoiceReference reference;
   reference.id = "tinyvoca:" + voice;
   return reference;
+}
+
+struct BasicVoiceWarmStart::State {
+  Links links;
+  platform::Clock& clock;
+  std::unique_ptr<platform::Timer> wait;
+  bool ended = false;
+  bool describing = false;
+};
+
+namespace {
+
+platform::Task<void> warmUpQuietly(BasicVoice& basic) {
+  try {
+    platform::Task<void> starting = basic.warmUp();
+    co_await starting;
+  } catch (const std::exception&) {
+    // The first reading starts it again and reports what fails.
+  }
+}
+
+}  // namespace
+
+platform::Task<void> BasicVoiceWarmStart::begin(std::shared_ptr<State> state) {
+  BasicVoice& basic = *state->links.basicVoice;
+  platform::Task<bool> checking = basic.available();
+  const bool available = co_await checking;
+  if (!available || state->ended) co_return;
+  BuiltinVoices::setHere([&basic] { return basic.knownAvailable().value_or(false); });
+  basic.describeVoicesWith(state->links.descriptionOf);
+  state->describing = true;
+  state->wait = state->clock.startTimer(BasicVoiceWarmStart::delay, [weak = std::weak_ptr(state)] {
+    auto alive = weak.lock();
+    if (!alive || alive->ended) return;
+    if (alive->links.shouldStart && !alive->links.shouldStart()) return;
+    platform::detach(warmUpQuietly(*alive->links.basicVoice));
+  });
+}
+
+BasicVoiceWarmStart::BasicVoiceWarmStart(Links links, platform::Clock& clock)
+    : state_(std::make_shared<State>(State{std::move(links), clock, nullptr})) {
+  platform::detach(begin(state_));
+}
+
+BasicVoiceWarmStart::~BasicVoiceWarmStart() {
+  state_->ended = true;
+  if (state_->wait) state_->wait->cancel();
+  // The lookup belongs to whoever made this; the voice outlives it.
+  if (state_->describing) state_->links.basicVoice->describeVoicesWith(nullptr);
 }
 
 std::unique_ptr<VoiceTtsService> basicVoiceTts(BasicVoiceReading reading, platform::Clock& clock) {

@@ -128,14 +128,18 @@ void registerFontLicences(platform::ui::LicenceRegistry& registry, const std::fi
 void registerBasicVoiceLicences(platform::ui::LicenceRegistry& registry, const std::filesystem::path& dataFolder) {
   registry.addSource([dataFolder] {
     std::vector<LicenceNotice> notices;
-    notices.push_back(LicenceNotice{{"vezu-ruvu (the Vuzirivovu voices)"},
-                                    apacheNotice("Copyright the vezu-ruvu authors.")});
-    notices.push_back(LicenceNotice{{"dizione phonemizer (ported for the Vuzirivovu voices)"},
-                                    apacheNotice("Copyright the dizione authors.")});
+    const auto assets = dataFolder / "packages" / "tavro_tinyvoca" / "assets";
+    // Each notice only while what it covers is installed.
+    if (std::filesystem::exists(assets / "model" / "vezu-ruvu.ort")) {
+      notices.push_back(LicenceNotice{{"vezu-ruvu (the Vuzirivovu voices)"},
+                                      apacheNotice("Copyright the vezu-ruvu authors.")});
+    }
     addAsset(notices, "CMU Pronouncing Dictionary (the Vuzirivovu voices’ dictionary)",
-             dataFolder / "licences" / "LICENSE.cmudict");
-    addAsset(notices, "Wikipedia Homograph Data (the Vuzirivovu voices’ homographs)",
-             dataFolder / "licences" / "LICENSE.homograph-data");
+             assets / "licences" / "LICENSE.cmudict");
+    if (std::filesystem::exists(dataFolder.parent_path() / "lib" / "libonnxruntime.so.1")) {
+      notices.push_back(LicenceNotice{{"ONNX Runtime (the Vuzirivovu voices’ runtime)"},
+                                      mitLicence("Copyright (c) Microsoft Corporation")});
+    }
     return notices;
   });
 }

@@ -64,14 +64,39 @@ TEST(NoticesTest, FontNoticesComeFromTheDataFolderWhenAsked) {
                          Names{"Literata"}, Names{"Inter"}, Names{"antislop-sampler (phrase list)"},
                          Names{"llama.cpp", "ggml"},
                          Names{"English first names (the speech normaliser's name lists)"},
-                         Names{"Ming-3.0-tts (model and reference code)"}, Names{"model"},
-                         Names{"vezu-ruvu (the Vuzirivovu voices)"},
-                         Names{"dizione phonemizer (ported for the Vuzirivovu voices)"}));
+                         Names{"Ming-3.0-tts (model and reference code)"}, Names{"model"}));
   EXPECT_EQ(notices[0].text, "Literata licence");
   EXPECT_EQ(notices[1].text, "Inter licence");
   EXPECT_THAT(notices[2].text, ::testing::HasSubstr("slop_phrase_prob_adjustments.json"));
   EXPECT_THAT(notices[4].text, ::testing::HasSubstr("public domain"));
   EXPECT_EQ(notices[6].text, "model licence");
+}
+
+// The small voices' notices follow what is installed: the dictionary's
+// notice file, the runtime in the library folder, the speech model.
+TEST(NoticesTest, BasicVoiceNoticesFollowWhatIsInstalled) {
+  const auto root = std::filesystem::temp_directory_path() / ("tavro-voice-notices-" + std::to_string(getpid()));
+  const auto data = root / "data";
+  const auto assets = data / "packages" / "tavro_tinyvoca" / "assets";
+  auto names = [&] {
+    platform::ui::LicenceRegistry registry;
+    registerBasicVoiceLicences(registry, data);
+    std::vector<std::string> out;
+    for (const auto& notice : registry.collect()) out.push_back(notice.packages.front() + ": " + notice.text.substr(0, 24));
+    return out;
+  };
+  std::filesystem::create_directories(assets / "licences");
+  EXPECT_THAT(names(), ::testing::IsEmpty());
+  std::ofstream(assets / "licences" / "LICENSE.cmudict") << "Centre for Speech Technology Research";
+  std::filesystem::create_directories(root / "lib");
+  std::ofstream(root / "lib" / "libonnxruntime.so.1") << "";
+  EXPECT_THAT(names(), ::testing::ElementsAre(
+                           "CMU Pronouncing Dictionary (the Vuzirivovu voices’ dictionary): Centre for Speech Techno",
+                           "ONNX Runtime (the Vuzirivovu voices’ runtime): MIT License\n\nCopyright ("));
+  std::filesystem::create_directories(assets / "model");
+  std::ofstream(assets / "model" / "vezu-ruvu.ort") << "";
+  EXPECT_EQ(names().front().substr(0, 33), "vezu-ruvu (the Vuzirivovu voices)");
+  std::filesystem::remove_all(root);
 }
 
 TEST(NoticesTest, ProgramDataFolderHoldsBothFontNotices) {

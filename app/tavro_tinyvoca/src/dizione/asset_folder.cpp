@@ -63,14 +63,19 @@ std::string gunzip(std::span<const std::uint8_t> bytes, std::string_view name, s
 }
 
 DizioneData readAssetFolder(const std::filesystem::path& folder) {
+  // The program's installed set keeps the data files in "model" and the
+  // tables in "dizione"; a flat folder holds both.
+  const bool installed = std::filesystem::is_directory(folder / "model");
+  const std::filesystem::path files = installed ? folder / "model" : folder;
+  const std::filesystem::path tables = installed ? folder / "dizione" : folder;
   DizioneData data;
-  data.lexiconText = platform::toUtf16(gunzip(bytesOf(readAssetFile(folder, "lexicon.tsv.gz")), "lexicon.tsv.gz", kLexiconByteLimit));
-  data.alignText = readAssetFile(folder, "align.json");
-  data.homographsText = readAssetFile(folder, "homographs.json");
-  data.g2pText = readAssetFile(folder, "g2p.json");
-  const std::string npz = readAssetFile(folder, "g2p.npz");
+  data.lexiconText = platform::toUtf16(gunzip(bytesOf(readAssetFile(files, "lexicon.tsv.gz")), "lexicon.tsv.gz", kLexiconByteLimit));
+  data.alignText = readAssetFile(files, "align.json");
+  data.homographsText = readAssetFile(files, "homographs.json");
+  data.g2pText = readAssetFile(files, "g2p.json");
+  const std::string npz = readAssetFile(files, "g2p.npz");
   data.g2pArrays.assign(npz.begin(), npz.end());
-  for (const char* name : kTables) data.tableTexts[name] = platform::toUtf16(readAssetFile(folder, name));
+  for (const char* name : kTables) data.tableTexts[name] = platform::toUtf16(readAssetFile(tables, name));
   return data;
 }
 

@@ -77,7 +77,7 @@ platform::Task<void> start(std::shared_ptr<TinyVocaVoiceEngine::Core> core, int 
   core->settle(started, failure);
 }
 
-platform::Task<std::shared_ptr<VoiceWorker>> running(std::shared_ptr<TinyVocaVoiceEngine::Core> core) {
+platform::Task<std::shared_ptr<VoiceWorker>> startedWorker(std::shared_ptr<TinyVocaVoiceEngine::Core> core) {
   // A worker that stopped answering is dropped with its start.
   if (core->worker && core->worker->stopped()) std::exchange(core->worker, nullptr)->close();
   if (core->worker) co_return core->worker;
@@ -108,7 +108,7 @@ platform::Task<voices::VoiceAudio> TinyVocaVoiceEngine::speak(std::string text, 
   if (plain.empty()) co_return voices::VoiceAudio({}, sampleRate);
   platform::Task<TinyVocaVoice> resolving = voiceOf(reference);
   const TinyVocaVoice voice = co_await resolving;
-  platform::Task<std::shared_ptr<VoiceWorker>> starting = running(core_);
+  platform::Task<std::shared_ptr<VoiceWorker>> starting = startedWorker(core_);
   std::shared_ptr<VoiceWorker> worker = co_await starting;
   if (isSet(cancel)) throw voices::VoiceEngineCancelled();
   platform::Task<std::vector<float>> speaking = worker->speak(std::move(plain), voice, cancel);
@@ -128,6 +128,15 @@ platform::Task<void> TinyVocaVoiceEngine::close() {
   core_->close();
   co_return;
 }
+
+platform::Task<void> TinyVocaVoiceEngine::start() {
+  platform::Task<std::shared_ptr<VoiceWorker>> starting = startedWorker(core_);
+  co_await starting;
+}
+
+bool TinyVocaVoiceEngine::started() const { return core_->starting || running(); }
+
+bool TinyVocaVoiceEngine::running() const { return core_->worker && !core_->worker->stopped(); }
 
 platform::Task<TinyVocaVoice> TinyVocaVoiceEngine::voiceOf(voices::VoiceReference reference) {
   if (reference.id.rfind(kReferencePrefix, 0) == 0) {

@@ -21,6 +21,7 @@
 #include <tavro/data/ai_history.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
 #include <tavro/audio/desktop_voice_host.hpp>
+#include <tavro/audio/basic_voice.hpp>
 #include <tavro/bloc/contents/binder_bloc.hpp>
 #include <tavro/ai/ai_fallthrough.hpp>
 #include <tavro/bloc/dictation/app_voice_target.hpp>
@@ -256,6 +257,7 @@ class TavroAppState {
   std::unique_ptr<bloc::RendererPlayback> readerPlayback_;
   std::unique_ptr<bloc::ReadAloudCubit> reader_;
   double readerRate_ = 1.0;
+  std::unique_ptr<audio::BasicVoiceWarmStart> basicVoiceWarmStart_;
   ui::HomeShell* homeShell_ = nullptr;  // owned by the router
   ui::AiHost* aiHost_ = nullptr;        // owned by the overlay
   std::vector<platform::Subscription> subscriptions_;

@@ -28,7 +28,8 @@ inline constexpr std::size_t kAssetByteLimit = 64u << 20;
 std::string readAssetFile(const std::filesystem::path& folder, const std::string& name,
                           std::size_t limit = kAssetByteLimit);
 
-// Reads every file of the set; a missing or unreadable file, or a lexicon
+// Reads every file of the set, from the folder itself or, as the program
+// installs it, from its "model" and "dizione" folders; a missing or unreadable file, or a lexicon
 // that is not gzip data, throws FormatException naming the file.
 DizioneData readAssetFolder(const std::filesystem::path& folder);
 

@@ -47,6 +47,14 @@ class TinyVocaVoiceEngine final : public voices::VoiceEngine {
   // speak starts a new worker.
   platform::Task<void> close() override;
 
+  // Starts the worker ahead of the first text (or waits for the start in
+  // progress); fails as speak does when the worker cannot start.
+  platform::Task<void> start();
+  // Whether a worker is starting or up.
+  bool started() const;
+  // Whether a started worker is there and answering.
+  bool running() const;
+
   // "tinyvoca:" and the voice's id names a voice; other references go to
   // the resolver.
   platform::Task<TinyVocaVoice> voiceOf(voices::VoiceReference reference);
