@@ -67,6 +67,9 @@ namespace tavro::ui {
 class HomeShell;
 class AiHost;
 }
+namespace tavro::ui::speech {
+struct SpeechScreenLinks;
+}
 
 // The composition root: every repository and state holder of the window is
 // made here once, linked to the others, provided to the views by type and
@@ -151,6 +154,7 @@ class TavroAppState {
   Gtk::Widget* buildFind(const platform::ui::RouteState& route);
   void provideAll();
   void addSettingsRoutes(std::vector<platform::ui::Route>& routes);
+  ui::speech::SpeechScreenLinks speechScreenLinks();
   Gtk::Widget* buildChangeset(const platform::ui::RouteState& route);
   void addAiHost();
   void makeDictation();
