@@ -37,6 +37,7 @@
 #include <tavro/ui/settings/settings_rows.hpp>
 #include <tavro/ui/settings/settings_screen.hpp>
 #include <tavro/ui/settings/writing_rules_screen.hpp>
+#include <tavro/ui/speech/voice_engines_screen.hpp>
 #include <tavro/ui/shared/project_problem_bar.hpp>
 #include <tavro/ui/speech/speech_screen.hpp>
 #include <tavro/ui/tavro_theme.hpp>
@@ -159,6 +160,8 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
                                                        ai_->log(), [settings = settings_.get()] { return settings->state(); });
   aiStarters_->requests = aiRequests_.get();
   makeDictation();
+  // Before the router, whose first page takes the voices.
+  if (services.platform.speech) makeVoices();
   workflowTasks_ = std::make_unique<ai::AppWorkflowTasks>(ai::AppWorkflowTasks::Links{
       .log = ai_->log(),
       .ai = ai_->service(),
@@ -233,6 +236,15 @@ std::optional<bloc::AiVoiceCommand> aiVoiceCommandOf(const voice::Command& comma
 
 }  // namespace
 
+// One voices holder and one Ming install for the whole application; every
+// install or removal of the Ming pack reloads the voices.
+void TavroAppState::makeVoices() {
+  audio::VoiceStudio& studio = *services_.platform.speech->studio;
+  voices_ = std::make_unique<bloc::VoicesCubit>(studio, speechLibraries());
+  mingInstall_ = std::make_unique<bloc::MingInstallCubit>(studio, [voices = voices_.get()] { return voices->load(); });
+  readEngine_ = std::make_unique<audio::DeviceReadEngine>(*services_.preferences, studio);
+}
+
 // Dictation acts on the editor and the project through the voice target;
 // requests that are no command go to the AI request holder.
 void TavroAppState::makeDictation() {
@@ -300,6 +312,7 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                                                   [this](const std::string& to) { router_->go(to); }},
                                      *binderRepo_, *aiStarters_,
                                      bloc::LaterHolders{.ai = aiRequests_.get(),
+                                                        .voices = voices_.get(),
                                                         .dictation = dictation_.get(),
                                                         .voiceTarget = voiceTarget_.get()}});
                                }});
@@ -377,6 +390,15 @@ void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
                            const std::optional<std::string> at = state.queryParameter("at");
                            return Gtk::make_managed<ui::speech::SpeechScreen>(
                                speechScreenLinks(), at ? ui::speech::speechSectionNamed(*at) : std::nullopt);
+                         }});
+  routes.push_back(Route{"/settings/speech/engines", [this](const RouteState&) -> Gtk::Widget* {
+                           if (!voices_) return makePlaceholderScreen("Voice engines");
+                           // Opening the screen reads the voices afresh, the ElevenLabs key among them.
+                           platform::detach(voices_->load());
+                           return Gtk::make_managed<ui::speech::VoiceEnginesScreen>(ui::speech::VoiceEnginesLinks{
+                               bloc::SpeechSources{*services_.platform.speech->studio, *voices_, voiceModels_.get(),
+                                                   mingInstall_.get(), readEngine_.get()},
+                               router_.get(), &messenger_});
                          }});
   routes.push_back(Route{"/settings/api-keys", [this](const RouteState&) {
                            return Gtk::make_managed<ui::settings::ApiKeysScreen>(*apiKeys_, *router_);
@@ -721,6 +743,9 @@ platform::Task<void> TavroAppState::dispose() {
   co_await aiRequests_->close();
   co_await ai_->close();
   co_await voiceModels_->close();
+  // The Ming install reloads the voices when it ends.
+  if (mingInstall_) co_await mingInstall_->close();
+  if (voices_) co_await voices_->close();
   if (speechRendering_) co_await speechRendering_->close();
   co_await settings_->close();
 }

@@ -67,6 +67,7 @@ button.filled { background-color: @blue@; border-color: @blue@; padding: 8px 20p
 button.filled label, button.filled image { color: @page@; }
 button.filled:disabled { background-color: @rule@; border-color: @rule@; }
 button.filled:disabled label { color: @inkMuted@; }
+button.tonal:disabled label { color: @inkMuted@; }
 button.outlined { background-color: transparent; border: 1px solid @rule@; padding: 8px 20px; border-radius: 20px; }
 button.flat { background-color: transparent; border-color: transparent; }
 .fab { background-color: @ink@; color: @page@; }

@@ -5,6 +5,7 @@
 // and the request sheet's tests share.
 #include "../bloc/ai_request_fixture.hpp"
 #include "../ui/pointer_input.hpp"
+#include "../services/memory_secret_store.hpp"
 #include "app_start_fixture.hpp"
 
 #include <tavro/runtime/tavro_plugin_registry.h>
@@ -59,42 +60,13 @@ void savePngOf(const std::string& key, const std::string& name) {
   ui::testing::savePng(*window, name);
 }
 
-// The desktop's secret store, kept in memory: the relay identity lives there.
-struct MemorySecretStore {
-  static std::mutex& lock() {
-    static std::mutex mutex;
-    return mutex;
-  }
-  static std::map<std::string, std::string>& secrets() {
-    static std::map<std::string, std::string> kept;
-    return kept;
-  }
-  static gboolean store(const gchar* key, const gchar* secret, GError**) {
-    std::lock_guard guard(lock());
-    secrets()[key] = secret;
-    return TRUE;
-  }
-  static gchar* lookup(const gchar* key, GError**) {
-    std::lock_guard guard(lock());
-    auto found = secrets().find(key);
-    return found == secrets().end() ? nullptr : g_strdup(found->second.c_str());
-  }
-  static gboolean clear(const gchar* key, GError**) {
-    std::lock_guard guard(lock());
-    secrets().erase(key);
-    return TRUE;
-  }
-  static constexpr TavroSecretStore table{store, lookup, clear};
-};
+using services::testing::MemorySecretStore;
 
 class AiHostApp : public AppStart {
  protected:
   void SetUp() override {
     AppStart::SetUp();
-    {
-      std::lock_guard guard(MemorySecretStore::lock());
-      MemorySecretStore::secrets().clear();
-    }
+    MemorySecretStore::clearAll();
     TavroPluginRegistrar* registrar =
         tavro_plugin_registry_get_registrar_for_plugin(tavro_view_get_plugin_registry(view_), "secret_store");
     tavro_plugin_registrar_provide_secret_store(registrar, &MemorySecretStore::table);

@@ -20,6 +20,8 @@ TEST_F(DictationApp, DictatingWithoutAModelAsksForADownloadAndOpensTheEngines) {
   ASSERT_TRUE(platform::testing::waitUntil(
       [&] { return platform::ui::Location::parse(state.router().location()).path == "/settings/speech/engines"; },
       std::chrono::seconds(60)));
+  // The engines screen itself, where the model is downloaded.
+  waitFor("speech.engine.moonshine-small.download");
 }
 
 }  // namespace

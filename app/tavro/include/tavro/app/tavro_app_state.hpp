@@ -10,6 +10,9 @@
 #include <tavro/bloc/ai/ai_request_cubit.hpp>
 #include <tavro/bloc/ai/workflow_cubit.hpp>
 #include <tavro/bloc/audio/speech_rendering.hpp>
+#include <tavro/bloc/speech/ming_install_cubit.hpp>
+#include <tavro/bloc/voices/voices_cubit.hpp>
+#include <tavro/audio/device_read_engine.hpp>
 #include <tavro/bloc/shared/voice_studio.hpp>
 #include <tavro/data/ai_history.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
@@ -112,6 +115,9 @@ class TavroAppState {
   audio::ReadAloudVoices& readAloud();
   // The speaker voices and the background renderer; none without speech services.
   bloc::SpeechRendering* speechRendering() { return speechRendering_.get(); }
+  bloc::VoicesCubit* voices() { return voices_.get(); }
+  bloc::MingInstallCubit* mingInstall() { return mingInstall_.get(); }
+  audio::DeviceReadEngine* readEngine() { return readEngine_.get(); }
   audio::VoiceLibraries& speechLibraries();
   // The feedback for a spoken command's chip.
   void feedback(const services::CommandChip& chip);
@@ -158,6 +164,7 @@ class TavroAppState {
   Gtk::Widget* buildChangeset(const platform::ui::RouteState& route);
   void addAiHost();
   void makeDictation();
+  void makeVoices();
   void openCreditsSheet(Gtk::Window& parent);
   void onShell(const bloc::AppShellState& state);
   void onSettings(const services::AppSettings& settings);
@@ -224,6 +231,11 @@ class TavroAppState {
   std::unique_ptr<audio::VoiceLibraries> speechLibraries_;
   std::unique_ptr<audio::ReadAloudVoices> readAloud_;
   std::unique_ptr<bloc::SpeechRendering> speechRendering_;
+  // The voices on this computer, the Ming pack's install and the reading
+  // engine's choice; none without speech services.
+  std::unique_ptr<bloc::VoicesCubit> voices_;
+  std::unique_ptr<bloc::MingInstallCubit> mingInstall_;
+  std::unique_ptr<audio::DeviceReadEngine> readEngine_;
   ui::HomeShell* homeShell_ = nullptr;  // owned by the router
   ui::AiHost* aiHost_ = nullptr;        // owned by the overlay
   std::vector<platform::Subscription> subscriptions_;

@@ -67,6 +67,8 @@ class VoiceStudio {
   VoiceLibrary& voiceLibrary() { return *parts_.voiceLibrary; }
   VoicePacksRepository& voicePacks() { return *parts_.voicePacks; }
   VoiceSpeed& liveSpeed() { return *parts_.liveSpeed; }
+  // None when the studio was made without one.
+  VoiceSpeed* zezuzSpeed() { return parts_.zezuzSpeed; }
   const std::optional<std::string>& libDir() const { return parts_.libDir; }
   const voices::VoiceRoutes& bridges() const { return parts_.engines.bridges; }
 

@@ -1,0 +1,59 @@
+#include "../services/memory_secret_store.hpp"
+#include "app_start_fixture.hpp"
+
+#include <tavro/runtime/tavro_plugin_registry.h>
+#include <tavro/runtime/tavro_view.h>
+
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+
+namespace tavro::app {
+namespace {
+
+using services::testing::MemorySecretStore;
+
+// The application with the desktop's secret store kept in memory.
+class VoiceEnginesApp : public AppStart {
+ protected:
+  void SetUp() override {
+    AppStart::SetUp();
+    MemorySecretStore::clearAll();
+    TavroPluginRegistrar* registrar =
+        tavro_plugin_registry_get_registrar_for_plugin(tavro_view_get_plugin_registry(view_), "secret_store");
+    tavro_plugin_registrar_provide_secret_store(registrar, &MemorySecretStore::table);
+    g_object_unref(registrar);
+  }
+
+  std::string labelText(const std::string& key) {
+    auto* label = dynamic_cast<Gtk::Label*>(findInAnyWindow(key));
+    return label ? label->get_text().raw() : "";
+  }
+};
+
+TEST_F(VoiceEnginesApp, TheEnginesScreenKeepsAnElevenLabsKeyInTheSecretStoreAlone) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  enterShell(state);
+  ASSERT_NE(state.voices(), nullptr);
+  platform::detach(state.router().push("/settings/speech/engines"));
+  waitFor("speech.engines.screen");
+  EXPECT_EQ(labelText("engine.elevenlabs.subtitle"), "ElevenLabs \u00B7 your own key");
+
+  click("speech.engine.elevenlabs.addKey");
+  waitFor("speech.key.field");
+  auto* field = dynamic_cast<Gtk::Entry*>(findInAnyWindow("speech.key.field"));
+  ASSERT_NE(field, nullptr);
+  field->set_text("sk-app-5678");
+  click("speech.key.save");
+  waitFor("speech.engine.elevenlabs.removeKey");
+  EXPECT_EQ(labelText("engine.elevenlabs.subtitle"), "ElevenLabs \u00B7 your key is added");
+  EXPECT_EQ(MemorySecretStore::copy()["tavro.apikey.elevenlabs"], "sk-app-5678");
+  // Nothing of the key in the preferences file, once it is written.
+  services::testing::await(state.lifecycleChanged(AppLifecycle::paused));
+  const std::string preferences = services::testing::readFile(support() + "/preferences.json");
+  EXPECT_EQ(preferences.find("sk-app"), std::string::npos);
+  EXPECT_TRUE(state.voices()->state().elevenLabs);
+}
+
+}  // namespace
+}  // namespace tavro::app
