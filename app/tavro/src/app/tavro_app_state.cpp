@@ -376,6 +376,10 @@ ui::speech::SpeechScreenLinks TavroAppState::speechScreenLinks() {
     bloc::AudioPrerenderer& renderer = speechRendering_->prerenderer();
     links.prerender.emplace(ui::speech::PrerenderTileLinks{*settings_, renderer, [&renderer] { return renderer.unavailable(); }});
   }
+  if (voices_) {
+    links.speech.emplace(bloc::SpeechSources{*services_.platform.speech->studio, *voices_, voiceModels_.get(),
+                                             mingInstall_.get(), readEngine_.get()});
+  }
   return links;
 }
 
@@ -388,6 +392,8 @@ void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
                          }});
   routes.push_back(Route{"/settings/speech", [this](const RouteState& state) {
                            const std::optional<std::string> at = state.queryParameter("at");
+                           // The engines as they are now, the ElevenLabs key among them.
+                           if (voices_) platform::detach(voices_->load());
                            return Gtk::make_managed<ui::speech::SpeechScreen>(
                                speechScreenLinks(), at ? ui::speech::speechSectionNamed(*at) : std::nullopt);
                          }});

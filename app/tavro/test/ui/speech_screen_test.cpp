@@ -1,6 +1,7 @@
 #include "view_test_support.hpp"
 
 #include "../bloc/recording_holders.hpp"
+#include "../bloc/speech_rig.hpp"
 #include "keyboard_walk.hpp"
 #include "queued_microphone.hpp"
 
@@ -23,6 +24,8 @@
 #include <gtkmm/window.h>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace tavro::ui::speech {
 namespace {
@@ -47,6 +50,9 @@ class SpeechScreenTest : public ::testing::Test {
  protected:
   SpeechScreenTest() { testing::ensureGtk(); }
   ~SpeechScreenTest() override {
+    for (Gtk::Window* open : Gtk::Window::list_toplevels()) {
+      if (open != &window) open->hide();
+    }
     router.reset();
     runUntilIdle();
     waitUntilDone(settings.close());
@@ -69,6 +75,7 @@ class SpeechScreenTest : public ::testing::Test {
                                    .dictation = &dictation,
                                    .clock = clock};
            links.prerender.emplace(PrerenderTileLinks{settings, renderer, [this] { return unavailable; }});
+           if (rig) links.speech.emplace(rig->sources());
            screen = Gtk::make_managed<SpeechScreen>(links, at ? speechSectionNamed(*at) : std::nullopt);
            return screen;
          }},
@@ -143,7 +150,18 @@ class SpeechScreenTest : public ::testing::Test {
   std::unique_ptr<platform::ui::Router> router;
   SpeechScreen* screen = nullptr;
   std::vector<audio::VoiceSubject> subjects;
+  // The speech engines on this computer, for the pickers.
+  std::unique_ptr<bloc::testing::SpeechRig> rig;
 };
+
+// The key in a window that shows; a closed sheet may linger hidden.
+Gtk::Widget* shownAnywhere(const std::string& key) {
+  for (Gtk::Window* open : Gtk::Window::list_toplevels()) {
+    if (!open->get_mapped()) continue;
+    if (Gtk::Widget* found = platform::ui::findKeyed(*open, key); found && found->get_mapped()) return found;
+  }
+  return nullptr;
+}
 
 TEST_F(SpeechScreenTest, WithDictationOffItsSectionSaysSoAndReadingAloudStays) {
   open("/settings/speech");
@@ -332,6 +350,44 @@ TEST_F(SpeechScreenTest, ThePrerenderSwitchStoresTheSetting) {
   runUntilIdle();
   EXPECT_FALSE(settings.state().prerenderAudio);
   EXPECT_EQ(label("speech.prerender.subtitle"), PrerenderTile::kOffText);
+}
+
+std::string textIn(Gtk::Widget& root, const std::string& key) {
+  auto* label = dynamic_cast<Gtk::Label*>(platform::ui::findKeyed(root, key));
+  return label ? label->get_text().raw() : "(none)";
+}
+
+TEST_F(SpeechScreenTest, ChoosingAutomaticForReadingRemovesTheStoredEngine) {
+  rig = std::make_unique<bloc::testing::SpeechRig>();
+  rig->installTalker(audio::VoicePack::light);
+  waitUntilDone(rig->readEngine->choose("qwen-light"));
+  ASSERT_EQ(rig->readEngine->stored(), "qwen-light");
+  open("/settings/speech?at=readAloud");
+  auto& picker = dynamic_cast<EnginePicker&>(find("speech.read.engine"));
+  EXPECT_EQ(picker.options().chosen, "qwen-light");
+  EXPECT_EQ(textIn(picker, "engine.picker.first"), bloc::speechHere(rig->sources()).engine("qwen-light")->label);
+  EXPECT_NE(label("speech.engines.summary"), "Nothing downloaded");
+  picker.clicked();
+  ASSERT_TRUE(waitUntil([] { return shownAnywhere("engine.automatic") != nullptr; }, std::chrono::seconds(60)));
+  dynamic_cast<Gtk::Button*>(shownAnywhere("engine.automatic"))->clicked();
+  ASSERT_TRUE(waitUntil([&] { return !rig->readEngine->stored(); }, std::chrono::seconds(60)));
+  ASSERT_TRUE(waitUntil([&] { return !picker.options().chosen; }, std::chrono::seconds(60)));
+  EXPECT_EQ(textIn(picker, "engine.picker.first").rfind("Automatic: ", 0), 0u) << textIn(picker, "engine.picker.first");
+  std::ifstream stored(rig->folder.path() / "preferences.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}).find("readAloudEngine"), std::string::npos);
+}
+
+TEST_F(SpeechScreenTest, WithoutAnyDictationEngineThePageSaysWhereTheDownloadsAre) {
+  rig = std::make_unique<bloc::testing::SpeechRig>();
+  waitUntilDone(settings.setVoice(true));
+  withMicrophone = false;
+  open("/settings/speech");
+  ASSERT_TRUE(shows("speech.dictation.engine"));
+  ASSERT_TRUE(shows("speech.dictation.none"));
+  EXPECT_EQ(label("speech.dictation.none"), "Nothing here can take dictation yet. Voice engines has the downloads.");
+  EXPECT_EQ(textIn(find("speech.dictation.engine"), "engine.picker.first"), "Choose\u2026");
+  EXPECT_EQ(label("speech.engines.summary"), "Nothing downloaded");
+  savePngs("speech-settings-no-dictation-engine", {"speech.dictation.none", "speech.dictation.engine"});
 }
 
 }  // namespace

@@ -74,7 +74,13 @@ SpeechScreen::SpeechScreen(SpeechScreenLinks links, std::optional<SpeechSection>
   show_all();
 
   refresh();
+  refreshSpeech();
   subscriptions_.push_back(links_.settings.stream().listen([this](const services::AppSettings&) { refresh(); }));
+  if (links_.speech) {
+    for (auto& subscription : bloc::watchSpeech(*links_.speech, [this] { refreshSpeech(); })) {
+      subscriptions_.push_back(std::move(subscription));
+    }
+  }
   // The glide starts with the page's first frame on the screen.
   if (at_) {
     scrollOnMap_ = scroller_.signal_map().connect([this] {
@@ -83,6 +89,8 @@ SpeechScreen::SpeechScreen(SpeechScreenLinks links, std::optional<SpeechSection>
     });
   }
 }
+
+SpeechScreen::~SpeechScreen() { *shown_ = false; }
 
 Gtk::Widget& SpeechScreen::heading(SpeechSection section) {
   return section == SpeechSection::dictation ? *dictationHeading_ : *readAloudHeading_;
@@ -95,6 +103,8 @@ void SpeechScreen::buildDictation() {
   }
   commandWords_ = nullptr;
   automaticPunctuation_ = earcons_ = spokenConfirmation_ = nullptr;
+  dictationPicker_ = nullptr;
+  dictationNone_ = nullptr;
   if (!links_.settings.state().voiceOn) {
     auto* row = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12), "speech.dictation.off");
     row->set_margin_start(8);
@@ -111,6 +121,19 @@ void SpeechScreen::buildDictation() {
     dictationBody_.pack_start(*row, Gtk::PACK_SHRINK);
     dictationBody_.show_all();
     return;
+  }
+  if (links_.speech) {
+    const bloc::SpeechHere here = bloc::speechHere(*links_.speech);
+    dictationPicker_ = keyed(Gtk::make_managed<EnginePicker>(dictationEngines(here)), "speech.dictation.engine");
+    dictationBody_.pack_start(*dictationPicker_, Gtk::PACK_SHRINK);
+    dictationNone_ = keyed(
+        settings::mutedText("Nothing here can take dictation yet. Voice engines has the downloads."),
+        "speech.dictation.none");
+    dictationNone_->get_style_context()->remove_class("muted");
+    dictationNone_->get_style_context()->add_class("error");
+    dictationNone_->set_no_show_all(true);
+    dictationNone_->set_visible(!here.dictationChosen && !here.dictationAutomatic);
+    dictationBody_.pack_start(*dictationNone_, Gtk::PACK_SHRINK);
   }
   if (links_.input) {
     dictationBody_.pack_start(*Gtk::make_managed<settings::MicrophoneSection>(settings::MicrophoneLinks{
@@ -141,6 +164,11 @@ Gtk::Widget* SpeechScreen::buildReadAloud() {
   auto* section = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   readAloudHeading_ = keyed(sectionHeading("Read aloud"), "speech.section.readAloud");
   section->pack_start(*readAloudHeading_, Gtk::PACK_SHRINK);
+  if (links_.speech) {
+    readPicker_ = keyed(Gtk::make_managed<EnginePicker>(readEngines(bloc::speechHere(*links_.speech))),
+                        "speech.read.engine");
+    section->pack_start(*readPicker_, Gtk::PACK_SHRINK);
+  }
 
   auto* speedRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   speedRow->set_margin_start(8);
@@ -183,9 +211,11 @@ Gtk::Widget* SpeechScreen::buildLinks() {
                            .button,
                       Gtk::PACK_SHRINK);
   section->pack_start(*sectionHeading("Voice engines"), Gtk::PACK_SHRINK);
-  section->pack_start(
-      *buttonRow("speech.engines", "Voice engines", "", true, [this] { open("/settings/speech/engines"); }).button,
-      Gtk::PACK_SHRINK);
+  auto engines = buttonRow("speech.engines", "Voice engines", "Nothing downloaded", true,
+                           [this] { open("/settings/speech/engines"); });
+  enginesSummary_ = keyed(engines.subtitle, "speech.engines.summary");
+  enginesSummary_->set_no_show_all(!links_.speech);
+  section->pack_start(*engines.button, Gtk::PACK_SHRINK);
   return section;
 }
 
@@ -203,6 +233,49 @@ void SpeechScreen::refresh() {
   speedTitle_->set_text(speedTitle(settings.playbackSpeed));
   speed_->set_value(std::clamp(settings.playbackSpeed, kSlowest, kFastest));
   refreshing_ = false;
+}
+
+EnginePickerOptions SpeechScreen::dictationEngines(const bloc::SpeechHere& here) {
+  EnginePickerOptions options;
+  options.label = "Engine";
+  options.choices = here.ready(audio::EngineRole::dictation);
+  options.chosen = here.dictationChosen;
+  options.automatic = here.engine(here.dictationAutomatic);
+  options.router = &links_.router;
+  options.onChanged = [models = links_.speech->voiceModels](std::optional<std::string> id) {
+    if (models) platform::detach(models->chooseEngine(std::move(id)));
+  };
+  return options;
+}
+
+EnginePickerOptions SpeechScreen::readEngines(const bloc::SpeechHere& here) {
+  EnginePickerOptions options;
+  options.label = "Engine";
+  options.choices = here.ready(audio::EngineRole::reads);
+  options.chosen = here.readChosen;
+  options.automatic = here.engine(here.readAutomatic);
+  options.router = &links_.router;
+  options.onChanged = [this](std::optional<std::string> id) { platform::detach(chooseReadEngine(std::move(id))); };
+  return options;
+}
+
+// Stores the choice (none removes it), then shows the engines as they now are.
+platform::Task<void> SpeechScreen::chooseReadEngine(std::optional<std::string> id) {
+  audio::DeviceReadEngine* engine = links_.speech->readEngine;
+  if (!engine) co_return;
+  const std::shared_ptr<bool> shown = shown_;
+  platform::Task<void> choosing = engine->choose(std::move(id));
+  co_await choosing;
+  if (*shown) refreshSpeech();
+}
+
+void SpeechScreen::refreshSpeech() {
+  if (!links_.speech) return;
+  const bloc::SpeechHere here = bloc::speechHere(*links_.speech);
+  if (dictationPicker_) dictationPicker_->update(dictationEngines(here));
+  if (dictationNone_) dictationNone_->set_visible(!here.dictationChosen && !here.dictationAutomatic);
+  if (readPicker_) readPicker_->update(readEngines(here));
+  enginesSummary_->set_text(here.downloads());
 }
 
 void SpeechScreen::open(const std::string& location, std::any extra) {

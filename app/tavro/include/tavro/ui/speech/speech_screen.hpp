@@ -1,7 +1,9 @@
 #pragma once
 
 #include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/speech/speech_here.hpp>
 #include <tavro/bloc/shared/dictation_holder.hpp>
+#include <tavro/ui/speech/engine_picker.hpp>
 #include <tavro/ui/speech/prerender_tile.hpp>
 #include <tavro/ui/speech/speech_section.hpp>
 #include <tavro_dictation/mic_capture.hpp>
@@ -36,6 +38,8 @@ struct SpeechScreenLinks {
   bloc::DictationHolder* dictation = nullptr;
   // None: no background renderer here, so no pre-rendering row.
   std::optional<PrerenderTileLinks> prerender = std::nullopt;
+  // None: no speech engines here, so no engine pickers.
+  std::optional<bloc::SpeechSources> speech = std::nullopt;
   platform::Clock& clock = platform::systemClock();
 };
 
@@ -44,6 +48,7 @@ class SpeechScreen final : public Gtk::Box {
   static constexpr std::chrono::milliseconds kScrollTime{250};
 
   SpeechScreen(SpeechScreenLinks links, std::optional<SpeechSection> at);
+  ~SpeechScreen() override;
 
   // The section's heading, which the page scrolls to.
   Gtk::Widget& heading(SpeechSection section);
@@ -54,6 +59,10 @@ class SpeechScreen final : public Gtk::Box {
   Gtk::Widget* buildLinks();
   void buildDictation();
   void refresh();
+  void refreshSpeech();
+  EnginePickerOptions dictationEngines(const bloc::SpeechHere& here);
+  EnginePickerOptions readEngines(const bloc::SpeechHere& here);
+  platform::Task<void> chooseReadEngine(std::optional<std::string> id);
   void open(const std::string& location, std::any extra = {});
   bool scrollTick(const Glib::RefPtr<Gdk::FrameClock>& clock);
 
@@ -73,6 +82,11 @@ class SpeechScreen final : public Gtk::Box {
   Gtk::Switch* automaticPunctuation_ = nullptr;
   Gtk::Switch* earcons_ = nullptr;
   Gtk::Switch* spokenConfirmation_ = nullptr;
+  EnginePicker* dictationPicker_ = nullptr;
+  Gtk::Label* dictationNone_ = nullptr;
+  EnginePicker* readPicker_ = nullptr;
+  Gtk::Label* enginesSummary_ = nullptr;
+  std::shared_ptr<bool> shown_ = std::make_shared<bool>(true);
   Gtk::Label* speedTitle_ = nullptr;
   Gtk::Scale* speed_ = nullptr;
   bool refreshing_ = false;
