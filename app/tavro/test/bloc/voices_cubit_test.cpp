@@ -117,6 +117,12 @@ TEST_F(VoicesCubitTest, OnePackDownloadRunsAtATimeAndCancellingShowsNoError) {
   EXPECT_EQ(state().downloading, VoicePack::natural);
   EXPECT_LT(state().progress, 1.0);
 
+  // A reload meanwhile keeps the running download's fields.
+  const double reached = state().progress;
+  finish(rig.voices->load());
+  EXPECT_EQ(state().downloading, VoicePack::natural);
+  EXPECT_GE(state().progress, reached);
+
   // A second download neither starts nor takes over.
   finish(rig.voices->download(VoicePack::light));
   EXPECT_EQ(state().downloading, VoicePack::natural);

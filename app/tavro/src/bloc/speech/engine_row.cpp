@@ -6,21 +6,21 @@ namespace tavro::bloc {
 
 namespace {
 
-const ModelEntry* entryOf(const VoiceModelsState& models, const std::string& modelId) {
+const ModelEntry* modelEntryOf(const VoiceModelsState& models, const std::string& modelId) {
   for (const auto& entry : models.entries) {
     if (entry.model.id == modelId) return &entry;
   }
   return nullptr;
 }
 
-std::optional<EngineDownloadStatus> statusOf(const audio::EngineInfo& engine, const EngineRowInputs& inputs) {
+std::optional<EngineDownloadStatus> engineDownloadStatusOf(const audio::EngineInfo& engine, const EngineRowInputs& inputs) {
   if (engine.pack) {
     const bool busy = inputs.voices.downloading == engine.pack;
     return EngineDownloadStatus{busy, std::nullopt, false, inputs.voices.progress};
   }
   if (engine.dictationModel) {
     if (!inputs.models) return std::nullopt;
-    const ModelEntry* entry = entryOf(*inputs.models, engine.dictationModel->id);
+    const ModelEntry* entry = modelEntryOf(*inputs.models, engine.dictationModel->id);
     if (!entry) return std::nullopt;
     std::optional<std::string> error;
     if (entry->status == ModelStatus::failed) error = entry->error.value_or("The download didn\u2019t finish.");
@@ -39,7 +39,7 @@ std::optional<EngineDownloadStatus> statusOf(const audio::EngineInfo& engine, co
 EngineRowView engineRowView(const audio::EngineInfo& engine, const EngineRowInputs& inputs) {
   using audio::EngineState;
   EngineRowView view;
-  view.status = statusOf(engine, inputs);
+  view.status = engineDownloadStatusOf(engine, inputs);
   const bool busy = view.busy();
   // For this very pack the row is busy instead.
   const bool otherPackDownloading = engine.pack && inputs.voices.downloading.has_value() && !busy;
@@ -79,7 +79,7 @@ EngineRowView engineRowView(const audio::EngineInfo& engine, const EngineRowInpu
     view.note = "downloading " + std::to_string(percent) + "%";
   }
   if (!busy && engine.state == EngineState::canDownload && engine.dictationModel && inputs.models) {
-    if (const ModelEntry* entry = entryOf(*inputs.models, engine.dictationModel->id);
+    if (const ModelEntry* entry = modelEntryOf(*inputs.models, engine.dictationModel->id);
         entry && inputs.models->storageLow(entry->model)) {
       view.storageLow = "Only " + audio::engineSize(*inputs.models->freeBytes) + " free on this computer";
     }

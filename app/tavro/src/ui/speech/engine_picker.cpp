@@ -18,9 +18,9 @@ using platform::ui::keyed;
 
 namespace {
 
-constexpr const char* kEnginesScreen = "/settings/speech/engines";
+constexpr const char* kVoiceEnginesPath = "/settings/speech/engines";
 
-const audio::EngineInfo* currentOf(const EnginePickerOptions& options) {
+const audio::EngineInfo* pickedEngineOf(const EnginePickerOptions& options) {
   if (!options.chosen) return nullptr;
   for (const auto& choice : options.choices) {
     if (choice.id == *options.chosen) return &choice;
@@ -28,7 +28,7 @@ const audio::EngineInfo* currentOf(const EnginePickerOptions& options) {
   return nullptr;
 }
 
-Gtk::Label* lineLabel(const std::string& key, int lines) {
+Gtk::Label* pickerLineLabel(const std::string& key, int lines) {
   auto* label = keyed(Gtk::make_managed<Gtk::Label>(), key);
   label->set_xalign(0);
   label->set_line_wrap(true);
@@ -38,7 +38,7 @@ Gtk::Label* lineLabel(const std::string& key, int lines) {
 }
 
 // A row of the sheet that is no engine: "Automatic" or the unset label.
-Gtk::Button* nothingChosenRow(const std::string& key, const std::string& title, const std::optional<std::string>& subtitle,
+Gtk::Button* pickerNothingChosenRow(const std::string& key, const std::string& title, const std::optional<std::string>& subtitle,
                               bool checked, std::function<void()> onTap) {
   auto* row = keyed(Gtk::make_managed<Gtk::Button>(), key);
   row->set_relief(Gtk::RELIEF_NONE);
@@ -69,7 +69,7 @@ Gtk::Button* nothingChosenRow(const std::string& key, const std::string& title, 
 }  // namespace
 
 EnginePickerLines enginePickerLines(const EnginePickerOptions& options) {
-  if (const audio::EngineInfo* current = currentOf(options)) return {current->label, current->model};
+  if (const audio::EngineInfo* current = pickedEngineOf(options)) return {current->label, current->model};
   if (options.automatic) return {"Automatic: " + options.automatic->label, options.automatic->model};
   return {options.unsetLabel.value_or("Choose\u2026"), std::nullopt};
 }
@@ -81,8 +81,8 @@ EnginePicker::EnginePicker(EnginePickerOptions options) {
   auto* label = keyed(Gtk::make_managed<Gtk::Label>(options.label), "engine.picker.label");
   label->set_xalign(0);
   label->get_style_context()->add_class("muted");
-  first_ = lineLabel("engine.picker.first", 2);
-  second_ = lineLabel("engine.picker.second", 1);
+  first_ = pickerLineLabel("engine.picker.first", 2);
+  second_ = pickerLineLabel("engine.picker.second", 1);
   second_->get_style_context()->add_class("muted");
   second_->get_style_context()->add_class("caption");
   second_->set_no_show_all(true);
@@ -132,11 +132,11 @@ Gtk::Widget* makeEnginePickerSheet(const EnginePickerOptions& options, std::func
   if (options.automatic) {
     std::string subtitle = options.automatic->oneLine();
     if (nothingChosen) subtitle += " \u00B7 in use";
-    list->pack_start(*nothingChosenRow("engine.automatic", "Automatic", subtitle, nothingChosen, [choose] { choose(""); }),
+    list->pack_start(*pickerNothingChosenRow("engine.automatic", "Automatic", subtitle, nothingChosen, [choose] { choose(""); }),
                      Gtk::PACK_SHRINK);
   }
   if (options.unsetLabel) {
-    list->pack_start(*nothingChosenRow("engine.unset", *options.unsetLabel, std::nullopt, nothingChosen,
+    list->pack_start(*pickerNothingChosenRow("engine.unset", *options.unsetLabel, std::nullopt, nothingChosen,
                                        [choose] { choose(""); }),
                      Gtk::PACK_SHRINK);
   }
@@ -182,7 +182,7 @@ platform::Task<void> pickEngine(Gtk::Window& parent, EnginePickerOptions options
   const std::optional<std::string> answer = co_await picking;
   if (!answer) co_return;
   if (*answer == kMoreEngines) {
-    if (options.router) platform::detach(options.router->push(kEnginesScreen));
+    if (options.router) platform::detach(options.router->push(kVoiceEnginesPath));
     co_return;
   }
   if (!options.onChanged) co_return;

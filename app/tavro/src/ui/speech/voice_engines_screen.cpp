@@ -27,7 +27,7 @@ using platform::ui::keyed;
 
 namespace {
 
-Gtk::Label* lineOf(const std::string& key, const std::string& text, const char* styleClass) {
+Gtk::Label* engineLineLabel(const std::string& key, const std::string& text, const char* styleClass) {
   auto* label = keyed(Gtk::make_managed<Gtk::Label>(text), key);
   label->set_xalign(0);
   label->set_line_wrap(true);
@@ -35,13 +35,13 @@ Gtk::Label* lineOf(const std::string& key, const std::string& text, const char* 
   return label;
 }
 
-bool isDictation(const audio::EngineInfo& engine) { return engine.roles.count(audio::EngineRole::dictation) > 0; }
+bool isDictationEngine(const audio::EngineInfo& engine) { return engine.roles.count(audio::EngineRole::dictation) > 0; }
 
 // The key is typed out of sight and goes back to the caller as typed; the
 // voice studio trims it before it reaches the secret store.
-class KeyDialog : public Gtk::Dialog {
+class ElevenLabsKeyDialog : public Gtk::Dialog {
  public:
-  explicit KeyDialog(Gtk::Window& parent) : Gtk::Dialog("Your ElevenLabs key", parent, true) {
+  explicit ElevenLabsKeyDialog(Gtk::Window& parent) : Gtk::Dialog("Your ElevenLabs key", parent, true) {
     platform::ui::setKey(*this, "speech.key.dialog");
     set_default_size(440, -1);
     auto* area = get_content_area();
@@ -92,7 +92,7 @@ class KeyDialog : public Gtk::Dialog {
 }  // namespace
 
 platform::Task<std::optional<std::string>> askElevenLabsKey(Gtk::Window& parent) {
-  auto* dialog = new KeyDialog(parent);
+  auto* dialog = new ElevenLabsKeyDialog(parent);
   auto result = dialog->result();
   dialog->show_all();
   return result;
@@ -108,8 +108,8 @@ VoiceEnginesScreen::VoiceEnginesScreen(VoiceEnginesLinks links)
   column->set_margin_end(24);
   column->set_margin_top(12);
   column->set_margin_bottom(24);
-  space_ = lineOf("speech.engines.space", "", "muted");
-  error_ = lineOf("speech.engines.error", "", "error");
+  space_ = engineLineLabel("speech.engines.space", "", "muted");
+  error_ = engineLineLabel("speech.engines.error", "", "error");
   error_->set_no_show_all(true);
   column->pack_start(*space_, Gtk::PACK_SHRINK);
   column->pack_start(*error_, Gtk::PACK_SHRINK);
@@ -159,7 +159,7 @@ void VoiceEnginesScreen::redraw() {
                    Gtk::PACK_SHRINK);
   bool anyDictation = false;
   for (const auto& engine : here.engines) {
-    if (isDictation(engine)) {
+    if (isDictationEngine(engine)) {
       anyDictation = true;
       continue;
     }
@@ -168,7 +168,7 @@ void VoiceEnginesScreen::redraw() {
   if (anyDictation) {
     rows_.pack_start(*keyed(settings::sectionHeading("Dictation"), "speech.engines.dictation"), Gtk::PACK_SHRINK);
     for (const auto& engine : here.engines) {
-      if (isDictation(engine)) rows_.pack_start(*engineRow(engine, engine.id == listening, inputs), Gtk::PACK_SHRINK);
+      if (isDictationEngine(engine)) rows_.pack_start(*engineRow(engine, engine.id == listening, inputs), Gtk::PACK_SHRINK);
     }
   }
   rows_.show_all();
@@ -214,9 +214,9 @@ Gtk::Widget* VoiceEnginesScreen::engineRow(const audio::EngineInfo& engine, bool
     progress->set_fraction(std::clamp(view.status->progress, 0.0, 1.0));
     row->pack_start(*progress, Gtk::PACK_SHRINK);
   }
-  if (auto error = view.error()) row->pack_start(*lineOf(key + ".error", *error, "error"), Gtk::PACK_SHRINK);
+  if (auto error = view.error()) row->pack_start(*engineLineLabel(key + ".error", *error, "error"), Gtk::PACK_SHRINK);
   if (!view.busy() && view.storageLow) {
-    row->pack_start(*lineOf(key + ".storageLow", *view.storageLow, "error"), Gtk::PACK_SHRINK);
+    row->pack_start(*engineLineLabel(key + ".storageLow", *view.storageLow, "error"), Gtk::PACK_SHRINK);
   }
   return row;
 }
