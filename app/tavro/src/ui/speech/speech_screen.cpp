@@ -29,7 +29,7 @@ using settings::sectionHeading;
 using settings::setQuietly;
 using settings::switchRow;
 
-namespace {
+namespace speech_page {
 
 constexpr double kSlowest = 1.0;
 constexpr double kFastest = 3.0;
@@ -48,7 +48,14 @@ std::string commandWordsSubtitle(const services::AppSettings& settings) {
 
 double easeInOutCubic(double t) { return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2; }
 
-}  // namespace
+}  // namespace speech_page
+
+using speech_page::commandWordsSubtitle;
+using speech_page::easeInOutCubic;
+using speech_page::kFastest;
+using speech_page::kSlowest;
+using speech_page::kSpeedStep;
+using speech_page::speedTitle;
 
 SpeechScreen::SpeechScreen(SpeechScreenLinks links, std::optional<SpeechSection> at)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), links_(std::move(links)), at_(at) {

@@ -10,7 +10,7 @@ namespace tavro::ui::speech {
 
 using platform::ui::keyed;
 
-namespace {
+namespace recorder {
 
 Gtk::Box* iconAndText(const char* iconName, Gtk::Label& text) {
   auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -28,7 +28,7 @@ std::string elapsedText(std::size_t samples, platform::Duration maximum) {
   return text;
 }
 
-}  // namespace
+}  // namespace recorder
 
 VoiceRecorder::VoiceRecorder(VoiceRecorderLinks links, bool hasClip)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6), links_(std::move(links)), hasClip_(hasClip) {
@@ -37,14 +37,14 @@ VoiceRecorder::VoiceRecorder(VoiceRecorderLinks links, bool hasClip)
 
   keyed(&record_, "voice.recording.record");
   record_.get_style_context()->add_class("outlined");
-  record_.add(*iconAndText("audio-input-microphone-symbolic", recordText_));
+  record_.add(*recorder::iconAndText("audio-input-microphone-symbolic", recordText_));
   record_.signal_clicked().connect([this] { platform::detach(start()); });
   row->pack_start(record_, Gtk::PACK_SHRINK);
 
   keyed(&stop_, "voice.recording.stop");
   stop_.get_style_context()->add_class("filled");
   auto* stopText = Gtk::make_managed<Gtk::Label>("Stop");
-  stop_.add(*iconAndText("media-playback-stop-symbolic", *stopText));
+  stop_.add(*recorder::iconAndText("media-playback-stop-symbolic", *stopText));
   stop_.get_accessible()->set_name("Stop");
   stop_.signal_clicked().connect([this] { stop(); });
   row->pack_start(stop_, Gtk::PACK_SHRINK);
@@ -198,7 +198,7 @@ void VoiceRecorder::render() {
   meter_.set_visible(on);
   if (on) {
     // Figures of equal width, so the time does not wobble as it counts.
-    elapsed_.set_markup("<span font_features=\"tnum\">" + Glib::Markup::escape_text(elapsedText(count_, links_.maximum)) +
+    elapsed_.set_markup("<span font_features=\"tnum\">" + Glib::Markup::escape_text(recorder::elapsedText(count_, links_.maximum)) +
                         "</span>");
     meter_.setLevel(level_.meter());
   }
