@@ -1,6 +1,7 @@
 #include "tavro/ui/write/voice_controls.hpp"
 
 #include "tavro/app/grammar_config.hpp"
+#include "tavro/ui/speech/speech_section.hpp"
 #include "tavro/ui/tavro_theme.hpp"
 #include "tavro/ui/write/voice_texts.hpp"
 
@@ -69,7 +70,7 @@ MicButton::MicButton(VoiceLinks links, int size, bool big) : links_(std::move(li
   longPress_->signal_begin().connect([this](GdkEventSequence*) { pressedLong_ = false; });
   longPress_->signal_pressed().connect([this](double, double) {
     pressedLong_ = true;
-    if (links_.go) links_.go("/settings/speech?at=dictation");
+    if (links_.go) links_.go(speech::speechSectionRoute(speech::SpeechSection::dictation));
   });
   signal_clicked().connect([this] {
     // The click that ends a long press starts nothing.
@@ -143,7 +144,7 @@ VoiceControls::VoiceControls(VoiceLinks links, std::function<void()> readBack, s
   readBackPress_->signal_begin().connect([this](GdkEventSequence*) { readBackHeld_ = false; });
   readBackPress_->signal_pressed().connect([this](double, double) {
     readBackHeld_ = true;
-    if (links_.go) links_.go("/settings/speech?at=readAloud");
+    if (links_.go) links_.go(speech::speechSectionRoute(speech::SpeechSection::readAloud));
   });
   readBackButton->signal_clicked().connect([this, readBack = std::move(readBack)] {
     if (!std::exchange(readBackHeld_, false) && readBack) readBack();
