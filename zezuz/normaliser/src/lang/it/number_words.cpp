@@ -104,14 +104,16 @@ bool spell_six(std::string_view block, bool before_scale, std::string& out, std:
     return spell_three(units, false, out, weight);
 }
 
-bool spell_scale_block(std::string_view block, std::string_view one, std::string_view many, std::string& out,
+// A group of a thousand to the power of two or more: "un milione",
+// "tre miliardi"; a single space follows either way.
+bool spell_scale_group(std::string_view group, std::string_view one, std::string_view many, std::string& out,
                        std::int64_t& weight)
 {
-    if (block == "000001") {
+    if (group == "001") {
         out += "un ";
         out += one;
-    } else if (block != "000000") {
-        if (!spell_six(block, true, out, weight))
+    } else if (group != "000") {
+        if (!spell_three(group, true, out, weight))
             return false;
         out += ' ';
         out += many;
@@ -119,6 +121,21 @@ bool spell_scale_block(std::string_view block, std::string_view one, std::string
     out += ' ';
     return true;
 }
+
+struct ScaleWords {
+    std::string_view one;
+    std::string_view many;
+};
+
+// From the highest group down: each a thousand times the next.
+constexpr std::array<ScaleWords, 6> scale_words{{
+    {"triliardo", "triliardi"},
+    {"trilione", "trilioni"},
+    {"biliardo", "biliardi"},
+    {"bilione", "bilioni"},
+    {"miliardo", "miliardi"},
+    {"milione", "milioni"},
+}};
 
 bool readable(std::string_view digits)
 {
@@ -227,10 +244,9 @@ void it_spell_cardinal(std::string_view digits, std::string& out)
     text.clear();
     std::int64_t weight = 0;
     const std::string_view v(all);
-    if (!spell_scale_block(v.substr(0, 6), "trilione", "trilioni", text, weight) ||
-        !spell_scale_block(v.substr(6, 6), "miliardo", "miliardi", text, weight) ||
-        !spell_scale_block(v.substr(12, 6), "milione", "milioni", text, weight))
-        return;
+    for (std::size_t g = 0; g < scale_words.size(); ++g)
+        if (!spell_scale_group(v.substr(g * 3, 3), scale_words[g].one, scale_words[g].many, text, weight))
+            return;
     if (v.substr(18) != "000000" && !spell_six(v.substr(18), false, text, weight))
         return;
     // The spaces after "cento" and the scale words never reach the result
@@ -261,8 +277,8 @@ std::optional<std::int64_t> it_cardinal_weight(std::string_view digits)
     for (std::size_t g = 0; g < 8; ++g)
         if (elided(all[g * 3 + 1], all[g * 3 + 2]))
             weight -= 10000;
-    for (std::size_t b = 0; b < 3; ++b)
-        if (std::string_view(all).substr(b * 6, 6) == "000001")
+    for (std::size_t g = 0; g < scale_words.size(); ++g)
+        if (std::string_view(all).substr(g * 3, 3) == "001")
             weight -= 1000;
     return weight;
 }

@@ -67,8 +67,8 @@ const LanguageChecks& language_checks()
         it::it_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal-masculine"},
-                {"cardinal-grouped", grouped_cardinal, 1000, largest_cardinal, "%spellout-cardinal-masculine"},
+                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-numbering"},
+                {"cardinal-grouped", grouped_cardinal, 1000, largest_cardinal, "%spellout-numbering"},
             },
             largest_cardinal,
             "it",
