@@ -2,6 +2,7 @@
 
 #include "lang/it/currency.h"
 #include "lang/it/taggers/decimal_readings.h"
+#include "per_thread.h"
 
 namespace tavro::normaliser::it {
 namespace {
@@ -18,11 +19,40 @@ std::optional<std::size_t> member_of(const SpanCandidate& candidate)
 
 constexpr TaggerGroupRules italian_rules{.member_of = member_of};
 
+bool in_number_run(char32_t c)
+{
+    return it_is_digit(c) || it_is_space(c) || c == ',' || c == '.';
+}
+
+struct NumberRuns {
+    std::vector<std::uint32_t> ends; // one entry more than the text has characters
+};
+
 } // namespace
 
 bool it_is_space(char32_t c)
 {
     return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
+}
+
+void it_refill_number_runs(std::span<const char32_t> chars)
+{
+    auto lease = PerThreadSlot<Exclusive<NumberRuns>>::get().borrow();
+    lease->ends.assign(chars.size() + 1, static_cast<std::uint32_t>(chars.size()));
+    for (std::size_t i = chars.size(); i-- > 0;)
+        lease->ends[i] = in_number_run(chars[i]) ? lease->ends[i + 1] : static_cast<std::uint32_t>(i);
+}
+
+std::size_t it_number_run_end(std::span<const char32_t> chars, std::size_t i)
+{
+    {
+        auto lease = PerThreadSlot<Exclusive<NumberRuns>>::get().borrow();
+        if (lease->ends.size() == chars.size() + 1 && i <= chars.size())
+            return lease->ends[i];
+    }
+    while (i < chars.size() && in_number_run(chars[i]))
+        ++i;
+    return i;
 }
 
 bool it_is_digit(char32_t c)
@@ -86,6 +116,7 @@ void ItTaggerGroup::propose(std::span<const char32_t> chars, std::size_t pos, st
 {
     if (pos == 0) {
         it_refill_currency_starts(chars);
+        it_refill_number_runs(chars);
         it_reset_decimal_cache(chars.size());
     }
     if (pos >= chars.size() || it_is_space(chars[pos]))

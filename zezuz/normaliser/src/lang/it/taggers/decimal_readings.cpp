@@ -38,11 +38,16 @@ bool may_hold_decimal(std::span<const char32_t> chars, std::size_t pos)
 {
     if (!digit(chars[pos]) && chars[pos] != '.')
         return false;
+    // The integer part holds at most 24 digits; no comma or quantity word
+    // after more can start a reading here.
+    std::size_t digits = 0;
     bool seen_digit = false;
     for (std::size_t i = pos; i < chars.size(); ++i) {
         const char32_t c = chars[i];
         if (digit(c)) {
             seen_digit = true;
+            if (++digits > 24)
+                return false;
         } else if (c == ',') {
             return seen_digit;
         } else if (c == ' ') {

@@ -116,10 +116,7 @@ void ItMeasureTagger::read(std::span<const char32_t> chars, std::size_t pos, Rea
     }
     if (start >= chars.size() || !it_is_digit(chars[start]))
         return;
-    std::size_t skip = start;
-    while (skip < chars.size() && (it_is_digit(chars[skip]) || it_is_space(chars[skip]) || chars[skip] == ',' ||
-                                   chars[skip] == '.'))
-        ++skip;
+    const std::size_t skip = it_number_run_end(chars, start);
     if (skip >= chars.size() || !it_measure_may_start(chars[skip]))
         return;
 

@@ -134,9 +134,7 @@ struct MoneyReader {
 
     void amount_first()
     {
-        std::size_t r = pos;
-        while (r < chars.size() && (it_is_digit(chars[r]) || it_is_space(chars[r]) || chars[r] == ',' || chars[r] == '.'))
-            ++r;
+        const std::size_t r = it_number_run_end(chars, pos);
         if (!it_money_key_in(chars, pos + 1, r))
             return;
         integer_amounts(pos, [&](std::size_t end, std::string_view digits) {
