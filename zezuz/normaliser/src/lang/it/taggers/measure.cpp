@@ -169,10 +169,4 @@ void ItMeasureTagger::read(std::span<const char32_t> chars, std::size_t pos, Rea
     }
 }
 
-void ItElectronicTagger::read(std::span<const char32_t>, std::size_t, ReadingSink&) const
-{
-    // Electronic addresses are not read yet: the slot keeps its place in the
-    // group so that every later reader keeps its rank band.
-}
-
 } // namespace tavro::normaliser::it

@@ -1,5 +1,7 @@
 #include "lang/it/verbalise/verbalisers.h"
 
+#include "lang/it/address_words.h"
+
 #include "tag/fields.h"
 
 namespace tavro::normaliser::it {
@@ -60,6 +62,38 @@ std::optional<std::string> verbalize_measure(const FieldList& fields)
     return *first + ' ' + *second;
 }
 
+// Domains split into host words and endings; user names and protocols
+// spelt character by character.
+std::optional<std::string> read_electronic(FieldCursor& cursor)
+{
+    std::optional<std::string> out;
+    if (const auto domain = next_string_field(cursor, "domain")) {
+        out = it_read_domain(*domain);
+    } else if (const auto protocol = next_string_field(cursor, "protocol")) {
+        const auto domain = next_string_field(cursor, "domain");
+        const auto spelt = it_spell_chars(*protocol, false);
+        if (!domain || !spelt)
+            return std::nullopt;
+        out = *spelt + ' ' + it_read_domain(*domain);
+    } else if (const auto user = next_string_field(cursor, "username")) {
+        const auto spelt = it_spell_chars(*user, true);
+        if (!spelt)
+            return std::nullopt;
+        const bool has_domain = cursor.index < cursor.fields->size() && (*cursor.fields)[cursor.index].key == "domain";
+        if (!has_domain) {
+            out = "chiocciola " + *spelt;
+        } else {
+            const auto domain = next_string_field(cursor, "domain");
+            if (!domain)
+                return std::nullopt;
+            out = *spelt + " chiocciola " + it_read_domain(*domain);
+        }
+    }
+    if (!out || !it_fields_done(cursor))
+        return std::nullopt;
+    return out;
+}
+
 std::optional<std::string> by_class(const TokenField& field)
 {
     if (field.kind == TokenField::Kind::text) {
@@ -83,6 +117,8 @@ std::optional<std::string> by_class(const TokenField& field)
         return verbalize_measure(field.children);
     if (field.key == "cardinal")
         return verbalize_cardinal(cursor);
+    if (field.key == "electronic")
+        return read_electronic(cursor);
     return std::nullopt;
 }
 
