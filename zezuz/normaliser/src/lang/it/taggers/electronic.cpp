@@ -2,6 +2,7 @@
 #include "lang/it/address_words.h"
 #include "tag/fields.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -36,13 +37,18 @@ void push(std::span<const char32_t> chars, ReadingSink& sink, std::size_t end, s
     });
 }
 
+// No domain name or user name is longer; the walks stop there, so that a
+// long dotted run stays linear.
+constexpr std::size_t longest_address_part = 256;
+
 // Every domain from s: labels apart by single dots, ending after a
 // character that is not a dot once a dot has been passed.
 template <class Each>
 void domains(std::span<const char32_t> chars, std::size_t s, Each&& each)
 {
     std::size_t dots = 0;
-    for (std::size_t i = s; i < chars.size(); ++i) {
+    const std::size_t stop = std::min(chars.size(), s + longest_address_part);
+    for (std::size_t i = s; i < stop; ++i) {
         const char32_t c = chars[i];
         if (c == '.') {
             if (i == s || chars[i - 1] == '.' || !it_address_char(chars[i - 1]))
@@ -74,8 +80,9 @@ constexpr std::array<std::string_view, 5> protocols{"https://", "http://", "www.
 void ItElectronicTagger::read(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink) const
 {
     const std::size_t len = chars.size();
+    const std::size_t stop = std::min(len, pos + longest_address_part);
     std::size_t gate = pos;
-    while (gate < len && chars[gate] != '.' && it_address_char(chars[gate]))
+    while (gate < stop && chars[gate] != '.' && it_address_char(chars[gate]))
         ++gate;
     if (gate >= len || (chars[gate] != '.' && chars[gate] != '@'))
         return;
@@ -96,7 +103,7 @@ void ItElectronicTagger::read(std::span<const char32_t> chars, std::size_t pos, 
     }
 
     std::size_t u = pos;
-    while (u < len && it_address_char(chars[u]))
+    while (u < stop && it_address_char(chars[u]))
         ++u;
     if (u < len && u > pos && chars[u] == '@' && u + 1 < len)
         domains(chars, u + 1, [&](std::size_t end) {
@@ -105,7 +112,7 @@ void ItElectronicTagger::read(std::span<const char32_t> chars, std::size_t pos, 
 
     if (chars[pos] != '@')
         return;
-    for (std::size_t j = 1; pos + j < len; ++j) {
+    for (std::size_t j = 1; pos + j < stop; ++j) {
         const char32_t c = chars[pos + j];
         if (c == '.') {
             if (j == 1 || chars[pos + j - 1] == '.' || !it_address_char(chars[pos + j - 1]))

@@ -166,9 +166,9 @@ struct MoneyReader {
             ++c;
         if (c >= chars.size() || chars[c] != ',')
             return;
-        std::size_t r = c;
-        while (r < chars.size() && (it_is_digit(chars[r]) || it_is_space(chars[r]) || chars[r] == ','))
-            ++r;
+        // The run may also pass full stops: that only widens the search for
+        // keys, and a reading needs its key right after the amount anyway.
+        const std::size_t r = it_number_run_end(chars, c);
         if (!it_money_key_in(chars, pos + 1, r))
             return;
         std::vector<const WordTableEntry*> rows;

@@ -5,6 +5,11 @@
 namespace tavro::normaliser::it {
 namespace {
 
+// A piece cut out of a word spans at most this many characters; the whole
+// rest of the word is always offered, so every character stays readable
+// and a long hyphenated run stays linear.
+constexpr std::size_t longest_cut_piece = 256;
+
 // Whether the word before s holds a digit or a currency key: then word
 // readings may also start inside the word at s ("5 kg/h").
 bool previous_word_has_number(std::span<const char32_t> chars, std::size_t s)
@@ -40,7 +45,7 @@ void ItWordTagger::read(std::span<const char32_t> chars, std::size_t pos, Readin
     for (std::size_t e = pos + 1; e <= w; ++e) {
         const bool cut = e < w && (chars[e] == '-' || (it_is_digit(chars[e]) && !it_is_digit(chars[e - 1])) ||
                                    it_money_key_in(chars, e, e));
-        if (e != w && !cut)
+        if (e != w && (!cut || e - pos > longest_cut_piece))
             continue;
         const auto piece = chars.subspan(pos, e - pos);
         // A piece that could not stand between the quotes is left to others.
