@@ -4,6 +4,7 @@
 
 #include "lang/de/embedded_tables.h"
 #include "lang/fr/embedded_tables.h"
+#include "lang/it/embedded_tables.h"
 #include "tables/embedded_shared_rows.h"
 #include "tables/shared_rows.h"
 #include "text/table_index.h"
@@ -201,6 +202,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     };
     check("de", de::embedded_tables);
     check("fr", fr::tables::embedded_tables);
+    check("it", it::tables::embedded_tables);
     check("shared", shared_rows::embedded_tables);
     EXPECT_EQ(checked, recorded.size()) << "a recorded table is no longer embedded";
 }

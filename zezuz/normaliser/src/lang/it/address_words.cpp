@@ -1,0 +1,151 @@
+#include "lang/it/address_words.h"
+
+#include "built_once.h"
+#include "lang/it/embedded_tables.h"
+#include "shared_tables.h"
+#include "text/utf8.h"
+
+#include <array>
+#include <vector>
+
+namespace tavro::normaliser::it {
+namespace {
+
+// The number sign's row is written "\#", so that it is no comment.
+const WordTable& symbol_words()
+{
+    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(tables::address_symbols_tsv()); });
+    return table.get();
+}
+
+const WordTable& domain_endings()
+{
+    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(tables::domain_endings_tsv()); });
+    return table.get();
+}
+
+const WordTable& mail_hosts()
+{
+    static const BuiltOnce<WordTable> table(build_email_provider_table);
+    return table.get();
+}
+
+struct CharReading {
+    char32_t c;
+    std::string reading;
+    bool digit;
+};
+
+std::vector<CharReading> build_char_readings()
+{
+    std::vector<CharReading> out;
+    for (const WordTableEntry& row : symbol_words().entries)
+        if (!row.written.empty())
+            out.push_back({to_code_points(row.written).front(), row.spoken, false});
+    for (const WordTableEntry& row : load_tsv_table(tables::digit_words_tsv()).entries)
+        if (!row.spoken.empty())
+            out.push_back({static_cast<char32_t>(row.spoken.front()), row.written, true});
+    for (const WordTableEntry& row : load_tsv_table(tables::zero_word_tsv()).entries)
+        if (!row.spoken.empty())
+            out.push_back({static_cast<char32_t>(row.spoken.front()), row.written, true});
+    return out;
+}
+
+const std::vector<CharReading>& char_readings()
+{
+    static const BuiltOnce<std::vector<CharReading>> readings(build_char_readings);
+    return readings.get();
+}
+
+std::array<bool, 128> build_address_chars()
+{
+    std::array<bool, 128> table{};
+    for (char32_t c = 0; c < 128; ++c)
+        table[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    for (const WordTableEntry& row : symbol_words().entries)
+        if (!row.written.empty() && static_cast<unsigned char>(row.written.front()) < 128)
+            table[static_cast<unsigned char>(row.written.front())] = true;
+    return table;
+}
+
+struct Node {
+    bool set = false;
+    std::int64_t cost = 0;
+    std::size_t previous = 0;
+    const WordTableEntry* entry = nullptr; // none: a single character
+};
+
+void offer(std::vector<Node>& nodes, std::size_t at, std::int64_t cost, std::size_t previous,
+           const WordTableEntry* entry)
+{
+    if (!nodes[at].set || cost < nodes[at].cost)
+        nodes[at] = {true, cost, previous, entry};
+}
+
+} // namespace
+
+bool it_address_char(char32_t c)
+{
+    static const BuiltOnce<std::array<bool, 128>> table(build_address_chars);
+    return c < 128 && table.get()[c];
+}
+
+void it_append_char_reading(char32_t c, bool digits_as_words, std::string& out)
+{
+    for (const CharReading& r : char_readings())
+        if (r.c == c && (digits_as_words || !r.digit)) {
+            out += r.reading;
+            return;
+        }
+    append_utf8(out, c);
+}
+
+std::optional<std::string> it_spell_chars(std::string_view value, bool digits_as_words)
+{
+    if (value.find(' ') != std::string_view::npos)
+        return std::nullopt;
+    std::string out;
+    for (const char32_t c : to_code_points(value)) {
+        if (!out.empty())
+            out += ' ';
+        it_append_char_reading(c, digits_as_words, out);
+    }
+    return out;
+}
+
+std::string it_read_domain(std::string_view value)
+{
+    const CodePoints c = to_code_points(value);
+    const std::size_t n = c.size();
+    std::vector<Node> nodes(n + 1);
+    nodes[0].set = true;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const std::int64_t k = nodes[i - 1].cost;
+        offer(nodes, i, k + 100, i - 1, nullptr);
+        for (const WordTable* table : {&mail_hosts(), &domain_endings()}) {
+            PrefixWalk walk = word_table_prefix_walk(*table, c, i - 1);
+            while (const auto match = word_table_prefix_next(walk))
+                offer(nodes, i - 1 + match->consumed, k, i - 1, match->entry);
+        }
+    }
+    std::vector<std::string> pieces;
+    for (std::size_t at = n; at > 0; at = nodes[at].previous) {
+        std::string piece;
+        if (nodes[at].entry != nullptr) {
+            for (const char32_t ch : to_code_points(nodes[at].entry->spoken))
+                it_append_char_reading(ch, true, piece);
+        } else {
+            it_append_char_reading(c[at - 1], true, piece);
+        }
+        pieces.push_back(std::move(piece));
+    }
+    std::string out;
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        if (!out.empty())
+            out += ' ';
+        out += *it;
+    }
+    return out;
+}
+
+} // namespace tavro::normaliser::it

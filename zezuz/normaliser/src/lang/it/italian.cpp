@@ -1,0 +1,56 @@
+#include "lang/it/italian.h"
+
+#include "built_once.h"
+#include "lang/common/span_matcher.h"
+#include "lang/it/taggers/taggers.h"
+#include "lang/it/verbalise/verbalisers.h"
+#include "make_language.h"
+
+namespace tavro::normaliser::it {
+namespace {
+
+constexpr std::int64_t it_span_matcher_weight = 1100000;
+
+const ItWhitelistTagger whitelist;
+const ItTimeTagger time_reader;
+const ItCardinalTagger cardinal;
+const ItDecimalTagger decimal;
+const ItMoneyTagger money;
+const ItElectronicTagger electronic;
+const ItMeasureTagger measure;
+const ItWordTagger word;
+
+// Number readers rank a reading that cuts a digit run behind.
+const ItDigitCut time_cut(time_reader);
+const ItDigitCut cardinal_cut(cardinal);
+const ItDigitCut decimal_cut(decimal);
+const ItDigitCut money_cut(money);
+const ItDigitCut electronic_cut(electronic);
+const ItDigitCut measure_cut(measure);
+
+std::unique_ptr<const Language> build_it()
+{
+    LanguageDescription it;
+    it.code = "it";
+    it.profile = {1, 0};
+    it.taggers.push_back(std::make_unique<ItTaggerGroup>(std::array<const Tagger*, it_member_count>{
+        &whitelist, &time_cut, &cardinal_cut, &decimal_cut, &money_cut, &electronic_cut, &measure_cut, &word}));
+    it.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(it_span_matcher_weight));
+    it.verbalize_token = it_verbalize_token;
+    return make_language(std::move(it));
+}
+
+} // namespace
+
+const Language& it_language()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(build_it);
+    return *language.get();
+}
+
+const ItTaggerGroup& it_tagger_group()
+{
+    return static_cast<const ItTaggerGroup&>(*it_language().taggers().front());
+}
+
+} // namespace tavro::normaliser::it

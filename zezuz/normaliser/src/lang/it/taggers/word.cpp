@@ -1,0 +1,58 @@
+#include "lang/it/currency.h"
+#include "lang/it/taggers/taggers.h"
+#include "tag/fields.h"
+
+namespace tavro::normaliser::it {
+namespace {
+
+// A piece cut out of a word spans at most this many characters; the whole
+// rest of the word is always offered, so every character stays readable
+// and a long hyphenated run stays linear.
+constexpr std::size_t longest_cut_piece = 256;
+
+// Whether the word before s holds a digit or a currency key: then word
+// readings may also start inside the word at s ("5 kg/h").
+bool previous_word_has_number(std::span<const char32_t> chars, std::size_t s)
+{
+    std::size_t t = s;
+    while (t > 0 && it_is_space(chars[t - 1]))
+        --t;
+    std::size_t b = t;
+    while (b > 0 && !it_is_space(chars[b - 1]))
+        --b;
+    for (std::size_t k = b; k < t; ++k)
+        if (it_is_digit(chars[k]) || it_money_key_in(chars, k, k))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void ItWordTagger::read(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink) const
+{
+    if (it_is_space(chars[pos]))
+        return;
+    if (pos > 0 && !it_is_space(chars[pos - 1])) {
+        std::size_t s = pos;
+        while (s > 0 && !it_is_space(chars[s - 1]))
+            --s;
+        if (s == 0 || !previous_word_has_number(chars, s))
+            return;
+    }
+    std::size_t w = pos;
+    while (w < chars.size() && !it_is_space(chars[w]))
+        ++w;
+    for (std::size_t e = pos + 1; e <= w; ++e) {
+        const bool cut = e < w && (chars[e] == '-' || (it_is_digit(chars[e]) && !it_is_digit(chars[e - 1])) ||
+                                   it_money_key_in(chars, e, e));
+        if (e != w && (!cut || e - pos > longest_cut_piece))
+            continue;
+        const auto piece = chars.subspan(pos, e - pos);
+        // A piece that could not stand between the quotes is left to others.
+        if (!quotable(piece))
+            continue;
+        sink.emit(e, it_word_weight, [&] { return name_field(piece).value(); });
+    }
+}
+
+} // namespace tavro::normaliser::it

@@ -1,0 +1,85 @@
+// Italian for the shared language checks: the language object and the
+// cardinal words the oracles compare, read through the cardinal reader and
+// the token verbaliser as a sentence would: plain and dot-grouped numbers.
+
+#include "harness/language_checks.h"
+
+#include "lang/it/italian.h"
+#include "lang/it/tagger_group.h"
+#include "lang/it/verbalise/verbalisers.h"
+#include "text/utf8.h"
+
+namespace tavro::normaliser::harness {
+namespace {
+
+constexpr std::uint64_t largest_cardinal = 999'999'999'999'999'999; // eighteen digits of the oracles
+constexpr std::uint64_t largest_icu_compared = 20'999;
+constexpr std::size_t cardinal_member = 2;
+constexpr std::size_t time_member = 1;
+
+// What a member says for the whole written text: the candidate that spans
+// all of it, rendered and verbalised; none when no candidate spans it.
+std::optional<std::string> whole_reading(std::size_t member, const std::string& written)
+{
+    const CodePoints chars = to_code_points(written);
+    const Tagger& tagger = *it::it_tagger_group().member(member).tagger;
+    std::vector<SpanCandidate> proposed;
+    tagger.propose(chars, 0, proposed);
+    for (SpanCandidate& candidate : proposed) {
+        if (candidate.end != chars.size())
+            continue;
+        tagger.render(chars, 0, candidate);
+        const auto items = parse_token_text("tokens { " + candidate.text + " }");
+        if (!items || items->size() != 1 || items->front().size() != 1)
+            return std::nullopt;
+        return it::it_verbalize_token(items->front().front().children);
+    }
+    return std::nullopt;
+}
+
+std::string grouped(std::uint64_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(at - 3), '.');
+    return digits;
+}
+
+// The cardinal reader leaves one digit and 10 to 24 (but 21) to the time
+// reader, which speaks them with the same words.
+std::optional<std::string> cardinal(std::uint64_t n)
+{
+    if (n < 10 || (n <= 24 && n != 21))
+        return whole_reading(time_member, std::to_string(n));
+    return whole_reading(cardinal_member, std::to_string(n));
+}
+
+std::optional<std::string> grouped_cardinal(std::uint64_t n)
+{
+    return whole_reading(cardinal_member, grouped(n));
+}
+
+} // namespace
+
+const LanguageChecks& language_checks()
+{
+    static const LanguageChecks checks{
+        "it",
+        it::it_language,
+        OracleAdapter{
+            {
+                // Below 21,000 ICU differs only in the reviewed ways of
+                // allowed.tsv; above it its accent on a final "tre" depends
+                // on the thousands before it, which no fragment rule states.
+                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-numbering"},
+                {"cardinal-grouped", grouped_cardinal, 1000, largest_icu_compared, "%spellout-numbering"},
+            },
+            largest_cardinal,
+            "it",
+            20000,
+        },
+    };
+    return checks;
+}
+
+} // namespace tavro::normaliser::harness
