@@ -742,14 +742,26 @@ audio::VoiceLibraries& TavroAppState::speechLibraries() {
   return *speechLibraries_;
 }
 
+// "Always here": the engine reading since the own voice fell behind becomes
+// this machine's choice, and the voices show it.
+platform::Task<void> TavroAppState::keepReadingEngine(std::string engineId) {
+  if (!readEngine_) co_return;
+  platform::Task<void> choosing = readEngine_->choose(std::move(engineId));
+  co_await choosing;
+  if (!voices_) co_return;
+  platform::Task<void> loading = voices_->load();
+  co_await loading;
+}
+
 audio::ReadAloudVoices& TavroAppState::readAloud() {
   if (!readAloud_) {
     speechLibraries();
     audio::ReadAloudNotices notices;
     notices.voiceFellBack = [this](const std::string& text) { messenger_.show(platform::ui::SnackBar(text)); };
     notices.basicFellBack = notices.voiceFellBack;
-    notices.tooSlowForSession = [this](const std::string& text, std::function<void()> keep) {
-      platform::ui::SnackBar bar(text, "Always here", std::move(keep), std::chrono::seconds(10));
+    notices.tooSlowForSession = [this](const std::string& text, const std::string& readingNow) {
+      platform::ui::SnackBar bar(text, "Always here", [this, readingNow] { platform::detach(keepReadingEngine(readingNow)); },
+                                 std::chrono::seconds(10));
       bar.key = "voices.tooSlow";
       bar.actionKey = "voices.tooSlow.keep";
       messenger_.show(std::move(bar));

@@ -161,13 +161,8 @@ void ReadAloudVoices::fellBehind() {
   if (forTheSession) {
     speed.fellBehind = true;
     if (notices_.tooSlowForSession) {
-      const bool basic = studio_.basicReads();
-      notices_.tooSlowForSession(
-          "This device makes the voice more slowly than it reads, so " + reader + " is reading.", [this, basic] {
-            // The fallback becomes this machine's choice for reading aloud.
-            platform::Task<void> here = studio_.liveSpeed().chooseSystemVoice(true);
-            platform::Task<void> only = studio_.liveSpeed().chooseSystemOnly(!basic);
-          });
+      notices_.tooSlowForSession("This device makes the voice more slowly than it reads, so " + reader + " is reading.",
+                                 studio_.basicReads() ? "tinyvoca" : "system");
     }
     return;
   }

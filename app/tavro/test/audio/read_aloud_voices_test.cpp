@@ -33,8 +33,8 @@ class ReadAloudVoicesTest : public ::testing::Test {
     libraries = std::make_unique<VoiceLibraries>(folder.path(), *projects.session, clock);
     ReadAloudNotices notices;
     notices.voiceFellBack = [this](const std::string& text) { shown.push_back(text); };
-    notices.tooSlowForSession = [this](const std::string& text, std::function<void()>) {
-      shown.push_back("session: " + text);
+    notices.tooSlowForSession = [this](const std::string& text, const std::string& readingNow) {
+      shown.push_back("session: " + text + " [" + readingNow + "]");
     };
     notices.slowOnce = [this](const std::string& text) { shown.push_back("once: " + text); };
     notices.log = [this](const std::string& event, const nlohmann::ordered_json& fields) {
@@ -96,7 +96,7 @@ TEST_F(ReadAloudVoicesTest, WithoutAFactorTheThirdLateStartHandsOverForTheSessio
                        "once: The voice took too long to start, so the system voice read that part.",
                        "once: The voice took too long to start, so the system voice read that part.",
                        "session: This device makes the voice more slowly than it reads, so the system voice is "
-                       "reading."}));
+                       "reading. [system]"}));
   ASSERT_EQ(logged.size(), 3u);
   EXPECT_EQ(logged[2], R"(voice too slow {"factor":null,"waits":3,"forTheSession":true})");
   EXPECT_FALSE(studio->readsAloud());

@@ -178,6 +178,7 @@ class TavroAppState {
   void addAiHost();
   void makeDictation();
   void makeVoices();
+  platform::Task<void> keepReadingEngine(std::string engineId);
   void makeVoiceTakes();
   void makeReader();
   void openCreditsSheet(Gtk::Window& parent);

@@ -24,9 +24,9 @@ struct ReadAloudNotices {
   // The own voice failed; the reason follows the sentence.
   std::function<void(const std::string& text)> voiceFellBack;
   std::function<void(const std::string& text)> basicFellBack;
-  // The voice is too slow for the rest of the session; keep() makes the
-  // fallback the machine's choice.
-  std::function<void(const std::string& text, std::function<void()> keep)> tooSlowForSession;
+  // The voice is too slow for the rest of the session; the reading engine
+  // now reading ("tinyvoca" or "system") is offered as the machine's choice.
+  std::function<void(const std::string& text, const std::string& readingNow)> tooSlowForSession;
   std::function<void(const std::string& text)> slowOnce;
   std::function<void(const std::string& event, const nlohmann::ordered_json& fields)> log;
 };
