@@ -3,6 +3,7 @@
 // checked against its recorded row count and checksum.
 
 #include "lang/de/embedded_tables.h"
+#include "lang/es/embedded_tables.h"
 #include "lang/fr/embedded_tables.h"
 #include "tables/embedded_shared_rows.h"
 #include "tables/shared_rows.h"
@@ -200,6 +201,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
         }
     };
     check("de", de::embedded_tables);
+    check("es", es::tables::embedded_tables);
     check("fr", fr::tables::embedded_tables);
     check("shared", shared_rows::embedded_tables);
     EXPECT_EQ(checked, recorded.size()) << "a recorded table is no longer embedded";

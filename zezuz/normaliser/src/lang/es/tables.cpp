@@ -1,0 +1,106 @@
+#include "lang/es/tables.h"
+
+#include "built_once.h"
+#include "lang/es/embedded_tables.h"
+#include "lang/es/number_words.h"
+#include "text/table_index.h"
+
+#include <charconv>
+
+namespace tavro::normaliser::es {
+namespace {
+
+std::optional<std::size_t> value_of(std::string_view digits)
+{
+    std::size_t n = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty())
+        return std::nullopt;
+    return n;
+}
+
+// The table's words placed by the value of their digits column.
+template <std::size_t N>
+std::array<std::optional<std::string>, N> slots_by_value(const WordTable& table)
+{
+    std::array<std::optional<std::string>, N> out;
+    for (const WordTableEntry& row : table.entries)
+        if (const auto n = value_of(row.spoken); n && *n < N && !out[*n])
+            out[*n] = row.written;
+    return out;
+}
+
+} // namespace
+
+#define ES_TABLE(accessor, tsv)                                                                   \
+    const WordTable& accessor()                                                                   \
+    {                                                                                             \
+        static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(tables::tsv()); });   \
+        return table.get();                                                                       \
+    }
+
+ES_TABLE(es_unit_word_table, unit_words_tsv)
+ES_TABLE(es_teen_word_table, teen_words_tsv)
+ES_TABLE(es_twenty_word_table, twenty_words_tsv)
+ES_TABLE(es_decade_word_table, decade_words_tsv)
+ES_TABLE(es_hundred_word_table, hundred_words_tsv)
+ES_TABLE(es_zero_word_table, zero_word_tsv)
+ES_TABLE(es_abbreviations, abbreviations_tsv)
+
+#undef ES_TABLE
+
+const WordSlots10& es_digit_words()
+{
+    static const BuiltOnce<WordSlots10> slots(+[] {
+        WordSlots10 out = slots_by_value<10>(es_unit_word_table());
+        out[0].reset();
+        return out;
+    });
+    return slots.get();
+}
+
+const WordSlots10& es_hundreds_by_digit()
+{
+    static const BuiltOnce<WordSlots10> slots(+[] { return slots_by_value<10>(es_hundred_word_table()); });
+    return slots.get();
+}
+
+const WordSlots100& es_tens_word_table()
+{
+    static const BuiltOnce<WordSlots100> slots(+[] {
+        const auto teens = slots_by_value<100>(es_teen_word_table());
+        const auto twenties = slots_by_value<100>(es_twenty_word_table());
+        const auto decades = slots_by_value<10>(es_decade_word_table());
+        const WordSlots10& digits = es_digit_words();
+        WordSlots100 out;
+        for (std::size_t v = 10; v < 100; ++v) {
+            if (teens[v])
+                out[v] = teens[v];
+            else if (twenties[v])
+                out[v] = twenties[v];
+            else if (decades[v / 10])
+                out[v] = v % 10 == 0 ? *decades[v / 10] : *decades[v / 10] + " y " + digits[v % 10].value_or("");
+        }
+        return out;
+    });
+    return slots.get();
+}
+
+const WordSlots1000& es_block_word_table()
+{
+    static const BuiltOnce<WordSlots1000> slots(+[] {
+        WordSlots1000 out;
+        for (std::size_t v = 1; v < 1000; ++v)
+            out[v] = es_words_under_thousand(static_cast<unsigned>(v));
+        return out;
+    });
+    return slots.get();
+}
+
+const std::vector<char32_t>& es_abbreviation_first_chars()
+{
+    static const BuiltOnce<std::vector<char32_t>> chars(+[] { return first_char_index(es_abbreviations()); });
+    return chars.get();
+}
+
+} // namespace tavro::normaliser::es

@@ -1,0 +1,39 @@
+#pragma once
+// The Spanish word tables, each read once from its embedded .tsv file on
+// first use, and what is derived from them.
+
+#include "text/word_table.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavro::normaliser::es {
+
+using WordSlots10 = std::array<std::optional<std::string>, 10>;
+using WordSlots100 = std::array<std::optional<std::string>, 100>;
+using WordSlots1000 = std::array<std::optional<std::string>, 1000>;
+
+// Number words: the first column is the words, the second the digits.
+const WordTable& es_unit_word_table();
+const WordTable& es_teen_word_table();
+const WordTable& es_twenty_word_table();
+const WordTable& es_decade_word_table();
+const WordTable& es_hundred_word_table();
+const WordTable& es_zero_word_table();
+
+// "un" .. "nueve" by digit; slot 0 empty.
+const WordSlots10& es_digit_words();
+// Ten to ninety-nine by value ("treinta y un"); slots 0 to 9 empty.
+const WordSlots100& es_tens_word_table();
+// The hundreds words by the hundreds digit (2 to 9).
+const WordSlots10& es_hundreds_by_digit();
+// One to 999 by value, as spoken below a thousand; slot 0 empty.
+const WordSlots1000& es_block_word_table();
+
+// Abbreviations (written, spoken) and the first characters of their keys.
+const WordTable& es_abbreviations();
+const std::vector<char32_t>& es_abbreviation_first_chars();
+
+} // namespace tavro::normaliser::es

@@ -1,0 +1,21 @@
+// Readers not written yet: they propose nothing, so the sentence falls to
+// the other readers and the plain words.
+#include "lang/es/taggers/taggers.h"
+
+namespace tavro::normaliser::es {
+
+#define ES_NO_READINGS(Name)                                                                           \
+    void Name::propose(std::span<const char32_t>, std::size_t, std::vector<SpanCandidate>&) const {}   \
+    void Name::render(std::span<const char32_t>, std::size_t, SpanCandidate&) const {}
+
+ES_NO_READINGS(EsTimeTagger)
+ES_NO_READINGS(EsMeasureTagger)
+ES_NO_READINGS(EsFractionTagger)
+ES_NO_READINGS(EsDateTagger)
+ES_NO_READINGS(EsOrdinalTagger)
+ES_NO_READINGS(EsDecimalTagger)
+ES_NO_READINGS(EsMoneyTagger)
+ES_NO_READINGS(EsTelephoneTagger)
+ES_NO_READINGS(EsElectronicTagger)
+
+} // namespace tavro::normaliser::es

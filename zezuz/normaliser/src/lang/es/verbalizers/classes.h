@@ -1,0 +1,21 @@
+#pragma once
+// The verbalisers of the token classes, each given the fields inside its
+// class; none for a shape it does not read.
+
+#include "tag/token_text.h"
+
+#include <optional>
+#include <string>
+
+namespace tavro::normaliser::es {
+
+std::optional<std::string> es_verbalize_fraction(const FieldList& fields);
+std::optional<std::string> es_verbalize_measure(const FieldList& fields);
+std::optional<std::string> es_verbalize_money(const FieldList& fields);
+std::optional<std::string> es_verbalize_date(const FieldList& fields);
+std::optional<std::string> es_verbalize_time(const FieldList& fields);
+std::optional<std::string> es_verbalize_ordinal(const FieldList& fields);
+std::optional<std::string> es_verbalize_telephone(const FieldList& fields);
+std::optional<std::string> es_verbalize_electronic(const FieldList& fields);
+
+} // namespace tavro::normaliser::es

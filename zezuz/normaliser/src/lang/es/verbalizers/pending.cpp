@@ -1,0 +1,18 @@
+// Classes no Spanish reader writes yet.
+#include "lang/es/verbalizers/classes.h"
+
+namespace tavro::normaliser::es {
+
+#define ES_NO_WORDS(name) \
+    std::optional<std::string> name(const FieldList&) { return std::nullopt; }
+
+ES_NO_WORDS(es_verbalize_fraction)
+ES_NO_WORDS(es_verbalize_measure)
+ES_NO_WORDS(es_verbalize_money)
+ES_NO_WORDS(es_verbalize_date)
+ES_NO_WORDS(es_verbalize_time)
+ES_NO_WORDS(es_verbalize_ordinal)
+ES_NO_WORDS(es_verbalize_telephone)
+ES_NO_WORDS(es_verbalize_electronic)
+
+} // namespace tavro::normaliser::es
