@@ -5,6 +5,7 @@
 #include "lang/es/number_words.h"
 #include "text/table_index.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tavro::normaliser::es {
@@ -30,6 +31,15 @@ std::array<std::optional<std::string>, N> slots_by_value(const WordTable& table)
     return out;
 }
 
+// The same rows looked up by their second column.
+WordTable reversed(const WordTable& table)
+{
+    std::vector<WordTableEntry> rows;
+    for (const WordTableEntry& row : table.entries)
+        rows.push_back({row.spoken, row.written, row.weight});
+    return word_table_build(std::move(rows));
+}
+
 } // namespace
 
 #define ES_TABLE(accessor, tsv)                                                                   \
@@ -46,6 +56,27 @@ ES_TABLE(es_decade_word_table, decade_words_tsv)
 ES_TABLE(es_hundred_word_table, hundred_words_tsv)
 ES_TABLE(es_zero_word_table, zero_word_tsv)
 ES_TABLE(es_abbreviations, abbreviations_tsv)
+ES_TABLE(es_ordinal_suffixes, ordinal_suffixes_tsv)
+ES_TABLE(es_roman_thousands, roman_thousands_tsv)
+ES_TABLE(es_roman_hundreds, roman_hundreds_tsv)
+ES_TABLE(es_roman_tens, roman_tens_tsv)
+ES_TABLE(es_roman_units, roman_units_tsv)
+ES_TABLE(es_roman_exclusions, roman_exclusions_tsv)
+
+#define ES_REVERSED_TABLE(accessor, tsv)                                                            \
+    const WordTable& accessor()                                                                     \
+    {                                                                                               \
+        static const BuiltOnce<WordTable> table(+[] { return reversed(load_tsv_table(tables::tsv())); }); \
+        return table.get();                                                                         \
+    }
+
+ES_REVERSED_TABLE(es_ordinal_units, ordinal_units_tsv)
+ES_REVERSED_TABLE(es_ordinal_teens, ordinal_teens_tsv)
+ES_REVERSED_TABLE(es_ordinal_twenties, ordinal_twenties_tsv)
+ES_REVERSED_TABLE(es_ordinal_decades, ordinal_decades_tsv)
+ES_REVERSED_TABLE(es_ordinal_hundreds, ordinal_hundreds_tsv)
+
+#undef ES_REVERSED_TABLE
 
 #undef ES_TABLE
 
@@ -100,6 +131,18 @@ const WordSlots1000& es_block_word_table()
 const std::vector<char32_t>& es_abbreviation_first_chars()
 {
     static const BuiltOnce<std::vector<char32_t>> chars(+[] { return first_char_index(es_abbreviations()); });
+    return chars.get();
+}
+
+const std::vector<char32_t>& es_ordinal_suffix_first_chars()
+{
+    static const BuiltOnce<std::vector<char32_t>> chars(+[] {
+        std::vector<char32_t> out = first_char_index(es_ordinal_suffixes());
+        out.push_back('.');
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    });
     return chars.get();
 }
 

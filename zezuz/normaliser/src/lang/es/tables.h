@@ -36,4 +36,25 @@ const WordSlots1000& es_block_word_table();
 const WordTable& es_abbreviations();
 const std::vector<char32_t>& es_abbreviation_first_chars();
 
+// Ordinal words keyed by the cardinal words they come from (the file's
+// second column); the first row of a key wins.
+const WordTable& es_ordinal_units();
+const WordTable& es_ordinal_teens();
+const WordTable& es_ordinal_twenties();
+const WordTable& es_ordinal_decades();
+const WordTable& es_ordinal_hundreds();
+
+// Ordinal endings (ending → "apocope", "gender_masc" or "gender_fem") and
+// the first character of each, then the full stop.
+const WordTable& es_ordinal_suffixes();
+const std::vector<char32_t>& es_ordinal_suffix_first_chars();
+
+// Roman numerals by place (lower case → digit) and the letter runs that are
+// never numerals.
+const WordTable& es_roman_thousands();
+const WordTable& es_roman_hundreds();
+const WordTable& es_roman_tens();
+const WordTable& es_roman_units();
+const WordTable& es_roman_exclusions();
+
 } // namespace tavro::normaliser::es

@@ -11,7 +11,6 @@ ES_NO_WORDS(es_verbalize_measure)
 ES_NO_WORDS(es_verbalize_money)
 ES_NO_WORDS(es_verbalize_date)
 ES_NO_WORDS(es_verbalize_time)
-ES_NO_WORDS(es_verbalize_ordinal)
 ES_NO_WORDS(es_verbalize_telephone)
 ES_NO_WORDS(es_verbalize_electronic)
 
