@@ -2,8 +2,10 @@
 
 #include "built_once.h"
 #include "lang/es/embedded_tables.h"
+#include "lang/es/number_forms.h"
 #include "lang/es/number_words.h"
 #include "text/table_index.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -57,6 +59,14 @@ ES_TABLE(es_hundred_word_table, hundred_words_tsv)
 ES_TABLE(es_zero_word_table, zero_word_tsv)
 ES_TABLE(es_abbreviations, abbreviations_tsv)
 ES_TABLE(es_ordinal_suffixes, ordinal_suffixes_tsv)
+ES_TABLE(es_months, months_tsv)
+ES_TABLE(es_minute_names, minute_names_tsv)
+ES_TABLE(es_morning_hours, morning_hours_tsv)
+ES_TABLE(es_afternoon_hours, afternoon_hours_tsv)
+ES_TABLE(es_night_hours, night_hours_tsv)
+ES_TABLE(es_month_abbreviations, month_abbreviations_tsv)
+ES_TABLE(es_weekdays, weekdays_tsv)
+ES_TABLE(es_eras, eras_tsv)
 ES_TABLE(es_roman_thousands, roman_thousands_tsv)
 ES_TABLE(es_roman_hundreds, roman_hundreds_tsv)
 ES_TABLE(es_roman_tens, roman_tens_tsv)
@@ -139,6 +149,36 @@ const std::vector<char32_t>& es_ordinal_suffix_first_chars()
     static const BuiltOnce<std::vector<char32_t>> chars(+[] {
         std::vector<char32_t> out = first_char_index(es_ordinal_suffixes());
         out.push_back('.');
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    });
+    return chars.get();
+}
+
+const std::vector<std::optional<EsYearWords>>& es_year_words_table()
+{
+    using Rows = std::vector<std::optional<EsYearWords>>;
+    static const BuiltOnce<Rows> rows(+[] {
+        Rows out(10000);
+        for (std::size_t n = 10; n < out.size(); ++n)
+            if (const auto cardinal = es_cardinal_words(std::to_string(n)))
+                out[n] = EsYearWords{es_full_uno(cardinal->words), cardinal->adjustment};
+        return out;
+    });
+    return rows.get();
+}
+
+const std::vector<char32_t>& es_date_start_chars()
+{
+    static const BuiltOnce<std::vector<char32_t>> chars(+[] {
+        std::vector<char32_t> out{'s', 'a'};
+        for (const WordTableEntry& row : es_months().entries)
+            out.push_back(to_code_points(row.spoken).front());
+        for (const WordTable* table : {&es_month_abbreviations(), &es_weekdays()}) {
+            const std::vector<char32_t> firsts = first_char_index(*table);
+            out.insert(out.end(), firsts.begin(), firsts.end());
+        }
         std::sort(out.begin(), out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;

@@ -5,6 +5,7 @@
 #include "text/word_table.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,5 +57,30 @@ const WordTable& es_roman_hundreds();
 const WordTable& es_roman_tens();
 const WordTable& es_roman_units();
 const WordTable& es_roman_exclusions();
+
+// Times: minutes said by name, and the hours of each part of the day.
+const WordTable& es_minute_names();
+const WordTable& es_morning_hours();
+const WordTable& es_afternoon_hours();
+const WordTable& es_night_hours();
+
+// Dates: months (number → name), month abbreviations and weekday
+// abbreviations (written → name), eras (written → spoken).
+const WordTable& es_months();
+const WordTable& es_month_abbreviations();
+const WordTable& es_weekdays();
+const WordTable& es_eras();
+
+struct EsYearWords {
+    std::string words;
+    std::int64_t adjustment = 0;
+};
+// 0 to 9999 as years are said ("dos mil veintiuno", never "veintiún");
+// rows 0 to 9 are empty. Built on first use.
+const std::vector<std::optional<EsYearWords>>& es_year_words_table();
+
+// The characters a date may start with other than a digit: "s", "a", and
+// the first characters of the month names and of the abbreviations.
+const std::vector<char32_t>& es_date_start_chars();
 
 } // namespace tavro::normaliser::es

@@ -6,8 +6,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavro::normaliser::es {
+
+// A day "un" or "veintiún" is said "primero" or "veintiuno".
+std::string es_day_words(std::string_view day);
 
 std::optional<std::string> es_verbalize_fraction(const FieldList& fields);
 std::optional<std::string> es_verbalize_measure(const FieldList& fields);

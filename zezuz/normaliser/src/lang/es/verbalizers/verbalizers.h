@@ -3,6 +3,7 @@
 // fields, so the verbalisers choose the order, add the joining words and
 // make number words feminine or full ("uno") where the noun asks.
 
+#include "lang/es/number_forms.h"
 #include "tag/token_text.h"
 
 #include <optional>
@@ -12,17 +13,6 @@
 namespace tavro::normaliser::es {
 
 std::optional<std::string> es_verbalize_token(const FieldList& fields);
-
-// The feminine form of a spelled cardinal that ends the text: "doscientos"
-// .. "novecientos" become "-as" unless a scale word larger than "mil"
-// follows them, and a final "un", "ún" or "uno" becomes "una".
-std::string es_feminine(std::string_view text);
-// The same where more words may follow the number: a final "un", "ún" or
-// "uno" before a space, a double quote or the end becomes "una".
-std::string es_feminine_words(std::string_view text);
-// Every "un" or "ún" that ends the text or stands before a double quote
-// becomes "uno" ("veintiún" → "veintiuno").
-std::string es_full_uno(std::string_view text);
 
 struct EsDecimal {
     bool negative = false;

@@ -1,4 +1,6 @@
-#include "lang/es/verbalizers/verbalizers.h"
+#include "lang/es/number_forms.h"
+
+#include <algorithm>
 
 #include <array>
 #include <vector>
