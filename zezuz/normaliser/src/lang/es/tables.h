@@ -64,6 +64,11 @@ const WordTable& es_morning_hours();
 const WordTable& es_afternoon_hours();
 const WordTable& es_night_hours();
 
+// Clock times: zones (lower-case abbreviation → spoken) and twelve-hour
+// markers (written → "am" or "pm").
+const WordTable& es_time_zones();
+const WordTable& es_time_suffixes();
+
 // Dates: months (number → name), month abbreviations and weekday
 // abbreviations (written → name), eras (written → spoken).
 const WordTable& es_months();
