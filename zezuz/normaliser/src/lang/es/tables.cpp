@@ -60,6 +60,10 @@ ES_TABLE(es_zero_word_table, zero_word_tsv)
 ES_TABLE(es_abbreviations, abbreviations_tsv)
 ES_TABLE(es_ordinal_suffixes, ordinal_suffixes_tsv)
 ES_TABLE(es_months, months_tsv)
+ES_TABLE(es_currencies, currencies_tsv)
+ES_TABLE(es_minor_currencies, minor_currencies_tsv)
+ES_TABLE(es_currencies_masculine, currencies_masculine_tsv)
+ES_TABLE(es_currencies_feminine, currencies_feminine_tsv)
 ES_TABLE(es_time_zones, time_zones_tsv)
 ES_TABLE(es_time_suffixes, time_suffixes_tsv)
 ES_TABLE(es_minute_names, minute_names_tsv)
@@ -143,6 +147,12 @@ const WordSlots1000& es_block_word_table()
 const std::vector<char32_t>& es_abbreviation_first_chars()
 {
     static const BuiltOnce<std::vector<char32_t>> chars(+[] { return first_char_index(es_abbreviations()); });
+    return chars.get();
+}
+
+const std::vector<char32_t>& es_currency_first_chars()
+{
+    static const BuiltOnce<std::vector<char32_t>> chars(+[] { return first_char_index(es_currencies()); });
     return chars.get();
 }
 

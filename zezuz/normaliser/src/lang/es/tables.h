@@ -69,6 +69,14 @@ const WordTable& es_night_hours();
 const WordTable& es_time_zones();
 const WordTable& es_time_suffixes();
 
+// Money: currency keys → major unit and → minor unit (singular), and the
+// plural of each masculine and feminine currency name.
+const WordTable& es_currencies();
+const WordTable& es_minor_currencies();
+const WordTable& es_currencies_masculine();
+const WordTable& es_currencies_feminine();
+const std::vector<char32_t>& es_currency_first_chars();
+
 // Dates: months (number → name), month abbreviations and weekday
 // abbreviations (written → name), eras (written → spoken).
 const WordTable& es_months();

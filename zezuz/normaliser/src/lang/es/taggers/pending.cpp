@@ -11,7 +11,6 @@ namespace tavro::normaliser::es {
 ES_NO_READINGS(EsMeasureTagger)
 ES_NO_READINGS(EsFractionTagger)
 ES_NO_READINGS(EsDecimalTagger)
-ES_NO_READINGS(EsMoneyTagger)
 ES_NO_READINGS(EsTelephoneTagger)
 ES_NO_READINGS(EsElectronicTagger)
 

@@ -1,5 +1,6 @@
 #include "lang/es/number_forms.h"
 #include "lang/es/tables.h"
+#include "lang/es/verbalizers/best_reading.h"
 #include "lang/es/verbalizers/classes.h"
 
 #include <array>
@@ -36,25 +37,11 @@ bool has_key(const WordTable& table, std::string_view key)
     return lookup.next() != nullptr;
 }
 
-// A lower score wins; on a tie the earlier reading stays.
-struct BestReading {
-    std::optional<std::string> text;
-    std::int64_t score = 0;
-
-    void offer(std::string candidate, std::int64_t candidate_score)
-    {
-        if (!text || candidate_score < score) {
-            text = std::move(candidate);
-            score = candidate_score;
-        }
-    }
-};
-
 constexpr std::array<std::string_view, 5> year_connectors = {"de", "del", "el", "del año", "año"};
 
 // A year that already begins with its connector keeps it; any other is
 // joined by "de".
-void offer_year(BestReading& best, const std::string& head, std::string_view year)
+void offer_year(EsBestReading& best, const std::string& head, std::string_view year)
 {
     for (const std::string_view connector : year_connectors)
         if (year.size() > connector.size() + 1 && year.starts_with(connector) && year[connector.size()] == ' ') {
@@ -102,7 +89,7 @@ std::string es_day_words(std::string_view day)
 
 std::optional<std::string> es_verbalize_date(const FieldList& fields)
 {
-    BestReading best;
+    EsBestReading best;
     const auto day = string_at(fields, 0, "day");
     const auto month = string_at(fields, 1, "month");
     if (day && month) {

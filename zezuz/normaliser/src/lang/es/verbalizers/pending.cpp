@@ -8,7 +8,6 @@ namespace tavro::normaliser::es {
 
 ES_NO_WORDS(es_verbalize_fraction)
 ES_NO_WORDS(es_verbalize_measure)
-ES_NO_WORDS(es_verbalize_money)
 ES_NO_WORDS(es_verbalize_telephone)
 ES_NO_WORDS(es_verbalize_electronic)
 
