@@ -8,7 +8,6 @@ namespace tavro::normaliser::es {
     void Name::propose(std::span<const char32_t>, std::size_t, std::vector<SpanCandidate>&) const {}   \
     void Name::render(std::span<const char32_t>, std::size_t, SpanCandidate&) const {}
 
-ES_NO_READINGS(EsMeasureTagger)
 ES_NO_READINGS(EsFractionTagger)
 ES_NO_READINGS(EsDecimalTagger)
 ES_NO_READINGS(EsTelephoneTagger)
