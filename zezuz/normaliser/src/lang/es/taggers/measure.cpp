@@ -239,10 +239,11 @@ bool passes_gate(Chars chars, std::size_t start)
         while (r < chars.size() && (es_is_digit(chars[r]) || chars[r] == ' ' || chars[r] == ',' || chars[r] == '.' ||
                                     chars[r] == '/' || chars[r] == 0x00A0))
             ++r;
-        for (std::size_t p = start + 1; p <= r; ++p)
-            if (unit_or_operator_starts(chars, p))
+        // Inside the run only "/" can start a unit or an operator.
+        for (std::size_t p = start + 1; p < r; ++p)
+            if (chars[p] == '/' && unit_or_operator_starts(chars, p))
                 return true;
-        return false;
+        return unit_or_operator_starts(chars, r);
     }
     if (!ascii_letter(ch))
         return false;

@@ -363,11 +363,10 @@ struct Scan {
             return i;
         };
         if (digit_here && !key_here) {
+            // No currency key starts with a digit, a space, "," or ".", so
+            // only the first character after the number can start one.
             const std::size_t p = std::min(numeric(start), chars.size() - 1);
-            bool any = false;
-            for (std::size_t i = start; i <= p && !any; ++i)
-                any = currency_key_at(chars, i);
-            if (!any)
+            if (!currency_key_at(chars, p))
                 return;
         }
         std::size_t w = start;
