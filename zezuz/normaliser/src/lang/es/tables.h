@@ -85,6 +85,9 @@ const WordTable& es_units_masculine();
 const WordTable& es_units_feminine();
 const WordTable& es_math_operators();
 
+// Quantity words after a number ("millones").
+const WordTable& es_quantities();
+
 // Dates: months (number → name), month abbreviations and weekday
 // abbreviations (written → name), eras (written → spoken).
 const WordTable& es_months();
