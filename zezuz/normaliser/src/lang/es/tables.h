@@ -88,6 +88,10 @@ const WordTable& es_math_operators();
 // Quantity words after a number ("millones").
 const WordTable& es_quantities();
 
+// Phrases before a telephone number or a dotted address of numbers.
+const WordTable& es_ip_phrases();
+const WordTable& es_call_phrases();
+
 // Dates: months (number → name), month abbreviations and weekday
 // abbreviations (written → name), eras (written → spoken).
 const WordTable& es_months();
