@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <stdexcept>
 
 namespace tavro::normaliser::es {
 namespace {
@@ -60,6 +61,8 @@ ES_TABLE(es_zero_word_table, zero_word_tsv)
 ES_TABLE(es_abbreviations, abbreviations_tsv)
 ES_TABLE(es_ordinal_suffixes, ordinal_suffixes_tsv)
 ES_TABLE(es_months, months_tsv)
+ES_TABLE(es_electronic_symbols, electronic_symbols_tsv)
+ES_TABLE(es_domain_endings, domain_endings_tsv)
 ES_TABLE(es_ip_phrases, ip_phrases_tsv)
 ES_TABLE(es_call_phrases, call_phrases_tsv)
 ES_TABLE(es_quantities, quantities_tsv)
@@ -155,6 +158,21 @@ const WordSlots1000& es_block_word_table()
 const std::vector<char32_t>& es_abbreviation_first_chars()
 {
     static const BuiltOnce<std::vector<char32_t>> chars(+[] { return first_char_index(es_abbreviations()); });
+    return chars.get();
+}
+
+const std::vector<char32_t>& es_electronic_symbol_chars()
+{
+    static const BuiltOnce<std::vector<char32_t>> chars(+[] {
+        std::vector<char32_t> out;
+        for (const WordTableEntry& row : es_electronic_symbols().entries) {
+            const CodePoints written = to_code_points(row.written);
+            if (written.size() != 1)
+                throw std::logic_error("an address symbol is one character: \"" + row.written + "\"");
+            out.push_back(written.front());
+        }
+        return out;
+    });
     return chars.get();
 }
 

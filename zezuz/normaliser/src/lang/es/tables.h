@@ -92,6 +92,12 @@ const WordTable& es_quantities();
 const WordTable& es_ip_phrases();
 const WordTable& es_call_phrases();
 
+// Addresses: symbols (written → spoken name), domain endings said as
+// words, and the written symbol characters.
+const WordTable& es_electronic_symbols();
+const WordTable& es_domain_endings();
+const std::vector<char32_t>& es_electronic_symbol_chars();
+
 // Dates: months (number → name), month abbreviations and weekday
 // abbreviations (written → name), eras (written → spoken).
 const WordTable& es_months();

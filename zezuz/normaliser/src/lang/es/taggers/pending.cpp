@@ -9,6 +9,5 @@ namespace tavro::normaliser::es {
     void Name::render(std::span<const char32_t>, std::size_t, SpanCandidate&) const {}
 
 ES_NO_READINGS(EsFractionTagger)
-ES_NO_READINGS(EsElectronicTagger)
 
 } // namespace tavro::normaliser::es

@@ -7,6 +7,5 @@ namespace tavro::normaliser::es {
     std::optional<std::string> name(const FieldList&) { return std::nullopt; }
 
 ES_NO_WORDS(es_verbalize_fraction)
-ES_NO_WORDS(es_verbalize_electronic)
 
 } // namespace tavro::normaliser::es
