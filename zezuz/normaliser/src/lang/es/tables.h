@@ -98,6 +98,12 @@ const WordTable& es_electronic_symbols();
 const WordTable& es_domain_endings();
 const std::vector<char32_t>& es_electronic_symbol_chars();
 
+// Fractions: fraction characters (→ "n/d"), ordinals said otherwise as
+// denominators, scale-word endings of denominators.
+const WordTable& es_vulgar_fractions();
+const WordTable& es_fraction_denominators();
+const WordTable& es_illion_fractions();
+
 // Dates: months (number → name), month abbreviations and weekday
 // abbreviations (written → name), eras (written → spoken).
 const WordTable& es_months();

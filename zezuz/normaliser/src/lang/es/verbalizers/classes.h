@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavro::normaliser::es {
 
@@ -14,6 +15,11 @@ namespace tavro::normaliser::es {
 std::string es_day_words(std::string_view day);
 
 std::optional<std::string> es_verbalize_fraction(const FieldList& fields);
+// The readings of a fraction in one gender, the preferred first; empty for
+// fields of another shape.
+std::vector<std::string> es_fraction_readings(const FieldList& fields, bool feminine);
+// A denominator with "avo": "treinta y dos avo" → "treintaidosavo".
+std::string es_avo_word(std::string_view text);
 std::optional<std::string> es_verbalize_measure(const FieldList& fields);
 std::optional<std::string> es_verbalize_money(const FieldList& fields);
 std::optional<std::string> es_verbalize_date(const FieldList& fields);
