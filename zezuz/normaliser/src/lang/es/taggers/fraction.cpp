@@ -1,3 +1,5 @@
+#include "lang/es/taggers/fraction.h"
+
 #include "lang/es/number_words.h"
 #include "lang/es/ordinal_words.h"
 #include "lang/es/tables.h"
@@ -12,12 +14,7 @@ constexpr std::int64_t plain_denominator_weight = 1000;
 
 enum FractionRank : std::int32_t { ordinal = 0, add_root = 1, plain = 2 };
 
-struct FractionReading {
-    std::string fields;
-    std::size_t end;
-    std::int64_t weight;
-    std::int32_t rank;
-};
+using FractionReading = EsFractionSpan;
 
 struct Pair {
     std::string fields;
@@ -149,7 +146,9 @@ std::vector<FractionReading> simple_readings(Chars chars, std::size_t b)
     return out;
 }
 
-std::vector<FractionReading> fraction_readings(Chars chars, std::size_t start)
+} // namespace
+
+std::vector<EsFractionSpan> es_fraction_spans(Chars chars, std::size_t start)
 {
     std::vector<FractionReading> out;
     const bool negative = chars[start] == '-';
@@ -180,6 +179,8 @@ std::vector<FractionReading> fraction_readings(Chars chars, std::size_t start)
     return out;
 }
 
+namespace {
+
 void scan(Chars chars, std::size_t start, ReadingSink& sink)
 {
     if (!es_is_digit(chars[start]) && chars[start] != '-') {
@@ -187,7 +188,7 @@ void scan(Chars chars, std::size_t start, ReadingSink& sink)
         if (!word_table_prefix_next(walk))
             return;
     }
-    for (const FractionReading& r : fraction_readings(chars, start))
+    for (const FractionReading& r : es_fraction_spans(chars, start))
         sink.emit(r.end, fraction_weight + r.weight, r.rank, [&] { return "fraction { " + r.fields + " }"; });
 }
 

@@ -3,6 +3,8 @@
 #include "lang/es/number_forms.h"
 #include "lang/es/number_words.h"
 #include "lang/es/tables.h"
+#include "lang/es/taggers/decimal.h"
+#include "lang/es/taggers/fraction.h"
 #include "lang/es/taggers/reader.h"
 #include "lang/es/taggers/taggers.h"
 #include "text/table_index.h"
@@ -16,6 +18,7 @@ constexpr std::int64_t measure_weight = 1080000;
 constexpr std::int64_t full_uno_bonus = -1000000;
 
 enum MeasureRank : std::int32_t {
+    decimal_unit = 0,
     cardinal_unit = 1,
     cardinal_letters = 2,
     letters_cardinal = 3,
@@ -245,6 +248,8 @@ bool passes_gate(Chars chars, std::size_t start)
                 return true;
         return unit_or_operator_starts(chars, r);
     }
+    if (has_prefix(es_vulgar_fractions(), chars, start))
+        return true;
     if (!ascii_letter(ch))
         return false;
     std::size_t q = start;
@@ -267,6 +272,57 @@ struct Reading {
     std::int64_t weight;
     std::int32_t rank;
 };
+
+void decimal_with_unit(Chars chars, std::size_t start, std::vector<Reading>& out)
+{
+    const bool negative = chars[start] == '-';
+    const std::size_t s = start + (negative ? 1 : 0);
+    if (s >= chars.size() || !es_is_digit(chars[s]))
+        return;
+    const std::string sign = negative ? "negative: \"true\" " : "";
+    for (const EsDecimalReading& d : es_decimal_readings(chars, s)) {
+        bool any_unit = false;
+        for (std::size_t p = d.end; p <= space_run_end(chars, d.end) && !any_unit; ++p)
+            any_unit = unit_starts(chars, p);
+        if (!any_unit)
+            continue;
+        const std::string number = "decimal { " + sign + es_decimal_fields(d, chars, s) + " preserve_order: true } ";
+        for (const std::size_t p : {d.end, d.end + 1}) {
+            if (p != d.end && !(d.end < chars.size() && chars[d.end] == ' '))
+                continue;
+            for (const Piece& phrase : unit_phrases(chars, p, true, 1))
+                out.push_back({number + phrase.text, phrase.end, phrase.weight + d.weight, decimal_unit});
+        }
+    }
+}
+
+void fraction_with_unit(Chars chars, std::size_t start, std::vector<Reading>& out)
+{
+    std::size_t r = start;
+    while (r < chars.size() && (es_is_digit(chars[r]) || chars[r] == ' ' || chars[r] == '-' || chars[r] == '.' ||
+                                chars[r] == '/' || has_prefix(es_vulgar_fractions(), chars, r)))
+        ++r;
+    bool any = false;
+    for (std::size_t p = start + 1; p <= r && !any; ++p)
+        any = unit_starts(chars, p);
+    if (!any)
+        return;
+    for (const EsFractionSpan& f : es_fraction_spans(chars, start)) {
+        const std::size_t last = space_run_end(chars, f.end);
+        bool unit_follows = false;
+        for (std::size_t p = f.end; p <= last && !unit_follows; ++p)
+            unit_follows = unit_starts(chars, p);
+        if (!unit_follows)
+            continue;
+        const std::string number = "fraction { " + f.fields + " } ";
+        for (std::size_t p = f.end; p <= last; ++p) {
+            for (const Piece& phrase : unit_phrases(chars, p, false, 0))
+                out.push_back({number + phrase.text, phrase.end, phrase.weight + f.weight, 2 * f.rank + 50});
+            for (const Piece& phrase : unit_phrases(chars, p, true, 2))
+                out.push_back({number + phrase.text, phrase.end, phrase.weight + f.weight, 2 * f.rank + 51});
+        }
+    }
+}
 
 void cardinal_with_unit(Chars chars, std::size_t start, std::vector<Reading>& out)
 {
@@ -375,9 +431,11 @@ void scan(Chars chars, std::size_t start, ReadingSink& sink)
     if (!passes_gate(chars, start))
         return;
     std::vector<Reading> readings;
+    decimal_with_unit(chars, start, readings);
     cardinal_with_unit(chars, start, readings);
     number_forms(chars, start, readings);
     letters_then_number(chars, start, readings);
+    fraction_with_unit(chars, start, readings);
     equations(chars, start, readings);
     for (const Reading& r : readings)
         sink.emit(r.end, measure_weight + r.weight, r.rank, [&] { return "measure { " + r.text + " }"; });

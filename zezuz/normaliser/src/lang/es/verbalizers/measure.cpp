@@ -74,6 +74,8 @@ std::vector<std::string> number_readings(const TokenField& number, bool feminine
             out.push_back(es_decimal_words(*decimal));
         else if (auto words = es_decimal_words_fem(*decimal))
             out.push_back(std::move(*words));
+    } else if (number.key == "fraction") {
+        out = es_fraction_readings(number.children, feminine);
     }
     return out;
 }
@@ -121,14 +123,25 @@ std::optional<std::string> es_verbalize_measure(const FieldList& fields)
                 const WordTable& table = feminine ? es_units_feminine() : es_units_masculine();
                 if (!unit_accepted(table, !feminine, u))
                     continue;
-                for (const std::string& r : number_readings(number, feminine, true))
-                    offer(best, r + " " + u, 0);
+                for (const std::string& r : number_readings(number, feminine, true)) {
+                    if (number.key != "fraction") {
+                        offer(best, r + " " + u, 0);
+                        continue;
+                    }
+                    // "tres cuartos de litro", but "dos y medio kilómetros".
+                    offer(best, r + " de " + u, 0);
+                    const bool half = feminine ? (r.ends_with("media") || r.ends_with("medias"))
+                                               : (r.ends_with("medio") || r.ends_with("medios"));
+                    if (half)
+                        offer(best, r + " " + u, -1000);
+                }
             }
-        for (const std::string& r : number_readings(number, false, false))
-            if (!best.text || best.score > unknown_unit_score) {
-                best.text = spaces_for_no_break(r + " " + u);
-                best.score = unknown_unit_score;
-            }
+        if (number.key == "cardinal" || number.key == "decimal")
+            for (const std::string& r : number_readings(number, false, false))
+                if (!best.text || best.score > unknown_unit_score) {
+                    best.text = spaces_for_no_break(r + " " + u);
+                    best.score = unknown_unit_score;
+                }
         return best.text;
     }
     const auto unit = units_at(fields, 0);
