@@ -1,6 +1,7 @@
 #include "lang/es/mod.h"
 #include "lang/es/number_words.h"
 #include "lang/es/tables.h"
+#include "lang/es/taggers/decimal.h"
 #include "lang/es/taggers/reader.h"
 #include "lang/es/taggers/taggers.h"
 #include "text/table_index.h"
@@ -14,7 +15,7 @@ constexpr std::int64_t money_weight = 1090000;
 constexpr std::int64_t cents_bonus = -1000;
 constexpr std::int64_t cents_without_unit = 100;
 
-enum MoneyRank : std::int32_t { whole = 0, cents = 2 };
+enum MoneyRank : std::int32_t { whole = 0, decimal = 1, cents = 2 };
 
 struct Currency {
     const WordTableEntry* row;
@@ -23,10 +24,36 @@ struct Currency {
 };
 
 struct Amount {
-    enum class Kind { one, digits, none } kind = Kind::none;
+    enum class Kind { one, digits, decimal, none } kind = Kind::none;
     std::size_t from = 0;
     std::size_t to = 0;
+    EsDecimalReading reading; // kind decimal
 };
+
+enum class DecimalClass { one_comma, comma, letter_ending };
+
+struct ClassedDecimal {
+    EsDecimalReading reading;
+    DecimalClass kind;
+};
+
+// A reading with a comma in its class ("1," or another), and one that ends
+// in a quantity word also as letter-ending; others are not amounts.
+std::vector<ClassedDecimal> classed_decimals(Chars chars, std::size_t q)
+{
+    std::vector<ClassedDecimal> out;
+    for (const EsDecimalReading& r : es_decimal_readings(chars, q)) {
+        const std::u32string_view text(chars.data() + q, r.end - q);
+        if (text.starts_with(U"1,"))
+            out.push_back({r, DecimalClass::one_comma});
+        else if (text.find(U',') != std::u32string_view::npos)
+            out.push_back({r, DecimalClass::comma});
+        const char32_t last = text.back();
+        if ((last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z'))
+            out.push_back({r, DecimalClass::letter_ending});
+    }
+    return out;
+}
 
 struct MoneyReading {
     Amount amount;
@@ -130,6 +157,8 @@ struct Scan {
     {
         if (a.kind == Amount::Kind::one)
             return "integer_part: \"un\"";
+        if (a.kind == Amount::Kind::decimal)
+            return es_decimal_fields(a.reading, chars, a.from);
         const auto digits = es_grouped_digits(chars.subspan(a.from, a.to - a.from));
         return "integer_part: \"" + es_cardinal_words(digits.value()).value().words + "\"";
     }
@@ -209,7 +238,7 @@ struct Scan {
         const auto minors = minor_units(currency.written);
         if (f == q + 1 && chars[q] == '1') {
             MoneyReading prefix;
-            prefix.amount = {Amount::Kind::one, q, f};
+            prefix.amount = {Amount::Kind::one, q, f, {}};
             prefix.major = currency.spoken;
             read_cents(f + 1, prefix, currency.weight, minors, true, boundary, finish);
         } else if (!(f == q + 1 && chars[q] == '0')) {
@@ -217,13 +246,35 @@ struct Scan {
             if (digits && es_cardinal_cost(*digits))
                 for (const Plural& plural : plurals(currency.spoken)) {
                     MoneyReading prefix;
-                    prefix.amount = {Amount::Kind::digits, q, f};
+                    prefix.amount = {Amount::Kind::digits, q, f, {}};
                     prefix.major = plural.name;
                     read_cents(f + 1, prefix, currency.weight + plural.weight, minors, true, boundary, finish);
                 }
         }
         if (chars[q] == '0' && f == q + 1)
             read_cents(q + 2, MoneyReading{}, 0, minors, false, boundary, finish);
+    }
+
+    // A decimal amount: "1,5" names the currency in the singular.
+    void decimal_readings(const ClassedDecimal& d, std::size_t q, const WordTableEntry& currency, std::size_t end,
+                          bool currency_first)
+    {
+        MoneyReading r;
+        r.amount = {Amount::Kind::decimal, q, d.reading.end, d.reading};
+        r.end = end;
+        r.rank = decimal;
+        r.currency_first = currency_first;
+        if (d.kind == DecimalClass::one_comma) {
+            r.weight = currency.weight + d.reading.weight;
+            r.major = currency.spoken;
+            accept(r);
+            return;
+        }
+        for (const Plural& plural : plurals(currency.spoken)) {
+            r.weight = currency.weight + plural.weight + d.reading.weight;
+            r.major = plural.name;
+            accept(r);
+        }
     }
 
     void whole_numbers(std::size_t q, const std::function<void(std::size_t, std::int64_t)>& each)
@@ -247,7 +298,7 @@ struct Scan {
                 continue;
             if (chars[q] == '1' && !digit(chars, q + 1)) {
                 MoneyReading r;
-                r.amount = {Amount::Kind::one, q, q + 1};
+                r.amount = {Amount::Kind::one, q, q + 1, {}};
                 r.end = q + 1;
                 r.weight = c.row->weight;
                 r.major = c.row->spoken;
@@ -257,7 +308,7 @@ struct Scan {
             whole_numbers(q, [&](std::size_t m, std::int64_t delta) {
                 for (const Plural& plural : plurals(c.row->spoken)) {
                     MoneyReading r;
-                    r.amount = {Amount::Kind::digits, q, m};
+                    r.amount = {Amount::Kind::digits, q, m, {}};
                     r.end = m;
                     r.weight = c.row->weight + plural.weight + delta;
                     r.major = plural.name;
@@ -265,6 +316,8 @@ struct Scan {
                     accept(r);
                 }
             });
+            for (const ClassedDecimal& d : classed_decimals(chars, q))
+                decimal_readings(d, q, *c.row, d.reading.end, true);
         }
         for (const Currency& c : matches) {
             if (c.start != start)
@@ -293,7 +346,7 @@ struct Scan {
         if (chars[start] == '1' && !digit(chars, start + 1))
             following(start + 1, [&](const Currency& c) {
                 MoneyReading r;
-                r.amount = {Amount::Kind::one, start, start + 1};
+                r.amount = {Amount::Kind::one, start, start + 1, {}};
                 r.end = c.end;
                 r.weight = c.row->weight;
                 r.major = c.row->spoken;
@@ -303,7 +356,7 @@ struct Scan {
             following(m, [&](const Currency& c) {
                 for (const Plural& plural : plurals(c.row->spoken)) {
                     MoneyReading r;
-                    r.amount = {Amount::Kind::digits, start, m};
+                    r.amount = {Amount::Kind::digits, start, m, {}};
                     r.end = c.end;
                     r.weight = c.row->weight + plural.weight + delta;
                     r.major = plural.name;
@@ -311,6 +364,9 @@ struct Scan {
                 }
             });
         });
+        for (const ClassedDecimal& d : classed_decimals(chars, start))
+            if (d.kind != DecimalClass::letter_ending)
+                following(d.reading.end, [&](const Currency& m) { decimal_readings(d, start, *m.row, m.end, false); });
         const std::size_t c = digit_run_end(chars, start);
         if (c >= chars.size() || chars[c] != ',')
             return;
