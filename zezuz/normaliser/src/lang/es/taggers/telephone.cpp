@@ -190,17 +190,19 @@ bool worth_reading(Chars chars, std::size_t start)
     }
     if (!(es_is_digit(c) || c == '(' || c == '+'))
         return false;
+    // Stops as soon as the run is known to qualify.
     std::size_t digits = 0, stops = 0;
-    std::u32string run;
     for (std::size_t i = start; i < chars.size(); ++i) {
         const char32_t x = chars[i];
         if (!(es_is_digit(x) || x == ' ' || x == '(' || x == ')' || x == '+' || x == '-' || x == '.'))
             break;
         digits += es_is_digit(x) ? 1 : 0;
         stops += x == '.' ? 1 : 0;
-        run += x;
+        const bool eight_hundred = i >= start + 2 && chars[i - 2] == '8' && chars[i - 1] == '0' && x == '0';
+        if (eight_hundred || digits >= 8 || stops >= 3)
+            return true;
     }
-    return run.find(U"800") != std::u32string::npos || digits >= 8 || stops >= 3;
+    return false;
 }
 
 void scan(Chars chars, std::size_t start, ReadingSink& sink)
