@@ -12,6 +12,10 @@ namespace tavro::normaliser::harness {
 namespace {
 
 constexpr std::uint64_t largest_cardinal = 999'999'999'999'999'999; // eighteen digits
+// Below a thousand: above it the ordinal words join the count to "milésimo"
+// in one word without its accents ("dieciseismilésimo"), where ICU keeps
+// the cardinal apart ("dieciséis milésimo").
+constexpr std::uint64_t largest_ordinal_compared = 999;
 
 // What a member says for the whole written text: the rendered candidate
 // that spans all of it, verbalised; none when no candidate spans it.
@@ -48,6 +52,11 @@ std::optional<std::string> cardinal_short(std::uint64_t n)
     return whole_reading(es::EsMember::cardinal, std::to_string(n));
 }
 
+std::optional<std::string> written_ordinal(std::uint64_t n)
+{
+    return whole_reading(es::EsMember::ordinal, std::to_string(n) + "º");
+}
+
 } // namespace
 
 const LanguageChecks& language_checks()
@@ -59,6 +68,7 @@ const LanguageChecks& language_checks()
             {
                 {"cardinal", cardinal, 0, largest_cardinal, "%spellout-numbering"},
                 {"cardinal-short", cardinal_short, 0, largest_cardinal, "%spellout-cardinal-masculine"},
+                {"written-ordinal", written_ordinal, 1, largest_ordinal_compared, "%spellout-ordinal-masculine"},
             },
             largest_cardinal,
             "es",
