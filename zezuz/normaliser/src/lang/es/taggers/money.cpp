@@ -413,6 +413,17 @@ struct Scan {
         const bool digit_here = es_is_digit(chars[start]);
         if (!digit_here && !key_here)
             return;
+        // The end of the longest quantity word at i, or i.
+        const auto longest_quantity = [&](std::size_t i) {
+            std::size_t end = i;
+            if (i < chars.size()) {
+                PrefixWalk walk = word_table_prefix_walk(es_quantities(), chars, i);
+                while (const auto match = word_table_prefix_next(walk))
+                    end = i + match->consumed;
+            }
+            return end;
+        };
+        const auto space_end = [&](std::size_t i) { return skip_space(chars, i); };
         const auto numeric = [&](std::size_t i) {
             while (i < chars.size() && (es_is_digit(chars[i]) || is_space(chars[i]) || chars[i] == ',' || chars[i] == '.'))
                 ++i;
@@ -421,7 +432,10 @@ struct Scan {
         if (digit_here && !key_here) {
             // No currency key starts with a digit, a space, "," or ".", so
             // only the first character after the number can start one.
-            const std::size_t p = std::min(numeric(start), chars.size() - 1);
+            std::size_t p = numeric(start);
+            if (const std::size_t q = longest_quantity(p); q != p)
+                p = space_end(q);
+            p = std::min(p, chars.size() - 1);
             if (!currency_key_at(chars, p))
                 return;
         }
@@ -431,7 +445,11 @@ struct Scan {
             while (const auto match = word_table_prefix_next(walk))
                 w = start + match->consumed;
         }
-        const std::size_t window_end = std::min(numeric(w), chars.size());
+        std::size_t window_end = numeric(w);
+        if (window_end != w)
+            for (std::size_t q = longest_quantity(window_end); q != window_end; q = longest_quantity(window_end))
+                window_end = numeric(q);
+        window_end = std::min(window_end, chars.size());
         std::vector<Currency> matches;
         for (std::size_t i = start; i <= window_end; ++i)
             currency_matches(chars, i, matches);
