@@ -3,6 +3,7 @@
 // checked against its recorded row count and checksum.
 
 #include "lang/de/embedded_tables.h"
+#include "lang/es/embedded_tables.h"
 #include "lang/fr/embedded_tables.h"
 #include "lang/it/embedded_tables.h"
 #include "tables/embedded_shared_rows.h"
@@ -201,6 +202,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
         }
     };
     check("de", de::embedded_tables);
+    check("es", es::tables::embedded_tables);
     check("fr", fr::tables::embedded_tables);
     check("it", it::tables::embedded_tables);
     check("shared", shared_rows::embedded_tables);

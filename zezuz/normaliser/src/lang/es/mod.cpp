@@ -1,0 +1,108 @@
+#include "lang/es/mod.h"
+
+#include "built_once.h"
+#include "lang/common/span_matcher.h"
+#include "lang/es/taggers/taggers.h"
+#include "lang/es/verbalizers/verbalizers.h"
+#include "make_language.h"
+
+#include <string_view>
+
+namespace tavro::normaliser::es {
+namespace {
+
+const SpanMatcher& boundary_matcher()
+{
+    static const BuiltOnce<SpanMatcher> matcher(+[] { return span_matcher_new(es_span_matcher_weight); });
+    return matcher.get();
+}
+
+bool may_start(std::span<const char32_t> chars, std::size_t pos)
+{
+    return pos == 0 || es_is_boundary(chars[pos - 1]);
+}
+
+bool may_end(std::span<const char32_t> chars, std::size_t end)
+{
+    return es_is_boundary(chars[end]);
+}
+
+class EsTaggerGroup final : public TaggerGroup {
+public:
+    EsTaggerGroup() : TaggerGroup(members(), TaggerGroupRules{.may_start = may_start, .may_end = may_end}) {}
+
+private:
+    static std::vector<GroupMember> members()
+    {
+        static const EsWhitelistTagger whitelist;
+        static const EsTimeTagger time;
+        static const EsMeasureTagger measure;
+        static const EsCardinalTagger cardinal;
+        static const EsFractionTagger fraction;
+        static const EsDateTagger date;
+        static const EsOrdinalTagger ordinal;
+        static const EsDecimalTagger decimal;
+        static const EsMoneyTagger money;
+        static const EsTelephoneTagger telephone;
+        static const EsElectronicTagger electronic;
+        static const EsWordTagger word;
+        const Tagger* in_order[es_member_count] = {&whitelist, &time,  &measure,   &cardinal,   &fraction, &date,
+                                                   &ordinal,   &decimal, &money, &telephone, &electronic, &word};
+        std::vector<GroupMember> out;
+        for (const Tagger* t : in_order)
+            out.push_back({t, false, nullptr});
+        return out;
+    }
+};
+
+// The language holds the group through a forwarding tagger: the group
+// itself is shared with es_tagger().
+class GroupHandle final : public Tagger {
+public:
+    void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override
+    {
+        es_tagger().propose(chars, pos, out);
+    }
+    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override
+    {
+        es_tagger().render(chars, start, candidate);
+    }
+};
+
+std::unique_ptr<const Language> build_es()
+{
+    LanguageDescription es;
+    es.code = "es";
+    es.profile = {0, 0};
+    es.taggers.push_back(std::make_unique<GroupHandle>());
+    es.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(es_span_matcher_weight));
+    es.verbalize_token = es_verbalize_token;
+    return make_language(std::move(es));
+}
+
+} // namespace
+
+bool es_is_boundary(char32_t c)
+{
+    if (c < 128) {
+        static constexpr std::u32string_view ascii = U"\t\n\r !\"'(),-.:;<>?[\\]`{}";
+        return ascii.find(c) != std::u32string_view::npos;
+    }
+    if (c == 0x00A0)
+        return true;
+    return char_set_contains(boundary_matcher().members(), c);
+}
+
+const TaggerGroup& es_tagger()
+{
+    static const BuiltOnce<EsTaggerGroup> group(+[] { return EsTaggerGroup(); });
+    return group.get();
+}
+
+const Language& es_language()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(build_es);
+    return *language.get();
+}
+
+} // namespace tavro::normaliser::es

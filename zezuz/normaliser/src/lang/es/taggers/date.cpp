@@ -1,0 +1,385 @@
+#include "lang/es/graph_utils.h"
+#include "lang/es/mod.h"
+#include "lang/es/number_words.h"
+#include "lang/es/tables.h"
+#include "lang/es/taggers/reader.h"
+#include "lang/es/taggers/taggers.h"
+#include "text/table_index.h"
+#include "text/unicode_classes.h"
+#include "text/utf8.h"
+
+#include <array>
+
+namespace tavro::normaliser::es {
+namespace {
+
+// The reader's own ranks (the group adds 5,000).
+enum class DateRank : std::int32_t { day_first = 0, iso = 1, month_first = 2, roman_year = 3, era_year = 4 };
+
+struct DateField {
+    std::string_view key;
+    std::string value; // two values are kept joined by one space
+};
+
+struct DateReading {
+    std::vector<DateField> fields; // at most three, in written order
+    std::size_t end = 0;
+    std::int64_t weight = 0;
+
+    DateReading with(std::string_view key, std::string value, std::size_t new_end, std::int64_t added) const
+    {
+        DateReading out = *this;
+        out.fields.push_back({key, std::move(value)});
+        out.end = new_end;
+        out.weight += added;
+        return out;
+    }
+};
+
+bool is_letter(char32_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 128 && is_alphabetic(c));
+}
+
+bool at(Chars chars, std::size_t pos, char32_t c)
+{
+    return pos < chars.size() && chars[pos] == c;
+}
+
+bool spells(Chars chars, std::size_t pos, std::u32string_view word)
+{
+    return pos + word.size() <= chars.size() && std::u32string_view(chars.data() + pos, word.size()) == word;
+}
+
+bool spells(Chars chars, std::size_t pos, std::string_view word)
+{
+    const CodePoints wanted = to_code_points(word);
+    return spells(chars, pos, std::u32string_view(wanted.data(), wanted.size()));
+}
+
+struct Number {
+    std::size_t end;
+    unsigned value;
+};
+
+// One digit, and two where they make a number up to most; 0 never.
+std::vector<Number> date_number(Chars chars, std::size_t pos, unsigned most)
+{
+    std::vector<Number> out;
+    if (pos >= chars.size() || !es_is_digit(chars[pos]))
+        return out;
+    const unsigned d = chars[pos] - '0';
+    if (d >= 1 && d <= most)
+        out.push_back({pos + 1, d});
+    if (pos + 1 < chars.size() && es_is_digit(chars[pos + 1])) {
+        const unsigned v = d * 10 + (chars[pos + 1] - '0');
+        if (v >= 1 && v <= most)
+            out.push_back({pos + 2, v});
+    }
+    return out;
+}
+
+struct Year {
+    std::size_t end;
+    const EsYearWords* words;
+};
+
+// A whole run of two to four digits, the first not 0.
+std::optional<Year> year_at(Chars chars, std::size_t pos)
+{
+    if (pos >= chars.size() || chars[pos] < '1' || chars[pos] > '9')
+        return std::nullopt;
+    std::size_t e = pos;
+    unsigned value = 0;
+    while (e < chars.size() && es_is_digit(chars[e]) && e - pos < 5)
+        value = value * 10 + (chars[e++] - '0');
+    if (e - pos < 2 || e - pos > 4)
+        return std::nullopt;
+    const auto& row = es_year_words_table()[value];
+    if (!row)
+        return std::nullopt;
+    return Year{e, &*row};
+}
+
+struct DayStart {
+    std::optional<std::string> weekday;
+    std::int64_t weight = 0;
+    std::size_t day_pos = 0;
+};
+
+// The plain start and up to three weekday abbreviations followed by a space
+// and a digit.
+std::vector<DayStart> day_starts(Chars chars, std::size_t p)
+{
+    std::vector<DayStart> out;
+    PrefixWalk walk = word_table_prefix_walk(es_weekdays(), chars, p);
+    while (const auto match = word_table_prefix_next(walk)) {
+        const std::size_t q = p + match->consumed;
+        if (out.size() < 3 && at(chars, q, ' ') && q + 1 < chars.size() && es_is_digit(chars[q + 1]))
+            out.push_back({match->entry->spoken, match->entry->weight, q + 1});
+    }
+    out.push_back({std::nullopt, 0, p});
+    return out;
+}
+
+std::vector<DateReading> day_readings(Chars chars, std::size_t p)
+{
+    std::vector<DateReading> out;
+    for (const DayStart& start : day_starts(chars, p))
+        for (const Number& day : date_number(chars, start.day_pos, 31)) {
+            const auto words = es_cardinal_words(std::to_string(day.value));
+            if (!words)
+                continue;
+            std::string value = start.weekday ? *start.weekday + " " + words->words : words->words;
+            out.push_back(DateReading{}.with("day", std::move(value), day.end, start.weight + words->adjustment));
+        }
+    return out;
+}
+
+void add_month_words(Chars chars, const DateReading& reading, std::size_t k, std::vector<DateReading>& out)
+{
+    for (const WordTableEntry& row : es_months().entries)
+        if (spells(chars, k, row.spoken))
+            out.push_back(reading.with("month", row.spoken, k + to_code_points(row.spoken).size(), 0));
+    PrefixWalk walk = word_table_prefix_walk(es_month_abbreviations(), chars, k);
+    while (const auto match = word_table_prefix_next(walk))
+        out.push_back(reading.with("month", match->entry->spoken, k + match->consumed, match->entry->weight));
+}
+
+constexpr std::array<std::string_view, 5> year_connectors = {"de", "del", "el", "del año", "año"};
+
+// Each reading followed by a space and a year, bare or after a connector,
+// gains it; the readings themselves stay.
+void add_year(Chars chars, std::vector<DateReading>& readings)
+{
+    const std::size_t count = readings.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t k = readings[i].end;
+        if (!at(chars, k, ' '))
+            continue;
+        if (const auto year = year_at(chars, k + 1))
+            readings.push_back(readings[i].with("year", year->words->words, year->end, year->words->adjustment));
+        for (const std::string_view connector : year_connectors) {
+            const std::size_t after = k + 1 + to_code_points(connector).size();
+            if (!spells(chars, k + 1, connector) || !at(chars, after, ' '))
+                continue;
+            if (const auto year = year_at(chars, after + 1))
+                readings.push_back(readings[i].with("year", std::string(connector) + " " + year->words->words,
+                                                    year->end, year->words->adjustment));
+        }
+    }
+}
+
+std::string date_text(const DateReading& reading, bool preserve)
+{
+    std::string out = "date {";
+    for (const DateField& field : reading.fields)
+        out += " " + std::string(field.key) + ": \"" + field.value + "\"";
+    return out + (preserve ? " preserve_order: true }" : " }");
+}
+
+void commit(Chars chars, std::vector<DateReading>& readings, DateRank rank, bool preserve, ReadingSink& sink)
+{
+    for (const DateReading& reading : readings) {
+        if (reading.end < chars.size() && !es_is_boundary(chars[reading.end]))
+            continue;
+        sink.emit(reading.end, es_number_weight + reading.weight, static_cast<std::int32_t>(rank), [&] { return date_text(reading, preserve); });
+    }
+    readings.clear();
+}
+
+void day_first(Chars chars, std::size_t start, std::vector<DateReading>& out)
+{
+    std::vector<DateReading> days;
+    for (DateReading& day : day_readings(chars, start)) {
+        const std::size_t k = day.end;
+        if (k < chars.size() && (chars[k] == ' ' || chars[k] == '-' || chars[k] == '.' || chars[k] == '/'))
+            days.push_back(std::move(day));
+    }
+    for (const DateReading& day : days) {
+        for (std::size_t k = day.end;; k += 3) {
+            if (at(chars, k, ' ') && k + 1 < chars.size() && is_letter(chars[k + 1]))
+                add_month_words(chars, day, k + 1, out);
+            if (!spells(chars, k, U" de"))
+                break;
+        }
+    }
+    add_year(chars, out);
+    for (const char32_t separator : {U'.', U'-', U'/'})
+        for (const DateReading& day : days) {
+            if (!at(chars, day.end, separator))
+                continue;
+            for (const Number& month : date_number(chars, day.end + 1, 12)) {
+                const WordTableEntry& name = es_months().entries.at(month.value - 1);
+                out.push_back(day.with("month", name.spoken, month.end, name.weight));
+                if (!at(chars, month.end, separator))
+                    continue;
+                if (const auto year = year_at(chars, month.end + 1))
+                    out.push_back(out.back().with("year", year->words->words, year->end, year->words->adjustment));
+            }
+        }
+}
+
+void iso_date(Chars chars, std::size_t start, std::vector<DateReading>& out)
+{
+    if (start + 4 >= chars.size() || chars[start + 4] != '-')
+        return;
+    unsigned value = 0;
+    for (std::size_t i = start; i < start + 4; ++i) {
+        if (!es_is_digit(chars[i]))
+            return;
+        value = value * 10 + (chars[i] - '0');
+    }
+    const auto& year = es_year_words_table()[value];
+    if (!year)
+        return;
+    for (const Number& month : date_number(chars, start + 5, 12)) {
+        const WordTableEntry& name = es_months().entries.at(month.value - 1);
+        const DateReading with_month =
+            DateReading{}.with("year", year->words, month.end, year->adjustment).with("month", name.spoken, month.end, name.weight);
+        out.push_back(with_month);
+        if (!at(chars, month.end, '-'))
+            continue;
+        for (const DateReading& day : day_readings(chars, month.end + 1))
+            out.push_back(with_month.with("day", day.fields.front().value, day.end, day.weight));
+    }
+}
+
+void month_day(Chars chars, const DateReading& month, std::vector<DateReading>& out)
+{
+    std::size_t p = month.end;
+    while (p < chars.size() && (chars[p] == ' ' || chars[p] == '\t' || chars[p] == '\n' || chars[p] == '\r' ||
+                                chars[p] == 0x00A0))
+        ++p;
+    if (p == month.end)
+        return;
+    for (const DateReading& day : day_readings(chars, p))
+        out.push_back(month.with("day", day.fields.front().value, day.end, day.weight));
+}
+
+void month_first(Chars chars, std::size_t start, std::vector<DateReading>& out)
+{
+    std::vector<DateReading> months;
+    DateReading empty;
+    empty.end = start;
+    add_month_words(chars, empty, start, months);
+    for (const DateReading& month : months)
+        month_day(chars, month, out);
+    add_year(chars, out);
+}
+
+struct TextReading {
+    std::string text;
+    std::size_t end;
+    std::int64_t weight;
+};
+
+bool is_roman_letter(char32_t c)
+{
+    static constexpr std::u32string_view letters = U"CDILMVXcdilmvx";
+    return letters.find(c) != std::u32string_view::npos;
+}
+
+// "siglo " or "año " and a Roman numeral, read at every end of the run.
+std::vector<TextReading> roman_readings(Chars chars, std::size_t start)
+{
+    std::vector<TextReading> out;
+    if (!at(chars, start, 's') && !at(chars, start, 'a'))
+        return out;
+    for (const std::string_view prefix : {std::string_view("siglo "), std::string_view("año ")}) {
+        if (!spells(chars, start, prefix))
+            continue;
+        const std::size_t p = start + to_code_points(prefix).size();
+        for (std::size_t j = p; j < chars.size() && is_roman_letter(chars[j]); ++j)
+            for (const EsRomanReading& roman : es_roman_to_int(chars.subspan(p, j + 1 - p)))
+                if (const auto words = es_cardinal_words(roman.digits))
+                    out.push_back({std::string(prefix) + words->words, j + 1, roman.weight + words->adjustment});
+    }
+    return out;
+}
+
+bool era_follows(Chars chars, std::size_t pos)
+{
+    const auto begins = [&](std::size_t q) {
+        PrefixWalk walk = word_table_prefix_walk(es_eras(), chars, q);
+        return word_table_prefix_next(walk).has_value();
+    };
+    return begins(pos) || (at(chars, pos, ' ') && begins(pos + 1));
+}
+
+std::vector<TextReading> era_readings(Chars chars, std::size_t start)
+{
+    std::vector<TextReading> bases;
+    for (TextReading& roman : roman_readings(chars, start))
+        if (era_follows(chars, roman.end))
+            bases.push_back(std::move(roman));
+    es_cardinal_span_ends(chars, start, [&](std::size_t e) {
+        if (!era_follows(chars, e))
+            return;
+        const auto digits = es_grouped_digits(chars.subspan(start, e - start));
+        const auto words = digits ? es_cardinal_words(*digits) : std::nullopt;
+        if (words)
+            bases.push_back({words->words, e, words->adjustment});
+    });
+    std::vector<TextReading> out;
+    for (const TextReading& base : bases)
+        for (const std::size_t q : {base.end, base.end + 1}) {
+            if (q != base.end && !at(chars, base.end, ' '))
+                continue;
+            PrefixWalk walk = word_table_prefix_walk(es_eras(), chars, q);
+            while (const auto match = word_table_prefix_next(walk))
+                out.push_back({"year: \"" + base.text + (q == base.end ? "" : " ") + match->entry->spoken + "\"",
+                               q + match->consumed, base.weight + match->entry->weight});
+        }
+    return out;
+}
+
+bool may_follow_digits(char32_t c)
+{
+    return c == '-' || c == '.' || c == '/' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0x00A0 ||
+           is_letter(c);
+}
+
+void scan(Chars chars, std::size_t start, ReadingSink& sink)
+{
+    const char32_t first = chars[start];
+    if (es_is_digit(first)) {
+        std::size_t e = start;
+        while (e < chars.size() && es_is_digit(chars[e]))
+            ++e;
+        if (e == chars.size() || !may_follow_digits(chars[e]))
+            return;
+    } else if (!in_char_index(es_date_start_chars(), first)) {
+        return;
+    }
+    std::vector<DateReading> readings;
+    day_first(chars, start, readings);
+    commit(chars, readings, DateRank::day_first, true, sink);
+    iso_date(chars, start, readings);
+    commit(chars, readings, DateRank::iso, false, sink);
+    if (is_letter(first)) {
+        month_first(chars, start, readings);
+        commit(chars, readings, DateRank::month_first, false, sink);
+        for (const TextReading& roman : roman_readings(chars, start))
+            if (roman.end == chars.size() || es_is_boundary(chars[roman.end]))
+                sink.emit(roman.end, es_number_weight + roman.weight, static_cast<std::int32_t>(DateRank::roman_year),
+                          [&] { return "date { year: \"" + roman.text + "\" preserve_order: true }"; });
+    }
+    for (const TextReading& era : era_readings(chars, start))
+        if (era.end == chars.size() || es_is_boundary(chars[era.end]))
+            sink.emit(era.end, es_number_weight + era.weight, static_cast<std::int32_t>(DateRank::era_year), [&] { return "date { " + era.text + " }"; });
+}
+
+} // namespace
+
+void EsDateTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    es_propose_with(scan, chars, pos, out);
+}
+
+void EsDateTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
+{
+    es_render_with(scan, chars, start, candidate);
+}
+
+} // namespace tavro::normaliser::es

@@ -1,0 +1,143 @@
+#include "lang/es/mod.h"
+#include "lang/es/tables.h"
+#include "lang/es/taggers/reader.h"
+#include "lang/es/taggers/taggers.h"
+#include "tag/fields.h"
+#include "text/utf8.h"
+
+#include <tuple>
+
+#include <algorithm>
+
+namespace tavro::normaliser::es {
+namespace {
+
+constexpr std::int64_t electronic_weight = 1110000;
+
+enum ElectronicRank : std::int32_t { address = 0, bare_domain = 1 };
+
+bool label_char(char32_t c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        return true;
+    const auto& symbols = es_electronic_symbol_chars();
+    return std::find(symbols.begin(), symbols.end(), c) != symbols.end();
+}
+
+bool is_space(char32_t c)
+{
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0x00A0;
+}
+
+bool spells(Chars chars, std::size_t pos, std::u32string_view word)
+{
+    return pos + word.size() <= chars.size() && std::u32string_view(chars.data() + pos, word.size()) == word;
+}
+
+// Where a domain starting at p may end: after a label character, once a dot
+// was passed, before a boundary or at the end of the text.
+std::vector<std::size_t> domain_ends(Chars chars, std::size_t p)
+{
+    std::vector<std::size_t> out;
+    std::size_t dots = 0;
+    std::size_t label = 0;
+    for (std::size_t i = p; i < chars.size(); ++i) {
+        const char32_t c = chars[i];
+        if (c == '.') {
+            if (label == 0)
+                break;
+            ++dots;
+            label = 0;
+            continue;
+        }
+        if (!label_char(c))
+            break;
+        ++label;
+        if (dots > 0 && (i + 1 == chars.size() || es_is_boundary(chars[i + 1])))
+            out.push_back(i + 1);
+    }
+    return out;
+}
+
+std::string copied(Chars chars, std::size_t from, std::size_t to)
+{
+    std::string out;
+    for (std::size_t i = from; i < to; ++i)
+        append_utf8(out, chars[i]);
+    return out;
+}
+
+void emit(ReadingSink& sink, std::size_t end, std::int32_t rank, Chars chars,
+          std::initializer_list<std::tuple<std::string_view, std::size_t, std::size_t>> fields)
+{
+    for (const auto& [key, from, to] : fields)
+        if (!quotable(chars.subspan(from, to - from)))
+            return;
+    sink.emit(end, electronic_weight, rank, [&] {
+        std::string out = "electronic {";
+        for (const auto& [key, from, to] : fields)
+            out += " " + quoted_field(key, copied(chars, from, to)).value();
+        return out + " preserve_order: true }";
+    });
+}
+
+void scan(Chars chars, std::size_t start, ReadingSink& sink)
+{
+    std::size_t g = start;
+    while (g < chars.size() && chars[g] != '.' && chars[g] != '@') {
+        if (is_space(chars[g]))
+            return;
+        ++g;
+    }
+    if (g == chars.size() || start >= chars.size())
+        return;
+    for (const std::size_t d : domain_ends(chars, start))
+        emit(sink, d, bare_domain, chars, {{"domain", start, d}});
+    std::vector<std::size_t> domain_starts;
+    if (spells(chars, start, U"https://")) {
+        domain_starts.push_back(start + 8);
+        if (spells(chars, start + 8, U"www."))
+            domain_starts.push_back(start + 12);
+    }
+    if (spells(chars, start, U"http://")) {
+        domain_starts.push_back(start + 7);
+        if (spells(chars, start + 7, U"www."))
+            domain_starts.push_back(start + 11);
+    }
+    if (spells(chars, start, U"www."))
+        domain_starts.push_back(start + 4);
+    for (auto p = domain_starts.rbegin(); p != domain_starts.rend(); ++p)
+        for (const std::size_t d : domain_ends(chars, *p))
+            emit(sink, d, address, chars, {{"protocol", start, *p}, {"domain", *p, d}});
+    std::size_t u = start;
+    while (u < chars.size() && label_char(chars[u]))
+        ++u;
+    if (u < chars.size() && u > start && chars[u] == '@')
+        for (const std::size_t d : domain_ends(chars, u + 1))
+            emit(sink, d, address, chars, {{"username", start, u}, {"domain", u + 1, d}});
+    if (chars[start] == '@') {
+        std::vector<std::size_t> ends;
+        for (std::size_t i = start + 1; i < chars.size() && chars[i] != '.' && label_char(chars[i]); ++i)
+            ends.push_back(i + 1);
+        for (const std::size_t d : domain_ends(chars, start + 1))
+            ends.push_back(d);
+        std::sort(ends.begin(), ends.end());
+        ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+        for (const std::size_t e : ends)
+            emit(sink, e, address, chars, {{"username", start + 1, e}});
+    }
+}
+
+} // namespace
+
+void EsElectronicTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    es_propose_with(scan, chars, pos, out);
+}
+
+void EsElectronicTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
+{
+    es_render_with(scan, chars, start, candidate);
+}
+
+} // namespace tavro::normaliser::es

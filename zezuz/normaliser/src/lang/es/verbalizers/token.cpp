@@ -1,0 +1,145 @@
+#include "lang/es/verbalizers/verbalizers.h"
+
+#include "lang/es/verbalizers/classes.h"
+
+#include <string>
+
+namespace tavro::normaliser::es {
+namespace {
+
+bool done(const FieldCursor& cursor)
+{
+    return cursor.index == cursor.fields->size();
+}
+
+std::optional<std::string> verbalize_cardinal(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    const auto negative = es_read_negative(cursor);
+    const auto integer = next_string_field(cursor, "integer");
+    if (!negative || !integer || !done(cursor))
+        return std::nullopt;
+    return (*negative ? "menos " : "") + std::string(*integer);
+}
+
+std::optional<std::string> verbalize_decimal(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    const auto decimal = es_read_decimal(cursor);
+    if (!decimal)
+        return std::nullopt;
+    while (skip_preserve_order(cursor)) {
+    }
+    if (!done(cursor))
+        return std::nullopt;
+    return es_decimal_words(*decimal);
+}
+
+using ClassVerbaliser = std::optional<std::string> (*)(const FieldList&);
+
+struct ClassEntry {
+    std::string_view key;
+    ClassVerbaliser verbalise;
+};
+
+constexpr ClassEntry classes[] = {
+    {"cardinal", verbalize_cardinal},
+    {"decimal", verbalize_decimal},
+    {"fraction", es_verbalize_fraction},
+    {"measure", es_verbalize_measure},
+    {"money", es_verbalize_money},
+    {"date", es_verbalize_date},
+    {"time", es_verbalize_time},
+    {"ordinal", es_verbalize_ordinal},
+    {"telephone", es_verbalize_telephone},
+    {"electronic", es_verbalize_electronic},
+};
+
+std::string spaces_for_no_break(std::string text)
+{
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text.compare(at, 2, "\u00A0") == 0) {
+            out += ' ';
+            ++at;
+        } else {
+            out += text[at];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<bool> es_read_negative(FieldCursor& cursor)
+{
+    const OptionalFieldValue negative = next_optional_string_field(cursor, "negative");
+    if (negative.outcome == OptionalField::error ||
+        (negative.outcome == OptionalField::present && negative.value != "true"))
+        return std::nullopt;
+    return negative.outcome == OptionalField::present;
+}
+
+std::optional<EsDecimal> es_read_decimal(FieldCursor& cursor)
+{
+    EsDecimal d;
+    const auto negative = es_read_negative(cursor);
+    const auto integer = next_string_field(cursor, "integer_part");
+    if (!negative || !integer)
+        return std::nullopt;
+    d.negative = *negative;
+    d.integer_part = *integer;
+    const OptionalFieldValue fraction = next_optional_string_field(cursor, "fractional_part");
+    const OptionalFieldValue quantity = next_optional_string_field(cursor, "quantity");
+    if (fraction.outcome == OptionalField::error || quantity.outcome == OptionalField::error ||
+        (fraction.outcome == OptionalField::absent && quantity.outcome == OptionalField::absent))
+        return std::nullopt;
+    if (fraction.outcome == OptionalField::present)
+        d.fractional_part = fraction.value;
+    if (quantity.outcome == OptionalField::present)
+        d.quantity = quantity.value;
+    return d;
+}
+
+std::string es_decimal_words(const EsDecimal& d)
+{
+    std::string out = (d.negative ? "menos " : "") + std::string(d.integer_part);
+    if (d.fractional_part)
+        out += " coma " + std::string(*d.fractional_part);
+    if (d.quantity)
+        out += " " + std::string(*d.quantity);
+    return out;
+}
+
+std::optional<std::string> es_decimal_words_fem(const EsDecimal& d)
+{
+    if (!d.fractional_part || d.quantity)
+        return std::nullopt;
+    return (d.negative ? "menos " : "") + es_feminine(d.integer_part) +
+           es_feminine_words(" coma " + std::string(*d.fractional_part));
+}
+
+std::optional<std::string> es_verbalize_token(const FieldList& fields)
+{
+    if (fields.size() != 1)
+        return std::nullopt;
+    const TokenField& field = fields.front();
+    if (field.key == "name") {
+        if (field.kind != TokenField::Kind::text || field.value.find(' ') != std::string::npos)
+            return std::nullopt;
+        return spaces_for_no_break(field.value);
+    }
+    if (field.kind != TokenField::Kind::nested)
+        return std::nullopt;
+    for (const ClassEntry& entry : classes) {
+        if (entry.key != field.key)
+            continue;
+        auto spoken = entry.verbalise(field.children);
+        if (!spoken)
+            return std::nullopt;
+        return spaces_for_no_break(std::move(*spoken));
+    }
+    return std::nullopt;
+}
+
+} // namespace tavro::normaliser::es
