@@ -28,6 +28,9 @@ inline constexpr std::string_view month = "month";
 inline constexpr std::string_view year = "year";
 inline constexpr std::string_view country_code = "country_code";
 inline constexpr std::string_view number_part = "number_part";
+inline constexpr std::string_view protocol = "protocol";
+inline constexpr std::string_view domain = "domain";
+inline constexpr std::string_view username = "username";
 inline constexpr std::string_view extension = "extension";
 inline constexpr std::string_view preserve_order = "preserve_order";
 } // namespace field_key

@@ -89,6 +89,12 @@ std::string copy_of(Text text, std::size_t start, std::size_t end)
     return out;
 }
 
+// One field of written text from within a span already found quotable.
+std::string written_field(std::string_view key, Text text, std::size_t start, std::size_t end)
+{
+    return *quoted_field(key, copy_of(text, start, end));
+}
+
 } // namespace
 
 bool DeElectronicTagger::can_start(char32_t c) const
@@ -122,22 +128,24 @@ void DeElectronicTagger::tag(Text text, std::size_t pos, ReadingSink& sink) cons
         const std::size_t from = pos + protocol.size();
         for (std::size_t e : de_scan_domain_ends(text, from, 1))
             emit(e, [&] {
-                return "electronic { protocol: \"" + copy_of(text, pos, from) + "\" domain: \"" +
-                       copy_of(text, from, e) + "\" preserve_order: true }";
+                return "electronic { " + written_field(field_key::protocol, text, pos, from) + " " +
+                       written_field(field_key::domain, text, from, e) + " preserve_order: true }";
             });
         break;
     }
     for (std::size_t e : de_scan_domain_ends(text, pos, 1))
-        emit(e, [&] { return "electronic { domain: \"" + copy_of(text, pos, e) + "\" preserve_order: true }"; });
+        emit(e, [&] { return "electronic { " + written_field(field_key::domain, text, pos, e) + " preserve_order: true }"; });
     if (u > pos && u < text.size() && text[u] == '@')
         for (std::size_t e : de_scan_domain_ends(text, u + 1, 1))
             emit(e, [&] {
-                return "electronic { username: \"" + copy_of(text, pos, u) + "\" domain: \"" + copy_of(text, u + 1, e) +
-                       "\" preserve_order: true }";
+                return "electronic { " + written_field(field_key::username, text, pos, u) + " " +
+                       written_field(field_key::domain, text, u + 1, e) + " preserve_order: true }";
             });
     if (text[pos] == '@')
         for (std::size_t e : de_scan_domain_ends(text, pos + 1, 0))
-            emit(e, [&] { return "electronic { username: \"" + copy_of(text, pos + 1, e) + "\" preserve_order: true }"; });
+            emit(e, [&] {
+                return "electronic { " + written_field(field_key::username, text, pos + 1, e) + " preserve_order: true }";
+            });
 }
 
 } // namespace tavro::normaliser::de
