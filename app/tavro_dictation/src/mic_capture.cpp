@@ -55,7 +55,7 @@ std::vector<std::string> MicCapture::devices() const {
 void MicCapture::start(int sampleRate, int deviceIndex) {
   if (capturingRate_) {
     if (*capturingRate_ == sampleRate) return;  // the library ignores a second start
-    throw std::runtime_error("The microphone is already capturing at " + std::to_string(*capturingRate_) +
+    throw MicrophoneBusy("The microphone is already capturing at " + std::to_string(*capturingRate_) +
                              " Hz and cannot start at " + std::to_string(sampleRate) + " Hz.");
   }
   const std::int32_t code = start_(sampleRate, deviceIndex);

@@ -133,7 +133,7 @@ TEST_F(MicCaptureTest, RefusesASecondRateWhileCapturing) {
   try {
     capture.start(44100, -1);
     ADD_FAILURE() << "started a second rate";
-  } catch (const std::runtime_error& error) {
+  } catch (const MicrophoneBusy& error) {
     EXPECT_THAT(error.what(), HasSubstr("already capturing at 16000 Hz"));
   }
   capture.stop();

@@ -39,12 +39,12 @@
 #include <tavro/ui/settings/ai_commands_screens.hpp>
 #include <tavro/ui/settings/api_keys_screen.hpp>
 #include <tavro/ui/settings/command_words_screen.hpp>
-#include <tavro/ui/settings/microphone_section.hpp>
 #include <tavro/ui/settings/settings_rows.hpp>
 #include <tavro/ui/settings/settings_screen.hpp>
 #include <tavro/ui/settings/writing_rules_screen.hpp>
 #include <tavro/ui/speech/voice_engines_screen.hpp>
 #include <tavro/ui/shared/project_problem_bar.hpp>
+#include <tavro/ui/speech/speech_screen.hpp>
 #include <tavro/ui/tavro_theme.hpp>
 #include <tavro/ui/write/cheat_sheet.hpp>
 #include <tavro/ui/write/write_screen.hpp>
@@ -421,30 +421,35 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
   if (startLocation != "/write") router_->go(startLocation);
 }
 
-// The settings screens that have arrived. Until the speech settings do,
-// their placeholder leads to the command words while voice is on.
+ui::speech::SpeechScreenLinks TavroAppState::speechScreenLinks() {
+  ui::speech::SpeechScreenLinks links{.settings = *settings_,
+                                      .router = *router_,
+                                      .input = services_.platform.audioInput.get(),
+                                      .dictation = dictation_.get()};
+  if (speechRendering_) {
+    bloc::AudioPrerenderer& renderer = speechRendering_->prerenderer();
+    links.prerender.emplace(ui::speech::PrerenderTileLinks{*settings_, renderer, [&renderer] { return renderer.unavailable(); }});
+  }
+  if (voices_) {
+    links.speech.emplace(bloc::SpeechSources{*services_.platform.speech->studio, *voices_, voiceModels_.get(),
+                                             mingInstall_.get(), readEngine_.get()});
+  }
+  return links;
+}
+
+// The settings screens that have arrived.
 void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
   routes.push_back(Route{"/settings", [this](const RouteState&) {
                            return Gtk::make_managed<ui::settings::SettingsScreen>(
                                ui::settings::SettingsScreenLinks{*settings_, *apiKeys_, *services_.session, *router_,
                                                                                  ai_->credits(), messenger_});
                          }});
-  routes.push_back(Route{"/settings/speech", [this](const RouteState&) {
-                           auto* page = makePlaceholderScreen("Speech");
-                           if (settings_->state().voiceOn) {
-                             auto row = ui::settings::buttonRow("settings.speech.commands", "Command words", "", true,
-                                                                [this] { platform::detach(router_->push("/settings/commands")); });
-                             auto* box = dynamic_cast<Gtk::Box*>(page);
-                             if (box) box->pack_start(*row.button, Gtk::PACK_SHRINK);
-                             row.button->show_all();
-                             if (box && services_.platform.audioInput) {
-                               auto* microphone = Gtk::make_managed<ui::settings::MicrophoneSection>(
-                                   ui::settings::MicrophoneLinks{*services_.platform.audioInput, *settings_, dictation_.get()});
-                               box->pack_start(*microphone, Gtk::PACK_SHRINK);
-                               microphone->show();
-                             }
-                           }
-                           return page;
+  routes.push_back(Route{"/settings/speech", [this](const RouteState& state) {
+                           const std::optional<std::string> at = state.queryParameter("at");
+                           // The engines as they are now, the ElevenLabs key among them.
+                           if (voices_) platform::detach(voices_->load());
+                           return Gtk::make_managed<ui::speech::SpeechScreen>(
+                               speechScreenLinks(), at ? ui::speech::speechSectionNamed(*at) : std::nullopt);
                          }});
   routes.push_back(Route{"/settings/speech/engines", [this](const RouteState&) -> Gtk::Widget* {
                            if (!voices_) return makePlaceholderScreen("Voice engines");

@@ -64,7 +64,7 @@ button.outlined:focus { -gtk-outline-radius: 18px; }
 
 button { color: @ink@; background-image: none; background-color: @raised@; border: 1px solid @rule@; box-shadow: none; text-shadow: none; }
 button.filled { background-color: @blue@; border-color: @blue@; padding: 8px 20px; border-radius: 20px; }
-button.filled label { color: @page@; }
+button.filled label, button.filled image { color: @page@; }
 button.filled:disabled { background-color: @rule@; border-color: @rule@; }
 button.filled:disabled label { color: @inkMuted@; }
 button.tonal:disabled label { color: @inkMuted@; }

@@ -209,14 +209,16 @@ TEST_F(SettingsScreens, TheKeyboardAloneWalksTheScreenAndMovesTheSliders) {
   EXPECT_EQ(state.settings().state().aiCapUsd, 0.9);
 }
 
-TEST_F(SettingsScreens, TheSpeechPlaceholderLeadsToTheCommandWordsWhileVoiceIsOn) {
-  TavroAppState& state = open("/settings/speech");
-  waitFor("placeholder.page");
-  EXPECT_FALSE(shows("settings.speech.commands"));
+TEST_F(SettingsScreens, TheSpeechPageLeadsToTheCommandWordsWhileVoiceIsOn) {
+  TavroAppState& state = open("/settings/speech?at=readAloud");
+  waitFor("speech.screen");
+  EXPECT_TRUE(shows("speech.dictation.off"));
+  EXPECT_FALSE(shows("speech.commandWords"));
   services::testing::await(state.settings().setVoice(true));
-  state.router().pop();
-  platform::detach(state.router().push("/settings/speech"));
-  click("settings.speech.commands");
+  waitFor("speech.commandWords");
+  EXPECT_FALSE(shows("speech.dictation.off"));
+  EXPECT_TRUE(shows("speech.mic"));
+  click("speech.commandWords");
   waitFor("commandWords.screen");
 }
 

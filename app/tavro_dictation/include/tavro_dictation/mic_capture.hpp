@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@
 namespace tavro::dictation {
 
 inline constexpr int kDictationSampleRate = 16000;
+
+// The microphone is capturing for someone else at another rate.
+class MicrophoneBusy : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Mono float samples from a capture device.
 class PcmSource {
@@ -45,8 +52,8 @@ class MicCapture final : public PcmSource {
   std::vector<std::string> devices() const;
   // Starts the default device (index -1) or the given one. Throws
   // std::runtime_error "Microphone could not be opened (<code>)" when the
-  // library refuses, and refuses a second rate while capturing rather than
-  // handing out samples of one rate as another.
+  // library refuses, and MicrophoneBusy for a second rate while capturing
+  // rather than handing out samples of one rate as another.
   void start(int sampleRate = kDictationSampleRate) override { start(sampleRate, -1); }
   void start(int sampleRate, int deviceIndex);
   std::vector<float> read() override;

@@ -73,6 +73,9 @@ namespace tavro::ui {
 class HomeShell;
 class AiHost;
 }
+namespace tavro::ui::speech {
+struct SpeechScreenLinks;
+}
 
 namespace tavro::bloc {
 class VoiceTakesCubit;
@@ -167,6 +170,7 @@ class TavroAppState {
   Gtk::Widget* buildFind(const platform::ui::RouteState& route);
   void provideAll();
   void addSettingsRoutes(std::vector<platform::ui::Route>& routes);
+  ui::speech::SpeechScreenLinks speechScreenLinks();
   Gtk::Widget* buildChangeset(const platform::ui::RouteState& route);
   void addAiHost();
   void makeDictation();

@@ -1,7 +1,5 @@
 #include "tavro/ui/settings/microphone_section.hpp"
 
-#include "tavro/ui/tavro_theme.hpp"
-
 #include <tavro_platform/async/task.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
@@ -89,10 +87,6 @@ MicrophoneSection::MicrophoneSection(MicrophoneLinks links)
   auto* levelBody = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   levelBody->pack_start(*keyed(microphone::wrapped(levelTitle_), "speech.mic.level.title"), Gtk::PACK_SHRINK);
   keyed(&meter_, "speech.mic.meter");
-  meter_.set_size_request(-1, 10);
-  meter_.set_valign(Gtk::ALIGN_CENTER);
-  meter_.set_hexpand(true);
-  meter_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& context) { return drawMeter(context); });
   auto* meterLine = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   meterLine->pack_start(meter_, Gtk::PACK_EXPAND_WIDGET);
   keyed(&testButton_, "speech.mic.test");
@@ -283,35 +277,7 @@ void MicrophoneSection::render() {
   errorRow_.set_visible(error_.has_value());
   if (error_) errorText_.set_text(*error_);
   gainTitle_.set_text(microphone::gainText(settings.micGain));
-  meter_.queue_draw();
-}
-
-bool MicrophoneSection::drawMeter(const Cairo::RefPtr<Cairo::Context>& context) {
-  const TavroColors palette = colors(*this);
-  const double width = meter_.get_allocated_width();
-  const double height = meter_.get_allocated_height();
-  const auto roundedBar = [&](double barWidth) {
-    const double radius = std::min(4.0, std::min(barWidth, height) / 2);
-    context->begin_new_sub_path();
-    context->arc(barWidth - radius, radius, radius, -M_PI / 2, 0);
-    context->arc(barWidth - radius, height - radius, radius, 0, M_PI / 2);
-    context->arc(radius, height - radius, radius, M_PI / 2, M_PI);
-    context->arc(radius, radius, radius, M_PI, 3 * M_PI / 2);
-    context->close_path();
-  };
-  const auto use = [&](const Rgb& colour, double alpha) {
-    context->set_source_rgba(colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, alpha);
-  };
-  use(palette.blue, 0.12);
-  roundedBar(width);
-  context->fill();
-  const double value = testing() ? std::clamp(lastLevel_.meter(), 0.0, 1.0) : 0.0;
-  if (value > 0) {
-    use(clipping() ? palette.red : palette.blue, 1.0);
-    roundedBar(std::max(width * value, std::min(width, 8.0)));
-    context->fill();
-  }
-  return true;
+  meter_.setLevel(testing() ? lastLevel_.meter() : 0.0, clipping());
 }
 
 }  // namespace tavro::ui::settings

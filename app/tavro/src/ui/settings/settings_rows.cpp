@@ -75,8 +75,7 @@ SwitchRow switchRow(const std::string& key, const std::string& title, const std:
   row.box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   row.box->set_margin_start(8);
   row.box->set_margin_end(8);
-  Gtk::Label* subtitleLabel = nullptr;
-  row.box->pack_start(*titleColumn(key, title, subtitle, row.title, subtitleLabel), Gtk::PACK_EXPAND_WIDGET);
+  row.box->pack_start(*titleColumn(key, title, subtitle, row.title, row.subtitle), Gtk::PACK_EXPAND_WIDGET);
   row.control = keyed(Gtk::make_managed<Gtk::Switch>(), key);
   row.control->set_valign(Gtk::ALIGN_CENTER);
   row.control->get_accessible()->set_name(title);

@@ -2,6 +2,7 @@
 
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/bloc/shared/dictation_holder.hpp>
+#include <tavro/ui/shared/level_meter.hpp>
 #include <tavro_dictation/audio_level.hpp>
 #include <tavro_dictation/mic_capture.hpp>
 #include <tavro_dictation/periodic_timer.hpp>
@@ -11,7 +12,6 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/comboboxtext.h>
-#include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scale.h>
 
@@ -58,7 +58,6 @@ class MicrophoneSection final : public Gtk::Box {
   void tick();
   void render();
   bool dictationRuns() const;
-  bool drawMeter(const Cairo::RefPtr<Cairo::Context>& context);
 
   MicrophoneLinks links_;
   std::vector<std::string> devices_;
@@ -74,7 +73,7 @@ class MicrophoneSection final : public Gtk::Box {
   Gtk::Box missingRow_;
   Gtk::Label missingText_;
   Gtk::Label levelTitle_;
-  Gtk::DrawingArea meter_;
+  LevelMeter meter_;
   Gtk::Button testButton_;
   Gtk::Box mutedRow_;
   Gtk::Box clippingRow_;

@@ -33,6 +33,7 @@ ButtonRow buttonRow(const std::string& key, const std::string& title, const std:
 struct SwitchRow {
   Gtk::Box* box = nullptr;
   Gtk::Label* title = nullptr;
+  Gtk::Label* subtitle = nullptr;
   Gtk::Switch* control = nullptr;
 };
 // The switch's changes made by the author (not by set_active from code
