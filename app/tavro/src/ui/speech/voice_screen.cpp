@@ -96,13 +96,14 @@ VoiceScreen::VoiceScreen(VoiceScreenViewLinks links, audio::VoiceSubject subject
                  "The voice is made from the words and the sound together.", 2);
   wordsField_.set_no_show_all(true);
   if (links_.audioInput && links_.settings) {
-    VoiceRecorderLinks recorder{*links_.audioInput, *links_.settings, links_.dictation};
-    recorder.maximum = std::chrono::seconds(20);
-    recorder.onRecorded = [this](voices::VoiceAudio audio) { onRecorded(std::move(audio)); };
-    recorder.beforeStart = [this]() -> platform::Task<void> {
-      platform::Task<void> stopping = links_.screen.studio->audioOut().stop();
-      co_await stopping;
-    };
+    // The studio's sound stops before the microphone opens.
+    VoiceRecorderLinks recorder{*links_.audioInput, *links_.settings, links_.dictation, platform::systemClock(),
+                                std::chrono::seconds(20),
+                                [this](voices::VoiceAudio audio) { onRecorded(std::move(audio)); },
+                                [this]() -> platform::Task<void> {
+                                  platform::Task<void> stopping = links_.screen.studio->audioOut().stop();
+                                  co_await stopping;
+                                }};
     recorder_ = std::make_unique<VoiceRecorder>(std::move(recorder));
     platform::ui::setKey(*recorder_, "voice.recorder");
   }

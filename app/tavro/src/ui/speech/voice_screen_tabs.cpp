@@ -50,7 +50,9 @@ void VoiceScreen::describeTab(const bloc::VoiceScreenState&) {
   const bool running = takes.making > 0;
   const std::vector<audio::EngineInfo> makers = cubit_->makers();
   const std::optional<std::string> maker = cubit_->defaultMaker(links_.takes.madeWith());
-  const std::optional<int> seconds = maker ? links_.takes.secondsPerTake(*maker) : std::nullopt;
+  const std::optional<int> perTake = maker ? links_.takes.secondsPerTake(*maker) : std::nullopt;
+  const bool timed = perTake.has_value();
+  const int seconds = perTake.value_or(0);
 
   const bool character = std::holds_alternative<audio::CharacterVoice>(cubit_->subject());
   if (character && links_.aiOn && links_.aiOn() && links_.voiceForCharacter) {
@@ -108,8 +110,8 @@ void VoiceScreen::describeTab(const bloc::VoiceScreenState&) {
     });
     partB_.pack_start(*engines, Gtk::PACK_SHRINK);
   }
-  if (seconds && !running) {
-    partB_.pack_start(*voiceNote(capitalisedAbout(*seconds) + " for each take on this device.", "voice.make.time"),
+  if (timed && !running) {
+    partB_.pack_start(*voiceNote(capitalisedAbout(seconds) + " for each take on this device.", "voice.make.time"),
                         Gtk::PACK_SHRINK);
   }
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -124,7 +126,7 @@ void VoiceScreen::describeTab(const bloc::VoiceScreenState&) {
     std::string status = takes.stopping ? std::string("Stopping after this take\u2026")
                                         : "Making take " + std::to_string(takes.made + 1) + " of " +
                                               std::to_string(takes.making);
-    if (!takes.stopping && seconds) status += " \u00B7 " + bloc::aboutTime(*seconds) + " each";
+    if (!takes.stopping && timed) status += " \u00B7 " + bloc::aboutTime(seconds) + " each";
     auto* making = voiceNote(status, "voice.making");
     row->pack_start(*making, Gtk::PACK_EXPAND_WIDGET);
     auto* stop = keyed(Gtk::make_managed<Gtk::Button>("Stop"), "voice.stop");

@@ -59,9 +59,10 @@ struct VoiceScreenViewLinks {
   platform::ui::Messenger* messenger = nullptr;
   // The Describe tab asks the AI for a character's description from their
   // codex entry; none where there is no AI.
-  std::function<bool()> aiOn;
-  std::function<platform::Task<ai::VoiceDescription>(std::string name, std::string notes)> voiceForCharacter;
-  std::function<void(long long)> creditsSpent;
+  std::function<bool()> aiOn = nullptr;
+  std::function<platform::Task<ai::VoiceDescription>(std::string name, std::string notes)> voiceForCharacter =
+      nullptr;
+  std::function<void(long long)> creditsSpent = nullptr;
   data::PlanRepository* plan = nullptr;  // the characters' codex entries
   // The Recording tab: the microphone and a picked WAV file.
   dictation::AudioInput* audioInput = nullptr;
