@@ -611,7 +611,11 @@ Gtk::Widget* TavroAppState::buildPlan() {
       *planNotes_, *mindMap_, *settings_, *editor_, *services_.session, messenger_, [this] { router_->go("/write"); },
       [this] { platform::detach(router_->push("/history")); }, titleLinks(), *steps_,
       [this] { platform::detach(router_->push("/steps")); }, workflows_.get(),
-      [this] { platform::detach(router_->push("/workflows")); }, aiRequests_.get(), services_.database.get()});
+      [this] { platform::detach(router_->push("/workflows")); }, aiRequests_.get(), services_.database.get(),
+      [this](std::string entryId) -> platform::Task<void> {
+        platform::Task<std::any> showing = router_->push("/voice", audio::VoiceSubject{audio::CharacterVoice{entryId}});
+        co_await showing;
+      }});
 }
 
 Gtk::Widget* TavroAppState::buildFind(const RouteState& route) {
