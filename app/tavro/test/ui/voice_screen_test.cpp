@@ -4,6 +4,7 @@
 #include "../bloc/voice_design_doubles.hpp"
 #include "../bloc/voice_screen_fixture.hpp"
 
+#include <tavro/ui/speech/better_voices_line.hpp>
 #include <tavro/ui/speech/my_voices_screen.hpp>
 #include <tavro/ui/speech/voice_screen.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -382,6 +383,54 @@ TEST_F(VoiceScreenViewTest, ClipLengthsCutAtTwentySeconds) {
                         {1'080'000, "45.0 s (the first 20 s)"},
                         {72'000, "3.0 s"}};
   for (const Case& c : cases) EXPECT_EQ(clipLength(c.samples, 24'000), c.text) << c.samples;
+}
+
+// The read-aloud bar's hint over the real engine picture.
+class BetterVoicesLineTest : public ::testing::Test, private GtkStarted {
+ protected:
+  ~BetterVoicesLineTest() override {
+    window.remove();
+    runUntilIdle();
+  }
+  void show() {
+    window.remove();
+    window.add(*Gtk::make_managed<BetterVoicesLine>(rig.sources()));
+    testing::settleAt(window, 640, 80);
+  }
+  bool showsKey(const std::string& key) {
+    return waitUntil([&] { return shown(key) != nullptr; }, kLimit);
+  }
+
+  SpeechRig rig;
+  Gtk::Window window;
+};
+
+TEST_F(BetterVoicesLineTest, TheOfferTurnsIntoProgressAndComesBackWhenCancelled) {
+  const audio::VoicePackFile& light = rig.files.models.at(audio::VoicePack::light);
+  rig.hub.serve(light.name, light.size, audio::testing::FakeModelHub::Mode::held);
+  show();
+  ASSERT_TRUE(showsKey("readAloud.better.get"));
+  EXPECT_EQ(textOf("readAloud.better.offer"), "Better voices for this computer:");
+  EXPECT_EQ(buttonOf("readAloud.better.get")->get_label().substr(0, 5), "Get (");
+  testing::savePng(window, "better-voices-offer");
+
+  buttonOf("readAloud.better.get")->clicked();
+  ASSERT_TRUE(showsKey("readAloud.better.progress"));
+  EXPECT_EQ(textOf("readAloud.better.progress").substr(0, 22), "Getting better voices:");
+  EXPECT_EQ(shown("readAloud.better.get"), nullptr);
+  testing::savePng(window, "better-voices-progress");
+
+  buttonOf("readAloud.better.cancel")->clicked();
+  ASSERT_TRUE(showsKey("readAloud.better.get"));
+  EXPECT_EQ(textOf("readAloud.better.offer"), "Better voices for this computer:") << "a cancel is no failure";
+}
+
+TEST_F(BetterVoicesLineTest, AReadingEngineChosenByTheAuthorShowsNoOffer) {
+  platform::testing::waitUntilDone(rig.readEngine->choose("system"), kLimit);
+  show();
+  runUntilIdle();
+  EXPECT_EQ(shown("readAloud.better.offer"), nullptr);
+  EXPECT_EQ(shown("readAloud.better.get"), nullptr);
 }
 
 }  // namespace
