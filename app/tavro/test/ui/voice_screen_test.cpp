@@ -1,5 +1,6 @@
 #include "view_test_support.hpp"
 
+#include "../bloc/fake_file_service.hpp"
 #include "../bloc/speech_rig.hpp"
 #include "../bloc/voice_design_doubles.hpp"
 #include "../bloc/voice_screen_fixture.hpp"
@@ -8,6 +9,7 @@
 #include <tavro/ui/speech/my_voices_screen.hpp>
 #include <tavro/ui/speech/voice_screen.hpp>
 #include <tavro_platform/ui/keyed.hpp>
+#include <tavro_voices/wav_file.hpp>
 
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
@@ -101,6 +103,7 @@ class VoiceScreenViewTest : public ::testing::Test, private GtkStarted {
       co_return ai::VoiceDescription{0, "A dry voice for " + name, "Hello."};
     };
     links.plan = &plan;
+    links.files = &files;
     auto* screen = Gtk::make_managed<VoiceScreen>(std::move(links), std::move(subject));
     window.add(*screen);
     settle();
@@ -165,6 +168,7 @@ class VoiceScreenViewTest : public ::testing::Test, private GtkStarted {
   std::shared_ptr<voices::VoiceEngine> graph = designer;
   std::unique_ptr<bloc::VoiceTakesCubit> takes;
   bool aiOn = true;
+  bloc::testing::FakeFileService files;
   std::vector<std::string> asked;
   std::string anna;
   Gtk::Window window;
@@ -371,6 +375,39 @@ TEST_F(VoiceScreenViewTest, AStagedTakeSavedGoesToMyVoicesWhereItIsRenamedAndDel
   ASSERT_TRUE(waitUntil([] { return shown("myVoices.empty") != nullptr; }, kLimit));
   EXPECT_TRUE(rig.voices->state().shelf.empty());
   savePngs("my-voices-empty");
+}
+
+TEST_F(VoiceScreenViewTest, APickedRecordingNeedsItsWordsBeforeItGoesOnStage) {
+  studio.graph = std::make_shared<bloc::testing::NotingVoiceEngine>();
+  open(audio::CharacterVoice{anna});
+  openTab("recording");
+  // A file of another kind is refused and the tab stays as it was.
+  files.pickedFile = services::PickedFile{"anna.mp3", {1, 2, 3}};
+  press("voice.recording.pick");
+  EXPECT_NE(shown("voice.recording.prompt"), nullptr);
+  EXPECT_EQ(buttonOf("voice.recording.pick")->get_label(), "Choose a file");
+
+  files.pickedFile = services::PickedFile{"anna.wav", voices::encodeWav16(quietSpeech(45.0).samples(), 24'000)};
+  press("voice.recording.pick");
+  ASSERT_TRUE(waitUntil([] { return shown("voice.recording.clip") != nullptr; }, kLimit));
+  settle();
+  EXPECT_EQ(textOf("voice.recording.length"), "20.0 s (the first 20 s)");
+  EXPECT_EQ(buttonOf("voice.recording.pick")->get_label(), "Choose another file");
+  EXPECT_FALSE(buttonOf("voice.recording.use")->is_sensitive());
+  EXPECT_FALSE(buttonOf("voice.recording.confirm")->is_sensitive());
+  EXPECT_EQ(textOf("voice.recording.next"), "Write what is said in the recording to go on.");
+  savePngs("voice-recording-clip");
+
+  type("voice.recording.words", "Hello, this is Anna speaking.");
+  EXPECT_TRUE(buttonOf("voice.recording.confirm")->is_sensitive());
+  press("voice.recording.confirm");
+  ASSERT_TRUE(waitUntil([] { return textOf("voice.recording.next").rfind("It is at the top", 0) == 0; }, kLimit));
+  EXPECT_EQ(textOf("voice.recording.next"), "It is at the top of this screen now: Hear reads the line in this voice, and " +
+                                                textOf("voice.recording.use.label") + " keeps it.");
+  EXPECT_EQ(textOf("voice.staged"), "anna");
+  press("voice.hear");
+  ASSERT_TRUE(waitUntil([&] { return !studio.graph->calls.empty(); }, kLimit));
+  savePngs("voice-recording-staged");
 }
 
 TEST_F(VoiceScreenViewTest, ClipLengthsCutAtTwentySeconds) {

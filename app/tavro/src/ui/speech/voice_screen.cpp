@@ -94,7 +94,6 @@ VoiceScreen::VoiceScreen(VoiceScreenViewLinks links, audio::VoiceSubject subject
   description_.set_tooltip_text("A gravelly Northern man in his sixties, slow and dry");
   makeFieldBlock(wordsField_, words_, "The words, exactly as spoken",
                  "The voice is made from the words and the sound together.", 2);
-  wordsField_.set_no_show_all(true);
   if (links_.audioInput && links_.settings) {
     // The studio's sound stops before the microphone opens.
     VoiceRecorderLinks recorder{*links_.audioInput, *links_.settings, links_.dictation, platform::systemClock(),
@@ -239,8 +238,8 @@ void VoiceScreen::redraw() {
     case VoiceTab::recording: recordingTab(state); break;
   }
   body_.show_all();
+  // The words are asked for only once there is a clip.
   wordsField_.set_visible(tab_ == VoiceTab::recording && state.clip.has_value());
-  if (wordsField_.get_visible()) wordsField_.show_all();
 }
 
 void VoiceScreen::stageCard(const bloc::VoiceScreenState& state) {
