@@ -188,7 +188,6 @@ void VoiceScreen::layOut() {
       tabBody_.pack_start(partA_, Gtk::PACK_SHRINK);
       if (recorder_) tabBody_.pack_start(*recorder_, Gtk::PACK_SHRINK);
       tabBody_.pack_start(partB_, Gtk::PACK_SHRINK);
-      tabBody_.pack_start(wordsField_, Gtk::PACK_SHRINK);
       tabBody_.pack_start(partC_, Gtk::PACK_SHRINK);
       break;
   }
@@ -239,7 +238,14 @@ void VoiceScreen::redraw() {
   }
   body_.show_all();
   // The words are asked for only once there is a clip.
-  wordsField_.set_visible(tab_ == VoiceTab::recording && state.clip.has_value());
+  const bool askWords = tab_ == VoiceTab::recording && state.clip.has_value();
+  if (askWords && !wordsField_.get_parent()) {
+    tabBody_.pack_start(wordsField_, Gtk::PACK_SHRINK);
+    tabBody_.reorder_child(wordsField_, recorder_ ? 3 : 2);
+    wordsField_.show_all();
+  } else if (!askWords && wordsField_.get_parent()) {
+    tabBody_.remove(wordsField_);
+  }
 }
 
 void VoiceScreen::stageCard(const bloc::VoiceScreenState& state) {
