@@ -46,6 +46,8 @@
 #include <tavro/ui/settings/settings_screen.hpp>
 #include <tavro/ui/settings/writing_rules_screen.hpp>
 #include <tavro/ui/speech/voice_engines_screen.hpp>
+#include <tavro/ui/speech/my_voices_screen.hpp>
+#include <tavro/ui/speech/voice_screen.hpp>
 #include <tavro/ui/shared/project_problem_bar.hpp>
 #include <tavro/ui/speech/speech_screen.hpp>
 #include <tavro/ui/tavro_theme.hpp>
@@ -492,6 +494,45 @@ ui::speech::SpeechScreenLinks TavroAppState::speechScreenLinks() {
   return links;
 }
 
+Gtk::Widget* TavroAppState::buildVoiceScreen(const audio::VoiceSubject& subject) {
+  if (!speechRendering_ || !voices_) return ui::speech::voicesUnavailableScreen(router_.get());
+  audio::VoiceStudio& studio = *services_.platform.speech->studio;
+  if (!voiceScreenStudio_) {
+    voiceScreenStudio_ = std::make_unique<bloc::StudioForVoiceScreen>(
+        studio, studio.zezuzSpeed() ? *studio.zezuzSpeed() : studio.liveSpeed(), readEngine_.get());
+  }
+  bloc::AudioPrerenderer& renderer = speechRendering_->prerenderer();
+  ui::speech::VoiceScreenViewLinks links{
+      .screen = bloc::VoiceScreenLinks{.hold = [&renderer] { renderer.hold(); },
+                                       .release = [&renderer] { renderer.release(); },
+                                       .project = services_.session.get(),
+                                       .voices = &speechRendering_->speakerVoices(),
+                                       .libraries = &speechLibraries(),
+                                       .studio = voiceScreenStudio_.get(),
+                                       .onChanged = [voices = voices_.get()] { return voices->load(); }},
+      .takes = *voiceTakes_,
+      .voices = voices_.get(),
+      .router = router_.get(),
+      .messenger = &messenger_,
+      .aiOn = [settings = settings_.get()] { return settings->state().aiMode != services::AiMode::off; },
+      .voiceForCharacter =
+          [service = &ai_->service()](std::string name, std::string notes) {
+            return service->voiceForCharacter(std::move(name), std::move(notes));
+          },
+      .creditsSpent = [credits = &ai_->credits()](long long) { platform::detach(credits->spent()); },
+      .plan = plan_.get(),
+      .audioInput = services_.platform.audioInput.get(),
+      .settings = settings_.get(),
+      .dictation = dictation_.get(),
+      .files = services_.platform.files.get()};
+  return Gtk::make_managed<ui::speech::VoiceScreen>(std::move(links), subject);
+}
+
+Gtk::Widget* TavroAppState::buildMyVoices() {
+  if (!voices_) return makePlaceholderScreen("My voices");
+  return Gtk::make_managed<ui::speech::MyVoicesScreen>(ui::speech::MyVoicesLinks{*voices_, router_.get()});
+}
+
 // The settings screens that have arrived.
 void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
   routes.push_back(Route{"/settings", [this](const RouteState&) {
@@ -515,6 +556,10 @@ void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
                                                    mingInstall_.get(), readEngine_.get()},
                                router_.get(), &messenger_});
                          }});
+  routes.push_back(Route{"/voice", [this](const RouteState& state) {
+                           return buildVoiceScreen(state.requireExtra<audio::VoiceSubject>());
+                         }});
+  routes.push_back(Route{"/settings/speech/voices", [this](const RouteState&) { return buildMyVoices(); }});
   routes.push_back(Route{"/settings/api-keys", [this](const RouteState&) {
                            return Gtk::make_managed<ui::settings::ApiKeysScreen>(*apiKeys_, *router_);
                          }});
@@ -622,7 +667,11 @@ Gtk::Widget* TavroAppState::buildPlan() {
       *planNotes_, *mindMap_, *settings_, *editor_, *services_.session, messenger_, [this] { router_->go("/write"); },
       [this] { platform::detach(router_->push("/history")); }, titleLinks(), *steps_,
       [this] { platform::detach(router_->push("/steps")); }, workflows_.get(),
-      [this] { platform::detach(router_->push("/workflows")); }, aiRequests_.get(), services_.database.get()});
+      [this] { platform::detach(router_->push("/workflows")); }, aiRequests_.get(), services_.database.get(),
+      [this](std::string entryId) -> platform::Task<void> {
+        platform::Task<std::any> showing = router_->push("/voice", audio::VoiceSubject{audio::CharacterVoice{entryId}});
+        co_await showing;
+      }});
 }
 
 Gtk::Widget* TavroAppState::buildFind(const RouteState& route) {

@@ -192,6 +192,20 @@ TEST_F(PlanTab, ASwatchStoresItsColourAndTheFirstNoteCannotMoveUp) {
   EXPECT_NE(projectFile(state, "codex/" + nell + ".md").find("a33b2b"), std::string::npos);
 }
 
+TEST_F(PlanTab, ACharactersVoiceEntryOpensTheirVoiceScreen) {
+  TavroAppState& state = openPlan();
+  const std::string nell = services::testing::await(state.planNotes().createCodexEntry("character", "Nell"));
+  state.router().go("/plan");
+  click("codex.menu." + nell);
+  chooseMenuEntry("codex.voice." + nell);
+  waitFor("voice.tabs");
+  EXPECT_EQ(state.router().location(), "/voice");
+  auto* title = dynamic_cast<Gtk::Label*>(findInAnyWindow("voice.title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->get_text().raw(), "Nell\u2019s voice");
+  EXPECT_TRUE(shows("voice.none"));
+}
+
 // Without a chosen view, 700 window pixels are the narrowest that show the bubbles.
 class PlanViewByWidth : public PlanTab, public ::testing::WithParamInterface<int> {};
 

@@ -222,6 +222,20 @@ TEST_F(SettingsScreens, TheSpeechPageLeadsToTheCommandWordsWhileVoiceIsOn) {
   waitFor("commandWords.screen");
 }
 
+TEST_F(SettingsScreens, MyVoicesIsReachedFromTheSpeechPageAndNewVoiceOpensTheVoiceScreen) {
+  TavroAppState& state = open("/settings/speech");
+  click("speech.myVoices");
+  waitFor("myVoices.screen");
+  EXPECT_TRUE(shows("myVoices.empty"));
+  click("myVoices.new");
+  waitFor("voice.tabs");
+  EXPECT_EQ(state.router().location(), "/voice");
+  EXPECT_EQ(labelText("voice.title"), "New voice");
+  picture("voice-screen-app", state);
+  state.router().pop();
+  waitFor("myVoices.screen");
+}
+
 TEST_F(SettingsScreens, LoweringTheCapBelowTheWarningMovesBoth) {
   TavroAppState& state = open("/settings");
   services::testing::await(state.settings().setAiMode(services::AiMode::editing));

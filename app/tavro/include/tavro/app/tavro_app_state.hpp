@@ -1,6 +1,8 @@
 #pragma once
 
 #include <tavro/ui/write/project_title_button.hpp>
+#include <tavro/audio/voice_subject.hpp>
+#include <tavro/bloc/voices/voice_screen_studio.hpp>
 
 #include "tavro/app/editor_port_adapters.hpp"
 
@@ -174,6 +176,9 @@ class TavroAppState {
   void provideAll();
   void addSettingsRoutes(std::vector<platform::ui::Route>& routes);
   ui::speech::SpeechScreenLinks speechScreenLinks();
+  // "/voice" for the subject, and "My voices"; placeholders without speech services.
+  Gtk::Widget* buildVoiceScreen(const audio::VoiceSubject& subject);
+  Gtk::Widget* buildMyVoices();
   Gtk::Widget* buildChangeset(const platform::ui::RouteState& route);
   void addAiHost();
   void makeDictation();
@@ -263,6 +268,8 @@ class TavroAppState {
   std::unique_ptr<bloc::ReadAloudCubit> reader_;
   double readerRate_ = 1.0;
   std::unique_ptr<audio::BasicVoiceWarmStart> basicVoiceWarmStart_;
+  // The studio as the voice screens see it, made with the first of them.
+  std::unique_ptr<bloc::StudioForVoiceScreen> voiceScreenStudio_;
   ui::HomeShell* homeShell_ = nullptr;  // owned by the router
   ui::AiHost* aiHost_ = nullptr;        // owned by the overlay
   std::vector<platform::Subscription> subscriptions_;

@@ -539,9 +539,11 @@ Task<void> PlanScreen::codexMenu(std::string id, Gtk::Widget* anchor) {
     if (candidate.id == id) entry = candidate;
   }
   if (!entry) co_return;
-  // "Voice…" and "Flesh out" wait for the voices and the AI requests.
+  // "Flesh out" waits for the AI requests; "Voice…" for the voice screen.
   std::vector<PlanMenuItem> items = codexMenuItems(*entry, services::AiMode::off);
-  std::erase_if(items, [](const PlanMenuItem& item) { return item.value == "voice"; });
+  if (!links_.openCharacterVoice) {
+    std::erase_if(items, [](const PlanMenuItem& item) { return item.value == "voice"; });
+  }
   std::vector<MenuEntry> entries;
   for (const auto& item : items) entries.push_back(MenuEntry{item.key, item.label, ""});
   std::shared_ptr<bool> alive = alive_;
@@ -560,6 +562,9 @@ Task<void> PlanScreen::codexMenu(std::string id, Gtk::Widget* anchor) {
     if (!name || !*alive) co_return;
     Task<void> renaming = links_.notes.renameCodexEntry(id, *name);
     co_await renaming;
+  } else if (value == "voice") {
+    Task<void> opening = links_.openCharacterVoice(id);
+    co_await opening;
   } else if (value == "colour") {
     Task<void> picking = pickCharacterColour(id);
     co_await picking;

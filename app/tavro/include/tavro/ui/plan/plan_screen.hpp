@@ -61,6 +61,9 @@ struct PlanScreenLinks {
   // in; without both the mind map shows no proposed ideas.
   bloc::AiRequestHolder* ai = nullptr;
   data::AppDatabase* database = nullptr;
+  // A character's voice screen, awaited until it closes; without it the
+  // codex menu offers no "Voice…".
+  std::function<platform::Task<void>(std::string entryId)> openCharacterVoice = {};
 };
 
 class PlanScreen : public Gtk::Box {
