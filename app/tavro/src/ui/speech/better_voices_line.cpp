@@ -17,21 +17,11 @@ using platform::ui::keyed;
 BetterVoicesLine::BetterVoicesLine(bloc::SpeechSources sources)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), sources_(sources) {
   platform::ui::setKey(*this, "readAloud.better");
-  watching_ = bloc::watchSpeech(sources_, [this] { redrawSoon(); });
+  watching_ = bloc::watchSpeech(sources_, [this] { redrawSoon_(); });
   redraw();
 }
 
-BetterVoicesLine::~BetterVoicesLine() { *alive_ = false; }
-
-void BetterVoicesLine::redrawSoon() {
-  if (redrawPending_) return;
-  redrawPending_ = true;
-  Glib::signal_idle().connect_once([this, alive = alive_] {
-    if (!*alive) return;
-    redrawPending_ = false;
-    redraw();
-  });
-}
+BetterVoicesLine::~BetterVoicesLine() = default;
 
 void BetterVoicesLine::redraw() {
   clearBox(*this);

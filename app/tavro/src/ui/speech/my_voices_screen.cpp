@@ -46,7 +46,7 @@ MyVoicesScreen::MyVoicesScreen(MyVoicesLinks links) : Gtk::Box(Gtk::ORIENTATION_
   add->signal_clicked().connect([this] { platform::detach(openVoice(std::nullopt)); });
   overlay->add_overlay(*add);
   pack_start(*overlay, Gtk::PACK_EXPAND_WIDGET);
-  watching_.push_back(links_.voices.stream().listen([this](const bloc::VoicesState&) { redrawSoon(); }));
+  watching_.push_back(links_.voices.stream().listen([this](const bloc::VoicesState&) { redrawSoon_(); }));
   platform::detach(links_.voices.load());
   redraw();
   show_all();
@@ -55,16 +55,6 @@ MyVoicesScreen::MyVoicesScreen(MyVoicesLinks links) : Gtk::Box(Gtk::ORIENTATION_
 MyVoicesScreen::~MyVoicesScreen() { *alive_ = false; }
 
 Gtk::Window* MyVoicesScreen::window() { return dynamic_cast<Gtk::Window*>(get_toplevel()); }
-
-void MyVoicesScreen::redrawSoon() {
-  if (redrawPending_) return;
-  redrawPending_ = true;
-  Glib::signal_idle().connect_once([this, alive = alive_] {
-    if (!*alive) return;
-    redrawPending_ = false;
-    redraw();
-  });
-}
 
 void MyVoicesScreen::redraw() {
   const bloc::VoicesState& state = links_.voices.state();

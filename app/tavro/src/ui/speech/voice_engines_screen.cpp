@@ -119,23 +119,11 @@ VoiceEnginesScreen::VoiceEnginesScreen(VoiceEnginesLinks links)
   scroller->add(*column);
   pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
   redraw();
-  watching_ = bloc::watchSpeech(links_.sources, [this] { redrawSoon(); });
+  watching_ = bloc::watchSpeech(links_.sources, [this] { redrawSoon_(); });
   show_all();
 }
 
-VoiceEnginesScreen::~VoiceEnginesScreen() { *alive_ = false; }
-
-// A download reports many times a second: the rows are built again once
-// per turn of the loop.
-void VoiceEnginesScreen::redrawSoon() {
-  if (redrawPending_) return;
-  redrawPending_ = true;
-  Glib::signal_idle().connect_once([this, alive = alive_] {
-    if (!*alive) return;
-    redrawPending_ = false;
-    redraw();
-  });
-}
+VoiceEnginesScreen::~VoiceEnginesScreen() = default;
 
 void VoiceEnginesScreen::redraw() {
   const bloc::SpeechHere here = bloc::speechHere(links_.sources);

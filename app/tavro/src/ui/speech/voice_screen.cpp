@@ -72,7 +72,7 @@ VoiceScreen::VoiceScreen(VoiceScreenViewLinks links, audio::VoiceSubject subject
   words_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   keyed(&words_, "voice.recording.words")->get_accessible()->set_name("The words, exactly as spoken");
   words_.get_buffer()->signal_changed().connect([this] {
-    if (!filling_) redrawSoon();
+    if (!filling_) redrawSoon_();
   });
   stageScroll_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   stageScroll_.set_propagate_natural_height(true);
@@ -128,10 +128,10 @@ VoiceScreen::VoiceScreen(VoiceScreenViewLinks links, audio::VoiceSubject subject
     if (!takes.takes.empty() || takes.making > 0) tab_ = VoiceTab::describe;
   }
 
-  watching_.push_back(cubit_->stream().listen([this](const bloc::VoiceScreenState&) { redrawSoon(); }));
-  watching_.push_back(links_.takes.stream().listen([this](const bloc::VoiceTakesState&) { redrawSoon(); }));
+  watching_.push_back(cubit_->stream().listen([this](const bloc::VoiceScreenState&) { redrawSoon_(); }));
+  watching_.push_back(links_.takes.stream().listen([this](const bloc::VoiceTakesState&) { redrawSoon_(); }));
   if (links_.voices) {
-    watching_.push_back(links_.voices->stream().listen([this](const bloc::VoicesState&) { redrawSoon(); }));
+    watching_.push_back(links_.voices->stream().listen([this](const bloc::VoicesState&) { redrawSoon_(); }));
   }
   redraw();
   show_all();
@@ -152,21 +152,10 @@ VoiceScreen::~VoiceScreen() {
 
 Gtk::Window* VoiceScreen::window() { return dynamic_cast<Gtk::Window*>(get_toplevel()); }
 
-// Every state change in a turn of the loop makes one rebuild.
-void VoiceScreen::redrawSoon() {
-  if (redrawPending_) return;
-  redrawPending_ = true;
-  Glib::signal_idle().connect_once([this, alive = alive_] {
-    if (!*alive) return;
-    redrawPending_ = false;
-    redraw();
-  });
-}
-
 void VoiceScreen::openTab(VoiceTab tab) {
   if (tab_ == tab) return;
   tab_ = tab;
-  redrawSoon();
+  redrawSoon_();
 }
 
 void VoiceScreen::layOut() {

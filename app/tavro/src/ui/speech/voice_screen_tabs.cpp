@@ -93,7 +93,7 @@ void VoiceScreen::describeTab(const bloc::VoiceScreenState&) {
           platform::detach(links_.takes.setMadeWith(std::string(voices::VoiceEngineKind::of(*row.kind).id)));
         }
       }
-      redrawSoon();
+      redrawSoon_();
     };
     partB_.pack_start(*keyed(Gtk::make_managed<EnginePicker>(std::move(options)), "voice.madeWith"),
                         Gtk::PACK_SHRINK);
@@ -167,7 +167,7 @@ platform::Task<void> VoiceScreen::fromNotes() {
   if (!character || !links_.plan || !links_.voiceForCharacter) co_return;
   auto alive = alive_;
   asking_ = true;
-  redrawSoon();
+  redrawSoon_();
   const std::string entryId = character->entryId;
   try {
     platform::Task<std::vector<format::CodexEntry>> reading = links_.plan->codex();
@@ -195,7 +195,7 @@ platform::Task<void> VoiceScreen::fromNotes() {
   }
   if (!*alive) co_return;
   asking_ = false;
-  redrawSoon();
+  redrawSoon_();
 }
 
 void VoiceScreen::recordingTab(const bloc::VoiceScreenState& state) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tavro/ui/shared/redraw_soon.hpp>
 #include <tavro/bloc/speech/speech_here.hpp>
 #include <tavro_platform/async/subscription.hpp>
 
@@ -22,15 +23,13 @@ class BetterVoicesLine : public Gtk::Box {
   ~BetterVoicesLine() override;
 
  private:
-  void redrawSoon();
   void redraw();
 
   bloc::SpeechSources sources_;
   // The engine asked for from this line, for as long as the line lives.
   std::optional<std::string> asked_;
   std::vector<platform::Subscription> watching_;
-  bool redrawPending_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  RedrawSoon redrawSoon_{[this] { redraw(); }};
 };
 
 }  // namespace tavro::ui::speech

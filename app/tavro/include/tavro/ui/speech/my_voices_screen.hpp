@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tavro/ui/shared/redraw_soon.hpp>
 #include <tavro/audio/saved_voice.hpp>
 #include <tavro/bloc/voices/voices_cubit.hpp>
 #include <tavro_platform/async/subscription.hpp>
@@ -35,7 +36,6 @@ class MyVoicesScreen : public Gtk::Box {
   ~MyVoicesScreen() override;
 
  private:
-  void redrawSoon();
   void redraw();
   Gtk::Widget* voiceRow(const audio::SavedVoice& voice, bool playing);
   platform::Task<void> openVoice(std::optional<std::string> id);
@@ -47,8 +47,8 @@ class MyVoicesScreen : public Gtk::Box {
   MyVoicesLinks links_;
   Gtk::Box rows_{Gtk::ORIENTATION_VERTICAL, 2};
   std::vector<platform::Subscription> watching_;
-  bool redrawPending_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  RedrawSoon redrawSoon_{[this] { redraw(); }};
 };
 
 }  // namespace tavro::ui::speech

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tavro/ui/shared/redraw_soon.hpp>
 #include <tavro/bloc/speech/engine_row.hpp>
 #include <tavro/bloc/speech/speech_here.hpp>
 #include <tavro_platform/async/subscription.hpp>
@@ -38,7 +39,6 @@ class VoiceEnginesScreen : public Gtk::Box {
   ~VoiceEnginesScreen() override;
 
  private:
-  void redrawSoon();
   void redraw();
   void refocus(const std::string& key);
   Gtk::Widget* engineRow(const audio::EngineInfo& engine, bool inUse, const bloc::EngineRowInputs& inputs);
@@ -54,8 +54,7 @@ class VoiceEnginesScreen : public Gtk::Box {
   Gtk::Label* space_ = nullptr;
   Gtk::Label* error_ = nullptr;
   std::vector<platform::Subscription> watching_;
-  bool redrawPending_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  RedrawSoon redrawSoon_{[this] { redraw(); }};
 };
 
 // The dialog in which the author pastes an ElevenLabs key: the text given,

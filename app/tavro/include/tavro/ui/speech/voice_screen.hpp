@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tavro/ui/shared/redraw_soon.hpp>
 #include <tavro/ai/ai_service.hpp>
 #include <tavro/bloc/shared/dictation_holder.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
@@ -80,7 +81,6 @@ class VoiceScreen : public Gtk::Box {
   bloc::VoiceScreenCubit* cubit() { return cubit_.get(); }
 
  private:
-  void redrawSoon();
   void redraw();
   void openTab(VoiceTab tab);
   void layOut();
@@ -130,8 +130,8 @@ class VoiceScreen : public Gtk::Box {
   std::unique_ptr<VoiceRecorder> recorder_;
   bool filling_ = false;
   std::vector<platform::Subscription> watching_;
-  bool redrawPending_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  RedrawSoon redrawSoon_{[this] { redraw(); }};
 };
 
 // A page titled "Voice" saying voices are not part of this version.
