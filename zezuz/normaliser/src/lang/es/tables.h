@@ -80,7 +80,7 @@ const std::vector<char32_t>& es_currency_first_chars();
 // Measures: unit abbreviations and special units (written → singular),
 // the plural of each masculine and feminine unit, equation operators.
 const WordTable& es_measure_units();
-const WordTable& es_measure_special_units();
+const WordTable& es_measure_rate_units();
 const WordTable& es_units_masculine();
 const WordTable& es_units_feminine();
 const WordTable& es_math_operators();

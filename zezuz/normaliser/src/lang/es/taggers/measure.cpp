@@ -64,7 +64,7 @@ const std::vector<char32_t>& start_chars()
 {
     static const BuiltOnce<std::vector<char32_t>> chars(+[] {
         std::vector<char32_t> out{'x', 'X', '-', '=', '/'};
-        for (const WordTable* table : {&es_measure_units(), &es_measure_special_units(), &es_math_operators()}) {
+        for (const WordTable* table : {&es_measure_units(), &es_measure_rate_units(), &es_math_operators()}) {
             const auto firsts = first_char_index(*table);
             out.insert(out.end(), firsts.begin(), firsts.end());
         }
@@ -81,7 +81,7 @@ bool unit_starts(Chars chars, std::size_t p)
 {
     if (p >= chars.size() || !in_char_index(start_chars(), chars[p]))
         return false;
-    return has_prefix(es_measure_units(), chars, p) || has_prefix(es_measure_special_units(), chars, p) ||
+    return has_prefix(es_measure_units(), chars, p) || has_prefix(es_measure_rate_units(), chars, p) ||
            (chars[p] == '/' && has_prefix(es_measure_units(), chars, p + 1));
 }
 
@@ -100,7 +100,7 @@ bool unit_or_operator_starts(Chars chars, std::size_t p)
     const char32_t c = chars[p];
     if (c == '=' || c == 'X' || c == 'x' || c == '-')
         return true;
-    return has_prefix(es_measure_units(), chars, p) || has_prefix(es_measure_special_units(), chars, p) ||
+    return has_prefix(es_measure_units(), chars, p) || has_prefix(es_measure_rate_units(), chars, p) ||
            has_prefix(es_math_operators(), chars, p) || quantity_starts(chars, p);
 }
 
@@ -160,7 +160,7 @@ std::vector<Piece> unit_phrases(Chars chars, std::size_t p, bool plural, int spe
                 out.push_back({u.text + "\u00A0" + w.text, w.end, u.weight + w.weight});
         for (Piece& w : per_unit(chars, p))
             out.push_back(std::move(w));
-        prefixes(es_measure_special_units(), chars, p, [&](const WordTableEntry& unit, std::size_t end) {
+        prefixes(es_measure_rate_units(), chars, p, [&](const WordTableEntry& unit, std::size_t end) {
             if (special_mode == 1)
                 for (const Piece& form : plural_forms(unit.spoken))
                     out.push_back({no_break(form.text), end, form.weight + unit.weight});
