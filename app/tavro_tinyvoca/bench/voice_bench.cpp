@@ -5,7 +5,8 @@
 // and the stand-in model that test/oracle/make_voice_models.py writes; its
 // "ready" time is reported as ready_us. The run at 500 tokens is measured
 // through OrtSession.run and as the bare Run call of the runtime's function
-// table on the same tensors, made once (copy:1 also copies the audio out).
+// table on the same tensors, made once (copy:1 also copies the audio out,
+// as synthesis does with each piece it keeps).
 #include "ort_api.hpp"
 #include "tavro_tinyvoca/engine/voice_worker.hpp"
 #include "tavro_tinyvoca/tiny_voca/model.hpp"
@@ -111,7 +112,7 @@ void BareRun(benchmark::State& state) {
   api.elementCount = reinterpret_cast<decltype(api.elementCount)>(entry(ort_entry::getTensorShapeElementCount));
   api.releaseTypeAndShape = reinterpret_cast<decltype(api.releaseTypeAndShape)>(entry(ort_entry::releaseTypeAndShape));
   api.mutableData = reinterpret_cast<decltype(api.mutableData)>(entry(ort_entry::getTensorMutableData));
-  // With 1, the audio is also copied out, as every run of the binding must.
+  // With 1, the audio is also copied out, as synthesis does with each piece.
   const bool copyAudio = state.range(0) == 1;
 
   void* env = nullptr;

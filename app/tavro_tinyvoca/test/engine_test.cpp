@@ -193,6 +193,30 @@ TEST_F(EngineOverTheStandInRuntime, CloseEndsTheWorkerAndReleasesWhatItHeld) {
   EXPECT_TRUE(released);
 }
 
+// An error of no kind the worker answers with: its thread takes no more
+// requests.
+struct WorkerDeath {};
+
+TEST_F(EngineOverTheStandInRuntime, AWorkerThatStopsAnsweringLeavesNoRequestWaitingAndIsReplaced) {
+  test::onFakeOrtRun([](void*) { throw WorkerDeath(); }, nullptr);
+  auto dying = say();
+  EXPECT_EQ(failureOf(dying), "The basic voice stopped: an unknown failure");
+  EXPECT_FALSE(voice->running());
+  EXPECT_FALSE(voice->started());
+  // The thread is idle now: its run ended with the failure.
+  test::onFakeOrtRun(nullptr, nullptr);
+  auto next = say();
+  EXPECT_EQ(waitUntilDone(next, std::chrono::seconds(120)).samples().size(), 4u);
+  EXPECT_TRUE(voice->running());
+  const bool replaced = platform::testing::waitUntil(
+      [] {
+        const test::FakeOrtCounts counts = test::fakeOrtCounts();
+        return counts.created[test::kSession] == 2 && counts.released[test::kSession] == 1;
+      },
+      std::chrono::seconds(60));
+  EXPECT_TRUE(replaced);
+}
+
 TEST(VoiceChoice, ReferencesNameABuiltInVoiceOrGoToTheResolver) {
   int asked = 0;
   TinyVocaEngineConfig config;
