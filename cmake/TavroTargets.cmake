@@ -37,6 +37,22 @@ add_custom_target(tavro_sanitized_tests)
 add_library(tavro_test_rules INTERFACE)
 target_include_directories(tavro_test_rules INTERFACE ${CMAKE_CURRENT_LIST_DIR}/../testing/include)
 
+# tavro_linked_only(out): whether the current folder lies in one built only
+# for what others link (TAVRO_LINKED_DIRS, see the top CMakeLists.txt). Its
+# targets are then out of the default build, and its tests are registered
+# only for the programs TAVRO_LINKED_TESTS names.
+function(tavro_linked_only out)
+  set(inside FALSE)
+  foreach(dir IN LISTS linked_dirs)
+    set(folder "${CMAKE_SOURCE_DIR}/${dir}")
+    cmake_path(IS_PREFIX folder "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE within)
+    if(within)
+      set(inside TRUE)
+    endif()
+  endforeach()
+  set(${out} ${inside} PARENT_SCOPE)
+endfunction()
+
 # tavro_warnings(target): our own code stays clean under -Wall -Wextra.
 function(tavro_warnings target)
   target_compile_options(${target} PRIVATE ${TAVRO_WARNINGS})
@@ -101,9 +117,14 @@ function(tavro_test name)
   if(T_UNITY)
     tavro_unity_build(${name})
   endif()
-  if(NOT TAVRO_TESTS)
+  tavro_linked_only(linked)
+  if(NOT TAVRO_TESTS OR (linked AND NOT name IN_LIST TAVRO_LINKED_TESTS))
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
+  endif()
+  if(linked)
+    # A chosen program of a linked folder joins the default build.
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL OFF)
   endif()
   # A program run under the sanitizers carries that label alone (discovery
   # keeps one label a test, see below).
@@ -132,7 +153,8 @@ endfunction()
 # cmake/missing-tool) instead of leaving the test out unseen.
 function(tavro_missing_tool_test name)
   cmake_parse_arguments(M "" "MESSAGE" "LABELS" ${ARGN})
-  if(NOT TAVRO_TESTS)
+  tavro_linked_only(linked)
+  if(NOT TAVRO_TESTS OR linked)
     return()
   endif()
   if(NOT M_LABELS)
@@ -147,7 +169,8 @@ endfunction()
 # exits with status 0 (an expression alone would let a failing exit pass).
 function(tavro_output_test name)
   cmake_parse_arguments(O "" "PASS" "COMMAND" ${ARGN})
-  if(NOT TAVRO_TESTS)
+  tavro_linked_only(linked)
+  if(NOT TAVRO_TESTS OR linked)
     return()
   endif()
   add_test(NAME ${name} COMMAND ${TAVRO_EXIT_STATUS} ${O_COMMAND})

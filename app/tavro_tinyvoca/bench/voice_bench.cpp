@@ -5,7 +5,10 @@
 // and the stand-in model that test/oracle/make_voice_models.py writes; its
 // "ready" time is reported as ready_us. The run at 500 tokens is measured
 // through OrtSession.run and as the bare Run call of the runtime's function
-// table on the same tensors, made once (copy:1 also copies the audio out).
+// table on the same tensors, made once (copy:1 also copies the audio out,
+// as synthesis does with each piece it keeps), and the two in turn
+// (RunBesideBareRun: their medians and ratio, the figure to read on a busy
+// machine).
 #include "ort_api.hpp"
 #include "tavro_tinyvoca/engine/voice_worker.hpp"
 #include "tavro_tinyvoca/tiny_voca/model.hpp"
@@ -16,6 +19,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -90,79 +96,129 @@ void SessionRun(benchmark::State& state) {
 }
 BENCHMARK(SessionRun)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The runtime's own calls, everything but Run made once.
-void BareRun(benchmark::State& state) {
-  void* library = ::dlopen(TAVRO_ONNXRUNTIME, RTLD_NOW | RTLD_LOCAL);
-  const auto* base = reinterpret_cast<const OrtApiBase* (*)()>(::dlsym(library, "OrtGetApiBase"))();
-  const void* const* table = base->getApi(kOrtApiVersion);
-  const auto entry = [table](std::size_t position) { return const_cast<void*>(table[position]); };
-  Ort::Api api{};
-  api.createEnv = reinterpret_cast<decltype(api.createEnv)>(entry(ort_entry::createEnv));
-  api.fromArray = reinterpret_cast<decltype(api.fromArray)>(entry(ort_entry::createSessionFromArray));
-  api.run = reinterpret_cast<decltype(api.run)>(entry(ort_entry::run));
-  api.createSessionOptions = reinterpret_cast<decltype(api.createSessionOptions)>(entry(ort_entry::createSessionOptions));
-  api.setOptimization = reinterpret_cast<decltype(api.setOptimization)>(entry(ort_entry::setGraphOptimizationLevel));
-  api.setIntraThreads = reinterpret_cast<decltype(api.setIntraThreads)>(entry(ort_entry::setIntraOpThreads));
-  api.setInterThreads = reinterpret_cast<decltype(api.setInterThreads)>(entry(ort_entry::setInterOpThreads));
-  api.tensor = reinterpret_cast<decltype(api.tensor)>(entry(ort_entry::createTensorWithData));
-  api.cpuInfo = reinterpret_cast<decltype(api.cpuInfo)>(entry(ort_entry::createCpuMemoryInfo));
-  api.releaseValue = reinterpret_cast<decltype(api.releaseValue)>(entry(ort_entry::releaseValue));
-  api.typeAndShape = reinterpret_cast<decltype(api.typeAndShape)>(entry(ort_entry::getTensorTypeAndShape));
-  api.elementCount = reinterpret_cast<decltype(api.elementCount)>(entry(ort_entry::getTensorShapeElementCount));
-  api.releaseTypeAndShape = reinterpret_cast<decltype(api.releaseTypeAndShape)>(entry(ort_entry::releaseTypeAndShape));
-  api.mutableData = reinterpret_cast<decltype(api.mutableData)>(entry(ort_entry::getTensorMutableData));
-  // With 1, the audio is also copied out, as every run of the binding must.
-  const bool copyAudio = state.range(0) == 1;
+// The runtime's own calls on a session of their own: everything but Run
+// made once.
+class BareSession {
+ public:
+  BareSession() {
+    void* library = ::dlopen(TAVRO_ONNXRUNTIME, RTLD_NOW | RTLD_LOCAL);
+    const auto* base = reinterpret_cast<const OrtApiBase* (*)()>(::dlsym(library, "OrtGetApiBase"))();
+    const void* const* table = base->getApi(kOrtApiVersion);
+    const auto bind = [table](auto& slot, std::size_t position) {
+      slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(const_cast<void*>(table[position]));
+    };
+    bind(api_.createEnv, ort_entry::createEnv);
+    bind(api_.fromArray, ort_entry::createSessionFromArray);
+    bind(api_.run, ort_entry::run);
+    bind(api_.createSessionOptions, ort_entry::createSessionOptions);
+    bind(api_.setOptimization, ort_entry::setGraphOptimizationLevel);
+    bind(api_.setIntraThreads, ort_entry::setIntraOpThreads);
+    bind(api_.setInterThreads, ort_entry::setInterOpThreads);
+    bind(api_.tensor, ort_entry::createTensorWithData);
+    bind(api_.cpuInfo, ort_entry::createCpuMemoryInfo);
+    bind(api_.releaseValue, ort_entry::releaseValue);
+    bind(api_.typeAndShape, ort_entry::getTensorTypeAndShape);
+    bind(api_.elementCount, ort_entry::getTensorShapeElementCount);
+    bind(api_.releaseTypeAndShape, ort_entry::releaseTypeAndShape);
+    bind(api_.mutableData, ort_entry::getTensorMutableData);
 
-  void* env = nullptr;
-  api.createEnv(2, "bench", &env);
-  void* options = nullptr;
-  api.createSessionOptions(&options);
-  api.setOptimization(options, 99);
-  api.setIntraThreads(options, 2);
-  api.setInterThreads(options, 1);
-  const auto model = readBytes(models() / "ramp.ort");
-  void* session = nullptr;
-  api.fromArray(env, model.data(), model.size(), options, &session);
-  void* cpu = nullptr;
-  api.cpuInfo(1, 0, &cpu);
+    void* env = nullptr;
+    api_.createEnv(2, "bench", &env);
+    void* options = nullptr;
+    api_.createSessionOptions(&options);
+    api_.setOptimization(options, 99);
+    api_.setIntraThreads(options, 2);
+    api_.setInterThreads(options, 1);
+    const auto model = readBytes(models() / "ramp.ort");
+    api_.fromArray(env, model.data(), model.size(), options, &session_);
+    void* cpu = nullptr;
+    api_.cpuInfo(1, 0, &cpu);
+    const std::int64_t matrix[2] = {1, kTokens};
+    const std::int64_t single[1] = {1};
+    api_.tensor(cpu, made_.ids.data(), made_.ids.size() * 8, matrix, 2, kOrtInt64, &inputs_[0]);
+    api_.tensor(cpu, made_.stress.data(), made_.stress.size() * 8, matrix, 2, kOrtInt64, &inputs_[1]);
+    api_.tensor(cpu, &voice_, 8, single, 1, kOrtInt64, &inputs_[2]);
+    api_.tensor(cpu, &speed_, 4, single, 1, kOrtFloat, &inputs_[3]);
+    api_.tensor(cpu, &shift_, 4, single, 1, kOrtFloat, &inputs_[4]);
+    api_.tensor(cpu, &range_, 4, single, 1, kOrtFloat, &inputs_[5]);
+  }
 
-  const ModelTokens made = tokens();
-  std::vector<std::int64_t> ids = made.ids, stress = made.stress, voice{1};
-  std::vector<float> speed{1.0f}, shift{0.0f}, range{1.0f};
-  const std::int64_t matrix[2] = {1, kTokens};
-  const std::int64_t single[1] = {1};
-  std::vector<void*> inputs(6);
-  api.tensor(cpu, ids.data(), ids.size() * 8, matrix, 2, kOrtInt64, &inputs[0]);
-  api.tensor(cpu, stress.data(), stress.size() * 8, matrix, 2, kOrtInt64, &inputs[1]);
-  api.tensor(cpu, voice.data(), 8, single, 1, kOrtInt64, &inputs[2]);
-  api.tensor(cpu, speed.data(), 4, single, 1, kOrtFloat, &inputs[3]);
-  api.tensor(cpu, shift.data(), 4, single, 1, kOrtFloat, &inputs[4]);
-  api.tensor(cpu, range.data(), 4, single, 1, kOrtFloat, &inputs[5]);
-  const char* inputNames[] = {"tokens", "stress", "voice", "speed", "pitch_shift", "pitch_range"};
-  const char* outputNames[] = {"audio", "durations"};
-  for (auto _ : state) {
+  // One Run; copyAudio also copies the audio out, as synthesis does with
+  // each piece. False when the run failed.
+  bool run(bool copyAudio) {
+    static const char* const inputNames[] = {"tokens", "stress", "voice", "speed", "pitch_shift", "pitch_range"};
+    static const char* const outputNames[] = {"audio", "durations"};
     void* outputs[2] = {nullptr, nullptr};
-    if (api.run(session, nullptr, inputNames, inputs.data(), 6, outputNames, 2, outputs)) {
-      state.SkipWithError("the run failed");
-      break;
-    }
+    if (api_.run(session_, nullptr, inputNames, inputs_.data(), 6, outputNames, 2, outputs)) return false;
     if (copyAudio) {
       void* info = nullptr;
       std::size_t count = 0;
       void* data = nullptr;
-      api.typeAndShape(outputs[0], &info);
-      api.elementCount(info, &count);
-      api.releaseTypeAndShape(info);
-      api.mutableData(outputs[0], &data);
+      api_.typeAndShape(outputs[0], &info);
+      api_.elementCount(info, &count);
+      api_.releaseTypeAndShape(info);
+      api_.mutableData(outputs[0], &data);
       std::vector<float> copy(static_cast<float*>(data), static_cast<float*>(data) + count);
       benchmark::DoNotOptimize(copy.data());
     }
-    api.releaseValue(outputs[0]);
-    api.releaseValue(outputs[1]);
+    api_.releaseValue(outputs[0]);
+    api_.releaseValue(outputs[1]);
+    return true;
+  }
+
+ private:
+  Ort::Api api_{};
+  void* session_ = nullptr;
+  ModelTokens made_ = tokens();
+  std::int64_t voice_ = 1;
+  float speed_ = 1.0f, shift_ = 0.0f, range_ = 1.0f;
+  std::array<void*, 6> inputs_{};
+};
+
+void BareRun(benchmark::State& state) {
+  BareSession bare;
+  for (auto _ : state) {
+    if (!bare.run(state.range(0) == 1)) {
+      state.SkipWithError("the run failed");
+      break;
+    }
   }
 }
 BENCHMARK(BareRun)->ArgName("copy")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The two in turn, so that a busy machine slows both alike: the median of
+// each, in microseconds, and their ratio.
+void RunBesideBareRun(benchmark::State& state) {
+  auto session = Ort::load(TAVRO_ONNXRUNTIME)->session(readBytes(models() / "ramp.ort"), 2);
+  TinyVocaModel model(session, nullptr);
+  const ModelTokens made = tokens();
+  BareSession bare;
+  std::vector<double> binding;
+  std::vector<double> plain;
+  const auto micros = [](auto from, auto to) { return std::chrono::duration<double, std::micro>(to - from).count(); };
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(model.utterance(made, TinyVocaVoice::m2));
+    const auto between = std::chrono::steady_clock::now();
+    if (!bare.run(false)) {
+      state.SkipWithError("the run failed");
+      break;
+    }
+    binding.push_back(micros(start, between));
+    plain.push_back(micros(between, std::chrono::steady_clock::now()));
+  }
+  const auto median = [](std::vector<double>& times) {
+    if (times.empty()) return 0.0;
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    return times[times.size() / 2];
+  };
+  const double throughBinding = median(binding);
+  const double bareRun = median(plain);
+  state.counters["session_us"] = throughBinding;
+  state.counters["bare_us"] = bareRun;
+  state.counters["ratio"] = bareRun > 0 ? throughBinding / bareRun : 0;
+}
+BENCHMARK(RunBesideBareRun)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tavro::tinyvoca

@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace tavro::tinyvoca {
 namespace {
@@ -19,6 +24,7 @@ using platform::testing::waitUntilDone;
 using voices::VoiceAudio;
 using voices::VoiceCancel;
 using voices::VoiceReference;
+namespace fs = std::filesystem;
 
 platform::Task<TinyVocaAssets> loadAssets(std::filesystem::path root, std::shared_ptr<int> loads) {
   ++*loads;
@@ -36,17 +42,87 @@ std::string failureOf(platform::Task<T>& task) {
   return "";
 }
 
-class Engine : public testing::Test {
- protected:
-  void SetUp() override { TINYVOCA_REQUIRE_MODELS(); }
+// The threads named "vezu-ruvu" running in this process, by id.
+std::set<std::string> workerThreads() {
+  std::set<std::string> found;
+  std::error_code ignored;
+  for (const auto& task : fs::directory_iterator("/proc/self/task", ignored)) {
+    std::string name;
+    std::getline(std::ifstream(task.path() / "comm"), name);
+    if (name == "vezu-ruvu") found.insert(task.path().filename().string());
+  }
+  return found;
+}
 
-  std::unique_ptr<TinyVocaVoiceEngine> engine(const std::string& model = "ramp.ort",
-                                              std::optional<std::string> library = TAVRO_ONNXRUNTIME) {
-    const auto root = test::installVoiceAssets(data.path() / model, model);
+// The worker threads a test starts: once the engine (or worker) is gone,
+// each ends after its current run and the loop then joins it. A test ends
+// only after that, so that no thread of its outlives it.
+class WorkerThreadsEnd {
+ public:
+  WorkerThreadsEnd() : before_(workerThreads()) {}
+
+  void expectEnded() const {
+    const bool ended = platform::testing::waitUntil(
+        [this] { return std::ranges::includes(before_, workerThreads()); }, std::chrono::seconds(60));
+    platform::testing::runUntilIdle();
+    EXPECT_TRUE(ended) << "a worker thread still runs";
+  }
+
+ private:
+  std::set<std::string> before_;
+};
+
+// The runtimes the engine is tested over: the stand-in (test/fake_ort.c),
+// whose runs give four samples, and the real one with the stand-in models.
+enum class Runtime { standIn, real };
+
+std::string nameOf(const testing::TestParamInfo<Runtime>& info) {
+  return info.param == Runtime::real ? "RealRuntime" : "StandInRuntime";
+}
+
+// Under ThreadSanitizer the engine's threads are tested over the stand-in
+// alone: the real runtime is not instrumented, and a thread of its own that
+// outlives its environment races with its static data as the process ends.
+#ifdef TINYVOCA_STAND_IN_RUNTIME_ONLY
+const std::vector<Runtime> kRuntimes{Runtime::standIn};
+#else
+const std::vector<Runtime> kRuntimes{Runtime::standIn, Runtime::real};
+#endif
+
+class Engine : public testing::TestWithParam<Runtime> {
+ protected:
+  void SetUp() override {
+    if (real()) {
+      TINYVOCA_REQUIRE_MODELS();
+    } else {
+      test::controlFakeOrt({});
+    }
+  }
+  // The real runtime starts a thread of its own that outlives it and takes
+  // the name of the thread that made it, so only the stand-in's runs can
+  // look for the worker's thread.
+  void TearDown() override {
+    if (!real()) threads.expectEnded();
+  }
+
+  bool real() const { return GetParam() == Runtime::real; }
+  std::string runtimeLibrary() const { return real() ? TAVRO_ONNXRUNTIME : TAVRO_FAKE_ORT; }
+
+  // An engine over a model that gives audio, or one whose audio is int64.
+  std::unique_ptr<TinyVocaVoiceEngine> engine(bool intAudio = false, std::optional<std::string> library = {}) {
+    const std::string model = intAudio ? "int_audio.ort" : "ramp.ort";
+    fs::path root;
+    if (real()) {
+      root = test::installVoiceAssets(data.path() / model, model);
+    } else {
+      test::controlFakeOrt({.wrongAudioType = intAudio});
+      root = test::installVoiceAssets(data.path() / model, "");
+      std::ofstream(root / "model" / "vezu-ruvu.ort") << "model";
+    }
     TinyVocaEngineConfig config;
     config.assets = [root, loads = loads] { return loadAssets(root, loads); };
     config.threads = 1;
-    config.runtimeLibrary = std::move(library);
+    config.runtimeLibrary = library.value_or(runtimeLibrary());
     return std::make_unique<TinyVocaVoiceEngine>(std::move(config));
   }
 
@@ -55,11 +131,14 @@ class Engine : public testing::Test {
     return voice.speak(std::move(text), TinyVocaVoiceEngine::reference(TinyVocaVoice::f2), 1, "en", std::move(cancel));
   }
 
+  WorkerThreadsEnd threads;
   platform::testing::TempFolder data;
   std::shared_ptr<int> loads = std::make_shared<int>(0);
 };
 
-TEST_F(Engine, CallsBeforeTheStartEndsShareOneWorker) {
+INSTANTIATE_TEST_SUITE_P(Runtimes, Engine, testing::ValuesIn(kRuntimes), nameOf);
+
+TEST_P(Engine, CallsBeforeTheStartEndsShareOneWorker) {
   auto voice = engine();
   auto first = say(*voice, "Hello world.");
   auto second = say(*voice, "How are you?");
@@ -73,7 +152,7 @@ TEST_F(Engine, CallsBeforeTheStartEndsShareOneWorker) {
   EXPECT_EQ(*loads, 1);
 }
 
-TEST_F(Engine, TextWithNothingToReadGivesEmptyAudio) {
+TEST_P(Engine, TextWithNothingToReadGivesEmptyAudio) {
   auto voice = engine();
   // Markup only: no worker is started for it.
   const VoiceAudio nothing = runUntilDone(say(*voice, "  [laugh]  "));
@@ -86,7 +165,7 @@ TEST_F(Engine, TextWithNothingToReadGivesEmptyAudio) {
   EXPECT_EQ(*loads, 1);
 }
 
-TEST_F(Engine, ASetCancelFlagGivesCancelled) {
+TEST_P(Engine, ASetCancelFlagGivesCancelled) {
   auto voice = engine();
   VoiceCancel cancel;
   cancel.cancel();
@@ -94,7 +173,7 @@ TEST_F(Engine, ASetCancelFlagGivesCancelled) {
   EXPECT_EQ(failureOf(cancelled), "Cancelled.");
 }
 
-TEST_F(Engine, CloseFailsRequestsInFlightAndTheNextCallStartsAnew) {
+TEST_P(Engine, CloseFailsRequestsInFlightAndTheNextCallStartsAnew) {
   auto voice = engine();
   // Still waiting for the start.
   auto waiting = say(*voice, "Hello world.");
@@ -111,8 +190,8 @@ TEST_F(Engine, CloseFailsRequestsInFlightAndTheNextCallStartsAnew) {
   EXPECT_EQ(*loads, 3);
 }
 
-TEST_F(Engine, AFailedStartIsReportedAndTriedAgain) {
-  auto voice = engine("ramp.ort", "/nowhere/libonnxruntime.so.1");
+TEST_P(Engine, AFailedStartIsReportedAndTriedAgain) {
+  auto voice = engine(false, "/nowhere/libonnxruntime.so.1");
   for (int attempt = 1; attempt <= 2; ++attempt) {
     auto failed = say(*voice, "Hello.");
     const std::string message = failureOf(failed);
@@ -122,19 +201,22 @@ TEST_F(Engine, AFailedStartIsReportedAndTriedAgain) {
   }
 }
 
-TEST_F(Engine, SynthesisErrorsArriveAsTheirTextForm) {
-  auto voice = engine("int_audio.ort");
+TEST_P(Engine, SynthesisErrorsArriveAsTheirTextForm) {
+  auto voice = engine(true);
   auto failed = say(*voice, "Hello.");
   EXPECT_EQ(failureOf(failed), "OrtException: the output audio is not float32");
   auto design = voice->design("a calm voice", 1, "Hello.", "en");
   EXPECT_EQ(failureOf(design), "The basic voice can\u2019t make new voices.");
 }
 
-TEST(VoiceWorkerThread, AClosedWorkerLeavesNoRequestWaiting) {
-  TINYVOCA_REQUIRE_MODELS();
-  platform::testing::TempFolder data;
-  auto spawning = VoiceWorker::spawn(TinyVocaAssets::fromBundle(test::installVoiceAssets(data.path())), 1,
-                                     std::string(TAVRO_ONNXRUNTIME));
+using VoiceWorkerThread = Engine;
+INSTANTIATE_TEST_SUITE_P(Runtimes, VoiceWorkerThread, testing::ValuesIn(kRuntimes), nameOf);
+
+TEST_P(VoiceWorkerThread, AClosedWorkerLeavesNoRequestWaiting) {
+  platform::testing::TempFolder folder;
+  const fs::path root = test::installVoiceAssets(folder.path(), real() ? "ramp.ort" : "");
+  if (!real()) std::ofstream(root / "model" / "vezu-ruvu.ort") << "model";
+  auto spawning = VoiceWorker::spawn(TinyVocaAssets::fromBundle(root), 1, runtimeLibrary());
   std::shared_ptr<VoiceWorker> worker = waitUntilDone(spawning, std::chrono::seconds(120));
   EXPECT_GT(worker->startUpTime().count(), 0);
   auto running = worker->speak("Hello world. How are you?", TinyVocaVoice::m2, std::nullopt);
@@ -156,12 +238,17 @@ class EngineOverTheStandInRuntime : public testing::Test {
     config.runtimeLibrary = TAVRO_FAKE_ORT;
     voice = std::make_unique<TinyVocaVoiceEngine>(std::move(config));
   }
-  void TearDown() override { test::onFakeOrtRun(nullptr, nullptr); }
+  void TearDown() override {
+    voice.reset();
+    threads.expectEnded();
+    test::onFakeOrtRun(nullptr, nullptr);
+  }
 
   platform::Task<VoiceAudio> say(std::optional<VoiceCancel> cancel = std::nullopt) {
     return voice->speak("Hello world.", TinyVocaVoiceEngine::reference(TinyVocaVoice::m2), 1, "en", std::move(cancel));
   }
 
+  WorkerThreadsEnd threads;
   platform::testing::TempFolder data;
   std::unique_ptr<TinyVocaVoiceEngine> voice;
 };
@@ -191,6 +278,30 @@ TEST_F(EngineOverTheStandInRuntime, CloseEndsTheWorkerAndReleasesWhatItHeld) {
       },
       std::chrono::seconds(60));
   EXPECT_TRUE(released);
+}
+
+// An error of no kind the worker answers with: its thread takes no more
+// requests.
+struct WorkerDeath {};
+
+TEST_F(EngineOverTheStandInRuntime, AWorkerThatStopsAnsweringLeavesNoRequestWaitingAndIsReplaced) {
+  test::onFakeOrtRun([](void*) { throw WorkerDeath(); }, nullptr);
+  auto dying = say();
+  EXPECT_EQ(failureOf(dying), "The basic voice stopped: an unknown failure");
+  EXPECT_FALSE(voice->running());
+  EXPECT_FALSE(voice->started());
+  // The thread is idle now: its run ended with the failure.
+  test::onFakeOrtRun(nullptr, nullptr);
+  auto next = say();
+  EXPECT_EQ(waitUntilDone(next, std::chrono::seconds(120)).samples().size(), 4u);
+  EXPECT_TRUE(voice->running());
+  const bool replaced = platform::testing::waitUntil(
+      [] {
+        const test::FakeOrtCounts counts = test::fakeOrtCounts();
+        return counts.created[test::kSession] == 2 && counts.released[test::kSession] == 1;
+      },
+      std::chrono::seconds(60));
+  EXPECT_TRUE(replaced);
 }
 
 TEST(VoiceChoice, ReferencesNameABuiltInVoiceOrGoToTheResolver) {

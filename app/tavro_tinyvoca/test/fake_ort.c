@@ -196,32 +196,34 @@ static void releaseSession(void* session) { drop(3, session); }
 static void releaseTypeAndShape(void* info) { drop(6, info); }
 static void releaseSessionOptions(void* options) { drop(2, options); }
 
-static const void* table[kTableSize];
+/* Filled before any thread asks for it: workers of two engines may bind at once. */
+static const void* const table[kTableSize] = {
+    [2] = (const void*)errorMessage,
+    [3] = (const void*)createEnv,
+    [8] = (const void*)fromArray,
+    [9] = (const void*)run,
+    [10] = (const void*)createSessionOptions,
+    [23] = (const void*)setLevel,
+    [24] = (const void*)setIntra,
+    [25] = (const void*)setLevel,
+    [49] = (const void*)tensor,
+    [51] = (const void*)mutableData,
+    [60] = (const void*)elementType,
+    [64] = (const void*)elementCount,
+    [65] = (const void*)typeAndShape,
+    [69] = (const void*)cpuInfo,
+    [92] = (const void*)releaseEnv,
+    [93] = (const void*)releaseStatus,
+    [94] = (const void*)releaseMemoryInfo,
+    [95] = (const void*)releaseSession,
+    [96] = (const void*)releaseValue,
+    [99] = (const void*)releaseTypeAndShape,
+    [100] = (const void*)releaseSessionOptions,
+};
 
 static const void* const* getApi(uint32_t version) {
   if (version == 17 && noVersion17) return NULL;
   if (version > 17) return NULL;
-  table[2] = (const void*)errorMessage;
-  table[3] = (const void*)createEnv;
-  table[8] = (const void*)fromArray;
-  table[9] = (const void*)run;
-  table[10] = (const void*)createSessionOptions;
-  table[23] = (const void*)setLevel;
-  table[24] = (const void*)setIntra;
-  table[25] = (const void*)setLevel;
-  table[49] = (const void*)tensor;
-  table[51] = (const void*)mutableData;
-  table[60] = (const void*)elementType;
-  table[64] = (const void*)elementCount;
-  table[65] = (const void*)typeAndShape;
-  table[69] = (const void*)cpuInfo;
-  table[92] = (const void*)releaseEnv;
-  table[93] = (const void*)releaseStatus;
-  table[94] = (const void*)releaseMemoryInfo;
-  table[95] = (const void*)releaseSession;
-  table[96] = (const void*)releaseValue;
-  table[99] = (const void*)releaseTypeAndShape;
-  table[100] = (const void*)releaseSessionOptions;
   return table;
 }
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <thread>
 
 namespace tavro::tinyvoca {
@@ -16,16 +19,40 @@ using test::FakeOrtFailures;
 
 std::vector<std::uint8_t> bytes(const char* text) { return {text, text + std::strlen(text)}; }
 
-// The model's inputs for n tokens.
-std::vector<OrtInput> voiceInputs(const std::vector<std::int64_t>& tokens, const std::vector<std::int64_t>& stress,
-                                  std::int64_t voice) {
-  const auto n = static_cast<std::int64_t>(tokens.size());
-  return {{"tokens", {1, n}, tokens, std::nullopt},
-          {"stress", {1, n}, stress, std::nullopt},
-          {"voice", {1}, std::vector<std::int64_t>{voice}, std::nullopt},
-          {"speed", {1}, std::nullopt, std::vector<float>{1.0f}},
-          {"pitch_shift", {1}, std::nullopt, std::vector<float>{0.0f}},
-          {"pitch_range", {1}, std::nullopt, std::vector<float>{1.0f}}};
+// The model's inputs for n tokens, over data this object keeps.
+class VoiceInputs {
+ public:
+  VoiceInputs(std::vector<std::int64_t> tokens, std::vector<std::int64_t> stress, std::int64_t voice)
+      : tokens_(std::move(tokens)),
+        stress_(std::move(stress)),
+        voice_{voice},
+        matrix_{1, static_cast<std::int64_t>(tokens_.size())},
+        list{{"tokens", matrix_, tokens_, std::nullopt},
+             {"stress", matrix_, stress_, std::nullopt},
+             {"voice", single_, voice_, std::nullopt},
+             {"speed", single_, std::nullopt, speed_},
+             {"pitch_shift", single_, std::nullopt, shift_},
+             {"pitch_range", single_, std::nullopt, range_}} {}
+  VoiceInputs(const VoiceInputs&) = delete;
+  VoiceInputs& operator=(const VoiceInputs&) = delete;
+
+ private:
+  std::vector<std::int64_t> tokens_;
+  std::vector<std::int64_t> stress_;
+  std::array<std::int64_t, 1> voice_;
+  std::array<std::int64_t, 2> matrix_;
+  std::array<std::int64_t, 1> single_{1};
+  std::array<float, 1> speed_{1.0f};
+  std::array<float, 1> shift_{0.0f};
+  std::array<float, 1> range_{1.0f};
+
+ public:
+  std::vector<OrtInput> list;
+};
+
+template <typename T>
+std::vector<T> listOf(std::span<const T> values) {
+  return {values.begin(), values.end()};
 }
 
 void expectAllReleased(const FakeOrtCounts& counts) {
@@ -68,16 +95,31 @@ TEST(OrtBinding, AStatusIsReleasedAfterItsMessageIsRead) {
   EXPECT_EQ(counts.lastIntraThreads, 3);
 }
 
-TEST(OrtBinding, ARunCopiesBothOutputsAndKeepsNothingOfTheRuntime) {
+TEST(OrtBinding, ARunHandsBothOutputsOverAndTheyGoWithTheResult) {
   test::controlFakeOrt({});
   auto ort = Ort::load(TAVRO_FAKE_ORT);
   auto session = ort->session(bytes("model"), 2);
-  const OrtOutputs outputs = session->run(voiceInputs({4, 5}, {0, 1}, 1));
-  EXPECT_EQ(outputs.audio, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
-  EXPECT_EQ(outputs.durations, (std::vector<std::int64_t>{10, 11, 12}));
+  std::weak_ptr<OrtSession> held = session;
+  {
+    std::optional<OrtOutputs> outputs = session->run(VoiceInputs({4, 5}, {0, 1}, 1).list);
+    EXPECT_EQ(listOf(outputs->audio()), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+    EXPECT_EQ(listOf(outputs->durations()), (std::vector<std::int64_t>{10, 11, 12}));
+    // The inputs went with the run; the outputs, and the session, stay with the result.
+    FakeOrtCounts counts = test::fakeOrtCounts();
+    EXPECT_EQ(counts.created[test::kValue], 8);  // six inputs, two outputs
+    EXPECT_EQ(counts.released[test::kValue], 6);
+    session.reset();
+    EXPECT_FALSE(held.expired());
+    // A result moved on releases nothing twice.
+    OrtOutputs moved = std::move(*outputs);
+    outputs.reset();
+    EXPECT_EQ(test::fakeOrtCounts().released[test::kValue], 6);
+    EXPECT_EQ(moved.audio().size(), 4u);
+  }
+  EXPECT_TRUE(held.expired());
   const FakeOrtCounts counts = test::fakeOrtCounts();
-  EXPECT_EQ(counts.created[test::kValue], 8);  // six inputs, two outputs
   expectAllReleased(counts);
+  EXPECT_EQ(counts.released[test::kSession], 1);
 }
 
 struct FailedRun {
@@ -93,7 +135,7 @@ TEST_P(OrtFailedRun, LeaksNothing) {
   auto ort = Ort::load(TAVRO_FAKE_ORT);
   auto session = ort->session(bytes("model"), 1);
   try {
-    session->run(voiceInputs({4, 5}, {0, 1}, 0));
+    session->run(VoiceInputs({4, 5}, {0, 1}, 0).list);
     FAIL() << "the run succeeded";
   } catch (const OrtException& error) {
     EXPECT_STREQ(error.what(), GetParam().message);
@@ -112,12 +154,12 @@ TEST(OrtBinding, InputsThatDoNotFitTheirShapeFailBeforeAnyTensorIsMade) {
   test::controlFakeOrt({});
   auto ort = Ort::load(TAVRO_FAKE_ORT);
   auto session = ort->session(bytes("model"), 1);
-  auto noData = voiceInputs({4}, {0}, 0);
-  noData[2].int64Data.reset();
-  auto tooShort = voiceInputs({4, 5}, {0}, 0);
+  VoiceInputs noData({4}, {0}, 0);
+  noData.list[2].int64Data.reset();
+  VoiceInputs tooShort({4, 5}, {0}, 0);
   const std::vector<std::pair<std::vector<OrtInput>, std::string>> cases{
-      {noData, "the input voice has no data"},
-      {tooShort, "the input stress does not fit its shape"},
+      {noData.list, "the input voice has no data"},
+      {tooShort.list, "the input stress does not fit its shape"},
   };
   for (const auto& [inputs, message] : cases) {
     try {
@@ -137,7 +179,7 @@ TEST(OrtBinding, TheLastSessionTakesTheEnvironmentAndMemoryDescriptionWithIt) {
   {
     auto ort = Ort::load(TAVRO_FAKE_ORT);
     auto session = ort->session(bytes("model"), 1);
-    session->run(voiceInputs({4}, {0}, 0));
+    session->run(VoiceInputs({4}, {0}, 0).list);
     ort.reset();
     const FakeOrtCounts live = test::fakeOrtCounts();
     EXPECT_EQ(live.released[test::kSession], 0);
@@ -162,33 +204,38 @@ TEST(OrtBinding, AThreadKeepsItsFirstBindingWhateverPathComesLater) {
 }
 
 // The real runtime over the stand-in models.
-TEST(OrtRuntime, RunsAModelAndCopiesItsOutputs) {
+TEST(OrtRuntime, RunsAModelAndHandsItsOutputsOver) {
   TINYVOCA_REQUIRE_MODELS();
   auto ort = Ort::load(TAVRO_ONNXRUNTIME);
   auto session = ort->session(test::modelBytes("ramp.ort"), 2);
-  const OrtOutputs outputs = session->run(voiceInputs({5, 6, 7}, {1, 0, 2}, 1));
-  EXPECT_EQ(outputs.durations, (std::vector<std::int64_t>{6, 6, 9}));
-  ASSERT_EQ(outputs.audio.size(), 300u);
-  for (std::size_t i : {0u, 1u, 150u, 299u}) EXPECT_FLOAT_EQ(outputs.audio[i], static_cast<float>(i) * 0.0001f * 2);
+  VoiceInputs inputs({5, 6, 7}, {1, 0, 2}, 1);
+  const OrtOutputs outputs = session->run(inputs.list);
+  // A second run leaves the first one's outputs as they were.
+  const OrtOutputs second = session->run(VoiceInputs({5}, {0}, 0).list);
+  EXPECT_EQ(listOf(second.durations()), (std::vector<std::int64_t>{5}));
+  EXPECT_EQ(listOf(outputs.durations()), (std::vector<std::int64_t>{6, 6, 9}));
+  ASSERT_EQ(outputs.audio().size(), 300u);
+  for (std::size_t i : {0u, 1u, 150u, 299u}) EXPECT_FLOAT_EQ(outputs.audio()[i], static_cast<float>(i) * 0.0001f * 2);
 }
 
 TEST(OrtRuntime, AnInt64InputWithFloatDataToo) {
   TINYVOCA_REQUIRE_MODELS();
   auto ort = Ort::load(TAVRO_ONNXRUNTIME);
   auto session = ort->session(test::modelBytes("ramp.ort"), 1);
-  auto inputs = voiceInputs({5}, {1}, 0);
-  inputs[0].floatData = std::vector<float>{9.0f};
-  EXPECT_EQ(session->run(inputs).durations, (std::vector<std::int64_t>{6}));
+  VoiceInputs inputs({5}, {1}, 0);
+  const std::array<float, 1> nine{9.0f};
+  inputs.list[0].floatData = nine;
+  EXPECT_EQ(listOf(session->run(inputs.list).durations()), (std::vector<std::int64_t>{6}));
 }
 
 TEST(OrtRuntime, ErrorsCarryTheRuntimesMessage) {
   TINYVOCA_REQUIRE_MODELS();
   auto ort = Ort::load(TAVRO_ONNXRUNTIME);
   auto session = ort->session(test::modelBytes("ramp.ort"), 1);
-  auto inputs = voiceInputs({5}, {1}, 0);
-  inputs[1].name = "strezz";
+  VoiceInputs inputs({5}, {1}, 0);
+  inputs.list[1].name = "strezz";
   try {
-    session->run(inputs);
+    session->run(inputs.list);
     FAIL() << "the run succeeded";
   } catch (const OrtException& error) {
     const std::string text = error.describe();
@@ -209,7 +256,7 @@ TEST(OrtRuntime, OutputsOfAnotherElementTypeAreRefused) {
   for (const auto& [model, message] : cases) {
     auto session = ort->session(test::modelBytes(model), 1);
     try {
-      session->run(voiceInputs({5, 6}, {0, 0}, 0));
+      session->run(VoiceInputs({5, 6}, {0, 0}, 0).list);
       ADD_FAILURE() << model;
     } catch (const OrtException& error) {
       EXPECT_EQ(error.what(), message);

@@ -1,6 +1,7 @@
 #include "ort_api.hpp"
 
-#include <array>
+#include <utility>
+#include <vector>
 
 namespace tavro::tinyvoca {
 namespace {
@@ -10,67 +11,90 @@ constexpr std::array<const char*, 2> kOutputNames{"audio", "durations"};
 std::size_t elementsOf(const OrtInput& input) {
   std::size_t count = 1;
   for (std::int64_t dimension : input.shape) {
-    if (dimension < 0) throw OrtException("the input " + input.name + " has a negative dimension");
+    if (dimension < 0) throw OrtException(std::string("the input ") + input.name + " has a negative dimension");
     count *= static_cast<std::size_t>(dimension);
   }
   return count;
 }
 
-}  // namespace
-
-// Everything one run creates. The values are released before the buffers
-// they point into, whether the run succeeded or not.
-struct RunValues {
+// The input values of one run, released when the run ends, whether it
+// succeeded or not: always before the caller's buffers they point into.
+struct InputValues {
   const Ort::Api& api;
-  std::vector<std::vector<std::int64_t>> intBuffers;
-  std::vector<std::vector<float>> floatBuffers;
-  std::vector<const char*> inputNames;
-  std::vector<void*> inputs;
-  std::array<void*, 2> outputs{};
+  std::vector<const char*> names;
+  std::vector<void*> values;
 
-  ~RunValues() {
-    for (void* value : inputs) api.releaseValue(value);
-    for (void* value : outputs) {
-      if (value) api.releaseValue(value);
-    }
+  ~InputValues() {
+    for (void* value : values) api.releaseValue(value);
   }
 };
 
-OrtOutputs OrtSession::run(const std::vector<OrtInput>& inputs) {
+}  // namespace
+
+OrtOutputs::~OrtOutputs() { release(); }
+
+OrtOutputs::OrtOutputs(OrtOutputs&& other) noexcept
+    : session_(std::move(other.session_)),
+      values_(std::exchange(other.values_, {})),
+      audio_(std::exchange(other.audio_, {})),
+      durations_(std::exchange(other.durations_, {})) {}
+
+OrtOutputs& OrtOutputs::operator=(OrtOutputs&& other) noexcept {
+  if (this != &other) {
+    release();
+    session_ = std::move(other.session_);
+    values_ = std::exchange(other.values_, {});
+    audio_ = std::exchange(other.audio_, {});
+    durations_ = std::exchange(other.durations_, {});
+  }
+  return *this;
+}
+
+void OrtOutputs::release() {
+  for (void*& value : values_) {
+    if (value) session_->ort_->api_->releaseValue(std::exchange(value, nullptr));
+  }
+  audio_ = {};
+  durations_ = {};
+}
+
+OrtOutputs OrtSession::run(std::span<const OrtInput> inputs) {
   if (!handle_) throw OrtException("session closed");
   const Ort::Api& api = *ort_->api_;
-  RunValues run{api, {}, {}, {}, {}, {}};
-  run.intBuffers.reserve(inputs.size());
-  run.floatBuffers.reserve(inputs.size());
+  InputValues made{api, {}, {}};
+  made.names.reserve(inputs.size());
+  made.values.reserve(inputs.size());
   for (const OrtInput& input : inputs) {
     const std::size_t count = elementsOf(input);
-    void* data = nullptr;
+    const void* data = nullptr;
     std::size_t bytes = 0;
     int type = kOrtFloat;
     if (input.int64Data) {
-      if (input.int64Data->size() != count) throw OrtException("the input " + input.name + " does not fit its shape");
-      data = run.intBuffers.emplace_back(*input.int64Data).data();
+      if (input.int64Data->size() != count) throw OrtException(std::string("the input ") + input.name + " does not fit its shape");
+      data = input.int64Data->data();
       bytes = count * sizeof(std::int64_t);
       type = kOrtInt64;
     } else if (input.floatData) {
-      if (input.floatData->size() != count) throw OrtException("the input " + input.name + " does not fit its shape");
-      data = run.floatBuffers.emplace_back(*input.floatData).data();
+      if (input.floatData->size() != count) throw OrtException(std::string("the input ") + input.name + " does not fit its shape");
+      data = input.floatData->data();
       bytes = count * sizeof(float);
     } else {
-      throw OrtException("the input " + input.name + " has no data");
+      throw OrtException(std::string("the input ") + input.name + " has no data");
     }
+    // The runtime takes a writable pointer but only reads an input tensor.
     void* value = nullptr;
-    ort_->check(api.tensor(ort_->cpuMemory(), data, bytes, input.shape.data(), input.shape.size(), type, &value));
-    run.inputs.push_back(value);
-    run.inputNames.push_back(input.name.c_str());
+    ort_->check(api.tensor(ort_->cpuMemory(), const_cast<void*>(data), bytes, input.shape.data(), input.shape.size(),
+                           type, &value));
+    made.values.push_back(value);
+    made.names.push_back(input.name);
   }
-  ort_->check(api.run(handle_, nullptr, run.inputNames.data(), run.inputs.data(), run.inputs.size(),
-                      kOutputNames.data(), kOutputNames.size(), run.outputs.data()));
 
-  OrtOutputs outputs;
+  OrtOutputs outputs(shared_from_this());
+  ort_->check(api.run(handle_, nullptr, made.names.data(), made.values.data(), made.values.size(),
+                      kOutputNames.data(), kOutputNames.size(), outputs.values_.data()));
   for (std::size_t at = 0; at < kOutputNames.size(); ++at) {
     void* info = nullptr;
-    ort_->check(api.typeAndShape(run.outputs[at], &info));
+    ort_->check(api.typeAndShape(outputs.values_[at], &info));
     int type = 0;
     std::size_t count = 0;
     void* status = api.elementType(info, &type);
@@ -83,15 +107,13 @@ OrtOutputs OrtSession::run(const std::vector<OrtInput>& inputs) {
       throw OrtException(std::string("the output ") + kOutputNames[at] + " is not " + (audio ? "float32" : "int64"));
     }
     void* data = nullptr;
-    ort_->check(api.mutableData(run.outputs[at], &data));
+    ort_->check(api.mutableData(outputs.values_[at], &data));
     if (count > 0 && !data) throw OrtException(std::string("the output ") + kOutputNames[at] + " has no data");
     if (count == 0) continue;
     if (audio) {
-      const auto* values = static_cast<const float*>(data);
-      outputs.audio.assign(values, values + count);
+      outputs.audio_ = {static_cast<const float*>(data), count};
     } else {
-      const auto* values = static_cast<const std::int64_t*>(data);
-      outputs.durations.assign(values, values + count);
+      outputs.durations_ = {static_cast<const std::int64_t*>(data), count};
     }
   }
   return outputs;

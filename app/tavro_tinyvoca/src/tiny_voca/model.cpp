@@ -3,7 +3,10 @@
 #include "tavro_tinyvoca/frontend/sentences.hpp"
 #include "tavro_tinyvoca/tiny_voca/speech_errors.hpp"
 
+#include <array>
 #include <cmath>
+#include <optional>
+#include <span>
 
 namespace tavro::tinyvoca {
 namespace {
@@ -28,7 +31,7 @@ class Stopwatch {
 
 // Whether the durations add up to at most the limit. They come from the
 // model file, which is outside input: a sum that overflows is too long.
-bool withinDurations(const std::vector<std::int64_t>& durations, std::int64_t limit) {
+bool withinDurations(std::span<const std::int64_t> durations, std::int64_t limit) {
   std::int64_t total = 0;
   for (std::int64_t duration : durations) {
     if (__builtin_add_overflow(total, duration, &total)) return false;
@@ -75,13 +78,15 @@ void TinyVocaModel::read(std::u16string_view piece, Request& request) {
     return;
   }
   if (tokens.ids.size() <= maxTokens) {
-    OrtOutputs outputs;
+    std::optional<OrtOutputs> outputs;
     {
       Stopwatch timing(modelTime_);
-      outputs = utterance(tokens, request.voice);
+      outputs.emplace(utterance(tokens, request.voice));
     }
-    if (withinDurations(outputs.durations, maxDurations)) {
-      request.parts.push_back(std::move(outputs.audio));
+    if (withinDurations(outputs->durations(), maxDurations)) {
+      // The one copy out of the runtime's memory.
+      const std::span<const float> audio = outputs->audio();
+      request.parts.emplace_back(audio.begin(), audio.end());
       return;
     }
   }
@@ -91,13 +96,22 @@ void TinyVocaModel::read(std::u16string_view piece, Request& request) {
 }
 
 OrtOutputs TinyVocaModel::utterance(const ModelTokens& tokens, const TinyVocaVoice& voice) {
-  const auto count = static_cast<std::int64_t>(tokens.ids.size());
-  return session_->run({{"tokens", {1, count}, tokens.ids, std::nullopt},
-                        {"stress", {1, count}, tokens.stress, std::nullopt},
-                        {"voice", {1}, std::vector<std::int64_t>{voice.modelNumber}, std::nullopt},
-                        {"speed", {1}, std::nullopt, std::vector<float>{1.0f}},
-                        {"pitch_shift", {1}, std::nullopt, std::vector<float>{0.0f}},
-                        {"pitch_range", {1}, std::nullopt, std::vector<float>{1.0f}}});
+  static constexpr std::array<std::int64_t, 1> kSingle{1};
+  static constexpr std::array<float, 1> kSpeed{1.0f};
+  static constexpr std::array<float, 1> kPitchShift{0.0f};
+  static constexpr std::array<float, 1> kPitchRange{1.0f};
+  const std::array<std::int64_t, 2> matrix{1, static_cast<std::int64_t>(tokens.ids.size())};
+  const std::array<std::int64_t, 1> voiceNumber{voice.modelNumber};
+  // The runtime reads every input where it lies, for the run's length.
+  const std::array<OrtInput, 6> inputs{{
+      {"tokens", matrix, tokens.ids, std::nullopt},
+      {"stress", matrix, tokens.stress, std::nullopt},
+      {"voice", kSingle, voiceNumber, std::nullopt},
+      {"speed", kSingle, std::nullopt, kSpeed},
+      {"pitch_shift", kSingle, std::nullopt, kPitchShift},
+      {"pitch_range", kSingle, std::nullopt, kPitchRange},
+  }};
+  return session_->run(inputs);
 }
 
 std::vector<float> TinyVocaModel::join(std::vector<std::vector<float>> parts) {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 // The binding to the ONNX Runtime shared library, driven through the
 // function table its OrtGetApiBase hands out. Used on the voice's worker
@@ -21,24 +21,44 @@ class OrtException : public std::runtime_error {
   std::string describe() const { return "OrtException: " + std::string(what()); }
 };
 
-// One named input tensor: int64 when int64Data is set, else float32.
+// One named input tensor over the caller's memory, which the runtime reads
+// in place: name, shape and data must outlive the run. int64 when int64Data
+// is set, else float32.
 struct OrtInput {
-  std::string name;
-  std::vector<std::int64_t> shape;
-  std::optional<std::vector<std::int64_t>> int64Data;
-  std::optional<std::vector<float>> floatData;
-};
-
-// The two outputs, copied out of the runtime's memory.
-struct OrtOutputs {
-  std::vector<float> audio;
-  std::vector<std::int64_t> durations;
+  const char* name;
+  std::span<const std::int64_t> shape;
+  std::optional<std::span<const std::int64_t>> int64Data;
+  std::optional<std::span<const float>> floatData;
 };
 
 class Ort;
+class OrtSession;
+
+// The two outputs of a run, read where the runtime put them: the result
+// holds the runtime's output values (and the session they came from) and
+// releases them when it goes. Used on the thread that ran it.
+class OrtOutputs {
+ public:
+  ~OrtOutputs();
+  OrtOutputs(OrtOutputs&& other) noexcept;
+  OrtOutputs& operator=(OrtOutputs&& other) noexcept;
+
+  std::span<const float> audio() const { return audio_; }
+  std::span<const std::int64_t> durations() const { return durations_; }
+
+ private:
+  friend class OrtSession;
+  explicit OrtOutputs(std::shared_ptr<const OrtSession> session) : session_(std::move(session)) {}
+  void release();
+
+  std::shared_ptr<const OrtSession> session_;
+  std::array<void*, 2> values_{};
+  std::span<const float> audio_;
+  std::span<const std::int64_t> durations_;
+};
 
 // A loaded model. Released with the last reference.
-class OrtSession {
+class OrtSession : public std::enable_shared_from_this<OrtSession> {
  public:
   OrtSession(std::shared_ptr<Ort> ort, void* handle) : ort_(std::move(ort)), handle_(handle) {}
   ~OrtSession();
@@ -48,10 +68,12 @@ class OrtSession {
   // Feeds the inputs in order and returns "audio" (float32) and "durations"
   // (int64). Throws OrtException for a runtime error, an input whose data
   // does not fit its shape, or an output of another element type; nothing
-  // the run created outlives it.
-  OrtOutputs run(const std::vector<OrtInput>& inputs);
+  // a failed run created outlives it, and the input values go before the
+  // run returns.
+  OrtOutputs run(std::span<const OrtInput> inputs);
 
  private:
+  friend class OrtOutputs;
   std::shared_ptr<Ort> ort_;
   void* handle_;
 };
@@ -79,6 +101,7 @@ class Ort : public std::enable_shared_from_this<Ort> {
 
  private:
   friend class OrtSession;
+  friend class OrtOutputs;
   explicit Ort(void* library);
 
   // Throws OrtException with the status's message (after releasing it)
