@@ -1,9 +1,12 @@
 #pragma once
 // One routine per reader serves both operations: it reports every reading
 // at a position to a ReadingSink, which collects bare spans when proposing
-// and builds the text of the chosen one when rendering.
+// and builds the text of the chosen one when rendering. The time, date and
+// money readers also keep what they propose (reading_cache.h) and write the
+// chosen reading from it.
 
 #include "lang/common/reading_sink.h"
+#include "lang/es/reading_cache.h"
 
 #include <span>
 
@@ -22,6 +25,39 @@ template <class Scan>
 void es_render_with(Scan&& scan, Chars chars, std::size_t start, SpanCandidate& candidate)
 {
     render_by_rerun(candidate, [&](ReadingSink& sink) { scan(chars, start, sink); });
+}
+
+// Reports a reading, and keeps it under its key while proposing.
+template <class Reading, class Write>
+void es_emit_kept(ReadingSink& sink, std::size_t start, std::size_t end, std::int64_t weight, std::int32_t rank,
+                  const Reading& reading, Write&& write)
+{
+    const bool proposing = !sink.wants_text() && !sink.done();
+    if (proposing)
+        es_text_record<EsReadingList<Reading>>()->record.keep(start, end, weight, rank, reading);
+    sink.emit(end, weight, rank, [&] { return write(reading); });
+}
+
+// The text of a reading kept under the chosen candidate's key, or none.
+template <class Reading, class Write>
+std::optional<std::string> es_kept_text(std::size_t start, const SpanCandidate& candidate, Write&& write)
+{
+    const auto kept = es_text_record<EsReadingList<Reading>>();
+    const Reading* reading = kept->record.find(start, candidate.end, candidate.weight, candidate.rank);
+    if (reading == nullptr)
+        return std::nullopt;
+    return write(*reading);
+}
+
+// Writes the chosen reading from what was kept; a reading not kept (another
+// text began since) is read again.
+template <class Reading, class Scan, class Write>
+void es_render_kept(Scan&& scan, Write&& write, Chars chars, std::size_t start, SpanCandidate& candidate)
+{
+    if (auto text = es_kept_text<Reading>(start, candidate, write))
+        candidate.text = std::move(*text);
+    else
+        es_render_with(scan, chars, start, candidate);
 }
 
 inline bool es_is_digit(char32_t c)
