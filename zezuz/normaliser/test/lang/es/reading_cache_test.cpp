@@ -112,13 +112,17 @@ TEST_P(KeptReadings, BelongToTheThreadThatProposedThem)
     EXPECT_EQ(elsewhere, c.other_words);
 }
 
+// A test name of letters, digits and underscores.
+std::string test_name(std::string_view text)
+{
+    std::string name;
+    for (const char c : text)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Spanish, KeptReadings, ::testing::ValuesIn(kept_cases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p != '\0'; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const auto& info) { return test_name(info.param.name); });
 
 TEST(KeptReadingList, TheFirstReadingKeptUnderAKeyWins)
 {
@@ -190,7 +194,9 @@ TEST_P(DecimalTable, HoldsTheReadingsOfEachPositionOnceForTheText)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Spanish, DecimalTable, ::testing::ValuesIn(decimal_cases));
+INSTANTIATE_TEST_SUITE_P(Spanish, DecimalTable, ::testing::ValuesIn(decimal_cases), [](const auto& info) {
+    return test_name(std::string(info.param.text) + " at " + std::to_string(info.param.pos));
+});
 
 TEST(DecimalTable, ATextOfAnotherLengthIsNeverGivenTheReadingsOfTheLast)
 {

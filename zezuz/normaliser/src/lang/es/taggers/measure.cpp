@@ -237,19 +237,24 @@ std::vector<Piece> math_chains(Chars chars, std::vector<Piece> partials)
     return out;
 }
 
+bool in_number_run(char32_t c)
+{
+    return es_is_digit(c) || c == ' ' || c == ',' || c == '.' || c == '/' || c == 0x00A0;
+}
+
+struct NumberRun;
+struct NumberRunBeforeUnit;
+
 bool passes_gate(Chars chars, std::size_t start)
 {
     const char32_t ch = chars[start];
     if (es_is_digit(ch) || ch == '-') {
-        std::size_t r = start + 1;
-        while (r < chars.size() && (es_is_digit(chars[r]) || chars[r] == ' ' || chars[r] == ',' || chars[r] == '.' ||
-                                    chars[r] == '/' || chars[r] == 0x00A0))
-            ++r;
+        const std::size_t r = es_run_end<NumberRun>(chars, start + 1, [&](std::size_t p) { return in_number_run(chars[p]); });
         // Inside the run only "/" can start a unit or an operator.
-        for (std::size_t p = start + 1; p < r; ++p)
-            if (chars[p] == '/' && unit_or_operator_starts(chars, p))
-                return true;
-        return unit_or_operator_starts(chars, r);
+        const std::size_t unit = es_run_end<NumberRunBeforeUnit>(chars, start + 1, [&](std::size_t p) {
+            return in_number_run(chars[p]) && !(chars[p] == '/' && unit_or_operator_starts(chars, p));
+        });
+        return unit < r || unit_or_operator_starts(chars, r);
     }
     if (has_prefix(es_vulgar_fractions(), chars, start))
         return true;

@@ -171,6 +171,8 @@ std::string money_text(Chars chars, const MoneyReading& r)
     return out + " }";
 }
 
+struct AmountRun;
+
 struct Scan {
     Chars chars;
     std::size_t start;
@@ -427,9 +429,9 @@ struct Scan {
         };
         const auto space_end = [&](std::size_t i) { return skip_space(chars, i); };
         const auto numeric = [&](std::size_t i) {
-            while (i < chars.size() && (es_is_digit(chars[i]) || is_space(chars[i]) || chars[i] == ',' || chars[i] == '.'))
-                ++i;
-            return i;
+            return es_run_end<AmountRun>(chars, i, [&](std::size_t p) {
+                return es_is_digit(chars[p]) || is_space(chars[p]) || chars[p] == ',' || chars[p] == '.';
+            });
         };
         if (digit_here && !key_here) {
             // No currency key starts with a digit, a space, "," or ".", so

@@ -65,4 +65,31 @@ inline bool es_is_digit(char32_t c)
     return c >= '0' && c <= '9';
 }
 
+// The last run a reader walked, one record per Tag.
+template <class Tag>
+struct EsRunSeen {
+    const char32_t* text = nullptr;
+    std::size_t size = 0;
+    std::size_t from = 0;
+    std::size_t end = 0;
+    void clear() { text = nullptr; }
+};
+
+// The first position from pos on where in_run(position) fails (or the
+// text's end). A reader that looks ahead from every start of a long run of
+// digit groups would walk the run again from each of them; the run found is
+// remembered, so that a later start inside it costs nothing.
+template <class Tag, class InRun>
+std::size_t es_run_end(Chars chars, std::size_t pos, InRun&& in_run)
+{
+    auto seen = es_text_record<EsRunSeen<Tag>>();
+    EsRunSeen<Tag>& run = seen->record;
+    if (run.text != chars.data() || run.size != chars.size() || pos < run.from || pos > run.end) {
+        run = {chars.data(), chars.size(), pos, pos};
+        while (run.end < chars.size() && in_run(run.end))
+            ++run.end;
+    }
+    return run.end;
+}
+
 } // namespace tavro::normaliser::es
