@@ -242,6 +242,8 @@ bool in_number_run(char32_t c)
     return es_is_digit(c) || c == ' ' || c == ',' || c == '.' || c == '/' || c == 0x00A0;
 }
 
+// Name the run after a number's first character, and its part before a
+// slash where a unit starts.
 struct NumberRun;
 struct NumberRunBeforeUnit;
 

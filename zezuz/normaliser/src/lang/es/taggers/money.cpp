@@ -171,6 +171,7 @@ std::string money_text(Chars chars, const MoneyReading& r)
     return out + " }";
 }
 
+// Names the run of an amount's digits, spaces, commas and full stops.
 struct AmountRun;
 
 struct Scan {
