@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
+#include "lang/es/reading_cache.h"
 #include "lang/es/taggers/taggers.h"
 #include "lang/es/verbalizers/verbalizers.h"
 #include "make_language.h"
@@ -29,7 +30,9 @@ bool may_end(std::span<const char32_t> chars, std::size_t end)
 
 class EsTaggerGroup final : public TaggerGroup {
 public:
-    EsTaggerGroup() : TaggerGroup(members(), TaggerGroupRules{.may_start = may_start, .may_end = may_end}) {}
+    EsTaggerGroup() : TaggerGroup(members(), TaggerGroupRules{.may_start = may_start, .may_end = may_end, .on_new_text = es_begin_text})
+    {
+    }
 
 private:
     static std::vector<GroupMember> members()

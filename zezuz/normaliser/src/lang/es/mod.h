@@ -25,7 +25,8 @@ enum class EsMember : std::size_t {
 inline constexpr std::size_t es_member_count = 12;
 
 // The twelve readers as one tagger; a reading that starts after or ends
-// before a character that is not a boundary is dropped.
+// before a character that is not a boundary is dropped. Position 0 begins a
+// new text, which empties what the readers kept for the last one.
 const TaggerGroup& es_tagger();
 
 // The one Spanish object, built on first use.

@@ -25,6 +25,7 @@ struct DateReading {
     std::vector<DateField> fields; // at most three, in written order
     std::size_t end = 0;
     std::int64_t weight = 0;
+    bool preserve = false; // said in written order
 
     DateReading with(std::string_view key, std::string value, std::size_t new_end, std::int64_t added) const
     {
@@ -170,20 +171,23 @@ void add_year(Chars chars, std::vector<DateReading>& readings)
     }
 }
 
-std::string date_text(const DateReading& reading, bool preserve)
+std::string date_text(const DateReading& reading)
 {
     std::string out = "date {";
     for (const DateField& field : reading.fields)
         out += " " + std::string(field.key) + ": \"" + field.value + "\"";
-    return out + (preserve ? " preserve_order: true }" : " }");
+    return out + (reading.preserve ? " preserve_order: true }" : " }");
 }
 
-void commit(Chars chars, std::vector<DateReading>& readings, DateRank rank, bool preserve, ReadingSink& sink)
+void commit(Chars chars, std::size_t start, std::vector<DateReading>& readings, DateRank rank, bool preserve,
+            ReadingSink& sink)
 {
-    for (const DateReading& reading : readings) {
+    for (DateReading& reading : readings) {
         if (reading.end < chars.size() && !es_is_boundary(chars[reading.end]))
             continue;
-        sink.emit(reading.end, es_number_weight + reading.weight, static_cast<std::int32_t>(rank), [&] { return date_text(reading, preserve); });
+        reading.preserve = preserve;
+        es_emit_kept(sink, start, reading.end, es_number_weight + reading.weight, static_cast<std::int32_t>(rank),
+                     reading, date_text);
     }
     readings.clear();
 }
@@ -354,12 +358,12 @@ void scan(Chars chars, std::size_t start, ReadingSink& sink)
     }
     std::vector<DateReading> readings;
     day_first(chars, start, readings);
-    commit(chars, readings, DateRank::day_first, true, sink);
+    commit(chars, start, readings, DateRank::day_first, true, sink);
     iso_date(chars, start, readings);
-    commit(chars, readings, DateRank::iso, false, sink);
+    commit(chars, start, readings, DateRank::iso, false, sink);
     if (is_letter(first)) {
         month_first(chars, start, readings);
-        commit(chars, readings, DateRank::month_first, false, sink);
+        commit(chars, start, readings, DateRank::month_first, false, sink);
         for (const TextReading& roman : roman_readings(chars, start))
             if (roman.end == chars.size() || es_is_boundary(chars[roman.end]))
                 sink.emit(roman.end, es_number_weight + roman.weight, static_cast<std::int32_t>(DateRank::roman_year),
@@ -377,9 +381,10 @@ void EsDateTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandida
     es_propose_with(scan, chars, pos, out);
 }
 
+// Centuries and eras are not kept: they are read again.
 void EsDateTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
 {
-    es_render_with(scan, chars, start, candidate);
+    es_render_kept<DateReading>(scan, date_text, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

@@ -148,11 +148,11 @@ std::optional<EsFractionWords> es_fraction_words(std::string_view digits)
     return chosen;
 }
 
-std::vector<EsDecimalReading> es_decimal_readings(Chars chars, std::size_t start)
+namespace {
+
+std::vector<EsDecimalReading> find_readings(Chars chars, std::size_t start)
 {
     std::vector<EsDecimalReading> out;
-    if (start >= chars.size() || !es_is_digit(chars[start]))
-        return out;
     es_cardinal_span_ends(chars, start, [&](std::size_t h) {
         if (h >= chars.size() || chars[h] != ',' || h + 1 >= chars.size())
             return;
@@ -190,6 +190,33 @@ std::vector<EsDecimalReading> es_decimal_readings(Chars chars, std::size_t start
     return out;
 }
 
+// The readings of each position of the current text, once found.
+struct DecimalTable {
+    std::vector<EsDecimalReadings> at;
+    void clear() { at.clear(); }
+};
+
+const EsDecimalReadings& no_readings()
+{
+    static const EsDecimalReadings none = std::make_shared<const std::vector<EsDecimalReading>>();
+    return none;
+}
+
+} // namespace
+
+EsDecimalReadings es_decimal_readings(Chars chars, std::size_t start)
+{
+    if (start >= chars.size() || !es_is_digit(chars[start]))
+        return no_readings();
+    auto table = es_text_record<DecimalTable>();
+    std::vector<EsDecimalReadings>& at = table->record.at;
+    if (at.size() != chars.size())
+        at.assign(chars.size(), nullptr);
+    if (!at[start])
+        at[start] = std::make_shared<const std::vector<EsDecimalReading>>(find_readings(chars, start));
+    return at[start];
+}
+
 std::string es_decimal_fields(const EsDecimalReading& reading, Chars chars, std::size_t start)
 {
     std::string out = "integer_part: \"";
@@ -213,7 +240,8 @@ void scan(Chars chars, std::size_t start, ReadingSink& sink)
 {
     const bool negative = chars[start] == '-';
     const std::size_t p = start + (negative ? 1 : 0);
-    for (const EsDecimalReading& r : es_decimal_readings(chars, p))
+    const EsDecimalReadings readings = es_decimal_readings(chars, p);
+    for (const EsDecimalReading& r : *readings)
         sink.emit(r.end, es_number_weight + r.weight, 0, [&] {
             return std::string("decimal { ") + (negative ? "negative: \"true\" " : "") + es_decimal_fields(r, chars, p) +
                    " preserve_order: true }";

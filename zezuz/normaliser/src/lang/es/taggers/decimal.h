@@ -7,6 +7,7 @@
 #include "text/word_table.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +23,11 @@ struct EsDecimalReading {
     const WordTableEntry* quantity = nullptr;
 };
 
-// The readings whose integer part begins at start (an ASCII digit).
-std::vector<EsDecimalReading> es_decimal_readings(Chars chars, std::size_t start);
+using EsDecimalReadings = std::shared_ptr<const std::vector<EsDecimalReading>>;
+
+// The readings whose integer part begins at start (an ASCII digit), found
+// once per position of the thread's current text and shared from then on.
+EsDecimalReadings es_decimal_readings(Chars chars, std::size_t start);
 
 // integer_part, fractional_part and quantity fields of a reading.
 std::string es_decimal_fields(const EsDecimalReading& reading, Chars chars, std::size_t start);

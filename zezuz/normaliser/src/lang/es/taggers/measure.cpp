@@ -22,7 +22,10 @@ enum MeasureRank : std::int32_t {
     cardinal_unit = 1,
     cardinal_letters = 2,
     letters_cardinal = 3,
+    decimal_letters = 4,
+    decimal_times = 6,
     cardinal_times = 7,
+    letters_decimal = 8,
     equation = 9,
 };
 
@@ -234,19 +237,26 @@ std::vector<Piece> math_chains(Chars chars, std::vector<Piece> partials)
     return out;
 }
 
+bool in_number_run(char32_t c)
+{
+    return es_is_digit(c) || c == ' ' || c == ',' || c == '.' || c == '/' || c == 0x00A0;
+}
+
+// Name the run after a number's first character, and its part before a
+// slash where a unit starts.
+struct NumberRun;
+struct NumberRunBeforeUnit;
+
 bool passes_gate(Chars chars, std::size_t start)
 {
     const char32_t ch = chars[start];
     if (es_is_digit(ch) || ch == '-') {
-        std::size_t r = start + 1;
-        while (r < chars.size() && (es_is_digit(chars[r]) || chars[r] == ' ' || chars[r] == ',' || chars[r] == '.' ||
-                                    chars[r] == '/' || chars[r] == 0x00A0))
-            ++r;
+        const std::size_t r = es_run_end<NumberRun>(chars, start + 1, [&](std::size_t p) { return in_number_run(chars[p]); });
         // Inside the run only "/" can start a unit or an operator.
-        for (std::size_t p = start + 1; p < r; ++p)
-            if (chars[p] == '/' && unit_or_operator_starts(chars, p))
-                return true;
-        return unit_or_operator_starts(chars, r);
+        const std::size_t unit = es_run_end<NumberRunBeforeUnit>(chars, start + 1, [&](std::size_t p) {
+            return in_number_run(chars[p]) && !(chars[p] == '/' && unit_or_operator_starts(chars, p));
+        });
+        return unit < r || unit_or_operator_starts(chars, r);
     }
     if (has_prefix(es_vulgar_fractions(), chars, start))
         return true;
@@ -280,7 +290,8 @@ void decimal_with_unit(Chars chars, std::size_t start, std::vector<Reading>& out
     if (s >= chars.size() || !es_is_digit(chars[s]))
         return;
     const std::string sign = negative ? "negative: \"true\" " : "";
-    for (const EsDecimalReading& d : es_decimal_readings(chars, s)) {
+    const EsDecimalReadings readings = es_decimal_readings(chars, s);
+    for (const EsDecimalReading& d : *readings) {
         bool any_unit = false;
         for (std::size_t p = d.end; p <= space_run_end(chars, d.end) && !any_unit; ++p)
             any_unit = unit_starts(chars, p);
@@ -347,25 +358,37 @@ void cardinal_with_unit(Chars chars, std::size_t start, std::vector<Reading>& ou
     }
 }
 
+// A number directly followed by "x" or "X" (3x), or by "-" and letters
+// (3-D): the letter or the letters are its unit, as written.
+void number_code(const std::string& number, Chars chars, std::size_t end, std::int64_t weight, MeasureRank times,
+                 MeasureRank letters_rank, std::vector<Reading>& out)
+{
+    if (end >= chars.size())
+        return;
+    const char32_t c = chars[end];
+    const std::string head = number + " units: \"";
+    if (c == 'x' || c == 'X') {
+        out.push_back({head + static_cast<char>(c) + "\"", end + 1, weight, times});
+    } else if (c == '-') {
+        std::string letters;
+        for (std::size_t k = end + 1; k < chars.size() && ascii_letter(chars[k]); ++k) {
+            letters += static_cast<char>(chars[k]);
+            out.push_back({head + letters + "\"", k + 1, weight, letters_rank});
+        }
+    }
+}
+
 void number_forms(Chars chars, std::size_t start, std::vector<Reading>& out)
 {
     if (!es_is_digit(chars[start]))
         return;
-    for (const Number& n : cardinals(chars, start)) {
-        if (n.end >= chars.size())
-            continue;
-        const char32_t c = chars[n.end];
-        const std::string cardinal = "cardinal { integer: \"" + es_full_uno(n.words) + "\" } units: \"";
-        if (c == 'x' || c == 'X') {
-            out.push_back({cardinal + static_cast<char>(c) + "\"", n.end + 1, n.weight, cardinal_times});
-        } else if (c == '-') {
-            std::string letters;
-            for (std::size_t k = n.end + 1; k < chars.size() && ascii_letter(chars[k]); ++k) {
-                letters += static_cast<char>(chars[k]);
-                out.push_back({cardinal + letters + "\"", k + 1, n.weight, cardinal_letters});
-            }
-        }
-    }
+    for (const Number& n : cardinals(chars, start))
+        number_code("cardinal { integer: \"" + es_full_uno(n.words) + "\" }", chars, n.end, n.weight, cardinal_times,
+                    cardinal_letters, out);
+    const EsDecimalReadings decimals = es_decimal_readings(chars, start);
+    for (const EsDecimalReading& d : *decimals)
+        number_code("decimal { " + es_decimal_fields(d, chars, start) + " }", chars, d.end, d.weight, decimal_times,
+                    decimal_letters, out);
 }
 
 void letters_then_number(Chars chars, std::size_t start, std::vector<Reading>& out)
@@ -381,6 +404,11 @@ void letters_then_number(Chars chars, std::size_t start, std::vector<Reading>& o
     for (const Number& n : cardinals(chars, p + 1))
         out.push_back({"units: \"" + letters + "\" cardinal { integer: \"" + n.words + "\" } preserve_order: true", n.end,
                        n.weight, letters_cardinal});
+    const EsDecimalReadings decimals = es_decimal_readings(chars, p + 1);
+    for (const EsDecimalReading& d : *decimals)
+        out.push_back({"units: \"" + letters + "\" decimal { " + es_decimal_fields(d, chars, p + 1) +
+                           " } preserve_order: true",
+                       d.end, d.weight, letters_decimal});
 }
 
 bool equation_ahead(Chars chars, std::size_t start)

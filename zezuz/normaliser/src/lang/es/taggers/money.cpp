@@ -42,7 +42,8 @@ struct ClassedDecimal {
 std::vector<ClassedDecimal> classed_decimals(Chars chars, std::size_t q)
 {
     std::vector<ClassedDecimal> out;
-    for (const EsDecimalReading& r : es_decimal_readings(chars, q)) {
+    const EsDecimalReadings readings = es_decimal_readings(chars, q);
+    for (const EsDecimalReading& r : *readings) {
         const std::u32string_view text(chars.data() + q, r.end - q);
         if (text.starts_with(U"1,"))
             out.push_back({r, DecimalClass::one_comma});
@@ -141,6 +142,38 @@ std::optional<std::string> cents_words(unsigned value)
     return value < 10 ? es_digit_words()[value] : es_tens_word_table()[value];
 }
 
+std::string amount_fields(Chars chars, const Amount& a)
+{
+    if (a.kind == Amount::Kind::one)
+        return "integer_part: \"un\"";
+    if (a.kind == Amount::Kind::decimal)
+        return es_decimal_fields(a.reading, chars, a.from);
+    const auto digits = es_grouped_digits(chars.subspan(a.from, a.to - a.from));
+    return "integer_part: \"" + es_cardinal_words(digits.value()).value().words + "\"";
+}
+
+std::string money_text(Chars chars, const MoneyReading& r)
+{
+    std::string out = "money { ";
+    const std::string major = r.major ? "currency_maj: \"" + *r.major + "\"" : "";
+    if (r.fraction) {
+        if (r.amount.kind != Amount::Kind::none)
+            out += amount_fields(chars, r.amount) + " " + (r.major ? major + " " : "");
+        out += "fractional_part: \"" + *r.fraction + "\"";
+        if (r.minor)
+            out += " currency_min: \"" + *r.minor + "\"";
+        out += " preserve_order: true";
+    } else if (r.currency_first) {
+        out += (r.major ? major + " " : "") + amount_fields(chars, r.amount);
+    } else {
+        out += amount_fields(chars, r.amount) + (r.major ? " " + major : "");
+    }
+    return out + " }";
+}
+
+// Names the run of an amount's digits, spaces, commas and full stops.
+struct AmountRun;
+
 struct Scan {
     Chars chars;
     std::size_t start;
@@ -150,36 +183,8 @@ struct Scan {
     {
         if (r.end <= start || (r.end < chars.size() && !es_is_boundary(chars[r.end])))
             return;
-        sink.emit(r.end, money_weight + r.weight, r.rank, [&] { return token_text(r); });
-    }
-
-    std::string amount_fields(const Amount& a) const
-    {
-        if (a.kind == Amount::Kind::one)
-            return "integer_part: \"un\"";
-        if (a.kind == Amount::Kind::decimal)
-            return es_decimal_fields(a.reading, chars, a.from);
-        const auto digits = es_grouped_digits(chars.subspan(a.from, a.to - a.from));
-        return "integer_part: \"" + es_cardinal_words(digits.value()).value().words + "\"";
-    }
-
-    std::string token_text(const MoneyReading& r) const
-    {
-        std::string out = "money { ";
-        const std::string major = r.major ? "currency_maj: \"" + *r.major + "\"" : "";
-        if (r.fraction) {
-            if (r.amount.kind != Amount::Kind::none)
-                out += amount_fields(r.amount) + " " + (r.major ? major + " " : "");
-            out += "fractional_part: \"" + *r.fraction + "\"";
-            if (r.minor)
-                out += " currency_min: \"" + *r.minor + "\"";
-            out += " preserve_order: true";
-        } else if (r.currency_first) {
-            out += (r.major ? major + " " : "") + amount_fields(r.amount);
-        } else {
-            out += amount_fields(r.amount) + (r.major ? " " + major : "");
-        }
-        return out + " }";
+        es_emit_kept(sink, start, r.end, money_weight + r.weight, r.rank, r,
+                     [&](const MoneyReading& kept) { return money_text(chars, kept); });
     }
 
     // The cents after a comma: "12,50" is fifty, "12,5" too, "12,05" five.
@@ -425,9 +430,9 @@ struct Scan {
         };
         const auto space_end = [&](std::size_t i) { return skip_space(chars, i); };
         const auto numeric = [&](std::size_t i) {
-            while (i < chars.size() && (es_is_digit(chars[i]) || is_space(chars[i]) || chars[i] == ',' || chars[i] == '.'))
-                ++i;
-            return i;
+            return es_run_end<AmountRun>(chars, i, [&](std::size_t p) {
+                return es_is_digit(chars[p]) || is_space(chars[p]) || chars[p] == ',' || chars[p] == '.';
+            });
         };
         if (digit_here && !key_here) {
             // No currency key starts with a digit, a space, "," or ".", so
@@ -474,7 +479,8 @@ void EsMoneyTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandid
 
 void EsMoneyTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
 {
-    es_render_with(scan, chars, start, candidate);
+    es_render_kept<MoneyReading>(
+        scan, [&](const MoneyReading& kept) { return money_text(chars, kept); }, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

@@ -5,23 +5,16 @@
 
 #include <algorithm>
 
+// Telephone numbers are proposed from positions alone; their words are
+// written only for the reading the lattice chooses, from the characters
+// between its start and end.
+
 namespace tavro::normaliser::es {
 namespace {
 
 constexpr std::int64_t telephone_weight = 1110000;
 constexpr std::int64_t free_phone_weight = 10000;
-
-struct State {
-    std::size_t pos;
-    std::string text;
-};
-
-struct Candidate {
-    std::string text;
-    std::size_t end;
-    std::int64_t weight;
-    std::int32_t rank;
-};
+constexpr std::int32_t extension_rank = 5;
 
 bool digit(Chars chars, std::size_t i)
 {
@@ -33,12 +26,26 @@ bool separator(Chars chars, std::size_t i)
     return i < chars.size() && (chars[i] == ' ' || chars[i] == '-' || chars[i] == '.');
 }
 
-std::vector<std::size_t> both_sides(Chars chars, std::size_t p)
+bool is_letter(char32_t c)
 {
-    std::vector<std::size_t> out{p};
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool digits_at(Chars chars, std::size_t p, std::size_t n)
+{
+    for (std::size_t i = p; i < p + n; ++i)
+        if (!digit(chars, i))
+            return false;
+    return true;
+}
+
+// Calls at(p), and at(p + 1) after a separator at p.
+template <class At>
+void each_side(Chars chars, std::size_t p, At&& at)
+{
+    at(p);
     if (separator(chars, p))
-        out.push_back(p + 1);
-    return out;
+        at(p + 1);
 }
 
 std::string digit_name(char32_t c)
@@ -50,130 +57,230 @@ std::string digit_name(char32_t c)
     return *es_digit_words()[c - '0'];
 }
 
-std::optional<State> spoken_digits(Chars chars, std::size_t p, std::size_t n, std::string prefix)
+void append_word(std::string& out, std::string_view word)
 {
-    for (std::size_t i = p; i < p + n; ++i) {
-        if (!digit(chars, i))
-            return std::nullopt;
-        prefix += digit_name(chars[i]) + " ";
-    }
-    return State{p + n, std::move(prefix)};
+    if (!out.empty())
+        out += ' ';
+    out += word;
 }
 
-std::vector<State> digit_groups(Chars chars, const std::vector<State>& states, std::size_t first, std::size_t second)
+// The digits of from..to, each said on its own.
+std::string digit_names(Chars chars, std::size_t from, std::size_t to)
 {
-    std::vector<State> out;
-    for (const State& s : states)
-        for (const std::size_t p : both_sides(chars, s.pos))
-            if (const auto a = spoken_digits(chars, p, first, s.text))
-                for (const std::size_t q : both_sides(chars, a->pos))
-                    if (auto b = spoken_digits(chars, q, second, a->text)) {
-                        b->text.pop_back();
-                        out.push_back(std::move(*b));
-                    }
+    std::string out;
+    for (std::size_t i = from; i < to; ++i)
+        if (es_is_digit(chars[i]))
+            append_word(out, digit_name(chars[i]));
     return out;
 }
 
-std::vector<State> short_runs(Chars chars, std::size_t p)
+// How the characters of a number are said.
+enum class Said : std::uint8_t {
+    one_by_one, // "nueve uno dos …"
+    free_phone, // "ochocientos", then segments: digit words run together, letters as written
+    dotted,     // runs of digits apart by "punto"
+};
+
+struct Number {
+    std::size_t from; // the first character said
+    std::size_t end;
+    std::int64_t weight;
+    std::int32_t rank;
+    Said said;
+};
+
+std::string number_words(Chars chars, const Number& n)
 {
-    std::vector<State> out;
-    std::string text;
-    for (std::size_t i = p; i < p + 3 && digit(chars, i); ++i) {
-        if (!text.empty())
-            text += ' ';
-        text += digit_name(chars[i]);
-        out.push_back({i + 1, text});
+    if (n.said == Said::one_by_one)
+        return digit_names(chars, n.from, n.end);
+    std::string out;
+    if (n.said == Said::free_phone) {
+        out = "ochocientos ";
+        for (std::size_t i = n.from; i < n.end; ++i)
+            out += es_is_digit(chars[i]) ? digit_name(chars[i]) : is_letter(chars[i]) ? std::string(1, char(chars[i])) : " ";
+        return out;
     }
+    for (std::size_t i = n.from; i < n.end; ++i)
+        append_word(out, chars[i] == '.' ? std::string("punto") : digit_name(chars[i]));
     return out;
 }
 
-std::vector<State> country_codes(Chars chars, std::size_t p)
+// A country code from..to ("+" included): one digit, a two-digit number, or
+// three digits.
+std::string code_words(Chars chars, std::size_t from, std::size_t to)
 {
-    std::string prefix;
-    if (p < chars.size() && chars[p] == '+') {
-        prefix = "más ";
-        ++p;
+    std::string out;
+    if (chars[from] == '+') {
+        out = "más ";
+        ++from;
     }
-    std::vector<State> out;
-    if (digit(chars, p))
-        out.push_back({p + 1, prefix + digit_name(chars[p])});
-    if (digit(chars, p) && digit(chars, p + 1) && chars[p] != '0') {
-        std::string words = *es_tens_word_table()[(chars[p] - '0') * 10 + (chars[p + 1] - '0')];
+    if (to - from == 2) {
+        std::string words = *es_tens_word_table()[(chars[from] - '0') * 10 + (chars[from + 1] - '0')];
         if (words.ends_with(" y un"))
             words += 'o';
-        out.push_back({p + 2, prefix + words});
+        return out + words;
     }
-    if (digit(chars, p) && digit(chars, p + 1) && digit(chars, p + 2))
-        out.push_back({p + 3, prefix + digit_name(chars[p]) + " " + digit_name(chars[p + 1]) + " " +
-                                  digit_name(chars[p + 2])});
+    return out + digit_names(chars, from, to);
+}
+
+template <class At>
+void country_code_ends(Chars chars, std::size_t p, At&& at)
+{
+    const std::size_t d = p < chars.size() && chars[p] == '+' ? p + 1 : p;
+    if (digit(chars, d))
+        at(d + 1);
+    if (digits_at(chars, d, 2) && chars[d] != '0')
+        at(d + 2);
+    if (digits_at(chars, d, 3))
+        at(d + 3);
+}
+
+// Where a number may begin and what is said before it: nothing, or a
+// country_code field of a phrase and a country code.
+struct Lead {
+    std::size_t pos;
+    bool has_field = false;
+    const WordTableEntry* phrase = nullptr; // an address phrase, said as its spoken form
+    bool call = false;                      // a call phrase, said as written
+    std::size_t code_from = 0;
+    std::size_t code_to = 0;
+};
+
+std::string lead_words(Chars chars, const Lead& lead)
+{
+    std::string out;
+    if (lead.phrase != nullptr)
+        out = lead.call ? lead.phrase->written + " " : lead.phrase->spoken;
+    if (lead.code_to > lead.code_from)
+        out += code_words(chars, lead.code_from, lead.code_to);
     return out;
 }
 
-bool is_letter(char32_t c)
+std::vector<Lead> leads(Chars chars, std::size_t start)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    std::vector<Lead> prefixes;
+    country_code_ends(chars, start, [&](std::size_t end) { prefixes.push_back({end, true, nullptr, false, start, end}); });
+    {
+        PrefixWalk walk = word_table_prefix_walk(es_ip_phrases(), chars, start);
+        while (const auto match = word_table_prefix_next(walk))
+            prefixes.push_back({start + match->consumed, true, match->entry});
+    }
+    {
+        PrefixWalk walk = word_table_prefix_walk(es_call_phrases(), chars, start);
+        while (const auto match = word_table_prefix_next(walk)) {
+            const std::size_t e = start + match->consumed;
+            if (e >= chars.size() || chars[e] != ' ')
+                continue;
+            prefixes.push_back({e + 1, true, match->entry, true});
+            country_code_ends(chars, e + 1,
+                              [&](std::size_t end) { prefixes.push_back({end, true, match->entry, true, e + 1, end}); });
+        }
+    }
+    std::vector<Lead> out{{start}};
+    for (const Lead& prefix : prefixes)
+        each_side(chars, prefix.pos, [&](std::size_t p1) {
+            each_side(chars, p1, [&](std::size_t p2) {
+                Lead lead = prefix;
+                lead.pos = p2;
+                out.push_back(lead);
+            });
+        });
+    return out;
 }
 
-void free_phone_segments(Chars chars, std::size_t p, const std::string& so_far, int segments,
-                         std::vector<std::pair<std::string, std::size_t>>& out)
+// Calls at(end) for each group of first digits, then second digits, after
+// a state that ends at from, with a separator allowed before each group.
+template <class At>
+void digit_groups(Chars chars, std::size_t from, std::size_t first, std::size_t second, At&& at)
 {
-    std::string segment;
-    for (std::size_t i = p; i < p + 8 && i < chars.size(); ++i) {
-        if (digit(chars, i))
-            segment += digit_name(chars[i]);
-        else if (is_letter(chars[i]))
-            segment += static_cast<char>(chars[i]);
-        else
-            break;
-        const std::string joined = so_far.empty() ? segment : so_far + " " + segment;
-        out.push_back({joined, i + 1});
+    each_side(chars, from, [&](std::size_t p) {
+        if (digits_at(chars, p, first))
+            each_side(chars, p + first, [&](std::size_t q) {
+                if (digits_at(chars, q, second))
+                    at(q + second);
+            });
+    });
+}
+
+template <class At>
+void free_phone_ends(Chars chars, std::size_t p, int segments, At&& at)
+{
+    for (std::size_t i = p; i < p + 8 && i < chars.size() && (digit(chars, i) || is_letter(chars[i])); ++i) {
+        at(i + 1);
         if (segments + 1 < 3 && separator(chars, i + 1))
-            free_phone_segments(chars, i + 2, joined, segments + 1, out);
+            free_phone_ends(chars, i + 2, segments + 1, at);
     }
 }
 
-std::vector<Candidate> numbers_at(Chars chars, std::size_t pos)
+// Ends of one to three digits from p.
+template <class At>
+void short_run_ends(Chars chars, std::size_t p, At&& at)
 {
-    std::vector<Candidate> out;
-    std::vector<State> areas;
+    for (std::size_t i = p; i < p + 3 && digit(chars, i); ++i)
+        at(i + 1);
+}
+
+struct Area {
+    std::size_t from; // its three digits
+    std::size_t end;  // after them, or after ")"
+};
+
+std::vector<Number> numbers_at(Chars chars, std::size_t pos)
+{
+    std::vector<Area> areas;
     for (const std::size_t a : {pos, pos + 1}) {
         if (a == pos + 1 && !(pos < chars.size() && chars[pos] == '('))
             continue;
-        if (const auto s = spoken_digits(chars, a, 3, "")) {
-            areas.push_back(*s);
+        if (digits_at(chars, a, 3)) {
+            areas.push_back({a, a + 3});
             if (a + 3 < chars.size() && chars[a + 3] == ')')
-                areas.push_back({a + 4, s->text});
+                areas.push_back({a, a + 4});
         }
     }
-    for (State& s : digit_groups(chars, areas, 3, 4))
-        out.push_back({s.text, s.pos, 0, s.text.starts_with("cero ") ? 26 : 10});
-    for (State& s : digit_groups(chars, areas, 3, 3))
-        out.push_back({s.text, s.pos, 0, 30});
-    std::vector<State> with_empty = areas;
-    with_empty.push_back({pos, ""});
-    for (State& s : digit_groups(chars, with_empty, 4, 4))
-        out.push_back({s.text, s.pos, 0, 20});
-    for (const State& area : areas) {
-        if (area.text != "ocho cero cero ")
+    std::vector<Number> out;
+    for (const Area& area : areas) {
+        const std::int32_t rank = chars[area.from] == '0' ? 26 : 10;
+        digit_groups(chars, area.end, 3, 4, [&](std::size_t e) { out.push_back({pos, e, 0, rank, Said::one_by_one}); });
+    }
+    for (const Area& area : areas)
+        digit_groups(chars, area.end, 3, 3, [&](std::size_t e) { out.push_back({pos, e, 0, 30, Said::one_by_one}); });
+    for (const Area& area : areas)
+        digit_groups(chars, area.end, 4, 4, [&](std::size_t e) { out.push_back({pos, e, 0, 20, Said::one_by_one}); });
+    digit_groups(chars, pos, 4, 4, [&](std::size_t e) { out.push_back({pos, e, 0, 20, Said::one_by_one}); });
+    for (const Area& area : areas) {
+        if (chars[area.from] != '8' || chars[area.from + 1] != '0' || chars[area.from + 2] != '0')
             continue;
-        for (const std::size_t p : both_sides(chars, area.pos)) {
-            std::vector<std::pair<std::string, std::size_t>> results;
-            free_phone_segments(chars, p, "", 0, results);
-            for (const auto& [text, end] : results)
-                out.push_back({"ochocientos " + text, end, free_phone_weight, 40});
-        }
+        each_side(chars, area.end, [&](std::size_t p) {
+            free_phone_ends(chars, p, 0,
+                            [&](std::size_t e) { out.push_back({p, e, free_phone_weight, 40, Said::free_phone}); });
+        });
     }
-    std::vector<State> dotted = short_runs(chars, pos);
+    std::vector<std::size_t> dotted;
+    short_run_ends(chars, pos, [&](std::size_t e) { dotted.push_back(e); });
     for (int pass = 0; pass < 3; ++pass) {
-        std::vector<State> next;
-        for (const State& s : dotted)
-            if (s.pos < chars.size() && chars[s.pos] == '.')
-                for (const State& run : short_runs(chars, s.pos + 1))
-                    next.push_back({run.pos, s.text + " punto " + run.text});
+        std::vector<std::size_t> next;
+        for (const std::size_t s : dotted)
+            if (s < chars.size() && chars[s] == '.')
+                short_run_ends(chars, s + 1, [&](std::size_t e) { next.push_back(e); });
         dotted = std::move(next);
     }
-    for (State& s : dotted)
-        out.push_back({s.text, s.pos, 0, 0});
+    for (const std::size_t e : dotted)
+        out.push_back({pos, e, 0, 0, Said::dotted});
+    return out;
+}
+
+// Where an extension may begin after a number that ends at end: past a
+// separator, "ext." and another separator, each of them optional.
+std::vector<std::size_t> extension_starts(Chars chars, std::size_t end)
+{
+    std::vector<std::size_t> out;
+    each_side(chars, end, [&](std::size_t p) {
+        each_side(chars, p, [&](std::size_t q) { out.push_back(q); });
+        if (p + 4 <= chars.size() && std::u32string_view(chars.data() + p, 4) == U"ext.")
+            each_side(chars, p + 4, [&](std::size_t q) { out.push_back(q); });
+    });
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
@@ -209,55 +316,22 @@ void scan(Chars chars, std::size_t start, ReadingSink& sink)
 {
     if (!worth_reading(chars, start))
         return;
-    std::vector<State> prefixes = country_codes(chars, start);
-    {
-        PrefixWalk walk = word_table_prefix_walk(es_ip_phrases(), chars, start);
-        while (const auto match = word_table_prefix_next(walk))
-            prefixes.push_back({start + match->consumed, match->entry->spoken});
-    }
-    {
-        PrefixWalk walk = word_table_prefix_walk(es_call_phrases(), chars, start);
-        while (const auto match = word_table_prefix_next(walk)) {
-            const std::size_t e = start + match->consumed;
-            if (e >= chars.size() || chars[e] != ' ')
-                continue;
-            prefixes.push_back({e + 1, match->entry->written + " "});
-            for (const State& code : country_codes(chars, e + 1))
-                prefixes.push_back({code.pos, match->entry->written + " " + code.text});
-        }
-    }
-    std::vector<State> starts{{start, ""}};
-    for (const State& prefix : prefixes)
-        for (const std::size_t p1 : both_sides(chars, prefix.pos))
-            for (const std::size_t p2 : both_sides(chars, p1))
-                starts.push_back({p2, "country_code: \"" + prefix.text + "\" "});
-    for (const State& s : starts)
-        for (const Candidate& c : numbers_at(chars, s.pos)) {
-            const std::string number = s.text + "number_part: \"" + c.text + "\"";
-            const std::int64_t weight = c.weight + telephone_weight;
-            sink.emit(c.end, weight, c.rank, [&] { return "telephone { " + number + " }"; });
-            std::vector<std::size_t> positions;
-            for (const std::size_t p : both_sides(chars, c.end)) {
-                std::vector<std::size_t> from{p};
-                if (p + 4 <= chars.size() && std::u32string_view(chars.data() + p, 4) == U"ext.")
-                    from.push_back(p + 4);
-                for (const std::size_t f : from)
-                    for (const std::size_t q : both_sides(chars, f))
-                        positions.push_back(q);
-            }
-            std::sort(positions.begin(), positions.end());
-            positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-            for (const std::size_t x0 : positions) {
-                if (!digit(chars, x0) || !digit(chars, x0 + 1))
+    for (const Lead& lead : leads(chars, start))
+        for (const Number& n : numbers_at(chars, lead.pos)) {
+            const auto number_field = [&] {
+                return (lead.has_field ? "country_code: \"" + lead_words(chars, lead) + "\" " : std::string()) +
+                       "number_part: \"" + number_words(chars, n) + "\"";
+            };
+            const std::int64_t weight = n.weight + telephone_weight;
+            sink.emit(n.end, weight, n.rank, [&] { return "telephone { " + number_field() + " }"; });
+            for (const std::size_t x0 : extension_starts(chars, n.end)) {
+                if (!digits_at(chars, x0, 2))
                     continue;
-                std::string extension = "extensión " + digit_name(chars[x0]) + " " + digit_name(chars[x0 + 1]);
-                for (std::size_t n = 2; n <= 4 && digit(chars, x0 + n - 1); ++n) {
-                    if (n > 2)
-                        extension += " " + digit_name(chars[x0 + n - 1]);
-                    sink.emit(x0 + n, weight, c.rank + 5, [&] {
-                        return "telephone { " + number + " extension: \"" + extension + "\" }";
+                for (std::size_t x = x0 + 2; x <= x0 + 4 && digit(chars, x - 1); ++x)
+                    sink.emit(x, weight, n.rank + extension_rank, [&] {
+                        return "telephone { " + number_field() + " extension: \"extensión " +
+                               digit_names(chars, x0, x) + "\" }";
                     });
-                }
             }
         }
 }

@@ -289,7 +289,7 @@ void scan(Chars chars, std::size_t start, ReadingSink& sink)
     for (const TimeReading& reading : readings_at(chars, start)) {
         if (reading.end < chars.size() && !es_is_boundary(chars[reading.end]))
             continue;
-        sink.emit(reading.end, time_weight, 0, [&] { return time_text(reading); });
+        es_emit_kept(sink, start, reading.end, time_weight, 0, reading, time_text);
     }
 }
 
@@ -302,7 +302,7 @@ void EsTimeTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandida
 
 void EsTimeTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
 {
-    es_render_with(scan, chars, start, candidate);
+    es_render_kept<TimeReading>(scan, time_text, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es
