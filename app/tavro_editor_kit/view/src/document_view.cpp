@@ -162,8 +162,9 @@ struct DocumentView::Impl {
   void wireScrolling() {
     // The author's own scrolling or clicking wins over following the caret.
     connections.push_back(text.signal_scroll_event().connect([this](GdkEventScroll*) { return leaveCaret(); }, false));
-    connections.push_back(
-        text.signal_button_press_event().connect([this](GdkEventButton*) { return leaveCaret(); }, false));
+    const auto leaveOnPress = [this](GdkEventButton*) { return leaveCaret(); };
+    connections.push_back(text.signal_button_press_event().connect(leaveOnPress, false));
+    connections.push_back(owner.get_vscrollbar()->signal_button_press_event().connect(leaveOnPress, false));
     auto adjustment = owner.get_vadjustment();
     connections.push_back(adjustment->signal_value_changed().connect([this] {
       if (scrolled) scrolled(owner.get_vadjustment()->get_value());
