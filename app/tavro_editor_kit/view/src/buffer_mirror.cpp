@@ -157,7 +157,15 @@ bool BufferMirror::applyInPlace(const Node& node, std::size_t index, const EditE
 }
 
 void BufferMirror::insertEmptyLines(std::size_t at, std::size_t count) {
-  if (at < lines_) {
+  if (at > 0 && at < lines_) {
+    // The breaks go at the end of the line before: text put before a line's
+    // start makes the text view lay that line out again, and the line before
+    // is most often the one just split and drawn again anyway. Styles end
+    // with a line's text, so the breaks take none.
+    Gtk::TextIter end = buffer_->get_iter_at_line(static_cast<int>(at - 1));
+    if (!end.ends_line()) end.forward_to_line_end();
+    buffer_->insert(end, Glib::ustring(count, '\n'));
+  } else if (at < lines_) {
     buffer_->insert(buffer_->get_iter_at_line(static_cast<int>(at)), Glib::ustring(count, '\n'));
   } else if (lines_ == 0) {
     buffer_->insert(buffer_->begin(), Glib::ustring(count - 1, '\n'));

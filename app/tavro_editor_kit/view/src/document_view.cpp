@@ -25,6 +25,12 @@ constexpr std::chrono::milliseconds kLoadStepTime{8};
 // that first drawing lays out every line the buffer holds then.
 constexpr std::size_t kFirstPartUnits = 4 * 1024;
 
+bool addsOrRemovesParagraphs(const std::vector<EditEvent>& changes) {
+  return std::ranges::any_of(changes, [](const EditEvent& change) {
+    return std::holds_alternative<NodeInsertion>(change) || std::holds_alternative<NodeRemoval>(change);
+  });
+}
+
 bool touchesNode(const EditEvent& change, const std::string& nodeId) {
   return std::visit([&](const auto& edit) {
     if constexpr (requires { edit.nodeId; }) return edit.nodeId == nodeId;
@@ -51,6 +57,7 @@ struct DocumentView::Impl {
   std::function<void(double)> scrolled;
   std::optional<double> pendingScroll;
   sigc::connection scrollSettling;
+  sigc::connection caretSettling;
   bool loaded = false;
   ListenerId documentListener = 0;
   ListenerId selectionListener = 0;
@@ -100,6 +107,7 @@ struct DocumentView::Impl {
 
   ~Impl() {
     scrollSettling.disconnect();
+    caretSettling.disconnect();
     g_signal_handlers_disconnect_by_data(inputMethod, this);
     gtk_im_context_set_client_window(inputMethod, nullptr);
     g_object_unref(inputMethod);
@@ -117,9 +125,14 @@ struct DocumentView::Impl {
       // view (a moved caret is the selection listener's); marks a task puts
       // on another paragraph must leave the author where they scrolled to.
       const auto& selection = editor.selection();
-      showModelSelection(selection && std::ranges::any_of(changes, [&](const EditEvent& change) {
+      const bool caretParagraphChanged = selection && std::ranges::any_of(changes, [&](const EditEvent& change) {
         return touchesNode(change, selection->extent.nodeId);
-      }));
+      });
+      // Paragraphs an edit adds have no height until the text view lays them
+      // out, so where the caret lands is known only then.
+      const bool structural = addsOrRemovesParagraphs(changes);
+      showModelSelection(caretParagraphChanged && !structural);
+      if (caretParagraphChanged && structural) followCaretOnceLaidOut();
     });
     selectionListener = editor.addSelectionListener([this](const SelectionNotice&) { showModelSelection(true); });
     connections.push_back(buffer->signal_mark_set().connect([this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) {
@@ -147,6 +160,11 @@ struct DocumentView::Impl {
   }
 
   void wireScrolling() {
+    // The author's own scrolling or clicking wins over following the caret.
+    connections.push_back(text.signal_scroll_event().connect([this](GdkEventScroll*) { return leaveCaret(); }, false));
+    const auto leaveOnPress = [this](GdkEventButton*) { return leaveCaret(); };
+    connections.push_back(text.signal_button_press_event().connect(leaveOnPress, false));
+    connections.push_back(owner.get_vscrollbar()->signal_button_press_event().connect(leaveOnPress, false));
     auto adjustment = owner.get_vadjustment();
     connections.push_back(adjustment->signal_value_changed().connect([this] {
       if (scrolled) scrolled(owner.get_vadjustment()->get_value());
@@ -241,11 +259,7 @@ struct DocumentView::Impl {
     if (scrollToCaret) {
       // Scrolling asks the text view to lay out around the caret again, which
       // is not needed while the caret is in sight.
-      Gdk::Rectangle visible;
-      text.get_visible_rect(visible);
-      const bool inSight = caret.get_y() >= visible.get_y() &&
-                           caret.get_y() + caret.get_height() <= visible.get_y() + visible.get_height();
-      if (!inSight) {
+      if (!inSight(caret.get_y(), caret.get_height())) {
         text.scroll_to(buffer->get_insert());
         text.get_iter_location(extent, caret);
       }
@@ -254,6 +268,44 @@ struct DocumentView::Impl {
     text.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, caret.get_x(), caret.get_y(), x, y);
     const GdkRectangle area{x, y, caret.get_width(), caret.get_height()};
     gtk_im_context_set_cursor_location(inputMethod, &area);
+  }
+
+  // The text view scrolls to the caret once it has laid out the lines around
+  // it. An animated scroll stops where it is when line heights change under
+  // it, as they do while the rest of a long paste is laid out, so the caret
+  // is looked for again once that is done, unless the author scrolled or
+  // clicked meanwhile.
+  void followCaretOnceLaidOut() {
+    text.scroll_to(buffer->get_insert());
+    caretSettling.disconnect();
+    caretSettling = Glib::signal_idle().connect([this] {
+      if (!caretInSight()) text.scroll_to(buffer->get_insert());
+      return false;
+    }, GTK_TEXT_VIEW_PRIORITY_VALIDATE + 1);
+  }
+
+  bool leaveCaret() {
+    caretSettling.disconnect();
+    return false;
+  }
+
+  // Whether the caret's line, or else the caret, lies wholly within sight.
+  // The line's place is known without laying it out.
+  bool caretInSight() {
+    const Gtk::TextIter caret = buffer->get_insert()->get_iter();
+    int lineTop = 0, lineHeight = 0;
+    text.get_line_yrange(caret, lineTop, lineHeight);
+    if (inSight(lineTop, lineHeight)) return true;
+    Gdk::Rectangle location;
+    text.get_iter_location(caret, location);
+    return inSight(location.get_y(), location.get_height());
+  }
+
+  // Whether the stretch of the text's height lies wholly within sight.
+  bool inSight(int top, int height) {
+    Gdk::Rectangle visible;
+    text.get_visible_rect(visible);
+    return top >= visible.get_y() && top + height <= visible.get_y() + visible.get_height();
   }
 
   // The text being composed is shown in the buffer only; the document gets

@@ -119,5 +119,30 @@ TEST_F(BufferFollowsEdits, typedTextHasItsOwnStylesNotItsNeighboursTags) {
   EXPECT_FALSE(boldAt(0, 10));
 }
 
+TEST_F(BufferFollowsEdits, newParagraphsBetweenStyledOnesTakeNoneOfTheirStyles) {
+  AttributedText bold(u"bold");
+  bold.addAttribution(styles::bold(), 0, 3);
+  AttributedText next(u"next");
+  next.addAttribution(styles::bold(), 0, 3);
+  open(Document::ofNodes({Node::paragraph("p0", std::move(bold)), Node::paragraph("p1", std::move(next))}));
+  drainEvents();
+  // Two empty paragraphs after the first, as pasting two line breaks at its
+  // end makes them, then one holding plain text.
+  run({std::make_shared<SplitParagraphRequest>(DocumentPosition{"p0", 4}, "n0"),
+       std::make_shared<SplitParagraphRequest>(DocumentPosition{"n0", 0}, "n1")});
+  run({std::make_shared<SplitParagraphRequest>(DocumentPosition{"n1", 0}, "n2"),
+       std::make_shared<InsertTextRequest>(DocumentPosition{"n2", 0}, u"plain")});
+  drainEvents();
+  EXPECT_EQ(buffer()->get_text(), "bold\n\n\nplain\nnext");
+  EXPECT_TRUE(boldAt(0, 3));
+  EXPECT_FALSE(boldAt(0, 4));
+  EXPECT_FALSE(boldAt(1, 0));
+  EXPECT_FALSE(boldAt(2, 0));
+  EXPECT_FALSE(boldAt(3, 0));
+  EXPECT_FALSE(boldAt(3, 5));
+  EXPECT_TRUE(boldAt(4, 0));
+  EXPECT_TRUE(boldAt(4, 3));
+}
+
 }  // namespace
 }  // namespace tavro::editor_kit::view

@@ -206,6 +206,39 @@ TEST_F(DocumentViewTest, theViewGoesBackToTheCaretOnlyForChangesOfItsParagraph) 
   }
 }
 
+TEST_F(DocumentViewTest, aPasteOfLongParagraphsEndsWithTheCaretInView) {
+  open(paragraphs(std::vector<std::u16string>(300, u"A line of text that fills the view.")));
+  drainEvents();
+  ASSERT_TRUE(paintOnce(*view));
+  placeCaret("p100", 5);
+  Gtk::TextView& shown = view->textView();
+  const auto caretInSight = [&] {
+    Gdk::Rectangle visible, caret;
+    shown.get_visible_rect(visible);
+    shown.get_iter_location(shown.get_buffer()->get_insert()->get_iter(), caret);
+    return caret.get_y() >= visible.get_y() && caret.get_y() + caret.get_height() <= visible.get_y() + visible.get_height();
+  };
+  ASSERT_TRUE(runUntil([&] { return paintOnce(*view) && caretInSight(); }));
+  // The caret's paragraph at the top: the pasted text's end is still in
+  // sight until the view has laid out the new paragraphs.
+  int top = 0, height = 0;
+  shown.get_line_yrange(shown.get_buffer()->get_insert()->get_iter(), top, height);
+  view->restoreScroll(top);
+  ASSERT_TRUE(runUntil([&] { return view->scrollOffset() == top && paintOnce(*view); }));
+  // Each pasted paragraph wraps over several lines of the view: the pasted
+  // text is taller than the view, and the caret ends below where it was.
+  std::string pasted;
+  for (int line = 0; line < 8; ++line) {
+    if (line > 0) pasted += "\n";
+    for (int word = 0; word < 60; ++word) pasted += "word ";
+  }
+  Gtk::Clipboard::get()->set_text(pasted);
+  ASSERT_EQ(run("xdotool key --delay 5 ctrl+v"), 0);
+  ASSERT_TRUE(runUntil([&] { return editor->document().size() == 307; }));
+  EXPECT_TRUE(runUntil([&] { return paintOnce(*view) && caretInSight(); }));
+  EXPECT_EQ(editor->selection()->extent.nodeId, editor->document().nodeAt(107).id);
+}
+
 // A view alone in an off-screen window, and where its text lands in the
 // window's picture.
 class DocumentViewDrawing : public ::testing::Test {
