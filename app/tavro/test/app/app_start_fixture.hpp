@@ -11,6 +11,7 @@
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/button.h>
+#include <gtkmm/menu.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -46,9 +47,21 @@ std::string shownKeys() {
   return keys;
 }
 
+// Whether the keyed widget inside root shows.
+bool showsIn(Gtk::Widget& root, const std::string& key) {
+  Gtk::Widget* widget = platform::ui::findKeyed(root, key);
+  return widget != nullptr && widget->is_visible() && widget->get_mapped();
+}
+
 void waitFor(const std::string& key) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return shows(key); }, kLimit))
       << key << " never showed; showing: " << shownKeys();
+}
+
+// Closes the pop-up menu that holds the keyed entry, choosing nothing.
+inline void closeMenuHolding(const std::string& entry) {
+  dynamic_cast<Gtk::Menu*>(findInAnyWindow(entry)->get_parent())->cancel();
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !shows(entry); }, kLimit));
 }
 
 inline void click(const std::string& key) {
