@@ -359,7 +359,8 @@ class ContentsFeatures : public ContentsTab {
     screen_ = std::make_unique<ui::contents::ContentsScreen>(ui::contents::ContentsScreenLinks{
         state.binder(), state.editor(), state.settings(), state.provider().read<data::BinderRepository>(),
         state.messenger(), [this] { ++writes_; }, [] {},
-        ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}}, {}, &rendering_,
+        ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}},
+        [](Gtk::Widget&, const std::string&) {}, &rendering_,
         bloc::LaterHolders{.ai = &ai_,
                            .readAloud = &reader_,
                            .prerenderer = &prerenderer_,
@@ -394,7 +395,10 @@ class ContentsFeatures : public ContentsTab {
     std::vector<std::string> labels;
     for (Gtk::Widget* child : menu->get_children()) {
       auto* item = dynamic_cast<Gtk::MenuItem*>(child);
-      if (item && !dynamic_cast<Gtk::SeparatorMenuItem*>(child)) labels.push_back(item->get_label());
+      if (!item || dynamic_cast<Gtk::SeparatorMenuItem*>(child)) continue;
+      std::vector<Gtk::Label*> texts;
+      ui::testing::collect(*item, texts);
+      labels.push_back(texts.empty() ? item->get_label() : texts.front()->get_text());
     }
     return labels;
   }
@@ -581,6 +585,7 @@ TEST_F(ContentsFeatures, RowsShowTheirAudioAndRenderItFirstWhileRenderingIsOn) {
 TEST_F(ContentsFeatures, AFoldersTemplateIsAResearchPageOrNone) {
   TavroAppState& state = openScreen();
   const std::string chapter = structure(state).draft().children.front().id;
+  settings(state, services::AiMode::off, false, false);
   auto& repository = state.provider().read<data::BinderRepository>();
   const std::string page =
       services::testing::await(repository.createDocument(structure(state).research().id, std::nullopt));

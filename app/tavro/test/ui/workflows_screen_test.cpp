@@ -94,6 +94,7 @@ TEST(WorkflowsScreenTest, StopGoesOffOncePressedAndTheRunEndsStopped) {
     auto* stop = dynamic_cast<Gtk::Button*>(findKeyed(*screen, "workflows.stop"));
     if (!stop) return;
     stopWasOn = stop->get_sensitive();
+    testing::settleAt(window, 700, 900);
     testing::savePngsInBothLooks(window, "workflows-running");
     stop->clicked();
     runUntilIdle();
