@@ -603,5 +603,47 @@ TEST_F(ContentsFeatures, AFoldersTemplateIsAResearchPageOrNone) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).find(chapter)->templateId; }, kLimit));
 }
 
+// With every feature on, Tab and the arrows still reach every control,
+// the assistant, the reading bar's and the microphone included.
+TEST_F(ContentsFeatures, TheKeyboardReachesTheControlsOfEveryFeature) {
+  TavroAppState& state = openScreen();
+  settings(state, services::AiMode::full, true, true);
+  bloc::ReadAloudState reading;
+  reading.playing = true;
+  reading.total = 4;
+  reader_.emit(reading);
+  platform::testing::runUntilIdle();
+  settleOwn();
+  const std::set<std::string> focusable = ui::testing::focusableKeys(*screen_);
+  for (const char* key : {"contents.ai", "contents.dictateNew", "contents.new"}) {
+    EXPECT_TRUE(focusable.count(key)) << key;
+  }
+  const std::set<std::string> reached =
+      ui::testing::keysReachedByKeyboard(own_, *own("row." + structure(state).draft().id));
+  for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
+}
+
+// In the running program the contents and plan screens take the
+// application's own holders: the assistant starts its request, the
+// microphone and the narrator row show with voice on.
+TEST_F(ContentsFeatures, TheRunningProgramGivesTheScreensItsHolders) {
+  TavroApp& app = start(900, 900);
+  TavroAppState& state = app.state();
+  enterShell(state, "Harbour Lights");
+  services::testing::await(state.settings().setAiMode(services::AiMode::editing));
+  services::testing::await(state.settings().setVoice(true));
+  state.router().go("/contents");
+  waitFor("contents.ai");
+  waitFor("contents.dictateNew");
+  click("contents.ai");
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return state.aiRequests().requestState().phase == bloc::AiPhase::composing; }, kLimit));
+  EXPECT_EQ(state.aiRequests().requestState().scopeKind, ai::ScopeKind::book);
+  state.aiRequests().dismiss();
+  state.router().go("/plan");
+  waitFor("plan.ai");
+  waitFor("plan.narratedBy");
+}
+
 }  // namespace
 }  // namespace tavro::app

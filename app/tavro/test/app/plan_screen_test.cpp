@@ -764,5 +764,20 @@ TEST_F(PlanFeatures, WithVoiceOnNotesAreDictatedIntoAndTheNarratorLeadsToItsVoic
   EXPECT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().docId == "note:" + note; }, kLimit));
 }
 
+// With the AI and voice on, Tab and the arrows reach the assistant and the
+// narrator's rows too.
+TEST_F(PlanFeatures, TheKeyboardReachesTheControlsOfEveryFeature) {
+  TavroAppState& state = openScreen();
+  services::testing::await(state.planNotes().createNote("Tides"));
+  services::testing::await(state.planNotes().createCodexEntry("character", "Nell"));
+  modes(state, services::AiMode::full, true);
+  const std::set<std::string> focusable = ui::testing::focusableKeys(*screen_);
+  for (const char* key : {"plan.ai", "plan.narratedBy", "plan.narratorVoice", "plan.steps"}) {
+    EXPECT_TRUE(focusable.count(key)) << key;
+  }
+  const std::set<std::string> reached = ui::testing::keysReachedByKeyboard(own_, *own("plan.segment.notes"));
+  for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
+}
+
 }  // namespace
 }  // namespace tavro::app
