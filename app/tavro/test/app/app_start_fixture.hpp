@@ -116,6 +116,18 @@ class AppStart : public ::testing::Test {
     state.router().go("/write");
   }
 
+  // Gives a binder node of the open project a synopsis, as the inspector does.
+  static void giveSynopsis(TavroAppState& state, const std::string& id, const std::string& synopsis) {
+    services::testing::await(state.provider().read<data::BinderRepository>().update(
+        id,
+        [synopsis](const format::BinderNode& node) {
+          format::BinderNode planned = node;
+          planned.synopsis = synopsis;
+          return planned;
+        },
+        "Info"));
+  }
+
   TavroApp& start(int width = 1100, int height = 760) {
     StartOptions options;
     options.services.applicationId = kAppId;

@@ -461,14 +461,7 @@ TEST_F(ContentsFeatures, WithTheAiOffNoAssistantAndWithItOnItsRequestsGoToTheHol
   EXPECT_EQ(ai_.started[2].followUp->text, ai::AiRequests::continuityFix("Chapter 1"));
 
   // A synopsis may be the plan: replacing it is asked first.
-  services::testing::await(state.provider().read<data::BinderRepository>().update(
-      scene,
-      [](const format::BinderNode& node) {
-        format::BinderNode changed = node;
-        changed.synopsis = "They meet at the quay.";
-        return changed;
-      },
-      "Info"));
+  giveSynopsis(state, scene, "They meet at the quay.");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).find(scene)->synopsis.empty(); }, kLimit));
   menuOf(scene);
   choose("row.menu.summarise." + scene);

@@ -168,14 +168,7 @@ TEST_F(StepsWithTheAi, EachStepAsksWithItsCommandAndACancelledRewriteRecordsNoRu
       [&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
   const format::Structure& structure = state.services().session->current()->structure;
   const std::string scene = structure.draft().children.front().children.front().id;
-  services::testing::await(state.provider().read<data::BinderRepository>().update(
-      scene,
-      [](const format::BinderNode& node) {
-        format::BinderNode planned = node;
-        planned.synopsis = "The ferry leaves without her.";
-        return planned;
-      },
-      "Info"));
+  giveSynopsis(state, scene, "The ferry leaves without her.");
   services::testing::await(state.settings().setAiMode(services::AiMode::full));
   bloc::testing::RecordingAiRequests ai;
   bloc::AiStarters starters{state.steps(), state.settings(), *state.services().session, &ai};
