@@ -300,6 +300,9 @@ TEST_F(ContentsTab, TrashingThreeCanBeUndoneAndEmptyingAsksAboutThem) {
 
   click("contents.emptyTrash");
   waitFor("contents.emptyTrash.confirm");
+  platform::testing::runUntilIdle();
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("contents.emptyTrash.confirm")->get_toplevel(),
+                                   "contents-empty-trash-dialog");
   std::vector<Gtk::Label*> labels;
   ui::testing::collect(*findInAnyWindow("contents.emptyTrash.confirm")->get_toplevel(), labels);
   bool asked = false;
@@ -308,6 +311,17 @@ TEST_F(ContentsTab, TrashingThreeCanBeUndoneAndEmptyingAsksAboutThem) {
   click("contents.emptyTrash.dialog.cancel");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !findInAnyWindow("contents.emptyTrash.confirm"); }, kLimit));
   EXPECT_EQ(structure(state).trash().children.size(), 3u) << "cancelling empties nothing";
+
+  // A trashed scene opens the put-back sheet instead of Write.
+  state.binder().add(bloc::BinderToggleExpanded(structure(state).trash().id));
+  waitFor("row." + scenes[0]);
+  dynamic_cast<Gtk::ListBoxRow*>(findInAnyWindow("row." + scenes[0]))->activate();
+  waitFor("trash.putBack");
+  platform::testing::runUntilIdle();
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("trash.putBack")->get_toplevel(), "contents-put-back-sheet");
+  click("trash.putBack");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).isInTrash(scenes[0]); }, kLimit));
+  EXPECT_EQ(structure(state).trash().children.size(), 2u);
 }
 
 TEST_F(ContentsTab, RowMenusOpenByRightClickAndTheMenuKeyAndRenameTakesASnapshot) {

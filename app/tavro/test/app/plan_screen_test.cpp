@@ -375,6 +375,12 @@ TEST_F(PlanTab, TheLinkAndPinPickersOfferNotesAndScenes) {
     waitFor(action);
     click(action);
   };
+  click("mm.more." + rootId);
+  waitFor("mm.delete");
+  platform::testing::runUntilIdle();
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("mm.delete")->get_toplevel(), "plan-node-actions");
+  ui::testing::pressKeyIn(*findInAnyWindow("mm.delete")->get_toplevel(), GDK_KEY_Escape);
+  ASSERT_TRUE(platform::testing::waitUntil([] { return !findInAnyWindow("mm.delete"); }, kLimit));
 
   chooseAction("mm.pin");
   ASSERT_TRUE(platform::testing::waitUntil(
@@ -385,6 +391,10 @@ TEST_F(PlanTab, TheLinkAndPinPickersOfferNotesAndScenes) {
   for (const std::string& choice : {"mm.linkTo." + scene, "mm.linkNote." + note, "mm.linkNote." + note}) {
     chooseAction("mm.link");
     waitFor(choice);
+    if (choice == "mm.linkTo." + scene) {
+      platform::testing::runUntilIdle();
+      ui::testing::savePngsInBothLooks(*findInAnyWindow(choice)->get_toplevel(), "plan-link-picker");
+    }
     EXPECT_TRUE(shows("mm.linkTo." + scene));
     EXPECT_TRUE(shows("mm.linkNote." + note));
     click(choice);
@@ -396,6 +406,8 @@ TEST_F(PlanTab, TheLinkAndPinPickersOfferNotesAndScenes) {
 
   chooseAction("mm.pin");
   waitFor("mm.pinNote." + note);
+  platform::testing::runUntilIdle();
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("mm.pinNote." + note)->get_toplevel(), "plan-pin-picker");
   click("mm.pinNote." + note);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.mindMap().state().root->children.size() == 1; }, kLimit));
   const format::MindMapNode& pinned = state.mindMap().state().root->children.front();

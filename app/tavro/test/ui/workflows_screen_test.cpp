@@ -63,6 +63,7 @@ TEST(WorkflowsScreenTest, AWorkflowWithAReasonCannotRunAndAConfirmedRunEndsInThe
   runUntilIdle();
   auto* confirm = dynamic_cast<Gtk::Button*>(testing::findInAnyWindow("workflows.confirm.run"));
   ASSERT_NE(confirm, nullptr);
+  testing::savePngsInBothLooks(*confirm->get_toplevel(), "workflows-confirm");
   confirm->clicked();
   ASSERT_TRUE(platform::testing::waitUntil([&] { return workflows.state().finished.has_value(); }, std::chrono::seconds(10)));
   runUntilIdle();
