@@ -406,6 +406,18 @@ void TavroAppState::makeReader() {
           }});
 }
 
+bloc::LaterHolders TavroAppState::laterHolders() {
+  return bloc::LaterHolders{
+      .ai = aiRequests_.get(),
+      .readAloud = reader_.get(),
+      .prerenderer = prerendererForScreens_.get(),
+      .voices = voices_.get(),
+      .dictation = dictation_.get(),
+      .voiceTarget = voiceTarget_.get(),
+      .performances = speechRendering_ ? bloc::performancesFactory(speechRendering_->prerenderer())
+                                       : bloc::PerformancesFactory{}};
+}
+
 void TavroAppState::buildRouter(const std::string& startLocation) {
   std::vector<Route> branches;
   for (const auto& tab : kTabs) {
@@ -416,15 +428,7 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                      ui::write::ProjectTitleLinks{*shell_, editorDocuments_.get(), binder_.get(),
                                                                   [this](const std::string& to) { router_->go(to); }},
                                      *binderRepo_, *aiStarters_,
-                                     bloc::LaterHolders{.ai = aiRequests_.get(),
-                                                        .readAloud = reader_.get(),
-                                                        .prerenderer = prerendererForScreens_.get(),
-                                                        .voices = voices_.get(),
-                                                        .dictation = dictation_.get(),
-                                                        .voiceTarget = voiceTarget_.get(),
-                                                        .performances = speechRendering_
-                                                                            ? bloc::performancesFactory(speechRendering_->prerenderer())
-                                                                            : bloc::PerformancesFactory{}}});
+                                     laterHolders()});
                                }});
     } else if (std::string_view(tab.path) == "/manage") {
       branches.push_back(Route{tab.path, [this](const RouteState&) { return buildManage(); }});
@@ -653,8 +657,9 @@ Gtk::Widget* TavroAppState::buildContents() {
                                                platform::systemClock(), messenger_},
             id));
       },
-      prerendererForScreens_.get(),
-      reader_.get(), [this](const std::string& id) { return bloc::readingPagesOf(*services_.session, id); }});
+      prerendererForScreens_.get(), laterHolders(),
+      [this](const std::string& id) { return bloc::readingPagesOf(*services_.session, id); }, aiStarters_.get(),
+      planNotes_.get()});
 }
 
 Gtk::Widget* TavroAppState::buildAudiobook() {
@@ -667,11 +672,13 @@ Gtk::Widget* TavroAppState::buildPlan() {
       *planNotes_, *mindMap_, *settings_, *editor_, *services_.session, messenger_, [this] { router_->go("/write"); },
       [this] { platform::detach(router_->push("/history")); }, titleLinks(), *steps_,
       [this] { platform::detach(router_->push("/steps")); }, workflows_.get(),
-      [this] { platform::detach(router_->push("/workflows")); }, aiRequests_.get(), services_.database.get(),
+      [this] { platform::detach(router_->push("/workflows")); }, laterHolders(), services_.database.get(),
       [this](std::string entryId) -> platform::Task<void> {
         platform::Task<std::any> showing = router_->push("/voice", audio::VoiceSubject{audio::CharacterVoice{entryId}});
         co_await showing;
-      }});
+      },
+      aiStarters_.get(), binderRepo_.get(),
+      [this] { platform::detach(router_->push("/voice", audio::VoiceSubject{audio::NarratorVoice{}})); }});
 }
 
 Gtk::Widget* TavroAppState::buildFind(const RouteState& route) {

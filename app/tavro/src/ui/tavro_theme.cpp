@@ -129,10 +129,13 @@ list.contents-list { background-color: @page@; }
 label.contents-open { color: @red@; }
 .contents-synopsis { font-style: italic; font-size: 13pt; color: @inkMuted@; }
 .contents-status { font-size: 11px; color: @inkMuted@; }
+.contents-audio-now { color: @blue@; }
+.contents-audio-done { color: @green@; }
 .contents-move-bar { background-color: @raised@; border-top: 1px solid @rule@; }
 button.contents-trash-action:not(:disabled) label { color: @red@; }
 button.fab, button.contents-dial-action { border-radius: 28px; min-width: 40px; min-height: 40px; }
 button.fab image { color: @page@; }
+button.fab.contents-mic { background-image: none; background-color: @red@; }
 button.fab label { color: @page@; }
 button.destructive-text label { color: @red@; }
 

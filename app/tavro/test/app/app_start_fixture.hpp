@@ -11,6 +11,7 @@
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/button.h>
+#include <gtkmm/menu.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -46,9 +47,21 @@ std::string shownKeys() {
   return keys;
 }
 
+// Whether the keyed widget inside root shows.
+bool showsIn(Gtk::Widget& root, const std::string& key) {
+  Gtk::Widget* widget = platform::ui::findKeyed(root, key);
+  return widget != nullptr && widget->is_visible() && widget->get_mapped();
+}
+
 void waitFor(const std::string& key) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return shows(key); }, kLimit))
       << key << " never showed; showing: " << shownKeys();
+}
+
+// Closes the pop-up menu that holds the keyed entry, choosing nothing.
+inline void closeMenuHolding(const std::string& entry) {
+  dynamic_cast<Gtk::Menu*>(findInAnyWindow(entry)->get_parent())->cancel();
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !shows(entry); }, kLimit));
 }
 
 inline void click(const std::string& key) {
@@ -101,6 +114,18 @@ class AppStart : public ::testing::Test {
   void enterShell(TavroAppState& state, const std::string& title = "Returning") {
     services::testing::await(state.shell().createProject(title, format::ProjectType::novel));
     state.router().go("/write");
+  }
+
+  // Gives a binder node of the open project a synopsis, as the inspector does.
+  static void giveSynopsis(TavroAppState& state, const std::string& id, const std::string& synopsis) {
+    services::testing::await(state.provider().read<data::BinderRepository>().update(
+        id,
+        [synopsis](const format::BinderNode& node) {
+          format::BinderNode planned = node;
+          planned.synopsis = synopsis;
+          return planned;
+        },
+        "Info"));
   }
 
   TavroApp& start(int width = 1100, int height = 760) {

@@ -1,12 +1,17 @@
 // The contents tab in the running application on a new novel: its rows, new
 // chapters, move mode by long press, drags of a handle through the X server,
-// trashing with undo, emptying the trash and the row menus.
+// trashing with undo, emptying the trash and the row menus; and the screen
+// over the doubles of the AI, reading, rendering and dictation holders.
 #include "app_start_fixture.hpp"
+#include "../bloc/recording_ai_requests.hpp"
+#include "../bloc/recording_holders.hpp"
 #include "../ui/keyboard_walk.hpp"
 #include "../ui/pointer_input.hpp"
 
-#include <tavro/ui/tavro_theme.hpp>
+#include "../ui/both_looks.hpp"
 
+#include <tavro/ai/ai_requests.hpp>
+#include <tavro/bloc/read_aloud/reading_pages.hpp>
 #include <tavro/ui/contents/contents_rules.hpp>
 #include <tavro/ui/contents/contents_screen.hpp>
 
@@ -16,6 +21,7 @@
 #include <gtkmm/listbox.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/separatormenuitem.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -25,16 +31,6 @@ namespace {
 
 using ui::testing::pointerTo;
 using ui::testing::xdotool;
-
-// The widget in the paper look and in the dark one.
-void savePngsInBothLooks(Gtk::Widget& widget, const std::string& name, int width, int height) {
-  ui::testing::savePng(widget, name);
-  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::dark));
-  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
-  ui::testing::savePng(widget, name + "-dark");
-  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::paper));
-  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
-}
 
 using ui::contents::ContentsRow;
 
@@ -130,11 +126,11 @@ TEST_F(ContentsTab, ANewNovelShowsItsRootsAndANewChapterOpensInWrite) {
   EXPECT_TRUE(shows("row.expand." + chapter.id)) << "a chapter with scenes has a chevron";
   EXPECT_FALSE(shows("row.expand." + chapter.children.front().id)) << "a scene has its icon";
   EXPECT_FALSE(shows("contents.emptyTrash")) << "an empty trash offers nothing to empty";
-  savePngsInBothLooks(*window_, "contents-new-novel", window_->get_allocated_width(), window_->get_allocated_height());
+  ui::testing::savePngsInBothLooks(*window_, "contents-new-novel");
 
   click("contents.new");
   settle();
-  ui::testing::savePng(*window_, "contents-new-dial");
+  ui::testing::savePngsInBothLooks(*window_, "contents-new-dial");
   click("contents.newChapter");
   waitFor("prompt.field");
   EXPECT_EQ(dynamic_cast<Gtk::Entry*>(findInAnyWindow("prompt.field"))->get_text(), "Chapter 2");
@@ -156,7 +152,7 @@ TEST_F(ContentsTab, HandlesReorderWithinTheirChapterAndRefuseOtherFolders) {
   EXPECT_EQ(binder(state).selected, std::vector<std::string>{scenes[0]});
   EXPECT_TRUE(shows("contents.moveBar"));
   EXPECT_FALSE(shows("contents.new")) << "no new-item buttons in move mode";
-  savePngsInBothLooks(*window_, "contents-move-mode", window_->get_allocated_width(), window_->get_allocated_height());
+  ui::testing::savePngsInBothLooks(*window_, "contents-move-mode");
 
   dragHandle(scenes[0], scenes[2]);
   const std::vector<std::string> moved{scenes[1], scenes[2], scenes[0]};
@@ -286,7 +282,7 @@ TEST_F(ContentsTab, TrashingThreeCanBeUndoneAndEmptyingAsksAboutThem) {
   waitFor("moveTo.sheet");
   Gtk::Widget& sheet = *findInAnyWindow("moveTo.sheet")->get_toplevel();
   platform::testing::runUntilIdle();
-  ui::testing::savePng(sheet, "contents-move-to-sheet");
+  ui::testing::savePngsInBothLooks(sheet, "contents-move-to-sheet");
   ui::testing::pressKeyIn(sheet, GDK_KEY_Escape);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !findInAnyWindow("moveTo.sheet"); }, kLimit));
 
@@ -300,10 +296,13 @@ TEST_F(ContentsTab, TrashingThreeCanBeUndoneAndEmptyingAsksAboutThem) {
   trashThree();
   settle();
   EXPECT_EQ(rowTitles().back(), "Trash (3)");
-  savePngsInBothLooks(*window_, "contents-trashed", window_->get_allocated_width(), window_->get_allocated_height());
+  ui::testing::savePngsInBothLooks(*window_, "contents-trashed");
 
   click("contents.emptyTrash");
   waitFor("contents.emptyTrash.confirm");
+  platform::testing::runUntilIdle();
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("contents.emptyTrash.confirm")->get_toplevel(),
+                                   "contents-empty-trash-dialog");
   std::vector<Gtk::Label*> labels;
   ui::testing::collect(*findInAnyWindow("contents.emptyTrash.confirm")->get_toplevel(), labels);
   bool asked = false;
@@ -312,6 +311,17 @@ TEST_F(ContentsTab, TrashingThreeCanBeUndoneAndEmptyingAsksAboutThem) {
   click("contents.emptyTrash.dialog.cancel");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !findInAnyWindow("contents.emptyTrash.confirm"); }, kLimit));
   EXPECT_EQ(structure(state).trash().children.size(), 3u) << "cancelling empties nothing";
+
+  // A trashed scene opens the put-back sheet instead of Write.
+  state.binder().add(bloc::BinderToggleExpanded(structure(state).trash().id));
+  waitFor("row." + scenes[0]);
+  dynamic_cast<Gtk::ListBoxRow*>(findInAnyWindow("row." + scenes[0]))->activate();
+  waitFor("trash.putBack");
+  platform::testing::runUntilIdle();
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("trash.putBack")->get_toplevel(), "contents-put-back-sheet");
+  click("trash.putBack");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).isInTrash(scenes[0]); }, kLimit));
+  EXPECT_EQ(structure(state).trash().children.size(), 2u);
 }
 
 TEST_F(ContentsTab, RowMenusOpenByRightClickAndTheMenuKeyAndRenameTakesASnapshot) {
@@ -320,7 +330,7 @@ TEST_F(ContentsTab, RowMenusOpenByRightClickAndTheMenuKeyAndRenameTakesASnapshot
   ASSERT_EQ(xdotool(pointerTo(centreOf("row.title." + scene)) + " click 3"), 0);
   waitFor("row.menu.rename." + scene);
   EXPECT_TRUE(shows("row.menu.trash." + scene));
-  ui::testing::savePng(*findInAnyWindow("row.menu.rename." + scene)->get_toplevel(), "contents-row-menu");
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("row.menu.rename." + scene)->get_toplevel(), "contents-row-menu");
   auto* item = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow("row.menu.rename." + scene));
   dynamic_cast<Gtk::Menu*>(item->get_parent())->cancel();
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !shows("row.menu.rename." + scene); }, kLimit));
@@ -342,6 +352,304 @@ TEST_F(ContentsTab, RowMenusOpenByRightClickAndTheMenuKeyAndRenameTakesASnapshot
   bool edit = false;
   for (const auto& manifest : manifests) edit |= manifest.note == "Edit";
   EXPECT_TRUE(edit) << "a rename takes a snapshot noted Edit";
+}
+
+// A contents screen of its own over the application's binder, editor and
+// settings, with the doubles of the AI, reading, rendering and dictation
+// holders.
+class ContentsFeatures : public ContentsTab {
+ protected:
+  void SetUp() override {
+    ContentsTab::SetUp();
+    writePreferencesWithRelay(nlohmann::json::object());  // the AI never reaches the network
+  }
+  TavroAppState& openScreen() {
+    TavroApp& app = start(900, 900);
+    TavroAppState& state = app.state();
+    enterShell(state, "Harbour Lights");
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return binder(state).structure.has_value(); }, kLimit));
+    starters_ = std::make_unique<bloc::AiStarters>(
+        bloc::AiStarters{state.steps(), state.settings(), *state.services().session, &ai_});
+    screen_ = std::make_unique<ui::contents::ContentsScreen>(ui::contents::ContentsScreenLinks{
+        state.binder(), state.editor(), state.settings(), state.provider().read<data::BinderRepository>(),
+        state.messenger(), [this] { ++writes_; }, [] {},
+        ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}},
+        [](Gtk::Widget&, const std::string&) {}, &rendering_,
+        bloc::LaterHolders{.ai = &ai_,
+                           .readAloud = &reader_,
+                           .prerenderer = &prerenderer_,
+                           .dictation = &dictation_,
+                           .voiceTarget = &dictation_},
+        [&state](const std::string& id) { return bloc::readingPagesOf(*state.services().session, id); },
+        starters_.get(), &state.planNotes()});
+    own_.add(*screen_);
+    settleOwn();
+    return state;
+  }
+  void TearDown() override {
+    own_.remove();
+    screen_.reset();
+    ContentsTab::TearDown();
+  }
+  void settleOwn() { ui::testing::settleAt(own_, 900, 900); }
+  Gtk::Widget* own(const std::string& key) { return platform::ui::findKeyed(own_, key); }
+  bool showsOwn(const std::string& key) { return showsIn(own_, key); }
+  void settings(TavroAppState& state, services::AiMode ai, bool voice, bool rendering) {
+    services::testing::await(state.settings().setAiMode(ai));
+    services::testing::await(state.settings().setVoice(voice));
+    services::testing::await(state.settings().setPrerenderAudio(rendering));
+    platform::testing::runUntilIdle();
+    settleOwn();
+  }
+  // The row menu of a node, opened by its button; the labels of its entries.
+  std::vector<std::string> menuOf(const std::string& id) {
+    dynamic_cast<Gtk::Button*>(own("row.menu." + id))->clicked();
+    waitFor("row.menu.rename." + id);
+    auto* menu = dynamic_cast<Gtk::Menu*>(findInAnyWindow("row.menu.rename." + id)->get_parent());
+    std::vector<std::string> labels;
+    for (Gtk::Widget* child : menu->get_children()) {
+      auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+      if (!item || dynamic_cast<Gtk::SeparatorMenuItem*>(child)) continue;
+      std::vector<Gtk::Label*> texts;
+      ui::testing::collect(*item, texts);
+      labels.push_back(texts.empty() ? item->get_label() : texts.front()->get_text());
+    }
+    return labels;
+  }
+  static void choose(const std::string& key) {
+    auto* item = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow(key));
+    ASSERT_NE(item, nullptr) << key;
+    dynamic_cast<Gtk::Menu*>(item->get_parent())->activate_item(*item);
+    platform::testing::runUntilIdle();
+  }
+
+  Gtk::Window own_;
+  bloc::testing::RecordingAiRequests ai_;
+  bloc::testing::RecordingReadAloud reader_;
+  bloc::testing::RecordingPrerenderer prerenderer_;
+  bloc::testing::ScriptedRendering rendering_;
+  bloc::testing::RecordingDictation dictation_;
+  std::unique_ptr<bloc::AiStarters> starters_;
+  std::unique_ptr<ui::contents::ContentsScreen> screen_;
+  int writes_ = 0;
+};
+
+TEST_F(ContentsFeatures, WithTheAiOffNoAssistantAndWithItOnItsRequestsGoToTheHolder) {
+  TavroAppState& state = openScreen();
+  const std::string chapter = structure(state).draft().children.front().id;
+  const std::string scene = structure(state).find(chapter)->children.front().id;
+  settings(state, services::AiMode::off, false, false);
+  EXPECT_FALSE(showsOwn("contents.ai"));
+  EXPECT_EQ(menuOf(scene), (std::vector<std::string>{"Rename", "Info", "New scene after this", "Move…", "Move to Trash"}));
+  closeMenuHolding("row.menu.rename." + scene);
+
+  settings(state, services::AiMode::editing, false, false);
+  ASSERT_TRUE(showsOwn("contents.ai"));
+  dynamic_cast<Gtk::Button*>(own("contents.ai"))->clicked();
+  ASSERT_EQ(ai_.started.size(), 1u);
+  EXPECT_EQ(ai_.started[0].scope, ai::ScopeKind::book);
+  EXPECT_TRUE(ai_.started[0].projectWide);
+  EXPECT_FALSE(ai_.started[0].send) << "the author writes the question first";
+
+  // A scene without a synopsis is summarised at once.
+  EXPECT_EQ(menuOf(scene), (std::vector<std::string>{"Rename", "Info", "New scene after this", "Move…",
+                                                     "Move to Trash", "✨ Summarise into synopsis",
+                                                     "✨ Check continuity"}));
+  choose("row.menu.summarise." + scene);
+  ASSERT_EQ(ai_.started.size(), 2u);
+  EXPECT_EQ(ai_.started[1].text, ai::AiRequests::summarise("Scene 1", false));
+  EXPECT_EQ(ai_.started[1].docId, scene);
+  EXPECT_EQ(ai_.started[1].scope, ai::ScopeKind::scene);
+  EXPECT_TRUE(ai_.started[1].send);
+  EXPECT_EQ(ai_.started[1].command->id, "summariseScene");
+
+  // The chapter's check offers a fix as its follow-up.
+  menuOf(chapter);
+  choose("row.menu.continuity." + chapter);
+  ASSERT_EQ(ai_.started.size(), 3u);
+  EXPECT_EQ(ai_.started[2].scope, ai::ScopeKind::chapter);
+  EXPECT_EQ(ai_.started[2].command->id, "continuity");
+  ASSERT_TRUE(ai_.started[2].followUp.has_value());
+  EXPECT_EQ(ai_.started[2].followUp->label, "Propose a fix");
+  EXPECT_EQ(ai_.started[2].followUp->command.id, "continuityFix");
+  EXPECT_EQ(ai_.started[2].followUp->text, ai::AiRequests::continuityFix("Chapter 1"));
+
+  // A synopsis may be the plan: replacing it is asked first.
+  giveSynopsis(state, scene, "They meet at the quay.");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).find(scene)->synopsis.empty(); }, kLimit));
+  menuOf(scene);
+  choose("row.menu.summarise." + scene);
+  waitFor("summarise.replace");
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("summarise.replace")->get_toplevel(), "contents-summarise-confirm");
+  click("summarise.confirm.cancel");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !findInAnyWindow("summarise.replace"); }, kLimit));
+  EXPECT_EQ(ai_.started.size(), 3u) << "kept: nothing asked";
+  menuOf(scene);
+  choose("row.menu.summarise." + scene);
+  click("summarise.replace");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return ai_.started.size() == 4; }, kLimit));
+  EXPECT_EQ(ai_.started[3].command->id, "summariseScene");
+
+  // With the AI doing whole jobs, a scene with a synopsis can be written from it.
+  settings(state, services::AiMode::full, false, false);
+  const std::vector<std::string> full = menuOf(scene);
+  EXPECT_EQ(full.at(5), "✨ Write from its synopsis");
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("row.menu.rename." + scene)->get_toplevel(), "contents-row-menu-ai");
+  choose("row.menu.writeScene." + scene);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return ai_.started.size() == 5; }, kLimit));
+  EXPECT_EQ(ai_.started[4].command->id, "writeScene");
+  EXPECT_EQ(ai_.started[4].docId, scene);
+  EXPECT_EQ(ai_.started[4].scope, ai::ScopeKind::scene);
+
+  // Only the draft's own nodes get the AI section; the research root no menu of it.
+  const std::string research = structure(state).research().id;
+  EXPECT_EQ(menuOf(research), std::vector<std::string>{"Rename"});
+  closeMenuHolding("row.menu.rename." + research);
+}
+
+TEST_F(ContentsFeatures, WithVoiceOnRowsReadAloudAndTheMicrophoneDictatesANewScene) {
+  TavroAppState& state = openScreen();
+  const std::string chapter = structure(state).draft().children.front().id;
+  const std::string scene = structure(state).find(chapter)->children.front().id;
+  settings(state, services::AiMode::off, false, false);
+  EXPECT_FALSE(showsOwn("contents.dictateNew"));
+  EXPECT_FALSE(showsOwn("readAloud.bar"));
+
+  settings(state, services::AiMode::off, true, false);
+  ASSERT_TRUE(showsOwn("contents.dictateNew"));
+  EXPECT_EQ(own("contents.dictateNew")->get_tooltip_text(), "Dictate new scene here");
+  EXPECT_EQ(menuOf(chapter), (std::vector<std::string>{"Rename", "Info", "New scene in here", "Read aloud",
+                                                       "Template for new pages…", "Move…", "Move to Trash"}));
+  choose("row.menu.readAloud." + chapter);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !reader_.calls.empty(); }, kLimit));
+  EXPECT_EQ(reader_.calls, std::vector<std::string>{"playPages 1 Chapter 1"});
+
+  // While the reader reads, its bar heads the tree.
+  bloc::ReadAloudState reading;
+  reading.playing = true;
+  reading.index = 2;
+  reading.total = 12;
+  reader_.emit(reading);
+  platform::testing::runUntilIdle();
+  settleOwn();
+  EXPECT_TRUE(showsOwn("readAloud.bar"));
+  ui::testing::savePngsInBothLooks(own_, "contents-voice-on");
+
+  // The microphone makes a scene after the open one, opens it and listens.
+  const std::size_t before = structure(state).find(chapter)->children.size();
+  dynamic_cast<Gtk::Button*>(own("contents.dictateNew"))->clicked();
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return dictation_.calls.size() == 3; }, kLimit));
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return structure(state).find(chapter)->children.size() == before + 1; }, kLimit));
+  const std::string made = structure(state).find(chapter)->children.at(1).id;
+  EXPECT_EQ(dictation_.calls, (std::vector<std::string>{"awaitTitleFor " + made, "setMode on", "start"}));
+  EXPECT_EQ(writes_, 1);
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().docId == made; }, kLimit));
+}
+
+TEST_F(ContentsFeatures, RowsShowTheirAudioAndRenderItFirstWhileRenderingIsOn) {
+  TavroAppState& state = openScreen();
+  const std::string chapter = structure(state).draft().children.front().id;
+  for (int i = 0; i < 2; ++i) {
+    const std::string last = structure(state).find(chapter)->children.back().id;
+    services::testing::await(state.provider().read<data::BinderRepository>().createDocument(std::nullopt, last));
+  }
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return structure(state).find(chapter)->children.size() == 3; }, kLimit));
+  std::vector<std::string> scenes;
+  for (const auto& node : structure(state).find(chapter)->children) scenes.push_back(node.id);
+  bloc::PrerenderState renderer;
+  renderer.sceneId = scenes[0];
+  renderer.queued = {scenes[1]};
+  renderer.scenes = {{scenes[0], {1, 4}}, {scenes[2], {3, 3}}};
+  rendering_.show(renderer);
+  settings(state, services::AiMode::off, false, false);
+  EXPECT_EQ(own("row.audio." + scenes[2]), nullptr) << "no marks while rendering is off";
+
+  settings(state, services::AiMode::off, false, true);
+  ASSERT_NE(own("row.audio." + scenes[0]), nullptr);
+  EXPECT_EQ(own("row.audio." + scenes[0])->get_tooltip_text(), "Rendering its audio now");
+  EXPECT_EQ(own("row.audio." + scenes[1])->get_tooltip_text(), "Its audio is next");
+  EXPECT_EQ(own("row.audio." + scenes[2])->get_tooltip_text(), "Audio rendered");
+  EXPECT_EQ(own("row.audio." + chapter), nullptr) << "folders have no mark";
+  ui::testing::savePngsInBothLooks(own_, "contents-audio-marks");
+
+  // The renderer moves on: only the rows it touched change.
+  renderer.sceneId.reset();
+  renderer.queued.clear();
+  renderer.scenes[scenes[0]] = {2, 4};
+  rendering_.show(renderer);
+  EXPECT_EQ(own("row.audio." + scenes[0])->get_tooltip_text(), "Audio 2 of 4 rendered");
+  EXPECT_EQ(own("row.audio." + scenes[1]), nullptr);
+
+  EXPECT_EQ(menuOf(chapter).at(3), "Render audio now");
+  choose("row.menu.renderAudio." + chapter);
+  std::vector<std::string> asked;
+  for (const auto& id : scenes) asked.push_back("renderNow " + id + " -");
+  EXPECT_EQ(prerenderer_.calls, asked);
+  EXPECT_EQ(state.messenger().showing(), "Rendering the audio for 3 scenes in \u201cChapter 1\u201d next.");
+}
+
+TEST_F(ContentsFeatures, AFoldersTemplateIsAResearchPageOrNone) {
+  TavroAppState& state = openScreen();
+  const std::string chapter = structure(state).draft().children.front().id;
+  settings(state, services::AiMode::off, false, false);
+  auto& repository = state.provider().read<data::BinderRepository>();
+  const std::string page =
+      services::testing::await(repository.createDocument(structure(state).research().id, std::nullopt));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return structure(state).find(page) != nullptr; }, kLimit));
+  menuOf(chapter);
+  choose("row.menu.template." + chapter);
+  waitFor("template." + page);
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("template.dialog")->get_toplevel(), "contents-template-sheet");
+  click("template." + page);
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return structure(state).find(chapter)->templateId == std::optional<std::string>(page); }, kLimit));
+  EXPECT_EQ(menuOf(chapter).at(3), "Template for new pages (set)…");
+  choose("row.menu.template." + chapter);
+  click("template.none");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).find(chapter)->templateId; }, kLimit));
+}
+
+// With every feature on, Tab and the arrows still reach every control,
+// the assistant, the reading bar's and the microphone included.
+TEST_F(ContentsFeatures, TheKeyboardReachesTheControlsOfEveryFeature) {
+  TavroAppState& state = openScreen();
+  settings(state, services::AiMode::full, true, true);
+  bloc::ReadAloudState reading;
+  reading.playing = true;
+  reading.total = 4;
+  reader_.emit(reading);
+  platform::testing::runUntilIdle();
+  settleOwn();
+  const std::set<std::string> focusable = ui::testing::focusableKeys(*screen_);
+  for (const char* key : {"contents.ai", "contents.dictateNew", "contents.new"}) {
+    EXPECT_TRUE(focusable.count(key)) << key;
+  }
+  const std::set<std::string> reached =
+      ui::testing::keysReachedByKeyboard(own_, *own("row." + structure(state).draft().id));
+  for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
+}
+
+// In the running program the contents and plan screens take the
+// application's own holders: the assistant starts its request, the
+// microphone and the narrator row show with voice on.
+TEST_F(ContentsFeatures, TheRunningProgramGivesTheScreensItsHolders) {
+  TavroApp& app = start(900, 900);
+  TavroAppState& state = app.state();
+  enterShell(state, "Harbour Lights");
+  services::testing::await(state.settings().setAiMode(services::AiMode::editing));
+  services::testing::await(state.settings().setVoice(true));
+  state.router().go("/contents");
+  waitFor("contents.ai");
+  waitFor("contents.dictateNew");
+  click("contents.ai");
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return state.aiRequests().requestState().phase == bloc::AiPhase::composing; }, kLimit));
+  EXPECT_EQ(state.aiRequests().requestState().scopeKind, ai::ScopeKind::book);
+  state.aiRequests().dismiss();
+  state.router().go("/plan");
+  waitFor("plan.ai");
+  waitFor("plan.narratedBy");
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // The plan tab in the running application: the empty plan's cards, notes
 // and codex groups, the colour sheet, the note menu, the choice of the mind
 // map's view by the window's width, typing into the outline, handles dropped
-// on rows, a corrupt map file, and the bubbles' drag, zoom and accessible
-// children.
+// on rows, a corrupt map file, the bubbles' drag, zoom and accessible
+// children; and the screen over the doubles of the AI, voices and dictation
+// holders.
 #include "app_start_fixture.hpp"
 #include "../bloc/recording_ai_requests.hpp"
+#include "../bloc/recording_holders.hpp"
 #include "../ui/keyboard_walk.hpp"
 #include "../ui/pointer_input.hpp"
 
-#include <tavro/ui/tavro_theme.hpp>
+#include "../ui/both_looks.hpp"
 
 #include <tavro/ui/plan/bubbles_view.hpp>
 #include <tavro/ui/plan/plan_screen.hpp>
@@ -42,16 +44,6 @@ std::vector<std::pair<std::string, std::string>> drawnChildren(Gtk::Widget& draw
     g_object_unref(child);
   }
   return found;
-}
-
-// The widget in the paper look and in the dark one.
-void savePngsInBothLooks(Gtk::Widget& widget, const std::string& name, int width, int height) {
-  ui::testing::savePng(widget, name);
-  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::dark));
-  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
-  ui::testing::savePng(widget, name + "-dark");
-  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::paper));
-  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
 }
 
 class PlanTab : public AppStart {
@@ -139,7 +131,7 @@ TEST_F(PlanTab, AnEmptyPlanOffersThreeCardsAndItsNoteOpensInWrite) {
   EXPECT_TRUE(shows("plan.empty.character"));
   EXPECT_FALSE(shows("plan.segments"));
   EXPECT_FALSE(shows("plan.newNote"));
-  savePngsInBothLooks(*window_, "plan-empty", window_->get_allocated_width(), window_->get_allocated_height());
+  ui::testing::savePngsInBothLooks(*window_, "plan-empty");
   click("plan.empty.notes");
   answerPrompt("Ideas");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/write"; }, kLimit));
@@ -167,7 +159,7 @@ TEST_F(PlanTab, ASwatchStoresItsColourAndTheFirstNoteCannotMoveUp) {
   state.router().go("/plan");
   waitFor("codex.menu." + nell);
   settle();
-  savePngsInBothLooks(*window_, "plan-notes", window_->get_allocated_width(), window_->get_allocated_height());
+  ui::testing::savePngsInBothLooks(*window_, "plan-notes");
 
   click("note.menu." + first);
   waitFor("note.down." + first);
@@ -179,7 +171,7 @@ TEST_F(PlanTab, ASwatchStoresItsColourAndTheFirstNoteCannotMoveUp) {
   chooseMenuEntry("codex.colour." + nell);
   waitFor("colour.ffa33b2b");
   platform::testing::runUntilIdle();
-  ui::testing::savePng(*findInAnyWindow("colour.sheet")->get_toplevel(), "plan-colour-sheet");
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("colour.sheet")->get_toplevel(), "plan-colour-sheet");
   click("colour.ffa33b2b");
   ASSERT_TRUE(platform::testing::waitUntil(
       [&] {
@@ -215,7 +207,7 @@ TEST_P(PlanViewByWidth, WithoutAChosenViewTheWindowsWidthPicksListOrBubbles) {
   showMap(state);
   waitFor(width < 700 ? "mm.list" : "mm.bubbles");
   EXPECT_FALSE(shows(width < 700 ? "mm.bubbles" : "mm.list"));
-  ui::testing::savePng(*window_, width < 700 ? "plan-map-list" : "plan-map-bubbles");
+  ui::testing::savePngsInBothLooks(*window_, width < 700 ? "plan-map-list" : "plan-map-bubbles");
 }
 
 INSTANTIATE_TEST_SUITE_P(NarrowAndWide, PlanViewByWidth, ::testing::Values(699, 700));
@@ -235,7 +227,7 @@ TEST_F(PlanTab, TypingIntoTheOutlineAddsIdeasInOrderAndTabMovesNothingAtTheTop) 
   ASSERT_TRUE(platform::testing::waitUntil([&] { return mapChildren(state).size() == 3; }, kLimit));
   EXPECT_EQ(mapChildren(state), (std::vector<std::string>{"A", "B", "C"}));
   settle();
-  savePngsInBothLooks(*window_, "plan-map-typed", window_->get_allocated_width(), window_->get_allocated_height());
+  ui::testing::savePngsInBothLooks(*window_, "plan-map-typed");
 
   const std::string firstId = state.mindMap().state().root->children.front().id;
   activateRow("mm.node." + firstId);
@@ -383,6 +375,12 @@ TEST_F(PlanTab, TheLinkAndPinPickersOfferNotesAndScenes) {
     waitFor(action);
     click(action);
   };
+  click("mm.more." + rootId);
+  waitFor("mm.delete");
+  platform::testing::runUntilIdle();
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("mm.delete")->get_toplevel(), "plan-node-actions");
+  ui::testing::pressKeyIn(*findInAnyWindow("mm.delete")->get_toplevel(), GDK_KEY_Escape);
+  ASSERT_TRUE(platform::testing::waitUntil([] { return !findInAnyWindow("mm.delete"); }, kLimit));
 
   chooseAction("mm.pin");
   ASSERT_TRUE(platform::testing::waitUntil(
@@ -393,6 +391,10 @@ TEST_F(PlanTab, TheLinkAndPinPickersOfferNotesAndScenes) {
   for (const std::string& choice : {"mm.linkTo." + scene, "mm.linkNote." + note, "mm.linkNote." + note}) {
     chooseAction("mm.link");
     waitFor(choice);
+    if (choice == "mm.linkTo." + scene) {
+      platform::testing::runUntilIdle();
+      ui::testing::savePngsInBothLooks(*findInAnyWindow(choice)->get_toplevel(), "plan-link-picker");
+    }
     EXPECT_TRUE(shows("mm.linkTo." + scene));
     EXPECT_TRUE(shows("mm.linkNote." + note));
     click(choice);
@@ -404,6 +406,8 @@ TEST_F(PlanTab, TheLinkAndPinPickersOfferNotesAndScenes) {
 
   chooseAction("mm.pin");
   waitFor("mm.pinNote." + note);
+  platform::testing::runUntilIdle();
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("mm.pinNote." + note)->get_toplevel(), "plan-pin-picker");
   click("mm.pinNote." + note);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.mindMap().state().root->children.size() == 1; }, kLimit));
   const format::MindMapNode& pinned = state.mindMap().state().root->children.front();
@@ -511,7 +515,7 @@ TEST_F(PlanTab, ProposedIdeasShowInBothViewsAndAreAcceptedWithUndo) {
   ui::plan::PlanScreen screen(ui::plan::PlanScreenLinks{
       state.planNotes(), state.mindMap(), state.settings(), state.editor(), *state.services().session,
       state.messenger(), [] {}, [] {}, ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}},
-      state.steps(), [] {}, nullptr, {}, &ai, state.services().database.get()});
+      state.steps(), [] {}, nullptr, {}, bloc::LaterHolders{.ai = &ai}, state.services().database.get()});
   Gtk::Window window;
   window.add(screen);
   ui::testing::settleAt(window, 1000, 760);
@@ -546,14 +550,14 @@ TEST_F(PlanTab, ProposedIdeasShowInBothViewsAndAreAcceptedWithUndo) {
             (Children{{"mm.bubble." + rootId, "The river"}, {"mm.bubble." + floods, "Floods"},
                       {"mm.ghost.g0", "Spring melt"}, {"mm.ghost.g1", "Broken levee"},
                       {"mm.ghost.g2", "The mayor's promise"}}));
-  savePngsInBothLooks(window, "plan-ghost-ideas-bubbles", 1000, 760);
+  ui::testing::savePngsInBothLooks(window, "plan-ghost-ideas-bubbles");
 
   ui::testing::settleAt(window, 650, 760);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return platform::ui::findKeyed(window, "mm.list"); }, kLimit));
   for (const char* id : {"g0", "g1", "g2"}) {
     EXPECT_NE(platform::ui::findKeyed(window, std::string("mm.ghost.") + id), nullptr) << id;
   }
-  savePngsInBothLooks(window, "plan-ghost-ideas-list", 650, 760);
+  ui::testing::savePngsInBothLooks(window, "plan-ghost-ideas-list");
 
   static_cast<Gtk::Button*>(platform::ui::findKeyed(window, "mm.ghost.acceptAll"))->clicked();
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.messenger().showing() == "Added 3 ideas"; }, kLimit));
@@ -586,7 +590,7 @@ TEST_F(PlanTab, RejectedOrOrphanedIdeasLeaveTheMapAsItWas) {
   ui::plan::PlanScreen screen(ui::plan::PlanScreenLinks{
       state.planNotes(), state.mindMap(), state.settings(), state.editor(), *state.services().session,
       state.messenger(), [] {}, [] {}, ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}},
-      state.steps(), [] {}, nullptr, {}, &ai, state.services().database.get()});
+      state.steps(), [] {}, nullptr, {}, bloc::LaterHolders{.ai = &ai}, state.services().database.get()});
   Gtk::Window window;
   window.add(screen);
   ui::testing::settleAt(window, 650, 760);
@@ -626,6 +630,165 @@ TEST_F(PlanTab, RejectedOrOrphanedIdeasLeaveTheMapAsItWas) {
   platform::testing::runUntilIdle();
   EXPECT_EQ(platform::ui::findKeyed(window, "mm.ghost.bar"), nullptr);
   EXPECT_EQ(platform::ui::findKeyed(window, "mm.ghost.g0"), nullptr);
+}
+
+// A plan screen of its own over the application's plan holders, with the
+// doubles of the AI, voices and dictation holders.
+class PlanFeatures : public PlanTab {
+ protected:
+  void SetUp() override {
+    PlanTab::SetUp();
+    writePreferencesWithRelay(nlohmann::json::object());  // the AI never reaches the network
+  }
+  void TearDown() override {
+    own_.remove();
+    screen_.reset();
+    PlanTab::TearDown();
+  }
+  TavroAppState& openScreen() {
+    TavroAppState& state = openPlan();
+    state.router().go("/manage");  // the application's own plan screen leaves
+    voices_.names = {{"builtin:f2", "Vuzirivovu female"}};
+    starters_ = std::make_unique<bloc::AiStarters>(
+        bloc::AiStarters{state.steps(), state.settings(), *state.services().session, &ai_});
+    screen_ = std::make_unique<ui::plan::PlanScreen>(ui::plan::PlanScreenLinks{
+        state.planNotes(), state.mindMap(), state.settings(), state.editor(), *state.services().session,
+        state.messenger(), [this] { ++writes_; }, [] {},
+        ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}}, state.steps(),
+        [] {}, nullptr, {},
+        bloc::LaterHolders{.ai = &ai_,
+                           .prerenderer = &prerenderer_,
+                           .voices = &voices_,
+                           .dictation = &dictation_,
+                           .voiceTarget = &dictation_},
+        state.services().database.get(), {}, starters_.get(), &state.provider().read<data::BinderRepository>(),
+        [this] { ++narratorVoiceOpened_; }});
+    own_.add(*screen_);
+    settleOwn();
+    return state;
+  }
+  void settleOwn() { ui::testing::settleAt(own_, 900, 800); }
+  Gtk::Widget* own(const std::string& key) { return platform::ui::findKeyed(own_, key); }
+  bool showsOwn(const std::string& key) { return showsIn(own_, key); }
+  void modes(TavroAppState& state, services::AiMode ai, bool voice) {
+    services::testing::await(state.settings().setAiMode(ai));
+    services::testing::await(state.settings().setVoice(voice));
+    platform::testing::runUntilIdle();
+    settleOwn();
+  }
+  // The entries of a menu opened by its button.
+  std::vector<std::string> menuOf(const std::string& button, const std::string& firstEntry) {
+    dynamic_cast<Gtk::Button*>(own(button))->clicked();
+    waitFor(firstEntry);
+    std::vector<std::string> keys;
+    for (Gtk::Widget* child : findInAnyWindow(firstEntry)->get_parent()->get_children()) {
+      if (std::string key = platform::ui::keyOf(*child); !key.empty()) keys.push_back(key);
+    }
+    return keys;
+  }
+  static std::string subtitleOf(Gtk::Widget& row) {
+    std::vector<Gtk::Label*> labels;
+    ui::testing::collect(row, labels);
+    for (Gtk::Label* label : labels) {
+      if (label->get_style_context()->has_class("muted")) return label->get_text();
+    }
+    return "";
+  }
+
+  Gtk::Window own_;
+  bloc::testing::RecordingAiRequests ai_;
+  bloc::testing::RecordingPrerenderer prerenderer_;
+  bloc::testing::RecordingVoices voices_;
+  bloc::testing::RecordingDictation dictation_;
+  std::unique_ptr<bloc::AiStarters> starters_;
+  std::unique_ptr<ui::plan::PlanScreen> screen_;
+  int writes_ = 0;
+  int narratorVoiceOpened_ = 0;
+};
+
+TEST_F(PlanFeatures, TheAssistantAndFleshingOutFollowTheAiMode) {
+  TavroAppState& state = openScreen();
+  const std::string nell = services::testing::await(state.planNotes().createCodexEntry("character", "Nell"));
+  settleOwn();
+  modes(state, services::AiMode::off, false);
+  EXPECT_FALSE(showsOwn("plan.ai"));
+  EXPECT_EQ(menuOf("codex.menu." + nell, "codex.colour." + nell),
+            (std::vector<std::string>{"codex.rename." + nell, "codex.colour." + nell, "codex.delete." + nell}))
+      << "no ✨ entry with the AI off";
+  closeMenuHolding("codex.colour." + nell);
+
+  modes(state, services::AiMode::editing, false);
+  ASSERT_TRUE(showsOwn("plan.ai"));
+  dynamic_cast<Gtk::Button*>(own("plan.ai"))->clicked();
+  ASSERT_EQ(ai_.started.size(), 1u);
+  EXPECT_EQ(ai_.started[0].scope, ai::ScopeKind::book);
+  EXPECT_TRUE(ai_.started[0].projectWide);
+
+  EXPECT_EQ(menuOf("codex.menu." + nell, "codex.colour." + nell),
+            (std::vector<std::string>{"codex.rename." + nell, "codex.colour." + nell, "codex.fleshOut." + nell,
+                                      "codex.delete." + nell}));
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("codex.fleshOut." + nell)->get_toplevel(), "plan-codex-menu-ai");
+  auto* flesh = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow("codex.fleshOut." + nell));
+  dynamic_cast<Gtk::Menu*>(flesh->get_parent())->activate_item(*flesh);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return ai_.started.size() == 2; }, kLimit));
+  EXPECT_EQ(ai_.started[1].text, ai::aiCommand("fleshOutEntry").fill({{"name", "\u201cNell\u201d [" + nell + "]"}}));
+  EXPECT_EQ(ai_.started[1].command->id, "fleshOutEntry");
+  EXPECT_TRUE(ai_.started[1].send);
+}
+
+TEST_F(PlanFeatures, WithVoiceOnNotesAreDictatedIntoAndTheNarratorLeadsToItsVoice) {
+  TavroAppState& state = openScreen();
+  EXPECT_NE(std::find(voices_.calls.begin(), voices_.calls.end(), "load"), voices_.calls.end())
+      << "the screen loads the voices";
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return showsOwn("plan.narratedBy"); }, kLimit))
+      << "the empty plan names the narrator";
+  const std::string note = services::testing::await(state.planNotes().createNote("Tides"));
+  const std::string nell = services::testing::await(state.planNotes().createCodexEntry("character", "Nell"));
+  services::testing::await(state.provider().read<data::PlanRepository>().updateCodexEntry(
+      nell, [](const format::CodexEntry& entry) {
+        format::CodexEntry voiced = entry;
+        voiced.voice = "builtin:f2";
+        return voiced;
+      }));
+  services::testing::await(state.planNotes().load());
+  modes(state, services::AiMode::off, true);
+  ASSERT_NE(own("codex." + nell), nullptr);
+  EXPECT_EQ(subtitleOf(*own("codex." + nell)), "Voice: Vuzirivovu female");
+
+  // The narrator row stands under the characters' heading; an outside
+  // narrator's voice is chosen on the voice screen.
+  ASSERT_TRUE(showsOwn("plan.narratedBy"));
+  ASSERT_TRUE(showsOwn("plan.narratorVoice"));
+  EXPECT_EQ(subtitleOf(*own("plan.narratorVoice")), "The system voice");
+  ui::testing::savePngsInBothLooks(own_, "plan-notes-voice-on");
+  dynamic_cast<Gtk::Button*>(own("plan.narratorVoice"))->clicked();
+  EXPECT_EQ(narratorVoiceOpened_, 1);
+
+  // Dictating into a note opens it in Write with voice mode on, listening.
+  EXPECT_EQ(menuOf("note.menu." + note, "note.rename." + note),
+            (std::vector<std::string>{"note.rename." + note, "note.style." + note, "note.dictate." + note,
+                                      "note.delete." + note}));
+  auto* dictate = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow("note.dictate." + note));
+  dynamic_cast<Gtk::Menu*>(dictate->get_parent())->activate_item(*dictate);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return dictation_.calls.size() == 2; }, kLimit));
+  EXPECT_EQ(dictation_.calls, (std::vector<std::string>{"setMode on", "start"}));
+  EXPECT_EQ(writes_, 1);
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().docId == "note:" + note; }, kLimit));
+}
+
+// With the AI and voice on, Tab and the arrows reach the assistant and the
+// narrator's rows too.
+TEST_F(PlanFeatures, TheKeyboardReachesTheControlsOfEveryFeature) {
+  TavroAppState& state = openScreen();
+  services::testing::await(state.planNotes().createNote("Tides"));
+  services::testing::await(state.planNotes().createCodexEntry("character", "Nell"));
+  modes(state, services::AiMode::full, true);
+  const std::set<std::string> focusable = ui::testing::focusableKeys(*screen_);
+  for (const char* key : {"plan.ai", "plan.narratedBy", "plan.narratorVoice", "plan.steps"}) {
+    EXPECT_TRUE(focusable.count(key)) << key;
+  }
+  const std::set<std::string> reached = ui::testing::keysReachedByKeyboard(own_, *own("plan.segment.notes"));
+  for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
 }
 
 }  // namespace

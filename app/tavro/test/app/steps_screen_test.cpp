@@ -1,10 +1,13 @@
 // The steps page in the running application with the AI off: a fresh
 // project's cards and summary, the synopsis note that still opens, and the
-// style sheet writing the Style note.
+// style sheet writing the Style note; over the AI request holder's double,
+// the AI steps' requests and the confirmed rewrite; and the plan's cards
+// that lead to the steps and to the workflows.
 #include "app_start_fixture.hpp"
+#include "../bloc/recording_ai_requests.hpp"
 #include "../ui/keyboard_walk.hpp"
 
-#include <tavro/ui/tavro_theme.hpp>
+#include "../ui/both_looks.hpp"
 
 #include <tavro/data/story_steps.hpp>
 #include <tavro/ui/plan/steps_screen.hpp>
@@ -16,16 +19,6 @@
 
 namespace tavro::app {
 namespace {
-
-// The widget in the paper look and in the dark one.
-void savePngsInBothLooks(Gtk::Widget& widget, const std::string& name, int width, int height) {
-  ui::testing::savePng(widget, name);
-  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::dark));
-  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
-  ui::testing::savePng(widget, name + "-dark");
-  ui::applyTheme(ui::buildTheme(ui::TavroThemeKind::paper));
-  if (auto* window = dynamic_cast<Gtk::Window*>(&widget)) ui::testing::settleAt(*window, width, height);
-}
 
 class StepsPage : public AppStart {
  protected:
@@ -60,7 +53,7 @@ TEST_F(StepsPage, AFreshProjectStartsWithStyleAndTheAiStepsWaitForTheAi) {
   EXPECT_TRUE(findInAnyWindow("steps.style.choose")->get_sensitive());
   EXPECT_FALSE(findInAnyWindow("steps.outline.run")->get_sensitive()) << "the AI is off";
   EXPECT_FALSE(findInAnyWindow("steps.checks.continuity")->get_sensitive());
-  savePngsInBothLooks(*window_, "steps-fresh", window_->get_allocated_width(), window_->get_allocated_height());
+  ui::testing::savePngsInBothLooks(*window_, "steps-fresh");
 
   click("steps.synopsis.write");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/write"; }, kLimit));
@@ -86,7 +79,7 @@ TEST_F(StepsPage, SavingTheStyleSheetWritesTheStyleNote) {
   const std::string second(questions[1].key);
   waitFor("steps.style." + first + ".0");
   platform::testing::runUntilIdle();
-  ui::testing::savePng(*findInAnyWindow("steps.style.sheet")->get_toplevel(), "steps-style-sheet");
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("steps.style.sheet")->get_toplevel(), "steps-style-sheet");
   for (const auto& [key, option] : {std::pair{first, 0}, {second, 1}, {second, 0}}) {
     dynamic_cast<Gtk::ToggleButton*>(findInAnyWindow("steps.style." + key + "." + std::to_string(option)))
         ->set_active(true);
@@ -141,6 +134,101 @@ TEST_F(StepsCard, WithTheAiDoingWholeJobsThePlanLeadsToTheSteps) {
   click("plan.steps");
   waitFor("steps.screen");
   EXPECT_EQ(state.router().location(), "/steps");
+}
+
+TEST_F(StepsCard, TheWorkflowsCardLeadsToTheWorkflowsOfTheApplication) {
+  TavroApp& app = start(900, 900);
+  TavroAppState& state = app.state();
+  services::testing::await(state.shell().createProject("Ferry Tales", format::ProjectType::novel));
+  state.router().go("/plan");
+  waitFor("plan.screen");
+  EXPECT_FALSE(shows("plan.workflows")) << "the AI is off";
+  services::testing::await(state.settings().setAiMode(services::AiMode::full));
+  waitFor("plan.workflows");
+  ui::testing::settleAt(*window_, 900, 900);
+  ui::testing::savePngsInBothLooks(*window_, "plan-cards-full-ai");
+  click("plan.workflows");
+  waitFor("workflows.screen");
+  EXPECT_EQ(state.router().location(), "/workflows");
+  // The application's own workflows answer: nothing is waiting to be drafted.
+  ASSERT_TRUE(platform::testing::waitUntil([] { return shows("workflows.draftScenes.why"); }, kLimit));
+  EXPECT_FALSE(findInAnyWindow("workflows.draftScenes.run")->get_sensitive());
+}
+
+// The steps page over the AI request holder's double, with the AI doing
+// whole jobs and a scene planned.
+class StepsWithTheAi : public AppStart {};
+
+TEST_F(StepsWithTheAi, EachStepAsksWithItsCommandAndACancelledRewriteRecordsNoRun) {
+  writePreferencesWithRelay(nlohmann::json::object());  // the AI never reaches the network
+  TavroApp& app = start(900, 900);
+  TavroAppState& state = app.state();
+  services::testing::await(state.shell().createProject("Ferry Tales", format::ProjectType::novel));
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
+  const format::Structure& structure = state.services().session->current()->structure;
+  const std::string scene = structure.draft().children.front().children.front().id;
+  giveSynopsis(state, scene, "The ferry leaves without her.");
+  services::testing::await(state.settings().setAiMode(services::AiMode::full));
+  bloc::testing::RecordingAiRequests ai;
+  bloc::AiStarters starters{state.steps(), state.settings(), *state.services().session, &ai};
+  Gtk::Window own;
+  ui::plan::StepsScreen screen(ui::plan::StepsScreenLinks{state.steps(), state.settings(), state.editor(), starters, [] {}});
+  own.add(screen);
+  ui::testing::settleAt(own, 900, 900);
+  auto button = [&](const std::string& key) { return dynamic_cast<Gtk::Button*>(platform::ui::findKeyed(own, key)); };
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return button("steps.chapters.redo") != nullptr; }, kLimit))
+      << "a planned scene starts the chapters step";
+  ui::testing::settleAt(own, 900, 900);
+  ui::testing::savePngsInBothLooks(own, "steps-full-ai");
+
+  // A rewrite of every synopsis asks first; "Cancel" asks nothing and records no run.
+  auto& runs = state.provider().read<data::StepsRepository>();
+  ASSERT_EQ(services::testing::await(runs.lastRun(data::StoryStep::chapters)), std::nullopt);
+  button("steps.chapters.redo")->clicked();
+  waitFor("steps.chapters.redo.ok");
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("steps.chapters.redo.ok")->get_toplevel(), "steps-redo-confirm");
+  click("steps.chapters.redo.confirm.cancel");
+  ASSERT_TRUE(platform::testing::waitUntil([] { return !findInAnyWindow("steps.chapters.redo.ok"); }, kLimit));
+  platform::testing::runUntilIdle();
+  EXPECT_TRUE(ai.started.empty());
+  EXPECT_EQ(services::testing::await(runs.lastRun(data::StoryStep::chapters)), std::nullopt);
+
+  button("steps.chapters.redo")->clicked();
+  click("steps.chapters.redo.ok");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return ai.started.size() == 1; }, kLimit));
+  EXPECT_EQ(ai.started[0].command->id, "stepChaptersRedo");
+  EXPECT_NE(services::testing::await(runs.lastRun(data::StoryStep::chapters)), std::nullopt);
+
+  struct Case {
+    std::string key;
+    std::string command;
+  };
+  const Case cases[] = {{"steps.outline.run", "stepOutline"},
+                        {"steps.cast.run", "stepCast"},
+                        {"steps.chapters.run", "stepChapters"},
+                        {"steps.checks.continuity", "checkContinuity"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const std::size_t before = ai.started.size();
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return button(c.key) != nullptr; }, kLimit));
+    ASSERT_TRUE(button(c.key)->get_sensitive());
+    button(c.key)->clicked();
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return ai.started.size() == before + 1; }, kLimit));
+    const bloc::AiStart& asked = ai.started.back();
+    ASSERT_TRUE(asked.command.has_value());
+    EXPECT_EQ(asked.command->id, c.command);
+    EXPECT_EQ(asked.text, ai::aiCommand(c.command).text());
+    EXPECT_EQ(asked.scope, ai::ScopeKind::book);
+    EXPECT_TRUE(asked.projectWide);
+    EXPECT_TRUE(asked.send);
+  }
+  // The planned scene is the next to write.
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return button("steps.scenes.next") != nullptr; }, kLimit));
+  button("steps.scenes.next")->clicked();
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return ai.started.size() == 6; }, kLimit));
+  EXPECT_EQ(ai.started[5].command->id, "writeScene");
+  EXPECT_EQ(ai.started[5].docId, scene);
 }
 
 }  // namespace

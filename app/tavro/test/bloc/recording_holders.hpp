@@ -2,8 +2,10 @@
 
 // Test doubles of the speech and dictation state holders: each records the
 // operations asked of it, by name, and answers from fields a test sets.
+#include <tavro/bloc/audio/background_rendering.hpp>
 #include <tavro/bloc/shared/later_holders.hpp>
 #include <tavro/bloc/shared/voice_studio.hpp>
+#include <tavro_platform/testing/loop.hpp>
 
 #include <cmath>
 #include <memory>
@@ -71,6 +73,36 @@ class RecordingPrerenderer final : public AudioPrerendererHolder {
   std::optional<SegmentAt> segment;
   bool builtinVoices = false;
   std::vector<std::string> calls;
+};
+
+// The background renderer's state as the test shows it; its controls
+// are recorded by name.
+class ScriptedRendering final : public bloc::BackgroundRendering {
+ public:
+  const bloc::PrerenderState& renderState() const override { return state_; }
+  platform::Stream<bloc::PrerenderState> renderStates() const override { return states_.stream(); }
+  std::optional<std::string> unavailable() override { return reason; }
+  bool canStartNow() const override { return startable; }
+  void startNow() override { calls.push_back("startNow"); }
+  void pause() override { calls.push_back("pause"); }
+  void resume() override { calls.push_back("resume"); }
+  platform::Task<void> clearAll() override {
+    calls.push_back("clearAll");
+    co_return;
+  }
+  void show(bloc::PrerenderState state) {
+    state_ = std::move(state);
+    states_.add(state_);
+    platform::testing::runUntilIdle();
+  }
+
+  std::optional<std::string> reason;
+  bool startable = false;
+  std::vector<std::string> calls;
+
+ private:
+  bloc::PrerenderState state_;
+  platform::StreamController<bloc::PrerenderState> states_;
 };
 
 class RecordingVoices final : public VoicesHolder {

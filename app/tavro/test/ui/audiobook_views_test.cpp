@@ -1,6 +1,7 @@
 #include "view_test_support.hpp"
 
 #include "../bloc/fake_file_service.hpp"
+#include "../bloc/recording_holders.hpp"
 
 #include <tavro/ui/contents/audio_rendering_bar.hpp>
 #include <tavro/ui/sheets/audiobook_progress.hpp>
@@ -27,6 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 using audio::AudiobookFormat;
 using audio::AudiobookLayout;
+using bloc::testing::ScriptedRendering;
 using platform::testing::runUntilIdle;
 using platform::testing::waitUntil;
 using platform::testing::waitUntilDone;
@@ -267,34 +269,6 @@ TEST(AudiobookBar, FollowsTheRunOnlyWhileItIsInProgress) {
 }
 
 // ---------------------------------------------------------------- the rendering bar
-
-class ScriptedRendering final : public bloc::BackgroundRendering {
- public:
-  const bloc::PrerenderState& renderState() const override { return state_; }
-  platform::Stream<bloc::PrerenderState> renderStates() const override { return states_.stream(); }
-  std::optional<std::string> unavailable() override { return reason; }
-  bool canStartNow() const override { return startable; }
-  void startNow() override { calls.push_back("startNow"); }
-  void pause() override { calls.push_back("pause"); }
-  void resume() override { calls.push_back("resume"); }
-  platform::Task<void> clearAll() override {
-    calls.push_back("clearAll");
-    co_return;
-  }
-  void show(bloc::PrerenderState state) {
-    state_ = std::move(state);
-    states_.add(state_);
-    runUntilIdle();
-  }
-
-  std::optional<std::string> reason;
-  bool startable = false;
-  std::vector<std::string> calls;
-
- private:
-  bloc::PrerenderState state_;
-  platform::StreamController<bloc::PrerenderState> states_;
-};
 
 bloc::PrerenderState withScenes(std::map<std::string, bloc::SceneAudio> scenes) {
   bloc::PrerenderState state;

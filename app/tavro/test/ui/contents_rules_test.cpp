@@ -1,5 +1,6 @@
 // What the contents screen decides from the binder alone: row menus, drops,
-// placement of new documents, the move-to candidates and the move bar.
+// placement of new documents, the move-to candidates, the move bar, the
+// template choices and the audio marks.
 #include "tavro/ui/contents/contents_rules.hpp"
 
 #include <gmock/gmock.h>
@@ -165,6 +166,53 @@ TEST(ContentsTexts, TrashTitleAndQuestionCountItems) {
   EXPECT_EQ(rowTitle(*s.find("ch1")), "ch1");
   EXPECT_EQ(emptyTrashText(1).substr(0, 28), "1 item will be removed from ");
   EXPECT_EQ(emptyTrashText(3).substr(0, 29), "3 items will be removed from ");
+}
+
+TEST(ContentsTemplates, ResearchPagesAreOfferedAndTheCurrentOneIsTicked) {
+  const format::Structure s = sample();
+  using Options = std::vector<TemplateOption>;
+  EXPECT_EQ(templateOptions(s, *s.find("ch1")),
+            (Options{{"template.none", "\u2713 An empty page", std::nullopt}, {"template.r1", "r1", "r1"}}));
+  const format::Structure set = s.updateNode("ch1", [](const BinderNode& n) {
+    BinderNode changed = n;
+    changed.templateId = "r1";
+    return changed;
+  });
+  EXPECT_EQ(templateOptions(set, *set.find("ch1")),
+            (Options{{"template.none", "An empty page", std::nullopt}, {"template.r1", "\u2713 r1", "r1"}}));
+  // Without a page in Research only the empty page is offered.
+  const format::Structure bare = s.trashNode("r1");
+  EXPECT_EQ(templateOptions(bare, *bare.find("ch1")).size(), 1u);
+}
+
+TEST(ContentsAudioMarks, FollowTheRenderersStateInOrder) {
+  using Kind = AudioMark::Kind;
+  bloc::PrerenderState state;
+  state.sceneId = "now";
+  state.queued = {"next", "now"};
+  state.scenes = {{"now", {1, 4}}, {"next", {0, 2}}, {"done", {3, 3}}, {"half", {1, 3}}, {"fresh", {0, 5}},
+                  {"empty", {0, 0}}};
+  struct Case {
+    const char* id;
+    AudioMark mark;
+    const char* tooltip;
+  };
+  const Case cases[] = {
+      {"now", {Kind::rendering}, "Rendering its audio now"},  // being rendered wins over queued
+      {"next", {Kind::queued}, "Its audio is next"},
+      {"done", {Kind::rendered, 3, 3}, "Audio rendered"},
+      {"half", {Kind::partial, 1, 3}, "Audio 1 of 3 rendered"},
+      {"fresh", {}, ""},
+      {"empty", {}, ""},
+      {"unknown", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(audioMarkOf(state, c.id), c.mark);
+    EXPECT_EQ(audioMarkTooltip(audioMarkOf(state, c.id)), c.tooltip);
+  }
+  EXPECT_EQ(renderNextMessage(1, "Arrival"), "Rendering the audio for \u201cArrival\u201d next.");
+  EXPECT_EQ(renderNextMessage(3, "Chapter 1"), "Rendering the audio for 3 scenes in \u201cChapter 1\u201d next.");
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include <tavro/bloc/settings/api_keys_cubit.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/bloc/shared/editor_bloc_document_port.hpp>
+#include <tavro/bloc/shared/later_holders.hpp>
 #include <tavro/data/ai_commands_repository.hpp>
 #include <tavro/data/backup_service.hpp>
 #include <tavro/data/export_service.hpp>
@@ -162,6 +163,9 @@ class TavroAppState {
 
  private:
   void buildRouter(const std::string& startLocation);
+  // The AI, speech and dictation holders the screens take; null where a
+  // feature is missing.
+  bloc::LaterHolders laterHolders();
   Gtk::Widget* framedWithProblems(Gtk::Widget& shell);
   Gtk::Widget* buildOnboarding();
   Gtk::Widget* buildManage();

@@ -25,11 +25,7 @@ StepStatus StepsState::statusOf(StoryStep step) const {
   return StepStatus{step, StepProgress::todo, std::nullopt, std::nullopt};
 }
 
-namespace {
-
-bool countsAsDone(StepProgress progress) { return progress == StepProgress::done || progress == StepProgress::outOfDate; }
-
-std::string commandIdFor(StoryStep step, std::optional<data::StoryCheck> check, bool redo) {
+std::string stepCommandId(StoryStep step, std::optional<data::StoryCheck> check, bool redo) {
   switch (step) {
     case StoryStep::style: return "";
     case StoryStep::synopsis: return "stepSynopsis";
@@ -41,6 +37,10 @@ std::string commandIdFor(StoryStep step, std::optional<data::StoryCheck> check, 
   }
   return "";
 }
+
+namespace {
+
+bool countsAsDone(StepProgress progress) { return progress == StepProgress::done || progress == StepProgress::outOfDate; }
 
 // The label a step's out-of-date detail names; none for steps without the test.
 std::optional<std::string> outOfDateLabel(StoryStep step) {
@@ -233,7 +233,7 @@ platform::Task<std::string> StepsCubit::request(StoryStep step, std::optional<da
   const NoteTexts notes = co_await reading;
   std::vector<std::string> input = runInput(step, notes);
   if (step == StoryStep::checks) input = {check ? std::string(data::storyCheckName(*check)) : std::string()};
-  const std::string commandId = commandIdFor(step, check, redo);
+  const std::string commandId = stepCommandId(step, check, redo);
   std::string text = commandId.empty() ? std::string() : ai::aiCommand(commandId).text();
   platform::Task<void> recording = steps_.recordRun(step, fingerprint(input));
   co_await recording;

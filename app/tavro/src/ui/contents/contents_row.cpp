@@ -6,6 +6,7 @@
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/drawingarea.h>
+#include <gtkmm/spinner.h>
 
 #include <algorithm>
 #include <cmath>
@@ -133,6 +134,7 @@ void ContentsRow::build() {
     status->get_style_context()->add_class("contents-status");
     content_.pack_start(*status, Gtk::PACK_SHRINK);
   }
+  if (Gtk::Widget* mark = audioMark()) content_.pack_start(*mark, Gtk::PACK_SHRINK);
   if (Gtk::Widget* end = trailing()) content_.pack_start(*end, Gtk::PACK_SHRINK);
   content_.show_all();
 }
@@ -177,6 +179,29 @@ Gtk::Widget* ContentsRow::trailing() {
   auto* menu = iconButton("view-more-symbolic", "row.menu." + look_.id, "More for " + look_.title);
   menu->signal_clicked().connect([this, menu] { actions_.openMenu(look_.id, *menu, nullptr); });
   return menu;
+}
+
+Gtk::Widget* ContentsRow::audioMark() {
+  using Kind = AudioMark::Kind;
+  if (look_.audio.kind == Kind::none) return nullptr;
+  Gtk::Widget* mark = nullptr;
+  if (look_.audio.kind == Kind::rendering) {
+    auto* ring = Gtk::make_managed<Gtk::Spinner>();
+    ring->start();
+    mark = ring;
+  } else {
+    mark = icon(look_.audio.kind == Kind::queued ? "content-loading-symbolic" : "audio-headphones-symbolic");
+  }
+  const char* tint = look_.audio.kind == Kind::rendering  ? "contents-audio-now"
+                     : look_.audio.kind == Kind::rendered ? "contents-audio-done"
+                                                          : "muted";
+  mark->get_style_context()->add_class(tint);
+  // A box carries the key and tooltip: a spinner alone shows no tooltip.
+  auto* holder = keyed(Gtk::make_managed<Gtk::EventBox>(), "row.audio." + look_.id);
+  holder->set_tooltip_text(audioMarkTooltip(look_.audio));
+  holder->set_valign(Gtk::ALIGN_CENTER);
+  holder->add(*mark);
+  return holder;
 }
 
 // The handle follows the pointer itself, so a drag is a press, motions and

@@ -69,7 +69,7 @@ std::vector<RowMenuItem> rowMenuItems(const format::Structure& structure, const 
   items.push_back(item(RowCommand::trash, "Move to Trash", "trash", id));
   if (!aiApplies(structure, node, settings.aiMode)) return items;
   const std::size_t firstAi = items.size();
-  if (settings.aiMode == services::AiMode::full && node.file && !isBlank(node.synopsis)) {
+  if (settings.aiMode == services::AiMode::full && node.file && hasSynopsis(node)) {
     items.push_back(item(RowCommand::writeScene, "✨ Write from its synopsis", "writeScene", id));
   }
   items.push_back(item(RowCommand::summarise, "✨ Summarise into synopsis", "summarise", id));
@@ -133,6 +133,46 @@ MoveBarEnabling moveBarEnabling(const bloc::BinderState& state) {
 TypeWords typeWordsOf(const bloc::BinderState& state) {
   const auto& profile = data::TypeProfile::of(state.meta ? state.meta->type : format::ProjectType::novel);
   return {lowered(profile.newFolderWord()), lowered(profile.documentWord)};
+}
+
+std::vector<TemplateOption> templateOptions(const format::Structure& structure, const format::BinderNode& node) {
+  auto ticked = [&node](const std::optional<std::string>& id, const std::string& title) {
+    return (node.templateId == id ? "\u2713 " : "") + title;
+  };
+  std::vector<TemplateOption> options{{"template.none", ticked(std::nullopt, "An empty page"), std::nullopt}};
+  for (const format::BinderNode* page : structure.documentsUnder(structure.research().id)) {
+    options.push_back({"template." + page->id, ticked(page->id, page->title), page->id});
+  }
+  return options;
+}
+
+bool hasSynopsis(const format::BinderNode& node) { return !isBlank(node.synopsis); }
+
+AudioMark audioMarkOf(const bloc::PrerenderState& state, const std::string& docId) {
+  if (state.sceneId == docId) return {AudioMark::Kind::rendering};
+  if (state.queued.count(docId) > 0) return {AudioMark::Kind::queued};
+  auto found = state.scenes.find(docId);
+  if (found == state.scenes.end() || found->second.total <= 0 || found->second.done <= 0) return {};
+  const bloc::SceneAudio& audio = found->second;
+  const auto kind = audio.done >= audio.total ? AudioMark::Kind::rendered : AudioMark::Kind::partial;
+  return {kind, audio.done, audio.total};
+}
+
+std::string audioMarkTooltip(const AudioMark& mark) {
+  switch (mark.kind) {
+    case AudioMark::Kind::none: return "";
+    case AudioMark::Kind::rendering: return "Rendering its audio now";
+    case AudioMark::Kind::queued: return "Its audio is next";
+    case AudioMark::Kind::rendered: return "Audio rendered";
+    case AudioMark::Kind::partial:
+      return "Audio " + std::to_string(mark.done) + " of " + std::to_string(mark.total) + " rendered";
+  }
+  return "";
+}
+
+std::string renderNextMessage(std::size_t count, const std::string& title) {
+  if (count == 1) return "Rendering the audio for \u201c" + title + "\u201d next.";
+  return "Rendering the audio for " + std::to_string(count) + " scenes in \u201c" + title + "\u201d next.";
 }
 
 std::string rowTitle(const format::BinderNode& node) {

@@ -4,11 +4,14 @@
 
 #include "tavro/ui/contents/contents_rules.hpp"
 #include "tavro/ui/prompt_text.hpp"
+#include "tavro/ui/write/dictation_actions.hpp"
+#include "tavro/ui/write/read_aloud_bar.hpp"
 #include "tavro/ui/shared/confirm_dialog.hpp"
 #include "tavro/ui/shared/keyed_menu.hpp"
 #include "tavro/ui/shared/sheet_entry.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 
+#include <tavro/ai/ai_requests.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/image.h>
@@ -38,6 +41,7 @@ PromptOptions renameOptions(const std::string& initial) {
 ContentsScreen::ContentsScreen(ContentsScreenLinks links)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       links_(std::move(links)),
+      fabs_(Gtk::ORIENTATION_HORIZONTAL),
       moveBar_([this](MoveBarControl control) {
         switch (control) {
           case MoveBarControl::up: return links_.binder.add(bloc::BinderMoveRequested(bloc::MoveDirection::up));
@@ -62,9 +66,6 @@ ContentsScreen::ContentsScreen(ContentsScreenLinks links)
 
   pack_start(*buildTopBar(), Gtk::PACK_SHRINK);
   pack_start(*buildBody(), Gtk::PACK_EXPAND_WIDGET);
-  if (links_.rendering) {
-    pack_start(*Gtk::make_managed<AudioRenderingBar>(*links_.rendering, links_.settings), Gtk::PACK_SHRINK);
-  }
   show_all();
   // A message or a new document of before the screen was made is not acted on again.
   const bloc::BinderState& now = links_.binder.state();
@@ -76,6 +77,11 @@ ContentsScreen::ContentsScreen(ContentsScreenLinks links)
     openDocId_ = state.docId;
     showRows(links_.binder.state());
   });
+  settingStates_ = links_.settings.stream().listen([this](const services::AppSettings&) { onSettings(); });
+  if (links_.rendering) {
+    renderStates_ = links_.rendering->renderStates().listen(
+        [this](const bloc::PrerenderState&) { showRows(links_.binder.state()); });
+  }
   onState(now);
 }
 
@@ -99,6 +105,14 @@ Gtk::Widget* ContentsScreen::buildTopBar() {
   done_.get_style_context()->add_class("flat");
   done_.signal_clicked().connect([this] { links_.binder.add(bloc::BinderMoveModeExited()); });
   done_.set_no_show_all(true);
+  keyed(&ai_, "contents.ai");
+  auto* sparkle = Gtk::make_managed<Gtk::Image>();
+  sparkle->set_from_icon_name("starred-symbolic", Gtk::ICON_SIZE_BUTTON);
+  ai_.set_image(*sparkle);
+  ai_.set_tooltip_text("Ask the assistant about the book");
+  ai_.get_style_context()->add_class("flat");
+  ai_.signal_clicked().connect([this] { askAboutTheBook(); });
+  ai_.set_no_show_all(true);
   keyed(&find_, "contents.find");
   auto* magnifier = Gtk::make_managed<Gtk::Image>();
   magnifier->set_from_icon_name("edit-find-symbolic", Gtk::ICON_SIZE_BUTTON);
@@ -108,6 +122,7 @@ Gtk::Widget* ContentsScreen::buildTopBar() {
   find_.signal_clicked().connect([this] { links_.openFind(); });
   find_.set_no_show_all(true);
   bar->pack_end(find_, Gtk::PACK_SHRINK);
+  bar->pack_end(ai_, Gtk::PACK_SHRINK);
   bar->pack_end(done_, Gtk::PACK_SHRINK);
   return bar;
 }
@@ -129,12 +144,37 @@ Gtk::Widget* ContentsScreen::buildBody() {
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.add(list_);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  if (links_.later.readAloud && links_.planNotes) {
+    column->pack_start(*Gtk::make_managed<write::ReadAloudBar>(*links_.later.readAloud, links_.settings, links_.editor,
+                                                               *links_.planNotes),
+                       Gtk::PACK_SHRINK);
+  }
+  if (links_.rendering) {
+    column->pack_start(*Gtk::make_managed<AudioRenderingBar>(*links_.rendering, links_.settings), Gtk::PACK_SHRINK);
+  }
   column->pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
   moveBar_.set_no_show_all(true);
   column->pack_start(moveBar_, Gtk::PACK_SHRINK);
   treeLayer_.add(*column);
-  dial_.set_no_show_all(true);
-  treeLayer_.add_overlay(dial_);
+  fabs_.set_halign(Gtk::ALIGN_END);
+  fabs_.set_valign(Gtk::ALIGN_END);
+  fabs_.pack_start(dial_, Gtk::PACK_SHRINK);
+  keyed(&dictateNew_, "contents.dictateNew");
+  auto* microphone = Gtk::make_managed<Gtk::Image>();
+  microphone->set_from_icon_name("audio-input-microphone-symbolic", Gtk::ICON_SIZE_BUTTON);
+  microphone->show();
+  dictateNew_.set_image(*microphone);
+  dictateNew_.get_style_context()->add_class("fab");
+  dictateNew_.get_style_context()->add_class("contents-mic");
+  dictateNew_.set_valign(Gtk::ALIGN_END);
+  dictateNew_.set_margin_end(16);
+  dictateNew_.set_margin_bottom(16);
+  dictateNew_.signal_clicked().connect([this] { dictateNew(); });
+  dictateNew_.set_no_show_all(true);
+  fabs_.pack_start(dictateNew_, Gtk::PACK_SHRINK);
+  fabs_.set_no_show_all(true);
+  dial_.show();
+  treeLayer_.add_overlay(fabs_);
   body_.add(treeLayer_, "tree");
   return &body_;
 }
@@ -143,14 +183,16 @@ void ContentsScreen::onState(const bloc::BinderState& state) {
   if (!state.structure) {
     body_.set_visible_child("loading");
     find_.hide();
+    ai_.hide();
     done_.hide();
-    dial_.hide();
+    fabs_.hide();
     return;
   }
   body_.set_visible_child("tree");
   heading_.set_text(state.moveMode ? std::to_string(state.selected.size()) + " selected" : "Contents");
   done_.set_visible(state.moveMode);
   find_.set_visible(!state.moveMode);
+  ai_.set_visible(!state.moveMode && aiOn());
   showRows(state);
   if (state.moveMode) {
     moveBar_.show(moveBarEnabling(state));
@@ -189,11 +231,15 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
     places_.pop_back();
   }
   bool inTrash = false;
+  const bool marksAudio = links_.rendering && links_.settings.state().prerenderAudio;
   std::optional<std::size_t> draftPlace;
   for (std::size_t i = 0; i < visible.size(); ++i) {
     const format::FlatNode& row = visible[i];
     if (row.depth == 0) inTrash = false;
-    const RowLook look = lookOf(row, state, openDocId_, inTrash);
+    RowLook look = lookOf(row, state, openDocId_, inTrash);
+    if (marksAudio && row.node->kind == format::NodeKind::text && !inTrash) {
+      look.audio = audioMarkOf(links_.rendering->renderState(), row.node->id);
+    }
     if (row.depth == 0) inTrash = row.node->kind == format::NodeKind::trashRoot;
     if (row.node->kind == format::NodeKind::draftRoot) draftPlace = i;
     if (i < places_.size()) {
@@ -244,13 +290,29 @@ void ContentsScreen::showMessage(const bloc::BinderState& state) {
   links_.messenger.show(std::move(bar));
 }
 
+void ContentsScreen::onSettings() {
+  const bloc::BinderState& state = links_.binder.state();
+  if (!state.structure) return;
+  ai_.set_visible(!state.moveMode && aiOn());
+  showRows(state);
+  showDial(state);
+}
+
+bool ContentsScreen::aiOn() const {
+  return links_.later.ai && links_.settings.state().aiMode != services::AiMode::off;
+}
+
 void ContentsScreen::showDial(const bloc::BinderState& state) {
   if (state.moveMode) {
     dial_.setOpen(false);
-    dial_.hide();
+    fabs_.hide();
     return;
   }
   const TypeWords words = typeWordsOf(state);
+  const bool dictates =
+      links_.later.dictation && links_.later.voiceTarget && links_.settings.state().voiceOn;
+  dictateNew_.set_tooltip_text("Dictate new " + words.document + " here");
+  dictateNew_.set_visible(dictates);
   std::string documentLabel = "New " + words.document;
   if (state.focusFolderId) {
     if (const auto* folder = state.structure->find(*state.focusFolderId)) documentLabel += " in " + folder->title;
@@ -267,8 +329,7 @@ void ContentsScreen::showDial(const bloc::BinderState& state) {
                    }},
     });
   }
-  dial_.show_all();
-  dial_.set_visible(true);
+  fabs_.set_visible(true);
 }
 
 void ContentsScreen::onActivated(Gtk::ListBoxRow* activated) {
@@ -379,13 +440,16 @@ Task<void> ContentsScreen::runMenu(std::string id, Gtk::Widget* anchor, GdkEvent
   if (!state.structure) co_return;
   const format::BinderNode* node = state.structure->find(id);
   if (!node) co_return;
-  // The AI and audio entries wait for their state holders, so the menu is
-  // the one of AI and rendering off; reading aloud comes with the reader.
+  // Each entry of a feature shows only with that feature's holder.
+  const services::AppSettings& settings = links_.settings.state();
   RowMenuSettings menuSettings;
-  menuSettings.voiceOn = links_.readAloud != nullptr && links_.settings.state().voiceOn;
+  menuSettings.aiMode = links_.later.ai ? settings.aiMode : services::AiMode::off;
+  menuSettings.voiceOn = links_.later.readAloud && links_.readingPages && settings.voiceOn;
+  menuSettings.prerenderAudio = links_.later.prerenderer && settings.prerenderAudio;
   std::vector<RowMenuItem> items = rowMenuItems(*state.structure, *node, menuSettings);
   std::erase_if(items, [this](const RowMenuItem& item) {
-    return (item.command == RowCommand::info && !links_.showInspector) || item.command == RowCommand::templateChoice;
+    return (item.command == RowCommand::info && !links_.showInspector) ||
+           (item.command == RowCommand::writeScene && !links_.starters);
   });
   std::vector<MenuEntry> entries;
   for (const RowMenuItem& item : items) entries.push_back(MenuEntry{item.key, item.label, "", true, item.separatorBefore});
@@ -427,9 +491,149 @@ Task<void> ContentsScreen::runCommand(RowCommand command, std::string id) {
     links_.binder.add(bloc::BinderTrashRequested(std::vector<std::string>{id}));
   } else if (command == RowCommand::putBack) {
     links_.binder.add(bloc::BinderPutBackRequested(id));
-  } else if (command == RowCommand::readAloud && links_.readAloud && links_.readingPages) {
-    links_.readAloud->playPages(links_.readingPages(id), node->title);
+  } else if (command == RowCommand::readAloud) {
+    Task<void> reading = readAloud(id, node->title);
+    co_await reading;
+  } else if (command == RowCommand::templateChoice) {
+    Task<void> choosing = chooseTemplate(id);
+    co_await choosing;
+  } else if (command == RowCommand::renderAudio) {
+    renderFirst(*node);
+  } else if (command == RowCommand::writeScene && links_.starters) {
+    Task<void> writing = links_.starters->writeSceneFromSynopsis(id);
+    co_await writing;
+  } else if (command == RowCommand::summarise) {
+    Task<void> summarising = summarise(id);
+    co_await summarising;
+  } else if (command == RowCommand::continuity) {
+    checkContinuity(*node);
   }
+}
+
+// New pages under a folder start as a copy of its template, a Research page.
+Task<void> ContentsScreen::chooseTemplate(std::string id) {
+  const format::BinderNode* node = links_.binder.state().structure->find(id);
+  Gtk::Window* parent = window();
+  if (!node || !parent) co_return;
+  const std::vector<TemplateOption> options = templateOptions(*links_.binder.state().structure, *node);
+  const std::string title = node->title;
+  // The sheet answers the chosen page's id, or the empty text for none.
+  const std::function<Gtk::Widget*(SheetCloser<std::string>)> build =
+      [options, title](SheetCloser<std::string> closer) -> Gtk::Widget* {
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    auto* heading = Gtk::make_managed<Gtk::Label>("New pages in \u201c" + title + "\u201d start as");
+    heading->set_xalign(0);
+    heading->set_margin_start(16);
+    heading->set_ellipsize(Pango::ELLIPSIZE_END);
+    heading->get_style_context()->add_class("card-title");
+    column->pack_start(*heading, Gtk::PACK_SHRINK);
+    for (const TemplateOption& option : options) {
+      auto* entry = sheetEntry(option.templateId ? "text-x-generic-symbolic" : "document-new-symbolic", option.label,
+                               option.key);
+      entry->signal_clicked().connect([closer, chosen = option.templateId.value_or("")] { closer.close(chosen); });
+      column->pack_start(*entry, Gtk::PACK_SHRINK);
+      if (options.size() == 1) {
+        auto* note = Gtk::make_managed<Gtk::Label>(kNoTemplatePages);
+        note->set_xalign(0);
+        note->set_margin_start(16);
+        note->set_line_wrap(true);
+        note->get_style_context()->add_class("muted");
+        column->pack_start(*note, Gtk::PACK_SHRINK);
+      }
+    }
+    return column;
+  };
+  std::shared_ptr<bool> alive = alive_;
+  Task<std::optional<std::string>> showing =
+      showModalSheet<std::string>(*parent, SheetOptions{.key = "template.dialog"}, build);
+  std::optional<std::string> chosen = co_await showing;
+  if (!chosen || !*alive || !rowOf(id)) co_return;
+  Task<void> setting = links_.repository.setTemplate(id, chosen->empty() ? std::nullopt : std::optional(*chosen));
+  co_await setting;
+}
+
+void ContentsScreen::askAboutTheBook() {
+  if (!links_.later.ai) return;
+  bloc::AiStart request;
+  request.scope = ai::ScopeKind::book;
+  request.projectWide = true;
+  links_.later.ai->start(std::move(request));
+}
+
+// The reader takes the pages from disk, so the editor saves first.
+Task<void> ContentsScreen::readAloud(std::string id, std::string title) {
+  if (!links_.later.readAloud || !links_.readingPages) co_return;
+  std::shared_ptr<bool> alive = alive_;
+  Task<void> saving = links_.editor.flushNow();
+  co_await saving;
+  if (!*alive) co_return;
+  links_.later.readAloud->playPages(links_.readingPages(id), title);
+}
+
+void ContentsScreen::renderFirst(const format::BinderNode& node) {
+  if (!links_.later.prerenderer) return;
+  std::vector<std::string> ids;
+  for (const format::BinderNode* document : links_.binder.state().structure->documentsUnder(node.id)) {
+    ids.push_back(document->id);
+  }
+  const std::size_t count = links_.later.prerenderer->renderNow(std::move(ids), std::nullopt);
+  SnackBar bar(renderNextMessage(count, node.title), kPlainFor);
+  bar.key = "contents.snack";
+  links_.messenger.clear();
+  links_.messenger.show(std::move(bar));
+}
+
+// A synopsis may be the node's plan, so replacing it is asked first.
+Task<void> ContentsScreen::summarise(std::string id) {
+  const format::BinderNode* node = links_.binder.state().structure->find(id);
+  Gtk::Window* parent = window();
+  if (!node || !parent || !links_.later.ai) co_return;
+  const std::string title = node->title;
+  const bool chapter = node->kind == format::NodeKind::folder;
+  if (hasSynopsis(*node)) {
+    std::shared_ptr<bool> alive = alive_;
+    Task<bool> asking = confirmDialog(
+        *parent, ConfirmOptions{.key = "summarise.confirm",
+                                .title = "Replace the synopsis?",
+                                .text = "\u201c" + title +
+                                        "\u201d already has a synopsis, which may be its plan. A summary of what is "
+                                        "written would replace it (you still review it first).",
+                                .cancelLabel = "Keep it",
+                                .confirmLabel = "Summarise anyway",
+                                .confirmKey = "summarise.replace"});
+    const bool replace = co_await asking;
+    if (!replace || !*alive) co_return;
+  }
+  bloc::AiStart request;
+  request.text = ai::AiRequests::summarise(title, chapter);
+  request.docId = id;
+  request.scope = chapter ? ai::ScopeKind::chapter : ai::ScopeKind::scene;
+  request.send = true;
+  request.command = ai::aiCommand(chapter ? "summariseChapter" : "summariseScene");
+  links_.later.ai->start(std::move(request));
+}
+
+void ContentsScreen::checkContinuity(const format::BinderNode& node) {
+  if (!links_.later.ai) return;
+  bloc::AiStart request;
+  request.text = ai::AiRequests::continuity(node.title);
+  request.docId = node.id;
+  request.scope = node.kind == format::NodeKind::folder ? ai::ScopeKind::chapter : ai::ScopeKind::scene;
+  request.send = true;
+  request.command = ai::aiCommand("continuity");
+  request.followUp =
+      bloc::AiFollowUp{"Propose a fix", ai::AiRequests::continuityFix(node.title), ai::aiCommand("continuityFix")};
+  links_.later.ai->start(std::move(request));
+}
+
+void ContentsScreen::dictateNew() {
+  if (!links_.later.dictation || !links_.later.voiceTarget) return;
+  const Placement place = placeNewDocument(links_.binder.state(), openDocId_);
+  platform::detach(write::dictateNewScene(
+      *this,
+      write::DictationActionLinks{links_.editor, links_.repository, *links_.later.dictation, *links_.later.voiceTarget,
+                                  [open = links_.openWrite](const std::string&) { open(); }},
+      place.afterId, place.parentId));
 }
 
 Task<void> ContentsScreen::rename(std::string id) {

@@ -1,6 +1,7 @@
 #include "tavro/ui/plan/plan_screen.hpp"
 
 #include "tavro/ui/home_shell.hpp"
+#include "tavro/ui/inspector/narrated_by.hpp"
 #include "tavro/ui/library/library_rows.hpp"
 #include "tavro/ui/plan/plan_rules.hpp"
 #include "tavro/ui/plan/steps_screen.hpp"
@@ -9,6 +10,7 @@
 #include "tavro/ui/shared/keyed_menu.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/tavro_theme.hpp"
+#include "tavro/ui/write/dictation_actions.hpp"
 
 #include <tavro/data/type_profile.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -109,10 +111,10 @@ PlanScreen::PlanScreen(PlanScreenLinks links)
   layer_.add_overlay(newNote_);
   pack_start(layer_, Gtk::PACK_EXPAND_WIDGET);
   panel_.reference();  // kept while another area shows
-  if (links_.ai && links_.database) {
-    panel_.showGhostIdeas(GhostLinks{*links_.ai, *links_.database, links_.session, links_.map, links_.messenger});
-    actions_.offerFleshOut([this] { return links_.settings.state().aiMode != services::AiMode::off; },
-                           [this](const std::string& id) { fleshOutBranch(*links_.ai, links_.map, id); });
+  if (links_.later.ai && links_.database) {
+    panel_.showGhostIdeas(GhostLinks{*links_.later.ai, *links_.database, links_.session, links_.map, links_.messenger});
+    actions_.offerFleshOut([this] { return aiOn(); },
+                           [this](const std::string& id) { fleshOutBranch(*links_.later.ai, links_.map, id); });
   }
   show_all();
 
@@ -126,7 +128,33 @@ PlanScreen::PlanScreen(PlanScreenLinks links)
   }
   platform::detach(links_.notes.load());
   platform::detach(links_.map.load());
+  platform::detach(loadVoices());
   redraw();
+}
+
+// The codex rows name the voices once they are known.
+Task<void> PlanScreen::loadVoices() {
+  if (!links_.later.voices) co_return;
+  std::shared_ptr<bool> alive = alive_;
+  Task<void> loading = links_.later.voices->load();
+  co_await loading;
+  if (*alive && area_ == Area::notes) showArea(Area::notes);
+}
+
+bool PlanScreen::aiOn() const {
+  return links_.later.ai && links_.settings.state().aiMode != services::AiMode::off;
+}
+
+bool PlanScreen::dictates() const {
+  return links_.later.dictation && links_.later.voiceTarget && links_.binder && links_.settings.state().voiceOn;
+}
+
+Gtk::Widget* PlanScreen::narratedBy() {
+  auto* row = Gtk::make_managed<inspector::NarratedBy>(inspector::NarratedByLinks{
+      links_.session, links_.notes, links_.later.voices, links_.later.prerenderer, links_.openNarratorVoice});
+  row->set_margin_start(8);
+  row->set_margin_end(8);
+  return row;
 }
 
 PlanScreen::~PlanScreen() {
@@ -152,6 +180,18 @@ Gtk::Widget* PlanScreen::buildTopBar() {
   heading_.get_style_context()->add_class("app-bar-title");
   titles->pack_start(heading_, Gtk::PACK_SHRINK);
   row->pack_start(*titles, Gtk::PACK_EXPAND_WIDGET);
+  keyed(&ai_, "plan.ai");
+  ai_.set_image(*iconNamed("starred-symbolic"));
+  ai_.set_tooltip_text("Ask the assistant about the book");
+  ai_.get_style_context()->add_class("flat");
+  ai_.set_no_show_all(true);
+  ai_.signal_clicked().connect([this] {
+    if (!links_.later.ai) return;
+    bloc::AiStart request;
+    request.scope = ai::ScopeKind::book;
+    request.projectWide = true;
+    links_.later.ai->start(std::move(request));
+  });
   keyed(&toggleView_, "plan.toggleView");
   toggleView_.get_style_context()->add_class("flat");
   toggleView_.set_no_show_all(true);
@@ -160,6 +200,7 @@ Gtk::Widget* PlanScreen::buildTopBar() {
     platform::detach(links_.settings.setMindMapView(other));
   });
   row->pack_end(toggleView_, Gtk::PACK_SHRINK);
+  row->pack_end(ai_, Gtk::PACK_SHRINK);
   column->pack_start(*row, Gtk::PACK_SHRINK);
 
   keyed(&segments_, "plan.segments");
@@ -214,6 +255,7 @@ void PlanScreen::redraw() {
   mapSegment_.set_active(segment_ == 1);
   settingSegments_ = false;
   segments_.set_visible(!empty);
+  ai_.set_visible(aiOn());
   const bool toggle = segment_ == 1 && map.root.has_value();
   toggleView_.set_visible(toggle);
   if (toggle) {
@@ -323,6 +365,7 @@ Gtk::Widget* PlanScreen::buildEmptyPlan() {
          [this, first] { platform::detach(addCodexEntry(first.kind, first.heading)); });
   }
   column->pack_start(*planLabel("Or skip planning; it's optional.", "muted"), Gtk::PACK_SHRINK);
+  column->pack_start(*narratedBy(), Gtk::PACK_SHRINK);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->add(*column);
@@ -350,6 +393,13 @@ Gtk::Widget* PlanScreen::buildNotesList() {
     if (key.starts_with("note.")) openDocument("note:" + key.substr(5));
     if (key.starts_with("codex.")) openDocument("codex:" + key.substr(6));
   });
+  // The narrator's panel is a row of the list, so Tab and the arrows reach it.
+  auto narratorRow = [list, this] {
+    auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
+    row->set_activatable(false);
+    row->add(*narratedBy());
+    list->append(*row);
+  };
   auto header = [list, this](const std::string& label, std::optional<std::pair<std::string, std::string>> add) {
     // A heading still takes the focus: the list hands Tab to its first
     // row, and a heading that refused it would keep the keyboard out.
@@ -386,10 +436,13 @@ Gtk::Widget* PlanScreen::buildNotesList() {
   for (std::size_t i = 0; i < state.notes.size(); ++i) list->append(*noteRow(state.notes[i], i, state.notes.size()));
   bool characters = false;
   for (const auto& section : profile.codexSections) characters |= section.kind == "character";
-  // The narrator's own panel joins this section once it is available.
-  if (!characters) header("Narrator", std::nullopt);
+  if (!characters) {
+    header("Narrator", std::nullopt);
+    narratorRow();
+  }
   for (const auto& section : profile.codexSections) {
     header(section.heading, std::pair{section.kind, section.heading});
+    if (section.kind == "character") narratorRow();
     for (const auto& entry : state.codexOf(section.kind)) list->append(*codexRow(entry, narrator));
   }
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -429,8 +482,9 @@ Gtk::ListBoxRow* PlanScreen::codexRow(const format::CodexEntry& entry, const std
   box->pack_start(*swatch(entry.color, 14), Gtk::PACK_SHRINK);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   texts->pack_start(*planLabel(entry.name, "plan-row-title"), Gtk::PACK_SHRINK);
-  // Voice names come with the voices' state holder.
-  const std::string subtitle = codexSubtitle(entry, narrator, std::nullopt);
+  const std::optional<std::string> voiceName =
+      links_.later.voices ? links_.later.voices->nameOf(entry.voice) : std::nullopt;
+  const std::string subtitle = codexSubtitle(entry, narrator, voiceName);
   if (!subtitle.empty()) texts->pack_start(*planLabel(subtitle, "muted"), Gtk::PACK_SHRINK);
   box->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
   auto* menu = keyed(Gtk::make_managed<Gtk::Button>(), "codex.menu." + entry.id);
@@ -497,8 +551,7 @@ Task<void> PlanScreen::noteMenu(std::string id, Gtk::Widget* anchor) {
   while (index < notes.size() && notes[index].id != id) ++index;
   if (index == notes.size()) co_return;
   const format::PlanNoteRef note = notes[index];
-  // Dictation joins the menu with the voice features.
-  const std::vector<PlanMenuItem> items = noteMenuItems(note, index, notes.size(), false);
+  const std::vector<PlanMenuItem> items = noteMenuItems(note, index, notes.size(), dictates());
   std::vector<MenuEntry> entries;
   for (const auto& item : items) entries.push_back(MenuEntry{item.key, item.label, ""});
   std::shared_ptr<bool> alive = alive_;
@@ -523,6 +576,12 @@ Task<void> PlanScreen::noteMenu(std::string id, Gtk::Widget* anchor) {
   } else if (value == "style") {
     Task<void> marking = links_.notes.setStyleReference(id, !note.styleReference);
     co_await marking;
+  } else if (value == "dictate" && dictates()) {
+    write::dictateInto(*this,
+                       write::DictationActionLinks{links_.editor, *links_.binder, *links_.later.dictation,
+                                                   *links_.later.voiceTarget,
+                                                   [open = links_.openWrite](const std::string&) { open(); }},
+                       "note:" + id);
   } else if (value == "delete") {
     Task<void> deleting = links_.notes.deleteNote(id);
     co_await deleting;
@@ -539,8 +598,9 @@ Task<void> PlanScreen::codexMenu(std::string id, Gtk::Widget* anchor) {
     if (candidate.id == id) entry = candidate;
   }
   if (!entry) co_return;
-  // "Flesh out" waits for the AI requests; "Voice…" for the voice screen.
-  std::vector<PlanMenuItem> items = codexMenuItems(*entry, services::AiMode::off);
+  const bool fleshes = links_.starters && aiOn();
+  std::vector<PlanMenuItem> items =
+      codexMenuItems(*entry, fleshes ? links_.settings.state().aiMode : services::AiMode::off);
   if (!links_.openCharacterVoice) {
     std::erase_if(items, [](const PlanMenuItem& item) { return item.value == "voice"; });
   }
@@ -562,6 +622,8 @@ Task<void> PlanScreen::codexMenu(std::string id, Gtk::Widget* anchor) {
     if (!name || !*alive) co_return;
     Task<void> renaming = links_.notes.renameCodexEntry(id, *name);
     co_await renaming;
+  } else if (value == "flesh" && links_.starters) {
+    links_.starters->fleshOutCodexEntry(id, entry->name);
   } else if (value == "voice") {
     Task<void> opening = links_.openCharacterVoice(id);
     co_await opening;

@@ -257,6 +257,8 @@ Task<void> StepsScreen::ask(StoryStep step, std::optional<data::StoryCheck> chec
   start.scope = ai::ScopeKind::book;
   start.projectWide = true;
   start.send = true;
+  const std::string command = bloc::stepCommandId(step, check, redo);
+  if (!command.empty()) start.command = ai::aiCommand(command);
   links_.starters.requests->start(std::move(start));
 }
 

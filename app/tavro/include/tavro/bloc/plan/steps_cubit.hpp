@@ -47,6 +47,10 @@ struct StepsState {
   bool operator==(const StepsState&) const = default;
 };
 
+// The AI command that runs a step (a check's own for the checks); empty for
+// the style step, which the author answers alone.
+std::string stepCommandId(data::StoryStep step, std::optional<data::StoryCheck> check, bool redo);
+
 class StepsCubit : public platform::Cubit<StepsState> {
  public:
   static constexpr const char* kCheckNone = "";

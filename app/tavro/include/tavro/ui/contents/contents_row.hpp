@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavro/ui/contents/contents_rules.hpp"
+
 #include <tavro/bloc/contents/binder_state.hpp>
 
 #include <gtkmm/box.h>
@@ -22,7 +24,7 @@
 // changed, so a move redraws the rows it touched and no others.
 //
 // Keys: "row.<id>", "row.check.<id>", "row.expand.<id>", "row.title.<id>",
-// "row.drag.<id>", "row.menu.<id>", "contents.emptyTrash".
+// "row.drag.<id>", "row.menu.<id>", "row.audio.<id>", "contents.emptyTrash".
 namespace tavro::ui::contents {
 
 // Everything a row shows; rows with equal looks look the same.
@@ -40,6 +42,7 @@ struct RowLook {
   bool selected = false;
   bool open = false;  // the document open in the editor
   bool inTrash = false;
+  AudioMark audio;  // stored audio of a document, while rendering is on
   bool operator==(const RowLook&) const = default;
 };
 
@@ -74,6 +77,7 @@ class ContentsRow : public Gtk::ListBoxRow {
   Gtk::Widget* leading();
   Gtk::Widget* trailing();
   Gtk::Widget* dragHandle();
+  Gtk::Widget* audioMark();
   bool onKey(GdkEventKey* event);
 
   RowLook look_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tavro/bloc/audio/audio_prerenderer.hpp>
 #include <tavro/bloc/contents/binder_state.hpp>
 #include <tavro/services/app_settings.hpp>
 
@@ -87,6 +88,34 @@ struct TypeWords {
   std::string document;
 };
 TypeWords typeWordsOf(const bloc::BinderState& state);
+
+// How far the background renderer has turned a document into stored audio.
+struct AudioMark {
+  enum class Kind { none, rendering, queued, rendered, partial } kind = Kind::none;
+  int done = 0;
+  int total = 0;
+  bool operator==(const AudioMark&) const = default;
+};
+AudioMark audioMarkOf(const bloc::PrerenderState& state, const std::string& docId);
+// The mark's tooltip; empty for none.
+std::string audioMarkTooltip(const AudioMark& mark);
+
+// One choice of the template chooser of a folder: no template (none), or a
+// page in Research; the current one is ticked.
+struct TemplateOption {
+  std::string key;
+  std::string label;
+  std::optional<std::string> templateId;
+  bool operator==(const TemplateOption&) const = default;
+};
+std::vector<TemplateOption> templateOptions(const format::Structure& structure, const format::BinderNode& node);
+constexpr const char* kNoTemplatePages = "A template is a page in Research: write one there first.";
+
+// Whether the synopsis holds more than white space; summarising then asks first.
+bool hasSynopsis(const format::BinderNode& node);
+
+// The message after "Render audio now" put count documents first in line.
+std::string renderNextMessage(std::size_t count, const std::string& title);
 
 // "Trash (3)" while the trash holds something.
 std::string rowTitle(const format::BinderNode& node);

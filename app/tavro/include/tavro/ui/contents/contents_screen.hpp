@@ -11,7 +11,9 @@
 
 #include <tavro/bloc/contents/binder_bloc.hpp>
 #include <tavro/bloc/editor_bloc.hpp>
-#include <tavro/bloc/shared/read_aloud_holder.hpp>
+#include <tavro/bloc/plan/ai_starters.hpp>
+#include <tavro/bloc/plan/plan_notes_cubit.hpp>
+#include <tavro/bloc/shared/later_holders.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro_platform/async/subscription.hpp>
@@ -41,9 +43,16 @@
 // with the move bar. The screen keeps no state of its own: it redraws from
 // the binder's state holder and sends it the author's commands.
 //
+// With the AI on, the top bar asks the assistant about the book and the menus
+// of the draft's rows offer AI requests; with voice on, rows read aloud,
+// the read-aloud bar heads the tree and a microphone dictates a new scene;
+// with background rendering on, rows show their audio and render it first.
+//
 // Keys: "contents.screen", "contents.heading", "contents.done",
-// "contents.find", "contents.list", "contents.emptyDraft",
-// "contents.snack", "contents.newChapter", "contents.newScene", the row
+// "contents.ai", "contents.find", "contents.list", "contents.emptyDraft",
+// "contents.snack", "contents.newChapter", "contents.newScene",
+// "contents.dictateNew", "summarise.confirm", "summarise.replace",
+// "template.dialog", "template.none", "template.<id>", the row
 // keys of ContentsRow and the move bar's keys.
 namespace tavro::ui::contents {
 
@@ -60,12 +69,17 @@ struct ContentsScreenLinks {
   // The inspector sheet for a node over caller's window; none leaves "Info"
   // out of the menu.
   std::function<void(Gtk::Widget& caller, const std::string& id)> showInspector;
-  // The background renderer, whose line shows below the tree; none without speech.
+  // The background renderer, whose line shows above the tree; none without speech.
   bloc::BackgroundRendering* rendering = nullptr;
-  // "Read aloud" reads a node's pages through the reader; without it the
-  // entry does nothing.
-  bloc::ReadAloudHolder* readAloud = nullptr;
+  // The AI, reading, rendering and dictation holders; each one missing
+  // leaves out its controls.
+  bloc::LaterHolders later = {};
+  // A node's pages, for "Read aloud".
   std::function<std::vector<bloc::PageLoader>(const std::string& id)> readingPages = {};
+  // Writes a scene from its synopsis; none leaves the entry out.
+  bloc::AiStarters* starters = nullptr;
+  // Names the speaking character on the read-aloud bar; none: no bar.
+  bloc::PlanNotesCubit* planNotes = nullptr;
 };
 
 class ContentsScreen : public Gtk::Box {
@@ -87,6 +101,8 @@ class ContentsScreen : public Gtk::Box {
   Gtk::Widget* buildTopBar();
   Gtk::Widget* buildBody();
   void onState(const bloc::BinderState& state);
+  void onSettings();
+  bool aiOn() const;
   void showRows(const bloc::BinderState& state);
   void showMessage(const bloc::BinderState& state);
   void showDial(const bloc::BinderState& state);
@@ -104,6 +120,13 @@ class ContentsScreen : public Gtk::Box {
   platform::Task<void> confirmEmptyTrash();
   platform::Task<void> offerPutBack(std::string id);
   platform::Task<void> chooseMoveTarget();
+  platform::Task<void> chooseTemplate(std::string id);
+  void askAboutTheBook();
+  void renderFirst(const format::BinderNode& node);
+  platform::Task<void> readAloud(std::string id, std::string title);
+  platform::Task<void> summarise(std::string id);
+  void checkContinuity(const format::BinderNode& node);
+  void dictateNew();
   Gtk::Window* window();
   std::optional<std::string> openDocId() const;
 
@@ -112,13 +135,16 @@ class ContentsScreen : public Gtk::Box {
   RowActions rowActions_;
   Gtk::Label heading_;
   Gtk::Button done_;
+  Gtk::Button ai_;
   Gtk::Button find_;
   Gtk::Stack body_;
   Gtk::Overlay treeLayer_;
   Gtk::ScrolledWindow scroller_;
   Gtk::ListBox list_;
   MoveBar moveBar_;
+  Gtk::Box fabs_;  // the dial and, with voice on, the microphone
   NewSpeedDial dial_;
+  Gtk::Button dictateNew_;
   // The list's rows top down, apart from the empty draft's hint, which
   // follows the place hintAfter_.
   std::vector<ContentsRow*> places_;
@@ -136,6 +162,8 @@ class ContentsScreen : public Gtk::Box {
   std::optional<std::string> openDocId_;
   platform::Subscription binderStates_;
   platform::Subscription editorStates_;
+  platform::Subscription settingStates_;
+  platform::Subscription renderStates_;
 };
 
 }  // namespace tavro::ui::contents

@@ -6,6 +6,9 @@
 #include "tavro/ui/write/project_title_button.hpp"
 
 #include <tavro/bloc/editor_bloc.hpp>
+#include <tavro/bloc/plan/ai_starters.hpp>
+#include <tavro/bloc/shared/later_holders.hpp>
+#include <tavro/data/binder_repository.hpp>
 #include <tavro/bloc/plan/mind_map_cubit.hpp>
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
 #include <tavro/bloc/plan/steps_cubit.hpp>
@@ -28,8 +31,11 @@
 // The "/plan" tab: plan notes and the codex on the "Notes" segment, the
 // mind map on the "Mind map" segment, or, for a project with no plan yet,
 // three cards to start one. Notes and codex entries open in the Write tab.
+// With the AI on, the top bar asks the assistant about the book and codex
+// entries can be fleshed out; with voice on, notes can be dictated into and
+// codex entries name their voices. The narrator row heads the characters.
 //
-// Keys: "plan.screen", "plan.heading", "plan.toggleView", "plan.segments",
+// Keys: "plan.screen", "plan.heading", "plan.ai", "plan.toggleView", "plan.segments",
 // "plan.segment.notes", "plan.segment.map", "plan.empty", "plan.empty.notes",
 // "plan.empty.map", "plan.empty.<kind>", "plan.notes", "note.<id>",
 // "note.menu.<id>", "plan.add.<kind>", "codex.<id>", "codex.menu.<id>",
@@ -57,13 +63,20 @@ struct PlanScreenLinks {
   // The AI workflows and their page ("/workflows"); no card without them.
   bloc::WorkflowCubit* workflows = nullptr;
   std::function<void()> openWorkflows = {};
-  // The AI request holder and the database its change sets are recorded
-  // in; without both the mind map shows no proposed ideas.
-  bloc::AiRequestHolder* ai = nullptr;
+  // The AI, speech and dictation holders; each one missing leaves out its
+  // controls. Without the AI holder and the database its change sets are
+  // recorded in, the mind map shows no proposed ideas.
+  bloc::LaterHolders later = {};
   data::AppDatabase* database = nullptr;
   // A character's voice screen, awaited until it closes; without it the
   // codex menu offers no "Voice…".
   std::function<platform::Task<void>(std::string entryId)> openCharacterVoice = {};
+  // Fleshes out codex entries; none leaves "✨ Flesh out" out.
+  bloc::AiStarters* starters = nullptr;
+  // Where dictation makes its documents; none: notes are not dictated into.
+  data::BinderRepository* binder = nullptr;
+  // The narrator's voice screen, from the narrator row.
+  std::function<void()> openNarratorVoice = {};
 };
 
 class PlanScreen : public Gtk::Box {
@@ -91,6 +104,10 @@ class PlanScreen : public Gtk::Box {
   void selectSegment(int segment);
   bool bubblesInUse() const;
   void openDocument(const std::string& docId);
+  Gtk::Widget* narratedBy();
+  bool aiOn() const;
+  bool dictates() const;
+  platform::Task<void> loadVoices();
   Gtk::Window* window();
 
   platform::Task<void> newNote();
@@ -108,6 +125,7 @@ class PlanScreen : public Gtk::Box {
   Area area_ = Area::none;
   int windowWidth_ = 0;
   Gtk::Label heading_;
+  Gtk::Button ai_;
   Gtk::Button toggleView_;
   Gtk::Box segments_;
   Gtk::ToggleButton notesSegment_;
