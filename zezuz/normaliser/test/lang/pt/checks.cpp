@@ -16,6 +16,11 @@ namespace {
 // ("quatrilhão").
 constexpr std::uint64_t largest_cardinal = 999'999'999'999'999;
 constexpr std::uint64_t largest_ordinal = 999;
+// Below a million: above it ICU joins every scale word to what follows with
+// "e" ("dois milhões e cento e sessenta e cinco mil"), where the Portuguese
+// speller puts "e" there only before a lone one of its place ("um milhão e
+// cem") and a plain space otherwise ("dois milhões cento e sessenta").
+constexpr std::uint64_t largest_icu_compared = 999'999;
 
 // What a tagger says for the whole written text: its candidate that spans
 // all of it, verbalised; none when no candidate spans it.
@@ -68,8 +73,8 @@ const LanguageChecks& language_checks()
         pt::pt_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal-masculine"},
-                {"cardinal-grouped", grouped_cardinal, 1000, largest_cardinal, "%spellout-cardinal-masculine"},
+                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal-masculine"},
+                {"cardinal-grouped", grouped_cardinal, 1000, largest_icu_compared, "%spellout-cardinal-masculine"},
                 {"written-ordinal", written_ordinal, 1, largest_ordinal, "%spellout-ordinal-masculine"},
             },
             largest_cardinal,
