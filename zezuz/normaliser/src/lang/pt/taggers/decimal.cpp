@@ -56,6 +56,8 @@ std::optional<PtReading> pt_decimal_fields(Chars text)
         return std::nullopt;
     const std::size_t e = static_cast<std::size_t>(text.rend() - last_digit);
     const std::size_t suffix_start = pt_skip_space(text, e);
+    if (suffix_start == text.size())
+        return std::nullopt;
     const auto quantity = pt_table_lookup(pt_decimal_quantities(), pt_utf8(text.subspan(suffix_start)));
     if (!quantity)
         return std::nullopt;

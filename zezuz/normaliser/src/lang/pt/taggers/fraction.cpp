@@ -125,7 +125,13 @@ void PtFractionTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCan
     if (pt_is_space(c) || !(pt_is_digit(c) || c == '-'))
         return;
     const std::size_t words = pt_count_numeric_words(chars, pos, most_fraction_words);
-    for (std::size_t end : pt_word_ends(chars, pos, words))
+    const std::vector<std::size_t> ends = pt_word_ends(chars, pos, words);
+    // Runs of plain numbers are common; only a run with a slash can hold a
+    // fraction.
+    if (ends.empty() || std::none_of(chars.begin() + static_cast<std::ptrdiff_t>(pos),
+                                     chars.begin() + static_cast<std::ptrdiff_t>(ends.back()), pt_is_slash))
+        return;
+    for (std::size_t end : ends)
         if (auto token = pt_fraction_token(chars.subspan(pos, end - pos)))
             out.push_back({std::move(token->words), static_cast<std::uint32_t>(end), weight_ + token->adjustment, 0});
 }

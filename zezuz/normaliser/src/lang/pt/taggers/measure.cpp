@@ -62,7 +62,8 @@ const WordTableEntry* word_table_match_rest(const WordTable& table, Chars run)
 {
     if (run.empty())
         return nullptr;
-    WordLookup lookup = word_table_get(table, pt_utf8(run));
+    const std::string key = pt_utf8(run);
+    WordLookup lookup = word_table_get(table, key);
     const WordTableEntry* best = nullptr;
     while (const WordTableEntry* e = lookup.next())
         if (best == nullptr || e->weight < best->weight)
