@@ -109,8 +109,9 @@ std::optional<PtReading> pt_fraction_token(Chars s)
             const auto rest = pt_fraction_fields(s.subspan(run_end));
             if (!rest)
                 continue;
-            fields = PtReading{"integer_part: \"" + integer->words + "\" " + pt_utf8(s.subspan(run, run_end - run)) +
-                                   rest->words,
+            // The run between whole part and fraction is written as one
+            // space: a tab or line break would end the token text.
+            fields = PtReading{"integer_part: \"" + integer->words + "\"  " + rest->words,
                                integer->adjustment + rest->adjustment};
         }
     }
