@@ -91,6 +91,31 @@ std::string pt_replace_word_end(std::string_view text, std::string_view from, st
     return out;
 }
 
+std::string pt_replace_table_words(std::string_view text, const WordTable& table, bool word_end)
+{
+    std::string out;
+    std::size_t p = 0;
+    while (p < text.size()) {
+        const WordTableEntry* hit = nullptr;
+        for (const WordTableEntry& e : table.entries) {
+            if (e.written.empty() || !text.substr(p).starts_with(e.written))
+                continue;
+            const std::size_t after = p + e.written.size();
+            if (!word_end || after == text.size() || text[after] == ' ') {
+                hit = &e;
+                break;
+            }
+        }
+        if (hit != nullptr) {
+            out += hit->spoken;
+            p += hit->written.size();
+        } else {
+            out += text[p++];
+        }
+    }
+    return out;
+}
+
 std::string pt_utf8(Chars chars)
 {
     return to_utf8(chars);

@@ -4,6 +4,7 @@
 // a word's ending that the feminine forms use.
 
 #include "language.h"
+#include "text/word_table.h"
 
 #include <cstdint>
 #include <optional>
@@ -39,6 +40,11 @@ std::vector<std::size_t> pt_word_ends(Chars chars, std::size_t pos, std::size_t 
 // stands right after one of its texts.
 std::string pt_replace_word_end(std::string_view text, std::string_view from, std::string_view to,
                                 std::span<const std::string_view> preceding = {});
+
+// Every written form of the table found scanning left to right replaced by
+// its spoken form (the first row that matches at a position); with
+// word_end, only where the text ends or a space follows the match.
+std::string pt_replace_table_words(std::string_view text, const WordTable& table, bool word_end);
 
 // A number reading: its words and the weight it adds to its tagger's.
 struct PtReading {

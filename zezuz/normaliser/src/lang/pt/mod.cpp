@@ -38,34 +38,14 @@ std::vector<GroupMember> members()
     return out;
 }
 
-// The language holds the shared group and span matcher through these.
-class GroupHandle final : public Tagger {
-public:
-    void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override
-    {
-        pt_tagger().propose(chars, pos, out);
-    }
-    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override
-    {
-        pt_tagger().render(chars, start, candidate);
-    }
-};
-
-class MatcherHandle final : public Tagger {
-public:
-    void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override
-    {
-        pt_span_matcher().propose(chars, pos, out);
-    }
-};
-
 std::unique_ptr<const Language> build_pt()
 {
     LanguageDescription pt;
     pt.code = "pt";
     pt.profile = {9, 0};
-    pt.taggers.push_back(std::make_unique<GroupHandle>());
-    pt.span_matcher = std::make_unique<MatcherHandle>();
+    pt.taggers.push_back(std::make_unique<TaggerGroup>(members()));
+    // The lattice's copy of the matcher the word tagger reads.
+    pt.span_matcher = std::make_unique<SpanMatcher>(pt_span_matcher());
     pt.verbalize_token = pt_verbalize_token;
     return make_language(std::move(pt));
 }
@@ -80,8 +60,7 @@ const SpanMatcher& pt_span_matcher()
 
 const TaggerGroup& pt_tagger()
 {
-    static const BuiltOnce<TaggerGroup> group(+[] { return TaggerGroup(members()); });
-    return group.get();
+    return static_cast<const TaggerGroup&>(*pt_language().taggers().front());
 }
 
 const Language& pt_language()

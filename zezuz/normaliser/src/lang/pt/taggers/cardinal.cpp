@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/taggers.h"
+#include "text/whitespace.h"
 
 #include <algorithm>
 
@@ -216,26 +217,10 @@ public:
     std::string& out_;
 };
 
-// Words apart by single spaces.
-std::string single_spaced(const std::string& text)
+// Words apart by single spaces, none at the ends.
+std::string single_spaced(std::string_view text)
 {
-    if (!text.starts_with(' ') && !text.ends_with(' ') && text.find("  ") == std::string::npos)
-        return text;
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-        const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ')
-            ++i;
-        if (i > start) {
-            if (!out.empty())
-                out += ' ';
-            out.append(text, start, i - start);
-        }
-    }
-    return out;
+    return std::string(trim_whitespace(collapse_spaces(text)));
 }
 
 std::optional<PtReading> leading_magnitude(Digits d)

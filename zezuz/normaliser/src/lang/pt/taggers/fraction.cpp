@@ -11,35 +11,12 @@ namespace {
 
 constexpr std::size_t most_fraction_words = 20;
 
-// Each swap key replaced by its word, scanning left to right.
-std::string swapped(std::string_view ordinal)
-{
-    const WordTable& swaps = pt_fraction_word_swaps();
-    std::string out;
-    std::size_t p = 0;
-    while (p < ordinal.size()) {
-        const WordTableEntry* hit = nullptr;
-        for (const WordTableEntry& e : swaps.entries)
-            if (!e.written.empty() && ordinal.substr(p).starts_with(e.written)) {
-                hit = &e;
-                break;
-            }
-        if (hit != nullptr) {
-            out += hit->spoken;
-            p += hit->written.size();
-        } else {
-            out += ordinal[p++];
-        }
-    }
-    return out;
-}
-
 std::optional<std::string> ordinal_denominator(Chars digits, const std::string& words)
 {
     const bool small = (digits.size() == 1 && digits[0] >= '2') || pt_equals(digits, U"10");
     if (small) {
         const auto ordinal = pt_table_lookup(pt_ordinal_units(), words);
-        return ordinal ? std::optional(swapped(*ordinal)) : std::nullopt;
+        return ordinal ? std::optional(pt_replace_table_words(*ordinal, pt_fraction_word_swaps(), false)) : std::nullopt;
     }
     if (pt_equals(digits, U"100"))
         return pt_table_lookup(pt_ordinal_hundreds(), words);
