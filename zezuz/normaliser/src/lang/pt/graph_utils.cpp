@@ -2,6 +2,8 @@
 
 #include "text/utf8.h"
 
+#include <algorithm>
+
 namespace tavro::normaliser::pt {
 
 bool pt_is_space(char32_t c)
@@ -52,15 +54,16 @@ std::size_t pt_count_numeric_words(Chars chars, std::size_t pos, std::size_t lim
     return count;
 }
 
-std::vector<std::size_t> pt_word_ends(Chars chars, std::size_t pos, std::size_t limit)
+PtWordEnds pt_word_ends(Chars chars, std::size_t pos, std::size_t limit)
 {
-    std::vector<std::size_t> ends;
-    while (ends.size() < limit && pos < chars.size()) {
+    PtWordEnds out;
+    limit = std::min(limit, pt_most_spans);
+    while (out.count < limit && pos < chars.size()) {
         const std::size_t end = pt_word_end(chars, pos);
-        ends.push_back(end);
+        out.ends[out.count++] = end;
         pos = pt_skip_space(chars, end);
     }
-    return ends;
+    return out;
 }
 
 std::string pt_replace_word_end(std::string_view text, std::string_view from, std::string_view to,

@@ -6,6 +6,7 @@
 #include "language.h"
 #include "text/word_table.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -31,9 +32,21 @@ std::size_t pt_skip_space(Chars chars, std::size_t pos);
 // How many words from pos, one after another, hold number characters only,
 // at most limit.
 std::size_t pt_count_numeric_words(Chars chars, std::size_t pos, std::size_t limit);
-// The ends of the first words from pos, at most limit of them, each the end
-// of a word (the whitespace between them belongs to the next span).
-std::vector<std::size_t> pt_word_ends(Chars chars, std::size_t pos, std::size_t limit);
+// The ends of the first words from pos, at most pt_most_spans of them: a
+// tagger's spans run from its position to each (the whitespace between
+// words belongs to the span). Kept on the stack: every tagger asks at
+// every position.
+inline constexpr std::size_t pt_most_spans = 64;
+struct PtWordEnds {
+    std::array<std::size_t, pt_most_spans> ends{};
+    std::size_t count = 0;
+
+    const std::size_t* begin() const { return ends.data(); }
+    const std::size_t* end() const { return ends.data() + count; }
+    bool empty() const { return count == 0; }
+    std::size_t back() const { return ends[count - 1]; }
+};
+PtWordEnds pt_word_ends(Chars chars, std::size_t pos, std::size_t limit);
 
 // Writes `to` for every `from` that ends a word (the text ends after it or a
 // space or double quote follows) and, when preceding is not empty, that

@@ -220,6 +220,8 @@ public:
 // Words apart by single spaces, none at the ends.
 std::string single_spaced(std::string_view text)
 {
+    if (!text.starts_with(' ') && !text.ends_with(' ') && text.find("  ") == std::string_view::npos)
+        return std::string(text);
     return std::string(trim_whitespace(collapse_spaces(text)));
 }
 

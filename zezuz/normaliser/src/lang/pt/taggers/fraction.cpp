@@ -103,7 +103,7 @@ void PtFractionTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCan
     if (pt_is_space(c) || !(pt_is_digit(c) || c == '-'))
         return;
     const std::size_t words = pt_count_numeric_words(chars, pos, most_fraction_words);
-    const std::vector<std::size_t> ends = pt_word_ends(chars, pos, words);
+    const PtWordEnds ends = pt_word_ends(chars, pos, words);
     // Runs of plain numbers are common; only a run with a slash can hold a
     // fraction.
     if (ends.empty() || std::none_of(chars.begin() + static_cast<std::ptrdiff_t>(pos),
