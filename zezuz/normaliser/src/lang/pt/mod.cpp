@@ -1,0 +1,72 @@
+#include "lang/pt/mod.h"
+
+#include "built_once.h"
+#include "lang/common/span_matcher.h"
+#include "lang/pt/taggers/taggers.h"
+#include "lang/pt/verbalizers/verbalizers.h"
+#include "make_language.h"
+
+namespace tavro::normaliser::pt {
+namespace {
+
+SpanMatcher build_span_matcher()
+{
+    // The core's set already leaves out the symbols the whitelist speaks,
+    // whose written forms are those of the Portuguese symbol table.
+    return span_matcher_new(pt_span_matcher_weight);
+}
+
+std::vector<GroupMember> members()
+{
+    static const PtWhitelistTagger whitelist(pt_whitelist_weight);
+    static const PtDateTagger date(pt_number_weight);
+    static const PtTimeTagger time(pt_number_weight);
+    static const PtMeasureTagger measure(pt_number_weight);
+    static const PtFractionTagger fraction(pt_number_weight);
+    static const PtDecimalTagger decimal(pt_number_weight);
+    static const PtOrdinalTagger ordinal(pt_number_weight);
+    static const PtCardinalTagger cardinal(pt_number_weight);
+    static const PtMoneyTagger money(pt_number_weight);
+    static const PtTelephoneTagger telephone(pt_phone_weight);
+    static const PtElectronicTagger electronic(pt_phone_weight);
+    static const PtWordTagger word(pt_span_matcher(), pt_word_weight);
+    const Tagger* in_order[pt_member_count] = {&whitelist, &date,  &time,      &measure,    &fraction, &decimal,
+                                               &ordinal,   &cardinal, &money, &telephone, &electronic, &word};
+    std::vector<GroupMember> out;
+    for (const Tagger* t : in_order)
+        out.push_back({t, false, nullptr});
+    return out;
+}
+
+std::unique_ptr<const Language> build_pt()
+{
+    LanguageDescription pt;
+    pt.code = "pt";
+    pt.profile = {9, 0};
+    pt.taggers.push_back(std::make_unique<TaggerGroup>(members()));
+    // The lattice's copy of the matcher the word tagger reads.
+    pt.span_matcher = std::make_unique<SpanMatcher>(pt_span_matcher());
+    pt.verbalize_token = pt_verbalize_token;
+    return make_language(std::move(pt));
+}
+
+} // namespace
+
+const SpanMatcher& pt_span_matcher()
+{
+    static const BuiltOnce<SpanMatcher> matcher(build_span_matcher);
+    return matcher.get();
+}
+
+const TaggerGroup& pt_tagger()
+{
+    return static_cast<const TaggerGroup&>(*pt_language().taggers().front());
+}
+
+const Language& pt_language()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(build_pt);
+    return *language.get();
+}
+
+} // namespace tavro::normaliser::pt

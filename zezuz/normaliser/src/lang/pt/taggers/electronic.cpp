@@ -1,0 +1,104 @@
+#include "built_once.h"
+#include "lang/pt/tables.h"
+#include "lang/pt/taggers/taggers.h"
+#include "tag/fields.h"
+#include "text/utf8.h"
+
+#include <algorithm>
+
+namespace tavro::normaliser::pt {
+namespace {
+
+// Protocol prefixes, longest first within each scheme.
+constexpr std::u32string_view protocols[] = {U"https://www.", U"http://www.", U"https://", U"http://", U"www.", U""};
+
+std::vector<char32_t> build_symbols()
+{
+    std::vector<char32_t> out;
+    for (const TsvRow& row : pt_electronic_symbol_rows())
+        if (!row.empty() && !row[0].empty())
+            out.push_back(to_code_points(row[0]).front());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+const std::vector<char32_t>& electronic_symbols()
+{
+    static const BuiltOnce<std::vector<char32_t>> symbols(build_symbols);
+    return symbols.get();
+}
+
+bool is_address_char(char32_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || pt_is_digit(c) ||
+           std::binary_search(electronic_symbols().begin(), electronic_symbols().end(), c);
+}
+
+// Two or more non-empty parts apart by ".", each of address characters.
+bool valid_domain(Chars text)
+{
+    if (text.empty())
+        return false;
+    std::size_t parts = 1, part_length = 0;
+    for (char32_t c : text) {
+        if (c == '.') {
+            if (part_length == 0)
+                return false;
+            ++parts;
+            part_length = 0;
+        } else if (is_address_char(c)) {
+            ++part_length;
+        } else {
+            return false;
+        }
+    }
+    return part_length > 0 && parts >= 2;
+}
+
+std::optional<std::string> fields(Chars w)
+{
+    for (std::u32string_view prefix : protocols) {
+        if (!pt_starts_with(w, 0, prefix) || !valid_domain(w.subspan(prefix.size())))
+            continue;
+        std::string out;
+        if (!prefix.empty())
+            out = "protocol: \"" + to_utf8(std::u32string(prefix)) + "\" ";
+        return out + "domain: \"" + pt_utf8(w.subspan(prefix.size())) + "\"";
+    }
+    for (std::size_t a = 0; a < w.size(); ++a) {
+        if (w[a] != '@')
+            continue;
+        const Chars user = w.subspan(0, a);
+        if (a > 0 && std::all_of(user.begin(), user.end(), is_address_char) && valid_domain(w.subspan(a + 1)))
+            return "username: \"" + pt_utf8(user) + "\" domain: \"" + pt_utf8(w.subspan(a + 1)) + "\"";
+    }
+    if (w[0] == '@') {
+        const Chars h = w.subspan(1);
+        const bool plain = !h.empty() && std::all_of(h.begin(), h.end(), [](char32_t c) {
+            return c != '.' && is_address_char(c);
+        });
+        if (plain || valid_domain(h))
+            return "username: \"" + pt_utf8(h) + "\"";
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void PtElectronicTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    const char32_t c = chars[pos];
+    if (pt_is_space(c) || !(is_address_char(c) || c == '@'))
+        return;
+    const std::size_t end = pt_word_end(chars, pos);
+    const Chars w = chars.subspan(pos, end - pos);
+    if (std::none_of(w.begin(), w.end(), [](char32_t x) { return x == '@' || x == '.'; }))
+        return;
+    const auto found = fields(w);
+    if (!found)
+        return;
+    out.push_back({"electronic { " + *found + " preserve_order: true }", static_cast<std::uint32_t>(end), weight_, 0});
+}
+
+} // namespace tavro::normaliser::pt

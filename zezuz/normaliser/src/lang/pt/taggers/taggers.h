@@ -1,0 +1,62 @@
+#pragma once
+// The twelve Portuguese taggers. Each writes the finished token text of
+// every span it proposes (kind 0), with its own path weight, set by the
+// language object; rendering has nothing left to do.
+
+#include "lang/pt/graph_utils.h"
+
+#include <cstdint>
+
+namespace tavro::normaliser {
+class SpanMatcher;
+}
+
+namespace tavro::normaliser::pt {
+
+class PtTagger : public Tagger {
+public:
+    explicit PtTagger(std::int64_t weight) : weight_(weight) {}
+    std::int64_t weight() const { return weight_; }
+
+protected:
+    std::int64_t weight_;
+};
+
+#define PT_TAGGER(Name)                                                                              \
+    class Name final : public PtTagger {                                                             \
+    public:                                                                                          \
+        using PtTagger::PtTagger;                                                                    \
+        void propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const override; \
+    };
+
+PT_TAGGER(PtWhitelistTagger)
+PT_TAGGER(PtDateTagger)
+PT_TAGGER(PtTimeTagger)
+PT_TAGGER(PtMeasureTagger)
+PT_TAGGER(PtFractionTagger)
+PT_TAGGER(PtDecimalTagger)
+PT_TAGGER(PtOrdinalTagger)
+PT_TAGGER(PtCardinalTagger)
+PT_TAGGER(PtMoneyTagger)
+PT_TAGGER(PtTelephoneTagger)
+PT_TAGGER(PtElectronicTagger)
+
+#undef PT_TAGGER
+
+// The last resort: plain words and bracketed phoneme markup; a word that
+// holds a digit or a money sign may hold no punctuation of the span matcher.
+class PtWordTagger final : public PtTagger {
+public:
+    PtWordTagger(const SpanMatcher& matcher, std::int64_t weight) : PtTagger(weight), matcher_(matcher) {}
+    void propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
+
+private:
+    const SpanMatcher& matcher_;
+};
+
+// Whether the content of a bracket span is phoneme markup: letter codes
+// ("HH AH0") or symbols of the phoneme inventory with stress marks and
+// separators.
+bool pt_is_markup(Chars content, const SpanMatcher& matcher);
+
+} // namespace tavro::normaliser::pt

@@ -1,0 +1,88 @@
+// Portuguese for the shared language checks: the language object and the
+// number words the oracles compare, each read through the tagger that
+// proposes it and the token verbaliser, as a sentence would.
+
+#include "harness/language_checks.h"
+
+#include "lang/pt/mod.h"
+#include "lang/pt/verbalizers/verbalizers.h"
+#include "text/utf8.h"
+
+namespace tavro::normaliser::harness {
+namespace {
+
+// Fifteen digits: from 10^15 the Portuguese speller reads the long scale
+// ("mil bilhões"), where every oracle goes on with the short scale
+// ("quatrilhão").
+constexpr std::uint64_t largest_cardinal = 999'999'999'999'999;
+constexpr std::uint64_t largest_ordinal = 999;
+// Below a million: above it ICU joins every scale word to what follows with
+// "e" ("dois milhões e cento e sessenta e cinco mil"), where the Portuguese
+// speller puts "e" there only before a lone one of its place ("um milhão e
+// cem") and a plain space otherwise ("dois milhões cento e sessenta").
+constexpr std::uint64_t largest_icu_compared = 999'999;
+
+// What a tagger says for the whole written text: its candidate that spans
+// all of it, verbalised; none when no candidate spans it.
+std::optional<std::string> whole_reading(pt::PtMember member, const std::string& written)
+{
+    const CodePoints chars = to_code_points(written);
+    const Tagger& tagger = *pt::pt_tagger().member(static_cast<std::size_t>(member)).tagger;
+    std::vector<SpanCandidate> proposed;
+    tagger.propose(chars, 0, proposed);
+    for (const SpanCandidate& candidate : proposed) {
+        if (candidate.end != chars.size())
+            continue;
+        const auto items = parse_token_text("tokens { " + candidate.text + " }");
+        if (!items || items->size() != 1 || items->front().size() != 1)
+            return std::nullopt;
+        return pt::pt_verbalize_token(items->front().front().children);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> cardinal(std::uint64_t n)
+{
+    return whole_reading(pt::PtMember::cardinal, std::to_string(n));
+}
+
+std::string grouped(std::uint64_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(at - 3), '.');
+    return digits;
+}
+
+std::optional<std::string> grouped_cardinal(std::uint64_t n)
+{
+    return whole_reading(pt::PtMember::cardinal, grouped(n));
+}
+
+std::optional<std::string> written_ordinal(std::uint64_t n)
+{
+    return whole_reading(pt::PtMember::ordinal, std::to_string(n) + "º");
+}
+
+} // namespace
+
+const LanguageChecks& language_checks()
+{
+    static const LanguageChecks checks{
+        "pt",
+        pt::pt_language,
+        OracleAdapter{
+            {
+                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal-masculine"},
+                {"cardinal-grouped", grouped_cardinal, 1000, largest_icu_compared, "%spellout-cardinal-masculine"},
+                {"written-ordinal", written_ordinal, 1, largest_ordinal, "%spellout-ordinal-masculine"},
+            },
+            largest_cardinal,
+            "pt",
+            20000,
+        },
+    };
+    return checks;
+}
+
+} // namespace tavro::normaliser::harness
