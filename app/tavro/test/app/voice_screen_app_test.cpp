@@ -10,6 +10,8 @@
 
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
 #include <gtkmm/textview.h>
 
 #include <condition_variable>
@@ -91,6 +93,17 @@ class VoiceScreenApp : public AppStart {
 
   bool madeAll() { return !shows("voice.making") && !takeRows().empty(); }
 
+  // Opens the menu of the button and activates the entry.
+  void choose(const std::string& button, const std::string& entry) {
+    click(button);
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return findInAnyWindow(entry) != nullptr; }, kLimit)) << entry;
+    auto& item = *dynamic_cast<Gtk::MenuItem*>(findInAnyWindow(entry));
+    auto& menu = *dynamic_cast<Gtk::Menu*>(item.get_parent());
+    menu.select_item(item);
+    menu.activate_item(item);
+    platform::testing::runUntilIdle();
+  }
+
   ai::testing::FakeServer service_;
   std::mutex heldLock_;
   std::condition_variable heldChanged_;
@@ -99,7 +112,7 @@ class VoiceScreenApp : public AppStart {
   bool held_ = false;
 };
 
-TEST_F(VoiceScreenApp, MakeThreeThroughElevenLabsGivesThreeTakesAStopLeavesTwoAndASavedOneJoinsTheShelf) {
+TEST_F(VoiceScreenApp, MakeThreeThroughElevenLabsGivesThreeTakesAStopLeavesTwoAndASavedOneJoinsTheShelfUntilDeleted) {
   TavroApp& app = start();
   TavroAppState& state = app.state();
   enterShell(state);
@@ -159,8 +172,24 @@ TEST_F(VoiceScreenApp, MakeThreeThroughElevenLabsGivesThreeTakesAStopLeavesTwoAn
   const std::string id = index["voices"][0]["id"];
   EXPECT_TRUE(fs::is_regular_file(shelf.clipFile(id)));
   state.router().pop();
-  waitFor("myVoices." + id);
-  EXPECT_EQ(labelText("myVoices." + id + ".title"), "Warm reader");
+  const std::string row = "myVoices." + id;
+  waitFor(row);
+  EXPECT_EQ(labelText(row + ".title"), "Warm reader");
+
+  // Renamed and deleted from My voices, in the index too.
+  choose(row + ".menu", row + ".rename");
+  waitFor("prompt.field");
+  dynamic_cast<Gtk::Entry*>(findInAnyWindow("prompt.field"))->set_text("Warm narrator");
+  click("prompt.ok");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return labelText(row + ".title") == "Warm narrator"; }, kLimit));
+  EXPECT_EQ(nlohmann::json::parse(services::testing::readFile((shelf.folder() / "voices.json").string()))["voices"][0]["name"],
+            "Warm narrator");
+  choose(row + ".menu", row + ".delete");
+  click("myVoices.delete.confirm");
+  waitFor("myVoices.empty");
+  EXPECT_TRUE(
+      nlohmann::json::parse(services::testing::readFile((shelf.folder() / "voices.json").string()))["voices"].empty());
+  EXPECT_FALSE(fs::exists(shelf.clipFile(id)));
 }
 
 }  // namespace
