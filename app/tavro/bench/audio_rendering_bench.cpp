@@ -57,7 +57,7 @@ std::optional<std::string> maraVoice(const std::string& who) {
 
 void BM_SegmentsOfA5000WordChapter(benchmark::State& state) {
   const Chapter chapter = chapterOf(5000);
-  const audio::Pronunciations say(std::vector<audio::Pronunciation>{{"Mara", "Marah"}});
+  const audio::Pronunciations say(std::vector<tavro::data::Pronunciation>{{"Mara", "Marah"}});
   std::size_t segments = 0;
   for (auto _ : state) {
     const auto made = audio::segmentsOf(chapter.text, {}, "narrator00", say, u"\u2042", chapter.speakers, {}, maraVoice);

@@ -131,12 +131,12 @@ platform::Task<TavroApp*> main(TavroView* view, StartOptions options) {
     Gtk::Main::init_gtkmm_internals();
     registerNotices(view);
     if (!options.services.files) options.services.files = std::make_unique<SystemFileService>();
-    std::unique_ptr<services::AppServices> services = co_await services::createServices(std::move(options.services));
     TavroProject* project = tavro_view_get_project(view);
-    services->dataFolder = tavro_project_get_data_folder(project);
     if (const gchar* library = tavro_project_get_library_folder(project); library && g_file_test(library, G_FILE_TEST_IS_DIR)) {
-      services->programLibrary = library;
+      options.services.programLibrary = library;
     }
+    std::unique_ptr<services::AppServices> services = co_await services::createServices(std::move(options.services));
+    services->dataFolder = tavro_project_get_data_folder(project);
     services->platform.secretStore = tavro_plugin_registry_get_secret_store(tavro_view_get_plugin_registry(view));
     co_await AppVersion::load();
     std::string startLocation = co_await decideStartLocation(*services->projects, *services->settings);

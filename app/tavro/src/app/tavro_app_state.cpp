@@ -378,7 +378,7 @@ void TavroAppState::makeDictation() {
 // The reader speaks with the narrator's voice and the characters' own, plays
 // what the background renderer stored, and reads at the listening speed.
 void TavroAppState::makeReader() {
-  pronunciations_ = std::make_unique<audio::PronunciationRepository>(*services_.session);
+  pronunciations_ = std::make_unique<data::PronunciationRepository>(*services_.session);
   readerPlayback_ = std::make_unique<bloc::RendererPlayback>(
       [this]() -> bloc::AudioPrerenderer* { return speechRendering_ ? &speechRendering_->prerenderer() : nullptr; });
   readerRate_ = settings_->state().playbackSpeed;
@@ -390,7 +390,7 @@ void TavroAppState::makeReader() {
         platform::Task<audio::Narration> gathering = audio::narrationOf(*services_.session, speechLibraries(), docId);
         co_return co_await gathering;
       },
-      .pronunciations = [repository = pronunciations_.get()] { return repository->load(); },
+      .pronunciations = [repository = pronunciations_.get()] { return audio::loadPronunciations(*repository); },
       .playback = *readerPlayback_,
       .voiceFor = [this](const std::string& characterId) -> services::TtsService& {
         if (!services_.platform.speech) return tts();

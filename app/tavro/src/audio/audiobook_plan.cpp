@@ -172,8 +172,8 @@ platform::Task<std::vector<AudiobookSection>> planAudiobook(data::ProjectSession
                                                             bool titlesOnly) {
   if (!session.current()) throw data::NoProjectOpen();
   const data::OpenProject project = *session.current();
-  PronunciationRepository repository(session);
-  auto loading = repository.load();
+  data::PronunciationRepository repository(session);
+  auto loading = loadPronunciations(repository);
   Pronunciations pronunciations = co_await loading;
   AudiobookPlanner planner(session, std::move(cast), titlesOnly, project.structure, std::move(pronunciations));
 

@@ -76,8 +76,9 @@ std::unique_ptr<SpeechServices> makeSpeechServices(SpeechOptions options) {
   };
   parts.engines.zezuzCpu = [] { return voices::zezuzCpuSupported(); };
   SpeechServices* holder = speech.get();
-  parts.engines.elevenLabs = [holder] {
-    return std::make_shared<voices::ElevenLabsVoiceEngine>([holder] { return holder->studio->readElevenLabsKey(); });
+  parts.engines.elevenLabs = [holder, base = options.elevenLabsBase.value_or(voices::ElevenLabsVoiceEngine::defaultApiBase)] {
+    return std::make_shared<voices::ElevenLabsVoiceEngine>([holder] { return holder->studio->readElevenLabsKey(); },
+                                                           base);
   };
   speech->studio = std::make_unique<VoiceStudio>(std::move(parts), clock);
   return speech;

@@ -68,6 +68,7 @@ PlatformServices systemPlatform(PreferencesStore& preferences, std::unique_ptr<V
 
 platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions options) {
   auto services = std::make_unique<AppServices>();
+  services->programLibrary = options.programLibrary;
   services->supportFolder = supportFolder(options.applicationId, options.environment);
   makeFolder(services->supportFolder, "support folder");
 
@@ -102,6 +103,9 @@ platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions optio
   speech.supportFolder = services->supportFolder;
   speech.preferences = services->preferences.get();
   speech.clock = options.clock;
+  if (options.programLibrary) speech.libDir = options.programLibrary;
+  speech.dataFolder = std::move(options.speechData);
+  speech.elevenLabsBase = std::move(options.elevenLabsService);
   services->platform.speech = audio::makeSpeechServices(std::move(speech));
   co_await audio::fitSpeech(*services->platform.speech);
   co_return services;

@@ -5,11 +5,8 @@
 // and the request sheet's tests share.
 #include "../bloc/ai_request_fixture.hpp"
 #include "../ui/pointer_input.hpp"
-#include "../services/memory_secret_store.hpp"
 #include "app_start_fixture.hpp"
 
-#include <tavro/runtime/tavro_plugin_registry.h>
-#include <tavro/runtime/tavro_view.h>
 #include <tavro/services/tesseline_live.hpp>
 
 #include <gtkmm/entry.h>
@@ -60,17 +57,11 @@ void savePngOf(const std::string& key, const std::string& name) {
   ui::testing::savePng(*window, name);
 }
 
-using services::testing::MemorySecretStore;
-
 class AiHostApp : public AppStart {
  protected:
   void SetUp() override {
     AppStart::SetUp();
-    MemorySecretStore::clearAll();
-    TavroPluginRegistrar* registrar =
-        tavro_plugin_registry_get_registrar_for_plugin(tavro_view_get_plugin_registry(view_), "secret_store");
-    tavro_plugin_registrar_provide_secret_store(registrar, &MemorySecretStore::table);
-    g_object_unref(registrar);
+    keepSecretsInMemory();
     writePreferencesWithRelay({}, relay.base());
     relay.server().reply("/api/tesseline/getUser", 200, R"({"balance":9,"google_balance":500000000})");
   }

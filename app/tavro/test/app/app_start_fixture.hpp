@@ -3,11 +3,14 @@
 // The application started in a window of GTK's own, as the runner starts
 // it, for a user with an empty home folder; and the helpers that find and
 // press its keyed widgets.
+#include "../services/memory_secret_store.hpp"
 #include "../services/services_test_support.hpp"
 #include "../ui/view_test_support.hpp"
 
 #include <tavro/ai/ai_root.hpp>
 #include <tavro/app/tavro_app.hpp>
+#include <tavro/runtime/tavro_plugin_registry.h>
+#include <tavro/runtime/tavro_view.h>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/button.h>
@@ -134,11 +137,22 @@ class AppStart : public ::testing::Test {
     options.services.environment = services::testing::fakeEnvironment({{"HOME", home()}});
     options.onFailure = [this](const std::string& message) { failure_ = message; };
     if (files_) options.services.files = std::move(files_);
+    options.services.speechData = speechData_;
+    options.services.elevenLabsService = elevenLabsService_;
     auto starting = main(view_, std::move(options));
     TavroApp* app = platform::testing::waitUntilDone(starting, kLimit);
     if (!app) throw std::runtime_error("the application did not start: " + failure_);
     ui::testing::settleAt(*window_, width, height);
     return *app;
+  }
+
+  // Gives the window the desktop's secret store kept in memory, emptied.
+  void keepSecretsInMemory() {
+    services::testing::MemorySecretStore::clearAll();
+    TavroPluginRegistrar* registrar =
+        tavro_plugin_registry_get_registrar_for_plugin(tavro_view_get_plugin_registry(view_), "secret_store");
+    tavro_plugin_registrar_provide_secret_store(registrar, &services::testing::MemorySecretStore::table);
+    g_object_unref(registrar);
   }
 
   // Sets the automatic backup to the folder "backups" and returns the settings.
@@ -180,6 +194,9 @@ class AppStart : public ::testing::Test {
   TempFolder folder_;
   // The dialogs the application gets, when a test sets them before start().
   std::unique_ptr<services::FileService> files_;
+  // The speech services' stand-ins, when a test sets them before start().
+  std::optional<std::string> speechData_;
+  std::optional<std::string> elevenLabsService_;
   Gtk::Window* window_ = nullptr;
   TavroView* view_ = nullptr;
   bool windowGone_ = false;

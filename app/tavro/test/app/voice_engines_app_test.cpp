@@ -1,8 +1,4 @@
-#include "../services/memory_secret_store.hpp"
 #include "app_start_fixture.hpp"
-
-#include <tavro/runtime/tavro_plugin_registry.h>
-#include <tavro/runtime/tavro_view.h>
 
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -10,18 +6,12 @@
 namespace tavro::app {
 namespace {
 
-using services::testing::MemorySecretStore;
-
 // The application with the desktop's secret store kept in memory.
 class VoiceEnginesApp : public AppStart {
  protected:
   void SetUp() override {
     AppStart::SetUp();
-    MemorySecretStore::clearAll();
-    TavroPluginRegistrar* registrar =
-        tavro_plugin_registry_get_registrar_for_plugin(tavro_view_get_plugin_registry(view_), "secret_store");
-    tavro_plugin_registrar_provide_secret_store(registrar, &MemorySecretStore::table);
-    g_object_unref(registrar);
+    keepSecretsInMemory();
   }
 
   std::string labelText(const std::string& key) {
@@ -47,7 +37,7 @@ TEST_F(VoiceEnginesApp, TheEnginesScreenKeepsAnElevenLabsKeyInTheSecretStoreAlon
   click("speech.key.save");
   waitFor("speech.engine.elevenlabs.removeKey");
   EXPECT_EQ(labelText("engine.elevenlabs.subtitle"), "ElevenLabs \u00B7 your key is added");
-  EXPECT_EQ(MemorySecretStore::copy()["tavro.apikey.elevenlabs"], "sk-app-5678");
+  EXPECT_EQ(services::testing::MemorySecretStore::copy()["tavro.apikey.elevenlabs"], "sk-app-5678");
   // Nothing of the key in the preferences file, once it is written.
   services::testing::await(state.lifecycleChanged(AppLifecycle::paused));
   const std::string preferences = services::testing::readFile(support() + "/preferences.json");

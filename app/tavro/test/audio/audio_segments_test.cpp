@@ -162,7 +162,8 @@ TEST(DocumentSegments, ReadTheStoredPageWithItsMarksAndPronunciations) {
   Narration narration;
   narration.narratorVoice = "narrator00";
   narration.voices[book.mara] = "maravoice0";
-  const auto pronunciations = tavro::testing::awaitTask(PronunciationRepository(session).load());
+  data::PronunciationRepository repository(session);
+  const auto pronunciations = tavro::testing::awaitTask(loadPronunciations(repository));
   const auto segments =
       tavro::testing::awaitTask(documentSegments(session, *structure.find(book.scenes[0]), narration, pronunciations));
   EXPECT_EQ(segments, (std::vector<AudioSegment>{{"ar01", "Run!", "maravoice0", 0.15},

@@ -47,7 +47,8 @@ TEST_F(AudiobookPlanning, MakesASectionPerTopLevelPartOpenedByItsHeading) {
   EXPECT_EQ(one.back(), (AudiobookLine{"Notes on Ay-lith", mara, 1.2}));
   // Between them, exactly the segments reading aloud stores audio under.
   std::vector<AudiobookLine> segments;
-  const auto pronunciations = awaitTask(PronunciationRepository(session).load());
+  data::PronunciationRepository repository(session);
+  const auto pronunciations = awaitTask(loadPronunciations(repository));
   for (const auto& scene : {book.book.scenes[0], book.book.scenes[1]}) {
     const auto* node = session.current()->structure.find(scene);
     for (const auto& segment : awaitTask(documentSegments(session, *node, cast.at(scene), pronunciations))) {

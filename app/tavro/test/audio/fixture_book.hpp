@@ -69,7 +69,7 @@ class FixtureBook {
         scenes[1], {editor::SpeakerSpan{"ni01", 10, 19, tom}}));
     awaitTask(editor::SpokenRepository(access).save(
         scenes[2], {editor::SpokenSpan{"el01", 0, 9, u"Far, far away", editor::SpeechEmotion::tender, std::nullopt}}));
-    awaitTask(PronunciationRepository(*library.session).save({{"Aelith", "Ay-lith"}}));
+    awaitTask(data::PronunciationRepository(*library.session).save({{"Aelith", "Ay-lith"}}));
     awaitTask(library.session->reload());
   }
 

@@ -38,39 +38,41 @@ TEST(Pronunciations, ReplacesWholeWordsOnly) {
   EXPECT_EQ(Pronunciations().apply("Aelith"), "Aelith");
 }
 
-class PronunciationRepositoryTest : public ::testing::Test {
+// The list read aloud comes from the project's one pronunciations file.
+class LoadPronunciationsTest : public ::testing::Test {
  protected:
+  Pronunciations loaded() { return awaitTask(loadPronunciations(repository)); }
+
   GeneratedLibrary library;
-  PronunciationRepository repository{*library.session};
+  data::PronunciationRepository repository{*library.session};
 };
 
-TEST_F(PronunciationRepositoryTest, WithoutAProjectLoadingIsEmptyAndWritingFails) {
-  EXPECT_TRUE(awaitTask(repository.load()).entries().empty());
+TEST_F(LoadPronunciationsTest, WithoutAProjectLoadingIsEmptyAndWritingFails) {
+  EXPECT_TRUE(loaded().entries().empty());
   EXPECT_THROW(awaitTask(repository.set("Aelith", "Ay-lith")), data::NoProjectOpen);
 }
 
-TEST_F(PronunciationRepositoryTest, SetReplacesAnyCaseAndSortsAndRemoveKeepsOrder) {
+TEST_F(LoadPronunciationsTest, SetReplacesAnyCaseAndSortsAndRemoveKeepsOrder) {
   library.create("Names", format::ProjectType::novel);
   awaitTask(repository.set("Aelith", "Ay-lith"));
   awaitTask(repository.set("Bram", "Braam"));
   awaitTask(repository.set("  aelith ", " Ay-leeth "));
   awaitTask(repository.set("", "nothing"));
-  EXPECT_EQ(awaitTask(repository.load()).entries(),
-            (std::vector<Pronunciation>{{"aelith", "Ay-leeth"}, {"Bram", "Braam"}}));
+  EXPECT_EQ(loaded().entries(), (std::vector<data::Pronunciation>{{"aelith", "Ay-leeth"}, {"Bram", "Braam"}}));
   awaitTask(repository.remove("ZED"));
   awaitTask(repository.remove(" BRAM"));
-  EXPECT_EQ(awaitTask(repository.load()).entries(), (std::vector<Pronunciation>{{"aelith", "Ay-leeth"}}));
+  EXPECT_EQ(loaded().entries(), (std::vector<data::Pronunciation>{{"aelith", "Ay-leeth"}}));
 }
 
-TEST_F(PronunciationRepositoryTest, MalformedEntriesAreSkippedAndValuesReadAsTheyStand) {
+TEST_F(LoadPronunciationsTest, MalformedEntriesAreSkippedAndValuesReadAsTheyStand) {
   library.create("Names", format::ProjectType::novel);
   awaitTask(library.folder().writeMetaJson(
       "pronunciations", nlohmann::json::parse(R"({"entries": [{"word": " Aelith ", "say": "Ay-lith"}, 7,
                                                   {"word": "Bram"}, {"word": 3, "say": "x"}]})")));
-  EXPECT_EQ(awaitTask(repository.load()).entries(), (std::vector<Pronunciation>{{" Aelith ", "Ay-lith"}}));
-  EXPECT_EQ(awaitTask(repository.load()).apply("Aelith!"), "Ay-lith!");
+  EXPECT_EQ(loaded().entries(), (std::vector<data::Pronunciation>{{" Aelith ", "Ay-lith"}}));
+  EXPECT_EQ(loaded().apply("Aelith!"), "Ay-lith!");
   awaitTask(library.folder().writeMetaJson("pronunciations", nlohmann::json::parse(R"({"entries": 3})")));
-  EXPECT_TRUE(awaitTask(repository.load()).entries().empty());
+  EXPECT_TRUE(loaded().entries().empty());
 }
 
 }  // namespace

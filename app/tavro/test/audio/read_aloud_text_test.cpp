@@ -151,7 +151,7 @@ TEST(VoicedPieces, EnginesAndPronunciationsGoIntoThePieceText) {
                            {speaker("pa01", text, u"\u201CAelith waits,\u201D", "ann")},
                            {spoken("pa01", text, u"Mara", u"Mara", std::nullopt, "ming")});
   ReadingEngines engines{"zezuz", "voxcpm", {{"ann", "ming"}}};
-  const Pronunciations say(std::vector<Pronunciation>{{"Aelith", "Ay-lith"}});
+  const Pronunciations say(std::vector<data::Pronunciation>{{"Aelith", "Ay-lith"}});
   EXPECT_EQ(piecesOf(*ops, engines, say),
             (std::vector<Piece>{{0, "\uE000g=ming\uE001Ay-lith waits", "voiceann"},
                                 {0, "\uE000g=voxcpm\uE001said", "narrator"},

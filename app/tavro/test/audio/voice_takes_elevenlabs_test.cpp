@@ -2,13 +2,13 @@
 #include <tavro/bloc/voices/voice_takes_cubit.hpp>
 
 #include "audio_test_support.hpp"
+#include "fake_voice_design_service.hpp"
 #include "fake_voice_engines.hpp"
 
 #include <fake_server.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
 #include <tavro_voices/elevenlabs_voice_engine.hpp>
 
-#include <glib.h>
 #include <nlohmann/json.hpp>
 
 #include <mutex>
@@ -22,25 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr const char* kDesignPath = "/v1/text-to-voice/design";
 constexpr const char* kKey = "xi-test-key-77";
-
-// Three previews of 16-bit PCM at 24 kHz, each a quiet tone.
-std::string designReply() {
-  nlohmann::json previews = nlohmann::json::array();
-  for (int preview = 0; preview < 3; ++preview) {
-    std::string pcm;
-    for (int i = 0; i < 24'000; ++i) {
-      const std::int16_t sample = static_cast<std::int16_t>((i % 48 < 24 ? 300 : -300) * (preview + 1));
-      pcm.push_back(static_cast<char>(sample & 0xFF));
-      pcm.push_back(static_cast<char>((sample >> 8) & 0xFF));
-    }
-    gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(pcm.data()), pcm.size());
-    previews.push_back({{"audio_base_64", encoded}, {"media_type", "audio/pcm"}, {"generated_voice_id", "v"}});
-    g_free(encoded);
-  }
-  return nlohmann::json{{"previews", previews}}.dump();
-}
 
 // Pack files small enough to write in a test.
 VoicePackFiles tinyDesignPack() {
@@ -81,12 +63,12 @@ class ElevenLabsTakesTest : public ::testing::Test {
     };
     studio = std::make_unique<VoiceStudio>(std::move(parts), clock);
 
-    server.post(kDesignPath, [this](const httplib::Request& request, httplib::Response& response) {
+    server.post(testing::kVoiceDesignPath, [this](const httplib::Request& request, httplib::Response& response) {
       {
         std::lock_guard guard(formatsLock);
         formats.push_back(request.get_param_value("output_format"));
       }
-      response.set_content(designReply(), "application/json");
+      response.set_content(testing::voiceDesignReply(), "application/json");
     });
     takes = std::make_unique<bloc::VoiceTakesCubit>(bloc::VoiceTakesParts{
         .engineGraph = [this]() -> std::shared_ptr<voices::VoiceEngine> { return studio->engine(); },

@@ -361,7 +361,7 @@ TEST(ReadAloudCubitTest, SpeakersReadInTheirOwnVoicesAndTheNextPieceIsPrepared) 
   narration.narratorVoice = "voicetom";
   narration.voices = {{"ann", "voiceann"}};
   reader.narration = narration;
-  reader.pronunciations = audio::Pronunciations(std::vector<audio::Pronunciation>{{"Julio", "Hoolio"}});
+  reader.pronunciations = audio::Pronunciations(std::vector<data::Pronunciation>{{"Julio", "Hoolio"}});
   const std::u16string text = u"“Run, Julio!” she cried.";
   const auto ops = documentOps({{"p", text}}, {editor::SpeakerSpan{"p", 0, 13, "ann"}});
   platform::Task<void> reading = reader.cubit->read(ops, "doc", "Run", true);

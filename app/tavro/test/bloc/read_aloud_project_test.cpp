@@ -12,18 +12,18 @@ namespace {
 using tavro::testing::awaitTask;
 using tavro::testing::GeneratedLibrary;
 
-std::vector<audio::Pronunciation> entriesAfter(const std::vector<audio::Pronunciation>& before,
+std::vector<data::Pronunciation> entriesAfter(const std::vector<data::Pronunciation>& before,
                                                std::optional<std::string> oldWord, std::string word, std::string say) {
   GeneratedLibrary library;
   library.create("Names", format::ProjectType::novel);
-  audio::PronunciationRepository repository(*library.session);
+  data::PronunciationRepository repository(*library.session);
   awaitTask(repository.save(before));
   awaitTask(storePronunciation(repository, std::move(oldWord), std::move(word), std::move(say)));
-  return awaitTask(repository.load()).entries();
+  return awaitTask(repository.load());
 }
 
 TEST(StorePronunciationTest, SavingAnEditedEntry) {
-  using List = std::vector<audio::Pronunciation>;
+  using List = std::vector<data::Pronunciation>;
   const List julio{{"Julio", "Hoolio"}};
   struct Row {
     const char* name;

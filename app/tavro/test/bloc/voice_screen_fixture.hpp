@@ -27,12 +27,22 @@ struct HeardCall {
   std::string reference;
 };
 
-// Speaks at once with audio of a second, or fails as told; notes each call.
+// Waits until the test completes the hold, when one is set.
+inline platform::Task<void> heldBy(std::optional<platform::Completer<void>> hold) {
+  if (!hold) co_return;
+  platform::Task<void> waiting = hold->task();
+  co_await waiting;
+}
+
+// Speaks with audio of a second, at once or once the test lets its hold
+// go, or fails as told; notes each call.
 class NotingVoiceEngine final : public voices::VoiceEngine {
  public:
   platform::Task<voices::VoiceAudio> speak(std::string text, voices::VoiceReference reference, int, std::string,
                                            std::optional<voices::VoiceCancel>) override {
     calls.push_back({std::move(text), reference.id});
+    platform::Task<void> waiting = heldBy(hold);
+    co_await waiting;
     if (failure) std::rethrow_exception(failure);
     co_return quietSpeech(1.0);
   }
@@ -44,13 +54,16 @@ class NotingVoiceEngine final : public voices::VoiceEngine {
 
   std::vector<HeardCall> calls;
   std::exception_ptr failure;
+  std::optional<platform::Completer<void>> hold;
 };
 
+// Plays a sound at once, or once the test lets its hold go.
 class NotingAudioOut final : public audio::AudioOut {
  public:
   platform::Task<void> play(std::vector<std::uint8_t> wav) override {
     played.push_back(std::move(wav));
-    co_return;
+    platform::Task<void> waiting = heldBy(hold);
+    co_await waiting;
   }
   platform::Task<void> playAudio(voices::VoiceAudio, audio::Micros, audio::PlayProgress, double) override { co_return; }
   platform::Task<void> playParts(platform::Stream<voices::VoiceAudio>, double) override { co_return; }
@@ -60,6 +73,7 @@ class NotingAudioOut final : public audio::AudioOut {
   }
   std::vector<std::vector<std::uint8_t>> played;
   int stops = 0;
+  std::optional<platform::Completer<void>> hold;
 };
 
 inline audio::EngineInfo engineRow(std::string id, std::optional<voices::VoiceEngineKindId> kind,

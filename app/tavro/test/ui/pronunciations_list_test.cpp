@@ -168,7 +168,7 @@ TEST_F(PronunciationsListTest, AddingJulioReadAsHoolioWritesTheSortedFile) {
 }
 
 TEST_F(PronunciationsListTest, TappingARowEditsItAndCancelKeepsIt) {
-  audio::PronunciationRepository repository(*library.session);
+  data::PronunciationRepository repository(*library.session);
   tavro::testing::awaitTask(repository.set("Julio", "Hoolio"));
   platform::detach(showPronunciations(parent, *library.session, &reader));
   click("pron.Julio");
@@ -181,8 +181,7 @@ TEST_F(PronunciationsListTest, TappingARowEditsItAndCancelKeepsIt) {
   written->set_text("Jules");
   click("pron.dialog.cancel");
   ASSERT_TRUE(gone("pron.dialog"));
-  EXPECT_EQ(tavro::testing::awaitTask(repository.load()).entries(),
-            (std::vector<audio::Pronunciation>{{"Julio", "Hoolio"}}));
+  EXPECT_EQ(tavro::testing::awaitTask(repository.load()), (std::vector<data::Pronunciation>{{"Julio", "Hoolio"}}));
 
   click("pron.Julio");
   ASSERT_NE(shown<Gtk::Dialog>("pron.dialog"), nullptr);

@@ -218,6 +218,43 @@ TEST_F(VoiceScreenViewTest, ANewShelfVoiceOpensWithNothingOnStageAndEachTabShows
   savePngs("voice-new-shelf-recording");
 }
 
+// Hear shows its wait while the line is made, then turns into Stop while
+// the line plays; both held until the test lets them go.
+TEST_F(VoiceScreenViewTest, HearWaitsWhileTheLineIsMadeAndBecomesStopWhileItPlays) {
+  studio.engines.push_back(engineRow("tinyvoca", VoiceEngineKindId::tinyvoca, {EngineRole::reads}, EngineState::builtIn));
+  studio.builtin = std::make_shared<bloc::testing::NotingVoiceEngine>();
+  platform::Completer<void> making;
+  platform::Completer<void> playing;
+  studio.builtin->hold = making;
+  studio.out.hold = playing;
+  open(audio::ShelfVoice{});
+  press("voice.builtin.m2");
+  const std::string idleLabel = buttonOf("voice.hear")->get_label().raw();
+  press("voice.hear");
+  ASSERT_TRUE(waitUntil([&] { return !studio.builtin->calls.empty(); }, kLimit));
+  settle();
+  EXPECT_THAT(textOf("voice.hear.wait"), ::testing::StartsWith("Reading the line"));
+  EXPECT_FALSE(buttonOf("voice.hear")->is_sensitive());
+  savePngs("voice-hear-making");
+
+  making.complete();
+  ASSERT_TRUE(waitUntil([&] { return !studio.out.played.empty(); }, kLimit));
+  settle();
+  EXPECT_EQ(shown("voice.hear.wait"), nullptr);
+  EXPECT_EQ(buttonOf("voice.hear")->get_label(), "Stop");
+  EXPECT_TRUE(buttonOf("voice.hear")->is_sensitive());
+  savePngs("voice-hear-playing");
+
+  playing.complete();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        settle();
+        return buttonOf("voice.hear")->get_label() == idleLabel;
+      },
+      kLimit));
+  EXPECT_TRUE(buttonOf("voice.hear")->is_sensitive());
+}
+
 TEST_F(VoiceScreenViewTest, TheNarratorAndACharacterOfferNoVoiceOfTheirOwn) {
   struct Case {
     audio::VoiceSubject subject;

@@ -267,7 +267,7 @@ class TavroAppState {
   // Takes of new voices, kept across the voice screens of the whole run.
   std::unique_ptr<bloc::VoiceTakesCubit> voiceTakes_;
   // The one reader, over the background renderer's stored audio.
-  std::unique_ptr<audio::PronunciationRepository> pronunciations_;
+  std::unique_ptr<data::PronunciationRepository> pronunciations_;
   std::unique_ptr<bloc::RendererPlayback> readerPlayback_;
   std::unique_ptr<bloc::ReadAloudCubit> reader_;
   double readerRate_ = 1.0;

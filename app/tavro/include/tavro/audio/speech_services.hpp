@@ -51,6 +51,8 @@ struct SpeechOptions {
   // The program's data folder, where the basic voice's assets are; "data"
   // beside the program when not given.
   std::optional<std::string> dataFolder;
+  // The ElevenLabs service's address; the service's own when not given.
+  std::optional<std::string> elevenLabsBase;
   VoiceLibrary::Notice onVoicesSetAside;
 };
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 // The project's pronunciations: words as written and what read-aloud says
-// instead, in "meta/pronunciations.json".
+// instead, in "meta/pronunciations.json". The one reader and writer of that
+// file, for the write screen, the pronunciations list and reading aloud.
 namespace tavro::data {
 
 struct Pronunciation {

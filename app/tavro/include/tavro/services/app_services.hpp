@@ -79,6 +79,16 @@ struct ServiceOptions {
   // The desktop's file dialogs, made by the views.
   std::unique_ptr<FileService> files;
   platform::Clock* clock = &platform::systemClock();
+  // The program's library folder, when there is one: the speech services
+  // and the microphone load their native libraries from it.
+  std::optional<std::string> programLibrary;
+  // Stand-ins for the speech services' outside sources, which tests set and
+  // the runner never does, so nothing from outside the program chooses
+  // them: a data folder holding the basic voice's assets in place of the
+  // program's own, and the ElevenLabs service's address (a server on this
+  // machine).
+  std::optional<std::string> speechData;
+  std::optional<std::string> elevenLabsService;
 };
 
 // The projects root: the preference "projectsRoot" when set (even when the

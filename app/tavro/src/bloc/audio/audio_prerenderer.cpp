@@ -518,8 +518,8 @@ platform::Task<void> AudioPrerenderer::pass() {
     if (!engine) throw std::runtime_error("There is no voice engine to render the audio with.");
     platform::Task<audio::Cast> gathering = audio::Cast::of(session_, libraries_, lineEngine_);
     const audio::Cast cast = co_await gathering;
-    audio::PronunciationRepository repository(session_);
-    platform::Task<audio::Pronunciations> loading = repository.load();
+    data::PronunciationRepository repository(session_);
+    platform::Task<audio::Pronunciations> loading = audio::loadPronunciations(repository);
     const audio::Pronunciations pronunciations = co_await loading;
 
     // Wanted ids that name no page would hold every other scene back.
@@ -653,8 +653,8 @@ platform::Task<std::vector<SegmentAt>> AudioPrerenderer::documentSegmentsAt(
   platform::Task<audio::Cast> gathering = audio::Cast::of(session_, libraries_, lineEngine_);
   const audio::Cast cast = co_await gathering;
   const audio::Narration narration = cast.at(documentId);
-  audio::PronunciationRepository repository(session_);
-  platform::Task<audio::Pronunciations> loading = repository.load();
+  data::PronunciationRepository repository(session_);
+  platform::Task<audio::Pronunciations> loading = audio::loadPronunciations(repository);
   const audio::Pronunciations pronunciations = co_await loading;
   const auto sentences = audio::keepMarksWhole(ops, audio::sentencesOf(ops));
   std::vector<audio::PieceRange> ranges;

@@ -14,7 +14,7 @@ std::u16string pronouncedKey(const std::string& word) {
 
 }  // namespace
 
-platform::Task<bool> storePronunciation(audio::PronunciationRepository& repository, std::optional<std::string> oldWord,
+platform::Task<bool> storePronunciation(data::PronunciationRepository& repository, std::optional<std::string> oldWord,
                                         std::string word, std::string say) {
   if (audio::trimmedForSpeech(platform::toUtf16(word)).empty() || audio::trimmedForSpeech(platform::toUtf16(say)).empty()) {
     co_return false;

@@ -69,19 +69,19 @@ PronunciationsList::PronunciationsList(data::ProjectSession& session, bloc::Read
 
 PronunciationsList::~PronunciationsList() { *alive_ = false; }
 
-audio::PronunciationRepository& PronunciationsList::repository() {
-  if (!repository_) repository_ = std::make_unique<audio::PronunciationRepository>(session_);
+data::PronunciationRepository& PronunciationsList::repository() {
+  if (!repository_) repository_ = std::make_unique<data::PronunciationRepository>(session_);
   return *repository_;
 }
 
 Task<void> PronunciationsList::reload() {
   auto alive = alive_;
-  Task<audio::Pronunciations> loading = repository().load();
-  const audio::Pronunciations loaded = co_await loading;
-  if (*alive) fill(loaded.entries());
+  Task<std::vector<data::Pronunciation>> loading = repository().load();
+  const std::vector<data::Pronunciation> loaded = co_await loading;
+  if (*alive) fill(loaded);
 }
 
-void PronunciationsList::fill(const std::vector<audio::Pronunciation>& entries) {
+void PronunciationsList::fill(const std::vector<data::Pronunciation>& entries) {
   for (Gtk::Widget* child : rows_.get_children()) rows_.remove(*child);
   if (entries.empty()) {
     rows_.pack_start(*keyed(textLabel(kPronunciationsHint, "muted"), "pron.hint"), Gtk::PACK_SHRINK);
@@ -90,7 +90,7 @@ void PronunciationsList::fill(const std::vector<audio::Pronunciation>& entries) 
   rows_.show_all();
 }
 
-Gtk::Widget* PronunciationsList::row(const audio::Pronunciation& entry) {
+Gtk::Widget* PronunciationsList::row(const data::Pronunciation& entry) {
   const std::string key = "pron." + entry.word;
   auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   auto* open = actionRow(key, "audio-speakers-symbolic", entry.word, "read as “" + entry.say + "”",
@@ -116,7 +116,7 @@ Task<void> PronunciationsList::remove(std::string word) {
   co_await reloading;
 }
 
-Task<void> PronunciationsList::edit(std::optional<audio::Pronunciation> existing) {
+Task<void> PronunciationsList::edit(std::optional<data::Pronunciation> existing) {
   auto* parent = dynamic_cast<Gtk::Window*>(get_toplevel());
   if (parent == nullptr) co_return;
   auto alive = alive_;

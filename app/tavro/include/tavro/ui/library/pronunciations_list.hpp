@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tavro/audio/pronunciations.hpp>
+#include <tavro/data/pronunciation_repository.hpp>
 #include <tavro/bloc/shared/read_aloud_holder.hpp>
 #include <tavro_platform/async/task.hpp>
 
@@ -35,17 +35,17 @@ class PronunciationsList : public Gtk::Box {
   // Loads the list again; ends when it shows.
   platform::Task<void> reload();
   // The edit dialog for an entry, or for a new one; stores what is saved.
-  platform::Task<void> edit(std::optional<audio::Pronunciation> existing);
+  platform::Task<void> edit(std::optional<data::Pronunciation> existing);
 
  private:
-  void fill(const std::vector<audio::Pronunciation>& entries);
-  Gtk::Widget* row(const audio::Pronunciation& entry);
+  void fill(const std::vector<data::Pronunciation>& entries);
+  Gtk::Widget* row(const data::Pronunciation& entry);
   platform::Task<void> remove(std::string word);
-  audio::PronunciationRepository& repository();
+  data::PronunciationRepository& repository();
 
   data::ProjectSession& session_;
   bloc::ReadAloudHolder* reader_;
-  std::unique_ptr<audio::PronunciationRepository> repository_;  // made on first use
+  std::unique_ptr<data::PronunciationRepository> repository_;  // made on first use
   Gtk::Box rows_{Gtk::ORIENTATION_VERTICAL, 2};
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
