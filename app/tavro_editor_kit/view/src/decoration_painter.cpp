@@ -1,5 +1,7 @@
 #include "decoration_painter.hpp"
 
+#include <algorithm>
+
 namespace tavro::editor_kit::view {
 namespace {
 
@@ -22,17 +24,10 @@ void strokeLine(const Cairo::RefPtr<Cairo::Context>& cr, const Decoration& line,
   cr->stroke();
 }
 
-// One stroke per display line that the range covers.
-void paintRange(Gtk::TextView& view, const TextStyle& style, Gtk::TextIter from, const Gtk::TextIter& to,
-                const Cairo::RefPtr<Cairo::Context>& cr) {
-  auto paintRow = [&](const Gdk::Rectangle& first, int right) {
-    int x0 = 0, y = 0, x1 = 0, unused = 0;
-    view.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, first.get_x(), first.get_y(), x0, y);
-    view.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, right, first.get_y(), x1, unused);
-    const double height = first.get_height();
-    if (style.underline) strokeLine(cr, *style.underline, x0, x1, y + height - style.underline->thickness / 2 - 1);
-    if (style.overline) strokeLine(cr, *style.overline, x0, x1, y + style.overline->thickness / 2 + 1);
-  };
+// Calls paintRow with the first character's cell and the right edge of the
+// range on each display line that the range covers.
+template <typename PaintRow>
+void forEachRow(Gtk::TextView& view, Gtk::TextIter from, const Gtk::TextIter& to, PaintRow paintRow) {
   Gdk::Rectangle rowStart = locationOf(view, from);
   int right = rowStart.get_x();
   for (Gtk::TextIter it = from; it < to; it.forward_char()) {
@@ -46,13 +41,23 @@ void paintRange(Gtk::TextView& view, const TextStyle& style, Gtk::TextIter from,
   paintRow(rowStart, right);
 }
 
-}  // namespace
+// One stroke per display line that the range covers.
+void paintRange(Gtk::TextView& view, const TextStyle& style, const Gtk::TextIter& from, const Gtk::TextIter& to,
+                const Cairo::RefPtr<Cairo::Context>& cr) {
+  forEachRow(view, from, to, [&](const Gdk::Rectangle& first, int right) {
+    int x0 = 0, y = 0, x1 = 0, unused = 0;
+    view.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, first.get_x(), first.get_y(), x0, y);
+    view.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, right, first.get_y(), x1, unused);
+    const double height = first.get_height();
+    if (style.underline) strokeLine(cr, *style.underline, x0, x1, y + height - style.underline->thickness / 2 - 1);
+    if (style.overline) strokeLine(cr, *style.overline, x0, x1, y + style.overline->thickness / 2 + 1);
+  });
+}
 
-void paintDecorations(Gtk::TextView& view, const BufferMirror& mirror, const Cairo::RefPtr<Cairo::Context>& cr) {
-  if (!mirror.hasDecorations()) return;
-  // The lines of the area being drawn, found from their heights alone: laying
-  // lines out only to find them would push the caret's line out of the
-  // view's layout cache.
+// The start of the first and the end of the last line in the area being
+// drawn, found from the lines' heights alone: laying lines out only to find
+// them would push the caret's line out of the view's layout cache.
+std::pair<Gtk::TextIter, Gtk::TextIter> drawnLines(Gtk::TextView& view, const Cairo::RefPtr<Cairo::Context>& cr) {
   double left = 0, top = 0, right = 0, bottom = 0;
   cr->get_clip_extents(left, top, right, bottom);
   int unused = 0, topY = 0, bottomY = 0;
@@ -63,6 +68,14 @@ void paintDecorations(Gtk::TextView& view, const BufferMirror& mirror, const Cai
   view.get_line_at_y(it, topY, lineTop);
   view.get_line_at_y(end, bottomY, lineTop);
   if (!end.ends_line()) end.forward_to_line_end();
+  return {it, end};
+}
+
+}  // namespace
+
+void paintDecorations(Gtk::TextView& view, const BufferMirror& mirror, const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (!mirror.hasDecorations()) return;
+  auto [it, end] = drawnLines(view, cr);
   while (it < end) {
     Gtk::TextIter next = it;
     next.forward_to_tag_toggle(Glib::RefPtr<Gtk::TextTag>());
@@ -73,6 +86,32 @@ void paintDecorations(Gtk::TextView& view, const BufferMirror& mirror, const Cai
     }
     if (next == it) break;
     it = next;
+  }
+}
+
+void paintWashes(Gtk::TextView& view, const BufferMirror& mirror, const Document& document,
+                 const std::vector<Wash>& washes, const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (washes.empty()) return;
+  const auto [first, last] = drawnLines(view, cr);
+  const auto firstLine = static_cast<std::size_t>(first.get_line());
+  const auto lastLine = static_cast<std::size_t>(last.get_line());
+  for (const Wash& wash : washes) {
+    const auto line = document.indexOf(wash.nodeId);
+    if (!line || *line < firstLine || *line > lastLine || *line >= mirror.shownNodes()) continue;
+    const int length = static_cast<int>(document.nodeAt(*line).text.text().size());
+    const int start = std::clamp(wash.start, 0, length);
+    const int end = std::clamp(wash.end, 0, length);
+    if (end <= start) continue;
+    const Gtk::TextIter from = mirror.iterAt(document, {wash.nodeId, start});
+    const Gtk::TextIter to = mirror.iterAt(document, {wash.nodeId, end});
+    cr->set_source_rgba(wash.color.red, wash.color.green, wash.color.blue, wash.color.alpha);
+    forEachRow(view, from, to, [&](const Gdk::Rectangle& rowStart, int right) {
+      int x0 = 0, y = 0, x1 = 0, unused = 0;
+      view.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, rowStart.get_x(), rowStart.get_y(), x0, y);
+      view.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, right, rowStart.get_y(), x1, unused);
+      cr->rectangle(x0, y, x1 - x0, rowStart.get_height());
+    });
+    cr->fill();
   }
 }
 

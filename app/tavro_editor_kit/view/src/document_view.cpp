@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <variant>
 
 namespace tavro::editor_kit::view {
@@ -56,6 +57,9 @@ struct DocumentView::Impl {
   ListenerId selectionListener = 0;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   std::vector<sigc::connection> connections;
+  std::vector<Wash> washes;
+  // The text of each washed paragraph as it was when washed.
+  std::map<std::string, std::u16string> washedTexts;
 
   Impl(DocumentView& view, Editor& edited, StyleSheet styles, KeyRoutes keyRoutes)
       : owner(view), editor(edited), routes(std::move(keyRoutes)), mirror(buffer, std::move(styles)) {
@@ -74,7 +78,10 @@ struct DocumentView::Impl {
     wireInput();
     wireScrolling();
     followPageSides();
-    text.drawAbove = [this](const Cairo::RefPtr<Cairo::Context>& cr) { paintDecorations(text, mirror, cr); };
+    text.drawAbove = [this](const Cairo::RefPtr<Cairo::Context>& cr) {
+      paintDecorations(text, mirror, cr);
+      paintWashes(text, mirror, editor.document(), washes, cr);
+    };
   }
 
   // Shows the next part of the document, pieces of about this many units for
@@ -113,6 +120,7 @@ struct DocumentView::Impl {
       syncing = true;
       mirror.update(editor.document(), changes);
       syncing = false;
+      dropStaleWashes(changes);
       // Only a change of the caret's paragraph brings the caret back into
       // view (a moved caret is the selection listener's); marks a task puts
       // on another paragraph must leave the author where they scrolled to.
@@ -125,6 +133,33 @@ struct DocumentView::Impl {
     connections.push_back(buffer->signal_mark_set().connect([this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) {
       if (!syncing && (mark == buffer->get_insert() || mark == buffer->get_selection_bound())) takeUserSelection();
     }));
+  }
+
+  void setWashes(std::vector<Wash> next) {
+    washes = std::move(next);
+    washedTexts.clear();
+    const Document& document = editor.document();
+    for (const Wash& wash : washes) {
+      if (const auto index = document.indexOf(wash.nodeId)) washedTexts[wash.nodeId] = document.nodeAt(*index).text.text();
+    }
+    text.queue_draw();
+  }
+
+  // A paragraph whose text changed loses its washes at once: they were
+  // measured on the old text.
+  void dropStaleWashes(const std::vector<EditEvent>& changes) {
+    if (washes.empty()) return;
+    const Document& document = editor.document();
+    std::vector<std::string> stale;
+    for (const auto& [nodeId, washedText] : washedTexts) {
+      if (!std::ranges::any_of(changes, [&](const EditEvent& change) { return touchesNode(change, nodeId); })) continue;
+      const auto index = document.indexOf(nodeId);
+      if (!index || document.nodeAt(*index).text.text() != washedText) stale.push_back(nodeId);
+    }
+    if (stale.empty()) return;
+    for (const std::string& nodeId : stale) washedTexts.erase(nodeId);
+    std::erase_if(washes, [&](const Wash& wash) { return std::ranges::find(stale, wash.nodeId) != stale.end(); });
+    text.queue_draw();
   }
 
   void wireInput() {
@@ -343,6 +378,10 @@ void DocumentView::restoreScroll(double offset) {
   impl_->pendingScroll = offset;
   impl_->applyPendingScroll();
 }
+
+void DocumentView::setWashes(std::vector<Wash> washes) { impl_->setWashes(std::move(washes)); }
+
+const std::vector<Wash>& DocumentView::washes() const { return impl_->washes; }
 
 Gtk::TextView& DocumentView::textView() { return impl_->text; }
 
