@@ -25,20 +25,22 @@ void strokeLine(const Cairo::RefPtr<Cairo::Context>& cr, const Decoration& line,
 }
 
 // Calls paintRow with the first character's cell and the right edge of the
-// range on each display line that the range covers.
+// range on each display line that the range covers. A line is measured at
+// its two ends only: measuring every character costs a search of the line's
+// layout each.
 template <typename PaintRow>
 void forEachRow(Gtk::TextView& view, Gtk::TextIter from, const Gtk::TextIter& to, PaintRow paintRow) {
-  Gdk::Rectangle rowStart = locationOf(view, from);
-  int right = rowStart.get_x();
-  for (Gtk::TextIter it = from; it < to; it.forward_char()) {
-    const Gdk::Rectangle cell = locationOf(view, it);
-    if (cell.get_y() != rowStart.get_y()) {
-      paintRow(rowStart, right);
-      rowStart = cell;
-    }
-    right = cell.get_x() + cell.get_width();
+  while (from < to) {
+    Gtk::TextIter rowEnd = from;
+    if (!view.forward_display_line_end(rowEnd) || rowEnd > to) rowEnd = to;
+    Gtk::TextIter last = rowEnd;
+    last.backward_char();
+    const Gdk::Rectangle lastCell = locationOf(view, last < from ? from : last);
+    paintRow(locationOf(view, from), lastCell.get_x() + lastCell.get_width());
+    Gtk::TextIter next = from;
+    if (!view.forward_display_line(next) || next <= from) break;
+    from = next;
   }
-  paintRow(rowStart, right);
 }
 
 // One stroke per display line that the range covers.
@@ -90,28 +92,45 @@ void paintDecorations(Gtk::TextView& view, const BufferMirror& mirror, const Cai
 }
 
 void paintWashes(Gtk::TextView& view, const BufferMirror& mirror, const Document& document,
-                 const std::vector<Wash>& washes, const Cairo::RefPtr<Cairo::Context>& cr) {
+                 const std::vector<Wash>& washes, WashRows& measured, const Cairo::RefPtr<Cairo::Context>& cr) {
   if (washes.empty()) return;
+  const int width = view.get_allocated_width() - view.get_left_margin() - view.get_right_margin();
+  if (measured.width != width) {
+    measured.rows.assign(washes.size(), std::nullopt);
+    measured.width = width;
+  }
   const auto [first, last] = drawnLines(view, cr);
-  const auto firstLine = static_cast<std::size_t>(first.get_line());
-  const auto lastLine = static_cast<std::size_t>(last.get_line());
-  for (const Wash& wash : washes) {
-    const auto line = document.indexOf(wash.nodeId);
-    if (!line || *line < firstLine || *line > lastLine || *line >= mirror.shownNodes()) continue;
-    const int length = static_cast<int>(document.nodeAt(*line).text.text().size());
-    const int start = std::clamp(wash.start, 0, length);
-    const int end = std::clamp(wash.end, 0, length);
-    if (end <= start) continue;
-    const Gtk::TextIter from = mirror.iterAt(document, {wash.nodeId, start});
-    const Gtk::TextIter to = mirror.iterAt(document, {wash.nodeId, end});
-    cr->set_source_rgba(wash.color.red, wash.color.green, wash.color.blue, wash.color.alpha);
-    forEachRow(view, from, to, [&](const Gdk::Rectangle& rowStart, int right) {
-      int x0 = 0, y = 0, x1 = 0, unused = 0;
-      view.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, rowStart.get_x(), rowStart.get_y(), x0, y);
-      view.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, right, rowStart.get_y(), x1, unused);
-      cr->rectangle(x0, y, x1 - x0, rowStart.get_height());
-    });
-    cr->fill();
+  const std::size_t end = std::min({static_cast<std::size_t>(last.get_line()) + 1, mirror.shownNodes(), document.size()});
+  for (auto line = static_cast<std::size_t>(first.get_line()); line < end; ++line) {
+    const Node& node = document.nodeAt(line);
+    const auto found = measured.byNode.find(node.id);
+    if (found == measured.byNode.end()) continue;
+    int lineTop = 0, lineHeight = 0;
+    view.get_line_yrange(view.get_buffer()->get_iter_at_line(static_cast<int>(line)), lineTop, lineHeight);
+    for (const std::size_t i : found->second) {
+      const Wash& wash = washes[i];
+      if (!measured.rows[i]) {
+        std::vector<Gdk::Rectangle> rows;
+        const int length = static_cast<int>(node.text.text().size());
+        const int start = std::clamp(wash.start, 0, length);
+        const int stop = std::clamp(wash.end, 0, length);
+        if (start < stop) {
+          forEachRow(view, mirror.iterAt(document, {wash.nodeId, start}), mirror.iterAt(document, {wash.nodeId, stop}),
+                     [&](const Gdk::Rectangle& rowStart, int right) {
+                       rows.emplace_back(rowStart.get_x(), rowStart.get_y() - lineTop, right - rowStart.get_x(),
+                                         rowStart.get_height());
+                     });
+        }
+        measured.rows[i] = std::move(rows);
+      }
+      cr->set_source_rgba(wash.color.red, wash.color.green, wash.color.blue, wash.color.alpha);
+      for (const Gdk::Rectangle& row : *measured.rows[i]) {
+        int x = 0, y = 0;
+        view.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, row.get_x(), lineTop + row.get_y(), x, y);
+        cr->rectangle(x, y, row.get_width(), row.get_height());
+      }
+      cr->fill();
+    }
   }
 }
 

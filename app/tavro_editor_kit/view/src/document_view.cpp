@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <set>
 #include <variant>
 
 namespace tavro::editor_kit::view {
@@ -26,11 +27,17 @@ constexpr std::chrono::milliseconds kLoadStepTime{8};
 // that first drawing lays out every line the buffer holds then.
 constexpr std::size_t kFirstPartUnits = 4 * 1024;
 
-bool touchesNode(const EditEvent& change, const std::string& nodeId) {
-  return std::visit([&](const auto& edit) {
-    if constexpr (requires { edit.nodeId; }) return edit.nodeId == nodeId;
-    return false;
+// The paragraph a change is made in; none for a change of the selection.
+const std::string* nodeOf(const EditEvent& change) {
+  return std::visit([](const auto& edit) -> const std::string* {
+    if constexpr (requires { edit.nodeId; }) return &edit.nodeId;
+    return nullptr;
   }, change);
+}
+
+bool touchesNode(const EditEvent& change, const std::string& nodeId) {
+  const std::string* changed = nodeOf(change);
+  return changed != nullptr && *changed == nodeId;
 }
 }  // namespace
 
@@ -60,6 +67,7 @@ struct DocumentView::Impl {
   std::vector<Wash> washes;
   // The text of each washed paragraph as it was when washed.
   std::map<std::string, std::u16string> washedTexts;
+  WashRows washRows;
 
   Impl(DocumentView& view, Editor& edited, StyleSheet styles, KeyRoutes keyRoutes)
       : owner(view), editor(edited), routes(std::move(keyRoutes)), mirror(buffer, std::move(styles)) {
@@ -80,7 +88,7 @@ struct DocumentView::Impl {
     followPageSides();
     text.drawAbove = [this](const Cairo::RefPtr<Cairo::Context>& cr) {
       paintDecorations(text, mirror, cr);
-      paintWashes(text, mirror, editor.document(), washes, cr);
+      paintWashes(text, mirror, editor.document(), washes, washRows, cr);
     };
   }
 
@@ -137,6 +145,7 @@ struct DocumentView::Impl {
 
   void setWashes(std::vector<Wash> next) {
     washes = std::move(next);
+    washRows.reset(washes);
     washedTexts.clear();
     const Document& document = editor.document();
     for (const Wash& wash : washes) {
@@ -146,19 +155,34 @@ struct DocumentView::Impl {
   }
 
   // A paragraph whose text changed loses its washes at once: they were
-  // measured on the old text.
+  // measured on the old text. One changed otherwise (a mark added) keeps
+  // them, to be measured again.
   void dropStaleWashes(const std::vector<EditEvent>& changes) {
     if (washes.empty()) return;
     const Document& document = editor.document();
-    std::vector<std::string> stale;
-    for (const auto& [nodeId, washedText] : washedTexts) {
-      if (!std::ranges::any_of(changes, [&](const EditEvent& change) { return touchesNode(change, nodeId); })) continue;
-      const auto index = document.indexOf(nodeId);
-      if (!index || document.nodeAt(*index).text.text() != washedText) stale.push_back(nodeId);
+    std::set<std::string> touched;
+    std::set<std::string> stale;
+    for (const EditEvent& change : changes) {
+      const std::string* nodeId = nodeOf(change);
+      const auto washed = nodeId ? washedTexts.find(*nodeId) : washedTexts.end();
+      if (washed == washedTexts.end()) continue;
+      touched.insert(*nodeId);
+      const auto index = document.indexOf(*nodeId);
+      if (!index || document.nodeAt(*index).text.text() != washed->second) stale.insert(*nodeId);
     }
-    if (stale.empty()) return;
+    if (touched.empty()) return;
+    std::vector<Wash> kept;
+    std::vector<std::optional<std::vector<Gdk::Rectangle>>> keptRows;
+    for (std::size_t i = 0; i < washes.size(); ++i) {
+      if (stale.contains(washes[i].nodeId)) continue;
+      kept.push_back(std::move(washes[i]));
+      const bool measured = i < washRows.rows.size() && !touched.contains(kept.back().nodeId);
+      keptRows.push_back(measured ? std::move(washRows.rows[i]) : std::nullopt);
+    }
     for (const std::string& nodeId : stale) washedTexts.erase(nodeId);
-    std::erase_if(washes, [&](const Wash& wash) { return std::ranges::find(stale, wash.nodeId) != stale.end(); });
+    washes = std::move(kept);
+    washRows.rows = std::move(keptRows);
+    washRows.index(washes);
     text.queue_draw();
   }
 

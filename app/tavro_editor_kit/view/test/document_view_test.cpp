@@ -409,6 +409,11 @@ TEST_F(DocumentViewDrawing, washesCoverTheirStretchAndGoOnlyWhenTheirParagraphsT
   EXPECT_EQ(shown.washes(), (std::vector<Wash>{{"p0", 6, 19, green}}));
   EXPECT_GT(washedIn(0).count, 100);
   EXPECT_EQ(washedIn(1).count, 0);
+  // A narrower text lays the paragraph out again, and the wash follows it.
+  shown.textView().set_left_margin(60);
+  const PixelArea moved = washedIn(0);
+  EXPECT_NEAR(moved.left, xOf(6), 2);
+  EXPECT_GT(moved.left, first.left + 30);
 
   // A wash beyond its paragraph's end is drawn to the end, not past it.
   shown.setWashes({{"p1", 2, 400, green}});
