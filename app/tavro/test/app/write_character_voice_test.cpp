@@ -268,9 +268,11 @@ TEST_F(WriteCharacterVoice, KeysReachTheRowAndBothLooksArePictured) {
 
   const std::set<std::string> reached =
       ui::testing::keysReachedByKeyboard(window, *platform::ui::findKeyed(window, "character.voice.hear"));
-  EXPECT_TRUE(reached.count("character.voice.open")) << "the row's way to the voice screen";
-  EXPECT_TRUE(reached.count("readAloud.better.get")) << "the better-voices offer";
-  EXPECT_TRUE(reached.count("readAloud.stop"));
+  std::string walked;
+  for (const auto& key : reached) walked += key + " ";
+  EXPECT_TRUE(reached.count("character.voice.open")) << "the row's way to the voice screen; reached " << walked;
+  EXPECT_TRUE(reached.count("readAloud.better.get")) << "the better-voices offer; reached " << walked;
+  EXPECT_TRUE(reached.count("readAloud.stop")) << walked;
 
   for (const auto& [theme, look] : {std::pair{ui::TavroThemeKind::light, "light"}, {ui::TavroThemeKind::dark, "dark"}}) {
     services::testing::await(state.settings().setTheme(theme));
