@@ -162,6 +162,42 @@ void BM_Keystroke(benchmark::State& state) {
 BENCHMARK(BM_Keystroke)->Arg(20'000)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime();
 
+// Every paragraph washed in two halves, as the tints of audio made ahead
+// lie over a chapter that is read aloud already.
+void washEveryParagraph(OpenDocument& open) {
+  std::vector<kit::view::Wash> washes;
+  for (const auto& node : open.editor().document().nodes()) {
+    const int half = node->text.length() / 2;
+    washes.push_back({node->id, 0, half, {0.18, 0.42, 0.31, 0.04}});
+    washes.push_back({node->id, half, node->text.length(), {0.18, 0.42, 0.31, 0.08}});
+  }
+  open.view->setWashes(std::move(washes));
+  open.showChange();
+}
+
+// BM_Keystroke among tinted paragraphs: the typed paragraph loses its tints
+// with the first key; the others stay and are drawn where the key's frame
+// draws.
+void BM_KeystrokeAmongWashes(benchmark::State& state) {
+  OpenDocument open(static_cast<int>(state.range(0)));
+  washEveryParagraph(open);
+  bool typed = false;
+  for (auto _ : state) keystroke(open, typed);
+}
+BENCHMARK(BM_KeystrokeAmongWashes)->Arg(20'000)->Arg(150'000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// A frame that draws the whole view again (as scrolling does), without
+// washes (0) and with every paragraph washed (1).
+void BM_WholeViewFrame(benchmark::State& state) {
+  OpenDocument open(20'000);
+  if (state.range(0) == 1) washEveryParagraph(open);
+  for (auto _ : state) {
+    open.view->textView().queue_draw();
+    open.showChange();
+  }
+}
+BENCHMARK(BM_WholeViewFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
 // The same keys through the editor and its state holder alone, without a
 // view: the model's share, which must not grow with the document.
 void BM_KeystrokeWithoutView(benchmark::State& state) {

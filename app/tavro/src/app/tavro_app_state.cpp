@@ -428,7 +428,7 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                      ui::write::ProjectTitleLinks{*shell_, editorDocuments_.get(), binder_.get(),
                                                                   [this](const std::string& to) { router_->go(to); }},
                                      *binderRepo_, *aiStarters_,
-                                     laterHolders()});
+                                     laterHolders(), speechSources(), characterVoicePorts()});
                                }});
     } else if (std::string_view(tab.path) == "/manage") {
       branches.push_back(Route{tab.path, [this](const RouteState&) { return buildManage(); }});
@@ -491,29 +491,46 @@ ui::speech::SpeechScreenLinks TavroAppState::speechScreenLinks() {
     bloc::AudioPrerenderer& renderer = speechRendering_->prerenderer();
     links.prerender.emplace(ui::speech::PrerenderTileLinks{*settings_, renderer, [&renderer] { return renderer.unavailable(); }});
   }
-  if (voices_) {
-    links.speech.emplace(bloc::SpeechSources{*services_.platform.speech->studio, *voices_, voiceModels_.get(),
-                                             mingInstall_.get(), readEngine_.get()});
-  }
+  if (auto sources = speechSources()) links.speech.emplace(*sources);
   return links;
 }
 
-Gtk::Widget* TavroAppState::buildVoiceScreen(const audio::VoiceSubject& subject) {
-  if (!speechRendering_ || !voices_) return ui::speech::voicesUnavailableScreen(router_.get());
+std::optional<bloc::SpeechSources> TavroAppState::speechSources() {
+  if (!voices_) return std::nullopt;
+  return bloc::SpeechSources{*services_.platform.speech->studio, *voices_, voiceModels_.get(), mingInstall_.get(),
+                             readEngine_.get()};
+}
+
+bloc::VoiceScreenLinks TavroAppState::voiceScreenLinks() {
   audio::VoiceStudio& studio = *services_.platform.speech->studio;
   if (!voiceScreenStudio_) {
     voiceScreenStudio_ = std::make_unique<bloc::StudioForVoiceScreen>(
         studio, studio.zezuzSpeed() ? *studio.zezuzSpeed() : studio.liveSpeed(), readEngine_.get());
   }
   bloc::AudioPrerenderer& renderer = speechRendering_->prerenderer();
+  return bloc::VoiceScreenLinks{.hold = [&renderer] { renderer.hold(); },
+                                .release = [&renderer] { renderer.release(); },
+                                .project = services_.session.get(),
+                                .voices = &speechRendering_->speakerVoices(),
+                                .libraries = &speechLibraries(),
+                                .studio = voiceScreenStudio_.get(),
+                                .onChanged = [voices = voices_.get()] { return voices->load(); }};
+}
+
+ui::write::CharacterVoicePorts TavroAppState::characterVoicePorts() {
+  if (!speechRendering_ || !voices_) return {};
+  return ui::write::CharacterVoicePorts{
+      .voiceScreen =
+          [this](audio::VoiceSubject subject) {
+            return std::make_unique<bloc::VoiceScreenCubit>(voiceScreenLinks(), std::move(subject));
+          },
+      .openVoice = [this](audio::VoiceSubject subject) { platform::detach(router_->push("/voice", subject)); }};
+}
+
+Gtk::Widget* TavroAppState::buildVoiceScreen(const audio::VoiceSubject& subject) {
+  if (!speechRendering_ || !voices_) return ui::speech::voicesUnavailableScreen(router_.get());
   ui::speech::VoiceScreenViewLinks links{
-      .screen = bloc::VoiceScreenLinks{.hold = [&renderer] { renderer.hold(); },
-                                       .release = [&renderer] { renderer.release(); },
-                                       .project = services_.session.get(),
-                                       .voices = &speechRendering_->speakerVoices(),
-                                       .libraries = &speechLibraries(),
-                                       .studio = voiceScreenStudio_.get(),
-                                       .onChanged = [voices = voices_.get()] { return voices->load(); }},
+      .screen = voiceScreenLinks(),
       .takes = *voiceTakes_,
       .voices = voices_.get(),
       .router = router_.get(),
@@ -555,10 +572,8 @@ void TavroAppState::addSettingsRoutes(std::vector<Route>& routes) {
                            if (!voices_) return makePlaceholderScreen("Voice engines");
                            // Opening the screen reads the voices afresh, the ElevenLabs key among them.
                            platform::detach(voices_->load());
-                           return Gtk::make_managed<ui::speech::VoiceEnginesScreen>(ui::speech::VoiceEnginesLinks{
-                               bloc::SpeechSources{*services_.platform.speech->studio, *voices_, voiceModels_.get(),
-                                                   mingInstall_.get(), readEngine_.get()},
-                               router_.get(), &messenger_});
+                           return Gtk::make_managed<ui::speech::VoiceEnginesScreen>(
+                               ui::speech::VoiceEnginesLinks{*speechSources(), router_.get(), &messenger_});
                          }});
   routes.push_back(Route{"/voice", [this](const RouteState& state) {
                            return buildVoiceScreen(state.requireExtra<audio::VoiceSubject>());

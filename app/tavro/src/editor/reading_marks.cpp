@@ -38,10 +38,10 @@ class SetReadingCommand final : public kit::EditCommand {
     for (const auto& node : nodes) {
       if (!node->isText || node->text.empty()) continue;
       const bool target = node->id == request_.nodeId && request_.start < request_.end;
-      if (!target && !carries(node->text, "reading")) continue;
+      if (!target && !carries(node->text, kReadingAttribution)) continue;
       kit::Node changed = *node;
-      removeEverywhere(changed.text, "reading");
-      if (target) addClamped(changed.text, "reading", request_.start, request_.end);
+      removeEverywhere(changed.text, kReadingAttribution);
+      if (target) addClamped(changed.text, kReadingAttribution, request_.start, request_.end);
       replaceChanged(context, *node, std::move(changed));
     }
   }

@@ -77,6 +77,7 @@ view::StyleSheet editorStyleSheet(EditorLook look) {
     if (marks.underline) style.underline = decorationOf(marks.underline);
     if (marks.overline) style.overline = decorationOf(marks.overline);
     for (const auto& attribution : attributions) {
+      if (attribution->id() == editor::kReadingAttribution) style.background = rgbaOf(look.readingColor);
       if (attribution->id() == editor::kPartialAttribution) {
         style.italic = true;
         style.foreground = rgbaOf(look.partialColor);

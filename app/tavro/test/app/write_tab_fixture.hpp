@@ -31,14 +31,19 @@ class WriteTab : public AppStart {
     platform::testing::runUntilIdle();
   }
 
-  // A second write screen over the running application's state holders,
-  // given the doubles, in a window of its own.
-  std::unique_ptr<ui::write::WriteScreen> screenWith(TavroAppState& state, bloc::LaterHolders later) {
+  // The links of a second write screen over the running application's
+  // state holders, given the doubles.
+  static ui::write::WriteScreenLinks linksWith(TavroAppState& state, bloc::LaterHolders later) {
     auto& provider = state.provider();
-    return std::make_unique<ui::write::WriteScreen>(ui::write::WriteScreenLinks{
+    return ui::write::WriteScreenLinks{
         state.editor(), *state.services().session, state.settings(), state.planNotes(), state.messenger(), nullptr,
         ui::write::ProjectTitleLinks{state.shell(), nullptr, nullptr, [](const std::string&) {}},
-        provider.read<data::BinderRepository>(), provider.read<bloc::AiStarters>(), later});
+        provider.read<data::BinderRepository>(), provider.read<bloc::AiStarters>(), later};
+  }
+
+  // A second write screen over those links, for a window of its own.
+  std::unique_ptr<ui::write::WriteScreen> screenWith(TavroAppState& state, bloc::LaterHolders later) {
+    return std::make_unique<ui::write::WriteScreen>(linksWith(state, later));
   }
 
   static bool showsIn(Gtk::Window& window, const std::string& key) {

@@ -54,7 +54,11 @@ class RecordingPrerenderer final : public AudioPrerendererHolder {
     for (const auto& id : docIds) calls.push_back("renderNow " + id + " " + fromNodeId.value_or("-"));
     return docIds.size();
   }
-  std::vector<RenderedSpan> renderedSpans(const editor::EditorOps&, const std::string&) const override { return spans; }
+  std::vector<RenderedSpan> renderedSpans(const editor::EditorOps&, const std::string& docId) const override {
+    spansAskedFor.push_back(docId);
+    return spans;
+  }
+  platform::Stream<std::string> refreshed() const override { return refreshes.stream(); }
   platform::Task<std::optional<SegmentAt>> segmentAt(std::shared_ptr<editor::EditorOps>, std::string, std::size_t,
                                                      std::string) override {
     co_return segment;
@@ -70,6 +74,8 @@ class RecordingPrerenderer final : public AudioPrerendererHolder {
 
   std::set<std::string> making;
   std::vector<RenderedSpan> spans;
+  mutable std::vector<std::string> spansAskedFor;
+  platform::StreamController<std::string> refreshes;
   std::optional<SegmentAt> segment;
   bool builtinVoices = false;
   std::vector<std::string> calls;
@@ -117,9 +123,15 @@ class RecordingVoices final : public VoicesHolder {
     if (found == names.end()) return std::nullopt;
     return found->second;
   }
+  platform::Subscription watch(std::function<void()> listener) const override {
+    return changes.stream().listen([listener = std::move(listener)](const int&) { listener(); });
+  }
+  // Tells the listeners that the voices changed, as the holder does.
+  void changed() { changes.add(0); }
 
   std::map<std::string, std::string> names;
   std::vector<std::string> calls;
+  platform::StreamController<int> changes;
 };
 
 class RecordingDictation final : public DictationHolder, public VoiceTarget {

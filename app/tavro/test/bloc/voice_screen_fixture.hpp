@@ -96,7 +96,7 @@ class ScriptedStudio final : public VoiceScreenStudio {
   platform::Task<std::optional<std::vector<float>>> speakerEmbedding(voices::VoiceReference) override {
     co_return std::nullopt;
   }
-  audio::AudioOut& audioOut() override { return out; }
+  audio::AudioOut& audioOut() override { return *output; }
   std::shared_ptr<voices::VoiceEngine> builtinEngine() override { return builtin; }
   std::shared_ptr<voices::VoiceEngine> engineGraph() override { return graph; }
   bool readsWithZezuz() override { return zezuzReads; }
@@ -119,6 +119,7 @@ class ScriptedStudio final : public VoiceScreenStudio {
 
   bool elevenLabsKey = false;
   NotingAudioOut out;
+  audio::AudioOut* output = &out;  // another output a test plays through
   std::shared_ptr<NotingVoiceEngine> builtin;
   std::shared_ptr<NotingVoiceEngine> graph;
   bool zezuzReads = false;

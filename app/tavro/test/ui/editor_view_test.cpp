@@ -1,7 +1,7 @@
 // The write screen's editor drawn by the real view: typed straight quotes
 // and "--" come out curly and as an em dash, speaker and spoken marks are
-// drawn with their lines, and each kind of block has its space above and
-// below.
+// drawn with their lines, the sentence read aloud on amber, and each kind
+// of block has its space above and below.
 #include "tavro/ui/editor_style_sheet.hpp"
 
 #include <tavro/editor/editor_ops.hpp>
@@ -111,6 +111,18 @@ TEST_F(EditorViewTest, speakerAndSpokenMarksAreDrawnWithTheirLines) {
   const int spokenPixels = countPixels(pixbuf, [](const guint8* p) { return p[2] > 200 && p[0] < 80 && p[1] < 80; });
   EXPECT_GT(speakerPixels, 20);
   EXPECT_GT(spokenPixels, 4);
+}
+
+TEST_F(EditorViewTest, theSentenceBeingReadAloudIsDrawnOnAmberUntilTheMarkMoves) {
+  show(kit::Document::ofNodes({kit::Node::paragraph("p00001", kit::AttributedText(u"One sentence. Another one."))}));
+  // The amber at 22% over the white page.
+  const auto amberPixels = [](const Glib::RefPtr<Gdk::Pixbuf>& pixbuf) {
+    return countPixels(pixbuf, [](const guint8* p) { return p[0] > 225 && p[0] > p[2] + 20 && p[1] > p[2] + 8; });
+  };
+  ops->editor().execute(std::make_shared<editor::SetReadingRequest>("p00001", 0, 13));
+  EXPECT_GT(amberPixels(picture("tavro-editor-reading.png")), 300);
+  ops->editor().execute(std::make_shared<editor::SetReadingRequest>(std::string(), 0, 0));
+  EXPECT_EQ(amberPixels(picture("tavro-editor-not-reading.png")), 0);
 }
 
 // Where each paragraph's letters begin and end, down the view, as laid out:

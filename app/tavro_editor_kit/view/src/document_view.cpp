@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <set>
 #include <variant>
 
 namespace tavro::editor_kit::view {
@@ -31,11 +33,17 @@ bool addsOrRemovesParagraphs(const std::vector<EditEvent>& changes) {
   });
 }
 
-bool touchesNode(const EditEvent& change, const std::string& nodeId) {
-  return std::visit([&](const auto& edit) {
-    if constexpr (requires { edit.nodeId; }) return edit.nodeId == nodeId;
-    return false;
+// The paragraph a change is made in; none for a change of the selection.
+const std::string* nodeOf(const EditEvent& change) {
+  return std::visit([](const auto& edit) -> const std::string* {
+    if constexpr (requires { edit.nodeId; }) return &edit.nodeId;
+    return nullptr;
   }, change);
+}
+
+bool touchesNode(const EditEvent& change, const std::string& nodeId) {
+  const std::string* changed = nodeOf(change);
+  return changed != nullptr && *changed == nodeId;
 }
 }  // namespace
 
@@ -63,6 +71,10 @@ struct DocumentView::Impl {
   ListenerId selectionListener = 0;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   std::vector<sigc::connection> connections;
+  std::vector<Wash> washes;
+  // The text of each washed paragraph as it was when washed.
+  std::map<std::string, std::u16string> washedTexts;
+  WashRows washRows;
 
   Impl(DocumentView& view, Editor& edited, StyleSheet styles, KeyRoutes keyRoutes)
       : owner(view), editor(edited), routes(std::move(keyRoutes)), mirror(buffer, std::move(styles)) {
@@ -81,7 +93,10 @@ struct DocumentView::Impl {
     wireInput();
     wireScrolling();
     followPageSides();
-    text.drawAbove = [this](const Cairo::RefPtr<Cairo::Context>& cr) { paintDecorations(text, mirror, cr); };
+    text.drawAbove = [this](const Cairo::RefPtr<Cairo::Context>& cr) {
+      paintDecorations(text, mirror, cr);
+      paintWashes(text, mirror, editor.document(), washes, washRows, cr);
+    };
   }
 
   // Shows the next part of the document, pieces of about this many units for
@@ -121,6 +136,7 @@ struct DocumentView::Impl {
       syncing = true;
       mirror.update(editor.document(), changes);
       syncing = false;
+      dropStaleWashes(changes);
       // Only a change of the caret's paragraph brings the caret back into
       // view (a moved caret is the selection listener's); marks a task puts
       // on another paragraph must leave the author where they scrolled to.
@@ -138,6 +154,49 @@ struct DocumentView::Impl {
     connections.push_back(buffer->signal_mark_set().connect([this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) {
       if (!syncing && (mark == buffer->get_insert() || mark == buffer->get_selection_bound())) takeUserSelection();
     }));
+  }
+
+  void setWashes(std::vector<Wash> next) {
+    washes = std::move(next);
+    washRows.reset(washes);
+    washedTexts.clear();
+    const Document& document = editor.document();
+    for (const Wash& wash : washes) {
+      if (const auto index = document.indexOf(wash.nodeId)) washedTexts[wash.nodeId] = document.nodeAt(*index).text.text();
+    }
+    text.queue_draw();
+  }
+
+  // A paragraph whose text changed loses its washes at once: they were
+  // measured on the old text. One changed otherwise (a mark added) keeps
+  // them, to be measured again.
+  void dropStaleWashes(const std::vector<EditEvent>& changes) {
+    if (washes.empty()) return;
+    const Document& document = editor.document();
+    std::set<std::string> touched;
+    std::set<std::string> stale;
+    for (const EditEvent& change : changes) {
+      const std::string* nodeId = nodeOf(change);
+      const auto washed = nodeId ? washedTexts.find(*nodeId) : washedTexts.end();
+      if (washed == washedTexts.end()) continue;
+      touched.insert(*nodeId);
+      const auto index = document.indexOf(*nodeId);
+      if (!index || document.nodeAt(*index).text.text() != washed->second) stale.insert(*nodeId);
+    }
+    if (touched.empty()) return;
+    std::vector<Wash> kept;
+    std::vector<std::optional<std::vector<Gdk::Rectangle>>> keptRows;
+    for (std::size_t i = 0; i < washes.size(); ++i) {
+      if (stale.contains(washes[i].nodeId)) continue;
+      kept.push_back(std::move(washes[i]));
+      const bool measured = i < washRows.rows.size() && !touched.contains(kept.back().nodeId);
+      keptRows.push_back(measured ? std::move(washRows.rows[i]) : std::nullopt);
+    }
+    for (const std::string& nodeId : stale) washedTexts.erase(nodeId);
+    washes = std::move(kept);
+    washRows.rows = std::move(keptRows);
+    washRows.index(washes);
+    text.queue_draw();
   }
 
   void wireInput() {
@@ -395,6 +454,10 @@ void DocumentView::restoreScroll(double offset) {
   impl_->pendingScroll = offset;
   impl_->applyPendingScroll();
 }
+
+void DocumentView::setWashes(std::vector<Wash> washes) { impl_->setWashes(std::move(washes)); }
+
+const std::vector<Wash>& DocumentView::washes() const { return impl_->washes; }
 
 Gtk::TextView& DocumentView::textView() { return impl_->text; }
 

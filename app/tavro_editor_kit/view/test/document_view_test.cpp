@@ -415,5 +415,47 @@ TEST_F(DocumentViewDrawing, insetParagraphsStandInFromTheViewsMarginsAsTheyChang
   }
 }
 
+TEST_F(DocumentViewDrawing, washesCoverTheirStretchAndGoOnlyWhenTheirParagraphsTextChanges) {
+  Editor editor(paragraphs({u"Plain words washed here", u"Second paragraph"}));
+  DocumentView shown(editor, standardStyle);
+  show(shown, 420, 120);
+  const Rgba green{0, 0.8, 0, 0.5};
+  shown.setWashes({{"p0", 6, 19, green}, {"p1", 0, 6, green}});
+  const auto isGreen = [](const guint8* p) { return p[1] > 150 && p[0] < 160 && p[2] < 160 && p[1] > p[0] + 40; };
+  const auto washedIn = [&](int line) {
+    const auto pixbuf = savedPicture(window, "washes");
+    const auto [first, last] = rowsOfLine(line);
+    return findPixels(Gdk::Pixbuf::create_subpixbuf(pixbuf, 0, first, pixbuf->get_width(), last - first + 1), isGreen);
+  };
+  const PixelArea first = washedIn(0);
+  ASSERT_GT(first.count, 100) << picturePath("washes");
+  // "words washed" and nothing of "Plain " or " here".
+  EXPECT_NEAR(first.left, xOf(6), 2);
+  EXPECT_NEAR(first.right, xOf(19), 2);
+  EXPECT_GT(washedIn(1).count, 50);
+
+  // A mark added to the first paragraph keeps its wash; typing into the
+  // second takes the second's away at once, and only it.
+  editor.execute(std::make_shared<AddAttributionsRequest>(DocumentRange{{"p0", 0}, {"p0", 5}},
+                                                          AttributionSet{styles::bold()}));
+  editor.execute(std::make_shared<InsertTextRequest>(DocumentPosition{"p1", 0}, u"A "));
+  EXPECT_EQ(shown.washes(), (std::vector<Wash>{{"p0", 6, 19, green}}));
+  EXPECT_GT(washedIn(0).count, 100);
+  EXPECT_EQ(washedIn(1).count, 0);
+  // A narrower text lays the paragraph out again, and the wash follows it.
+  shown.textView().set_left_margin(60);
+  const PixelArea moved = washedIn(0);
+  EXPECT_NEAR(moved.left, xOf(6), 2);
+  EXPECT_GT(moved.left, first.left + 30);
+
+  // A wash beyond its paragraph's end is drawn to the end, not past it.
+  shown.setWashes({{"p1", 2, 400, green}});
+  const PixelArea clipped = washedIn(1);
+  EXPECT_GT(clipped.count, 50);
+  EXPECT_LE(clipped.right, xOf(static_cast<int>(std::u16string(u"Plain words washed here\nA Second paragraph").size())) + 2);
+  shown.setWashes({});
+  EXPECT_EQ(washedIn(1).count, 0);
+}
+
 }  // namespace
 }  // namespace tavro::editor_kit::view

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tavro/ui/write/character_voice_section.hpp>
 #include <tavro/ui/write/project_title_button.hpp>
 #include <tavro/audio/voice_subject.hpp>
 #include <tavro/bloc/voices/voice_screen_studio.hpp>
@@ -16,6 +17,7 @@
 #include <tavro/bloc/audiobook/audiobook_cubit.hpp>
 #include <tavro/ui/sheets/audiobook_progress.hpp>
 #include <tavro/bloc/speech/ming_install_cubit.hpp>
+#include <tavro/bloc/speech/speech_here.hpp>
 #include <tavro/bloc/voices/voices_cubit.hpp>
 #include <tavro/audio/device_read_engine.hpp>
 #include <tavro/bloc/read_aloud/read_aloud_cubit.hpp>
@@ -180,6 +182,13 @@ class TavroAppState {
   void provideAll();
   void addSettingsRoutes(std::vector<platform::ui::Route>& routes);
   ui::speech::SpeechScreenLinks speechScreenLinks();
+  // The voices on this computer as the speech views read them; none without speech services.
+  std::optional<bloc::SpeechSources> speechSources();
+  // The voice screen's holder is made over these, by the voice screen and
+  // the write screen's character voice; only with speech services.
+  bloc::VoiceScreenLinks voiceScreenLinks();
+  // None without speech services.
+  ui::write::CharacterVoicePorts characterVoicePorts();
   // "/voice" for the subject, and "My voices"; placeholders without speech services.
   Gtk::Widget* buildVoiceScreen(const audio::VoiceSubject& subject);
   Gtk::Widget* buildMyVoices();

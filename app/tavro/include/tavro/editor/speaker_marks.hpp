@@ -19,6 +19,9 @@
 // the reading-aloud marks "reading", "rendered0" and "rendered1".
 namespace tavro::editor {
 
+// The sentence being read aloud.
+inline constexpr const char* kReadingAttribution = "reading";
+
 // The colour of a character that has none of its own.
 inline constexpr Argb kDefaultSpeakerColor = 0xFF6B6257;
 

@@ -6,7 +6,8 @@
 // How the write screen's editor draws the author's text: the book's
 // typeface ("monospace" for scripts) at 18 points times the font scale,
 // headings larger, the standard inline styles, speaker marks underlined in the character's colour, spoken marks
-// with a dotted line above, and live dictation text in italics. A script's
+// with a dotted line above, the sentence being read aloud on amber, and live
+// dictation text in italics. A script's
 // cues, parentheticals and dialogue are set in from the page's side (120,
 // 90 and 60 pixels, dialogue 40 from the right too), transitions to the
 // right and scene breaks centred; the page's own side is the view's margin.
@@ -32,6 +33,7 @@ struct EditorLook {
   double fontScale = 1.0;
   editor::MarkColor bodyColor{0.1, 0.1, 0.1, 1.0};
   editor::MarkColor partialColor{0.45, 0.45, 0.45, 1.0};
+  editor::MarkColor readingColor{0.72, 0.47, 0.12, 0.22};
 };
 
 editor_kit::view::StyleSheet editorStyleSheet(EditorLook look);

@@ -1,5 +1,7 @@
 #include "tavro/ui/write/read_aloud_bar.hpp"
 
+#include "tavro/ui/speech/better_voices_line.hpp"
+
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/image.h>
@@ -18,8 +20,8 @@ std::string speedText(double rate) {
 }
 
 ReadAloudBar::ReadAloudBar(bloc::ReadAloudHolder& reading, bloc::SettingsCubit& settings, bloc::EditorBloc& editor,
-                           bloc::PlanNotesCubit& planNotes)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8),
+                           bloc::PlanNotesCubit& planNotes, std::optional<bloc::SpeechSources> speech)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2),
       reading_(reading),
       settings_(settings),
       editor_(editor),
@@ -27,22 +29,23 @@ ReadAloudBar::ReadAloudBar(bloc::ReadAloudHolder& reading, bloc::SettingsCubit& 
       slider_(Gtk::ORIENTATION_HORIZONTAL) {
   keyed(this, "readAloud.bar");
   get_style_context()->add_class("write-band");
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* stop = keyed(Gtk::make_managed<Gtk::Button>(), "readAloud.stop");
   stop->set_image(*Gtk::make_managed<Gtk::Image>("media-playback-stop-symbolic", Gtk::ICON_SIZE_BUTTON));
   stop->set_tooltip_text("Stop reading");
   stop->get_accessible()->set_name("Stop reading");
   stop->get_style_context()->add_class("flat");
   stop->signal_clicked().connect([this] { reading_.stop(editor_.state().ops); });
-  pack_start(*stop, Gtk::PACK_SHRINK);
+  row->pack_start(*stop, Gtk::PACK_SHRINK);
 
   keyed(&waiting_, "readAloud.waiting");
   indicator_.set_size_request(20, 20);
   indicator_.add(waiting_, "waiting");
   indicator_.add(*Gtk::make_managed<Gtk::Image>("audio-speakers-symbolic", Gtk::ICON_SIZE_BUTTON), "reading");
-  pack_start(indicator_, Gtk::PACK_SHRINK);
+  row->pack_start(indicator_, Gtk::PACK_SHRINK);
   keyed(&progress_, "readAloud.progress");
   progress_.get_style_context()->add_class("muted");
-  pack_start(progress_, Gtk::PACK_SHRINK);
+  row->pack_start(progress_, Gtk::PACK_SHRINK);
 
   keyed(&speaker_, "readAloud.speaker");
   speaker_.get_style_context()->add_class("flat");
@@ -50,7 +53,7 @@ ReadAloudBar::ReadAloudBar(bloc::ReadAloudHolder& reading, bloc::SettingsCubit& 
   speaker_.signal_clicked().connect([this] {
     if (const auto& id = reading_.readAloudState().speaking) editor_.add(bloc::EditorOpenRequested("codex:" + *id));
   });
-  pack_start(speaker_, Gtk::PACK_EXPAND_WIDGET);
+  row->pack_start(speaker_, Gtk::PACK_EXPAND_WIDGET);
 
   keyed(&speed_, "readAloud.speed");
   speed_.set_tooltip_text("Reading speed");
@@ -60,7 +63,10 @@ ReadAloudBar::ReadAloudBar(bloc::ReadAloudHolder& reading, bloc::SettingsCubit& 
   speedMenu_.set_relative_to(speed_);
   speedMenu_.add(*buildSpeedEntry());
   speed_.set_popover(speedMenu_);
-  pack_end(speed_, Gtk::PACK_SHRINK);
+  row->pack_end(speed_, Gtk::PACK_SHRINK);
+  pack_start(*row, Gtk::PACK_SHRINK);
+  // Where the voices are known: a better engine to get, or the one now reading.
+  if (speech) pack_start(*Gtk::make_managed<ui::speech::BetterVoicesLine>(*speech), Gtk::PACK_SHRINK);
   show_all();
   set_no_show_all(true);
   states_ = reading_.readAloudStates().listen([this](const bloc::ReadAloudState& state) { onState(state); });

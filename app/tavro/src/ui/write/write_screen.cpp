@@ -4,6 +4,7 @@
 #include "tavro/ui/tavro_theme.hpp"
 #include "tavro/ui/write/paragraph_menu.hpp"
 #include "tavro/ui/write/read_aloud_bar.hpp"
+#include "tavro/ui/write/rendered_tints.hpp"
 #include "tavro/ui/write/script_bar.hpp"
 #include "tavro/ui/write/status_text.hpp"
 #include "tavro/ui/write/write_ai_overlay.hpp"
@@ -58,10 +59,16 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
   set_can_focus(true);
   signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); });
   pack_start(*buildHeader(), Gtk::PACK_SHRINK);
+  // Only where the voices and the voice screen's holder are provided.
+  if (links_.later.voices && links_.characterVoice.voiceScreen) {
+    characterVoice_ = std::make_unique<CharacterVoiceSection>(CharacterVoiceLinks{
+        links_.session, links_.planNotes, *links_.later.voices, links_.later.prerenderer, links_.characterVoice});
+    pack_start(*characterVoice_, Gtk::PACK_SHRINK);
+  }
   // Only where reading aloud is provided.
   if (links_.later.readAloud) {
     pack_start(*Gtk::make_managed<ReadAloudBar>(*links_.later.readAloud, links_.settings, links_.editor,
-                                                links_.planNotes),
+                                                links_.planNotes, links_.speech),
                Gtk::PACK_SHRINK);
   }
   pack_start(*buildBanners(), Gtk::PACK_SHRINK);
@@ -263,6 +270,7 @@ Gtk::Widget* WriteScreen::buildMissing() {
 void WriteScreen::onState(const bloc::EditorState& state) {
   const bool ready = state.status == bloc::EditorStatus::ready && state.ops != nullptr;
   title_.set_text(state.title);
+  if (characterVoice_) characterVoice_->showFor(state.docId);
   count_.set_text(countText(state));
   count_.set_visible(ready);
   if (state.recovery) recoveryQuestion_.set_text(recoveryQuestion(state.recoveryWords));
@@ -374,6 +382,7 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   look.fontScale = settings.fontScale;
   look.bodyColor = markColorOf(colors.ink);
   look.partialColor = markColorOf(colors.inkMuted);
+  look.readingColor = markColorOf(colors.amber, 0.22);
   editor_kit::view::KeyRoutes routes{[this] { links_.editor.add(bloc::EditorUndoRequested()); },
                                      [this] { links_.editor.add(bloc::EditorRedoRequested()); }};
   viewOps_ = state.ops;
@@ -412,6 +421,11 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   }
   editorArea_.add(*view_);
   view_->show_all();
+  if (links_.later.prerenderer && state.docId) {
+    tints_ = std::make_unique<RenderedTints>(RenderedTintsLinks{*view_, viewOps_, *state.docId, *links_.later.prerenderer,
+                                                               links_.editor, links_.settings, links_.planNotes,
+                                                               *links_.clock, colors.green});
+  }
   if (ai_) ai_->attach(*view_);
   // The newly opened document takes the focus once it shows, unless the
   // author dictates.
@@ -469,6 +483,7 @@ void WriteScreen::dropDocument() {
   // its keys stay the screen's meanwhile.
   if (view_->textView().is_focus()) grab_focus();
   if (ai_) ai_->detach();
+  tints_.reset();
   editorArea_.remove();
   if (scriptBar_) tools_.remove(*scriptBar_);
   scriptBar_.reset();

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tavro::editor_kit::view {
 
@@ -15,6 +17,17 @@ namespace tavro::editor_kit::view {
 struct KeyRoutes {
   std::function<void()> undo;
   std::function<void()> redo;
+};
+
+// A stretch of one paragraph's text washed with a colour, from start to end
+// in UTF-16 units of the paragraph's text. Washes are painted over the text
+// as it is laid out, so changing them never lays a line out again.
+struct Wash {
+  std::string nodeId;
+  int start = 0;
+  int end = 0;
+  Rgba color;
+  bool operator==(const Wash&) const = default;
 };
 
 // A scrolling GTK view of an editor. The editor's document stays the only
@@ -30,6 +43,10 @@ public:
   double scrollOffset() const;
   // Scrolls to the offset once the text is laid out far enough.
   void restoreScroll(double offset);
+
+  // Replaces every wash; the view draws them at once.
+  void setWashes(std::vector<Wash> washes);
+  const std::vector<Wash>& washes() const;
 
   Gtk::TextView& textView();
   // The input method the view reads typed text from.

@@ -48,7 +48,7 @@ class PrerendererForScreens final : public AudioPrerendererHolder, public Backgr
   void resume() override { prerenderer_.resume(); }
   platform::Task<void> clearAll() override { return prerenderer_.clearAll(); }
 
-  platform::Stream<std::string> refreshed() const { return refreshed_.stream(); }
+  platform::Stream<std::string> refreshed() const override { return refreshed_.stream(); }
 
  private:
   struct Taken {

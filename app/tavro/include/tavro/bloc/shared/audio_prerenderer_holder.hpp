@@ -1,6 +1,7 @@
 #pragma once
 
 #include <tavro/editor/editor_ops.hpp>
+#include <tavro_platform/async/stream.hpp>
 #include <tavro_platform/async/task.hpp>
 
 #include <cstddef>
@@ -46,6 +47,9 @@ class AudioPrerendererHolder {
   // Puts the documents at the front of the queue; answers how many were given.
   virtual std::size_t renderNow(std::vector<std::string> docIds, std::optional<std::string> fromNodeId) = 0;
   virtual std::vector<RenderedSpan> renderedSpans(const editor::EditorOps& ops, const std::string& docId) const = 0;
+  // Names each document whose rendered stretches may have changed since
+  // they were last asked for.
+  virtual platform::Stream<std::string> refreshed() const = 0;
   virtual platform::Task<std::optional<SegmentAt>> segmentAt(std::shared_ptr<editor::EditorOps> ops,
                                                              std::string nodeId, std::size_t offset,
                                                              std::string docId) = 0;

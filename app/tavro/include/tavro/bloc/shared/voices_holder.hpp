@@ -2,6 +2,7 @@
 
 #include <tavro/bloc/shared/audio_prerenderer_holder.hpp>
 #include <tavro_platform/async/stream.hpp>
+#include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/async/task.hpp>
 
 #include <chrono>
@@ -23,6 +24,9 @@ class VoicesHolder {
   virtual platform::Task<void> load() = 0;
   // The shown name of a built-in or saved voice; none for no or an unknown id.
   virtual std::optional<std::string> nameOf(const std::optional<std::string>& voiceId) const = 0;
+  // Calls the listener after each change of the voices, while the
+  // subscription lives.
+  virtual platform::Subscription watch(std::function<void()> listener) const = 0;
 };
 
 // One take of a segment; empty while it is being made.

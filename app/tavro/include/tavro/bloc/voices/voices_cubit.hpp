@@ -57,6 +57,9 @@ class VoicesCubit final : public platform::Cubit<VoicesState>, public VoicesHold
   std::optional<std::string> nameOf(const std::optional<std::string>& voiceId) const override {
     return state().nameOf(voiceId);
   }
+  platform::Subscription watch(std::function<void()> listener) const override {
+    return stream().listen([listener = std::move(listener)](const VoicesState&) { listener(); });
+  }
 
   // One pack download at a time; a second call while one runs does nothing.
   platform::Task<void> download(audio::VoicePack pack);

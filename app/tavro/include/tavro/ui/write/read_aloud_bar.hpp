@@ -4,6 +4,7 @@
 #include <tavro/bloc/plan/plan_notes_cubit.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
 #include <tavro/bloc/shared/read_aloud_holder.hpp>
+#include <tavro/bloc/speech/speech_here.hpp>
 #include <tavro_platform/async/subscription.hpp>
 
 #include <gtkmm/box.h>
@@ -15,10 +16,12 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
 
+#include <optional>
 #include <string>
 
 // The player under the write screen's header while the document is read
-// aloud: stop, how far the reading has come, who speaks, and the speed.
+// aloud: stop, how far the reading has come, who speaks, and the speed;
+// under them, where the voices are known, the better-voices line.
 namespace tavro::ui::write {
 
 // The speed as the bar shows it: one decimal and "×".
@@ -27,7 +30,7 @@ std::string speedText(double rate);
 class ReadAloudBar : public Gtk::Box {
  public:
   ReadAloudBar(bloc::ReadAloudHolder& reading, bloc::SettingsCubit& settings, bloc::EditorBloc& editor,
-               bloc::PlanNotesCubit& planNotes);
+               bloc::PlanNotesCubit& planNotes, std::optional<bloc::SpeechSources> speech = std::nullopt);
 
  private:
   void onState(const bloc::ReadAloudState& state);

@@ -6,9 +6,12 @@
 #include <tavro/bloc/shared/later_holders.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/bloc/settings_cubit.hpp>
+#include <tavro/bloc/speech/speech_here.hpp>
+#include <tavro/ui/write/character_voice_section.hpp>
 #include <tavro/ui/write/project_title_button.hpp>
 #include <tavro/data/project_session.hpp>
 #include <tavro_editor_kit_view/document_view.hpp>
+#include <tavro_platform/async/clock.hpp>
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/ui/messenger.hpp>
 
@@ -41,6 +44,13 @@ struct WriteScreenLinks {
   bloc::AiStarters& aiStarters;
   // None of them until their features provide them.
   bloc::LaterHolders later;
+  // The voices on this computer, for the read-aloud bar's better-voices
+  // line; none without them.
+  std::optional<bloc::SpeechSources> speech = std::nullopt;
+  // A character's voice, over the voice screen's holder; none without it.
+  CharacterVoicePorts characterVoice = {};
+  // Times the refresh of the rendered-audio tints.
+  platform::Clock* clock = &platform::systemClock();
 };
 
 class WriteScreen : public Gtk::Box {
@@ -101,6 +111,8 @@ class WriteScreen : public Gtk::Box {
   std::unique_ptr<class ScriptBar> scriptBar_;
   std::unique_ptr<class KeyboardRow> keyboardRow_;
   std::unique_ptr<class WriteVoice> voice_;  // only where dictation is provided
+  std::unique_ptr<CharacterVoiceSection> characterVoice_;  // only where the voices are provided
+  std::unique_ptr<class RenderedTints> tints_;  // only where the prerenderer is provided
   std::int64_t viewRevision_ = -1;
   double viewFontScale_ = 0.0;
   bool viewSpeakers_ = true;
