@@ -168,5 +168,38 @@ TEST(TextScratch, IsEmptiedAtPositionZeroOnlyAndLentToOneUserAtATime)
     other.join();
 }
 
+// Records of one call, apart from the text's above: a record type serves one of the two.
+struct WorkList {
+    std::vector<int> items;
+    void clear() { items.clear(); }
+};
+
+struct CallCount {
+    int calls = 0;
+};
+
+TEST(CallScratch, IsEmptiedEveryTimeItIsLentAndKeepsItsStorage)
+{
+    const int* storage = nullptr;
+    {
+        auto list = call_scratch<WorkList>();
+        list->items.assign(100, 1);
+        storage = list->items.data();
+        EXPECT_THROW(call_scratch<WorkList>(), std::logic_error) << "a list is lent to one call at a time";
+    }
+    {
+        auto list = call_scratch<WorkList>();
+        EXPECT_TRUE(list->items.empty());
+        list->items.push_back(2);
+        EXPECT_EQ(list->items.data(), storage) << "clear() keeps the storage";
+    }
+
+    call_scratch<CallCount>()->calls = 3;
+    EXPECT_EQ(call_scratch<CallCount>()->calls, 0) << "a record without clear() is made anew";
+    call_scratch<WorkList>()->items.push_back(4);
+    std::thread other([] { EXPECT_EQ(call_scratch<WorkList>()->items.capacity(), 0u) << "each thread has its own"; });
+    other.join();
+}
+
 } // namespace
 } // namespace tavro::normaliser

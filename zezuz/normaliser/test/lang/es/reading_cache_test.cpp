@@ -209,5 +209,74 @@ TEST(DecimalTable, ATextOfAnotherLengthIsNeverGivenTheReadingsOfTheLast)
     EXPECT_EQ(found->back().end, 4u);
 }
 
+// The time and date readers build their readings in working lists the
+// thread keeps from call to call. Whatever the lists held before, a call
+// reads the same as the first call on a new thread: a list is empty when a
+// call takes it, and a reading of an earlier call never reaches a later one.
+struct ScratchCase {
+    const char* name;
+    const char* text;
+};
+
+const ScratchCase scratch_cases[] = {
+    {"clock time with a zone and offset", "14:30 gmt+5:30"},
+    {"hour and marker", "7 pm"},
+    {"hours, minutes and seconds with units", "10 h 30 min 15 seg"},
+    {"day first after a weekday", "lun. 15/03/2020"},
+    {"day first with a month name and year", "15 de marzo de 2020"},
+    {"ISO date with a day", "2020-03-15"},
+    {"month first", "marzo 15 de 2020"},
+    {"century, read again when chosen", "siglo XXI"},
+    {"nothing to read", "25:00"},
+};
+
+// A text that fills both readers' lists with many readings.
+constexpr const char* crowded_text =
+    "lun. 15/03/2020 a las 14:30 gmt+5:30, 10 h 30 min 15 seg, marzo 15 de 2020, 2020-03-15 y 7 pm";
+
+struct Proposed {
+    std::uint32_t end;
+    std::int64_t weight;
+    std::int32_t rank;
+    std::string text;
+    bool operator==(const Proposed&) const = default;
+};
+
+void PrintTo(const Proposed& p, std::ostream* os)
+{
+    *os << p.end << "/" << p.weight << "/" << p.rank << " " << p.text;
+}
+
+// Every reading proposed at position 0, each with the text it renders.
+std::vector<Proposed> proposed_at_start(const CodePoints& chars)
+{
+    std::vector<SpanCandidate> here;
+    es_tagger().propose(chars, 0, here);
+    std::vector<Proposed> out;
+    for (const SpanCandidate& c : here)
+        out.push_back({c.end, c.weight, c.rank, rendered(chars, 0, c)});
+    return out;
+}
+
+class ScratchLists : public ::testing::TestWithParam<ScratchCase> {};
+
+TEST_P(ScratchLists, GiveEveryCallTheReadingsOfItsOwnPositionOnly)
+{
+    const CodePoints chars = to_code_points(GetParam().text);
+    std::vector<Proposed> first_on_thread;
+    std::thread([&] { first_on_thread = proposed_at_start(chars); }).join();
+
+    const CodePoints crowded = to_code_points(crowded_text);
+    for (std::size_t p = 0; p < crowded.size(); ++p) {
+        std::vector<SpanCandidate> ignored;
+        es_tagger().propose(crowded, p, ignored);
+    }
+    EXPECT_EQ(proposed_at_start(chars), first_on_thread) << "after another text";
+    EXPECT_EQ(proposed_at_start(chars), first_on_thread) << "after the same text";
+}
+
+INSTANTIATE_TEST_SUITE_P(Spanish, ScratchLists, ::testing::ValuesIn(scratch_cases),
+                         [](const auto& info) { return test_name(info.param.name); });
+
 } // namespace
 } // namespace tavro::normaliser::es

@@ -5,6 +5,7 @@
 #include "lang/es/taggers/reader.h"
 #include "lang/es/taggers/taggers.h"
 #include "text/table_index.h"
+#include "text_scratch.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -123,9 +124,8 @@ std::vector<DayStart> day_starts(Chars chars, std::size_t p)
     return out;
 }
 
-std::vector<DateReading> day_readings(Chars chars, std::size_t p)
+void day_readings(Chars chars, std::size_t p, std::vector<DateReading>& out)
 {
-    std::vector<DateReading> out;
     for (const DayStart& start : day_starts(chars, p))
         for (const Number& day : date_number(chars, start.day_pos, 31)) {
             const auto words = es_cardinal_words(std::to_string(day.value));
@@ -134,7 +134,16 @@ std::vector<DateReading> day_readings(Chars chars, std::size_t p)
             std::string value = start.weekday ? *start.weekday + " " + words->words : words->words;
             out.push_back(DateReading{}.with("day", std::move(value), day.end, start.weight + words->adjustment));
         }
-    return out;
+}
+
+// The day readings from p, each after the fields of before (which is not
+// in out).
+void add_days(Chars chars, std::size_t p, const DateReading& before, std::vector<DateReading>& out)
+{
+    const std::size_t first = out.size();
+    day_readings(chars, p, out);
+    for (std::size_t i = first; i < out.size(); ++i)
+        out[i] = before.with("day", std::move(out[i].fields.front().value), out[i].end, out[i].weight);
 }
 
 void add_month_words(Chars chars, const DateReading& reading, std::size_t k, std::vector<DateReading>& out)
@@ -192,14 +201,13 @@ void commit(Chars chars, std::size_t start, std::vector<DateReading>& readings, 
     readings.clear();
 }
 
-void day_first(Chars chars, std::size_t start, std::vector<DateReading>& out)
+void day_first(Chars chars, std::size_t start, std::vector<DateReading>& days, std::vector<DateReading>& out)
 {
-    std::vector<DateReading> days;
-    for (DateReading& day : day_readings(chars, start)) {
+    day_readings(chars, start, days);
+    std::erase_if(days, [&](const DateReading& day) {
         const std::size_t k = day.end;
-        if (k < chars.size() && (chars[k] == ' ' || chars[k] == '-' || chars[k] == '.' || chars[k] == '/'))
-            days.push_back(std::move(day));
-    }
+        return k >= chars.size() || (chars[k] != ' ' && chars[k] != '-' && chars[k] != '.' && chars[k] != '/');
+    });
     for (const DateReading& day : days) {
         for (std::size_t k = day.end;; k += 3) {
             if (at(chars, k, ' ') && k + 1 < chars.size() && is_letter(chars[k + 1]))
@@ -242,10 +250,8 @@ void iso_date(Chars chars, std::size_t start, std::vector<DateReading>& out)
         const DateReading with_month =
             DateReading{}.with("year", year->words, month.end, year->adjustment).with("month", name.spoken, month.end, name.weight);
         out.push_back(with_month);
-        if (!at(chars, month.end, '-'))
-            continue;
-        for (const DateReading& day : day_readings(chars, month.end + 1))
-            out.push_back(with_month.with("day", day.fields.front().value, day.end, day.weight));
+        if (at(chars, month.end, '-'))
+            add_days(chars, month.end + 1, with_month, out);
     }
 }
 
@@ -255,15 +261,14 @@ void month_day(Chars chars, const DateReading& month, std::vector<DateReading>& 
     while (p < chars.size() && (chars[p] == ' ' || chars[p] == '\t' || chars[p] == '\n' || chars[p] == '\r' ||
                                 chars[p] == 0x00A0))
         ++p;
-    if (p == month.end)
-        return;
-    for (const DateReading& day : day_readings(chars, p))
-        out.push_back(month.with("day", day.fields.front().value, day.end, day.weight));
+    if (p != month.end)
+        add_days(chars, p, month, out);
 }
 
-void month_first(Chars chars, std::size_t start, std::vector<DateReading>& out)
+// months is a working list, emptied first.
+void month_first(Chars chars, std::size_t start, std::vector<DateReading>& months, std::vector<DateReading>& out)
 {
-    std::vector<DateReading> months;
+    months.clear();
     DateReading empty;
     empty.end = start;
     add_month_words(chars, empty, start, months);
@@ -338,6 +343,19 @@ std::vector<TextReading> era_readings(Chars chars, std::size_t start)
     return out;
 }
 
+// The working lists of one call, kept by the thread so that their storage
+// is reused: the day readings a day-first date starts from (then the month
+// readings a month-first one starts from), and the readings being built.
+struct DateLists {
+    std::vector<DateReading> days;
+    std::vector<DateReading> readings;
+    void clear()
+    {
+        days.clear();
+        readings.clear();
+    }
+};
+
 bool may_follow_digits(char32_t c)
 {
     return c == '-' || c == '.' || c == '/' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0x00A0 ||
@@ -356,13 +374,14 @@ void scan(Chars chars, std::size_t start, ReadingSink& sink)
     } else if (!in_char_index(es_date_start_chars(), first)) {
         return;
     }
-    std::vector<DateReading> readings;
-    day_first(chars, start, readings);
+    const auto lists = call_scratch<DateLists>();
+    std::vector<DateReading>& readings = lists->readings;
+    day_first(chars, start, lists->days, readings);
     commit(chars, start, readings, DateRank::day_first, true, sink);
     iso_date(chars, start, readings);
     commit(chars, start, readings, DateRank::iso, false, sink);
     if (is_letter(first)) {
-        month_first(chars, start, readings);
+        month_first(chars, start, lists->days, readings);
         commit(chars, start, readings, DateRank::month_first, false, sink);
         for (const TextReading& roman : roman_readings(chars, start))
             if (roman.end == chars.size() || es_is_boundary(chars[roman.end]))

@@ -5,6 +5,7 @@
 #include "lang/es/taggers/reader.h"
 #include "lang/es/taggers/taggers.h"
 #include "built_once.h"
+#include "text_scratch.h"
 
 #include <array>
 
@@ -218,9 +219,8 @@ void hour_and_units(Chars chars, const Hour& hour, std::vector<TimeReading>& out
     }
 }
 
-std::vector<TimeReading> readings_at(Chars chars, std::size_t start)
+void readings_at(Chars chars, std::size_t start, std::vector<TimeReading>& out)
 {
-    std::vector<TimeReading> out;
     const std::vector<Hour> hours = hours_at(chars, start);
     for (const Hour& hour : hours)
         if (hour.value <= 24)
@@ -250,7 +250,6 @@ std::vector<TimeReading> readings_at(Chars chars, std::size_t start)
     for (const Hour& hour : hours)
         if (hour.value >= 1 && hour.value <= 12)
             with_suffixes(chars, TimeReading{hour.end, hour_words()[hour.value], {}, {}, {}, {}}, out);
-    return out;
 }
 
 std::string time_text(const TimeReading& r)
@@ -286,7 +285,10 @@ void scan(Chars chars, std::size_t start, ReadingSink& sink)
 {
     if (!passes_gate(chars, start))
         return;
-    for (const TimeReading& reading : readings_at(chars, start)) {
+    // The thread's list, emptied here, keeps its storage from call to call.
+    const auto readings = call_scratch<std::vector<TimeReading>>();
+    readings_at(chars, start, *readings);
+    for (const TimeReading& reading : *readings) {
         if (reading.end < chars.size() && !es_is_boundary(chars[reading.end]))
             continue;
         es_emit_kept(sink, start, reading.end, time_weight, 0, reading, time_text);
