@@ -5,6 +5,7 @@
 // press its keyed widgets.
 #include "../services/memory_secret_store.hpp"
 #include "../services/services_test_support.hpp"
+#include "../ui/keyboard_walk.hpp"
 #include "../ui/view_test_support.hpp"
 
 #include <tavro/ai/ai_root.hpp>
@@ -72,6 +73,42 @@ inline void click(const std::string& key) {
   auto* button = dynamic_cast<Gtk::Button*>(findInAnyWindow(key));
   ASSERT_NE(button, nullptr) << key;
   button->clicked();
+}
+
+// The sheet, dialog or pop-up menu that holds the keyed control, walked with
+// the keyboard alone: from that control, Tab and the arrows reach every
+// control in it that can take the focus (in a menu, the arrows select every
+// entry that can be chosen), and Escape closes it choosing nothing.
+inline void expectKeyboardWalkThenEscapeCloses(const std::string& start) {
+  waitFor(start);
+  Gtk::Widget& from = *findInAnyWindow(start);
+  auto& window = dynamic_cast<Gtk::Window&>(*from.get_toplevel());
+  if (auto* menu = dynamic_cast<Gtk::Menu*>(from.get_parent())) {
+    std::set<std::string> entries;
+    for (Gtk::Widget* entry : menu->get_children()) {
+      if (entry->get_visible() && entry->is_sensitive() && !platform::ui::keyOf(*entry).empty()) {
+        entries.insert(platform::ui::keyOf(*entry));
+      }
+    }
+    EXPECT_FALSE(entries.empty()) << start;
+    std::set<std::string> selected;
+    for (std::size_t press = 0; press <= entries.size(); ++press) {
+      ui::testing::pressKeyIn(window, GDK_KEY_Down);
+      if (GtkWidget* entry = gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(menu->gobj()))) {
+        selected.insert(platform::ui::keyOf(*Glib::wrap(entry)));
+      }
+    }
+    EXPECT_EQ(selected, entries) << "the arrows select every entry of the menu holding " << start;
+  } else {
+    const std::set<std::string> focusable = ui::testing::focusableKeys(window);
+    EXPECT_TRUE(focusable.count(start)) << start << " cannot take the focus";
+    const std::set<std::string> reached = ui::testing::keysReachedByKeyboard(window, from);
+    for (const std::string& key : focusable) {
+      EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach from " << start;
+    }
+  }
+  ui::testing::pressKeyIn(window, GDK_KEY_Escape);
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return !shows(start); }, kLimit)) << "Escape left " << start << " open";
 }
 
 // A user with an empty home folder starting the application in a window of

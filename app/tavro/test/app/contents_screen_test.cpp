@@ -324,6 +324,41 @@ TEST_F(ContentsTab, TrashingThreeCanBeUndoneAndEmptyingAsksAboutThem) {
   EXPECT_EQ(structure(state).trash().children.size(), 2u);
 }
 
+// The move-to sheet, the empty-trash dialog, the put-back sheet and the
+// row menu are walked by the keyboard alone, and Escape closes each with
+// nothing done.
+TEST_F(ContentsTab, TheKeyboardAloneWalksEverySheetAndMenuAndEscapeClosesThem) {
+  TavroAppState& state = openContents();
+  const std::vector<std::string> scenes = threeScenes(state);
+  const std::string chapter = structure(state).draft().children.front().id;
+  const std::string draft = structure(state).draft().id;
+  state.binder().add(bloc::BinderMoveModeEntered(scenes[0]));
+  waitFor("move.to");
+  settle();
+  click("move.to");
+  expectKeyboardWalkThenEscapeCloses("moveTo." + draft);
+
+  click("move.trash");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return structure(state).isInTrash(scenes[0]); }, kLimit));
+  state.binder().add(bloc::BinderMoveModeExited());
+  waitFor("contents.emptyTrash");
+  settle();
+  click("contents.emptyTrash");
+  expectKeyboardWalkThenEscapeCloses("contents.emptyTrash.dialog.cancel");
+  EXPECT_EQ(structure(state).trash().children.size(), 1u) << "Escape empties nothing";
+
+  state.binder().add(bloc::BinderToggleExpanded(structure(state).trash().id));
+  waitFor("row." + scenes[0]);
+  dynamic_cast<Gtk::ListBoxRow*>(findInAnyWindow("row." + scenes[0]))->activate();
+  expectKeyboardWalkThenEscapeCloses("trash.putBack");
+  EXPECT_TRUE(structure(state).isInTrash(scenes[0])) << "Escape puts nothing back";
+
+  settle();
+  ASSERT_EQ(xdotool(pointerTo(centreOf("row.title." + chapter)) + " click 3"), 0);
+  expectKeyboardWalkThenEscapeCloses("row.menu.rename." + chapter);
+  EXPECT_EQ(childrenOnDisk(state, chapter), (std::vector<std::string>{scenes[1], scenes[2]}));
+}
+
 TEST_F(ContentsTab, RowMenusOpenByRightClickAndTheMenuKeyAndRenameTakesASnapshot) {
   TavroAppState& state = openContents();
   const std::string scene = structure(state).draft().children.front().children.front().id;
@@ -608,6 +643,32 @@ TEST_F(ContentsFeatures, AFoldersTemplateIsAResearchPageOrNone) {
   choose("row.menu.template." + chapter);
   click("template.none");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).find(chapter)->templateId; }, kLimit));
+}
+
+// With every feature on, the row menu, the summarise question and the
+// template sheet are walked by the keyboard alone and closed by Escape.
+TEST_F(ContentsFeatures, TheKeyboardWalksTheFeaturesSheetsAndMenusAndEscapeClosesThem) {
+  TavroAppState& state = openScreen();
+  const std::string chapter = structure(state).draft().children.front().id;
+  const std::string scene = structure(state).find(chapter)->children.front().id;
+  settings(state, services::AiMode::full, true, true);
+  giveSynopsis(state, scene, "They meet at the quay.");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).find(scene)->synopsis.empty(); }, kLimit));
+  auto& repository = state.provider().read<data::BinderRepository>();
+  const std::string page =
+      services::testing::await(repository.createDocument(structure(state).research().id, std::nullopt));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return structure(state).find(page) != nullptr; }, kLimit));
+
+  menuOf(scene);
+  expectKeyboardWalkThenEscapeCloses("row.menu.rename." + scene);
+  menuOf(scene);
+  choose("row.menu.summarise." + scene);
+  expectKeyboardWalkThenEscapeCloses("summarise.confirm.cancel");
+  menuOf(chapter);
+  choose("row.menu.template." + chapter);
+  expectKeyboardWalkThenEscapeCloses("template.none");
+  EXPECT_TRUE(ai_.started.empty()) << "Escape asks the assistant nothing";
+  EXPECT_FALSE(structure(state).find(chapter)->templateId);
 }
 
 // With every feature on, Tab and the arrows still reach every control,

@@ -164,6 +164,7 @@ TEST_F(PlanTab, ASwatchStoresItsColourAndTheFirstNoteCannotMoveUp) {
   click("note.menu." + first);
   waitFor("note.down." + first);
   EXPECT_FALSE(findInAnyWindow("note.up." + first));
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("note.down." + first)->get_toplevel(), "plan-note-menu");
   dynamic_cast<Gtk::Menu*>(findInAnyWindow("note.down." + first)->get_parent())->cancel();
   platform::testing::runUntilIdle();
 
@@ -433,6 +434,88 @@ TEST_F(PlanTab, TheKeyboardAloneReachesEveryControl) {
     const std::set<std::string> reached = ui::testing::keysReachedByKeyboard(*window_, *findInAnyWindow(segment));
     for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
   }
+}
+
+// Every sheet, dialog and menu of the notes and the outline is walked by
+// the keyboard alone and closed by Escape. The narrator picker is a group of
+// radio buttons: Escape closes it, and Down moves to the next narrator and
+// chooses it.
+TEST_F(PlanTab, TheKeyboardAloneWalksEverySheetAndMenuAndEscapeClosesThem) {
+  TavroAppState& state = openPlan(format::ProjectType::novel, 600);
+  const std::string note = services::testing::await(state.planNotes().createNote("Tides"));
+  const std::string nell = services::testing::await(state.planNotes().createCodexEntry("character", "Nell"));
+  services::testing::await(state.mindMap().start("Root"));
+  const std::string rootId = state.mindMap().state().root->id;
+  const std::string x = services::testing::await(state.mindMap().addChild(rootId, "X"));
+  const std::string y = services::testing::await(state.mindMap().addChild(rootId, "Y"));
+  const std::string z = services::testing::await(state.mindMap().addChild(y, "Z"));
+  state.router().go("/plan");
+  waitFor("codex.menu." + nell);
+  settle();
+  const std::string before = projectFile(state, "plan/mindmap.json");
+
+  struct Opening {
+    std::string opener;     // pressed on the screen
+    std::string action;     // then chosen in the sheet or menu it opens, if any
+    std::string start;      // the control the walk starts from
+    std::string pictured;   // the name of its pictures, if taken here
+  };
+  const std::vector<Opening> openings{
+      {"note.menu." + note, "", "note.rename." + note, ""},
+      {"codex.menu." + nell, "", "codex.rename." + nell, ""},
+      {"codex.menu." + nell, "codex.colour." + nell, "colour.ffa33b2b", ""},
+      {"plan.segment.map", "", "", ""},
+      {"mm.more." + x, "", "mm.addChild", ""},
+      {"mm.more." + x, "mm.moveUnder", "mm.moveUnder." + y, "plan-move-under-picker"},
+      {"mm.more." + x, "mm.link", "mm.linkNote." + note, ""},
+      {"mm.more." + x, "mm.pin", "mm.pinNote." + note, ""},
+      {"mm.more." + rootId, "mm.delete", "mm.clear.confirm", "plan-clear-map-dialog"},
+  };
+  for (const Opening& opening : openings) {
+    SCOPED_TRACE(opening.opener + " " + opening.action);
+    click(opening.opener);
+    if (opening.start.empty()) {
+      settle();
+      continue;
+    }
+    if (!opening.action.empty()) {
+      waitFor(opening.action);
+      if (dynamic_cast<Gtk::MenuItem*>(findInAnyWindow(opening.action))) {
+        chooseMenuEntry(opening.action);
+      } else {
+        click(opening.action);
+      }
+    }
+    waitFor(opening.start);
+    platform::testing::runUntilIdle();
+    if (!opening.pictured.empty()) {
+      ui::testing::savePngsInBothLooks(*findInAnyWindow(opening.start)->get_toplevel(), opening.pictured);
+    }
+    expectKeyboardWalkThenEscapeCloses(opening.start);
+  }
+  EXPECT_FALSE(shows("mm.moveUnder." + rootId)) << "the idea's own parent cannot be chosen";
+  EXPECT_EQ(projectFile(state, "plan/mindmap.json"), before) << "Escape changed nothing";
+
+  click("plan.segment.notes");
+  click("plan.narratedBy");
+  waitFor("narrator." + nell);
+  platform::testing::runUntilIdle();
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("narrator." + nell)->get_toplevel(), "plan-narrator-picker");
+  auto picker = [] { return dynamic_cast<Gtk::Window*>(findInAnyWindow("narrator.outside")->get_toplevel()); };
+  ui::testing::pressKeyIn(*picker(), GDK_KEY_Escape);
+  ASSERT_TRUE(platform::testing::waitUntil([] { return !findInAnyWindow("narrator.outside"); }, kLimit));
+  EXPECT_EQ(state.services().session->current()->meta.narratedBy, std::nullopt);
+  click("plan.narratedBy");
+  waitFor("narrator.outside");
+  ui::testing::activate(*picker());
+  findInAnyWindow("narrator.outside")->grab_focus();
+  EXPECT_EQ(ui::testing::focusableKeys(*picker()), (std::set<std::string>{"narrator.outside", "narrator." + nell}));
+  ui::testing::pressKeyIn(*picker(), GDK_KEY_Down);
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] { return state.services().session->current()->meta.narratedBy == std::optional<std::string>(nell); },
+      kLimit))
+      << "Down chooses the next narrator";
+  EXPECT_TRUE(platform::testing::waitUntil([] { return !findInAnyWindow("narrator.outside"); }, kLimit));
 }
 
 TEST_F(PlanTab, ACorruptMapFileSaysSoAndLeadsToHistory) {
@@ -715,6 +798,7 @@ TEST_F(PlanFeatures, TheAssistantAndFleshingOutFollowTheAiMode) {
   EXPECT_EQ(menuOf("codex.menu." + nell, "codex.colour." + nell),
             (std::vector<std::string>{"codex.rename." + nell, "codex.colour." + nell, "codex.delete." + nell}))
       << "no ✨ entry with the AI off";
+  ui::testing::savePngsInBothLooks(*findInAnyWindow("codex.colour." + nell)->get_toplevel(), "plan-codex-menu");
   closeMenuHolding("codex.colour." + nell);
 
   modes(state, services::AiMode::editing, false);

@@ -71,6 +71,19 @@ TEST_F(StepsPage, TabAndTheArrowsReachEveryControlOfThePage) {
   for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
 }
 
+// The style sheet is walked by the keyboard alone, its options, its save
+// and its other buttons, and Escape closes it with no Style note written.
+TEST_F(StepsPage, TheKeyboardAloneWalksTheStyleSheetAndEscapeClosesIt) {
+  TavroAppState& state = openSteps();
+  const std::string before = noteText(state, "Style");
+  click("steps.style.choose");
+  const std::string first(data::styleQuestions()[0].key);
+  expectKeyboardWalkThenEscapeCloses("steps.style." + first + ".0");
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(noteText(state, "Style"), before);
+  EXPECT_EQ(state.steps().state().statusOf(data::StoryStep::style).progress, data::StepProgress::todo);
+}
+
 TEST_F(StepsPage, SavingTheStyleSheetWritesTheStyleNote) {
   TavroAppState& state = openSteps();
   click("steps.style.choose");
@@ -188,6 +201,9 @@ TEST_F(StepsWithTheAi, EachStepAsksWithItsCommandAndACancelledRewriteRecordsNoRu
   button("steps.chapters.redo")->clicked();
   waitFor("steps.chapters.redo.ok");
   ui::testing::savePngsInBothLooks(*findInAnyWindow("steps.chapters.redo.ok")->get_toplevel(), "steps-redo-confirm");
+  expectKeyboardWalkThenEscapeCloses("steps.chapters.redo.ok");
+  button("steps.chapters.redo")->clicked();
+  waitFor("steps.chapters.redo.ok");
   click("steps.chapters.redo.confirm.cancel");
   ASSERT_TRUE(platform::testing::waitUntil([] { return !findInAnyWindow("steps.chapters.redo.ok"); }, kLimit));
   platform::testing::runUntilIdle();

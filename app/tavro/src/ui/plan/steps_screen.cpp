@@ -335,6 +335,8 @@ Task<void> StepsScreen::showStyleSheet() {
     auto* extra = keyed(Gtk::make_managed<Gtk::TextView>(), "steps.style.extra");
     extra->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     extra->set_size_request(-1, 60);
+    // Tab leaves the note for the save button; a tab character has no place in it.
+    extra->set_accepts_tab(false);
     extra->get_buffer()->set_text(working->extra);
     extra->set_tooltip_text("e.g. British spelling; no epilogue; Mara never swears");
     column->pack_start(*extra, Gtk::PACK_SHRINK);
