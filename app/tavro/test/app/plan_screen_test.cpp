@@ -466,6 +466,7 @@ TEST_F(PlanTab, TheKeyboardAloneWalksEverySheetAndMenuAndEscapeClosesThem) {
       {"codex.menu." + nell, "codex.colour." + nell, "colour.ffa33b2b", ""},
       {"plan.segment.map", "", "", ""},
       {"mm.more." + x, "", "mm.addChild", ""},
+      {"mm.more." + x, "mm.edit", "prompt.field", ""},
       {"mm.more." + x, "mm.moveUnder", "mm.moveUnder." + y, "plan-move-under-picker"},
       {"mm.more." + x, "mm.link", "mm.linkNote." + note, ""},
       {"mm.more." + x, "mm.pin", "mm.pinNote." + note, ""},
@@ -861,12 +862,19 @@ TEST_F(PlanFeatures, WithVoiceOnNotesAreDictatedIntoAndTheNarratorLeadsToItsVoic
 }
 
 // With the AI and voice on, Tab and the arrows reach the assistant and the
-// narrator's rows too.
+// narrator's rows too, and the arrows every entry of the note and codex
+// menus.
 TEST_F(PlanFeatures, TheKeyboardReachesTheControlsOfEveryFeature) {
   TavroAppState& state = openScreen();
-  services::testing::await(state.planNotes().createNote("Tides"));
-  services::testing::await(state.planNotes().createCodexEntry("character", "Nell"));
+  const std::string note = services::testing::await(state.planNotes().createNote("Tides"));
+  const std::string nell = services::testing::await(state.planNotes().createCodexEntry("character", "Nell"));
   modes(state, services::AiMode::full, true);
+  EXPECT_EQ(menuOf("note.menu." + note, "note.dictate." + note).size(), 4u);
+  expectKeyboardWalkThenEscapeCloses("note.dictate." + note);
+  EXPECT_EQ(menuOf("codex.menu." + nell, "codex.fleshOut." + nell).size(), 4u);
+  expectKeyboardWalkThenEscapeCloses("codex.fleshOut." + nell);
+  EXPECT_TRUE(ai_.started.empty()) << "Escape asks the assistant nothing";
+  EXPECT_TRUE(dictation_.calls.empty()) << "Escape dictates nothing";
   const std::set<std::string> focusable = ui::testing::focusableKeys(*screen_);
   for (const char* key : {"plan.ai", "plan.narratedBy", "plan.narratorVoice", "plan.steps"}) {
     EXPECT_TRUE(focusable.count(key)) << key;
