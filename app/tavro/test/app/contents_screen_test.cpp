@@ -451,6 +451,14 @@ class ContentsFeatures : public ContentsTab {
     }
     return labels;
   }
+  // A new page in Research, once the structure holds it.
+  std::string newResearchPage(TavroAppState& state) {
+    auto& repository = state.provider().read<data::BinderRepository>();
+    const std::string page =
+        services::testing::await(repository.createDocument(structure(state).research().id, std::nullopt));
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return structure(state).find(page) != nullptr; }, kLimit));
+    return page;
+  }
   static void choose(const std::string& key) {
     auto* item = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow(key));
     ASSERT_NE(item, nullptr) << key;
@@ -628,10 +636,7 @@ TEST_F(ContentsFeatures, AFoldersTemplateIsAResearchPageOrNone) {
   TavroAppState& state = openScreen();
   const std::string chapter = structure(state).draft().children.front().id;
   settings(state, services::AiMode::off, false, false);
-  auto& repository = state.provider().read<data::BinderRepository>();
-  const std::string page =
-      services::testing::await(repository.createDocument(structure(state).research().id, std::nullopt));
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return structure(state).find(page) != nullptr; }, kLimit));
+  const std::string page = newResearchPage(state);
   menuOf(chapter);
   choose("row.menu.template." + chapter);
   waitFor("template." + page);
@@ -654,10 +659,7 @@ TEST_F(ContentsFeatures, TheKeyboardWalksTheFeaturesSheetsAndMenusAndEscapeClose
   settings(state, services::AiMode::full, true, true);
   giveSynopsis(state, scene, "They meet at the quay.");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).find(scene)->synopsis.empty(); }, kLimit));
-  auto& repository = state.provider().read<data::BinderRepository>();
-  const std::string page =
-      services::testing::await(repository.createDocument(structure(state).research().id, std::nullopt));
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return structure(state).find(page) != nullptr; }, kLimit));
+  const std::string page = newResearchPage(state);
 
   menuOf(scene);
   expectKeyboardWalkThenEscapeCloses("row.menu.rename." + scene);
