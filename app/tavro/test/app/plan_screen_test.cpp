@@ -21,6 +21,7 @@
 #include <gtkmm/listboxrow.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/radiobutton.h>
 #include <gtkmm/togglebutton.h>
 #include <nlohmann/json.hpp>
 
@@ -459,6 +460,21 @@ TEST_F(PlanTab, TheKeyboardAloneWalksEverySheetAndMenuAndEscapeClosesThem) {
     std::string action;     // then chosen in the sheet or menu it opens, if any
     std::string start;      // the control the walk starts from
     std::string pictured;   // the name of its pictures, if taken here
+    std::function<void()> check = [] {};  // what it shows, checked before the walk
+  };
+  const auto hereIsNoChoice = [&] {
+    auto* here = dynamic_cast<Gtk::Button*>(findInAnyWindow("mm.moveUnder." + rootId));
+    ASSERT_NE(here, nullptr);
+    EXPECT_EQ(here->get_label(), "Root · Already here");
+    EXPECT_FALSE(here->is_sensitive()) << "the idea's own parent cannot be chosen";
+    EXPECT_TRUE(shows("mm.moveUnder." + z)) << "an idea deeper down can be";
+    EXPECT_FALSE(findInAnyWindow("mm.moveUnder." + x)) << "nor the idea itself";
+  };
+  const auto asksToClear = [] {
+    auto* dialog = dynamic_cast<Gtk::Window*>(findInAnyWindow("mm.clear"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->get_title(), "Clear the mind map?");
+    EXPECT_TRUE(shows("mm.clear.cancel"));
   };
   const std::vector<Opening> openings{
       {"note.menu." + note, "", "note.rename." + note, ""},
@@ -467,10 +483,10 @@ TEST_F(PlanTab, TheKeyboardAloneWalksEverySheetAndMenuAndEscapeClosesThem) {
       {"plan.segment.map", "", "", ""},
       {"mm.more." + x, "", "mm.addChild", ""},
       {"mm.more." + x, "mm.edit", "prompt.field", ""},
-      {"mm.more." + x, "mm.moveUnder", "mm.moveUnder." + y, "plan-move-under-picker"},
+      {"mm.more." + x, "mm.moveUnder", "mm.moveUnder." + y, "plan-move-under-picker", hereIsNoChoice},
       {"mm.more." + x, "mm.link", "mm.linkNote." + note, ""},
       {"mm.more." + x, "mm.pin", "mm.pinNote." + note, ""},
-      {"mm.more." + rootId, "mm.delete", "mm.clear.confirm", "plan-clear-map-dialog"},
+      {"mm.more." + rootId, "mm.delete", "mm.clear.confirm", "plan-clear-map-dialog", asksToClear},
   };
   for (const Opening& opening : openings) {
     SCOPED_TRACE(opening.opener + " " + opening.action);
@@ -489,18 +505,19 @@ TEST_F(PlanTab, TheKeyboardAloneWalksEverySheetAndMenuAndEscapeClosesThem) {
     }
     waitFor(opening.start);
     platform::testing::runUntilIdle();
+    opening.check();
     if (!opening.pictured.empty()) {
       ui::testing::savePngsInBothLooks(*findInAnyWindow(opening.start)->get_toplevel(), opening.pictured);
     }
     expectKeyboardWalkThenEscapeCloses(opening.start);
   }
-  EXPECT_FALSE(shows("mm.moveUnder." + rootId)) << "the idea's own parent cannot be chosen";
   EXPECT_EQ(projectFile(state, "plan/mindmap.json"), before) << "Escape changed nothing";
 
   click("plan.segment.notes");
   click("plan.narratedBy");
   waitFor("narrator." + nell);
   platform::testing::runUntilIdle();
+  EXPECT_TRUE(dynamic_cast<Gtk::RadioButton*>(findInAnyWindow("narrator.outside"))->get_active());
   ui::testing::savePngsInBothLooks(*findInAnyWindow("narrator." + nell)->get_toplevel(), "plan-narrator-picker");
   auto picker = [] { return dynamic_cast<Gtk::Window*>(findInAnyWindow("narrator.outside")->get_toplevel()); };
   ui::testing::pressKeyIn(*picker(), GDK_KEY_Escape);
