@@ -1,13 +1,16 @@
 #include "tavro_platform/ui/router.hpp"
 
 #include "tavro_platform/async/completer.hpp"
+#include "tavro_platform/async/event_loop.hpp"
 #include "tavro_platform/ui/keyed.hpp"
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/stack.h>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace tavro::platform::ui {
 
@@ -54,6 +57,7 @@ class Router::Impl final : public NavigationShell {
   ~Impl() override {
     // Pushed pages that never closed end their waiters as abandoned.
     entries_.clear();
+    freeClosedPages();
   }
 
   Gtk::Widget& root() { return root_; }
@@ -96,9 +100,9 @@ class Router::Impl final : public NavigationShell {
     if (!canPop()) throw std::logic_error("There is no pushed page to close");
     Entry top = std::move(entries_.back());
     entries_.pop_back();
-    root_.remove(*top.widget);
     root_.set_visible_child(*entries_.back().widget);
     top.closed->complete(std::move(result));
+    close(root_, *top.widget);
     locationChanged_.emit();
   }
 
@@ -171,7 +175,7 @@ class Router::Impl final : public NavigationShell {
     branches_.add(*branchPages_[index]);
     if (!old) return;
     if (branches_.get_visible_child() == old) branches_.set_visible_child(*branchPages_[index]);
-    branches_.remove(*old);
+    close(branches_, *old);
   }
 
   std::string branchLocation(int index) const {
@@ -196,11 +200,29 @@ class Router::Impl final : public NavigationShell {
     if (!entries_.empty()) {
       Entry old = std::move(entries_.front());
       entries_.clear();
-      if (!old.isShell) root_.remove(*old.widget);
+      if (!old.isShell) close(root_, *old.widget);
     }
     if (!base.isShell) root_.add(*base.widget);
     root_.set_visible_child(*base.widget);
     entries_.push_back(std::move(base));
+  }
+
+  // A page taken out of its stack is no one's child any more, so nothing
+  // would free it. It is freed once the event that closed it has been
+  // handled (that event may come from the page's own button), and with the
+  // router at the latest.
+  void close(Gtk::Stack& stack, Gtk::Widget& page) {
+    stack.remove(page);
+    closedPages_.push_back(&page);
+    if (closedPages_.size() > 1) return;
+    postToLoop([alive = std::weak_ptr<const bool>(alive_), this] {
+      if (alive.lock()) freeClosedPages();
+    });
+  }
+
+  void freeClosedPages() {
+    // A page's destructor may close further pages; they wait for the next round.
+    for (Gtk::Widget* page : std::exchange(closedPages_, {})) delete page;
   }
 
   Router& owner_;
@@ -213,6 +235,8 @@ class Router::Impl final : public NavigationShell {
   std::map<int, RouteState> branchStates_;
   int current_ = -1;
   std::vector<Entry> entries_;  // the base page first, then pushed pages
+  std::vector<Gtk::Widget*> closedPages_;
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
   sigc::signal<void()> locationChanged_;
   sigc::signal<void(int)> branchChanged_;
 };

@@ -9,6 +9,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
+#include <functional>
 #include <map>
 
 namespace tavro::platform::ui {
@@ -21,16 +22,30 @@ struct Note {
   std::string text;
 };
 
+// A page that counts the living pages of its key.
+class CountedPage : public Gtk::Label {
+ public:
+  CountedPage(std::map<std::string, int>& living, const std::string& key, const std::string& text)
+      : Gtk::Label(text), living_(living), key_(key) {
+    keyed(this, key);
+    ++living_[key_];
+  }
+  ~CountedPage() override { --living_[key_]; }
+
+ private:
+  std::map<std::string, int>& living_;
+  std::string key_;
+};
+
 // A router with two tabs and a few pages; each page built counts its builds
-// and shows what it received.
+// and the pages of its key still alive, and shows what it received.
 class RouterTest : public ::testing::Test {
  protected:
   void SetUp() override { ensureGtk(); }
 
   Gtk::Widget* page(const std::string& key, const std::string& text = "") {
     ++builds[key];
-    auto* label = keyed(Gtk::make_managed<Gtk::Label>(text), key);
-    return label;
+    return Gtk::make_managed<CountedPage>(living, key, text);
   }
 
   std::unique_ptr<Router> makeRouter(const std::string& first) {
@@ -73,6 +88,7 @@ class RouterTest : public ::testing::Test {
 
   Gtk::Window window;
   std::map<std::string, int> builds;
+  std::map<std::string, int> living;
   Router* builtBy = nullptr;
 };
 
@@ -292,6 +308,72 @@ TEST_F(RouterTest, ReplacedPageIsRebuiltButTheShellIsKept) {
   EXPECT_EQ(builds["settings.page"], 2);
   EXPECT_EQ(builds["shell"], 1);
   EXPECT_EQ(builds["write.page"], 1);
+}
+
+// Every page that leaves the router's stacks is freed; the pages that show or
+// wait under a pushed page live on.
+TEST_F(RouterTest, ClosedPagesAreFreedAndShownPagesLive) {
+  auto router = makeRouter("/settings");
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::map<std::string, int> living;
+  };
+  std::vector<Task<std::any>> closing;
+  const Step steps[] = {
+      {"go to a tab replaces the base page", [&] { router->go("/plan?at=act1"); },
+       {{"settings.page", 0}, {"plan.page", 1}}},
+      {"push two pages", [&] {
+         closing.push_back(router->push("/settings"));
+         closing.push_back(router->push("/settings/speech"));
+       },
+       {{"settings.page", 1}, {"speech.page", 1}, {"plan.page", 1}}},
+      {"pop the top one", [&] { router->pop(); }, {{"settings.page", 1}, {"speech.page", 0}, {"plan.page", 1}}},
+      {"the tab's page built anew", [&] { router->go("/plan?at=act2"); },
+       {{"settings.page", 0}, {"plan.page", 1}}},
+      {"another tab keeps the first", [&] { router->go("/write"); }, {{"plan.page", 1}, {"write.page", 1}}},
+      {"a page replaces the shell", [&] { router->go("/note", Note{"n"}); },
+       {{"plan.page", 1}, {"write.page", 1}, {"note.page", 1}}},
+      {"the shell comes back", [&] { router->go("/write"); }, {{"plan.page", 1}, {"write.page", 1}, {"note.page", 0}}},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    runUntilIdle();
+    for (const auto& [key, count] : step.living) EXPECT_EQ(living[key], count) << step.what << ": " << key;
+  }
+  for (auto& task : closing) runUntilDone(task);
+
+  // A page closed and not yet freed goes with the router.
+  closing.push_back(router->push("/settings"));
+  router->pop();
+  router.reset();
+  for (const auto& [key, count] : living) EXPECT_EQ(count, 0) << "after the router: " << key;
+}
+
+// A page closed by its own control is freed only after the control's
+// handler is done with it.
+TEST_F(RouterTest, APageClosingItselfLivesUntilItsHandlerReturns) {
+  auto router = makeRouter("/plan");
+  auto closed = router->push("/settings");
+  runUntilIdle();
+  auto* page = static_cast<Gtk::Label*>(findKeyed(window, "settings.page"));
+  ASSERT_NE(page, nullptr);
+  int livingInHandler = -1;
+  page->signal_activate_link().connect(
+      [&](const Glib::ustring&) {
+        router->pop();
+        page->set_text("still here");
+        livingInHandler = living["settings.page"];
+        return true;
+      },
+      false);
+  gboolean handled = false;
+  g_signal_emit_by_name(page->gobj(), "activate-link", "back", &handled);
+  EXPECT_EQ(livingInHandler, 1);
+  runUntilDone(closed);
+  runUntilIdle();
+  EXPECT_EQ(living["settings.page"], 0);
+  EXPECT_EQ(visibleText("plan.page"), "");
 }
 
 }  // namespace
