@@ -5,6 +5,7 @@
 #include <tavro/audio/speech_services.hpp>
 #include <tavro/audio/voice_library.hpp>
 #include <tavro/audio/voice_packs.hpp>
+#include <tavro/bloc/voices/voice_takes_cubit.hpp>
 
 #include <fake_server.hpp>
 
@@ -190,6 +191,34 @@ TEST_F(VoiceScreenApp, MakeThreeThroughElevenLabsGivesThreeTakesAStopLeavesTwoAn
   EXPECT_TRUE(
       nlohmann::json::parse(services::testing::readFile((shelf.folder() / "voices.json").string()))["voices"].empty());
   EXPECT_FALSE(fs::exists(shelf.clipFile(id)));
+}
+
+// Leaving the screen lets its takes go: New voice opened again starts
+// without the earlier voice's description and takes.
+TEST_F(VoiceScreenApp, ANewVoiceOpenedAgainStartsWithoutTheTakesOfTheOneLeft) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  enterShell(state);
+  platform::detach(state.router().push("/settings/speech/voices"));
+  click("myVoices.new");
+  waitFor("voice.tabs");
+  describe("A bright quick voice.");
+  click("voice.make");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return madeAll(); }, kLimit)) << shownKeys();
+  ASSERT_TRUE(state.voiceTakes().state().takesKey.has_value());
+
+  state.router().pop();
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !shows("voice.screen"); }, kLimit));
+  platform::testing::runUntilIdle();
+  EXPECT_FALSE(state.voiceTakes().state().takesKey.has_value()) << "the screen left did not let its takes go";
+  EXPECT_TRUE(state.voiceTakes().state().takes.empty());
+
+  click("myVoices.new");
+  waitFor("voice.tabs");
+  click("voice.tabs.describe");
+  waitFor("voice.describe.text");
+  EXPECT_TRUE(takeRows().empty());
+  EXPECT_EQ(dynamic_cast<Gtk::TextView*>(findInAnyWindow("voice.describe.text"))->get_buffer()->get_text().raw(), "");
 }
 
 }  // namespace
