@@ -388,7 +388,9 @@ void SettingsScreen::refresh() {
 }
 
 platform::Task<void> SettingsScreen::chooseAiMode(AiMode mode) {
-  if (mode != AiMode::off && links_.settings.state().aiMode == AiMode::off) {
+  // The holder outlives the screen, which may close while the dialog asks.
+  bloc::SettingsCubit& settings = links_.settings;
+  if (mode != AiMode::off && settings.state().aiMode == AiMode::off) {
     auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
     if (!window) co_return;
     ConfirmOptions question;
@@ -401,7 +403,7 @@ platform::Task<void> SettingsScreen::chooseAiMode(AiMode mode) {
     auto asking = confirmDialog(*window, question);
     if (!co_await asking) co_return;
   }
-  auto setting = links_.settings.setAiMode(mode);
+  auto setting = settings.setAiMode(mode);
   co_await setting;
 }
 
@@ -419,11 +421,13 @@ platform::Task<void> SettingsScreen::chooseModel(bool fuzzer) {
   } else if (const ai::ModelInfo* current = bloc::currentModel(models, s.aiModelId)) {
     options.currentId = current->id;
   }
+  // The holder outlives the screen, which may close while the picker asks.
+  bloc::SettingsCubit& settings = links_.settings;
   auto picking = pickModel(*window, options);
   const std::optional<std::string> chosen = co_await picking;
   if (!chosen) co_return;
   const std::optional<std::string> id = chosen->empty() ? std::nullopt : chosen;
-  auto setting = fuzzer ? links_.settings.setAiFuzzerModel(id) : links_.settings.setAiModel(id);
+  auto setting = fuzzer ? settings.setAiFuzzerModel(id) : settings.setAiModel(id);
   co_await setting;
 }
 
