@@ -8,6 +8,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/stack.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -68,7 +69,7 @@ class Router::Impl final : public NavigationShell {
     if (branch >= 0) {
       buildShellOnce();
       closePushed();
-      replaceBase(Entry{text, shellWidget_, true, std::nullopt, nullptr});
+      replaceBase(Entry{text, shellWidget_, true, std::nullopt, nullptr, 0});
       // A tab keeps its page while its location stays the same; other query
       // parameters or an object make it another page, built anew.
       bool otherPage = branchPages_[branch] && (text != branchLocation(branch) || state.extra.has_value());
@@ -79,7 +80,7 @@ class Router::Impl final : public NavigationShell {
     }
     Gtk::Widget* page = buildPage(findRoute(routes_, state.parsed.path), state);
     closePushed();
-    replaceBase(Entry{text, page, false, std::nullopt, nullptr});
+    replaceBase(Entry{text, page, false, std::nullopt, nullptr, 0});
     locationChanged_.emit();
   }
 
@@ -89,7 +90,7 @@ class Router::Impl final : public NavigationShell {
     Completer<std::any> closed;
     Task<std::any> result = closed.task();
     // Known as the top page before it shows, so it can set its leave guard.
-    entries_.push_back(Entry{text, page, false, closed, nullptr});
+    entries_.push_back(Entry{text, page, false, closed, nullptr, ++pushes_});
     root_.add(*page);
     root_.set_visible_child(*page);
     locationChanged_.emit();
@@ -114,10 +115,15 @@ class Router::Impl final : public NavigationShell {
     }
   }
 
-  // The top page and its guard, when a pushed page shows.
-  std::pair<Gtk::Widget*, LeaveGuard> top() const {
-    if (!canPop()) return {nullptr, nullptr};
-    return {entries_.back().widget, entries_.back().guard};
+  // The top page, its guard and its push, when a pushed page shows.
+  struct Top {
+    Gtk::Widget* page;
+    LeaveGuard guard;
+    std::uint64_t push;
+  };
+  Top top() const {
+    if (!canPop()) return {nullptr, nullptr, 0};
+    return {entries_.back().widget, entries_.back().guard, entries_.back().push};
   }
 
   std::string location() const {
@@ -152,6 +158,9 @@ class Router::Impl final : public NavigationShell {
     bool isShell;
     std::optional<Completer<std::any>> closed;  // pushed pages only
     LeaveGuard guard;
+    // Which push showed the page: a closed page is freed, and a later page
+    // may get its address.
+    std::uint64_t push;  // 0 for the base page
   };
 
   int branchOf(const std::string& path) const {
@@ -236,6 +245,7 @@ class Router::Impl final : public NavigationShell {
   int current_ = -1;
   std::vector<Entry> entries_;  // the base page first, then pushed pages
   std::vector<Gtk::Widget*> closedPages_;
+  std::uint64_t pushes_ = 0;
   std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
   sigc::signal<void()> locationChanged_;
   sigc::signal<void(int)> branchChanged_;
@@ -258,14 +268,14 @@ bool Router::canPop() const { return impl_->canPop(); }
 void Router::setLeaveGuard(Gtk::Widget& page, LeaveGuard guard) { impl_->setLeaveGuard(page, std::move(guard)); }
 
 Task<bool> Router::maybePop(std::any result) {
-  auto [page, guard] = impl_->top();
+  auto [page, guard, pushNumber] = impl_->top();
   if (!page) co_return false;
   if (guard) {
     Task<bool> asking = guard();
     if (!co_await asking) co_return false;
   }
   // The page may have closed some other way while the guard asked.
-  if (impl_->top().first != page) co_return false;
+  if (impl_->top().push != pushNumber) co_return false;
   impl_->pop(std::move(result));
   co_return true;
 }

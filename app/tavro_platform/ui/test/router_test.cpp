@@ -1,6 +1,7 @@
 #include "tavro_platform/ui/router.hpp"
 
 #include "gtk_test_init.hpp"
+#include "tavro_platform/async/completer.hpp"
 #include "tavro_platform/testing/loop.hpp"
 #include "tavro_platform/ui/keyed.hpp"
 
@@ -273,6 +274,31 @@ TEST_F(RouterTest, LeaveGuardKeepsADirtyPageOpenUntilItAgrees) {
   EXPECT_TRUE(runUntilDone(router->maybePop()));
   EXPECT_EQ(asked, 2);
   runUntilDone(again);
+}
+
+// While the guard asks, its page closes and another page of the same route
+// takes its place (and may take its freed memory): the answer closes nothing.
+TEST_F(RouterTest, AGuardAnsweringAfterItsPageClosedLeavesTheNextPageOpen) {
+  auto router = makeRouter("/plan");
+  auto first = router->push("/settings");
+  runUntilIdle();
+  Completer<bool> answer;
+  router->setLeaveGuard(*findKeyed(window, "settings.page"), [&]() { return answer.task(); });
+  auto leaving = router->maybePop();
+  runUntilIdle();
+  router->pop();
+  runUntilDone(first);
+  runUntilIdle();
+  auto second = router->push("/settings");
+  runUntilIdle();
+
+  answer.complete(true);
+  EXPECT_FALSE(runUntilDone(leaving));
+  EXPECT_EQ(router->location(), "/settings");
+  EXPECT_EQ(living["settings.page"], 1);
+  EXPECT_FALSE(second.isDone());
+  router->pop();
+  runUntilDone(second);
 }
 
 TEST_F(RouterTest, GoClosesPushedPagesWithoutAResult) {
