@@ -58,7 +58,9 @@ struct RouteState {
 };
 
 // Builds the widget of a page; the router owns and destroys it (return a
-// widget made with Gtk::make_managed).
+// widget made with Gtk::make_managed). A page closed, replaced or built anew
+// is destroyed once the event that closed it has been handled, so work the
+// page still awaits must not come back to it unguarded.
 using PageBuilder = std::function<Gtk::Widget*(const RouteState&)>;
 
 struct Route {
