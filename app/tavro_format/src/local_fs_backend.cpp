@@ -45,6 +45,8 @@ platform::Worker& fileWorker() { return fileThread().worker; }
 
 }  // namespace
 
+bool LocalFsBackend::fileWorkIdle() { return !sharedThread || sharedThread->worker.idle(); }
+
 LocalFsBackend::LocalFsBackend(std::string root) : root_(std::move(root)) {
   while (root_.size() > 1 && root_.ends_with('/')) root_.pop_back();
 }

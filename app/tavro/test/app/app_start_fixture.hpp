@@ -12,6 +12,7 @@
 #include <tavro/app/tavro_app.hpp>
 #include <tavro/runtime/tavro_plugin_registry.h>
 #include <tavro/runtime/tavro_view.h>
+#include <tavro_format/local_fs_backend.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/button.h>
@@ -133,7 +134,18 @@ class AppStart : public ::testing::Test {
 
   void TearDown() override {
     if (!windowGone_) gtk_widget_destroy(GTK_WIDGET(window_->gobj()));
-    platform::testing::runUntilIdle();
+    // A write the test set going (a save it did not wait for) finishes
+    // before its folder is removed, instead of failing in the next test.
+    // Once seen quiet, it stays so: the check runs again after the wait.
+    bool quiet = false;
+    EXPECT_TRUE(platform::testing::waitUntil(
+        [&quiet] {
+          platform::testing::runUntilIdle();
+          quiet = quiet || (format::LocalFsBackend::fileWorkIdle() && !g_main_context_pending(nullptr));
+          return quiet;
+        },
+        kLimit))
+        << "file work still under way at the end of the test";
   }
 
   std::string home() const { return folder_ / "home"; }

@@ -31,6 +31,11 @@ class LocalFsBackend : public StorageBackend {
   Task<void> compute(std::function<void()> job) override;
   std::optional<std::string> localRoot() const override { return root_; }
 
+  // Whether the one thread that does the file work of every local folder
+  // has none waiting or running, so that a folder can go with nothing
+  // under way in it.
+  static bool fileWorkIdle();
+
  protected:
   // The path without empty or "." parts; throws std::invalid_argument for
   // ".." and NUL.

@@ -21,6 +21,7 @@ struct Worker::Core {
   std::condition_variable wake;
   std::deque<Request> queue;
   bool closing = false;
+  bool running = false;
   bool exited = false;
   std::vector<Completer<>> exitWaiters;
   CancellationSource closingSource;
@@ -36,8 +37,12 @@ struct Worker::Core {
         if (closing) break;
         next = std::move(queue.front());
         queue.pop_front();
+        running = true;
       }
       next.job(closingToken);
+      // After the job, whose result is posted to the main loop by now.
+      std::lock_guard lock(mutex);
+      running = false;
     }
     std::vector<Completer<>> waiters;
     {
@@ -113,6 +118,11 @@ Task<> Worker::close() {
 Task<> Worker::awaitExit(std::shared_ptr<Core> core, Task<> exited) {
   co_await exited;
   core->join();
+}
+
+bool Worker::idle() const {
+  std::lock_guard lock(core_->mutex);
+  return !core_->running && core_->queue.empty();
 }
 
 bool Worker::isClosing() const {

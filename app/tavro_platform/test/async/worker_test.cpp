@@ -2,6 +2,7 @@
 #include "tavro_platform/testing/collected_errors.hpp"
 #include "tavro_platform/testing/loop.hpp"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -41,6 +42,31 @@ TEST_F(WorkerTest, RunsRequestsInOrderOnItsThreadAndAnswersOnTheLoop) {
   EXPECT_EQ(waitUntilDone(second), ranOn) << "one thread serves every request";
   waitUntilDone(worker.close());
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+// Idle means nothing waits or runs, and the last result is by then on its
+// way to the main loop: a test that waits for idle and an empty loop leaves
+// no file work behind.
+TEST_F(WorkerTest, TurnsIdleOnlyOnceItsLastResultIsOnTheLoop) {
+  Worker worker("test-worker");
+  EXPECT_TRUE(worker.idle());
+  std::promise<void> started;
+  std::promise<void> release;
+  Task<int> first = worker.run([&started, &release](const CancellationToken&) {
+    started.set_value();
+    release.get_future().wait();
+    return 1;
+  });
+  Task<int> second = worker.run([](const CancellationToken&) { return 2; });
+  started.get_future().wait();
+  EXPECT_FALSE(worker.idle()) << "one request runs and one waits";
+  testing::runUntilIdle();
+  release.set_value();
+  while (!worker.idle()) std::this_thread::yield();
+  EXPECT_FALSE(second.isDone());
+  EXPECT_TRUE(g_main_context_pending(nullptr)) << "the results wait on the loop";
+  EXPECT_EQ(waitUntilDone(first), 1);
+  EXPECT_EQ(waitUntilDone(second), 2);
 }
 
 TEST_F(WorkerTest, AJobsExceptionReachesItsAwaiterAndTheWorkerGoesOn) {

@@ -65,6 +65,9 @@ class Worker {
   // Completes when the thread has ended. Safe to call more than once.
   Task<> close();
   bool isClosing() const;
+  // Whether no request waits or runs. A request's result is on its way to
+  // the main loop before its worker turns idle.
+  bool idle() const;
 
  private:
   struct Core;
