@@ -115,6 +115,15 @@ function(_tavro_hand_over_target_paths target)
   # every clone.
   get_target_property(own ${target} PRECOMPILE_HEADERS)
   get_target_property(shared ${target} TAVRO_SHARED_HEADERS)
+  if(shared AND NOT own)
+    # A test program then compiles a precompiled header of its own, which
+    # costs as much as several of its files: only a large one gains by it.
+    list(LENGTH sources files)
+    if(files LESS TAVRO_OWN_HEADERS_MIN_FILES)
+      set_property(TARGET ${target} PROPERTY TAVRO_SHARED_HEADERS)
+      set(shared NO)
+    endif()
+  endif()
   if(own OR shared)
     target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/build-paths)
     set_property(TARGET ${target} APPEND PROPERTY PRECOMPILE_HEADERS "<${target}.hpp>")

@@ -92,7 +92,10 @@ endfunction()
 # for the programs that show widgets, tavro_gtk_test_headers, so a build
 # compiles each kind once. A program that also names headers of its own, or
 # whose build paths join its precompiled header (TavroBuildPaths.cmake),
-# compiles its own: the shared list first, then those. The headers come
+# compiles its own: the shared list first, then those. Measured on two
+# loaded machines' CPU time: a window test program's files compile about a
+# third faster, the application's state-holder tests about a quarter, light
+# test files a few per cent. The headers come
 # first in every file, so a file that forgets to include one of them still
 # compiles here: -DTAVRO_PRECOMPILED_HEADERS=OFF checks that each includes
 # what it uses.
@@ -102,6 +105,10 @@ set(TAVRO_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
   <memory> <mutex> <optional> <random> <ranges> <set> <sstream> <stdexcept> <string> <string_view>
   <thread> <unordered_map> <variant> <vector>)
 set(TAVRO_GTK_TEST_HEADERS ${TAVRO_TEST_HEADERS} <gtkmm.h>)
+# A precompiled header costs some 10 to 20 CPU-seconds and saves 1 to 4 a
+# file: a program that would have to compile its own (build paths) does so
+# only from this many files; a smaller one goes without.
+set(TAVRO_OWN_HEADERS_MIN_FILES 16)
 
 # _tavro_test_headers(program kind): program takes the precompiled headers
 # of its kind ("test" or "gtk_test"), settled at the end of configuring.
@@ -111,7 +118,10 @@ function(_tavro_test_headers program kind)
   endif()
   set(maker tavro_${kind}_headers)
   if(NOT TARGET ${maker})
+    # A program, not a library, so that it compiles with the test programs'
+    # options (position-independent executable code).
     add_executable(${maker} EXCLUDE_FROM_ALL ${TAVRO_CMAKE_DIR}/test_headers.cpp)
+    set_target_properties(${maker} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     if(kind STREQUAL "gtk_test")
       target_link_libraries(${maker} PRIVATE tavro_gtk_test_main GTest::gmock)
       target_precompile_headers(${maker} PRIVATE ${TAVRO_GTK_TEST_HEADERS})
@@ -120,6 +130,11 @@ function(_tavro_test_headers program kind)
       target_precompile_headers(${maker} PRIVATE ${TAVRO_TEST_HEADERS})
     endif()
   endif()
+  # A precompiled header serves only files compiled with its options. Most
+  # test programs get -pthread from GLib's flags; all of them and the header
+  # take it, so that they share one.
+  target_compile_options(${maker} PRIVATE -pthread)
+  target_compile_options(${program} PRIVATE -pthread)
   set_property(TARGET ${program} PROPERTY TAVRO_SHARED_HEADERS ${maker})
 endfunction()
 
