@@ -29,6 +29,21 @@ function(_tavro_targets_below dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+# _tavro_source_files(target out): the target's source files as absolute
+# paths, leaving out those given by generator expressions.
+function(_tavro_source_files target out)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(files)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "^\\$<")
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
+      list(APPEND files ${source})
+    endif()
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
 # _tavro_split_build_paths(definitions kept moved): sorts a definition list
 # into the ones that stay on the compile line and the NAME=value pairs of
 # paths that move off it.
@@ -67,13 +82,8 @@ function(_tavro_hand_over_target_paths target)
       list(APPEND paths ${moved})
     endif()
   endif()
-  get_target_property(source_dir ${target} SOURCE_DIR)
-  get_target_property(sources ${target} SOURCES)
+  _tavro_source_files(${target} sources)
   foreach(source IN LISTS sources)
-    if(source MATCHES "^\\$<")
-      continue()
-    endif()
-    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
     get_source_file_property(definitions ${source} TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
     if(NOT definitions)
       continue()
@@ -131,10 +141,6 @@ function(_tavro_hand_over_target_paths target)
     # (a file's properties are shared by the programs of its folder, so only
     # this target's compile of it includes this target's header).
     foreach(source IN LISTS sources)
-      if(source MATCHES "^\\$<")
-        continue()
-      endif()
-      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
       get_source_file_property(skipped ${source} TARGET_DIRECTORY ${target} SKIP_PRECOMPILE_HEADERS)
       if(skipped)
         set_property(SOURCE ${source} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
