@@ -10,11 +10,11 @@
 # - a generated source per target defines the values as C strings, each
 #   under a symbol of its own; it is the only file that differs from clone to
 #   clone, and it is tiny;
-# - a generated header, given to every file of the target (-include) before
-#   anything else, declares those symbols at global scope and names each
-#   definition after its symbol. It holds names and no paths, so its text is
-#   the same in every clone, and a precompiled header of the target stays
-#   usable after it.
+# - a generated header, given to every file of the target before anything
+#   else (-include, or as the last header of the target's precompiled
+#   header, since nothing may come before that), declares those symbols at
+#   global scope and names each definition after its symbol. It holds names
+#   and no paths, so its text is the same in every clone.
 #
 # The values are then ordinary `const char*` at run time; code that needed a
 # string literal (concatenation of literals) would not compile, and none does.
@@ -27,6 +27,21 @@ function(_tavro_targets_below dir out)
     list(APPEND targets ${below})
   endforeach()
   set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# _tavro_source_files(target out): the target's source files as absolute
+# paths, leaving out those given by generator expressions.
+function(_tavro_source_files target out)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(files)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "^\\$<")
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
+      list(APPEND files ${source})
+    endif()
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
 # _tavro_split_build_paths(definitions kept moved): sorts a definition list
@@ -67,13 +82,8 @@ function(_tavro_hand_over_target_paths target)
       list(APPEND paths ${moved})
     endif()
   endif()
-  get_target_property(source_dir ${target} SOURCE_DIR)
-  get_target_property(sources ${target} SOURCES)
+  _tavro_source_files(${target} sources)
   foreach(source IN LISTS sources)
-    if(source MATCHES "^\\$<")
-      continue()
-    endif()
-    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
     get_source_file_property(definitions ${source} TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
     if(NOT definitions)
       continue()
@@ -108,7 +118,38 @@ function(_tavro_hand_over_target_paths target)
   # precompiled headers, so it costs no more than itself to compile.
   set_source_files_properties(${generated}.cpp TARGET_DIRECTORY ${target} PROPERTIES
     SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
-  target_compile_options(${target} PRIVATE "SHELL:-include ${generated}.hpp")
+  # A precompiled header is used only if nothing comes before it, so where
+  # the target has one (of its own or the test programs' shared one, see
+  # tavro_test) the declarations join it, named through the include path:
+  # the precompiled header's text then holds no path and stays the same in
+  # every clone.
+  get_target_property(own ${target} PRECOMPILE_HEADERS)
+  get_target_property(shared ${target} TAVRO_SHARED_HEADERS)
+  if(shared AND NOT own)
+    # A test program then compiles a precompiled header of its own, which
+    # costs as much as several of its files: only a large one gains by it.
+    list(LENGTH sources files)
+    if(files LESS TAVRO_OWN_HEADERS_MIN_FILES)
+      set_property(TARGET ${target} PROPERTY TAVRO_SHARED_HEADERS)
+      set(shared NO)
+    endif()
+  endif()
+  if(own OR shared)
+    target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/build-paths)
+    set_property(TARGET ${target} APPEND PROPERTY PRECOMPILE_HEADERS "<${target}.hpp>")
+    # Files kept out of the precompiled header still get the declarations
+    # (a file's properties are shared by the programs of its folder, so only
+    # this target's compile of it includes this target's header).
+    foreach(source IN LISTS sources)
+      get_source_file_property(skipped ${source} TARGET_DIRECTORY ${target} SKIP_PRECOMPILE_HEADERS)
+      if(skipped)
+        set_property(SOURCE ${source} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
+          "$<$<STREQUAL:$<TARGET_PROPERTY:NAME>,${target}>:-include${generated}.hpp>")
+      endif()
+    endforeach()
+  else()
+    target_compile_options(${target} PRIVATE "SHELL:-include ${generated}.hpp")
+  endif()
 endfunction()
 
 function(tavro_hand_over_build_paths)

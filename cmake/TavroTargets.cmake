@@ -1,6 +1,13 @@
 # Helpers shared by every target of the layout.
 
+set(TAVRO_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+# At the end of configuring, in this order: test files compiled with options
+# of their own leave the shared precompiled headers; the build paths are
+# handed over (TavroBuildPaths), which may give a test program precompiled
+# headers of its own; then each test program gets its precompiled headers.
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _tavro_test_files_with_own_options)
 include(TavroBuildPaths)
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _tavro_settle_test_headers)
 
 set(TAVRO_WARNINGS -Wall -Wextra)
 set(TAVRO_OWN_DISPLAY ${CMAKE_CURRENT_LIST_DIR}/own-display)
@@ -92,6 +99,108 @@ function(tavro_unity_build)
   endforeach()
 endfunction()
 
+# Precompiled headers for the test programs. A test file spends most of its
+# compile time in headers that every test shares (GoogleTest, GoogleMock,
+# JSON, the standard library, and gtkmm where widgets are shown): parsed
+# once into a precompiled header, they load in a fraction of that time. One
+# precompiled header serves all programs of a kind: each reuses (REUSE_FROM)
+# the one of a program that has no code of its own, tavro_test_headers or,
+# for the programs that show widgets, tavro_gtk_test_headers, so a build
+# compiles each kind once. A program that also names headers of its own, or
+# whose build paths join its precompiled header (TavroBuildPaths.cmake),
+# compiles its own: the shared list first, then those. Measured on two
+# loaded machines' CPU time: a window test program's files compile about a
+# third faster, the application's state-holder tests about a quarter, light
+# test files a few per cent. The headers come
+# first in every file, so a file that forgets to include one of them still
+# compiles here: -DTAVRO_PRECOMPILED_HEADERS=OFF checks that each includes
+# what it uses.
+option(TAVRO_PRECOMPILED_HEADERS "Precompile the headers that the test programs share" ON)
+set(TAVRO_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+  <algorithm> <atomic> <chrono> <cmath> <coroutine> <deque> <filesystem> <fstream> <functional> <map>
+  <memory> <mutex> <optional> <random> <ranges> <set> <sstream> <stdexcept> <string> <string_view>
+  <thread> <unordered_map> <variant> <vector>)
+set(TAVRO_GTK_TEST_HEADERS ${TAVRO_TEST_HEADERS} <gtkmm.h>)
+# A precompiled header costs some 10 to 20 CPU-seconds and saves 1 to 4 a
+# file: a program that would have to compile its own (build paths) does so
+# only from this many files; a smaller one goes without.
+set(TAVRO_OWN_HEADERS_MIN_FILES 16)
+
+# _tavro_test_headers(program kind): program takes the precompiled headers
+# of its kind ("test" or "gtk_test"), settled at the end of configuring.
+function(_tavro_test_headers program kind)
+  if(NOT TAVRO_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set(maker tavro_${kind}_headers)
+  if(NOT TARGET ${maker})
+    # A program, not a library, so that it compiles with the test programs'
+    # options (position-independent executable code).
+    add_executable(${maker} EXCLUDE_FROM_ALL ${TAVRO_CMAKE_DIR}/test_headers.cpp)
+    set_target_properties(${maker} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    if(kind STREQUAL "gtk_test")
+      target_link_libraries(${maker} PRIVATE tavro_gtk_test_main GTest::gmock)
+      target_precompile_headers(${maker} PRIVATE ${TAVRO_GTK_TEST_HEADERS})
+    else()
+      target_link_libraries(${maker} PRIVATE GTest::gmock_main)
+      target_precompile_headers(${maker} PRIVATE ${TAVRO_TEST_HEADERS})
+    endif()
+  endif()
+  # A precompiled header serves only files compiled with its options. Most
+  # test programs get -pthread from GLib's flags; all of them and the header
+  # take it, so that they share one.
+  target_compile_options(${maker} PRIVATE -pthread)
+  target_compile_options(${program} PRIVATE -pthread)
+  set_property(TARGET ${program} PROPERTY TAVRO_SHARED_HEADERS ${maker})
+endfunction()
+
+# _tavro_test_programs(out): the test programs that take shared
+# precompiled headers.
+function(_tavro_test_programs out)
+  _tavro_targets_below(${CMAKE_SOURCE_DIR} targets)
+  set(programs)
+  foreach(target IN LISTS targets)
+    get_target_property(maker ${target} TAVRO_SHARED_HEADERS)
+    if(maker)
+      list(APPEND programs ${target})
+    endif()
+  endforeach()
+  set(${out} ${programs} PARENT_SCOPE)
+endfunction()
+
+# A test file compiled with options of its own (another optimisation level,
+# no sanitizers) could not use a precompiled header made with the program's
+# options: it includes its headers itself.
+function(_tavro_test_files_with_own_options)
+  _tavro_test_programs(programs)
+  foreach(program IN LISTS programs)
+    _tavro_source_files(${program} sources)
+    foreach(source IN LISTS sources)
+      get_source_file_property(options ${source} TARGET_DIRECTORY ${program} COMPILE_OPTIONS)
+      if(options)
+        set_source_files_properties(${source} TARGET_DIRECTORY ${program} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# Once every folder has declared its targets and the build paths have been
+# handed over: a program with no precompiled headers of its own reuses the
+# shared ones; one with its own puts the shared ones first.
+function(_tavro_settle_test_headers)
+  _tavro_test_programs(programs)
+  foreach(program IN LISTS programs)
+    get_target_property(maker ${program} TAVRO_SHARED_HEADERS)
+    get_target_property(own ${program} PRECOMPILE_HEADERS)
+    if(own)
+      get_target_property(shared ${maker} PRECOMPILE_HEADERS)
+      set_property(TARGET ${program} PROPERTY PRECOMPILE_HEADERS ${shared} ${own})
+    else()
+      target_precompile_headers(${program} REUSE_FROM ${maker})
+    endif()
+  endforeach()
+endfunction()
+
 # tavro_test(name SOURCES ... [LIBS ...] [LABELS unit|gtk|slow ...] [UNITY] [PREFIX text])
 # One GoogleTest executable whose cases CTest discovers one by one. UNITY
 # compiles its files in batches (see tavro_unity_build); it is for programs
@@ -107,10 +216,13 @@ function(tavro_test name)
   endif()
   # Programs that show widgets start GTK in their main, before any fixture.
   set(main GTest::gtest_main)
+  set(headers test)
   if("gtk" IN_LIST T_LABELS AND TARGET tavro_gtk_test_main)
     set(main tavro_gtk_test_main)
+    set(headers gtk_test)
   endif()
   add_executable(${name} ${T_SOURCES})
+  _tavro_test_headers(${name} ${headers})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} tavro_test_rules GTest::gmock ${main})
   tavro_warnings(${name})
