@@ -1,11 +1,13 @@
 // The write screen of the running application on a generated novel of 400
 // scenes of 375 words (150,000 words), drawn under Xvfb:
+// - opening the novel from another project, at the last scene it was left at;
 // - opening the last scene from another one, to its drawn text;
 // - stepping to the next scene with Ctrl+Page Down, to its drawn text.
 // Needs a display: xvfb-run -a bench/tavro_app_write_bench
 #include "../../test/generated_project.hpp"
 
 #include <tavro/app/tavro_app.hpp>
+#include <tavro/bloc/app_shell_cubit.hpp>
 #include <tavro/bloc/editor_bloc.hpp>
 #include <tavro/services/app_services.hpp>
 #include <tavro_editor_kit_view/document_view.hpp>
@@ -34,6 +36,7 @@ struct RunningWrite {
   GtkWidget* window = nullptr;
   TavroApp* app = nullptr;
   tavro::testing::GeneratedManuscript manuscript;
+  std::string benchId;
 
   RunningWrite() {
     std::filesystem::remove_all(home);
@@ -54,7 +57,7 @@ struct RunningWrite {
     };
     app = platform::testing::waitUntilDone(main(view, std::move(options)), kLimit);
     TavroAppState& state = app->state();
-    platform::testing::waitUntilDone(state.shell().createProject("Bench", format::ProjectType::novel), kLimit);
+    benchId = platform::testing::waitUntilDone(state.shell().createProject("Bench", format::ProjectType::novel), kLimit).id;
     platform::testing::waitUntil([&] { return editor().state().status == bloc::EditorStatus::ready; }, kLimit);
     manuscript = tavro::testing::generateManuscript(*state.services().session, {20, 20, 375, true});
     state.router().go("/write");
@@ -123,6 +126,32 @@ void BM_WriteOpenLastScene(benchmark::State& state) {
   state.counters["words"] = 150000;
 }
 BENCHMARK(BM_WriteOpenLastScene)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The novel opened again from another project, to the drawn text of the
+// scene it was left at, its last.
+void BM_WriteOpenProjectAtItsLastScene(benchmark::State& state) {
+  if (!gtk_init_check(nullptr, nullptr)) return state.SkipWithError("no display");
+  RunningWrite running;
+  const std::string last = running.manuscript.sceneIds.back();
+  running.editor().add(bloc::EditorOpenRequested(last));
+  if (!running.drawn(last)) return state.SkipWithError("the last scene never showed");
+  bloc::AppShellCubit& shell = running.app->state().shell();
+  const std::string otherId =
+      platform::testing::waitUntilDone(shell.createProject("Other", format::ProjectType::novel), kLimit).id;
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::testing::waitUntilDone(shell.switchTo(otherId), kLimit);
+    if (!platform::testing::waitUntil([&] { return running.editor().state().docId != last; }, kLimit)) {
+      return state.SkipWithError("the other project never opened");
+    }
+    platform::testing::runUntilIdle();
+    state.ResumeTiming();
+    platform::testing::waitUntilDone(shell.switchTo(running.benchId), kLimit);
+    if (!running.drawn(last)) return state.SkipWithError("the novel did not open at its last scene");
+  }
+  state.counters["words"] = 150000;
+}
+BENCHMARK(BM_WriteOpenProjectAtItsLastScene)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_WriteStepWithCtrlPageDown(benchmark::State& state) {
   if (!gtk_init_check(nullptr, nullptr)) return state.SkipWithError("no display");
