@@ -265,6 +265,8 @@ TEST_F(WriteCharacterVoice, KeysReachTheRowAndBothLooksArePictured) {
   reading.emit(playing);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return here("readAloud.better.get"); }, kLimit))
       << "the better-voices line in the read-aloud bar";
+  // The bar came in with the reading; the keyboard follows the laid-out order.
+  ui::testing::settleAt(window, 900, 600);
 
   const std::set<std::string> reached =
       ui::testing::keysReachedByKeyboard(window, *platform::ui::findKeyed(window, "character.voice.hear"));
