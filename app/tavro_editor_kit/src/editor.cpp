@@ -120,7 +120,8 @@ struct Editor::State final : EditContext {
     return node;
   }
   bool differsInTransientOnly(const Node& before, const Node& after) const {
-    return !options.transientAttributions.empty() && before != after &&
+    // Typing changes the text: no copies needed to see that.
+    return !options.transientAttributions.empty() && before.text.text() == after.text.text() && before != after &&
            withoutTransient(before) == withoutTransient(after);
   }
   // The node undo or redo gives back, with the transient attributions the
