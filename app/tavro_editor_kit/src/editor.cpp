@@ -25,6 +25,9 @@ struct JournalStep {
 struct HistoryStep {
   HistoryTransaction transaction;
   std::vector<JournalStep> journal;
+  // Whether a change of transient attributions alone was left out of the
+  // journal.
+  bool leftOutTransient = false;
 
   bool changesContent() const {
     return std::any_of(journal.begin(), journal.end(),
@@ -73,6 +76,11 @@ struct Editor::State final : EditContext {
   void replaceNode(NodePtr node) override {
     const auto index = current.indexOf(node->id);
     if (!index) throw std::invalid_argument("replacing a node that is not in the document");
+    if (differsInTransientOnly(*current.nodes()[*index], *node)) {
+      open.leftOutTransient = true;
+      current.replaceAt(*index, std::move(node));
+      return;
+    }
     open.journal.push_back({JournalStep::Kind::replace, *index, current.nodes()[*index], node, {}, {}});
     current.replaceAt(*index, std::move(node));
   }
@@ -99,6 +107,36 @@ struct Editor::State final : EditContext {
     lastReason = reason;
   }
   void report(EditEvent event) override { open.transaction.changes.push_back(std::move(event)); }
+
+  bool isTransient(const Attribution& attribution) const {
+    const auto& ids = options.transientAttributions;
+    return std::find(ids.begin(), ids.end(), attribution.id()) != ids.end();
+  }
+  Node withoutTransient(Node node) const {
+    if (!node.text.empty()) {
+      node.text.removeAttributions([this](const Attribution& a) { return isTransient(a); }, 0,
+                                   node.text.length() - 1);
+    }
+    return node;
+  }
+  bool differsInTransientOnly(const Node& before, const Node& after) const {
+    // Typing changes the text: no copies needed to see that.
+    return !options.transientAttributions.empty() && before.text.text() == after.text.text() && before != after &&
+           withoutTransient(before) == withoutTransient(after);
+  }
+  // The node undo or redo gives back, with the transient attributions the
+  // document holds now when its text is unchanged, and none otherwise.
+  NodePtr givenBack(const NodePtr& node, const Node* now) const {
+    if (options.transientAttributions.empty()) return node;
+    Node restored = withoutTransient(*node);
+    if (now != nullptr && now->text.text() == restored.text.text()) {
+      for (const auto& span : now->text.spans()) {
+        if (isTransient(*span.attribution)) restored.text.addAttribution(span.attribution, span.start, span.end);
+      }
+    }
+    if (restored == *node) return node;
+    return std::make_shared<const Node>(std::move(restored));
+  }
 
   void start() {
     if (depth++ > 0) return;
@@ -146,7 +184,8 @@ struct Editor::State final : EditContext {
     open = HistoryStep{};
     step.transaction.lastChangeAt = options.clock->now();
     std::vector<EditEvent> changes = step.transaction.changes;
-    if (!step.transaction.commands.empty()) record(std::move(step));
+    const bool transientOnly = step.journal.empty() && step.leftOutTransient;
+    if (!step.transaction.commands.empty() && !transientOnly) record(std::move(step));
     notify(changes, quietly);
   }
 
@@ -213,7 +252,8 @@ struct Editor::State final : EditContext {
       const bool inserting = (journal.kind == Kind::insert) == forward;
       switch (journal.kind) {
         case Kind::replace: {
-          const NodePtr& node = forward ? journal.after : journal.before;
+          const NodePtr node =
+              givenBack(forward ? journal.after : journal.before, current.nodes()[journal.index].get());
           current.replaceAt(journal.index, node);
           const bool repeated = !changes.empty() && std::holds_alternative<NodeChange>(changes.back()) &&
                                 std::get<NodeChange>(changes.back()).nodeId == node->id;
@@ -224,7 +264,7 @@ struct Editor::State final : EditContext {
         case Kind::remove: {
           const NodePtr& node = journal.kind == Kind::insert ? journal.after : journal.before;
           if (inserting) {
-            current.insertAt(journal.index, node);
+            current.insertAt(journal.index, givenBack(node, nullptr));
             changes.push_back(NodeInsertion{node->id, journal.index});
           } else {
             current.removeAt(journal.index);

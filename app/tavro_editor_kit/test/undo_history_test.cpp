@@ -14,7 +14,8 @@ protected:
   std::vector<std::string> reacted;
   std::unique_ptr<Editor> editor = makeEditor();
 
-  std::unique_ptr<Editor> makeEditor(MergePolicyPtr policy = standardMergePolicy()) {
+  std::unique_ptr<Editor> makeEditor(MergePolicyPtr policy = standardMergePolicy(),
+                                     std::vector<std::string> transient = {}) {
     struct Counting : EditReaction {
       std::vector<std::string>& log;
       explicit Counting(std::vector<std::string>& l) : log(l) {}
@@ -24,6 +25,7 @@ protected:
     options.clock = &time;
     options.mergePolicy = std::move(policy);
     options.reactions = {std::make_shared<Counting>(reacted)};
+    options.transientAttributions = std::move(transient);
     return std::make_unique<Editor>(paragraphs({u""}), options);
   }
 
@@ -53,6 +55,37 @@ TEST_F(UndoHistory, typingWithinTheWindowIsOneStepAndAPauseStartsAnother) {
   editor->undo();
   EXPECT_EQ(text(), u"");
   EXPECT_FALSE(editor->canUndo());
+}
+
+// A highlight that moves on its own ("lit") is no step of the author's.
+TEST_F(UndoHistory, transientAttributionsMoveOutsideTheHistoryAndUndoNeverBringsThemBack) {
+  editor = makeEditor(standardMergePolicy(), {"lit"});
+  auto mark = [&](const char* id, int start, int end) {
+    editor->execute(request<AddAttributionsRequest>(range(at("p0", start), at("p0", end)), AttributionSet{named(id)}));
+  };
+  auto lit = [&](int offset) { return editor->document().nodeAt(0).text.hasAttributionAt(*named("lit"), offset); };
+  type(u'a');
+  type(u'b');
+  time.advance(milliseconds(500));
+  mark("bold", 0, 1);
+  mark("lit", 0, 1);
+  EXPECT_EQ(editor->historySize(), 2u);
+  editor->undo();
+  EXPECT_FALSE(editor->document().nodeAt(0).text.hasAttributionAt(*named("bold"), 0)) << "undo skips the highlight";
+  EXPECT_TRUE(lit(0)) << "the unchanged text keeps its highlight";
+  mark("lit", 1, 2);
+  ASSERT_TRUE(editor->canRedo()) << "a highlight keeps the redo";
+  editor->redo();
+  EXPECT_TRUE(editor->document().nodeAt(0).text.hasAttributionAt(*named("bold"), 0));
+  EXPECT_TRUE(lit(1));
+
+  // Typing stores the highlighted text; undoing it gives no stale highlight.
+  time.advance(milliseconds(500));
+  type(u'c');
+  editor->execute(request<RemoveAttributionsRequest>(range(at("p0", 0), at("p0", 3)), AttributionSet{named("lit")}));
+  editor->undo();
+  EXPECT_EQ(text(), u"ab");
+  EXPECT_FALSE(lit(0) || lit(1));
 }
 
 TEST_F(UndoHistory, anUndoBoundaryIsNeverMergedWithTheStepsAroundIt) {

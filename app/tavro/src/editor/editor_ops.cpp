@@ -89,6 +89,8 @@ std::shared_ptr<kit::Editor> EditorOps::createEditor(kit::Document document, pla
   kit::EditorOptions options;
   options.handlers = {setPartialHandler, setSpeakerHandler, setSpokenHandler, setReadingHandler, setRenderedHandler};
   options.reactions = tavroEditorReactions();
+  // Read-aloud's marks follow the voice, not the author: never undo steps.
+  options.transientAttributions = {kReadingAttribution, "rendered0", "rendered1"};
   // Every flat edit carries an undo boundary; the standard grouping keeps it
   // apart and merges only caret moves and rapid typing.
   options.mergePolicy = kit::standardMergePolicy();

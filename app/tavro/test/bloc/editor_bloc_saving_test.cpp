@@ -97,6 +97,56 @@ TEST_F(EditorBlocTest, undoingBackToTheSavedTextDiscardsTheJournalAndWritesNothi
   EXPECT_EQ(snapshotCount(), snapshots);
 }
 
+// Read-aloud moves the reading mark through the open editor; the author's
+// history, the saved state and the file never see it.
+TEST_F(EditorBlocTest, theReadingMarkMovesOutsideTheHistoryAndIsNeverSaved) {
+  await(documents.save(scene, format::DocumentText({format::Paragraph("p00001", {{u"One two. Three four."}})})));
+  openScene(scene);
+  auto readAt = [&](std::string node, int start, int end) {
+    editor().execute(std::make_shared<editor::SetReadingRequest>(std::move(node), start, end));
+    platform::testing::runUntilIdle();
+  };
+  auto text = [&] { return ops().document().nodes()[0]->text.text(); };
+  ops().restoreCaret("p00001", 20);
+  type(u" Typed.");
+  advance(2000ms);
+  settle();
+  ASSERT_EQ(bloc.state().saveStatus, SaveStatus::saved);
+  const std::string saved = fileText(path(scene));
+  const std::size_t journal = journalRows().size();
+  const std::size_t snapshots = snapshotCount();
+
+  readAt("p00001", 0, 8);
+  readAt("p00001", 9, 20);
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
+  advance(2000ms);
+  settle();
+  EXPECT_EQ(fileText(path(scene)), saved);
+  EXPECT_EQ(journalRows().size(), journal);
+  EXPECT_EQ(snapshotCount(), snapshots);
+
+  bloc.add(EditorUndoRequested{});
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(text(), u"One two. Three four.") << "the first undo takes back the typing";
+  readAt("p00001", 9, 20);
+  EXPECT_TRUE(editor().canRedo()) << "a mark move keeps the redo";
+  bloc.add(EditorRedoRequested{});
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(text(), u"One two. Three four. Typed.");
+
+  // Saved while a sentence is marked: the file holds the text alone.
+  ops().restoreCaret("p00001", 27);
+  type(u" More.");
+  readAt("p00001", 21, 27);
+  advance(2000ms);
+  settle();
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
+  EXPECT_NE(fileText(path(scene)).find("Typed. More."), std::string::npos);
+  EXPECT_EQ(fileText(path(scene)).find("reading"), std::string::npos);
+  readAt({}, 0, 0);
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
+}
+
 TEST_F(EditorBlocTest, taggingASpeakerWritesOnlyTheSpeakerFile) {
   plan.entries = {format::CodexEntry{"c0000001", "character", "Anna", {}, false, {}, 0xFF112233, {}, {}}};
   await(documents.save(scene, format::DocumentText({format::Paragraph("p00001", {{u"\u201CHi,\u201D she said."}})})));

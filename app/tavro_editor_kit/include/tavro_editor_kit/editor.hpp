@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tavro::editor_kit {
@@ -21,6 +22,11 @@ struct EditorOptions {
   std::vector<RequestHandler> handlers;
   std::vector<ReactionPtr> reactions;
   MergePolicyPtr mergePolicy = standardMergePolicy();
+  // Ids of attributions that only decorate the open editor (a highlight that
+  // moves on its own). Changing them alone is no undo step and keeps Redo;
+  // undo and redo leave them as they are on text they give back unchanged
+  // and drop them from any other text they give back.
+  std::vector<std::string> transientAttributions;
   // Stamps history steps, for merging rapid typing; it must outlive the
   // editor.
   const platform::Clock* clock = &platform::systemClock();
