@@ -321,6 +321,21 @@ Task<void> PlanRepository::spreadCharacterColors() {
 Task<void> PlanRepository::saveMindMap(std::optional<format::MindMapNode> root, std::string note) {
   Task<Turn> waiting = session_.takeTurn();
   Turn turn = co_await waiting;
+  Task<void> storing = storeMindMap(turn, std::move(root), std::move(note));
+  co_await storing;
+}
+
+Task<std::optional<format::MindMapNode>> PlanRepository::changeMindMap(MindMapChange change, std::string note) {
+  Task<Turn> waiting = session_.takeTurn();
+  Turn turn = co_await waiting;
+  Task<std::optional<format::MindMapNode>> reading = turn.folder().readMindMap();
+  std::optional<format::MindMapNode> root = change(co_await reading);
+  Task<void> storing = storeMindMap(turn, root, std::move(note));
+  co_await storing;
+  co_return root;
+}
+
+Task<void> PlanRepository::storeMindMap(const Turn& turn, std::optional<format::MindMapNode> root, std::string note) {
   const std::string projectId = session_.current(turn).id();
   format::ProjectFolder& folder = turn.folder();
   Task<format::SnapshotManifest> snapshot = folder.snapshots().create(SnapshotReason::structure, std::move(note));

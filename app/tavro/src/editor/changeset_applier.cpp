@@ -110,6 +110,8 @@ Task<AppliedChangeset> ChangesetApplier::apply(Changeset changeset, std::set<std
   for (const ChangesetItem& item : changeset.items) {
     if (accepted.contains(item.id)) items.push_back(item);
   }
+  Task<std::unique_ptr<ChangesetProjectPort::Turn>> waiting = project_.takeTurn();
+  std::unique_ptr<ChangesetProjectPort::Turn> turn = co_await waiting;
   format::ProjectFolder& folder = project_.folder();
   format::Structure structure = co_await folder.readStructure();
   ChangesetStage stage(folder, project_.meta(), std::move(structure));
@@ -138,6 +140,7 @@ Task<AppliedChangeset> ChangesetApplier::apply(Changeset changeset, std::set<std
     } catch (...) {
       restoreError = std::current_exception();
     }
+    turn.reset();
     // Some files may hold the new text now; only the history can help.
     if (restoreError) {
       throw ChangesetAftermathException(AppliedChangeset{changeset.id, dirty, static_cast<int>(items.size()), {}},
@@ -151,6 +154,8 @@ Task<AppliedChangeset> ChangesetApplier::apply(Changeset changeset, std::set<std
                                   "a file could not be written (" + errorText(writeError) + ")");
   }
 
+  // Reloading the project and marking it changed take turns of their own.
+  turn.reset();
   AppliedChangeset applied{changeset.id, dirty, static_cast<int>(items.size()), stage.aiMarks()};
   std::erase_if(applied.aiMarks, [](const auto& entry) { return entry.second.empty(); });
   auto finishing = finish(changeset, items, snapshot.id, applied, stage.structureChanged());
@@ -219,6 +224,9 @@ Task<bool> ChangesetApplier::canUndo(std::string id) {
 }
 
 Task<bool> ChangesetApplier::undo(std::string id) {
+  // Nothing may change the files between the check and the restore.
+  Task<std::unique_ptr<ChangesetProjectPort::Turn>> waiting = project_.takeTurn();
+  std::unique_ptr<ChangesetProjectPort::Turn> turn = co_await waiting;
   auto checking = canUndo(id);
   const bool possible = co_await checking;
   if (!possible) co_return false;
@@ -235,6 +243,7 @@ Task<bool> ChangesetApplier::undo(std::string id) {
   std::vector<data::Condition> where = {data::equals("id", id)};
   Task<std::int64_t> updated = database_.changesets().update(std::move(change), std::move(where));
   co_await updated;
+  turn.reset();
   if (paths.contains(kStructurePath)) co_await project_.reload();
   project_.planChanged();
   co_return true;

@@ -2,6 +2,9 @@
 
 #include "../generated_project.hpp"
 
+#include <tavro/editor/changeset_applier.hpp>
+#include <tavro/editor/changeset_session_port.hpp>
+
 #include <nlohmann/json.hpp>
 
 #include <gmock/gmock.h>
@@ -34,11 +37,28 @@ class MindMapCubitTest : public ::testing::Test {
   std::size_t snapshotCount() { return awaitTask(library.folder().snapshots().list()).size(); }
   const MindMapNode& root() { return *cubit.state().root; }
   std::string child(std::size_t i) { return root().children.at(i).id; }
+  // The ids under the idea with id in the stored file.
+  std::vector<std::string> storedChildIds(const std::string& id) {
+    const std::optional<MindMapNode> stored = awaitTask(repository.mindMap());
+    std::vector<std::string> ids;
+    for (const MindMapNode& idea : stored->find(id)->children) ids.push_back(idea.id);
+    return ids;
+  }
+  // Accepts one proposed idea under parentId, as the ghost ideas bar does.
+  platform::Task<editor::AppliedChangeset> acceptIdea(const std::string& parentId, const std::string& ideaId) {
+    editor::Changeset changeset{.id = "ai-" + ideaId, .source = editor::ChangesetSource::ai, .request = "Flesh out"};
+    changeset.items = {editor::ChangesetItem{
+        .id = "g0", .location = editor::ChangeLocation::mindMap, .title = "Spring melt",
+        .detail = editor::MindMapEditItem{.parentId = parentId, .ideaId = ideaId, .text = "Spring melt"}}};
+    return applier.apply(changeset, {"g0"});
+  }
 
   tavro::testing::GeneratedLibrary library;
   tavro::testing::GeneratedPlan plan;
   data::PlanRepository repository{*library.session};
   MindMapCubit cubit{repository, *library.session};
+  editor::SessionChangesetProject changesetProject{*library.session};
+  editor::ChangesetApplier applier{*library.database, changesetProject};
 };
 
 // Three changes issued together all land, each from the tree the one
@@ -128,6 +148,46 @@ TEST_F(MindMapCubitTest, AnUnreadableFileGivesTheError) {
   awaitTask(cubit.load());
   EXPECT_EQ(cubit.state().error, "Mind map file unreadable");
   EXPECT_FALSE(cubit.state().root);
+}
+
+// The author adds an idea while an accepted change set has read the map and
+// not yet written it: the change set's write must not drop the author's idea.
+TEST_F(MindMapCubitTest, AnIdeaAddedWhileAChangesetIsAppliedIsKeptBesideTheAcceptedOne) {
+  const std::string parent = child(0);
+  library.gate->holdPrefix = "plan/mindmap.json";
+  platform::Task<editor::AppliedChangeset> applying = acceptIdea(parent, "accepted");
+  ASSERT_TRUE(eventually([&] { return library.gate->held.size() == 1; }));
+  library.gate->holdPrefix.reset();
+  platform::Task<std::string> adding = cubit.addChild(parent, "Own idea");
+  // Finishes at once unless it waits for the change set's turn.
+  platform::testing::waitUntil([&] { return adding.isDone(); }, std::chrono::seconds(1));
+  library.gate->release();
+  awaitTask(std::move(applying));
+  const std::string own = awaitTask(std::move(adding));
+  EXPECT_THAT(storedChildIds(parent), ::testing::IsSupersetOf({std::string("accepted"), own}));
+  EXPECT_TRUE(root().find("accepted")) << "the author's save starts from the map as stored";
+  EXPECT_TRUE(root().find(own));
+}
+
+// The cubit has not reloaded since ideas were accepted: its next changes
+// start from the stored map and keep them; a move worked out on the older
+// map is refused and the stored map shown.
+TEST_F(MindMapCubitTest, ChangesAfterAnAcceptedChangesetKeepItsIdeas) {
+  const std::string parent = child(0);
+  const std::string other = child(1);
+  awaitTask(acceptIdea(parent, "accepted"));
+  ASSERT_FALSE(root().find("accepted"));
+
+  EXPECT_FALSE(awaitTask(cubit.moveTo(other, parent)));
+  EXPECT_TRUE(root().find("accepted")) << "the refused move shows what is stored";
+  EXPECT_EQ(storedChildIds(parent), std::vector<std::string>{"accepted"});
+
+  awaitTask(acceptIdea(parent, "second"));
+  const std::string own = awaitTask(cubit.addChild(parent, "Own idea"));
+  awaitTask(cubit.editText("accepted", "Spring thaw"));
+  EXPECT_EQ(storedChildIds(parent), (std::vector<std::string>{"accepted", "second", own}));
+  EXPECT_EQ(awaitTask(repository.mindMap())->find("accepted")->text, "Spring thaw");
+  EXPECT_EQ(*awaitTask(repository.mindMap()), root());
 }
 
 }  // namespace

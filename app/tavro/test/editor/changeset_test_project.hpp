@@ -152,6 +152,11 @@ class TestProject : public ChangesetProjectPort {
     co_return;
   }
   void planChanged() override { ++planChanges; }
+  // Nothing else changes this folder, so the turn holds nobody back.
+  Task<std::unique_ptr<Turn>> takeTurn() override {
+    requireOpen();
+    co_return std::make_unique<Turn>();
+  }
   void changesetApplied(std::string requestText) override { appliedRequests.push_back(std::move(requestText)); }
   Task<void> markChanged() override {
     ++changeMarks;

@@ -62,6 +62,11 @@ class PlanRepository {
   Task<void> spreadCharacterColors();
   // None deletes the mind map.
   Task<void> saveMindMap(std::optional<format::MindMapNode> root, std::string note);
+  using MindMapChange = std::function<std::optional<format::MindMapNode>(const std::optional<format::MindMapNode>&)>;
+  // Changes the map as stored, within the project's change turn, so a map
+  // another writer saved meanwhile is changed rather than replaced; the
+  // map saved (none deletes it).
+  Task<std::optional<format::MindMapNode>> changeMindMap(MindMapChange change, std::string note);
 
   static std::optional<format::CodexEntry> entryNamed(const std::vector<format::CodexEntry>& entries,
                                                       std::string_view name);
@@ -72,6 +77,9 @@ class PlanRepository {
   using NoteChange = std::function<format::PlanNoteRef(const format::PlanNoteRef&)>;
   Task<void> changeNoteRef(std::string id, NoteChange change);
   Task<void> markChanged(std::string projectId);
+  // Writes the map with a snapshot before it, within a turn held.
+  Task<void> storeMindMap(const ProjectSession::ChangeTurn& turn, std::optional<format::MindMapNode> root,
+                          std::string note);
 
   ProjectSession& session_;
 };

@@ -7,6 +7,7 @@
 #include <tavro_platform/async/task.hpp>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,15 @@ class ChangesetProjectPort {
   // Marks the open project changed in the library.
   virtual Task<void> markChanged() = 0;
   virtual data::DbTime now() = 0;
+
+  // Held while a change set's files are read and written, so that no other
+  // change of the project (a mind-map edit, a binder change) lands between
+  // the reading and the writing and is overwritten.
+  class Turn {
+   public:
+    virtual ~Turn() = default;
+  };
+  virtual Task<std::unique_ptr<Turn>> takeTurn() = 0;
 };
 
 // An item that does not fit the project, or a file that could not be

@@ -21,6 +21,14 @@ class SessionChangesetProject : public ChangesetProjectPort {
   void changesetApplied(std::string requestText) override { session_.changesetApplied(std::move(requestText)); }
   Task<void> markChanged() override { return session_.repository().markChanged(projectId()); }
   data::DbTime now() override { return data::toDbTime(clock_.wallNow()); }
+  Task<std::unique_ptr<Turn>> takeTurn() override {
+    struct Held : Turn {
+      explicit Held(data::ProjectSession::ChangeTurn turn) : turn(std::move(turn)) {}
+      data::ProjectSession::ChangeTurn turn;
+    };
+    Task<data::ProjectSession::ChangeTurn> waiting = session_.takeTurn();
+    co_return std::make_unique<Held>(co_await waiting);
+  }
 
  private:
   const data::OpenProject& open() const {

@@ -26,6 +26,18 @@ MindMapNode idea(std::optional<std::string> id, std::string text) {
   return MindMapNode{id ? std::move(*id) : format::newId(8), std::move(text), {}, {}};
 }
 
+// The stored map a change starts from; gone when another writer deleted it.
+const MindMapNode& rootOf(const std::optional<MindMapNode>& stored) {
+  if (!stored) throw NoMindMap();
+  return *stored;
+}
+
+// The stored map is no longer the one a move or wrap was worked out on.
+class ChangedMeanwhile : public std::runtime_error {
+ public:
+  ChangedMeanwhile() : std::runtime_error("The mind map changed meanwhile.") {}
+};
+
 }  // namespace
 
 std::vector<std::pair<const MindMapNode*, std::size_t>> MindMapState::visibleRows() const {
@@ -50,6 +62,14 @@ platform::Task<> MindMapCubit::close() {
 }
 
 platform::Task<void> MindMapCubit::load() {
+  // After any change already under way, so that it cannot publish an older map.
+  platform::Task<TurnQueue::Turn> waiting = turn();
+  TurnQueue::Turn held = co_await waiting;
+  platform::Task<void> reading = reread();
+  co_await reading;
+}
+
+platform::Task<void> MindMapCubit::reread() {
   if (!session_.current()) {
     // Forgotten, so that opening the same project again loads it.
     loadedProjectId_.reset();
@@ -80,21 +100,50 @@ const MindMapNode& MindMapCubit::requireRoot() const {
   return *state().root;
 }
 
-platform::Task<void> MindMapCubit::save(std::optional<MindMapNode> root, std::string note,
-                                        std::optional<std::string> select) {
+platform::Task<void> MindMapCubit::replace(std::optional<MindMapNode> root, std::string note) {
   platform::Task<void> saving = plan_.saveMindMap(root, std::move(note));
   co_await saving;
+  emit(copyWith([&](MindMapState& next) { next.root = std::move(root); }));
+}
+
+platform::Task<void> MindMapCubit::save(std::function<MindMapNode(const MindMapNode&)> change, std::string note,
+                                        std::optional<std::string> select) {
+  requireRoot();
+  platform::Task<std::optional<MindMapNode>> saving = plan_.changeMindMap(
+      [change = std::move(change)](const std::optional<MindMapNode>& stored) { return change(rootOf(stored)); },
+      std::move(note));
+  std::optional<MindMapNode> root = co_await saving;
   emit(copyWith([&](MindMapState& next) {
     next.root = std::move(root);
     if (select) next.selected = std::move(select);
   }));
 }
 
+platform::Task<bool> MindMapCubit::saveFrom(MindMapNode before, MindMapNode changed, std::string note,
+                                            std::optional<std::string> select) {
+  bool refused = false;
+  try {
+    platform::Task<void> saving = save(
+        [before, changed](const MindMapNode& stored) {
+          if (stored != before) throw ChangedMeanwhile();
+          return changed;
+        },
+        std::move(note), std::move(select));
+    co_await saving;
+  } catch (const ChangedMeanwhile&) {
+    refused = true;
+  }
+  if (!refused) co_return true;
+  // Shows what is stored, so the author can work it out again from there.
+  platform::Task<void> reading = reread();
+  co_await reading;
+  co_return false;
+}
+
 platform::Task<void> MindMapCubit::change(std::function<MindMapNode(const MindMapNode&)> change, std::string note) {
   platform::Task<TurnQueue::Turn> waiting = turn();
   TurnQueue::Turn held = co_await waiting;
-  MindMapNode changed = change(requireRoot());
-  platform::Task<void> saving = save(std::move(changed), std::move(note));
+  platform::Task<void> saving = save(std::move(change), std::move(note));
   co_await saving;
 }
 
@@ -106,7 +155,7 @@ void MindMapCubit::expand(const std::string& id) {
 platform::Task<void> MindMapCubit::start(std::string text) {
   platform::Task<TurnQueue::Turn> waiting = turn();
   TurnQueue::Turn held = co_await waiting;
-  platform::Task<void> saving = save(idea(std::nullopt, trimmedText(text)), "Start mind map");
+  platform::Task<void> saving = replace(idea(std::nullopt, trimmedText(text)), "Start mind map");
   co_await saving;
 }
 
@@ -118,8 +167,8 @@ platform::Task<std::string> MindMapCubit::addChild(std::string parentId, std::st
   const std::string childId = child.id;
   std::optional<std::size_t> index;
   if (first) index = 0;
-  MindMapNode changed = requireRoot().addChild(parentId, std::move(child), index);
-  platform::Task<void> saving = save(std::move(changed), "Add node", childId);
+  platform::Task<void> saving = save(
+      [&](const MindMapNode& root) { return root.addChild(parentId, child, index); }, "Add node", childId);
   co_await saving;
   expand(parentId);
   co_return childId;
@@ -131,8 +180,8 @@ platform::Task<std::string> MindMapCubit::addSibling(std::string anchorId, std::
   TurnQueue::Turn held = co_await waiting;
   MindMapNode sibling = idea(std::move(id), trimmedText(text));
   const std::string siblingId = sibling.id;
-  MindMapNode changed = requireRoot().addSibling(anchorId, std::move(sibling));
-  platform::Task<void> saving = save(std::move(changed), "Add node", siblingId);
+  platform::Task<void> saving =
+      save([&](const MindMapNode& root) { return root.addSibling(anchorId, sibling); }, "Add node", siblingId);
   co_await saving;
   co_return siblingId;
 }
@@ -155,13 +204,12 @@ platform::Task<void> MindMapCubit::editText(std::string id, std::string text) {
 platform::Task<void> MindMapCubit::remove(std::string id) {
   platform::Task<TurnQueue::Turn> waiting = turn();
   TurnQueue::Turn held = co_await waiting;
-  const MindMapNode& root = requireRoot();
-  if (root.id == id) {
-    platform::Task<void> clearing = save(std::nullopt, "Clear mind map");
+  if (requireRoot().id == id) {
+    platform::Task<void> clearing = replace(std::nullopt, "Clear mind map");
     co_await clearing;
     co_return;
   }
-  platform::Task<void> saving = save(root.remove(id), "Delete node");
+  platform::Task<void> saving = save([&](const MindMapNode& root) { return root.remove(id); }, "Delete node");
   co_await saving;
 }
 
@@ -190,9 +238,9 @@ platform::Task<std::optional<std::string>> MindMapCubit::wrap(std::string id, st
   MindMapNode wrapper = idea(std::nullopt, std::move(trimmed));
   const std::string wrapperId = wrapper.id;
   MindMapNode changed = before.wrap(id, std::move(wrapper));
-  undo_ = UndoMemory{before, changed};
-  platform::Task<void> saving = save(std::move(changed), "Group nodes", wrapperId);
-  co_await saving;
+  platform::Task<bool> saving = saveFrom(before, changed, "Group nodes", wrapperId);
+  if (!co_await saving) co_return std::nullopt;
+  undo_ = UndoMemory{before, std::move(changed)};
   co_return wrapperId;
 }
 
@@ -204,9 +252,9 @@ platform::Task<bool> MindMapCubit::moveTo(std::string id, std::string parentId) 
   const bool allowed = before.find(id) && before.find(parentId) && id != before.id && !before.isWithin(parentId, id);
   if (!allowed) co_return false;
   MindMapNode changed = before.moveTo(id, parentId);
-  if (changed != before) undo_ = UndoMemory{before, changed};
-  platform::Task<void> saving = save(std::move(changed), "Move node", id);
-  co_await saving;
+  platform::Task<bool> saving = saveFrom(before, changed, "Move node", id);
+  if (!co_await saving) co_return false;
+  if (changed != before) undo_ = UndoMemory{before, std::move(changed)};
   expand(parentId);
   co_return true;
 }
@@ -220,9 +268,9 @@ platform::Task<bool> MindMapCubit::moveNextTo(std::string id, std::string target
                        targetId != before.id && !before.isWithin(targetId, id);
   if (!allowed) co_return false;
   MindMapNode changed = before.moveNextTo(id, targetId, after);
-  if (changed != before) undo_ = UndoMemory{before, changed};
-  platform::Task<void> saving = save(std::move(changed), "Move node", id);
-  co_await saving;
+  platform::Task<bool> saving = saveFrom(before, changed, "Move node", id);
+  if (!co_await saving) co_return false;
+  if (changed != before) undo_ = UndoMemory{before, std::move(changed)};
   co_return true;
 }
 
@@ -231,10 +279,9 @@ platform::Task<bool> MindMapCubit::undoMove() {
   TurnQueue::Turn held = co_await waiting;
   // Restoring over later edits would lose them.
   if (!undo_ || state().root != undo_->left) co_return false;
-  MindMapNode before = std::exchange(undo_, std::nullopt)->before;
-  platform::Task<void> saving = save(std::move(before), "Undo move");
-  co_await saving;
-  co_return true;
+  UndoMemory undo = *std::exchange(undo_, std::nullopt);
+  platform::Task<bool> saving = saveFrom(std::move(undo.left), std::move(undo.before), "Undo move");
+  co_return co_await saving;
 }
 
 platform::Task<void> MindMapCubit::link(std::string id, format::MindMapLink link) {
@@ -256,8 +303,8 @@ platform::Task<std::string> MindMapCubit::pinNote(std::string parentId, format::
   MindMapNode pinned = idea(std::nullopt, note.title);
   pinned.links.push_back(format::MindMapLink{"note", note.id});
   const std::string pinnedId = pinned.id;
-  MindMapNode changed = requireRoot().addChild(parentId, std::move(pinned));
-  platform::Task<void> saving = save(std::move(changed), "Pin note", pinnedId);
+  platform::Task<void> saving =
+      save([&](const MindMapNode& root) { return root.addChild(parentId, pinned); }, "Pin note", pinnedId);
   co_await saving;
   co_return pinnedId;
 }

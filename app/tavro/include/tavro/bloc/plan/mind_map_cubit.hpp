@@ -83,8 +83,17 @@ class MindMapCubit : public platform::Cubit<MindMapState> {
   MindMapState copyWith(std::function<void(MindMapState&)> change) const;
   platform::Task<data::TurnQueue::Turn> turn() { return changes_.acquire(); }
   const format::MindMapNode& requireRoot() const;
-  platform::Task<void> save(std::optional<format::MindMapNode> root, std::string note,
+  platform::Task<void> reread();
+  // Saves root over whatever is stored.
+  platform::Task<void> replace(std::optional<format::MindMapNode> root, std::string note);
+  // Saves the change of the map as stored, which another writer (an accepted
+  // change set) may have changed since this state was published.
+  platform::Task<void> save(std::function<format::MindMapNode(const format::MindMapNode&)> change, std::string note,
                             std::optional<std::string> select = std::nullopt);
+  // Saves changed, worked out on before, only while before is what is
+  // stored; otherwise saves nothing, shows what is stored and is false.
+  platform::Task<bool> saveFrom(format::MindMapNode before, format::MindMapNode changed, std::string note,
+                                std::optional<std::string> select = std::nullopt);
   platform::Task<void> change(std::function<format::MindMapNode(const format::MindMapNode&)> change, std::string note);
   void expand(const std::string& id);
 
