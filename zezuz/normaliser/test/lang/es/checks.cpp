@@ -21,20 +21,7 @@ constexpr std::uint64_t largest_ordinal_compared = 999;
 // that spans all of it, verbalised; none when no candidate spans it.
 std::optional<std::string> whole_reading(es::EsMember member, const std::string& written)
 {
-    const CodePoints chars = to_code_points(written);
-    const Tagger& tagger = *es::es_tagger().member(static_cast<std::size_t>(member)).tagger;
-    std::vector<SpanCandidate> proposed;
-    tagger.propose(chars, 0, proposed);
-    for (SpanCandidate& candidate : proposed) {
-        if (candidate.end != chars.size())
-            continue;
-        tagger.render(chars, 0, candidate);
-        const auto items = parse_token_text("tokens { " + candidate.text + " }");
-        if (!items || items->size() != 1 || items->front().size() != 1)
-            return std::nullopt;
-        return es::es_verbalize_token(items->front().front().children);
-    }
-    return std::nullopt;
+    return harness::whole_reading(*es::es_tagger().member(static_cast<std::size_t>(member)).tagger, written, es::es_verbalize_token);
 }
 
 // A number said alone ends in "uno" ("veintiuno"), as the Node and Python

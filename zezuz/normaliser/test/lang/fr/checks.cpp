@@ -29,19 +29,7 @@ const fr::FrenchTaggerGroup& group()
 // that spans all of it, verbalised; none when no candidate spans it.
 std::optional<std::string> whole_reading(std::size_t member, const std::string& written)
 {
-    const CodePoints chars = to_code_points(written);
-    std::vector<SpanCandidate> proposed;
-    group().member(member).tagger->propose(chars, 0, proposed);
-    for (SpanCandidate& candidate : proposed) {
-        if (candidate.end != chars.size())
-            continue;
-        group().member(member).tagger->render(chars, 0, candidate);
-        const auto items = parse_token_text("tokens { " + candidate.text + " }");
-        if (!items || items->size() != 1 || items->front().size() != 1)
-            return std::nullopt;
-        return fr::fr_verbalize_token(items->front().front().children);
-    }
-    return std::nullopt;
+    return harness::whole_reading(*group().member(member).tagger, written, fr::fr_verbalize_token);
 }
 
 std::string grouped(std::uint64_t n)

@@ -21,20 +21,7 @@ constexpr std::size_t time_member = 1;
 // all of it, rendered and verbalised; none when no candidate spans it.
 std::optional<std::string> whole_reading(std::size_t member, const std::string& written)
 {
-    const CodePoints chars = to_code_points(written);
-    const Tagger& tagger = *it::it_tagger_group().member(member).tagger;
-    std::vector<SpanCandidate> proposed;
-    tagger.propose(chars, 0, proposed);
-    for (SpanCandidate& candidate : proposed) {
-        if (candidate.end != chars.size())
-            continue;
-        tagger.render(chars, 0, candidate);
-        const auto items = parse_token_text("tokens { " + candidate.text + " }");
-        if (!items || items->size() != 1 || items->front().size() != 1)
-            return std::nullopt;
-        return it::it_verbalize_token(items->front().front().children);
-    }
-    return std::nullopt;
+    return harness::whole_reading(*it::it_tagger_group().member(member).tagger, written, it::it_verbalize_token);
 }
 
 std::string grouped(std::uint64_t n)

@@ -26,19 +26,7 @@ constexpr std::uint64_t largest_icu_compared = 999'999;
 // all of it, verbalised; none when no candidate spans it.
 std::optional<std::string> whole_reading(pt::PtMember member, const std::string& written)
 {
-    const CodePoints chars = to_code_points(written);
-    const Tagger& tagger = *pt::pt_tagger().member(static_cast<std::size_t>(member)).tagger;
-    std::vector<SpanCandidate> proposed;
-    tagger.propose(chars, 0, proposed);
-    for (const SpanCandidate& candidate : proposed) {
-        if (candidate.end != chars.size())
-            continue;
-        const auto items = parse_token_text("tokens { " + candidate.text + " }");
-        if (!items || items->size() != 1 || items->front().size() != 1)
-            return std::nullopt;
-        return pt::pt_verbalize_token(items->front().front().children);
-    }
-    return std::nullopt;
+    return harness::whole_reading(*pt::pt_tagger().member(static_cast<std::size_t>(member)).tagger, written, pt::pt_verbalize_token);
 }
 
 std::optional<std::string> cardinal(std::uint64_t n)
