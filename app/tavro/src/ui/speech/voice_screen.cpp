@@ -375,32 +375,36 @@ void VoiceScreen::shelfTab(const bloc::VoiceScreenState& state) {
   }
 }
 
+// Asks for a voice's name, offering the shelf's next free one; none when
+// the author cancels, leaves it blank or the screen closed meanwhile.
+platform::Task<std::optional<std::string>> VoiceScreen::askVoiceName(std::string title) {
+  Gtk::Window* parent = window();
+  if (!parent) co_return std::nullopt;
+  auto alive = alive_;
+  platform::Task<std::optional<std::string>> asking = promptText(
+      *parent, title, "Name", "Save", PromptOptions{.initial = cubit_->shelfName(), .selectAll = true});
+  std::optional<std::string> answer = co_await asking;
+  if (!*alive || !answer || trimText(*answer).empty()) co_return std::nullopt;
+  co_return trimText(*answer);
+}
+
 platform::Task<void> VoiceScreen::use() {
   std::optional<std::string> name;
   const auto* shelf = std::get_if<audio::ShelfVoice>(&cubit_->subject());
   if (shelf && !shelf->id) {
-    Gtk::Window* parent = window();
-    if (!parent) co_return;
-    auto alive = alive_;
-    platform::Task<std::optional<std::string>> asking = promptText(
-        *parent, "New voice", "Name", "Save", PromptOptions{.initial = cubit_->shelfName(), .selectAll = true});
-    std::optional<std::string> answer = co_await asking;
-    if (!*alive || !answer || trimText(*answer).empty()) co_return;
-    name = trimText(*answer);
+    platform::Task<std::optional<std::string>> asking = askVoiceName("New voice");
+    name = co_await asking;
+    if (!name) co_return;
   }
   platform::Task<void> using_ = cubit_->use(std::move(name));
   co_await using_;
 }
 
 platform::Task<void> VoiceScreen::saveToShelf() {
-  Gtk::Window* parent = window();
-  if (!parent) co_return;
-  auto alive = alive_;
-  platform::Task<std::optional<std::string>> asking = promptText(
-      *parent, "Save to my voices", "Name", "Save", PromptOptions{.initial = cubit_->shelfName(), .selectAll = true});
-  std::optional<std::string> answer = co_await asking;
-  if (!*alive || !answer || trimText(*answer).empty()) co_return;
-  platform::Task<void> saving = cubit_->saveToShelf(trimText(*answer));
+  platform::Task<std::optional<std::string>> asking = askVoiceName("Save to my voices");
+  std::optional<std::string> name = co_await asking;
+  if (!name) co_return;
+  platform::Task<void> saving = cubit_->saveToShelf(std::move(*name));
   co_await saving;
 }
 

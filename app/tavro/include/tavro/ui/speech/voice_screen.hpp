@@ -91,6 +91,7 @@ class VoiceScreen : public Gtk::Box {
   Gtk::Widget* candidateRow(const bloc::VoiceCandidate& candidate, const std::string& key,
                             std::optional<std::string> title = std::nullopt);
   Gtk::Widget* readByPicker(const bloc::VoiceScreenState& state);
+  platform::Task<std::optional<std::string>> askVoiceName(std::string title);
   platform::Task<void> use();
   platform::Task<void> saveToShelf();
   platform::Task<void> fromNotes();
