@@ -482,6 +482,38 @@ Task<void> ProjectFolder::deleteFileNow(std::string path) {
   co_await saveWritten(std::move(record));
 }
 
+Task<SnapshotManifest> ProjectFolder::restoreSnapshot(std::string id, std::optional<std::set<std::string>> paths) {
+  auto before = std::make_shared<SnapshotManifest>();
+  Task<void> pending = exclusive([this, id = std::move(id), paths = std::move(paths), before]() -> Task<void> {
+    Task<SnapshotManifest> restoring = snapshots_.restore(id, paths);
+    *before = co_await restoring;
+    FileHashes record = co_await written();
+    if (record.empty()) co_return;  // nothing is recorded, so nothing counts as changed outside
+    std::set<std::string> touched;
+    if (paths) {
+      touched = *paths;
+    } else {
+      Task<std::optional<SnapshotManifest>> reading = snapshots_.get(id);
+      std::optional<SnapshotManifest> restored = co_await reading;
+      for (const auto& [path, hash] : restored.value().files) touched.insert(path);
+      for (const auto& [path, hash] : before->files) touched.insert(path);
+    }
+    Task<FileHashes> hashing = snapshots_.currentHashes(std::vector<std::string>(touched.begin(), touched.end()));
+    FileHashes now = co_await hashing;
+    for (const std::string& path : touched) {
+      auto hash = now.find(path);
+      if (hash == now.end()) {
+        record.erase(path);
+      } else {
+        record[path] = hash->second;
+      }
+    }
+    co_await saveWritten(std::move(record));
+  });
+  co_await pending;
+  co_return *before;
+}
+
 Task<std::vector<std::string>> ProjectFolder::externalChanges() {
   // Runs in the queue only to finish a write that a crash interrupted.
   std::function<Task<void>()> nothing = []() -> Task<void> { co_return; };

@@ -136,6 +136,53 @@ TEST_F(ProjectFolderTest, ExternalChangesFollowTheWrittenRecord) {
   EXPECT_TRUE(waitUntilDone(folder.externalChanges()).empty());
 }
 
+// A restore writes the project's files as Tavro: neither the whole folder's
+// nor some paths' restore reads afterwards as a change made elsewhere (a save
+// would otherwise keep the restored text again as another device's version).
+TEST_F(ProjectFolderTest, RestoredFilesAreRecordedAsWrittenByTavro) {
+  waitUntilDone(folder.writeText("text/a.md", DocumentText({para("abcd", u"first")})));
+  waitUntilDone(folder.writeText("text/b.md", DocumentText({para("abcd", u"first")})));
+  const std::string firstA = readFile(temp.file("text/a.md"));
+  SnapshotManifest saved = waitUntilDone(folder.snapshots().create(SnapshotReason::manual));
+  waitUntilDone(folder.writeText("text/a.md", DocumentText({para("abcd", u"second")})));
+  waitUntilDone(folder.writeText("text/c.md", DocumentText({para("abcd", u"new")})));
+
+  waitUntilDone(folder.restoreSnapshot(saved.id, std::set<std::string>{"text/a.md"}));
+  EXPECT_EQ(readFile(temp.file("text/a.md")), firstA);
+  EXPECT_TRUE(waitUntilDone(folder.externalChanges()).empty());
+
+  waitUntilDone(folder.restoreSnapshot(saved.id));
+  EXPECT_FALSE(std::filesystem::exists(temp.file("text/c.md")));
+  EXPECT_FALSE(record().contains("text/c.md"));
+  EXPECT_TRUE(waitUntilDone(folder.externalChanges()).empty());
+
+  // A file changed elsewhere and left out of the restore is still reported.
+  writeFile(temp.file("text/b.md"), "edited elsewhere");
+  waitUntilDone(folder.restoreSnapshot(saved.id, std::set<std::string>{"text/a.md"}));
+  EXPECT_EQ(waitUntilDone(folder.externalChanges()), Paths{"text/b.md"});
+}
+
+// A restore and a write at the same moment take turns: the written text is
+// either the file's after the restore or in the snapshot the restore takes
+// first, never lost between the two.
+TEST_F(ProjectFolderTest, ARestoreAndAWriteTakeTurnsSoTheWrittenTextIsKept) {
+  const DocumentText queued({para("abcd", u"queued")});
+  const std::string queuedBytes = ProjectFolder::encodeText("text/a.md", queued);
+  for (int round = 0; round < 20; ++round) {
+    waitUntilDone(folder.writeText("text/a.md", DocumentText({para("abcd", u"first")})));
+    SnapshotManifest saved = waitUntilDone(folder.snapshots().create(SnapshotReason::manual));
+
+    Task<void> writing = folder.writeText("text/a.md", queued);
+    Task<SnapshotManifest> restoring = folder.restoreSnapshot(saved.id);
+    waitUntilDone(writing);
+    SnapshotManifest before = waitUntilDone(restoring);
+
+    std::optional<Bytes> kept = waitUntilDone(folder.snapshots().fileAt(before, "text/a.md"));
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(readFile(temp.file("text/a.md")) == queuedBytes || stringOf(*kept) == queuedBytes) << "round " << round;
+  }
+}
+
 // The state a crash leaves between the document's rename and the record's.
 TEST_F(ProjectFolderTest, AStagedRecordIsFinishedWhenItsFileWasReplaced) {
   waitUntilDone(folder.writeText("text/a.md", DocumentText({para("abcd", u"old")})));

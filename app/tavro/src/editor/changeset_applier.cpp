@@ -135,7 +135,7 @@ Task<AppliedChangeset> ChangesetApplier::apply(Changeset changeset, std::set<std
     std::set<std::string> restore(dirty.begin(), dirty.end());
     std::exception_ptr restoreError;
     try {
-      auto restoring = folder.snapshots().restore(snapshot.id, restore);
+      auto restoring = folder.restoreSnapshot(snapshot.id, restore);
       co_await restoring;
     } catch (...) {
       restoreError = std::current_exception();
@@ -236,7 +236,7 @@ Task<bool> ChangesetApplier::undo(std::string id) {
   const auto after = afterOf(row->itemsJson);
   std::set<std::string> paths;
   for (const auto& [path, hash] : after.value()) paths.insert(path);
-  auto restoring = project_.folder().snapshots().restore(*row->snapshotId, paths);
+  auto restoring = project_.folder().restoreSnapshot(*row->snapshotId, paths);
   co_await restoring;
   data::ChangesetsCompanion change;
   change.status = std::string("undone");

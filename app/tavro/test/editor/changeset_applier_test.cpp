@@ -134,6 +134,7 @@ TEST_F(ChangesetApplierTest, AppliesRecordsAndUndoesByteForByte) {
   EXPECT_TRUE(waitUntilDone(applier.canUndo("0123456789")));
   EXPECT_TRUE(waitUntilDone(applier.undo("0123456789")));
   EXPECT_EQ(project.files(), before);
+  EXPECT_TRUE(waitUntilDone(project.folder().externalChanges()).empty()) << "the next save would keep them twice";
   EXPECT_EQ(project.rows()[0].status, "undone");
   EXPECT_FALSE(waitUntilDone(applier.canUndo("0123456789")));
   EXPECT_FALSE(waitUntilDone(applier.undo("0123456789")));

@@ -65,6 +65,10 @@ class ProjectFolder {
   Task<std::optional<nlohmann::json>> readMetaJson(std::string name);
   Task<void> writeMetaJson(std::string name, nlohmann::json object);
   Task<void> deleteFile(std::string path);
+  // Restores a snapshot's files (SnapshotStore::restore) in this folder's
+  // queue of writes, and records what it wrote as Tavro's own, so that the
+  // restored files are never taken for changes made outside.
+  Task<SnapshotManifest> restoreSnapshot(std::string id, std::optional<std::set<std::string>> paths = std::nullopt);
   // Tracked paths whose content differs from the written record.
   Task<std::vector<std::string>> externalChanges();
   Task<void> acknowledgeExternalChanges();

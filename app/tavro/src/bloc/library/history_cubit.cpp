@@ -137,7 +137,7 @@ Task<std::string> HistoryCubit::restoreFiles(std::string snapshotId) {
   format::ProjectFolder& folder = session_.folder();
   std::optional<std::set<std::string>> paths;
   if (state().docPath) paths = std::set<std::string>{*state().docPath};
-  Task<SnapshotManifest> restoring = folder.snapshots().restore(std::move(snapshotId), std::move(paths));
+  Task<SnapshotManifest> restoring = folder.restoreSnapshot(std::move(snapshotId), std::move(paths));
   const SnapshotManifest safety = co_await restoring;
   Task<void> reloading = session_.reload();
   co_await reloading;
