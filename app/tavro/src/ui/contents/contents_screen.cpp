@@ -41,7 +41,6 @@ PromptOptions renameOptions(const std::string& initial) {
 ContentsScreen::ContentsScreen(ContentsScreenLinks links)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       links_(std::move(links)),
-      fabs_(Gtk::ORIENTATION_HORIZONTAL),
       moveBar_([this](MoveBarControl control) {
         switch (control) {
           case MoveBarControl::up: return links_.binder.add(bloc::BinderMoveRequested(bloc::MoveDirection::up));
@@ -53,7 +52,8 @@ ContentsScreen::ContentsScreen(ContentsScreenLinks links)
           case MoveBarControl::merge: return links_.binder.add(bloc::BinderMergeRequested());
           case MoveBarControl::trash: return links_.binder.add(bloc::BinderTrashRequested());
         }
-      }) {
+      }),
+      fabs_(Gtk::ORIENTATION_HORIZONTAL) {
   keyed(this, "contents.screen");
   rowActions_.toggleExpanded = [this](const std::string& id) { links_.binder.add(bloc::BinderToggleExpanded(id)); };
   rowActions_.toggleSelected = [this](const std::string& id) { links_.binder.add(bloc::BinderSelectionToggled(id)); };
