@@ -1,0 +1,113 @@
+// Telephone numbers of at least seven digits, read digit by digit, with a
+// country code after "+" and an area code in brackets.
+
+#include "lang/pl/frame.h"
+#include "lang/pl/number_readers.h"
+#include "lang/pl/number_words.h"
+#include "lang/pl/taggers/taggers.h"
+
+#include <algorithm>
+
+namespace tavro::normaliser::pl {
+namespace {
+
+bool is_phone_char(char32_t c)
+{
+    return is_ascii_digit(c) || c == ' ' || c == '(' || c == ')' || c == '+' || c == '-' || c == '.';
+}
+
+std::vector<std::string_view> split_at(std::string_view text, char at)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t from = 0;;) {
+        const auto found = text.find(at, from);
+        parts.push_back(text.substr(from, found == std::string_view::npos ? std::string_view::npos : found - from));
+        if (found == std::string_view::npos)
+            return parts;
+        from = found + 1;
+    }
+}
+
+// Day, month and year (or year, month, day) apart by one separator.
+bool looks_like_date(std::string_view rest)
+{
+    for (char separator : {'-', '.'}) {
+        const auto parts = split_at(rest, separator);
+        if (parts.size() != 3 || !std::all_of(parts.begin(), parts.end(), all_ascii_digits))
+            continue;
+        const auto lengths = std::array{parts[0].size(), parts[1].size(), parts[2].size()};
+        if (lengths == std::array<std::size_t, 3>{2, 2, 4} || lengths == std::array<std::size_t, 3>{4, 2, 2})
+            return true;
+    }
+    return false;
+}
+
+std::optional<std::string> phone_reading(std::string_view s)
+{
+    std::string_view country;
+    std::string_view rest = s;
+    if (s.starts_with('+')) {
+        const auto separator = s.find_first_of("- ");
+        if (separator == std::string_view::npos)
+            return std::nullopt;
+        country = s.substr(1, separator - 1);
+        rest = s.substr(separator + 1);
+        if (country.empty() || country.size() > 3 || !all_ascii_digits(country) || rest.empty())
+            return std::nullopt;
+    }
+    std::string digits;
+    for (char c : rest) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (c != ' ' && c != '(' && c != ')' && c != '-' && c != '.')
+            return std::nullopt;
+    }
+    if (digits.size() < 7 || looks_like_date(rest))
+        return std::nullopt;
+    std::string_view groups = rest;
+    if (rest.starts_with('(')) {
+        const auto close = rest.find(')');
+        if (close == std::string_view::npos || close < 2 || !all_ascii_digits(rest.substr(1, close - 1)))
+            return std::nullopt;
+        groups = rest.substr(close + 1);
+        if (groups.starts_with(' '))
+            groups.remove_prefix(1);
+    }
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= groups.size(); ++i) {
+        if (i < groups.size() && groups[i] != ' ' && groups[i] != '-' && groups[i] != '.')
+            continue;
+        if (!all_ascii_digits(groups.substr(from, i - from)))
+            return std::nullopt;
+        from = i + 1;
+    }
+    const auto words = pl_digit_words(digits);
+    if (!words)
+        return std::nullopt;
+    if (country.empty())
+        return words;
+    return "plus " + *pl_digit_words(country) + " " + *words;
+}
+
+} // namespace
+
+void PlTelephoneTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    const char32_t first = chars[pos];
+    if (!is_ascii_digit(first) && first != '+' && first != '(')
+        return;
+    std::size_t digit_count = 0;
+    const auto accept = [&](char32_t c, std::string_view) {
+        digit_count += is_ascii_digit(c) ? 1 : 0;
+        return is_phone_char(c);
+    };
+    const auto evaluate = [&](std::size_t end, std::string_view text, std::vector<SpanCandidate>& found) {
+        if (digit_count < 7 || !is_ascii_digit(chars[end - 1]))
+            return;
+        if (const auto reading = phone_reading(text))
+            push_spoken(found, end, pl_telephone_weight, 0, 0, *reading);
+    };
+    run_frame(chars, pos, out, {pl_telephone_weight, false, pl_longest_numeric_span}, accept, evaluate);
+}
+
+} // namespace tavro::normaliser::pl
