@@ -46,13 +46,14 @@ struct Phrase {
     std::string_view words; // begins with a space
     bool feminine;
     bool genitive;
-    bool genitive_ending; // the ordinal's final "a" becomes "ej"
 };
+// "wojny światowej" takes the feminine genitive ordinal ("drugiej"): a
+// nominative with its final "a" made "ej" would give "drugej".
 constexpr std::array<Phrase, 4> phrases{{
-    {" wiek", false, false, false},
-    {" wieku", false, true, false},
-    {" wojna światowa", true, false, false},
-    {" wojny światowej", true, false, true},
+    {" wiek", false, false},
+    {" wieku", false, true},
+    {" wojna światowa", true, false},
+    {" wojny światowej", true, true},
 }};
 
 struct PrefixIndex {
@@ -132,12 +133,8 @@ Readings readings_of(std::string_view t)
         for (const Phrase& p : phrases) {
             if (t.size() != numeral.size() + p.words.size() || !t.starts_with(numeral) || !t.ends_with(p.words))
                 continue;
-            auto ordinal = pl_ordinal_words(digits, p.feminine, p.genitive);
-            if (!ordinal)
-                continue;
-            if (p.genitive_ending && ordinal->ends_with('a'))
-                ordinal->replace(ordinal->size() - 1, 1, "ej");
-            out.push_back({*ordinal + std::string(p.words), 0});
+            if (const auto ordinal = pl_ordinal_words(digits, p.feminine, p.genitive))
+                out.push_back({*ordinal + std::string(p.words), 0});
         }
     }
     return out;
