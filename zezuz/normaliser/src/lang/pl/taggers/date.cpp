@@ -47,6 +47,8 @@ constexpr std::array<Pair, 12> eras{{
 }};
 
 constexpr std::array<std::string_view, 3> dashes{"-", "–", "—"};
+// The longest date read: a day, a month's name, a year and "roku".
+constexpr std::size_t longest_date = 32;
 constexpr std::array<std::string_view, 3> year_marks{" r.", " r", " roku"};
 
 bool is_letter(char32_t c)
@@ -202,13 +204,14 @@ void PlDateTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
         return static_cast<unsigned char>(run.front()) < 128 && run_may_continue(run);
     };
     const auto evaluate = [&](std::size_t end, std::string_view t, std::vector<SpanCandidate>& found) {
-        if (all_ascii_digits(t))
+        // Every reading needs a letter, a full stop, a slash or a dash.
+        if (t.find_first_not_of("0123456789 ") == std::string_view::npos)
             return;
         push_readings(found, end, pl_date_weight, date_readings(t));
         if (auto token = iso_date_token(t))
             found.push_back({std::move(*token), static_cast<std::uint32_t>(end), pl_date_weight, 0});
     };
-    run_frame(chars, pos, out, {pl_date_weight, false, pl_longest_numeric_span}, accept, evaluate);
+    run_frame(chars, pos, out, {pl_date_weight, false, longest_date}, accept, evaluate);
 }
 
 } // namespace tavro::normaliser::pl

@@ -121,6 +121,14 @@ void PlNumberTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
             push_deferred(found, end, *weight);
             return;
         }
+        // A grouped number's words are the first reading; digits and spaces
+        // make no other.
+        if (pl_is_number_text(rest)) {
+            push_deferred(found, end, pl_number_weight);
+            return;
+        }
+        if (rest.find_first_not_of("0123456789 \xC2\xA0") == std::string_view::npos)
+            return;
         const char32_t last = chars[end - 1];
         if (is_ascii_digit(last) || (last >= 128 && is_numeric(last)))
             push_readings(found, end, pl_number_weight, pl_math_readings(text));

@@ -89,6 +89,7 @@ public:
 class PlTelephoneTagger final : public Tagger {
 public:
     void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
+    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
 };
 
 class PlSerialTagger final : public Tagger {

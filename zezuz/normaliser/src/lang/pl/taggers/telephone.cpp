@@ -1,5 +1,7 @@
 // Telephone numbers of at least seven digits, read digit by digit, with a
-// country code after "+" and an area code in brackets.
+// country code after "+" and an area code in brackets. A run of digit
+// groups is a telephone number at every group's end, so the words are
+// written in render, for the one the lattice keeps.
 
 #include "lang/pl/frame.h"
 #include "lang/pl/number_readers.h"
@@ -10,6 +12,9 @@
 
 namespace tavro::normaliser::pl {
 namespace {
+
+// No telephone number is written longer, country and area code included.
+constexpr std::size_t longest_number = 32;
 
 bool is_phone_char(char32_t c)
 {
@@ -42,7 +47,12 @@ bool looks_like_date(std::string_view rest)
     return false;
 }
 
-std::optional<std::string> phone_reading(std::string_view s)
+struct PhoneNumber {
+    std::string_view country; // empty without one
+    std::string digits;       // of the rest, the area code's first
+};
+
+std::optional<PhoneNumber> phone_number(std::string_view s)
 {
     std::string_view country;
     std::string_view rest = s;
@@ -81,12 +91,18 @@ std::optional<std::string> phone_reading(std::string_view s)
             return std::nullopt;
         from = i + 1;
     }
-    const auto words = pl_digit_words(digits);
-    if (!words)
+    return PhoneNumber{country, std::move(digits)};
+}
+
+std::optional<std::string> phone_reading(std::string_view s)
+{
+    const auto number = phone_number(s);
+    if (!number)
         return std::nullopt;
-    if (country.empty())
+    const auto words = pl_digit_words(number->digits);
+    if (!words || number->country.empty())
         return words;
-    return "plus " + *pl_digit_words(country) + " " + *words;
+    return "plus " + *pl_digit_words(number->country) + " " + *words;
 }
 
 } // namespace
@@ -104,10 +120,16 @@ void PlTelephoneTagger::propose(std::span<const char32_t> chars, std::size_t pos
     const auto evaluate = [&](std::size_t end, std::string_view text, std::vector<SpanCandidate>& found) {
         if (digit_count < 7 || !is_ascii_digit(chars[end - 1]))
             return;
-        if (const auto reading = phone_reading(text))
-            push_spoken(found, end, pl_telephone_weight, 0, 0, *reading);
+        if (phone_number(text))
+            push_deferred(found, end, pl_telephone_weight);
     };
-    run_frame(chars, pos, out, {pl_telephone_weight, false, pl_longest_numeric_span}, accept, evaluate);
+    run_frame(chars, pos, out, {pl_telephone_weight, false, longest_number}, accept, evaluate);
+}
+
+void PlTelephoneTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    if (candidate.text.empty())
+        write_spoken(candidate, phone_reading(span_text(chars, start, candidate.end)));
 }
 
 } // namespace tavro::normaliser::pl

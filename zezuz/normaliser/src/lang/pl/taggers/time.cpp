@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::u32string_view time_characters = U" :.-\u2212\u2013\u2014+AMPMampUTCGESD";
 constexpr std::array<std::string_view, 3> dashes{"-", "–", "—"};
+// The longest time read: a range of two times with seconds, a marker and a zone.
+constexpr std::size_t longest_time = 48;
 
 bool is_bare_time(std::string_view hours, std::string_view minutes)
 {
@@ -80,7 +82,7 @@ void PlTimeTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
         }
         push_readings(found, end, pl_time_weight, time_span_readings(t));
     };
-    run_frame(chars, pos, out, {pl_time_weight, false, pl_longest_numeric_span}, accept, evaluate);
+    run_frame(chars, pos, out, {pl_time_weight, false, longest_time}, accept, evaluate);
 }
 
 void PlTimeTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
