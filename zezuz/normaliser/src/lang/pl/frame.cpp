@@ -20,6 +20,11 @@ bool is_ascii_digit(char32_t c)
     return c >= '0' && c <= '9';
 }
 
+bool pl_is_letter(char32_t c)
+{
+    return is_ascii_letter(c) || (c >= 128 && is_alphabetic(c));
+}
+
 bool pl_is_alphanumeric(char32_t c)
 {
     if (c < 128)
@@ -44,7 +49,7 @@ bool pl_char_class(int kind, std::span<const char32_t> chars, std::size_t index)
     case 0:
         return pl_is_alphanumeric(c) || c == '&' || c == '+' || c == '=' || c == 0xA9 || c == 0xA7 || c == 0xD7 ||
                c == 0xF7 || c == 0x2116;
-    case 1: return is_ascii_letter(c) || (c >= 128 && is_alphabetic(c));
+    case 1: return pl_is_letter(c);
     case 2: return is_ascii_digit(c) || c == 'l';
     case 3: return is_ascii_digit(c);
     case 4: return is_ascii_digit(c) || pl_is_sign(c) || pl_is_currency_start(c);
@@ -127,6 +132,18 @@ void write_spoken(SpanCandidate& candidate, const std::optional<std::string>& sp
         return;
     if (auto text = name_field(*spoken))
         candidate.text = std::move(*text);
+}
+
+std::vector<std::string_view> split_all(std::string_view text, char at)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t from = 0;;) {
+        const auto found = text.find(at, from);
+        parts.push_back(text.substr(from, found == std::string_view::npos ? std::string_view::npos : found - from));
+        if (found == std::string_view::npos)
+            return parts;
+        from = found + 1;
+    }
 }
 
 std::size_t utf8_length(char32_t c)

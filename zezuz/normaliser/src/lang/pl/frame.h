@@ -10,6 +10,7 @@
 #include "per_thread.h"
 #include "text/utf8.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,6 +28,8 @@ bool pl_is_scan_space(char32_t c);
 // '-', '~', '±' and '−'.
 bool pl_is_sign(char32_t c);
 bool is_ascii_letter(char32_t c);
+// ASCII letters, and beyond ASCII the Alphabetic property.
+bool pl_is_letter(char32_t c);
 bool is_ascii_digit(char32_t c);
 // The character classes the taggers start with (kinds 0 to 6).
 bool pl_char_class(int kind, std::span<const char32_t> chars, std::size_t index);
@@ -100,6 +103,12 @@ void push_readings(std::vector<SpanCandidate>& out, std::size_t end, std::int64_
 void push_deferred(std::vector<SpanCandidate>& out, std::size_t end, std::int64_t weight, std::int32_t code = 0);
 // Writes the spoken words into a chosen candidate; none leaves it empty.
 void write_spoken(SpanCandidate& candidate, const std::optional<std::string>& spoken);
+
+// The range dashes: hyphen-minus, en dash, em dash.
+inline constexpr std::array<std::string_view, 3> pl_dashes{"-", "\u2013", "\u2014"};
+
+// The pieces of a text between every occurrence of a byte.
+std::vector<std::string_view> split_all(std::string_view text, char at);
 
 // The number of bytes of a code point in UTF-8.
 std::size_t utf8_length(char32_t c);

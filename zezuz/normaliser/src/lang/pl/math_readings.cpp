@@ -1,5 +1,6 @@
 #include "lang/pl/math_readings.h"
 
+#include "lang/pl/frame.h"
 #include "lang/pl/number_readers.h"
 #include "lang/pl/number_words.h"
 
@@ -40,7 +41,6 @@ constexpr std::array<Operator, 5> operators{{
     {":", " do ", true, 0.05},
     {"+", " plus ", false, 0},
 }};
-constexpr std::array<std::string_view, 3> dashes{"-", "–", "—"};
 
 std::optional<std::string> nominative(std::string_view text)
 {
@@ -65,7 +65,7 @@ std::optional<std::pair<std::string_view, std::string_view>> split_first(std::st
 
 void add_percent_ranges(Readings& out, std::string_view number, std::string_view spoken)
 {
-    for (std::string_view dash : dashes) {
+    for (std::string_view dash : pl_dashes) {
         const auto sides = split_first(number, dash);
         if (!sides)
             continue;

@@ -6,7 +6,6 @@
 #include "lang/pl/frame.h"
 #include "lang/pl/number_words.h"
 #include "lang/pl/taggers/taggers.h"
-#include "text/unicode_classes.h"
 
 #include <algorithm>
 #include <array>
@@ -145,7 +144,7 @@ Readings readings_of(std::string_view t)
 void PlContextTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const char32_t first = chars[pos];
-    if (!is_ascii_letter(first) && !(first >= 128 && is_alphabetic(first)))
+    if (!pl_is_letter(first))
         return;
     const auto accept = [](char32_t, std::string_view t) { return may_continue(t); };
     const auto evaluate = [&](std::size_t end, std::string_view t, std::vector<SpanCandidate>& found) {

@@ -8,7 +8,6 @@
 #include "lang/pl/number_words.h"
 #include "lang/pl/taggers/taggers.h"
 #include "tag/fields.h"
-#include "text/unicode_classes.h"
 
 #include <algorithm>
 #include <array>
@@ -46,15 +45,9 @@ constexpr std::array<Pair, 12> eras{{
     {"C.E.", "naszej ery"},
 }};
 
-constexpr std::array<std::string_view, 3> dashes{"-", "–", "—"};
 // The longest date read: a day, a month's name, a year and "roku".
 constexpr std::size_t longest_date = 32;
 constexpr std::array<std::string_view, 3> year_marks{" r.", " r", " roku"};
-
-bool is_letter(char32_t c)
-{
-    return is_ascii_letter(c) || (c >= 128 && is_alphabetic(c));
-}
 
 std::optional<unsigned> month_number(std::string_view digits)
 {
@@ -82,18 +75,6 @@ bool run_may_continue(std::string_view run)
     return false;
 }
 
-std::vector<std::string_view> split_spaces(std::string_view t)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t from = 0;;) {
-        const auto space = t.find(' ', from);
-        parts.push_back(t.substr(from, space == std::string_view::npos ? std::string_view::npos : space - from));
-        if (space == std::string_view::npos)
-            return parts;
-        from = space + 1;
-    }
-}
-
 void add_numeric_date(Readings& out, std::string_view t, char separator)
 {
     const auto first = t.find(separator);
@@ -111,7 +92,7 @@ void add_numeric_date(Readings& out, std::string_view t, char separator)
 
 void add_month_name_date(Readings& out, std::string_view t)
 {
-    const auto parts = split_spaces(t);
+    const auto parts = split_all(t, ' ');
     if (parts.size() < 2 || parts.size() > 4)
         return;
     std::string_view day_text = parts[0];
@@ -146,7 +127,7 @@ Readings date_readings(std::string_view t)
         if (t.ends_with(mark))
             if (const auto year = pl_year_words(t.substr(0, t.size() - mark.size())))
                 out.push_back({*year, 0});
-    for (std::string_view dash : dashes)
+    for (std::string_view dash : pl_dashes)
         if (t.size() == 8 + dash.size() && t.substr(4, dash.size()) == dash) {
             const auto from = pl_grouped_cardinal_words(t.substr(0, 4), false, false);
             const auto to = pl_grouped_cardinal_words(t.substr(4 + dash.size()), false, false);
@@ -196,7 +177,7 @@ void PlDateTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
     const auto accept = [&](char32_t c, std::string_view t) {
         if (c == ':')
             return false;
-        if (!run_start && is_letter(c))
+        if (!run_start && pl_is_letter(c))
             run_start = t.size() - utf8_length(c);
         if (!run_start)
             return true;

@@ -43,21 +43,9 @@ bool only(std::string_view text, std::string_view extra)
     });
 }
 
-std::vector<std::string_view> split(std::string_view text, char at)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t from = 0;;) {
-        const auto found = text.find(at, from);
-        parts.push_back(text.substr(from, found == std::string_view::npos ? std::string_view::npos : found - from));
-        if (found == std::string_view::npos)
-            return parts;
-        from = found + 1;
-    }
-}
-
 void add_ipv4(Readings& out, std::string_view t)
 {
-    const auto parts = split(t, '.');
+    const auto parts = split_all(t, '.');
     if (parts.size() != 4)
         return;
     std::string reading;
@@ -124,7 +112,7 @@ void add_prefixed(Readings& out, std::string_view t)
         const std::string_view host = rest.substr(0, host_end);
         if (host.empty())
             continue;
-        const auto labels = split(host, '.');
+        const auto labels = split_all(host, '.');
         if (!std::all_of(labels.begin(), labels.end(), [](std::string_view label) {
                 return !label.empty() && std::all_of(label.begin(), label.end(), [](char c) {
                     return is_ascii_letter(static_cast<unsigned char>(c));

@@ -8,19 +8,12 @@
 #include "lang/pl/number_readers.h"
 #include "lang/pl/tables.h"
 #include "lang/pl/taggers/taggers.h"
-#include "text/unicode_classes.h"
 
 #include <array>
 
 namespace tavro::normaliser::pl {
 namespace {
 
-constexpr std::array<std::string_view, 3> dashes{"-", "–", "—"};
-
-bool is_letter(char32_t c)
-{
-    return is_ascii_letter(c) || (c >= 128 && is_alphabetic(c));
-}
 
 // The number part of a text that ends with a unit's symbol, or none.
 std::optional<std::string_view> number_part(std::string_view t, std::string_view symbol)
@@ -63,7 +56,7 @@ void add_unit_readings(Readings& out, const TsvRow& row, std::string_view number
         out.push_back({std::string(sign) + r.text + " " + many, r.cost});
     for (const SpokenAlternative& r : pl_fraction_readings(digits))
         out.push_back({std::string(sign) + r.text + " " + many, r.cost});
-    for (std::string_view dash : dashes) {
+    for (std::string_view dash : pl_dashes) {
         const auto at = number.find(dash);
         if (at == std::string_view::npos)
             continue;
@@ -85,7 +78,7 @@ void PlMeasureTagger::propose(std::span<const char32_t> chars, std::size_t pos, 
     std::optional<std::size_t> run_start;
     const auto& fragments = pl_unit_fragments();
     const auto accept = [&](char32_t c, std::string_view t) {
-        if (!run_start && is_letter(c))
+        if (!run_start && pl_is_letter(c))
             run_start = t.size() - utf8_length(c);
         return !run_start || fragments.contains(std::string(t.substr(*run_start)));
     };

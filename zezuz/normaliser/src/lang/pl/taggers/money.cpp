@@ -8,7 +8,6 @@
 #include "lang/pl/number_readers.h"
 #include "lang/pl/tables.h"
 #include "lang/pl/taggers/taggers.h"
-#include "text/unicode_classes.h"
 
 #include <algorithm>
 #include <array>
@@ -19,14 +18,8 @@ namespace {
 constexpr std::array<std::string_view, 9> multiplier_words{"k", "tys.", "tys", "M", "mln.", "mln", "B", "mld.", "mld"};
 constexpr std::array<std::string_view, 13> per_unit_words{"h",       "godz.", "godz", "kg",  "m",      "s",    "dzień",
                                                           "miesiąc", "rok",   "os.",  "osobę", "szt.", "sztukę"};
-constexpr std::array<std::string_view, 3> dashes{"-", "–", "—"};
 constexpr std::string_view cent_sign = "¢";
 constexpr std::array<std::string_view, 3> cent_words{"cent", "centy", "centów"};
-
-bool is_letter(char32_t c)
-{
-    return is_ascii_letter(c) || (c >= 128 && is_alphabetic(c));
-}
 
 bool prefix_either_way(std::string_view a, std::string_view b)
 {
@@ -154,7 +147,7 @@ Readings money_readings(std::string_view amount, std::string_view sign, std::str
     }
     std::vector<DashSplit> splits;
     if (sign.empty() && per_unit.empty())
-        for (std::string_view dash : dashes)
+        for (std::string_view dash : pl_dashes)
             if (const auto at = amount.find(dash); at != std::string_view::npos)
                 splits.push_back({amount.substr(0, at), amount.substr(at + dash.size())});
     const auto& table = pl_currency_table();
@@ -186,7 +179,7 @@ void PlMoneyTagger::propose(std::span<const char32_t> chars, std::size_t pos, st
     const auto accept = [&](char32_t c, std::string_view text) {
         if (c == ':')
             return false;
-        if (!run_start && is_letter(c))
+        if (!run_start && pl_is_letter(c))
             run_start = text.size() - utf8_length(c);
         return !run_start || run_passes(text, *run_start);
     };

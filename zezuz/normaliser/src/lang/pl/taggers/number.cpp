@@ -29,17 +29,12 @@ constexpr std::array<RangeSeparator, 5> range_separators{{
     {"+", false, 0},
 }};
 
-bool is_letter(char32_t c)
-{
-    return is_ascii_letter(c) || (c >= 128 && is_alphabetic(c));
-}
-
 // The byte offset of the first letter of a text, or none.
 std::optional<std::size_t> first_letter(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {
         std::size_t length = 0;
-        if (is_letter(decode_at(text, at, length)))
+        if (pl_is_letter(decode_at(text, at, length)))
             return at;
         at += length;
     }
@@ -105,7 +100,7 @@ void PlNumberTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
         if (text.size() > pl_longest_numeric_span && !digits_only)
             return false;
         const std::string_view rest = pl_split_sign(text).rest;
-        if (!is_letter(c) && !letter_seen)
+        if (!pl_is_letter(c) && !letter_seen)
             return true;
         letter_seen = true;
         return letters_may_continue(rest);

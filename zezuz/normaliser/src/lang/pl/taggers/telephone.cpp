@@ -21,23 +21,11 @@ bool is_phone_char(char32_t c)
     return is_ascii_digit(c) || c == ' ' || c == '(' || c == ')' || c == '+' || c == '-' || c == '.';
 }
 
-std::vector<std::string_view> split_at(std::string_view text, char at)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t from = 0;;) {
-        const auto found = text.find(at, from);
-        parts.push_back(text.substr(from, found == std::string_view::npos ? std::string_view::npos : found - from));
-        if (found == std::string_view::npos)
-            return parts;
-        from = found + 1;
-    }
-}
-
 // Day, month and year (or year, month, day) apart by one separator.
 bool looks_like_date(std::string_view rest)
 {
     for (char separator : {'-', '.'}) {
-        const auto parts = split_at(rest, separator);
+        const auto parts = split_all(rest, separator);
         if (parts.size() != 3 || !std::all_of(parts.begin(), parts.end(), all_ascii_digits))
             continue;
         const auto lengths = std::array{parts[0].size(), parts[1].size(), parts[2].size()};

@@ -13,7 +13,6 @@ namespace tavro::normaliser::pl {
 namespace {
 
 constexpr std::u32string_view time_characters = U" :.-\u2212\u2013\u2014+AMPMampUTCGESD";
-constexpr std::array<std::string_view, 3> dashes{"-", "–", "—"};
 // The longest time read: a range of two times with seconds, a marker and a zone.
 constexpr std::size_t longest_time = 48;
 
@@ -33,7 +32,7 @@ Readings time_span_readings(std::string_view t)
         out.push_back({std::move(r), 0});
     for (std::size_t at = 0; at < t.size(); ++at) {
         std::string_view dash;
-        for (std::string_view d : dashes)
+        for (std::string_view d : pl_dashes)
             if (t.substr(at, d.size()) == d)
                 dash = d;
         if (dash.empty())
