@@ -11,9 +11,8 @@ void PlFallbackWordTagger::propose(std::span<const char32_t> chars, std::size_t 
                                    std::vector<SpanCandidate>& out) const
 {
     const auto accept = [](char32_t c, std::string_view) { return !pl_is_scan_space(c); };
-    const auto evaluate = [&](std::size_t end, std::string_view, std::vector<SpanCandidate>& found) {
-        if (quotable(chars.subspan(pos, end - pos)))
-            push_deferred(found, end, pl_word_weight);
+    const auto evaluate = [](std::size_t end, std::string_view, std::vector<SpanCandidate>& found) {
+        push_deferred(found, end, pl_word_weight);
     };
     run_frame(chars, pos, out, {pl_word_weight}, accept, evaluate);
 }
