@@ -143,8 +143,7 @@ Readings readings_of(std::string_view t)
 
 void PlContextTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    const char32_t first = chars[pos];
-    if (!pl_is_letter(first))
+    if (!pl_char_class(1, chars, pos))
         return;
     const auto accept = [](char32_t, std::string_view t) { return may_continue(t); };
     const auto evaluate = [&](std::size_t end, std::string_view t, std::vector<SpanCandidate>& found) {

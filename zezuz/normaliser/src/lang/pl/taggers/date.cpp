@@ -171,7 +171,7 @@ std::optional<std::string> iso_date_token(std::string_view t)
 
 void PlDateTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (!is_ascii_digit(chars[pos]) && chars[pos] != 'l')
+    if (!pl_char_class(2, chars, pos))
         return;
     std::optional<std::size_t> run_start;
     const auto accept = [&](char32_t c, std::string_view t) {

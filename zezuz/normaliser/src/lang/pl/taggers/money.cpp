@@ -172,8 +172,7 @@ Readings money_readings(std::string_view amount, std::string_view sign, std::str
 
 void PlMoneyTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    const char32_t first = chars[pos];
-    if (!is_ascii_digit(first) && !pl_is_sign(first) && !pl_is_currency_start(first))
+    if (!pl_char_class(4, chars, pos))
         return;
     std::optional<std::size_t> run_start;
     const auto accept = [&](char32_t c, std::string_view text) {

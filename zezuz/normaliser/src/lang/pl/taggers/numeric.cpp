@@ -82,7 +82,7 @@ void PlFractionTagger::propose(std::span<const char32_t> chars, std::size_t pos,
 void PlOrdinalSuffixTagger::propose(std::span<const char32_t> chars, std::size_t pos,
                                     std::vector<SpanCandidate>& out) const
 {
-    if (!is_ascii_digit(chars[pos]))
+    if (!pl_char_class(3, chars, pos))
         return;
     const auto accept = [](char32_t c, std::string_view) { return !pl_is_scan_space(c); };
     const auto evaluate = [&](std::size_t end, std::string_view text, std::vector<SpanCandidate>& found) {

@@ -60,7 +60,7 @@ Readings time_span_readings(std::string_view t)
 
 void PlTimeTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (!is_ascii_digit(chars[pos]))
+    if (!pl_char_class(3, chars, pos))
         return;
     const auto accept = [](char32_t c, std::string_view) {
         return is_ascii_digit(c) || time_characters.find(c) != std::u32string_view::npos;
