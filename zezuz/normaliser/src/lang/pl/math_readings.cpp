@@ -1,0 +1,204 @@
+#include "lang/pl/math_readings.h"
+
+#include "lang/pl/frame.h"
+#include "lang/pl/number_readers.h"
+#include "lang/pl/number_words.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace tavro::normaliser::pl {
+namespace {
+
+using Pair = std::pair<std::string_view, std::string_view>;
+
+constexpr std::array<Pair, 36> fractions{{
+    {"½", "jedna druga"},     {"⅓", "jedna trzecia"},   {"⅔", "dwie trzecie"},      {"¼", "jedna czwarta"},
+    {"¾", "trzy czwarte"},    {"⅕", "jedna piąta"},     {"⅖", "dwie piąte"},        {"⅗", "trzy piąte"},
+    {"⅘", "cztery piąte"},    {"⅙", "jedna szósta"},    {"⅚", "pięć szóstych"},     {"⅛", "jedna ósma"},
+    {"⅜", "trzy ósme"},       {"⅝", "pięć ósmych"},     {"⅞", "siedem ósmych"},     {"⅐", "jedna siódma"},
+    {"⅑", "jedna dziewiąta"}, {"⅒", "jedna dziesiąta"}, {"1/2", "jedna druga"},     {"1/3", "jedna trzecia"},
+    {"2/3", "dwie trzecie"},  {"1/4", "jedna czwarta"}, {"3/4", "trzy czwarte"},    {"1/5", "jedna piąta"},
+    {"2/5", "dwie piąte"},    {"3/5", "trzy piąte"},    {"4/5", "cztery piąte"},    {"1/6", "jedna szósta"},
+    {"5/6", "pięć szóstych"}, {"1/7", "jedna siódma"},  {"1/8", "jedna ósma"},      {"3/8", "trzy ósme"},
+    {"5/8", "pięć ósmych"},   {"7/8", "siedem ósmych"}, {"1/9", "jedna dziewiąta"}, {"1/10", "jedna dziesiąta"},
+}};
+
+constexpr std::array<Pair, 2> percents{{{"%", "procent"}, {"‰", "promili"}}};
+
+struct Operator {
+    std::string_view written;
+    std::string_view joined_by;
+    bool genitive_right;
+    double cost;
+};
+constexpr std::array<Operator, 5> operators{{
+    {"-", " do ", true, 0},
+    {"–", " do ", true, 0},
+    {"—", " do ", true, 0},
+    {":", " do ", true, 0.05},
+    {"+", " plus ", false, 0},
+}};
+
+std::optional<std::string> nominative(std::string_view text)
+{
+    return pl_grouped_cardinal_words(text, false, false, true);
+}
+
+std::string_view without_space_before(std::string_view text)
+{
+    if (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+// Splits at the first occurrence of a separator: (before, after).
+std::optional<std::pair<std::string_view, std::string_view>> split_first(std::string_view text, std::string_view at)
+{
+    const auto found = text.find(at);
+    if (found == std::string_view::npos)
+        return std::nullopt;
+    return std::pair{text.substr(0, found), text.substr(found + at.size())};
+}
+
+void add_percent_ranges(Readings& out, std::string_view number, std::string_view spoken)
+{
+    for (std::string_view dash : pl_dashes) {
+        const auto sides = split_first(number, dash);
+        if (!sides)
+            continue;
+        std::string_view left = sides->first;
+        const bool own_percent = left.ends_with('%');
+        if (own_percent)
+            left.remove_suffix(1);
+        const auto l = nominative(left);
+        const auto r = pl_grouped_cardinal_words(sides->second, false, true, true);
+        if (l && r)
+            out.push_back({*l + (own_percent ? " procent" : "") + " do " + *r + " " + std::string(spoken), 0});
+        if (own_percent)
+            break;
+        const auto dl = pl_decimal_words(left);
+        const auto dr = pl_decimal_words(sides->second);
+        if (dl && dr)
+            out.push_back({dl->words + " do " + dr->words + " " + std::string(spoken), dl->cost + dr->cost});
+    }
+}
+
+void add_powers(Readings& out, std::string_view rest, std::string_view sign)
+{
+    const auto sides = split_first(rest, "^");
+    if (!sides)
+        return;
+    const auto [base_text, exponent] = *sides;
+    std::optional<std::string> base;
+    if (base_text.size() == 1 && ((base_text[0] | 0x20) >= 'a' && (base_text[0] | 0x20) <= 'z'))
+        base = std::string(base_text);
+    else
+        base = nominative(base_text);
+    if (!base)
+        return;
+    const std::string head = std::string(sign) + *base;
+    if (exponent == "2")
+        out.push_back({head + " do kwadratu", 0});
+    if (exponent == "3")
+        out.push_back({head + " do sześcianu", 0});
+    if (const auto ordinal = pl_ordinal_words(exponent, true, true))
+        out.push_back({head + " do potęgi " + *ordinal, 0});
+}
+
+} // namespace
+
+bool is_vulgar_fraction(char32_t c)
+{
+    return c == 0xBC || c == 0xBD || c == 0xBE || (c >= 0x2150 && c <= 0x215E);
+}
+
+Readings pl_fraction_readings(std::string_view span)
+{
+    Readings out;
+    const auto [rest, sign] = pl_split_sign(span);
+    const std::string signed_head(sign);
+    for (const auto& [written, spoken] : fractions) {
+        if (rest == written) {
+            out.push_back({signed_head + std::string(spoken), 0});
+            continue;
+        }
+        if (rest.size() <= written.size() || !rest.ends_with(written))
+            continue;
+        const auto whole = nominative(without_space_before(rest.substr(0, rest.size() - written.size())));
+        if (!whole)
+            continue;
+        if (written == "½" || written == "1/2")
+            out.push_back({signed_head + *whole + " i pół", 0});
+        out.push_back({signed_head + *whole + " i " + std::string(spoken), 0});
+    }
+    return out;
+}
+
+Readings pl_decimal_percent_readings(std::string_view span)
+{
+    Readings out;
+    const auto [rest, sign] = pl_split_sign(span);
+    const std::string signed_head(sign);
+    if (const auto decimal = pl_decimal_words(rest))
+        out.push_back({signed_head + decimal->words, decimal->cost});
+    for (const auto& [written, spoken] : percents) {
+        if (!rest.ends_with(written))
+            continue;
+        const std::string_view number = without_space_before(rest.substr(0, rest.size() - written.size()));
+        if (const auto words = nominative(number))
+            out.push_back({signed_head + *words + " " + std::string(spoken), 0});
+        if (const auto decimal = pl_decimal_words(number))
+            out.push_back({signed_head + decimal->words + " " + std::string(spoken), decimal->cost});
+        if (written == "%" && sign.empty())
+            add_percent_ranges(out, number, spoken);
+    }
+    return out;
+}
+
+Readings pl_math_readings(std::string_view span)
+{
+    Readings out;
+    const auto [rest, sign] = pl_split_sign(span);
+    if (const auto words = nominative(rest))
+        out.push_back({std::string(sign) + *words, 0});
+    if (sign.empty()) {
+        if (all_ascii_digits(span) && !pl_cardinal_words(span, false, false))
+            if (const auto digits = pl_digit_words(span))
+                out.push_back({*digits, 0});
+        for (const Operator& op : operators) {
+            const auto sides = split_first(span, op.written);
+            if (!sides)
+                continue;
+            std::optional<std::string> right;
+            if (op.written == ":" && sides->second == "1")
+                right = "jednego";
+            else
+                right = pl_grouped_cardinal_words(sides->second, false, op.genitive_right, true);
+            const auto left = nominative(sides->first);
+            if (left && right)
+                out.push_back({*left + std::string(op.joined_by) + *right, op.cost});
+        }
+        for (std::string_view equals : {std::string_view(" = "), std::string_view("=")}) {
+            const auto sides = split_first(span, equals);
+            if (!sides)
+                continue;
+            const auto left = nominative(sides->first);
+            const auto right = nominative(sides->second);
+            if (left && right)
+                out.push_back({*left + " równa się " + *right, 0});
+        }
+        if (const auto sides = split_first(span, " do potęgi ")) {
+            const auto base = nominative(sides->first);
+            const auto ordinal = pl_ordinal_words(sides->second, true, true);
+            if (base && ordinal)
+                out.push_back({*base + " do potęgi " + *ordinal, 0});
+        }
+    }
+    add_powers(out, rest, sign);
+    return out;
+}
+
+} // namespace tavro::normaliser::pl

@@ -1,0 +1,74 @@
+#include "lang/pl/mod.h"
+
+#include "built_once.h"
+#include "lang/common/span_matcher.h"
+#include "lang/common/verbalisers.h"
+#include "lang/pl/frame.h"
+#include "lang/pl/taggers/taggers.h"
+#include "make_language.h"
+
+namespace tavro::normaliser::pl {
+namespace {
+
+// The ASCII punctuation but for $ [ \ ], the double quote last, then the
+// Polish quotation marks, guillemets and the ellipsis.
+constexpr std::string_view punctuation = "!#%&'()*+,-./:;<=>?@^_`{|}~\"\u201E\u201D\u00AB\u00BB\u2026";
+
+// Every Polish tagger starts only at the start of a word.
+bool starts_word(std::span<const char32_t> chars, std::size_t pos)
+{
+    return pos < chars.size() && (pos == 0 || !pl_is_alphanumeric(chars[pos - 1]));
+}
+
+std::vector<GroupMember> members()
+{
+    static const PlAbbreviationTagger abbreviation;
+    static const PlContextTagger context;
+    static const PlDateTagger date;
+    static const PlTimeTagger time;
+    static const PlMoneyTagger money;
+    static const PlMeasureTagger measure;
+    static const PlFractionTagger fraction;
+    static const PlDecimalPercentTagger decimal_percent;
+    static const PlOrdinalSuffixTagger ordinal_suffix;
+    static const PlNumberTagger number;
+    static const PlElectronicTagger electronic;
+    static const PlTelephoneTagger telephone;
+    static const PlSerialTagger serial;
+    static const PlFallbackWordTagger word;
+    const Tagger* in_order[pl_member_count] = {&abbreviation, &context, &date,           &time,   &money,
+                                               &measure,      &fraction, &decimal_percent, &ordinal_suffix, &number,
+                                               &electronic,   &telephone, &serial,        &word};
+    std::vector<GroupMember> out;
+    for (const Tagger* t : in_order)
+        out.push_back({t, false, nullptr});
+    return out;
+}
+
+std::unique_ptr<const Language> build_pl()
+{
+    LanguageDescription pl;
+    pl.code = "pl";
+    pl.profile = {2, 0};
+    TaggerGroupRules rules;
+    rules.may_start = starts_word;
+    pl.taggers.push_back(std::make_unique<TaggerGroup>(members(), rules));
+    pl.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new_with_table(punctuation, pl_span_matcher_weight));
+    pl.verbalize_token = basic_verbalize_token;
+    return make_language(std::move(pl));
+}
+
+} // namespace
+
+const TaggerGroup& pl_tagger()
+{
+    return static_cast<const TaggerGroup&>(*pl_language().taggers().front());
+}
+
+const Language& pl_language()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(build_pl);
+    return *language.get();
+}
+
+} // namespace tavro::normaliser::pl

@@ -1,0 +1,102 @@
+// Three taggers of one numeric shape each: decimals and percentages,
+// fractions, and ordinals written with a suffix ("1.", "3-cia", "5-ty").
+
+#include "lang/pl/frame.h"
+#include "lang/pl/math_readings.h"
+#include "lang/pl/number_words.h"
+#include "lang/pl/taggers/taggers.h"
+
+#include <array>
+
+namespace tavro::normaliser::pl {
+namespace {
+
+constexpr std::u32string_view decimal_set = U" .\u00A0,%-\u2212\u2013\u2014~\u00B1\u2030";
+constexpr std::u32string_view decimal_marks = U"%,.\u2030";
+constexpr std::u32string_view fraction_set = U" .\u00A0/-\u2212~\u00B1";
+
+struct OrdinalSuffix {
+    std::string_view written;
+    bool feminine;
+};
+constexpr std::array<OrdinalSuffix, 11> ordinal_suffixes{{
+    {".", false},
+    {"-szy", false},
+    {"-gi", false},
+    {"-ci", false},
+    {"-ty", false},
+    {"-my", false},
+    {"-sza", true},
+    {"-ga", true},
+    {"-cia", true},
+    {"-ta", true},
+    {"-ma", true},
+}};
+
+bool in(std::u32string_view set, char32_t c)
+{
+    return set.find(c) != std::u32string_view::npos;
+}
+
+} // namespace
+
+void PlDecimalPercentTagger::propose(std::span<const char32_t> chars, std::size_t pos,
+                                     std::vector<SpanCandidate>& out) const
+{
+    if (!is_ascii_digit(chars[pos]) && !pl_is_sign(chars[pos]))
+        return;
+    bool mark_seen = false;
+    const auto accept = [&](char32_t c, std::string_view) {
+        if (!is_ascii_digit(c) && !in(decimal_set, c))
+            return false;
+        mark_seen = mark_seen || in(decimal_marks, c);
+        return true;
+    };
+    const auto evaluate = [&](std::size_t end, std::string_view text, std::vector<SpanCandidate>& found) {
+        const char32_t last = chars[end - 1];
+        if (mark_seen && (is_ascii_digit(last) || last == '%' || last == 0x2030))
+            push_readings(found, end, pl_number_weight, pl_decimal_percent_readings(text));
+    };
+    run_frame(chars, pos, out, {pl_number_weight, false, pl_longest_numeric_span}, accept, evaluate);
+}
+
+void PlFractionTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    if (!pl_char_class(6, chars, pos))
+        return;
+    bool fraction_seen = false;
+    const auto accept = [&](char32_t c, std::string_view) {
+        if (!is_ascii_digit(c) && !in(fraction_set, c) && !is_vulgar_fraction(c))
+            return false;
+        fraction_seen = fraction_seen || c == '/' || is_vulgar_fraction(c);
+        return true;
+    };
+    const auto evaluate = [&](std::size_t end, std::string_view text, std::vector<SpanCandidate>& found) {
+        const char32_t last = chars[end - 1];
+        if (fraction_seen && (is_ascii_digit(last) || is_vulgar_fraction(last)))
+            push_readings(found, end, pl_fraction_weight, pl_fraction_readings(text));
+    };
+    run_frame(chars, pos, out, {pl_fraction_weight, false, pl_longest_numeric_span}, accept, evaluate);
+}
+
+void PlOrdinalSuffixTagger::propose(std::span<const char32_t> chars, std::size_t pos,
+                                    std::vector<SpanCandidate>& out) const
+{
+    if (!pl_char_class(3, chars, pos))
+        return;
+    const auto accept = [](char32_t c, std::string_view) { return !pl_is_scan_space(c); };
+    const auto evaluate = [&](std::size_t end, std::string_view text, std::vector<SpanCandidate>& found) {
+        const char32_t last = chars[end - 1];
+        if (last != 'a' && last != 'i' && last != 'y' && last != '.')
+            return;
+        for (const OrdinalSuffix& suffix : ordinal_suffixes) {
+            if (!text.ends_with(suffix.written))
+                continue;
+            if (const auto words = pl_ordinal_words(text.substr(0, text.size() - suffix.written.size()), suffix.feminine, false))
+                push_spoken(found, end, pl_number_weight, 0, 0, *words);
+        }
+    };
+    run_frame(chars, pos, out, {pl_number_weight, false, pl_longest_numeric_span}, accept, evaluate);
+}
+
+} // namespace tavro::normaliser::pl

@@ -1,0 +1,98 @@
+// Clock times ("12:30", "7:05", "00:00", "7:30 PM", "14:00 UTC") and time
+// ranges ("12:00-14:00"). A bare H:MM is proposed without its words, which
+// render writes; midnight has two readings, "północ" first.
+
+#include "lang/pl/datetime_words.h"
+#include "lang/pl/frame.h"
+#include "lang/pl/number_words.h"
+#include "lang/pl/taggers/taggers.h"
+
+#include <array>
+
+namespace tavro::normaliser::pl {
+namespace {
+
+constexpr std::u32string_view time_characters = U" :.-\u2212\u2013\u2014+AMPMampUTCGESD";
+// The longest time read: a range of two times with seconds, a marker and a zone.
+constexpr std::size_t longest_time = 48;
+
+bool is_bare_time(std::string_view hours, std::string_view minutes)
+{
+    if (hours.empty() || hours.size() > 2 || minutes.size() != 2)
+        return false;
+    if (hours.size() == 2 && (hours[0] - '0') * 10 + (hours[1] - '0') > 23)
+        return false;
+    return true;
+}
+
+Readings time_span_readings(std::string_view t)
+{
+    Readings out;
+    for (std::string& r : pl_time_readings(t, false))
+        out.push_back({std::move(r), 0});
+    for (std::size_t at = 0; at < t.size(); ++at) {
+        std::string_view dash;
+        for (std::string_view d : pl_dashes)
+            if (t.substr(at, d.size()) == d)
+                dash = d;
+        if (dash.empty())
+            continue;
+        std::string_view left = t.substr(0, at);
+        std::string_view right = t.substr(at + dash.size());
+        if (left.ends_with(' '))
+            left.remove_suffix(1);
+        if (right.starts_with(' '))
+            right.remove_prefix(1);
+        const auto from = pl_clock_words(left, false);
+        if (!from)
+            continue;
+        const auto to = pl_time_readings(right, true);
+        if (left == "00:00")
+            for (const std::string& r : to)
+                out.push_back({"północ do " + r, 0});
+        for (const std::string& r : to)
+            out.push_back({*from + " do " + r, 0});
+    }
+    return out;
+}
+
+} // namespace
+
+void PlTimeTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    if (!pl_char_class(3, chars, pos))
+        return;
+    const auto accept = [](char32_t c, std::string_view) {
+        return is_ascii_digit(c) || time_characters.find(c) != std::u32string_view::npos;
+    };
+    const auto evaluate = [&](std::size_t end, std::string_view t, std::vector<SpanCandidate>& found) {
+        const auto colon = t.find(':');
+        if (colon == std::string_view::npos)
+            return;
+        const std::string_view hours = t.substr(0, colon);
+        const std::string_view minutes = t.substr(colon + 1);
+        if (all_ascii_digits(hours) && !minutes.empty() && all_ascii_digits(minutes)) {
+            if (is_bare_time(hours, minutes)) {
+                push_deferred(found, end, pl_time_weight, 0);
+                if (t == "00:00")
+                    push_deferred(found, end, pl_time_weight, 1);
+            }
+            return;
+        }
+        push_readings(found, end, pl_time_weight, time_span_readings(t));
+    };
+    run_frame(chars, pos, out, {pl_time_weight, false, longest_time}, accept, evaluate);
+}
+
+void PlTimeTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    if (!candidate.text.empty())
+        return;
+    const std::string span = span_text(chars, start, candidate.end);
+    if (span == "00:00" && candidate.rank == 0)
+        write_spoken(candidate, std::string("północ"));
+    else
+        write_spoken(candidate, pl_clock_words(span, false));
+}
+
+} // namespace tavro::normaliser::pl

@@ -1,0 +1,28 @@
+// The last resort: every word of a whitespace-free chunk, passed on as
+// written at a weight no other reading reaches.
+
+#include "lang/pl/frame.h"
+#include "lang/pl/taggers/taggers.h"
+#include "tag/fields.h"
+
+namespace tavro::normaliser::pl {
+
+void PlFallbackWordTagger::propose(std::span<const char32_t> chars, std::size_t pos,
+                                   std::vector<SpanCandidate>& out) const
+{
+    const auto accept = [](char32_t c, std::string_view) { return !pl_is_scan_space(c); };
+    const auto evaluate = [](std::size_t end, std::string_view, std::vector<SpanCandidate>& found) {
+        push_deferred(found, end, pl_word_weight);
+    };
+    run_frame(chars, pos, out, {pl_word_weight}, accept, evaluate);
+}
+
+void PlFallbackWordTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    if (!candidate.text.empty())
+        return;
+    if (auto text = name_field(chars.subspan(start, candidate.end - start)))
+        candidate.text = std::move(*text);
+}
+
+} // namespace tavro::normaliser::pl

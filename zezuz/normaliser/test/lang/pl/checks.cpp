@@ -1,0 +1,93 @@
+// Polish for the shared language checks: the language object and the
+// number words the oracles compare, each read through the tagger that
+// proposes it and the token verbaliser, as a sentence would.
+
+#include "harness/language_checks.h"
+
+#include "lang/common/verbalisers.h"
+#include "lang/pl/mod.h"
+
+namespace tavro::normaliser::harness {
+namespace {
+
+// Twelve digits: the cardinal words end at the milliards.
+constexpr std::uint64_t largest_cardinal = 999'999'999'999;
+// Only the last group of a number follows the feminine; a million is plenty.
+constexpr std::uint64_t largest_feminine = 999'999;
+// The genitive words end below 2,000.
+constexpr std::uint64_t largest_genitive = 1999;
+
+std::optional<std::string> whole_reading(pl::PlMember member, const std::string& written)
+{
+    return harness::whole_reading(*pl::pl_tagger().member(static_cast<std::size_t>(member)).tagger, written,
+                                  basic_verbalize_token);
+}
+
+std::optional<std::string> cardinal(std::uint64_t n)
+{
+    return whole_reading(pl::PlMember::number, std::to_string(n));
+}
+
+std::string spaced(std::uint64_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(at - 3), ' ');
+    return digits;
+}
+
+std::optional<std::string> grouped_cardinal(std::uint64_t n)
+{
+    return whole_reading(pl::PlMember::number, spaced(n));
+}
+
+// The words before the last one.
+std::optional<std::string> without_last_word(std::optional<std::string> words)
+{
+    if (!words)
+        return std::nullopt;
+    const auto space = words->rfind(' ');
+    if (space == std::string::npos)
+        return std::nullopt;
+    return words->substr(0, space);
+}
+
+// A feminine unit takes the feminine cardinal: "2 h" is "dwie godziny".
+std::optional<std::string> feminine_cardinal(std::uint64_t n)
+{
+    return without_last_word(whole_reading(pl::PlMember::measure, std::to_string(n) + " h"));
+}
+
+// The right side of a range is genitive: "0-5" is "zero do pięciu".
+std::optional<std::string> genitive_cardinal(std::uint64_t n)
+{
+    constexpr std::string_view from_zero = "zero do ";
+    auto words = whole_reading(pl::PlMember::number, "0-" + std::to_string(n));
+    if (!words || !words->starts_with(from_zero))
+        return std::nullopt;
+    return words->substr(from_zero.size());
+}
+
+} // namespace
+
+const LanguageChecks& language_checks()
+{
+    static const LanguageChecks checks{
+        "pl",
+        pl::pl_language,
+        OracleAdapter{
+            {
+                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal-masculine"},
+                {"cardinal-grouped", grouped_cardinal, 1000, largest_cardinal, "%spellout-cardinal-masculine"},
+                {"cardinal-feminine", feminine_cardinal, 0, largest_feminine, "%spellout-cardinal-feminine"},
+                {"cardinal-genitive", genitive_cardinal, 0, largest_genitive, "%spellout-cardinal-masculine-genitive"},
+            },
+            largest_cardinal,
+            "pl",
+            20000,
+        },
+    };
+    return checks;
+}
+
+} // namespace tavro::normaliser::harness
