@@ -123,10 +123,17 @@ Readings date_readings(std::string_view t)
     add_numeric_date(out, t, '.');
     add_numeric_date(out, t, '/');
     add_month_name_date(out, t);
-    for (std::string_view mark : year_marks)
-        if (t.ends_with(mark))
-            if (const auto year = pl_year_words(t.substr(0, t.size() - mark.size())))
-                out.push_back({*year, 0});
+    for (std::string_view mark : year_marks) {
+        if (!t.ends_with(mark))
+            continue;
+        const std::string_view marked = t.substr(0, t.size() - mark.size());
+        if (const auto year = pl_year_words(marked))
+            out.push_back({*year, 0});
+        // A numeric date's year already ends in "roku": the mark adds no word,
+        // where reading it apart would say "roku roku".
+        add_numeric_date(out, marked, '.');
+        add_numeric_date(out, marked, '/');
+    }
     for (std::string_view dash : pl_dashes)
         if (t.size() == 8 + dash.size() && t.substr(4, dash.size()) == dash) {
             const auto from = pl_grouped_cardinal_words(t.substr(0, 4), false, false);
