@@ -1,0 +1,66 @@
+// Danish for the shared language checks: the language object and the
+// number words the oracles compare, each read through the Danish tagger and
+// the plain-word verbaliser, as a sentence would.
+
+#include "harness/language_checks.h"
+
+#include "lang/common/span_matcher.h"
+#include "lang/da/mod.h"
+
+namespace tavro::normaliser::harness {
+namespace {
+
+// Fifteen digits: the Danish cardinal words stop there.
+constexpr std::uint64_t largest_cardinal = 999'999'999'999'999;
+// The ordinal words stop below a million.
+constexpr std::uint64_t largest_ordinal = 999'999;
+
+std::optional<std::string> whole_reading(const std::string& written)
+{
+    return harness::whole_reading(da::da_tagger(), written, verbalize_plain_word);
+}
+
+// A number alone reads as a neuter cardinal ("et").
+std::optional<std::string> cardinal(std::uint64_t n)
+{
+    return whole_reading(std::to_string(n));
+}
+
+// The common gender ("en") as the integer part of a decimal reads it.
+std::optional<std::string> common_cardinal(std::uint64_t n)
+{
+    constexpr std::string_view fraction = " komma nul";
+    auto words = whole_reading(std::to_string(n) + ",0");
+    if (!words || words->size() < fraction.size() || words->substr(words->size() - fraction.size()) != fraction)
+        return std::nullopt;
+    words->resize(words->size() - fraction.size());
+    return words;
+}
+
+std::optional<std::string> written_ordinal(std::uint64_t n)
+{
+    return whole_reading(std::to_string(n) + ".");
+}
+
+} // namespace
+
+const LanguageChecks& language_checks()
+{
+    static const LanguageChecks checks{
+        "da",
+        da::da_language,
+        OracleAdapter{
+            {
+                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal-neuter"},
+                {"cardinal-common", common_cardinal, 0, largest_cardinal, "%spellout-cardinal-common"},
+                {"written-ordinal", written_ordinal, 1, largest_ordinal, "%spellout-ordinal-common"},
+            },
+            largest_cardinal,
+            "da",
+            20000,
+        },
+    };
+    return checks;
+}
+
+} // namespace tavro::normaliser::harness
