@@ -107,6 +107,9 @@ void add_with_years(WeightedList& out, const std::string& head, std::string_view
 
 void era_readings(std::string_view text, WeightedList& out)
 {
+    // Every era suffix holds a letter.
+    if (!has_letter(text))
+        return;
     for (const auto& [suffix, spoken] : eras) {
         if (!ends_with(text, suffix))
             continue;
@@ -175,13 +178,25 @@ std::string_view without_day_suffix(std::string_view day)
     return day;
 }
 
+// The position of the first space followed by form, or npos.
+std::size_t space_before(std::string_view text, std::string_view form)
+{
+    for (std::size_t at = text.find(form, 1); at != std::string_view::npos; at = text.find(form, at + 1))
+        if (text[at - 1] == ' ')
+            return at - 1;
+    return std::string_view::npos;
+}
+
 void month_name_readings(std::string_view text, WeightedList& out)
 {
+    // Every written month form holds a letter.
+    if (!has_letter(text))
+        return;
     for (const Month& month : months)
         for (const std::string_view form : month.forms) {
             if (form.empty())
                 break;
-            const std::size_t p = text.find(" " + std::string(form));
+            const std::size_t p = space_before(text, form);
             if (p == std::string_view::npos)
                 continue;
             const std::size_t e = p + 1 + form.size();

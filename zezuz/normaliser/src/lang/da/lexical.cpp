@@ -37,11 +37,19 @@ bool has_any_digit(std::string_view text)
     return false;
 }
 
+// An ASCII letter or one of æøåÆØÅ.
 bool has_spellable_letter(std::string_view text)
 {
-    for (std::size_t i = 0; i < text.size(); i += char_length(text, i))
-        if (da_spell_letters(text.substr(i, char_length(text, i))))
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
             return true;
+        if (c != '\xC3')
+            continue;
+        for (const std::string_view letter : {"æ", "ø", "å", "Æ", "Ø", "Å"})
+            if (text.substr(i, letter.size()) == letter)
+                return true;
+    }
     return false;
 }
 

@@ -32,6 +32,10 @@ constexpr std::size_t equation_operators = 8;
 
 const Operator* operator_at(std::string_view text, std::size_t i, std::size_t count)
 {
+    // Every operator starts with one of these bytes (× ÷ with 0xC3, − – —
+    // with 0xE2): most characters are ruled out by one look.
+    if (std::string_view("+*x-/:=\xC3\xE2").find(text[i]) == std::string_view::npos)
+        return nullptr;
     for (std::size_t k = 0; k < count; ++k)
         if (starts_with(text.substr(i), operators[k].written))
             return &operators[k];

@@ -134,6 +134,24 @@ void propose_digit_string(Proposal& p, std::string_view b)
     p.add(verbatim_weight, verbatim_class + k);
 }
 
+// Digits and whitespace alone are read only as a grouped cardinal (at most
+// fifteen digits) or as a telephone number in pairs (eight): a longer run,
+// as in a long list of digit groups, has no reading and is not asked for one.
+bool unreadable_digit_run(std::string_view b)
+{
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const char c = b[i];
+        if (is_ascii_digit(c))
+            ++digits;
+        else if (c == '\xC2' && i + 1 < b.size() && b[i + 1] == '\xA0')
+            ++i;
+        else if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return false;
+    }
+    return digits > 15;
+}
+
 struct ScanFlags {
     bool crossed = false;
     bool all_digits = true;
@@ -182,6 +200,8 @@ void propose_for(Proposal& p, std::string_view b, const ScanFlags& flags)
         }
         return;
     }
+    if (flags.crossed && unreadable_digit_run(b))
+        return;
     const std::vector<DaReading> readings = da_span_readings(b);
     for (std::size_t i = 0; i < readings.size(); ++i)
         p.add(weight_from_cost(readings[i].weight),
