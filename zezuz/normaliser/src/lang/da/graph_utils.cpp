@@ -59,21 +59,12 @@ std::optional<unsigned> any_digit_at(std::string_view text, std::size_t i, std::
 
 } // namespace
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
 bool all_ascii_digits(std::string_view text)
 {
     for (const char c : text)
         if (!is_ascii_digit(c))
             return false;
     return true;
-}
-
-bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-bool ends_with(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
 std::string_view trim_spaces_right(std::string_view text)
@@ -106,14 +97,6 @@ bool has_letter(std::string_view text)
         i += length;
     }
     return false;
-}
-
-std::size_t dash_at(std::string_view text, std::size_t i)
-{
-    if (text[i] == '-')
-        return 1;
-    const std::string_view rest = text.substr(i);
-    return starts_with(rest, "\u2013") || starts_with(rest, "\u2014") ? 3 : 0;
 }
 
 std::size_t char_length(std::string_view text, std::size_t i)

@@ -38,18 +38,31 @@ std::optional<std::string> da_ordinal_from_digits(std::string_view text);
 // "et hundrede", "et tusind": a 3- or 4-digit number starting with one.
 std::optional<std::string> da_cardinal_with_et(std::string_view text);
 
-// Text helpers over UTF-8 bytes.
-bool is_ascii_digit(char c);
+// Text helpers over UTF-8 bytes, inline: the readers call them at every
+// character of every span.
+inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 bool all_ascii_digits(std::string_view text); // true for the empty text
-bool starts_with(std::string_view text, std::string_view prefix);
-bool ends_with(std::string_view text, std::string_view suffix);
+inline bool starts_with(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && (prefix.empty() || (text[0] == prefix[0] && text.substr(0, prefix.size()) == prefix));
+}
+inline bool ends_with(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() &&
+           (suffix.empty() || (text.back() == suffix.back() && text.substr(text.size() - suffix.size()) == suffix));
+}
 std::string_view trim_spaces_right(std::string_view text);
 std::string_view trim_spaces_left(std::string_view text);
 // A letter: ASCII, or a character above U+007F with the Alphabetic property.
 bool is_da_letter(char32_t c);
 bool has_letter(std::string_view text);
 // One of "-", U+2013, U+2014 at byte i; its length in bytes, or 0.
-std::size_t dash_at(std::string_view text, std::size_t i);
+inline std::size_t dash_at(std::string_view text, std::size_t i)
+{
+    if (text[i] == '-')
+        return 1;
+    return text[i] == '\xE2' && (text.substr(i, 3) == "\u2013" || text.substr(i, 3) == "\u2014") ? 3 : 0;
+}
 // Byte length of the UTF-8 character at i.
 std::size_t char_length(std::string_view text, std::size_t i);
 
