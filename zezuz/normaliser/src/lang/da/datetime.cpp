@@ -86,19 +86,6 @@ std::string value_words(unsigned v)
     return *da_cardinal(std::to_string(v), Gender::neuter);
 }
 
-std::vector<std::string_view> split_at_any(std::string_view text, std::string_view separators)
-{
-    std::vector<std::string_view> pieces;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (separators.find(text[i]) != std::string_view::npos) {
-            pieces.push_back(text.substr(from, i - from));
-            from = i + 1;
-        }
-    pieces.push_back(text.substr(from));
-    return pieces;
-}
-
 void add_with_years(WeightedList& out, const std::string& head, std::string_view year_text)
 {
     for (const std::string& y : da_year_variants(year_text))
@@ -219,16 +206,13 @@ void month_name_readings(std::string_view text, WeightedList& out)
 
 void year_range_readings(std::string_view text, WeightedList& out)
 {
-    for (std::size_t i = text.empty() ? 0 : char_length(text, 0); i < text.size(); i += char_length(text, i)) {
-        const std::size_t dash = dash_at(text, i);
-        if (dash == 0)
-            continue;
-        const std::vector<std::string> left = da_year_variants(trim_spaces_right(text.substr(0, i)));
-        const std::vector<std::string> right = da_year_variants(trim_spaces_left(text.substr(i + dash)));
-        for (const std::string& l : left)
-            for (const std::string& r : right)
+    for_each_dash_split(text, [&](std::string_view left, std::string_view right) {
+        const std::vector<std::string> right_years = da_year_variants(right);
+        for (const std::string& l : da_year_variants(left))
+            for (const std::string& r : right_years)
                 out.push_back({l + " til " + r, 0});
-    }
+        return false;
+    });
 }
 
 void decade_readings(std::string_view text, WeightedList& out)
@@ -454,16 +438,11 @@ std::vector<std::string> da_clock_readings(std::string_view text)
         out.push_back(std::move(*first));
     if (auto second = da_clock_reading(text, false); second && (out.empty() || out.front() != *second))
         out.push_back(std::move(*second));
-    for (std::size_t i = text.empty() ? 0 : char_length(text, 0); i < text.size(); i += char_length(text, i)) {
-        const std::size_t dash = dash_at(text, i);
-        if (dash == 0)
-            continue;
-        const std::string_view left = trim_spaces_right(text.substr(0, i));
-        const std::string_view right = trim_spaces_left(text.substr(i + dash));
-        const auto side = [](std::string_view part, bool flag) {
-            auto words = da_clock_reading(part, flag);
-            return words ? words : da_hour_words(part);
-        };
+    const auto side = [](std::string_view part, bool flag) {
+        auto words = da_clock_reading(part, flag);
+        return words ? words : da_hour_words(part);
+    };
+    for_each_dash_split(text, [&](std::string_view left, std::string_view right) {
         for (const bool left_flag : {true, false}) {
             const auto l = side(left, left_flag);
             for (const bool right_flag : {true, false}) {
@@ -472,7 +451,8 @@ std::vector<std::string> da_clock_readings(std::string_view text)
                     add(*l + " til " + *r);
             }
         }
-    }
+        return false;
+    });
     return out;
 }
 

@@ -88,21 +88,10 @@ std::optional<std::string> spell_address_label(std::string_view text)
     return out;
 }
 
-std::vector<std::string_view> split_at(std::string_view text, char separator)
-{
-    std::vector<std::string_view> pieces;
-    for (std::size_t from = 0;;) {
-        const std::size_t at = text.find(separator, from);
-        pieces.push_back(text.substr(from, at == std::string_view::npos ? text.npos : at - from));
-        if (at == std::string_view::npos)
-            return pieces;
-        from = at + 1;
-    }
-}
 
 std::optional<std::string> domain_words(std::string_view text)
 {
-    const std::vector<std::string_view> labels = split_at(text, '.');
+    const std::vector<std::string_view> labels = split_at_any(text, ".");
     if (labels.size() < 2)
         return std::nullopt;
     auto out = spell_address_label(labels[0]);
@@ -150,7 +139,7 @@ std::optional<std::string> address_part_words(std::string_view text, std::string
 
 std::optional<std::string> ipv4_words(std::string_view text)
 {
-    const std::vector<std::string_view> octets = split_at(text, '.');
+    const std::vector<std::string_view> octets = split_at_any(text, ".");
     if (octets.size() != 4)
         return std::nullopt;
     std::string out;

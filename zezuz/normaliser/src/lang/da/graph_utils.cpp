@@ -4,7 +4,6 @@
 #include "text/utf8.h"
 
 #include <array>
-#include <vector>
 
 namespace tavro::normaliser::da {
 namespace {
@@ -79,6 +78,33 @@ std::string_view trim_spaces_left(std::string_view text)
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     return text;
+}
+
+std::string_view less_one_space_before(std::string_view text)
+{
+    if (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view less_one_space_after(std::string_view text)
+{
+    if (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    return text;
+}
+
+std::vector<std::string_view> split_at_any(std::string_view text, std::string_view separators)
+{
+    std::vector<std::string_view> pieces;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (separators.find(text[i]) != std::string_view::npos) {
+            pieces.push_back(text.substr(from, i - from));
+            from = i + 1;
+        }
+    pieces.push_back(text.substr(from));
+    return pieces;
 }
 
 bool is_da_letter(char32_t c)
@@ -255,13 +281,7 @@ std::optional<std::string> da_digit_words(std::string_view text)
 {
     if (!all_ascii_digits(text))
         return std::nullopt;
-    std::string out;
-    for (const char c : text) {
-        if (!out.empty())
-            out += ' ';
-        out += neuter_units[static_cast<unsigned>(c - '0')];
-    }
-    return out;
+    return text.empty() ? std::string() : da_spell_digits(text);
 }
 
 std::optional<std::string> da_digit_pair_words(std::string_view text)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavro::normaliser::da {
 
@@ -53,6 +54,11 @@ inline bool ends_with(std::string_view text, std::string_view suffix)
 }
 std::string_view trim_spaces_right(std::string_view text);
 std::string_view trim_spaces_left(std::string_view text);
+// Without one space at the end, or at the start.
+std::string_view less_one_space_before(std::string_view text);
+std::string_view less_one_space_after(std::string_view text);
+// The pieces between any of the separator bytes (empty pieces kept).
+std::vector<std::string_view> split_at_any(std::string_view text, std::string_view separators);
 // A letter: ASCII, or a character above U+007F with the Alphabetic property.
 bool is_da_letter(char32_t c);
 bool has_letter(std::string_view text);
@@ -65,5 +71,19 @@ inline std::size_t dash_at(std::string_view text, std::size_t i)
 }
 // Byte length of the UTF-8 character at i.
 std::size_t char_length(std::string_view text, std::size_t i);
+
+// Calls visit(left, right) for each dash after the text's first character,
+// the left side without the spaces before the dash, the right without those
+// after it, until visit returns true (a dash first in the text is a sign,
+// never a range).
+template <class Visit>
+void for_each_dash_split(std::string_view text, Visit&& visit)
+{
+    for (std::size_t i = text.empty() ? 0 : char_length(text, 0); i < text.size(); i += char_length(text, i)) {
+        const std::size_t dash = dash_at(text, i);
+        if (dash != 0 && visit(trim_spaces_right(text.substr(0, i)), trim_spaces_left(text.substr(i + dash))))
+            return;
+    }
+}
 
 } // namespace tavro::normaliser::da

@@ -60,20 +60,16 @@ void number_prefix_readings(std::string_view text, std::vector<std::string>& out
     for (const auto& [prefix, word] : number_prefixes) {
         if (!starts_with(text, prefix))
             continue;
-        std::string_view rest = text.substr(prefix.size());
-        if (!rest.empty() && rest.front() == ' ')
-            rest.remove_prefix(1);
+        const std::string_view rest = less_one_space_after(text.substr(prefix.size()));
         if (const auto number = neuter(rest))
             out.push_back(std::string(word) + " " + *number);
-        for (std::size_t i = rest.empty() ? 0 : char_length(rest, 0); i < rest.size(); i += char_length(rest, i)) {
-            const std::size_t dash = dash_at(rest, i);
-            if (dash == 0)
-                continue;
-            const auto left = neuter(trim_spaces_right(rest.substr(0, i)));
-            const auto right = neuter(trim_spaces_left(rest.substr(i + dash)));
+        for_each_dash_split(rest, [&, word = word](std::string_view left_text, std::string_view right_text) {
+            const auto left = neuter(left_text);
+            const auto right = neuter(right_text);
             if (left && right)
                 out.push_back(std::string(word) + " " + *left + " til " + *right);
-        }
+            return false;
+        });
     }
 }
 
@@ -82,9 +78,7 @@ void cent_reading(std::string_view text, std::vector<std::string>& out)
     constexpr std::string_view cent = "¢";
     if (text.size() < 2 || !ends_with(text, cent))
         return;
-    std::string_view number = text.substr(0, text.size() - cent.size());
-    if (!number.empty() && number.back() == ' ')
-        number.remove_suffix(1);
+    const std::string_view number = less_one_space_before(text.substr(0, text.size() - cent.size()));
     if (const auto words = da_cardinal_from_digits(number, Gender::common))
         out.push_back(*words + " cent");
 }

@@ -42,20 +42,6 @@ const Operator* operator_at(std::string_view text, std::size_t i, std::size_t co
     return nullptr;
 }
 
-std::string_view less_one_space_before(std::string_view text)
-{
-    if (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view less_one_space_after(std::string_view text)
-{
-    if (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    return text;
-}
-
 // "/" counts as an operator only with a space on each side.
 bool spaced_if_slash(const Operator& op, std::string_view text, std::size_t i)
 {
@@ -153,21 +139,9 @@ void operator_readings(std::string_view token, WeightedList& out)
     }
 }
 
-std::vector<std::string_view> split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> pieces;
-    for (std::size_t from = 0;;) {
-        const std::size_t at = text.find(separator, from);
-        pieces.push_back(text.substr(from, at == std::string_view::npos ? text.npos : at - from));
-        if (at == std::string_view::npos)
-            return pieces;
-        from = at + 1;
-    }
-}
-
 void dotted_reading(std::string_view token, WeightedList& out)
 {
-    const std::vector<std::string_view> pieces = split(token, '.');
+    const std::vector<std::string_view> pieces = split_at_any(token, ".");
     if (pieces.size() < 3)
         return;
     std::string words;
@@ -210,7 +184,7 @@ std::optional<std::string> international_groups(std::string_view text)
 {
     if (text.empty() || text[0] != '+')
         return std::nullopt;
-    const std::vector<std::string_view> pieces = split(text.substr(1), ' ');
+    const std::vector<std::string_view> pieces = split_at_any(text.substr(1), " ");
     if (pieces.size() != 4 || pieces[0].empty() || pieces[0].size() > 2)
         return std::nullopt;
     std::string words = "plus ";

@@ -73,18 +73,12 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> krone_sca
 // The text before a suffix, less one space directly before it.
 std::string_view before_suffix(std::string_view text, std::size_t suffix_length)
 {
-    std::string_view head = text.substr(0, text.size() - suffix_length);
-    if (!head.empty() && head.back() == ' ')
-        head.remove_suffix(1);
-    return head;
+    return less_one_space_before(text.substr(0, text.size() - suffix_length));
 }
 
 std::string_view after_prefix(std::string_view text, std::size_t prefix_length)
 {
-    std::string_view rest = text.substr(prefix_length);
-    if (!rest.empty() && rest.front() == ' ')
-        rest.remove_prefix(1);
-    return rest;
+    return less_one_space_after(text.substr(prefix_length));
 }
 
 std::optional<std::string> fraction_digit_words(std::string_view fraction)
@@ -116,20 +110,18 @@ std::string_view money_sign(std::string_view text, std::size_t& length)
 template <class Read>
 std::optional<WeightedWords> side_range(std::string_view sign, std::string_view text, Read read_side)
 {
-    for (std::size_t i = text.empty() ? 0 : char_length(text, 0); i < text.size(); i += char_length(text, i)) {
-        const std::size_t dash = dash_at(text, i);
-        if (dash == 0)
-            continue;
-        const auto right = read_side(trim_spaces_left(text.substr(i + dash)));
+    std::optional<WeightedWords> range;
+    for_each_dash_split(text, [&](std::string_view left_text, std::string_view right_text) {
+        const auto right = read_side(right_text);
         if (!right)
-            continue;
-        const std::string_view left_text = trim_spaces_right(text.substr(0, i));
+            return false;
         if (const auto left = read_side(left_text))
-            return WeightedWords{std::string(sign) + left->words + " til " + right->words, left->weight + right->weight};
-        if (const auto left = da_cardinal_from_digits(left_text, Gender::common))
-            return WeightedWords{std::string(sign) + *left + " til " + right->words, right->weight};
-    }
-    return std::nullopt;
+            range = WeightedWords{std::string(sign) + left->words + " til " + right->words, left->weight + right->weight};
+        else if (const auto cardinal = da_cardinal_from_digits(left_text, Gender::common))
+            range = WeightedWords{std::string(sign) + *cardinal + " til " + right->words, right->weight};
+        return range.has_value();
+    });
+    return range;
 }
 
 std::optional<WeightedWords> with_sign(std::string_view sign, std::optional<WeightedWords> reading)
@@ -173,15 +165,16 @@ std::optional<WeightedWords> da_decimal_words(std::string_view text)
 
 std::optional<WeightedWords> da_decimal_phrase_reading(std::string_view text)
 {
-    for (std::size_t i = text.empty() ? 0 : char_length(text, 0); i < text.size(); i += char_length(text, i)) {
-        const std::size_t dash = dash_at(text, i);
-        if (dash == 0)
-            continue;
-        const auto left = da_decimal_words(trim_spaces_right(text.substr(0, i)));
-        const auto right = da_decimal_words(trim_spaces_left(text.substr(i + dash)));
+    std::optional<WeightedWords> range;
+    for_each_dash_split(text, [&](std::string_view left_text, std::string_view right_text) {
+        const auto left = da_decimal_words(left_text);
+        const auto right = da_decimal_words(right_text);
         if (left && right)
-            return WeightedWords{left->words + " til " + right->words, left->weight + right->weight};
-    }
+            range = WeightedWords{left->words + " til " + right->words, left->weight + right->weight};
+        return range.has_value();
+    });
+    if (range)
+        return range;
     for (const Magnitude& row : magnitude_suffixes) {
         if (!ends_with(text, row.suffix))
             continue;
