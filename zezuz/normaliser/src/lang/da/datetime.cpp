@@ -285,12 +285,11 @@ std::optional<unsigned> seconds_of(std::string_view text)
     return v;
 }
 
+constexpr std::array<std::string_view, 6> clock_words{"klokken", "Klokken", "kl.", "Kl.", "kl", "Kl"};
+
 bool is_clock_word(std::string_view word)
 {
-    for (const std::string_view w : {"klokken", "Klokken", "kl.", "Kl.", "kl", "Kl"})
-        if (word == w)
-            return true;
-    return false;
+    return std::find(clock_words.begin(), clock_words.end(), word) != clock_words.end();
 }
 
 std::optional<std::uint64_t> unsigned_value(std::string_view text)
@@ -306,6 +305,21 @@ std::optional<std::uint64_t> unsigned_value(std::string_view text)
 }
 
 } // namespace
+
+std::vector<std::string_view> da_date_time_words()
+{
+    std::vector<std::string_view> words;
+    for (const Month& month : months)
+        for (const std::string_view form : month.forms)
+            if (!form.empty())
+                words.push_back(form);
+    for (const auto& [suffix, spoken] : eras)
+        words.push_back(suffix);
+    for (const auto& [zone, spoken] : time_zones)
+        words.push_back(zone);
+    words.insert(words.end(), clock_words.begin(), clock_words.end());
+    return words;
+}
 
 std::optional<std::string> da_day_ordinal(std::string_view text)
 {

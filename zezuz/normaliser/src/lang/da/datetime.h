@@ -28,6 +28,10 @@ std::optional<ClockShape> da_clock_time_shape(std::string_view text);
 // The clock readings of "kl. 7", "klokken 19:45": none or their count.
 std::optional<int> da_clock_word_shape(std::string_view text);
 
+// Every written month form, era suffix, time zone and clock word, in that
+// order: words a span may cross a space into.
+std::vector<std::string_view> da_date_time_words();
+
 // Ordinals ("3.", "1ste") and year ordinals ("1984.").
 std::optional<std::string> da_ordinal_reading(std::string_view text);
 WeightedList da_year_readings(std::string_view text);

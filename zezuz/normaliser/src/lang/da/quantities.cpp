@@ -133,6 +133,14 @@ std::optional<WeightedWords> with_sign(std::string_view sign, std::optional<Weig
 
 } // namespace
 
+std::vector<std::string_view> da_magnitude_words()
+{
+    std::vector<std::string_view> words;
+    for (const Magnitude& row : magnitude_suffixes)
+        words.push_back(row.suffix);
+    return words;
+}
+
 std::optional<SignPrefix> da_sign_prefix(std::string_view text)
 {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> signs{

@@ -6,10 +6,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavro::normaliser::da {
 
 struct DaCurrencyRow;
+
+// The magnitude words after a number ("mio.", "milliarder", "bn").
+std::vector<std::string_view> da_magnitude_words();
 
 // Decimals and fractions.
 std::optional<WeightedWords> da_decimal_words(std::string_view text);

@@ -1,9 +1,14 @@
 #include "lang/da/tables.h"
 
 #include "built_once.h"
+#include "lang/da/datetime.h"
 #include "lang/da/embedded_tables.h"
+#include "lang/da/quantities.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
+
+#include <algorithm>
+#include <array>
 
 namespace tavro::normaliser::da {
 namespace {
@@ -56,6 +61,12 @@ std::vector<DaUnitRow> unit_rows()
             out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2]), std::move(row[3])});
     return out;
 }
+
+constexpr std::array<std::string_view, 14> lead_prefixes{"Nr",   "nr",   "No",   "no",   "s.",   "S.", "kap.",
+                                                         "Kap.", "fig.", "Fig.", "tab.", "Tab.", "kl", "Kl"};
+constexpr std::array<std::string_view, 12> lead_exact{"iOS",  "ios",     "det",     "Det",        "ver.",
+                                                      "årh",  "årh.",    "version", "century",    "Century",
+                                                      "århundrede", "Århundrede"};
 
 char32_t first_char(std::string_view text)
 {
@@ -129,6 +140,14 @@ const TextSet& da_span_lead_words()
     return set.get();
 }
 
+bool da_is_span_lead_prefix_or_exact(std::string_view word)
+{
+    for (const std::string_view prefix : lead_prefixes)
+        if (word.substr(0, prefix.size()) == prefix)
+            return true;
+    return std::find(lead_exact.begin(), lead_exact.end(), word) != lead_exact.end();
+}
+
 const TextSet& da_known_words()
 {
     static const BuiltOnce<TextSet> set(+[] {
@@ -139,19 +158,13 @@ const TextSet& da_known_words()
                 insert_split_at_spaces(out, key);
         for (const std::string& name : da_regnal_names())
             insert_split_at_spaces(out, name);
-        static constexpr std::string_view further[] = {
-            "januar",    "jan.",     "jan",    "februar",    "feb.",       "feb",      "marts",      "mar.",
-            "mar",       "april",    "apr.",   "apr",        "maj",        "juni",     "jun.",       "jun",
-            "juli",      "jul.",     "jul",    "august",     "aug.",       "aug",      "september",  "sep.",
-            "sep",       "sept.",    "sept",   "oktober",    "okt.",       "okt",      "november",   "nov.",
-            "nov",       "december", "dec.",   "dec",        "million",    "millioner", "mio.",      "mio",
-            "mn",        "milliard", "milliarder", "mia.",   "mia",        "md",       "billion",    "billioner",
-            "bn",        "f.Kr.",    "f.",     "Kr.",        "f.v.t.",     "BC",       "B.C.",       "BCE",
-            "e.Kr.",     "e.",       "v.t.",   "AD",         "A.D.",       "CE",       "UTC",        "GMT",
-            "CET",       "CEST",     "EST",    "EDT",        "PST",        "PDT",      "klokken",    "Klokken",
-            "kl.",       "Kl.",      "kl",     "Kl",         "century",    "Century",  "århundrede", "Århundrede",
-            "årh.",      "årh",      "det",    "Det",        "iOS",        "ios",      "ver.",       "version"};
-        for (const std::string_view word : further)
+        // The words the date, clock and magnitude readers look for, and the
+        // exact lead words.
+        for (const std::string_view word : da_date_time_words())
+            insert_split_at_spaces(out, word);
+        for (const std::string_view word : da_magnitude_words())
+            out.emplace(word);
+        for (const std::string_view word : lead_exact)
             out.emplace(word);
         return out;
     });

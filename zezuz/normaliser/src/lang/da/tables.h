@@ -31,6 +31,9 @@ const std::vector<std::string>& da_regnal_names();
 const std::vector<std::pair<std::string, std::string>>& da_section_words();
 
 const TextSet& da_span_lead_words();
+// First words that let a span cross the space after them: those starting
+// with a lead prefix ("nr.", "Klokken", "november") and the exact ones.
+bool da_is_span_lead_prefix_or_exact(std::string_view word);
 const TextSet& da_known_words();
 const TextSet& da_known_word_prefixes();
 

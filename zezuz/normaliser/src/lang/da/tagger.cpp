@@ -40,12 +40,6 @@ constexpr std::size_t longest_read_span = 64;
 
 constexpr std::array<char32_t, 9> closing_marks{U'!', U'"', U')', U',', U':', U';', U'?', U']', U'}'};
 
-constexpr std::array<std::string_view, 14> lead_prefixes{"Nr",   "nr",   "No",   "no",   "s.",   "S.", "kap.",
-                                                         "Kap.", "fig.", "Fig.", "tab.", "Tab.", "kl", "Kl"};
-constexpr std::array<std::string_view, 12> lead_exact{"iOS",     "ios",     "det",     "Det",        "ver.", "årh",
-                                                      "årh.",    "version", "century", "Century", "århundrede",
-                                                      "Århundrede"};
-
 bool is_whitespace(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
 bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool is_alphanumeric(char32_t c) { return is_da_letter(c) || is_digit(c) || is_numeric(c); }
@@ -66,12 +60,8 @@ bool leads_on(std::string_view first_word)
 {
     if (da_span_lead_words().count(std::string(first_word)) != 0 || is_roman_word(first_word))
         return true;
-    for (const std::string_view prefix : lead_prefixes)
-        if (starts_with(first_word, prefix))
-            return true;
-    for (const std::string_view word : lead_exact)
-        if (first_word == word)
-            return true;
+    if (da_is_span_lead_prefix_or_exact(first_word))
+        return true;
     std::size_t length = 1;
     const auto keys = da_currency_keys_by_first_char().find(decode_at(first_word, 0, length));
     if (keys != da_currency_keys_by_first_char().end())
