@@ -1,0 +1,36 @@
+#include "lang/da/mod.h"
+
+#include "built_once.h"
+#include "lang/common/span_matcher.h"
+#include "make_language.h"
+
+namespace tavro::normaliser::da {
+namespace {
+
+constexpr std::int64_t span_matcher_weight = 1'100'000;
+
+std::unique_ptr<const Language> build_da()
+{
+    LanguageDescription da;
+    da.code = "da";
+    da.profile = {5, 0};
+    da.taggers.push_back(std::make_unique<DanishTagger>());
+    da.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(span_matcher_weight));
+    da.verbalize_token = verbalize_plain_word;
+    return make_language(std::move(da));
+}
+
+} // namespace
+
+const DanishTagger& da_tagger()
+{
+    return static_cast<const DanishTagger&>(*da_language().taggers().front());
+}
+
+const Language& da_language()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(build_da);
+    return *language.get();
+}
+
+} // namespace tavro::normaliser::da

@@ -1,0 +1,73 @@
+// Danish for the shared language checks: the language object and the
+// number words the oracles compare, each read through the Danish tagger and
+// the plain-word verbaliser, as a sentence would.
+
+#include "harness/language_checks.h"
+
+#include "lang/common/span_matcher.h"
+#include "lang/da/mod.h"
+
+namespace tavro::normaliser::harness {
+namespace {
+
+// Fifteen digits: the Danish cardinal words stop there.
+constexpr std::uint64_t largest_cardinal = 999'999'999'999'999;
+// ICU's common gender leaves out the "en" before a scale word ("million"
+// for one million) where the Danish words say "en million": compared below
+// a million, where its differences are the reviewed "tusinde" and a final
+// "en" after "og".
+constexpr std::uint64_t largest_common_compared = 999'999;
+// ICU's ordinals say "et" in a final "enog" ("etogtyvende") but "en" in the
+// thousands before it ("enogtyve tusind og etogtyvende"): compared below ten
+// thousand, where the thousands hold no "enog" and one fragment rule says it.
+constexpr std::uint64_t largest_ordinal_compared = 9'999;
+
+std::optional<std::string> whole_reading(const std::string& written)
+{
+    return harness::whole_reading(da::da_tagger(), written, verbalize_plain_word);
+}
+
+// A number alone reads as a neuter cardinal ("et").
+std::optional<std::string> cardinal(std::uint64_t n)
+{
+    return whole_reading(std::to_string(n));
+}
+
+// The common gender ("en") as the integer part of a decimal reads it.
+std::optional<std::string> common_cardinal(std::uint64_t n)
+{
+    constexpr std::string_view fraction = " komma nul";
+    auto words = whole_reading(std::to_string(n) + ",0");
+    if (!words || words->size() < fraction.size() || words->substr(words->size() - fraction.size()) != fraction)
+        return std::nullopt;
+    words->resize(words->size() - fraction.size());
+    return words;
+}
+
+std::optional<std::string> written_ordinal(std::uint64_t n)
+{
+    return whole_reading(std::to_string(n) + ".");
+}
+
+} // namespace
+
+const LanguageChecks& language_checks()
+{
+    static const LanguageChecks checks{
+        "da",
+        da::da_language,
+        OracleAdapter{
+            {
+                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal-neuter"},
+                {"cardinal-common", common_cardinal, 0, largest_common_compared, "%spellout-cardinal-common"},
+                {"written-ordinal", written_ordinal, 1, largest_ordinal_compared, "%spellout-ordinal-common"},
+            },
+            largest_cardinal,
+            "da",
+            20000,
+        },
+    };
+    return checks;
+}
+
+} // namespace tavro::normaliser::harness
