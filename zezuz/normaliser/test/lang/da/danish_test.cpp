@@ -649,8 +649,9 @@ TEST(DanishCandidateCore, ReadsEachSpanThroughItsGatesInClassOrder)
         for (std::size_t i = 0; i < first.size(); ++i) {
             EXPECT_EQ(first[i].text, second[i].text) << text;
             EXPECT_EQ(first[i].weight, second[i].weight) << text;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LE(first[i - 1].reading_class, first[i].reading_class) << text;
+            }
         }
     }
     // "12 34" has a space: no reading as written.
