@@ -4,6 +4,7 @@
 
 #include "lang/de/embedded_tables.h"
 #include "lang/es/embedded_tables.h"
+#include "lang/fi/embedded_tables.h"
 #include "lang/fr/embedded_tables.h"
 #include "lang/it/embedded_tables.h"
 #include "lang/pt/embedded_tables.h"
@@ -204,6 +205,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     };
     check("de", de::embedded_tables);
     check("es", es::tables::embedded_tables);
+    check("fi", fi::tables::embedded_tables);
     check("fr", fr::tables::embedded_tables);
     check("it", it::tables::embedded_tables);
     check("pt", pt::tables::embedded_tables);
