@@ -110,6 +110,14 @@ std::optional<std::string> fi_spell_whole_hour(std::string_view text)
     return hour_words(*hour);
 }
 
+std::optional<std::string> fi_spell_bare_hour(std::string_view text)
+{
+    const auto hour = hour_of(text);
+    if (!hour || (text.size() == 1 && *hour > 9))
+        return std::nullopt;
+    return hour_words(*hour);
+}
+
 std::optional<std::string> fi_spell_time_expression(std::string_view text)
 {
     if (fi_is_midnight(text))

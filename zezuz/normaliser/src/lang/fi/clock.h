@@ -11,6 +11,8 @@ namespace tavro::normaliser::fi {
 std::optional<std::string> fi_spell_clock_time(std::string_view text);
 // "H:00" or "H.00": the hour alone.
 std::optional<std::string> fi_spell_whole_hour(std::string_view text);
+// One or two digits of an hour, 0 to 23, without minutes.
+std::optional<std::string> fi_spell_bare_hour(std::string_view text);
 // Midnight, ranges and the markers after a time, around the clock time.
 std::optional<std::string> fi_spell_time_expression(std::string_view text);
 

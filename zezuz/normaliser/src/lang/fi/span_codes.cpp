@@ -81,7 +81,11 @@ void fi_read_clock(std::string_view span, FiReadings& out)
             rest.remove_suffix(1);
         if (rest.size() == before)
             continue;
-        if (const auto hour = fi_spell_whole_hour(rest))
+        // "9 a.m." as well as "9.00 a.m.": a marker follows a bare hour too.
+        auto hour = fi_spell_whole_hour(rest);
+        if (!hour)
+            hour = fi_spell_bare_hour(rest);
+        if (hour)
             found.push_back(*hour + " " + markers[k].words);
     }
     for (std::string_view dash : fi_dashes) {
