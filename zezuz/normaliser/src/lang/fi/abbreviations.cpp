@@ -53,7 +53,8 @@ std::optional<std::string> read_prefixed_number(std::string_view text)
 
 std::optional<std::string_view> fi_whitelist_lookup(std::string_view text)
 {
-    return look_up(fi_abbreviation_map(), text);
+    static const TextMap& map = fi_abbreviation_map();
+    return look_up(map, text);
 }
 
 std::optional<std::string> fi_spell_abbreviation(std::string_view text)

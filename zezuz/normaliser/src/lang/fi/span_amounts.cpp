@@ -21,9 +21,11 @@ constexpr std::u32string_view measure_signs = U"°\u2126\u03A9²³\u00B5\u03BC";
 
 bool has_measure_char(std::string_view span)
 {
-    for (char32_t c : to_code_points(span))
+    for (std::size_t at = 0, length = 0; at < span.size(); at += length) {
+        const char32_t c = decode_at(span, at, length);
         if (fi_is_letter(c) || measure_signs.find(c) != std::u32string_view::npos)
             return true;
+    }
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <stdexcept>
 #include <unordered_map>
@@ -12,6 +13,9 @@
 namespace tavro::normaliser::fi {
 namespace {
 
+// Every accessor keeps a reference to its table once built: the readers
+// look tables up at every character, where the once-only guard would cost
+// more than the look-up.
 using TableText = std::string_view (*)();
 using CharRows = std::unordered_map<char32_t, std::vector<std::uint32_t>>;
 
@@ -34,7 +38,8 @@ const std::vector<FiPair>& pairs()
             out.push_back({std::move(row[0]), std::move(row[1])});
         return out;
     });
-    return table.get();
+    static const auto& built = table.get();
+    return built;
 }
 
 template <TableText text>
@@ -46,7 +51,8 @@ const std::vector<std::string>& words()
             out.push_back(std::move(row[0]));
         return out;
     });
-    return table.get();
+    static const auto& built = table.get();
+    return built;
 }
 
 template <TableText text>
@@ -58,7 +64,8 @@ const std::vector<FiCaseForm>& case_forms()
             out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
         return out;
     });
-    return table.get();
+    static const auto& built = table.get();
+    return built;
 }
 
 std::uint32_t number_of(std::string_view text)
@@ -79,7 +86,8 @@ const std::vector<FiNumeral>& numerals()
             out.push_back({std::move(row[0]), number_of(row[1]), row.size() > 2 ? std::move(row[2]) : std::string()});
         return out;
     });
-    return table.get();
+    static const auto& built = table.get();
+    return built;
 }
 
 template <class Row>
@@ -102,19 +110,22 @@ const std::vector<std::uint32_t>& rows_for(const CharRows& rows, char32_t c)
 const CharRows& unit_last_chars()
 {
     static const BuiltOnce<CharRows> index(+[] { return index_by(fi_unit_rows(), fi_last_char); });
-    return index.get();
+    static const auto& built = index.get();
+    return built;
 }
 
 const CharRows& currency_first_chars()
 {
     static const BuiltOnce<CharRows> index(+[] { return index_by(fi_currency_rows(), fi_first_char); });
-    return index.get();
+    static const auto& built = index.get();
+    return built;
 }
 
 const CharRows& currency_last_chars()
 {
     static const BuiltOnce<CharRows> index(+[] { return index_by(fi_currency_rows(), fi_last_char); });
-    return index.get();
+    static const auto& built = index.get();
+    return built;
 }
 
 } // namespace
@@ -142,7 +153,8 @@ const std::vector<FiUnit>& fi_unit_rows()
             out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
         return out;
     });
-    return table.get();
+    static const auto& built = table.get();
+    return built;
 }
 
 const std::vector<FiCurrency>& fi_currency_rows()
@@ -153,7 +165,8 @@ const std::vector<FiCurrency>& fi_currency_rows()
             out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2]), std::move(row[3]), std::move(row[4])});
         return out;
     });
-    return table.get();
+    static const auto& built = table.get();
+    return built;
 }
 
 const std::vector<std::uint32_t>& fi_units_ending_with(char32_t last) { return rows_for(unit_last_chars(), last); }
@@ -165,7 +178,28 @@ const std::vector<std::uint32_t>& fi_currencies_ending_with(char32_t last)
 {
     return rows_for(currency_last_chars(), last);
 }
-bool fi_is_currency_first_char(char32_t c) { return !fi_currencies_starting_with(c).empty(); }
+bool fi_is_currency_first_char(char32_t c)
+{
+    struct FirstChars {
+        std::array<bool, 128> ascii{};
+        std::vector<char32_t> others;
+    };
+    static const BuiltOnce<FirstChars> chars(+[] {
+        FirstChars out;
+        for (const FiCurrency& currency : fi_currency_rows()) {
+            const char32_t first = fi_first_char(currency.symbol);
+            if (first < 128)
+                out.ascii[first] = true;
+            else if (std::find(out.others.begin(), out.others.end(), first) == out.others.end())
+                out.others.push_back(first);
+        }
+        return out;
+    });
+    static const auto& built = chars.get();
+    if (c < 128)
+        return built.ascii[c];
+    return std::find(built.others.begin(), built.others.end(), c) != built.others.end();
+}
 
 const std::vector<FiPair>& fi_fraction_words() { return pairs<tables::fractions_tsv>(); }
 const std::vector<FiPair>& fi_time_suffixes() { return pairs<tables::time_suffixes_tsv>(); }
@@ -191,7 +225,8 @@ const std::vector<FiPrefix>& fi_prefix_words()
             out.push_back({std::move(row[0]), std::move(row[1]), row[2] == "1"});
         return out;
     });
-    return table.get();
+    static const auto& built = table.get();
+    return built;
 }
 
 const std::vector<FiMonth>& fi_months()
@@ -202,7 +237,8 @@ const std::vector<FiMonth>& fi_months()
             out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
         return out;
     });
-    return table.get();
+    static const auto& built = table.get();
+    return built;
 }
 
 const std::vector<FiNumeral>& fi_name_numerals() { return numerals<tables::name_numerals_tsv>(); }
@@ -217,7 +253,8 @@ const std::vector<std::string>& fi_ordinal_words()
         out.insert(out.end(), listed.begin(), listed.end());
         return out;
     });
-    return table.get();
+    static const auto& built = table.get();
+    return built;
 }
 const std::vector<std::string>& fi_tens_ordinal_words() { return words<tables::tens_ordinals_tsv>(); }
 const std::vector<std::string>& fi_ordinal_context_words() { return words<tables::ordinal_context_words_tsv>(); }

@@ -67,7 +67,9 @@ bool is_context_prefix(const std::string& word)
 {
     static const BuiltOnce<TextSet> context(build_context_prefixes);
     static const BuiltOnce<TextSet> rates(build_rate_prefixes);
-    return context.get().contains(word) || rates.get().contains(word);
+    static const TextSet& context_words = context.get();
+    static const TextSet& rate_words = rates.get();
+    return context_words.contains(word) || rate_words.contains(word);
 }
 
 bool is_digit(char32_t c)
@@ -85,11 +87,12 @@ bool inside_word(std::span<const char32_t> chars, std::size_t pos)
 
 bool ends_span_here(std::span<const char32_t> chars, std::size_t end)
 {
+    static const CharRanges& punctuation = unicode_punctuation_ranges();
     if (end == chars.size())
         return true;
     const char32_t next = chars[end];
     return fi_is_whitespace(next) || span_punctuation.find(next) != std::u32string_view::npos ||
-           in_ranges(unicode_punctuation_ranges(), next);
+           in_ranges(punctuation, next);
 }
 
 bool starts_with_currency(std::string_view word)
@@ -257,6 +260,8 @@ private:
     void scan_digit_led()
     {
         bool dash = false, whitespace_since_run = false, in_letters = false;
+        bool only_digits = true; // digits, whitespace, "," and "." so far
+        std::size_t pieces = 1;  // apart by whitespace
         int words = 0;
         std::size_t last_word = 0;         // byte offset of the last word's first letter
         bool last_word_after_space = false; // it follows whitespace, and nothing but it has come since
@@ -275,9 +280,12 @@ private:
             in_letters = letter;
             dash = dash || c == '-' || c == 0x2013 || c == 0x2014;
             if (fi_is_whitespace(c)) {
+                if (only_digits && !fi_is_whitespace(chars_[end_ - 1]) && ++pieces > fi_most_digit_pieces)
+                    return;
                 whitespace_since_run = true;
                 last_word_after_space = false;
             }
+            only_digits = only_digits && (is_digit(c) || fi_is_whitespace(c) || c == ',' || c == '.');
             const bool more = accept();
             if (!fi_is_whitespace(c)) {
                 if (!dash && last_word_after_space && !is_context_prefix(text_.substr(last_word)))

@@ -24,6 +24,11 @@ inline constexpr std::int64_t fi_plain_word_weight = 100000000;
 inline constexpr std::size_t fi_longest_spaced_span = 64;
 inline constexpr std::size_t fi_longest_span = 256;
 
+// Digits apart by whitespace read as a grouped number (four groups at most)
+// or a telephone number (six pieces at most): a seventh piece starts no
+// reading, so a span of digits stops before it.
+inline constexpr std::size_t fi_most_digit_pieces = 6;
+
 class FiTagger final : public Tagger {
 public:
     void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
