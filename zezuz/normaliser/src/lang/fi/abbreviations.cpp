@@ -2,6 +2,7 @@
 
 #include "lang/fi/number_words.h"
 #include "lang/fi/tables.h"
+#include "lang/fi/text_parts.h"
 #include "tables/abbreviation_maps.h"
 #include "text/utf8.h"
 
@@ -21,12 +22,8 @@ std::optional<std::string> cardinal_words(std::string_view text)
 std::optional<std::string> read_approximate_measure(std::string_view rest)
 {
     for (const FiPair& unit : fi_approximate_units()) {
-        if (!rest.ends_with(unit.written))
-            continue;
-        std::string_view number = rest.substr(0, rest.size() - unit.written.size());
-        if (number.ends_with(' '))
-            number.remove_suffix(1);
-        if (const auto words = cardinal_words(number))
+        const auto number = fi_before_suffix(rest, unit.written);
+        if (const auto words = number ? cardinal_words(*number) : std::nullopt)
             return "noin " + *words + " " + unit.words;
     }
     return std::nullopt;
@@ -63,12 +60,8 @@ std::optional<std::string> fi_spell_abbreviation(std::string_view text)
         return std::string(*words);
     if (auto prefixed = read_prefixed_number(text))
         return prefixed;
-    if (text.size() < 2 || !text.ends_with(cent_sign))
-        return std::nullopt;
-    std::string_view number = text.substr(0, text.size() - cent_sign.size());
-    if (number.ends_with(' '))
-        number.remove_suffix(1);
-    const auto words = cardinal_words(number);
+    const auto number = text.size() >= 2 ? fi_before_suffix(text, cent_sign) : std::nullopt;
+    const auto words = number ? cardinal_words(*number) : std::nullopt;
     return words ? std::optional<std::string>(*words + " senttiä") : std::nullopt;
 }
 

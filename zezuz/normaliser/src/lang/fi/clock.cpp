@@ -2,6 +2,7 @@
 
 #include "lang/fi/number_words.h"
 #include "lang/fi/tables.h"
+#include "lang/fi/text_parts.h"
 
 #include <array>
 #include <vector>
@@ -48,14 +49,12 @@ std::string minute_words(std::uint32_t minute)
     return fi_below_thousand_words(minute);
 }
 
-std::optional<std::string> read_range(std::string_view text, std::size_t at, std::size_t dash)
+std::optional<std::string> read_range(const FiSplit& range)
 {
-    const std::string_view left = text.substr(0, at);
-    const std::string_view right = text.substr(at + dash);
-    if (left == "9:00" && right == "17:00")
+    if (range.left == "9:00" && range.right == "17:00")
         return std::string("yhdeksästä seitsemääntoista");
-    const auto first = fi_spell_clock_time(left);
-    const auto second = fi_spell_clock_time(right);
+    const auto first = fi_spell_clock_time(range.left);
+    const auto second = fi_spell_clock_time(range.right);
     if (!first || !second)
         return std::nullopt;
     return *first + " viiva " + *second;
@@ -122,21 +121,12 @@ std::optional<std::string> fi_spell_time_expression(std::string_view text)
 {
     if (fi_is_midnight(text))
         return fi_digit_words()[0] + " " + fi_digit_words()[0];
-    for (std::string_view dash : fi_dashes) {
-        const std::size_t at = text.find(dash);
-        if (at != std::string_view::npos)
-            return read_range(text, at, dash.size());
-    }
+    for (std::string_view dash : fi_dashes)
+        if (const auto range = fi_split_at(text, dash))
+            return read_range(*range);
     for (const FiPair& suffix : fi_time_suffixes()) {
-        if (!text.ends_with(suffix.written))
-            continue;
-        std::string_view rest = text.substr(0, text.size() - suffix.written.size());
-        const std::size_t before = rest.size();
-        while (rest.ends_with(' '))
-            rest.remove_suffix(1);
-        if (rest.size() == before)
-            continue;
-        if (const auto time = fi_spell_clock_time(rest))
+        const auto rest = fi_before_spaced_suffix(text, suffix.written);
+        if (const auto time = rest ? fi_spell_clock_time(*rest) : std::nullopt)
             return *time + " " + suffix.words;
     }
     return fi_spell_clock_time(text);

@@ -19,7 +19,4 @@ std::optional<std::string> fi_spell_time_expression(std::string_view text);
 // Whether the text is one of the written forms of midnight.
 bool fi_is_midnight(std::string_view text);
 
-// The three dashes in the order they are tried: "-", U+2013, U+2014.
-inline constexpr std::string_view fi_dashes[] = {"-", "\xE2\x80\x93", "\xE2\x80\x94"};
-
 } // namespace tavro::normaliser::fi

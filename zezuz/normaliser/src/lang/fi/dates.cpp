@@ -1,8 +1,8 @@
 #include "lang/fi/dates.h"
 
-#include "lang/fi/clock.h"
 #include "lang/fi/number_words.h"
 #include "lang/fi/tables.h"
+#include "lang/fi/text_parts.h"
 
 #include <array>
 #include <vector>
@@ -45,22 +45,18 @@ std::optional<std::string> read_decade(std::string_view text)
     return words ? std::optional<std::string>(*words + std::string(ending)) : std::nullopt;
 }
 
-std::vector<std::string_view> split(std::string_view text, char separator)
+// The words, then the year of exactly four digits spelled after them.
+std::optional<std::string> with_year(std::string words, std::string_view year)
 {
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == separator) {
-            parts.push_back(text.substr(from, i - from));
-            from = i + 1;
-        }
-    }
-    return parts;
+    const auto spelled = year.size() == 4 ? year_words(year) : std::nullopt;
+    if (!spelled)
+        return std::nullopt;
+    return words + " " + *spelled;
 }
 
 std::optional<std::string> read_numeric_date(std::string_view text, char separator)
 {
-    const auto parts = split(text, separator);
+    const auto parts = fi_split_all(text, separator);
     if (parts.size() != 3)
         return std::nullopt;
     const auto day = fi_spell_day_ordinal(parts[0]);
@@ -70,12 +66,7 @@ std::optional<std::string> read_numeric_date(std::string_view text, char separat
     std::string words = *day + " " + fi_months()[*month - 1].partitive;
     if (separator == '.' && parts[2].empty())
         return words;
-    if (parts[2].size() != 4)
-        return std::nullopt;
-    const auto year = year_words(parts[2]);
-    if (!year)
-        return std::nullopt;
-    return words + " " + *year;
+    return with_year(std::move(words), parts[2]);
 }
 
 std::optional<std::string> month_words(std::string_view word)
@@ -95,7 +86,7 @@ std::optional<std::string> read_day_and_month(std::string_view text)
     if (text.ends_with(' ') || text.find(' ') == std::string_view::npos)
         return std::nullopt;
     std::vector<std::string_view> words;
-    for (std::string_view word : split(text, ' '))
+    for (std::string_view word : fi_split_all(text, ' '))
         if (!word.empty())
             words.push_back(word);
     std::string_view day_text = text.substr(0, text.find(' '));
@@ -110,23 +101,16 @@ std::optional<std::string> read_day_and_month(std::string_view text)
     std::string out = *day + " " + *month;
     if (words.size() == 2)
         return out;
-    if (words[2].size() != 4)
-        return std::nullopt;
-    const auto year = year_words(words[2]);
-    if (!year)
-        return std::nullopt;
-    return out + " " + *year;
+    return with_year(std::move(out), words[2]);
 }
 
 std::optional<std::string> read_era(std::string_view text)
 {
     for (const FiPair& era : fi_era_suffixes()) {
-        if (!text.ends_with(era.written) || text.size() == era.written.size())
+        if (text.size() == era.written.size())
             continue;
-        std::string_view number = text.substr(0, text.size() - era.written.size());
-        if (number.ends_with(' '))
-            number.remove_suffix(1);
-        if (const auto words = year_words(number))
+        const auto number = fi_before_suffix(text, era.written);
+        if (const auto words = number ? year_words(*number) : std::nullopt)
             return *words + " " + era.words;
     }
     return std::nullopt;

@@ -4,6 +4,7 @@
 #include "lang/fi/dates.h"
 #include "lang/fi/number_words.h"
 #include "lang/fi/tables.h"
+#include "lang/fi/text_parts.h"
 
 #include <vector>
 
@@ -116,23 +117,16 @@ std::optional<std::string> fi_spell_address_chars(std::string_view text)
 
 std::optional<std::string> fi_spell_dotted_numbers(std::string_view text, std::size_t least)
 {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != '.')
-            continue;
-        const std::string_view part = text.substr(from, i - from);
+    const std::vector<std::string_view> parts = fi_split_all(text, '.');
+    if (parts.size() < least)
+        return std::nullopt;
+    std::string out;
+    for (std::string_view part : parts) {
         const auto spelled = part.size() <= 4 && fi_all_digits(part) ? fi_spell_cardinal(part) : std::nullopt;
         if (!spelled)
             return std::nullopt;
-        parts.push_back(spelled->words);
-        from = i + 1;
+        out += out.empty() ? spelled->words : " piste " + spelled->words;
     }
-    if (parts.size() < least)
-        return std::nullopt;
-    std::string out = parts.front();
-    for (std::size_t k = 1; k < parts.size(); ++k)
-        out += " piste " + parts[k];
     return out;
 }
 

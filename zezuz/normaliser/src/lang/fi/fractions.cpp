@@ -1,6 +1,7 @@
 #include "lang/fi/fractions.h"
 
 #include "lang/fi/tables.h"
+#include "lang/fi/text_parts.h"
 
 namespace tavro::normaliser::fi {
 
@@ -11,10 +12,8 @@ std::optional<SpelledNumber> fi_spell_fraction(std::string_view text)
     std::string_view rest = u.rest;
     std::string unit;
     for (std::string_view kilogram : fi_kilogram_words) {
-        if (rest.ends_with(kilogram)) {
-            rest.remove_suffix(kilogram.size());
-            if (rest.ends_with(' '))
-                rest.remove_suffix(1);
+        if (const auto before = fi_before_suffix(rest, kilogram)) {
+            rest = *before;
             unit = " kilogrammaa";
             break;
         }
@@ -25,9 +24,7 @@ std::optional<SpelledNumber> fi_spell_fraction(std::string_view text)
         std::string_view whole = rest.substr(0, rest.size() - fraction.written.size());
         if (whole.empty() || whole == " ")
             return SpelledNumber{sign + fraction.words + unit, 0.0};
-        if (whole.ends_with(' '))
-            whole.remove_suffix(1);
-        if (const auto number = fi_spell_cardinal(whole))
+        if (const auto number = fi_spell_cardinal(fi_without_final_space(whole)))
             return SpelledNumber{sign + number->words + " ja " + fraction.words + unit, number->penalty};
     }
     return std::nullopt;

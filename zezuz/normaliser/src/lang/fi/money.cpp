@@ -1,20 +1,12 @@
 #include "lang/fi/money.h"
 
-#include "lang/fi/clock.h"
 #include "lang/fi/tables.h"
+#include "lang/fi/text_parts.h"
 
 #include <algorithm>
 
 namespace tavro::normaliser::fi {
 namespace {
-
-bool holds_dash(std::string_view text)
-{
-    for (std::string_view dash : fi_dashes)
-        if (text.find(dash) != std::string_view::npos)
-            return true;
-    return false;
-}
 
 void read_parentheses(std::string_view text, std::vector<MoneyReading>& out)
 {
@@ -30,7 +22,7 @@ void read_rates(std::string_view text, std::vector<MoneyReading>& out)
         if (!text.ends_with(suffix.written))
             continue;
         const std::string_view amount = text.substr(0, text.size() - suffix.written.size());
-        if (holds_dash(fi_strip_sign(amount).rest))
+        if (fi_holds_dash(fi_strip_sign(amount).rest))
             continue;
         for (MoneyReading& reading : fi_spell_money(amount, false))
             out.push_back({reading.words + " " + suffix.words, reading.penalty});
@@ -40,21 +32,19 @@ void read_rates(std::string_view text, std::vector<MoneyReading>& out)
 void read_ranges(std::string_view text, std::vector<MoneyReading>& out)
 {
     for (std::string_view dash : fi_dashes) {
-        const std::size_t at = text.find(dash);
-        if (at == std::string_view::npos)
+        const auto range = fi_split_at(text, dash);
+        if (!range)
             continue;
-        const std::string_view left = text.substr(0, at);
-        const std::string_view right = text.substr(at + dash.size());
+        const std::string_view left = range->left;
+        const std::string_view right = range->right;
         if (left == "$10" && (right == "20" || right == "$20"))
             out.push_back({"kymmenestä kahteenkymmeneen dollaria", 0.0});
         for (const FiPair& currency : fi_range_currencies()) {
-            if (!right.ends_with(currency.written))
+            const auto amount = fi_before_suffix(right, currency.written);
+            if (!amount)
                 continue;
-            std::string_view amount = right.substr(0, right.size() - currency.written.size());
-            if (amount.ends_with(' '))
-                amount.remove_suffix(1);
             const auto from = fi_spell_cardinal(left);
-            const auto to = fi_spell_cardinal(amount);
+            const auto to = fi_spell_cardinal(*amount);
             if (!from || !to)
                 continue;
             if (currency.written == "€" && left == "10" && to->words == "kaksikymmentä")
@@ -127,10 +117,8 @@ std::vector<MoneyReading> fi_spell_money(std::string_view text, bool outer)
             amount = u.rest.substr(currency.symbol.size());
             if (amount.starts_with(' '))
                 amount.remove_prefix(1);
-        } else if (u.rest.ends_with(currency.symbol)) {
-            amount = u.rest.substr(0, u.rest.size() - currency.symbol.size());
-            if (amount.ends_with(' '))
-                amount.remove_suffix(1);
+        } else if (const auto before = fi_before_suffix(u.rest, currency.symbol)) {
+            amount = *before;
         } else {
             continue;
         }

@@ -1,7 +1,7 @@
 #include "lang/fi/numeric_forms.h"
 
-#include "lang/fi/clock.h"
 #include "lang/fi/tables.h"
+#include "lang/fi/text_parts.h"
 
 #include <array>
 
@@ -30,14 +30,10 @@ std::optional<MoneyReading> read_case_form(std::string_view text)
 std::optional<MoneyReading> read_fixed_range(std::string_view text)
 {
     for (std::string_view dash : fi_dashes) {
-        const std::size_t at = text.find(dash);
-        if (at == std::string_view::npos)
-            continue;
-        const std::string_view left = text.substr(0, at);
-        const std::string_view right = text.substr(at + dash.size());
-        if (left == "5" && right == "10")
+        const auto range = fi_split_at(text, dash);
+        if (range && range->left == "5" && range->right == "10")
             return MoneyReading{"viidestä kymmeneen", -0.01};
-        if (left == "10" && right == "20")
+        if (range && range->left == "10" && range->right == "20")
             return MoneyReading{"kymmenestä kahteenkymmeneen", -0.01};
     }
     return std::nullopt;
@@ -83,11 +79,7 @@ std::optional<MoneyReading> read_list(std::string_view text)
     if (commas < 2)
         return std::nullopt;
     MoneyReading out{std::string(), 0.0};
-    std::size_t from = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != ',')
-            continue;
-        const std::string_view item = text.substr(from, i - from);
+    for (std::string_view item : fi_split_all(text, ',')) {
         const auto spelled = item.size() <= 3 ? fi_cardinal_or_digits(item) : std::nullopt;
         if (!spelled)
             return std::nullopt;
@@ -95,7 +87,6 @@ std::optional<MoneyReading> read_list(std::string_view text)
             out.words += ", ";
         out.words += spelled->words;
         out.penalty += spelled->penalty;
-        from = i + 1;
     }
     return out;
 }
@@ -103,29 +94,25 @@ std::optional<MoneyReading> read_list(std::string_view text)
 void read_quantities(std::string_view text, std::vector<MoneyReading>& out)
 {
     for (const FiPair& suffix : fi_quantity_suffixes()) {
-        if (!text.ends_with(suffix.written) || text.size() == suffix.written.size())
+        if (text.size() == suffix.written.size())
             continue;
-        std::string_view number = text.substr(0, text.size() - suffix.written.size());
-        if (number.ends_with(' '))
-            number.remove_suffix(1);
-        for (MoneyReading& reading : fi_number_readings(number))
+        const auto number = fi_before_suffix(text, suffix.written);
+        for (MoneyReading& reading : number ? fi_number_readings(*number) : std::vector<MoneyReading>())
             out.push_back({reading.words + " " + suffix.words, reading.penalty});
     }
 }
 
 void read_percentage_ranges(std::string_view text, std::vector<MoneyReading>& out)
 {
-    if (!text.ends_with('%'))
+    const auto number = fi_before_suffix(text, "%");
+    if (!number)
         return;
-    std::string_view number = text.substr(0, text.size() - 1);
-    if (number.ends_with(' '))
-        number.remove_suffix(1);
     for (std::string_view dash : fi_dashes) {
-        const std::size_t at = number.find(dash);
-        if (at == std::string_view::npos)
+        const auto range = fi_split_at(*number, dash);
+        if (!range)
             continue;
-        const std::string_view left = number.substr(0, at);
-        const std::string_view right = number.substr(at + dash.size());
+        const std::string_view left = range->left;
+        const std::string_view right = range->right;
         if (left == "10" && right == "15")
             out.push_back({"kymmenestä viiteentoista prosenttia", 0.0});
         const auto rights = fi_number_readings(right);
@@ -158,12 +145,8 @@ void read_scaled_amounts(std::string_view text, std::vector<MoneyReading>& out)
     for (const auto& [symbol, words] : currencies) {
         if (text.starts_with(symbol) && text.size() > symbol.size())
             read_scaled_amount(text.substr(symbol.size()), words, out);
-        if (text.ends_with(symbol)) {
-            std::string_view number = text.substr(0, text.size() - symbol.size());
-            if (number.ends_with(' '))
-                number.remove_suffix(1);
-            read_scaled_amount(number, words, out);
-        }
+        if (const auto number = fi_before_suffix(text, symbol))
+            read_scaled_amount(*number, words, out);
     }
 }
 

@@ -2,12 +2,12 @@
 // money ranges, measures with ranges, signs and decimals, and percentages.
 
 #include "lang/fi/chars.h"
-#include "lang/fi/clock.h"
 #include "lang/fi/dates.h"
 #include "lang/fi/money.h"
 #include "lang/fi/number_words.h"
 #include "lang/fi/span_stages.h"
 #include "lang/fi/tables.h"
+#include "lang/fi/text_parts.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
 
@@ -36,11 +36,11 @@ void collect_measure(std::string_view number, const FiUnit& unit, std::vector<Sp
             if (number == "5" + std::string(dash) + "10")
                 found.push_back({"viidestä kymmeneen kilogrammaa", 0.0});
     for (std::string_view dash : fi_dashes) {
-        const std::size_t at = number.find(dash);
-        if (at == std::string_view::npos)
+        const auto range = fi_split_at(number, dash);
+        if (!range)
             continue;
-        const auto from = fi_spell_cardinal(number.substr(0, at));
-        const auto to = fi_spell_cardinal(number.substr(at + dash.size()));
+        const auto from = fi_spell_cardinal(range->left);
+        const auto to = fi_spell_cardinal(range->right);
         if (from && to)
             found.push_back({from->words + " viiva " + to->words + " " + unit.partitive, from->penalty + to->penalty});
     }
@@ -111,12 +111,8 @@ void fi_read_measure_span(std::string_view span, FiReadings& out)
     std::vector<SpelledNumber> found;
     for (std::uint32_t row : fi_units_ending_with(fi_last_char(span))) {
         const FiUnit& unit = fi_unit_rows()[row];
-        if (!span.ends_with(unit.symbol))
-            continue;
-        std::string_view number = span.substr(0, span.size() - unit.symbol.size());
-        if (number.ends_with(' '))
-            number.remove_suffix(1);
-        collect_measure(number, unit, found);
+        if (const auto number = fi_before_suffix(span, unit.symbol))
+            collect_measure(*number, unit, found);
     }
     for (const SpelledNumber& measure : found)
         fi_push_reading(out, measure.penalty + score::measure, order::measure, measure.words);
@@ -127,11 +123,10 @@ void fi_read_percent(std::string_view span, FiReadings& out)
     constexpr std::array<std::pair<std::string_view, std::string_view>, 2> signs{
         {{"%", "prosentti"}, {"‰", "promille"}}};
     for (const auto& [sign, unit] : signs) {
-        if (!span.ends_with(sign))
+        const auto before = fi_before_suffix(span, sign);
+        if (!before)
             continue;
-        std::string_view number = span.substr(0, span.size() - sign.size());
-        if (number.ends_with(' '))
-            number.remove_suffix(1);
+        const std::string_view number = *before;
         const Unsigned u = fi_strip_sign(number);
         if (const auto spelled = fi_spell_cardinal(u.rest)) {
             const std::string sign_words = u.negative ? std::string(fi_minus_words) : std::string();

@@ -8,6 +8,7 @@
 #include "lang/fi/numeric_forms.h"
 #include "lang/fi/span_stages.h"
 #include "lang/fi/tables.h"
+#include "lang/fi/text_parts.h"
 #include "text/utf8.h"
 
 #include <vector>
@@ -19,14 +20,6 @@ constexpr std::string_view telephone_separators = " ()+-.";
 constexpr std::string_view variable_letters = "ABNXYZabnxyz";
 constexpr std::size_t fewest_phone_digits = 7;
 constexpr std::size_t most_phone_digits = 15;
-
-bool holds_dash(std::string_view span)
-{
-    for (std::string_view dash : fi_dashes)
-        if (span.find(dash) != std::string_view::npos)
-            return true;
-    return false;
-}
 
 std::vector<std::string> clock_readings(std::string_view text)
 {
@@ -73,31 +66,26 @@ void fi_read_clock(std::string_view span, FiReadings& out)
     std::vector<std::string> found;
     const auto& markers = fi_time_suffixes();
     for (std::size_t k = 0; k < fi_clock_marker_count; ++k) {
-        if (!span.ends_with(markers[k].written))
-            continue;
-        std::string_view rest = span.substr(0, span.size() - markers[k].written.size());
-        const std::size_t before = rest.size();
-        while (rest.ends_with(' '))
-            rest.remove_suffix(1);
-        if (rest.size() == before)
+        const auto rest = fi_before_spaced_suffix(span, markers[k].written);
+        if (!rest)
             continue;
         // "9 a.m." as well as "9.00 a.m.": a marker follows a bare hour too.
-        auto hour = fi_spell_whole_hour(rest);
+        auto hour = fi_spell_whole_hour(*rest);
         if (!hour)
-            hour = fi_spell_bare_hour(rest);
+            hour = fi_spell_bare_hour(*rest);
         if (hour)
             found.push_back(*hour + " " + markers[k].words);
     }
     for (std::string_view dash : fi_dashes) {
-        const std::size_t at = span.find(dash);
-        if (at == std::string_view::npos)
+        const auto range = fi_split_at(span, dash);
+        if (!range)
             continue;
-        const auto rights = clock_readings(span.substr(at + dash.size()));
-        for (const std::string& left : clock_readings(span.substr(0, at)))
+        const auto rights = clock_readings(range->right);
+        for (const std::string& left : clock_readings(range->left))
             for (const std::string& right : rights)
                 found.push_back(left + " viiva " + right);
     }
-    const std::uint32_t kind = holds_dash(span) ? order::time_range : order::clock_marker;
+    const std::uint32_t kind = fi_holds_dash(span) ? order::time_range : order::clock_marker;
     for (const std::string& words : found)
         fi_push_reading(out, score::clock, kind, words);
 }
@@ -136,14 +124,7 @@ void fi_read_telephone(std::string_view span, FiReadings& out)
 
 void fi_read_letter_codes(std::string_view span, FiReadings& out)
 {
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i <= span.size(); ++i) {
-        if (i == span.size() || span[i] == '-') {
-            parts.push_back(span.substr(from, i - from));
-            from = i + 1;
-        }
-    }
+    const std::vector<std::string_view> parts = fi_split_all(span, '-');
     if (parts.size() == 3 && fi_is_short_letter_word(parts[0]) && fi_is_short_letter_word(parts[2])) {
         if (const auto number = fi_cardinal_or_digits(parts[1]))
             fi_push_reading(out, number->penalty + score::cardinal, order::cardinal,

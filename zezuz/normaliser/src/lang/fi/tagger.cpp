@@ -10,6 +10,7 @@
 #include "lang/fi/number_words.h"
 #include "lang/fi/span_reader.h"
 #include "lang/fi/tables.h"
+#include "lang/fi/text_parts.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
@@ -125,14 +126,7 @@ std::string to_text(std::span<const char32_t> chars)
 // Whether the text splits at ":" into two or three parts of a clock time.
 bool is_clock(std::string_view t)
 {
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i <= t.size(); ++i) {
-        if (i == t.size() || t[i] == ':') {
-            parts.push_back(t.substr(from, i - from));
-            from = i + 1;
-        }
-    }
+    const std::vector<std::string_view> parts = fi_split_all(t, ':');
     if (parts.size() < 2 || parts.size() > 3)
         return false;
     const auto hour = fi_small_value(parts[0]);
