@@ -2,7 +2,6 @@
 
 #include "lang/fi/abbreviations.h"
 #include "lang/fi/chars.h"
-#include "lang/fi/clock.h"
 #include "lang/fi/dates.h"
 #include "lang/fi/electronic.h"
 #include "lang/fi/fractions.h"

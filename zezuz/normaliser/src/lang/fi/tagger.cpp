@@ -11,7 +11,6 @@
 #include "lang/fi/span_reader.h"
 #include "lang/fi/tables.h"
 #include "lang/fi/text_parts.h"
-#include "tag/fields.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -113,14 +112,6 @@ bool is_name_word(std::string_view word)
         if (n.written == numeral)
             return true;
     return false;
-}
-
-std::string to_text(std::span<const char32_t> chars)
-{
-    std::string out;
-    for (char32_t c : chars)
-        append_utf8(out, c);
-    return out;
 }
 
 // Whether the text splits at ":" into two or three parts of a clock time.
@@ -434,7 +425,7 @@ void FiTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
         return;
     if (start >= chars.size() || candidate.end > chars.size() || candidate.end <= start)
         throw std::logic_error("a Finnish candidate lies outside its text");
-    candidate.text = render_text(to_text(chars.subspan(start, candidate.end - start)), candidate.rank);
+    candidate.text = render_text(to_utf8(chars.subspan(start, candidate.end - start)), candidate.rank);
 }
 
 } // namespace tavro::normaliser::fi
