@@ -8,7 +8,6 @@
 namespace tavro::normaliser::fi {
 namespace {
 
-constexpr std::string_view power_bases = "ABNXYZabnxyz";
 constexpr std::array<std::string_view, 12> decade_years{"1920", "1930", "1940", "1950", "1960", "1970",
                                                         "1980", "1990", "2000", "2010", "2020", "2030"};
 
@@ -43,7 +42,7 @@ std::optional<MoneyReading> read_fixed_range(std::string_view text)
 std::optional<std::optional<MoneyReading>> read_power(std::string_view text)
 {
     const std::size_t at = text.find('^');
-    if (at != 1 || power_bases.find(text[0]) == std::string_view::npos)
+    if (at != 1 || fi_power_bases.find(text[0]) == std::string_view::npos)
         return std::nullopt;
     const std::string_view exponent = text.substr(2);
     const auto spelled = fi_cardinal_or_digits(exponent);

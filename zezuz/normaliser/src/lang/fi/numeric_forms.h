@@ -17,6 +17,9 @@ std::vector<MoneyReading> fi_spell_quantity(std::string_view text);
 // The cardinal reading, then the decimal one, those that exist.
 std::vector<MoneyReading> fi_number_readings(std::string_view text);
 
+// The letters a power may have as its base ("x^2").
+inline constexpr std::string_view fi_power_bases = "ABNXYZabnxyz";
+
 // A cardinal, or digit by digit (penalty 0.1) for two or more digits led by
 // a zero.
 std::optional<SpelledNumber> fi_cardinal_or_digits(std::string_view text);

@@ -17,7 +17,6 @@ namespace tavro::normaliser::fi {
 namespace {
 
 constexpr std::string_view telephone_separators = " ()+-.";
-constexpr std::string_view variable_letters = "ABNXYZabnxyz";
 constexpr std::size_t fewest_phone_digits = 7;
 constexpr std::size_t most_phone_digits = 15;
 
@@ -145,7 +144,7 @@ void fi_read_letter_codes(std::string_view span, FiReadings& out)
 void fi_read_variable_power(std::string_view span, FiReadings& out)
 {
     const std::size_t at = span.find('^');
-    if (at != 1 || variable_letters.find(span[0]) == std::string_view::npos)
+    if (at != 1 || fi_power_bases.find(span[0]) == std::string_view::npos)
         return;
     const std::string_view exponent = span.substr(2);
     if (exponent != "2" && exponent != "3")
