@@ -5,6 +5,7 @@
 #include "lang/da/embedded_tables.h"
 #include "lang/de/embedded_tables.h"
 #include "lang/es/embedded_tables.h"
+#include "lang/fi/embedded_tables.h"
 #include "lang/fr/embedded_tables.h"
 #include "lang/it/embedded_tables.h"
 #include "lang/pl/embedded_tables.h"
@@ -207,6 +208,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("da", da::tables::embedded_tables);
     check("de", de::embedded_tables);
     check("es", es::tables::embedded_tables);
+    check("fi", fi::tables::embedded_tables);
     check("fr", fr::tables::embedded_tables);
     check("it", it::tables::embedded_tables);
     check("pl", pl::tables::embedded_tables);

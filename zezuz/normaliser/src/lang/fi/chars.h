@@ -1,0 +1,11 @@
+#pragma once
+// The character classes the Finnish tagger and span reader cut and test by.
+
+namespace tavro::normaliser::fi {
+
+// An ASCII letter or any other Unicode alphabetic character.
+bool fi_is_letter(char32_t c);
+// Tab, line feed, carriage return, space or no-break space.
+bool fi_is_whitespace(char32_t c);
+
+} // namespace tavro::normaliser::fi

@@ -1,0 +1,40 @@
+#include "lang/fi/mod.h"
+
+#include "built_once.h"
+#include "lang/common/span_matcher.h"
+#include "lang/common/verbalisers.h"
+#include "lang/fi/tagger.h"
+#include "make_language.h"
+
+namespace tavro::normaliser::fi {
+namespace {
+
+std::unique_ptr<const Language> build_fi()
+{
+    LanguageDescription fi;
+    fi.code = "fi";
+    fi.profile = {2, 0};
+    fi.taggers.push_back(std::make_unique<FiTagger>());
+    fi.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(fi_span_matcher_weight));
+    fi.verbalize_token = fi_verbalize_token;
+    return make_language(std::move(fi));
+}
+
+} // namespace
+
+std::optional<std::string> fi_verbalize_token(const FieldList& fields)
+{
+    // An empty plain word says nothing, and so leaves the token unspoken.
+    auto spoken = basic_verbalize_token(fields);
+    if (spoken && spoken->empty())
+        return std::nullopt;
+    return spoken;
+}
+
+const Language& fi_language()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(build_fi);
+    return *language.get();
+}
+
+} // namespace tavro::normaliser::fi

@@ -1,0 +1,278 @@
+#include "lang/fi/tables.h"
+
+#include "built_once.h"
+#include "lang/fi/embedded_tables.h"
+#include "text/utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace tavro::normaliser::fi {
+namespace {
+
+// Every accessor keeps a reference to its table once built: the readers
+// look tables up at every character, where the once-only guard would cost
+// more than the look-up.
+using TableText = std::string_view (*)();
+using CharRows = std::unordered_map<char32_t, std::vector<std::uint32_t>>;
+
+// The rows of a table, each with at least the given number of columns.
+std::vector<TsvRow> rows_of(std::string_view text, std::size_t columns)
+{
+    std::vector<TsvRow> rows = read_tsv_rows(text);
+    for (const TsvRow& row : rows)
+        if (row.size() < columns)
+            throw std::logic_error("a Finnish table row lacks a column");
+    return rows;
+}
+
+template <TableText text>
+const std::vector<FiPair>& pairs()
+{
+    static const BuiltOnce<std::vector<FiPair>> table(+[] {
+        std::vector<FiPair> out;
+        for (TsvRow& row : rows_of(text(), 2))
+            out.push_back({std::move(row[0]), std::move(row[1])});
+        return out;
+    });
+    static const auto& built = table.get();
+    return built;
+}
+
+template <TableText text>
+const std::vector<std::string>& words()
+{
+    static const BuiltOnce<std::vector<std::string>> table(+[] {
+        std::vector<std::string> out;
+        for (TsvRow& row : rows_of(text(), 1))
+            out.push_back(std::move(row[0]));
+        return out;
+    });
+    static const auto& built = table.get();
+    return built;
+}
+
+template <TableText text>
+const std::vector<FiCaseForm>& case_forms()
+{
+    static const BuiltOnce<std::vector<FiCaseForm>> table(+[] {
+        std::vector<FiCaseForm> out;
+        for (TsvRow& row : rows_of(text(), 3))
+            out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
+        return out;
+    });
+    static const auto& built = table.get();
+    return built;
+}
+
+std::uint32_t number_of(std::string_view text)
+{
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw std::logic_error("a Finnish numeral row has no value");
+    return value;
+}
+
+template <TableText text>
+const std::vector<FiNumeral>& numerals()
+{
+    static const BuiltOnce<std::vector<FiNumeral>> table(+[] {
+        std::vector<FiNumeral> out;
+        for (TsvRow& row : rows_of(text(), 2))
+            out.push_back({std::move(row[0]), number_of(row[1]), row.size() > 2 ? std::move(row[2]) : std::string()});
+        return out;
+    });
+    static const auto& built = table.get();
+    return built;
+}
+
+template <class Row>
+CharRows index_by(const std::vector<Row>& rows, char32_t (*pick)(std::string_view))
+{
+    CharRows out;
+    for (std::uint32_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].symbol.empty())
+            out[pick(rows[i].symbol)].push_back(i);
+    return out;
+}
+
+const std::vector<std::uint32_t>& rows_for(const CharRows& rows, char32_t c)
+{
+    static const std::vector<std::uint32_t> none;
+    const auto it = rows.find(c);
+    return it == rows.end() ? none : it->second;
+}
+
+const CharRows& unit_last_chars()
+{
+    static const BuiltOnce<CharRows> index(+[] { return index_by(fi_unit_rows(), fi_last_char); });
+    static const auto& built = index.get();
+    return built;
+}
+
+const CharRows& currency_first_chars()
+{
+    static const BuiltOnce<CharRows> index(+[] { return index_by(fi_currency_rows(), fi_first_char); });
+    static const auto& built = index.get();
+    return built;
+}
+
+const CharRows& currency_last_chars()
+{
+    static const BuiltOnce<CharRows> index(+[] { return index_by(fi_currency_rows(), fi_last_char); });
+    static const auto& built = index.get();
+    return built;
+}
+
+} // namespace
+
+char32_t fi_first_char(std::string_view text)
+{
+    std::size_t length = 0;
+    return decode_at(text, 0, length);
+}
+
+char32_t fi_last_char(std::string_view text)
+{
+    std::size_t start = text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    std::size_t length = 0;
+    return decode_at(text, start, length);
+}
+
+const std::vector<FiUnit>& fi_unit_rows()
+{
+    static const BuiltOnce<std::vector<FiUnit>> table(+[] {
+        std::vector<FiUnit> out;
+        for (TsvRow& row : rows_of(tables::units_tsv(), 3))
+            out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
+        return out;
+    });
+    static const auto& built = table.get();
+    return built;
+}
+
+const std::vector<FiCurrency>& fi_currency_rows()
+{
+    static const BuiltOnce<std::vector<FiCurrency>> table(+[] {
+        std::vector<FiCurrency> out;
+        for (TsvRow& row : rows_of(tables::currencies_tsv(), 5))
+            out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2]), std::move(row[3]), std::move(row[4])});
+        return out;
+    });
+    static const auto& built = table.get();
+    return built;
+}
+
+const std::vector<std::uint32_t>& fi_units_ending_with(char32_t last) { return rows_for(unit_last_chars(), last); }
+const std::vector<std::uint32_t>& fi_currencies_starting_with(char32_t first)
+{
+    return rows_for(currency_first_chars(), first);
+}
+const std::vector<std::uint32_t>& fi_currencies_ending_with(char32_t last)
+{
+    return rows_for(currency_last_chars(), last);
+}
+bool fi_is_currency_first_char(char32_t c)
+{
+    struct FirstChars {
+        std::array<bool, 128> ascii{};
+        std::vector<char32_t> others;
+    };
+    static const BuiltOnce<FirstChars> chars(+[] {
+        FirstChars out;
+        for (const FiCurrency& currency : fi_currency_rows()) {
+            const char32_t first = fi_first_char(currency.symbol);
+            if (first < 128)
+                out.ascii[first] = true;
+            else if (std::find(out.others.begin(), out.others.end(), first) == out.others.end())
+                out.others.push_back(first);
+        }
+        return out;
+    });
+    static const auto& built = chars.get();
+    if (c < 128)
+        return built.ascii[c];
+    return std::find(built.others.begin(), built.others.end(), c) != built.others.end();
+}
+
+const std::vector<FiPair>& fi_fraction_words() { return pairs<tables::fractions_tsv>(); }
+const std::vector<FiPair>& fi_time_suffixes() { return pairs<tables::time_suffixes_tsv>(); }
+const std::vector<FiPair>& fi_per_unit_suffixes() { return pairs<tables::per_unit_suffixes_tsv>(); }
+const std::vector<FiPair>& fi_era_suffixes() { return pairs<tables::era_suffixes_tsv>(); }
+const std::vector<FiPair>& fi_code_words() { return pairs<tables::code_words_tsv>(); }
+const std::vector<FiPair>& fi_quantity_suffixes() { return pairs<tables::quantity_suffixes_tsv>(); }
+const std::vector<FiPair>& fi_operator_words() { return pairs<tables::operator_words_tsv>(); }
+const std::vector<FiPair>& fi_approximate_units() { return pairs<tables::approximate_units_tsv>(); }
+const std::vector<FiPair>& fi_address_symbols() { return pairs<tables::address_symbols_tsv>(); }
+const std::vector<FiPair>& fi_address_prefixes() { return pairs<tables::address_prefixes_tsv>(); }
+const std::vector<FiPair>& fi_range_currencies() { return pairs<tables::range_currencies_tsv>(); }
+const std::vector<FiPair>& fi_roman_phrases() { return pairs<tables::roman_phrases_tsv>(); }
+
+const std::vector<FiCaseForm>& fi_case_forms() { return case_forms<tables::case_forms_tsv>(); }
+const std::vector<FiCaseForm>& fi_ordinal_case_endings() { return case_forms<tables::ordinal_case_endings_tsv>(); }
+
+const std::vector<FiPrefix>& fi_prefix_words()
+{
+    static const BuiltOnce<std::vector<FiPrefix>> table(+[] {
+        std::vector<FiPrefix> out;
+        for (TsvRow& row : rows_of(tables::prefix_words_tsv(), 3))
+            out.push_back({std::move(row[0]), std::move(row[1]), row[2] == "1"});
+        return out;
+    });
+    static const auto& built = table.get();
+    return built;
+}
+
+const std::vector<FiMonth>& fi_months()
+{
+    static const BuiltOnce<std::vector<FiMonth>> table(+[] {
+        std::vector<FiMonth> out;
+        for (TsvRow& row : rows_of(tables::months_tsv(), 3))
+            out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
+        return out;
+    });
+    static const auto& built = table.get();
+    return built;
+}
+
+const std::vector<FiNumeral>& fi_name_numerals() { return numerals<tables::name_numerals_tsv>(); }
+const std::vector<FiNumeral>& fi_century_numerals() { return numerals<tables::century_numerals_tsv>(); }
+
+const std::vector<std::string>& fi_digit_words() { return words<tables::digit_words_tsv>(); }
+const std::vector<std::string>& fi_ordinal_words()
+{
+    static const BuiltOnce<std::vector<std::string>> table(+[] {
+        std::vector<std::string> out{std::string()};
+        const auto& listed = words<tables::ordinal_words_tsv>();
+        out.insert(out.end(), listed.begin(), listed.end());
+        return out;
+    });
+    static const auto& built = table.get();
+    return built;
+}
+const std::vector<std::string>& fi_tens_ordinal_words() { return words<tables::tens_ordinals_tsv>(); }
+const std::vector<std::string>& fi_ordinal_context_words() { return words<tables::ordinal_context_words_tsv>(); }
+const std::vector<std::string>& fi_regnal_names() { return words<tables::regnal_names_tsv>(); }
+const std::vector<std::string>& fi_chapter_words() { return words<tables::chapter_words_tsv>(); }
+const std::vector<std::string>& fi_century_words() { return words<tables::century_words_tsv>(); }
+
+std::optional<std::string_view> fi_pair_words(const std::vector<FiPair>& pairs, std::string_view written)
+{
+    for (const FiPair& pair : pairs)
+        if (pair.written == written)
+            return pair.words;
+    return std::nullopt;
+}
+
+bool fi_contains(const std::vector<std::string>& words, std::string_view word)
+{
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+} // namespace tavro::normaliser::fi
