@@ -7,6 +7,7 @@
 #include "lang/fr/embedded_tables.h"
 #include "lang/it/embedded_tables.h"
 #include "lang/pt/embedded_tables.h"
+#include "lang/ru/embedded_tables.h"
 #include "tables/embedded_shared_rows.h"
 #include "tables/shared_rows.h"
 #include "text/table_index.h"
@@ -207,6 +208,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("fr", fr::tables::embedded_tables);
     check("it", it::tables::embedded_tables);
     check("pt", pt::tables::embedded_tables);
+    check("ru", ru::tables::embedded_tables);
     check("shared", shared_rows::embedded_tables);
     EXPECT_EQ(checked, recorded.size()) << "a recorded table is no longer embedded";
 }

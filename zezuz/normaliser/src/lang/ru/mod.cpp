@@ -45,6 +45,30 @@ std::int32_t class_code(std::size_t reader)
     return static_cast<std::int32_t>(reader) * 1000 + ru_class_base;
 }
 
+// Asks every class the pre-filter keeps for the span that ends at f.
+void ask_classes(const ScanState& state, const std::string& text, std::size_t f, std::vector<SpanCandidate>& out)
+{
+    for (std::size_t i = 0; i < ru_class_count; ++i) {
+        if (!state.viable[i])
+            continue;
+        if ((i == class_measure || i == class_cardinal || i == class_money) && !state.digit_seen)
+            continue;
+        if (ru_class_confirm_bits[i] != 0 && (ru_class_confirm_bits[i] & state.seen) == 0)
+            continue;
+        const std::size_t before = out.size();
+        if (i == class_cardinal && state.all_digits) {
+            const ParsedNumber number = ru_read_number(text, false);
+            if (number.ok())
+                out.push_back({std::string(), static_cast<std::uint32_t>(f), ru_all_digits_weight + number.weight, 0});
+        } else {
+            ReadingSink sink = ReadingSink::collect(out);
+            class_readers[i](text, f, sink);
+        }
+        for (std::size_t k = before; k < out.size(); ++k)
+            out[k].rank += class_code(i);
+    }
+}
+
 // The span grows one character at a time from a word start; the classes
 // the pre-filter keeps are asked at every word end.
 void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out)
@@ -60,27 +84,9 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
         if (!state.any_viable())
             break;
         append_utf8(text, chars[f - 1]);
-        if (f < chars.size() && is_word_char(chars[f]))
-            continue;
-        for (std::size_t i = 0; i < ru_class_count; ++i) {
-            if (!state.viable[i])
-                continue;
-            if ((i == class_measure || i == class_cardinal || i == class_money) && !state.digit_seen)
-                continue;
-            if (ru_class_confirm_bits[i] != 0 && (ru_class_confirm_bits[i] & state.seen) == 0)
-                continue;
-            const std::size_t before = out.size();
-            if (i == class_cardinal && state.all_digits) {
-                const ParsedNumber number = ru_read_number(text, false);
-                if (number.ok())
-                    out.push_back({std::string(), static_cast<std::uint32_t>(f), ru_all_digits_weight + number.weight, 0});
-            } else {
-                ReadingSink sink = ReadingSink::collect(out);
-                class_readers[i](text, f, sink);
-            }
-            for (std::size_t k = before; k < out.size(); ++k)
-                out[k].rank += class_code(i);
-        }
+        // Spans end only at word ends.
+        if (f == chars.size() || !is_word_char(chars[f]))
+            ask_classes(state, text, f, out);
         if (l > 40) {
             for (std::size_t i : {class_time, class_fraction, class_date, class_telephone})
                 state.viable[i] = false;
