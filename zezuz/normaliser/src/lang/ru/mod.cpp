@@ -70,7 +70,11 @@ void ask_classes(const ScanState& state, const std::string& text, std::size_t f,
 }
 
 // The span grows one character at a time from a word start; the classes
-// the pre-filter keeps are asked at every word end.
+// the pre-filter keeps are asked at every word end. A span that holds
+// whitespace stops at 64 characters: no reading across whitespace is
+// longer (but one of a number written as more than twelve zeros), and
+// without the bound a long text of digit groups took time with the cube
+// of its length.
 void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out)
 {
     ScanState state = ru_scan_start(chars, pos);
@@ -78,8 +82,12 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
         return;
     auto span = call_scratch<RuSpanText>();
     std::string& text = span->text;
+    bool whitespace = false;
     for (std::size_t f = pos + 1; f <= chars.size(); ++f) {
         const std::size_t l = f - pos;
+        whitespace = whitespace || is_white_space(chars[f - 1]);
+        if (whitespace && l > ru_longest_spaced_span)
+            break;
         ru_scan_char(state, chars[f - 1], text, l);
         if (!state.any_viable())
             break;

@@ -18,6 +18,7 @@ inline constexpr std::int32_t ru_roman_class = 1000;
 inline constexpr std::int32_t ru_class_base = 2000;
 inline constexpr std::int32_t ru_plain_word_class = 12000;
 inline constexpr std::int64_t ru_all_digits_weight = 950000;
+inline constexpr std::size_t ru_longest_spaced_span = 64;
 
 // The scratch the tagger lends itself for one step on each thread: the
 // span text it grows and the list it re-runs the whitelist and Roman

@@ -364,9 +364,10 @@ private:
 // starts or ends the text before its rate, its sign taken off.
 bool may_be_money(std::string_view text)
 {
-    auto [t, rate] = split_rate(text);
-    if (rate.kind == Rate::Kind::rejected)
+    const auto split = split_rate(text);
+    if (split.second.kind == Rate::Kind::rejected)
         return false;
+    std::string_view t = split.first;
     take_sign(t);
     bool found = false;
     const auto key_at_edge = [&](const UnitEntry& e) {

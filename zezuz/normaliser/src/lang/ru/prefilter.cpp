@@ -22,17 +22,18 @@ bool one_of(char32_t c, std::u32string_view set)
     return set.find(c) != std::u32string_view::npos;
 }
 
-// The approximate-quantity word at pos followed by a space.
-bool approx_prefix_at(std::span<const char32_t> chars, std::size_t pos)
+// The bytes of the first approximate-quantity word at pos followed by a
+// space; 0 for none.
+std::size_t approx_prefix_at(std::span<const char32_t> chars, std::size_t pos)
 {
     for (const TsvRow& row : ru_approx_prefixes()) {
         const CodePoints word = to_code_points(row.front());
         const std::size_t after = pos + word.size();
         if (after < chars.size() && chars[after] == U' ' &&
             std::equal(word.begin(), word.end(), chars.begin() + static_cast<std::ptrdiff_t>(pos)))
-            return true;
+            return row.front().size();
     }
-    return false;
+    return 0;
 }
 
 bool all_cyrillic(std::span<const char32_t> chars)
@@ -73,7 +74,8 @@ ScanState ru_scan_start(std::span<const char32_t> chars, std::size_t pos)
         v.fill(true);
         return state;
     }
-    const bool approx = approx_prefix_at(chars, pos);
+    state.approx_word = approx_prefix_at(chars, pos);
+    const bool approx = state.approx_word != 0;
     v[class_time] = is_white_space(c) || one_of(c, U"+~с");
     v[class_fraction] = c == U'-' || is_vulgar_fraction(c);
     v[class_date] = is_white_space(c) || c == U'+';
@@ -148,7 +150,7 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
         const bool accepted = cyrillic || digit || latin || one_of(c, U" ,-./~\u00A0±\u2013") || ru_is_measure_char(c);
         if (!accepted) {
             v[class_measure] = v[class_money] = false;
-        } else if (c == U' ' && !prefix.empty() && ru::all_cyrillic(prefix) && !ru_is_approx_prefix(prefix)) {
+        } else if (c == U' ' && !prefix.empty() && state.prefix_all_cyrillic && !ru_is_approx_prefix(prefix)) {
             v[class_measure] = false;
         }
     }
@@ -158,10 +160,9 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
         if (!accepted) {
             v[class_cardinal] = false;
         } else if (c == U' ') {
-            const auto word = ru_approx_prefix_at(prefix);
-            if (word && prefix.size() > word->size() + 1)
-                v[class_cardinal] = !ru_contains_letter(prefix.substr(word->size() + 1));
-            else if (ru_contains_letter(prefix))
+            if (state.approx_word != 0 && prefix.size() > state.approx_word + 1)
+                v[class_cardinal] = !state.letter_after_approx;
+            else if (state.prefix_has_letter)
                 v[class_cardinal] = ru_is_approx_prefix(prefix);
         }
     }
@@ -197,6 +198,11 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
         state.digit_seen = true;
     else
         state.all_digits = false;
+    const bool letter = cyrillic || listed_letter(c);
+    state.prefix_all_cyrillic = state.prefix_all_cyrillic && cyrillic;
+    state.prefix_has_letter = state.prefix_has_letter || letter;
+    if (letter && state.approx_word != 0 && prefix.size() > state.approx_word)
+        state.letter_after_approx = true;
 }
 
 } // namespace tavro::normaliser::ru

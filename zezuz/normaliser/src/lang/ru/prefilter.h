@@ -26,6 +26,11 @@ struct ScanState {
     bool digit_seen = false;
     bool all_digits = true;
     bool prev_vulgar = false;
+    // What the rules ask of the span so far, kept as it grows.
+    bool prefix_all_cyrillic = true;
+    bool prefix_has_letter = false;
+    std::size_t approx_word = 0; // bytes of the approximate-quantity word it starts with
+    bool letter_after_approx = false;
 
     bool any_viable() const;
 };

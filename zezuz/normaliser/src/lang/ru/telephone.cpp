@@ -101,7 +101,7 @@ std::optional<TelephoneReading> read_telephone(std::string_view text)
         }
         if (text[1] != '-' || text.size() != 15)
             return std::nullopt;
-        for (const auto [at, length] : {std::pair{2, 3}, {6, 3}, {10, 2}, {13, 2}}) {
+        for (const auto& [at, length] : {std::pair{2, 3}, {6, 3}, {10, 2}, {13, 2}}) {
             const std::string_view group = text.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(length));
             if (!all_digits(group) || (at > 2 && text[static_cast<std::size_t>(at) - 1] != '-'))
                 return std::nullopt;
