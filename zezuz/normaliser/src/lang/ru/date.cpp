@@ -9,7 +9,6 @@
 #include "lang/ru/unsigned_number.h"
 
 #include <array>
-#include <vector>
 
 namespace tavro::normaliser::ru {
 namespace {
@@ -63,27 +62,41 @@ std::optional<std::string> year_words(std::string_view digits, std::optional<std
     return out;
 }
 
-std::vector<std::string_view> split(std::string_view text, char separator)
+// The first pieces of a text cut at a separator or at runs of whitespace,
+// and how many there are in all.
+struct Pieces {
+    std::array<std::string_view, 4> first{};
+    std::size_t count = 0;
+
+    void add(std::string_view piece)
+    {
+        if (count < first.size())
+            first[count] = piece;
+        ++count;
+    }
+};
+
+Pieces split(std::string_view text, char separator)
 {
-    std::vector<std::string_view> pieces;
+    Pieces pieces;
     for (std::size_t at = 0;;) {
         const std::size_t next = text.find(separator, at);
-        pieces.push_back(text.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
+        pieces.add(text.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
         if (next == std::string_view::npos)
             return pieces;
         at = next + 1;
     }
 }
 
-std::vector<std::string_view> words_of(std::string_view text)
+Pieces words_of(std::string_view text)
 {
-    std::vector<std::string_view> words;
+    Pieces words;
     std::size_t start = 0;
     bool in_word = false;
     for (std::size_t at = 0; at <= text.size();) {
         const bool white = at == text.size() || is_white_space(first_char(text.substr(at)));
         if (white && in_word)
-            words.push_back(text.substr(start, at - start));
+            words.add(text.substr(start, at - start));
         if (!white && !in_word)
             start = at;
         in_word = !white;
@@ -114,8 +127,9 @@ std::optional<std::string> piece_year(std::string_view piece)
 std::optional<DateReading> separated(std::string_view text)
 {
     for (char separator : {'.', '/', '-'}) {
-        const auto pieces = split(text, separator);
-        if (pieces.size() == 3) {
+        const Pieces split_at = split(text, separator);
+        const auto& pieces = split_at.first;
+        if (split_at.count == 3) {
             const auto day = ru_unsigned_number(pieces[0]);
             const auto month = ru_unsigned_number(pieces[1]);
             if (!in_range(day, 1, 31) || !in_range(month, 1, 12))
@@ -125,7 +139,7 @@ std::optional<DateReading> separated(std::string_view text)
                 continue;
             return DateReading{false, day_words(*day), std::string(genitive_months[*month - 1]), *year, true, true};
         }
-        if (pieces.size() == 2 && separator == '.') {
+        if (split_at.count == 2 && separator == '.') {
             const std::string_view m = pieces[1];
             const bool shaped = m.size() == 2 && (all_digits(m) || (m[0] == '+' && is_digit(static_cast<unsigned char>(m[1]))));
             const auto month = shaped ? ru_unsigned_number(m) : std::nullopt;
@@ -139,17 +153,18 @@ std::optional<DateReading> separated(std::string_view text)
 
 std::optional<DateReading> with_month_word(std::string_view text)
 {
-    const auto words = words_of(text);
-    if (words.size() < 2 || words.size() > 4)
+    const Pieces found = words_of(text);
+    const auto& words = found.first;
+    if (found.count < 2 || found.count > 4)
         return std::nullopt;
     const auto day = ru_unsigned_number(words[0]);
     const TsvRow* month = ru_find_row(ru_month_words(), words[1]);
     if (!in_range(day, 1, 31) || month == nullptr || month->size() < 2)
         return std::nullopt;
     DateReading r{false, day_words(*day), std::string(genitive_months[std::stoul((*month)[1]) - 1]), {}, true, false};
-    if (words.size() == 2)
+    if (found.count == 2)
         return r;
-    const auto year = year_words(words[2], words.size() == 4 ? std::optional(words[3]) : std::nullopt);
+    const auto year = year_words(words[2], found.count == 4 ? std::optional(words[3]) : std::nullopt);
     if (!year)
         return std::nullopt;
     r.year = *year;

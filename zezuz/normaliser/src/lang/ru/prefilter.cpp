@@ -107,17 +107,25 @@ ScanState ru_scan_start(std::span<const char32_t> chars, std::size_t pos)
 void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::size_t l)
 {
     auto& v = state.viable;
-    const bool digit = is_digit(c);
+    if (is_digit(c)) {
+        // Every class takes a digit and none is confirmed by one; only a
+        // fraction ends after a vulgar fraction character.
+        v[class_fraction] = v[class_fraction] && !state.prev_vulgar;
+        state.prev_vulgar = false;
+        state.digit_seen = true;
+        state.prefix_all_cyrillic = false;
+        return;
+    }
     const bool white = is_white_space(c);
     const bool cyrillic = is_cyrillic(c);
     const bool latin = is_latin(c);
 
-    if (v[class_time] && !(digit || white || one_of(c, U"+-.:AMPamp~\u2013с")))
+    if (v[class_time] && !(white || one_of(c, U"+-.:AMPamp~\u2013с")))
         v[class_time] = false;
 
     const bool vulgar = v[class_fraction] && is_vulgar_fraction(c);
     if (v[class_fraction]) {
-        if (digit || vulgar || state.prev_vulgar)
+        if (vulgar || state.prev_vulgar)
             v[class_fraction] = !state.prev_vulgar;
         else
             v[class_fraction] = c == U' ' || c == U'/' || (c == U'-' && l == 1);
@@ -132,7 +140,7 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
         state.seen |= 4;
     if (c == U',' || c == U'.')
         state.seen |= 8;
-    if (!(digit || one_of(c, U" ,.-\u00A0\u2013")))
+    if (!one_of(c, U" ,.-\u00A0\u2013"))
         state.seen |= 16 | 64;
     if (one_of(c, U"-'s"))
         state.seen |= 32;
@@ -141,13 +149,13 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
     if (one_of(c, U"./@"))
         state.seen |= 256;
 
-    if (v[class_date] && !(digit || white || cyrillic || one_of(c, U"+-./ABCDE")))
+    if (v[class_date] && !(white || cyrillic || one_of(c, U"+-./ABCDE")))
         v[class_date] = false;
-    if (v[class_decimal] && !(digit || cyrillic || one_of(c, U"\t\n\r ,-.\u00A0")))
+    if (v[class_decimal] && !(cyrillic || one_of(c, U"\t\n\r ,-.\u00A0")))
         v[class_decimal] = false;
 
     if (v[class_measure] || v[class_money]) {
-        const bool accepted = cyrillic || digit || latin || one_of(c, U" ,-./~\u00A0±\u2013") || ru_is_measure_char(c);
+        const bool accepted = cyrillic || latin || one_of(c, U" ,-./~\u00A0±\u2013") || ru_is_measure_char(c);
         if (!accepted) {
             v[class_measure] = v[class_money] = false;
         } else if (c == U' ' && !prefix.empty() && state.prefix_all_cyrillic && !ru_is_approx_prefix(prefix)) {
@@ -156,7 +164,7 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
     }
 
     if (v[class_cardinal]) {
-        const bool accepted = digit || cyrillic || listed_letter(c) || one_of(c, U" ,-./^~\u00A0±\u2013№");
+        const bool accepted = cyrillic || listed_letter(c) || one_of(c, U" ,-./^~\u00A0±\u2013№");
         if (!accepted) {
             v[class_cardinal] = false;
         } else if (c == U' ') {
@@ -167,7 +175,7 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
         }
     }
 
-    if (v[class_ordinal] && !(digit || cyrillic || one_of(c, U"'s-")))
+    if (v[class_ordinal] && !(cyrillic || one_of(c, U"'s-")))
         v[class_ordinal] = false;
 
     if (c == U' ' && state.digit_seen && !prefix.empty() && (v[class_measure] || v[class_money])) {
@@ -183,7 +191,7 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
         }
     }
 
-    if (v[class_telephone] && !(digit || one_of(c, U" ()+-.")))
+    if (v[class_telephone] && !(one_of(c, U" ()+-.")))
         v[class_telephone] = false;
 
     if (v[class_electronic] && white) {
@@ -194,10 +202,7 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
         v[class_electronic] = keep;
     }
 
-    if (digit)
-        state.digit_seen = true;
-    else
-        state.all_digits = false;
+    state.all_digits = false;
     const bool letter = cyrillic || listed_letter(c);
     state.prefix_all_cyrillic = state.prefix_all_cyrillic && cyrillic;
     state.prefix_has_letter = state.prefix_has_letter || letter;
