@@ -72,9 +72,9 @@ void ask_classes(const ScanState& state, const std::string& text, std::size_t f,
 // The span grows one character at a time from a word start; the classes
 // the pre-filter keeps are asked at every word end. A span that holds
 // whitespace stops at 64 characters: no reading across whitespace is
-// longer (but one of a number written as more than twelve zeros), and
-// without the bound a long text of digit groups took time with the cube
-// of its length.
+// longer (but a number written as more than twelve zeros in groups, or a
+// word of more than 48 letters glued to a grouped number), and without the
+// bound a long text of digit groups took time with the cube of its length.
 void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out)
 {
     ScanState state = ru_scan_start(chars, pos);
