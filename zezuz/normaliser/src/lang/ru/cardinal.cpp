@@ -27,7 +27,6 @@ struct CardinalReading {
     ParsedNumber number;
     const UnitEntry* scale = nullptr;
     std::string_view prefix;
-    bool genitive = false;
     std::string_view letter;
     std::string_view exponent;
     ParsedNumber second;
@@ -158,6 +157,20 @@ struct Best {
     }
 };
 
+// A number after a word or sign, said after that word.
+CardinalReading prefixed(std::string_view prefix, const ParsedNumber& number, const UnitEntry* scale = nullptr,
+                         bool negative = false)
+{
+    CardinalReading r;
+    r.kind = Kind::prefixed;
+    r.prefix = prefix;
+    r.number = number;
+    r.scale = scale;
+    r.negative = negative;
+    r.weight = number.weight + prefixed_base;
+    return r;
+}
+
 std::optional<CardinalReading> read_cardinal(std::string_view text)
 {
     Best best;
@@ -173,50 +186,24 @@ std::optional<CardinalReading> read_cardinal(std::string_view text)
     }
     if (std::string_view rest = text; drop_prefix(rest, "~")) {
         drop_prefix(rest, " ");
-        CardinalReading r;
-        r.kind = Kind::prefixed;
-        r.prefix = "около";
-        r.genitive = true;
-        r.number = ru_read_number(rest, true);
-        r.weight = r.number.weight + prefixed_base;
-        if (r.number.ok())
-            best.offer(r);
+        if (const ParsedNumber number = ru_read_number(rest, true); number.ok())
+            best.offer(prefixed("около", number));
     }
     if (std::string_view rest = text; drop_prefix(rest, "±")) {
         drop_prefix(rest, " ");
-        CardinalReading r;
-        r.kind = Kind::prefixed;
-        r.prefix = "плюс-минус";
-        r.negative = drop_prefix(rest, "-");
-        if (const auto scaled = ru_read_number_with_scale(rest)) {
-            std::tie(r.number, r.scale) = *scaled;
-            r.weight = r.number.weight + prefixed_base;
-            best.offer(r);
-        }
+        const bool negative = drop_prefix(rest, "-");
+        if (const auto scaled = ru_read_number_with_scale(rest))
+            best.offer(prefixed("плюс-минус", scaled->first, scaled->second, negative));
     }
+    // No two approximate-quantity words begin one text.
     if (is_cyrillic(first_char(text))) {
-        for (const TsvRow& row : ru_approx_prefixes()) {
-            const std::string& word = row.front();
-            if (!text.starts_with(word) || text.size() <= word.size() || text[word.size()] != ' ')
-                continue;
-            CardinalReading r;
-            r.kind = Kind::prefixed;
-            r.prefix = text.substr(0, word.size());
-            r.genitive = true;
-            r.number = ru_read_number(text.substr(word.size() + 1), true);
-            r.weight = r.number.weight + prefixed_base;
-            if (r.number.ok())
-                best.offer(r);
-        }
+        if (const auto word = ru_approx_prefix_at(text))
+            if (const ParsedNumber number = ru_read_number(text.substr(word->size() + 1), true); number.ok())
+                best.offer(prefixed(*word, number));
     } else if (std::string_view rest = text; text.size() >= 3 && drop_prefix(rest, "№")) {
         drop_prefix(rest, " ");
-        CardinalReading r;
-        r.kind = Kind::prefixed;
-        r.prefix = "номер";
-        r.number = ru_read_number(rest, false);
-        r.weight = r.number.weight + prefixed_base;
-        if (r.number.ok())
-            best.offer(r);
+        if (const ParsedNumber number = ru_read_number(rest, false); number.ok())
+            best.offer(prefixed("номер", number));
     }
     if (text.find(' ') != std::string_view::npos || text.find("\u00A0") != std::string_view::npos)
         return best.reading;

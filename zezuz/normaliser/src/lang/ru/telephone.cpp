@@ -61,6 +61,16 @@ bool rest_groups(std::string_view text, std::vector<std::string_view>& groups)
     }
 }
 
+// An area code in parentheses and the groups after it.
+bool area_and_rest(std::string_view text, std::vector<std::string_view>& groups)
+{
+    const auto area = area_in_parens(text);
+    if (!area)
+        return false;
+    groups.push_back(area->first);
+    return rest_groups(area->second, groups);
+}
+
 std::optional<TelephoneReading> read_telephone(std::string_view text)
 {
     TelephoneReading r;
@@ -90,15 +100,8 @@ std::optional<TelephoneReading> read_telephone(std::string_view text)
         if (digit_run(text) != 1 || text.size() < 3 || !is_separator(text[1]))
             return std::nullopt;
         r.groups.push_back(text.substr(0, 1));
-        if (text[2] == '(') {
-            const auto area = area_in_parens(text.substr(2));
-            if (!area)
-                return std::nullopt;
-            r.groups.push_back(area->first);
-            if (!rest_groups(area->second, r.groups))
-                return std::nullopt;
-            return r;
-        }
+        if (text[2] == '(')
+            return area_and_rest(text.substr(2), r.groups) ? std::optional(r) : std::nullopt;
         if (text[1] != '-' || text.size() != 15)
             return std::nullopt;
         for (const auto& [at, length] : {std::pair{2, 3}, {6, 3}, {10, 2}, {13, 2}}) {
@@ -109,13 +112,7 @@ std::optional<TelephoneReading> read_telephone(std::string_view text)
         }
         return r;
     }
-    const auto area = area_in_parens(text);
-    if (!area)
-        return std::nullopt;
-    r.groups.push_back(area->first);
-    if (!rest_groups(area->second, r.groups))
-        return std::nullopt;
-    return r;
+    return area_and_rest(text, r.groups) ? std::optional(r) : std::nullopt;
 }
 
 std::string cardinal_of(std::string_view digits)
