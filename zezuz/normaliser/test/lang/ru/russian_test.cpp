@@ -10,6 +10,7 @@
 #include "lang/ru/roman.h"
 #include "lang/ru/tables.h"
 #include "lang/ru/units.h"
+#include "lang/ru/verbalise.h"
 #include "registry.h"
 #include "text/utf8.h"
 #include "text_scratch.h"
@@ -43,6 +44,19 @@ TEST(RussianLanguage, ASecondBorrowFailsOnlyItsSentence)
         EXPECT_EQ(normalize_sentence(ru_language(), "Он проехал 5 км."), std::nullopt);
     }
     EXPECT_EQ(normalize_sentence(ru_language(), "Он проехал 5 км."), "Он проехал пять километров.");
+}
+
+TEST(RussianVerbaliser, SpeaksOnlyItemsOfTokens)
+{
+    const auto items = parse_token_text("tokens { name: \"Он\" } tokens { cardinal { integer: \"пять\" } }");
+    ASSERT_TRUE(items);
+    EXPECT_EQ(ru_verbalize_sentence(ru_language(), *items), "Он пять");
+    const auto other = parse_token_text("words { name: \"Он\" }");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(ru_verbalize_sentence(ru_language(), *other), std::nullopt);
+    const auto unspoken = parse_token_text("tokens { date { month: \"мая\" year: \"двадцатого\" } }");
+    ASSERT_TRUE(unspoken);
+    EXPECT_EQ(ru_verbalize_sentence(ru_language(), *unspoken), std::nullopt);
 }
 
 TEST(RussianNumberWords, SpellCardinalsInTheirCasesAndGenders)
