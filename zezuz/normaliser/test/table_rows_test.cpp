@@ -10,6 +10,7 @@
 #include "lang/it/embedded_tables.h"
 #include "lang/pl/embedded_tables.h"
 #include "lang/pt/embedded_tables.h"
+#include "lang/ru/embedded_tables.h"
 #include "tables/embedded_shared_rows.h"
 #include "tables/shared_rows.h"
 #include "text/table_index.h"
@@ -213,6 +214,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("it", it::tables::embedded_tables);
     check("pl", pl::tables::embedded_tables);
     check("pt", pt::tables::embedded_tables);
+    check("ru", ru::tables::embedded_tables);
     check("shared", shared_rows::embedded_tables);
     EXPECT_EQ(checked, recorded.size()) << "a recorded table is no longer embedded";
 }

@@ -1,0 +1,36 @@
+#pragma once
+// Character tests and small UTF-8 helpers the Russian readers share: the
+// Russian alphabet, ASCII letters and digits, Unicode whitespace, the word
+// test of the tagger, and the first or last character of a text.
+
+#include <string>
+#include <string_view>
+
+namespace tavro::normaliser::ru {
+
+inline bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+inline bool is_latin(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+inline bool is_cyrillic(char32_t c) { return (c >= 0x410 && c <= 0x44F) || c == 0x401 || c == 0x451; }
+inline char32_t ascii_lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
+inline bool is_vulgar_fraction(char32_t c) { return (c >= 0xBC && c <= 0xBE) || (c >= 0x2150 && c <= 0x215E); }
+// The Unicode White_Space characters.
+bool is_white_space(char32_t c);
+// An ASCII letter or digit, or from U+0080 on an Alphabetic or Numeric one:
+// a character that continues a word.
+bool is_word_char(char32_t c);
+
+// The first and last characters of a UTF-8 text; 0 for an empty text.
+char32_t first_char(std::string_view text);
+char32_t last_char(std::string_view text);
+// The byte length of the first character.
+std::size_t first_char_size(std::string_view text);
+bool all_digits(std::string_view text);
+bool all_cyrillic(std::string_view text);
+bool contains_cyrillic(std::string_view text);
+// The text with its first character in capitals (Russian and ASCII letters;
+// others stay), or wholly in capitals.
+std::string capitalize_first(std::string_view text);
+std::string to_upper(std::string_view text);
+std::string to_lower(std::string_view text);
+
+} // namespace tavro::normaliser::ru

@@ -1,0 +1,28 @@
+#pragma once
+// Pieces of the measure reader the money reader shares.
+
+#include "lang/ru/units.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavro::normaliser::ru {
+
+// The weight of a reading whose number weighs number_weight: the base
+// added in the lattice's units.
+std::int64_t ru_number_reading_weight(std::int64_t number_weight, double base);
+// The cardinal words of n with the unit's noun in the form n asks for.
+std::string ru_count_with_unit(std::uint64_t n, const UnitEntry& unit);
+// Whether a text is an approximate-quantity word and the rest after it:
+// "~" (read "около") or one of the words at the start of a Russian text.
+struct ApproxWord {
+    std::string_view word;
+    std::string_view rest;
+};
+std::optional<ApproxWord> ru_approx_word(std::string_view text);
+// One to four digits, the first of them 1 to 9.
+bool ru_short_number(std::string_view text);
+
+} // namespace tavro::normaliser::ru

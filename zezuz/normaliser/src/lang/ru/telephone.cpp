@@ -1,0 +1,167 @@
+// Telephone numbers: "+7 (495) 123-45-67", "8 (800) 555-35-35",
+// "8-800-555-35-35" and "(495) 123-45-67", spoken group by group.
+
+#include "lang/ru/chars.h"
+#include "lang/ru/classes.h"
+#include "lang/ru/number.h"
+#include "lang/ru/unsigned_number.h"
+
+#include <vector>
+
+namespace tavro::normaliser::ru {
+namespace {
+
+constexpr std::int64_t telephone_weight = 1100000;
+
+struct TelephoneReading {
+    std::vector<std::string_view> groups;
+    bool country_code = false;
+};
+
+bool is_separator(char c)
+{
+    return c == ' ' || c == '-' || c == '.';
+}
+
+std::size_t digit_run(std::string_view text)
+{
+    std::size_t n = 0;
+    while (n < text.size() && is_digit(static_cast<unsigned char>(text[n])))
+        ++n;
+    return n;
+}
+
+// "(" two to four digits ")" and a space: the digits and what follows.
+std::optional<std::pair<std::string_view, std::string_view>> area_in_parens(std::string_view text)
+{
+    if (!text.starts_with('('))
+        return std::nullopt;
+    const std::size_t digits = digit_run(text.substr(1));
+    if (digits < 2 || digits > 4 || text.size() < digits + 3 || text[1 + digits] != ')' || text[2 + digits] != ' ')
+        return std::nullopt;
+    return std::make_pair(text.substr(1, digits), text.substr(3 + digits));
+}
+
+// Two to four groups of two to four digits, one separator between each.
+bool rest_groups(std::string_view text, std::vector<std::string_view>& groups)
+{
+    std::size_t count = 0;
+    for (std::size_t at = 0;;) {
+        const std::size_t digits = digit_run(text.substr(at));
+        if (digits < 2 || digits > 4)
+            return false;
+        groups.push_back(text.substr(at, digits));
+        ++count;
+        at += digits;
+        if (at == text.size())
+            return count >= 2 && count <= 4;
+        if (!is_separator(text[at]) || at + 1 == text.size())
+            return false;
+        ++at;
+    }
+}
+
+// An area code in parentheses and the groups after it.
+bool area_and_rest(std::string_view text, std::vector<std::string_view>& groups)
+{
+    const auto area = area_in_parens(text);
+    if (!area)
+        return false;
+    groups.push_back(area->first);
+    return rest_groups(area->second, groups);
+}
+
+std::optional<TelephoneReading> read_telephone(std::string_view text)
+{
+    TelephoneReading r;
+    if (text.starts_with('+')) {
+        const std::size_t code = digit_run(text.substr(1));
+        if (code < 1 || code > 3 || text[1] == '0' || text.size() <= code + 2 || !is_separator(text[1 + code]))
+            return std::nullopt;
+        r.country_code = true;
+        r.groups.push_back(text.substr(1, code));
+        const std::string_view after = text.substr(code + 2);
+        std::string_view rest;
+        if (const auto area = area_in_parens(after)) {
+            r.groups.push_back(area->first);
+            rest = area->second;
+        } else {
+            const std::size_t area_digits = digit_run(after);
+            if (area_digits < 2 || area_digits > 4 || after.size() <= area_digits || !is_separator(after[area_digits]))
+                return std::nullopt;
+            r.groups.push_back(after.substr(0, area_digits));
+            rest = after.substr(area_digits + 1);
+        }
+        if (!rest_groups(rest, r.groups))
+            return std::nullopt;
+        return r;
+    }
+    if (!text.empty() && is_digit(static_cast<unsigned char>(text[0]))) {
+        if (digit_run(text) != 1 || text.size() < 3 || !is_separator(text[1]))
+            return std::nullopt;
+        r.groups.push_back(text.substr(0, 1));
+        if (text[2] == '(')
+            return area_and_rest(text.substr(2), r.groups) ? std::optional(r) : std::nullopt;
+        if (text[1] != '-' || text.size() != 15)
+            return std::nullopt;
+        for (const auto& [at, length] : {std::pair{2, 3}, {6, 3}, {10, 2}, {13, 2}}) {
+            const std::string_view group = text.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(length));
+            if (!all_digits(group) || (at > 2 && text[static_cast<std::size_t>(at) - 1] != '-'))
+                return std::nullopt;
+            r.groups.push_back(group);
+        }
+        return r;
+    }
+    return area_and_rest(text, r.groups) ? std::optional(r) : std::nullopt;
+}
+
+std::string cardinal_of(std::string_view digits)
+{
+    return ru_cardinal_words(*ru_unsigned_number(digits), false, false);
+}
+
+std::optional<std::string> group_words(std::string_view group)
+{
+    if (group.empty() || group.size() > 4 || !all_digits(group))
+        return std::nullopt;
+    switch (group.size()) {
+    case 1:
+        return cardinal_of(group);
+    case 2:
+        if (group == "00")
+            return "ноль ноль";
+        if (group[0] == '0')
+            return "ноль " + cardinal_of(group.substr(1));
+        return cardinal_of(group);
+    case 3:
+        if (group == "000")
+            return "ноль ноль ноль";
+        if (group.starts_with("00"))
+            return "ноль ноль " + cardinal_of(group.substr(2));
+        if (group[0] == '0')
+            return "ноль " + cardinal_of(group.substr(1));
+        return cardinal_of(group);
+    default:
+        return *group_words(group.substr(0, 2)) + ' ' + *group_words(group.substr(2));
+    }
+}
+
+} // namespace
+
+void ru_telephone_readings(std::string_view span, std::size_t end, ReadingSink& sink)
+{
+    const auto reading = read_telephone(span);
+    if (!reading)
+        return;
+    sink.emit(end, telephone_weight, 0, [&] {
+        std::string spoken;
+        for (std::size_t i = 0; i < reading->groups.size(); ++i) {
+            if (i > 0)
+                spoken += ' ';
+            spoken += i == 0 && reading->country_code ? "плюс " + cardinal_of(reading->groups[0]) : *group_words(reading->groups[i]);
+        }
+        return "telephone { number_part: \"" + spoken + "\" }";
+    });
+}
+
+} // namespace tavro::normaliser::ru

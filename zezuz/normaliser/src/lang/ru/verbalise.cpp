@@ -1,0 +1,267 @@
+#include "lang/ru/verbalise.h"
+
+#include "lang/common/span_matcher.h"
+#include "lang/ru/number.h"
+#include "permute.h"
+#include "tag/fields.h"
+#include "text/utf8.h"
+
+namespace tavro::normaliser::ru {
+namespace {
+
+constexpr std::string_view minus_word = "минус ";
+
+// The value of the first child named key, when it is a quoted value
+// without a double quote.
+std::optional<std::string_view> value_of(const FieldList& fields, std::string_view key)
+{
+    for (const TokenField& field : fields)
+        if (field.key == key) {
+            if (field.kind == TokenField::Kind::nested)
+                return std::nullopt;
+            const auto value = field_string_value(field);
+            return value;
+        }
+    return std::nullopt;
+}
+
+const TokenField* first_named(const FieldList& fields, std::string_view key)
+{
+    for (const TokenField& field : fields)
+        if (field.key == key)
+            return &field;
+    return nullptr;
+}
+
+bool is_true(std::optional<std::string_view> value)
+{
+    return value && *value == "true";
+}
+
+std::optional<std::string> date_words(const FieldList& f)
+{
+    const auto day = value_of(f, "day");
+    const auto month = value_of(f, "month");
+    const auto year = value_of(f, "year");
+    if (day && month && year)
+        return std::string(*day) + ' ' + std::string(*month) + ' ' + std::string(*year);
+    if (day && month && !year)
+        return std::string(*day) + ' ' + std::string(*month);
+    if (year && !day && !month)
+        return std::string(*year);
+    return std::nullopt;
+}
+
+std::optional<std::string> money_words(const FieldList& f)
+{
+    const auto integer = value_of(f, "integer_part");
+    if (!integer)
+        return std::nullopt;
+    const auto negative = value_of(f, "negative");
+    const auto features = value_of(f, "morphosyntactic_features");
+    if (const auto currency = value_of(f, "currency"))
+        return ru_verbalize_money(negative, *currency, *integer, value_of(f, "fractional_part"), features);
+    std::string out;
+    if (negative)
+        out += std::string(*negative) + ' ';
+    out += *integer;
+    if (features)
+        out += ' ' + std::string(*features);
+    return out;
+}
+
+std::optional<std::string> decimal_words(const FieldList& f)
+{
+    const auto integer = value_of(f, "integer_part");
+    const auto fraction = value_of(f, "fractional_part");
+    if (!integer || !fraction)
+        return std::nullopt;
+    std::string out = is_true(value_of(f, "negative")) ? std::string(minus_word) : std::string();
+    out += std::string(*integer) + ' ' + std::string(*fraction);
+    if (const auto quantity = value_of(f, "quantity"))
+        out += ' ' + std::string(*quantity);
+    return out;
+}
+
+std::optional<std::string> cardinal_words(const FieldList& f)
+{
+    const TokenField* integer = first_named(f, "integer");
+    if (integer == nullptr || integer->kind == TokenField::Kind::nested || !field_string_value(*integer))
+        return std::nullopt;
+    const TokenField* negative = first_named(f, "negative");
+    const bool minus = negative != nullptr && negative->kind != TokenField::Kind::nested && is_true(field_string_value(*negative));
+    std::string out = minus ? std::string(minus_word) : std::string();
+    out += *field_string_value(*integer);
+    const TokenField* quantity = first_named(f, "quantity");
+    if (quantity != nullptr && quantity->kind != TokenField::Kind::nested && field_string_value(*quantity))
+        out += ' ' + std::string(*field_string_value(*quantity));
+    return out;
+}
+
+std::optional<std::string> fraction_words(const FieldList& f)
+{
+    const auto numerator = value_of(f, "numerator");
+    const auto denominator = value_of(f, "denominator");
+    if (!numerator || !denominator)
+        return std::nullopt;
+    std::string out = is_true(value_of(f, "negative")) ? std::string(minus_word) : std::string();
+    if (const auto integer = value_of(f, "integer_part"))
+        out += std::string(*integer) + ' ';
+    return out + std::string(*numerator) + ' ' + std::string(*denominator);
+}
+
+std::optional<std::string> measure_words(const FieldList& f)
+{
+    const TokenField* cardinal = first_named(f, "cardinal");
+    if (cardinal == nullptr || cardinal->kind != TokenField::Kind::nested)
+        return std::nullopt;
+    const TokenField* integer = first_named(cardinal->children, "integer");
+    if (integer == nullptr)
+        return std::nullopt;
+    const auto value = field_string_value(*integer);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
+}
+
+std::optional<std::string> class_words(const TokenField& token)
+{
+    const FieldList& f = token.children;
+    const std::string& key = token.key;
+    if (key == "date")
+        return date_words(f);
+    if (key == "money")
+        return money_words(f);
+    if (key == "decimal")
+        return decimal_words(f);
+    if (key == "measure")
+        return measure_words(f);
+    if (key == "cardinal")
+        return cardinal_words(f);
+    if (key == "fraction")
+        return fraction_words(f);
+    std::string_view only;
+    if (key == "time")
+        only = "hours";
+    else if (key == "ordinal")
+        only = "integer";
+    else if (key == "telephone")
+        only = "number_part";
+    else if (key == "electronic")
+        only = "username";
+    else
+        return std::nullopt;
+    const TokenField* field = first_named(f, only);
+    if (field == nullptr || field->kind == TokenField::Kind::nested || !field_string_value(*field))
+        return std::nullopt;
+    return std::string(*field_string_value(*field));
+}
+
+// The single value of a one-child nested field named key, non-empty.
+std::optional<std::string_view> single_value(const TokenField& field, std::string_view key)
+{
+    if (field.kind != TokenField::Kind::nested || field.children.size() != 1 || field.children[0].key != key)
+        return std::nullopt;
+    const auto value = field_string_value(field.children[0]);
+    if (!value || value->empty())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::string_view> shortcut(const TokenField& only)
+{
+    if (only.key == "name" && only.kind == TokenField::Kind::text && only.value.find(' ') == std::string::npos)
+        return field_string_value(only);
+    if (only.key == "cardinal")
+        return single_value(only, "integer");
+    if (only.key == "time")
+        return single_value(only, "hours");
+    if (only.key == "measure" && only.kind == TokenField::Kind::nested && only.children.size() == 1 &&
+        only.children[0].key == "cardinal")
+        return single_value(only.children[0], "integer");
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> ru_verbalize_token(const FieldList& fields)
+{
+    if (auto plain = verbalize_plain_word(fields))
+        return plain;
+    if (fields.size() != 1 || fields[0].kind != TokenField::Kind::nested)
+        return std::nullopt;
+    auto words = class_words(fields[0]);
+    if (words)
+        *words = nbsp_to_space(*words);
+    return words;
+}
+
+std::optional<std::string> ru_verbalize_sentence(const Language&, const TokenItems& items)
+{
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const FieldList& item = items[i];
+        if (item.size() != 1 || item[0].key != field_key::tokens || item[0].kind != TokenField::Kind::nested)
+            return std::nullopt;
+        if (i > 0)
+            out += ' ';
+        const FieldList& children = item[0].children;
+        if (children.size() == 1) {
+            if (const auto value = shortcut(children[0])) {
+                split_on_nbsp(out, *value);
+                continue;
+            }
+        }
+        const auto spoken = permute_verbalize(children, ru_verbalize_token);
+        if (!spoken)
+            return std::nullopt;
+        out += *spoken;
+    }
+    return out;
+}
+
+std::string ru_amount_with_noun(std::string_view words, const UnitEntry& unit)
+{
+    for (char32_t marker = 0xE031; marker <= 0xE034; ++marker) {
+        std::string written;
+        append_utf8(written, marker);
+        if (words.ends_with(written)) {
+            words.remove_suffix(written.size());
+            return ru_agree_with_unit(std::string(words), static_cast<int>(marker - 0xE031), unit);
+        }
+    }
+    return std::string(words) + ' ' + unit.forms[form_many];
+}
+
+std::optional<std::string> ru_verbalize_money(std::optional<std::string_view> negative, std::string_view currency,
+                                              std::string_view integer_part,
+                                              std::optional<std::string_view> fractional_part,
+                                              std::optional<std::string_view> extra_words)
+{
+    const UnitEntry* major = nullptr;
+    for (const UnitEntry& e : ru_currencies())
+        if (e.key == currency) {
+            major = &e;
+            break;
+        }
+    if (major == nullptr)
+        return std::nullopt;
+    std::string out;
+    if (negative)
+        out += std::string(*negative) + ' ';
+    out += ru_amount_with_noun(integer_part, *major);
+    if (fractional_part) {
+        const UnitEntry* minor = nullptr;
+        for (const UnitEntry& e : ru_minor_units_by_major())
+            if (e.key == currency) {
+                minor = &e;
+                break;
+            }
+        if (minor == nullptr)
+            return std::nullopt;
+        out += ' ' + ru_amount_with_noun(*fractional_part, *minor);
+    }
+    if (extra_words)
+        out += ' ' + std::string(*extra_words);
+    return nbsp_to_space(out);
+}
+
+} // namespace tavro::normaliser::ru

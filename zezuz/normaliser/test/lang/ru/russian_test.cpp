@@ -1,0 +1,292 @@
+// The Russian pieces the golden tables reach only indirectly: the language
+// object, the number words in their cases and genders, the tables and their
+// indexes, the span pre-filter, the Roman numerals' proposer and writer,
+// and a fault of a reader that borrows the tagger's scratch again.
+
+#include "lang/common/numbers.h"
+#include "lang/ru/mod.h"
+#include "lang/ru/number.h"
+#include "lang/ru/prefilter.h"
+#include "lang/ru/roman.h"
+#include "lang/ru/tables.h"
+#include "lang/ru/units.h"
+#include "lang/ru/verbalise.h"
+#include "registry.h"
+#include "text/utf8.h"
+#include "text_scratch.h"
+#include "wrapper/normalise.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::normaliser::ru {
+namespace {
+
+TEST(RussianLanguage, IsOneObjectWithProfileThreeAndOneTagger)
+{
+    const Language& language = ru_language();
+    EXPECT_EQ(&language, &ru_language());
+    EXPECT_EQ(language_for_code("ru"), &language);
+    EXPECT_EQ(language.code(), "ru");
+    EXPECT_EQ(language.segmentation_profile().number, 3);
+    EXPECT_EQ(language.segmentation_profile().whitespace_weight, 1100000);
+    EXPECT_EQ(language.taggers().size(), 1u);
+    EXPECT_NE(language.span_matcher(), nullptr);
+}
+
+// A reader that calls back into the tagger borrows its span text twice:
+// the fault stays in its sentence, and the next sentence on the thread is
+// normalised.
+TEST(RussianLanguage, ASecondBorrowFailsOnlyItsSentence)
+{
+    {
+        auto held = call_scratch<RuSpanText>();
+        EXPECT_THROW(call_scratch<RuSpanText>(), std::logic_error);
+        EXPECT_EQ(normalize_sentence(ru_language(), "Он проехал 5 км."), std::nullopt);
+    }
+    EXPECT_EQ(normalize_sentence(ru_language(), "Он проехал 5 км."), "Он проехал пять километров.");
+}
+
+TEST(RussianVerbaliser, SpeaksOnlyItemsOfTokens)
+{
+    const auto items = parse_token_text("tokens { name: \"Он\" } tokens { cardinal { integer: \"пять\" } }");
+    ASSERT_TRUE(items);
+    EXPECT_EQ(ru_verbalize_sentence(ru_language(), *items), "Он пять");
+    const auto other = parse_token_text("words { name: \"Он\" }");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(ru_verbalize_sentence(ru_language(), *other), std::nullopt);
+    const auto unspoken = parse_token_text("tokens { date { month: \"мая\" year: \"двадцатого\" } }");
+    ASSERT_TRUE(unspoken);
+    EXPECT_EQ(ru_verbalize_sentence(ru_language(), *unspoken), std::nullopt);
+}
+
+TEST(RussianNumberWords, SpellCardinalsInTheirCasesAndGenders)
+{
+    struct Case {
+        std::uint64_t value;
+        bool feminine;
+        bool genitive;
+        const char* words;
+    };
+    for (const Case& c : {Case{0, false, false, "ноль"}, {0, false, true, "нуля"}, {1, true, false, "одна"},
+                          {2, true, true, "двух"}, {11, false, false, "одиннадцать"}, {40, false, true, "сорока"},
+                          {90, false, true, "девяноста"}, {100, false, true, "ста"}, {200, false, true, "двухсот"},
+                          {1000, false, false, "одна тысяча"}, {2000, false, false, "две тысячи"},
+                          {5000, false, false, "пять тысяч"}, {21000, false, false, "двадцать одна тысяча"},
+                          {1000, false, true, "одной тысячи"}, {2'000'000, false, true, "двух миллионов"},
+                          {999'999'999'999, false, false,
+                           "девятьсот девяносто девять миллиардов девятьсот девяносто девять миллионов девятьсот "
+                           "девяносто девять тысяч девятьсот девяносто девять"}})
+        EXPECT_EQ(ru_cardinal_words(c.value, c.feminine, c.genitive), c.words) << c.value;
+}
+
+TEST(RussianNumberWords, SpellOrdinalsInTwelveForms)
+{
+    struct Case {
+        std::uint64_t value;
+        int form;
+        const char* words;
+    };
+    for (const Case& c : {Case{0, 0, "нулевой"}, {1, 0, "первый"}, {3, 0, "третий"}, {3, 1, "третья"},
+                          {40, 0, "сороковой"}, {40, 4, "сорокового"}, {100, 0, "сотый"}, {101, 0, "сто первый"},
+                          {1000, 0, "тысячный"}, {1001, 0, "тысяча первый"}, {2000, 3, "двухтысячные"},
+                          {11000, 0, "одиннадцатитысячный"}, {21000, 0, "двадцатиоднотысячный"},
+                          {90000, 0, "девяностотысячный"}, {100000, 0, "стотысячный"},
+                          {2'000'000, 0, "двухмиллионный"}, {3'000'000, 0, "трехмиллионный"},
+                          {1'000'000, 0, "миллионный"}, {5, 9, "пятых"}, {3, 11, "третью"}})
+        EXPECT_EQ(ru_ordinal_words(c.value, c.form), c.words) << c.value << " form " << c.form;
+}
+
+TEST(RussianNumberWords, ReadOrdinalsWrittenWithAnEnding)
+{
+    struct Case {
+        const char* written;
+        std::optional<std::string> words;
+    };
+    for (const Case& c : {Case{"21-го", "двадцать первого"}, {"3-я", "третья"}, {"3-ий", "третий"},
+                          {"5-ого", "пятого"}, {"7-х", std::nullopt}, {"70-х", "семидесятых"},
+                          {"-5", std::nullopt}, {"5", std::nullopt}, {"5-е", "пятые"}, {"3-е", "третье"},
+                          {"90-е", "девяностые"}, {"0000000000000-й", "нулевой"}, {"1000000000000-й", std::nullopt}})
+        EXPECT_EQ(ru_suffixed_ordinal_words(c.written), c.words) << c.written;
+}
+
+TEST(RussianNumberWords, ReadWrittenNumbersWithWeightAndForm)
+{
+    struct Case {
+        const char* written;
+        bool genitive;
+        std::uint64_t value;
+        std::int64_t weight;
+        std::uint8_t form;
+    };
+    for (const Case& c : {Case{"007", false, 7, 0, form_many}, {"0000000000000", false, 0, 0, form_many},
+                          {"1 000 000", false, 1'000'000, 10000, form_many}, {"2.500", false, 2500, 110000, form_many},
+                          {"21", false, 21, 0, form_one}, {"21", true, 21, 0, form_genitive_one},
+                          {"1.234.567", false, 1'234'567, 110000, form_many}, {"22", true, 22, 0, form_many},
+                          {"1\u00A0000", false, 1000, 10000, form_many}}) {
+        const ParsedNumber n = ru_read_number(c.written, c.genitive);
+        EXPECT_EQ(n.value, c.value) << c.written;
+        EXPECT_EQ(n.weight, c.weight) << c.written;
+        EXPECT_EQ(n.form, c.form) << c.written;
+    }
+    for (const char* refused : {"", "1000000000001", "1 000 000 000 000", "1 000 ", "12 34", "a1", "1 0000"})
+        EXPECT_FALSE(ru_read_number(refused, false).ok()) << refused;
+}
+
+const UnitEntry& unit(const std::vector<UnitEntry>& table, std::string_view key)
+{
+    for (const UnitEntry& e : table)
+        if (e.key == key)
+            return e;
+    throw std::out_of_range(std::string(key));
+}
+
+TEST(RussianNumberWords, AgreeWithTheUnitsGender)
+{
+    EXPECT_EQ(ru_agree_with_unit("двадцать два", form_few, unit(ru_scale_words(), "тысяча")), "двадцать две тысячи");
+    EXPECT_EQ(ru_agree_with_unit("один", form_one, unit(ru_units(), "‰")), "одно промилле");
+    EXPECT_EQ(ru_agree_with_unit("двадцать один", form_one, unit(ru_units(), "т")), "двадцать одна тонна");
+    EXPECT_EQ(ru_agree_with_unit("одиннадцать", form_many, unit(ru_units(), "т")), "одиннадцать тонн");
+    EXPECT_EQ(ru_agree_with_unit("двадцать одного", form_genitive_one, unit(ru_units(), "т")), "двадцать одной тонны");
+    EXPECT_EQ(ru_agree_with_unit("один", form_one, unit(ru_units(), "км")), "один километр");
+}
+
+TEST(RussianTables, HoldTheirRowsWithFiveNounFormsEach)
+{
+    EXPECT_EQ(ru_units().size(), 268u);
+    EXPECT_EQ(ru_currencies().size(), 92u);
+    EXPECT_EQ(ru_minor_units().size(), 5u);
+    EXPECT_EQ(ru_minor_units_by_major().size(), 62u);
+    EXPECT_EQ(ru_scale_words().size(), 15u);
+    EXPECT_EQ(ru_whitelist_rows().size(), 99u);
+    EXPECT_EQ(ru_latin_letter_rows().size(), 38u);
+    EXPECT_EQ(ru_email_domain_words().size(), 17u);
+    EXPECT_EQ(ru_symbol_names().size(), 28u);
+    EXPECT_EQ(ru_top_level_domains().size(), 17u);
+    for (const auto* table : {&ru_units(), &ru_currencies(), &ru_minor_units(), &ru_minor_units_by_major(), &ru_scale_words()})
+        for (const UnitEntry& e : *table)
+            for (const std::string& form : e.forms)
+                EXPECT_FALSE(form.empty()) << e.key;
+    // Derived forms: (A) "метра", "метров"; (C) "джоуля", "джоулей".
+    EXPECT_EQ(unit(ru_units(), "м").forms[2], "метров");
+    EXPECT_EQ(unit(ru_units(), "Дж").forms[1], "джоуля");
+    EXPECT_EQ(unit(ru_units(), "Дж").forms[2], "джоулей");
+    EXPECT_EQ(unit(ru_units(), "мин").forms[4], "минуту");
+    EXPECT_EQ(unit(ru_minor_units_by_major(), "$").forms[3], "цента");
+    EXPECT_EQ(unit(ru_currencies(), "¥").gender, Gender::feminine);
+    EXPECT_EQ(ru_first_letter_name(U'R'), "ар");
+    EXPECT_EQ(ru_first_letter_name(U'w'), "дабл ю");
+    EXPECT_EQ(ru_row_spoken(*ru_find_row(ru_symbol_names(), "-")), "тире");
+    EXPECT_EQ(ru_row_spoken(*ru_find_row(ru_top_level_domains(), "uk")), "uk");
+}
+
+TEST(RussianTables, FindKeysByTheirLastAndFirstCharacters)
+{
+    std::vector<std::string> keys;
+    for (const UnitEntry* e : ru_last_char_candidates(ru_units_by_last_char(), "5 км"))
+        keys.push_back(e->key);
+    const std::vector<std::string> ending_in_m{"км",   "м",     "дм",    "см",   "мм", "мкм", "нм",  "кв. км", "кв.км",
+                                               "кв. м", "кв.м", "куб. м", "Ом", "кОм", "МОм", "атм", "лм"};
+    EXPECT_EQ(keys, ending_in_m);
+    EXPECT_TRUE(ru_last_char_candidates(ru_units_by_last_char(), "").empty());
+    const CodePoints price = to_code_points("5$");
+    EXPECT_TRUE(ru_key_starts_at(ru_currencies_by_edge_char(), price, 1));
+    EXPECT_FALSE(ru_key_starts_at(ru_currencies_by_edge_char(), price, 0));
+    EXPECT_FALSE(ru_key_starts_at(ru_currencies_by_edge_char(), price, 2));
+    // "$US" starts and "US$" ends "$US…US$": each is met once, in table order.
+    std::vector<std::string> met;
+    ru_for_each_edge_candidate(ru_currencies_by_edge_char(), "$5", [&](const UnitEntry& e) {
+        met.push_back(e.key);
+        return true;
+    });
+    EXPECT_EQ(met.front(), "$");
+    EXPECT_EQ(std::count(met.begin(), met.end(), "$"), 1);
+}
+
+ScanState scan(std::string_view text)
+{
+    const CodePoints chars = to_code_points(text);
+    ScanState state = ru_scan_start(chars, 0);
+    std::string prefix;
+    for (std::size_t l = 1; l <= chars.size(); ++l) {
+        ru_scan_char(state, chars[l - 1], prefix, l);
+        append_utf8(prefix, chars[l - 1]);
+    }
+    return state;
+}
+
+TEST(RussianPrefilter, KeepsTheClassesThatMayStillRead)
+{
+    const ScanState half = scan("1/2");
+    EXPECT_TRUE(half.viable[class_fraction]);
+    EXPECT_NE(half.seen & ru_class_confirm_bits[class_fraction], 0);
+    EXPECT_FALSE(scan("½5").viable[class_fraction]);
+    const ScanState minus = scan("-5");
+    EXPECT_TRUE(minus.viable[class_fraction] && minus.viable[class_decimal] && minus.viable[class_cardinal]);
+    EXPECT_FALSE(scan("5-").viable[class_fraction]);
+    const ScanState about = scan("около 5");
+    EXPECT_TRUE(about.viable[class_measure] && about.viable[class_cardinal] && about.viable[class_money]);
+    const ScanState house = scan("дом 5");
+    EXPECT_FALSE(house.viable[class_measure] || house.viable[class_cardinal]);
+    EXPECT_TRUE(scan("5 млн ").viable[class_measure]);
+    EXPECT_FALSE(scan("5 домов ").viable[class_measure] || scan("5 домов ").viable[class_money]);
+    EXPECT_TRUE(scan("5 яблок ").viable[class_measure]);
+    const ScanState pm = scan("5 PM");
+    EXPECT_TRUE(pm.viable[class_time]);
+    EXPECT_NE(pm.seen & ru_class_confirm_bits[class_time], 0);
+    EXPECT_TRUE(scan("www.a ").viable[class_electronic]);
+    EXPECT_FALSE(scan("abc ").viable[class_electronic]);
+    EXPECT_FALSE(scan("5b").viable[class_date]);
+    EXPECT_TRUE(scan("5B").viable[class_date]);
+    EXPECT_TRUE(scan("55").all_digits);
+    EXPECT_FALSE(scan("5 5").all_digits);
+}
+
+TEST(RussianRomanNumerals, ReadCanonicalNumeralsUpToAHundred)
+{
+    EXPECT_EQ(ru_roman_value("XIV"), 14u);
+    EXPECT_EQ(ru_roman_value("C"), 100u);
+    for (const char* refused : {"IIII", "XIIX", "xiv", "CC", ""})
+        EXPECT_EQ(ru_roman_value(refused), std::nullopt) << refused;
+    EXPECT_EQ(ru_roman_token_text("XIV"), "");
+    EXPECT_EQ(ru_roman_token_text("глава C"), "");
+    EXPECT_EQ(ru_roman_token_text("век XX"), "");
+    EXPECT_EQ(ru_roman_token_text("XXXI-XXXII века"), "");
+    EXPECT_EQ(ru_roman_token_text("Людовик XL"), "");
+    EXPECT_EQ(ru_roman_token_text("§V"), "name: \"параграф\u00A0пятый\"");
+    EXPECT_EQ(ru_roman_token_text("ГЛАВА II"), "name: \"ГЛАВА\u00A0вторая\"");
+}
+
+// Every span the proposer offers in every context and with every numeral
+// is one the writer reads.
+TEST(RussianRomanNumerals, TheWriterReadsEverySpanTheProposerOffers)
+{
+    std::vector<std::string> texts;
+    for (unsigned n = 1; n <= 100; ++n) {
+        const std::string numeral = roman_standard_form(n);
+        for (const Rows* rows : {&ru_roman_words_before(), &ru_roman_ruler_names()})
+            for (const TsvRow& row : *rows)
+                texts.push_back(row[0] + ' ' + numeral + " x");
+        for (const TsvRow& row : ru_roman_words_after())
+            texts.push_back(numeral + ' ' + row[0] + " x");
+        texts.push_back("§" + numeral);
+        texts.push_back("§ " + numeral + ".");
+        for (unsigned m : {1u, 20u, 30u, 31u})
+            for (const char* word : {" вв.", " веков", " века", " веках", " век"})
+                texts.push_back(numeral + "-" + roman_standard_form(m) + word);
+    }
+    std::size_t offered = 0;
+    for (const std::string& text : texts) {
+        const CodePoints chars = to_code_points(text);
+        std::vector<SpanCandidate> spans;
+        ru_roman_propose(chars, 0, spans);
+        for (const SpanCandidate& span : spans) {
+            ++offered;
+            const std::string written = to_utf8(std::span(chars).first(span.end));
+            EXPECT_FALSE(ru_roman_token_text(written).empty()) << written;
+        }
+    }
+    EXPECT_GT(offered, 8000u);
+}
+
+} // namespace
+} // namespace tavro::normaliser::ru
