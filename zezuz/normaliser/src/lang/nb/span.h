@@ -1,0 +1,129 @@
+#pragma once
+// What the Norwegian tagger knows of the span it is growing from a word
+// start: its text, the features kept up to date character by character, the
+// running minimum cost that keeps dearer readers from running once a cheaper
+// reading was found, and where candidates go.
+
+#include "language.h"
+#include "lang/nb/reading.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavro::normaliser {
+struct CharSet;
+}
+
+namespace tavro::normaliser::nb {
+
+// The reading families: a candidate's rank, and the base cost of each.
+namespace rank {
+inline constexpr std::int32_t abbreviation = 0;
+inline constexpr std::int32_t telephone = 1000;
+inline constexpr std::int32_t name = 2000;
+inline constexpr std::int32_t time = 3000;
+inline constexpr std::int32_t date = 4000;
+inline constexpr std::int32_t iso_date = 5000;
+inline constexpr std::int32_t ordinal = 6000;
+inline constexpr std::int32_t cardinal = 7000;
+inline constexpr std::int32_t decimal = 8000;
+inline constexpr std::int32_t money = 9000;
+inline constexpr std::int32_t measure = 10000;
+inline constexpr std::int32_t fraction = 11000;
+inline constexpr std::int32_t electronic = 12000;
+inline constexpr std::int32_t as_written = 13000;
+} // namespace rank
+
+namespace base_cost {
+inline constexpr double abbreviation = 1.01;
+inline constexpr double telephone = 1.02;
+inline constexpr double name = 1.03;
+inline constexpr double time = 1.04;
+inline constexpr double date = 1.05;
+inline constexpr double ordinal = 1.06;
+inline constexpr double cardinal = 1.07;
+inline constexpr double decimal = 1.08;
+inline constexpr double money = 1.09;
+inline constexpr double measure = 1.10;
+inline constexpr double fraction = 1.11;
+inline constexpr double electronic = 1.12;
+} // namespace base_cost
+
+inline constexpr std::int64_t unread_weight = 100000000;  // codes, digit strings, phonemes
+inline constexpr std::int64_t plain_word_weight = 99999900; // a word without digits or money signs
+
+struct SpanFeatures {
+    char32_t first = 0;
+    char32_t last = 0;
+    bool has_digit = false;
+    bool all_digits = true;
+    bool no_digit_or_sign = true; // no ASCII digit and none of the money and number signs
+    bool no_punctuation = true;
+    bool no_whitespace = true;
+    bool has_space = false;
+    bool has_letter_or_dash = false;
+    bool has_letter_colon_or_dot = false;
+    bool has_phone_mark = false;   // " ", "(", ")", "-", "."
+    bool has_address_mark = false; // ".", "/", ":", "@", "^"
+    bool has_vulgar_fraction = false;
+    std::uint8_t separator_count = 0; // "-", "." and "/", saturating
+    bool last_is_money_char = false;
+    bool currency_flag = false;
+};
+
+enum class MoneyOutcome : std::uint8_t { not_tried, no_money, money };
+
+// What the tagger's own look at a span found, before any reader ran.
+struct SpanAnalysis {
+    std::optional<std::uint64_t> grouped_cardinal;
+    bool decimal = false;
+    MoneyOutcome money = MoneyOutcome::not_tried;
+    int money_count = 0;
+    bool measure_shape = false;
+    bool measure_found = false;
+
+    bool money_found() const { return money == MoneyOutcome::money && money_count >= 1; }
+};
+
+struct Span {
+    std::string_view text; // UTF-8, exactly as written
+    std::uint32_t end = 0;
+    const SpanFeatures& features;
+    const CharSet& punctuation;
+    std::vector<SpanCandidate>& out;
+    std::int64_t min = std::numeric_limits<std::int64_t>::max();
+
+    // A reading in words as one name field; lowers the running minimum.
+    void push_name(std::string_view words, std::int32_t rank, double cost);
+    // A candidate render spells later; leaves the running minimum.
+    void push_bare(std::int64_t weight, std::int32_t rank);
+    void lower_min(std::int64_t weight);
+};
+
+// The readers run at a span end, in the order the tagger calls them.
+void abbreviation_readings(Span& span);
+void telephone_readings(Span& span);
+void name_readings(Span& span);
+SpanAnalysis analyse_span(Span& span);
+void all_digit_readings(Span& span);
+void module_readings(Span& span, const SpanAnalysis& analysis);
+void direct_readings(Span& span, const SpanAnalysis& analysis);
+void iso_date_readings(Span& span);
+void as_written_readings(Span& span);
+
+// The cardinal variants of a value: 2^k candidates, 0.1 more per variant.
+void push_cardinal_variants(Span& span, std::uint64_t value);
+
+// Whether a character ends a word: not an ASCII letter or digit, nor a
+// letter or number beyond ASCII.
+bool nb_is_word_char(char32_t c);
+bool nb_is_whitespace(char32_t c);
+// The money and number signs a plain word holds none of.
+bool nb_is_number_sign(char32_t c);
+
+} // namespace tavro::normaliser::nb

@@ -1,0 +1,140 @@
+#include "lang/nb/tables.h"
+
+#include "built_once.h"
+#include "lang/nb/embedded_tables.h"
+
+#include <cstdlib>
+
+namespace tavro::normaliser::nb {
+namespace {
+
+using TableText = std::string_view (*)();
+
+template <TableText text>
+const Rows& rows()
+{
+    static const BuiltOnce<Rows> table(+[] { return read_tsv_rows(text()); });
+    return table.get();
+}
+
+const std::string& cell(const TsvRow& row, std::size_t column)
+{
+    static const std::string empty;
+    return column < row.size() ? row[column] : empty;
+}
+
+std::vector<std::string> comma_list(const std::string& cell_text)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < cell_text.size()) {
+        const std::size_t comma = cell_text.find(',', start);
+        const std::size_t end = comma == std::string::npos ? cell_text.size() : comma;
+        out.push_back(cell_text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+std::vector<NbCurrency> build_currencies()
+{
+    std::vector<NbCurrency> out;
+    for (const TsvRow& row : rows<tables::currencies_tsv>())
+        out.push_back({cell(row, 0), cell(row, 1), comma_list(cell(row, 2)), comma_list(cell(row, 3))});
+    return out;
+}
+
+const std::vector<NbCurrency>& currencies()
+{
+    static const BuiltOnce<std::vector<NbCurrency>> table(build_currencies);
+    return table.get();
+}
+
+constexpr std::size_t main_currency_count = 3;
+
+// Words listed by their value in the first column.
+template <TableText text>
+const std::vector<std::string>& words_by_value()
+{
+    static const BuiltOnce<std::vector<std::string>> table(+[] {
+        std::vector<std::string> out;
+        for (const TsvRow& row : rows<text>()) {
+            const auto value = static_cast<std::size_t>(std::strtoul(cell(row, 0).c_str(), nullptr, 10));
+            if (out.size() <= value)
+                out.resize(value + 1);
+            out[value] = cell(row, 1);
+        }
+        return out;
+    });
+    return table.get();
+}
+
+const std::string& word_at(const std::vector<std::string>& words, unsigned value)
+{
+    static const std::string empty;
+    return value < words.size() ? words[value] : empty;
+}
+
+} // namespace
+
+std::span<const NbCurrency> nb_main_currencies()
+{
+    return std::span(currencies()).first(main_currency_count);
+}
+
+std::span<const NbCurrency> nb_other_currencies()
+{
+    return std::span(currencies()).subspan(main_currency_count);
+}
+
+const std::vector<NbMeasureUnit>& nb_measure_units()
+{
+    static const BuiltOnce<std::vector<NbMeasureUnit>> table(+[] {
+        std::vector<NbMeasureUnit> out;
+        for (const TsvRow& row : rows<tables::measure_units_tsv>())
+            out.push_back({cell(row, 0), cell(row, 1), cell(row, 2) == "n"});
+        return out;
+    });
+    return table.get();
+}
+
+const std::vector<NbCountedUnit>& nb_counted_units()
+{
+    static const BuiltOnce<std::vector<NbCountedUnit>> table(+[] {
+        std::vector<NbCountedUnit> out;
+        for (const TsvRow& row : rows<tables::counted_units_tsv>())
+            out.push_back({cell(row, 0), cell(row, 1), cell(row, 2)});
+        return out;
+    });
+    return table.get();
+}
+
+const std::string& nb_unit_word(unsigned value) { return word_at(words_by_value<tables::unit_words_tsv>(), value); }
+const std::string& nb_tens_word(unsigned tens_digit) { return word_at(words_by_value<tables::tens_words_tsv>(), tens_digit); }
+const std::string& nb_ordinal_word(unsigned value) { return word_at(words_by_value<tables::ordinal_words_tsv>(), value); }
+const std::string& nb_month_word(unsigned month) { return word_at(words_by_value<tables::month_names_tsv>(), month); }
+
+const Rows& nb_vulgar_fractions() { return rows<tables::vulgar_fractions_tsv>(); }
+const Rows& nb_slash_fractions() { return rows<tables::slash_fractions_tsv>(); }
+const Rows& nb_fraction_denominators() { return rows<tables::fraction_denominators_tsv>(); }
+const Rows& nb_month_abbreviations() { return rows<tables::month_abbreviations_tsv>(); }
+const Rows& nb_decades() { return rows<tables::decades_tsv>(); }
+const Rows& nb_eras() { return rows<tables::eras_tsv>(); }
+const Rows& nb_time_suffixes() { return rows<tables::time_suffixes_tsv>(); }
+const Rows& nb_time_zones() { return rows<tables::time_zones_tsv>(); }
+const Rows& nb_per_units() { return rows<tables::per_units_tsv>(); }
+const Rows& nb_url_symbols() { return rows<tables::url_symbols_tsv>(); }
+const Rows& nb_domain_endings() { return rows<tables::domain_endings_tsv>(); }
+const Rows& nb_ruler_names() { return rows<tables::ruler_names_tsv>(); }
+const Rows& nb_book_keywords() { return rows<tables::book_keywords_tsv>(); }
+const Rows& nb_span_lead_words() { return rows<tables::span_lead_words_tsv>(); }
+
+std::optional<std::string_view> nb_look_up(const Rows& table, std::string_view written)
+{
+    for (const TsvRow& row : table)
+        if (cell(row, 0) == written)
+            return std::string_view(cell(row, 1));
+    return std::nullopt;
+}
+
+} // namespace tavro::normaliser::nb
