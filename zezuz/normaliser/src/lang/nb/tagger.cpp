@@ -28,6 +28,14 @@ constexpr std::u32string_view currency_signs = U"$\u00A2\u00A3\u00A5\u058F\u09F3
                                                U"\u20B1\u20B4\u20B5\u20B8\u20B9\u20BA\u20BD";
 constexpr std::array<std::string_view, 5> currency_word_endings{"britiske pund", "yen", "euro", "kr", "dollar"};
 
+// No reading is longer: a money range of two fifteen-digit amounts holds
+// twelve spaces and about sixty bytes, a web address some hundreds of bytes.
+// Without these bounds a span from every digit grew to the end of the text
+// and 2 KB of digits took seconds.
+constexpr std::size_t most_span_spaces = 12;
+constexpr std::size_t longest_spaced_span = 64;  // bytes, once the span holds whitespace
+constexpr std::size_t longest_read_span = 256;   // bytes; beyond, only the pass-through reads
+
 bool in(std::u32string_view set, char32_t c)
 {
     return set.find(c) != std::u32string_view::npos;
@@ -89,6 +97,10 @@ bool is_span_end(std::span<const char32_t> chars, std::size_t end)
 
 void read_span_end(Span& span)
 {
+    if (span.text.size() > longest_read_span) {
+        as_written_readings(span);
+        return;
+    }
     if (span.features.all_digits) {
         all_digit_readings(span);
         return;
@@ -177,14 +189,17 @@ void NbTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     SpanFeatures features;
     features.first = chars[pos];
     const bool letter_first = is_ascii_letter(chars[pos]) || (chars[pos] >= 0x80 && is_alphabetic(chars[pos]));
-    bool first_space = true;
+    const bool bracketed = chars[pos] == '[';
+    std::size_t spaces = 0;
     for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
         const char32_t c = chars[end - 1];
-        if (c == ' ' && first_space) {
-            first_space = false;
-            if (letter_first && !may_take_first_space(text))
-                return;
-        }
+        if (c == ' ' && ++spaces == 1 && letter_first && !may_take_first_space(text))
+            return;
+        if (!bracketed && !features.no_whitespace &&
+            (spaces > most_span_spaces || text.size() >= longest_spaced_span))
+            return;
+        if (!features.no_whitespace && text.size() >= longest_read_span)
+            return;
         append_utf8(text, c);
         update_features(features, matcher_.members(), c, text);
         if (!is_span_end(chars, end))

@@ -84,22 +84,23 @@ bool phonemes(std::span<const char32_t> inner, const CharSet& punctuation)
     return (reached.back() & (after_phoneme | after_break)) != 0;
 }
 
-bool bracketed_span(const Span& span, std::span<const char32_t> chars)
+bool bracketed_span(const Span& span)
 {
-    if (span.text.size() < 3 || chars.front() != '[' || chars.back() != ']')
+    const std::string_view text = span.text;
+    if (text.size() < 3 || text.front() != '[' || text.back() != ']')
         return false;
-    const auto inner = chars.subspan(1, chars.size() - 2);
-    return code_words(inner) || phonemes(inner, span.punctuation);
+    const CodePoints chars = to_code_points(text.substr(1, text.size() - 2));
+    return code_words(chars) || phonemes(chars, span.punctuation);
 }
 
 } // namespace
 
 void as_written_readings(Span& span)
 {
-    if (span.min < unread_weight || !quotable(span.text))
+    // Only a span holding a space can hold a quote followed by one.
+    if (span.min < unread_weight || (!span.features.no_whitespace && !quotable(span.text)))
         return;
-    const CodePoints chars = to_code_points(span.text);
-    if (bracketed_span(span, chars)) {
+    if (bracketed_span(span)) {
         span.push_bare(unread_weight, rank::as_written);
         return;
     }
