@@ -185,6 +185,10 @@ Readings nb_fraction_readings(std::string_view text)
         return out;
     for (std::size_t o = utf8_length(static_cast<unsigned char>(rest[0])); o < rest.size();
          o += utf8_length(static_cast<unsigned char>(rest[o]))) {
+        // A whole part holding any other byte never reads, nor does a longer one.
+        const char last = rest[o - 1];
+        if (!is_ascii_digit(last) && last != ' ' && last != '.')
+            break;
         const Readings fractions = nb_fraction_words(rest.substr(o));
         if (fractions.empty())
             continue;

@@ -110,7 +110,7 @@ Texts nb_time_readings(std::string_view text)
         if (starts_with(text, prefix))
             for (const std::string& reading : clock_or_hour(text.substr(prefix.size())))
                 out.push_back("klokken " + reading);
-    for (const TsvRow& suffix : nb_time_suffixes())
+    for (const TsvRow& suffix : nb_time_suffixes().rows)
         if (ends_with(text, suffix[0]))
             for (const std::string& reading :
                  clock_or_hour(drop_trailing_space(text.substr(0, text.size() - suffix[0].size()))))

@@ -140,7 +140,7 @@ Readings nb_date_readings(std::string_view text)
     }
     if (const auto decade = nb_look_up(nb_decades(), text))
         out.push_back({std::string(*decade), 0.0});
-    for (const TsvRow& era : nb_eras()) {
+    for (const TsvRow& era : nb_eras().rows) {
         if (!ends_with(text, era[0]))
             continue;
         if (const auto number = nb_spell_cardinal(drop_trailing_space(text.substr(0, text.size() - era[0].size()))))

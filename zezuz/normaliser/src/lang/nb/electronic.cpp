@@ -48,7 +48,7 @@ void web_address(std::string_view text, Readings& out)
 
 void known_domain(std::string_view text, Readings& out)
 {
-    for (const TsvRow& ending : nb_domain_endings()) {
+    for (const TsvRow& ending : nb_domain_endings().rows) {
         if (text.size() <= ending[0].size() || !ends_with(text, ending[0]))
             continue;
         const std::string_view name = text.substr(0, text.size() - ending[0].size());

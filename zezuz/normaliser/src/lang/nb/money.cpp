@@ -41,14 +41,9 @@ const AffixIndex& affix_index()
     return index.get();
 }
 
-struct MoneyChars {
-    std::array<bool, 128> ascii{};
-    std::vector<char32_t> others; // sorted, no repeats
-};
-
-MoneyChars build_money_chars()
+NbMoneyChars build_money_chars()
 {
-    MoneyChars chars;
+    NbMoneyChars chars;
     const auto add = [&](std::string_view text) {
         for (std::size_t i = 0; i < text.size();) {
             std::size_t length = 0;
@@ -86,7 +81,7 @@ Buckets build_money_endings()
     for (const NbCurrency& currency : nb_other_currencies())
         for (const std::string& suffix : currency.suffixes)
             file(suffix);
-    for (const TsvRow& per_unit : nb_per_units())
+    for (const TsvRow& per_unit : nb_per_units().rows)
         file(per_unit[0]);
     for (const std::string_view ending : {"k", "K", "M", "m", ",-"})
         file(ending);
@@ -183,13 +178,17 @@ bool nb_has_non_amount_byte(std::string_view bytes)
     });
 }
 
-bool nb_money_char(char32_t c)
+bool NbMoneyChars::contains(char32_t c) const
 {
-    static const BuiltOnce<MoneyChars> chars(build_money_chars);
     if (c < 128)
-        return chars.get().ascii[c];
-    const auto& others = chars.get().others;
+        return ascii[c];
     return std::binary_search(others.begin(), others.end(), c);
+}
+
+const NbMoneyChars& nb_money_chars()
+{
+    static const BuiltOnce<NbMoneyChars> chars(build_money_chars);
+    return chars.get();
 }
 
 const std::vector<std::string>& nb_money_endings(unsigned char last)
@@ -294,7 +293,7 @@ Texts nb_read_money(std::string_view text)
     Texts out;
     for (const std::string& reading : nb_money_readings(rest))
         out.push_back(std::string(sign) + reading);
-    for (const TsvRow& per_unit : nb_per_units()) {
+    for (const TsvRow& per_unit : nb_per_units().rows) {
         if (!ends_with(rest, per_unit[0]))
             continue;
         for (const std::string& reading : nb_money_readings(rest.substr(0, rest.size() - per_unit[0].size())))

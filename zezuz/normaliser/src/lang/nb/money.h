@@ -6,6 +6,7 @@
 
 #include "lang/nb/reading.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,14 @@ std::optional<std::string> nb_money_major(std::string_view text, std::string_vie
 bool nb_looks_like_money(std::string_view text);
 bool nb_has_non_amount_byte(std::string_view bytes);
 
-// Whether a character may stand in a written amount.
-bool nb_money_char(char32_t c);
+// The characters that may stand in a written amount.
+struct NbMoneyChars {
+    std::array<bool, 128> ascii{};
+    std::vector<char32_t> others; // sorted, no repeats
+
+    bool contains(char32_t c) const;
+};
+const NbMoneyChars& nb_money_chars();
 // The texts an amount may end with whose last byte is `last`.
 const std::vector<std::string>& nb_money_endings(unsigned char last);
 

@@ -61,20 +61,22 @@ std::string nb_decimal_text(std::uint64_t value)
 
 std::optional<std::uint64_t> nb_parse_grouped_digits(std::string_view text)
 {
-    if (text.empty() || text.size() > 3 * longest_number)
+    // Fifteen digits with a separator before every three but the first.
+    constexpr std::size_t longest_text = longest_number + longest_number / 3;
+    if (text.empty() || text.size() > longest_text || !is_ascii_digit(text[0]))
         return std::nullopt;
-    std::u32string chars;
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80)
+    std::array<char32_t, longest_text> chars{};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
             return std::nullopt;
-        chars.push_back(static_cast<char32_t>(c));
+        chars[i] = static_cast<char32_t>(text[i]);
     }
     DigitGroupOptions options;
     options.separators = U" .";
     options.longest_head = longest_number;
     options.longest_ungrouped = longest_number;
-    const auto read = read_digit_groups(chars, 0, options);
-    if (!read || read->end != chars.size() || read->digits.size() > longest_number)
+    const auto read = read_digit_groups(std::span(chars).first(text.size()), 0, options);
+    if (!read || read->end != text.size() || read->digits.size() > longest_number)
         return std::nullopt;
     if (read->digits.size() > 1 && read->digits[0] == '0')
         return std::nullopt;

@@ -17,6 +17,19 @@ const Rows& rows()
     return table.get();
 }
 
+template <TableText text>
+const NbTable& table()
+{
+    static const BuiltOnce<NbTable> built(+[] {
+        NbTable out{read_tsv_rows(text()), {}};
+        out.spoken.reserve(out.rows.size());
+        for (const TsvRow& row : out.rows)
+            out.spoken.emplace(row[0], row[1]);
+        return out;
+    });
+    return built.get();
+}
+
 const std::string& cell(const TsvRow& row, std::size_t column)
 {
     static const std::string empty;
@@ -114,27 +127,24 @@ const std::string& nb_tens_word(unsigned tens_digit) { return word_at(words_by_v
 const std::string& nb_ordinal_word(unsigned value) { return word_at(words_by_value<tables::ordinal_words_tsv>(), value); }
 const std::string& nb_month_word(unsigned month) { return word_at(words_by_value<tables::month_names_tsv>(), month); }
 
-const Rows& nb_vulgar_fractions() { return rows<tables::vulgar_fractions_tsv>(); }
-const Rows& nb_slash_fractions() { return rows<tables::slash_fractions_tsv>(); }
-const Rows& nb_fraction_denominators() { return rows<tables::fraction_denominators_tsv>(); }
-const Rows& nb_month_abbreviations() { return rows<tables::month_abbreviations_tsv>(); }
-const Rows& nb_decades() { return rows<tables::decades_tsv>(); }
-const Rows& nb_eras() { return rows<tables::eras_tsv>(); }
-const Rows& nb_time_suffixes() { return rows<tables::time_suffixes_tsv>(); }
-const Rows& nb_time_zones() { return rows<tables::time_zones_tsv>(); }
-const Rows& nb_per_units() { return rows<tables::per_units_tsv>(); }
-const Rows& nb_url_symbols() { return rows<tables::url_symbols_tsv>(); }
-const Rows& nb_domain_endings() { return rows<tables::domain_endings_tsv>(); }
-const Rows& nb_ruler_names() { return rows<tables::ruler_names_tsv>(); }
-const Rows& nb_book_keywords() { return rows<tables::book_keywords_tsv>(); }
-const Rows& nb_span_lead_words() { return rows<tables::span_lead_words_tsv>(); }
+const NbTable& nb_vulgar_fractions() { return table<tables::vulgar_fractions_tsv>(); }
+const NbTable& nb_slash_fractions() { return table<tables::slash_fractions_tsv>(); }
+const NbTable& nb_fraction_denominators() { return table<tables::fraction_denominators_tsv>(); }
+const NbTable& nb_month_abbreviations() { return table<tables::month_abbreviations_tsv>(); }
+const NbTable& nb_decades() { return table<tables::decades_tsv>(); }
+const NbTable& nb_eras() { return table<tables::eras_tsv>(); }
+const NbTable& nb_time_suffixes() { return table<tables::time_suffixes_tsv>(); }
+const NbTable& nb_time_zones() { return table<tables::time_zones_tsv>(); }
+const NbTable& nb_per_units() { return table<tables::per_units_tsv>(); }
+const NbTable& nb_url_symbols() { return table<tables::url_symbols_tsv>(); }
+const NbTable& nb_domain_endings() { return table<tables::domain_endings_tsv>(); }
+const NbTable& nb_ruler_names() { return table<tables::ruler_names_tsv>(); }
+const NbTable& nb_book_keywords() { return table<tables::book_keywords_tsv>(); }
+const NbTable& nb_span_lead_words() { return table<tables::span_lead_words_tsv>(); }
 
-std::optional<std::string_view> nb_look_up(const Rows& table, std::string_view written)
+std::optional<std::string_view> nb_look_up(const NbTable& table, std::string_view written)
 {
-    for (const TsvRow& row : table)
-        if (cell(row, 0) == written)
-            return std::string_view(cell(row, 1));
-    return std::nullopt;
+    return look_up(table.spoken, written);
 }
 
 } // namespace tavro::normaliser::nb

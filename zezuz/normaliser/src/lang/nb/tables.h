@@ -2,6 +2,7 @@
 // The Norwegian word tables, each a .tsv file in tables/ compiled into the
 // library and read once on first use.
 
+#include "tables/text_tables.h"
 #include "text/word_table.h"
 
 #include <optional>
@@ -13,6 +14,13 @@
 namespace tavro::normaliser::nb {
 
 using Rows = std::vector<TsvRow>;
+
+// A two-column table (written, spoken): its rows in file order and the
+// spoken form of each written form's first row.
+struct NbTable {
+    Rows rows;
+    TextMap spoken;
+};
 
 struct NbCurrency {
     std::string name;
@@ -46,23 +54,22 @@ const std::string& nb_tens_word(unsigned tens_digit);
 const std::string& nb_ordinal_word(unsigned value);
 const std::string& nb_month_word(unsigned month);
 
-// Two-column tables (written, spoken) in file order.
-const Rows& nb_vulgar_fractions();
-const Rows& nb_slash_fractions();
-const Rows& nb_fraction_denominators();
-const Rows& nb_month_abbreviations();
-const Rows& nb_decades();
-const Rows& nb_eras();
-const Rows& nb_time_suffixes();
-const Rows& nb_time_zones();
-const Rows& nb_per_units();
-const Rows& nb_url_symbols();
-const Rows& nb_domain_endings();
-const Rows& nb_ruler_names();
-const Rows& nb_book_keywords();
-const Rows& nb_span_lead_words();
+const NbTable& nb_vulgar_fractions();
+const NbTable& nb_slash_fractions();
+const NbTable& nb_fraction_denominators();
+const NbTable& nb_month_abbreviations();
+const NbTable& nb_decades();
+const NbTable& nb_eras();
+const NbTable& nb_time_suffixes();
+const NbTable& nb_time_zones();
+const NbTable& nb_per_units();
+const NbTable& nb_url_symbols();
+const NbTable& nb_domain_endings();
+const NbTable& nb_ruler_names();
+const NbTable& nb_book_keywords();
+const NbTable& nb_span_lead_words();
 
-// The spoken column of the first row written so; none when no row is.
-std::optional<std::string_view> nb_look_up(const Rows& rows, std::string_view written);
+// The spoken form of the first row written so; none when no row is.
+std::optional<std::string_view> nb_look_up(const NbTable& table, std::string_view written);
 
 } // namespace tavro::normaliser::nb

@@ -27,6 +27,7 @@ constexpr std::u32string_view number_signs = U"$\u20AC\u20A9\u00A3\u00A5\u20B9\u
 constexpr std::u32string_view currency_signs = U"$\u00A2\u00A3\u00A5\u058F\u09F3\u0E3F\u20A6\u20A9\u20AA\u20AB\u20AC"
                                                U"\u20B1\u20B4\u20B5\u20B8\u20B9\u20BA\u20BD";
 constexpr std::array<std::string_view, 5> currency_word_endings{"britiske pund", "yen", "euro", "kr", "dollar"};
+constexpr std::u32string_view currency_word_last_chars = U"dnor";
 
 // No reading is longer: a money range of two fifteen-digit amounts holds
 // twelve spaces and about sixty bytes, a web address some hundreds of bytes.
@@ -66,7 +67,8 @@ bool may_take_first_space(std::string_view before)
            nb_look_up(nb_book_keywords(), before);
 }
 
-void update_features(SpanFeatures& f, const CharSet& punctuation, char32_t c, std::string_view text)
+void update_features(SpanFeatures& f, const CharSet& punctuation, const NbMoneyChars& money, char32_t c,
+                     std::string_view text)
 {
     f.last = c;
     const bool digit = is_ascii_digit(c);
@@ -84,10 +86,11 @@ void update_features(SpanFeatures& f, const CharSet& punctuation, char32_t c, st
     f.has_vulgar_fraction |= is_vulgar_fraction(c);
     if (in(U"-./", c) && f.separator_count < 255)
         ++f.separator_count;
-    f.last_is_money_char = nb_money_char(c);
+    f.last_is_money_char = money.contains(c);
     f.currency_flag |= in(currency_signs, c) || (c >= 'A' && c <= 'Z') ||
-                       std::any_of(currency_word_endings.begin(), currency_word_endings.end(),
-                                   [&](std::string_view word) { return text.ends_with(word); });
+                       (in(currency_word_last_chars, c) &&
+                        std::any_of(currency_word_endings.begin(), currency_word_endings.end(),
+                                   [&](std::string_view word) { return text.ends_with(word); }));
 }
 
 bool is_span_end(std::span<const char32_t> chars, std::size_t end)
@@ -154,7 +157,7 @@ void Span::push_bare(std::int64_t weight, std::int32_t rank)
     out.push_back({std::string(), end, weight, rank});
 }
 
-NbTagger::NbTagger() : matcher_(span_matcher_new(nb_span_matcher_weight)) {}
+NbTagger::NbTagger() : matcher_(span_matcher_new(nb_span_matcher_weight)), money_chars_(nb_money_chars()) {}
 
 void NbTagger::propose_approximate(std::span<const char32_t> chars, std::size_t pos,
                                    std::vector<SpanCandidate>& out) const
@@ -201,7 +204,7 @@ void NbTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if (!features.no_whitespace && text.size() >= longest_read_span)
             return;
         append_utf8(text, c);
-        update_features(features, matcher_.members(), c, text);
+        update_features(features, matcher_.members(), money_chars_, c, text);
         if (!is_span_end(chars, end))
             continue;
         Span span{text, static_cast<std::uint32_t>(end), features, matcher_.members(), out};

@@ -6,6 +6,7 @@
 // text and spelled by render only when the lattice chooses them.
 
 #include "lang/common/span_matcher.h"
+#include "lang/nb/money.h"
 #include "language.h"
 
 namespace tavro::normaliser::nb {
@@ -26,6 +27,7 @@ private:
     void propose_approximate(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const;
 
     SpanMatcher matcher_; // its punctuation set marks codes and word breaks
+    const NbMoneyChars& money_chars_;
 };
 
 } // namespace tavro::normaliser::nb

@@ -38,9 +38,10 @@ bool ascii_digit(char32_t c)
     return c >= '0' && c <= '9';
 }
 
-bool ends_with_any(std::string_view text, const Rows& rows)
+bool ends_with_any(std::string_view text, const NbTable& table)
 {
-    return std::any_of(rows.begin(), rows.end(), [&](const TsvRow& row) { return ends_with(text, row[0]); });
+    return std::any_of(table.rows.begin(), table.rows.end(),
+                       [&](const TsvRow& row) { return ends_with(text, row[0]); });
 }
 
 void push_texts(Span& span, const Texts& texts, std::int32_t rank, double cost)
@@ -78,7 +79,7 @@ void clock_times(Span& span)
             for (const std::string& r : rights)
                 readings.push_back(l + " til " + r);
     }
-    for (const TsvRow& zone : nb_time_zones()) {
+    for (const TsvRow& zone : nb_time_zones().rows) {
         for (std::size_t at = text.find(zone[0]); at != std::string_view::npos; at = text.find(zone[0], at + 1)) {
             const std::string_view after = text.substr(at + zone[0].size());
             std::string offset;
