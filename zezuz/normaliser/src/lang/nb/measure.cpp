@@ -70,8 +70,9 @@ char32_t nb_last_char(std::string_view text)
 const NbUnitRows* nb_units_ending_with(char32_t c)
 {
     static const BuiltOnce<UnitIndex> index(build_unit_index);
-    const auto it = index.get().find(c);
-    return it == index.get().end() ? nullptr : &it->second;
+    static const auto& ready = index.get();
+    const auto it = ready.find(c);
+    return it == ready.end() ? nullptr : &it->second;
 }
 
 Readings nb_quantity_readings(std::string_view number, bool neuter)

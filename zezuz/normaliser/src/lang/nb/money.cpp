@@ -38,7 +38,8 @@ AffixIndex build_affix_index()
 const AffixIndex& affix_index()
 {
     static const BuiltOnce<AffixIndex> index(build_affix_index);
-    return index.get();
+    static const auto& ready = index.get();
+    return ready;
 }
 
 NbMoneyChars build_money_chars()
@@ -188,13 +189,15 @@ bool NbMoneyChars::contains(char32_t c) const
 const NbMoneyChars& nb_money_chars()
 {
     static const BuiltOnce<NbMoneyChars> chars(build_money_chars);
-    return chars.get();
+    static const auto& ready = chars.get();
+    return ready;
 }
 
 const std::vector<std::string>& nb_money_endings(unsigned char last)
 {
     static const BuiltOnce<Buckets> buckets(build_money_endings);
-    return buckets.get()[last];
+    static const auto& ready = buckets.get();
+    return ready[last];
 }
 
 bool nb_looks_like_money(std::string_view text)

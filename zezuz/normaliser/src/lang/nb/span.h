@@ -66,6 +66,7 @@ struct SpanFeatures {
     bool no_punctuation = true;
     bool no_whitespace = true;
     bool has_space = false;
+    bool has_letter = false; // ASCII
     bool has_letter_or_dash = false;
     bool has_letter_colon_or_dot = false;
     bool has_phone_mark = false;   // " ", "(", ")", "-", "."

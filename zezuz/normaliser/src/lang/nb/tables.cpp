@@ -8,13 +8,18 @@
 namespace tavro::normaliser::nb {
 namespace {
 
+// Each table keeps a reference to itself once built: BuiltOnce's once-flag
+// asks thread-local storage on every call, and the readers ask for tables at
+// every span end. A fault while building still repeats on every use.
+
 using TableText = std::string_view (*)();
 
 template <TableText text>
 const Rows& rows()
 {
     static const BuiltOnce<Rows> table(+[] { return read_tsv_rows(text()); });
-    return table.get();
+    static const auto& ready = table.get();
+    return ready;
 }
 
 template <TableText text>
@@ -27,7 +32,8 @@ const NbTable& table()
             out.spoken.emplace(row[0], row[1]);
         return out;
     });
-    return built.get();
+    static const auto& ready = built.get();
+    return ready;
 }
 
 const std::string& cell(const TsvRow& row, std::size_t column)
@@ -60,7 +66,8 @@ std::vector<NbCurrency> build_currencies()
 const std::vector<NbCurrency>& currencies()
 {
     static const BuiltOnce<std::vector<NbCurrency>> table(build_currencies);
-    return table.get();
+    static const auto& ready = table.get();
+    return ready;
 }
 
 constexpr std::size_t main_currency_count = 3;
@@ -79,7 +86,8 @@ const std::vector<std::string>& words_by_value()
         }
         return out;
     });
-    return table.get();
+    static const auto& ready = table.get();
+    return ready;
 }
 
 const std::string& word_at(const std::vector<std::string>& words, unsigned value)
@@ -108,7 +116,8 @@ const std::vector<NbMeasureUnit>& nb_measure_units()
             out.push_back({cell(row, 0), cell(row, 1), cell(row, 2) == "n"});
         return out;
     });
-    return table.get();
+    static const auto& ready = table.get();
+    return ready;
 }
 
 const std::vector<NbCountedUnit>& nb_counted_units()
@@ -119,7 +128,8 @@ const std::vector<NbCountedUnit>& nb_counted_units()
             out.push_back({cell(row, 0), cell(row, 1), cell(row, 2)});
         return out;
     });
-    return table.get();
+    static const auto& ready = table.get();
+    return ready;
 }
 
 const std::string& nb_unit_word(unsigned value) { return word_at(words_by_value<tables::unit_words_tsv>(), value); }

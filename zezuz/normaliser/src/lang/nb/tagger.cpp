@@ -79,6 +79,7 @@ void update_features(SpanFeatures& f, const CharSet& punctuation, const NbMoneyC
     f.no_punctuation &= !char_set_contains(punctuation, c);
     f.no_whitespace &= !nb_is_whitespace(c);
     f.has_space |= c == ' ';
+    f.has_letter |= letter;
     f.has_letter_or_dash |= letter || c == '-' || c == 0x2013 || c == 0x2014;
     f.has_letter_colon_or_dot |= letter || c == ':' || c == '.';
     f.has_phone_mark |= in(U" ()-.", c);

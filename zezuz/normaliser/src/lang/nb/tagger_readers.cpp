@@ -56,29 +56,9 @@ void push_readings(Span& span, const Readings& readings, std::int32_t rank, doub
         span.push_name(reading.text, rank, base + reading.penalty);
 }
 
-void clock_times(Span& span)
+// A time zone after a clock time, with an offset: "12:00 UTC+2".
+void zone_readings(std::string_view text, Texts& readings)
 {
-    const SpanFeatures& f = span.features;
-    const std::string_view text = span.text;
-    if (!f.has_letter_colon_or_dot || !reaches(span, base_cost::time))
-        return;
-    if (!ascii_digit(f.first) && !starts_with(text, "kl") && !starts_with(text, "Kl"))
-        return;
-    if (nb_is_whitespace(f.last))
-        return;
-    if (!ascii_digit(f.last) && !ends_with_any(text, nb_time_suffixes()) && !ends_with_any(text, nb_time_zones()))
-        return;
-    Texts readings = nb_time_readings(text);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t dash = dash_at(text, i);
-        if (dash == 0)
-            continue;
-        const auto [left, right] = split_around(text, i, dash);
-        const Texts rights = nb_clock_readings(right);
-        for (const std::string& l : nb_clock_readings(left))
-            for (const std::string& r : rights)
-                readings.push_back(l + " til " + r);
-    }
     for (const TsvRow& zone : nb_time_zones().rows) {
         for (std::size_t at = text.find(zone[0]); at != std::string_view::npos; at = text.find(zone[0], at + 1)) {
             const std::string_view after = text.substr(at + zone[0].size());
@@ -104,13 +84,41 @@ void clock_times(Span& span)
                 readings.push_back(time + " " + zone[1] + offset);
         }
     }
+}
+
+void clock_times(Span& span)
+{
+    const SpanFeatures& f = span.features;
+    const std::string_view text = span.text;
+    if (!f.has_letter_colon_or_dot || !reaches(span, base_cost::time))
+        return;
+    if (!ascii_digit(f.first) && !starts_with(text, "kl") && !starts_with(text, "Kl"))
+        return;
+    if (nb_is_whitespace(f.last))
+        return;
+    if (!ascii_digit(f.last) && !ends_with_any(text, nb_time_suffixes()) && !ends_with_any(text, nb_time_zones()))
+        return;
+    Texts readings = nb_time_readings(text);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t dash = dash_at(text, i);
+        if (dash == 0)
+            continue;
+        const auto [left, right] = split_around(text, i, dash);
+        const Texts rights = nb_clock_readings(right);
+        for (const std::string& l : nb_clock_readings(left))
+            for (const std::string& r : rights)
+                readings.push_back(l + " til " + r);
+    }
+    if (f.has_letter)
+        zone_readings(text, readings);
     push_texts(span, readings, rank::time, base_cost::time);
 }
 
 bool ends_as_date(std::string_view text)
 {
-    if (text.size() >= 4 && nb_all_digits(text.substr(text.size() - 4)))
-        return true;
+    // No date ending ends with a digit.
+    if (is_ascii_digit(text.back()))
+        return text.size() >= 4 && nb_all_digits(text.substr(text.size() - 4));
     if (text.size() >= 2 && text.back() == 's' && is_ascii_digit(text[text.size() - 2]))
         return true;
     if (ends_with(text, "-tallet") || ends_with_any(text, nb_month_abbreviations()) || ends_with_any(text, nb_eras()))

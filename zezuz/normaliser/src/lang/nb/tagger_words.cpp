@@ -73,7 +73,8 @@ void abbreviation_readings(Span& span)
 {
     const std::string_view text = span.text;
     Texts readings;
-    if (const auto spoken = look_up(nb_abbreviation_map(), text))
+    static const TextMap& abbreviations = nb_abbreviation_map();
+    if (const auto spoken = look_up(abbreviations, text))
         readings.emplace_back(*spoken);
     for (const std::string_view prefix : number_prefixes)
         if (starts_with(text, prefix))
