@@ -63,14 +63,12 @@ std::optional<std::uint64_t> nb_parse_grouped_digits(std::string_view text)
 {
     // Fifteen digits with a separator before every three but the first.
     constexpr std::size_t longest_text = longest_number + longest_number / 3;
-    if (text.empty() || text.size() > longest_text || !is_ascii_digit(text[0]))
+    if (text.empty() || text.size() > longest_text || !is_ascii_digit(text[0]) ||
+        text.find_first_not_of("0123456789 .") != std::string_view::npos)
         return std::nullopt;
     std::array<char32_t, longest_text> chars{};
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (static_cast<unsigned char>(text[i]) >= 0x80)
-            return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i)
         chars[i] = static_cast<char32_t>(text[i]);
-    }
     DigitGroupOptions options;
     options.separators = U" .";
     options.longest_head = longest_number;

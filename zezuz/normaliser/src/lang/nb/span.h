@@ -39,20 +39,24 @@ inline constexpr std::int32_t electronic = 12000;
 inline constexpr std::int32_t as_written = 13000;
 } // namespace rank
 
-namespace base_cost {
-inline constexpr double abbreviation = 1.01;
-inline constexpr double telephone = 1.02;
-inline constexpr double name = 1.03;
-inline constexpr double time = 1.04;
-inline constexpr double date = 1.05;
-inline constexpr double ordinal = 1.06;
-inline constexpr double cardinal = 1.07;
-inline constexpr double decimal = 1.08;
-inline constexpr double money = 1.09;
-inline constexpr double measure = 1.10;
-inline constexpr double fraction = 1.11;
-inline constexpr double electronic = 1.12;
-} // namespace base_cost
+// Base weights: the base cost of each family x 1,000,000.
+namespace base_weight {
+inline constexpr std::int64_t abbreviation = 1010000;
+inline constexpr std::int64_t telephone = 1020000;
+inline constexpr std::int64_t name = 1030000;
+inline constexpr std::int64_t time = 1040000;
+inline constexpr std::int64_t date = 1050000;
+inline constexpr std::int64_t ordinal = 1060000;
+inline constexpr std::int64_t cardinal = 1070000;
+inline constexpr std::int64_t decimal = 1080000;
+inline constexpr std::int64_t money = 1090000;
+inline constexpr std::int64_t measure = 1100000;
+inline constexpr std::int64_t fraction = 1110000;
+inline constexpr std::int64_t electronic = 1120000;
+} // namespace base_weight
+
+// The weight of a reading: (base cost + penalty) x 1,000,000, rounded.
+std::int64_t reading_weight(std::int64_t base, double penalty);
 
 inline constexpr std::int64_t unread_weight = 100000000;  // codes, digit strings, phonemes
 inline constexpr std::int64_t plain_word_weight = 99999900; // a word without digits or money signs
@@ -100,7 +104,7 @@ struct Span {
     std::int64_t min = std::numeric_limits<std::int64_t>::max();
 
     // A reading in words as one name field; lowers the running minimum.
-    void push_name(std::string_view words, std::int32_t rank, double cost);
+    void push_name(std::string_view words, std::int32_t rank, std::int64_t base, double penalty = 0.0);
     // A candidate render spells later; leaves the running minimum.
     void push_bare(std::int64_t weight, std::int32_t rank);
     void lower_min(std::int64_t weight);

@@ -18,9 +18,9 @@ std::optional<std::string> cardinal(std::string_view text, std::int64_t weight)
 {
     if (text.size() > 1 && text[0] == '0')
         return nb_spell_digits(text);
-    if (weight != weight_from_cost(base_cost::cardinal)) {
+    if (weight != base_weight::cardinal) {
         for (Reading& reading : nb_cardinal_readings(text))
-            if (weight_from_cost(reading.penalty + base_cost::cardinal) == weight)
+            if (reading_weight(base_weight::cardinal, reading.penalty) == weight)
                 return std::move(reading.text);
         return std::nullopt;
     }

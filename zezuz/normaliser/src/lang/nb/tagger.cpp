@@ -143,12 +143,17 @@ void Span::lower_min(std::int64_t weight)
     min = std::min(min, weight);
 }
 
-void Span::push_name(std::string_view words, std::int32_t rank, double cost)
+std::int64_t reading_weight(std::int64_t base, double penalty)
+{
+    return penalty == 0.0 ? base : weight_from_cost(static_cast<double>(base) / 1e6 + penalty);
+}
+
+void Span::push_name(std::string_view words, std::int32_t rank, std::int64_t base, double penalty)
 {
     auto text = name_field(words);
     if (!text)
         return;
-    const std::int64_t weight = weight_from_cost(cost);
+    const std::int64_t weight = reading_weight(base, penalty);
     lower_min(weight);
     out.push_back({std::move(*text), end, weight, rank});
 }

@@ -220,14 +220,14 @@ void push_cardinal_variants(Span& span, std::uint64_t value)
         k += rest % 1000 >= 100 && rest % 1000 <= 199 ? 1 : 0;
     k += value / 1000 % 1000 == 1 ? 1 : 0;
     for (std::uint32_t i = 0; i < (1u << k); ++i)
-        span.push_bare(weight_from_cost(0.1 * std::popcount(i) + base_cost::cardinal), rank::cardinal);
+        span.push_bare(reading_weight(base_weight::cardinal, 0.1 * std::popcount(i)), rank::cardinal);
 }
 
 void all_digit_readings(Span& span)
 {
     const std::string_view text = span.text;
     if (text.size() > 1 && text[0] == '0') {
-        span.push_bare(weight_from_cost(base_cost::cardinal), rank::cardinal);
+        span.push_bare(base_weight::cardinal, rank::cardinal);
         return;
     }
     if (text.size() > longest_cardinal) {
@@ -254,32 +254,32 @@ SpanAnalysis analyse_span(Span& span)
         analysis.measure_found = measure.found;
     }
     if (analysis.grouped_cardinal)
-        span.lower_min(weight_from_cost(base_cost::cardinal));
+        span.lower_min(base_weight::cardinal);
     if (analysis.decimal)
-        span.lower_min(weight_from_cost(base_cost::decimal));
+        span.lower_min(base_weight::decimal);
     if (analysis.money_found())
-        span.lower_min(weight_from_cost(base_cost::money));
+        span.lower_min(base_weight::money);
     if (analysis.measure_found)
-        span.lower_min(weight_from_cost(base_cost::measure));
+        span.lower_min(base_weight::measure);
     return analysis;
 }
 
 void direct_readings(Span& span, const SpanAnalysis& analysis)
 {
-    if (analysis.money_found() && span.min >= weight_from_cost(base_cost::money))
-        span.push_bare(weight_from_cost(base_cost::money), rank::money);
-    if (analysis.measure_found && span.min >= weight_from_cost(base_cost::measure))
-        span.push_bare(weight_from_cost(base_cost::measure), rank::measure);
-    if (analysis.grouped_cardinal && span.min >= weight_from_cost(base_cost::cardinal))
+    if (analysis.money_found() && span.min >= base_weight::money)
+        span.push_bare(base_weight::money, rank::money);
+    if (analysis.measure_found && span.min >= base_weight::measure)
+        span.push_bare(base_weight::measure, rank::measure);
+    if (analysis.grouped_cardinal && span.min >= base_weight::cardinal)
         push_cardinal_variants(span, *analysis.grouped_cardinal);
-    if (analysis.decimal && span.min >= weight_from_cost(base_cost::decimal))
-        span.push_bare(weight_from_cost(base_cost::decimal), rank::decimal);
+    if (analysis.decimal && span.min >= base_weight::decimal)
+        span.push_bare(base_weight::decimal, rank::decimal);
 }
 
 void iso_date_readings(Span& span)
 {
     const std::string_view text = span.text;
-    if (span.min < weight_from_cost(base_cost::date) || text.size() != 10 || !is_ascii_digit(text[0]) ||
+    if (span.min < base_weight::date || text.size() != 10 || !is_ascii_digit(text[0]) ||
         !is_ascii_digit(text[9]) || text[4] != '-' || text[7] != '-')
         return;
     const std::string_view year = text.substr(0, 4);
@@ -292,7 +292,7 @@ void iso_date_readings(Span& span)
     if (!day || !month)
         return;
     for (const Reading& reading : nb_year_readings(year)) {
-        const std::int64_t weight = weight_from_cost(reading.penalty + base_cost::date);
+        const std::int64_t weight = reading_weight(base_weight::date, reading.penalty);
         span.out.push_back({"date { " + *quoted_field("year", reading.text) + " " + *quoted_field("month", *month) + " " +
                                 *quoted_field("day", *day) + " }",
                             span.end, weight, rank::iso_date});

@@ -23,9 +23,9 @@ namespace {
 constexpr std::array<std::pair<std::string_view, std::string_view>, 3> measure_prefixes{
     {{"~", "omtrent "}, {"ca.", "cirka "}, {"ca. ", "cirka "}}};
 
-bool reaches(const Span& span, double cost)
+bool reaches(const Span& span, std::int64_t base)
 {
-    return span.min >= weight_from_cost(cost);
+    return span.min >= base;
 }
 
 bool numeric_first(char32_t c)
@@ -44,16 +44,16 @@ bool ends_with_any(std::string_view text, const NbTable& table)
                        [&](const TsvRow& row) { return ends_with(text, row[0]); });
 }
 
-void push_texts(Span& span, const Texts& texts, std::int32_t rank, double cost)
+void push_texts(Span& span, const Texts& texts, std::int32_t rank, std::int64_t base)
 {
     for (const std::string& text : texts)
-        span.push_name(text, rank, cost);
+        span.push_name(text, rank, base);
 }
 
-void push_readings(Span& span, const Readings& readings, std::int32_t rank, double base)
+void push_readings(Span& span, const Readings& readings, std::int32_t rank, std::int64_t base)
 {
     for (const Reading& reading : readings)
-        span.push_name(reading.text, rank, base + reading.penalty);
+        span.push_name(reading.text, rank, base, reading.penalty);
 }
 
 // A time zone after a clock time, with an offset: "12:00 UTC+2".
@@ -90,7 +90,7 @@ void clock_times(Span& span)
 {
     const SpanFeatures& f = span.features;
     const std::string_view text = span.text;
-    if (!f.has_letter_colon_or_dot || !reaches(span, base_cost::time))
+    if (!f.has_letter_colon_or_dot || !reaches(span, base_weight::time))
         return;
     if (!ascii_digit(f.first) && !starts_with(text, "kl") && !starts_with(text, "Kl"))
         return;
@@ -111,7 +111,7 @@ void clock_times(Span& span)
     }
     if (f.has_letter)
         zone_readings(text, readings);
-    push_texts(span, readings, rank::time, base_cost::time);
+    push_texts(span, readings, rank::time, base_weight::time);
 }
 
 bool ends_as_date(std::string_view text)
@@ -132,13 +132,13 @@ bool ends_as_date(std::string_view text)
 void dates(Span& span)
 {
     const SpanFeatures& f = span.features;
-    if (!reaches(span, base_cost::date) || !ascii_digit(f.first))
+    if (!reaches(span, base_weight::date) || !ascii_digit(f.first))
         return;
     if (f.separator_count < 2 && !f.has_letter_or_dash)
         return;
     if (nb_is_whitespace(f.last) || !ends_as_date(span.text))
         return;
-    push_readings(span, nb_date_readings(span.text), rank::date, base_cost::date);
+    push_readings(span, nb_date_readings(span.text), rank::date, base_weight::date);
 }
 
 void ordinals(Span& span)
@@ -146,7 +146,7 @@ void ordinals(Span& span)
     static constexpr std::array<std::string_view, 7> suffixes{".", "ste", "dre", "dje", "de", "ende", "te"};
     const SpanFeatures& f = span.features;
     std::string_view rest = span.text;
-    if (!reaches(span, base_cost::ordinal) || (f.last != '.' && f.last != 'e'))
+    if (!reaches(span, base_weight::ordinal) || (f.last != '.' && f.last != 'e'))
         return;
     std::string_view prefix;
     if (rest.size() > 3 && (starts_with(rest, "den ") || starts_with(rest, "Den "))) {
@@ -169,7 +169,7 @@ void ordinals(Span& span)
         else if (number.size() == 3 && number[0] == '1')
             readings.push_back({std::string(prefix) + "ett " + *words, 0.1});
     }
-    push_readings(span, readings, rank::ordinal, base_cost::ordinal);
+    push_readings(span, readings, rank::ordinal, base_weight::ordinal);
 }
 
 void measures(Span& span)
@@ -195,7 +195,7 @@ void measures(Span& span)
                 for (const Reading& r : rights)
                     readings.push_back({l.text + " til " + r.text, l.penalty + r.penalty});
     }
-    push_readings(span, readings, rank::measure, base_cost::measure);
+    push_readings(span, readings, rank::measure, base_weight::measure);
 }
 
 void digit_readings(Span& span, const SpanAnalysis& analysis)
@@ -205,14 +205,14 @@ void digit_readings(Span& span, const SpanAnalysis& analysis)
     clock_times(span);
     dates(span);
     ordinals(span);
-    if (reaches(span, base_cost::cardinal) && numeric_first(f.first) && !analysis.grouped_cardinal &&
+    if (reaches(span, base_weight::cardinal) && numeric_first(f.first) && !analysis.grouped_cardinal &&
         ascii_digit(f.last))
-        push_readings(span, nb_cardinal_readings(text), rank::cardinal, base_cost::cardinal);
-    if ((f.first == U'\u00B1' || numeric_first(f.first)) && !analysis.decimal && reaches(span, base_cost::decimal) &&
+        push_readings(span, nb_cardinal_readings(text), rank::cardinal, base_weight::cardinal);
+    if ((f.first == U'\u00B1' || numeric_first(f.first)) && !analysis.decimal && reaches(span, base_weight::decimal) &&
         (ascii_digit(f.last) || f.last == '%' || f.last == U'\u2030'))
-        push_texts(span, nb_percent_readings(text), rank::decimal, base_cost::decimal);
-    if (reaches(span, base_cost::money) && analysis.money == MoneyOutcome::no_money)
-        push_texts(span, nb_read_money(text), rank::money, base_cost::money);
+        push_texts(span, nb_percent_readings(text), rank::decimal, base_weight::decimal);
+    if (reaches(span, base_weight::money) && analysis.money == MoneyOutcome::no_money)
+        push_texts(span, nb_read_money(text), rank::money, base_weight::money);
 }
 
 } // namespace
@@ -229,13 +229,13 @@ void module_readings(Span& span, const SpanAnalysis& analysis)
     if (quantities) {
         if (!ascii_digit(f.last) && !analysis.measure_shape)
             measures(span);
-        if ((quantity_start || f.has_vulgar_fraction) && reaches(span, base_cost::abbreviation) &&
+        if ((quantity_start || f.has_vulgar_fraction) && reaches(span, base_weight::abbreviation) &&
             (ascii_digit(f.last) || f.has_vulgar_fraction))
-            push_readings(span, nb_fraction_readings(text), rank::fraction, base_cost::fraction);
+            push_readings(span, nb_fraction_readings(text), rank::fraction, base_weight::fraction);
     }
-    if (reaches(span, base_cost::telephone) && (f.has_digit || f.has_address_mark) &&
+    if (reaches(span, base_weight::telephone) && (f.has_digit || f.has_address_mark) &&
         (f.no_whitespace || starts_with(text, "iOS ")))
-        push_readings(span, nb_electronic_readings(text), rank::electronic, base_cost::electronic);
+        push_readings(span, nb_electronic_readings(text), rank::electronic, base_weight::electronic);
 }
 
 } // namespace tavro::normaliser::nb

@@ -88,14 +88,14 @@ void abbreviation_readings(Span& span)
             readings.push_back(std::string(word) + *number);
     }
     for (const std::string& reading : readings)
-        span.push_name(reading, rank::abbreviation, base_cost::abbreviation);
+        span.push_name(reading, rank::abbreviation, base_weight::abbreviation);
 }
 
 void telephone_readings(Span& span)
 {
     const SpanFeatures& f = span.features;
     const std::string_view text = span.text;
-    if (span.min < weight_from_cost(base_cost::telephone) || !f.has_digit)
+    if (span.min < base_weight::telephone || !f.has_digit)
         return;
     const char first = text.front();
     const char last = text.back();
@@ -106,12 +106,12 @@ void telephone_readings(Span& span)
     if (!(is_ascii_digit(last) || is_phone_mark(last)))
         return;
     for (const Reading& reading : nb_telephone_readings(text))
-        span.push_name(reading.text, rank::telephone, base_cost::telephone + reading.penalty);
+        span.push_name(reading.text, rank::telephone, base_weight::telephone, reading.penalty);
 }
 
 void name_readings(Span& span)
 {
-    if (!span.features.has_space || span.min < weight_from_cost(base_cost::name))
+    if (!span.features.has_space || span.min < base_weight::name)
         return;
     const std::string_view text = span.text;
     const std::size_t space = text.rfind(' ');
@@ -128,7 +128,7 @@ void name_readings(Span& span)
     if (auto century = century_reading(text))
         readings.push_back(std::move(*century));
     for (const std::string& reading : readings)
-        span.push_name(reading, rank::name, base_cost::name);
+        span.push_name(reading, rank::name, base_weight::name);
 }
 
 } // namespace tavro::normaliser::nb
