@@ -77,17 +77,13 @@ Readings nb_cardinal_readings(std::string_view text)
     if (text.size() > 1 && text[0] == '0')
         if (auto digits = nb_spell_digits(text))
             out.push_back({std::move(*digits), 0.0});
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t dash = dash_at(text, i);
-        if (dash == 0)
-            continue;
-        const auto [left, right] = split_around(text, i, dash);
+    for_each_dash_split(text, [&](std::string_view left, std::string_view right) {
         const Signed lower = take_minus(left);
         const Readings rights = nb_cardinal_variants(right);
         for (const Reading& l : nb_cardinal_variants(lower.rest))
             for (const Reading& r : rights)
                 out.push_back({joined(std::string(lower.prefix) + l.text, " til ", r.text), l.penalty + r.penalty});
-    }
+    });
     if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
         const Readings rights = nb_cardinal_variants(text.substr(colon + 1));
         for (const Reading& l : nb_cardinal_variants(text.substr(0, colon)))
@@ -123,7 +119,8 @@ Texts nb_percent_readings(std::string_view text)
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 2> signs{
         {{"%", "prosent"}, {"\u2030", "promille"}}};
     Texts out = nb_decimal_readings(text);
-    for (const auto& [sign, word] : signs) {
+    for (const auto& [sign, sign_word] : signs) {
+        const std::string word(sign_word);
         if (!ends_with(text, sign) || text.size() == sign.size())
             continue;
         std::string_view number = drop_trailing_space(text.substr(0, text.size() - sign.size()));
@@ -133,19 +130,15 @@ Texts nb_percent_readings(std::string_view text)
             number.remove_prefix(2);
         }
         for (const std::string& reading : part_readings(number))
-            out.push_back(std::string(prefix) + reading + " " + std::string(word));
+            out.push_back(std::string(prefix) + reading + " " + word);
         if (!prefix.empty())
             continue;
-        for (std::size_t i = 0; i < number.size(); ++i) {
-            const std::size_t dash = dash_at(number, i);
-            if (dash == 0)
-                continue;
-            const auto [left, right] = split_around(number, i, dash);
+        for_each_dash_split(number, [&](std::string_view left, std::string_view right) {
             const Texts rights = part_readings(right);
             for (const std::string& l : part_readings(left))
                 for (const std::string& r : rights)
-                    out.push_back(l + " til " + r + " " + std::string(word));
-        }
+                    out.push_back(l + " til " + r + " " + word);
+        });
     }
     return out;
 }

@@ -131,13 +131,9 @@ Readings nb_date_readings(std::string_view text)
         }
     }
     // Year ranges.
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t dash = dash_at(text, i);
-        if (dash == 0)
-            continue;
-        const auto [left, right] = split_around(text, i, dash);
+    for_each_dash_split(text, [&](std::string_view left, std::string_view right) {
         append_products(out, nb_year_readings(left), " til ", nb_year_readings(right));
-    }
+    });
     if (const auto decade = nb_look_up(nb_decades(), text))
         out.push_back({std::string(*decade), 0.0});
     for (const TsvRow& era : nb_eras().rows) {

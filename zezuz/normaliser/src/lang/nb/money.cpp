@@ -302,13 +302,9 @@ Texts nb_read_money(std::string_view text)
         for (const std::string& reading : nb_money_readings(rest.substr(0, rest.size() - per_unit[0].size())))
             out.push_back(std::string(sign) + reading + " " + per_unit[1]);
     }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t dash = dash_at(text, i);
-        if (dash == 0)
-            continue;
-        const auto [left, right] = split_around(text, i, dash);
+    for_each_dash_split(text, [&](std::string_view left, std::string_view right) {
         if (!nb_looks_like_money(right))
-            continue;
+            return;
         const Texts lefts = nb_money_readings(left);
         if (!lefts.empty()) {
             const Texts rights = nb_money_readings(right);
@@ -317,7 +313,7 @@ Texts nb_read_money(std::string_view text)
                     out.push_back(l + " til " + r);
         }
         if (!nb_parse_grouped_digits(left))
-            continue;
+            return;
         Texts amounts;
         main_currency_amounts(right, amounts);
         if (ends_as_whole_amount(right))
@@ -325,10 +321,10 @@ Texts nb_read_money(std::string_view text)
                 amounts.push_back(std::move(*reading));
         const auto words = nb_spell_cardinal(left);
         if (!words)
-            continue;
+            return;
         for (const std::string& amount : amounts)
             out.push_back(*words + " til " + amount);
-    }
+    });
     return out;
 }
 

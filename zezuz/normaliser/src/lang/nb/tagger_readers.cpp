@@ -99,16 +99,12 @@ void clock_times(Span& span)
     if (!ascii_digit(f.last) && !ends_with_any(text, nb_time_suffixes()) && !ends_with_any(text, nb_time_zones()))
         return;
     Texts readings = nb_time_readings(text);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t dash = dash_at(text, i);
-        if (dash == 0)
-            continue;
-        const auto [left, right] = split_around(text, i, dash);
+    for_each_dash_split(text, [&](std::string_view left, std::string_view right) {
         const Texts rights = nb_clock_readings(right);
         for (const std::string& l : nb_clock_readings(left))
             for (const std::string& r : rights)
                 readings.push_back(l + " til " + r);
-    }
+    });
     if (f.has_letter)
         zone_readings(text, readings);
     push_texts(span, readings, rank::time, base_weight::time);
@@ -182,19 +178,15 @@ void measures(Span& span)
         for (const Reading& reading : nb_measure_readings(text.substr(written.size())))
             readings.push_back({std::string(spoken) + reading.text, reading.penalty});
     }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t dash = dash_at(text, i);
-        if (dash == 0)
-            continue;
-        const auto [left, right] = split_around(text, i, dash);
+    for_each_dash_split(text, [&](std::string_view left, std::string_view right) {
         const Readings rights = nb_measure_readings(right);
         if (rights.empty())
-            continue;
+            return;
         for (const bool neuter : {false, true})
             for (const Reading& l : nb_quantity_readings(left, neuter))
                 for (const Reading& r : rights)
                     readings.push_back({l.text + " til " + r.text, l.penalty + r.penalty});
-    }
+    });
     push_readings(span, readings, rank::measure, base_weight::measure);
 }
 

@@ -89,6 +89,18 @@ inline std::vector<std::string_view> split_at(std::string_view text, char mark)
     }
 }
 
+// Calls visit(left, right) for every range dash of the text, left to right,
+// with the parts on either side of it.
+template <class Visit>
+void for_each_dash_split(std::string_view text, Visit&& visit)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (const std::size_t dash = dash_at(text, i)) {
+            const auto [left, right] = split_around(text, i, dash);
+            visit(left, right);
+        }
+}
+
 inline std::string joined(std::string_view a, std::string_view between, std::string_view b)
 {
     std::string out;
