@@ -5,7 +5,6 @@
 // reading was found, and where candidates go.
 
 #include "language.h"
-#include "lang/nb/reading.h"
 
 #include <cstdint>
 #include <limits>
@@ -121,14 +120,9 @@ void direct_readings(Span& span, const SpanAnalysis& analysis);
 void iso_date_readings(Span& span);
 void as_written_readings(Span& span);
 
-// The cardinal variants of a value: 2^k candidates, 0.1 more per variant.
-void push_cardinal_variants(Span& span, std::uint64_t value);
-
 // Whether a character ends a word: not an ASCII letter or digit, nor a
 // letter or number beyond ASCII.
 bool nb_is_word_char(char32_t c);
 bool nb_is_whitespace(char32_t c);
-// The money and number signs a plain word holds none of.
-bool nb_is_number_sign(char32_t c);
 
 } // namespace tavro::normaliser::nb

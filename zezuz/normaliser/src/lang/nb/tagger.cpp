@@ -133,11 +133,6 @@ bool nb_is_word_char(char32_t c)
     return is_alphabetic(c) || is_numeric(c);
 }
 
-bool nb_is_number_sign(char32_t c)
-{
-    return in(number_signs, c);
-}
-
 void Span::lower_min(std::int64_t weight)
 {
     min = std::min(min, weight);

@@ -211,8 +211,7 @@ void analyse_money(const Span& span, SpanAnalysis& analysis)
     analysis.money_count = count.value_or(0);
 }
 
-} // namespace
-
+// The cardinal variants of a value: 2^k candidates, 0.1 more per variant.
 void push_cardinal_variants(Span& span, std::uint64_t value)
 {
     unsigned k = 0;
@@ -222,6 +221,8 @@ void push_cardinal_variants(Span& span, std::uint64_t value)
     for (std::uint32_t i = 0; i < (1u << k); ++i)
         span.push_bare(reading_weight(base_weight::cardinal, 0.1 * std::popcount(i)), rank::cardinal);
 }
+
+} // namespace
 
 void all_digit_readings(Span& span)
 {
