@@ -71,11 +71,17 @@ void update_features(SpanFeatures& f, const CharSet& punctuation, const NbMoneyC
                      std::string_view text)
 {
     f.last = c;
-    const bool digit = is_ascii_digit(c);
+    // A digit, the commonest character of a number, changes three features:
+    // it is no punctuation, whitespace, letter, mark or sign.
+    if (is_ascii_digit(c)) {
+        f.has_digit = true;
+        f.no_digit_or_sign = false;
+        f.last_is_money_char = money.contains(c);
+        return;
+    }
     const bool letter = is_ascii_letter(c);
-    f.has_digit |= digit;
-    f.all_digits &= digit;
-    f.no_digit_or_sign &= !digit && !in(number_signs, c);
+    f.all_digits = false;
+    f.no_digit_or_sign &= !in(number_signs, c);
     f.no_punctuation &= !char_set_contains(punctuation, c);
     f.no_whitespace &= !nb_is_whitespace(c);
     f.has_space |= c == ' ';

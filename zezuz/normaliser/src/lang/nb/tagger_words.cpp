@@ -10,6 +10,7 @@
 #include "lang/nb/text_parts.h"
 #include "tables/abbreviation_maps.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavro::normaliser::nb {
@@ -67,6 +68,14 @@ std::optional<std::string> century_reading(std::string_view text)
     return std::string(article) + *ordinal + std::string(century_word);
 }
 
+std::size_t longest_key(const TextMap& map)
+{
+    std::size_t longest = 0;
+    for (const auto& [written, spoken] : map)
+        longest = std::max(longest, written.size());
+    return longest;
+}
+
 } // namespace
 
 void abbreviation_readings(Span& span)
@@ -74,8 +83,10 @@ void abbreviation_readings(Span& span)
     const std::string_view text = span.text;
     Texts readings;
     static const TextMap& abbreviations = nb_abbreviation_map();
-    if (const auto spoken = look_up(abbreviations, text))
-        readings.emplace_back(*spoken);
+    static const std::size_t longest_abbreviation = longest_key(abbreviations);
+    if (text.size() <= longest_abbreviation)
+        if (const auto spoken = look_up(abbreviations, text))
+            readings.emplace_back(*spoken);
     for (const std::string_view prefix : number_prefixes)
         if (starts_with(text, prefix))
             if (const auto number = nb_spell_cardinal(text.substr(prefix.size())))
