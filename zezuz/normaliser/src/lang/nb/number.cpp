@@ -64,7 +64,7 @@ std::optional<std::uint64_t> nb_parse_grouped_digits(std::string_view text)
     // Fifteen digits with a separator before every three but the first.
     constexpr std::size_t longest_text = longest_number + longest_number / 3;
     if (text.empty() || text.size() > longest_text || !is_ascii_digit(text[0]) ||
-        text.find_first_not_of("0123456789 .") != std::string_view::npos)
+        !std::all_of(text.begin(), text.end(), [](char c) { return is_ascii_digit(c) || c == ' ' || c == '.'; }))
         return std::nullopt;
     std::array<char32_t, longest_text> chars{};
     for (std::size_t i = 0; i < text.size(); ++i)

@@ -44,6 +44,16 @@ bool ends_with_any(std::string_view text, const NbTable& table)
                        [&](const TsvRow& row) { return ends_with(text, row[0]); });
 }
 
+// The last byte of every written form of the tables.
+std::string last_bytes_of(std::initializer_list<const NbTable*> tables)
+{
+    std::string out;
+    for (const NbTable* table : tables)
+        for (const TsvRow& row : table->rows)
+            out += row[0].back();
+    return out;
+}
+
 void push_texts(Span& span, const Texts& texts, std::int32_t rank, std::int64_t base)
 {
     for (const std::string& text : texts)
@@ -96,7 +106,9 @@ void clock_times(Span& span)
         return;
     if (nb_is_whitespace(f.last))
         return;
-    if (!ascii_digit(f.last) && !ends_with_any(text, nb_time_suffixes()) && !ends_with_any(text, nb_time_zones()))
+    static const std::string time_last_bytes = last_bytes_of({&nb_time_suffixes(), &nb_time_zones()});
+    if (!ascii_digit(f.last) && (time_last_bytes.find(text.back()) == std::string::npos ||
+                                 (!ends_with_any(text, nb_time_suffixes()) && !ends_with_any(text, nb_time_zones()))))
         return;
     Texts readings = nb_time_readings(text);
     for_each_dash_split(text, [&](std::string_view left, std::string_view right) {
@@ -112,9 +124,18 @@ void clock_times(Span& span)
 
 bool ends_as_date(std::string_view text)
 {
-    // No date ending ends with a digit.
+    // No date ending ends with a digit; the last bytes of the others are
+    // gathered once, so that most spans are refused at one byte.
+    static const std::string last_bytes = [] {
+        std::string out = last_bytes_of({&nb_month_abbreviations(), &nb_eras()}) + "s-tallet";
+        for (unsigned month = 1; month <= 12; ++month)
+            out += nb_month_word(month).back();
+        return out;
+    }();
     if (is_ascii_digit(text.back()))
         return text.size() >= 4 && nb_all_digits(text.substr(text.size() - 4));
+    if (last_bytes.find(text.back()) == std::string::npos)
+        return false;
     if (text.size() >= 2 && text.back() == 's' && is_ascii_digit(text[text.size() - 2]))
         return true;
     if (ends_with(text, "-tallet") || ends_with_any(text, nb_month_abbreviations()) || ends_with_any(text, nb_eras()))
