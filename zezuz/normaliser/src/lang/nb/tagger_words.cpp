@@ -22,13 +22,17 @@ constexpr std::string_view century_word = " århundre";
 // The value of a capital Roman numeral I to XXI written as the whole text.
 std::optional<std::uint32_t> roman_value(std::string_view text)
 {
-    std::u32string chars;
-    for (const char c : text)
-        chars.push_back(static_cast<unsigned char>(c));
+    // XVIII is the longest numeral up to XXI.
+    constexpr std::size_t longest_numeral = 5;
+    if (text.empty() || text.size() > longest_numeral ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c == 'I' || c == 'V' || c == 'X'; }))
+        return std::nullopt;
+    std::array<char32_t, longest_numeral> chars{};
+    std::copy(text.begin(), text.end(), chars.begin());
     RomanOptions options;
     options.most = 21;
-    const auto numeral = read_roman(chars, 0, options);
-    if (!numeral || numeral->end != chars.size())
+    const auto numeral = read_roman(std::span(chars).first(text.size()), 0, options);
+    if (!numeral || numeral->end != text.size())
         return std::nullopt;
     return numeral->value;
 }
