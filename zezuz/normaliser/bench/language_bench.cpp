@@ -2,9 +2,10 @@
 // the result cache bypassed: prose.txt (about 10 KB of prose with numbers)
 // and digits.txt (a digit-heavy paragraph of about 2 KB), and where given
 // the worst cases digit_groups.txt (2 KB of digit groups apart by single
-// spaces), dotted_name.txt (one dotted name of 2 KB) and currency_led.txt
-// (one 2 KB sentence led by a currency word and an amount). Each file holds
-// one sentence a line, paragraphs apart by blank lines. Reported: characters
+// spaces), dotted_name.txt (one dotted name of 2 KB), currency_led.txt (one
+// 2 KB sentence led by a currency word and an amount) and ruler_span.txt (a
+// 2 KB sentence after a ruler's name, whose spaces a span may take). Each
+// file holds one sentence a line, paragraphs apart by blank lines. Reported: characters
 // per second, time per paragraph, and the 95th percentile of the time one
 // sentence takes alone.
 
@@ -95,7 +96,7 @@ void run_text(benchmark::State& state, const Language* language, const BenchText
 const bool registered = [] {
     for (std::string_view code : language_codes()) {
         const std::filesystem::path folder = std::filesystem::path(TN_BENCH_TEXTS) / std::string(code);
-        for (const char* name : {"prose", "digits", "digit_groups", "dotted_name", "currency_led"}) {
+        for (const char* name : {"prose", "digits", "digit_groups", "dotted_name", "currency_led", "ruler_span"}) {
             const std::filesystem::path file = folder / (std::string(name) + ".txt");
             if (!std::filesystem::exists(file))
                 continue;

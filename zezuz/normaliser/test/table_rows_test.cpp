@@ -9,6 +9,7 @@
 #include "lang/fr/embedded_tables.h"
 #include "lang/it/embedded_tables.h"
 #include "lang/pl/embedded_tables.h"
+#include "lang/nb/embedded_tables.h"
 #include "lang/pt/embedded_tables.h"
 #include "lang/ru/embedded_tables.h"
 #include "tables/embedded_shared_rows.h"
@@ -213,6 +214,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("fr", fr::tables::embedded_tables);
     check("it", it::tables::embedded_tables);
     check("pl", pl::tables::embedded_tables);
+    check("nb", nb::tables::embedded_tables);
     check("pt", pt::tables::embedded_tables);
     check("ru", ru::tables::embedded_tables);
     check("shared", shared_rows::embedded_tables);

@@ -1,0 +1,240 @@
+#include "lang/nb/tagger.h"
+
+#include "lang/common/numbers.h"
+#include "lang/nb/tables.h"
+#include "lang/nb/money.h"
+#include "lang/nb/span.h"
+#include "lang/nb/span_render.h"
+#include "tag/fields.h"
+#include "text/unicode_classes.h"
+#include "text/utf8.h"
+#include "text_scratch.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tavro::normaliser::nb {
+namespace {
+
+// The text of the span being grown, kept per thread for its storage.
+struct NbSpanBuffer {
+    std::string text;
+    void clear() { text.clear(); }
+};
+
+constexpr std::u32string_view number_signs = U"$\u20AC\u20A9\u00A3\u00A5\u20B9\u20A6\u20BD\u20B1\u20AA\u20BA\u20B4"
+                                             U"\u20AB\u09F3\u20B5\u00A2#%\u2030";
+constexpr std::u32string_view currency_signs = U"$\u00A2\u00A3\u00A5\u058F\u09F3\u0E3F\u20A6\u20A9\u20AA\u20AB\u20AC"
+                                               U"\u20B1\u20B4\u20B5\u20B8\u20B9\u20BA\u20BD";
+constexpr std::array<std::string_view, 5> currency_word_endings{"britiske pund", "yen", "euro", "kr", "dollar"};
+constexpr std::u32string_view currency_word_last_chars = U"dnor";
+
+// No reading is longer: a money range of two fifteen-digit amounts holds
+// twelve spaces and about sixty bytes, a web address some hundreds of bytes.
+// Without these bounds a span from every digit grew to the end of the text
+// and 2 KB of digits took seconds.
+constexpr std::size_t most_span_spaces = 12;
+constexpr std::size_t longest_spaced_span = 64;  // bytes, once the span holds whitespace
+constexpr std::size_t longest_read_span = 256;   // bytes; beyond, only the pass-through reads
+
+bool in(std::u32string_view set, char32_t c)
+{
+    return set.find(c) != std::u32string_view::npos;
+}
+
+bool is_ascii_letter(char32_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool is_ascii_digit(char32_t c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool is_vulgar_fraction(char32_t c)
+{
+    return (c >= 0xBC && c <= 0xBE) || (c >= 0x2151 && c <= 0x215E);
+}
+
+// A span that starts with a letter takes its first space only after these.
+bool may_take_first_space(std::string_view before)
+{
+    if (!before.empty() && before.size() <= 3 &&
+        std::all_of(before.begin(), before.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+        return true;
+    return nb_look_up(nb_span_lead_words(), before) || nb_look_up(nb_ruler_names(), before) ||
+           nb_look_up(nb_book_keywords(), before);
+}
+
+void update_features(SpanFeatures& f, const CharSet& punctuation, const NbMoneyChars& money, char32_t c,
+                     std::string_view text)
+{
+    f.last = c;
+    // A digit, the commonest character of a number, changes three features:
+    // it is no punctuation, whitespace, letter, mark or sign.
+    if (is_ascii_digit(c)) {
+        f.has_digit = true;
+        f.no_digit_or_sign = false;
+        f.last_is_money_char = money.contains(c);
+        return;
+    }
+    const bool letter = is_ascii_letter(c);
+    f.all_digits = false;
+    f.no_digit_or_sign &= !in(number_signs, c);
+    f.no_punctuation &= !char_set_contains(punctuation, c);
+    f.no_whitespace &= !nb_is_whitespace(c);
+    f.has_space |= c == ' ';
+    f.has_letter |= letter;
+    f.has_letter_or_dash |= letter || c == '-' || c == 0x2013 || c == 0x2014;
+    f.has_letter_colon_or_dot |= letter || c == ':' || c == '.';
+    f.has_phone_mark |= in(U" ()-.", c);
+    f.has_address_mark |= in(U"./:@^", c);
+    f.has_vulgar_fraction |= is_vulgar_fraction(c);
+    if (in(U"-./", c) && f.separator_count < 255)
+        ++f.separator_count;
+    f.last_is_money_char = money.contains(c);
+    f.currency_flag |= in(currency_signs, c) || (c >= 'A' && c <= 'Z') ||
+                       (in(currency_word_last_chars, c) &&
+                        std::any_of(currency_word_endings.begin(), currency_word_endings.end(),
+                                   [&](std::string_view word) { return text.ends_with(word); }));
+}
+
+bool is_span_end(std::span<const char32_t> chars, std::size_t end)
+{
+    return end == chars.size() || !nb_is_word_char(chars[end]);
+}
+
+void read_span_end(Span& span)
+{
+    if (span.text.size() > longest_read_span) {
+        as_written_readings(span);
+        return;
+    }
+    if (span.features.all_digits) {
+        all_digit_readings(span);
+        return;
+    }
+    abbreviation_readings(span);
+    telephone_readings(span);
+    name_readings(span);
+    const SpanAnalysis analysis = analyse_span(span);
+    module_readings(span, analysis);
+    direct_readings(span, analysis);
+    iso_date_readings(span);
+    as_written_readings(span);
+}
+
+} // namespace
+
+bool nb_is_whitespace(char32_t c)
+{
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
+}
+
+bool nb_is_word_char(char32_t c)
+{
+    if (c < 0x80)
+        return is_ascii_letter(c) || is_ascii_digit(c);
+    return is_alphabetic(c) || is_numeric(c);
+}
+
+void Span::lower_min(std::int64_t weight)
+{
+    min = std::min(min, weight);
+}
+
+std::int64_t reading_weight(std::int64_t base, double penalty)
+{
+    return penalty == 0.0 ? base : weight_from_cost(static_cast<double>(base) / 1e6 + penalty);
+}
+
+void Span::push_name(std::string_view words, std::int32_t rank, std::int64_t base, double penalty)
+{
+    auto text = name_field(words);
+    if (!text)
+        return;
+    const std::int64_t weight = reading_weight(base, penalty);
+    lower_min(weight);
+    out.push_back({std::move(*text), end, weight, rank});
+}
+
+void Span::push_bare(std::int64_t weight, std::int32_t rank)
+{
+    out.push_back({std::string(), end, weight, rank});
+}
+
+NbTagger::NbTagger() : matcher_(span_matcher_new(nb_span_matcher_weight)), money_chars_(nb_money_chars()) {}
+
+void NbTagger::propose_approximate(std::span<const char32_t> chars, std::size_t pos,
+                                   std::vector<SpanCandidate>& out) const
+{
+    std::size_t q = pos + 1;
+    if (q < chars.size() && chars[q] == ' ')
+        ++q;
+    if (q >= chars.size() || chars[q] == '~' || chars[q] == U'\u00B1')
+        return;
+    std::vector<SpanCandidate> after;
+    propose(chars, q, after);
+    const std::string prefix = chars[pos] == '~' ? "name: \"omtrent\" } tokens { "
+                                                 : "name: \"pluss\u00A0minus\" } tokens { ";
+    for (SpanCandidate& candidate : after) {
+        render(chars, q, candidate);
+        if (candidate.text.empty())
+            continue;
+        candidate.weight += nb_approximate_weight;
+        candidate.text = prefix + candidate.text;
+        out.push_back(std::move(candidate));
+    }
+}
+
+void NbTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    if (nb_is_whitespace(chars[pos]) || (pos > 0 && nb_is_word_char(chars[pos - 1])))
+        return;
+    if (chars[pos] == '~' || chars[pos] == U'\u00B1')
+        propose_approximate(chars, pos, out);
+    auto buffer = call_scratch<NbSpanBuffer>();
+    std::string& text = buffer->text;
+    SpanFeatures features;
+    features.first = chars[pos];
+    const bool letter_first = is_ascii_letter(chars[pos]) || (chars[pos] >= 0x80 && is_alphabetic(chars[pos]));
+    const bool bracketed = chars[pos] == '[';
+    std::size_t spaces = 0;
+    for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
+        const char32_t c = chars[end - 1];
+        if (c == ' ' && ++spaces == 1 && letter_first && !may_take_first_space(text))
+            return;
+        if (!bracketed && !features.no_whitespace &&
+            (spaces > most_span_spaces || text.size() >= longest_spaced_span))
+            return;
+        if (!features.no_whitespace && text.size() >= longest_read_span)
+            return;
+        append_utf8(text, c);
+        update_features(features, matcher_.members(), money_chars_, c, text);
+        if (!is_span_end(chars, end))
+            continue;
+        Span span{text, static_cast<std::uint32_t>(end), features, matcher_.members(), out};
+        read_span_end(span);
+    }
+}
+
+void NbTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    if (!candidate.text.empty())
+        return;
+    const auto written = chars.subspan(start, candidate.end - start);
+    if (candidate.rank == rank::as_written) {
+        if (auto field = name_field(written))
+            candidate.text = std::move(*field);
+        return;
+    }
+    std::string text;
+    for (const char32_t c : written)
+        append_utf8(text, c);
+    if (auto spoken = spell_bare_candidate(text, candidate.weight, candidate.rank))
+        if (auto field = name_field(*spoken))
+            candidate.text = std::move(*field);
+}
+
+} // namespace tavro::normaliser::nb

@@ -1,0 +1,114 @@
+#pragma once
+// Small byte-level helpers the Norwegian readers share for cutting a span's
+// text: prefixes and endings, splits that drop one space beside a mark, and
+// the signs and dashes every reader treats alike.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tavro::normaliser::nb {
+
+inline bool starts_with(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+inline bool ends_with(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+inline bool is_ascii_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+inline bool is_ascii_letter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The text less one space at its end, if there is one.
+inline std::string_view drop_trailing_space(std::string_view text)
+{
+    return ends_with(text, " ") ? text.substr(0, text.size() - 1) : text;
+}
+
+// The text less one space at its start, if there is one.
+inline std::string_view drop_leading_space(std::string_view text)
+{
+    return starts_with(text, " ") ? text.substr(1) : text;
+}
+
+// The parts on either side of a mark of `length` bytes at `at`, each less
+// the one space next to the mark.
+inline std::pair<std::string_view, std::string_view> split_around(std::string_view text, std::size_t at,
+                                                                  std::size_t length)
+{
+    return {drop_trailing_space(text.substr(0, at)), drop_leading_space(text.substr(at + length))};
+}
+
+inline constexpr std::string_view minus_sign = "\u2212";
+
+// A leading "-" or "−": the rest after it; none when there is no sign.
+inline std::optional<std::string_view> after_minus(std::string_view text)
+{
+    if (starts_with(text, "-"))
+        return text.substr(1);
+    if (starts_with(text, minus_sign))
+        return text.substr(minus_sign.size());
+    return std::nullopt;
+}
+
+// The length of the range dash ("-", "–", "—") at byte i, or 0.
+inline std::size_t dash_at(std::string_view text, std::size_t i)
+{
+    if (text[i] == '-')
+        return 1;
+    if (text.substr(i, 3) == "\u2013" || text.substr(i, 3) == "\u2014")
+        return 3;
+    return 0;
+}
+
+// The pieces between every two marks; an empty piece where marks meet.
+inline std::vector<std::string_view> split_at(std::string_view text, char mark)
+{
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(mark, start);
+        if (at == std::string_view::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+// Calls visit(left, right) for every range dash of the text, left to right,
+// with the parts on either side of it.
+template <class Visit>
+void for_each_dash_split(std::string_view text, Visit&& visit)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (const std::size_t dash = dash_at(text, i)) {
+            const auto [left, right] = split_around(text, i, dash);
+            visit(left, right);
+        }
+}
+
+inline std::string joined(std::string_view a, std::string_view between, std::string_view b)
+{
+    std::string out;
+    out.reserve(a.size() + between.size() + b.size());
+    out += a;
+    out += between;
+    out += b;
+    return out;
+}
+
+} // namespace tavro::normaliser::nb
