@@ -6,6 +6,7 @@
 #include "lang/es/mod.h"
 #include "lang/fr/french.h"
 #include "lang/it/italian.h"
+#include "lang/nl/mod.h"
 #include "lang/pt/mod.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ constexpr std::int64_t profile3_whitespace_weight = 1100000;
 constexpr std::array<LanguageRow, language_slot_count> slots{{
     {"en", 0, false, en::en_language}, {"de", 1, false, de::de_language}, {"es", 0, false, es::es_language}, {"fr", 6, false, fr::fr_language},
     {"it", 1, false, it::it_language}, {"pt", 9, false, pt::pt_language}, {"ja", 10, true, nullptr},  {"zh", 10, true, nullptr},
-    {"ko", 7, false, nullptr}, {"nl", 2, false, nullptr}, {"pl", 2, false, nullptr},  {"tr", 2, false, nullptr},
+    {"ko", 7, false, nullptr}, {"nl", 2, false, nl::nl_language}, {"pl", 2, false, nullptr},  {"tr", 2, false, nullptr},
     {"uk", 2, false, nullptr}, {"cs", 0, false, nullptr}, {"da", 5, false, nullptr},  {"fi", 2, false, nullptr},
     {"el", 4, false, nullptr}, {"nb", 2, false, nullptr}, {"ro", 4, false, nullptr},  {"sk", 2, false, nullptr},
     {"bg", 4, false, nullptr}, {"he", 2, false, nullptr}, {"th", 8, true, nullptr},   {"tl", 2, false, nullptr},
