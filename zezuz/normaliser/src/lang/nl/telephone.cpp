@@ -85,8 +85,11 @@ Readings nl_telephone_readings(std::string_view text)
                 for (const std::string& g : nl_telephone_group_readings(std::span(groups).subspan(1)))
                     out.push_back({"plus " + *country + " " + g, international_groups});
     }
+    // A number grouped by thousands ("12.345", "10 000") is no telephone
+    // number: read as one, every price and count of five or six digits
+    // would be spoken digit by digit.
     const std::vector<std::string_view> groups = nl_split_word_parts(text);
-    if (groups.size() == 2) {
+    if (groups.size() == 2 && nl_numeric_readings(text).empty()) {
         const auto a = nl_spell_digits(groups[0], 2, 4);
         const auto b = nl_spell_digits(groups[1], 3, 8);
         if (a && b)
