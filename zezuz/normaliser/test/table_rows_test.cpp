@@ -6,6 +6,7 @@
 #include "lang/es/embedded_tables.h"
 #include "lang/fr/embedded_tables.h"
 #include "lang/it/embedded_tables.h"
+#include "lang/nl/embedded_tables.h"
 #include "lang/pt/embedded_tables.h"
 #include "tables/embedded_shared_rows.h"
 #include "tables/shared_rows.h"
@@ -206,6 +207,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("es", es::tables::embedded_tables);
     check("fr", fr::tables::embedded_tables);
     check("it", it::tables::embedded_tables);
+    check("nl", nl::tables::embedded_tables);
     check("pt", pt::tables::embedded_tables);
     check("shared", shared_rows::embedded_tables);
     EXPECT_EQ(checked, recorded.size()) << "a recorded table is no longer embedded";
