@@ -102,6 +102,20 @@ void read_complete_span(const std::string& text, std::size_t end, ReadingSink& s
         nl_read_span(rest.substr(1), prefixed);
 }
 
+// A word longer than any reading is kept as written whole, so that the
+// stretch it stands in still has a reading.
+void propose_long_word(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink,
+                       std::optional<std::uint32_t> wanted_end)
+{
+    std::size_t end = p;
+    while (end < chars.size() && !nl_is_whitespace(chars[end]))
+        ++end;
+    if (wanted_end && *wanted_end != end)
+        return;
+    SpanEmitter emit(sink, end, std::nullopt);
+    emit.words(verbatim_penalty, rank_verbatim, [&] { return to_utf8(chars.subspan(p, end - p)); });
+}
+
 void scan(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink, std::optional<std::uint32_t> wanted_end)
 {
     if (p > 0 && (nl_is_letter(chars[p - 1]) || is_digit_like(chars[p - 1])))
@@ -151,6 +165,8 @@ void scan(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink, std
         if (wanted_end)
             return;
     }
+    if (!has_whitespace && last < chars.size())
+        propose_long_word(chars, p, sink, wanted_end);
 }
 
 } // namespace

@@ -14,7 +14,8 @@ namespace tavro::normaliser::nl {
 
 // A span stops growing after this many characters or whitespace runs: no
 // reading is longer, and a text of digit groups would otherwise be read
-// once for every pair of its positions.
+// once for every pair of its positions. A longer word without whitespace
+// is proposed whole, as written.
 inline constexpr std::size_t most_span_characters = 128;
 inline constexpr std::size_t most_span_spaces = 8;
 
