@@ -18,6 +18,7 @@ namespace {
 constexpr double abbreviation_word = 1.01;
 constexpr double spelled_word = 1.94;
 constexpr std::size_t longest_abbreviation_bytes = 8;
+constexpr std::size_t most_digit_groups = 4; // "1 000 000 000"
 
 constexpr std::pair<std::string_view, std::string_view> spelled_codes[] = {
     {"XL", "X L"}, {"CD", "C D"}, {"MIX", "M I X"},
@@ -130,6 +131,9 @@ void scan(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink, std
     bool has_whitespace = false;
     std::size_t spaces = 0;
     std::size_t word_start = 0;
+    // Digit groups apart by whitespace: no reading takes more than four.
+    bool digit_groups_only = chars[p] >= '0' && chars[p] <= '9';
+    std::size_t digit_groups = 1;
     const std::size_t last = std::min(chars.size(), p + most_span_characters);
     for (std::size_t e = p + 1; e <= last; ++e) {
         const char32_t c = chars[e - 1];
@@ -143,11 +147,15 @@ void scan(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink, std
             after_whitespace = true;
         } else if (!following_word && after_whitespace) {
             after_whitespace = false;
+            if (digit_groups_only && c >= '0' && c <= '9' && ++digit_groups > most_digit_groups)
+                return;
             if (nl_is_letter(c) && !sign_led) {
                 following_word = true;
                 word_start = text.size();
             }
         }
+        if (!nl_is_whitespace(c) && (c < '0' || c > '9'))
+            digit_groups_only = false;
         append_utf8(text, c);
         if (following_word) {
             if (!nl_is_letter(c)) {
