@@ -5,7 +5,9 @@
 
 #include "lang/nl/cardinal.h"
 #include "lang/nl/electronic.h"
+#include "lang/nl/fields.h"
 #include "lang/nl/mod.h"
+#include "lang/nl/punctuation.h"
 #include "lang/nl/serial.h"
 #include "lang/nl/tagger.h"
 #include "tables/abbreviation_maps.h"
@@ -112,6 +114,39 @@ TEST(DutchTagger, AWordLongerThanAnyReadingIsKeptAsWritten)
         word += "a1,";
     const std::string sentence = "Zie " + word + " en 5 km.";
     EXPECT_EQ(normalize_sentence(nl_language(), sentence), "Zie " + word + " en vijf kilometer.");
+}
+
+TEST(DutchPunctuation, OneMarkAtATimeSpokenAsWritten)
+{
+    const NlPunctuationTagger tagger;
+    for (const char32_t mark : {U'\u00AB', U'\u2026', U'$', U'"', U'['}) {
+        const CodePoints chars{U'a', mark, U'b'};
+        std::vector<SpanCandidate> out;
+        tagger.propose(chars, 1, out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].end, 2u);
+        EXPECT_EQ(out[0].weight, 1100000);
+        tagger.render(chars, 1, out[0]);
+        std::string expected = "name: \"";
+        append_utf8(expected, mark);
+        EXPECT_EQ(out[0].text, expected + "\"");
+        EXPECT_TRUE(parse_token_text("tokens { " + out[0].text + " }").has_value());
+    }
+    for (const char32_t other : {U'\u00A7', U'\u20AC', U'\\', U'a'}) {
+        const CodePoints chars{other};
+        std::vector<SpanCandidate> out;
+        tagger.propose(chars, 0, out);
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+TEST(DutchFields, WordPartsKeepEmptyPieces)
+{
+    const std::vector<std::string_view> expected{"a", "", "b", ""};
+    EXPECT_EQ(nl_split_word_parts("a--b."), expected);
+    EXPECT_EQ(nl_split_word_parts(""), std::vector<std::string_view>{""});
+    EXPECT_EQ(nl_prefixed_tokens("min", "name: \"vijf\""), "name: \"min\" } tokens { name: \"vijf\"");
+    EXPECT_EQ(nl_name_field("een miljoen"), "name: \"een\u00A0miljoen\"");
 }
 
 } // namespace
