@@ -141,13 +141,9 @@ std::vector<DateReading> nl_read_date(std::string_view text)
         for (const Reading& r : nl_numeric_readings(year))
             push_name(out, r.text + " " + era[1], r.penalty + 0.98);
     }
-    for (const auto& [at, length] : dash_positions(text)) {
-        if (at == 0)
-            continue;
-        const std::string_view left = trim_trailing_whitespace(text.substr(0, at));
+    for (const auto& [left, right] : dash_splits(text)) {
         if (left.size() < 4 || left.size() > 6 || !all_digits(left) || text[0] == '0')
             continue;
-        const std::string_view right = trim_leading_whitespace(text.substr(at + length));
         if (!year_digits(right))
             continue;
         for (const Reading& l : nl_numeric_readings(left))

@@ -14,8 +14,6 @@
 #include "lang/nl/time.h"
 #include "text/utf8.h"
 
-#include <array>
-
 namespace tavro::normaliser::nl {
 namespace {
 
@@ -35,14 +33,11 @@ constexpr double ordinal_base = 1.1;
 constexpr double number_base = 1.11;
 constexpr double serial_base = 5.0;
 constexpr double spelled_code = 1.94;
+constexpr std::size_t longest_abbreviation_bytes = 8;
 constexpr double cardinal_number = 2.11; // a bare number: number_base + 1.0
 constexpr double digits_as_number = 2.31; // digit by digit: number_base + 1.2
 constexpr double zeros_as_number = 2.16;  // leading zeros: number_base + 1.05
 constexpr double digits_as_serial = 5.1;
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 3> letter_codes{{
-    {"XL", "X L"}, {"CD", "C D"}, {"MIX", "M I X"},
-}};
 
 bool value_with_unit_after_hundred(std::uint64_t v)
 {
@@ -81,16 +76,6 @@ void read_negative(std::string_view t, std::string_view digits, SpanEmitter& emi
             emit.words(penalties.values[i] + cardinal_number, rank_number,
                        [digits, i] { return "min " + nl_cardinal_readings(digits)[i].text; });
     }
-    emit.verbatim(t);
-}
-
-void read_letters(std::string_view t, SpanEmitter& emit)
-{
-    if (const auto spoken = nl_abbreviation_lookup(t))
-        emit.words(abbreviation_base, rank_abbreviation, [spoken] { return std::string(*spoken); });
-    for (const auto& [code, spelled] : letter_codes)
-        if (t == code)
-            emit.words(spelled_code, rank_lexical, [spelled = spelled] { return std::string(spelled); });
     emit.verbatim(t);
 }
 
@@ -207,6 +192,17 @@ void read_general(std::string_view t, const CodePoints& chars, SpanEmitter& emit
 
 } // namespace
 
+void nl_read_letter_word(std::string_view word, SpanEmitter& emit)
+{
+    // No written abbreviation is longer ("z.g.a.n.").
+    if (word.size() <= longest_abbreviation_bytes)
+        if (const auto spoken = nl_abbreviation_lookup(word))
+            emit.words(abbreviation_base, rank_abbreviation, [spoken] { return std::string(*spoken); });
+    if (const auto spelled = nl_spelled_letter_code(word))
+        emit.words(spelled_code, rank_lexical, [spelled] { return std::string(*spelled); });
+    emit.verbatim(word);
+}
+
 void nl_read_span(std::string_view t, SpanEmitter& emit)
 {
     if (t.empty())
@@ -221,7 +217,7 @@ void nl_read_span(std::string_view t, SpanEmitter& emit)
     }
     const CodePoints chars = to_code_points(t);
     if (letters_only(chars)) {
-        read_letters(t, emit);
+        nl_read_letter_word(t, emit);
         return;
     }
     read_general(t, chars, emit);

@@ -9,5 +9,8 @@
 namespace tavro::normaliser::nl {
 
 void nl_read_span(std::string_view text, SpanEmitter& emit);
+// A word of letters only: its abbreviation, "XL", "CD" or "MIX" letter by
+// letter, and itself as written.
+void nl_read_letter_word(std::string_view word, SpanEmitter& emit);
 
 } // namespace tavro::normaliser::nl

@@ -39,6 +39,14 @@ std::optional<std::string_view> nl_abbreviation_lookup(std::string_view text)
     return look_up(nl_abbreviation_map(), text);
 }
 
+std::optional<std::string_view> nl_spelled_letter_code(std::string_view text)
+{
+    for (const auto& [code, spelled] : letter_codes)
+        if (text == code)
+            return spelled;
+    return std::nullopt;
+}
+
 std::optional<unsigned> nl_roman_value(std::string_view text)
 {
     if (const TsvRow* row = find_row(nl_roman_numerals(), text))
@@ -60,9 +68,8 @@ Readings nl_lexical_readings(std::string_view text, bool restricted)
 {
     Readings out;
     if (!restricted)
-        for (const auto& [code, spelled] : letter_codes)
-            if (text == code)
-                out.push_back({std::string(spelled), 0.9});
+        if (const auto spelled = nl_spelled_letter_code(text))
+            out.push_back({std::string(*spelled), 0.9});
     if (const std::size_t space = text.find(' '); space != std::string_view::npos) {
         const std::string_view name = text.substr(0, space);
         if (const auto value = nl_roman_value(text.substr(space + 1))) {

@@ -19,6 +19,9 @@ bool nl_is_regnal_name(std::string_view word);
 // "Hoofdstuk", "deel", ..., "jaren": words a number may follow in one span.
 bool nl_is_number_lead_word(std::string_view word);
 
+// "XL", "CD" and "MIX" (capitals only) letter by letter: "X L".
+std::optional<std::string_view> nl_spelled_letter_code(std::string_view text);
+
 // Restricted (from the ordinal step): no letter codes, no regnal reading of
 // "Peter" and "Alexander", no "Klasse", and a book part keeps its capital.
 Readings nl_lexical_readings(std::string_view text, bool restricted);

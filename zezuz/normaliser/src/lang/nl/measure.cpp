@@ -49,9 +49,7 @@ TextSet build_unit_prefixes()
 {
     TextSet out;
     for (const auto& [written, spoken] : nl_unit_rows())
-        for (std::size_t i = 1; i <= written.size(); ++i)
-            if (i == written.size() || (static_cast<unsigned char>(written[i]) & 0xC0) != 0x80)
-                out.insert(written.substr(0, i));
+        insert_leading_parts(out, written);
     return out;
 }
 
@@ -111,9 +109,7 @@ Readings nl_measure_readings(std::string_view text)
     }
     if (text.ends_with("°C") || text.ends_with("°F") || text.ends_with("°"))
         return out;
-    for (const auto& [at, length] : dash_positions(text)) {
-        const std::string_view left = trim_trailing_whitespace(text.substr(0, at));
-        const std::string_view right = trim_leading_whitespace(text.substr(at + length));
+    for (const auto& [left, right] : dash_splits(text)) {
         Readings lefts = nl_numeric_readings(left);
         for (Reading& r : nl_decimal_readings(left))
             lefts.push_back(std::move(r));

@@ -17,12 +17,8 @@ constexpr std::string_view money_signs = "$€£¥₹₽₺₪₴₫৳₦₱฿
 TextSet build_currency_prefixes()
 {
     TextSet out;
-    for (const TsvRow& row : nl_currencies()) {
-        const std::string_view written = row[0];
-        for (std::size_t i = 1; i <= written.size(); ++i)
-            if (i == written.size() || (static_cast<unsigned char>(written[i]) & 0xC0) != 0x80)
-                out.insert(written.substr(0, i));
-    }
+    for (const TsvRow& row : nl_currencies())
+        insert_leading_parts(out, row[0]);
     return out;
 }
 
@@ -160,11 +156,10 @@ Readings nl_money_span_readings(std::string_view text)
     if (const auto rest = strip_minus(text))
         for (Reading& r : nl_money_readings(*rest))
             out.push_back({"min " + r.text, r.penalty + 0.98});
-    for (const auto& [at, length] : dash_positions(text)) {
-        if (at == 0)
+    for (const auto& [left, right] : dash_splits(text)) {
+        if (left.empty())
             continue;
-        const std::string_view left = trim_trailing_whitespace(text.substr(0, at));
-        const Readings rights = nl_money_readings(trim_leading_whitespace(text.substr(at + length)));
+        const Readings rights = nl_money_readings(right);
         if (rights.empty())
             continue;
         for (const Reading& l : nl_money_readings(left))

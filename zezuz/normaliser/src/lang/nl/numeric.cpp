@@ -116,11 +116,11 @@ Readings nl_number_token_readings(std::string_view text)
             list = combine_readings(list, nl_numeric_readings(piece), ", ");
         out.insert(out.end(), list.begin(), list.end());
     }
-    for (const auto& [at, length] : dash_positions(text)) {
-        const Readings left = nl_numeric_readings(trim_trailing_whitespace(text.substr(0, at)));
+    for (const auto& [left_text, right_text] : dash_splits(text)) {
+        const Readings left = nl_numeric_readings(left_text);
         if (left.empty())
             continue;
-        const Readings right = nl_numeric_readings(trim_leading_whitespace(text.substr(at + length)));
+        const Readings right = nl_numeric_readings(right_text);
         for (const Reading& l : left)
             for (const Reading& r : right)
                 out.push_back({l.text + " tot " + r.text, l.penalty + number_range + r.penalty});

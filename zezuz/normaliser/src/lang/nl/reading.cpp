@@ -120,16 +120,26 @@ std::vector<std::string_view> split_at_any(std::string_view text, std::string_vi
     return pieces;
 }
 
-std::vector<std::pair<std::size_t, std::size_t>> dash_positions(std::string_view text)
+std::vector<std::pair<std::string_view, std::string_view>> dash_splits(std::string_view text)
 {
-    std::vector<std::pair<std::size_t, std::size_t>> out;
+    std::vector<std::pair<std::string_view, std::string_view>> out;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        std::size_t length = 0;
         if (text[i] == '-')
-            out.emplace_back(i, 1);
+            length = 1;
         else if (text.compare(i, 3, "\u2013") == 0 || text.compare(i, 3, "\u2014") == 0)
-            out.emplace_back(i, 3);
+            length = 3;
+        if (length != 0)
+            out.emplace_back(trim_trailing_whitespace(text.substr(0, i)), trim_leading_whitespace(text.substr(i + length)));
     }
     return out;
+}
+
+void insert_leading_parts(std::unordered_set<std::string_view>& set, std::string_view text)
+{
+    for (std::size_t i = 1; i <= text.size(); ++i)
+        if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            set.insert(text.substr(0, i));
 }
 
 } // namespace tavro::normaliser::nl

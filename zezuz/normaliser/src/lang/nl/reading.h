@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -49,7 +50,12 @@ std::optional<std::string_view> strip_minus(std::string_view text);
 // The pieces between any of the ASCII separators, empty ones included.
 std::vector<std::string_view> split_at_any(std::string_view text, std::string_view separators);
 
-// The byte offset and length of every "-", U+2013 and U+2014, in order.
-std::vector<std::pair<std::size_t, std::size_t>> dash_positions(std::string_view text);
+// The two sides of every "-", U+2013 and U+2014, in order: the left one
+// without trailing whitespace, the right one without leading whitespace.
+std::vector<std::pair<std::string_view, std::string_view>> dash_splits(std::string_view text);
+
+// Inserts every leading part of text that ends at a character ("C", "CA",
+// "CA$" for "CA$").
+void insert_leading_parts(std::unordered_set<std::string_view>& set, std::string_view text);
 
 } // namespace tavro::normaliser::nl

@@ -15,14 +15,7 @@
 namespace tavro::normaliser::nl {
 namespace {
 
-constexpr double abbreviation_word = 1.01;
-constexpr double spelled_word = 1.94;
-constexpr std::size_t longest_abbreviation_bytes = 8;
 constexpr std::size_t most_digit_groups = 4; // "1 000 000 000"
-
-constexpr std::pair<std::string_view, std::string_view> spelled_codes[] = {
-    {"XL", "X L"}, {"CD", "C D"}, {"MIX", "M I X"},
-};
 
 bool is_digit_like(char32_t c)
 {
@@ -34,8 +27,7 @@ TextSet build_follow_word_prefixes()
 {
     TextSet out;
     for (const TsvRow& row : nl_span_follow_words())
-        for (std::size_t i = 1; i <= row[0].size(); ++i)
-            out.insert(std::string_view(row[0]).substr(0, i));
+        insert_leading_parts(out, row[0]);
     return out;
 }
 
@@ -53,8 +45,8 @@ bool lead_word(std::string_view word)
     return word.ends_with('e') && nl_roman_value(word.substr(0, word.size() - 1));
 }
 
-// A plain letter word followed by whitespace or the end: its abbreviation,
-// its spelled letters and itself as written. False when the position holds
+// A plain letter word followed by whitespace or the end, read at once.
+// False when the position holds
 // no such word, or one that starts a longer reading.
 bool propose_word(std::span<const char32_t> chars, std::size_t start, ReadingSink& sink,
                   std::optional<std::uint32_t> wanted_end)
@@ -70,13 +62,7 @@ bool propose_word(std::span<const char32_t> chars, std::size_t start, ReadingSin
     if (wanted_end && *wanted_end != end)
         return true;
     SpanEmitter emit(sink, end, std::nullopt);
-    if (word.size() <= longest_abbreviation_bytes)
-        if (const auto spoken = nl_abbreviation_lookup(word))
-            emit.words(abbreviation_word, rank_abbreviation, [&] { return std::string(*spoken); });
-    for (const auto& [code, spelled] : spelled_codes)
-        if (word == code)
-            emit.words(spelled_word, rank_lexical, [spelled = spelled] { return std::string(spelled); });
-    emit.verbatim(word);
+    nl_read_letter_word(word, emit);
     return true;
 }
 

@@ -162,9 +162,7 @@ Readings nl_time_readings(std::string_view text)
         for (const std::string& x : all_clock_readings(time))
             out.push_back({x + " " + zone[1] + *offset, with_zone});
     }
-    for (const auto& [at, length] : dash_positions(text)) {
-        const std::string_view left = trim_trailing_whitespace(text.substr(0, at));
-        const std::string_view right = trim_leading_whitespace(text.substr(at + length));
+    for (const auto& [left, right] : dash_splits(text)) {
         const Texts lefts = nl_clock_readings(left);
         const Texts rights = nl_clock_readings(right);
         const bool hour_only = !right.empty() && right.size() <= 2 && all_digits(right) && *digits_value(right) <= 23;
