@@ -79,6 +79,14 @@ void read_negative(std::string_view t, std::string_view digits, SpanEmitter& emi
     emit.verbatim(t);
 }
 
+bool ascii_marks_only(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80 || is_ascii_digit(c) || is_ascii_letter(c))
+            return false;
+    return true;
+}
+
 bool letters_only(const CodePoints& chars)
 {
     for (char32_t c : chars)
@@ -213,6 +221,14 @@ void nl_read_span(std::string_view t, SpanEmitter& emit)
     }
     if (const auto digits = strip_minus(t); digits && all_digits(*digits)) {
         read_negative(t, *digits, emit);
+        return;
+    }
+    if (ascii_marks_only(t)) {
+        // Every other reading needs a letter, a digit or a sign above ASCII.
+        if (const auto spoken = nl_abbreviation_lookup(t))
+            emit.words(abbreviation_base, rank_abbreviation, [spoken] { return std::string(*spoken); });
+        if (!has_whitespace(to_code_points(t)))
+            emit.verbatim(t);
         return;
     }
     const CodePoints chars = to_code_points(t);

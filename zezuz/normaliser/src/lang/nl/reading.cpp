@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::string_view nbsp = "\u00A0";
 constexpr std::string_view minus_sign = "\u2212";
+constexpr std::size_t most_range_dashes = 3;
 
 bool ascii_whitespace(char c)
 {
@@ -129,8 +130,11 @@ std::vector<std::pair<std::string_view, std::string_view>> dash_splits(std::stri
             length = 1;
         else if (text.compare(i, 3, "\u2013") == 0 || text.compare(i, 3, "\u2014") == 0)
             length = 3;
-        if (length != 0)
-            out.emplace_back(trim_trailing_whitespace(text.substr(0, i)), trim_leading_whitespace(text.substr(i + length)));
+        if (length == 0)
+            continue;
+        if (out.size() == most_range_dashes)
+            return {};
+        out.emplace_back(trim_trailing_whitespace(text.substr(0, i)), trim_leading_whitespace(text.substr(i + length)));
     }
     return out;
 }

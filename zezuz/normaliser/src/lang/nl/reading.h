@@ -52,6 +52,9 @@ std::vector<std::string_view> split_at_any(std::string_view text, std::string_vi
 
 // The two sides of every "-", U+2013 and U+2014, in order: the left one
 // without trailing whitespace, the right one without leading whitespace.
+// None for a text of more than three dashes: no range reading holds more
+// ("-5 - -3 km"), and reading every split of a run of dashes would cost
+// the square of its length.
 std::vector<std::pair<std::string_view, std::string_view>> dash_splits(std::string_view text);
 
 // Inserts every leading part of text that ends at a character ("C", "CA",

@@ -16,7 +16,7 @@ namespace tavro::normaliser::nl {
 // reading is longer, and a text of digit groups would otherwise be read
 // once for every pair of its positions. A longer word without whitespace
 // is proposed whole, as written.
-inline constexpr std::size_t most_span_characters = 128;
+inline constexpr std::size_t most_span_characters = 64;
 inline constexpr std::size_t most_span_spaces = 8;
 
 class NlTagger final : public Tagger {
