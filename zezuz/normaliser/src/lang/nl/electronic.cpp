@@ -95,7 +95,9 @@ Readings nl_electronic_readings(std::string_view text)
 {
     Readings out;
     const bool web = text.starts_with("http://") || text.starts_with("https://") || text.starts_with("ftp://");
-    if (has_whitespace(text) || (text.find_first_of(".@") == std::string_view::npos && !web))
+    // A full stop after an address ends the sentence; read as "punt" the
+    // sentence would lose it.
+    if (has_whitespace(text) || text.ends_with('.') || (text.find_first_of(".@") == std::string_view::npos && !web))
         return out;
     const std::size_t at = text.find('@');
     if (at != std::string_view::npos && at != 0) {

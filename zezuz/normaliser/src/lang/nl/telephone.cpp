@@ -67,7 +67,8 @@ Readings nl_telephone_readings(std::string_view text)
                     out.push_back({*area + " " + g, area_in_brackets});
         }
     }
-    if (text.starts_with('+')) {
+    // A full stop after the digits ends the sentence, not the number.
+    if (text.starts_with('+') && !text.ends_with('.')) {
         const std::string_view number = text.substr(1);
         std::string digits;
         bool readable = true;
