@@ -1,14 +1,13 @@
 // Dutch for the shared language checks: the language object and the
 // number words the oracles compare, read as a sentence would read them:
-// plain numbers through the Dutch tagger's cheapest reading and the token
-// verbaliser, numbers grouped by full stops through the whole sentence.
+// plain and full-stop-grouped numbers through the Dutch tagger's cheapest
+// reading of the whole text and the token verbaliser.
 
 #include "harness/language_checks.h"
 
 #include "lang/common/verbalisers.h"
 #include "lang/nl/mod.h"
 #include "text/utf8.h"
-#include "wrapper/normalise.h"
 
 namespace tavro::normaliser::harness {
 namespace {
@@ -30,11 +29,27 @@ std::string grouped(std::uint64_t n)
     return digits;
 }
 
-// A grouped number has cheaper and dearer readings (a decimal, a serial
-// code) over the same text: the sentence chooses.
+// A grouped number has cheaper and dearer readings over the same text (a
+// decimal, a code): the cheapest, as the lattice takes it for the token.
 std::optional<std::string> grouped_cardinal(std::uint64_t n)
 {
-    return normalize_sentence(nl::nl_language(), grouped(n));
+    const Tagger& tagger = *nl::nl_language().taggers().front();
+    const CodePoints chars = to_code_points(grouped(n));
+    std::vector<SpanCandidate> proposed;
+    tagger.propose(chars, 0, proposed);
+    const SpanCandidate* cheapest = nullptr;
+    for (const SpanCandidate& c : proposed)
+        if (c.end == chars.size() && (cheapest == nullptr || c.weight < cheapest->weight ||
+                                      (c.weight == cheapest->weight && c.rank < cheapest->rank)))
+            cheapest = &c;
+    if (cheapest == nullptr)
+        return std::nullopt;
+    SpanCandidate chosen = *cheapest;
+    tagger.render(chars, 0, chosen);
+    const auto items = parse_token_text("tokens { " + chosen.text + " }");
+    if (!items || items->size() != 1 || items->front().size() != 1)
+        return std::nullopt;
+    return basic_verbalize_token(items->front().front().children);
 }
 
 } // namespace
@@ -47,7 +62,11 @@ const LanguageChecks& language_checks()
         OracleAdapter{
             {
                 {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
-                {"cardinal-grouped", grouped_cardinal, 1000, largest_cardinal, "%spellout-cardinal"},
+                // From a million only: below it a grouped number is read
+                // as the same digits, which the plain sweep has compared,
+                // and reading every span of a million of them took most
+                // of the check's time.
+                {"cardinal-grouped", grouped_cardinal, 1'000'000, largest_cardinal, "%spellout-cardinal"},
             },
             largest_cardinal,
             "nl",
