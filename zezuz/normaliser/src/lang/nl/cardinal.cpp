@@ -46,13 +46,6 @@ void nl_append_below_1000(unsigned value, std::string& out)
         append_below_100(value % 100, out);
 }
 
-std::string nl_spell_below_100(unsigned value)
-{
-    std::string out;
-    append_below_100(value, out);
-    return out;
-}
-
 std::string nl_spell_below_1000(unsigned value)
 {
     std::string out;

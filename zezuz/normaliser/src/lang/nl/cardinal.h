@@ -17,7 +17,6 @@ namespace tavro::normaliser::nl {
 
 // Appends the words of 0..999 ("honderdeen", "tweehonderdtweeëntwintig").
 void nl_append_below_1000(unsigned value, std::string& out);
-std::string nl_spell_below_100(unsigned value);
 std::string nl_spell_below_1000(unsigned value);
 // "tweeduizend een", "duizendeen"; 0..999,999.
 std::string nl_spell_below_million(std::uint32_t value);
