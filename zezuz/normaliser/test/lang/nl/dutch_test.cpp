@@ -10,6 +10,7 @@
 #include "lang/nl/punctuation.h"
 #include "lang/nl/serial.h"
 #include "lang/nl/tagger.h"
+#include "registry.h"
 #include "tables/abbreviation_maps.h"
 #include "text/utf8.h"
 #include "wrapper/normalise.h"
@@ -147,6 +148,18 @@ TEST(DutchFields, WordPartsKeepEmptyPieces)
     EXPECT_EQ(nl_split_word_parts(""), std::vector<std::string_view>{""});
     EXPECT_EQ(nl_prefixed_tokens("min", "name: \"vijf\""), "name: \"min\" } tokens { name: \"vijf\"");
     EXPECT_EQ(nl_name_field("een miljoen"), "name: \"een\u00A0miljoen\"");
+}
+
+TEST(DutchLanguage, OneTaggerItsOwnPunctuationAndProfileTwo)
+{
+    const Language& nl = nl_language();
+    EXPECT_EQ(nl.code(), "nl");
+    EXPECT_EQ(nl.segmentation_profile().number, 2);
+    EXPECT_EQ(nl.word_separator(), " ");
+    ASSERT_EQ(nl.taggers().size(), 1u);
+    EXPECT_NE(dynamic_cast<const NlTagger*>(nl.taggers().front()), nullptr);
+    EXPECT_NE(dynamic_cast<const NlPunctuationTagger*>(nl.span_matcher()), nullptr);
+    EXPECT_EQ(&nl, language_for_code("nl"));
 }
 
 } // namespace
