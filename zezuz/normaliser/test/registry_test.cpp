@@ -41,10 +41,10 @@ TEST(Registry, ProfilesAndWordSeparatorsFollowTheLanguage)
 
 TEST(Registry, DefaultsKeepInputsUnchanged)
 {
-    const Language& nl = *language_for_code("nl");
+    const Language& hu = *language_for_code("hu");
     const CodePoints chars{'a', 'b'};
-    EXPECT_EQ(nl.preprocess(chars), std::nullopt);
-    EXPECT_EQ(nl.postprocess("a  b "), "a  b ");
+    EXPECT_EQ(hu.preprocess(chars), std::nullopt);
+    EXPECT_EQ(hu.postprocess("a  b "), "a  b ");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "lang/it/embedded_tables.h"
 #include "lang/pl/embedded_tables.h"
 #include "lang/nb/embedded_tables.h"
+#include "lang/nl/embedded_tables.h"
 #include "lang/pt/embedded_tables.h"
 #include "lang/ru/embedded_tables.h"
 #include "tables/embedded_shared_rows.h"
@@ -215,6 +216,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("it", it::tables::embedded_tables);
     check("pl", pl::tables::embedded_tables);
     check("nb", nb::tables::embedded_tables);
+    check("nl", nl::tables::embedded_tables);
     check("pt", pt::tables::embedded_tables);
     check("ru", ru::tables::embedded_tables);
     check("shared", shared_rows::embedded_tables);

@@ -233,4 +233,9 @@ const TextMap& nl_unit_map()
     return map.get();
 }
 
+std::span<const TextPair> nl_unit_rows()
+{
+    return nl_unit_pairs;
+}
+
 } // namespace tavro::normaliser

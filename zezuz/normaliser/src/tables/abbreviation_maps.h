@@ -6,6 +6,8 @@
 
 #include "tables/text_tables.h"
 
+#include <span>
+
 namespace tavro::normaliser {
 
 const TextMap& cs_abbreviation_map(); // Czech, 52 forms
@@ -13,5 +15,6 @@ const TextMap& fi_abbreviation_map(); // Finnish, 36 forms
 const TextMap& nb_abbreviation_map(); // Norwegian Bokmål, 44 forms
 const TextMap& nl_abbreviation_map(); // Dutch, 56 forms
 const TextMap& nl_unit_map();         // Dutch unit symbols, 72 forms
+std::span<const TextPair> nl_unit_rows(); // the same in list order, which the Dutch readers search
 
 } // namespace tavro::normaliser

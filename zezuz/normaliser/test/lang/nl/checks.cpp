@@ -1,0 +1,79 @@
+// Dutch for the shared language checks: the language object and the
+// number words the oracles compare, read as a sentence would read them:
+// plain and full-stop-grouped numbers through the Dutch tagger's cheapest
+// reading of the whole text and the token verbaliser.
+
+#include "harness/language_checks.h"
+
+#include "lang/common/verbalisers.h"
+#include "lang/nl/mod.h"
+#include "text/utf8.h"
+
+namespace tavro::normaliser::harness {
+namespace {
+
+// Twelve digits: no Dutch reading spells more.
+constexpr std::uint64_t largest_cardinal = 999'999'999'999;
+
+// A plain number's first reading is its cheapest: the cardinal.
+std::optional<std::string> cardinal(std::uint64_t n)
+{
+    return whole_reading(*nl::nl_language().taggers().front(), std::to_string(n), basic_verbalize_token);
+}
+
+std::string grouped(std::uint64_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(at - 3), '.');
+    return digits;
+}
+
+// A grouped number has cheaper and dearer readings over the same text (a
+// decimal, a code): the cheapest, as the lattice takes it for the token.
+std::optional<std::string> grouped_cardinal(std::uint64_t n)
+{
+    const Tagger& tagger = *nl::nl_language().taggers().front();
+    const CodePoints chars = to_code_points(grouped(n));
+    std::vector<SpanCandidate> proposed;
+    tagger.propose(chars, 0, proposed);
+    const SpanCandidate* cheapest = nullptr;
+    for (const SpanCandidate& c : proposed)
+        if (c.end == chars.size() && (cheapest == nullptr || c.weight < cheapest->weight ||
+                                      (c.weight == cheapest->weight && c.rank < cheapest->rank)))
+            cheapest = &c;
+    if (cheapest == nullptr)
+        return std::nullopt;
+    SpanCandidate chosen = *cheapest;
+    tagger.render(chars, 0, chosen);
+    const auto items = parse_token_text("tokens { " + chosen.text + " }");
+    if (!items || items->size() != 1 || items->front().size() != 1)
+        return std::nullopt;
+    return basic_verbalize_token(items->front().front().children);
+}
+
+} // namespace
+
+const LanguageChecks& language_checks()
+{
+    static const LanguageChecks checks{
+        "nl",
+        nl::nl_language,
+        OracleAdapter{
+            {
+                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
+                // From a million only: below it a grouped number is read
+                // as the same digits, which the plain sweep has compared,
+                // and reading every span of a million of them took most
+                // of the check's time.
+                {"cardinal-grouped", grouped_cardinal, 1'000'000, largest_cardinal, "%spellout-cardinal"},
+            },
+            largest_cardinal,
+            "nl",
+            20000,
+        },
+    };
+    return checks;
+}
+
+} // namespace tavro::normaliser::harness

@@ -1,0 +1,166 @@
+// The Dutch readers' own promises that the golden tables cannot state row
+// by row: the penalties the tagger weighs digits by are those of the
+// readings it writes, the unit rows it searches are the core's map, and
+// no text makes a reader's list or a span grow without bound.
+
+#include "lang/nl/cardinal.h"
+#include "lang/nl/electronic.h"
+#include "lang/nl/fields.h"
+#include "lang/nl/mod.h"
+#include "lang/nl/punctuation.h"
+#include "lang/nl/serial.h"
+#include "lang/nl/tagger.h"
+#include "registry.h"
+#include "tables/abbreviation_maps.h"
+#include "text/utf8.h"
+#include "wrapper/normalise.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace tavro::normaliser::nl {
+namespace {
+
+void expect_penalties_match(std::uint64_t value)
+{
+    const Readings readings = nl_cardinal_readings(std::to_string(value));
+    const CardinalPenalties penalties = nl_cardinal_penalties(value);
+    ASSERT_EQ(readings.size(), penalties.count) << value;
+    ASSERT_LE(readings.size(), 4u) << value;
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        ASSERT_EQ(readings[i].penalty, penalties.values[i]) << value << " reading " << i;
+}
+
+TEST(DutchCardinals, PenaltiesAreThoseOfTheReadingsElementByElement)
+{
+    for (std::uint64_t value = 0; value < 1'100'000; ++value)
+        expect_penalties_match(value);
+    std::mt19937_64 random(58);
+    std::uniform_int_distribution<std::uint64_t> twelve_digits(0, 999'999'999'999);
+    for (int i = 0; i < 100'000; ++i)
+        expect_penalties_match(twelve_digits(random));
+    for (std::uint64_t value : {1'000'000'000ULL, 1'101'101'105ULL, 105'000'000'000ULL, 999'999'999'999ULL})
+        expect_penalties_match(value);
+}
+
+TEST(DutchCardinals, ThirteenDigitsHaveNoReading)
+{
+    EXPECT_TRUE(nl_cardinal_readings("1234567890123").empty());
+    EXPECT_EQ(nl_spell_cardinal("1234567890123"), std::nullopt);
+    EXPECT_EQ(nl_spell_cardinal("007"), std::nullopt);
+    EXPECT_EQ(nl_spell_cardinal("0"), "nul");
+}
+
+TEST(DutchUnits, TheRowsSearchedInOrderAreTheCoreMap)
+{
+    const auto rows = nl_unit_rows();
+    ASSERT_EQ(rows.size(), 72u);
+    EXPECT_EQ(nl_unit_map().size(), rows.size());
+    for (const auto& [written, spoken] : rows)
+        EXPECT_EQ(look_up(nl_unit_map(), written), spoken) << written;
+    EXPECT_EQ(rows.front().first, "km/h");
+    EXPECT_EQ(rows.back().first, "%");
+}
+
+TEST(DutchReaders, ListsOfCombinedReadingsStopGrowing)
+{
+    // Each ".nl" after a full stop and each digit group doubles the forms.
+    std::string host = "a";
+    for (int i = 0; i < 30; ++i)
+        host += ".nl";
+    std::vector<std::string> forms;
+    std::string current;
+    nl_electronic_spoken_forms(host, 0, current, forms);
+    ASSERT_EQ(forms.size(), most_combined_readings);
+    EXPECT_TRUE(forms.front().starts_with("a punt nl punt nl"));
+
+    std::string code = "1";
+    for (int i = 0; i < 40; ++i)
+        code += ".1";
+    const Readings readings = nl_serial_readings(code);
+    ASSERT_EQ(readings.size(), most_combined_readings);
+    EXPECT_EQ(readings.front().penalty, 0.0);
+}
+
+std::size_t whitespace_runs(std::span<const char32_t> chars, std::size_t from, std::size_t to)
+{
+    std::size_t runs = 0;
+    for (std::size_t i = from; i < to; ++i)
+        if (chars[i] == ' ' && (i == from || chars[i - 1] != ' '))
+            ++runs;
+    return runs;
+}
+
+TEST(DutchTagger, SpansOverDigitGroupsStopGrowing)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "123 ";
+    const CodePoints chars = to_code_points(text);
+    std::vector<SpanCandidate> out;
+    NlTagger().propose(chars, 0, out);
+    ASSERT_FALSE(out.empty());
+    for (const SpanCandidate& c : out) {
+        EXPECT_LE(c.end, most_span_characters);
+        EXPECT_LE(whitespace_runs(chars, 0, c.end), most_span_spaces);
+    }
+}
+
+TEST(DutchTagger, AWordLongerThanAnyReadingIsKeptAsWritten)
+{
+    std::string word;
+    for (int i = 0; i < 100; ++i)
+        word += "a1,";
+    const std::string sentence = "Zie " + word + " en 5 km.";
+    EXPECT_EQ(normalize_sentence(nl_language(), sentence), "Zie " + word + " en vijf kilometer.");
+}
+
+TEST(DutchPunctuation, OneMarkAtATimeSpokenAsWritten)
+{
+    const NlPunctuationTagger tagger;
+    for (const char32_t mark : {U'\u00AB', U'\u2026', U'$', U'"', U'['}) {
+        const CodePoints chars{U'a', mark, U'b'};
+        std::vector<SpanCandidate> out;
+        tagger.propose(chars, 1, out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].end, 2u);
+        EXPECT_EQ(out[0].weight, 1100000);
+        tagger.render(chars, 1, out[0]);
+        std::string expected = "name: \"";
+        append_utf8(expected, mark);
+        EXPECT_EQ(out[0].text, expected + "\"");
+        EXPECT_TRUE(parse_token_text("tokens { " + out[0].text + " }").has_value());
+    }
+    for (const char32_t other : {U'\u00A7', U'\u20AC', U'\\', U'a'}) {
+        const CodePoints chars{other};
+        std::vector<SpanCandidate> out;
+        tagger.propose(chars, 0, out);
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+TEST(DutchFields, WordPartsKeepEmptyPieces)
+{
+    const std::vector<std::string_view> expected{"a", "", "b", ""};
+    EXPECT_EQ(nl_split_word_parts("a--b."), expected);
+    EXPECT_EQ(nl_split_word_parts(""), std::vector<std::string_view>{""});
+    EXPECT_EQ(nl_prefixed_tokens("min", "name: \"vijf\""), "name: \"min\" } tokens { name: \"vijf\"");
+    EXPECT_EQ(nl_name_field("een miljoen"), "name: \"een\u00A0miljoen\"");
+}
+
+TEST(DutchLanguage, OneTaggerItsOwnPunctuationAndProfileTwo)
+{
+    const Language& nl = nl_language();
+    EXPECT_EQ(nl.code(), "nl");
+    EXPECT_EQ(nl.segmentation_profile().number, 2);
+    EXPECT_EQ(nl.word_separator(), " ");
+    ASSERT_EQ(nl.taggers().size(), 1u);
+    EXPECT_NE(dynamic_cast<const NlTagger*>(nl.taggers().front()), nullptr);
+    EXPECT_NE(dynamic_cast<const NlPunctuationTagger*>(nl.span_matcher()), nullptr);
+    EXPECT_EQ(&nl, language_for_code("nl"));
+}
+
+} // namespace
+} // namespace tavro::normaliser::nl
