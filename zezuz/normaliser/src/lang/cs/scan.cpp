@@ -106,6 +106,12 @@ bool starts_with_entry(std::span<const char32_t> chars, std::size_t at, const Wo
     return false;
 }
 
+bool starts_with_product_name(std::string_view token)
+{
+    const std::size_t space = token.find(' ');
+    return space != std::string_view::npos && cs_is_product_name(token.substr(0, space));
+}
+
 bool era_last_byte(std::string_view token)
 {
     if (token.empty())
@@ -331,8 +337,10 @@ private:
 
     void later_digit_steps(std::string_view token, std::size_t end)
     {
+        // A version after a product name ("Python 3.11") holds a space and
+        // starts with a letter: it is read here too.
         if ((flags_.letter || flags_.point || flags_.dash || flags_.caret) &&
-            (!flags_.whitespace || is_ascii_digit(token[0]) || flags_.caret))
+            (!flags_.whitespace || is_ascii_digit(token[0]) || flags_.caret || starts_with_product_name(token)))
             if (const auto words = cs_code_reading(token))
                 cs_push_words_candidate(out_, end, *words, 10, 2.09);
         if (flags_.separators_only || token.ends_with('s') || token.ends_with("léta"))

@@ -283,7 +283,10 @@ std::optional<std::string> cs_telephone_reading(std::string_view token, std::siz
             return std::nullopt;
         }
     }
-    if (!plus && !is_ascii_digit(token.back()))
+    // A full stop, dash or space after the last digit belongs to the
+    // sentence, not to the number: read with it, a number that ends a
+    // sentence would lose the sentence's full stop.
+    if (!is_ascii_digit(token.back()) && !(plus && token.back() == ')'))
         return std::nullopt;
     return words;
 }
