@@ -440,8 +440,9 @@ std::vector<ScoredReading> cs_money_readings(std::string_view token)
                 const std::string& text = out[i].text;
                 if (text.find("haléř") == std::string::npos && text.find("cent") == std::string::npos)
                     continue;
-                std::string variant = text.starts_with("mínus ")
-                                          ? "mínus " + std::string(zero) + " " + text.substr(6)
+                constexpr std::string_view minus = "mínus ";
+                std::string variant = text.starts_with(minus)
+                                          ? std::string(minus) + std::string(zero) + " " + text.substr(minus.size())
                                           : std::string(zero) + " " + text;
                 add_reading(out, {std::move(variant), out[i].score});
             }
