@@ -4,6 +4,7 @@
 #include "lang/cs/numbers.h"
 #include "lang/cs/tables.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tavro::normaliser::cs {
@@ -28,6 +29,18 @@ std::size_t char_count(std::string_view text)
     for (char c : text)
         count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return count;
+}
+
+// The byte length of the longest accepted month form, its full stop included.
+std::size_t longest_month_form()
+{
+    static const std::size_t longest = [] {
+        std::size_t out = 0;
+        for (const auto& [form, month] : cs_month_forms())
+            out = std::max(out, form.size() + 1);
+        return out;
+    }();
+    return longest;
 }
 
 std::optional<unsigned> month_of_form(std::string_view form)
@@ -132,8 +145,9 @@ std::optional<std::string> cs_text_date(std::string_view text, bool year_require
     const std::string_view rest = without_leading_space(text.substr(point + 1));
     if (rest.empty() || is_ascii_digit(rest[0]))
         return std::nullopt;
-    // Prefixes from the longest, each ending at a character boundary.
-    for (std::size_t length = rest.size(); length > 0; --length) {
+    // Prefixes from the longest that can be a month form, each ending at a
+    // character boundary.
+    for (std::size_t length = std::min(rest.size(), longest_month_form()); length > 0; --length) {
         if (length < rest.size() && (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80)
             continue;
         const auto month = month_of_form(rest.substr(0, length));

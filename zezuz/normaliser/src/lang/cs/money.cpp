@@ -20,7 +20,7 @@ struct CurrencyIndex {
     std::array<std::vector<CurrencyForm>, 256> by_first, by_last;
 };
 
-const CurrencyIndex& currency_index()
+const CurrencyIndex& build_currency_index()
 {
     static const BuiltOnce<CurrencyIndex> index(+[] {
         CurrencyIndex out;
@@ -34,6 +34,15 @@ const CurrencyIndex& currency_index()
         return out;
     });
     return index.get();
+}
+
+// The index is looked up for every character of a token: held in a plain
+// static reference, so that only the first call goes through the one-time
+// initialisation.
+const CurrencyIndex& currency_index()
+{
+    static const CurrencyIndex& index = build_currency_index();
+    return index;
 }
 
 const CsCurrency& koruna()

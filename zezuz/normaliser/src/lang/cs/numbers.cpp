@@ -9,15 +9,7 @@ namespace tavro::normaliser::cs {
 namespace {
 
 constexpr std::string_view minus_sign = "\u2212";
-constexpr std::string_view en_dash = "\u2013";
-constexpr std::string_view em_dash = "\u2014";
 constexpr std::string_view nbsp = "\u00A0";
-constexpr std::string_view narrow_nbsp = "\u202F";
-
-bool at(std::string_view text, std::size_t i, std::string_view what)
-{
-    return text.substr(i, what.size()) == what;
-}
 
 // The words of a decimal's fractional digits.
 std::optional<std::string> fraction_words(std::string_view fraction)
@@ -72,21 +64,27 @@ std::optional<std::string_view> after_minus(std::string_view text)
 
 std::size_t dash_length_at(std::string_view text, std::size_t i)
 {
-    if (i < text.size() && text[i] == '-')
+    if (i >= text.size())
+        return 0;
+    if (text[i] == '-')
         return 1;
-    if (at(text, i, en_dash) || at(text, i, em_dash))
-        return en_dash.size();
+    // U+2013 and U+2014 are E2 80 93 and E2 80 94.
+    if (text[i] == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' && (text[i + 2] == '\x93' || text[i + 2] == '\x94'))
+        return 3;
     return 0;
 }
 
 std::size_t group_separator_length_at(std::string_view text, std::size_t i)
 {
-    if (i < text.size() && (text[i] == ' ' || text[i] == '.'))
+    if (i >= text.size())
+        return 0;
+    if (text[i] == ' ' || text[i] == '.')
         return 1;
-    if (at(text, i, nbsp))
-        return nbsp.size();
-    if (at(text, i, narrow_nbsp))
-        return narrow_nbsp.size();
+    // U+00A0 is C2 A0, U+202F is E2 80 AF.
+    if (text[i] == '\xC2' && i + 1 < text.size() && text[i + 1] == '\xA0')
+        return 2;
+    if (text[i] == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' && text[i + 2] == '\xAF')
+        return 3;
     return 0;
 }
 

@@ -180,6 +180,8 @@ std::string capitalize_first(std::string_view text)
 
 std::optional<unsigned> cs_roman_value(std::string_view text)
 {
+    if (text.empty() || text.find_first_not_of("IVX") != std::string_view::npos)
+        return std::nullopt;
     const auto& values = cs_roman_values();
     if (const auto found = values.find(std::string(text)); found != values.end())
         return found->second;

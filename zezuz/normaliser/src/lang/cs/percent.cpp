@@ -3,6 +3,8 @@
 #include "lang/cs/graph_utils.h"
 #include "lang/cs/tables.h"
 
+#include <array>
+
 namespace tavro::normaliser::cs {
 namespace {
 
@@ -37,6 +39,19 @@ std::optional<std::string> small_percent(std::string_view amount)
     return std::nullopt;
 }
 
+// Whether the text may end with a written fraction: its last byte is the
+// last byte of one.
+bool may_end_with_fraction(std::string_view text)
+{
+    static const std::array<bool, 256> last_bytes = [] {
+        std::array<bool, 256> out{};
+        for (const auto& [written, spoken] : cs_fractions())
+            out[static_cast<unsigned char>(written.back())] = true;
+        return out;
+    }();
+    return !text.empty() && last_bytes[static_cast<unsigned char>(text.back())];
+}
+
 bool has_non_ascii(std::string_view text)
 {
     for (char c : text)
@@ -57,7 +72,7 @@ std::optional<ScoredReading> cs_fraction_or_percent_reading(std::string_view tex
         sign = "mínus ";
         body = *rest;
     }
-    if (body.find('/') != std::string_view::npos || has_non_ascii(body)) {
+    if ((body.find('/') != std::string_view::npos || has_non_ascii(body)) && may_end_with_fraction(body)) {
         if (const std::string* spoken = find_pair(cs_fractions(), body))
             return ScoredReading{sign + *spoken, 0.0};
         for (const auto& [written, spoken] : cs_fractions()) {
@@ -167,6 +182,8 @@ std::vector<ScoredReading> cs_mixed_fraction_readings(std::string_view token)
         token = *rest;
     }
     std::vector<ScoredReading> out;
+    if (!may_end_with_fraction(token))
+        return out;
     for (const auto& [written, spoken] : cs_fractions()) {
         if (!token.ends_with(written))
             continue;
