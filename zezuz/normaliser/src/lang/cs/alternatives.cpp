@@ -58,6 +58,29 @@ void expand_scored(std::vector<ScoredReading>& readings, std::string_view from, 
         }
 }
 
+bool decimal_char(char c)
+{
+    return is_ascii_digit(c) || c == ',' || c == '.';
+}
+
+// The maximal runs of characters that keep, left to right.
+std::vector<std::string_view> maximal_runs(std::string_view token, bool (*keep)(char))
+{
+    std::vector<std::string_view> runs;
+    for (std::size_t i = 0; i < token.size();) {
+        if (!keep(token[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < token.size() && keep(token[end]))
+            ++end;
+        runs.push_back(token.substr(i, end - i));
+        i = end;
+    }
+    return runs;
+}
+
 } // namespace
 
 std::vector<ScoredReading> cs_optional_one_alternatives(std::string_view text)
@@ -131,42 +154,22 @@ std::vector<std::string> cs_reading_substitutions(std::string_view token, const 
     std::vector<std::string> texts{text};
     const bool keep_spaces = text.starts_with("date {");
     const auto spaced = [&](const std::string& words) { return keep_spaces ? words : spaces_to_nbsp(words); };
-    for (std::size_t i = 0; i < token.size();) {
-        if (!is_ascii_digit(token[i])) {
-            ++i;
+    for (const std::string_view run : maximal_runs(token, is_ascii_digit)) {
+        if (run.size() < 3 || run[0] != '0')
             continue;
-        }
-        std::size_t end = i;
-        while (end < token.size() && is_ascii_digit(token[end]))
-            ++end;
-        const std::string_view run = token.substr(i, end - i);
-        if (run.size() >= 3 && run[0] == '0') {
-            const auto cardinal = cs_signed_cardinal(run);
-            const auto digits = cs_zero_led_digit_reading(run);
-            if (cardinal && digits)
-                cs_substitute_reading(texts, spaced(*cardinal), spaced(*digits));
-        }
-        i = end;
+        const auto cardinal = cs_signed_cardinal(run);
+        const auto digits = cs_zero_led_digit_reading(run);
+        if (cardinal && digits)
+            cs_substitute_reading(texts, spaced(*cardinal), spaced(*digits));
     }
     if (token.find_first_of(",.") != std::string_view::npos) {
         std::vector<std::string> expanded;
         for (const std::string& entry : texts) {
             std::vector<std::string> fresh{entry};
-            for (std::size_t i = 0; i < token.size();) {
-                const auto in_run = [&](char c) { return is_ascii_digit(c) || c == ',' || c == '.'; };
-                if (!in_run(token[i])) {
-                    ++i;
-                    continue;
-                }
-                std::size_t end = i;
-                while (end < token.size() && in_run(token[end]))
-                    ++end;
-                const std::string_view run = token.substr(i, end - i);
+            for (const std::string_view run : maximal_runs(token, decimal_char))
                 if (const auto reading = cs_decimal_reading(run))
                     for (const ScoredReading& variant : cs_decimal_digit_alternative(run))
                         cs_substitute_reading(fresh, spaces_to_nbsp(reading->text), spaces_to_nbsp(variant.text));
-                i = end;
-            }
             for (std::string& text_variant : fresh)
                 if (std::find(expanded.begin(), expanded.end(), text_variant) == expanded.end())
                     expanded.push_back(std::move(text_variant));

@@ -58,18 +58,6 @@ std::optional<unsigned> month_of_form(std::string_view form)
     return std::nullopt;
 }
 
-std::vector<std::string_view> split_at(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t start = 0;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at - start));
-        if (at == std::string_view::npos)
-            return parts;
-        start = at + 1;
-    }
-}
-
 std::string day_month(unsigned day, unsigned month)
 {
     return cs_day_ordinals()[day] + " " + cs_month_genitives()[month];
@@ -185,13 +173,7 @@ std::optional<std::string> cs_date_reading(std::string_view token)
         return date;
     if (auto date = slashed_date(token))
         return date;
-    for (const auto& [left, right] : cs_dash_splits(token)) {
-        const auto left_words = cs_signed_cardinal(left);
-        const auto right_words = left_words ? cs_signed_cardinal(right) : std::nullopt;
-        if (right_words)
-            return *left_words + " až " + *right_words;
-    }
-    return std::nullopt;
+    return first_range_reading(token, cs_signed_cardinal, cs_signed_cardinal);
 }
 
 std::optional<IsoDate> cs_iso_date_token(std::string_view token)
@@ -281,12 +263,8 @@ std::optional<std::string> cs_clock_reading(std::string_view text)
 {
     if (auto words = cs_clock_words_with_suffix(text))
         return words;
-    for (const auto& [left, right] : cs_dash_splits(text)) {
-        const auto left_words = cs_clock_words(left);
-        const auto right_words = left_words ? cs_clock_words(right) : std::nullopt;
-        if (right_words)
-            return *left_words + " až " + *right_words;
-    }
+    if (auto words = first_range_reading(text, cs_clock_words, cs_clock_words))
+        return words;
     for (const auto& [written, spoken] : cs_time_zones()) {
         for (std::size_t at = text.find(written); at != std::string_view::npos;
              at = text.find(written, at + 1)) {

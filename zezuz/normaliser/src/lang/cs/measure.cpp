@@ -193,7 +193,7 @@ std::vector<ScoredReading> cs_measure_alternatives(std::string_view token)
             out.push_back(std::move(*reading));
         return out;
     }
-    for (const auto [left, right] : {std::pair{false, false}, {false, true}, {true, false}, {true, true}})
+    for (const auto& [left, right] : {std::pair{false, false}, {false, true}, {true, false}, {true, true}})
         if (auto reading = cs_measure_reading(token, left, right))
             add_reading(out, std::move(*reading));
     return out;

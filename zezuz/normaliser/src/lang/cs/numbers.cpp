@@ -232,13 +232,19 @@ std::optional<std::string> cs_decade_or_range_reading(std::string_view token)
         return *decade;
     if (auto words = cs_signed_cardinal(token))
         return words;
-    for (const auto& [left, right] : cs_dash_splits(token)) {
-        const auto left_words = cs_signed_cardinal(left);
-        const auto right_words = left_words ? cs_grouped_cardinal(right) : std::nullopt;
-        if (right_words)
-            return *left_words + " až " + *right_words;
+    return first_range_reading(token, cs_signed_cardinal, cs_grouped_cardinal);
+}
+
+std::vector<std::string_view> split_at(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t at = text.find(separator, start);
+        parts.push_back(text.substr(start, at - start));
+        if (at == std::string_view::npos)
+            return parts;
+        start = at + 1;
     }
-    return std::nullopt;
 }
 
 } // namespace tavro::normaliser::cs

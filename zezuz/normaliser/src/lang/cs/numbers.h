@@ -42,4 +42,20 @@ std::optional<ScoredReading> cs_number_reading(std::string_view text, bool prefe
 std::vector<std::pair<std::string_view, std::string_view>> cs_dash_splits(std::string_view text);
 std::optional<std::string> cs_decade_or_range_reading(std::string_view token);
 
+// The first dash split whose parts both read: "<left> až <right>".
+template <class ReadLeft, class ReadRight>
+std::optional<std::string> first_range_reading(std::string_view text, ReadLeft read_left, ReadRight read_right)
+{
+    for (const auto& [left, right] : cs_dash_splits(text)) {
+        const std::optional<std::string> left_words = read_left(left);
+        const std::optional<std::string> right_words = left_words ? read_right(right) : std::nullopt;
+        if (right_words)
+            return *left_words + " až " + *right_words;
+    }
+    return std::nullopt;
+}
+
+// The parts of text between the separators, empty ones included.
+std::vector<std::string_view> split_at(std::string_view text, char separator);
+
 } // namespace tavro::normaliser::cs
