@@ -87,8 +87,10 @@ std::optional<std::string> numeric_dotted_date(std::string_view token)
 
 std::optional<std::string> slashed_date(std::string_view token)
 {
+    if (std::count(token.begin(), token.end(), '/') < 2 || token.find(' ') != std::string_view::npos)
+        return std::nullopt;
     const std::vector<std::string_view> parts = split_at(token, '/');
-    if (parts.size() < 3 || token.find(' ') != std::string_view::npos)
+    if (parts.size() < 3)
         return std::nullopt;
     const std::size_t year_start = parts[0].size() + parts[1].size() + 2;
     const auto day = small_number(parts[0], 1, 31);
@@ -158,7 +160,9 @@ std::optional<std::string> cs_text_date(std::string_view text, bool year_require
 
 std::optional<std::string> cs_date_reading(std::string_view token)
 {
-    for (const auto& [written, spoken] : cs_eras()) {
+    // Every era ends in one of these bytes.
+    const bool may_end_with_era = !token.empty() && std::string_view(".CDElr").find(token.back()) != std::string_view::npos;
+    for (const auto& [written, spoken] : may_end_with_era ? cs_eras() : WordPairs{}) {
         if (!token.ends_with(written))
             continue;
         const std::string_view prefix = without_trailing_space(token.substr(0, token.size() - written.size()));

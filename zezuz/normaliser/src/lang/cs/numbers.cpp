@@ -215,6 +215,9 @@ std::optional<ScoredReading> cs_number_reading(std::string_view text, bool prefe
 std::vector<std::pair<std::string_view, std::string_view>> cs_dash_splits(std::string_view text)
 {
     std::vector<std::pair<std::string_view, std::string_view>> splits;
+    // Every dash is '-' or starts with the byte E2.
+    if (text.size() < 2 || text.find_first_of("-\xE2", 1) == std::string_view::npos)
+        return splits;
     for (std::size_t i = 1; i < text.size(); ++i) {
         const std::size_t length = dash_length_at(text, i);
         if (length == 0)

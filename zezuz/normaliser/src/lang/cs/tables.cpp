@@ -6,6 +6,10 @@
 
 #include <charconv>
 
+// Each accessor keeps a plain reference to its table after the first call:
+// the readers look tables up for every character they scan, and a static
+// reference costs less than the one-time initialisation's check.
+
 namespace tavro::normaliser::cs {
 namespace {
 
@@ -46,7 +50,8 @@ const std::vector<std::string>& indexed()
                 out[at] = std::move(row[1]);
         return out;
     });
-    return words.get();
+    static const auto& table = words.get();
+    return table;
 }
 
 template <TableText text>
@@ -58,7 +63,8 @@ const WordPairs& pairs()
             out.emplace_back(std::move(row[0]), std::move(row[1]));
         return out;
     });
-    return rows.get();
+    static const auto& table = rows.get();
+    return table;
 }
 
 template <TableText text>
@@ -70,7 +76,8 @@ const WordSet& word_set()
             out.insert(std::move(row[0]));
         return out;
     });
-    return set.get();
+    static const auto& table = set.get();
+    return table;
 }
 
 template <TableText text>
@@ -82,7 +89,8 @@ const std::unordered_map<std::string, unsigned>& numbered()
             out.emplace(std::move(row[0]), number_of(row[1]));
         return out;
     });
-    return map.get();
+    static const auto& table = map.get();
+    return table;
 }
 
 } // namespace
@@ -108,7 +116,8 @@ const std::array<std::array<std::string, 5>, 3>& cs_scale_forms()
             }
         return out;
     });
-    return forms.get();
+    static const auto& table = forms.get();
+    return table;
 }
 
 const std::unordered_map<std::string, unsigned>& cs_month_forms() { return numbered<tables::month_forms_tsv>(); }
@@ -136,7 +145,8 @@ const std::unordered_map<std::uint64_t, std::string>& cs_ordinal_table()
             out.emplace(number_of(row[0]), std::move(row[1]));
         return out;
     });
-    return map.get();
+    static const auto& table = map.get();
+    return table;
 }
 
 const std::unordered_map<std::string, char>& cs_regnal_names()
@@ -147,7 +157,8 @@ const std::unordered_map<std::string, char>& cs_regnal_names()
             out.emplace(std::move(row[0]), row[1].empty() ? 'm' : row[1][0]);
         return out;
     });
-    return map.get();
+    static const auto& table = map.get();
+    return table;
 }
 
 const std::vector<CsUnit>& cs_units()
@@ -160,7 +171,8 @@ const std::vector<CsUnit>& cs_units()
                                row[4] == "f"});
         return out;
     });
-    return rows.get();
+    static const auto& table = rows.get();
+    return table;
 }
 
 const std::vector<CsCompoundUnit>& cs_compound_units()
@@ -171,7 +183,8 @@ const std::vector<CsCompoundUnit>& cs_compound_units()
             out.push_back({split_forms(row[0]), std::move(row[1])});
         return out;
     });
-    return rows.get();
+    static const auto& table = rows.get();
+    return table;
 }
 
 const std::vector<CsCurrency>& cs_currencies()
@@ -184,7 +197,8 @@ const std::vector<CsCurrency>& cs_currencies()
                                row[4].empty() ? 'm' : row[4][0], row[5] == "y"});
         return out;
     });
-    return rows.get();
+    static const auto& table = rows.get();
+    return table;
 }
 
 const std::vector<MoneyShorthand>& cs_money_shorthands()
@@ -196,7 +210,8 @@ const std::vector<MoneyShorthand>& cs_money_shorthands()
                 out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
         return out;
     });
-    return rows.get();
+    static const auto& table = rows.get();
+    return table;
 }
 
 const std::vector<PerUnitPrice>& cs_per_unit_prices()
@@ -208,7 +223,8 @@ const std::vector<PerUnitPrice>& cs_per_unit_prices()
                 out.push_back({std::move(row[0]), std::move(row[1]), number_of(row[2]) - 1});
         return out;
     });
-    return rows.get();
+    static const auto& table = rows.get();
+    return table;
 }
 
 const std::vector<MinorUnitVariant>& cs_minor_unit_variants()
@@ -220,7 +236,8 @@ const std::vector<MinorUnitVariant>& cs_minor_unit_variants()
                 out.push_back({row[0] == "haléř", std::move(row[1]), std::move(row[2])});
         return out;
     });
-    return rows.get();
+    static const auto& table = rows.get();
+    return table;
 }
 
 const std::string* find_pair(const WordPairs& pairs, std::string_view key)

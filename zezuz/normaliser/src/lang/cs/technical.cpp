@@ -145,7 +145,9 @@ std::vector<std::string> cs_username_readings(std::string_view name)
 std::vector<ScoredReading> cs_address_readings(std::string_view token)
 {
     std::vector<ScoredReading> out;
-    if (const auto parts = split_at(token, '.'); parts.size() == 4) {
+    if (const auto parts = std::count(token.begin(), token.end(), '.') == 3 ? split_at(token, '.')
+                                                                             : std::vector<std::string_view>{};
+        parts.size() == 4) {
         std::string words;
         bool ip = true;
         for (const std::string_view part : parts) {
@@ -200,9 +202,10 @@ std::optional<std::string> cs_short_cardinal(std::string_view text)
 
 std::optional<std::string> cs_version_reading(std::string_view text, std::size_t min_parts, std::size_t max_parts)
 {
-    const std::vector<std::string_view> parts = split_at(text, '.');
-    if (parts.size() < min_parts || parts.size() > max_parts)
+    const auto points = static_cast<std::size_t>(std::count(text.begin(), text.end(), '.'));
+    if (points + 1 < min_parts || points + 1 > max_parts)
         return std::nullopt;
+    const std::vector<std::string_view> parts = split_at(text, '.');
     if (parts.size() > 2 && parts[0].size() <= 3 &&
         std::all_of(parts.begin() + 1, parts.end(),
                     [](std::string_view part) { return part.size() == 3 && all_ascii_digits(part); }))
@@ -242,7 +245,9 @@ std::optional<std::string> cs_code_reading(std::string_view token)
         if (exponent_word && base_words)
             return *base_words + " na " + *exponent_word;
     }
-    if (const auto parts = split_at(token, '-'); parts.size() == 3) {
+    if (const auto parts = std::count(token.begin(), token.end(), '-') == 2 ? split_at(token, '-')
+                                                                             : std::vector<std::string_view>{};
+        parts.size() == 3) {
         const auto upper = [](std::string_view part) {
             return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
         };
