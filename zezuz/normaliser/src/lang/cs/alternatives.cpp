@@ -162,7 +162,7 @@ std::vector<std::string> cs_reading_substitutions(std::string_view token, const 
         if (cardinal && digits)
             cs_substitute_reading(texts, spaced(*cardinal), spaced(*digits));
     }
-    if (token.find_first_of(",.") != std::string_view::npos) {
+    if (find_either(token, ',', '.') != std::string_view::npos) {
         std::vector<std::string> expanded;
         for (const std::string& entry : texts) {
             std::vector<std::string> fresh{entry};

@@ -147,7 +147,7 @@ std::optional<std::string> amount_with_minor(const WalkStep& step, bool form_at_
         return words;
     if (!step.row->has_minor_unit || (form_at_start && step.row == &koruna()))
         return std::nullopt;
-    const std::size_t separator = step.number.find_first_of(",.");
+    const std::size_t separator = find_either(step.number, ',', '.');
     if (separator == std::string_view::npos)
         return std::nullopt;
     const std::string_view whole = step.number.substr(0, separator);
@@ -208,7 +208,7 @@ MinorDigits minor_digits(std::string_view token)
             return {before.substr(start), true};
         break;
     }
-    const std::size_t separator = token.find_first_of(",.");
+    const std::size_t separator = find_either(token, ',', '.');
     if (separator == std::string_view::npos)
         return {};
     std::size_t end = separator + 1;
@@ -433,7 +433,7 @@ std::vector<ScoredReading> cs_money_readings(std::string_view token)
         }
     }
 
-    if (const std::size_t separator = token.find_first_of(",."); separator != std::string_view::npos && !minor.from_ending) {
+    if (const std::size_t separator = find_either(token, ',', '.'); separator != std::string_view::npos && !minor.from_ending) {
         std::string_view whole = token.substr(0, separator);
         const std::size_t first_digit = whole.find_first_of("0123456789");
         whole = first_digit == std::string_view::npos ? std::string_view() : whole.substr(first_digit);

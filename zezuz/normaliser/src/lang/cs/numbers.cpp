@@ -53,6 +53,14 @@ bool all_ascii_digits(std::string_view text)
     return std::all_of(text.begin(), text.end(), is_ascii_digit);
 }
 
+std::size_t find_either(std::string_view text, char a, char b, std::size_t from)
+{
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (text[i] == a || text[i] == b)
+            return i;
+    return std::string_view::npos;
+}
+
 std::optional<std::string_view> after_minus(std::string_view text)
 {
     if (text.starts_with('-'))
@@ -216,7 +224,7 @@ std::vector<std::pair<std::string_view, std::string_view>> cs_dash_splits(std::s
 {
     std::vector<std::pair<std::string_view, std::string_view>> splits;
     // Every dash is '-' or starts with the byte E2.
-    if (text.size() < 2 || text.find_first_of("-\xE2", 1) == std::string_view::npos)
+    if (text.size() < 2 || find_either(text, '-', '\xE2', 1) == std::string_view::npos)
         return splits;
     for (std::size_t i = 1; i < text.size(); ++i) {
         const std::size_t length = dash_length_at(text, i);

@@ -21,6 +21,9 @@ struct ScoredReading {
 void add_reading(std::vector<ScoredReading>& readings, ScoredReading reading);
 
 bool all_ascii_digits(std::string_view text);
+// The first byte from `from` on that is a or b, or npos (find_first_of with
+// two bytes, without a search of the set for every byte).
+std::size_t find_either(std::string_view text, char a, char b, std::size_t from = 0);
 bool is_ascii_digit(char c);
 bool is_ascii_letter(char c);
 // The text after a leading '-' or U+2212, or none.

@@ -172,7 +172,7 @@ std::vector<ScoredReading> cs_address_readings(std::string_view token)
         if (token.starts_with(written))
             variants.emplace_back(spoken + " ", token.substr(written.size()));
     for (const auto& [prefix, rest] : variants) {
-        const std::size_t host_end = rest.find_first_of("/:");
+        const std::size_t host_end = find_either(rest, '/', ':');
         const auto host = cs_domain_reading(rest.substr(0, host_end));
         const auto tail = host ? tail_words(host_end == std::string_view::npos ? std::string_view()
                                                                                 : rest.substr(host_end))
