@@ -1,0 +1,108 @@
+#include "lang/cs/scan.h"
+
+#include "lang/common/numbers.h"
+#include "lang/cs/alternatives.h"
+#include "lang/cs/datetime.h"
+#include "lang/cs/graph_utils.h"
+#include "lang/cs/measure.h"
+#include "lang/cs/money.h"
+#include "per_thread.h"
+#include "tag/fields.h"
+#include "text/utf8.h"
+
+namespace tavro::normaliser::cs {
+namespace {
+
+constexpr std::int64_t plain_word_weight = 100'000'000;
+constexpr std::int32_t currency_rank = 6;
+constexpr std::int32_t unit_rank = 7;
+constexpr std::int32_t clock_rank = 3;
+
+struct CountedEntry {
+    std::size_t start, end;
+    const CsCurrency* currency; // or
+    const CsUnit* unit;
+    std::uint32_t count;
+};
+
+struct CountedCache {
+    std::vector<CountedEntry> entries;
+    void clear() { entries.clear(); }
+};
+
+Exclusive<CountedCache>::Lease borrow_cache()
+{
+    return PerThreadSlot<Exclusive<CountedCache>>::get().borrow();
+}
+
+std::optional<std::string> counted_words(const CountedEntry& entry)
+{
+    if (entry.currency) {
+        const CsCurrency& row = *entry.currency;
+        const std::string& form = entry.count == 1 ? row.one : entry.count >= 2 && entry.count <= 4 ? row.few : row.many;
+        return cs_currency_count_words(entry.count, row.gender) + " " + form;
+    }
+    const CsUnit& row = *entry.unit;
+    const std::string& form = entry.count == 1 ? row.one : entry.count >= 2 && entry.count <= 4 ? row.few : row.many;
+    return cs_unit_count_words(entry.count, row.feminine) + " " + form;
+}
+
+} // namespace
+
+void cs_push_words_candidate(std::vector<SpanCandidate>& out, std::size_t end, const std::string& words,
+                             std::int32_t rank, double cost)
+{
+    const auto end32 = static_cast<std::uint32_t>(end);
+    if (words.find("jeden milion") != std::string::npos || words.find("jedna miliarda") != std::string::npos) {
+        for (const ScoredReading& reading : cs_optional_one_alternatives(words))
+            if (auto text = name_field(reading.text))
+                out.push_back({std::move(*text), end32, weight_from_cost(reading.score + cost), rank});
+        return;
+    }
+    if (auto text = name_field(words))
+        out.push_back({std::move(*text), end32, weight_from_cost(cost), rank});
+}
+
+void cs_unit_cache_push(std::size_t start, std::size_t end, const CsCurrency* currency, const CsUnit* unit,
+                        std::uint32_t count)
+{
+    borrow_cache()->entries.push_back({start, end, currency, unit, count});
+}
+
+void cs_unit_cache_clear()
+{
+    borrow_cache()->clear();
+}
+
+void cs_span_token_text(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate)
+{
+    if (!candidate.text.empty())
+        return;
+    if (candidate.rank == currency_rank || candidate.rank == unit_rank) {
+        std::optional<std::string> words;
+        {
+            auto cache = borrow_cache();
+            for (auto entry = cache->entries.rbegin(); entry != cache->entries.rend(); ++entry)
+                if (entry->start == start && entry->end == candidate.end &&
+                    (candidate.rank == currency_rank ? entry->currency != nullptr : entry->unit != nullptr)) {
+                    words = counted_words(*entry);
+                    break;
+                }
+        }
+        if (words) {
+            candidate.text = name_field(*words).value_or("");
+            return;
+        }
+    }
+    const auto span = chars.subspan(start, candidate.end - start);
+    if (candidate.weight == plain_word_weight) {
+        candidate.text = name_field(span).value_or("");
+        return;
+    }
+    const std::string written = to_utf8(span);
+    const auto words = candidate.rank == clock_rank ? cs_clock_reading(written) : cs_cardinal_from_digits(written);
+    if (words)
+        candidate.text = name_field(*words).value_or("");
+}
+
+} // namespace tavro::normaliser::cs
