@@ -1,6 +1,7 @@
 #include "lang/bg/mod.h"
 
 #include "built_once.h"
+#include "lang/bg/datetime.h"
 #include "lang/bg/graph_utils.h"
 #include "lang/bg/money.h"
 #include "lang/bg/numeric.h"
@@ -35,18 +36,34 @@ struct SpanState {
     bool cardinal_chars = true; // every other character a number sign
     bool ordinal_chars = true;  // every other character an ordinal ending's
     bool money_mark = false;    // some character a currency's
+    bool time_chars = true;     // every character may be part of a time
+    bool date_chars = true;     // every character may be part of a date
+    bool date_separators = false;
+    bool odd_sign = false;      // a character other than a digit, space, ",", ".", ":" or U+00A0
 
     void add(char32_t c)
     {
-        if (length++ == 0)
+        static constexpr std::u32string_view time_signs = U" -.:ACEGMPSTUacmptu\u2013\u2014";
+        static constexpr std::u32string_view date_signs = U" ,-./\u2013\u2014\u00A0";
+        static constexpr std::u32string_view date_marks = U" -./ABгопс\u2013\u2014";
+        if (length++ == 0) {
             first = c;
+            date_chars = c == U'A' || bg_is_ascii_digit(c);
+            date_separators = c == U'A';
+        } else {
+            date_chars = date_chars && (bg_is_ascii_digit(c) || date_signs.find(c) != std::u32string_view::npos ||
+                                        bg_is_date_character(c));
+        }
         last = c;
+        date_separators = date_separators || date_marks.find(c) != std::u32string_view::npos;
         if (is_cyrillic(c))
             ++cyrillic_letters;
         if (bg_is_ascii_digit(c)) {
             has_digit = true;
             return;
         }
+        time_chars = time_chars && time_signs.find(c) != std::u32string_view::npos;
+        odd_sign = odd_sign || (c != U' ' && c != U',' && c != U'.' && c != U':' && c != U'\u00A0');
         has_colon = has_colon || c == U':';
         has_space = has_space || bg_is_space(c);
         static constexpr std::u32string_view cardinal_signs = U" ,-.:~\u00A0±\u2013\u2014\u2212";
@@ -100,6 +117,14 @@ void plain_word(std::uint32_t end, std::vector<SpanCandidate>& out)
 void run_readers(const std::string& span, const SpanState& state, std::uint32_t end, std::vector<SpanCandidate>& out)
 {
     const std::size_t from = out.size();
+    if (state.has_digit && !state.has_colon && state.date_separators && state.date_chars)
+        bg_add_readings(bg_date_readers(span), 1.03, bg_kind::date, end, out);
+    if (lightest(out, from) < 1050000)
+        return;
+    if (state.has_digit && state.time_chars && bg_is_ascii_digit(state.first) && state.has_colon)
+        bg_time_readers(span, end, out);
+    if (lightest(out, from) < 1080000)
+        return;
     if (state.has_digit && !state.has_colon && bg_money_gate(state.first, state.last, state.money_mark))
         bg_money_readers(span, end, out);
     if (lightest(out, from) < 2110000)
@@ -168,6 +193,9 @@ void BgTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             return;
         if (state.has_space && state.length > bg_longest_spaced_span)
             return;
+        // A digit-led span with a colon and other signs is no time any more.
+        if (state.has_space && bg_is_ascii_digit(state.first) && state.has_colon && state.odd_sign && !state.time_chars)
+            return;
         if (!state.has_space && SpanState::is_cyrillic(state.first) && state.cyrillic_letters > 4 &&
             !may_be_title(state.first) && !bg_is_money_start(state.first)) {
             long_word(chars, end, out);
@@ -194,6 +222,8 @@ void BgTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
         words = bg_cardinal_render(buffer->text);
     else if (candidate.rank == bg_kind::money)
         words = bg_money_render(buffer->text);
+    else if (candidate.rank == bg_kind::time)
+        words = bg_time_render(buffer->text, candidate.weight);
     if (words)
         candidate.text = bg_words_token(*words);
 }
