@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/bg/datetime.h"
 #include "lang/bg/graph_utils.h"
+#include "lang/bg/lexical.h"
 #include "lang/bg/money.h"
 #include "lang/bg/numeric.h"
 #include "lang/bg/ordinal.h"
@@ -40,6 +41,9 @@ struct SpanState {
     bool date_chars = true;     // every character may be part of a date
     bool date_separators = false;
     bool odd_sign = false;      // a character other than a digit, space, ",", ".", ":" or U+00A0
+    bool lexical_prefix = true; // some lexical key begins with the span
+    std::size_t group_separators = 0; // spaces, "-" and "." of digit groups
+    bool closing_bracket = false;
 
     void add(char32_t c)
     {
@@ -62,6 +66,8 @@ struct SpanState {
             has_digit = true;
             return;
         }
+        group_separators += c == U' ' || c == U'-' || c == U'.' ? 1 : 0;
+        closing_bracket = closing_bracket || c == U')';
         time_chars = time_chars && time_signs.find(c) != std::u32string_view::npos;
         odd_sign = odd_sign || (c != U' ' && c != U',' && c != U'.' && c != U':' && c != U'\u00A0');
         has_colon = has_colon || c == U':';
@@ -82,13 +88,13 @@ struct SpanState {
 
 bool is_space_word(std::string_view text)
 {
-    static constexpr std::array<std::string_view, 51> words{
+    static constexpr std::array<std::string_view, 50> words{
         "No.",   "No",    "no.",    "no",     "№",     "ном.",  "Номер",      "номер",   "§",    "©",    "Глава",
         "глава", "Част",  "част",   "Том",    "том",   "Симеон", "Борис",     "Петър",   "Иван", "Калоян",
         "Самуил", "Александър", "Николай", "Хенри", "Луи", "Елизабет", "I", "II", "III", "IV", "V", "VI", "VII",
         "VIII",  "IX",    "X",      "XI",     "XII",   "XIII",  "XIV",        "XV",      "XVI",  "XVII", "XVIII",
-        "XIX",   "XX",    "XXI",    "XXII",   "и"};
-    return std::find(words.begin(), words.end(), text) != words.end();
+        "XIX",   "XX",    "XXI",    "XXII"};
+    return std::find(words.begin(), words.end(), text) != words.end() || bg_is_abbreviation_head(text);
 }
 
 // The first letters after which a long Cyrillic word may still be a title,
@@ -117,12 +123,22 @@ void plain_word(std::uint32_t end, std::vector<SpanCandidate>& out)
 void run_readers(const std::string& span, const SpanState& state, std::uint32_t end, std::vector<SpanCandidate>& out)
 {
     const std::size_t from = out.size();
+    if (state.lexical_prefix || bg_starts_numbered(span))
+        bg_add_readings(bg_lexical_readers(span), 1.01, bg_kind::lexical, end, out);
+    if (!state.has_digit && may_be_title(state.first))
+        bg_add_readings(bg_roman_readers(span), 1.02, bg_kind::roman, end, out);
     if (state.has_digit && !state.has_colon && state.date_separators && state.date_chars)
         bg_add_readings(bg_date_readers(span), 1.03, bg_kind::date, end, out);
     if (lightest(out, from) < 1050000)
         return;
     if (state.has_digit && state.time_chars && bg_is_ascii_digit(state.first) && state.has_colon)
         bg_time_readers(span, end, out);
+    if (lightest(out, from) < 1060000)
+        return;
+    const bool phone_start = bg_is_ascii_digit(state.first) || state.first == U'+' || state.first == U'(';
+    if (state.has_digit && !state.has_colon && phone_start &&
+        (state.group_separators > 2 || (state.group_separators > 0 && state.closing_bracket)))
+        bg_add_readings(bg_telephone_reader(span), 1.06, bg_kind::telephone, end, out);
     if (lightest(out, from) < 1080000)
         return;
     if (state.has_digit && !state.has_colon && bg_money_gate(state.first, state.last, state.money_mark))
@@ -188,6 +204,7 @@ void BgTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         const std::size_t before_space = span.size();
         append_utf8(span, c);
         state.add(c);
+        state.lexical_prefix = state.lexical_prefix && bg_is_lexical_prefix(span);
         if (first_space && !bg_is_money_start(state.first) && state.first != U'(' && state.first != U'+' &&
             (c != U' ' || !is_space_word(std::string_view(span).substr(0, before_space))))
             return;
@@ -197,7 +214,7 @@ void BgTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if (state.has_space && bg_is_ascii_digit(state.first) && state.has_colon && state.odd_sign && !state.time_chars)
             return;
         if (!state.has_space && SpanState::is_cyrillic(state.first) && state.cyrillic_letters > 4 &&
-            !may_be_title(state.first) && !bg_is_money_start(state.first)) {
+            !may_be_title(state.first) && !bg_is_money_start(state.first) && !state.lexical_prefix) {
             long_word(chars, end, out);
             return;
         }
