@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/bg/datetime.h"
+#include "lang/bg/decimal.h"
 #include "lang/bg/graph_utils.h"
 #include "lang/bg/lexical.h"
 #include "lang/bg/money.h"
@@ -44,6 +45,11 @@ struct SpanState {
     bool lexical_prefix = true; // some lexical key begins with the span
     std::size_t group_separators = 0; // spaces, "-" and "." of digit groups
     bool closing_bracket = false;
+    bool fraction_chars = true; // every other character a fraction's
+    bool decimal_chars = true;  // every other character a decimal's
+    bool has_fraction_sign = false; // a fraction character, or "/"
+    bool has_vulgar = false;
+    bool has_point = false;
 
     void add(char32_t c)
     {
@@ -66,6 +72,12 @@ struct SpanState {
             has_digit = true;
             return;
         }
+        const bool vulgar = bg_is_vulgar_fraction(c);
+        has_vulgar = has_vulgar || vulgar;
+        has_fraction_sign = has_fraction_sign || c == U'/';
+        has_point = has_point || c == U'.' || c == U',';
+        fraction_chars = fraction_chars && (vulgar || c == U' ' || c == U'-' || c == U'/' || c == U'\u2212');
+        decimal_chars = decimal_chars && (c == U' ' || c == U',' || c == U'-' || c == U'.' || c == U'\u2212' || c == U'\u00A0');
         group_separators += c == U' ' || c == U'-' || c == U'.' ? 1 : 0;
         closing_bracket = closing_bracket || c == U')';
         time_chars = time_chars && time_signs.find(c) != std::u32string_view::npos;
@@ -143,6 +155,16 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
         return;
     if (state.has_digit && !state.has_colon && bg_money_gate(state.first, state.last, state.money_mark))
         bg_money_readers(span, end, out);
+    const bool number_first = bg_is_ascii_digit(state.first) || state.first == U'"' || state.first == U'-' ||
+                              state.first == U'~' || state.first == U'±' || state.first == U'\u2212';
+    if (!state.has_colon && state.fraction_chars && (state.has_vulgar || (state.has_digit && state.has_fraction_sign)) &&
+        (number_first || bg_is_vulgar_fraction(state.first)))
+        bg_add_readings(bg_fraction_readers(span), 1.09, bg_kind::fraction, end, out);
+    if (lightest(out, from) < 1100000)
+        return;
+    if (state.has_digit && !state.has_colon && state.decimal_chars && state.has_point && number_first)
+        if (auto words = bg_decimal_words(span))
+            out.push_back({bg_words_token(*words), end, 1100000, bg_kind::decimal});
     if (lightest(out, from) < 2110000)
         return;
     if (state.has_digit && !state.has_colon && bg_ordinal_gate(state.first, state.last, state.ordinal_chars))
