@@ -2,6 +2,7 @@
 // over a table, the rows several languages share, and every embedded table
 // checked against its recorded row count and checksum.
 
+#include "lang/bg/embedded_tables.h"
 #include "lang/da/embedded_tables.h"
 #include "lang/de/embedded_tables.h"
 #include "lang/es/embedded_tables.h"
@@ -207,6 +208,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
             ++checked;
         }
     };
+    check("bg", bg::tables::embedded_tables);
     check("da", da::tables::embedded_tables);
     check("de", de::embedded_tables);
     check("es", es::tables::embedded_tables);
