@@ -163,6 +163,13 @@ void add_day_and_month(std::string_view text, bool suffix_removed, BgReadings& r
             readings.push_back({*day + " " + std::string(words[1]) + " " + *year + " година", 0.96});
 }
 
+// "-", or the first bytes of U+2013 and U+2014.
+bool has_dash(std::string_view text)
+{
+    return text.find('-') != std::string_view::npos || text.find("\u2013") != std::string_view::npos ||
+           text.find("\u2014") != std::string_view::npos;
+}
+
 // Each dash of the text: the parts before and after it, one space dropped
 // on each side.
 template <typename Visit>
@@ -259,21 +266,27 @@ bool bg_is_date_character(char32_t c)
 BgReadings bg_date_readers(std::string_view span)
 {
     BgReadings readings;
-    add_iso_date(span, readings);
+    if (std::count(span.begin(), span.end(), '-') == 2)
+        add_iso_date(span, readings);
     bool suffix_removed = false;
     const std::string_view text = without_year_suffix(span, suffix_removed);
     add_numeric_date(text, readings);
-    add_day_and_month(text, suffix_removed, readings);
+    // A day and a month name are two or three words.
+    if (std::count(text.begin(), text.end(), ' ') <= 2)
+        add_day_and_month(text, suffix_removed, readings);
     if (suffix_removed)
         if (auto year = year_words(text))
             readings.push_back({*year + " година", 0.98});
-    for_each_dash(span, [&readings](std::string_view left, std::string_view right) {
+    if (has_dash(span))
+        for_each_dash(span, [&readings](std::string_view left, std::string_view right) {
         auto from = year_words(left);
         auto to = from ? year_words(right) : std::nullopt;
         if (to)
             readings.push_back({*from + " до " + *to, 0.99});
     });
-    add_eras(span, readings);
+    // Every era form ends in a letter or a full stop.
+    if (!bg_is_ascii_digit(static_cast<unsigned char>(span.back())))
+        add_eras(span, readings);
     return readings;
 }
 
