@@ -284,8 +284,9 @@ BgReadings bg_date_readers(std::string_view span)
         if (to)
             readings.push_back({*from + " до " + *to, 0.99});
     });
-    // Every era form ends in a letter or a full stop.
-    if (!bg_is_ascii_digit(static_cast<unsigned char>(span.back())))
+    // Every era form after a year ends in a letter or a full stop; the
+    // ones before a year begin with "A".
+    if (!bg_is_ascii_digit(static_cast<unsigned char>(span.back())) || span[0] == 'A')
         add_eras(span, readings);
     return readings;
 }
