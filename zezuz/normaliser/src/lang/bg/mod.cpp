@@ -5,6 +5,7 @@
 #include "lang/bg/decimal.h"
 #include "lang/bg/graph_utils.h"
 #include "lang/bg/lexical.h"
+#include "lang/bg/measure.h"
 #include "lang/bg/money.h"
 #include "lang/bg/numeric.h"
 #include "lang/bg/ordinal.h"
@@ -155,6 +156,9 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
         return;
     if (state.has_digit && !state.has_colon && bg_money_gate(state.first, state.last, state.money_mark))
         bg_money_readers(span, end, out);
+    if (state.has_digit && !state.has_colon &&
+        (state.last == U'"' || state.last == U'%' || state.last == U'‰' || bg_is_unit_end(state.last)))
+        bg_measure_reader(span, end, out);
     const bool number_first = bg_is_ascii_digit(state.first) || state.first == U'"' || state.first == U'-' ||
                               state.first == U'~' || state.first == U'±' || state.first == U'\u2212';
     if (!state.has_colon && state.fraction_chars && (state.has_vulgar || (state.has_digit && state.has_fraction_sign)) &&
@@ -261,6 +265,8 @@ void BgTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
         words = bg_cardinal_render(buffer->text);
     else if (candidate.rank == bg_kind::money)
         words = bg_money_render(buffer->text);
+    else if (candidate.rank == bg_kind::measure)
+        words = bg_measure_render(buffer->text);
     else if (candidate.rank == bg_kind::time)
         words = bg_time_render(buffer->text, candidate.weight);
     if (words)
