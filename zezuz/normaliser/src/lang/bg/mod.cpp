@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/bg/datetime.h"
 #include "lang/bg/decimal.h"
+#include "lang/bg/electronic.h"
 #include "lang/bg/graph_utils.h"
 #include "lang/bg/lexical.h"
 #include "lang/bg/measure.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <limits>
 
 namespace tavro::normaliser::bg {
@@ -46,6 +48,7 @@ struct SpanState {
     bool lexical_prefix = true; // some lexical key begins with the span
     std::size_t group_separators = 0; // spaces, "-" and "." of digit groups
     bool closing_bracket = false;
+    bool has_address_mark = false; // "." or "@"
     bool fraction_chars = true; // every other character a fraction's
     bool decimal_chars = true;  // every other character a decimal's
     bool has_fraction_sign = false; // a fraction character, or "/"
@@ -81,6 +84,7 @@ struct SpanState {
         decimal_chars = decimal_chars && (c == U' ' || c == U',' || c == U'-' || c == U'.' || c == U'\u2212' || c == U'\u00A0');
         group_separators += c == U' ' || c == U'-' || c == U'.' ? 1 : 0;
         closing_bracket = closing_bracket || c == U')';
+        has_address_mark = has_address_mark || c == U'.' || c == U'@';
         time_chars = time_chars && time_signs.find(c) != std::u32string_view::npos;
         odd_sign = odd_sign || (c != U' ' && c != U',' && c != U'.' && c != U':' && c != U'\u00A0');
         has_colon = has_colon || c == U':';
@@ -146,6 +150,9 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
         return;
     if (state.has_digit && state.time_chars && bg_is_ascii_digit(state.first) && state.has_colon)
         bg_time_readers(span, end, out);
+    const bool ascii_alnum = state.first < 0x80 && std::isalnum(static_cast<int>(state.first)) != 0;
+    if (ascii_alnum && (state.has_address_mark || span.starts_with("http://") || span.starts_with("https://")))
+        bg_add_readings(bg_electronic_reader(span), 1.05, bg_kind::electronic, end, out);
     if (lightest(out, from) < 1060000)
         return;
     const bool phone_start = bg_is_ascii_digit(state.first) || state.first == U'+' || state.first == U'(';

@@ -4,7 +4,9 @@
 
 #include "lang/bg/datetime.h"
 #include "lang/bg/decimal.h"
+#include "lang/bg/electronic.h"
 #include "lang/bg/lexical.h"
+#include "lang/bg/measure.h"
 #include "lang/bg/mod.h"
 #include "lang/bg/money.h"
 #include "lang/bg/ordinal.h"
@@ -142,6 +144,27 @@ TEST(BulgarianTimeWords, ReadTheClockOnly)
     EXPECT_TRUE(bg_time_words("10:30:15")->with_seconds);
     for (std::string_view refused : {"24:00", "10:60", "10:00:15", "10:30:00", "1:2:3:4", "100:00", "10:5"})
         EXPECT_FALSE(bg_time_words(refused).has_value()) << refused;
+}
+
+TEST(BulgarianSpellers, SpellCodesAndShortDomains)
+{
+    EXPECT_EQ(bg_spell_alphanumeric("", true), Words(""));
+    EXPECT_EQ(bg_spell_alphanumeric("a1", true), Words("a едно"));
+    EXPECT_EQ(bg_spell_alphanumeric("abc123", false), Words("abcедно две три"));
+    EXPECT_EQ(bg_spell_alphanumeric("12-34", true), Words("едно две тире три четири"));
+    EXPECT_EQ(bg_spell_alphanumeric("user_name", true), Words("user долна черта name"));
+    EXPECT_EQ(bg_spell_alphanumeric("x/y:z", true), Words("x наклонена черта y двоеточие z"));
+    EXPECT_EQ(bg_spell_alphanumeric("a b", true), std::nullopt);
+    EXPECT_EQ(bg_spell_alphanumeric("abc.бг", true), std::nullopt);
+    EXPECT_EQ(bg_short_domain_words("Abc.com"), Words("Abc точка com"));
+    EXPECT_EQ(bg_short_domain_words("a.info"), Words("a точка info"));
+    for (std::string_view refused : {"abc.COM", "a1.com", ".com", "abc.co", "mail.abc.com", "abc"})
+        EXPECT_EQ(bg_short_domain_words(refused), std::nullopt) << refused;
+    EXPECT_TRUE(bg_is_numeric_text("1\u00A0000,5"));
+    EXPECT_TRUE(bg_is_numeric_text("−5"));
+    EXPECT_TRUE(bg_is_numeric_text(""));
+    EXPECT_FALSE(bg_is_numeric_text("5a"));
+    EXPECT_FALSE(bg_is_numeric_text("5%"));
 }
 
 TEST(BulgarianPunctuation, OffersOneMarkAtATimeButNoAmpersand)
