@@ -74,16 +74,6 @@ std::string_view without_leading_zeros(std::string_view digits)
     return digits;
 }
 
-std::string_view drop_one_space_back(std::string_view text)
-{
-    return bg_ends_with(text, " ") ? text.substr(0, text.size() - 1) : text;
-}
-
-std::string_view drop_one_space_front(std::string_view text)
-{
-    return bg_starts_with(text, " ") ? text.substr(1) : text;
-}
-
 std::optional<std::string> year_words(std::string_view digits)
 {
     return bg_ordinal_words(digits, BgGender::feminine);
@@ -122,10 +112,10 @@ std::string_view without_year_suffix(std::string_view span, bool& removed)
 {
     removed = true;
     if (span.size() >= 12 && bg_ends_with(span, "година"))
-        return drop_one_space_back(span.substr(0, span.size() - std::string_view("година").size()));
+        return bg_drop_space_back(span.substr(0, span.size() - std::string_view("година").size()));
     for (std::string_view suffix : {"г.", "г"})
         if (bg_ends_with(span, suffix))
-            return drop_one_space_back(span.substr(0, span.size() - suffix.size()));
+            return bg_drop_space_back(span.substr(0, span.size() - suffix.size()));
     removed = false;
     return span;
 }
@@ -170,33 +160,19 @@ bool has_dash(std::string_view text)
            text.find("\u2014") != std::string_view::npos;
 }
 
-// Each dash of the text: the parts before and after it, one space dropped
-// on each side.
-template <typename Visit>
-void for_each_dash(std::string_view text, Visit visit)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 0;
-        const char32_t c = decode_at(text, i, length);
-        if (c == U'-' || c == U'\u2013' || c == U'\u2014')
-            visit(drop_one_space_back(text.substr(0, i)), drop_one_space_front(text.substr(i + length)));
-        i += length;
-    }
-}
-
 void add_eras(std::string_view span, BgReadings& readings)
 {
     for (const TsvRow& row : era_rows()) {
         if (!bg_ends_with(span, row[0]))
             continue;
-        const std::string_view year = drop_one_space_back(span.substr(0, span.size() - row[0].size()));
+        const std::string_view year = bg_drop_space_back(span.substr(0, span.size() - row[0].size()));
         if (auto words = bg_grouped_number_words(year, BgGender::masculine))
             readings.push_back({*words + " " + row[1], 1.0});
     }
     for (std::string_view prefix : {"AD", "A.D."}) {
         if (!bg_starts_with(span, prefix))
             continue;
-        if (auto words = bg_grouped_number_words(drop_one_space_front(span.substr(prefix.size())), BgGender::masculine))
+        if (auto words = bg_grouped_number_words(bg_drop_space_front(span.substr(prefix.size())), BgGender::masculine))
             readings.push_back({*words + " след новата ера", 1.0});
         return;
     }
@@ -278,9 +254,9 @@ BgReadings bg_date_readers(std::string_view span)
         if (auto year = year_words(text))
             readings.push_back({*year + " година", 0.98});
     if (has_dash(span))
-        for_each_dash(span, [&readings](std::string_view left, std::string_view right) {
-        auto from = year_words(left);
-        auto to = from ? year_words(right) : std::nullopt;
+        bg_for_each_dash(span, [&readings](std::string_view before, std::string_view after) {
+        auto from = year_words(bg_drop_space_back(before));
+        auto to = from ? year_words(bg_drop_space_front(after)) : std::nullopt;
         if (to)
             readings.push_back({*from + " до " + *to, 0.99});
     });
@@ -305,7 +281,7 @@ void bg_time_readers(std::string_view span, std::uint32_t end, std::vector<SpanC
     for (const TsvRow& row : day_period_rows()) {
         if (!bg_ends_with(span, row[0]))
             continue;
-        const std::string_view rest = drop_one_space_back(span.substr(0, span.size() - row[0].size()));
+        const std::string_view rest = bg_drop_space_back(span.substr(0, span.size() - row[0].size()));
         if (auto words = time_without_seconds(rest))
             readings.push_back({*words + " " + row[1], 0.97});
     }
@@ -316,9 +292,9 @@ void bg_time_readers(std::string_view span, std::uint32_t end, std::vector<SpanC
         if (auto words = time_without_seconds(span.substr(0, span.size() - spaced.size())))
             readings.push_back({*words + spaced, 0.98});
     }
-    for_each_dash(span, [&readings](std::string_view left, std::string_view right) {
-        auto from = time_without_seconds(left);
-        auto to = from ? time_without_seconds(right) : std::nullopt;
+    bg_for_each_dash(span, [&readings](std::string_view before, std::string_view after) {
+        auto from = time_without_seconds(bg_drop_space_back(before));
+        auto to = from ? time_without_seconds(bg_drop_space_front(after)) : std::nullopt;
         if (to)
             readings.push_back({*from + " до " + *to, 0.95});
     });

@@ -2,6 +2,7 @@
 
 #include "lang/common/numbers.h"
 #include "tag/fields.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -40,6 +41,11 @@ bool bg_is_letter(char32_t c)
            c == 0x40C || c == 0x450 || c == 0x45C;
 }
 
+bool bg_is_number_start(char32_t c)
+{
+    return bg_is_ascii_digit(c) || c == U'"' || c == U'-' || c == U'~' || c == U'±' || c == U'\u2212';
+}
+
 bool bg_is_money_start(char32_t c)
 {
     static constexpr std::u32string_view signs =
@@ -60,6 +66,38 @@ bool bg_ends_with(std::string_view text, std::string_view suffix)
 bool bg_all_digits(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string_view bg_drop_space_back(std::string_view text)
+{
+    return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text;
+}
+
+std::string_view bg_drop_space_front(std::string_view text)
+{
+    return text.starts_with(' ') ? text.substr(1) : text;
+}
+
+char32_t bg_last_char(std::string_view text)
+{
+    std::size_t at = text.size();
+    while (at > 0 && (static_cast<unsigned char>(text[at - 1]) & 0xC0) == 0x80)
+        --at;
+    if (at == 0)
+        return 0;
+    std::size_t length = 0;
+    return decode_at(text, at - 1, length);
+}
+
+void bg_for_each_dash(std::string_view text, const std::function<void(std::string_view, std::string_view)>& visit)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 0;
+        const char32_t c = decode_at(text, i, length);
+        if (c == U'-' || c == U'\u2013' || c == U'\u2014')
+            visit(text.substr(0, i), text.substr(i + length));
+        i += length;
+    }
 }
 
 std::string bg_words_token(std::string_view words)

@@ -5,6 +5,7 @@
 #include "language.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,12 +48,22 @@ bool bg_is_space(char32_t c);
 bool bg_is_boundary(char32_t c);
 // A-Z, a-z and the Cyrillic letters the readers accept.
 bool bg_is_letter(char32_t c);
+// An ASCII digit, the double quote, "-", "~", "±" or U+2212: what a number
+// reading may start with.
+bool bg_is_number_start(char32_t c);
 // The first characters a money reading may start with.
 bool bg_is_money_start(char32_t c);
 
 bool bg_starts_with(std::string_view text, std::string_view prefix);
 bool bg_ends_with(std::string_view text, std::string_view suffix);
 bool bg_all_digits(std::string_view text);
+// The text without one space at its end, or at its start.
+std::string_view bg_drop_space_back(std::string_view text);
+std::string_view bg_drop_space_front(std::string_view text);
+// The last code point of UTF-8 text; 0 for an empty text.
+char32_t bg_last_char(std::string_view text);
+// Calls visit(before, after) at each "-", U+2013 and U+2014, left to right.
+void bg_for_each_dash(std::string_view text, const std::function<void(std::string_view, std::string_view)>& visit);
 
 // The spoken words as one name field, spaces written as U+00A0.
 std::string bg_words_token(std::string_view words);

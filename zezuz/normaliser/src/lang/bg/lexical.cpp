@@ -51,16 +51,6 @@ std::vector<std::string> build_lexical_keys()
     return keys;
 }
 
-std::string_view drop_one_space_front(std::string_view text)
-{
-    return text.substr(0, 1) == " " ? text.substr(1) : text;
-}
-
-std::string_view drop_one_space_back(std::string_view text)
-{
-    return bg_ends_with(text, " ") ? text.substr(0, text.size() - 1) : text;
-}
-
 void add_table_words(const std::vector<TsvRow>& table, std::string_view span, double cost, BgReadings& readings)
 {
     for (const TsvRow& row : table)
@@ -103,11 +93,11 @@ BgReadings bg_lexical_readers(std::string_view span)
         if (!bg_starts_with(span, prefix))
             continue;
         const bool paragraph = prefix == "§";
-        if (auto words = bg_grouped_number_words(drop_one_space_front(span.substr(prefix.size())), BgGender::neuter))
+        if (auto words = bg_grouped_number_words(bg_drop_space_front(span.substr(prefix.size())), BgGender::neuter))
             readings.push_back({std::string(paragraph ? "параграф " : "номер ") + *words, paragraph ? 0.95 : 0.96});
     }
     if (bg_starts_with(span, "©"))
-        if (auto year = bg_ordinal_words(drop_one_space_front(span.substr(std::string_view("©").size())), BgGender::feminine))
+        if (auto year = bg_ordinal_words(bg_drop_space_front(span.substr(std::string_view("©").size())), BgGender::feminine))
             readings.push_back({"авторско право " + *year, 0.95});
     return readings;
 }
@@ -123,17 +113,17 @@ BgReadings bg_roman_readers(std::string_view span)
     for (const ContextWord& context : ordinal_context_words) {
         if (!bg_starts_with(span, context.word))
             continue;
-        if (auto words = bg_roman_ordinal_words(drop_one_space_front(span.substr(context.word.size())), context.gender))
+        if (auto words = bg_roman_ordinal_words(bg_drop_space_front(span.substr(context.word.size())), context.gender))
             readings.push_back({std::string(context.word) + " " + *words, 0.0});
     }
     constexpr std::string_view century = "век";
     if (span.size() >= 6 && bg_ends_with(span, century))
-        if (auto words = bg_roman_ordinal_words(drop_one_space_back(span.substr(0, span.size() - century.size())),
+        if (auto words = bg_roman_ordinal_words(bg_drop_space_back(span.substr(0, span.size() - century.size())),
                                                 BgGender::masculine))
             readings.push_back({*words + " век", 0.0});
     constexpr std::string_view short_century = "в.";
     if (bg_ends_with(span, short_century))
-        if (auto words = bg_roman_ordinal_words(drop_one_space_back(span.substr(0, span.size() - short_century.size())),
+        if (auto words = bg_roman_ordinal_words(bg_drop_space_back(span.substr(0, span.size() - short_century.size())),
                                                 BgGender::masculine))
             readings.push_back({*words + " в.", 0.0});
     return readings;
@@ -172,7 +162,7 @@ BgReadings bg_telephone_reader(std::string_view span)
         if (close == std::string_view::npos)
             return readings;
         groups.push_back(rest.substr(1, close - 1));
-        const std::string_view after = drop_one_space_front(rest.substr(close + 1));
+        const std::string_view after = bg_drop_space_front(rest.substr(close + 1));
         if (std::count_if(after.begin(), after.end(), is_separator) != 1)
             return readings;
         split_groups(after);

@@ -32,17 +32,6 @@ struct Percent {
 
 constexpr std::array<Percent, 2> percents{{{"%", "процент", "процента"}, {"‰", "промил", "промила"}}};
 
-char32_t last_char(std::string_view text)
-{
-    std::size_t at = text.size();
-    while (at > 0 && (static_cast<unsigned char>(text[at - 1]) & 0xC0) == 0x80)
-        --at;
-    if (at == 0)
-        return 0;
-    std::size_t length = 0;
-    return decode_at(text, at - 1, length);
-}
-
 using UnitsByLastChar = std::unordered_map<char32_t, std::vector<Unit>>;
 
 UnitsByLastChar load_units()
@@ -51,7 +40,7 @@ UnitsByLastChar load_units()
     for (const TsvRow& row : read_tsv_rows(tables::units_tsv())) {
         if (row.size() != 4 || row[0].empty())
             continue;
-        units[last_char(row[0])].push_back(
+        units[bg_last_char(row[0])].push_back(
             {row[0], row[1], row[2], row[3].starts_with("f") ? BgGender::feminine : BgGender::masculine});
     }
     return units;
@@ -61,18 +50,8 @@ UnitsByLastChar load_units()
 const std::vector<Unit>* units_ending_like(std::string_view text)
 {
     static const BuiltOnce<UnitsByLastChar> units(load_units);
-    const auto found = units.get().find(last_char(text));
+    const auto found = units.get().find(bg_last_char(text));
     return found == units.get().end() ? nullptr : &found->second;
-}
-
-std::string_view drop_one_space_back(std::string_view text)
-{
-    return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text;
-}
-
-std::string_view drop_one_space_front(std::string_view text)
-{
-    return text.starts_with(' ') ? text.substr(1) : text;
 }
 
 void add_counted(std::string_view number, const std::string& words, std::string_view singular, std::string_view count,
@@ -92,7 +71,7 @@ std::vector<std::string> unit_readings(std::string_view text)
     for (const Unit& unit : *units) {
         if (!text.ends_with(unit.written))
             continue;
-        const std::string_view number = drop_one_space_back(text.substr(0, text.size() - unit.written.size()));
+        const std::string_view number = bg_drop_space_back(text.substr(0, text.size() - unit.written.size()));
         if (auto words = bg_grouped_number_words(number, unit.gender))
             add_counted(number, *words, unit.singular, unit.count, out);
         if (unit.gender == BgGender::feminine)
@@ -119,7 +98,7 @@ std::vector<std::string> percent_readings(std::string_view text)
     for (const Percent& percent : percents) {
         if (!text.ends_with(percent.sign))
             continue;
-        const std::string_view number = drop_one_space_back(text.substr(0, text.size() - percent.sign.size()));
+        const std::string_view number = bg_drop_space_back(text.substr(0, text.size() - percent.sign.size()));
         if (auto words = bg_grouped_number_words(number, BgGender::masculine))
             add_counted(number, *words, percent.singular, percent.count, out);
         if (percent.sign == "%")
@@ -144,7 +123,7 @@ std::optional<std::pair<std::string_view, std::string_view>> split_plain(std::st
     while (digits < span.size() && bg_is_ascii_digit(static_cast<unsigned char>(span[digits])))
         ++digits;
     const std::string_view number = span.substr(0, digits);
-    const std::string_view unit = drop_one_space_front(span.substr(digits));
+    const std::string_view unit = bg_drop_space_front(span.substr(digits));
     if (digits == 0 || unit.empty() || !bg_number_words(number, BgGender::neuter))
         return std::nullopt;
     return std::make_pair(number, unit);
@@ -183,8 +162,8 @@ BgReadings measure_readings(std::string_view span)
         std::size_t length = 0;
         const char32_t c = decode_at(span, i, length);
         if (c == U'-' || c == U'\u2013' || c == U'\u2014') {
-            if (auto left = bg_grouped_number_words(drop_one_space_back(span.substr(0, i)), BgGender::masculine)) {
-                const std::string_view right = drop_one_space_front(span.substr(i + length));
+            if (auto left = bg_grouped_number_words(bg_drop_space_back(span.substr(0, i)), BgGender::masculine)) {
+                const std::string_view right = bg_drop_space_front(span.substr(i + length));
                 add_all(unit_readings(right), *left + " до ", "", 0.96, readings);
                 add_all(percent_readings(right), *left + " до ", "", 0.96, readings);
             }

@@ -166,8 +166,7 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
     if (state.has_digit && !state.has_colon &&
         (state.last == U'"' || state.last == U'%' || state.last == U'‰' || bg_is_unit_end(state.last)))
         bg_measure_reader(span, end, out);
-    const bool number_first = bg_is_ascii_digit(state.first) || state.first == U'"' || state.first == U'-' ||
-                              state.first == U'~' || state.first == U'±' || state.first == U'\u2212';
+    const bool number_first = bg_is_number_start(state.first);
     if (!state.has_colon && state.fraction_chars && (state.has_vulgar || (state.has_digit && state.has_fraction_sign)) &&
         (number_first || bg_is_vulgar_fraction(state.first)))
         bg_add_readings(bg_fraction_readers(span), 1.09, bg_kind::fraction, end, out);

@@ -80,26 +80,15 @@ const std::vector<CurrencyRow>& currencies()
     return rows.get();
 }
 
-char32_t last_char(std::string_view text)
-{
-    std::size_t at = text.size();
-    while (at > 0 && (static_cast<unsigned char>(text[at - 1]) & 0xC0) == 0x80)
-        --at;
-    if (at == 0)
-        return 0;
-    std::size_t length = 0;
-    return decode_at(text, at - 1, length);
-}
-
 std::vector<char32_t> build_end_chars()
 {
     std::vector<char32_t> chars{U'.'};
     const auto& rows = currencies();
     for (std::size_t i = 1; i < rows.size(); ++i)
         if (rows[i].after)
-            chars.push_back(last_char(rows[i].written));
+            chars.push_back(bg_last_char(rows[i].written));
     for (std::string_view suffix : {"k", "K", "M", "млн", "млн.", "/h", "/ч", "/час", "/kg"})
-        chars.push_back(last_char(suffix));
+        chars.push_back(bg_last_char(suffix));
     std::sort(chars.begin(), chars.end());
     chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
     return chars;
@@ -109,16 +98,6 @@ bool is_money_end_char(char32_t c)
 {
     static const BuiltOnce<std::vector<char32_t>> chars(build_end_chars);
     return std::binary_search(chars.get().begin(), chars.get().end(), c);
-}
-
-std::string_view drop_one_space_back(std::string_view text)
-{
-    return bg_ends_with(text, " ") ? text.substr(0, text.size() - 1) : text;
-}
-
-std::string_view drop_one_space_front(std::string_view text)
-{
-    return bg_starts_with(text, " ") ? text.substr(1) : text;
 }
 
 bool near(double cost, double bound)
@@ -184,12 +163,12 @@ void add_decimal_amounts(std::string_view text, BgReadings& readings)
         for (std::string_view prefix : written) {
             if (!bg_starts_with(text, prefix))
                 continue;
-            const std::string_view after_prefix = drop_one_space_front(text.substr(prefix.size()));
+            const std::string_view after_prefix = bg_drop_space_front(text.substr(prefix.size()));
             for (std::string_view suffix : written) {
                 if (!bg_ends_with(after_prefix, suffix))
                     continue;
                 const std::string_view amount =
-                    drop_one_space_back(after_prefix.substr(0, after_prefix.size() - suffix.size()));
+                    bg_drop_space_back(after_prefix.substr(0, after_prefix.size() - suffix.size()));
                 for (std::size_t at = 0; at < amount.size(); ++at) {
                     if ((amount[at] != '.' && amount[at] != ',') || amount.size() - at - 1 != 2)
                         continue;
@@ -212,9 +191,9 @@ BgReadings money_readings(std::string_view text)
     BgReadings readings;
     for (const CurrencyRow& row : currencies()) {
         if (row.before && text.size() > row.written.size() && bg_starts_with(text, row.written))
-            add_amount_readings(drop_one_space_front(text.substr(row.written.size())), row, readings);
+            add_amount_readings(bg_drop_space_front(text.substr(row.written.size())), row, readings);
         if (row.after && bg_ends_with(text, row.written))
-            add_amount_readings(drop_one_space_back(text.substr(0, text.size() - row.written.size())), row, readings);
+            add_amount_readings(bg_drop_space_back(text.substr(0, text.size() - row.written.size())), row, readings);
     }
     if (text.find_first_of(".,") != std::string_view::npos)
         add_decimal_amounts(text, readings);
@@ -254,7 +233,7 @@ void add_per_unit(std::string_view span, BgReadings& readings)
     for (const auto& [suffix, words] : units) {
         if (!bg_ends_with(span, suffix))
             continue;
-        const std::string_view amount = drop_one_space_back(span.substr(0, span.size() - suffix.size()));
+        const std::string_view amount = bg_drop_space_back(span.substr(0, span.size() - suffix.size()));
         for (const BgReading& reading : plain_money_readings(amount))
             readings.push_back({reading.text + " " + std::string(words), reading.cost + 0.96});
     }
@@ -276,7 +255,7 @@ void add_scaled(std::string_view span, BgReadings& readings)
     for (const auto& [sign, currency] : signs) {
         if (!bg_starts_with(span, sign))
             continue;
-        const std::string_view rest = drop_one_space_front(span.substr(sign.size()));
+        const std::string_view rest = bg_drop_space_front(span.substr(sign.size()));
         for (const Scale& scale : scales) {
             if (!bg_ends_with(rest, scale.suffix))
                 continue;
@@ -285,7 +264,7 @@ void add_scaled(std::string_view span, BgReadings& readings)
                 readings.push_back({*words + " " + std::string(scale.word) + " " + std::string(currency), 0.95});
             if (scale.word != "милиона")
                 continue;
-            const std::string_view spaced = drop_one_space_back(amount);
+            const std::string_view spaced = bg_drop_space_back(amount);
             const std::size_t point = spaced.find_first_of(".,");
             if (point == std::string_view::npos || spaced.size() - point - 1 != 1)
                 continue;
@@ -309,24 +288,11 @@ bool euro_sided(std::string_view right)
     return (right.size() > 2 && (sided("€") || sided("EUR"))) || (right.size() > 7 && sided("евро"));
 }
 
-// Each dash of the span, left to right: the parts before and after it.
-template <typename Visit>
-void for_each_dash(std::string_view span, Visit visit)
-{
-    for (std::size_t i = 0; i < span.size();) {
-        std::size_t length = 0;
-        const char32_t c = decode_at(span, i, length);
-        if (c == U'-' || c == U'\u2013' || c == U'\u2014')
-            visit(span.substr(0, i), span.substr(i + length));
-        i += length;
-    }
-}
-
 void add_ranges(std::string_view span, BgReadings& readings)
 {
-    for_each_dash(span, [&readings](std::string_view before, std::string_view after) {
-        const std::string_view left = drop_one_space_back(before);
-        const std::string_view right = drop_one_space_front(after);
+    bg_for_each_dash(span, [&readings](std::string_view before, std::string_view after) {
+        const std::string_view left = bg_drop_space_back(before);
+        const std::string_view right = bg_drop_space_front(after);
         if (bg_starts_with(left, "$") && bg_starts_with(right, "$") && !right.empty()) {
             auto from = bg_grouped_number_words(left.substr(1), BgGender::masculine);
             auto to = from ? bg_grouped_number_words(right.substr(1), BgGender::masculine) : std::nullopt;
@@ -378,10 +344,10 @@ bool module_applies(std::string_view span)
         return true;
     std::size_t length = 0;
     const char32_t first = decode_at(span, 0, length);
-    const char32_t last = last_char(span);
+    const char32_t last = bg_last_char(span);
     return std::any_of(currencies().begin(), currencies().end(), [first, last](const CurrencyRow& row) {
         std::size_t n = 0;
-        return (row.before && decode_at(row.written, 0, n) == first) || (row.after && last_char(row.written) == last);
+        return (row.before && decode_at(row.written, 0, n) == first) || (row.after && bg_last_char(row.written) == last);
     });
 }
 
@@ -394,7 +360,7 @@ std::optional<std::pair<std::string, BgCurrency>> bg_quick_money(std::string_vie
         ++digits;
     if (digits == 0 || digits > 12 || (digits > 1 && span[0] == '0'))
         return std::nullopt;
-    const std::string_view unit = drop_one_space_front(span.substr(digits));
+    const std::string_view unit = bg_drop_space_front(span.substr(digits));
     BgCurrency code = BgCurrency::none;
     for (std::string_view lev : {"лв", "лв.", "лев", "лева", "BGN"})
         if (unit == lev)
@@ -465,7 +431,7 @@ void bg_money_readers(std::string_view span, std::uint32_t end, std::vector<Span
     }
     if (!module_applies(span))
         return;
-    for_each_dash(span, [end, &out](std::string_view before, std::string_view after) {
+    bg_for_each_dash(span, [end, &out](std::string_view before, std::string_view after) {
         const std::string_view left = trim_back(before);
         const std::string_view right = trim_front(after);
         if (left.empty() || right.empty())

@@ -63,16 +63,6 @@ std::optional<std::string> grouped_neuter(std::string_view text)
     return bg_grouped_number_words(text, BgGender::neuter);
 }
 
-std::string_view drop_one_space_back(std::string_view text)
-{
-    return bg_ends_with(text, " ") ? text.substr(0, text.size() - 1) : text;
-}
-
-std::string_view drop_one_space_front(std::string_view text)
-{
-    return bg_starts_with(text, " ") ? text.substr(1) : text;
-}
-
 // 1 to 4 letters of the readers' letter set.
 bool short_letter_word(std::string_view text)
 {
@@ -113,8 +103,8 @@ void add_ranges(std::string_view span, BgReadings& readings)
             std::string_view left = span.substr(0, i);
             std::string_view right = span.substr(i + length);
             if (dash) {
-                left = drop_one_space_back(left);
-                right = drop_one_space_front(right);
+                left = bg_drop_space_back(left);
+                right = bg_drop_space_front(right);
             }
             auto left_words = grouped_neuter(left);
             auto right_words = left_words ? grouped_neuter(right) : std::nullopt;
@@ -336,9 +326,7 @@ bool bg_cardinal_gate(std::string_view span, char32_t first, bool non_digits_all
             i += length;
         }
     }
-    const bool number_first =
-        bg_is_ascii_digit(first) || first == U'"' || first == U'-' || first == U'~' || first == U'±' || first == U'\u2212';
-    if (number_first)
+    if (bg_is_number_start(first))
         return non_digits_allowed || span == "5G" || span == "4K";
     return first == U'v' || first == U'V' || span == "A4" || span == "BA249" || span == "CO2" ||
            bg_starts_with(span, "COVID-") || bg_starts_with(span, "Covid-") || bg_starts_with(span, "covid-") ||

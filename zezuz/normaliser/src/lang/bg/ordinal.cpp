@@ -139,11 +139,9 @@ std::optional<std::string> bg_roman_ordinal_words(std::string_view text, BgGende
 
 bool bg_ordinal_gate(char32_t first, char32_t last, bool non_digits_allowed)
 {
-    const bool first_ok =
-        bg_is_ascii_digit(first) || first == U'"' || first == U'-' || first == U'~' || first == U'±' || first == U'\u2212';
     const bool last_ok = last == U'а' || last == U'е' || last == U'и' || last == U'н' || last == U'о' || last == U'.' ||
                          last == U's';
-    return non_digits_allowed && first_ok && last_ok;
+    return non_digits_allowed && bg_is_number_start(first) && last_ok;
 }
 
 BgReadings bg_ordinal_readers(std::string_view span)
