@@ -49,7 +49,15 @@ struct CurrencyRow {
     bool before = false;
     bool after = false;
     BgGender gender = BgGender::masculine;
+    char32_t first = 0; // the rows are found by their edge characters
+    char32_t last = 0;
 };
+
+char32_t first_char(std::string_view text)
+{
+    std::size_t length = 0;
+    return text.empty() ? 0 : decode_at(text, 0, length);
+}
 
 std::vector<CurrencyRow> load_currencies()
 {
@@ -69,6 +77,8 @@ std::vector<CurrencyRow> load_currencies()
         currency.gender = row[3] == "feminine" ? BgGender::feminine
                           : row[3] == "neuter" ? BgGender::neuter
                                                : BgGender::masculine;
+        currency.first = first_char(currency.written);
+        currency.last = bg_last_char(currency.written);
         rows.push_back(std::move(currency));
     }
     return rows;
@@ -189,7 +199,11 @@ void add_decimal_amounts(std::string_view text, BgReadings& readings)
 BgReadings money_readings(std::string_view text)
 {
     BgReadings readings;
+    const char32_t first = first_char(text);
+    const char32_t last = bg_last_char(text);
     for (const CurrencyRow& row : currencies()) {
+        if ((!row.before || row.first != first) && (!row.after || row.last != last))
+            continue;
         if (row.before && text.size() > row.written.size() && bg_starts_with(text, row.written))
             add_amount_readings(bg_drop_space_front(text.substr(row.written.size())), row, readings);
         if (row.after && bg_ends_with(text, row.written))
@@ -342,12 +356,10 @@ bool module_applies(std::string_view span)
         without_nbsp.erase(at, 2);
     if (only_amount_chars(without_nbsp))
         return true;
-    std::size_t length = 0;
-    const char32_t first = decode_at(span, 0, length);
+    const char32_t first = first_char(span);
     const char32_t last = bg_last_char(span);
     return std::any_of(currencies().begin(), currencies().end(), [first, last](const CurrencyRow& row) {
-        std::size_t n = 0;
-        return (row.before && decode_at(row.written, 0, n) == first) || (row.after && bg_last_char(row.written) == last);
+        return (row.before && row.first == first) || (row.after && row.last == last);
     });
 }
 
