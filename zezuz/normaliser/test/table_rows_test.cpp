@@ -3,6 +3,7 @@
 // checked against its recorded row count and checksum.
 
 #include "lang/cs/embedded_tables.h"
+#include "lang/bg/embedded_tables.h"
 #include "lang/da/embedded_tables.h"
 #include "lang/de/embedded_tables.h"
 #include "lang/es/embedded_tables.h"
@@ -210,6 +211,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
         }
     };
     check("cs", cs::tables::embedded_tables);
+    check("bg", bg::tables::embedded_tables);
     check("da", da::tables::embedded_tables);
     check("de", de::embedded_tables);
     check("es", es::tables::embedded_tables);

@@ -1,0 +1,26 @@
+#pragma once
+// Bulgarian dates and clock times: ISO and numeric dates, day and month
+// names, years with their suffix or era, year ranges; times with seconds, a
+// part of the day, a time zone, or as a range.
+
+#include "lang/bg/numeric.h"
+
+namespace tavro::normaliser::bg {
+
+struct BgTimeWords {
+    std::string words;
+    bool with_seconds;
+};
+
+// H:MM, HH:MM or HH:MM:SS as spoken words.
+std::optional<BgTimeWords> bg_time_words(std::string_view text);
+// The characters of the month names, the era forms, "година" and "г.".
+bool bg_is_date_character(char32_t c);
+
+BgReadings bg_date_readers(std::string_view span);
+// A plain clock time gets lazy candidates only; anything else is read.
+void bg_time_readers(std::string_view span, std::uint32_t end, std::vector<SpanCandidate>& out);
+// The words of a lazy time candidate; none leaves it empty.
+std::optional<std::string> bg_time_render(std::string_view span, std::int64_t weight);
+
+} // namespace tavro::normaliser::bg

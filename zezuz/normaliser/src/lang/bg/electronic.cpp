@@ -1,0 +1,205 @@
+#include "lang/bg/electronic.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tavro::normaliser::bg {
+namespace {
+
+bool is_ascii_letter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::optional<std::string_view> symbol_words(char c)
+{
+    switch (c) {
+    case '-': return " тире ";
+    case '.': return " точка ";
+    case '/': return " наклонена черта ";
+    case ':': return " двоеточие ";
+    case '_': return " долна черта ";
+    default: return std::nullopt;
+    }
+}
+
+bool all_letters(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), is_ascii_letter);
+}
+
+// A run of a user name: letters and digits, changing between them at most
+// once.
+bool user_run_ok(std::string_view run)
+{
+    int changes = 0;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        if (!is_ascii_letter(run[i]) && !is_digit(run[i]))
+            return false;
+        if (i > 0 && is_digit(run[i]) != is_digit(run[i - 1]))
+            ++changes;
+    }
+    return changes <= 1;
+}
+
+bool user_ok(std::string_view user)
+{
+    if (user.empty())
+        return false;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i <= user.size(); ++i) {
+        if (i == user.size() || user[i] == '-' || user[i] == '.' || user[i] == '_') {
+            if (!user_run_ok(user.substr(at, i - at)))
+                return false;
+            at = i + 1;
+        }
+    }
+    return true;
+}
+
+bool is_ipv4(std::string_view span)
+{
+    std::size_t pieces = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i <= span.size(); ++i) {
+        if (i == span.size() || span[i] == '.') {
+            const std::string_view piece = span.substr(at, i - at);
+            if (piece.empty() || !std::all_of(piece.begin(), piece.end(), is_digit))
+                return false;
+            ++pieces;
+            at = i + 1;
+        }
+    }
+    return pieces == 4;
+}
+
+// The rest of a web address after its host: an optional port, then a
+// path of letters, digits, "-", ".", "/" and "_".
+bool web_rest_ok(std::string_view rest)
+{
+    if (rest.starts_with(':')) {
+        std::size_t digits = 1;
+        while (digits < rest.size() && is_digit(rest[digits]))
+            ++digits;
+        if (digits == 1)
+            return false;
+        rest.remove_prefix(digits);
+    }
+    if (rest.empty())
+        return true;
+    if (!rest.starts_with('/') || rest.size() < 2)
+        return false;
+    return std::all_of(rest.begin(), rest.end(), [](char c) {
+        return is_ascii_letter(c) || is_digit(c) || c == '-' || c == '.' || c == '/' || c == '_';
+    });
+}
+
+void add_web(std::string_view span, BgReadings& readings)
+{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> prefixes{{
+        {"https://", "х т т п с двоеточие наклонена черта наклонена черта "},
+        {"http://", "х т т п двоеточие наклонена черта наклонена черта "},
+        {"www.", "в в в точка "},
+    }};
+    for (const auto& [prefix, spoken] : prefixes) {
+        if (!span.starts_with(prefix))
+            continue;
+        const std::string_view after = span.substr(prefix.size());
+        const std::string_view host = after.substr(0, after.find_first_of(":/"));
+        std::string host_words;
+        if (auto words = bg_short_domain_words(host))
+            host_words = std::move(*words);
+        else if (!host.empty() && all_letters(host))
+            host_words = std::string(host);
+        else
+            continue;
+        const std::string_view rest = after.substr(host.size());
+        if (!web_rest_ok(rest))
+            continue;
+        const auto rest_words = bg_spell_alphanumeric(rest, false);
+        if (!rest_words)
+            continue;
+        readings.push_back({std::string(spoken) + host_words + *rest_words, 0.95});
+        if (host == "localhost")
+            readings.push_back({std::string(spoken) + "локалхост" + *rest_words, 0.95});
+    }
+}
+
+} // namespace
+
+std::optional<std::string> bg_spell_alphanumeric(std::string_view text, bool spaced)
+{
+    std::string out;
+    std::string_view run;
+    bool digit_run = false;
+    const auto flush = [&out, &run, &digit_run] {
+        if (run.empty())
+            return;
+        out += digit_run ? *bg_digit_words(run) : std::string(run);
+        run = {};
+    };
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && (is_digit(text[i]) || is_ascii_letter(text[i]))) {
+            const bool digit = is_digit(text[i]);
+            if (!run.empty() && digit != digit_run) {
+                flush();
+                if (spaced)
+                    out += ' ';
+            }
+            if (run.empty()) {
+                run = text.substr(i, 1);
+                digit_run = digit;
+            } else {
+                run = std::string_view(run.data(), run.size() + 1);
+            }
+            continue;
+        }
+        flush();
+        if (i == text.size())
+            break;
+        const auto words = symbol_words(text[i]);
+        if (!words)
+            return std::nullopt;
+        out += *words;
+    }
+    return out;
+}
+
+std::optional<std::string> bg_short_domain_words(std::string_view text)
+{
+    static constexpr std::array<std::string_view, 13> endings{"ai",  "io",  "bg",  "me",  "eu",  "dev", "com",
+                                                              "org", "net", "edu", "gov", "app", "info"};
+    const std::size_t dot = text.find('.');
+    if (dot == std::string_view::npos || dot == 0 || !all_letters(text.substr(0, dot)))
+        return std::nullopt;
+    const std::string_view ending = text.substr(dot + 1);
+    if (std::find(endings.begin(), endings.end(), ending) == endings.end())
+        return std::nullopt;
+    return std::string(text.substr(0, dot)) + " точка " + std::string(ending);
+}
+
+BgReadings bg_electronic_reader(std::string_view span)
+{
+    BgReadings readings;
+    if (is_ipv4(span))
+        if (auto words = bg_spell_alphanumeric(span, false))
+            readings.push_back({std::move(*words), 0.0});
+    if (auto words = bg_short_domain_words(span))
+        readings.push_back({std::move(*words), 0.98});
+    if (const std::size_t at = span.find('@'); at != std::string_view::npos) {
+        const std::string_view user = span.substr(0, at);
+        const auto domain = bg_short_domain_words(span.substr(at + 1));
+        const auto user_words = domain && user_ok(user) ? bg_spell_alphanumeric(user, true) : std::nullopt;
+        if (user_words)
+            readings.push_back({*user_words + " кльомба " + *domain, 0.96});
+    }
+    add_web(span, readings);
+    return readings;
+}
+
+} // namespace tavro::normaliser::bg

@@ -1,0 +1,190 @@
+#include "lang/bg/lexical.h"
+
+#include "built_once.h"
+#include "lang/bg/embedded_tables.h"
+#include "lang/bg/ordinal.h"
+#include "text/word_table.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tavro::normaliser::bg {
+namespace {
+
+constexpr std::array<std::string_view, 9> number_prefixes{"No.", "No", "no.", "no", "№", "ном.", "Номер", "номер", "§"};
+
+struct ContextWord {
+    std::string_view word;
+    BgGender gender;
+};
+
+constexpr std::array<ContextWord, 17> ordinal_context_words{{
+    {"Глава", BgGender::feminine},      {"глава", BgGender::feminine},   {"Част", BgGender::feminine},
+    {"част", BgGender::feminine},       {"Том", BgGender::masculine},    {"том", BgGender::masculine},
+    {"Симеон", BgGender::masculine},    {"Борис", BgGender::masculine},  {"Петър", BgGender::masculine},
+    {"Иван Асен", BgGender::masculine}, {"Калоян", BgGender::masculine}, {"Самуил", BgGender::masculine},
+    {"Александър", BgGender::masculine}, {"Николай", BgGender::masculine}, {"Хенри", BgGender::masculine},
+    {"Луи", BgGender::masculine},       {"Елизабет", BgGender::masculine},
+}};
+
+template <std::string_view (*text)()>
+const std::vector<TsvRow>& rows()
+{
+    static const BuiltOnce<std::vector<TsvRow>> table(+[] { return read_tsv_rows(text()); });
+    return table.get();
+}
+
+const std::vector<TsvRow>& abbreviations() { return rows<tables::abbreviations_tsv>(); }
+const std::vector<TsvRow>& symbols() { return rows<tables::symbols_tsv>(); }
+const std::vector<TsvRow>& powers() { return rows<tables::powers_tsv>(); }
+
+// Every key the first group reads, sorted, for the prefix test.
+std::vector<std::string> build_lexical_keys()
+{
+    std::vector<std::string> keys;
+    for (const auto* table : {&abbreviations(), &symbols(), &powers()})
+        for (const TsvRow& row : *table)
+            keys.push_back(row[0]);
+    for (std::string_view prefix : number_prefixes)
+        keys.emplace_back(prefix);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+void add_table_words(const std::vector<TsvRow>& table, std::string_view span, double cost, BgReadings& readings)
+{
+    for (const TsvRow& row : table)
+        if (row[0] == span)
+            readings.push_back({row[1], cost});
+}
+
+} // namespace
+
+bool bg_is_lexical_prefix(std::string_view text)
+{
+    static const BuiltOnce<std::vector<std::string>> keys(build_lexical_keys);
+    const auto& sorted = keys.get();
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), text);
+    return at != sorted.end() && bg_starts_with(*at, text);
+}
+
+bool bg_starts_numbered(std::string_view span)
+{
+    return bg_starts_with(span, "©") ||
+           std::any_of(number_prefixes.begin(), number_prefixes.end(),
+                       [span](std::string_view prefix) { return bg_starts_with(span, prefix); });
+}
+
+bool bg_is_abbreviation_head(std::string_view text)
+{
+    return std::any_of(abbreviations().begin(), abbreviations().end(), [text](const TsvRow& row) {
+        const std::size_t space = row[0].find(' ');
+        return space != std::string::npos && std::string_view(row[0]).substr(0, space) == text;
+    });
+}
+
+BgReadings bg_lexical_readers(std::string_view span)
+{
+    BgReadings readings;
+    add_table_words(abbreviations(), span, 1.0, readings);
+    add_table_words(symbols(), span, 1.05, readings);
+    add_table_words(powers(), span, 0.97, readings);
+    for (std::string_view prefix : number_prefixes) {
+        if (!bg_starts_with(span, prefix))
+            continue;
+        const bool paragraph = prefix == "§";
+        if (auto words = bg_grouped_number_words(bg_drop_space_front(span.substr(prefix.size())), BgGender::neuter))
+            readings.push_back({std::string(paragraph ? "параграф " : "номер ") + *words, paragraph ? 0.95 : 0.96});
+    }
+    if (bg_starts_with(span, "©"))
+        if (auto year = bg_ordinal_words(bg_drop_space_front(span.substr(std::string_view("©").size())), BgGender::feminine))
+            readings.push_back({"авторско право " + *year, 0.95});
+    return readings;
+}
+
+BgReadings bg_roman_readers(std::string_view span)
+{
+    BgReadings readings;
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> letters{
+        {{"XL", "X L"}, {"CD", "C D"}, {"MIX", "M I X"}}};
+    for (const auto& [written, spoken] : letters)
+        if (span == written)
+            readings.push_back({std::string(spoken), 0.0});
+    for (const ContextWord& context : ordinal_context_words) {
+        if (!bg_starts_with(span, context.word))
+            continue;
+        if (auto words = bg_roman_ordinal_words(bg_drop_space_front(span.substr(context.word.size())), context.gender))
+            readings.push_back({std::string(context.word) + " " + *words, 0.0});
+    }
+    constexpr std::string_view century = "век";
+    if (span.size() >= 6 && bg_ends_with(span, century))
+        if (auto words = bg_roman_ordinal_words(bg_drop_space_back(span.substr(0, span.size() - century.size())),
+                                                BgGender::masculine))
+            readings.push_back({*words + " век", 0.0});
+    constexpr std::string_view short_century = "в.";
+    if (bg_ends_with(span, short_century))
+        if (auto words = bg_roman_ordinal_words(bg_drop_space_back(span.substr(0, span.size() - short_century.size())),
+                                                BgGender::masculine))
+            readings.push_back({*words + " в.", 0.0});
+    return readings;
+}
+
+BgReadings bg_telephone_reader(std::string_view span)
+{
+    BgReadings readings;
+    std::string words;
+    std::string_view rest = span;
+    bool plus = false;
+    if (span.size() >= 3 && bg_starts_with(span, "+1") && (span[2] == ' ' || span[2] == '-' || span[2] == '.') &&
+        span.substr(3, 1) == "(") {
+        words = "плюс едно ";
+        rest = span.substr(3);
+    } else if (bg_starts_with(span, "+(")) {
+        return readings;
+    } else if (bg_starts_with(span, "+")) {
+        words = "плюс ";
+        rest = span.substr(1);
+        plus = true;
+    }
+    std::vector<std::string_view> groups;
+    const auto is_separator = [](char c) { return c == ' ' || c == '-' || c == '.'; };
+    const auto split_groups = [&groups, &is_separator](std::string_view text) {
+        std::size_t at = 0;
+        for (std::size_t i = 0; i <= text.size(); ++i) {
+            if (i == text.size() || is_separator(text[i])) {
+                groups.push_back(text.substr(at, i - at));
+                at = i + 1;
+            }
+        }
+    };
+    if (bg_starts_with(rest, "(")) {
+        const std::size_t close = rest.find(')');
+        if (close == std::string_view::npos)
+            return readings;
+        groups.push_back(rest.substr(1, close - 1));
+        const std::string_view after = bg_drop_space_front(rest.substr(close + 1));
+        if (std::count_if(after.begin(), after.end(), is_separator) != 1)
+            return readings;
+        split_groups(after);
+    } else {
+        const auto separators = std::count_if(rest.begin(), rest.end(), is_separator);
+        if (plus ? (separators < 3 || separators > 5) : separators != 3)
+            return readings;
+        split_groups(rest);
+    }
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const std::string_view group = groups[i];
+        if (group.empty() || group.size() > 4 || !bg_all_digits(group))
+            return readings;
+        auto spoken = group.size() >= 2 && group[0] == '0' ? bg_digit_words(group) : bg_number_words(group, BgGender::neuter);
+        if (!spoken)
+            return readings;
+        if (i > 0)
+            words += ' ';
+        words += *spoken;
+    }
+    readings.push_back({std::move(words), 0.0});
+    return readings;
+}
+
+} // namespace tavro::normaliser::bg

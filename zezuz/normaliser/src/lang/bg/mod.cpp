@@ -1,0 +1,327 @@
+#include "lang/bg/mod.h"
+
+#include "built_once.h"
+#include "lang/bg/datetime.h"
+#include "lang/bg/decimal.h"
+#include "lang/bg/electronic.h"
+#include "lang/bg/graph_utils.h"
+#include "lang/bg/lexical.h"
+#include "lang/bg/measure.h"
+#include "lang/bg/money.h"
+#include "lang/bg/numeric.h"
+#include "lang/bg/ordinal.h"
+#include "lang/common/span_matcher.h"
+#include "make_language.h"
+#include "tag/fields.h"
+#include "text_scratch.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <limits>
+
+namespace tavro::normaliser::bg {
+namespace {
+
+// The span's characters as UTF-8, lent to one propose or render at a time.
+struct BgSpanBuffer {
+    std::string text;
+    void clear() { text.clear(); }
+};
+
+// The whole-span conditions the readers' gates ask, kept as the span grows.
+struct SpanState {
+    char32_t first = 0;
+    char32_t last = 0;
+    std::size_t length = 0;
+    std::size_t cyrillic_letters = 0;
+    bool has_digit = false;
+    bool has_colon = false;
+    bool has_space = false;
+    bool cardinal_chars = true; // every other character a number sign
+    bool ordinal_chars = true;  // every other character an ordinal ending's
+    bool money_mark = false;    // some character a currency's
+    bool time_chars = true;     // every character may be part of a time
+    bool date_chars = true;     // every character may be part of a date
+    bool date_separators = false;
+    bool odd_sign = false;      // a character other than a digit, space, ",", ".", ":" or U+00A0
+    bool lexical_prefix = true; // some lexical key begins with the span
+    std::size_t group_separators = 0; // spaces, "-" and "." of digit groups
+    bool closing_bracket = false;
+    bool has_address_mark = false; // "." or "@"
+    bool fraction_chars = true; // every other character a fraction's
+    bool decimal_chars = true;  // every other character a decimal's
+    bool has_fraction_sign = false; // a fraction character, or "/"
+    bool has_vulgar = false;
+    bool has_point = false;
+
+    void add(char32_t c)
+    {
+        static constexpr std::u32string_view time_signs = U" -.:ACEGMPSTUacmptu\u2013\u2014";
+        static constexpr std::u32string_view date_signs = U" ,-./\u2013\u2014\u00A0";
+        static constexpr std::u32string_view date_marks = U" -./ABгопс\u2013\u2014";
+        if (length++ == 0) {
+            first = c;
+            date_chars = c == U'A' || bg_is_ascii_digit(c);
+            date_separators = c == U'A';
+        } else {
+            date_chars = date_chars && (bg_is_ascii_digit(c) || date_signs.find(c) != std::u32string_view::npos ||
+                                        bg_is_date_character(c));
+        }
+        last = c;
+        date_separators = date_separators || date_marks.find(c) != std::u32string_view::npos;
+        if (is_cyrillic(c))
+            ++cyrillic_letters;
+        if (bg_is_ascii_digit(c)) {
+            has_digit = true;
+            return;
+        }
+        const bool vulgar = bg_is_vulgar_fraction(c);
+        has_vulgar = has_vulgar || vulgar;
+        has_fraction_sign = has_fraction_sign || c == U'/';
+        has_point = has_point || c == U'.' || c == U',';
+        fraction_chars = fraction_chars && (vulgar || c == U' ' || c == U'-' || c == U'/' || c == U'\u2212');
+        decimal_chars = decimal_chars && (c == U' ' || c == U',' || c == U'-' || c == U'.' || c == U'\u2212' || c == U'\u00A0');
+        group_separators += c == U' ' || c == U'-' || c == U'.' ? 1 : 0;
+        closing_bracket = closing_bracket || c == U')';
+        has_address_mark = has_address_mark || c == U'.' || c == U'@';
+        time_chars = time_chars && time_signs.find(c) != std::u32string_view::npos;
+        odd_sign = odd_sign || (c != U' ' && c != U',' && c != U'.' && c != U':' && c != U'\u00A0');
+        has_colon = has_colon || c == U':';
+        has_space = has_space || bg_is_space(c);
+        static constexpr std::u32string_view cardinal_signs = U" ,-.:~\u00A0±\u2013\u2014\u2212";
+        static constexpr std::u32string_view ordinal_signs = U" '-.sавгдеимнорт";
+        static constexpr std::u32string_view money_marks = U"$,.ABCEGHIJKMPRTUV¢£¥ЈМРвелрсщ₦₩₪₫€₱₴₹₺₽֏৳฿";
+        cardinal_chars = cardinal_chars && cardinal_signs.find(c) != std::u32string_view::npos;
+        ordinal_chars = ordinal_chars && ordinal_signs.find(c) != std::u32string_view::npos;
+        money_mark = money_mark || money_marks.find(c) != std::u32string_view::npos;
+    }
+
+    static bool is_cyrillic(char32_t c)
+    {
+        return (c >= 0x410 && c <= 0x44F) || c == 0x400 || c == 0x40C || c == 0x450 || c == 0x45C;
+    }
+};
+
+bool is_space_word(std::string_view text)
+{
+    static constexpr std::array<std::string_view, 50> words{
+        "No.",   "No",    "no.",    "no",     "№",     "ном.",  "Номер",      "номер",   "§",    "©",    "Глава",
+        "глава", "Част",  "част",   "Том",    "том",   "Симеон", "Борис",     "Петър",   "Иван", "Калоян",
+        "Самуил", "Александър", "Николай", "Хенри", "Луи", "Елизабет", "I", "II", "III", "IV", "V", "VI", "VII",
+        "VIII",  "IX",    "X",      "XI",     "XII",   "XIII",  "XIV",        "XV",      "XVI",  "XVII", "XVIII",
+        "XIX",   "XX",    "XXI",    "XXII"};
+    return std::find(words.begin(), words.end(), text) != words.end() || bg_is_abbreviation_head(text);
+}
+
+// The first letters after which a long Cyrillic word may still be a title,
+// a ruler's name or a century.
+bool may_be_title(char32_t c)
+{
+    static constexpr std::u32string_view letters = U"ГгЧчТтСБПИКАНХЛЕIVXM C";
+    return letters.find(c) != std::u32string_view::npos;
+}
+
+std::int64_t lightest(const std::vector<SpanCandidate>& out, std::size_t from)
+{
+    std::int64_t least = std::numeric_limits<std::int64_t>::max();
+    for (std::size_t i = from; i < out.size(); ++i)
+        least = std::min(least, out[i].weight);
+    return least;
+}
+
+void plain_word(std::uint32_t end, std::vector<SpanCandidate>& out)
+{
+    out.push_back({std::string(), end, bg_plain_word_weight, bg_kind::plain_word});
+}
+
+// The readers for the span that ends at end, cheapest kinds first; each
+// stage runs only while nothing lighter than its bound was found.
+void run_readers(const std::string& span, const SpanState& state, std::uint32_t end, std::vector<SpanCandidate>& out)
+{
+    const std::size_t from = out.size();
+    if (state.lexical_prefix || bg_starts_numbered(span))
+        bg_add_readings(bg_lexical_readers(span), 1.01, bg_kind::lexical, end, out);
+    if (!state.has_digit && may_be_title(state.first))
+        bg_add_readings(bg_roman_readers(span), 1.02, bg_kind::roman, end, out);
+    if (state.has_digit && !state.has_colon && state.date_separators && state.date_chars)
+        bg_add_readings(bg_date_readers(span), 1.03, bg_kind::date, end, out);
+    if (lightest(out, from) < 1050000)
+        return;
+    if (state.has_digit && state.time_chars && bg_is_ascii_digit(state.first) && state.has_colon)
+        bg_time_readers(span, end, out);
+    const bool ascii_alnum = state.first < 0x80 && std::isalnum(static_cast<int>(state.first)) != 0;
+    if (ascii_alnum && (state.has_address_mark || span.starts_with("http://") || span.starts_with("https://")))
+        bg_add_readings(bg_electronic_reader(span), 1.05, bg_kind::electronic, end, out);
+    if (lightest(out, from) < 1060000)
+        return;
+    const bool phone_start = bg_is_ascii_digit(state.first) || state.first == U'+' || state.first == U'(';
+    if (state.has_digit && !state.has_colon && phone_start &&
+        (state.group_separators > 2 || (state.group_separators > 0 && state.closing_bracket)))
+        bg_add_readings(bg_telephone_reader(span), 1.06, bg_kind::telephone, end, out);
+    if (lightest(out, from) < 1080000)
+        return;
+    if (state.has_digit && !state.has_colon && bg_money_gate(state.first, state.last, state.money_mark))
+        bg_money_readers(span, end, out);
+    if (state.has_digit && !state.has_colon &&
+        (state.last == U'"' || state.last == U'%' || state.last == U'‰' || bg_is_unit_end(state.last)))
+        bg_measure_reader(span, end, out);
+    const bool number_first = bg_is_number_start(state.first);
+    if (!state.has_colon && state.fraction_chars && (state.has_vulgar || (state.has_digit && state.has_fraction_sign)) &&
+        (number_first || bg_is_vulgar_fraction(state.first)))
+        bg_add_readings(bg_fraction_readers(span), 1.09, bg_kind::fraction, end, out);
+    if (lightest(out, from) < 1100000)
+        return;
+    if (state.has_digit && !state.has_colon && state.decimal_chars && state.has_point && number_first)
+        if (auto words = bg_decimal_words(span))
+            out.push_back({bg_words_token(*words), end, 1100000, bg_kind::decimal});
+    if (lightest(out, from) < 2110000)
+        return;
+    if (state.has_digit && !state.has_colon && bg_ordinal_gate(state.first, state.last, state.ordinal_chars))
+        bg_add_readings(bg_ordinal_readers(span), 1.11, bg_kind::ordinal, end, out);
+    if (lightest(out, from) < 2120000)
+        return;
+    if (state.has_digit && bg_cardinal_gate(span, state.first, state.cardinal_chars))
+        bg_add_readings(bg_cardinal_readers(span, end, out), 1.12, bg_kind::cardinal, end, out);
+    if (!state.has_space && lightest(out, from) >= bg_plain_word_weight)
+        plain_word(end, out);
+}
+
+// A long Cyrillic word: plain words end before each boundary up to the
+// first whitespace or the end of the text.
+void long_word(std::span<const char32_t> chars, std::size_t from, std::vector<SpanCandidate>& out)
+{
+    for (std::size_t at = from; at < chars.size(); ++at) {
+        if (bg_is_space(chars[at])) {
+            plain_word(static_cast<std::uint32_t>(at), out);
+            return;
+        }
+        if (bg_is_boundary(chars[at]))
+            plain_word(static_cast<std::uint32_t>(at), out);
+    }
+    plain_word(static_cast<std::uint32_t>(chars.size()), out);
+}
+
+std::string utf8_of(std::span<const char32_t> chars)
+{
+    std::string text;
+    for (char32_t c : chars)
+        append_utf8(text, c);
+    return text;
+}
+
+std::unique_ptr<const Language> build_bg()
+{
+    LanguageDescription bg;
+    bg.code = "bg";
+    bg.profile = {4, 0};
+    bg.taggers.push_back(std::make_unique<BgTagger>());
+    bg.span_matcher = std::make_unique<BgPunctuation>();
+    bg.verbalize_token = bg_verbalize_token;
+    return make_language(std::move(bg));
+}
+
+} // namespace
+
+void BgTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    if (pos >= chars.size() || (pos > 0 && !bg_is_boundary(chars[pos - 1])))
+        return;
+    auto buffer = call_scratch<BgSpanBuffer>();
+    std::string& span = buffer->text;
+    SpanState state;
+    for (std::size_t end = pos; end < chars.size();) {
+        const char32_t c = chars[end++];
+        const bool first_space = bg_is_space(c) && !state.has_space;
+        const std::size_t before_space = span.size();
+        append_utf8(span, c);
+        state.add(c);
+        state.lexical_prefix = state.lexical_prefix && bg_is_lexical_prefix(span);
+        if (first_space && !bg_is_money_start(state.first) && state.first != U'(' && state.first != U'+' &&
+            (c != U' ' || !is_space_word(std::string_view(span).substr(0, before_space))))
+            return;
+        if (state.has_space && state.length > bg_longest_spaced_span)
+            return;
+        // A digit-led span with a colon and other signs is no time any more.
+        if (state.has_space && bg_is_ascii_digit(state.first) && state.has_colon && state.odd_sign && !state.time_chars)
+            return;
+        if (!state.has_space && SpanState::is_cyrillic(state.first) && state.cyrillic_letters > 4 &&
+            !may_be_title(state.first) && !bg_is_money_start(state.first) && !state.lexical_prefix) {
+            long_word(chars, end, out);
+            return;
+        }
+        if (end == chars.size() || bg_is_boundary(chars[end]))
+            run_readers(span, state, static_cast<std::uint32_t>(end), out);
+    }
+}
+
+void BgTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    if (!candidate.text.empty())
+        return;
+    const auto written = chars.subspan(start, candidate.end - start);
+    if (candidate.rank == bg_kind::plain_word) {
+        candidate.text = name_field(written).value_or(std::string());
+        return;
+    }
+    auto buffer = call_scratch<BgSpanBuffer>();
+    buffer->text = utf8_of(written);
+    std::optional<std::string> words;
+    if (candidate.rank == bg_kind::cardinal)
+        words = bg_cardinal_render(buffer->text);
+    else if (candidate.rank == bg_kind::money)
+        words = bg_money_render(buffer->text);
+    else if (candidate.rank == bg_kind::measure)
+        words = bg_measure_render(buffer->text);
+    else if (candidate.rank == bg_kind::time)
+        words = bg_time_render(buffer->text, candidate.weight);
+    if (words)
+        candidate.text = bg_words_token(*words);
+}
+
+void BgPunctuation::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    if (pos < chars.size() && bg_is_boundary(chars[pos]) && !bg_is_space(chars[pos]))
+        out.push_back({std::string(), static_cast<std::uint32_t>(pos + 1), 1100000, 0});
+}
+
+void BgPunctuation::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    if (candidate.text.empty())
+        candidate.text = name_field(chars.subspan(start, 1)).value_or(std::string());
+}
+
+std::optional<std::string> bg_verbalize_token(const FieldList& fields)
+{
+    if (auto word = verbalize_plain_word(fields))
+        return word;
+    if (fields.size() != 1 || fields[0].key != field_key::date || fields[0].kind != TokenField::Kind::nested)
+        return std::nullopt;
+    const FieldList& date = fields[0].children;
+    static constexpr std::array<std::string_view, 3> keys{field_key::day, field_key::month, field_key::year};
+    if (date.size() != keys.size())
+        return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto value = date[i].key == keys[i] ? field_string_value(date[i]) : std::nullopt;
+        if (!value)
+            return std::nullopt;
+        if (i > 0)
+            out += ' ';
+        out += *value;
+    }
+    return nbsp_to_space(out);
+}
+
+const BgTagger& bg_tagger()
+{
+    return static_cast<const BgTagger&>(*bg_language().taggers().front());
+}
+
+const Language& bg_language()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(build_bg);
+    return *language.get();
+}
+
+} // namespace tavro::normaliser::bg

@@ -1,0 +1,35 @@
+#pragma once
+// Bulgarian cardinal numbers: the spellers every reader speaks digits with,
+// and the cardinal readers of the tagger with their lazy render.
+
+#include "lang/bg/graph_utils.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavro::normaliser::bg {
+
+// Gender of the words for one and two.
+enum class BgGender : std::uint8_t { neuter = 0, masculine = 1, feminine = 2 };
+
+// Appends the words of one group of three digits (0 appends nothing).
+void bg_group_words(std::string& out, std::uint32_t value, BgGender gender);
+// 1 to 12 ASCII digits without a leading zero ("0" is "нула").
+std::optional<std::string> bg_number_words(std::string_view digits, BgGender gender);
+// The same, or a number written in groups of three digits apart by space,
+// U+00A0, "," or ".".
+std::optional<std::string> bg_grouped_number_words(std::string_view text, BgGender gender);
+// Every digit on its own.
+std::optional<std::string> bg_digit_words(std::string_view digits);
+
+// The cardinal readers of one span. Lazy candidates go straight to out;
+// the readings are returned for the tagger to turn into candidates.
+BgReadings bg_cardinal_readers(std::string_view span, std::uint32_t end, std::vector<SpanCandidate>& out);
+// Whether the span's characters let the cardinal readers run.
+bool bg_cardinal_gate(std::string_view span, char32_t first, bool non_digits_allowed);
+// The words of a lazy cardinal candidate; none leaves it empty.
+std::optional<std::string> bg_cardinal_render(std::string_view span);
+
+} // namespace tavro::normaliser::bg

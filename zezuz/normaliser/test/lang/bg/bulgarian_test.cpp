@@ -1,0 +1,228 @@
+// The Bulgarian pieces the golden tables reach only indirectly: the
+// spellers' edges, the punctuation matcher, the verbaliser's date and the
+// bound on spans that cross whitespace.
+
+#include "lang/bg/datetime.h"
+#include "lang/bg/decimal.h"
+#include "lang/bg/electronic.h"
+#include "lang/bg/lexical.h"
+#include "lang/bg/measure.h"
+#include "lang/bg/mod.h"
+#include "lang/bg/money.h"
+#include "lang/bg/ordinal.h"
+#include "registry.h"
+#include "text/utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro::normaliser::bg {
+namespace {
+
+using Words = std::optional<std::string>;
+constexpr auto neuter = BgGender::neuter;
+constexpr auto masculine = BgGender::masculine;
+constexpr auto feminine = BgGender::feminine;
+
+TEST(BulgarianLanguage, IsOneObjectWithProfileFourAndOneTagger)
+{
+    const Language& language = bg_language();
+    EXPECT_EQ(language_for_code("bg"), &language);
+    EXPECT_EQ(language.segmentation_profile().number, 4);
+    ASSERT_EQ(language.taggers().size(), 1u);
+    EXPECT_EQ(language.taggers().front(), &bg_tagger());
+}
+
+TEST(BulgarianNumberWords, SpellTheEdgesOfEachScale)
+{
+    const struct {
+        std::string_view digits;
+        BgGender gender;
+        Words words;
+    } cases[] = {
+        {"0", neuter, "нула"},
+        {"1", masculine, "един"},
+        {"1", feminine, "една"},
+        {"1", neuter, "едно"},
+        {"2", masculine, "два"},
+        {"2", feminine, "две"},
+        {"105", neuter, "сто и пет"},
+        {"125", neuter, "сто двадесет и пет"},
+        {"1001", masculine, "хиляда и едно"},
+        {"1100", neuter, "хиляда и сто"},
+        {"1105", neuter, "хиляда сто и пет"},
+        {"21000", neuter, "двадесет и една хиляди"},
+        {"1000000", neuter, "един милион"},
+        {"101000000", neuter, "сто и една милиона"},
+        {"1101000000", neuter, "един милиард сто и един милиона"},
+        {"2000000005", neuter, "два милиарда и пет"},
+        {"999999999999", neuter,
+         "деветстотин деветдесет и девет милиарда деветстотин деветдесет и девет милиона деветстотин деветдесет и "
+         "девет хиляди деветстотин деветдесет и девет"},
+        {"2001000000", neuter, std::nullopt},
+        {"00", neuter, std::nullopt},
+        {"1234567890123", neuter, std::nullopt},
+        {"-5", neuter, std::nullopt},
+        {"", neuter, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bg_number_words(c.digits, c.gender), c.words) << c.digits;
+}
+
+TEST(BulgarianNumberWords, ReadGroupsOfThreeAndDigitsOneByOne)
+{
+    for (std::string_view grouped : {"1 000 000", "1.000.000", "1,000,000", "1 000.000", "1\u00A0000\u00A0000"})
+        EXPECT_EQ(bg_grouped_number_words(grouped, neuter), Words("един милион")) << grouped;
+    for (std::string_view refused : {"1 00", "1000 000", "1 000 ", "0 001", "1 000 000 000 000 000"})
+        EXPECT_EQ(bg_grouped_number_words(refused, neuter), std::nullopt) << refused;
+    EXPECT_EQ(bg_digit_words("007"), Words("нула нула седем"));
+    EXPECT_EQ(bg_digit_words(""), std::nullopt);
+    EXPECT_EQ(bg_digit_words("0a"), std::nullopt);
+}
+
+TEST(BulgarianOrdinalWords, AgreeInGenderUpToNineThousand)
+{
+    const struct {
+        std::string_view digits;
+        BgGender gender;
+        Words words;
+    } cases[] = {
+        {"1", masculine, "първи"},        {"1", feminine, "първа"},          {"1", neuter, "първо"},
+        {"4", masculine, "четвърти"},     {"8", masculine, "осми"},          {"11", feminine, "единадесета"},
+        {"20", masculine, "двадесети"},   {"100", masculine, "стотен"},      {"100", feminine, "стотна"},
+        {"100", neuter, "стотно"},        {"300", masculine, "тристотен"},   {"1000", masculine, "хиляден"},
+        {"1000", feminine, "хилядна"},    {"1000", neuter, "хилядно"},       {"1001", masculine, "хиляда и първи"},
+        {"1100", masculine, "хиляда и стотен"}, {"2000", masculine, "две хиляден"},
+        {"2024", feminine, "две хиляди двадесет и четвърта"},
+        {"1999", feminine, "хиляда деветстотин деветдесет и девета"},
+        {"9999", masculine, "девет хиляди деветстотин деветдесет и девети"},
+        {"0", masculine, std::nullopt},   {"05", masculine, std::nullopt},   {"10000", masculine, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bg_ordinal_words(c.digits, c.gender), c.words) << c.digits;
+    EXPECT_EQ(bg_day_ordinal_words("31"), Words("тридесет и първи"));
+    EXPECT_EQ(bg_day_ordinal_words("05"), Words("пети"));
+    EXPECT_EQ(bg_day_ordinal_words("32"), std::nullopt);
+    EXPECT_EQ(bg_day_ordinal_words("0"), std::nullopt);
+    EXPECT_EQ(bg_roman_ordinal_words("XVIII", feminine), Words("осемнадесета"));
+    EXPECT_EQ(bg_roman_ordinal_words("XXIII", masculine), std::nullopt);
+    EXPECT_EQ(bg_roman_ordinal_words("xx", masculine), std::nullopt);
+}
+
+TEST(BulgarianDecimalWords, SplitAtTheFirstReadablePoint)
+{
+    EXPECT_EQ(bg_decimal_words("3,5"), Words("три цяло и пет"));
+    EXPECT_EQ(bg_decimal_words("0,05"), Words("нула цяло и нула пет"));
+    EXPECT_EQ(bg_decimal_words("2,25"), Words("две цяло и двадесет и пет"));
+    EXPECT_EQ(bg_decimal_words("−1,5"), Words("минус едно цяло и пет"));
+    EXPECT_EQ(bg_decimal_words("1 000,5"), Words("хиляда цяло и пет"));
+    EXPECT_EQ(bg_decimal_words("1.000"), Words("едно цяло и нула нула нула"));
+    EXPECT_EQ(bg_decimal_words("1.234.567"),
+              Words("едно цяло и двеста тридесет и четири хиляди петстотин шестдесет и седем"));
+    for (std::string_view refused : {"1.0000005", ".5", "5.", "5"})
+        EXPECT_EQ(bg_decimal_words(refused), std::nullopt) << refused;
+}
+
+TEST(BulgarianMoneyWords, AgreeWithTheAmount)
+{
+    EXPECT_EQ(bg_money_words("1", BgCurrency::lev), Words("един лев"));
+    EXPECT_EQ(bg_money_words("5", BgCurrency::lev), Words("пет лева"));
+    EXPECT_EQ(bg_money_words("2", BgCurrency::stot), Words("две стотинки"));
+    EXPECT_EQ(bg_money_words("1 000", BgCurrency::eur), std::nullopt); // euros are read ungrouped
+    EXPECT_EQ(bg_cents_words("01", true), Words("една стотинка"));
+    EXPECT_EQ(bg_cents_words("21", false), Words("двадесет и един цента"));
+    EXPECT_EQ(bg_cents_words("00", true), std::nullopt);
+    EXPECT_FALSE(bg_quick_money("-5 лв").has_value());
+    EXPECT_FALSE(bg_quick_money("2001000000 лв").has_value());
+    const auto quick = bg_quick_money("5  лв");
+    EXPECT_FALSE(quick.has_value()); // one space at most
+}
+
+TEST(BulgarianTimeWords, ReadTheClockOnly)
+{
+    EXPECT_EQ(bg_time_words("7:05")->words, "седем и пет");
+    EXPECT_EQ(bg_time_words("10:00")->words, "десет");
+    EXPECT_TRUE(bg_time_words("10:30:15")->with_seconds);
+    for (std::string_view refused : {"24:00", "10:60", "10:00:15", "10:30:00", "1:2:3:4", "100:00", "10:5"})
+        EXPECT_FALSE(bg_time_words(refused).has_value()) << refused;
+}
+
+TEST(BulgarianSpellers, SpellCodesAndShortDomains)
+{
+    EXPECT_EQ(bg_spell_alphanumeric("", true), Words(""));
+    EXPECT_EQ(bg_spell_alphanumeric("a1", true), Words("a едно"));
+    EXPECT_EQ(bg_spell_alphanumeric("abc123", false), Words("abcедно две три"));
+    EXPECT_EQ(bg_spell_alphanumeric("12-34", true), Words("едно две тире три четири"));
+    EXPECT_EQ(bg_spell_alphanumeric("user_name", true), Words("user долна черта name"));
+    EXPECT_EQ(bg_spell_alphanumeric("x/y:z", true), Words("x наклонена черта y двоеточие z"));
+    EXPECT_EQ(bg_spell_alphanumeric("a b", true), std::nullopt);
+    EXPECT_EQ(bg_spell_alphanumeric("abc.бг", true), std::nullopt);
+    EXPECT_EQ(bg_short_domain_words("Abc.com"), Words("Abc точка com"));
+    EXPECT_EQ(bg_short_domain_words("a.info"), Words("a точка info"));
+    for (std::string_view refused : {"abc.COM", "a1.com", ".com", "abc.co", "mail.abc.com", "abc"})
+        EXPECT_EQ(bg_short_domain_words(refused), std::nullopt) << refused;
+    EXPECT_TRUE(bg_is_numeric_text("1\u00A0000,5"));
+    EXPECT_TRUE(bg_is_numeric_text("−5"));
+    EXPECT_TRUE(bg_is_numeric_text(""));
+    EXPECT_FALSE(bg_is_numeric_text("5a"));
+    EXPECT_FALSE(bg_is_numeric_text("5%"));
+}
+
+TEST(BulgarianPunctuation, OffersOneMarkAtATimeButNoAmpersand)
+{
+    const Tagger& matcher = *bg_language().span_matcher();
+    const CodePoints text = to_code_points("((&«");
+    std::vector<SpanCandidate> out;
+    for (std::size_t pos = 0; pos < text.size(); ++pos)
+        matcher.propose(text, pos, out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].end, 1u);
+    EXPECT_EQ(out[0].weight, 1100000);
+    EXPECT_EQ(out[0].rank, 0);
+    EXPECT_EQ(out[2].end, 4u);
+    matcher.render(text, 3, out[2]);
+    EXPECT_EQ(out[2].text, "name: \"«\"");
+}
+
+TEST(BulgarianVerbaliser, ReadsNamesAndDatesOnly)
+{
+    const auto fields = [](std::string_view text) {
+        const auto items = parse_token_text("tokens { " + std::string(text) + " }");
+        return items ? items->front().front().children : FieldList{};
+    };
+    EXPECT_EQ(bg_verbalize_token(fields("name: \"пет\u00A0лева\"")), Words("пет лева"));
+    EXPECT_EQ(bg_verbalize_token(fields("name: \"пет лева\"")), std::nullopt);
+    EXPECT_EQ(bg_verbalize_token(fields("date { day: \"пети\" month: \"март\" year: \"две\u00A0хиляди\" }")),
+              Words("пети март две хиляди"));
+    EXPECT_EQ(bg_verbalize_token(fields("date { day: \"пети\" month: \"март\" year: \"\" }")), std::nullopt);
+}
+
+TEST(BulgarianTagger, NeverProposesAReadingWithoutWords)
+{
+    // Every candidate's text is a field with words, or empty for render.
+    const CodePoints text = to_code_points("Струва 5 лв - 10 лв, ½ и 3,5 на 2024-03-05 в 10:30 (02) 987-6543.");
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        std::vector<SpanCandidate> out;
+        bg_tagger().propose(text, pos, out);
+        for (SpanCandidate& candidate : out) {
+            bg_tagger().render(text, pos, candidate);
+            EXPECT_FALSE(candidate.text.empty()) << pos << " " << candidate.rank;
+            EXPECT_EQ(candidate.text.find("\"\""), std::string::npos) << candidate.text;
+        }
+    }
+}
+
+TEST(BulgarianTagger, StopsASpanThatCrossedWhitespaceAtItsBound)
+{
+    std::string digits;
+    for (int i = 0; i < 100; ++i)
+        digits += "12 ";
+    const CodePoints text = to_code_points(digits);
+    std::vector<SpanCandidate> out;
+    bg_tagger().propose(text, 0, out);
+    ASSERT_FALSE(out.empty());
+    for (const SpanCandidate& candidate : out)
+        EXPECT_LE(candidate.end, bg_longest_spaced_span);
+}
+
+} // namespace
+} // namespace tavro::normaliser::bg
