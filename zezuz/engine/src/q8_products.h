@@ -1,0 +1,19 @@
+// Products of 8-bit (Q8_0) weight matrices with several columns at once.
+// ggml's CPU product takes one weight row and one column per call, so every
+// loaded block and every scale conversion serves a single pair; the blocked
+// kernel here keeps a tile of weight rows and columns in registers instead.
+// It adds the same integer partial sums in the same order as ggml does, so
+// its results equal ggml_mul_mat's bit for bit.
+#pragma once
+
+#include <ggml.h>
+
+namespace tavro::zezuz {
+
+// weight x, as ggml_mul_mat(ctx, weight, x) at F32 precision computes it on the
+// CPU. Through the blocked kernel when the weight is a plain Q8_0 matrix in
+// host memory and x holds at least two F32 columns of its width; otherwise
+// ggml_mul_mat itself.
+ggml_tensor* q8_mul_mat(ggml_context* ctx, ggml_tensor* weight, ggml_tensor* x);
+
+}  // namespace tavro::zezuz
