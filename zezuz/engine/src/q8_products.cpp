@@ -47,11 +47,11 @@ inline float lane_sum(__m256 x) {
   return _mm_cvtss_f32(sum);
 }
 
-// out[c * stride + r] = row r . column c for an R x C tile. Per block, lane i
-// gets the integer sum of products 4i ... 4i + 3, scaled by the product of
-// the two scales and added with one fused multiply-add, as ggml does.
+// outs[c][r] = row r . column c for an R x C tile. Per block, lane i gets
+// the integer sum of products 4i ... 4i + 3, scaled by the product of the two
+// scales and added with one fused multiply-add, as ggml does.
 template <int R, int C>
-void tile(const Q8Block* const* rows, const Q8Block* const* columns, int64_t blocks, float* out, int64_t stride) {
+void tile(const Q8Block* const* rows, const Q8Block* const* columns, int64_t blocks, float* const* outs) {
   __m256 acc[R][C];
   for (int r = 0; r < R; ++r) {
     for (int c = 0; c < C; ++c) acc[r][c] = _mm256_setzero_ps();
@@ -76,73 +76,166 @@ void tile(const Q8Block* const* rows, const Q8Block* const* columns, int64_t blo
     }
   }
   for (int r = 0; r < R; ++r) {
-    for (int c = 0; c < C; ++c) out[c * stride + r] = lane_sum(acc[r][c]);
+    for (int c = 0; c < C; ++c) outs[c][r] = lane_sum(acc[r][c]);
   }
 }
 
-// Rows [row, row + R) against columns [first, last), in pairs.
+// The columns one chunk of a product multiplies: column j of a plain product
+// is quantised column j; in an indexed product it is the j-th choice of the
+// chunk's expert, entry t * used + i (row t's i-th choice), which reads input
+// column i of row t (or its only one) and writes result column entry.
+struct Columns {
+  const Q8Block* quantised;
+  int64_t blocks;
+  float* out;
+  int64_t n_rows;
+  const int32_t* entries = nullptr;
+  int64_t used = 1;
+  int64_t inputs_per_row = 1;
+
+  int64_t result(int64_t j) const { return entries ? entries[j] : j; }
+  const Q8Block* column(int64_t j) const {
+    if (!entries) return quantised + j * blocks;
+    const int64_t entry = entries[j], t = entry / used, i = entry % used;
+    return quantised + (t * inputs_per_row + i % inputs_per_row) * blocks;
+  }
+};
+
+// Rows [row, row + R) of weights against columns [first, last), in pairs.
 template <int R>
-void row_tile(const Q8Block* weights, const Q8Block* quantised, int64_t blocks, int64_t row, int64_t first,
-              int64_t last, float* out, int64_t n_rows) {
+void row_tile(const Q8Block* weights, int64_t row, int64_t first, int64_t last, const Columns& map) {
   const Q8Block* rows[R];
-  for (int r = 0; r < R; ++r) rows[r] = weights + (row + r) * blocks;
+  for (int r = 0; r < R; ++r) rows[r] = weights + (row + r) * map.blocks;
+  const auto run = [&]<int C>(int64_t c) {
+    const Q8Block* columns[C];
+    float* outs[C];
+    for (int i = 0; i < C; ++i) {
+      columns[i] = map.column(c + i);
+      outs[i] = map.out + map.result(c + i) * map.n_rows + row;
+    }
+    tile<R, C>(rows, columns, map.blocks, outs);
+  };
   int64_t c = first;
-  for (; c + kTileColumns <= last; c += kTileColumns) {
-    const Q8Block* columns[kTileColumns];
-    for (int i = 0; i < kTileColumns; ++i) columns[i] = quantised + (c + i) * blocks;
-    tile<R, kTileColumns>(rows, columns, blocks, out + c * n_rows + row, n_rows);
-  }
-  for (; c < last; ++c) {
-    const Q8Block* column = quantised + c * blocks;
-    tile<R, 1>(rows, &column, blocks, out + c * n_rows + row, n_rows);
-  }
+  for (; c + kTileColumns <= last; c += kTileColumns) run.template operator()<kTileColumns>(c);
+  for (; c < last; ++c) run.template operator()<1>(c);
 }
 
-// The quantised operand: a chunk counter, then the columns' Q8_0 rows.
-constexpr size_t kHeaderBytes = 64;
+// Rows [row, min(row + kTileRows, n_rows)) against columns [first, last).
+void chunk_rows(const Q8Block* weights, int64_t row, int64_t n_rows, int64_t first, int64_t last,
+                const Columns& map) {
+  if (row + kTileRows <= n_rows) {
+    row_tile<kTileRows>(weights, row, first, last, map);
+    return;
+  }
+  for (int64_t r = row; r < n_rows; ++r) row_tile<1>(weights, r, first, last, map);
+}
+
+// The quantised operand: a chunk counter, for an indexed product the experts'
+// lists of choices, then the columns' Q8_0 rows.
+constexpr size_t kCounterBytes = 64;
 
 int64_t& chunk_counter(const ggml_tensor* quantised) { return *static_cast<int64_t*>(quantised->data); }
 
-const Q8Block* quantised_columns(const ggml_tensor* quantised) {
-  return reinterpret_cast<const Q8Block*>(static_cast<const char*>(quantised->data) + kHeaderBytes);
+// Per expert the count and start of its choices in one list of entries.
+struct ExpertLists {
+  int32_t* counts;
+  int32_t* starts;
+  int32_t* entries;
+};
+
+size_t lists_bytes(int64_t experts, int64_t choices) {
+  const size_t bytes = static_cast<size_t>(2 * experts + choices) * sizeof(int32_t);
+  return (bytes + kCounterBytes - 1) / kCounterBytes * kCounterBytes;
 }
 
-// dst [N, T] = weight [K, N] x quantised columns [K, T]. Threads take chunks
-// of one row tile over one column group from a shared counter, so a thread
-// the system holds back leaves its share to the others.
+ExpertLists expert_lists(const ggml_tensor* quantised, int64_t experts) {
+  auto* base = reinterpret_cast<int32_t*>(static_cast<char*>(quantised->data) + kCounterBytes);
+  return {base, base + experts, base + 2 * experts};
+}
+
+// The operands of an indexed product: weights [K, N, X], input [K, 1 or k, T]
+// and the choices I32 [k, T]; null for a plain product.
+const ggml_tensor* choices_of(const ggml_tensor* t, int source) { return t->src[source]; }
+
+size_t columns_offset(const ggml_tensor* choices, int64_t experts) {
+  return kCounterBytes + (choices ? lists_bytes(experts, ggml_nelements(choices)) : 0);
+}
+
+// dst [N, T] = weight [K, N] x quantised columns [K, T], or for an indexed
+// product dst [N, k, T] from each choice's expert. Threads take chunks of one
+// row tile over one group of one expert's columns from a shared counter, so a
+// thread the system holds back leaves its share to the others.
 void product_kernel(ggml_tensor* dst, int, int, void*) {
   const ggml_tensor* weight = dst->src[0];
   const ggml_tensor* quantised = dst->src[1];
-  const int64_t blocks = weight->ne[0] / 32, n_rows = weight->ne[1], n_columns = dst->ne[1];
-  const int64_t tiles = (n_rows + kTileRows - 1) / kTileRows;
-  const int64_t chunks = tiles * ((n_columns + kColumnGroup - 1) / kColumnGroup);
-  const auto* w = static_cast<const Q8Block*>(weight->data);
-  const Q8Block* q = quantised_columns(quantised);
-  auto* out = static_cast<float*>(dst->data);
+  const ggml_tensor* choices = choices_of(dst, 2);
+  const int64_t experts = weight->ne[2], n_rows = weight->ne[1];
+  const int64_t n_columns = choices ? ggml_nelements(choices) : dst->ne[1];
+  Columns map{reinterpret_cast<const Q8Block*>(static_cast<const char*>(quantised->data) +
+                                               columns_offset(choices, experts)),
+              weight->ne[0] / 32, static_cast<float*>(dst->data), n_rows};
+  ExpertLists lists{};
+  if (choices) {
+    lists = expert_lists(quantised, experts);
+    map.used = choices->ne[0];
+    map.inputs_per_row = dst->src[3]->ne[1];
+  }
+  const int64_t tiles = (n_rows + kTileRows - 1) / kTileRows, groups = (n_columns + kColumnGroup - 1) / kColumnGroup;
+  const int64_t chunks = experts * groups * tiles;
   std::atomic_ref<int64_t> counter(chunk_counter(quantised));
   for (int64_t chunk = counter.fetch_add(1); chunk < chunks; chunk = counter.fetch_add(1)) {
-    const int64_t group = chunk / tiles * kColumnGroup, group_end = std::min(n_columns, group + kColumnGroup);
-    const int64_t row = chunk % tiles * kTileRows;
-    if (row + kTileRows <= n_rows) {
-      row_tile<kTileRows>(w, q, blocks, row, group, group_end, out, n_rows);
-      continue;
+    const int64_t expert = chunk / (groups * tiles), group = chunk / tiles % groups, row = chunk % tiles * kTileRows;
+    int64_t first = group * kColumnGroup, last = std::min(n_columns, first + kColumnGroup);
+    if (choices) {
+      map.entries = lists.entries + lists.starts[expert];
+      last = std::min<int64_t>(last, lists.counts[expert]);
     }
-    for (int64_t r = row; r < n_rows; ++r) row_tile<1>(w, q, blocks, r, group, group_end, out, n_rows);
+    if (first >= last) continue;
+    const auto* weights = reinterpret_cast<const Q8Block*>(static_cast<const char*>(weight->data) + expert * weight->nb[2]);
+    chunk_rows(weights, row, n_rows, first, last, map);
+  }
+}
+
+// Thread 0's part of quantising an indexed product's input: each expert's
+// list of the choices that name it, in row order. Choices come from the
+// router's top-k and so name experts that exist.
+void list_choices(const ggml_tensor* choices, const ExpertLists& lists, int64_t experts) {
+  const auto* ids = static_cast<const int32_t*>(choices->data);
+  const int64_t n = ggml_nelements(choices);
+  std::fill_n(lists.counts, experts, 0);
+  for (int64_t j = 0; j < n; ++j) {
+    if (ids[j] >= 0 && ids[j] < experts) ++lists.counts[ids[j]];
+  }
+  int32_t start = 0;
+  for (int64_t e = 0; e < experts; ++e) {
+    lists.starts[e] = start;
+    start += lists.counts[e];
+    lists.counts[e] = 0;
+  }
+  for (int64_t j = 0; j < n; ++j) {
+    if (ids[j] >= 0 && ids[j] < experts) lists.entries[lists.starts[ids[j]] + lists.counts[ids[j]]++] = static_cast<int32_t>(j);
   }
 }
 
 // The columns of x quantised by ggml's own row quantiser, the one its product
-// applies to its second operand, behind a zeroed chunk counter: the product
-// runs after this operation has ended on every thread.
+// applies to its second operand, behind a zeroed chunk counter (and, for an
+// indexed product, the experts' lists): the product runs after this
+// operation has ended on every thread.
 void quantise_kernel(ggml_tensor* dst, int ith, int nth, void*) {
   const ggml_tensor* x = dst->src[0];
-  if (ith == 0) std::atomic_ref<int64_t>(chunk_counter(dst)).store(0);
+  const ggml_tensor* choices = choices_of(dst, 1);
+  const int64_t experts = choices ? dst->src[2]->ne[2] : 1;
+  if (ith == 0) {
+    std::atomic_ref<int64_t>(chunk_counter(dst)).store(0);
+    if (choices) list_choices(choices, expert_lists(dst, experts), experts);
+  }
   const size_t row_bytes = static_cast<size_t>(x->ne[0] / 32) * sizeof(Q8Block);
-  char* columns = static_cast<char*>(dst->data) + kHeaderBytes;
+  char* columns = static_cast<char*>(dst->data) + columns_offset(choices, experts);
   const ggml_from_float_t quantise = ggml_get_type_traits_cpu(GGML_TYPE_Q8_0)->from_float;
-  for (int64_t c = ith; c < x->ne[1]; c += nth) {
-    quantise(reinterpret_cast<const float*>(static_cast<const char*>(x->data) + c * x->nb[1]), columns + c * row_bytes,
-             x->ne[0]);
+  const int64_t per_row = x->ne[1];
+  for (int64_t c = ith; c < per_row * x->ne[2]; c += nth) {
+    const char* column = static_cast<const char*>(x->data) + c % per_row * x->nb[1] + c / per_row * x->nb[2];
+    quantise(reinterpret_cast<const float*>(column), columns + c * row_bytes, x->ne[0]);
   }
 }
 
@@ -152,23 +245,46 @@ bool in_plain_host_memory(const ggml_tensor* t) {
 
 // The kernels' preconditions, checked while the graph is built: ggml runs
 // them on its worker threads, where nothing may fail.
-bool blocked_kernel_fits(const ggml_tensor* weight, const ggml_tensor* x) {
-  return weight->type == GGML_TYPE_Q8_0 && weight->ne[0] % 32 == 0 && weight->ne[2] == 1 && weight->ne[3] == 1 &&
-         ggml_is_contiguous(weight) && in_plain_host_memory(weight) && x->type == GGML_TYPE_F32 &&
-         x->ne[0] == weight->ne[0] && x->ne[1] >= kTileColumns && x->ne[2] == 1 && x->ne[3] == 1 &&
-         x->nb[0] == sizeof(float);
+bool weights_fit(const ggml_tensor* weight) {
+  return weight->type == GGML_TYPE_Q8_0 && weight->ne[0] % 32 == 0 && weight->ne[3] == 1 &&
+         ggml_is_contiguous(weight) && in_plain_host_memory(weight);
+}
+
+bool input_fits(const ggml_tensor* weight, const ggml_tensor* x) {
+  return x->type == GGML_TYPE_F32 && x->ne[0] == weight->ne[0] && x->ne[3] == 1 && x->nb[0] == sizeof(float);
+}
+
+// The quantising operation for x, with room for the experts' lists when
+// choices are given (its sources: x, then the choices and the weights).
+ggml_tensor* quantised_input(ggml_context* ctx, ggml_tensor* x, ggml_tensor* choices, ggml_tensor* weight) {
+  const int64_t columns = x->ne[1] * x->ne[2];
+  const int64_t bytes = static_cast<int64_t>(columns_offset(choices, weight->ne[2])) +
+                        columns * (x->ne[0] / 32) * int64_t{sizeof(Q8Block)};
+  ggml_tensor* sources[] = {x, choices, weight};
+  return ggml_custom_4d(ctx, GGML_TYPE_I8, bytes, 1, 1, 1, sources, choices ? 3 : 1, quantise_kernel,
+                        GGML_N_TASKS_MAX, nullptr);
 }
 
 }  // namespace
 
 ggml_tensor* q8_mul_mat(ggml_context* ctx, ggml_tensor* weight, ggml_tensor* x) {
-  if (!blocked_kernel_fits(weight, x)) return precise_mul_mat(ctx, weight, x);
-  ggml_tensor* source = x;
-  const int64_t bytes = static_cast<int64_t>(kHeaderBytes) + x->ne[1] * (x->ne[0] / 32) * int64_t{sizeof(Q8Block)};
-  ggml_tensor* quantised =
-      ggml_custom_4d(ctx, GGML_TYPE_I8, bytes, 1, 1, 1, &source, 1, quantise_kernel, GGML_N_TASKS_MAX, nullptr);
-  ggml_tensor* operands[] = {weight, quantised};
+  if (!weights_fit(weight) || weight->ne[2] != 1 || !input_fits(weight, x) || x->ne[1] < kTileColumns ||
+      x->ne[2] != 1) {
+    return precise_mul_mat(ctx, weight, x);
+  }
+  ggml_tensor* operands[] = {weight, quantised_input(ctx, x, nullptr, weight)};
   return ggml_custom_4d(ctx, GGML_TYPE_F32, weight->ne[1], x->ne[1], 1, 1, operands, 2, product_kernel,
+                        GGML_N_TASKS_MAX, nullptr);
+}
+
+ggml_tensor* q8_mul_mat_id(ggml_context* ctx, ggml_tensor* weights, ggml_tensor* x, ggml_tensor* choices) {
+  const int64_t used = choices->ne[0], rows = choices->ne[1];
+  if (!weights_fit(weights) || !input_fits(weights, x) || (x->ne[1] != 1 && x->ne[1] != used) || x->ne[2] != rows ||
+      choices->type != GGML_TYPE_I32 || !ggml_is_contiguous(choices) || choices->ne[2] != 1 || rows < kTileColumns) {
+    return ggml_mul_mat_id(ctx, weights, x, choices);
+  }
+  ggml_tensor* operands[] = {weights, quantised_input(ctx, x, choices, weights), choices, x};
+  return ggml_custom_4d(ctx, GGML_TYPE_F32, weights->ne[1], used, rows, 1, operands, 4, product_kernel,
                         GGML_N_TASKS_MAX, nullptr);
 }
 
@@ -180,6 +296,10 @@ namespace tavro::zezuz {
 
 ggml_tensor* q8_mul_mat(ggml_context* ctx, ggml_tensor* weight, ggml_tensor* x) {
   return precise_mul_mat(ctx, weight, x);
+}
+
+ggml_tensor* q8_mul_mat_id(ggml_context* ctx, ggml_tensor* weights, ggml_tensor* x, ggml_tensor* choices) {
+  return ggml_mul_mat_id(ctx, weights, x, choices);
 }
 
 }  // namespace tavro::zezuz

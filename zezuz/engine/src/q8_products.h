@@ -16,4 +16,9 @@ namespace tavro::zezuz {
 // ggml_mul_mat itself.
 ggml_tensor* q8_mul_mat(ggml_context* ctx, ggml_tensor* weight, ggml_tensor* x);
 
+// ggml_mul_mat_id(ctx, weights, x, choices) the same way: weights [K, N, X]
+// of X experts, x [K, 1 or k, T], choices I32 [k, T]; through the blocked
+// kernel for a plain Q8_0 table in host memory and at least two rows.
+ggml_tensor* q8_mul_mat_id(ggml_context* ctx, ggml_tensor* weights, ggml_tensor* x, ggml_tensor* choices);
+
 }  // namespace tavro::zezuz

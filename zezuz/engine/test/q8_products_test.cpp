@@ -33,36 +33,51 @@ std::vector<float> normal_values(size_t n, unsigned seed) {
   return values;
 }
 
-// Both products of one quantised weight and one input, computed in one graph.
+// One quantised weight table [width, rows, experts], an input [width,
+// inputs_per_row, columns] and, for an indexed product, each column's choices
+// of two distinct experts; ours and ggml's product computed in one graph.
 struct Products {
   std::unique_ptr<ggml_backend, decltype(&ggml_backend_free)> backend{ggml_backend_cpu_init(), &ggml_backend_free};
-  std::unique_ptr<ggml_context, decltype(&ggml_free)> weights{nullptr, &ggml_free};
+  std::unique_ptr<ggml_context, decltype(&ggml_free)> held{nullptr, &ggml_free};
   std::unique_ptr<ggml_context, decltype(&ggml_free)> graph_context{nullptr, &ggml_free};
   std::unique_ptr<ggml_backend_buffer, decltype(&ggml_backend_buffer_free)> buffer{nullptr, &ggml_backend_buffer_free};
   std::unique_ptr<ggml_gallocr, decltype(&ggml_gallocr_free)> allocator{nullptr, &ggml_gallocr_free};
   ggml_tensor* ours = nullptr;
   ggml_tensor* theirs = nullptr;
 
-  Products(ggml_type weight_type, const ProductCase& c) {
-    ggml_init_params held{2 * ggml_tensor_overhead(), nullptr, true};
-    weights.reset(ggml_init(held));
-    ggml_tensor* weight = ggml_new_tensor_2d(weights.get(), weight_type, c.width, c.rows);
-    ggml_tensor* x = ggml_new_tensor_2d(weights.get(), GGML_TYPE_F32, c.width, c.columns);
-    buffer.reset(ggml_backend_alloc_ctx_tensors(weights.get(), backend.get()));
-    const std::vector<float> w = normal_values(static_cast<size_t>(c.width * c.rows), 1);
+  Products(ggml_type weight_type, const ProductCase& c, int64_t experts = 1, int64_t inputs_per_row = 1) {
+    ggml_init_params held_params{3 * ggml_tensor_overhead(), nullptr, true};
+    held.reset(ggml_init(held_params));
+    ggml_tensor* weight = ggml_new_tensor_3d(held.get(), weight_type, c.width, c.rows, experts);
+    ggml_tensor* x = experts > 1 ? ggml_new_tensor_3d(held.get(), GGML_TYPE_F32, c.width, inputs_per_row, c.columns)
+                                 : ggml_new_tensor_2d(held.get(), GGML_TYPE_F32, c.width, c.columns);
+    ggml_tensor* choices = experts > 1 ? ggml_new_tensor_2d(held.get(), GGML_TYPE_I32, 2, c.columns) : nullptr;
+    buffer.reset(ggml_backend_alloc_ctx_tensors(held.get(), backend.get()));
+    const std::vector<float> w = normal_values(static_cast<size_t>(c.width * c.rows * experts), 1);
     std::vector<char> stored(ggml_nbytes(weight));
-    ggml_quantize_chunk(weight_type, w.data(), stored.data(), 0, c.rows, c.width, nullptr);
+    ggml_quantize_chunk(weight_type, w.data(), stored.data(), 0, c.rows * experts, c.width, nullptr);
     ggml_backend_tensor_set(weight, stored.data(), 0, stored.size());
-    const std::vector<float> columns = normal_values(static_cast<size_t>(c.width * c.columns), 2);
+    const std::vector<float> columns = normal_values(static_cast<size_t>(ggml_nelements(x)), 2);
     ggml_backend_tensor_set(x, columns.data(), 0, ggml_nbytes(x));
+    if (choices) {
+      std::mt19937 random(3);
+      std::vector<int32_t> ids;
+      for (int64_t t = 0; t < c.columns; ++t) {
+        const int32_t first = static_cast<int32_t>(random() % experts);
+        ids.push_back(first);
+        ids.push_back(static_cast<int32_t>((first + 1 + random() % (experts - 1)) % experts));
+      }
+      ggml_backend_tensor_set(choices, ids.data(), 0, ggml_nbytes(choices));
+    }
 
     ggml_init_params graph_params{64 * ggml_tensor_overhead() + ggml_graph_overhead(), nullptr, true};
     graph_context.reset(ggml_init(graph_params));
-    ours = q8_mul_mat(graph_context.get(), weight, x);
-    theirs = ggml_mul_mat(graph_context.get(), weight, x);
+    ggml_context* ctx = graph_context.get();
+    ours = choices ? q8_mul_mat_id(ctx, weight, x, choices) : q8_mul_mat(ctx, weight, x);
+    theirs = choices ? ggml_mul_mat_id(ctx, weight, x, choices) : ggml_mul_mat(ctx, weight, x);
     ggml_set_output(ours);
     ggml_set_output(theirs);
-    ggml_cgraph* graph = ggml_new_graph(graph_context.get());
+    ggml_cgraph* graph = ggml_new_graph(ctx);
     ggml_build_forward_expand(graph, ours);
     ggml_build_forward_expand(graph, theirs);
     allocator.reset(ggml_gallocr_new(ggml_backend_get_default_buffer_type(backend.get())));
@@ -78,20 +93,26 @@ struct Products {
     ggml_backend_tensor_get(t, out.data(), 0, ggml_nbytes(t));
     return out;
   }
+
+  // Ours went through the blocked kernel, in ggml's shape, equal bit for bit.
+  void expect_equal() const {
+    ASSERT_TRUE(ours && theirs);
+    EXPECT_EQ(ours->op, GGML_OP_CUSTOM) << "the blocked kernel should take this product";
+    for (int d = 0; d < GGML_MAX_DIMS; ++d) ASSERT_EQ(ours->ne[d], theirs->ne[d]);
+    const std::vector<float> a = values(ours), b = values(theirs);
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i) differing += std::memcmp(&a[i], &b[i], sizeof(float)) != 0;
+    EXPECT_EQ(differing, 0u) << "of " << a.size();
+  }
 };
 
-TEST_P(Q8Products, EqualGgmlsProductBitForBit) {
-  const ProductCase& c = GetParam();
-  Products p(GGML_TYPE_Q8_0, c);
-  ASSERT_TRUE(p.ours && p.theirs);
-  EXPECT_EQ(p.ours->op, GGML_OP_CUSTOM) << "the blocked kernel should take this product";
-  ASSERT_EQ(p.ours->ne[0], c.rows);
-  ASSERT_EQ(p.ours->ne[1], c.columns);
-  const std::vector<float> ours = p.values(p.ours), theirs = p.values(p.theirs);
-  ASSERT_EQ(ours.size(), theirs.size());
-  size_t differing = 0;
-  for (size_t i = 0; i < ours.size(); ++i) differing += std::memcmp(&ours[i], &theirs[i], sizeof(float)) != 0;
-  EXPECT_EQ(differing, 0u) << "of " << ours.size();
+TEST_P(Q8Products, EqualGgmlsProductBitForBit) { Products(GGML_TYPE_Q8_0, GetParam()).expect_equal(); }
+
+// Eight experts, two chosen per row, the input shared by both choices (as the
+// experts' up and gate products read it) or one per choice (as down does).
+TEST_P(Q8Products, IndexedProductsEqualGgmlsBitForBit) {
+  Products(GGML_TYPE_Q8_0, GetParam(), 8, 1).expect_equal();
+  Products(GGML_TYPE_Q8_0, GetParam(), 8, 2).expect_equal();
 }
 
 // Whole tiles of six rows and pairs of columns, partial ones at both edges,
@@ -104,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProductCase{"WideRowsManyThreads", 1536, 61, 60, 4}),
     [](const ::testing::TestParamInfo<ProductCase>& info) { return info.param.name; });
 
-TEST(Q8ProductsFallback, OtherWeightTypesAndSingleColumnsUseGgmlsProduct) {
+TEST(Q8ProductsFallback, OtherWeightTypesAndSingleColumnsUseGgmlsProducts) {
   const Products f32(GGML_TYPE_F32, {"", 64, 8, 4, 2});
   ASSERT_TRUE(f32.ours);
   EXPECT_EQ(f32.ours->op, GGML_OP_MUL_MAT);
@@ -112,6 +133,9 @@ TEST(Q8ProductsFallback, OtherWeightTypesAndSingleColumnsUseGgmlsProduct) {
   ASSERT_TRUE(one_column.ours);
   EXPECT_EQ(one_column.ours->op, GGML_OP_MUL_MAT);
   EXPECT_EQ(f32.values(f32.ours), f32.values(f32.theirs));
+  const Products one_row(GGML_TYPE_Q8_0, {"", 64, 8, 1, 2}, 8, 2);
+  ASSERT_TRUE(one_row.ours);
+  EXPECT_EQ(one_row.ours->op, GGML_OP_MUL_MAT_ID);
 }
 
 }  // namespace
