@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <regex>
 
 namespace tavro::zezuz {
@@ -111,6 +112,27 @@ TEST_F(BackboneGenerate, ASeedGivesTheSameCodesTwiceAndOnBothPaths) {
   EXPECT_EQ(first.reported.size(), 8u);
   for (size_t f = 0; f < first.reported.size(); ++f) {
     EXPECT_TRUE(std::equal(first.reported[f].begin(), first.reported[f].end(), first.codes.begin() + f * 10));
+  }
+}
+
+// Prefill and the steps before the first whole frame run on lent threads,
+// the later steps on the model's own: every step's logits stay the same to
+// the bit, with and without guidance.
+TEST_F(BackboneGenerate, LentThreadsLeaveEveryStepsLogitsAsTheyWere) {
+  for (const float cfg : {1.0f, 2.0f}) {
+    std::vector<float> own, lent;
+    AlignmentProbe own_logits, lent_logits;
+    own_logits.step_logits = &own;
+    lent_logits.step_logits = &lent;
+    const Outcome first = generate(quiet_, 11, options(3), cfg, true, {}, nullptr, &own_logits);
+    zezuz3_lend_first_frame_threads(quiet_, 1);
+    EXPECT_EQ(quiet_.first_frame_threads, quiet_.threads + 1);
+    const Outcome second = generate(quiet_, 11, options(3), cfg, true, {}, nullptr, &lent_logits);
+    quiet_.first_frame_threads = quiet_.threads;
+    ASSERT_EQ(first.frames, 11) << first.printed;
+    ASSERT_EQ(own.size(), 11 * kRowLogits);
+    EXPECT_EQ(first.codes, second.codes);
+    EXPECT_EQ(std::memcmp(own.data(), lent.data(), own.size() * sizeof(float)), 0) << "scale " << cfg;
   }
 }
 

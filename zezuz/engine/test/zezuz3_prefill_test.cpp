@@ -126,36 +126,6 @@ TEST_F(BackbonePrefill, PairPrefillEqualsTwoSingleOnes) {
   kv_state_reset(state);
 }
 
-TEST_F(BackbonePrefill, LentThreadsGiveTheSameLogitsCachesAndStates) {
-  const std::vector<float> table = rows(300, 7, true);
-  const Zezuz3Prompt prompt = conditioning(true);
-  // Every byte of every cache and state, and the last row's logits.
-  const auto prefilled = [&]() {
-    KvState state;
-    EXPECT_TRUE(kv_state_init(state, model_, 1, 300, {}, {}));
-    std::vector<float> logits(kRowLogits);
-    EXPECT_EQ(zezuz3_prefill(state, 0, table.data(), 300, prompt, logits.data()), ModelResult::ok);
-    std::vector<std::vector<char>> bytes{std::vector<char>(reinterpret_cast<const char*>(logits.data()),
-                                                           reinterpret_cast<const char*>(logits.data() + kRowLogits))};
-    for (const auto* tensors : {&state.key_caches, &state.value_caches, &state.recurrent_states, &state.conv_states}) {
-      for (const ggml_tensor* t : *tensors) {
-        if (!t) continue;
-        bytes.emplace_back(ggml_nbytes(t));
-        ggml_backend_tensor_get(t, bytes.back().data(), 0, bytes.back().size());
-      }
-    }
-    kv_state_reset(state);
-    return bytes;
-  };
-  const auto own = prefilled();
-  zezuz3_lend_prefill_threads(model_, 2);
-  EXPECT_EQ(model_.prefill_threads, model_.threads + 2);
-  const auto lent = prefilled();
-  model_.prefill_threads = model_.threads;
-  ASSERT_EQ(own.size(), lent.size());
-  for (size_t i = 0; i < own.size(); ++i) EXPECT_TRUE(own[i] == lent[i]) << "tensor " << i;
-}
-
 TEST_F(BackbonePrefill, StateSetupChecksItsRequest) {
   struct Case {
     const char* name;

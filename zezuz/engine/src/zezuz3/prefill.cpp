@@ -69,22 +69,6 @@ void compute(void* context) {
   call->status = ggml_backend_graph_compute(call->backend, call->graph);
 }
 
-// Prefill's graphs run on the model's prefill threads, decode steps on its own.
-class PrefillThreads {
- public:
-  explicit PrefillThreads(const Zezuz3Model& m) : m_(m) {
-    if (m_.set_threads && m_.prefill_threads != m_.threads) m_.set_threads(m_.backend, m_.prefill_threads);
-  }
-  ~PrefillThreads() {
-    if (m_.set_threads && m_.prefill_threads != m_.threads) m_.set_threads(m_.backend, m_.threads);
-  }
-  PrefillThreads(const PrefillThreads&) = delete;
-  PrefillThreads& operator=(const PrefillThreads&) = delete;
-
- private:
-  const Zezuz3Model& m_;
-};
-
 struct ReadCall {
   const ggml_tensor* tensor;
   float* out;
@@ -140,7 +124,7 @@ ModelResult run_prefill(KvState& s, Zezuz3GraphBuilder& b, const float* rows,
   }
   if (!zezuz3_write_inputs(zezuz3_graph_input_writes(b, rows))) return ModelResult::aborted;
   {
-    const PrefillThreads threads(m);
+    const FirstFrameThreads threads(m);
     if (!run_guarded(compute, &call)) return ModelResult::aborted;
   }
   if (call.status != GGML_STATUS_SUCCESS) {
