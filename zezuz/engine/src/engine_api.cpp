@@ -4,6 +4,7 @@
 #include "abandoned_memory.h"
 #include "abort_guard.h"
 #include "c_boundary.h"
+#include "compute_threads.h"
 #include "speech_engine.h"
 #include "thread_pools.h"
 
@@ -63,7 +64,9 @@ TzEngine* init_engine(const TzInitParams* params) {
   make_thread_pools(*engine, params->backbone_threads, params->decoder_threads);
   // A pool fixes the backbone's threads; without one, the backbone's work
   // before the first whole frame also takes the decoder's, idle until then.
-  if (!engine->backbone_pool) engine->backbone->lend_first_frame_threads(params->decoder_threads);
+  if (!engine->backbone_pool && !kOneComputeThread) {
+    engine->backbone->lend_first_frame_threads(params->decoder_threads);
+  }
   if (params->speaker_encoder_path) engine->speaker_encoder_path = params->speaker_encoder_path;
   engine->speaker_encoder_threads = params->decoder_threads;
   return engine.release();

@@ -191,7 +191,8 @@ void product_kernel(ggml_tensor* dst, int, int, void*) {
       last = std::min<int64_t>(last, lists.counts[expert]);
     }
     if (first >= last) continue;
-    const auto* weights = reinterpret_cast<const Q8Block*>(static_cast<const char*>(weight->data) + expert * weight->nb[2]);
+    const char* table = static_cast<const char*>(weight->data) + expert * weight->nb[2];
+    const auto* weights = reinterpret_cast<const Q8Block*>(table);
     chunk_rows(weights, row, n_rows, first, last, map);
   }
 }
@@ -213,7 +214,8 @@ void list_choices(const ggml_tensor* choices, const ExpertLists& lists, int64_t 
     lists.counts[e] = 0;
   }
   for (int64_t j = 0; j < n; ++j) {
-    if (ids[j] >= 0 && ids[j] < experts) lists.entries[lists.starts[ids[j]] + lists.counts[ids[j]]++] = static_cast<int32_t>(j);
+    const int32_t e = ids[j];
+    if (e >= 0 && e < experts) lists.entries[lists.starts[e] + lists.counts[e]++] = static_cast<int32_t>(j);
   }
 }
 

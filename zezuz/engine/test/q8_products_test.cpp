@@ -1,6 +1,8 @@
 // The blocked 8-bit product against ggml's own, bit for bit.
 #include "q8_products.h"
 
+#include "compute_threads.h"
+
 #include <ggml-alloc.h>
 #include <ggml-backend.h>
 #include <ggml-cpu.h>
@@ -81,7 +83,7 @@ struct Products {
     ggml_build_forward_expand(graph, ours);
     ggml_build_forward_expand(graph, theirs);
     allocator.reset(ggml_gallocr_new(ggml_backend_get_default_buffer_type(backend.get())));
-    ggml_backend_cpu_set_n_threads(backend.get(), c.threads);
+    ggml_backend_cpu_set_n_threads(backend.get(), kOneComputeThread ? 1 : c.threads);
     if (!ggml_gallocr_alloc_graph(allocator.get(), graph) ||
         ggml_backend_graph_compute(backend.get(), graph) != GGML_STATUS_SUCCESS) {
       ours = theirs = nullptr;

@@ -1,6 +1,7 @@
 #include "backbone_generator.h"
 #include "backbone_reference.h"
 #include "backbone_scratch.h"
+#include "compute_threads.h"
 #include "zezuz3/forward_full.h"
 #include "zezuz3/generate.h"
 
@@ -117,7 +118,7 @@ TEST_F(BackboneGenerate, ASeedGivesTheSameCodesTwiceAndOnBothPaths) {
 
 // Prefill and the steps before the first whole frame run on lent threads,
 // the later steps on the model's own: every step's logits stay the same to
-// the bit, with and without guidance.
+// the bit, with and without guidance (nothing is lent under ThreadSanitizer).
 TEST_F(BackboneGenerate, LentThreadsLeaveEveryStepsLogitsAsTheyWere) {
   for (const float cfg : {1.0f, 2.0f}) {
     std::vector<float> own, lent;
@@ -125,8 +126,9 @@ TEST_F(BackboneGenerate, LentThreadsLeaveEveryStepsLogitsAsTheyWere) {
     own_logits.step_logits = &own;
     lent_logits.step_logits = &lent;
     const Outcome first = generate(quiet_, 11, options(3), cfg, true, {}, nullptr, &own_logits);
-    zezuz3_lend_first_frame_threads(quiet_, 1);
-    EXPECT_EQ(quiet_.first_frame_threads, quiet_.threads + 1);
+    const int32_t extra = kOneComputeThread ? 0 : 1;
+    zezuz3_lend_first_frame_threads(quiet_, extra);
+    EXPECT_EQ(quiet_.first_frame_threads, quiet_.threads + extra);
     const Outcome second = generate(quiet_, 11, options(3), cfg, true, {}, nullptr, &lent_logits);
     quiet_.first_frame_threads = quiet_.threads;
     ASSERT_EQ(first.frames, 11) << first.printed;
