@@ -37,6 +37,8 @@ constexpr int kTileColumns = 2;
 // Columns per pass over a thread's weight rows: 128 quantised columns of a
 // 4,096-wide matrix stay within a core's second-level cache.
 constexpr int64_t kColumnGroup = 128;
+// The widest weight row the kernel takes (a row tile's scales stay on the stack).
+constexpr int64_t kMostBlocks = 512;
 
 // The order of ggml's horizontal sum of eight lanes.
 inline float lane_sum(__m256 x) {
@@ -49,9 +51,11 @@ inline float lane_sum(__m256 x) {
 
 // outs[c][r] = row r . column c for an R x C tile. Per block, lane i gets
 // the integer sum of products 4i ... 4i + 3, scaled by the product of the two
-// scales and added with one fused multiply-add, as ggml does.
+// scales and added with one fused multiply-add, as ggml does. The scales come
+// converted to single precision (exactly), row r's at row_scales[r * blocks].
 template <int R, int C>
-void tile(const Q8Block* const* rows, const Q8Block* const* columns, int64_t blocks, float* const* outs) {
+void tile(const Q8Block* const* rows, const float* row_scales, const Q8Block* const* columns,
+          const float* const* column_scales, int64_t blocks, float* const* outs) {
   __m256 acc[R][C];
   for (int r = 0; r < R; ++r) {
     for (int c = 0; c < C; ++c) acc[r][c] = _mm256_setzero_ps();
@@ -62,12 +66,12 @@ void tile(const Q8Block* const* rows, const Q8Block* const* columns, int64_t blo
     __m256 y_scale[C];
     for (int c = 0; c < C; ++c) {
       y[c] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns[c][k].values));
-      y_scale[c] = _mm256_set1_ps(_cvtsh_ss(columns[c][k].scale));
+      y_scale[c] = _mm256_broadcast_ss(column_scales[c] + k);
     }
     for (int r = 0; r < R; ++r) {
       const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[r][k].values));
       const __m256i x_magnitude = _mm256_sign_epi8(x, x);
-      const __m256 x_scale = _mm256_set1_ps(_cvtsh_ss(rows[r][k].scale));
+      const __m256 x_scale = _mm256_broadcast_ss(row_scales + r * blocks + k);
       for (int c = 0; c < C; ++c) {
         const __m256i products = _mm256_maddubs_epi16(x_magnitude, _mm256_sign_epi8(y[c], x));
         const __m256 sums = _mm256_cvtepi32_ps(_mm256_madd_epi16(ones, products));
@@ -86,6 +90,7 @@ void tile(const Q8Block* const* rows, const Q8Block* const* columns, int64_t blo
 // column i of row t (or its only one) and writes result column entry.
 struct Columns {
   const Q8Block* quantised;
+  const float* scales;  // each quantised column's scales in single precision
   int64_t blocks;
   float* out;
   int64_t n_rows;
@@ -94,10 +99,10 @@ struct Columns {
   int64_t inputs_per_row = 1;
 
   int64_t result(int64_t j) const { return entries ? entries[j] : j; }
-  const Q8Block* column(int64_t j) const {
-    if (!entries) return quantised + j * blocks;
+  int64_t input(int64_t j) const {
+    if (!entries) return j;
     const int64_t entry = entries[j], t = entry / used, i = entry % used;
-    return quantised + (t * inputs_per_row + i % inputs_per_row) * blocks;
+    return t * inputs_per_row + i % inputs_per_row;
   }
 };
 
@@ -105,15 +110,22 @@ struct Columns {
 template <int R>
 void row_tile(const Q8Block* weights, int64_t row, int64_t first, int64_t last, const Columns& map) {
   const Q8Block* rows[R];
-  for (int r = 0; r < R; ++r) rows[r] = weights + (row + r) * map.blocks;
+  float row_scales[R * kMostBlocks];
+  for (int r = 0; r < R; ++r) {
+    rows[r] = weights + (row + r) * map.blocks;
+    for (int64_t k = 0; k < map.blocks; ++k) row_scales[r * map.blocks + k] = _cvtsh_ss(rows[r][k].scale);
+  }
   const auto run = [&]<int C>(int64_t c) {
     const Q8Block* columns[C];
+    const float* column_scales[C];
     float* outs[C];
     for (int i = 0; i < C; ++i) {
-      columns[i] = map.column(c + i);
+      const int64_t input = map.input(c + i);
+      columns[i] = map.quantised + input * map.blocks;
+      column_scales[i] = map.scales + input * map.blocks;
       outs[i] = map.out + map.result(c + i) * map.n_rows + row;
     }
-    tile<R, C>(rows, columns, map.blocks, outs);
+    tile<R, C>(rows, row_scales, columns, column_scales, map.blocks, outs);
   };
   int64_t c = first;
   for (; c + kTileColumns <= last; c += kTileColumns) run.template operator()<kTileColumns>(c);
@@ -131,7 +143,7 @@ void chunk_rows(const Q8Block* weights, int64_t row, int64_t n_rows, int64_t fir
 }
 
 // The quantised operand: a chunk counter, for an indexed product the experts'
-// lists of choices, then the columns' Q8_0 rows.
+// lists of choices, then the columns' Q8_0 rows and their scales.
 constexpr size_t kCounterBytes = 64;
 
 int64_t& chunk_counter(const ggml_tensor* quantised) { return *static_cast<int64_t*>(quantised->data); }
@@ -161,6 +173,16 @@ size_t columns_offset(const ggml_tensor* choices, int64_t experts) {
   return kCounterBytes + (choices ? lists_bytes(experts, ggml_nelements(choices)) : 0);
 }
 
+// After the quantised columns, their scales in single precision.
+size_t scales_offset(const ggml_tensor* choices, int64_t experts, int64_t columns, int64_t blocks) {
+  const size_t end = columns_offset(choices, experts) + static_cast<size_t>(columns * blocks) * sizeof(Q8Block);
+  return (end + kCounterBytes - 1) / kCounterBytes * kCounterBytes;
+}
+
+size_t quantised_bytes(const ggml_tensor* choices, int64_t experts, int64_t columns, int64_t blocks) {
+  return scales_offset(choices, experts, columns, blocks) + static_cast<size_t>(columns * blocks) * sizeof(float);
+}
+
 // dst [N, T] = weight [K, N] x quantised columns [K, T], or for an indexed
 // product dst [N, k, T] from each choice's expert. Threads take chunks of one
 // row tile over one group of one expert's columns from a shared counter, so a
@@ -169,11 +191,13 @@ void product_kernel(ggml_tensor* dst, int, int, void*) {
   const ggml_tensor* weight = dst->src[0];
   const ggml_tensor* quantised = dst->src[1];
   const ggml_tensor* choices = choices_of(dst, 2);
-  const int64_t experts = weight->ne[2], n_rows = weight->ne[1];
+  const int64_t experts = weight->ne[2], n_rows = weight->ne[1], blocks = weight->ne[0] / 32;
   const int64_t n_columns = choices ? ggml_nelements(choices) : dst->ne[1];
-  Columns map{reinterpret_cast<const Q8Block*>(static_cast<const char*>(quantised->data) +
-                                               columns_offset(choices, experts)),
-              weight->ne[0] / 32, static_cast<float*>(dst->data), n_rows};
+  const int64_t inputs = choices ? dst->src[3]->ne[1] * dst->src[3]->ne[2] : n_columns;
+  const char* base = static_cast<const char*>(quantised->data);
+  Columns map{reinterpret_cast<const Q8Block*>(base + columns_offset(choices, experts)),
+              reinterpret_cast<const float*>(base + scales_offset(choices, experts, inputs, blocks)), blocks,
+              static_cast<float*>(dst->data), n_rows};
   ExpertLists lists{};
   if (choices) {
     lists = expert_lists(quantised, experts);
@@ -231,13 +255,15 @@ void quantise_kernel(ggml_tensor* dst, int ith, int nth, void*) {
     std::atomic_ref<int64_t>(chunk_counter(dst)).store(0);
     if (choices) list_choices(choices, expert_lists(dst, experts), experts);
   }
-  const size_t row_bytes = static_cast<size_t>(x->ne[0] / 32) * sizeof(Q8Block);
-  char* columns = static_cast<char*>(dst->data) + columns_offset(choices, experts);
+  const int64_t blocks = x->ne[0] / 32, per_row = x->ne[1], inputs = per_row * x->ne[2];
+  auto* columns = reinterpret_cast<Q8Block*>(static_cast<char*>(dst->data) + columns_offset(choices, experts));
+  auto* scales =
+      reinterpret_cast<float*>(static_cast<char*>(dst->data) + scales_offset(choices, experts, inputs, blocks));
   const ggml_from_float_t quantise = ggml_get_type_traits_cpu(GGML_TYPE_Q8_0)->from_float;
-  const int64_t per_row = x->ne[1];
-  for (int64_t c = ith; c < per_row * x->ne[2]; c += nth) {
+  for (int64_t c = ith; c < inputs; c += nth) {
     const char* column = static_cast<const char*>(x->data) + c % per_row * x->nb[1] + c / per_row * x->nb[2];
-    quantise(reinterpret_cast<const float*>(column), columns + c * row_bytes, x->ne[0]);
+    quantise(reinterpret_cast<const float*>(column), columns + c * blocks, x->ne[0]);
+    for (int64_t k = 0; k < blocks; ++k) scales[c * blocks + k] = _cvtsh_ss(columns[c * blocks + k].scale);
   }
 }
 
@@ -248,7 +274,8 @@ bool in_plain_host_memory(const ggml_tensor* t) {
 // The kernels' preconditions, checked while the graph is built: ggml runs
 // them on its worker threads, where nothing may fail.
 bool weights_fit(const ggml_tensor* weight) {
-  return weight->type == GGML_TYPE_Q8_0 && weight->ne[0] % 32 == 0 && weight->ne[3] == 1 &&
+  return weight->type == GGML_TYPE_Q8_0 && weight->ne[0] % 32 == 0 && weight->ne[0] <= 32 * kMostBlocks &&
+         weight->ne[3] == 1 &&
          ggml_is_contiguous(weight) && in_plain_host_memory(weight);
 }
 
@@ -259,9 +286,8 @@ bool input_fits(const ggml_tensor* weight, const ggml_tensor* x) {
 // The quantising operation for x, with room for the experts' lists when
 // choices are given (its sources: x, then the choices and the weights).
 ggml_tensor* quantised_input(ggml_context* ctx, ggml_tensor* x, ggml_tensor* choices, ggml_tensor* weight) {
-  const int64_t columns = x->ne[1] * x->ne[2];
-  const int64_t bytes = static_cast<int64_t>(columns_offset(choices, weight->ne[2])) +
-                        columns * (x->ne[0] / 32) * int64_t{sizeof(Q8Block)};
+  const auto bytes =
+      static_cast<int64_t>(quantised_bytes(choices, weight->ne[2], x->ne[1] * x->ne[2], x->ne[0] / 32));
   ggml_tensor* sources[] = {x, choices, weight};
   return ggml_custom_4d(ctx, GGML_TYPE_I8, bytes, 1, 1, 1, sources, choices ? 3 : 1, quantise_kernel,
                         GGML_N_TASKS_MAX, nullptr);
