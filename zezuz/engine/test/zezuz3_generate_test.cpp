@@ -116,9 +116,9 @@ TEST_F(BackboneGenerate, ASeedGivesTheSameCodesTwiceAndOnBothPaths) {
   }
 }
 
-// Prefill and the steps before the first whole frame run on lent threads,
-// the later steps on the model's own: every step's logits stay the same to
-// the bit, with and without guidance (nothing is lent under ThreadSanitizer).
+// Prefill runs on lent threads, the decode steps on the model's own: every
+// step's logits stay the same to the bit, with and without guidance (nothing
+// is lent under ThreadSanitizer).
 TEST_F(BackboneGenerate, LentThreadsLeaveEveryStepsLogitsAsTheyWere) {
   for (const float cfg : {1.0f, 2.0f}) {
     std::vector<float> own, lent;
@@ -127,10 +127,10 @@ TEST_F(BackboneGenerate, LentThreadsLeaveEveryStepsLogitsAsTheyWere) {
     lent_logits.step_logits = &lent;
     const Outcome first = generate(quiet_, 11, options(3), cfg, true, {}, nullptr, &own_logits);
     const int32_t extra = kOneComputeThread ? 0 : 1;
-    zezuz3_lend_first_frame_threads(quiet_, extra);
-    EXPECT_EQ(quiet_.first_frame_threads, quiet_.threads + extra);
+    zezuz3_lend_prefill_threads(quiet_, extra);
+    EXPECT_EQ(quiet_.prefill_threads, quiet_.threads + extra);
     const Outcome second = generate(quiet_, 11, options(3), cfg, true, {}, nullptr, &lent_logits);
-    quiet_.first_frame_threads = quiet_.threads;
+    quiet_.prefill_threads = quiet_.threads;
     ASSERT_EQ(first.frames, 11) << first.printed;
     ASSERT_EQ(own.size(), 11 * kRowLogits);
     EXPECT_EQ(first.codes, second.codes);

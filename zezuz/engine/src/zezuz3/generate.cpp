@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 
 namespace tavro::zezuz {
 namespace {
@@ -120,12 +119,7 @@ Run generate_kv_in(const KvRun& r, KvState& state, FrameSampler& sampler) {
       steering_delta_at(*r.plan, conditional.step, conditional.steering_delta);
       if (guided) unconditional.steering_delta = conditional.steering_delta;
     }
-    // Codebook k runs k steps behind, so no frame is whole before step
-    // n_codebooks - 1 is sampled: until then, nothing waits on other threads.
-    std::optional<FirstFrameThreads> first_frame;
-    if (steps + 1 < static_cast<int32_t>(m.n_codebooks)) first_frame.emplace(m);
     const ModelResult stepped = zezuz3_decode_step(state, sequences);
-    first_frame.reset();
     if (stepped != ModelResult::ok) return failed(stepped);
     std::copy_n(kv_state_slot_logits(state, 0), row, logits.begin());
     if (r.probe && r.probe->step_logits) r.probe->step_logits->insert(r.probe->step_logits->end(), logits.begin(), logits.end());

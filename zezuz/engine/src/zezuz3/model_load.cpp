@@ -94,7 +94,7 @@ void set_threads(Zezuz3Model& m, ggml_backend_dev_t device, const int32_t* threa
   const int32_t count = zezuz3_thread_count(threads);
   if (count == 0 || !m.set_threads) return;
   m.set_threads(m.backend, count);
-  m.threads = m.first_frame_threads = count;
+  m.threads = m.prefill_threads = count;
 }
 
 std::vector<ggml_backend_buffer_type_t> extra_buffer_types(ggml_backend_dev_t device) {
@@ -275,8 +275,8 @@ bool load(Zezuz3Model& m, const std::string& path, bool use_gpu, const int32_t* 
 
 }  // namespace
 
-void zezuz3_lend_first_frame_threads(Zezuz3Model& m, int32_t extra) {
-  if (m.set_threads && extra > 0) m.first_frame_threads = m.threads + std::min(extra, kMostThreads);
+void zezuz3_lend_prefill_threads(Zezuz3Model& m, int32_t extra) {
+  if (m.set_threads && extra > 0) m.prefill_threads = m.threads + std::min(extra, kMostThreads);
 }
 
 int32_t zezuz3_thread_count(const int32_t* threads) {

@@ -124,7 +124,7 @@ ModelResult run_prefill(KvState& s, Zezuz3GraphBuilder& b, const float* rows,
   }
   if (!zezuz3_write_inputs(zezuz3_graph_input_writes(b, rows))) return ModelResult::aborted;
   {
-    const FirstFrameThreads threads(m);
+    const PrefillThreads threads(m);
     if (!run_guarded(compute, &call)) return ModelResult::aborted;
   }
   if (call.status != GGML_STATUS_SUCCESS) {
