@@ -109,7 +109,7 @@ void BM_Prefill(benchmark::State& state) {
   state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
   kv_state_reset(kv);
 }
-BENCHMARK(BM_Prefill)->Args({60, 2})->Args({256, 2})->Args({1000, 2})->Args({256, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Prefill)->Args({60, 1})->Args({60, 2})->Args({256, 2})->Args({1000, 2})->Args({256, 4})->Unit(benchmark::kMillisecond);
 
 // Nodes of a graph that compute (views and reshapes do not): each costs the
 // worker threads a synchronisation, which in a one-row decode step weighs as

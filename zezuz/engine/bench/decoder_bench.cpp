@@ -194,6 +194,7 @@ void BM_Job(benchmark::State& state) {
     tz_job_free(job);
   }
   const double files = static_cast<double>(std::filesystem::file_size(decoder) + std::filesystem::file_size(backbone));
+  state.counters["prefill_ms"] = stats.prefillMs;
   state.counters["first_audio_ms"] = stats.firstAudioMs;
   state.counters["job_RTF"] = stats.totalMs / 1000.0 / (stats.samples / 24000.0);
   state.counters["decoder_RTF"] = stats.decoderMs / 1000.0 / (stats.samples / 24000.0);

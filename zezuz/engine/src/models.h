@@ -59,6 +59,9 @@ class Backbone {
   virtual int32_t speaker_dim() const = 0;
   virtual const TextTokenizer& tokenizer() const = 0;
   virtual ggml_backend* cpu_backend() const = 0;
+  // Lets prompt prefill also run on extra CPU threads: those of the decoder,
+  // which has nothing to decode before the first frames exist.
+  virtual void lend_prefill_threads(int32_t extra) = 0;
 
   // Checks the text's markers and tokenises it; on failure message says why.
   virtual ModelResult build_prompt(std::string_view text, const Conditioning& conditioning,

@@ -1,12 +1,14 @@
 #include "backbone_generator.h"
 #include "backbone_reference.h"
 #include "backbone_scratch.h"
+#include "compute_threads.h"
 #include "zezuz3/forward_full.h"
 #include "zezuz3/generate.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <regex>
 
 namespace tavro::zezuz {
@@ -111,6 +113,28 @@ TEST_F(BackboneGenerate, ASeedGivesTheSameCodesTwiceAndOnBothPaths) {
   EXPECT_EQ(first.reported.size(), 8u);
   for (size_t f = 0; f < first.reported.size(); ++f) {
     EXPECT_TRUE(std::equal(first.reported[f].begin(), first.reported[f].end(), first.codes.begin() + f * 10));
+  }
+}
+
+// Prefill runs on lent threads, the decode steps on the model's own: every
+// step's logits stay the same to the bit, with and without guidance (nothing
+// is lent under ThreadSanitizer).
+TEST_F(BackboneGenerate, LentThreadsLeaveEveryStepsLogitsAsTheyWere) {
+  for (const float cfg : {1.0f, 2.0f}) {
+    std::vector<float> own, lent;
+    AlignmentProbe own_logits, lent_logits;
+    own_logits.step_logits = &own;
+    lent_logits.step_logits = &lent;
+    const Outcome first = generate(quiet_, 11, options(3), cfg, true, {}, nullptr, &own_logits);
+    const int32_t extra = kOneComputeThread ? 0 : 1;
+    zezuz3_lend_prefill_threads(quiet_, extra);
+    EXPECT_EQ(quiet_.prefill_threads, quiet_.threads + extra);
+    const Outcome second = generate(quiet_, 11, options(3), cfg, true, {}, nullptr, &lent_logits);
+    quiet_.prefill_threads = quiet_.threads;
+    ASSERT_EQ(first.frames, 11) << first.printed;
+    ASSERT_EQ(own.size(), 11 * kRowLogits);
+    EXPECT_EQ(first.codes, second.codes);
+    EXPECT_EQ(std::memcmp(own.data(), lent.data(), own.size() * sizeof(float)), 0) << "scale " << cfg;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "zac/graph_blocks.h"
 
+#include "q8_products.h"
 #include "zac/stream.h"
 
 #include <cmath>
@@ -103,7 +104,7 @@ ggml_tensor* zac_stage_block(ZacGraphBuilder& b, ggml_tensor* x, const std::stri
   ggml_tensor* a = rounded(b, layer_norm(ctx, x, eps, w[0], w[1]));
   if (b.extra_round) a = rounded(b, a);
   if (names) ggml_set_name(a, "stage.0.l0.norm1");
-  ggml_tensor* qkv = rounded(b, ggml_mul_mat(ctx, w[2], a));
+  ggml_tensor* qkv = rounded(b, q8_mul_mat(ctx, w[2], a));
   if (names) ggml_set_name(qkv, "stage.0.l0.qkv");
   const size_t element = ggml_element_size(qkv);
   auto part = [&](int64_t third) {
@@ -132,10 +133,10 @@ ggml_tensor* zac_stage_block(ZacGraphBuilder& b, ggml_tensor* x, const std::stri
     o = explicit_attention(ctx, q, k, v, mask, scale, width);
   }
   if (names) ggml_set_name(o, "stage.0.l0.sdpa");
-  x = ggml_add(ctx, x, ggml_mul(ctx, rounded(b, ggml_mul_mat(ctx, w[3], o)), w[4]));
+  x = ggml_add(ctx, x, ggml_mul(ctx, rounded(b, q8_mul_mat(ctx, w[3], o)), w[4]));
   ggml_tensor* n2 = rounded(b, layer_norm(ctx, x, eps, w[5], w[6]));
-  ggml_tensor* hidden = rounded(b, ggml_gelu_erf(ctx, rounded(b, ggml_mul_mat(ctx, w[7], n2))));
-  ggml_tensor* f = rounded(b, ggml_mul_mat(ctx, w[8], hidden));
+  ggml_tensor* hidden = rounded(b, ggml_gelu_erf(ctx, rounded(b, q8_mul_mat(ctx, w[7], n2))));
+  ggml_tensor* f = rounded(b, q8_mul_mat(ctx, w[8], hidden));
   return ggml_add(ctx, x, ggml_mul(ctx, f, w[9]));
 }
 
@@ -161,9 +162,9 @@ ggml_tensor* zac_convnext_block(ZacGraphBuilder& b, ggml_tensor* x, const std::s
   y = rounded(b, y);
   y = rounded(b, ggml_add(ctx, y, w[1]));
   ggml_tensor* z = rounded(b, layer_norm(ctx, y, b.model->convnext_eps, w[2], w[3]));
-  z = rounded(b, ggml_add(ctx, ggml_mul_mat(ctx, w[4], z), w[5]));
+  z = rounded(b, ggml_add(ctx, q8_mul_mat(ctx, w[4], z), w[5]));
   z = rounded(b, ggml_gelu_erf(ctx, z));
-  z = rounded(b, ggml_add(ctx, ggml_mul_mat(ctx, w[6], z), w[7]));
+  z = rounded(b, ggml_add(ctx, q8_mul_mat(ctx, w[6], z), w[7]));
   ggml_tensor* sum = ggml_add(ctx, x, z);
   return b.extra_round ? rounded(b, sum) : sum;
 }

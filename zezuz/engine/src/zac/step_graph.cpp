@@ -1,5 +1,6 @@
 #include "zac/step_graph.h"
 
+#include "q8_products.h"
 #include "zac/guard.h"
 #include "zac/graph_blocks.h"
 #include "zac/stream.h"
@@ -38,7 +39,7 @@ ggml_tensor* embed_codes(ZacGraphBuilder& b, ZacGraph& g, int32_t n_pad, const s
   ggml_tensor* out_weight = x ? zac_tensor(m, "sem_head.out.weight") : nullptr;
   ggml_tensor* out_bias = out_weight ? zac_tensor(m, "sem_head.out.bias") : nullptr;
   if (!out_bias) return nullptr;
-  x = ggml_add(ctx, ggml_mul_mat(ctx, out_weight, x), out_bias);
+  x = ggml_add(ctx, q8_mul_mat(ctx, out_weight, x), out_bias);
   const bool masked = any_missing(missing);
   g.masks.assign(static_cast<size_t>(m.n_codebooks), nullptr);
   for (int32_t j = 1; j < m.n_codebooks; ++j) {
@@ -65,7 +66,7 @@ ggml_tensor* run_stages(ZacGraphBuilder& b, ZacGraph& g, ZacStream& stream, ggml
     const std::string stage = "stage." + std::to_string(s);
     ggml_tensor* in = zac_tensor(m, stage + ".in.weight");
     if (!in) return nullptr;
-    x = ggml_mul_mat(ctx, in, x);
+    x = q8_mul_mat(ctx, in, x);
     const int64_t steps = x->ne[1];
     ZacStageInputs inputs;
     inputs.positions = input(ggml_new_tensor_1d(ctx, GGML_TYPE_I32, steps));
@@ -83,7 +84,7 @@ ggml_tensor* run_stages(ZacGraphBuilder& b, ZacGraph& g, ZacStream& stream, ggml
     }
     if (x && p.out_dim > 0) {
       ggml_tensor* out = zac_tensor(m, stage + ".out.weight");
-      x = out ? ggml_mul_mat(ctx, out, x) : nullptr;
+      x = out ? q8_mul_mat(ctx, out, x) : nullptr;
     }
     if (x && p.patch > 1) {
       b.time_scale *= p.patch;
@@ -110,7 +111,7 @@ bool add_head(ZacGraphBuilder& b, ZacGraph& g, ggml_tensor* x) {
     ggml_tensor* weight = zac_tensor(m, out + ".weight");
     ggml_tensor* bias = weight ? zac_tensor(m, out + ".bias") : nullptr;
     if (!bias) return false;
-    g.head_out[k] = ggml_add(ctx, ggml_mul_mat(ctx, weight, h), bias);
+    g.head_out[k] = ggml_add(ctx, q8_mul_mat(ctx, weight, h), bias);
     ggml_set_output(g.head_out[k]);
     ggml_build_forward_expand(b.graph, g.head_out[k]);
   }

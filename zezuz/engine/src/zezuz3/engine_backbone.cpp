@@ -37,6 +37,7 @@ class Zezuz3Backbone final : public Backbone {
   int32_t speaker_dim() const override { return static_cast<int32_t>(model_.speaker_embedding_length); }
   const TextTokenizer& tokenizer() const override { return model_.tokenizer; }
   ggml_backend* cpu_backend() const override { return model_.backend; }
+  void lend_prefill_threads(int32_t extra) override { zezuz3_lend_prefill_threads(model_, extra); }
 
   ModelResult build_prompt(std::string_view text, const Conditioning& conditioning,
                            std::unique_ptr<BackbonePrompt>& prompt, std::string& message) override {

@@ -93,6 +93,17 @@ ggml_tensor* maybe_tap(Zezuz3GraphBuilder& b, const std::string& name, ggml_tens
   return b.capture ? zezuz3_tap(b, name, t) : t;
 }
 
+// The columns of h [E, T] at the rows whose logits are wanted.
+ggml_tensor* logit_rows(Zezuz3GraphBuilder& b, ggml_tensor* h) {
+  if (b.logit_rows.empty() || b.capture) return h;
+  ggml_tensor* picked = nullptr;
+  for (int32_t row : b.logit_rows) {
+    ggml_tensor* column = ggml_view_2d(b.ctx, h, h->ne[0], 1, h->nb[1], row * h->nb[1]);
+    picked = picked ? ggml_concat(b.ctx, picked, column, 1) : column;
+  }
+  return picked;
+}
+
 }  // namespace
 
 ggml_tensor* attnres_mix(Zezuz3GraphBuilder& b, AttnResBank& bank, ggml_tensor* x, int32_t a) {
@@ -163,10 +174,10 @@ ggml_tensor* zezuz3_build_forward(Zezuz3GraphBuilder& b, int32_t n_layers) {
   }
   if (n_layers >= 0) return x;
 
-  ggml_tensor* h = maybe_tap(b, "attnres_final", attnres_mix(b, bank, x, 2 * L));
+  ggml_tensor* h = logit_rows(b, maybe_tap(b, "attnres_final", attnres_mix(b, bank, x, 2 * L)));
   ggml_tensor* u = maybe_tap(b, "out_norm", normalised(b, h, m.output_norm));
   ggml_tensor* z = maybe_tap(b, "mout", zezuz3_linear(b, m.output, u, "output"));
-  ggml_tensor* logits = ggml_reshape_3d(ctx, z, m.audio_vocab, m.n_codebooks, b.n_tokens);
+  ggml_tensor* logits = ggml_reshape_3d(ctx, z, m.audio_vocab, m.n_codebooks, h->ne[1]);
   if (m.logit_softcap > 0) {
     logits = ggml_scale(ctx, ggml_tanh(ctx, ggml_scale(ctx, logits, 1.0f / m.logit_softcap)), m.logit_softcap);
   }

@@ -19,7 +19,8 @@ struct AttnResBank {
 // Banks x at index a and returns the mixture that index a's reader sees.
 ggml_tensor* attnres_mix(Zezuz3GraphBuilder& builder, AttnResBank& bank, ggml_tensor* x, int32_t a);
 
-// n_layers < 0: every layer and the head, giving logits [audio_vocab, C, T];
+// n_layers < 0: every layer and the head, giving logits [audio_vocab, C, T]
+// ([audio_vocab, C, R] for the builder's R logit rows);
 // else the hidden vector [E, T] after min(L, n_layers) layers.
 ggml_tensor* zezuz3_build_forward(Zezuz3GraphBuilder& builder, int32_t n_layers);
 

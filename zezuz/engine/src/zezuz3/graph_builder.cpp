@@ -1,6 +1,7 @@
 #include "zezuz3/graph_builder.h"
 
 #include "abort_guard.h"
+#include "q8_products.h"
 #include "zezuz3/graph_extras.h"
 #include "zezuz3/prompt.h"
 
@@ -161,8 +162,7 @@ bool zezuz3_write_inputs(const std::vector<Zezuz3InputWrite>& writes) {
 }
 
 ggml_tensor* zezuz3_linear(Zezuz3GraphBuilder& b, ggml_tensor* weight, ggml_tensor* x, const std::string& name) {
-  ggml_tensor* product = ggml_mul_mat(b.ctx, weight, x);
-  ggml_mul_mat_set_prec(product, GGML_PREC_F32);
+  ggml_tensor* product = q8_mul_mat(b.ctx, weight, x);
   ggml_tensor* accent = accent_linear_term(b, x, name);
   return accent ? ggml_add(b.ctx, product, accent) : product;
 }

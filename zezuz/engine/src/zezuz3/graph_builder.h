@@ -73,6 +73,10 @@ struct Zezuz3GraphBuilder {
   std::shared_ptr<Zezuz3GraphExtras> extras;  // accents and the probe; null for none
   ggml_tensor* probe_accumulator = nullptr;
   std::vector<ggml_tensor*> extra_outputs;  // computed besides the logits
+  // Batch rows whose logits are wanted, in the order the logits come out;
+  // empty (or while capturing) every row. The output head is the largest
+  // product of a row, and prefill reads only the last row of a prompt.
+  std::vector<int32_t> logit_rows;
 };
 
 // The segments of the batch, the default one when the list is empty.

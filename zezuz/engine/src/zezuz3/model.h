@@ -93,6 +93,11 @@ struct Zezuz3Model {
   std::vector<Zezuz3Layer> layers;
   ggml_context* weights_ctx = nullptr;
   ggml_backend_t backend = nullptr;
+  // The CPU backend's thread setter (null on other backends), the count the
+  // load set, and the count (at least that) prefill runs with.
+  ggml_backend_set_n_threads_t set_threads = nullptr;
+  int32_t threads = GGML_DEFAULT_N_THREADS;
+  int32_t prefill_threads = GGML_DEFAULT_N_THREADS;
   ggml_backend_buffer_type_t buffer_type = nullptr;
   std::vector<ggml_backend_buffer_t> weight_buffers;
   std::map<std::string, ggml_tensor*> tensors;
@@ -114,6 +119,25 @@ bool zezuz3_model_load_simple(Zezuz3Model& model, const std::string& path, bool 
 // The CPU thread count a load sets: the caller's when positive, else a
 // positive VIZAZ3_EVAZEZU of at most 4096; 0 leaves ggml's default.
 int32_t zezuz3_thread_count(const int32_t* threads);
+
+// Lets prefill run on extra CPU threads besides the model's own: those of
+// work that waits for prefill to end.
+void zezuz3_lend_prefill_threads(Zezuz3Model& model, int32_t extra);
+
+// While it lives, the model's graphs run on its prefill threads.
+class PrefillThreads {
+ public:
+  explicit PrefillThreads(const Zezuz3Model& m) : m_(m) { use(m_.prefill_threads); }
+  ~PrefillThreads() { use(m_.threads); }
+  PrefillThreads(const PrefillThreads&) = delete;
+  PrefillThreads& operator=(const PrefillThreads&) = delete;
+
+ private:
+  void use(int32_t count) const {
+    if (m_.set_threads && m_.prefill_threads != m_.threads) m_.set_threads(m_.backend, count);
+  }
+  const Zezuz3Model& m_;
+};
 
 // Frees everything the model owns and puts every field back to its default.
 void zezuz3_model_reset(Zezuz3Model& model);

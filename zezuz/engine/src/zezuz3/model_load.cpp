@@ -20,6 +20,8 @@ namespace {
 
 using FilePtr = std::unique_ptr<FILE, int (*)(FILE*)>;
 
+constexpr int32_t kMostThreads = 4096;
+
 // Whether ggml stopped inside the guard during this thread's current load.
 thread_local bool t_aborted = false;
 
@@ -87,11 +89,12 @@ bool select_device(Zezuz3Model& m, bool use_gpu, ggml_backend_dev_t& device) {
 }
 
 void set_threads(Zezuz3Model& m, ggml_backend_dev_t device, const int32_t* threads) {
-  const int32_t count = zezuz3_thread_count(threads);
-  if (count == 0) return;
-  auto set = reinterpret_cast<ggml_backend_set_n_threads_t>(
+  m.set_threads = reinterpret_cast<ggml_backend_set_n_threads_t>(
       ggml_backend_reg_get_proc_address(ggml_backend_dev_backend_reg(device), "ggml_backend_set_n_threads"));
-  if (set) set(m.backend, count);
+  const int32_t count = zezuz3_thread_count(threads);
+  if (count == 0 || !m.set_threads) return;
+  m.set_threads(m.backend, count);
+  m.threads = m.prefill_threads = count;
 }
 
 std::vector<ggml_backend_buffer_type_t> extra_buffer_types(ggml_backend_dev_t device) {
@@ -272,13 +275,17 @@ bool load(Zezuz3Model& m, const std::string& path, bool use_gpu, const int32_t* 
 
 }  // namespace
 
+void zezuz3_lend_prefill_threads(Zezuz3Model& m, int32_t extra) {
+  if (m.set_threads && extra > 0) m.prefill_threads = m.threads + std::min(extra, kMostThreads);
+}
+
 int32_t zezuz3_thread_count(const int32_t* threads) {
   if (threads && *threads > 0) return *threads;
   const char* env = std::getenv("VIZAZ3_EVAZEZU");
   if (!env) return 0;
   // A count above 4096 is taken for a mistake rather than starting that many threads.
   const long value = std::strtol(env, nullptr, 10);
-  return value > 0 && value <= 4096 ? static_cast<int32_t>(value) : 0;
+  return value > 0 && value <= kMostThreads ? static_cast<int32_t>(value) : 0;
 }
 
 bool zezuz3_model_load(Zezuz3Model& model, const std::string& path, bool use_gpu, const int32_t* threads,

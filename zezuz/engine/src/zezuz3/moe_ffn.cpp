@@ -1,5 +1,6 @@
 #include "zezuz3/moe_ffn.h"
 
+#include "q8_products.h"
 #include "zezuz3/graph_extras.h"
 
 namespace tavro::zezuz {
@@ -33,14 +34,14 @@ ggml_tensor* zezuz3_build_moe_ffn(Zezuz3GraphBuilder& b, ggml_tensor* u, const Z
     ggml_tensor* term = accent_expert_term(b, input, selected, p + name);
     return term ? ggml_add(ctx, product, term) : product;
   };
-  ggml_tensor* up = with_accent(ggml_mul_mat_id(ctx, layer.ffn_up_exps, z, selected), z, "ffn_up_exps");
-  ggml_tensor* gate = with_accent(ggml_mul_mat_id(ctx, layer.ffn_gate_exps, z, selected), z, "ffn_gate_exps");
+  ggml_tensor* up = with_accent(q8_mul_mat_id(ctx, layer.ffn_up_exps, z, selected), z, "ffn_up_exps");
+  ggml_tensor* gate = with_accent(q8_mul_mat_id(ctx, layer.ffn_gate_exps, z, selected), z, "ffn_gate_exps");
   ggml_tensor* h = ggml_mul(ctx, up, ggml_silu(ctx, gate));
   if (b.moe_capture) {
     zezuz3_tap(b, "moe_y_" + index, h);
     zezuz3_tap(b, "moe_sel_" + index, selected);
   }
-  ggml_tensor* down = with_accent(ggml_mul_mat_id(ctx, layer.ffn_down_exps, h, selected), h, "ffn_down_exps");
+  ggml_tensor* down = with_accent(q8_mul_mat_id(ctx, layer.ffn_down_exps, h, selected), h, "ffn_down_exps");
 
   // The chosen experts' outputs weighted and summed in one product over the choices.
   ggml_tensor* sum = ggml_reshape_2d(ctx, ggml_out_prod(ctx, down, weights), Lt, T);

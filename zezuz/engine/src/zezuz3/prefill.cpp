@@ -105,6 +105,9 @@ ModelResult run_prefill(KvState& s, Zezuz3GraphBuilder& b, const float* rows,
   b.recurrent_states = &s.recurrent_states;
   b.conv_states = &s.conv_states;
   b.graph = ggml_new_graph_custom(b.ctx, kGraphNodes, false);
+  for (const LogitsTarget& t : targets) b.logit_rows.push_back(t.batch_row);
+  // A chunk that ends no prompt still ends in logits: one row is the least.
+  if (b.logit_rows.empty()) b.logit_rows.push_back(b.n_tokens - 1);
   ggml_tensor* out = zezuz3_build_forward(b, -1);
   ggml_set_output(out);
   ggml_build_forward_expand(b.graph, out);
@@ -119,16 +122,19 @@ ModelResult run_prefill(KvState& s, Zezuz3GraphBuilder& b, const float* rows,
     std::fprintf(stderr, "%s", failure);
     return ModelResult::failed;
   }
-  if (!zezuz3_write_inputs(zezuz3_graph_input_writes(b, rows)) || !run_guarded(compute, &call)) {
-    return ModelResult::aborted;
+  if (!zezuz3_write_inputs(zezuz3_graph_input_writes(b, rows))) return ModelResult::aborted;
+  {
+    const PrefillThreads threads(m);
+    if (!run_guarded(compute, &call)) return ModelResult::aborted;
   }
   if (call.status != GGML_STATUS_SUCCESS) {
     std::fprintf(stderr, "%s", failure);
     return ModelResult::failed;
   }
   const size_t row_bytes = size_t{m.n_codebooks} * m.audio_vocab * sizeof(float);
-  for (const LogitsTarget& t : targets) {
-    ReadCall read{out, t.out, static_cast<size_t>(t.batch_row) * row_bytes, row_bytes};
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const LogitsTarget& t = targets[i];
+    ReadCall read{out, t.out, i * row_bytes, row_bytes};
     if (!run_guarded(read_rows, &read)) return ModelResult::aborted;
     std::memcpy(s.logits.data() + static_cast<size_t>(t.slot) * row_bytes / sizeof(float), t.out, row_bytes);
   }
