@@ -1,0 +1,79 @@
+#include "lang/sk/alternatives.h"
+
+#include "text/utf8.h"
+
+namespace tavro::normaliser::sk {
+
+std::string_view sk_trim_leading_spaces(std::string_view text)
+{
+    while (text.starts_with(' '))
+        text.remove_prefix(1);
+    return text;
+}
+
+std::string_view sk_trim_trailing_spaces(std::string_view text)
+{
+    while (text.ends_with(' '))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view sk_drop_one_leading_space(std::string_view text)
+{
+    if (text.starts_with(' '))
+        text.remove_prefix(1);
+    return text;
+}
+
+std::string_view sk_drop_one_trailing_space(std::string_view text)
+{
+    if (text.ends_with(' '))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool sk_is_letter_word(std::string_view text)
+{
+    static constexpr std::u32string_view accented = U"áäčďéíĺľňóôŕšťúýžÁÄČĎÉÍĹĽŇÓÔŔŠŤÚÝŽ";
+    if (text.empty())
+        return false;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 0;
+        const char32_t c = decode_at(text, i, length);
+        i += length;
+        const bool ascii = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!ascii && accented.find(c) == std::u32string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::size_t> sk_dash_positions(std::string_view text, std::u32string_view dashes)
+{
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 0;
+        const char32_t c = decode_at(text, i, length);
+        if (dashes.find(c) != std::u32string_view::npos)
+            out.push_back(i);
+        i += length;
+    }
+    return out;
+}
+
+std::size_t sk_char_length(std::string_view text, std::size_t i)
+{
+    std::size_t length = 0;
+    decode_at(text, i, length);
+    return length;
+}
+
+std::string join_words(std::string_view a, std::string_view b)
+{
+    std::string out(a);
+    out += ' ';
+    out += b;
+    return out;
+}
+
+} // namespace tavro::normaliser::sk
