@@ -217,6 +217,9 @@ std::optional<std::string> sk_telephone_words(std::string_view text)
                       : (digits.size() != 10 || !sk_is_ascii_digits(rest.substr(0, 1)) ||
                          !sk_is_ascii_digits(rest.substr(rest.size() - 1))))
         return std::nullopt;
+    // "2 000 000 000" is a number in digit groups, not a telephone number.
+    if (!international && sk_grouped_number_words(text, sk_group_separators))
+        return std::nullopt;
     const auto words = sk_digit_words(digits);
     if (sk_recognise_only())
         return std::string();
