@@ -15,11 +15,13 @@ constexpr std::u32string_view currency_signs = U"$¢£¥֏৳฿₦₩₪₫€�
 
 constexpr double weight_whitelist = 1.01;
 constexpr double weight_date = 1.02;
-constexpr double weight_electronic = 1.025;
 constexpr double weight_roman = 1.03;
 constexpr double weight_telephone = 1.04;
 constexpr double weight_time = 1.05;
 constexpr double weight_money = 1.06;
+constexpr double weight_measure = 1.07;
+constexpr double weight_fraction = 1.08;
+constexpr double weight_decimal = 1.09;
 constexpr double weight_ordinal = 1.10;
 constexpr double weight_numeric = 1.11;
 constexpr double weight_plain_cardinal = 2.21;
@@ -145,19 +147,41 @@ void sk_propose_for_span(std::string_view text, const SpanFeatures& f, Candidate
         propose_list(sink, class_money, weight_money, money);
         return;
     }
-    if (f.has_digit && (f.has_dot || f.has_hyphen) && sk_ordinal_words(text)) {
+    const bool measure_gate = f.has_digit ? (text.back() < '0' || text.back() > '9' || text.ends_with("m2") ||
+                                             text.ends_with("m3"))
+                                          : is_one_of(text, {"%", "°", "‰"});
+    if (measure_gate) {
+        const Alternatives measures = sk_measure_alternatives(text);
+        propose_list(sink, class_measure, weight_measure, measures);
+        if (!measures.empty())
+            return;
+    }
+    if (((f.has_digit && f.has_slash) || f.has_fraction_char) && sk_fraction_words(text)) {
+        sink.push(code(class_fraction), weight_fraction);
+        return;
+    }
+    if (!f.has_digit) {
+        if (!f.has_space)
+            sink.push(code(class_plain_word), sk_plain_word_cost);
+        return;
+    }
+    if ((f.has_comma || f.has_dot || f.has_letter_or_currency) && sk_decimal_words(text)) {
+        sink.push(code(class_decimal), weight_decimal);
+        return;
+    }
+    if ((f.has_dot || f.has_hyphen) && sk_ordinal_words(text)) {
         sink.push(code(class_ordinal), weight_ordinal);
         return;
     }
     // A clock time is read as one; a colon pair of numbers that is no time
     // (a score, a ratio) is read with "dvojbodka".
-    if (f.has_digit && f.has_colon && !time_read) {
+    if (f.has_colon && !time_read) {
         const std::size_t colon = text.find(':');
         if (sk_number_words(text.substr(0, colon)) && sk_number_words(text.substr(colon + 1))) {
             sink.push(code(class_numeric), weight_numeric);
             return;
         }
-    } else if (f.has_digit && !f.has_colon) {
+    } else if (!f.has_colon) {
         const Alternatives readings = sk_numeric_readings(text);
         propose_list(sink, class_numeric, weight_numeric, readings);
         if (!readings.empty())
@@ -192,6 +216,12 @@ std::optional<std::string> sk_class_token_text(std::string_view text, std::uint3
         return pick(sk_time_alternatives(text));
     case class_money:
         return named(sk_money_alternative(text, variant));
+    case class_measure:
+        return pick(sk_measure_alternatives(text));
+    case class_fraction:
+        return named(sk_fraction_words(text));
+    case class_decimal:
+        return named(sk_decimal_words(text));
     case class_ordinal:
         return named(sk_ordinal_words(text));
     case class_numeric:

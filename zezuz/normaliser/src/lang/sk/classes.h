@@ -17,6 +17,12 @@ Alternatives sk_date_alternatives(std::string_view text);
 Alternatives sk_time_alternatives(std::string_view text);
 Alternatives sk_numeric_readings(std::string_view text);
 
+Alternatives sk_measure_alternatives(std::string_view text);
+
+// A number and a unit; with per_one a count of one is read in the genitive.
+std::optional<std::string> sk_measure_reading(std::string_view text, bool per_one);
+std::optional<std::string> sk_fraction_words(std::string_view text);
+std::optional<std::string> sk_decimal_words(std::string_view text);
 std::optional<std::string> sk_iso_date_token_text(std::string_view text);
 std::optional<std::string> sk_telephone_words(std::string_view text);
 std::optional<std::string> sk_time_reading(std::string_view text);

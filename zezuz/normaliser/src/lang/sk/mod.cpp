@@ -63,6 +63,9 @@ const std::set<std::u32string, std::less<>>& number_followers()
         for (const Scale& scale : sk_scales())
             for (const std::string& form : scale.abbreviations)
                 add(form);
+        for (const Unit& unit : sk_units())
+            for (const std::string& form : unit.forms)
+                add(form);
         return out;
     });
     return followers.get();

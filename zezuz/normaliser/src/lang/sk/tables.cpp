@@ -160,6 +160,33 @@ const std::vector<Scale>& sk_scales()
     return scales.get();
 }
 
+const std::vector<Unit>& sk_units()
+{
+    static const BuiltOnce<std::vector<Unit>> units([] {
+        std::vector<Unit> out;
+        for (const TsvRow& r : rows_of<tables::units_tsv>())
+            if (r.size() >= 6)
+                out.push_back({split_forms(r[0]), r[1], r[2], r[3], r[4], r[5]});
+        return out;
+    });
+    return units.get();
+}
+
+const std::vector<Unit>& sk_decimal_scales()
+{
+    static const BuiltOnce<std::vector<Unit>> scales([] {
+        std::vector<Unit> out;
+        for (const TsvRow& r : rows_of<tables::decimal_scales_tsv>())
+            if (r.size() >= 6)
+                out.push_back({split_forms(r[0]), r[2], r[3], r[4], r[1], r[5]});
+        return out;
+    });
+    return scales.get();
+}
+
+const Rows& sk_fraction_rows() { return rows_of<tables::fractions_tsv>(); }
+const Rows& sk_decimal_denominator_rows() { return rows_of<tables::decimal_denominators_tsv>(); }
+
 bool sk_is_currency_letter_symbol(std::u32string_view word)
 {
     static const BuiltOnce<std::set<std::u32string>> symbols([] {

@@ -55,6 +55,18 @@ struct Scale {
     std::vector<std::string> abbreviations;
     std::string singular, plural, genitive_plural, genitive_singular, gender;
 };
+// A unit of measure or a scale word after a decimal: written forms and the
+// noun in the forms a count asks for.
+struct Unit {
+    std::vector<std::string> forms;
+    std::string singular, plural, genitive_plural, genitive_singular, gender;
+};
+const std::vector<Unit>& sk_units();
+// Scale words after a number: the word after a decimal is genitive_singular.
+const std::vector<Unit>& sk_decimal_scales();
+const Rows& sk_fraction_rows();
+const Rows& sk_decimal_denominator_rows();
+
 const std::vector<Currency>& sk_currencies();
 const std::vector<Scale>& sk_scales();
 // Whether a currency written form is made of letters only.

@@ -230,6 +230,50 @@ TEST(SlovakReaders, OrdinalsRomanNumeralsAndTelephones)
                                       {"2 000 000 000", std::nullopt}});
 }
 
+TEST(SlovakReaders, MeasuresFractionsAndDecimals)
+{
+    const auto reading = [](bool per_one) {
+        return [per_one](std::string_view text) { return sk_measure_reading(text, per_one); };
+    };
+    expect_cases(reading(false), {{"5 mg", "päť miligramov"},
+                                  {"5 ℃", "päť stupňov Celzia"},
+                                  {"1 kg", "jeden kilogram"},
+                                  {"kg", std::nullopt},
+                                  {"5", std::nullopt},
+                                  {"5 xy", std::nullopt},
+                                  {"", std::nullopt}});
+    expect_cases(reading(true), {{"1 kg", "jedného kilogramu"}, {"1 t", "jednej tony"}, {"2 kg", "dva kilogramy"}});
+    expect_cases(first_of(sk_measure_alternatives), {{"%", "percento"},
+                                                     {"%%", std::nullopt},
+                                                     {"okolo", std::nullopt},
+                                                     {"okolo5 km", "okolo päť kilometrov"},
+                                                     {"Okolo 1 kg", "okolo jedného kilogramu"},
+                                                     {"- 5 km", "mínus päť kilometrov"},
+                                                     {"5,5-10 km", "päť celých päť desatín až desať kilometrov"},
+                                                     {"-5-10 km", "mínus päť až desať kilometrov"}});
+    expect_cases(sk_fraction_words, {{"11/2", std::nullopt},
+                                     {"0 ½", std::nullopt},
+                                     {"1000 ½", std::nullopt},
+                                     {"+1 ½", "jedna celá jedna polovica"},
+                                     {"+5 ½", std::nullopt},
+                                     {"2/3", "dve tretiny"}});
+    expect_cases(sk_decimal_words, {{"1,0", std::nullopt},
+                                    {"1,00", std::nullopt},
+                                    {"1,", std::nullopt},
+                                    {",5", std::nullopt},
+                                    {"01,5", std::nullopt},
+                                    {"1,1234", std::nullopt},
+                                    {"1,12345", std::nullopt},
+                                    {"123456789,5", "sto dvadsaťtri miliónov štyristo päťdesiatšesť tisíc sedemsto "
+                                                    "osemdesiatdeväť celých päť desatín"},
+                                    {"1234567890,5", std::nullopt},
+                                    {"1.000,5", std::nullopt},
+                                    {"1mil", "jeden milión"},
+                                    {"mil.", std::nullopt},
+                                    {"1,5млн", "jedna celá päť desatín milióna"},
+                                    {"5", std::nullopt}});
+}
+
 TEST(SlovakReaders, NumericReadingsInOrder)
 {
     expect_cases(first_of(sk_numeric_readings), {{"0012", "dvanásť"},
