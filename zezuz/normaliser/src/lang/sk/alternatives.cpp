@@ -32,18 +32,23 @@ std::string_view sk_drop_one_trailing_space(std::string_view text)
     return text;
 }
 
-bool sk_is_letter_word(std::string_view text)
+bool sk_is_letter(char32_t c)
 {
     static constexpr std::u32string_view accented = U"áäčďéíĺľňóôŕšťúýžÁÄČĎÉÍĹĽŇÓÔŔŠŤÚÝŽ";
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return accented.find(c) != std::u32string_view::npos;
+}
+
+bool sk_is_letter_word(std::string_view text)
+{
     if (text.empty())
         return false;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t length = 0;
-        const char32_t c = decode_at(text, i, length);
-        i += length;
-        const bool ascii = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!ascii && accented.find(c) == std::u32string_view::npos)
+        if (!sk_is_letter(decode_at(text, i, length)))
             return false;
+        i += length;
     }
     return true;
 }
@@ -52,9 +57,15 @@ std::vector<std::size_t> sk_dash_positions(std::string_view text, std::u32string
 {
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            if (dashes.find(byte) != std::u32string_view::npos)
+                out.push_back(i);
+            ++i;
+            continue;
+        }
         std::size_t length = 0;
-        const char32_t c = decode_at(text, i, length);
-        if (dashes.find(c) != std::u32string_view::npos)
+        if (dashes.find(decode_at(text, i, length)) != std::u32string_view::npos)
             out.push_back(i);
         i += length;
     }

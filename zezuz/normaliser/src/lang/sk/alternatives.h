@@ -33,6 +33,8 @@ std::string_view sk_trim_leading_spaces(std::string_view text);
 std::string_view sk_trim_trailing_spaces(std::string_view text);
 std::string_view sk_drop_one_leading_space(std::string_view text);
 std::string_view sk_drop_one_trailing_space(std::string_view text);
+// An ASCII letter or one of the 34 Slovak accented letters.
+bool sk_is_letter(char32_t c);
 // Non-empty, ASCII letters and the Slovak accented letters only.
 bool sk_is_letter_word(std::string_view text);
 // The byte positions of the dashes of the text, left to right.

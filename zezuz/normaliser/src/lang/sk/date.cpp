@@ -118,10 +118,11 @@ void era(Alternatives& list, std::string_view text)
     for (const TsvRow& row : sk_era_rows()) {
         if (row.size() < 2)
             continue;
-        const std::string suffix = " " + row[0];
-        if (!text.ends_with(suffix))
+        const std::string_view era_text = row[0];
+        if (text.size() <= era_text.size() || !text.ends_with(era_text) ||
+            text[text.size() - era_text.size() - 1] != ' ')
             continue;
-        if (const auto year = sk_number_words(text.substr(0, text.size() - suffix.size())))
+        if (const auto year = sk_number_words(text.substr(0, text.size() - era_text.size() - 1)))
             add_alternative(list, weight_era_or_decade, [&] { return join_words(*year, row[1]); });
     }
 }

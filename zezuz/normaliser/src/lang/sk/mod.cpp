@@ -14,6 +14,7 @@
 #include "text_scratch.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 namespace tavro::normaliser::sk {
@@ -156,8 +157,23 @@ bool is_boundary(const SpanMatcher& matcher, char32_t c)
     return is_span_white(c) || char_set_contains(matcher.members(), c);
 }
 
+// Whether some currency's written form ends with this byte.
+bool ends_some_currency_form(unsigned char last)
+{
+    static const BuiltOnce<std::array<bool, 256>> last_bytes([] {
+        std::array<bool, 256> out{};
+        for (const Currency& currency : sk_currencies())
+            for (const std::string& form : currency.symbols)
+                out[static_cast<unsigned char>(form.back())] = true;
+        return out;
+    });
+    return last_bytes.get()[last];
+}
+
 void add_currency_bits(SpanFeatures& features, std::string_view buffer)
 {
+    if (!ends_some_currency_form(static_cast<unsigned char>(buffer.back())))
+        return;
     const auto& currencies = sk_currencies();
     for (std::size_t row = 0; row < currencies.size() && row < 64; ++row)
         for (const std::string& form : currencies[row].symbols)
@@ -208,8 +224,12 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
                                             chars.begin() + static_cast<std::ptrdiff_t>(reach), is_ascii_digit);
     auto span = call_scratch<SkSpanText>();
     SpanFeatures features;
+    bool spaced = false;
     for (std::size_t e = pos + 1; e <= reach; ++e) {
         const char32_t c = chars[e - 1];
+        spaced = spaced || is_span_white(c);
+        if (spaced && e - pos > sk_longest_spaced_span)
+            break;
         append_utf8(span->text, c);
         features.fold(c);
         if (digit_in_reach)

@@ -14,6 +14,9 @@
 namespace tavro::normaliser::sk {
 
 inline constexpr std::int64_t sk_span_matcher_weight = 1100000;
+// No reading across whitespace is longer: a span that holds whitespace
+// ends there, and a text of digit groups stays linear in its length.
+inline constexpr std::size_t sk_longest_spaced_span = 64;
 
 // The candidates proposed for the text being tagged, for the writer to find
 // each one's class and place again; emptied at position 0.

@@ -4,6 +4,7 @@
 
 #include "lang/sk/classes.h"
 #include "lang/sk/tables.h"
+#include "text/utf8.h"
 
 namespace tavro::normaliser::sk {
 namespace {
@@ -38,22 +39,23 @@ void signed_reading(Alternatives& list, std::string_view text, std::string_view 
 
 void ranges_and_colons(Alternatives& list, std::string_view text)
 {
-    std::size_t i = sk_char_length(text, 0);
-    while (i < text.size()) {
+    if (text.empty())
+        return;
+    for (std::size_t i : sk_dash_positions(text, U"-\u2013\u2014:")) {
+        if (i == 0)
+            continue;
         const std::size_t length = sk_char_length(text, i);
-        const std::string_view c = text.substr(i, length);
-        if (c == "-" || c == "\u2013" || c == "\u2014") {
-            const auto left = sk_cardinal_words(sk_drop_one_trailing_space(text.substr(0, i)));
-            const auto right = sk_cardinal_words(sk_drop_one_leading_space(text.substr(i + length)));
-            if (left && right)
-                add_alternative(list, weight_range, [&] { return *left + " až " + *right; });
-        } else if (c == ":") {
+        if (text[i] == ':') {
             const auto left = sk_number_words(text.substr(0, i));
             const auto right = sk_number_words(text.substr(i + 1));
             if (left && right)
                 add_alternative(list, weight_colon, [&] { return *left + " dvojbodka " + *right; });
+            continue;
         }
-        i += length;
+        const auto left = sk_cardinal_words(sk_drop_one_trailing_space(text.substr(0, i)));
+        const auto right = sk_cardinal_words(sk_drop_one_leading_space(text.substr(i + length)));
+        if (left && right)
+            add_alternative(list, weight_range, [&] { return *left + " až " + *right; });
     }
 }
 
@@ -96,15 +98,16 @@ void hyphen_compound(Alternatives& list, std::string_view text)
 
 void letter_suffix(Alternatives& list, std::string_view text)
 {
-    // The longest run of letters that ends the text.
+    // The longest run of letters that ends the text, found from its end.
     std::size_t run = text.size();
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = sk_char_length(text, i);
-        if (!sk_is_letter_word(text.substr(i, length)))
-            run = text.size();
-        else if (run == text.size())
-            run = i;
-        i += length;
+    while (run > 0) {
+        std::size_t start = run - 1;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+            --start;
+        std::size_t length = 0;
+        if (!sk_is_letter(decode_at(text, start, length)))
+            break;
+        run = start;
     }
     if (run == text.size() || run == 0)
         return;
