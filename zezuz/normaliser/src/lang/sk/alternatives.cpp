@@ -55,19 +55,20 @@ bool sk_is_letter_word(std::string_view text)
 
 std::vector<std::size_t> sk_dash_positions(std::string_view text, std::u32string_view dashes)
 {
+    // The bytes that can start one of the dashes: the text is searched for
+    // them and decoded only there.
+    std::string starts;
+    for (char32_t dash : dashes) {
+        std::string encoded;
+        append_utf8(encoded, dash);
+        starts += encoded.front();
+    }
     std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) {
-            if (dashes.find(byte) != std::u32string_view::npos)
-                out.push_back(i);
-            ++i;
-            continue;
-        }
+    for (std::size_t i = text.find_first_of(starts); i != std::string_view::npos;
+         i = text.find_first_of(starts, i + 1)) {
         std::size_t length = 0;
         if (dashes.find(decode_at(text, i, length)) != std::u32string_view::npos)
             out.push_back(i);
-        i += length;
     }
     return out;
 }

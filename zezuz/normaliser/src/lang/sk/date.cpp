@@ -102,6 +102,9 @@ void in_year(Alternatives& list, std::string_view text, std::string_view lead)
 
 void year_range(Alternatives& list, std::string_view text)
 {
+    // Four bytes, a dash of one to three bytes, four bytes.
+    if (text.size() < 9 || text.size() > 11)
+        return;
     for (std::size_t dash : sk_dash_positions(text, U"-\u2013\u2014")) {
         const std::size_t after = dash + sk_char_length(text, dash);
         if (dash != 4 || text.size() - after != 4)
