@@ -51,11 +51,11 @@ std::optional<std::string> sk_measure_reading(std::string_view text, bool per_on
 Alternatives sk_measure_alternatives(std::string_view text)
 {
     Alternatives list;
-    for (const auto& [sign, word] : {std::pair<std::string_view, std::string_view>{"%", "percento"},
-                                     {"°", "stupeň"},
-                                     {"‰", "promile"}})
-        if (text == sign)
-            add_alternative(list, 0.0, [&] { return std::string(word); });
+    for (const auto& sign : {std::pair<std::string_view, std::string_view>{"%", "percento"},
+                             {"°", "stupeň"},
+                             {"‰", "promile"}})
+        if (text == sign.first)
+            add_alternative(list, 0.0, [&] { return std::string(sign.second); });
     if (text.size() >= 5) {
         for (std::string_view lead : {std::string_view("okolo"), std::string_view("Okolo")}) {
             if (!text.starts_with(lead))
