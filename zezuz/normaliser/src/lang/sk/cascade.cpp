@@ -15,6 +15,7 @@ constexpr std::u32string_view currency_signs = U"$¢£¥֏৳฿₦₩₪₫€�
 
 constexpr double weight_whitelist = 1.01;
 constexpr double weight_date = 1.02;
+constexpr double weight_electronic = 1.025;
 constexpr double weight_roman = 1.03;
 constexpr double weight_telephone = 1.04;
 constexpr double weight_time = 1.05;
@@ -131,6 +132,12 @@ void sk_propose_for_span(std::string_view text, const SpanFeatures& f, Candidate
                 return;
         }
     }
+    if (f.has_dot || f.has_at || text.starts_with("http://") || text.starts_with("https://")) {
+        const Alternatives addresses = sk_electronic_readings(text);
+        propose_list(sink, class_electronic, weight_electronic, addresses);
+        if (!addresses.empty() && !money_held)
+            return;
+    }
     bool time_read = false;
     if (f.has_digit) {
         if (text.size() >= 7 && sk_telephone_words(text))
@@ -193,10 +200,11 @@ void sk_propose_for_span(std::string_view text, const SpanFeatures& f, Candidate
 
 std::optional<std::string> sk_class_token_text(std::string_view text, std::uint32_t class_index, std::uint64_t variant)
 {
+    // Dictated addresses hold doubled and edge spaces: one between words.
     const auto pick = [&](const Alternatives& list) -> std::optional<std::string> {
         if (variant >= list.size())
             return std::nullopt;
-        return name_field(list[variant].text);
+        return name_field(collapse_spaces(trim_whitespace(list[variant].text)));
     };
     const auto named = [](const std::optional<std::string>& words) -> std::optional<std::string> {
         return words ? name_field(*words) : std::nullopt;
@@ -208,6 +216,8 @@ std::optional<std::string> sk_class_token_text(std::string_view text, std::uint3
         return pick(sk_date_alternatives(text));
     case class_iso_date:
         return sk_iso_date_token_text(text);
+    case class_electronic:
+        return pick(sk_electronic_readings(text));
     case class_roman:
         return named(sk_roman_words(text));
     case class_telephone:

@@ -18,6 +18,8 @@ Alternatives sk_time_alternatives(std::string_view text);
 Alternatives sk_numeric_readings(std::string_view text);
 
 Alternatives sk_measure_alternatives(std::string_view text);
+// Web and e-mail addresses, domains, IPv4 addresses, dotted numbers and versions.
+Alternatives sk_electronic_readings(std::string_view text);
 
 // A number and a unit; with per_one a count of one is read in the genitive.
 std::optional<std::string> sk_measure_reading(std::string_view text, bool per_one);

@@ -185,6 +185,7 @@ const std::vector<Unit>& sk_decimal_scales()
 }
 
 const Rows& sk_fraction_rows() { return rows_of<tables::fractions_tsv>(); }
+const Rows& sk_address_mark_rows() { return rows_of<tables::address_marks_tsv>(); }
 const Rows& sk_decimal_denominator_rows() { return rows_of<tables::decimal_denominators_tsv>(); }
 
 bool sk_is_currency_letter_symbol(std::u32string_view word)

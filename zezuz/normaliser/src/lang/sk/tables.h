@@ -65,6 +65,7 @@ const std::vector<Unit>& sk_units();
 // Scale words after a number: the word after a decimal is genitive_singular.
 const std::vector<Unit>& sk_decimal_scales();
 const Rows& sk_fraction_rows();
+const Rows& sk_address_mark_rows();
 const Rows& sk_decimal_denominator_rows();
 
 const std::vector<Currency>& sk_currencies();

@@ -274,6 +274,29 @@ TEST(SlovakReaders, MeasuresFractionsAndDecimals)
                                     {"5", std::nullopt}});
 }
 
+TEST(SlovakReaders, ElectronicReadingsInOrder)
+{
+    expect_cases(first_of(sk_electronic_readings),
+                 {{"www.firma.test", "w w w bodka firma bodka test | www bodka firma bodka test"},
+                  {"https://firma.test", "h t t p s dvojbodka lomka lomka firma bodka test"},
+                  {"https://", std::nullopt},
+                  {"http://x", "h t t p dvojbodka lomka lomka x"},
+                  {"jan@firma.test", "jan zavináč firma bodka test"},
+                  {"jan@firma", std::nullopt},
+                  {"192.168.0.1", "jeden deväť dva bodka jeden šesť osem bodka nula bodka jeden"},
+                  {"192.168.01.1", std::nullopt},
+                  {"300.1.1.1", std::nullopt},
+                  {"1.2.3", "jeden bodka dva bodka tri"},
+                  {"1.000.000", std::nullopt},
+                  {"24.12.2023", std::nullopt},
+                  {"1.2.3.4.5", std::nullopt},
+                  {"žena.test", std::nullopt},
+                  {"V1.2", "verzia jeden bodka dva"},
+                  {"Android 4.4", "Android štyri bodka štyri"},
+                  {"a 0.5", std::nullopt},
+                  {"Predaj 5.000", std::nullopt}});
+}
+
 TEST(SlovakReaders, NumericReadingsInOrder)
 {
     expect_cases(first_of(sk_numeric_readings), {{"0012", "dvanásť"},
@@ -301,7 +324,8 @@ TEST(SlovakReaders, ListsAreTheSameWhileProposing)
     const std::vector<std::pair<List, std::string_view>> lists{
         {sk_whitelist_alternatives, "atď."},     {sk_whitelist_alternatives, "COVID-19"},
         {sk_date_alternatives, "5. mája 2020"},  {sk_date_alternatives, "80. roky"},
-        {sk_time_alternatives, "10:00-12:00"},   {sk_numeric_readings, "-5-10"},
+        {sk_time_alternatives, "10:00-12:00"},   {sk_electronic_readings, "www.firma.test"},
+        {sk_measure_alternatives, "5-10 km"},   {sk_numeric_readings, "-5-10"},
         {sk_numeric_readings, "1,2,3"},          {[](std::string_view t) { return sk_money_readings(t, sk_currency_mask(t)); }, "0,50 €"},
         {[](std::string_view t) { return sk_money_readings(t, sk_currency_mask(t)); }, "5 € – 10 €"},
     };
