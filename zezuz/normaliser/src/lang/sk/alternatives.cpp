@@ -53,6 +53,19 @@ bool sk_is_letter_word(std::string_view text)
     return true;
 }
 
+std::vector<std::string_view> sk_split_at(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos)
+            return parts;
+        from = at + 1;
+    }
+}
+
 std::vector<std::size_t> sk_dash_positions(std::string_view text, std::u32string_view dashes)
 {
     // The bytes that can start one of the dashes: the text is searched for

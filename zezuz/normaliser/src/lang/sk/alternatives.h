@@ -37,6 +37,8 @@ std::string_view sk_drop_one_trailing_space(std::string_view text);
 bool sk_is_letter(char32_t c);
 // Non-empty, ASCII letters and the Slovak accented letters only.
 bool sk_is_letter_word(std::string_view text);
+// The pieces of the text between every separator (empty pieces kept).
+std::vector<std::string_view> sk_split_at(std::string_view text, char separator);
 // The byte positions of the dashes of the text, left to right.
 std::vector<std::size_t> sk_dash_positions(std::string_view text, std::u32string_view dashes);
 // The length in bytes of the character at i.

@@ -24,19 +24,6 @@ bool is_ascii_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-std::vector<std::string_view> split_at_dots(std::string_view text)
-{
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = text.find('.', from);
-        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos)
-            return parts;
-        from = at + 1;
-    }
-}
-
 std::optional<std::string> spell_address_part(std::string_view text, std::string_view marks)
 {
     if (text.empty())
@@ -67,7 +54,7 @@ bool is_domain(std::string_view text)
     const std::string_view top = text.substr(last + 1);
     if (top.size() < 2 || !std::all_of(top.begin(), top.end(), is_ascii_letter))
         return false;
-    for (std::string_view label : split_at_dots(text.substr(0, last)))
+    for (std::string_view label : sk_split_at(text.substr(0, last), '.'))
         if (label.empty() || !std::all_of(label.begin(), label.end(),
                                           [](char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '-'; }))
             return false;
@@ -76,7 +63,7 @@ bool is_domain(std::string_view text)
 
 std::optional<std::string> dotted_digit_words(std::string_view text, std::size_t minimum)
 {
-    const auto pieces = split_at_dots(text);
+    const auto pieces = sk_split_at(text, '.');
     if (pieces.size() < minimum)
         return std::nullopt;
     std::string out;
@@ -132,7 +119,7 @@ Alternatives sk_electronic_readings(std::string_view text)
     if (is_domain(text))
         if (const auto domain = spell_address_part(text, domain_marks))
             add_alternative(list, 0.0, [&] { return *domain; });
-    const auto pieces = split_at_dots(text);
+    const auto pieces = sk_split_at(text, '.');
     if (pieces.size() == 4 && std::all_of(pieces.begin(), pieces.end(), is_octet)) {
         if (const auto words = dotted_digit_words(text, 4))
             add_alternative(list, 0.0, [&] { return *words; });

@@ -61,8 +61,8 @@ const std::set<std::u32string, std::less<>>& number_followers()
             for (const std::string& form : currency.minor_symbols)
                 add(form);
         }
-        for (const Scale& scale : sk_scales())
-            for (const std::string& form : scale.abbreviations)
+        for (const Unit& scale : sk_scales())
+            for (const std::string& form : scale.forms)
                 add(form);
         for (const Unit& unit : sk_units())
             for (const std::string& form : unit.forms)

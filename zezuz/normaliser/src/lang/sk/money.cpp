@@ -93,8 +93,8 @@ void amount_readings(Alternatives& list, std::string_view amount, const Currency
             if (const auto value = bare_number(integer, true))
                 list.push_back({point_reading(value->words, fraction, r.genitive_singular), value->weight});
     }
-    for (const Scale& scale : sk_scales()) {
-        for (const std::string& abbreviation : scale.abbreviations) {
+    for (const Unit& scale : sk_scales()) {
+        for (const std::string& abbreviation : scale.forms) {
             if (!amount.ends_with(abbreviation))
                 continue;
             const std::string_view count = sk_trim_trailing_spaces(amount.substr(0, amount.size() - abbreviation.size()));

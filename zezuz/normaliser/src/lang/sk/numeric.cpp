@@ -16,19 +16,6 @@ constexpr double weight_colon = 0.0;
 constexpr double weight_list = 1.09;
 constexpr double weight_compound = 1.15;
 
-std::vector<std::string_view> split_at(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos)
-            return parts;
-        from = at + 1;
-    }
-}
-
 void signed_reading(Alternatives& list, std::string_view text, std::string_view sign, std::string_view spoken)
 {
     if (!text.starts_with(sign))
@@ -65,7 +52,7 @@ void comma_list(Alternatives& list, std::string_view text)
         return;
     std::vector<std::string> words;
     bool first = true;
-    for (std::string_view piece : split_at(text, ',')) {
+    for (std::string_view piece : sk_split_at(text, ',')) {
         const auto piece_words = sk_cardinal_words(first ? piece : sk_drop_one_leading_space(piece));
         if (!piece_words)
             return;
@@ -84,7 +71,7 @@ void hyphen_compound(Alternatives& list, std::string_view text)
 {
     if (text.find('-') == std::string_view::npos)
         return;
-    const auto parts = split_at(text, '-');
+    const auto parts = sk_split_at(text, '-');
     if (parts.size() == 2 && sk_is_letter_word(parts[0])) {
         if (const auto words = sk_cardinal_words(parts[1]))
             add_alternative(list, weight_compound, [&] { return join_words(parts[0], *words); });

@@ -148,23 +148,16 @@ const std::vector<Currency>& sk_currencies()
     return currencies.get();
 }
 
-const std::vector<Scale>& sk_scales()
-{
-    static const BuiltOnce<std::vector<Scale>> scales([] {
-        std::vector<Scale> out;
-        for (const TsvRow& r : rows_of<tables::scales_tsv>())
-            if (r.size() >= 6)
-                out.push_back({split_forms(r[0]), r[1], r[2], r[3], r[4], r[5]});
-        return out;
-    });
-    return scales.get();
-}
+namespace {
 
-const std::vector<Unit>& sk_units()
+// Rows of written forms, singular, plural, genitive plural, genitive
+// singular and gender.
+template <std::string_view (*Text)()>
+const std::vector<Unit>& units_of()
 {
     static const BuiltOnce<std::vector<Unit>> units([] {
         std::vector<Unit> out;
-        for (const TsvRow& r : rows_of<tables::units_tsv>())
+        for (const TsvRow& r : rows_of<Text>())
             if (r.size() >= 6)
                 out.push_back({split_forms(r[0]), r[1], r[2], r[3], r[4], r[5]});
         return out;
@@ -172,17 +165,12 @@ const std::vector<Unit>& sk_units()
     return units.get();
 }
 
-const std::vector<Unit>& sk_decimal_scales()
-{
-    static const BuiltOnce<std::vector<Unit>> scales([] {
-        std::vector<Unit> out;
-        for (const TsvRow& r : rows_of<tables::decimal_scales_tsv>())
-            if (r.size() >= 6)
-                out.push_back({split_forms(r[0]), r[2], r[3], r[4], r[1], r[5]});
-        return out;
-    });
-    return scales.get();
-}
+} // namespace
+
+const std::vector<Unit>& sk_units() { return units_of<tables::units_tsv>(); }
+const std::vector<Unit>& sk_scales() { return units_of<tables::scales_tsv>(); }
+
+const std::vector<Unit>& sk_decimal_scales() { return units_of<tables::decimal_scales_tsv>(); }
 
 const Rows& sk_fraction_rows() { return rows_of<tables::fractions_tsv>(); }
 const Rows& sk_address_mark_rows() { return rows_of<tables::address_marks_tsv>(); }

@@ -44,22 +44,19 @@ const Rows& sk_number_follower_rows();
 std::optional<std::string_view> sk_lookup(const Rows& rows, std::string_view text);
 bool sk_has_row(const Rows& rows, std::string_view text);
 
+// A unit of measure or a scale word: written forms and the noun in the
+// forms a count asks for.
+struct Unit {
+    std::vector<std::string> forms;
+    std::string singular, plural, genitive_plural, genitive_singular, gender;
+};
+
 // A currency row: written forms, major noun forms and gender, minor ones.
 struct Currency {
     std::vector<std::string> symbols;
     std::string singular, plural, genitive_plural, genitive_singular, gender;
     std::string minor_singular, minor_plural, minor_genitive_plural, minor_gender;
     std::vector<std::string> minor_symbols;
-};
-struct Scale {
-    std::vector<std::string> abbreviations;
-    std::string singular, plural, genitive_plural, genitive_singular, gender;
-};
-// A unit of measure or a scale word after a decimal: written forms and the
-// noun in the forms a count asks for.
-struct Unit {
-    std::vector<std::string> forms;
-    std::string singular, plural, genitive_plural, genitive_singular, gender;
 };
 const std::vector<Unit>& sk_units();
 // Scale words after a number: the word after a decimal is genitive_singular.
@@ -69,7 +66,8 @@ const Rows& sk_address_mark_rows();
 const Rows& sk_decimal_denominator_rows();
 
 const std::vector<Currency>& sk_currencies();
-const std::vector<Scale>& sk_scales();
+// Scale words after an amount of money.
+const std::vector<Unit>& sk_scales();
 // Whether a currency written form is made of letters only.
 bool sk_is_currency_letter_symbol(std::u32string_view word);
 

@@ -41,19 +41,6 @@ void add_letters_and_digits(Alternatives& list, std::string_view text)
     });
 }
 
-std::vector<std::string_view> split_at(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos)
-            return parts;
-        from = at + 1;
-    }
-}
-
 // A letter base as written, else the cardinal words of a number.
 std::optional<std::string> base_word(std::string_view base)
 {
@@ -82,7 +69,7 @@ Alternatives sk_whitelist_alternatives(std::string_view text)
             add_alternative(list, 0.0, [&] { return join_words(*words, text.substr(text.size() - 1)); });
     }
     if (text.find('-') != std::string_view::npos) {
-        const auto parts = split_at(text, '-');
+        const auto parts = sk_split_at(text, '-');
         if ((parts.size() == 2 || parts.size() == 3) && sk_is_letter_word(parts[0]) &&
             (parts.size() == 2 || sk_is_letter_word(parts[2]))) {
             if (const auto words = sk_number_words(parts[1]))
