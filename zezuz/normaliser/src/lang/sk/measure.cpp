@@ -29,7 +29,7 @@ SignedRest split_sign(std::string_view text)
 
 std::optional<std::string> sk_measure_reading(std::string_view text, bool per_one)
 {
-    if (text.empty())
+    if (text.empty() || !sk_unit_form_ends_with(static_cast<unsigned char>(text.back())))
         return std::nullopt;
     for (const Unit& unit : sk_units()) {
         for (const std::string& form : unit.forms) {

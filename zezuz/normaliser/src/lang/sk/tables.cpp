@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <set>
+#include <unordered_map>
 
 namespace tavro::normaliser::sk {
 namespace {
@@ -108,7 +109,20 @@ bool sk_is_month_word(std::string_view word)
     });
 }
 
-const Rows& sk_whitelist_rows() { return rows_of<tables::whitelist_tsv>(); }
+std::optional<std::string_view> sk_whitelist_spoken(std::string_view text)
+{
+    static const BuiltOnce<std::unordered_map<std::string_view, std::string_view>> spoken([] {
+        std::unordered_map<std::string_view, std::string_view> out;
+        for (const TsvRow& row : rows_of<tables::whitelist_tsv>())
+            if (row.size() >= 2)
+                out.emplace(row[0], row[1]);
+        return out;
+    });
+    const auto found = spoken.get().find(text);
+    if (found == spoken.get().end())
+        return std::nullopt;
+    return found->second;
+}
 const Rows& sk_whitelist_prefix_rows() { return rows_of<tables::whitelist_prefixes_tsv>(); }
 const Rows& sk_power_rows() { return rows_of<tables::powers_tsv>(); }
 const Rows& sk_roman_ordinal_rows() { return rows_of<tables::roman_ordinals_tsv>(); }
@@ -169,6 +183,18 @@ const std::vector<Unit>& units_of()
 
 const std::vector<Unit>& sk_units() { return units_of<tables::units_tsv>(); }
 const std::vector<Unit>& sk_scales() { return units_of<tables::scales_tsv>(); }
+
+bool sk_unit_form_ends_with(unsigned char last)
+{
+    static const BuiltOnce<std::array<bool, 256>> last_bytes([] {
+        std::array<bool, 256> out{};
+        for (const Unit& unit : sk_units())
+            for (const std::string& form : unit.forms)
+                out[static_cast<unsigned char>(form.back())] = true;
+        return out;
+    });
+    return last_bytes.get()[last];
+}
 
 const std::vector<Unit>& sk_decimal_scales() { return units_of<tables::decimal_scales_tsv>(); }
 

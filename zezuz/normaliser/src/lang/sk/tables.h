@@ -26,7 +26,8 @@ std::string_view sk_month_nominative(unsigned month);
 std::string_view sk_month_genitive(unsigned month);
 bool sk_is_month_word(std::string_view word);
 
-const Rows& sk_whitelist_rows();
+// The spoken form of a whole whitelist span, if any.
+std::optional<std::string_view> sk_whitelist_spoken(std::string_view text);
 const Rows& sk_whitelist_prefix_rows();
 const Rows& sk_power_rows();
 const Rows& sk_roman_ordinal_rows();
@@ -59,6 +60,8 @@ struct Currency {
     std::vector<std::string> minor_symbols;
 };
 const std::vector<Unit>& sk_units();
+// Whether some unit's written form ends with this byte.
+bool sk_unit_form_ends_with(unsigned char last);
 // Scale words after a number: the word after a decimal is genitive_singular.
 const std::vector<Unit>& sk_decimal_scales();
 const Rows& sk_fraction_rows();

@@ -54,7 +54,7 @@ std::optional<std::string> base_word(std::string_view base)
 Alternatives sk_whitelist_alternatives(std::string_view text)
 {
     Alternatives list;
-    if (const auto spoken = sk_lookup(sk_whitelist_rows(), text))
+    if (const auto spoken = sk_whitelist_spoken(text))
         add_alternative(list, 0.0, [&] { return std::string(*spoken); });
     for (const TsvRow& row : sk_whitelist_prefix_rows()) {
         if (row.size() < 2 || !text.starts_with(row[0]))
