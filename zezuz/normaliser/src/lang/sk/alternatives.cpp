@@ -2,6 +2,8 @@
 
 #include "text/utf8.h"
 
+#include <array>
+
 namespace tavro::normaliser::sk {
 
 std::string_view sk_trim_leading_spaces(std::string_view text)
@@ -68,17 +70,18 @@ std::vector<std::string_view> sk_split_at(std::string_view text, char separator)
 
 std::vector<std::size_t> sk_dash_positions(std::string_view text, std::u32string_view dashes)
 {
-    // The bytes that can start one of the dashes: the text is searched for
-    // them and decoded only there.
-    std::string starts;
+    // The bytes that can start one of the dashes: the text is decoded only
+    // where one stands.
+    std::array<bool, 256> starts{};
     for (char32_t dash : dashes) {
         std::string encoded;
         append_utf8(encoded, dash);
-        starts += encoded.front();
+        starts[static_cast<unsigned char>(encoded.front())] = true;
     }
     std::vector<std::size_t> out;
-    for (std::size_t i = text.find_first_of(starts); i != std::string_view::npos;
-         i = text.find_first_of(starts, i + 1)) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!starts[static_cast<unsigned char>(text[i])])
+            continue;
         std::size_t length = 0;
         if (dashes.find(decode_at(text, i, length)) != std::u32string_view::npos)
             out.push_back(i);

@@ -157,28 +157,27 @@ bool is_boundary(const SpanMatcher& matcher, char32_t c)
     return is_span_white(c) || char_set_contains(matcher.members(), c);
 }
 
-// Whether some currency's written form ends with this byte.
-bool ends_some_currency_form(unsigned char last)
+// The currency written forms by their last byte, each with its row.
+using FormsByLastByte = std::array<std::vector<std::pair<std::string_view, unsigned>>, 256>;
+
+const FormsByLastByte& currency_forms_by_last_byte()
 {
-    static const BuiltOnce<std::array<bool, 256>> last_bytes([] {
-        std::array<bool, 256> out{};
-        for (const Currency& currency : sk_currencies())
-            for (const std::string& form : currency.symbols)
-                out[static_cast<unsigned char>(form.back())] = true;
+    static const BuiltOnce<FormsByLastByte> index([] {
+        FormsByLastByte out;
+        const auto& currencies = sk_currencies();
+        for (unsigned row = 0; row < currencies.size() && row < 64; ++row)
+            for (const std::string& form : currencies[row].symbols)
+                out[static_cast<unsigned char>(form.back())].emplace_back(form, row);
         return out;
     });
-    return last_bytes.get()[last];
+    return index.get();
 }
 
 void add_currency_bits(SpanFeatures& features, std::string_view buffer)
 {
-    if (!ends_some_currency_form(static_cast<unsigned char>(buffer.back())))
-        return;
-    const auto& currencies = sk_currencies();
-    for (std::size_t row = 0; row < currencies.size() && row < 64; ++row)
-        for (const std::string& form : currencies[row].symbols)
-            if (buffer.ends_with(form))
-                features.currency_bits |= std::uint64_t{1} << row;
+    for (const auto& [form, row] : currency_forms_by_last_byte()[static_cast<unsigned char>(buffer.back())])
+        if (buffer.ends_with(form))
+            features.currency_bits |= std::uint64_t{1} << row;
 }
 
 std::unique_ptr<const Language> build_sk()
