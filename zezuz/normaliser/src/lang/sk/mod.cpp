@@ -87,9 +87,8 @@ const std::set<std::u32string, std::less<>>& long_reach_words()
 
 // How far spans from a digit may reach: over whitespace followed by a
 // non-letter, or by a word that may follow a number.
-std::size_t digit_reach(std::span<const char32_t> chars, std::size_t p)
+std::size_t digit_reach(std::span<const char32_t> chars, std::size_t p, std::size_t n)
 {
-    const std::size_t n = chars.size();
     std::size_t k = p;
     while (k < n) {
         if (!is_span_white(chars[k])) {
@@ -209,7 +208,14 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     } else if (!is_boundary(matcher_, chars[pos - 1]) && chars[pos - 1] != '>') {
         return;
     }
-    const std::size_t reach = is_ascii_digit(chars[pos]) ? digit_reach(chars, pos) : word_reach(chars, pos);
+    // Spans that hold whitespace end after sk_longest_spaced_span, so the
+    // reach is looked for no further.
+    std::size_t first_white = pos;
+    while (first_white < n && !is_span_white(chars[first_white]))
+        ++first_white;
+    const std::size_t limit = std::min(n, std::max(first_white, pos + sk_longest_spaced_span));
+    const std::size_t reach = std::min(
+        limit, is_ascii_digit(chars[pos]) ? digit_reach(chars, pos, limit) : word_reach(chars, pos));
     if (reach > pos && (reach == n || is_span_white(chars[reach])) &&
         std::all_of(chars.begin() + static_cast<std::ptrdiff_t>(pos),
                     chars.begin() + static_cast<std::ptrdiff_t>(reach), is_letter) &&
