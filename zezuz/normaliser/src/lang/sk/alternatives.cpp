@@ -1,0 +1,107 @@
+#include "lang/sk/alternatives.h"
+
+#include "text/utf8.h"
+
+#include <array>
+
+namespace tavro::normaliser::sk {
+
+std::string_view sk_trim_leading_spaces(std::string_view text)
+{
+    while (text.starts_with(' '))
+        text.remove_prefix(1);
+    return text;
+}
+
+std::string_view sk_trim_trailing_spaces(std::string_view text)
+{
+    while (text.ends_with(' '))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view sk_drop_one_leading_space(std::string_view text)
+{
+    if (text.starts_with(' '))
+        text.remove_prefix(1);
+    return text;
+}
+
+std::string_view sk_drop_one_trailing_space(std::string_view text)
+{
+    if (text.ends_with(' '))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool sk_is_letter(char32_t c)
+{
+    static constexpr std::u32string_view accented = U"áäčďéíĺľňóôŕšťúýžÁÄČĎÉÍĹĽŇÓÔŔŠŤÚÝŽ";
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return accented.find(c) != std::u32string_view::npos;
+}
+
+bool sk_is_letter_word(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 0;
+        if (!sk_is_letter(decode_at(text, i, length)))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+std::vector<std::string_view> sk_split_at(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos)
+            return parts;
+        from = at + 1;
+    }
+}
+
+std::vector<std::size_t> sk_dash_positions(std::string_view text, std::u32string_view dashes)
+{
+    // The bytes that can start one of the dashes: the text is decoded only
+    // where one stands.
+    std::array<bool, 256> starts{};
+    for (char32_t dash : dashes) {
+        std::string encoded;
+        append_utf8(encoded, dash);
+        starts[static_cast<unsigned char>(encoded.front())] = true;
+    }
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!starts[static_cast<unsigned char>(text[i])])
+            continue;
+        std::size_t length = 0;
+        if (dashes.find(decode_at(text, i, length)) != std::u32string_view::npos)
+            out.push_back(i);
+    }
+    return out;
+}
+
+std::size_t sk_char_length(std::string_view text, std::size_t i)
+{
+    std::size_t length = 0;
+    decode_at(text, i, length);
+    return length;
+}
+
+std::string join_words(std::string_view a, std::string_view b)
+{
+    std::string out(a);
+    out += ' ';
+    out += b;
+    return out;
+}
+
+} // namespace tavro::normaliser::sk

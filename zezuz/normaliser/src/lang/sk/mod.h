@@ -1,0 +1,46 @@
+#pragma once
+// The Slovak language object: one tagger that offers every span from a
+// word start to the class cascade and writes the chosen candidates again
+// from their class lists, the span matcher of weight 1,100,000, profile 2,
+// and the shared sentence verbaliser over the basic token verbaliser.
+
+#include "lang/common/span_matcher.h"
+#include "lang/sk/cascade.h"
+#include "language.h"
+
+#include <string>
+#include <vector>
+
+namespace tavro::normaliser::sk {
+
+inline constexpr std::int64_t sk_span_matcher_weight = 1100000;
+// No reading across whitespace is longer: a span that holds whitespace
+// ends there, and a text of digit groups stays linear in its length.
+inline constexpr std::size_t sk_longest_spaced_span = 64;
+
+// The candidates proposed for the text being tagged, for the writer to find
+// each one's class and place again; emptied at position 0.
+struct SkCandidateCache {
+    std::vector<CacheEntry> entries;
+    void clear() { entries.clear(); }
+};
+// The span text the tagger grows at one start.
+struct SkSpanText {
+    std::string text;
+    void clear() { text.clear(); }
+};
+
+class SkTagger final : public Tagger {
+public:
+    explicit SkTagger(const SpanMatcher& matcher) : matcher_(matcher) {}
+    void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
+    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
+
+private:
+    const SpanMatcher& matcher_;
+};
+
+const Language& sk_language();
+const Tagger& sk_tagger();
+
+} // namespace tavro::normaliser::sk

@@ -1,0 +1,219 @@
+// Readings of digit spans: cardinals, ranges, colon pairs, lists, codes
+// with a number; digit and suffixed ordinals; Roman numerals after a name
+// or before a century; telephone numbers.
+
+#include "lang/sk/classes.h"
+#include "lang/sk/tables.h"
+#include "text/utf8.h"
+
+namespace tavro::normaliser::sk {
+namespace {
+
+constexpr double weight_cardinal = 1.1;
+constexpr double weight_sign = 1.05;
+constexpr double weight_range = 1.08;
+constexpr double weight_colon = 0.0;
+constexpr double weight_list = 1.09;
+constexpr double weight_compound = 1.15;
+
+void signed_reading(Alternatives& list, std::string_view text, std::string_view sign, std::string_view spoken)
+{
+    if (!text.starts_with(sign))
+        return;
+    if (const auto words = sk_cardinal_words(text.substr(sign.size())))
+        add_alternative(list, weight_sign, [&] { return std::string(spoken) + *words; });
+}
+
+void ranges_and_colons(Alternatives& list, std::string_view text)
+{
+    if (text.empty())
+        return;
+    for (std::size_t i : sk_dash_positions(text, U"-\u2013\u2014:")) {
+        if (i == 0)
+            continue;
+        const std::size_t length = sk_char_length(text, i);
+        if (text[i] == ':') {
+            const auto left = sk_number_words(text.substr(0, i));
+            const auto right = sk_number_words(text.substr(i + 1));
+            if (left && right)
+                add_alternative(list, weight_colon, [&] { return *left + " dvojbodka " + *right; });
+            continue;
+        }
+        const auto left = sk_cardinal_words(sk_drop_one_trailing_space(text.substr(0, i)));
+        const auto right = sk_cardinal_words(sk_drop_one_leading_space(text.substr(i + length)));
+        if (left && right)
+            add_alternative(list, weight_range, [&] { return *left + " až " + *right; });
+    }
+}
+
+void comma_list(Alternatives& list, std::string_view text)
+{
+    if (text.find(',') == std::string_view::npos)
+        return;
+    std::vector<std::string> words;
+    bool first = true;
+    for (std::string_view piece : sk_split_at(text, ',')) {
+        const auto piece_words = sk_cardinal_words(first ? piece : sk_drop_one_leading_space(piece));
+        if (!piece_words)
+            return;
+        words.push_back(*piece_words);
+        first = false;
+    }
+    add_alternative(list, weight_list, [&] {
+        std::string out;
+        for (const std::string& w : words)
+            out += (out.empty() ? "" : ", ") + w;
+        return out;
+    });
+}
+
+void hyphen_compound(Alternatives& list, std::string_view text)
+{
+    if (text.find('-') == std::string_view::npos)
+        return;
+    const auto parts = sk_split_at(text, '-');
+    if (parts.size() == 2 && sk_is_letter_word(parts[0])) {
+        if (const auto words = sk_cardinal_words(parts[1]))
+            add_alternative(list, weight_compound, [&] { return join_words(parts[0], *words); });
+    } else if (parts.size() == 3 && sk_is_letter_word(parts[1])) {
+        const auto first = sk_cardinal_words(parts[0]);
+        const auto third = sk_cardinal_words(parts[2]);
+        if (first && third)
+            add_alternative(list, weight_compound, [&] { return join_words(join_words(*first, parts[1]), *third); });
+    }
+}
+
+void letter_suffix(Alternatives& list, std::string_view text)
+{
+    // The longest run of letters that ends the text, found from its end.
+    std::size_t run = text.size();
+    while (run > 0) {
+        std::size_t start = run - 1;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+            --start;
+        std::size_t length = 0;
+        if (!sk_is_letter(decode_at(text, start, length)))
+            break;
+        run = start;
+    }
+    if (run == text.size() || run == 0)
+        return;
+    if (const auto words = sk_cardinal_words(text.substr(0, run)))
+        add_alternative(list, weight_compound, [&] { return join_words(*words, text.substr(run)); });
+}
+
+std::optional<std::string> roman_name_reading(std::string_view text)
+{
+    const std::size_t space = text.rfind(' ');
+    if (space == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view name = text.substr(0, space);
+    std::string_view numeral = text.substr(space + 1);
+    if (numeral.ends_with('.'))
+        numeral.remove_suffix(1);
+    const auto gender = sk_lookup(sk_roman_name_rows(), name);
+    if (!gender)
+        return std::nullopt;
+    for (const TsvRow& row : sk_roman_ordinal_rows())
+        if (row.size() >= 5 && row[0] == numeral) {
+            if (sk_recognise_only())
+                return std::string();
+            return join_words(name, *gender == "f" ? row[3] : row[2]);
+        }
+    return std::nullopt;
+}
+
+std::optional<std::string> roman_century_reading(std::string_view text)
+{
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos)
+        return std::nullopt;
+    std::string_view numeral = text.substr(0, space);
+    const std::string_view rest = text.substr(space + 1);
+    if (numeral.ends_with('.'))
+        numeral.remove_suffix(1);
+    if (!sk_has_row(sk_century_word_rows(), rest))
+        return std::nullopt;
+    for (const TsvRow& row : sk_roman_ordinal_rows())
+        if (row.size() >= 5 && row[0] == numeral) {
+            if (sk_recognise_only())
+                return std::string();
+            return join_words(row[4], rest);
+        }
+    return std::nullopt;
+}
+
+} // namespace
+
+Alternatives sk_numeric_readings(std::string_view text)
+{
+    Alternatives list;
+    if (const auto words = sk_cardinal_words(text))
+        add_alternative(list, weight_cardinal, [&] { return *words; });
+    if (text.empty() || sk_is_ascii_digits(text))
+        return list;
+    signed_reading(list, text, "~", "približne ");
+    signed_reading(list, text, "\u00B1", "plus-mínus ");
+    ranges_and_colons(list, text);
+    comma_list(list, text);
+    hyphen_compound(list, text);
+    letter_suffix(list, text);
+    return list;
+}
+
+std::optional<std::string> sk_ordinal_words(std::string_view text)
+{
+    if (const auto suffixed = sk_lookup(sk_suffixed_ordinal_rows(), text))
+        return sk_recognise_only() ? std::string() : std::string(*suffixed);
+    if (!text.ends_with('.'))
+        return std::nullopt;
+    const std::string_view digits = text.substr(0, text.size() - 1);
+    if (!sk_is_ascii_digits(digits) || digits.size() > 4 || (digits[0] == '0' && digits != "0"))
+        return std::nullopt;
+    unsigned n = 0;
+    for (char c : digits)
+        n = n * 10 + static_cast<unsigned>(c - '0');
+    const bool whole = n < 100 || (n % 100 == 0 && n <= 900) || n == 1000;
+    if (!whole)
+        return std::nullopt;
+    if (sk_recognise_only())
+        return std::string();
+    if (n >= 20 && n < 100 && n % 10 != 0)
+        return join_words(sk_ordinal_word(n / 10 * 10), sk_ordinal_word(n % 10));
+    return std::string(sk_ordinal_word(n));
+}
+
+std::optional<std::string> sk_roman_words(std::string_view text)
+{
+    if (const auto letters = sk_lookup(sk_roman_letter_group_rows(), text))
+        return sk_recognise_only() ? std::string() : std::string(*letters);
+    if (auto name = roman_name_reading(text))
+        return name;
+    return roman_century_reading(text);
+}
+
+std::optional<std::string> sk_telephone_words(std::string_view text)
+{
+    const bool international = text.starts_with('+');
+    const std::string_view rest = international ? text.substr(1) : text;
+    const std::string_view allowed = international ? "0123456789 -.()" : "0123456789 -";
+    if (rest.empty() || rest.find_first_not_of(allowed) != std::string_view::npos)
+        return std::nullopt;
+    std::string digits;
+    for (char c : rest)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    if (international ? (digits.size() < 7 || digits.size() > 15)
+                      : (digits.size() != 10 || !sk_is_ascii_digits(rest.substr(0, 1)) ||
+                         !sk_is_ascii_digits(rest.substr(rest.size() - 1))))
+        return std::nullopt;
+    // "2 000 000 000" is a number in digit groups, not a telephone number.
+    if (!international && sk_grouped_number_words(text, sk_group_separators))
+        return std::nullopt;
+    const auto words = sk_digit_words(digits);
+    if (sk_recognise_only())
+        return std::string();
+    return international ? "plus " + *words : *words;
+}
+
+} // namespace tavro::normaliser::sk

@@ -1,0 +1,58 @@
+// Slovak for the shared language checks: the language object and the
+// number words the oracles compare, each read through the tagger and the
+// token verbaliser, as a sentence would.
+
+#include "harness/language_checks.h"
+
+#include "lang/common/verbalisers.h"
+#include "lang/sk/mod.h"
+
+namespace tavro::normaliser::harness {
+namespace {
+
+// The number words read at most twelve digits.
+constexpr std::uint64_t largest_cardinal = 999'999'999'999;
+// ICU has no Slovak ordinal rule set. Ten digits alone are read as a telephone number, so ICU is compared
+// below them.
+constexpr std::uint64_t largest_icu_compared = 999'999'999;
+
+std::optional<std::string> read(const std::string& written)
+{
+    return harness::whole_reading(sk::sk_tagger(), written, basic_verbalize_token);
+}
+
+std::optional<std::string> cardinal(std::uint64_t n)
+{
+    return read(std::to_string(n));
+}
+
+// Groups of three apart by spaces, as Slovak numbers are written.
+std::optional<std::string> grouped_cardinal(std::uint64_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(at - 3), ' ');
+    return read(digits);
+}
+
+} // namespace
+
+const LanguageChecks& language_checks()
+{
+    static const LanguageChecks checks{
+        "sk",
+        sk::sk_language,
+        OracleAdapter{
+            {
+                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal-masculine"},
+                {"cardinal-grouped", grouped_cardinal, 1000, largest_icu_compared, "%spellout-cardinal-masculine"},
+            },
+            largest_cardinal,
+            "sk",
+            20000,
+        },
+    };
+    return checks;
+}
+
+} // namespace tavro::normaliser::harness

@@ -1,0 +1,403 @@
+// The Slovak readers one by one: the number words, each class's list of
+// readings (the same in both reading modes), the candidate numbering and
+// the writer. Whole spans, their classes and weights are in the golden
+// tables (readers.tsv, sentences.tsv).
+
+#include "lang/common/reading_sink.h"
+#include "lang/sk/cascade.h"
+#include "lang/sk/classes.h"
+#include "lang/sk/mod.h"
+#include "lang/sk/number.h"
+#include "registry.h"
+#include "text_scratch.h"
+#include "wrapper/normalise.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tavro::normaliser::sk {
+namespace {
+
+using Reader = std::function<std::optional<std::string>(std::string_view)>;
+
+struct Case {
+    std::string_view written;
+    std::optional<std::string_view> spoken; // none: no reading
+};
+
+void expect_cases(const Reader& reader, std::initializer_list<Case> cases)
+{
+    for (const Case& c : cases) {
+        const auto got = reader(c.written);
+        if (c.spoken)
+            EXPECT_EQ(got, std::string(*c.spoken)) << c.written;
+        else
+            EXPECT_EQ(got, std::nullopt) << c.written << " read as " << got.value_or("");
+    }
+}
+
+// The texts of a list, joined by " | "; none for an empty list.
+Reader first_of(Alternatives (*list)(std::string_view))
+{
+    return [list](std::string_view text) -> std::optional<std::string> {
+        const Alternatives readings = list(text);
+        if (readings.empty())
+            return std::nullopt;
+        std::string out;
+        for (const Alternative& a : readings)
+            out += (out.empty() ? "" : " | ") + a.text;
+        return out;
+    };
+}
+
+TEST(SlovakLanguage, IsOneObjectWithProfileTwoAndOneTagger)
+{
+    const Language& language = sk_language();
+    EXPECT_EQ(&language, &sk_language());
+    EXPECT_EQ(language_for_code("sk"), &language);
+    EXPECT_EQ(language.code(), "sk");
+    EXPECT_EQ(language.word_separator(), " ");
+    EXPECT_EQ(language.segmentation_profile().number, 2);
+    EXPECT_EQ(language.taggers().size(), 1u);
+    EXPECT_NE(language.span_matcher(), nullptr);
+}
+
+TEST(SlovakNumberWords, SpellPlainGroupedSignedAndDigitByDigit)
+{
+    expect_cases(sk_number_words, {{"0", "nula"},
+                                   {"00", std::nullopt},
+                                   {"007", std::nullopt},
+                                   {"105", "sto päť"},
+                                   {"999", "deväťsto deväťdesiatdeväť"},
+                                   {"1000", "tisíc"},
+                                   {"1001", "tisíc jeden"},
+                                   {"2500", "dvetisíc päťsto"},
+                                   {"20000", "dvadsaťtisíc"},
+                                   {"21000", "dvadsaťjeden tisíc"},
+                                   {"100000", "sto tisíc"},
+                                   {"101000", "sto jeden tisíc"},
+                                   {"2000000", "dva milióny"},
+                                   {"2000000000", "dve miliardy"},
+                                   {"500000001", "päťsto miliónov jeden"},
+                                   {"5000000001", "päť miliárd jeden"},
+                                   {"1234567", "jeden milión dvesto tridsaťštyri tisíc päťsto šesťdesiatsedem"},
+                                   {"999999999999", "deväťsto deväťdesiatdeväť miliárd deväťsto deväťdesiatdeväť "
+                                                    "miliónov deväťsto deväťdesiatdeväť tisíc deväťsto "
+                                                    "deväťdesiatdeväť"},
+                                   {"1000000000000", std::nullopt},
+                                   {"", std::nullopt},
+                                   {"+5", std::nullopt}});
+    expect_cases(sk_cardinal_words, {{"007", "sedem"},
+                                     {"-0012", "mínus dvanásť"},
+                                     {"00", std::nullopt},
+                                     {"-5", "mínus päť"},
+                                     {"\u22125", "mínus päť"},
+                                     {"--5", std::nullopt},
+                                     {"-", std::nullopt},
+                                     {"1 000", "tisíc"},
+                                     {"1.000", "tisíc"},
+                                     {"1\u202F000", "tisíc"},
+                                     {"1 000.000", "jeden milión"},
+                                     {"1,000", std::nullopt},
+                                     {"10 00", std::nullopt},
+                                     {"1000 000", std::nullopt},
+                                     {"1 000 ", std::nullopt},
+                                     {"0 500", std::nullopt}});
+    expect_cases(sk_digit_words, {{"007", "nula nula sedem"}, {"112", "jeden jeden dva"}, {"", std::nullopt}});
+}
+
+TEST(SlovakReaders, WhitelistRulesInOrder)
+{
+    expect_cases(first_of(sk_whitelist_alternatives), {{"pani", "pani"},
+                                                       {"Pani", std::nullopt},
+                                                       {"t. j.", "to jest"},
+                                                       {"t. j", std::nullopt},
+                                                       {"č. 7", "číslo sedem"},
+                                                       {"č.", "číslo"},
+                                                       {"§5", "paragraf päť"},
+                                                       {"§   ", std::nullopt},
+                                                       {"A4B5", std::nullopt},
+                                                       {"4a", std::nullopt},
+                                                       {"05G", std::nullopt},
+                                                       {"a-b-c-1", std::nullopt},
+                                                       {"x^2", "x na druhú"},
+                                                       {"10^6", "desať na šesť"},
+                                                       {"5^3", "päť na tretiu"},
+                                                       {"²", std::nullopt}});
+}
+
+TEST(SlovakReaders, DateFormsInOrder)
+{
+    expect_cases(first_of(sk_date_alternatives), {{"5. mája", "piateho mája"},
+                                                  {"5. máj", "piateho máj"},
+                                                  {"5. mája 2020 roku", "piateho mája dvetisíc dvadsať"},
+                                                  {"32. mája 2020", std::nullopt},
+                                                  {"5. Mája 2020", std::nullopt},
+                                                  {"5. mája roku", std::nullopt},
+                                                  {"5.3.202", std::nullopt},
+                                                  {"5.3.202.", "piateho marca dvesto dva"},
+                                                  {"5.13.2020", std::nullopt},
+                                                  {"5/3/2020", "piateho marca dvetisíc dvadsať"},
+                                                  {"1990 - 2000", std::nullopt},
+                                                  {"1990–2000", "tisíc deväťsto deväťdesiat až dvetisíc"},
+                                                  {"1985-te", std::nullopt},
+                                                  {"80s", "osemdesiate roky"},
+                                                  {"1980-roky", "desaťročie od roku tisíc deväťsto osemdesiat"}});
+    expect_cases(sk_iso_date_token_text,
+                 {{"2023-02-31", "date { year: \"dvetisíc dvadsaťtri\" month: \"februára\" day: \"tridsiateho prvého\" }"},
+                  {"2023-13-01", std::nullopt},
+                  {"2023-00-10", std::nullopt},
+                  {"2023-01-32", std::nullopt},
+                  {"0999-01-01", std::nullopt},
+                  {"2023-1-15", std::nullopt},
+                  {"2023-01-15T10", std::nullopt}});
+}
+
+TEST(SlovakReaders, TimesAndTheirRanges)
+{
+    expect_cases(sk_time_reading, {{"1:05", "jedna hodina päť minút"},
+                                   {"07:05", "sedem hodín päť minút"},
+                                   {"1:01:01", "jedna hodina jedna minúta jedna sekunda"},
+                                   {"24:00", std::nullopt},
+                                   {"10:60", std::nullopt},
+                                   {"9:5", std::nullopt},
+                                   {"100:00", std::nullopt},
+                                   {"10:30:60", std::nullopt},
+                                   {"10:30:", std::nullopt},
+                                   {"1:02:03:04", std::nullopt},
+                                   {"10", std::nullopt},
+                                   {":30", std::nullopt},
+                                   {"10:30 utc", std::nullopt}});
+    expect_cases(first_of(sk_time_alternatives),
+                 {{"10:00 – 12:00", "desať hodín až dvanásť hodín"}, {"10:00—12:00", std::nullopt}});
+}
+
+TEST(SlovakReaders, MoneyDirectReadingAndReadings)
+{
+    const auto money = [](std::string_view text) { return sk_money_alternative(text, 0); };
+    expect_cases(money, {{"5 €", "päť eur"},
+                         {"€5", "päť eur"},
+                         {"€ 5", "päť eur"},
+                         {"5 euro", "päť eur"},
+                         {"-5 €", "mínus päť eur"},
+                         {"5 CA$", "päť kanadských dolárov"},
+                         {"5 € a 3 $", std::nullopt},
+                         {"1 MXN", "jedno mexické peso"},
+                         {"2 mil. €", "dva milióny eur"},
+                         {"5 €/month", "päť eur za mesiac"},
+                         {"€", std::nullopt},
+                         {"5", std::nullopt}});
+    EXPECT_EQ(sk_money_alternative("0,50 €", 1), "päťdesiat centov");
+    EXPECT_EQ(sk_money_alternative("0,50 €", 2), std::nullopt);
+    EXPECT_TRUE(sk_money_readings("5 €", 0).empty());
+}
+
+TEST(SlovakReaders, OrdinalsRomanNumeralsAndTelephones)
+{
+    expect_cases(sk_ordinal_words, {{"1.", "prvý"},
+                                    {"20.", "dvadsiaty"},
+                                    {"0.", "nultý"},
+                                    {"101.", std::nullopt},
+                                    {"2000.", std::nullopt},
+                                    {"00.", std::nullopt},
+                                    {"05.", std::nullopt},
+                                    {".", std::nullopt},
+                                    {"5", std::nullopt},
+                                    {"2-ho", "druhého"},
+                                    {"2-HO", std::nullopt},
+                                    {"1950-te", "tisíc deväťsto päťdesiate"},
+                                    {"1960-te", std::nullopt}});
+    expect_cases(sk_roman_words, {{"Karol IV", "Karol štvrtý"},
+                                  {"karol IV.", std::nullopt},
+                                  {"Karol iv.", std::nullopt},
+                                  {"Karol IIII.", std::nullopt},
+                                  {"Karol XXII.", std::nullopt},
+                                  {"XXI. st.", "dvadsiate prvé st."},
+                                  {"XXI storočí", "dvadsiate prvé storočí"},
+                                  {"XX. Storočie", std::nullopt},
+                                  {"MIX", "M I X"}});
+    expect_cases(sk_telephone_words, {{"0905 123 45", std::nullopt},
+                                      {"0905 123 4567", std::nullopt},
+                                      {"0905-123-456", "nula deväť nula päť jeden dva tri štyri päť šesť"},
+                                      {"0905.123.456", std::nullopt},
+                                      {" 0905 123 456", std::nullopt},
+                                      {"+1234567", "plus jeden dva tri štyri päť šesť sedem"},
+                                      {"+123456", std::nullopt},
+                                      {"+", std::nullopt},
+                                      {"+421 905 123 456 789 0", std::nullopt},
+                                      {"+421 (0) 905", "plus štyri dva jeden nula deväť nula päť"},
+                                      {"2 000 000 000", std::nullopt}});
+}
+
+TEST(SlovakReaders, MeasuresFractionsAndDecimals)
+{
+    const auto reading = [](bool per_one) {
+        return [per_one](std::string_view text) { return sk_measure_reading(text, per_one); };
+    };
+    expect_cases(reading(false), {{"5 mg", "päť miligramov"},
+                                  {"5 ℃", "päť stupňov Celzia"},
+                                  {"1 kg", "jeden kilogram"},
+                                  {"kg", std::nullopt},
+                                  {"5", std::nullopt},
+                                  {"5 xy", std::nullopt},
+                                  {"", std::nullopt}});
+    expect_cases(reading(true), {{"1 kg", "jedného kilogramu"}, {"1 t", "jednej tony"}, {"2 kg", "dva kilogramy"}});
+    expect_cases(first_of(sk_measure_alternatives), {{"%", "percento"},
+                                                     {"%%", std::nullopt},
+                                                     {"okolo", std::nullopt},
+                                                     {"okolo5 km", "okolo päť kilometrov"},
+                                                     {"Okolo 1 kg", "okolo jedného kilogramu"},
+                                                     {"- 5 km", "mínus päť kilometrov"},
+                                                     {"5,5-10 km", "päť celých päť desatín až desať kilometrov"},
+                                                     {"-5-10 km", "mínus päť až desať kilometrov"}});
+    expect_cases(sk_fraction_words, {{"11/2", std::nullopt},
+                                     {"0 ½", std::nullopt},
+                                     {"1000 ½", std::nullopt},
+                                     {"+1 ½", "jedna celá jedna polovica"},
+                                     {"+5 ½", std::nullopt},
+                                     {"2/3", "dve tretiny"}});
+    expect_cases(sk_decimal_words, {{"1,0", std::nullopt},
+                                    {"1,00", std::nullopt},
+                                    {"1,", std::nullopt},
+                                    {",5", std::nullopt},
+                                    {"01,5", std::nullopt},
+                                    {"1,1234", std::nullopt},
+                                    {"1,12345", std::nullopt},
+                                    {"123456789,5", "sto dvadsaťtri miliónov štyristo päťdesiatšesť tisíc sedemsto "
+                                                    "osemdesiatdeväť celých päť desatín"},
+                                    {"1234567890,5", std::nullopt},
+                                    {"1.000,5", std::nullopt},
+                                    {"1mil", "jeden milión"},
+                                    {"mil.", std::nullopt},
+                                    {"1,5млн", "jedna celá päť desatín milióna"},
+                                    {"5", std::nullopt}});
+}
+
+TEST(SlovakReaders, ElectronicReadingsInOrder)
+{
+    expect_cases(first_of(sk_electronic_readings),
+                 {{"www.firma.test", "w w w bodka firma bodka test | www bodka firma bodka test"},
+                  {"https://firma.test", "h t t p s dvojbodka lomka lomka firma bodka test"},
+                  {"https://", std::nullopt},
+                  {"http://x", "h t t p dvojbodka lomka lomka x"},
+                  {"jan@firma.test", "jan zavináč firma bodka test"},
+                  {"jan@firma", std::nullopt},
+                  {"192.168.0.1", "jeden deväť dva bodka jeden šesť osem bodka nula bodka jeden"},
+                  {"192.168.01.1", std::nullopt},
+                  {"300.1.1.1", std::nullopt},
+                  {"1.2.3", "jeden bodka dva bodka tri"},
+                  {"1.000.000", std::nullopt},
+                  {"24.12.2023", std::nullopt},
+                  {"1.2.3.4.5", std::nullopt},
+                  {"žena.test", std::nullopt},
+                  {"V1.2", "verzia jeden bodka dva"},
+                  {"Android 4.4", "Android štyri bodka štyri"},
+                  {"a 0.5", std::nullopt},
+                  {"Predaj 5.000", std::nullopt}});
+}
+
+TEST(SlovakReaders, NumericReadingsInOrder)
+{
+    expect_cases(first_of(sk_numeric_readings), {{"0012", "dvanásť"},
+                                                 {"", std::nullopt},
+                                                 {"~5", "približne päť"},
+                                                 {"±0,5", std::nullopt},
+                                                 {"5 - 10", "päť až desať"},
+                                                 {"5  -10", std::nullopt},
+                                                 {"-1:2", std::nullopt},
+                                                 {"1, 2,3", "jeden, dva, tri"},
+                                                 {"1,,2", std::nullopt},
+                                                 {"5-ka", std::nullopt},
+                                                 {"1-2-3", std::nullopt},
+                                                 {"4A", "štyri A"},
+                                                 {"A4", std::nullopt},
+                                                 {"10 km", std::nullopt},
+                                                 {"-5-10", "mínus päť až desať"}});
+}
+
+// Proposing builds each list with empty texts; writing builds the same list
+// with words: the same length, order and weights.
+TEST(SlovakReaders, ListsAreTheSameWhileProposing)
+{
+    using List = std::function<Alternatives(std::string_view)>;
+    const std::vector<std::pair<List, std::string_view>> lists{
+        {sk_whitelist_alternatives, "atď."},     {sk_whitelist_alternatives, "COVID-19"},
+        {sk_date_alternatives, "5. mája 2020"},  {sk_date_alternatives, "80. roky"},
+        {sk_time_alternatives, "10:00-12:00"},   {sk_electronic_readings, "www.firma.test"},
+        {sk_measure_alternatives, "5-10 km"},   {sk_numeric_readings, "-5-10"},
+        {sk_numeric_readings, "1,2,3"},          {[](std::string_view t) { return sk_money_readings(t, sk_currency_mask(t)); }, "0,50 €"},
+        {[](std::string_view t) { return sk_money_readings(t, sk_currency_mask(t)); }, "5 € – 10 €"},
+    };
+    for (const auto& [list, text] : lists) {
+        const Alternatives written = list(text);
+        Alternatives proposed;
+        {
+            const ReadingModeScope proposing(true, std::nullopt, 0);
+            proposed = list(text);
+        }
+        ASSERT_FALSE(written.empty()) << text;
+        ASSERT_EQ(proposed.size(), written.size()) << text;
+        for (std::size_t k = 0; k < written.size(); ++k) {
+            EXPECT_EQ(proposed[k].weight, written[k].weight) << text;
+            EXPECT_TRUE(proposed[k].text.empty()) << text;
+            EXPECT_FALSE(written[k].text.empty()) << text;
+        }
+    }
+}
+
+TEST(SlovakTagger, TheSinkNumbersCandidatesBySpanAndClass)
+{
+    std::vector<SpanCandidate> out;
+    std::vector<CacheEntry> cache;
+    CandidateSink sink(2, 7, out, cache);
+    sink.push(6000, 1.13);
+    sink.push(6000, 1.10);
+    sink.push(12000, 1.025);
+    sink.push(12000, 2.26);
+    sink.push(13000, 100.0);
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(out[0].rank, 6000);
+    EXPECT_EQ(out[1].rank, 6001);
+    EXPECT_EQ(out[2].rank, 12002);
+    EXPECT_EQ(out[2].weight, 1025000);
+    EXPECT_EQ(out[3].weight, 2260000);
+    EXPECT_EQ(out[4].weight, 100000000);
+    ASSERT_EQ(cache.size(), 4u);
+    EXPECT_EQ(cache[1].variant, 1u);
+    EXPECT_EQ(cache[2].variant, 0u);
+    EXPECT_EQ(cache[3].variant, 1u);
+    EXPECT_EQ(cache[3].start, 2u);
+    EXPECT_EQ(cache[3].end, 7u);
+}
+
+TEST(SlovakTagger, TheWriterPicksTheVariantOfItsClass)
+{
+    EXPECT_EQ(sk_class_token_text("atď.", class_whitelist, 0), "name: \"a\u00A0tak\u00A0ďalej\"");
+    EXPECT_EQ(sk_class_token_text("atď.", class_whitelist, 1), std::nullopt);
+    EXPECT_EQ(sk_class_token_text("atď.", 14, 0), std::nullopt);
+    EXPECT_EQ(sk_class_token_text("2023-13-01", class_iso_date, 0), std::nullopt);
+    EXPECT_EQ(sk_class_token_text("a b", class_plain_word, 0), "name: \"a b\"");
+    EXPECT_EQ(sk_class_token_text("0,50 €", class_money, 1), "name: \"päťdesiat\u00A0centov\"");
+}
+
+// A candidate whose entry is gone from the thread's cache keeps its empty
+// text; a reader that meets the cache already borrowed fails only its own
+// sentence, and the reading mode is put back.
+TEST(SlovakTagger, AFaultStaysInItsSentence)
+{
+    {
+        auto held = text_scratch<SkCandidateCache>(1);
+        EXPECT_EQ(normalize_sentence(sk_language(), "Stojí 5 €."), std::nullopt);
+    }
+    EXPECT_FALSE(reading_mode().propose_only);
+    EXPECT_EQ(normalize_sentence(sk_language(), "Stojí 5 €."), "Stojí päť eur.");
+    const std::u32string chars = U"5 €";
+    SpanCandidate stale{std::string(), 3, 1060000, 7000};
+    { auto emptied = text_scratch<SkCandidateCache>(0); }
+    sk_tagger().render(std::span<const char32_t>(chars.data(), chars.size()), 0, stale);
+    EXPECT_EQ(stale.text, "");
+}
+
+} // namespace
+} // namespace tavro::normaliser::sk
