@@ -85,7 +85,9 @@ std::optional<std::string> iso_date(std::string_view text)
 {
     for (char separator : {'-', '/'}) {
         const auto parts = split_at(text, separator);
-        if (parts.size() != 3 || parts[1].size() != 2 || parts[2].size() != 2)
+        // The year leads with four digits: "12/05/23" is a day, a month and
+        // a year, read as a numeric date.
+        if (parts.size() != 3 || parts[0].size() != 4 || parts[1].size() != 2 || parts[2].size() != 2)
             continue;
         const auto year = uk_ordinal_words(parts[0], 3);
         const auto month = uk_month_genitive(parts[1]);
