@@ -45,56 +45,98 @@ bool has_vulgar_fraction(std::string_view text)
     return false;
 }
 
+// What the section tests ask of a text, found in one pass.
+struct TextFacts {
+    bool digit = false;
+    bool point = false;
+    bool comma = false;
+    bool colon = false;
+    bool at = false;
+    bool space = false;
+    bool whitespace = false;     // tab, line feed, carriage return or space
+    bool telephone_sign = false; // "(", ")", "+", "-" or "."
+    bool hyphen_or_s = false;
+    bool non_ascii = false;
+    bool digits_and_spaces = true;
+};
+
+TextFacts text_facts(std::string_view text)
+{
+    TextFacts facts;
+    for (const char c : text) {
+        const bool digit = c >= '0' && c <= '9';
+        facts.digit = facts.digit || digit;
+        facts.point = facts.point || c == '.';
+        facts.comma = facts.comma || c == ',';
+        facts.colon = facts.colon || c == ':';
+        facts.at = facts.at || c == '@';
+        facts.space = facts.space || c == ' ';
+        facts.whitespace = facts.whitespace || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        facts.telephone_sign = facts.telephone_sign || c == '(' || c == ')' || c == '+' || c == '-' || c == '.';
+        facts.hyphen_or_s = facts.hyphen_or_s || c == '-' || c == 's';
+        facts.non_ascii = facts.non_ascii || static_cast<unsigned char>(c) >= 0x80;
+        facts.digits_and_spaces = facts.digits_and_spaces && (digit || c == ' ');
+    }
+    return facts;
+}
+
 } // namespace
 
 std::vector<SpanReading> uk_analyse_span(std::string_view text)
 {
-    const bool digit = text.find_first_of("0123456789") != std::string_view::npos;
-    const bool point = text.find('.') != std::string_view::npos;
-    const bool space = text.find(' ') != std::string_view::npos;
+    const TextFacts facts = text_facts(text);
     std::vector<SpanReading> out;
     WeightedTexts found;
-    uk_whitelist_readings(text, found);
-    add_all(out, std::move(found), whitelist);
-    add_one(out, uk_roman_reading(text), roman);
-    if (point || text.find('@') != std::string_view::npos || text.starts_with("http://") || text.starts_with("https://")) {
+    if (!facts.digits_and_spaces) {
+        uk_whitelist_readings(text, found);
+        add_all(out, std::move(found), whitelist);
+        add_one(out, uk_roman_reading(text), roman);
+    }
+    // Across a space only the whitelist and the Roman numerals read a text
+    // without digits.
+    if (facts.space && !facts.digit)
+        return out;
+    if (facts.point || facts.at || text.starts_with("http://") || text.starts_with("https://")) {
         found.clear();
         uk_electronic_readings(text, found);
         add_all(out, std::move(found), electronic);
     }
-    if (digit && (space || text.find_first_of("()+-.") != std::string_view::npos)) {
+    if (facts.digit && (facts.space || facts.telephone_sign)) {
         found.clear();
         uk_telephone_readings(text, found);
         add_all(out, std::move(found), telephone);
     }
-    if (digit)
+    // Every other class needs a sign, a letter or a separator beside the
+    // digits.
+    const bool signed_digits = facts.digit && !facts.digits_and_spaces;
+    if (signed_digits)
         add_one(out, uk_date_reading(text), date);
-    if (digit && text.find(':') != std::string_view::npos)
+    if (facts.digit && facts.colon)
         add_one(out, uk_time_reading(text), time);
-    if (digit)
+    if (signed_digits)
         add_one(out, uk_money_reading(text), money);
-    if (digit || text == "°" || text == "%" || text == "‰")
+    if (signed_digits || text == "°" || text == "%" || text == "‰")
         add_one(out, uk_measure_reading(text), measure);
-    if (digit || has_vulgar_fraction(text))
+    if (signed_digits || (facts.non_ascii && has_vulgar_fraction(text)))
         add_one(out, uk_fraction_reading(text), fraction);
-    if (digit && text.find_first_of(".,") != std::string_view::npos) {
+    if (facts.digit && (facts.point || facts.comma)) {
         found.clear();
         uk_decimal_readings(text, found);
         add_all(out, std::move(found), decimal);
     }
-    if (digit && (text.find_first_of("-s") != std::string_view::npos || text.find("–") != std::string_view::npos)) {
+    if (facts.digit && (facts.hyphen_or_s || text.find("–") != std::string_view::npos)) {
         found.clear();
         uk_ordinal_ending_readings(text, found);
         add_all(out, std::move(found), ordinal_ending);
     }
-    if (digit || text.find("²") != std::string_view::npos || text.find("³") != std::string_view::npos) {
+    if (facts.digit || (facts.non_ascii && (text.find("²") != std::string_view::npos ||
+                                            text.find("³") != std::string_view::npos))) {
         found.clear();
         uk_cardinal_readings(text, found);
         for (WeightedText& reading : found)
             out.push_back({std::move(reading.text), 110 + reading.weight, number});
     }
-    if (!text.empty() && text.find_first_of("\t\n\r ") == std::string_view::npos &&
-        text.find("\u00A0") == std::string_view::npos)
+    if (!text.empty() && !facts.whitespace && (!facts.non_ascii || text.find("\u00A0") == std::string_view::npos))
         out.push_back({std::string(text), as_written_weight, as_written});
     return out;
 }

@@ -269,19 +269,30 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         break;
     }
     const bool digit_led = chars[pos] >= '0' && chars[pos] <= '9';
+    const bool letter_led = is_letter(chars[pos]);
+    std::size_t whitespace = 0;
     std::string text;
     std::size_t last_space = std::string::npos; // byte offset after the last whitespace
     bool spaced = false;
     bool letters_only = true;
+    bool digits_and_colons = true;
+    bool colon = false;
+    bool digit = false;
+    std::size_t spaces = 0;
     for (std::size_t e = pos + 1; e <= limit; ++e) {
         const char32_t added = chars[e - 1];
         spaced = spaced || is_space(added);
-        if (spaced && e - pos > uk_longest_spaced_span)
+        whitespace += is_space(added) ? 1 : 0;
+        if ((spaced && e - pos > uk_longest_spaced_span) || (letter_led && whitespace > uk_most_spaces_after_letter))
             break;
         append_utf8(text, added);
         if (is_space(added))
             last_space = text.size();
         letters_only = letters_only && is_letter(added);
+        digits_and_colons = digits_and_colons && ((added >= '0' && added <= '9') || added == ':');
+        colon = colon || added == ':';
+        digit = digit || (added >= '0' && added <= '9');
+        spaces += added == ' ' ? 1 : 0;
         if (digit_led && spaced && !is_space(added)) {
             const std::string_view last_word = std::string_view(text).substr(last_space);
             std::size_t length = 0;
@@ -301,13 +312,17 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
                 out.push_back({std::string(), end, uk_as_written_weight, uk_as_written_kind + 1});
                 continue;
             }
-            if (text.find(':') != std::string::npos && text.find_first_not_of("0123456789:") == std::string::npos) {
+            if (colon && digits_and_colons) {
                 propose_colon_pair(text, end, out);
                 continue;
             }
             if (propose_counted(text, end, out))
                 continue;
         }
+        // Without a digit only the whitelist and the Roman numerals read
+        // across a space, and none of their texts holds more than three.
+        if (!digit && spaces > uk_most_spaces_without_digits)
+            continue;
         propose_readings(text, end, out);
     }
 }

@@ -22,6 +22,11 @@ inline constexpr std::int64_t uk_as_written_weight = 100000000;
 // A span that holds whitespace stops at this many characters; no reading
 // across whitespace is nearly as long.
 inline constexpr std::size_t uk_longest_spaced_span = 64;
+// The most whitespace a reading that starts with a letter holds
+// ("близько 1 000 000 000 000 т").
+inline constexpr std::size_t uk_most_spaces_after_letter = 6;
+// The most spaces a reading without digits holds ("~ R & D").
+inline constexpr std::size_t uk_most_spaces_without_digits = 3;
 
 class UkTagger final : public Tagger {
 public:
