@@ -13,18 +13,6 @@ namespace {
 
 constexpr std::array<std::string_view, 3> range_dashes{"-", "–", "—"};
 
-std::vector<std::string_view> split_at(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 // A year of a numeric date: two or four characters, "2000" by its fixed
 // words, any other as a genitive ordinal.
 std::optional<std::string> date_year(std::string_view year)
@@ -84,7 +72,7 @@ std::optional<std::string> year_range(std::string_view text)
 std::optional<std::string> iso_date(std::string_view text)
 {
     for (char separator : {'-', '/'}) {
-        const auto parts = split_at(text, separator);
+        const auto parts = uk_split_at(text, separator);
         // The year leads with four digits: "12/05/23" is a day, a month and
         // a year, read as a numeric date.
         if (parts.size() != 3 || parts[0].size() != 4 || parts[1].size() != 2 || parts[2].size() != 2)
@@ -101,7 +89,7 @@ std::optional<std::string> iso_date(std::string_view text)
 std::optional<std::string> numeric_date(std::string_view text, std::string_view suffix)
 {
     for (char separator : {'.', '/'}) {
-        const auto parts = split_at(text, separator);
+        const auto parts = uk_split_at(text, separator);
         if (parts.size() != 3)
             continue;
         const auto day = uk_day_ordinal(parts[0]);

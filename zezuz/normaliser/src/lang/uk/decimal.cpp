@@ -10,13 +10,7 @@ namespace tavro::normaliser::uk {
 
 std::optional<std::string> uk_decimal_words(std::string_view text)
 {
-    std::string sign;
-    for (std::string_view minus : {std::string_view("-"), std::string_view("−")})
-        if (text.starts_with(minus)) {
-            sign = "мінус ";
-            text.remove_prefix(minus.size());
-            break;
-        }
+    const std::string sign = uk_take_minus(text) ? "мінус " : "";
     const std::size_t separator = text.find_first_of(".,");
     if (separator == std::string_view::npos)
         return std::nullopt;

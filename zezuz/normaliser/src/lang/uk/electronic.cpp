@@ -9,21 +9,6 @@
 namespace tavro::normaliser::uk {
 namespace {
 
-std::vector<std::string_view> split_at(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
 bool all_ascii_letters(std::string_view text)
 {
     if (text.empty())
@@ -52,7 +37,7 @@ std::optional<DomainReading> read_domain(std::string_view text)
     if (top.size() == 3 && !top_word)
         return std::nullopt;
     std::string out;
-    for (std::string_view label : split_at(text.substr(0, dot), '.')) {
+    for (std::string_view label : uk_split_at(text.substr(0, dot), '.')) {
         const auto words = uk_spell_chars(label, "-");
         if (!words)
             return std::nullopt;
@@ -134,7 +119,7 @@ void uk_electronic_readings(std::string_view text, WeightedTexts& out)
                 out.push_back({prefix[1] + " " + *rest, 103});
     if (const auto domain = read_domain(text))
         out.push_back({domain->text, 103 + domain->rank});
-    if (const auto parts = split_at(text, '.'); parts.size() == 4) {
+    if (const auto parts = uk_split_at(text, '.'); parts.size() == 4) {
         std::string words;
         bool ok = true;
         for (std::string_view part : parts) {
@@ -151,7 +136,7 @@ void uk_electronic_readings(std::string_view text, WeightedTexts& out)
     }
     if (const std::size_t space = text.find(' '); space != std::string_view::npos) {
         const std::string_view name = text.substr(0, space);
-        const auto parts = split_at(text.substr(space + 1), '.');
+        const auto parts = uk_split_at(text.substr(space + 1), '.');
         if (all_ascii_letters(name) && parts.size() >= 2)
             if (const auto version = spelled_parts(parts))
                 out.push_back({std::string(name) + " " + *version, 103});
@@ -162,7 +147,7 @@ void uk_electronic_readings(std::string_view text, WeightedTexts& out)
         prefix = "версія ";
         rest.remove_prefix(1);
     }
-    const auto parts = split_at(rest, '.');
+    const auto parts = uk_split_at(rest, '.');
     if (parts.size() < (prefix.empty() ? 3U : 2U))
         return;
     const auto version = spelled_parts(parts);

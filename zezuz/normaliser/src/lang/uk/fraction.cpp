@@ -61,13 +61,7 @@ std::optional<std::string> unsigned_fraction(std::string_view body)
 std::optional<WeightedText> uk_fraction_reading(std::string_view text)
 {
     std::string_view body = text;
-    std::string sign;
-    for (std::string_view minus : {std::string_view("-"), std::string_view("−")})
-        if (body.starts_with(minus)) {
-            sign = "мінус ";
-            body.remove_prefix(minus.size());
-            break;
-        }
+    const std::string sign = uk_take_minus(body) ? "мінус " : "";
     if (auto words = unsigned_fraction(body))
         return WeightedText{sign + *words, 107};
     return std::nullopt;

@@ -105,13 +105,7 @@ std::optional<WeightedText> quantity(std::string_view text, const CountedNoun& u
                 return WeightedText{"мінус одна друга кілограма", 111};
         }
     }
-    std::string minus;
-    for (std::string_view sign : {std::string_view("-"), std::string_view("−")})
-        if (number.starts_with(sign)) {
-            minus = "мінус ";
-            number.remove_prefix(sign.size());
-            break;
-        }
+    const std::string minus = uk_take_minus(number) ? "мінус " : "";
     const auto words = uk_cardinal_words(number, unit.feminine ? Gender::feminine : Gender::masculine);
     if (!words)
         return std::nullopt;

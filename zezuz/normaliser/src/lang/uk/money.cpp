@@ -50,6 +50,16 @@ std::string_view trim(std::string_view text)
     return text;
 }
 
+// The amount written after or before a sign, without one space beside it.
+std::optional<std::string_view> amount_beside(std::string_view text, std::string_view symbol)
+{
+    if (text.starts_with(symbol))
+        return uk_drop_space_start(text.substr(symbol.size()));
+    if (text.ends_with(symbol))
+        return uk_drop_space_end(text.substr(0, text.size() - symbol.size()));
+    return std::nullopt;
+}
+
 const CountedNoun& cents()
 {
     static const CountedNoun noun{{}, "цент", "центи", "центів", 10, false};
@@ -117,16 +127,10 @@ std::optional<std::string> rate(std::string_view text)
         const std::string_view rest = text.substr(0, text.size() - r.written.size());
         const CountedNoun& currency = uk_currencies().at(r.currency);
         for (const std::string& symbol : currency.symbols) {
-            std::string_view amount;
-            if (rest.starts_with(symbol))
-                amount = uk_drop_space_start(rest.substr(symbol.size()));
-            else if (rest.ends_with(symbol))
-                amount = uk_drop_space_end(rest.substr(0, rest.size() - symbol.size()));
-            else
+            const auto amount = amount_beside(rest, symbol);
+            if (!amount || !uk_all_digits(*amount))
                 continue;
-            if (!uk_all_digits(amount))
-                continue;
-            if (const auto words = uk_money_words(amount, currency))
+            if (const auto words = uk_money_words(*amount, currency))
                 return *words + " " + std::string(r.words);
         }
     }
@@ -214,18 +218,14 @@ std::optional<WeightedText> amount_with_currency(std::string_view body, std::str
     static constexpr std::array<std::string_view, 8> with_minor{"$", "USD", "€", "EUR", "₴", "UAH", "грн", "грн."};
     for (const CountedNoun& currency : uk_currencies())
         for (const std::string& symbol : currency.symbols) {
-            std::string_view amount;
-            if (body.starts_with(symbol))
-                amount = uk_drop_space_start(body.substr(symbol.size()));
-            else if (body.ends_with(symbol))
-                amount = uk_drop_space_end(body.substr(0, body.size() - symbol.size()));
-            else
+            const auto amount = amount_beside(body, symbol);
+            if (!amount)
                 continue;
-            if (const auto words = uk_money_words(amount, currency))
+            if (const auto words = uk_money_words(*amount, currency))
                 return WeightedText{std::string(sign) + *words, 105 + currency.rank};
             if (std::find(with_minor.begin(), with_minor.end(), symbol) == with_minor.end())
                 continue;
-            if (const auto words = with_minor_part(amount, currency))
+            if (const auto words = with_minor_part(*amount, currency))
                 return WeightedText{std::string(sign) + *words, 115};
         }
     return std::nullopt;
@@ -308,13 +308,7 @@ std::optional<WeightedText> uk_money_reading(std::string_view text)
                 return WeightedText{std::move(*words), 117};
     }
     std::string_view body = text;
-    std::string_view sign;
-    for (std::string_view minus : {std::string_view("-"), std::string_view("−")})
-        if (body.starts_with(minus)) {
-            sign = "мінус ";
-            body.remove_prefix(minus.size());
-            break;
-        }
+    const std::string_view sign = uk_take_minus(body) ? "мінус " : "";
     if (auto words = hryvnias_and_kopecks(body))
         return WeightedText{std::string(sign) + *words, 115};
     return amount_with_currency(body, sign);

@@ -28,37 +28,11 @@ bool in_alphabet(char32_t c)
     return c >= 0x80 || c == '\'' ? ukrainian_alphabet.find(encoded) != std::string_view::npos : false;
 }
 
-std::vector<std::string_view> split_at(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 void long_digits(std::string_view text, WeightedTexts& out)
 {
-    std::string sign;
-    std::int32_t rank = 10;
-    for (const auto& [mark, word] : {std::pair<std::string_view, std::string_view>{"~", "приблизно "}, {"±", "плюс-мінус "}})
-        if (text.starts_with(mark)) {
-            sign = word;
-            rank = -10;
-            text = uk_drop_space_start(text.substr(mark.size()));
-            break;
-        }
-    for (std::string_view minus : {std::string_view("-"), std::string_view("−")})
-        if (text.starts_with(minus)) {
-            sign += "мінус ";
-            text.remove_prefix(minus.size());
-            break;
-        }
-    if (text.size() > 15 && uk_all_digits(text))
-        out.push_back({sign + uk_digit_names(text), rank});
+    const NumberLead lead = uk_number_lead(text);
+    if (lead.rest.size() > 15 && uk_all_digits(lead.rest))
+        out.push_back({lead.words + uk_digit_names(lead.rest), lead.rank});
 }
 
 void ranges_scores_lists(std::string_view text, WeightedTexts& out)
@@ -79,7 +53,7 @@ void ranges_scores_lists(std::string_view text, WeightedTexts& out)
         if (a && b)
             out.push_back({*a + " до " + *b, 20});
     }
-    const auto pieces = split_at(text, ',');
+    const auto pieces = uk_split_at(text, ',');
     if (pieces.size() >= 3) {
         std::string words;
         for (std::string_view piece : pieces) {
@@ -144,13 +118,7 @@ void powers(std::string_view text, WeightedTexts& out)
     } else if (exponent == "3") {
         exponent_text = "куб";
     } else {
-        std::string minus;
-        for (std::string_view sign : {std::string_view("-"), std::string_view("−")})
-            if (exponent.starts_with(sign)) {
-                minus = "мінус ";
-                exponent.remove_prefix(sign.size());
-                break;
-            }
+        const std::string minus = uk_take_minus(exponent) ? "мінус " : "";
         if (exponent.empty() || exponent.size() > 4 || exponent == "2" || exponent == "3")
             return;
         const auto words = uk_cardinal_words(exponent);
@@ -173,7 +141,7 @@ void versions_and_dotted(std::string_view text, WeightedTexts& out)
         if (a && b)
             out.push_back({"ві " + *a + " крапка " + *b, 5});
     }
-    const auto pieces = split_at(text, '.');
+    const auto pieces = uk_split_at(text, '.');
     if (pieces.size() >= 2 && pieces.size() <= 5) {
         std::string words;
         for (std::string_view piece : pieces) {

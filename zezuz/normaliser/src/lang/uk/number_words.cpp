@@ -3,7 +3,6 @@
 #include "lang/uk/tables.h"
 
 #include <array>
-#include <vector>
 
 namespace tavro::normaliser::uk {
 namespace {
@@ -81,7 +80,55 @@ std::optional<std::string> ordinal_word(unsigned value, int form)
     return std::nullopt;
 }
 
+// A number of one or two digits from least to most, or none.
+std::optional<unsigned> small_value(std::string_view text, unsigned least, unsigned most)
+{
+    if (text.empty() || text.size() > 2 || !uk_all_digits(text))
+        return std::nullopt;
+    const unsigned value = static_cast<unsigned>(std::stoul(std::string(text)));
+    if (value < least || value > most)
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
+
+std::vector<std::string_view> uk_split_at(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+bool uk_take_minus(std::string_view& text)
+{
+    for (std::string_view minus : {std::string_view("-"), std::string_view("−")})
+        if (text.starts_with(minus)) {
+            text.remove_prefix(minus.size());
+            return true;
+        }
+    return false;
+}
+
+NumberLead uk_number_lead(std::string_view text)
+{
+    NumberLead lead{std::string(), 10, text};
+    for (const auto& [sign, word] : {std::pair<std::string_view, std::string_view>{"~", "приблизно "}, {"±", "плюс-мінус "}})
+        if (lead.rest.starts_with(sign)) {
+            lead.words = word;
+            lead.rank = -10;
+            lead.rest = uk_drop_space_start(lead.rest.substr(sign.size()));
+            break;
+        }
+    if (uk_take_minus(lead.rest))
+        lead.words += "мінус ";
+    return lead;
+}
 
 bool uk_all_digits(std::string_view text)
 {
@@ -206,22 +253,8 @@ std::string uk_digit_names(std::string_view digits)
 
 std::optional<RankedText> uk_cardinal_reading(std::string_view text)
 {
-    std::string prefix;
-    std::int32_t rank = 10;
-    std::string_view rest = text;
-    for (const auto& [sign, word] : {std::pair<std::string_view, std::string_view>{"~", "приблизно "}, {"±", "плюс-мінус "}})
-        if (rest.starts_with(sign)) {
-            prefix = word;
-            rank = -10;
-            rest = uk_drop_space_start(rest.substr(sign.size()));
-            break;
-        }
-    for (std::string_view minus : {std::string_view("-"), std::string_view("−")})
-        if (rest.starts_with(minus)) {
-            prefix += "мінус ";
-            rest.remove_prefix(minus.size());
-            break;
-        }
+    const NumberLead lead = uk_number_lead(text);
+    const std::string_view rest = lead.rest;
     std::optional<std::string> words = uk_grouped_cardinal_words(rest);
     if (!words) {
         const std::size_t first_other = rest.find_first_not_of('0');
@@ -237,7 +270,7 @@ std::optional<RankedText> uk_cardinal_reading(std::string_view text)
             words = uk_digit_names(rest);
         }
     }
-    return RankedText{prefix + *words, rank};
+    return RankedText{lead.words + *words, lead.rank};
 }
 
 std::optional<std::string> uk_ordinal_words(std::string_view digits, int form)
@@ -278,22 +311,18 @@ std::optional<std::string> uk_ordinal_words(std::string_view digits, int form)
 
 std::optional<std::string> uk_day_ordinal(std::string_view text)
 {
-    if (text.empty() || text.size() > 2 || !uk_all_digits(text))
+    const auto day = small_value(text, 1, 31);
+    if (!day)
         return std::nullopt;
-    const unsigned day = static_cast<unsigned>(std::stoul(std::string(text)));
-    if (day < 1 || day > 31)
-        return std::nullopt;
-    return uk_ordinal_words(std::to_string(day), 2);
+    return uk_ordinal_words(std::to_string(*day), 2);
 }
 
 std::optional<std::string> uk_month_genitive(std::string_view text)
 {
-    if (text.empty() || text.size() > 2 || !uk_all_digits(text))
+    const auto month = small_value(text, 1, 12);
+    if (!month)
         return std::nullopt;
-    const unsigned month = static_cast<unsigned>(std::stoul(std::string(text)));
-    if (month < 1 || month > 12)
-        return std::nullopt;
-    return uk_month_rows().at(month - 1).at(0);
+    return uk_month_rows().at(*month - 1).at(0);
 }
 
 } // namespace tavro::normaliser::uk

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavro::normaliser::uk {
 
@@ -18,6 +19,21 @@ bool uk_all_digits(std::string_view text);
 // The text without one space at its end (or start), if it has one.
 std::string_view uk_drop_space_end(std::string_view text);
 std::string_view uk_drop_space_start(std::string_view text);
+// The pieces of a text between every separator, empty ones kept.
+std::vector<std::string_view> uk_split_at(std::string_view text, char separator);
+// Takes a leading "-" or "−" (U+2212) off the text; whether there was one.
+bool uk_take_minus(std::string_view& text);
+
+// The words before a number led by "~" or "±" (and one space) and then a
+// minus sign: "приблизно мінус ", with the rank of such a reading (-10
+// after "~" or "±", else 10) and the rest of the text.
+struct NumberLead {
+    std::string words;
+    std::int32_t rank = 10;
+    std::string_view rest;
+};
+NumberLead uk_number_lead(std::string_view text);
+
 // 0 (after 1), 1 (after 2 to 4) or 2 (otherwise) by the last two
 // characters of a number as written.
 int uk_count_form(std::string_view number);
