@@ -1,12 +1,10 @@
 // Quantities with units: approximate amounts, ranges, half a kilogram,
 // signed and plain amounts, and the bare signs.
 
-#include "built_once.h"
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
 
 #include <array>
-#include <unordered_map>
 
 namespace tavro::normaliser::uk {
 namespace {
@@ -113,20 +111,6 @@ std::optional<WeightedText> quantity(std::string_view text, const CountedNoun& u
 }
 
 } // namespace
-
-const CountedNoun* uk_unit_by_symbol(std::string_view text)
-{
-    using Index = std::unordered_map<std::string_view, const CountedNoun*>;
-    static const BuiltOnce<Index> index([] {
-        Index out;
-        for (const CountedNoun& unit : uk_units())
-            for (const std::string& symbol : unit.symbols)
-                out.emplace(symbol, &unit);
-        return out;
-    });
-    const auto found = index.get().find(text);
-    return found == index.get().end() ? nullptr : found->second;
-}
 
 std::optional<WeightedText> uk_measure_reading(std::string_view text)
 {

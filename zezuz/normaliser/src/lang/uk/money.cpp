@@ -1,13 +1,11 @@
 // Amounts of money: ranges, rates, thousands and millions, cents,
 // hryvnias with kopecks, and an amount with its currency sign.
 
-#include "built_once.h"
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 
 namespace tavro::normaliser::uk {
 namespace {
@@ -243,20 +241,6 @@ const std::string& uk_noun_form(const CountedNoun& noun, std::string_view number
     default:
         return noun.many;
     }
-}
-
-const CountedNoun* uk_currency_by_symbol(std::string_view text)
-{
-    using Index = std::unordered_map<std::string_view, const CountedNoun*>;
-    static const BuiltOnce<Index> index([] {
-        Index out;
-        for (const CountedNoun& currency : uk_currencies())
-            for (const std::string& symbol : currency.symbols)
-                out.emplace(symbol, &currency);
-        return out;
-    });
-    const auto found = index.get().find(text);
-    return found == index.get().end() ? nullptr : found->second;
 }
 
 std::optional<std::string> uk_money_words(std::string_view amount, const CountedNoun& currency)

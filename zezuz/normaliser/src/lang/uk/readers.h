@@ -37,8 +37,6 @@ void uk_cardinal_readings(std::string_view text, WeightedTexts& out);
 // Shared by several classes.
 std::optional<std::string> uk_decimal_words(std::string_view text);
 std::optional<std::string> uk_money_words(std::string_view amount, const CountedNoun& currency);
-const CountedNoun* uk_currency_by_symbol(std::string_view text);
-const CountedNoun* uk_unit_by_symbol(std::string_view text);
 std::optional<std::string> uk_spell_chars(std::string_view text, std::string_view allowed);
 // The form of a counted noun after a number as written.
 const std::string& uk_noun_form(const CountedNoun& noun, std::string_view number);

@@ -4,6 +4,7 @@
 #include "lang/uk/embedded_tables.h"
 
 #include <charconv>
+#include <unordered_map>
 
 namespace tavro::normaliser::uk {
 namespace {
@@ -43,6 +44,23 @@ std::vector<CountedNoun> counted_nouns(const Rows& rows, bool ranked)
         out.push_back(std::move(noun));
     }
     return out;
+}
+
+using SymbolIndex = std::unordered_map<std::string_view, const CountedNoun*>;
+
+SymbolIndex symbol_index(const std::vector<CountedNoun>& nouns)
+{
+    SymbolIndex index;
+    for (const CountedNoun& noun : nouns)
+        for (const std::string& symbol : noun.symbols)
+            index.emplace(symbol, &noun);
+    return index;
+}
+
+const CountedNoun* find_symbol(const SymbolIndex& index, std::string_view text)
+{
+    const auto found = index.find(text);
+    return found == index.end() ? nullptr : found->second;
 }
 
 } // namespace
@@ -85,6 +103,18 @@ const std::vector<CountedNoun>& uk_units()
 {
     static const BuiltOnce<std::vector<CountedNoun>> nouns([] { return counted_nouns(rows_of<tables::units_tsv>(), false); });
     return nouns.get();
+}
+
+const CountedNoun* uk_currency_by_symbol(std::string_view text)
+{
+    static const BuiltOnce<SymbolIndex> index([] { return symbol_index(uk_currencies()); });
+    return find_symbol(index.get(), text);
+}
+
+const CountedNoun* uk_unit_by_symbol(std::string_view text)
+{
+    static const BuiltOnce<SymbolIndex> index([] { return symbol_index(uk_units()); });
+    return find_symbol(index.get(), text);
 }
 
 const TsvRow* uk_find_row(const Rows& rows, std::string_view text)

@@ -52,6 +52,9 @@ struct CountedNoun {
 };
 const std::vector<CountedNoun>& uk_currencies();
 const std::vector<CountedNoun>& uk_units();
+// The currency or the unit one of whose signs is exactly the text.
+const CountedNoun* uk_currency_by_symbol(std::string_view text);
+const CountedNoun* uk_unit_by_symbol(std::string_view text);
 
 // The row whose first column is the text, or none.
 const TsvRow* uk_find_row(const Rows& rows, std::string_view text);
