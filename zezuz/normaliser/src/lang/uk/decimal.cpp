@@ -4,8 +4,6 @@
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
 
-#include <array>
-
 namespace tavro::normaliser::uk {
 
 std::optional<std::string> uk_decimal_words(std::string_view text)
@@ -40,20 +38,16 @@ void uk_decimal_readings(std::string_view text, WeightedTexts& out)
         if (const auto words = uk_decimal_words(number))
             out.push_back({*words + " " + quantity[1], 107 + std::stoi(quantity[2])});
     }
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> currencies{{
-        {"руб.", "рублів"}, {"руб", "рублів"}, {"грн.", "гривень"}, {"грн", "гривень"}}};
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> scales{{
-        {"млн.", "мільйона"}, {"млн", "мільйона"}, {"млрд.", "мільярда"}, {"млрд", "мільярда"}}};
-    for (const auto& [currency, currency_word] : currencies) {
-        if (!text.ends_with(currency))
+    for (const TsvRow& currency : uk_decimal_currency_rows()) {
+        if (!text.ends_with(currency[0]))
             continue;
-        const std::string_view rest = uk_drop_space_end(text.substr(0, text.size() - currency.size()));
-        for (const auto& [scale, scale_word] : scales) {
-            if (!rest.ends_with(scale))
+        const std::string_view rest = uk_drop_space_end(text.substr(0, text.size() - currency[0].size()));
+        for (const TsvRow& scale : uk_decimal_scale_rows()) {
+            if (!rest.ends_with(scale[0]))
                 continue;
-            const std::string_view number = uk_drop_space_end(rest.substr(0, rest.size() - scale.size()));
+            const std::string_view number = uk_drop_space_end(rest.substr(0, rest.size() - scale[0].size()));
             if (const auto words = uk_decimal_words(number))
-                out.push_back({*words + " " + std::string(scale_word) + " " + std::string(currency_word), 112});
+                out.push_back({*words + " " + scale[1] + " " + currency[1], 112});
         }
     }
 }

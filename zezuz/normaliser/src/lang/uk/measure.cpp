@@ -13,8 +13,6 @@ constexpr std::array<std::string_view, 3> dashes{"-", "–", "—"};
 
 std::optional<std::string> approximate(std::string_view text)
 {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> units{{
-        {"т.", "тонн"}, {"т", "тонн"}, {"t", "тонн"}, {"руб.", "рублів"}, {"руб", "рублів"}, {"₽", "рублів"}}};
     std::string_view rest;
     if (text.starts_with("около "))
         rest = text.substr(std::string_view("около ").size());
@@ -22,15 +20,14 @@ std::optional<std::string> approximate(std::string_view text)
         rest = text.substr(std::string_view("близько ").size());
     else
         return std::nullopt;
-    for (std::size_t k = 0; k < units.size(); ++k) {
-        const auto& [written, word] = units[k];
-        if (!rest.ends_with(written))
+    for (const TsvRow& unit : uk_approximate_unit_rows()) {
+        if (unit.size() != 3 || !rest.ends_with(unit[0]))
             continue;
-        const std::string_view number = uk_drop_space_end(rest.substr(0, rest.size() - written.size()));
-        if (number == "1" && k < 3)
+        const std::string_view number = uk_drop_space_end(rest.substr(0, rest.size() - unit[0].size()));
+        if (number == "1" && unit[2] == "t")
             return std::string("близько однієї тонни");
         if (const auto words = uk_grouped_cardinal_words(number, Gender::masculine, Case::genitive))
-            return "близько " + *words + " " + std::string(word);
+            return "близько " + *words + " " + unit[1];
     }
     return std::nullopt;
 }
@@ -51,28 +48,6 @@ bool fixed_tonne_range(std::string_view text)
     return false;
 }
 
-struct RangeUnit {
-    std::string_view written;
-    std::string_view word;
-    Gender gender;
-};
-const RangeUnit* range_unit(std::string_view symbol)
-{
-    static constexpr std::array<RangeUnit, 7> units{{
-        {"%", "відсотків", Gender::masculine},
-        {"t", "тонн", Gender::feminine},
-        {"т", "тонн", Gender::feminine},
-        {"т.", "тонн", Gender::feminine},
-        {"kg", "кілограмів", Gender::masculine},
-        {"кг", "кілограмів", Gender::masculine},
-        {"кг.", "кілограмів", Gender::masculine},
-    }};
-    for (const RangeUnit& unit : units)
-        if (unit.written == symbol)
-            return &unit;
-    return nullptr;
-}
-
 std::optional<WeightedText> quantity(std::string_view text, const CountedNoun& unit, const std::string& symbol)
 {
     std::string_view number = uk_drop_space_end(text.substr(0, text.size() - symbol.size()));
@@ -86,15 +61,16 @@ std::optional<WeightedText> quantity(std::string_view text, const CountedNoun& u
             break;
         }
     if (lead.empty()) {
-        if (const RangeUnit* range = range_unit(symbol))
+        if (const TsvRow* range = uk_find_row(uk_range_unit_rows(), symbol); range != nullptr && range->size() == 3)
             for (std::string_view dash : dashes) {
                 const std::size_t at = number.find(dash);
                 if (at == std::string_view::npos)
                     continue;
-                const auto a = uk_grouped_cardinal_words(number.substr(0, at), range->gender, Case::genitive);
-                const auto b = uk_grouped_cardinal_words(number.substr(at + dash.size()), range->gender, Case::genitive);
+                const Gender gender = (*range)[2] == "f" ? Gender::feminine : Gender::masculine;
+                const auto a = uk_grouped_cardinal_words(number.substr(0, at), gender, Case::genitive);
+                const auto b = uk_grouped_cardinal_words(number.substr(at + dash.size()), gender, Case::genitive);
                 if (a && b)
-                    return WeightedText{"від " + *a + " до " + *b + " " + std::string(range->word), 112};
+                    return WeightedText{"від " + *a + " до " + *b + " " + (*range)[1], 112};
             }
         if (symbol == "kg" || symbol == "кг" || symbol == "кг.") {
             if (number == "1/2")

@@ -12,33 +12,6 @@ namespace {
 
 constexpr std::array<std::string_view, 3> dashes{"-", "–", "—"};
 
-struct RangeCurrency {
-    std::string_view written;
-    std::string_view word;
-    Gender gender;
-};
-constexpr std::array<RangeCurrency, 7> range_currencies{{
-    {"$", "доларів", Gender::masculine},
-    {"USD", "доларів", Gender::masculine},
-    {"€", "євро", Gender::masculine},
-    {"EUR", "євро", Gender::masculine},
-    {"₴", "гривень", Gender::feminine},
-    {"грн.", "гривень", Gender::feminine},
-    {"грн", "гривень", Gender::feminine},
-}};
-
-struct Rate {
-    std::string_view written;
-    std::string_view words;
-    std::size_t currency; // index in the currency table
-};
-constexpr std::array<Rate, 4> rates{{
-    {"/h", "на годину", 2},
-    {"/год", "на годину", 2},
-    {"/kg", "за кілограм", 3},
-    {"/кг", "за кілограм", 3},
-}};
-
 std::string_view trim(std::string_view text)
 {
     while (text.starts_with(' '))
@@ -66,29 +39,31 @@ const CountedNoun& cents()
 
 std::optional<std::string> range(std::string_view text)
 {
-    for (const RangeCurrency& currency : range_currencies)
+    for (const TsvRow& currency : uk_range_currency_rows())
         for (std::string_view dash : dashes) {
             const std::size_t at = text.find(dash);
-            if (at == std::string_view::npos)
+            if (currency.size() != 3 || at == std::string_view::npos)
                 continue;
+            const std::string& written = currency[0];
+            const Gender gender = currency[2] == "f" ? Gender::feminine : Gender::masculine;
             std::string_view first;
             std::string_view second = trim(text.substr(at + dash.size()));
-            if (text.starts_with(currency.written)) {
-                first = trim(text.substr(currency.written.size(), at - std::min(at, currency.written.size())));
-                if (at < currency.written.size())
+            if (text.starts_with(written)) {
+                if (at < written.size())
                     continue;
-                if (second.starts_with(currency.written))
-                    second = trim(second.substr(currency.written.size()));
-            } else if (second.ends_with(currency.written)) {
-                second = trim(second.substr(0, second.size() - currency.written.size()));
+                first = trim(text.substr(written.size(), at - written.size()));
+                if (second.starts_with(written))
+                    second = trim(second.substr(written.size()));
+            } else if (second.ends_with(written)) {
+                second = trim(second.substr(0, second.size() - written.size()));
                 first = trim(text.substr(0, at));
             } else {
                 continue;
             }
-            const auto a = uk_grouped_cardinal_words(first, currency.gender, Case::genitive);
-            const auto b = uk_grouped_cardinal_words(second, currency.gender, Case::genitive);
+            const auto a = uk_grouped_cardinal_words(first, gender, Case::genitive);
+            const auto b = uk_grouped_cardinal_words(second, gender, Case::genitive);
             if (a && b)
-                return "від " + *a + " до " + *b + " " + std::string(currency.word);
+                return "від " + *a + " до " + *b + " " + currency[1];
         }
     return std::nullopt;
 }
@@ -119,17 +94,17 @@ std::optional<std::string> mixed_range(std::string_view text)
 
 std::optional<std::string> rate(std::string_view text)
 {
-    for (const Rate& r : rates) {
-        if (!text.ends_with(r.written))
+    for (const TsvRow& rate : uk_rate_rows()) {
+        if (rate.size() != 3 || !text.ends_with(rate[0]))
             continue;
-        const std::string_view rest = text.substr(0, text.size() - r.written.size());
-        const CountedNoun& currency = uk_currencies().at(r.currency);
+        const std::string_view rest = text.substr(0, text.size() - rate[0].size());
+        const CountedNoun& currency = uk_currencies().at(static_cast<std::size_t>(std::stoi(rate[2]) - 1));
         for (const std::string& symbol : currency.symbols) {
             const auto amount = amount_beside(rest, symbol);
             if (!amount || !uk_all_digits(*amount))
                 continue;
             if (const auto words = uk_money_words(*amount, currency))
-                return *words + " " + std::string(r.words);
+                return *words + " " + rate[1];
         }
     }
     return std::nullopt;
@@ -137,9 +112,9 @@ std::optional<std::string> rate(std::string_view text)
 
 std::optional<std::string> scaled(std::string_view text)
 {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> currencies{{
-        {"$", "доларів"}, {"USD", "доларів"}, {"€", "євро"}, {"EUR", "євро"}}};
-    for (const auto& [written, word] : currencies) {
+    for (const TsvRow& currency : uk_scale_currency_rows()) {
+        const std::string& written = currency[0];
+        const std::string& word = currency[1];
         if (!text.starts_with(written) || text.size() <= written.size())
             continue;
         std::string_view rest = text.substr(written.size());
@@ -147,7 +122,7 @@ std::optional<std::string> scaled(std::string_view text)
         rest.remove_suffix(1);
         if (last == 'K' || last == 'k') {
             if (const auto words = uk_cardinal_words(rest))
-                return *words + " тисяч " + std::string(word);
+                return *words + " тисяч " + word;
         } else if (last == 'M' || last == 'm') {
             const std::size_t separator = rest.find_first_of(".,");
             if (separator == std::string_view::npos || separator == 0 || rest.size() != separator + 2 ||
@@ -159,7 +134,7 @@ std::optional<std::string> scaled(std::string_view text)
             if (separator == 2 && rest[1] == '1' && rest[0] != '1')
                 for (std::size_t at = words->find(" ціла "); at != std::string::npos; at = words->find(" ціла ", at))
                     words->replace(at, std::string_view(" ціла ").size(), " цілих ");
-            return *words + " мільйона " + std::string(word);
+            return *words + " мільйона " + word;
         }
     }
     return std::nullopt;

@@ -91,6 +91,13 @@ const Rows& uk_power_base_rows() { return rows_of<tables::power_bases_tsv>(); }
 const Rows& uk_fixed_code_rows() { return rows_of<tables::fixed_codes_tsv>(); }
 const Rows& uk_span_lead_word_rows() { return rows_of<tables::span_lead_words_tsv>(); }
 const Rows& uk_number_follower_rows() { return rows_of<tables::number_followers_tsv>(); }
+const Rows& uk_range_currency_rows() { return rows_of<tables::range_currencies_tsv>(); }
+const Rows& uk_rate_rows() { return rows_of<tables::rates_tsv>(); }
+const Rows& uk_scale_currency_rows() { return rows_of<tables::scale_currencies_tsv>(); }
+const Rows& uk_approximate_unit_rows() { return rows_of<tables::approximate_units_tsv>(); }
+const Rows& uk_range_unit_rows() { return rows_of<tables::range_units_tsv>(); }
+const Rows& uk_decimal_currency_rows() { return rows_of<tables::decimal_currency_words_tsv>(); }
+const Rows& uk_decimal_scale_rows() { return rows_of<tables::decimal_scale_words_tsv>(); }
 
 const std::vector<CountedNoun>& uk_currencies()
 {

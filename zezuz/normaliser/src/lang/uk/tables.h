@@ -39,6 +39,13 @@ const Rows& uk_power_base_rows();
 const Rows& uk_fixed_code_rows();
 const Rows& uk_span_lead_word_rows();
 const Rows& uk_number_follower_rows();
+const Rows& uk_range_currency_rows();
+const Rows& uk_rate_rows();
+const Rows& uk_scale_currency_rows();
+const Rows& uk_approximate_unit_rows();
+const Rows& uk_range_unit_rows();
+const Rows& uk_decimal_currency_rows();
+const Rows& uk_decimal_scale_rows();
 
 // A currency or a unit: its written signs in order, the forms after a
 // number ending in 1, in 2 to 4 and otherwise, and the number's gender.
