@@ -1,0 +1,162 @@
+#include "lang/uk/analyser.h"
+
+#include "lang/uk/readers.h"
+
+#include <array>
+
+namespace tavro::normaliser::uk {
+namespace {
+
+enum Group : std::int32_t {
+    whitelist = 0,
+    roman,
+    electronic,
+    telephone,
+    date,
+    time,
+    money,
+    measure,
+    fraction,
+    decimal,
+    ordinal_ending,
+    number,
+    as_written,
+};
+
+constexpr std::int32_t as_written_weight = 10000;
+
+void add_all(std::vector<SpanReading>& out, WeightedTexts&& readings, Group group)
+{
+    for (WeightedText& reading : readings)
+        out.push_back({std::move(reading.text), reading.weight, group});
+}
+
+void add_one(std::vector<SpanReading>& out, std::optional<WeightedText>&& reading, Group group)
+{
+    if (reading)
+        out.push_back({std::move(reading->text), reading->weight, group});
+}
+
+bool has_vulgar_fraction(std::string_view text)
+{
+    for (const TsvRow& row : uk_vulgar_fraction_rows())
+        if (text.find(row[0]) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+// What the section tests ask of a text, found in one pass.
+struct TextFacts {
+    bool digit = false;
+    bool point = false;
+    bool comma = false;
+    bool colon = false;
+    bool at = false;
+    bool space = false;
+    bool whitespace = false;     // tab, line feed, carriage return or space
+    bool telephone_sign = false; // "(", ")", "+", "-" or "."
+    bool hyphen_or_s = false;
+    bool non_ascii = false;
+    bool digits_and_spaces = true;
+};
+
+TextFacts text_facts(std::string_view text)
+{
+    TextFacts facts;
+    for (const char c : text) {
+        const bool digit = c >= '0' && c <= '9';
+        facts.digit = facts.digit || digit;
+        facts.point = facts.point || c == '.';
+        facts.comma = facts.comma || c == ',';
+        facts.colon = facts.colon || c == ':';
+        facts.at = facts.at || c == '@';
+        facts.space = facts.space || c == ' ';
+        facts.whitespace = facts.whitespace || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        facts.telephone_sign = facts.telephone_sign || c == '(' || c == ')' || c == '+' || c == '-' || c == '.';
+        facts.hyphen_or_s = facts.hyphen_or_s || c == '-' || c == 's';
+        facts.non_ascii = facts.non_ascii || static_cast<unsigned char>(c) >= 0x80;
+        facts.digits_and_spaces = facts.digits_and_spaces && (digit || c == ' ');
+    }
+    return facts;
+}
+
+} // namespace
+
+std::vector<SpanReading> uk_analyse_span(std::string_view text)
+{
+    const TextFacts facts = text_facts(text);
+    std::vector<SpanReading> out;
+    WeightedTexts found;
+    if (!facts.digits_and_spaces) {
+        uk_whitelist_readings(text, found);
+        add_all(out, std::move(found), whitelist);
+        add_one(out, uk_roman_reading(text), roman);
+    }
+    // Across a space only the whitelist and the Roman numerals read a text
+    // without digits.
+    if (facts.space && !facts.digit)
+        return out;
+    if (facts.point || facts.at || text.starts_with("http://") || text.starts_with("https://")) {
+        found.clear();
+        uk_electronic_readings(text, found);
+        add_all(out, std::move(found), electronic);
+    }
+    if (facts.digit && (facts.space || facts.telephone_sign)) {
+        found.clear();
+        uk_telephone_readings(text, found);
+        add_all(out, std::move(found), telephone);
+    }
+    // Every other class needs a sign, a letter or a separator beside the
+    // digits.
+    const bool signed_digits = facts.digit && !facts.digits_and_spaces;
+    if (signed_digits)
+        add_one(out, uk_date_reading(text), date);
+    if (facts.digit && facts.colon)
+        add_one(out, uk_time_reading(text), time);
+    if (signed_digits)
+        add_one(out, uk_money_reading(text), money);
+    if (signed_digits || text == "°" || text == "%" || text == "‰")
+        add_one(out, uk_measure_reading(text), measure);
+    if (signed_digits || (facts.non_ascii && has_vulgar_fraction(text)))
+        add_one(out, uk_fraction_reading(text), fraction);
+    if (facts.digit && (facts.point || facts.comma)) {
+        found.clear();
+        uk_decimal_readings(text, found);
+        add_all(out, std::move(found), decimal);
+    }
+    if (facts.digit && (facts.hyphen_or_s || text.find("–") != std::string_view::npos)) {
+        found.clear();
+        uk_ordinal_ending_readings(text, found);
+        add_all(out, std::move(found), ordinal_ending);
+    }
+    if (facts.digit || (facts.non_ascii && (text.find("²") != std::string_view::npos ||
+                                            text.find("³") != std::string_view::npos))) {
+        found.clear();
+        uk_cardinal_readings(text, found);
+        for (WeightedText& reading : found)
+            out.push_back({std::move(reading.text), 110 + reading.weight, number});
+    }
+    if (!text.empty() && !facts.whitespace && (!facts.non_ascii || text.find("\u00A0") == std::string_view::npos))
+        out.push_back({std::string(text), as_written_weight, as_written});
+    return out;
+}
+
+std::vector<SpanReading> uk_analyse_with_prefix(std::string_view text)
+{
+    std::vector<SpanReading> out = uk_analyse_span(text);
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 2> signs{{
+        {"~", "приблизно"}, {"±", "плюс-мінус"}}};
+    for (const auto& [sign, word] : signs) {
+        if (!text.starts_with(sign))
+            continue;
+        std::string_view rest = text.substr(sign.size());
+        if (rest.starts_with(' '))
+            rest.remove_prefix(1);
+        for (SpanReading& reading : uk_analyse_span(rest))
+            out.push_back({std::string(word) + uk_reading_separator + reading.text, reading.weight - 200,
+                           reading.group + 20});
+    }
+    return out;
+}
+
+} // namespace tavro::normaliser::uk

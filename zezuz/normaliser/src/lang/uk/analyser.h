@@ -1,0 +1,26 @@
+#pragma once
+// The span analyser: every reading any class finds for the text of one
+// span, in class order, each with its path weight and its class's group.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavro::normaliser::uk {
+
+struct SpanReading {
+    std::string text; // the spoken words, apart by single spaces
+    std::int32_t weight = 0;
+    std::int32_t group = 0;
+};
+
+// The unit separator between the words of a sign and those of the rest.
+inline constexpr char uk_reading_separator = '\x1F';
+
+std::vector<SpanReading> uk_analyse_span(std::string_view text);
+// The same, and for a span led by "~" or "±" also the readings of the rest
+// after the sign's word, 200 lighter and 20 groups up.
+std::vector<SpanReading> uk_analyse_with_prefix(std::string_view text);
+
+} // namespace tavro::normaliser::uk

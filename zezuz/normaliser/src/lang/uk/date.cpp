@@ -1,0 +1,155 @@
+// Years with an era, years after "у", ranges of years, ISO and numeric
+// dates, and dates with a month name; the first rule that reads wins.
+
+#include "lang/uk/number_words.h"
+#include "lang/uk/readers.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace tavro::normaliser::uk {
+namespace {
+
+constexpr std::array<std::string_view, 3> range_dashes{"-", "–", "—"};
+
+// A year of a numeric date: two or four characters, "2000" by its fixed
+// words, any other as a genitive ordinal.
+std::optional<std::string> date_year(std::string_view year)
+{
+    if (year.size() != 2 && year.size() != 4)
+        return std::nullopt;
+    if (year == "2000")
+        return std::string("дві тисячі");
+    return uk_ordinal_words(year, 3);
+}
+
+std::optional<std::string> era_reading(std::string_view text)
+{
+    for (const TsvRow& era : uk_era_rows())
+        if (era.size() == 2 && text.ends_with(era[0]))
+            if (const auto words = uk_grouped_cardinal_words(uk_drop_space_end(text.substr(0, text.size() - era[0].size()))))
+                return *words + " " + era[1];
+    return std::nullopt;
+}
+
+// Some(none) when the shape of a year phrase fits but its year does not read.
+std::optional<std::optional<std::string>> year_phrase(std::string_view text)
+{
+    static constexpr std::array<std::string_view, 4> prepositions{"в ", "у ", "В ", "У "};
+    static constexpr std::array<std::string_view, 4> year_words{"р", "р.", "році", "году"};
+    for (std::string_view preposition : prepositions) {
+        if (!text.starts_with(preposition))
+            continue;
+        const std::string_view rest = text.substr(preposition.size());
+        if (rest.find(' ') != 4)
+            continue;
+        const std::string_view word = rest.substr(5);
+        if (std::find(year_words.begin(), year_words.end(), word) == year_words.end())
+            continue;
+        const auto ordinal = uk_ordinal_words(rest.substr(0, 4), 4);
+        if (!ordinal)
+            return std::optional<std::string>();
+        return std::optional<std::string>(std::string(preposition) + *ordinal + " році");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> year_range(std::string_view text)
+{
+    for (std::string_view dash : range_dashes) {
+        const std::size_t at = text.find(dash);
+        if (at != 4 || text.size() != 4 + dash.size() + 4)
+            continue;
+        const auto first = uk_cardinal_words(text.substr(0, 4), Gender::masculine, Case::genitive);
+        const auto second = uk_cardinal_words(text.substr(4 + dash.size()), Gender::masculine, Case::genitive);
+        if (first && second)
+            return "від " + *first + " до " + *second;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> iso_date(std::string_view text)
+{
+    for (char separator : {'-', '/'}) {
+        const auto parts = uk_split_at(text, separator);
+        // The year leads with four digits: "12/05/23" is a day, a month and
+        // a year, read as a numeric date.
+        if (parts.size() != 3 || parts[0].size() != 4 || parts[1].size() != 2 || parts[2].size() != 2)
+            continue;
+        const auto year = uk_ordinal_words(parts[0], 3);
+        const auto month = uk_month_genitive(parts[1]);
+        const auto day = uk_day_ordinal(parts[2]);
+        if (year && month && day)
+            return *day + " " + *month + " " + *year;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> numeric_date(std::string_view text, std::string_view suffix)
+{
+    for (char separator : {'.', '/'}) {
+        const auto parts = uk_split_at(text, separator);
+        if (parts.size() != 3)
+            continue;
+        const auto day = uk_day_ordinal(parts[0]);
+        const auto month = uk_month_genitive(parts[1]);
+        const auto year = date_year(parts[2]);
+        if (day && month && year)
+            return *day + " " + *month + " " + *year + std::string(suffix);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> month_name_date(std::string_view text, bool suffixed, std::string_view suffix)
+{
+    for (const TsvRow& month : uk_month_rows()) {
+        const std::size_t at = text.find(month[0]);
+        if (at == std::string_view::npos)
+            continue;
+        const auto day = uk_day_ordinal(uk_drop_space_end(text.substr(0, at)));
+        if (!day)
+            continue;
+        const std::string_view after = text.substr(at + month[0].size());
+        if (!suffixed && after.empty())
+            return *day + " " + month[0];
+        const auto year = date_year(uk_drop_space_start(after));
+        if (year)
+            return *day + " " + month[0] + " " + *year + std::string(suffix);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<WeightedText> uk_date_reading(std::string_view text)
+{
+    if (auto era = era_reading(text))
+        return WeightedText{std::move(*era), 112};
+    if (auto phrase = year_phrase(text)) {
+        if (!*phrase)
+            return std::nullopt;
+        return WeightedText{std::move(**phrase), 111};
+    }
+    if (auto range = year_range(text))
+        return WeightedText{std::move(*range), 114};
+    if (auto iso = iso_date(text))
+        return WeightedText{std::move(*iso), 94};
+    static constexpr std::array<std::string_view, 6> year_suffixes{"року", "года", "р.", "г.", "р", "г"};
+    std::string_view rest = text;
+    bool suffixed = false;
+    for (std::string_view suffix : year_suffixes)
+        if (rest.ends_with(suffix)) {
+            rest.remove_suffix(suffix.size());
+            suffixed = true;
+            break;
+        }
+    const std::string_view year_word = suffixed ? " року" : "";
+    if (auto numeric = numeric_date(rest, year_word))
+        return WeightedText{std::move(*numeric), 110};
+    if (auto named = month_name_date(rest, suffixed, year_word))
+        return WeightedText{std::move(*named), 109};
+    return std::nullopt;
+}
+
+} // namespace tavro::normaliser::uk

@@ -1,0 +1,364 @@
+#include "lang/uk/mod.h"
+
+#include "built_once.h"
+#include "lang/common/span_matcher.h"
+#include "lang/common/verbalisers.h"
+#include "lang/uk/analyser.h"
+#include "lang/uk/number_words.h"
+#include "lang/uk/readers.h"
+#include "lang/uk/time_words.h"
+#include "make_language.h"
+#include "tag/fields.h"
+#include "text/unicode_classes.h"
+#include "text/utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+
+namespace tavro::normaliser::uk {
+namespace {
+
+bool is_letter(char32_t c)
+{
+    return (c < 0x80 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) || is_alphabetic(c);
+}
+
+bool is_digit(char32_t c)
+{
+    return (c >= '0' && c <= '9') || is_numeric(c);
+}
+
+bool is_space(char32_t c)
+{
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0;
+}
+
+// Words that may follow a number in one span, and every leading part of
+// them.
+struct NumberFollowers {
+    std::unordered_set<std::string> words;
+    std::unordered_set<std::string> leading_parts;
+};
+
+const NumberFollowers& number_followers()
+{
+    static const BuiltOnce<NumberFollowers> followers([] {
+        NumberFollowers out;
+        const auto add = [&out](const std::string& word) {
+            out.words.insert(word);
+            const CodePoints chars = to_code_points(word);
+            std::string part;
+            for (char32_t c : chars) {
+                append_utf8(part, c);
+                out.leading_parts.insert(part);
+            }
+        };
+        for (const TsvRow& row : uk_number_follower_rows())
+            add(row[0]);
+        for (const CountedNoun& unit : uk_units())
+            for (const std::string& symbol : unit.symbols)
+                add(symbol);
+        for (const CountedNoun& currency : uk_currencies())
+            for (const std::string& symbol : currency.symbols)
+                add(symbol);
+        return out;
+    });
+    return followers.get();
+}
+
+// Whether the last word of a digit-led span can still continue a number.
+bool may_follow_number(std::string_view word)
+{
+    const NumberFollowers& followers = number_followers();
+    if (followers.leading_parts.contains(std::string(word)))
+        return true;
+    const CodePoints chars = to_code_points(word);
+    std::string part;
+    for (std::size_t k = 0; k + 1 < chars.size(); ++k) {
+        append_utf8(part, chars[k]);
+        if (followers.words.contains(part))
+            return true;
+    }
+    return false;
+}
+
+const std::unordered_set<std::string>& special_words()
+{
+    static const BuiltOnce<std::unordered_set<std::string>> words([] {
+        std::unordered_set<std::string> out;
+        for (const TsvRow& row : uk_whitelist_rows()) {
+            bool letters = true;
+            for (char32_t c : to_code_points(row[0]))
+                letters = letters && is_letter(c);
+            if (letters)
+                out.insert(row[0]);
+        }
+        for (std::string_view word : {"тощо", "проф", "пан", "пані"})
+            out.emplace(word);
+        for (const TsvRow& row : uk_roman_lookalike_rows())
+            out.insert(row[0]);
+        return out;
+    });
+    return words.get();
+}
+
+bool plain_integer(std::string_view text)
+{
+    return uk_all_digits(text) && text.size() < 16 && !(text.size() > 1 && text.front() == '0');
+}
+
+bool clock_time(std::string_view text, std::int32_t& rank)
+{
+    if (!uk_clock_words(text))
+        return false;
+    const auto colons = std::count(text.begin(), text.end(), ':');
+    rank = colons == 2 ? 7 : text.ends_with(":00") ? 8 : 9;
+    return true;
+}
+
+// How a word that starts a span limits the scan: to the end of the word,
+// to the end of the text, or a plain word proposed alone.
+enum class Reach { word, text, plain_word };
+
+Reach reach_of(std::span<const char32_t> word)
+{
+    if (word.empty() || word[0] < 0x80 || !is_letter(word[0]))
+        return Reach::text;
+    std::string text;
+    bool letters = true;
+    for (char32_t c : word) {
+        append_utf8(text, c);
+        letters = letters && is_letter(c);
+    }
+    if (uk_find_row(uk_span_lead_word_rows(), text) != nullptr || !letters)
+        return Reach::text;
+    if (text == "тощо" || text == "проф" || text == "пан" || text == "пані")
+        return Reach::word;
+    return Reach::plain_word;
+}
+
+void propose_colon_pair(std::string_view text, std::uint32_t end, std::vector<SpanCandidate>& out)
+{
+    std::int32_t k = 0;
+    std::int32_t rank = 0;
+    if (clock_time(text, rank)) {
+        out.push_back({std::string(), end, (rank + 105) * 10000LL, uk_clock_kind});
+        k = 1;
+    }
+    const std::size_t colon = text.find(':');
+    if (plain_integer(text.substr(0, colon)) && plain_integer(text.substr(colon + 1))) {
+        out.push_back({std::string(), end, 1300000, uk_integer_kind + k});
+        ++k;
+    }
+    out.push_back({std::string(), end, uk_as_written_weight, uk_as_written_kind + k});
+}
+
+// An integer and a currency or a unit after one space.
+bool propose_counted(std::string_view text, std::uint32_t end, std::vector<SpanCandidate>& out)
+{
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos || !plain_integer(text.substr(0, space)))
+        return false;
+    const std::string_view rest = text.substr(space + 1);
+    if (const CountedNoun* currency = uk_currency_by_symbol(rest)) {
+        out.push_back({std::string(), end, (currency->rank + 105) * 10000LL, uk_money_kind});
+        return true;
+    }
+    if (uk_unit_by_symbol(rest) != nullptr) {
+        out.push_back({std::string(), end, 1160000, uk_measure_kind});
+        return true;
+    }
+    return false;
+}
+
+void propose_readings(std::string_view text, std::uint32_t end, std::vector<SpanCandidate>& out)
+{
+    const std::vector<SpanReading> readings = uk_analyse_with_prefix(text);
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        if (!readings[i].text.empty())
+            out.push_back({std::string(), end, readings[i].weight * 10000LL,
+                           readings[i].group * 1000 + static_cast<std::int32_t>(i)});
+}
+
+std::optional<std::string> counted_words(std::string_view text, bool currency)
+{
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view number = text.substr(0, space);
+    const std::string_view symbol = text.substr(space + 1);
+    if (currency) {
+        const CountedNoun* found = uk_currency_by_symbol(symbol);
+        return found == nullptr ? std::nullopt : uk_money_words(number, *found);
+    }
+    const CountedNoun* unit = uk_unit_by_symbol(symbol);
+    if (unit == nullptr)
+        return std::nullopt;
+    const auto words = uk_cardinal_words(number, unit->feminine ? Gender::feminine : Gender::masculine);
+    if (!words)
+        return std::nullopt;
+    return *words + " " + uk_noun_form(*unit, number);
+}
+
+// The spoken text of a reading the tagger reads itself, if the kind is one
+// of those and the span still passes its test.
+std::optional<std::string> direct_reading(std::string_view text, std::int32_t kind)
+{
+    std::int32_t rank = 0;
+    switch (kind) {
+    case uk_clock_kind:
+        return clock_time(text, rank) ? uk_clock_words(text) : std::nullopt;
+    case uk_money_kind:
+        return counted_words(text, true);
+    case uk_measure_kind:
+        return counted_words(text, false);
+    case uk_integer_kind:
+        if (plain_integer(text))
+            if (auto reading = uk_cardinal_reading(text))
+                return std::move(reading->text);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> reading_token_text(const std::string& reading)
+{
+    const std::size_t cut = reading.find(uk_reading_separator);
+    if (cut == std::string::npos)
+        return name_field(reading);
+    const auto sign = name_field(std::string_view(reading).substr(0, cut));
+    const auto rest = name_field(std::string_view(reading).substr(cut + 1));
+    if (!sign || !rest)
+        return std::nullopt;
+    const std::array<std::string, 2> items{*sign, *rest};
+    return join_tokens(items);
+}
+
+std::unique_ptr<const Language> build_uk()
+{
+    LanguageDescription uk;
+    uk.code = "uk";
+    uk.profile = {2, 0};
+    uk.taggers.push_back(std::make_unique<UkTagger>());
+    uk.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(uk_span_matcher_weight));
+    uk.verbalize_token = basic_verbalize_token;
+    return make_language(std::move(uk));
+}
+
+} // namespace
+
+void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    const std::size_t n = chars.size();
+    if (pos >= n || (pos > 0 && (is_letter(chars[pos - 1]) || is_digit(chars[pos - 1]))))
+        return;
+    std::size_t word_end = pos;
+    while (word_end < n && !is_space(chars[word_end]))
+        ++word_end;
+    std::size_t limit = n;
+    switch (reach_of(chars.subspan(pos, word_end - pos))) {
+    case Reach::plain_word:
+        out.push_back({std::string(), static_cast<std::uint32_t>(word_end), uk_as_written_weight, uk_as_written_kind});
+        return;
+    case Reach::word:
+        limit = word_end;
+        break;
+    case Reach::text:
+        break;
+    }
+    const bool digit_led = chars[pos] >= '0' && chars[pos] <= '9';
+    const bool letter_led = is_letter(chars[pos]);
+    std::size_t whitespace = 0;
+    std::string text;
+    std::size_t last_space = std::string::npos; // byte offset after the last whitespace
+    bool spaced = false;
+    bool letters_only = true;
+    bool digits_and_colons = true;
+    bool colon = false;
+    bool digit = false;
+    std::size_t spaces = 0;
+    for (std::size_t e = pos + 1; e <= limit; ++e) {
+        const char32_t added = chars[e - 1];
+        spaced = spaced || is_space(added);
+        whitespace += is_space(added) ? 1 : 0;
+        if ((spaced && e - pos > uk_longest_spaced_span) || (letter_led && whitespace > uk_most_spaces_after_letter))
+            break;
+        append_utf8(text, added);
+        if (is_space(added))
+            last_space = text.size();
+        letters_only = letters_only && is_letter(added);
+        digits_and_colons = digits_and_colons && ((added >= '0' && added <= '9') || added == ':');
+        colon = colon || added == ':';
+        digit = digit || (added >= '0' && added <= '9');
+        spaces += added == ' ' ? 1 : 0;
+        if (digit_led && spaced && !is_space(added)) {
+            const std::string_view last_word = std::string_view(text).substr(last_space);
+            std::size_t length = 0;
+            if (is_letter(decode_at(last_word, 0, length)) && !may_follow_number(last_word))
+                break;
+        }
+        if (e < n && (is_letter(chars[e]) || is_digit(chars[e])))
+            continue;
+        const auto end = static_cast<std::uint32_t>(e);
+        if (letters_only && !special_words().contains(text)) {
+            out.push_back({std::string(), end, uk_as_written_weight, uk_as_written_kind});
+            continue;
+        }
+        if (!letters_only) {
+            if (plain_integer(text)) {
+                out.push_back({std::string(), end, 1200000, uk_integer_kind});
+                out.push_back({std::string(), end, uk_as_written_weight, uk_as_written_kind + 1});
+                continue;
+            }
+            if (colon && digits_and_colons) {
+                propose_colon_pair(text, end, out);
+                continue;
+            }
+            if (propose_counted(text, end, out))
+                continue;
+        }
+        // Without a digit only the whitelist and the Roman numerals read
+        // across a space, and none of their texts holds more than three.
+        if (!digit && spaces > uk_most_spaces_without_digits)
+            continue;
+        propose_readings(text, end, out);
+    }
+}
+
+void UkTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    const std::int32_t kind = candidate.rank;
+    const auto span = chars.subspan(start, candidate.end - start);
+    if (kind >= uk_as_written_kind && kind < uk_as_written_kind + 1000) {
+        if (auto field = name_field(span))
+            candidate.text = std::move(*field);
+        return;
+    }
+    const std::string text = to_utf8(span);
+    if (const auto words = direct_reading(text, kind)) {
+        if (auto field = name_field(*words))
+            candidate.text = std::move(*field);
+        return;
+    }
+    const std::vector<SpanReading> readings = uk_analyse_with_prefix(text);
+    const auto index = static_cast<std::size_t>(kind % 1000);
+    if (kind < 0 || index >= readings.size())
+        return;
+    if (auto field = reading_token_text(readings[index].text))
+        candidate.text = std::move(*field);
+}
+
+const Tagger& uk_tagger()
+{
+    return *uk_language().taggers().front();
+}
+
+const Language& uk_language()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(build_uk);
+    return *language.get();
+}
+
+} // namespace tavro::normaliser::uk

@@ -1,0 +1,269 @@
+// Number-shaped readings: the plain integer, long digit strings, ranges,
+// scores, lists, scale abbreviations, powers, fixed codes, versions,
+// dotted digits and codes that mix letters and digits.
+
+#include "lang/uk/number_words.h"
+#include "lang/uk/readers.h"
+#include "text/utf8.h"
+
+#include <array>
+#include <vector>
+
+namespace tavro::normaliser::uk {
+namespace {
+
+constexpr std::array<std::string_view, 3> dashes{"-", "–", "—"};
+constexpr std::string_view ukrainian_alphabet =
+    "абвгґдеєжзиіїйклмнопрстуфхцчшщьюяАБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯ'ʼ’";
+
+bool is_ascii_letter(char32_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool in_alphabet(char32_t c)
+{
+    std::string encoded;
+    append_utf8(encoded, c);
+    return c >= 0x80 || c == '\'' ? ukrainian_alphabet.find(encoded) != std::string_view::npos : false;
+}
+
+void long_digits(std::string_view text, WeightedTexts& out)
+{
+    const NumberLead lead = uk_number_lead(text);
+    if (lead.rest.size() > 15 && uk_all_digits(lead.rest))
+        out.push_back({lead.words + uk_digit_names(lead.rest), lead.rank});
+}
+
+void ranges_scores_lists(std::string_view text, WeightedTexts& out)
+{
+    for (std::string_view dash : dashes) {
+        const std::size_t at = text.find(dash);
+        if (at == std::string_view::npos)
+            continue;
+        const auto a = uk_grouped_cardinal_words(text.substr(0, at), Gender::masculine, Case::genitive);
+        const auto b = uk_grouped_cardinal_words(text.substr(at + dash.size()), Gender::masculine, Case::genitive);
+        if (a && b)
+            out.push_back({"від " + *a + " до " + *b, 20});
+    }
+    if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
+        const std::string_view right = text.substr(colon + 1);
+        const auto a = uk_grouped_cardinal_words(text.substr(0, colon));
+        const auto b = right == "1" ? std::optional<std::string>("одного") : uk_grouped_cardinal_words(right);
+        if (a && b)
+            out.push_back({*a + " до " + *b, 20});
+    }
+    const auto pieces = uk_split_at(text, ',');
+    if (pieces.size() >= 3) {
+        std::string words;
+        for (std::string_view piece : pieces) {
+            const auto w = piece.size() <= 3 ? uk_grouped_cardinal_words(piece) : std::nullopt;
+            if (!w)
+                return;
+            words += (words.empty() ? "" : ", ") + *w;
+        }
+        out.push_back({words, 15});
+    }
+}
+
+void scale_abbreviations(std::string_view text, WeightedTexts& out)
+{
+    for (const TsvRow& row : uk_scale_abbreviation_rows()) {
+        if (row.size() != 5 || !text.ends_with(row[0]))
+            continue;
+        const std::string_view number = uk_drop_space_end(text.substr(0, text.size() - row[0].size()));
+        if (number.empty())
+            continue;
+        const auto words = uk_cardinal_words(number, row[4] == "f" ? Gender::feminine : Gender::masculine);
+        if (words)
+            out.push_back({*words + " " + row[1 + static_cast<std::size_t>(uk_count_form(number))], 5});
+    }
+}
+
+void powers(std::string_view text, WeightedTexts& out)
+{
+    std::string_view base;
+    std::string_view exponent;
+    if (const std::size_t caret = text.find('^'); caret != std::string_view::npos) {
+        base = text.substr(0, caret);
+        exponent = text.substr(caret + 1);
+    } else if (text.ends_with("²")) {
+        base = text.substr(0, text.size() - std::string_view("²").size());
+        exponent = "2";
+    } else if (text.ends_with("³")) {
+        base = text.substr(0, text.size() - std::string_view("³").size());
+        exponent = "3";
+    } else {
+        return;
+    }
+    const CodePoints chars = to_code_points(base);
+    if (chars.size() != 1)
+        return;
+    const char32_t x = chars[0];
+    std::string base_word;
+    std::optional<std::string_view> letter_name;
+    if (is_ascii_letter(x)) {
+        const char lower = static_cast<char>(x | 0x20);
+        letter_name = uk_letter_name(lower);
+        const auto special = uk_lookup(uk_power_base_rows(), std::string_view(&lower, 1));
+        base_word = special ? *special : *letter_name;
+    } else if (in_alphabet(x)) {
+        base_word = base;
+    } else {
+        return;
+    }
+    std::string exponent_text;
+    if (exponent == "2") {
+        exponent_text = "квадрат";
+    } else if (exponent == "3") {
+        exponent_text = "куб";
+    } else {
+        const std::string minus = uk_take_minus(exponent) ? "мінус " : "";
+        if (exponent.empty() || exponent.size() > 4 || exponent == "2" || exponent == "3")
+            return;
+        const auto words = uk_cardinal_words(exponent);
+        if (!words)
+            return;
+        exponent_text = "в степені " + minus + *words;
+    }
+    out.push_back({base_word + " " + exponent_text, 100});
+    if (letter_name && *letter_name != base_word)
+        out.push_back({std::string(*letter_name) + " " + exponent_text, 100});
+}
+
+void versions_and_dotted(std::string_view text, WeightedTexts& out)
+{
+    if (const auto fixed = uk_lookup(uk_fixed_code_rows(), text))
+        out.push_back({std::string(*fixed), 5});
+    if ((text.starts_with('v') || text.starts_with('V')) && text.size() == 4 && text[2] == '.') {
+        const auto a = uk_cardinal_words(text.substr(1, 1));
+        const auto b = uk_cardinal_words(text.substr(3, 1));
+        if (a && b)
+            out.push_back({"ві " + *a + " крапка " + *b, 5});
+    }
+    const auto pieces = uk_split_at(text, '.');
+    if (pieces.size() >= 2 && pieces.size() <= 5) {
+        std::string words;
+        for (std::string_view piece : pieces) {
+            if (piece.size() != 1 || !uk_all_digits(piece))
+                return;
+            words += (words.empty() ? "" : " крапка ") + *uk_cardinal_words(piece);
+        }
+        out.push_back({words, 5});
+    }
+}
+
+void letter_code(std::string_view text, WeightedTexts& out)
+{
+    std::size_t letters = 0;
+    while (letters < text.size() && is_ascii_letter(static_cast<unsigned char>(text[letters])))
+        ++letters;
+    if (letters == 0)
+        return;
+    std::string_view rest = text.substr(letters);
+    if (rest.starts_with('-'))
+        rest.remove_prefix(1);
+    if (rest.empty() || rest.size() > 6)
+        return;
+    const auto words = uk_cardinal_words(rest);
+    if (!words)
+        return;
+    std::string names;
+    for (char c : text.substr(0, letters))
+        names += std::string(*uk_letter_name(c)) + " ";
+    out.push_back({names + *words, 5});
+}
+
+enum class CharKind { digit, letter, separator, other };
+
+CharKind kind_of(char32_t c)
+{
+    if (c >= '0' && c <= '9')
+        return CharKind::digit;
+    if (is_ascii_letter(c) || in_alphabet(c))
+        return CharKind::letter;
+    if (c == '-' || c == '.' || c == '/' || c == '_')
+        return CharKind::separator;
+    return CharKind::other;
+}
+
+void mixed_code(std::string_view text, WeightedTexts& out)
+{
+    struct Run {
+        std::string text;
+        bool digits = false;
+        char32_t before = 0; // the separator before it; 0 for none or implicit
+    };
+    std::vector<Run> runs;
+    bool separators = false;
+    bool implicit = false;
+    bool after_separator = true; // at the start, as after a separator
+    char32_t pending = 0;
+    for (char32_t c : to_code_points(text)) {
+        const CharKind kind = kind_of(c);
+        if (kind == CharKind::other)
+            return;
+        if (kind == CharKind::separator) {
+            if (after_separator)
+                return;
+            after_separator = true;
+            pending = c;
+            separators = true;
+            continue;
+        }
+        const bool digit = kind == CharKind::digit;
+        if (after_separator || runs.back().digits != digit) {
+            if (!after_separator)
+                implicit = true;
+            runs.push_back({std::string(), digit, after_separator ? pending : 0});
+        }
+        append_utf8(runs.back().text, c);
+        after_separator = false;
+        pending = 0;
+    }
+    if (after_separator || (separators && implicit) || runs.size() < 2)
+        return;
+    std::string words;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        if (k > 0)
+            words += runs[k].before == '.' ? " крапка " : " ";
+        if (runs[k].digits) {
+            auto w = uk_grouped_cardinal_words(runs[k].text);
+            if (!w) {
+                const std::size_t first = runs[k].text.find_first_not_of('0');
+                if (first == std::string::npos)
+                    return;
+                w = uk_grouped_cardinal_words(std::string_view(runs[k].text).substr(first));
+            }
+            if (!w)
+                return;
+            words += *w;
+        } else {
+            for (char32_t c : to_code_points(runs[k].text)) {
+                if (is_ascii_letter(c))
+                    words += *uk_letter_name(static_cast<char>(c));
+                else
+                    append_utf8(words, c);
+            }
+        }
+    }
+    out.push_back({words, 150});
+}
+
+} // namespace
+
+void uk_cardinal_readings(std::string_view text, WeightedTexts& out)
+{
+    if (auto reading = uk_cardinal_reading(text))
+        out.push_back({std::move(reading->text), reading->rank});
+    long_digits(text, out);
+    ranges_scores_lists(text, out);
+    scale_abbreviations(text, out);
+    powers(text, out);
+    versions_and_dotted(text, out);
+    letter_code(text, out);
+    if (text.find_first_of("0123456789") != std::string_view::npos)
+        mixed_code(text, out);
+}
+
+} // namespace tavro::normaliser::uk

@@ -1,0 +1,44 @@
+#pragma once
+// The class readers of the span analyser. Each reads the whole text of one
+// span and gives its readings as spoken words with a path weight; those
+// that keep only their first rule's reading give at most one.
+
+#include "lang/uk/tables.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavro::normaliser::uk {
+
+struct WeightedText {
+    std::string text;
+    std::int32_t weight = 0;
+};
+using WeightedTexts = std::vector<WeightedText>;
+
+void uk_whitelist_readings(std::string_view text, WeightedTexts& out);
+std::optional<WeightedText> uk_roman_reading(std::string_view text);
+void uk_electronic_readings(std::string_view text, WeightedTexts& out);
+void uk_telephone_readings(std::string_view text, WeightedTexts& out);
+std::optional<WeightedText> uk_date_reading(std::string_view text);
+std::optional<WeightedText> uk_time_reading(std::string_view text);
+std::optional<WeightedText> uk_money_reading(std::string_view text);
+std::optional<WeightedText> uk_measure_reading(std::string_view text);
+std::optional<WeightedText> uk_fraction_reading(std::string_view text);
+void uk_decimal_readings(std::string_view text, WeightedTexts& out);
+void uk_ordinal_ending_readings(std::string_view text, WeightedTexts& out);
+// Number-shaped readings with their ranks (the analyser weighs them 110 +
+// rank).
+void uk_cardinal_readings(std::string_view text, WeightedTexts& out);
+
+// Shared by several classes.
+std::optional<std::string> uk_decimal_words(std::string_view text);
+std::optional<std::string> uk_money_words(std::string_view amount, const CountedNoun& currency);
+std::optional<std::string> uk_spell_chars(std::string_view text, std::string_view allowed);
+// The form of a counted noun after a number as written.
+const std::string& uk_noun_form(const CountedNoun& noun, std::string_view number);
+
+} // namespace tavro::normaliser::uk

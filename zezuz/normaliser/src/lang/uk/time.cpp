@@ -1,0 +1,108 @@
+// Clock times, a time with its zone, and the fixed working-day range.
+
+#include "lang/uk/number_words.h"
+#include "lang/uk/readers.h"
+#include "lang/uk/time_words.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace tavro::normaliser::uk {
+namespace {
+
+std::optional<unsigned> hour_value(std::string_view text)
+{
+    if (text.empty() || text.size() > 2 || !uk_all_digits(text))
+        return std::nullopt;
+    const unsigned value = static_cast<unsigned>(std::stoul(std::string(text)));
+    if (value > 24)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<unsigned> minute_value(std::string_view text)
+{
+    if (text.size() != 2 || !uk_all_digits(text))
+        return std::nullopt;
+    const unsigned value = static_cast<unsigned>(std::stoul(std::string(text)));
+    if (value > 59)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> zoned(std::string_view text, std::size_t space)
+{
+    const auto zone = uk_lookup(uk_time_zone_rows(), text.substr(space + 1));
+    const std::string_view clock = text.substr(0, space);
+    const std::size_t colon = clock.find(':');
+    if (!zone || colon == std::string_view::npos)
+        return std::nullopt;
+    const auto hour = hour_value(clock.substr(0, colon));
+    const auto minute = minute_value(clock.substr(colon + 1));
+    if (!hour || !minute || *minute == 0)
+        return std::nullopt;
+    return *uk_feminine_cardinal_words(*hour) + " " + *uk_feminine_cardinal_words(*minute) + " " + std::string(*zone);
+}
+
+} // namespace
+
+std::string uk_counted_time(unsigned value, TimeNoun noun)
+{
+    static constexpr std::array<std::array<std::string_view, 3>, 3> forms{{
+        {"година", "години", "годин"},
+        {"хвилина", "хвилини", "хвилин"},
+        {"секунда", "секунди", "секунд"},
+    }};
+    const auto& noun_forms = forms.at(static_cast<std::size_t>(noun));
+    const unsigned last = value % 10;
+    const bool teen = value % 100 >= 10 && value % 100 <= 19;
+    const std::string_view form = teen ? noun_forms[2] : last == 1 ? noun_forms[0] : last >= 2 && last <= 4 ? noun_forms[1] : noun_forms[2];
+    return *uk_feminine_cardinal_words(value % 100) + " " + std::string(form);
+}
+
+std::optional<std::string> uk_clock_words(std::string_view text)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(':'); at != std::string_view::npos; at = text.find(':', start)) {
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(text.substr(start));
+    if (parts.size() != 2 && parts.size() != 3)
+        return std::nullopt;
+    const auto hour = hour_value(parts[0]);
+    const auto minute = minute_value(parts[1]);
+    if (!hour || !minute)
+        return std::nullopt;
+    std::string out = uk_counted_time(*hour, TimeNoun::hours);
+    if (parts.size() == 2) {
+        if (*minute != 0)
+            out += " " + uk_counted_time(*minute, TimeNoun::minutes);
+        return out;
+    }
+    const auto second = minute_value(parts[2]);
+    if (*minute == 0 || !second || *second == 0)
+        return std::nullopt;
+    return out + " " + uk_counted_time(*minute, TimeNoun::minutes) + " " + uk_counted_time(*second, TimeNoun::seconds);
+}
+
+std::optional<WeightedText> uk_time_reading(std::string_view text)
+{
+    if (text == "9:00-17:00" || text == "9:00–17:00")
+        return WeightedText{"від дев'ятої до сімнадцятої", 110};
+    if (const std::size_t space = text.find(' '); space != std::string_view::npos) {
+        if (auto words = zoned(text, space))
+            return WeightedText{std::move(*words), 111};
+        return std::nullopt;
+    }
+    auto words = uk_clock_words(text);
+    if (!words)
+        return std::nullopt;
+    const std::size_t colons = static_cast<std::size_t>(std::count(text.begin(), text.end(), ':'));
+    const bool whole_hour = colons == 1 && text.ends_with(":00");
+    return WeightedText{std::move(*words), colons == 2 ? 112 : whole_hour ? 113 : 114};
+}
+
+} // namespace tavro::normaliser::uk

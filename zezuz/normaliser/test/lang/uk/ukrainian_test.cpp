@@ -1,0 +1,506 @@
+// The Ukrainian readers one by one: the number words in their genders,
+// cases and ordinal forms, every class reader of the span analyser on the
+// edges of what it reads, and the analyser's order of readings.
+
+#include "lang/uk/analyser.h"
+#include "lang/uk/mod.h"
+#include "lang/uk/number_words.h"
+#include "lang/uk/readers.h"
+#include "registry.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace tavro::normaliser::uk {
+namespace {
+
+using Words = std::optional<std::string>;
+constexpr Gender m = Gender::masculine;
+constexpr Gender f = Gender::feminine;
+constexpr Case nom = Case::nominative;
+constexpr Case gen = Case::genitive;
+
+TEST(UkrainianLanguage, IsOneObjectWithProfileTwoAndOneTagger)
+{
+    const Language& language = uk_language();
+    EXPECT_EQ(&language, &uk_language());
+    EXPECT_EQ(language_for_code("uk"), &language);
+    EXPECT_EQ(language.code(), "uk");
+    EXPECT_EQ(language.segmentation_profile().number, 2);
+    EXPECT_EQ(language.taggers().size(), 1u);
+    EXPECT_NE(language.span_matcher(), nullptr);
+}
+
+TEST(UkrainianNumbers, CardinalWordsAgreeInGenderAndCase)
+{
+    struct Row {
+        std::string_view digits;
+        Gender gender;
+        Case grammatical_case;
+        Words words;
+    };
+    const std::vector<Row> rows{
+        {"0", m, nom, "нуль"},
+        {"0", m, gen, "нуля"},
+        {"00", m, nom, std::nullopt},
+        {"01", m, nom, std::nullopt},
+        {"", m, nom, std::nullopt},
+        {"1000", m, nom, "одна тисяча"},
+        {"2000", m, nom, "дві тисячі"},
+        {"2021", m, nom, "дві тисячі двадцять один"},
+        {"21", f, nom, "двадцять одна"},
+        {"1", f, gen, "однієї"},
+        {"2", f, gen, "двох"},
+        {"5000", m, gen, "п'яти тисяч"},
+        {"11000", m, nom, "одинадцять тисяч"},
+        {"111", m, nom, "сто одинадцять"},
+        {"112000", m, nom, "сто дванадцять тисяч"},
+        {"1000000", m, nom, "один мільйон"},
+        {"2000000", f, nom, "два мільйони"},
+        {"5000000", m, nom, "п'ять мільйонів"},
+        {"1941", m, gen, "однієї тисячі дев'ятисот сорока одного"},
+        {"999999999999999", m, nom,
+         "дев'ятсот дев'яносто дев'ять трильйонів дев'ятсот дев'яносто дев'ять мільярдів дев'ятсот дев'яносто "
+         "дев'ять мільйонів дев'ятсот дев'яносто дев'ять тисяч дев'ятсот дев'яносто дев'ять"},
+        {"1234567890123456", m, nom, std::nullopt},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(uk_cardinal_words(row.digits, row.gender, row.grammatical_case), row.words) << row.digits;
+}
+
+TEST(UkrainianNumbers, GroupedCardinalsAndWholeReadings)
+{
+    EXPECT_EQ(uk_grouped_cardinal_words("1 000 000"), "один мільйон");
+    EXPECT_EQ(uk_grouped_cardinal_words("12.500"), "дванадцять тисяч п'ятсот");
+    EXPECT_EQ(uk_grouped_cardinal_words("1\u00A0000"), "одна тисяча");
+    EXPECT_EQ(uk_grouped_cardinal_words("1.5"), std::nullopt);
+    EXPECT_EQ(uk_grouped_cardinal_words("1 00"), std::nullopt);
+    EXPECT_EQ(uk_grouped_cardinal_words("0 000"), std::nullopt);
+    EXPECT_EQ(uk_grouped_cardinal_words("1 000 000 000 000 000"), std::nullopt);
+    EXPECT_EQ(uk_feminine_cardinal_words(21), "двадцять одна");
+    EXPECT_EQ(uk_feminine_cardinal_words(100), std::nullopt);
+
+    struct Row {
+        std::string_view text;
+        Words words;
+        std::int32_t rank;
+    };
+    const std::vector<Row> rows{
+        {"-5", "мінус п'ять", 10},
+        {"−5", "мінус п'ять", 10},
+        {"~5", "приблизно п'ять", -10},
+        {"± 3", "плюс-мінус три", -10},
+        {"2 500", "дві тисячі п'ятсот", 10},
+        {"007", "сім", 10},
+        {"01", "один", 10},
+        {"1234567890123456",
+         "один два три чотири п'ять шість сім вісім дев'ять нуль один два три чотири п'ять шість", 10},
+        {"", std::nullopt, 0},
+        {"000", std::nullopt, 0},
+        {"12a", std::nullopt, 0},
+    };
+    for (const Row& row : rows) {
+        const auto reading = uk_cardinal_reading(row.text);
+        ASSERT_EQ(reading.has_value(), row.words.has_value()) << row.text;
+        if (reading) {
+            EXPECT_EQ(reading->text, *row.words) << row.text;
+            EXPECT_EQ(reading->rank, row.rank) << row.text;
+        }
+    }
+}
+
+TEST(UkrainianNumbers, OrdinalsInTheirSevenForms)
+{
+    struct Row {
+        std::string_view digits;
+        int form;
+        Words words;
+    };
+    const std::vector<Row> rows{
+        {"1", 0, "перший"},
+        {"3", 3, "третього"},
+        {"3", 5, "треті"},
+        {"3", 6, "третіх"},
+        {"21", 1, "двадцять перша"},
+        {"40", 2, "сорокове"},
+        {"100", 0, "сотий"},
+        {"115", 0, "сто п'ятнадцятий"},
+        {"1001", 0, "тисяча перший"},
+        {"1010", 0, "тисяча десятий"},
+        {"1100", 0, "тисяча сотий"},
+        {"1995", 3, "тисяча дев'ятсот дев'яносто п'ятого"},
+        {"2000", 0, "двотисячний"},
+        {"2021", 4, "дві тисячі двадцять першому"},
+        {"3000", 3, "трьохтисячного"},
+        {"12", 6, "дванадцятих"},
+        {"5999", 0, "п'ять тисяч дев'ятсот дев'яносто дев'ятий"},
+        {"0", 0, std::nullopt},
+        {"007", 0, std::nullopt},
+        {"6000", 0, std::nullopt},
+        {"5", 7, std::nullopt},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(uk_ordinal_words(row.digits, row.form), row.words) << row.digits << " form " << row.form;
+    EXPECT_EQ(uk_day_ordinal("05"), "п'яте");
+    EXPECT_EQ(uk_day_ordinal("31"), "тридцять перше");
+    for (std::string_view refused : {"0", "32", "123", ""})
+        EXPECT_EQ(uk_day_ordinal(refused), std::nullopt) << refused;
+    EXPECT_EQ(uk_month_genitive("05"), "травня");
+    EXPECT_EQ(uk_month_genitive("12"), "грудня");
+    for (std::string_view refused : {"0", "00", "13", "+5", "005"})
+        EXPECT_EQ(uk_month_genitive(refused), std::nullopt) << refused;
+}
+
+// Every class reader as a list, so that the rows below can name them.
+using Reader = std::function<WeightedTexts(std::string_view)>;
+
+Reader one(std::optional<WeightedText> (*read)(std::string_view))
+{
+    return [read](std::string_view text) {
+        WeightedTexts out;
+        if (auto reading = read(text))
+            out.push_back(std::move(*reading));
+        return out;
+    };
+}
+
+Reader all(void (*read)(std::string_view, WeightedTexts&))
+{
+    return [read](std::string_view text) {
+        WeightedTexts out;
+        read(text, out);
+        return out;
+    };
+}
+
+const std::map<std::string, Reader>& readers()
+{
+    static const std::map<std::string, Reader> by_name{
+        {"whitelist", all(uk_whitelist_readings)},
+        {"roman", one(uk_roman_reading)},
+        {"electronic", all(uk_electronic_readings)},
+        {"telephone", all(uk_telephone_readings)},
+        {"date", one(uk_date_reading)},
+        {"time", one(uk_time_reading)},
+        {"money", one(uk_money_reading)},
+        {"measure", one(uk_measure_reading)},
+        {"fraction", one(uk_fraction_reading)},
+        {"decimal", all(uk_decimal_readings)},
+        {"ending", all(uk_ordinal_ending_readings)},
+        {"number", all(uk_cardinal_readings)},
+    };
+    return by_name;
+}
+
+struct ReaderRow {
+    std::string reader;
+    std::string text;
+    std::vector<std::pair<std::string, std::int32_t>> readings; // spoken, weight (rank for numbers)
+};
+
+void expect_rows(const std::vector<ReaderRow>& rows)
+{
+    for (const ReaderRow& row : rows) {
+        const WeightedTexts found = readers().at(row.reader)(row.text);
+        std::vector<std::pair<std::string, std::int32_t>> got;
+        for (const WeightedText& reading : found)
+            got.emplace_back(reading.text, reading.weight);
+        EXPECT_EQ(got, row.readings) << row.reader << ": " << row.text;
+    }
+}
+
+TEST(UkrainianReaders, WhitelistSignsAndRomanNumerals)
+{
+    expect_rows({
+        {"whitelist", "вул.", {{"вулиця", 106}}},
+        {"whitelist", "пан", {{"пан", 106}, {"пан", 105}}},
+        {"whitelist", "г-н", {{"пан", 106}, {"господин", 105}}},
+        {"whitelist", "д-р.", {{"доктор", 106}, {"доктор", 105}}},
+        {"whitelist", "№5", {{"номер п'ять", 103}}},
+        {"whitelist", "№ 5", {{"номер п'ять", 103}}},
+        {"whitelist", "№ 05", {}},
+        {"whitelist", "№", {}},
+        {"whitelist", "~5", {{"приблизно п'ять", 104}}},
+        {"whitelist", "1 ¢", {{"один центів", 104}}},
+        {"whitelist", "&", {{"і", 111}}},
+        {"whitelist", "R&D", {{"ар і ді", 102}}},
+        {"whitelist", "R & D", {{"ар і ді", 102}}},
+        {"whitelist", "Р&Д", {}},
+        {"whitelist", "AB&C", {}},
+        {"whitelist", "і т.д.", {{"і так далі", 106}}},
+        {"whitelist", "і т. д.", {{"і так далі", 106}}},
+        {"whitelist", "і т.д", {}},
+        {"roman", "Петро I", {{"Петро перший", 107}}},
+        {"roman", "Частина II", {{"Частина друга", 107}}},
+        {"roman", "том XXI", {{"том двадцять перший", 107}}},
+        {"roman", "Людовик XXII", {}},
+        {"roman", "Людовик xiv", {}},
+        {"roman", "XX століття", {{"двадцяте століття", 107}}},
+        {"roman", "XX ст", {{"двадцяте століття", 107}}},
+        {"roman", "XX вік", {}},
+        {"roman", "MIX", {{"ем ай ікс", 103}}},
+        {"roman", "MIX I", {}},
+        {"roman", "Глава IV розділу", {}},
+    });
+}
+
+TEST(UkrainianReaders, ElectronicAddressesAndTelephoneNumbers)
+{
+    expect_rows({
+        {"electronic", "ab@cd.com", {{"ей бі собака сі ді крапка ком", 103}}},
+        {"electronic", "www.cd.com",
+         {{"дабл ю дабл ю дабл ю крапка сі ді крапка сі оу ем", 103},
+          {"дабл-ю дабл-ю дабл-ю крапка сі ді крапка ком", 103}}},
+        {"electronic", "cd.de", {{"сі ді крапка ді і", 104}}},
+        {"electronic", "cd.xyz", {}},
+        {"electronic", "a..com", {}},
+        {"electronic", "192.168.0.1",
+         {{"сто дев'яносто два крапка сто шістдесят вісім крапка нуль крапка один", 103},
+          {"один дев'ять два крапка один шість вісім крапка нуль крапка один", 103}}},
+        {"electronic", "1.2.3", {{"один крапка два крапка три", 103}}},
+        {"electronic", "1.000.000", {}},
+        {"electronic", "12.05.2023", {}},
+        {"electronic", "v1.2", {{"версія один крапка два", 103}}},
+        {"electronic", "1.2", {}},
+        {"electronic", "Build 3.11", {{"Build три крапка один один", 103}}},
+        {"electronic", "http://x", {{"ейч ті ті пі двокрапка слеш слеш ікс", 103}}},
+        {"electronic", "іван@cd.com", {}},
+        {"telephone", "+380 44 123 45 67",
+         {{"плюс три вісім нуль чотири чотири один два три чотири п'ять шість сім", 154},
+          {"плюс триста вісімдесят сорок чотири сто двадцять три сорок п'ять шістдесят сім", 114},
+          {"плюс триста вісімдесят сорок чотири сто двадцять три сорок п'ять шістдесят сім", 105}}},
+        {"telephone", "+380 44 123 4567",
+         {{"плюс три вісім нуль чотири чотири один два три чотири п'ять шість сім", 154},
+          {"плюс триста вісімдесят сорок чотири сто двадцять три сорок п'ять шістдесят сім", 105}}},
+        {"telephone", "+123456", {}},
+        {"telephone", "+1234567", {{"плюс один два три чотири п'ять шість сім", 154}}},
+        {"telephone", "+1234567890123456", {}},
+        {"telephone", "123-45-67", {{"сто двадцять три сорок п'ять шістдесят сім", 114}}},
+        {"telephone", "12-34", {}},
+        {"telephone", "+1 234 567 89 10",
+         {{"плюс один два три чотири п'ять шість сім вісім дев'ять один нуль", 154},
+          {"плюс один двісті тридцять чотири п'ятсот шістдесят сім вісімдесят дев'ять десять", 114},
+          {"плюс один двісті тридцять чотири п'ятсот шістдесят сім вісімдесят дев'ять десять", 105}}},
+        {"telephone", "+1 234 567 89 01", {{"плюс один два три чотири п'ять шість сім вісім дев'ять нуль один", 154}}},
+        {"telephone", "044 123 45 67", {}},
+        {"telephone", "5.5", {}},
+        {"telephone", "+38 (044) 123-45-67", {{"плюс три вісім нуль чотири чотири один два три чотири п'ять шість сім", 154}}},
+        // A number ends in a digit: a full stop after it is the sentence's.
+        {"telephone", "+380 44 123 45 67.", {}},
+    });
+}
+
+TEST(UkrainianReaders, DatesAndClockTimes)
+{
+    const std::string year_2023 = "дві тисячі двадцять третього";
+    expect_rows({
+        {"date", "12.05.2023", {{"дванадцяте травня " + year_2023, 110}}},
+        {"date", "12.05.2023р.", {{"дванадцяте травня " + year_2023 + " року", 110}}},
+        {"date", "12.05.2023 р.", {}},
+        {"date", "01.01.2000", {{"перше січня дві тисячі", 110}}},
+        {"date", "12/05/23", {{"дванадцяте травня двадцять третього", 110}}},
+        {"date", "2023-05-12", {{"дванадцяте травня " + year_2023, 94}}},
+        {"date", "12 травня", {{"дванадцяте травня", 109}}},
+        {"date", "12 травня 2023", {{"дванадцяте травня " + year_2023, 109}}},
+        {"date", "12 травня 2023р.", {{"дванадцяте травня " + year_2023 + " року", 109}}},
+        {"date", "12 травня 2023 року", {}},
+        {"date", "12-05-23", {}},
+        {"date", "32.05.2023", {}},
+        {"date", "12.13.2023", {}},
+        {"date", "в 2023 році", {{"в дві тисячі двадцять третьому році", 111}}},
+        {"date", "в 2023 рік", {}},
+        {"date", "у 0012 р.", {}},
+        {"date", "1941–1945", {{"від однієї тисячі дев'ятисот сорока одного до однієї тисячі дев'ятисот сорока п'яти", 114}}},
+        {"date", "500 BC", {{"п'ятсот до нашої ери", 112}}},
+        {"date", "2000 до н. е.", {{"дві тисячі до нашої ери", 112}}},
+        {"time", "21:00", {{"двадцять одна година", 113}}},
+        {"time", "24:00", {{"двадцять чотири години", 113}}},
+        {"time", "25:00", {}},
+        {"time", "12:05", {{"дванадцять годин п'ять хвилин", 114}}},
+        {"time", "1:21", {{"одна година двадцять одна хвилина", 114}}},
+        {"time", "12:30:15", {{"дванадцять годин тридцять хвилин п'ятнадцять секунд", 112}}},
+        {"time", "12:30:00", {}},
+        {"time", "12:00:15", {}},
+        {"time", "12:30 UTC", {{"дванадцять тридцять ю ті сі", 111}}},
+        {"time", "12:00 UTC", {}},
+        {"time", "12:30 CET", {}},
+        {"time", "9:00-17:00", {{"від дев'ятої до сімнадцятої", 110}}},
+        {"time", "9:00-18:00", {}},
+        {"time", "12:5", {}},
+    });
+}
+
+TEST(UkrainianReaders, MoneyAndMeasures)
+{
+    const std::vector<std::pair<std::string, std::int32_t>> five_dollars{{"п'ять доларів", 115}};
+    expect_rows({
+        {"money", "$", {}},
+        {"money", "5$", five_dollars},
+        {"money", "$5", five_dollars},
+        {"money", "$ 5", five_dollars},
+        {"money", "5 USD", five_dollars},
+        {"money", "1 грн", {{"одна гривня", 115}}},
+        {"money", "2 грн", {{"дві гривні", 115}}},
+        {"money", "11 грн", {{"одинадцять гривень", 115}}},
+        {"money", "5 CHF", {{"п'ять швейцарських франків", 117}}},
+        {"money", "1 200 USD", {{"одна тисяча двісті доларів", 115}}},
+        {"money", "1 000 000 ₴", {{"один мільйон гривень", 115}}},
+        {"money", "1,000 ₴", {}},
+        {"money", "$1,50", {{"один долар п'ятдесят центів", 115}}},
+        {"money", "$1.07", {}},
+        {"money", "1.07 грн", {{"одна гривня сім копійок", 115}}},
+        {"money", "12.05 грн", {{"дванадцять гривень п'ять копійок", 115}}},
+        {"money", "-5 €", {{"мінус п'ять євро", 115}}},
+        {"money", "-$5-10", {}},
+        {"money", "$5-10", {{"від п'яти до десяти доларів", 112}}},
+        {"money", "100-200 грн", {{"від ста до двохсот гривень", 112}}},
+        {"money", "$5-€10", {{"від п'яти доларів до десяти євро", 112}}},
+        {"money", "$20/h", {{"двадцять доларів на годину", 111}}},
+        {"money", "3 €/кг", {{"три євро за кілограм", 111}}},
+        {"money", "$5K", {{"п'ять тисяч доларів", 110}}},
+        {"money", "$5M", {}},
+        {"money", "$1.5M", {{"одна ціла п'ять десятих мільйона доларів", 110}}},
+        {"money", "$21.5M", {{"двадцять одна цілих п'ять десятих мільйона доларів", 110}}},
+        {"money", "75¢", {{"сімдесят п'ять центів", 117}}},
+        {"money", "5 грн 50 коп", {{"п'ять гривень п'ятдесят копійок", 115}}},
+        {"money", "5 грн 50 коп.", {{"п'ять гривень п'ятдесят копійок", 115}}},
+        {"measure", "5 кг", {{"п'ять кілограмів", 116}}},
+        {"measure", "5кг", {{"п'ять кілограмів", 116}}},
+        {"measure", "1 т", {{"одна тонна", 116}}},
+        {"measure", "22 км", {{"двадцять два кілометри", 116}}},
+        {"measure", "5 см", {{"п'ять сантиметрів", 116}}},
+        {"measure", "-5 °C", {{"мінус п'ять градусів Цельсія", 116}}},
+        {"measure", "5 °F", {{"п'ять градусів Фаренгейта", 116}}},
+        {"measure", "~5 кг", {{"приблизно п'ять кілограмів", 113}}},
+        {"measure", "±3 дБ", {{"плюс-мінус три децибели", 113}}},
+        {"measure", "10-20%", {{"від десяти до двадцяти відсотків", 112}}},
+        {"measure", "10-20 км", {}},
+        {"measure", "1/2 кг", {{"одна друга кілограма", 111}}},
+        {"measure", "−1/2 кг", {{"мінус одна друга кілограма", 111}}},
+        {"measure", "%", {{"відсоток", 126}}},
+        {"measure", "12%", {{"дванадцять відсотків", 116}}},
+        {"measure", "близько 1 т", {{"близько однієї тонни", 112}}},
+        {"measure", "около 3 руб.", {{"близько трьох рублів", 112}}},
+        {"measure", "від 10 до 21 т", {{"від десяти до двадцяти однієї тонни", 112}}},
+        {"measure", "10-21t", {{"від десяти до двадцяти однієї тонни", 112}}},
+        {"measure", "від 10 до 22 т", {}},
+    });
+}
+
+TEST(UkrainianReaders, FractionsDecimalsAndOrdinalEndings)
+{
+    expect_rows({
+        {"fraction", "½", {{"одна друга", 107}}},
+        {"fraction", "-½", {{"мінус одна друга", 107}}},
+        {"fraction", "1/2", {{"одна друга", 107}}},
+        {"fraction", "2/3", {{"дві третіх", 107}}},
+        {"fraction", "11/12", {{"одинадцять дванадцятих", 107}}},
+        {"fraction", "21/100", {{"двадцять одна сота", 107}}},
+        {"fraction", "1/250", {{"одна двісті п'ятдесята", 107}}},
+        {"fraction", "2 3/4", {{"дві цілих три четвертих", 107}}},
+        {"fraction", "1 1/2", {{"одна ціла одна друга", 107}}},
+        {"fraction", "11 1/2", {{"одинадцять цілих одна друга", 107}}},
+        {"fraction", "1½", {{"одна ціла одна друга", 107}}},
+        {"fraction", "1 ½", {{"одна ціла одна друга", 107}}},
+        {"fraction", "21¾", {{"двадцять одна ціла три четвертих", 107}}},
+        {"fraction", "3/7", {{"три сьомих", 107}}},
+        {"fraction", "3/11", {}},
+        {"fraction", "12345", {}},
+        {"fraction", "1/0", {}},
+        {"fraction", "½ кг", {}},
+        {"decimal", "3,14", {{"три цілих чотирнадцять сотих", 117}}},
+        {"decimal", "0,5", {{"нуль цілих п'ять десятих", 117}}},
+        {"decimal", "-0,5", {{"мінус нуль цілих п'ять десятих", 117}}},
+        {"decimal", "21,5", {{"двадцять одна ціла п'ять десятих", 117}}},
+        {"decimal", "11,5", {{"одинадцять цілих п'ять десятих", 117}}},
+        {"decimal", "3.01", {{"три цілих одна сота", 117}}},
+        {"decimal", "1.0", {{"одна ціла нуль десятих", 117}}},
+        {"decimal", "1.000001", {{"одна ціла одна мільйонна", 117}}},
+        {"decimal", "1.0000001", {}},
+        {"decimal", ",5", {}},
+        {"decimal", "05,5", {}},
+        {"decimal", "1.2.3", {}},
+        {"decimal", "2,5%", {{"дві цілих п'ять десятих відсотка", 115}}},
+        {"decimal", "2,5 л", {{"дві цілих п'ять десятих літра", 114}}},
+        {"decimal", "1,5 млн", {{"одна ціла п'ять десятих мільйона", 113}}},
+        {"decimal", "1,5 млн грн", {{"одна ціла п'ять десятих мільйона гривень", 112}}},
+        {"ending", "5-й", {{"п'ятий", 108}}},
+        {"ending", "5–й", {{"п'ятий", 108}}},
+        {"ending", "5-та", {}},
+        {"ending", "1-ша", {{"перша", 108}}},
+        {"ending", "3-го", {{"третього", 108}}},
+        {"ending", "3-ому", {{"третьому", 108}}},
+        {"ending", "7-м", {{"сьомому", 108}}},
+        {"ending", "90-х", {{"дев'яностих", 108}}},
+        {"ending", "90-ті", {{"дев'яності", 108}}},
+        {"ending", "2000-х", {{"двотисячних", 108}, {"двохтисячних", 108}}},
+        {"ending", "1990s", {{"дев'яності роки", 108}}},
+        {"ending", "1990-s", {}},
+        {"ending", "1980s", {}},
+        {"ending", "6000-й", {}},
+    });
+}
+
+TEST(UkrainianReaders, NumberShapedReadingsWithTheirRanks)
+{
+    expect_rows({
+        {"number", "5-10", {{"від п'яти до десяти", 20}, {"п'ять десять", 150}}},
+        {"number", "2:1", {{"два до одного", 20}}},
+        {"number", "3:2", {{"три до два", 20}}},
+        {"number", "1,234", {}},
+        {"number", "1,2,3", {{"один, два, три", 15}}},
+        {"number", "5 млн", {{"п'ять мільйонів", 5}}},
+        {"number", "5млн", {{"п'ять мільйонів", 5}, {"п'ять млн", 150}}},
+        {"number", "21 тис.", {{"двадцять одна тисяча", 5}}},
+        {"number", "1,5 млн", {}},
+        {"number", "x^2", {{"ікс квадрат", 100}}},
+        {"number", "a²", {{"а квадрат", 100}, {"ей квадрат", 100}}},
+        {"number", "n^10", {{"ен в степені десять", 100}}},
+        {"number", "y^-5", {{"ігрек в степені мінус п'ять", 100}, {"вай в степені мінус п'ять", 100}}},
+        {"number", "x^-2", {}},
+        {"number", "x^02", {}},
+        {"number", "CO2", {{"сі о два", 5}, {"сі оу два", 5}, {"сіоу два", 150}}},
+        {"number", "V2.5", {{"ві два крапка п'ять", 5}}},
+        {"number", "V2.5.1", {}},
+        {"number", "1.2.3", {{"один крапка два крапка три", 5}, {"один крапка два крапка три", 150}}},
+        {"number", "1.2.3.4.5.6", {{"один крапка два крапка три крапка чотири крапка п'ять крапка шість", 150}}},
+        {"number", "AB123", {{"ей бі сто двадцять три", 5}, {"ейбі сто двадцять три", 150}}},
+        {"number", "A-320", {{"ей триста двадцять", 5}, {"ей триста двадцять", 150}}},
+        {"number", "AB12", {{"ей бі дванадцять", 5}, {"ейбі дванадцять", 150}}},
+        {"number", "12/34", {{"дванадцять тридцять чотири", 150}}},
+        {"number", "A1-B2", {}},
+        {"number", "abc", {}},
+    });
+}
+
+TEST(UkrainianAnalyser, ListsEveryClassInOrderWithItsGroup)
+{
+    struct Row {
+        std::string text;
+        std::vector<std::tuple<std::string, std::int32_t, std::int32_t>> readings;
+    };
+    const std::vector<Row> rows{
+        {"", {}},
+        {"007", {{"сім", 120, 11}, {"007", 10000, 12}}},
+        {"кв.", {{"квартира", 106, 0}, {"кв.", 10000, 12}}},
+        {"пан", {{"пан", 106, 0}, {"пан", 105, 0}, {"пан", 10000, 12}}},
+        {"½", {{"одна друга", 107, 8}, {"½", 10000, 12}}},
+        {"%", {{"відсоток", 126, 7}, {"%", 10000, 12}}},
+        {"abc-def", {{"abc-def", 10000, 12}}},
+        {"a b", {}},
+        {"~5 кг",
+         {{"приблизно п'ять кілограмів", 113, 7}, {std::string("приблизно") + uk_reading_separator + "п'ять кілограмів", -84, 27}}},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::tuple<std::string, std::int32_t, std::int32_t>> got;
+        for (const SpanReading& reading : uk_analyse_with_prefix(row.text))
+            got.emplace_back(reading.text, reading.weight, reading.group);
+        EXPECT_EQ(got, row.readings) << row.text;
+        EXPECT_EQ(uk_analyse_with_prefix(row.text).size(), got.size()) << row.text;
+    }
+}
+
+} // namespace
+} // namespace tavro::normaliser::uk
