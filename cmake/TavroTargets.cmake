@@ -201,16 +201,26 @@ function(_tavro_settle_test_headers)
   endforeach()
 endfunction()
 
-# tavro_test(name SOURCES ... [LIBS ...] [LABELS unit|gtk|slow ...] [UNITY] [PREFIX text])
-# One GoogleTest executable whose cases CTest discovers one by one. UNITY
-# compiles its files in batches (see tavro_unity_build); it is for programs
-# whose files each cost far more in headers (GTK, the test framework) than in
-# their own code. Test files as a rule keep their tables of cases and fixtures
-# under the same few names, so batching is not the default for tests.
+# A test program of this many files or more compiles them in unity batches
+# (see tavro_unity_build): a test file's own code is small beside what every
+# file of a program compiles again (the program's headers, and GoogleTest's
+# and GoogleMock's templates instantiated and optimised once a file): the
+# application's test programs compile in 35 to 45 per cent less CPU time
+# batched, the libraries' lighter ones about the same. Names at file
+# scope then share a batch with the program's other files: a helper, fixture
+# or table in an anonymous namespace is named after what it is, and a helper
+# that several files need lives once in the program's shared test header.
+set(TAVRO_TEST_UNITY_MIN_FILES 8 CACHE STRING "Test programs of this many files or more compile in unity batches")
+
+# tavro_test(name SOURCES ... [LIBS ...] [LABELS unit|gtk|slow ...] [UNITY|NO_UNITY] [PREFIX text])
+# One GoogleTest executable whose cases CTest discovers one by one. A
+# program of TAVRO_TEST_UNITY_MIN_FILES files or more compiles in unity
+# batches; UNITY batches a smaller one, NO_UNITY keeps a program's files
+# apart (and SKIP_UNITY_BUILD_INCLUSION one file, see tavro_unity_build).
 # With tests off the target is still declared, outside the default build, so
 # that a folder may go on configuring it.
 function(tavro_test name)
-  cmake_parse_arguments(T "UNITY" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "UNITY;NO_UNITY" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -226,7 +236,10 @@ function(tavro_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} tavro_test_rules GTest::gmock ${main})
   tavro_warnings(${name})
-  if(T_UNITY)
+  set(files ${T_SOURCES})
+  list(FILTER files INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+  list(LENGTH files file_count)
+  if(T_UNITY OR (NOT T_NO_UNITY AND file_count GREATER_EQUAL TAVRO_TEST_UNITY_MIN_FILES))
     tavro_unity_build(${name})
   endif()
   tavro_linked_only(linked)

@@ -13,7 +13,7 @@ namespace {
 using namespace testing;
 using K = ScriptElementKind;
 
-const std::chrono::system_clock::time_point kNow{};
+const std::chrono::system_clock::time_point kEpoch{};
 const std::string kW = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
 const std::string kRelsNs = "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"";
 
@@ -24,7 +24,7 @@ std::string documentXml(const std::string& body) {
 std::string stylesXml(const std::string& styles) { return "<w:styles " + kW + ">" + styles + "</w:styles>"; }
 
 std::string zipOf(const std::map<std::string, std::string>& parts) {
-  ZipWriter zip(kNow);
+  ZipWriter zip(kEpoch);
   for (const auto& [name, data] : parts) zip.add(name, data);
   return zip.finish();
 }
@@ -54,7 +54,7 @@ TEST(ImportDocx, ReadsWhatTheWriterWrites) {
   m.documents[1].blocks[0] = HeadingBlock{2, u"Chapter One"};
   m.documents[2].blocks.push_back(ParagraphBlock{{plain(u"a\tb\nc "), italic(u"d")}});
   m.documents[2].blocks.push_back(kSceneBreak);
-  const std::vector<ImportedDocument> docs = importDocx(exportDocx(m, kNow), u"file");
+  const std::vector<ImportedDocument> docs = importDocx(exportDocx(m, kEpoch), u"file");
   ASSERT_EQ(docs.size(), 3u);
   EXPECT_EQ(docs[0], (ImportedDocument{u"Part One", {}, 1}));
   EXPECT_EQ(docs[1], (ImportedDocument{u"Chapter One",
@@ -66,7 +66,7 @@ TEST(ImportDocx, ReadsWhatTheWriterWrites) {
 }
 
 TEST(ImportDocx, ReadsScriptParagraphsByStyle) {
-  const std::vector<ImportedDocument> docs = importDocx(exportDocx(screenplay(), kNow), u"file");
+  const std::vector<ImportedDocument> docs = importDocx(exportDocx(screenplay(), kEpoch), u"file");
   ASSERT_EQ(docs.size(), 1u);
   EXPECT_EQ(docs[0].title, u"file");
   const std::vector<ExportBlock> expected{
@@ -209,7 +209,7 @@ TEST(ImportDocx, FormatErrors) {
 }
 
 TEST(ImportDocx, TooManyEntriesIsTooLarge) {
-  ZipWriter zip(kNow);
+  ZipWriter zip(kEpoch);
   zip.add("word/document.xml", documentXml(p("a")));
   for (int i = 0; i < 10'000; ++i) zip.add("junk/" + std::to_string(i), "", ZipWriter::Method::stored);
   EXPECT_EQ(errorOf(zip.finish()), "This DOCX is too large to import.");
@@ -236,7 +236,7 @@ std::string withDeclaredSize(std::string archive, std::uint32_t size) {
 }
 
 TEST(ZipReader, RefusesAnEntryThatInflatesPastItsDeclaredSize) {
-  ZipWriter zip(kNow);
+  ZipWriter zip(kEpoch);
   zip.add("word/document.xml", documentXml(p(std::string(5000, 'x'))));
   const std::string archive = withDeclaredSize(zip.finish(), 100);
   ZipReader reader(archive);

@@ -13,13 +13,13 @@ using K = ScriptElementKind;
 
 const system_clock::time_point kNow = sys_days{year{2026} / 3 / 5} + hours{9} + minutes{7} + seconds{3};
 
-std::string part(const std::string& docx, const std::string& name) {
+std::string docxPart(const std::string& docx, const std::string& name) {
   auto bytes = ZipReader(docx).read(name);
   EXPECT_TRUE(bytes) << name;
   return bytes.value_or("");
 }
 
-std::string body(const ExportManuscript& m) { return part(exportDocx(m, kNow), "word/document.xml"); }
+std::string documentXml(const ExportManuscript& m) { return docxPart(exportDocx(m, kNow), "word/document.xml"); }
 
 ExportManuscript novelOfWords(int words, std::optional<std::u16string> author) {
   std::u16string text;
@@ -27,11 +27,9 @@ ExportManuscript novelOfWords(int words, std::optional<std::u16string> author) {
   return manuscript({{u"D", false, 0, {para(text)}}}, u"The Road", std::move(author));
 }
 
-bool contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
-
 TEST(ExportDocx, TitleBlockAndHeader) {
   const std::string docx = exportDocx(novelOfWords(1249, u"Ann Lee"), kNow);
-  const std::string document = part(docx, "word/document.xml");
+  const std::string document = docxPart(docx, "word/document.xml");
   EXPECT_TRUE(contains(document,
                        "<w:body><w:p><w:pPr><w:pStyle w:val=\"TavroWordCount\"/></w:pPr><w:r><w:t xml:space=\"preserve\">"
                        "about 1,200 words</w:t></w:r></w:p><w:p><w:pPr><w:pStyle w:val=\"TavroTitle\"/></w:pPr><w:r>"
@@ -39,23 +37,23 @@ TEST(ExportDocx, TitleBlockAndHeader) {
                        "</w:pPr><w:r><w:t xml:space=\"preserve\">by Ann Lee</w:t></w:r></w:p><w:p><w:pPr><w:pageBreakBefore/>"))
       << document;
   EXPECT_TRUE(contains(document, "<w:titlePg/></w:sectPr></w:body></w:document>"));
-  EXPECT_TRUE(contains(part(docx, "word/header1.xml"),
+  EXPECT_TRUE(contains(docxPart(docx, "word/header1.xml"),
                        "<w:r><w:t xml:space=\"preserve\">Lee / THE ROAD / </w:t></w:r><w:fldSimple w:instr=\" PAGE \">"
                        "<w:r><w:t xml:space=\"preserve\">1</w:t></w:r></w:fldSimple>"));
-  EXPECT_TRUE(contains(part(docx, "docProps/core.xml"),
+  EXPECT_TRUE(contains(docxPart(docx, "docProps/core.xml"),
                        "<dc:title>The Road</dc:title><dc:creator>Ann Lee</dc:creator><dc:language>en</dc:language>"
                        "<dcterms:created xsi:type=\"dcterms:W3CDTF\">2026-03-05T09:07:03Z</dcterms:created>"));
 }
 
 TEST(ExportDocx, AuthorAbsentOrBlank) {
   const std::string none = exportDocx(novelOfWords(1, std::nullopt), kNow);
-  EXPECT_FALSE(contains(part(none, "word/document.xml"), "TavroByline"));
-  EXPECT_TRUE(contains(part(none, "word/header1.xml"), ">THE ROAD / <"));
-  EXPECT_FALSE(contains(part(none, "docProps/core.xml"), "dc:creator"));
+  EXPECT_FALSE(contains(docxPart(none, "word/document.xml"), "TavroByline"));
+  EXPECT_TRUE(contains(docxPart(none, "word/header1.xml"), ">THE ROAD / <"));
+  EXPECT_FALSE(contains(docxPart(none, "docProps/core.xml"), "dc:creator"));
   const std::string blank = exportDocx(novelOfWords(1, u"  "), kNow);
-  EXPECT_TRUE(contains(part(blank, "word/document.xml"), ">by   </w:t>"));
-  EXPECT_TRUE(contains(part(blank, "word/header1.xml"), ">THE ROAD / <"));
-  EXPECT_TRUE(contains(part(blank, "docProps/core.xml"), "<dc:creator>  </dc:creator>"));
+  EXPECT_TRUE(contains(docxPart(blank, "word/document.xml"), ">by   </w:t>"));
+  EXPECT_TRUE(contains(docxPart(blank, "word/header1.xml"), ">THE ROAD / <"));
+  EXPECT_TRUE(contains(docxPart(blank, "docProps/core.xml"), "<dc:creator>  </dc:creator>"));
 }
 
 int pageBreaks(const std::string& text) {
@@ -68,15 +66,15 @@ TEST(ExportDocx, PageBreaksBeforeTheTextAndNewChaptersWhenAsked) {
   ExportManuscript m = novel();
   m.documents.push_back({u"Three", false, 0, {para(u"No flag.")}});
   m.chaptersOnNewPage = false;
-  EXPECT_EQ(pageBreaks(body(m)), 1);
+  EXPECT_EQ(pageBreaks(documentXml(m)), 1);
   m.chaptersOnNewPage = true;
-  EXPECT_EQ(pageBreaks(body(m)), 2);
-  EXPECT_TRUE(contains(body(m), "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/><w:pageBreakBefore/></w:pPr><w:r><w:t "
+  EXPECT_EQ(pageBreaks(documentXml(m)), 2);
+  EXPECT_TRUE(contains(documentXml(m), "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/><w:pageBreakBefore/></w:pPr><w:r><w:t "
                                 "xml:space=\"preserve\">Chapter Two"));
 }
 
 TEST(ExportDocx, RunsTabsBreaksAndMergedFlags) {
-  const std::string document = body(manuscript({{u"D", false, 0,
+  const std::string document = documentXml(manuscript({{u"D", false, 0,
                                                  {ParagraphBlock{{plain(u"one\ttwo\nthree")}},
                                                   ParagraphBlock{{italic(u"a"), italic(u"b"), bold(u"&<>\"'")}},
                                                   HeadingBlock{8, u"Deep"}, kSceneBreak}}}));
@@ -91,29 +89,29 @@ TEST(ExportDocx, RunsTabsBreaksAndMergedFlags) {
 
 TEST(ExportDocx, ScriptStylesMarginsAndFonts) {
   const std::string script = exportDocx(screenplay(), kNow);
-  const std::string styles = part(script, "word/styles.xml");
+  const std::string styles = docxPart(script, "word/styles.xml");
   for (const char* id : {"TavroSceneHeading", "TavroAction", "TavroCharacter", "TavroDialogue", "TavroParenthetical",
                          "TavroTransition", "TavroShot", "TavroActHeading"}) {
     EXPECT_TRUE(contains(styles, std::string("w:styleId=\"") + id + "\"")) << id;
   }
   EXPECT_TRUE(contains(styles, "<w:rPr><w:b/><w:caps/></w:rPr>"));
   EXPECT_TRUE(contains(styles, "w:ascii=\"Courier New\""));
-  const std::string document = part(script, "word/document.xml");
+  const std::string document = docxPart(script, "word/document.xml");
   EXPECT_TRUE(contains(document, "w:left=\"2160\""));
   EXPECT_TRUE(contains(document, "TavroParenthetical\"/></w:pPr><w:r><w:t xml:space=\"preserve\">(quietly)<"));
   EXPECT_TRUE(contains(document, "TavroCharacter\"/></w:pPr><w:r><w:t xml:space=\"preserve\">Anna<"));
   const std::string prose = exportDocx(novel(), kNow);
-  EXPECT_FALSE(contains(part(prose, "word/styles.xml"), "TavroAction"));
-  EXPECT_TRUE(contains(part(prose, "word/styles.xml"), "w:ascii=\"Times New Roman\""));
-  EXPECT_TRUE(contains(part(prose, "word/document.xml"), "w:left=\"1440\""));
+  EXPECT_FALSE(contains(docxPart(prose, "word/styles.xml"), "TavroAction"));
+  EXPECT_TRUE(contains(docxPart(prose, "word/styles.xml"), "w:ascii=\"Times New Roman\""));
+  EXPECT_TRUE(contains(docxPart(prose, "word/document.xml"), "w:left=\"1440\""));
 }
 
 TEST(ExportDocx, HostileTitleIsEscapedEverywhereAndControlCharactersDropped) {
   const std::string docx = exportDocx(manuscript({{u"D", false, 0, {para(u"x\u0001y")}}}, u"A&B<C\u0001", u"Z"), kNow);
-  EXPECT_TRUE(contains(part(docx, "word/document.xml"), ">A&amp;B&lt;C</w:t>"));
-  EXPECT_TRUE(contains(part(docx, "word/document.xml"), ">xy</w:t>"));
-  EXPECT_TRUE(contains(part(docx, "word/header1.xml"), ">Z / A&amp;B&lt;C / </w:t>"));
-  EXPECT_TRUE(contains(part(docx, "docProps/core.xml"), "<dc:title>A&amp;B&lt;C</dc:title>"));
+  EXPECT_TRUE(contains(docxPart(docx, "word/document.xml"), ">A&amp;B&lt;C</w:t>"));
+  EXPECT_TRUE(contains(docxPart(docx, "word/document.xml"), ">xy</w:t>"));
+  EXPECT_TRUE(contains(docxPart(docx, "word/header1.xml"), ">Z / A&amp;B&lt;C / </w:t>"));
+  EXPECT_TRUE(contains(docxPart(docx, "docProps/core.xml"), "<dc:title>A&amp;B&lt;C</dc:title>"));
 }
 
 TEST(ExportDocx, SameInputGivesTheSameBytes) {

@@ -10,7 +10,7 @@ namespace {
 using namespace testing;
 using K = ScriptElementKind;
 
-std::u16string body(const ExportManuscript& m) {
+std::u16string fountainBody(const ExportManuscript& m) {
   const std::u16string out = exportFountain(m);
   return out.substr(out.find(u"\n\n") + 2);
 }
@@ -47,11 +47,11 @@ TEST(ExportFountain, ForcesElementsThatWouldReadOtherwise) {
       {ParagraphBlock{{plain(u"a*b_c\\ "), italic(u"d")}}, u"a\\*b\\_c\\\\ *d*"},
       {HeadingBlock{1, u"Chapter One"}, u"!CHAPTER ONE"},
   };
-  for (const Case& c : cases) EXPECT_EQ(body(oneDocument({c.block})), c.expected + u"\n");
+  for (const Case& c : cases) EXPECT_EQ(fountainBody(oneDocument({c.block})), c.expected + u"\n");
 }
 
 TEST(ExportFountain, SceneBreakBetweenDialogueAddsNothing) {
-  EXPECT_EQ(body(oneDocument({script(K::character, u"A"), script(K::dialogue, u"One."), kSceneBreak,
+  EXPECT_EQ(fountainBody(oneDocument({script(K::character, u"A"), script(K::dialogue, u"One."), kSceneBreak,
                               script(K::dialogue, u"Two.")})),
             u"A\nOne.\nTwo.\n");
 }

@@ -60,8 +60,6 @@ class PdfTools : public ::testing::Test {
   platform::testing::TempFolder temp_;
 };
 
-bool contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
-
 TEST_F(PdfTools, StructureInformationAndEmbeddedFonts) {
   for (const auto& [name, pdf] : {std::pair{"standard", write("standard", prose(), std::nullopt)},
                                   std::pair{"own", write("own", prose(), ownFonts())},

@@ -46,6 +46,9 @@ inline void PrintTo(const ImportedDocument& document, std::ostream* out) {
 // Small manuscripts that several tests share.
 namespace tavro::exporting::testing {
 
+// Whether an exported text holds the piece.
+inline bool contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+
 inline ExportRun plain(std::u16string text) { return {std::move(text), false, false}; }
 inline ExportRun italic(std::u16string text) { return {std::move(text), true, false}; }
 inline ExportRun bold(std::u16string text) { return {std::move(text), false, true}; }

@@ -85,7 +85,7 @@ TEST(FountainDecode, DropsFormattingAndUnknownKindNames) {
 }
 
 // Fountain keeps no formatting: every paragraph reads back as one plain run.
-Paragraph expectedAfterRoundTrip(const Paragraph& paragraph) {
+Paragraph expectedAfterFountainRoundTrip(const Paragraph& paragraph) {
   if (paragraph.kind() == K::sceneBreak) return paragraph.withRuns({});
   return paragraph.withRuns({plain(paragraph.plainText())});
 }
@@ -98,7 +98,7 @@ TEST(FountainRoundTrip, EveryGeneratedScriptReadsBackTheSame) {
   for (int i = 0; i < 4000; ++i) {
     DocumentText document = generator.document(kinds, false);
     std::vector<Paragraph> expected;
-    for (const Paragraph& p : document.paragraphs()) expected.push_back(expectedAfterRoundTrip(p));
+    for (const Paragraph& p : document.paragraphs()) expected.push_back(expectedAfterFountainRoundTrip(p));
     std::string encoded = fountain::encode(document);
     DocumentText decoded = fountain::decode(encoded);
     ASSERT_EQ(decoded, DocumentText(expected)) << encoded << "\nread back:\n" << describe(decoded) << "expected:\n" << describe(DocumentText(expected));

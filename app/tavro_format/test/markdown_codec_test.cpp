@@ -71,7 +71,7 @@ TEST(MarkdownDecode, KeepsTheFirstOfTwoEqualIds) {
 
 // What survives the Markdown file: formatted white space at a run's edge is
 // written outside its markers, and a scene break carries no text.
-Paragraph expectedAfterRoundTrip(const Paragraph& paragraph) {
+Paragraph expectedAfterMarkdownRoundTrip(const Paragraph& paragraph) {
   if (paragraph.kind() == K::sceneBreak) return paragraph.withRuns({});
   const auto isEdgeSpace = [](char16_t c) {
     return c != u'\u2028' && c != u'\u0085' &&
@@ -99,7 +99,7 @@ TEST(MarkdownRoundTrip, EveryGeneratedDocumentReadsBackTheSame) {
   for (int i = 0; i < 4000; ++i) {
     DocumentText document = generator.document({K::body, K::heading1, K::heading2, K::heading3, K::sceneBreak}, true);
     std::vector<Paragraph> expected;
-    for (const Paragraph& p : document.paragraphs()) expected.push_back(expectedAfterRoundTrip(p));
+    for (const Paragraph& p : document.paragraphs()) expected.push_back(expectedAfterMarkdownRoundTrip(p));
     std::string encoded = markdown::encode(document);
     DocumentText decoded = markdown::decode(encoded);
     ASSERT_EQ(decoded, DocumentText(expected)) << encoded << "\nread back:\n" << describe(decoded) << "expected:\n" << describe(DocumentText(expected));

@@ -13,7 +13,7 @@ using Ids = std::vector<std::string>;
 MindMapNode idea(std::string id, std::vector<MindMapNode> children = {}) { return {id, "text " + id, std::move(children), {}}; }
 
 // root: a (a1, a2), b, c
-MindMapNode sample() { return idea("root", {idea("a", {idea("a1"), idea("a2")}), idea("b"), idea("c")}); }
+MindMapNode sampleMap() { return idea("root", {idea("a", {idea("a1"), idea("a2")}), idea("b"), idea("c")}); }
 
 Ids order(const MindMapNode& root) {
   Ids ids;
@@ -32,7 +32,7 @@ TEST(MindMap, ReadsMissingKeysAsEmptyAndWritesThemAll) {
 }
 
 TEST(MindMap, QueriesTheTree) {
-  MindMapNode root = sample();
+  MindMapNode root = sampleMap();
   EXPECT_EQ(order(root), (Ids{"root:0", "a:1", "a1:2", "a2:2", "b:1", "c:1"}));
   EXPECT_EQ(root.parentOf("a2"), "a");
   EXPECT_EQ(root.parentOf("root"), std::nullopt);
@@ -43,7 +43,7 @@ TEST(MindMap, QueriesTheTree) {
 }
 
 TEST(MindMap, ChangesReturnNewTrees) {
-  MindMapNode root = sample();
+  MindMapNode root = sampleMap();
   struct Case {
     MindMapNode result;
     Ids expected;
@@ -63,11 +63,11 @@ TEST(MindMap, ChangesReturnNewTrees) {
       {root.wrap("root", idea("w")), {"w:0", "root:1", "a:2", "a1:3", "a2:3", "b:2", "c:2"}},
   };
   for (const Case& c : cases) EXPECT_EQ(order(c.result), c.expected);
-  EXPECT_EQ(root, sample());
+  EXPECT_EQ(root, sampleMap());
 }
 
 TEST(MindMap, ImpossibleChangesLeaveTheTree) {
-  MindMapNode root = sample();
+  MindMapNode root = sampleMap();
   for (const MindMapNode& same :
        {root.remove("root"), root.indent("a"), root.indent("root"), root.outdent("a"), root.moveUp("a"),
         root.moveDown("c"), root.moveTo("a", "a1"), root.moveTo("root", "a"), root.moveTo("zz", "a"),

@@ -54,7 +54,7 @@ TEST(ProjectMeta, RefusesMissingAndMistypedKeys) {
   for (const json& file : cases) EXPECT_THROW(ProjectMeta::fromJson(file), FormatException) << file.dump();
 }
 
-std::string golden(const std::string& name) {
+std::string goldenFile(const std::string& name) {
   std::ifstream in(std::string(TAVRO_FORMAT_GOLDEN_DIR) + "/" + name, std::ios::binary);
   std::ostringstream content;
   content << in.rdbuf();
@@ -83,8 +83,8 @@ TEST_P(NewProjectFiles, MatchTheirReferenceFiles) {
   UtcTime created = parseUtcTime("2024-05-01T09:30:00.250Z");
   auto project = runUntilDone(ProjectFolder::create(backend, "Night Train", GetParam(), [=] { return created; }));
   std::string type(projectTypeWire(GetParam()));
-  EXPECT_EQ(withStableIds(stringOf(backend->files().at("project.json"))), golden(type + ".project.json"));
-  EXPECT_EQ(withStableIds(stringOf(backend->files().at("structure.json"))), golden(type + ".structure.json"));
+  EXPECT_EQ(withStableIds(stringOf(backend->files().at("project.json"))), goldenFile(type + ".project.json"));
+  EXPECT_EQ(withStableIds(stringOf(backend->files().at("structure.json"))), goldenFile(type + ".structure.json"));
   EXPECT_EQ(stringOf(backend->files().at(ProjectTemplate::textPath(project.firstTextId, GetParam()))), "");
 }
 

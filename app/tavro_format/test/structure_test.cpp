@@ -18,7 +18,7 @@ BinderNode node(std::string id, NodeKind kind, std::vector<BinderNode> children 
 }
 
 // Draft: chapter c1 (s1, s2, s3), chapter c2 (s4); research; trash.
-Structure sample() {
+Structure sampleStructure() {
   return Structure::withMatter({
       node("draft", NodeKind::draftRoot,
            {node("c1", NodeKind::folder, {node("s1", NodeKind::text), node("s2", NodeKind::text), node("s3", NodeKind::text)}),
@@ -44,7 +44,7 @@ std::string refusal(const std::function<void()>& change) {
 }
 
 TEST(Structure, ReadingAddsTheMatterRootsAroundTheDraft) {
-  Structure s = sample();
+  Structure s = sampleStructure();
   Ids roots;
   for (const BinderNode& root : s.roots()) roots.push_back(root.id);
   EXPECT_EQ(roots, (Ids{"frontmatter", "draft", "backmatter", "research", "trash"}));
@@ -66,7 +66,7 @@ TEST(Structure, ReadsUnknownKindsAsTextAndDefaultsFlags) {
 }
 
 TEST(Structure, AnswersQueriesAboutPlaces) {
-  Structure s = sample();
+  Structure s = sampleStructure();
   EXPECT_EQ(s.parentOf("s2"), "c1");
   EXPECT_EQ(s.ancestorsOf("s2"), (Ids{"c1", "draft"}));
   EXPECT_EQ(s.indexOf("s3"), 2u);
@@ -86,7 +86,7 @@ TEST(Structure, AnswersQueriesAboutPlaces) {
 }
 
 TEST(Structure, NarratorIsInheritedFromTheNearestAcceptedAncestor) {
-  Structure s = sample().updateNode("c1", [](const BinderNode& n) {
+  Structure s = sampleStructure().updateNode("c1", [](const BinderNode& n) {
     BinderNode c = n;
     c.narratedBy = "anna";
     return c;
@@ -98,7 +98,7 @@ TEST(Structure, NarratorIsInheritedFromTheNearestAcceptedAncestor) {
 }
 
 TEST(Structure, MovesWithinAndAcrossParents) {
-  Structure s = sample();
+  Structure s = sampleStructure();
   EXPECT_EQ(childIds(s.move("s2", "c1", 3), "c1"), (Ids{"s1", "s3", "s2"}));
   EXPECT_EQ(childIds(s.move("s2", "c1", 0), "c1"), (Ids{"s2", "s1", "s3"}));
   EXPECT_EQ(childIds(s.move("s1", "c2"), "c2"), (Ids{"s4", "s1"}));
@@ -114,7 +114,7 @@ TEST(Structure, MovesWithinAndAcrossParents) {
 }
 
 TEST(Structure, RefusesImpossibleChangesWithAMessage) {
-  Structure s = sample().move("c2", "c1");
+  Structure s = sampleStructure().move("c2", "c1");
   EXPECT_EQ(refusal([&] { s.move("c1", "c2"); }), "Cannot move a folder into itself");
   EXPECT_EQ(refusal([&] { s.move("c1", "c1"); }), "Cannot move a folder into itself");
   EXPECT_EQ(refusal([&] { s.move("draft", "trash"); }), "Cannot move a root folder");
@@ -127,7 +127,7 @@ TEST(Structure, RefusesImpossibleChangesWithAMessage) {
 }
 
 TEST(Structure, TrashAndRestoreRememberTheOldParent) {
-  Structure trashed = sample().trashNode("s2");
+  Structure trashed = sampleStructure().trashNode("s2");
   EXPECT_TRUE(trashed.isInTrash("s2"));
   EXPECT_EQ(trashed.find("s2")->trashedFrom, "c1");
   Structure restored = trashed.restoreFromTrash("s2");

@@ -10,13 +10,13 @@ namespace {
 
 using test::item;
 
-ScrivProject read(const std::string& xml) {
+ScrivProject parsedProject(const std::string& xml) {
   return ScrivxParser::parse(ScrivxParser::parseDocument(xml), "Novel.scrivx", ScrivLayout::data, std::nullopt,
                              std::nullopt);
 }
 
 TEST(ScrivModel, IdsAndLookupIgnoringCase) {
-  const ScrivProject project = read(test::binderXml(
+  const ScrivProject project = parsedProject(test::binderXml(
       "<BinderItem UUID=\"a1b2\" ID=\"7\" Type=\"Text\"/><BinderItem ID=\"7\" Type=\"Text\"/>"
       "<BinderItem Type=\"Text\"/><BinderItem UUID=\"ABC\" Type=\"Folder\"/><BinderItem UUID=\"abc\" Type=\"Text\"/>"));
   const auto items = project.allItems();
@@ -30,7 +30,7 @@ TEST(ScrivModel, IdsAndLookupIgnoringCase) {
 }
 
 TEST(ScrivModel, FlattenedIsDepthFirstAndRootFoldersAreTopLevel) {
-  const ScrivProject project = read(test::binderXml(
+  const ScrivProject project = parsedProject(test::binderXml(
       item("DraftFolder", "D1", "Draft", "<Children>" + item("Text", "A", "a") + item("TrashFolder", "X", "x") +
                                              "</Children>") +
       item("ResearchFolder", "R", "Research") + item("DraftFolder", "D2", "Second")));
@@ -47,7 +47,7 @@ TEST(ScrivModel, GenerationFromVersion) {
     const char* attributes;
     int generation;
   } cases[] = {{"Version=\"1.0\"", 2}, {"Version=\"1.5\"", 2}, {"Version=\"2.0\"", 3}, {"", 3}};
-  for (const auto& c : cases) EXPECT_EQ(read(test::binderXml("", c.attributes)).scrivenerGeneration(), c.generation);
+  for (const auto& c : cases) EXPECT_EQ(parsedProject(test::binderXml("", c.attributes)).scrivenerGeneration(), c.generation);
 }
 
 TEST(ScrivModel, ColourParsing) {
@@ -60,7 +60,7 @@ TEST(ScrivModel, ColourParsing) {
 }
 
 TEST(ScrivModel, KeywordTitles) {
-  const ScrivProject project = read(test::binderXml(
+  const ScrivProject project = parsedProject(test::binderXml(
       "<BinderItem UUID=\"A\" Type=\"Text\"><Keywords><KeywordID>3</KeywordID><KeywordID>9</KeywordID>"
       "<KeywordID>4</KeywordID></Keywords></BinderItem>",
       "Version=\"2.0\"",
@@ -69,7 +69,7 @@ TEST(ScrivModel, KeywordTitles) {
 }
 
 TEST(ScrivModel, UnknownNamesAreListed) {
-  const ScrivProject project = read(test::binderXml(
+  const ScrivProject project = parsedProject(test::binderXml(
       "<BinderItem UUID=\"A\" Type=\"Odd\"><Title>t</Title><Sparkle/><MetaData><LabelID>1</LabelID><Glow/></MetaData>"
       "</BinderItem>",
       "Version=\"2.0\" Colour=\"x\" Author=\"me\"", "<Mystery/><Keywords/>"));
@@ -90,7 +90,7 @@ TEST(ScrivModel, TypesAndTemplates) {
   EXPECT_TRUE((ScrivItemType{"PDF"}.isKnown()));
   EXPECT_FALSE((ScrivItemType{"pdf"}.isKnown()));
   EXPECT_FALSE((ScrivItemType{"Text"}.isAttachment()));
-  const ScrivProject project = read(test::binderXml(
+  const ScrivProject project = parsedProject(test::binderXml(
       "<BinderItem UUID=\"A\" Type=\"Folder\"><DefaultChildTemplateUUID> </DefaultChildTemplateUUID>"
       "<DefaultChildTemplateID> 12 </DefaultChildTemplateID></BinderItem>"
       "<BinderItem UUID=\"B\" Type=\"Folder\"><DefaultChildTemplateUUID>U</DefaultChildTemplateUUID></BinderItem>"));

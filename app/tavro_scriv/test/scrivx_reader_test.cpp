@@ -7,7 +7,7 @@
 namespace tavro::scriv {
 namespace {
 
-ScrivProject read(const std::string& xml) {
+ScrivProject readScrivx(const std::string& xml) {
   return ScrivxParser::parse(ScrivxParser::parseDocument(xml), "Novel.scrivx", ScrivLayout::data, std::nullopt,
                              std::nullopt);
 }
@@ -25,7 +25,7 @@ TEST(ScrivxReader, ReadsItemsAndTheirMetadata) {
     <TextSettings><Target Type="Words">0x10</Target><TextMode> Script </TextMode></TextSettings>
     <Children><BinderItem ID="8" Type="Folder"><MetaData><IncludeInCompile>yes</IncludeInCompile></MetaData></BinderItem></Children>
   </BinderItem>)";
-  const ScrivProject project = read(test::binderXml(items));
+  const ScrivProject project = readScrivx(test::binderXml(items));
   ASSERT_EQ(project.binder().size(), 1u);
   const ScrivItem& item = *project.binder()[0];
   EXPECT_EQ(item.id(), "U1");
@@ -59,7 +59,7 @@ TEST(ScrivxReader, ReadsProjectSettings) {
     <ProjectTargets><DraftTarget Type="Words" Notify="Yes">80000</DraftTarget></ProjectTargets>
     <ProjectProperties><ProjectTitle>Book</ProjectTitle><FullName> A </FullName><ProjectTitle>Book 2</ProjectTitle></ProjectProperties>
     <TemplateFolderUUID>  T1 </TemplateFolderUUID>)";
-  const ScrivProject project = read(test::binderXml("", "Version=\"2.0\" Identifier=\"I\"", extra));
+  const ScrivProject project = readScrivx(test::binderXml("", "Version=\"2.0\" Identifier=\"I\"", extra));
   EXPECT_EQ(project.labelSettings().title, "Label");
   EXPECT_EQ(project.labelSettings().defaultId, -1);
   ASSERT_EQ(project.labelSettings().labels.size(), 2u);
@@ -79,7 +79,7 @@ TEST(ScrivxReader, ReadsProjectSettings) {
 }
 
 TEST(ScrivxReader, MissingSectionsGiveEmptyValues) {
-  const ScrivProject project = read(test::binderXml(""));
+  const ScrivProject project = readScrivx(test::binderXml(""));
   EXPECT_TRUE(project.labelSettings().labels.empty());
   EXPECT_TRUE(project.keywords().empty());
   EXPECT_FALSE(project.targets().has_value());
@@ -88,14 +88,14 @@ TEST(ScrivxReader, MissingSectionsGiveEmptyValues) {
 
 TEST(ScrivxReader, Failures) {
   try {
-    read("<plist/>");
+    readScrivx("<plist/>");
     FAIL();
   } catch (const ScrivxException& error) {
     EXPECT_EQ(error.problem(), ScrivxProblem::notAScrivenerProject);
     EXPECT_EQ(error.message(), "Root element is <plist>, not <ScrivenerProject>");
   }
   try {
-    read("<ScrivenerProject Version=\"2.0\"/>");
+    readScrivx("<ScrivenerProject Version=\"2.0\"/>");
     FAIL();
   } catch (const ScrivxException& error) {
     EXPECT_EQ(error.problem(), ScrivxProblem::noBinder);

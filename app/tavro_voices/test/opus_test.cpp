@@ -264,7 +264,7 @@ TEST(OpusDecode, GathersAPacketSpreadOverTwoPages) {
   EXPECT_EQ(gathered.size(), tone.size());
 }
 
-void expectFormatError(std::span<const std::uint8_t> bytes, const std::string& message) {
+void expectOpusError(std::span<const std::uint8_t> bytes, const std::string& message) {
   try {
     decodeOggOpus(systemLibraries, bytes);
     ADD_FAILURE() << "no error, expected " << message;
@@ -280,23 +280,23 @@ TEST(OpusDecode, RefusesBrokenFilesWithoutReadingPastTheEnd) {
   EXPECT_EQ(decodeOggOpus(systemLibraries, withShortTail).size(), 4800u);
   auto withLongTail = file;
   withLongTail.resize(file.size() + 27, 'x');
-  expectFormatError(withLongTail, "Not an Ogg page");
-  expectFormatError(std::span(file).first(file.size() - 1), "An Ogg page runs past the end of the file");
-  expectFormatError(std::span(file).first(30), "An Ogg page runs past the end of the file");
+  expectOpusError(withLongTail, "Not an Ogg page");
+  expectOpusError(std::span(file).first(file.size() - 1), "An Ogg page runs past the end of the file");
+  expectOpusError(std::span(file).first(30), "An Ogg page runs past the end of the file");
 
   OggWriter shortHead(1);
   shortHead.packet(std::vector<std::uint8_t>{'O', 'p', 'u', 's'}, 0, true);
-  expectFormatError(shortHead.bytes(), "The Opus head is too short");
+  expectOpusError(shortHead.bytes(), "The Opus head is too short");
 
   OggWriter huge(1);
   huge.packet(opusHead(24000, 0), 0, true);
   huge.packet(std::vector<std::uint8_t>(8, 0), 0, true);
   huge.packet(std::vector<std::uint8_t>(70000, 0), 0, true);
-  expectFormatError(huge.bytes(), "An Opus packet is too long");
+  expectOpusError(huge.bytes(), "An Opus packet is too long");
 
   OggWriter noAudio(1);
   noAudio.packet(opusHead(24000, 312), 0, true);
-  expectFormatError(noAudio.bytes(), "The Opus audio is shorter than its pre-skip");
+  expectOpusError(noAudio.bytes(), "The Opus audio is shorter than its pre-skip");
 }
 
 TEST(NativeLibraries, TheSearchCanBeLimitedToOneFolder) {

@@ -18,7 +18,7 @@ using testing::ScriptedEngine;
 using testing::ScriptedStreamingEngine;
 using Strings = std::vector<std::string>;
 
-std::string failureOf(platform::Task<VoiceAudio>& task) {
+std::string routedFailureOf(platform::Task<VoiceAudio>& task) {
   try {
     runUntilDone(task);
   } catch (const VoiceEngineException& failure) {
@@ -89,7 +89,7 @@ TEST_F(RoutingTest, OutOfMemoryClosesTheOtherLoadedEnginesAndRetriesOnce) {
   base->plain_.outcomes = {Outcome::fails(VoiceEngineException("DIDO_ERROR_OUT_OF_MEMORY")),
                            Outcome::fails(VoiceEngineException("failed to allocate again"))};
   auto spoken = speak(engine, "Words.");
-  EXPECT_EQ(failureOf(spoken), "failed to allocate again") << "the second failure is the result";
+  EXPECT_EQ(routedFailureOf(spoken), "failed to allocate again") << "the second failure is the result";
   EXPECT_EQ(*journal, (Strings{"base speak Words. English", "ming close", "elevenlabs close",
                                "base speak Words. English"}))
       << "the unloaded engine is left alone; the base keeps its design model when it is the target";
@@ -99,7 +99,7 @@ TEST_F(RoutingTest, NothingToFreeMeansNoRetry) {
   RoutingVoiceEngine engine(base, {{"voxcpm", voxcpm}});
   base->plain_.outcomes = {Outcome::fails(VoiceEngineException("out of memory"))};
   auto spoken = speak(engine, "Words.");
-  EXPECT_EQ(failureOf(spoken), "out of memory");
+  EXPECT_EQ(routedFailureOf(spoken), "out of memory");
   EXPECT_EQ(*journal, Strings{"base speak Words. English"});
 }
 
@@ -107,9 +107,9 @@ TEST_F(RoutingTest, CancellationAndOtherFailuresAreNeverRetried) {
   RoutingVoiceEngine engine(base, {{"ming", ming}});
   base->plain_.outcomes = {Outcome::fails(VoiceEngineCancelled()), Outcome::fails(VoiceEngineException("Bad."))};
   auto cancelled = speak(engine, "One.");
-  EXPECT_EQ(failureOf(cancelled), "Cancelled.");
+  EXPECT_EQ(routedFailureOf(cancelled), "Cancelled.");
   auto failed = speak(engine, "Two.");
-  EXPECT_EQ(failureOf(failed), "Bad.");
+  EXPECT_EQ(routedFailureOf(failed), "Bad.");
   EXPECT_EQ(*journal, (Strings{"base speak One. English", "base speak Two. English"}));
   EXPECT_TRUE(ming->loaded());
 }
@@ -188,7 +188,7 @@ TEST(SplitVoiceEngineTest, DesignsWithTheLiveEngineAndReadsWithTheOther) {
 
   SplitVoiceEngine readingOnly(nullptr, reading);
   auto design = readingOnly.design("Warm.", 1, "Hi.", "English");
-  EXPECT_EQ(failureOf(design), "Download Voice design to make voices from a description.");
+  EXPECT_EQ(routedFailureOf(design), "Download Voice design to make voices from a description.");
 }
 
 }  // namespace

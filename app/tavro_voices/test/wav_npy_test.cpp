@@ -24,7 +24,7 @@ std::int16_t sampleAt(const std::vector<std::uint8_t>& wav, std::size_t index) {
   return static_cast<std::int16_t>(wav[44 + 2 * index] | (wav[45 + 2 * index] << 8));
 }
 
-void expectFormatError(std::span<const std::uint8_t> bytes, const std::string& message) {
+void expectWavError(std::span<const std::uint8_t> bytes, const std::string& message) {
   try {
     decodeWav16(bytes);
     ADD_FAILURE() << "no error, expected " << message;
@@ -79,7 +79,7 @@ TEST(Wav16, DecodesSoxFilesOrNamesWhatIsWrong) {
   };
   for (const auto& [options, message] : refused) {
     SCOPED_TRACE(options);
-    expectFormatError(soxConverted(folder, options), message);
+    expectWavError(soxConverted(folder, options), message);
   }
 
   // Left channel the sine, right channel the sine at half level, inverted:
@@ -110,29 +110,29 @@ TEST(Wav16, SkipsAnOddSizedChunkWithItsPadByte) {
 
 TEST(Wav16, RefusesBrokenFilesWithAFormatError) {
   auto wav = encodeWav16(std::vector<float>(100, 0.1f), 24000);
-  expectFormatError(std::vector<std::uint8_t>(wav.begin(), wav.begin() + 11), "not a WAV file");
+  expectWavError(std::vector<std::uint8_t>(wav.begin(), wav.begin() + 11), "not a WAV file");
 
   auto dataFirst = wav;  // the "data" chunk moved before "fmt "
   std::rotate(dataFirst.begin() + 12, dataFirst.begin() + 36, dataFirst.end());
-  expectFormatError(dataFirst, "WAV must be 16-bit PCM");
+  expectWavError(dataFirst, "WAV must be 16-bit PCM");
 
   auto noChannels = wav;
   noChannels[22] = 0;
-  expectFormatError(noChannels, "WAV has no channels");
+  expectWavError(noChannels, "WAV has no channels");
 
   auto noRate = wav;  // audio at 0 Hz has no duration
   std::fill(noRate.begin() + 24, noRate.begin() + 28, 0);
-  expectFormatError(noRate, "WAV has no valid sample rate");
+  expectWavError(noRate, "WAV has no valid sample rate");
 
   auto shortFormat = wav;
   shortFormat[16] = 14;
-  expectFormatError(shortFormat, "WAV format chunk is cut short");
+  expectWavError(shortFormat, "WAV format chunk is cut short");
 
   auto tooLong = wav;
   tooLong[41] = 0x10;  // claims 4,096 + 200 bytes
-  expectFormatError(tooLong, "WAV data runs past the end of the file");
+  expectWavError(tooLong, "WAV data runs past the end of the file");
 
-  expectFormatError(std::vector<std::uint8_t>(wav.begin(), wav.begin() + 36), "WAV has no data");
+  expectWavError(std::vector<std::uint8_t>(wav.begin(), wav.begin() + 36), "WAV has no data");
 }
 
 TEST(Npy, RoundTripsAndRefusesFilesOfTheWrongLength) {

@@ -1,4 +1,5 @@
 #include "permute.h"
+#include "support/token_fields.h"
 #include "support/toy_language.h"
 
 #include <gtest/gtest.h>
@@ -6,15 +7,8 @@
 namespace tavro::normaliser {
 namespace {
 
-TokenField text_field(std::string key, std::string value = "v")
-{
-    return {std::move(key), TokenField::Kind::text, std::move(value), {}};
-}
-
-TokenField nested_field(std::string key, FieldList children)
-{
-    return {std::move(key), TokenField::Kind::nested, {}, std::move(children)};
-}
+using testing::nested_field;
+using testing::text_field;
 
 std::string keys(const FieldList& fields)
 {

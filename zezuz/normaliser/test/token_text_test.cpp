@@ -1,19 +1,14 @@
 #include "tag/token_text.h"
 
+#include "support/token_fields.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::normaliser {
 namespace {
 
-TokenField text_field(std::string key, std::string value)
-{
-    return {std::move(key), TokenField::Kind::text, std::move(value), {}};
-}
-
-TokenField nested_field(std::string key, FieldList children)
-{
-    return {std::move(key), TokenField::Kind::nested, {}, std::move(children)};
-}
+using testing::nested_field;
+using testing::text_field;
 
 TEST(ParseTokenText, AcceptsTheGrammar)
 {

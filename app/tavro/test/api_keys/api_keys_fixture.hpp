@@ -18,10 +18,7 @@
 // 127.0.0.1: one OpenAI-compatible, one Anthropic-style.
 namespace tavro::bloc::testing {
 
-template <typename T>
-T await(platform::Task<T> task) {
-  return platform::testing::waitUntilDone(task);
-}
+using platform::testing::await;
 
 // Sends the public providers' requests to a fake server instead of their
 // real addresses; everything else goes out as asked.

@@ -12,11 +12,6 @@
 namespace tavro::app {
 namespace {
 
-std::string labelText(const std::string& key) {
-  auto* label = dynamic_cast<Gtk::Label*>(findInAnyWindow(key));
-  return label ? std::string(label->get_text()) : "";
-}
-
 // The detail line of one of the host's bars.
 std::string barDetail(const std::string& bar) {
   Gtk::Widget* card = findInAnyWindow(bar);

@@ -16,6 +16,7 @@
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/button.h>
+#include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <nlohmann/json.hpp>
 
@@ -67,6 +68,12 @@ void waitFor(const std::string& key) {
 inline void closeMenuHolding(const std::string& entry) {
   dynamic_cast<Gtk::Menu*>(findInAnyWindow(entry)->get_parent())->cancel();
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !shows(entry); }, kLimit));
+}
+
+// A keyed label's text; empty if none shows.
+inline std::string labelText(const std::string& key) {
+  auto* label = dynamic_cast<Gtk::Label*>(findInAnyWindow(key));
+  return label ? label->get_text().raw() : "";
 }
 
 inline void click(const std::string& key) {

@@ -36,11 +36,6 @@ std::string archiveOf(const std::string& title, const fs::path& folder) {
   return target;
 }
 
-std::string labelText(const std::string& key) {
-  auto* label = dynamic_cast<Gtk::Label*>(findInAnyWindow(key));
-  return label ? label->get_text().raw() : "";
-}
-
 bool visibleNow(const std::string& key) {
   Gtk::Widget* widget = findInAnyWindow(key);
   return widget && widget->is_visible() && widget->get_mapped();

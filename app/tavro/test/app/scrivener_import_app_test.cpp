@@ -39,13 +39,13 @@ std::string outputOf(const std::string& command) {
 }
 
 // Waits for the widget, then clicks it with the X pointer.
-void clickWithPointer(const std::string& key) {
+void clickOnceShown(const std::string& key) {
   waitFor(key);
   ui::testing::clickWithPointer(key);
 }
 
 // A picture of the window that holds the keyed widget.
-void pictureOf(const std::string& key, const std::string& name) {
+void pictureOnceShown(const std::string& key, const std::string& name) {
   waitFor(key);
   Gtk::Widget* widget = findInAnyWindow(key);
   ASSERT_NE(widget, nullptr) << key;
@@ -92,23 +92,23 @@ TEST_F(ScrivenerImportApp, AFolderWithAWarningIsConfirmedImportedAndReported) {
   TavroApp& app = start();
   ASSERT_EQ(app.state().router().location(), "/onboarding");
 
-  pictureOf("onboarding.scrivener", "scrivener-onboarding");
-  clickWithPointer("onboarding.scrivener");
-  pictureOf("scriv.source", "scrivener-source");
-  clickWithPointer("scriv.source.folder");
-  pictureOf("scriv.sheet.confirm", "scrivener-confirm-lock");
+  pictureOnceShown("onboarding.scrivener", "scrivener-onboarding");
+  clickOnceShown("onboarding.scrivener");
+  pictureOnceShown("scriv.source", "scrivener-source");
+  clickOnceShown("scriv.source.folder");
+  pictureOnceShown("scriv.sheet.confirm", "scrivener-confirm-lock");
   EXPECT_TRUE(labelShows(
       "Scrivener may have this project open on Studio. Tavro only reads it, but if Scrivener is saving right now the "
       "copy could miss the latest changes. Close Scrivener first if you can."));
-  clickWithPointer("scriv.continue");
+  clickOnceShown("scriv.continue");
 
-  pictureOf("scriv.report", "scrivener-report");
+  pictureOnceShown("scriv.report", "scrivener-report");
   EXPECT_TRUE(labelShows("1 document and 2 folders, in Contents as in Scrivener"));
   EXPECT_TRUE(labelShows("Imported “Novel”"));
   ASSERT_TRUE(app.state().shell().state().summary.has_value());
   EXPECT_EQ(app.state().shell().state().summary->title, "Novel");
   EXPECT_EQ(app.state().router().location(), "/onboarding");  // onboarding imports do not go to Write
-  clickWithPointer("scriv.report.done");
+  clickOnceShown("scriv.report.done");
   ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("scriv.report") == nullptr; }, kLimit));
   EXPECT_EQ(app.state().scrivenerImport().state(), bloc::ScrivImportState{});
 }
@@ -122,9 +122,9 @@ TEST_F(ScrivenerImportApp, AZipImportsWithoutQuestions) {
                        .bytes();
   chosen->pickedFile = services::PickedFile{"Novel backup.zip", zip};
   TavroApp& app = start();
-  clickWithPointer("onboarding.scrivener");
-  clickWithPointer("scriv.source.zip");
-  pictureOf("scriv.report", "scrivener-report-zip");
+  clickOnceShown("onboarding.scrivener");
+  clickOnceShown("scriv.source.zip");
+  pictureOnceShown("scriv.report", "scrivener-report-zip");
   EXPECT_TRUE(labelShows("1 document and 2 folders, in Contents as in Scrivener"));
   ASSERT_TRUE(app.state().shell().state().summary.has_value());
   EXPECT_EQ(app.state().shell().state().summary->title, "Novel");
@@ -138,12 +138,12 @@ TEST_F(ScrivenerImportApp, AFolderWithoutAProjectIsBlocked) {
   chosen->scrivenerProject = package.root().string();
   TavroApp& app = start();
   const std::string rootBefore = rootListing();
-  clickWithPointer("onboarding.scrivener");
-  clickWithPointer("scriv.source.folder");
-  pictureOf("scriv.sheet.blocked", "scrivener-blocked");
+  clickOnceShown("onboarding.scrivener");
+  clickOnceShown("scriv.source.folder");
+  pictureOnceShown("scriv.sheet.blocked", "scrivener-blocked");
   EXPECT_TRUE(labelShows("This folder isn’t a Scrivener project: it has no .scrivx file inside. Choose the folder "
                          "whose name ends in .scriv."));
-  clickWithPointer("scriv.close");
+  clickOnceShown("scriv.close");
   ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("scriv.sheet") == nullptr; }, kLimit));
   EXPECT_EQ(rootListing(), rootBefore);
   EXPECT_FALSE(app.state().shell().state().summary.has_value());
@@ -170,13 +170,13 @@ TEST_F(ScrivenerImportApp, AFailedImportLeavesTheRootAndTheLibraryAsTheyWere) {
   const std::string tableBefore = projectsTable();
   ASSERT_NE(tableBefore.find("Earlier"), std::string::npos);
 
-  clickWithPointer("onboarding.scrivener");
-  clickWithPointer("scriv.source.zip");
-  pictureOf("scriv.sheet.failed", "scrivener-failed");
+  clickOnceShown("onboarding.scrivener");
+  clickOnceShown("scriv.source.zip");
+  pictureOnceShown("scriv.sheet.failed", "scrivener-failed");
   EXPECT_TRUE(labelShows("Novel.zip isn’t a zip file Tavro can read."));
   EXPECT_EQ(rootListing(), rootBefore);
   EXPECT_EQ(projectsTable(), tableBefore);
-  clickWithPointer("scriv.close");
+  clickOnceShown("scriv.close");
   ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("scriv.sheet") == nullptr; }, kLimit));
 }
 
@@ -195,7 +195,7 @@ TEST_F(ScrivenerImportApp, CancellingWhileImportingLeavesNoProject) {
   TavroApp& app = start();
   const std::string rootBefore = rootListing();
   const std::string tableBefore = projectsTable();
-  clickWithPointer("onboarding.scrivener");
+  clickOnceShown("onboarding.scrivener");
   click("scriv.source.folder");
   // The loop is not run until idle here: that would let the import run to its end.
   waitFor("scriv.sheet.importing");

@@ -20,7 +20,7 @@ namespace {
 
 using ui::testing::findInAnyWindow;
 
-std::string labelText(const std::string& key) {
+std::string labelOnceShown(const std::string& key) {
   waitFor(key);
   auto* label = dynamic_cast<Gtk::Label*>(findInAnyWindow(key));
   return label ? label->get_text().raw() : "(no label)";
@@ -136,7 +136,7 @@ class SettingsScreens : public AppStart {
 TEST_F(SettingsScreens, TurningAiOnAsksFirstAndShowsTheAiSection) {
   TavroAppState& state = open("/settings");
   waitFor("settings.screen");
-  EXPECT_EQ(labelText("settings.scope"),
+  EXPECT_EQ(labelOnceShown("settings.scope"),
             "For every project on this device. Settings for one project are on its card in Manage.");
   picture("settings-ai-off", state);
 
@@ -154,9 +154,9 @@ TEST_F(SettingsScreens, TurningAiOnAsksFirstAndShowsTheAiSection) {
   click("ai.disclosure.ok");
   waitForPreference("aiMode", "editing");
   waitFor("settings.ai.model");
-  EXPECT_EQ(labelText("settings.ai.warn.title"), "Warn above 25 credits");
-  EXPECT_EQ(labelText("settings.ai.cap.title"), "Stop each request at 100 credits");
-  EXPECT_EQ(labelText("settings.ai.model.subtitle"), "Claude Sonnet 5.5");
+  EXPECT_EQ(labelOnceShown("settings.ai.warn.title"), "Warn above 25 credits");
+  EXPECT_EQ(labelOnceShown("settings.ai.cap.title"), "Stop each request at 100 credits");
+  EXPECT_EQ(labelOnceShown("settings.ai.model.subtitle"), "Claude Sonnet 5.5");
   picture("settings-ai-on", state);
 
   // Editing to full never asks again.
@@ -171,11 +171,11 @@ TEST_F(SettingsScreens, TheAiSectionLeadsWithTheCreditsRowWhichOpensTheCreditsSh
   writePreferencesWithRelay({{"aiMode", "editing"}});
   open("/settings");
   waitFor("settings.ai.credits");
-  EXPECT_EQ(labelText("settings.ai.credits.title"), "AI credits \u00b7 \u2013");
-  EXPECT_EQ(labelText("settings.ai.credits.subtitle"), "1 credit is US$0.01. Every request shows its estimate first.");
+  EXPECT_EQ(labelOnceShown("settings.ai.credits.title"), "AI credits \u00b7 \u2013");
+  EXPECT_EQ(labelOnceShown("settings.ai.credits.subtitle"), "1 credit is US$0.01. Every request shows its estimate first.");
   click("settings.ai.credits");
   waitFor("credits.sheet");
-  EXPECT_EQ(labelText("credits.balance"), "\u2013 credits left");
+  EXPECT_EQ(labelOnceShown("credits.balance"), "\u2013 credits left");
   auto* sheet = dynamic_cast<Gtk::Window*>(findInAnyWindow("credits.sheet")->get_toplevel());
   gtk_window_close(sheet->gobj());
   ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("credits.sheet") == nullptr; }, kLimit));
@@ -204,7 +204,7 @@ TEST_F(SettingsScreens, TheKeyboardAloneWalksTheScreenAndMovesTheSliders) {
   ASSERT_TRUE(tabTo("settings.fontScale"));
   press(GDK_KEY_Right);
   waitForPreference("fontScale", 1.1);
-  EXPECT_EQ(labelText("settings.fontScale.title"), "Text size · 110%");
+  EXPECT_EQ(labelOnceShown("settings.fontScale.title"), "Text size · 110%");
   ASSERT_TRUE(tabTo("settings.privacy"));
   EXPECT_EQ(state.settings().state().aiCapUsd, 0.9);
 }
@@ -230,7 +230,7 @@ TEST_F(SettingsScreens, MyVoicesIsReachedFromTheSpeechPageAndNewVoiceOpensTheVoi
   click("myVoices.new");
   waitFor("voice.tabs");
   EXPECT_EQ(state.router().location(), "/voice");
-  EXPECT_EQ(labelText("voice.title"), "New voice");
+  EXPECT_EQ(labelOnceShown("voice.title"), "New voice");
   picture("voice-screen-app", state);
   state.router().pop();
   waitFor("myVoices.screen");
@@ -245,7 +245,7 @@ TEST_F(SettingsScreens, LoweringTheCapBelowTheWarningMovesBoth) {
   cap->set_value(0.10);
   waitForPreference("aiCapUsd", 0.1);
   waitForPreference("aiWarnUsd", 0.1);
-  EXPECT_EQ(labelText("settings.ai.cap.title"), "Stop each request at 10 credits");
+  EXPECT_EQ(labelOnceShown("settings.ai.cap.title"), "Stop each request at 10 credits");
 
   // Raising the cap leaves the warning where it was.
   cap->set_value(0.5);
@@ -254,7 +254,7 @@ TEST_F(SettingsScreens, LoweringTheCapBelowTheWarningMovesBoth) {
 
   services::testing::await(state.settings().setFontScale(1.25));
   platform::testing::runUntilIdle();
-  EXPECT_EQ(labelText("settings.fontScale.title"), "Text size · 125%");
+  EXPECT_EQ(labelOnceShown("settings.fontScale.title"), "Text size · 125%");
 }
 
 TEST_F(SettingsScreens, ThePickerSearchesOnlyAboveFifteenModels) {
@@ -328,7 +328,7 @@ TEST_F(SettingsScreens, CommandWordsAreStoredInLowerCaseAndResetRemovesThem) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return preferences().contains("grammarConfig"); }, kLimit));
   const auto config = nlohmann::json::parse(preferences()["grammarConfig"].get<std::string>());
   EXPECT_EQ(config["commandWords"]["newParagraph"], nlohmann::json({"foo", "bar"}));
-  EXPECT_EQ(labelText("commandWords.newParagraph.subtitle"), "foo, bar");
+  EXPECT_EQ(labelOnceShown("commandWords.newParagraph.subtitle"), "foo, bar");
 
   click("commandWords.reset");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !preferences().contains("grammarConfig"); }, kLimit));
@@ -349,7 +349,7 @@ TEST_F(SettingsScreens, AnAiCommandKeepsItsSlotsAndLeavingUnsavedAsks) {
   waitFor("commands.edit");
 
   setText("commands.edit.text", "write a synopsis from its own text");
-  EXPECT_EQ(labelText("commands.edit.error"), "Keep {title}: it says what the command is about.");
+  EXPECT_EQ(labelOnceShown("commands.edit.error"), "Keep {title}: it says what the command is about.");
   EXPECT_FALSE(findInAnyWindow("commands.edit.save")->get_sensitive());
 
   setText("commands.edit.text", "sum up {title}");
@@ -419,7 +419,7 @@ TEST_F(SettingsScreens, TheApiKeysScreenListsEveryProvider) {
   for (const char* provider : {"anthropic", "openai", "gemini", "deepseek", "openrouter", "custom"}) {
     EXPECT_TRUE(shows(std::string("apiKeys.") + provider)) << provider;
   }
-  EXPECT_EQ(labelText("apiKeys.custom.subtitle"), "LM Studio, Ollama, llama.cpp or a company gateway");
+  EXPECT_EQ(labelOnceShown("apiKeys.custom.subtitle"), "LM Studio, Ollama, llama.cpp or a company gateway");
   picture("api-keys", state);
   click("apiKeys.custom");
   waitFor("apiKeys.base");
@@ -437,10 +437,10 @@ TEST_F(SettingsScreens, TheApiKeysScreenListsEveryProvider) {
         << address;
   }
   setText("apiKeys.base", "http://192.168.1.20:1234");
-  EXPECT_EQ(labelText("apiKeys.unencrypted"), bloc::kUnencryptedServerWarning);
+  EXPECT_EQ(labelOnceShown("apiKeys.unencrypted"), bloc::kUnencryptedServerWarning);
   setText("apiKeys.key", "sk-lan-secret");
   click("apiKeys.save");
-  EXPECT_EQ(labelText("apiKeys.error"), bloc::kKeyInTheClearMessage);
+  EXPECT_EQ(labelOnceShown("apiKeys.error"), bloc::kKeyInTheClearMessage);
   pictureOfWindowHolding("apiKeys.base", "api-keys-sheet");
   EXPECT_EQ(services::testing::readFile(support() + "/preferences.json").find("sk-lan-secret"), std::string::npos);
 

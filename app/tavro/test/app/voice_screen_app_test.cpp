@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kKey = "xi-app-key-31";
 
-std::string labelText(const std::string& key) {
+std::string shownLabelText(const std::string& key) {
   auto* label = dynamic_cast<Gtk::Label*>(findInAnyWindow(key));
   return label ? label->get_text().raw() : "(not shown)";
 }
@@ -33,7 +33,7 @@ std::vector<std::string> takeRows() {
   std::vector<std::string> rows;
   for (int number = 1; number <= 9; ++number) {
     const std::string key = "voice.take." + std::to_string(number);
-    if (shows(key)) rows.push_back(labelText(key + ".title"));
+    if (shows(key)) rows.push_back(shownLabelText(key + ".title"));
   }
   return rows;
 }
@@ -138,12 +138,12 @@ TEST_F(VoiceScreenApp, MakeThreeThroughElevenLabsGivesThreeTakesAStopLeavesTwoAn
   holdAnswer_ = 3;
   click("voice.make");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return holding(); }, kLimit)) << service_.requestCount();
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return labelText("voice.making").rfind("Making take 2 of 3", 0) == 0; },
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return shownLabelText("voice.making").rfind("Making take 2 of 3", 0) == 0; },
                                            kLimit))
-      << labelText("voice.making");
+      << shownLabelText("voice.making");
   click("voice.stop");
   ASSERT_TRUE(platform::testing::waitUntil(
-      [&] { return labelText("voice.making") == "Stopping after this take\u2026"; }, kLimit));
+      [&] { return shownLabelText("voice.making") == "Stopping after this take\u2026"; }, kLimit));
   letGo();
   ASSERT_TRUE(platform::testing::waitUntil([&] { return madeAll(); }, kLimit)) << shownKeys();
   EXPECT_EQ(takeRows(), (std::vector<std::string>{"Take 1", "Take 2", "Take 3", "Take 4", "Take 5"}));
@@ -163,8 +163,8 @@ TEST_F(VoiceScreenApp, MakeThreeThroughElevenLabsGivesThreeTakesAStopLeavesTwoAn
   EXPECT_EQ(name->get_text(), "A warm");
   name->set_text("Warm reader");
   click("prompt.ok");
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return labelText("voice.inUse") == "Saved in My voices"; }, kLimit));
-  EXPECT_EQ(labelText("voice.title"), "Warm reader");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return shownLabelText("voice.inUse") == "Saved in My voices"; }, kLimit));
+  EXPECT_EQ(shownLabelText("voice.title"), "Warm reader");
   const audio::VoiceLibrary shelf = audio::VoiceLibrary::under(support(), platform::systemClock());
   const nlohmann::json index = nlohmann::json::parse(services::testing::readFile((shelf.folder() / "voices.json").string()));
   ASSERT_EQ(index["voices"].size(), 1u) << index.dump();
@@ -175,14 +175,14 @@ TEST_F(VoiceScreenApp, MakeThreeThroughElevenLabsGivesThreeTakesAStopLeavesTwoAn
   state.router().pop();
   const std::string row = "myVoices." + id;
   waitFor(row);
-  EXPECT_EQ(labelText(row + ".title"), "Warm reader");
+  EXPECT_EQ(shownLabelText(row + ".title"), "Warm reader");
 
   // Renamed and deleted from My voices, in the index too.
   choose(row + ".menu", row + ".rename");
   waitFor("prompt.field");
   dynamic_cast<Gtk::Entry*>(findInAnyWindow("prompt.field"))->set_text("Warm narrator");
   click("prompt.ok");
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return labelText(row + ".title") == "Warm narrator"; }, kLimit));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return shownLabelText(row + ".title") == "Warm narrator"; }, kLimit));
   EXPECT_EQ(nlohmann::json::parse(services::testing::readFile((shelf.folder() / "voices.json").string()))["voices"][0]["name"],
             "Warm narrator");
   choose(row + ".menu", row + ".delete");

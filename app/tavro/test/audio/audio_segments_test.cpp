@@ -40,7 +40,7 @@ format::DocumentText documentOf(const std::vector<std::string>& paragraphs) {
   return format::DocumentText(std::move(list));
 }
 
-std::optional<std::string> castVoice(const std::string& who) {
+std::optional<std::string> castOfAnn(const std::string& who) {
   if (who == "ann") return "voiceann";
   return std::nullopt;
 }
@@ -48,7 +48,7 @@ std::optional<std::string> castVoice(const std::string& who) {
 std::vector<AudioSegment> segmentsOfText(const std::vector<std::string>& paragraphs,
                                          const std::vector<SpeakerSpan>& speakers = {},
                                          const std::vector<SpokenSpan>& spoken = {}) {
-  return segmentsOf(documentOf(paragraphs), {}, "narrator", {}, kSeparator, speakers, spoken, castVoice);
+  return segmentsOf(documentOf(paragraphs), {}, "narrator", {}, kSeparator, speakers, spoken, castOfAnn);
 }
 
 std::vector<std::size_t> sentencesPerSegment(const std::vector<AudioSegment>& segments) {
@@ -120,7 +120,7 @@ TEST(SegmentsOf, AnotherEngineStartsASegmentAndBlankTextHasNone) {
 
   EXPECT_TRUE(segmentsOfText({"   ", ""}).empty());
   // Without a narrator voice the segment has none and is read by the narrator.
-  const auto unvoiced = segmentsOf(documentOf({"Hello."}), {}, std::nullopt, {}, kSeparator, {}, {}, castVoice);
+  const auto unvoiced = segmentsOf(documentOf({"Hello."}), {}, std::nullopt, {}, kSeparator, {}, {}, castOfAnn);
   ASSERT_EQ(unvoiced.size(), 1u);
   EXPECT_EQ(unvoiced[0].voice, std::nullopt);
   EXPECT_EQ(unvoiced[0].toString(), "AudioSegment(pa01, narrator, Hello.)");

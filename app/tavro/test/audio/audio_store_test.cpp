@@ -13,21 +13,13 @@
 namespace tavro::audio {
 namespace {
 
+using testing::readText;
+using testing::writeText;
 using testing::await;
 namespace fs = std::filesystem;
 
 const std::string kKey = "0123456789abcdef0123";
 const std::string kOther = "fedcba9876543210fedc";
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 class AudioStoreTest : public ::testing::Test {
  protected:

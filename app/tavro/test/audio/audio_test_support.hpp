@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,18 @@ inline voices::VoiceAudio audioOf(std::size_t samples, float value = 0.25f, int 
 template <typename T>
 T await(platform::Task<T> task) {
   return platform::testing::waitUntilDone(task, std::chrono::seconds(60));
+}
+
+// A file's bytes; empty if it cannot be read.
+inline std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Writes a file, making its folder first.
+inline void writeText(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
 }
 
 // A folder of programs that is the whole PATH while the object lives; the

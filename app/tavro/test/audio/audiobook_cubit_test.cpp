@@ -399,7 +399,7 @@ TEST_F(AudiobookHolder, ClosingDuringARunCancelsItAndShowsNothingMore) {
 
 // ---------------------------------------------------------------- the files
 
-bool haveTools() { return run("which flac ffprobe opusinfo").status == 0; }
+bool haveAudiobookTools() { return run("which flac ffprobe opusinfo").status == 0; }
 
 std::string output(const std::string& command) {
   const auto result = run(command);
@@ -408,7 +408,7 @@ std::string output(const std::string& command) {
 }
 
 TEST_F(AudiobookHolder, MakesEveryFormatThroughTheRenderer) {
-  TAVRO_REQUIRE_TOOL(haveTools(), "flac, ffprobe and opusinfo check the audiobook's files");
+  TAVRO_REQUIRE_TOOL(haveAudiobookTools(), "flac, ffprobe and opusinfo check the audiobook's files");
   const auto plan = tavro::testing::awaitTask(audio::planAudiobook(
       session, tavro::testing::awaitTask(audio::Cast::of(session, libraries, [] { return std::optional<std::string>(); }))));
 

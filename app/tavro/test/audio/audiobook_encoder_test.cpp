@@ -21,12 +21,12 @@ using testing::await;
 using voices::testing::quoted;
 using voices::testing::run;
 
-bool haveTools() {
+bool haveEncodingTools() {
   return run("which flac ffprobe opusinfo sox").status == 0;
 }
 
 // The length of an audio file in seconds as ffprobe reads it.
-double probedSeconds(const std::string& path) {
+double encodedSeconds(const std::string& path) {
   const auto probe = run("ffprobe -v error -show_entries format=duration -of csv=p=0 " + quoted(path));
   if (probe.status != 0) throw std::runtime_error(probe.output);
   return std::stod(probe.output);
@@ -46,7 +46,7 @@ std::string startFailure(AudiobookFormat format, std::optional<voices::LibraryFo
 }
 
 TEST(AudiobookEncoder, WritesEveryFormatSoItsToolReadsItWhole) {
-  TAVRO_REQUIRE_TOOL(haveTools(), "flac, ffprobe, opusinfo and sox check the encoded files");
+  TAVRO_REQUIRE_TOOL(haveEncodingTools(), "flac, ffprobe, opusinfo and sox check the encoded files");
   platform::testing::TempFolder folder;
   const auto speech = voices::testing::speechAt24k(folder.path().string(), 3.0);
   struct Case {
@@ -80,7 +80,7 @@ TEST(AudiobookEncoder, WritesEveryFormatSoItsToolReadsItWhole) {
     command.replace(command.find("{}"), 2, quoted(path));
     const auto checked = run(command);
     EXPECT_EQ(checked.status, 0) << path << "\n" << checked.output;
-    EXPECT_NEAR(probedSeconds(path), (speech.size() + 12000) / 24000.0, 0.1) << path;
+    EXPECT_NEAR(encodedSeconds(path), (speech.size() + 12000) / 24000.0, 0.1) << path;
     // Abandoning a finished file leaves it.
     await(encoder->abandon());
     EXPECT_TRUE(fs::exists(path));

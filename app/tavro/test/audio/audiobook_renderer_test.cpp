@@ -45,14 +45,14 @@ std::chrono::microseconds durationOf(std::int64_t samples) {
   return std::chrono::microseconds(samples * 1'000'000 / kRate);
 }
 
-bool haveTools() { return run("which flac ffprobe opusinfo opusdec sox soxi mid3v2").status == 0; }
+bool haveRenderingTools() { return run("which flac ffprobe opusinfo opusdec sox soxi mid3v2").status == 0; }
 
 std::string output(const std::string& command) {
   const auto result = run(command);
   if (result.status != 0) throw std::runtime_error(command + "\n" + result.output);
   return result.output;
 }
-double probedSeconds(const std::string& path) {
+double renderedSeconds(const std::string& path) {
   return std::stod(output("ffprobe -v error -show_entries format=duration -of csv=p=0 " + quoted(path)));
 }
 std::vector<std::string> lines(const std::string& text) {
@@ -112,7 +112,7 @@ class AudiobookRendering : public ::testing::Test {
 };
 
 TEST_F(AudiobookRendering, WritesAFlacFilePerChapterWhoseLengthsAddUp) {
-  TAVRO_REQUIRE_TOOL(haveTools(), "flac and ffprobe check the chapter files");
+  TAVRO_REQUIRE_TOOL(haveRenderingTools(), "flac and ffprobe check the chapter files");
   auto book = renderer();
   const auto result = render(book, request(AudiobookFormat::flac, AudiobookLayout::perChapter));
 
@@ -133,7 +133,7 @@ TEST_F(AudiobookRendering, WritesAFlacFilePerChapterWhoseLengthsAddUp) {
     // FLAC keeps every sample, so each file holds exactly its section.
     EXPECT_EQ(std::stoll(output("soxi -s " + quoted(file))), sectionSamples(sections[i])) << file;
     expected += sectionSamples(sections[i]);
-    probed += probedSeconds(file);
+    probed += renderedSeconds(file);
   }
   EXPECT_EQ(result.duration, durationOf(expected));
   EXPECT_NEAR(probed, static_cast<double>(result.duration.count()) / 1e6, 0.001 * result.files.size());
@@ -165,7 +165,7 @@ TEST_F(AudiobookRendering, WritesAFlacFilePerChapterWhoseLengthsAddUp) {
 }
 
 TEST_F(AudiobookRendering, WritesOneMp3WhoseChaptersSpanTheFile) {
-  TAVRO_REQUIRE_TOOL(haveTools(), "ffprobe, mid3v2 and sox read the MP3 file");
+  TAVRO_REQUIRE_TOOL(haveRenderingTools(), "ffprobe, mid3v2 and sox read the MP3 file");
   auto book = renderer();
   const auto result = render(book, request(AudiobookFormat::mp3, AudiobookLayout::single));
   ASSERT_EQ(result.files, (std::vector<std::string>{(folder.path() / "book" / "The Lantern.mp3").string()}));
@@ -202,7 +202,7 @@ TEST_F(AudiobookRendering, WritesOneMp3WhoseChaptersSpanTheFile) {
 }
 
 TEST_F(AudiobookRendering, WritesOneOggOpusWithNumberedChapters) {
-  TAVRO_REQUIRE_TOOL(haveTools(), "opusinfo and opusdec read the Opus file");
+  TAVRO_REQUIRE_TOOL(haveRenderingTools(), "opusinfo and opusdec read the Opus file");
   auto book = renderer();
   const auto result = render(book, request(AudiobookFormat::opus, AudiobookLayout::single));
   ASSERT_EQ(result.files.size(), 1u);
@@ -229,7 +229,7 @@ TEST_F(AudiobookRendering, WritesOneOggOpusWithNumberedChapters) {
 }
 
 TEST_F(AudiobookRendering, TheSpeedShortensSpeechAndScalesPauses) {
-  TAVRO_REQUIRE_TOOL(haveTools(), "soxi counts the samples written");
+  TAVRO_REQUIRE_TOOL(haveRenderingTools(), "soxi counts the samples written");
   std::int64_t speech = 0;
   std::int64_t pauses = 0;
   for (const auto& section : plan) {
@@ -349,7 +349,7 @@ TEST_F(AudiobookRendering, RefusesWhatCannotBeWrittenBeforeTouchingAnything) {
 }
 
 TEST_F(AudiobookRendering, ASecondRenderTakesEveryLineFromTheStore) {
-  TAVRO_REQUIRE_TOOL(haveTools(), "flac checks the file made from stored takes");
+  TAVRO_REQUIRE_TOOL(haveRenderingTools(), "flac checks the file made from stored takes");
   // The background renderer's store, its voices resolved as for reading
   // aloud; the lines nobody narrates are read in the project's narrator voice.
   await(fixtureBook.session.updateMeta(

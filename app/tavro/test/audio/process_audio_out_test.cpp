@@ -12,17 +12,13 @@
 namespace tavro::audio {
 namespace {
 
+using testing::readText;
 using namespace std::chrono_literals;
 using platform::testing::waitUntil;
 using testing::audioOf;
 using testing::await;
 using testing::FakePrograms;
 namespace fs = std::filesystem;
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Fake players log "<name> <file>" and keep a copy of what they were given;
 // the exit code comes from TAVRO_PLAYER_EXIT, and with TAVRO_PLAYER_HANG

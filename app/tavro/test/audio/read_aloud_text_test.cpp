@@ -13,7 +13,7 @@ using editor::SpeakerSpan;
 using editor::SpokenSpan;
 using Piece = VoicedPiece<std::string>;
 
-const std::u16string kSeparator = u"* * *";
+const std::u16string kSceneBreakText = u"* * *";
 
 format::DocumentText documentOf(const std::vector<std::pair<std::string, std::u16string>>& paragraphs) {
   std::vector<format::Paragraph> list;
@@ -42,7 +42,7 @@ SpokenSpan spoken(const std::string& para, const std::u16string& text, const std
 }
 
 // Characters "ann" and "bob" have voices of their own; "cat" has none.
-std::optional<std::string> castVoice(const std::string& who) {
+std::optional<std::string> castOfAnnAndBob(const std::string& who) {
   if (who == "ann") return "voiceann";
   if (who == "bob") return "voicebob";
   return std::nullopt;
@@ -51,7 +51,7 @@ std::optional<std::string> castVoice(const std::string& who) {
 std::vector<Piece> piecesOf(editor::EditorOps& ops, const ReadingEngines& engines = {},
                             const Pronunciations& pronunciations = {}, std::vector<PieceRange>* ranges = nullptr) {
   const auto sentences = keepMarksWhole(ops, sentencesOf(ops));
-  return voicedPieces<std::string>(ops, sentences, "narrator", engines, pronunciations, castVoice, ranges);
+  return voicedPieces<std::string>(ops, sentences, "narrator", engines, pronunciations, castOfAnnAndBob, ranges);
 }
 
 std::vector<std::u16string> textsOf(const std::vector<Sentence>& sentences) {
@@ -65,7 +65,7 @@ TEST(SentencesOf, BlankParagraphsAndSceneSeparatorsGiveNoSentence) {
                                        {"pa02", u"   "},
                                        {"pa03", u"  * * * "},
                                        {"pa04", u"After the break."}}),
-                           kSeparator, {}, {});
+                           kSceneBreakText, {}, {});
   const auto all = sentencesOf(*ops);
   EXPECT_EQ(textsOf(all), (std::vector<std::u16string>{u"First one.", u"Second one.", u"After the break."}));
   EXPECT_EQ(all[1], (Sentence{"pa01", 11, 22, u"Second one."}));
@@ -78,7 +78,7 @@ TEST(SentencesOf, BlankParagraphsAndSceneSeparatorsGiveNoSentence) {
 
 TEST(KeepMarksWhole, AMarkOverThreeSentencesMergesAllThree) {
   const std::u16string text = u"One. Two. Three. Four.";
-  const auto ops = pageOps(documentOf({{"pa01", text}, {"pa02", u"Five."}}), kSeparator, {},
+  const auto ops = pageOps(documentOf({{"pa01", text}, {"pa02", u"Five."}}), kSceneBreakText, {},
                            {spoken("pa01", text, u"One. Two. Three", u"one two three")});
   const auto merged = keepMarksWhole(*ops, sentencesOf(*ops));
   ASSERT_EQ(merged.size(), 3u);
@@ -89,7 +89,7 @@ TEST(KeepMarksWhole, AMarkOverThreeSentencesMergesAllThree) {
 
 TEST(VoicedPieces, AQuotationMarkedForACharacterIsSplitFromTheNarration) {
   const std::u16string text = u"\u201CRun!\u201D she cried.";
-  const auto ops = pageOps(documentOf({{"pa01", text}}), kSeparator,
+  const auto ops = pageOps(documentOf({{"pa01", text}}), kSceneBreakText,
                            {speaker("pa01", text, u"\u201CRun!\u201D", "ann")}, {});
   ASSERT_EQ(sentencesOf(*ops).size(), 1u);  // the lower-case continuation joins
   std::vector<PieceRange> ranges;
@@ -123,7 +123,7 @@ TEST(VoicedPieces, RunsAreCutDownOnlyWhenASentenceHasSeveral) {
   for (const auto& c : cases) {
     std::vector<SpeakerSpan> spans;
     for (const auto& [part, who] : c.marks) spans.push_back(speaker("pa01", c.text, part, who));
-    const auto ops = pageOps(documentOf({{"pa01", c.text}}), kSeparator, spans, {});
+    const auto ops = pageOps(documentOf({{"pa01", c.text}}), kSceneBreakText, spans, {});
     EXPECT_EQ(piecesOf(*ops), c.expected) << c.what;
   }
 }
@@ -131,7 +131,7 @@ TEST(VoicedPieces, RunsAreCutDownOnlyWhenASentenceHasSeveral) {
 TEST(VoicedPieces, AStyledSpokenMarkCutsItsRunAndAPlainOneIsSpokenInPlace) {
   const std::u16string text = u"She said hello to him quietly.";
   const auto ops =
-      pageOps(documentOf({{"pa01", text}, {"pa02", text}, {"pa03", u"He laughed."}}), kSeparator, {},
+      pageOps(documentOf({{"pa01", text}, {"pa02", text}, {"pa03", u"He laughed."}}), kSceneBreakText, {},
               {spoken("pa01", text, u"hello", u"HELLO", editor::SpeechEmotion::happy),
                spoken("pa02", text, u"hello", u"hullo"),
                spoken("pa03", u"He laughed.", u"laughed", u"[laugh]", editor::SpeechEmotion::happy)});
@@ -147,7 +147,7 @@ TEST(VoicedPieces, AStyledSpokenMarkCutsItsRunAndAPlainOneIsSpokenInPlace) {
 
 TEST(VoicedPieces, EnginesAndPronunciationsGoIntoThePieceText) {
   const std::u16string text = u"\u201CAelith waits,\u201D said Mara.";
-  const auto ops = pageOps(documentOf({{"pa01", text}}), kSeparator,
+  const auto ops = pageOps(documentOf({{"pa01", text}}), kSceneBreakText,
                            {speaker("pa01", text, u"\u201CAelith waits,\u201D", "ann")},
                            {spoken("pa01", text, u"Mara", u"Mara", std::nullopt, "ming")});
   ReadingEngines engines{"zezuz", "voxcpm", {{"ann", "ming"}}};

@@ -12,7 +12,7 @@ namespace {
 using tavro::testing::awaitTask;
 namespace fs = std::filesystem;
 
-voices::VoiceAudio clip() { return voices::VoiceAudio(voices::testing::sine(24000, 220, 4800, 0.3), 24000); }
+voices::VoiceAudio speakerClip() { return voices::VoiceAudio(voices::testing::sine(24000, 220, 4800, 0.3), 24000); }
 
 class SpeakerVoicesTest : public ::testing::Test {
  protected:
@@ -28,7 +28,7 @@ class SpeakerVoicesTest : public ::testing::Test {
   }
   std::shared_ptr<VoiceLibrary> projectLibrary() { return libraries.project(); }
   SavedVoice onShelf(const std::string& name) {
-    return awaitTask(libraries.shelf().save(name, "calm", "Hello there.", 4, clip(), "zezuz"));
+    return awaitTask(libraries.shelf().save(name, "calm", "Hello there.", 4, speakerClip(), "zezuz"));
   }
   std::optional<format::CodexEntry> entry(const std::string& id) {
     for (auto& found : awaitTask(plan.codex())) {
@@ -72,7 +72,7 @@ TEST_F(SpeakerVoicesTest, ACharacterGivenAShelfVoiceGetsACopyInTheProject) {
 }
 
 TEST_F(SpeakerVoicesTest, ABuiltInNarratorVoiceReplacesAndDeletesTheSavedOne) {
-  const auto saved = awaitTask(speakers.use(NarratorVoice{}, NewSource{"Deep", "low", "Once.", clip(), 0},
+  const auto saved = awaitTask(speakers.use(NarratorVoice{}, NewSource{"Deep", "low", "Once.", speakerClip(), 0},
                                             std::nullopt, "zezuz"));
   ASSERT_TRUE(saved);
   EXPECT_EQ(projects.session->current()->meta.narratorVoice, saved);
@@ -115,7 +115,7 @@ TEST_F(SpeakerVoicesTest, AShelfVoiceReplacedKeepsItsNameUnderANewId) {
 }
 
 TEST_F(SpeakerVoicesTest, ClearingTheAppVoiceDeletesItsSavedVoice) {
-  const auto id = awaitTask(speakers.use(TavroVoice{}, NewSource{"Mine", "", "Hi.", clip(), 0}, "unused", "zezuz"));
+  const auto id = awaitTask(speakers.use(TavroVoice{}, NewSource{"Mine", "", "Hi.", speakerClip(), 0}, "unused", "zezuz"));
   ASSERT_TRUE(id);
   EXPECT_EQ(appVoice, (VoiceAssignment{"zezuz", id}));
   EXPECT_EQ(awaitTask(libraries.appVoice().find(*id))->name, "Mine");

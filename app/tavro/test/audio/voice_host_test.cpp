@@ -1,4 +1,7 @@
 #include <tavro/audio/desktop_voice_host.hpp>
+
+#include "audio_test_support.hpp"
+
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
 
@@ -12,11 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::testing::waitUntilDone;
-
-void writeText(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testing::writeText;
 
 TEST(VoiceHostTest, MemoryTotalInMebibytes) {
   struct Case {

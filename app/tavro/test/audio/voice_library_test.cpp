@@ -13,20 +13,12 @@
 namespace tavro::audio {
 namespace {
 
+using testing::readText;
+using testing::writeText;
 using tavro::testing::awaitTask;
 namespace fs = std::filesystem;
 
 voices::VoiceAudio speech() { return voices::VoiceAudio(voices::testing::sine(24000, 200, 4800, 0.3), 24000); }
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 class VoiceLibraryTest : public ::testing::Test {
  protected:

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr const char* kKey = "xi-test-key-77";
+constexpr const char* kApiKey = "xi-test-key-77";
 
 // Pack files small enough to write in a test.
 VoicePackFiles tinyDesignPack() {
@@ -57,7 +57,7 @@ class ElevenLabsTakesTest : public ::testing::Test {
           [this]() -> platform::Task<std::optional<std::string>> {
             ++keyReads;
             if (keyReads == stopAtKeyRead) takes->stop();
-            co_return std::string(kKey);
+            co_return std::string(kApiKey);
           },
           server.url());
     };
@@ -109,7 +109,7 @@ TEST_F(ElevenLabsTakesTest, ThreeTakesFromTheServiceAndAStopDuringTheSecondKeeps
   ASSERT_EQ(takes->state().takes.size(), 3u) << takes->state().error.value_or("");
   EXPECT_EQ(server.requests().size(), 1u) << "one answer brings all three previews";
   const auto request = server.lastRequest();
-  EXPECT_EQ(request.header("xi-api-key"), kKey);
+  EXPECT_EQ(request.header("xi-api-key"), kApiKey);
   const auto body = nlohmann::json::parse(request.body);
   EXPECT_EQ(body["voice_description"], "A warm low voice.");
   EXPECT_EQ(body["text"], voices::ElevenLabsVoiceEngine::designLineFor("elevenlabs"));

@@ -32,10 +32,7 @@ namespace tavro::bloc::testing {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-template <typename T>
-T await(platform::Task<T> task) {
-  return platform::testing::waitUntilDone(task);
-}
+using platform::testing::await;
 
 inline bool eventually(const std::function<bool()>& condition) {
   return platform::testing::waitUntil(condition, std::chrono::seconds(30));

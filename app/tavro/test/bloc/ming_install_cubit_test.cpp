@@ -11,12 +11,8 @@ using platform::testing::waitUntil;
 using testing::SpeechRig;
 namespace fs = std::filesystem;
 
-constexpr auto kLimit = std::chrono::seconds(60);
-
-template <typename T>
-T finish(platform::Task<T> task) {
-  return platform::testing::waitUntilDone(task, kLimit);
-}
+using testing::finish;
+using testing::kLimit;
 
 // A model file of the size given, sparse, as the converter leaves it.
 void sparseFile(const std::string& path, std::int64_t size) {

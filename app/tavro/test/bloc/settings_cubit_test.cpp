@@ -21,10 +21,7 @@ using namespace std::chrono;
 using services::AppSettings;
 using services::PreferencesStore;
 
-template <typename T>
-T await(platform::Task<T> task) {
-  return platform::testing::waitUntilDone(task);
-}
+using platform::testing::await;
 
 std::unique_ptr<PreferencesStore> openStore(const std::filesystem::path& folder) {
   return await(PreferencesStore::open(folder.string()));

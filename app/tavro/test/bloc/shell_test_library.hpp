@@ -15,10 +15,7 @@
 // folder per test, for the state holders that pick projects.
 namespace tavro::bloc::testing {
 
-template <typename T>
-T await(platform::Task<T> task) {
-  return platform::testing::waitUntilDone(task);
-}
+using platform::testing::await;
 
 class TestLibrary {
  public:

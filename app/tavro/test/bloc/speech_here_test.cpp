@@ -13,12 +13,8 @@ using testing::SpeechRig;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr auto kLimit = std::chrono::seconds(60);
-
-template <typename T>
-T finish(platform::Task<T> task) {
-  return platform::testing::waitUntilDone(task, kLimit);
-}
+using testing::finish;
+using testing::kLimit;
 
 std::vector<std::string> idsOf(const std::vector<audio::EngineInfo>& rows) {
   std::vector<std::string> ids;

@@ -24,6 +24,7 @@
 #include <tavro_platform/testing/temp_folder.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -33,6 +34,15 @@
 namespace tavro::bloc::testing {
 
 namespace fs = std::filesystem;
+
+// Files, the secret store and the network answer on other threads: the
+// speech tests wait up to a minute for them.
+inline constexpr auto kLimit = std::chrono::seconds(60);
+
+template <typename T>
+T finish(platform::Task<T> task) {
+  return platform::testing::waitUntilDone(task, kLimit);
+}
 
 // Plays each clip until stop() or finish() ends it.
 class HeldAudioOut final : public audio::AudioOut {

@@ -12,13 +12,8 @@ using testing::SpeechRig;
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
-constexpr auto kLimit = std::chrono::seconds(60);
-
-// Files, the secret store and the network answer on other threads.
-template <typename T>
-T finish(platform::Task<T> task) {
-  return platform::testing::waitUntilDone(task, kLimit);
-}
+using testing::finish;
+using testing::kLimit;
 
 voices::VoiceAudio clip() { return voices::VoiceAudio(std::vector<float>(2400, 0.2f), 24000); }
 

@@ -14,10 +14,9 @@ using platform::SqlDatabase;
 using platform::SqlError;
 using platform::SqlRow;
 using testing::await;
+using testing::at;
 using testing::TempFolder;
 using ::testing::HasSubstr;
-
-DbTime at(std::int64_t seconds) { return DbTime(std::chrono::seconds(seconds)); }
 
 ProjectsCompanion novel(std::string id, std::int64_t seconds = 1000) {
   return ProjectsCompanion::insert(std::move(id), "Novel", "novel", "/p/Novel.tavro", at(seconds), at(seconds));

@@ -18,30 +18,23 @@ namespace tavro::data {
 namespace {
 
 using testing::await;
+using testing::entriesOf;
 using testing::TempFolder;
 namespace fs = std::filesystem;
 
-struct Library {
-  explicit Library(const fs::path& root)
+struct LibraryFolder {
+  explicit LibraryFolder(const fs::path& root)
       : database((root / "tavro.sqlite").string()), repository(database, (root / "projects").string(), clock) {}
-  ~Library() { await(database.close()); }
+  ~LibraryFolder() { await(database.close()); }
   AppDatabase database;
   platform::testing::FakeClock clock;
   ProjectRepository repository;
 };
 
-std::vector<std::string> entriesOf(const fs::path& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // After a start, the library holds no trace of the creation, and creating
 // the title again gives the plain folder name.
 void expectNothingLeft(const fs::path& root, const std::string& context) {
-  Library library(root);
+  LibraryFolder library(root);
   await(library.repository.removeUnfinishedCreations());
   EXPECT_EQ(entriesOf(root / "projects"), std::vector<std::string>{}) << context;
   EXPECT_TRUE(await(library.repository.list()).empty()) << context;
@@ -54,14 +47,14 @@ void expectNothingLeft(const fs::path& root, const std::string& context) {
 TEST(ProjectCreationTest, aCreationTheDiskCannotHoldLeavesNoFolderAndNoRow) {
   TempFolder temp;
   fs::create_directories(temp.path() / "projects");
-  { Library warmed(temp.path()); }  // the database exists before the limit
+  { LibraryFolder warmed(temp.path()); }  // the database exists before the limit
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{1024, 1024};  // files larger than 1 KiB fail as on a full disk
     setrlimit(RLIMIT_FSIZE, &limit);
-    Library library(temp.path());
+    LibraryFolder library(temp.path());
     try {
       await(library.repository.create("Draft", format::ProjectType::novel));
       _exit(2);
@@ -81,14 +74,14 @@ TEST(ProjectCreationTest, aCreationTheDiskCannotHoldLeavesNoFolderAndNoRow) {
 TEST(ProjectCreationTest, aCreationOnAFullDiskLeavesNoFolderAndNoRow) {
   TempFolder temp;
   fs::create_directories(temp.path() / "projects");
-  { Library warmed(temp.path()); }
+  { LibraryFolder warmed(temp.path()); }
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
     const std::string projects = (temp.path() / "projects").string();
     if (!platform::testing::mountSmallDisk(projects, 1 << 20)) _exit(77);
     platform::testing::fillDisk(projects, 4096);
-    Library library(temp.path());
+    LibraryFolder library(temp.path());
     try {
       await(library.repository.create("Draft", format::ProjectType::novel));
       _exit(2);
@@ -108,7 +101,7 @@ TEST(ProjectCreationTest, aCreationOnAFullDiskLeavesNoFolderAndNoRow) {
 
 TEST(ProjectCreationTest, creationsKilledAtRandomMomentsAreSweptAtTheNextStart) {
   TempFolder temp;
-  { Library warmed(temp.path()); }
+  { LibraryFolder warmed(temp.path()); }
   std::mt19937 random(20261217);
   std::uniform_int_distribution<int> delayMicroseconds(0, 40000);
   int completed = 0;
@@ -116,7 +109,7 @@ TEST(ProjectCreationTest, creationsKilledAtRandomMomentsAreSweptAtTheNextStart) 
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
-      Library library(temp.path());
+      LibraryFolder library(temp.path());
       await(library.repository.create("Draft", format::ProjectType::novel));
       _exit(0);
     }
@@ -128,7 +121,7 @@ TEST(ProjectCreationTest, creationsKilledAtRandomMomentsAreSweptAtTheNextStart) 
     if (!whole) {
       // Killed after its row was added: the creation had finished, and a
       // whole project, registered and in place, is no leftover.
-      Library library(temp.path());
+      LibraryFolder library(temp.path());
       await(library.repository.removeUnfinishedCreations());
       const auto listed = await(library.repository.list());
       whole = listed.size() == 1 && fs::exists(fs::path(listed.front().path) / "project.json") &&
@@ -136,7 +129,7 @@ TEST(ProjectCreationTest, creationsKilledAtRandomMomentsAreSweptAtTheNextStart) 
     }
     if (whole) {
       ++completed;  // a whole project, which goes
-      Library library(temp.path());
+      LibraryFolder library(temp.path());
       for (const auto& project : await(library.repository.list())) fs::remove_all(project.path);
       await(library.database.projects().remove({}));
       continue;

@@ -23,10 +23,10 @@ using testing::TempFolder;
 namespace fs = std::filesystem;
 
 // A library in a folder, as one process sees it.
-struct Library {
-  explicit Library(const fs::path& root)
+struct ProcessLibrary {
+  explicit ProcessLibrary(const fs::path& root)
       : database((root / "tavro.sqlite").string()), repository(database, (root / "projects").string(), clock) {}
-  ~Library() { await(database.close()); }
+  ~ProcessLibrary() { await(database.close()); }
   AppDatabase database;
   platform::testing::FakeClock clock;
   ProjectRepository repository;
@@ -52,7 +52,7 @@ pid_t holdOpenInChild(const fs::path& root, const ProjectSummary& summary) {
   const pid_t child = fork();
   if (child == 0) {
     close(ready[0]);
-    Library library(root);
+    ProcessLibrary library(root);
     const OpenProject opened = await(library.session.open(summary));
     const char answer = opened.readOnly ? 'r' : 'w';
     if (write(ready[1], &answer, 1) != 1) _exit(2);
@@ -74,14 +74,14 @@ TEST(ProjectLockTest, aSecondProcessOpensReadOnlyWritesNothingAndTakesOverAfterA
   TempFolder temp;
   ProjectSummary summary;
   {
-    Library setup(temp.path());
+    ProcessLibrary setup(temp.path());
     summary = await(setup.repository.create("Shared", format::ProjectType::novel));
   }
   const pid_t holder = holdOpenInChild(temp.path(), summary);
   ASSERT_GT(holder, 0) << "the first process did not open the project for writing";
 
   {
-    Library library(temp.path());
+    ProcessLibrary library(temp.path());
     const auto before = filesUnder(summary.path);
     const OpenProject opened = await(library.session.open(summary));
     EXPECT_TRUE(opened.readOnly);
@@ -99,14 +99,14 @@ TEST(ProjectLockTest, aSecondProcessOpensReadOnlyWritesNothingAndTakesOverAfterA
   ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
   // The lock file stays behind with no holder: it is simply taken.
   EXPECT_TRUE(fs::exists(fs::path(summary.path) / format::FolderLock::lockPath));
-  Library library(temp.path());
+  ProcessLibrary library(temp.path());
   EXPECT_FALSE(await(library.session.open(summary)).readOnly);
   EXPECT_NO_THROW(await(library.session.updateMeta([](const format::ProjectMeta& m) { return m; }, "Touch")));
 }
 
 TEST(ProjectLockTest, reopeningTheProjectThisProcessWritesKeepsItWritable) {
   TempFolder temp;
-  Library library(temp.path());
+  ProcessLibrary library(temp.path());
   const ProjectSummary summary = await(library.repository.create("Mine", format::ProjectType::novel));
   EXPECT_FALSE(await(library.session.open(summary)).readOnly);
   EXPECT_FALSE(await(library.session.open(summary)).readOnly);
@@ -119,7 +119,7 @@ TEST(ProjectLockTest, reopeningTheProjectThisProcessWritesKeepsItWritable) {
 
 TEST(ProjectLockTest, aMissingProjectFolderIsNotMadeAgain) {
   TempFolder temp;
-  Library library(temp.path());
+  ProcessLibrary library(temp.path());
   const ProjectSummary summary = await(library.repository.create("Gone", format::ProjectType::novel));
   fs::remove_all(summary.path);
   try {

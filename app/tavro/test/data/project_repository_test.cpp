@@ -17,10 +17,9 @@ namespace {
 using format::ProjectFolder;
 using format::ProjectType;
 using testing::await;
+using testing::at;
 using testing::TempFolder;
 namespace fs = std::filesystem;
-
-DbTime at(std::int64_t seconds) { return DbTime(std::chrono::seconds(seconds)); }
 
 class ProjectRepositoryTest : public ::testing::Test {
  protected:

@@ -20,11 +20,10 @@ using format::Paragraph;
 using format::Run;
 using platform::toUtf16;
 using testing::await;
+using testing::bold;
+using testing::italic;
+using testing::plain;
 using testing::TempFolder;
-
-Run plain(std::u16string text) { return Run{std::move(text)}; }
-Run italic(std::u16string text) { return Run{std::move(text), true, false}; }
-Run bold(std::u16string text) { return Run{std::move(text), false, true}; }
 
 TEST(ProjectSearchPatternTest, MatchesLiterallyAndWholeWordsOnlyWhenAsked) {
   struct Case {

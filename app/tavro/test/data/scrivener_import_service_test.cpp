@@ -27,6 +27,7 @@ namespace {
 
 using scriv::test::item;
 using testing::await;
+using testing::entriesOf;
 using testing::TempFolder;
 namespace fs = std::filesystem;
 
@@ -40,14 +41,6 @@ std::map<std::string, std::string> hashesOf(const fs::path& root) {
     }
   }
   return files;
-}
-
-std::vector<std::string> entriesOf(const fs::path& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // The hash sha256sum gives for a file.
@@ -74,12 +67,12 @@ void writeNovel(scriv::test::PackageFolder& package, const std::string& scrivx =
   package.write(scrivx, novelBinder()).write("Files/Data/A/content.rtf", "{\\rtf1 The river ran {\\b high}.}");
 }
 
-struct Library {
-  explicit Library(const fs::path& root)
+struct ImportLibrary {
+  explicit ImportLibrary(const fs::path& root)
       : database((root / "tavro.sqlite").string()), projects(database, (root / "projects").string(), clock) {
     fs::create_directories(root / "projects");
   }
-  ~Library() { await(database.close()); }
+  ~ImportLibrary() { await(database.close()); }
   AppDatabase database;
   platform::testing::FakeClock clock;
   ProjectRepository projects;
@@ -95,7 +88,7 @@ class ScrivenerImport : public ::testing::Test {
   }
 
   TempFolder temp;
-  Library library{temp.path()};
+  ImportLibrary library{temp.path()};
   ScrivenerImportService service{library.projects};
   fs::path root = temp.path() / "projects";
 };
@@ -368,7 +361,7 @@ TEST_F(ScrivenerImport, AFolderThatAlreadyHoldsAProjectIsRefusedAndLeftAsItWas) 
 TEST(NewProjectFolder, TwoProcessesAskingForOneTitleGetTwoFolders) {
   TempFolder temp;
   fs::create_directories(temp.path() / "projects");
-  { Library warmed(temp.path()); }
+  { ImportLibrary warmed(temp.path()); }
   constexpr int kProcesses = 6;
   std::vector<pid_t> children;
   int ready[2];
@@ -380,7 +373,7 @@ TEST(NewProjectFolder, TwoProcessesAskingForOneTitleGetTwoFolders) {
       close(ready[1]);
       char go = 0;
       if (read(ready[0], &go, 1) != 1) _exit(3);  // all start at once
-      Library library(temp.path());
+      ImportLibrary library(temp.path());
       try {
         const std::string folder = await(library.projects.newProjectFolder("Novel"));
         std::ofstream(fs::path(folder) / "owner") << getpid();
@@ -414,7 +407,7 @@ TEST(NewProjectFolder, TwoProcessesAskingForOneTitleGetTwoFolders) {
 
 TEST(NewProjectFolder, AnExistingFolderOrFileOfTheNameIsPassedOver) {
   TempFolder temp;
-  Library library(temp.path());
+  ImportLibrary library(temp.path());
   const fs::path root = temp.path() / "projects";
   fs::create_directories(root / "Novel.tavro");
   std::ofstream(root / "Novel (2).tavro") << "a file";

@@ -2,6 +2,8 @@
 
 #include "tavro/data/project_search.hpp"
 
+#include "data_test_support.hpp"
+
 #include <tavro_format/fountain_codec.hpp>
 #include <tavro_format/markdown_codec.hpp>
 #include <tavro_format/project_folder.hpp>
@@ -16,14 +18,13 @@
 namespace tavro::data {
 namespace {
 
+using testing::bold;
+using testing::italic;
+using testing::plain;
 using format::DocumentText;
 using format::Paragraph;
 using format::ParagraphKind;
 using format::Run;
-
-Run plain(std::u16string text) { return Run{std::move(text)}; }
-Run italic(std::u16string text) { return Run{std::move(text), true, false}; }
-Run bold(std::u16string text) { return Run{std::move(text), false, true}; }
 
 struct File {
   std::string path;

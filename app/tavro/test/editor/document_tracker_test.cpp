@@ -17,7 +17,7 @@ namespace {
 using testing::OpenEditor;
 using testing::paragraph;
 
-constexpr char16_t kSeparator[] = u"\u2042";
+constexpr char16_t kSceneBreakText[] = u"\u2042";
 
 class RandomSession {
  public:
@@ -180,10 +180,10 @@ void expectTrackerMatchesRecomputation(OpenEditor& open, DocumentMapping& mappin
 TEST(DocumentTracker, followsRandomEditsUndoRedoAndSavesAsAWholeRecomputationWould) {
   for (std::uint32_t seed = 0; seed < 1500; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    OpenEditor open({paragraph("intro1", u"Once upon a time"), paragraph("break1", kSeparator, "sceneBreak"),
+    OpenEditor open({paragraph("intro1", u"Once upon a time"), paragraph("break1", kSceneBreakText, "sceneBreak"),
                      paragraph("talk01", u"\u201CHello,\u201D she said.", "dialogue"), paragraph("empty1", u"")},
-                    kSeparator);
-    DocumentMapping mapping(kSeparator);
+                    kSceneBreakText);
+    DocumentMapping mapping(kSceneBreakText);
     const format::DocumentText saved = mapping.fromEditor(open.document());
     DocumentTracker tracker(mapping, open.document(), SavedDocument{saved, {}, {}});
     open.editor().addDocumentListener(
@@ -210,8 +210,8 @@ TEST(DocumentTracker, followsRandomEditsUndoRedoAndSavesAsAWholeRecomputationWou
 // The same paragraphs in another order are another text: an empty paragraph
 // joined away and split off again with its id further down.
 TEST(DocumentTracker, theSameParagraphsInAnotherOrderDiffer) {
-  OpenEditor open({paragraph("para01", u"x"), paragraph("para02", u""), paragraph("para03", u"y")}, kSeparator);
-  DocumentMapping mapping(kSeparator);
+  OpenEditor open({paragraph("para01", u"x"), paragraph("para02", u""), paragraph("para03", u"y")}, kSceneBreakText);
+  DocumentMapping mapping(kSceneBreakText);
   DocumentTracker tracker(mapping, open.document(), SavedDocument{mapping.fromEditor(open.document()), {}, {}});
   open.editor().addDocumentListener(
       [&](const std::vector<kit::EditEvent>& changes) { tracker.follow(open.document(), changes); });
@@ -225,8 +225,8 @@ TEST(DocumentTracker, theSameParagraphsInAnotherOrderDiffer) {
 // Marks differ from the saved ones whether a mark is added, changed, or goes
 // with its paragraph; taking the change back makes them equal again.
 TEST(DocumentTracker, marksDifferUntilTheChangeIsTakenBack) {
-  OpenEditor open({paragraph("para01", u"She spoke."), paragraph("para02", u"He listened.")}, kSeparator);
-  DocumentMapping mapping(kSeparator);
+  OpenEditor open({paragraph("para01", u"She spoke."), paragraph("para02", u"He listened.")}, kSceneBreakText);
+  DocumentMapping mapping(kSceneBreakText);
   DocumentTracker tracker(mapping, open.document(), SavedDocument{mapping.fromEditor(open.document()), {}, {}});
   open.editor().addDocumentListener(
       [&](const std::vector<kit::EditEvent>& changes) { tracker.follow(open.document(), changes); });

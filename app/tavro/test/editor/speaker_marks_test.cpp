@@ -16,7 +16,7 @@ using testing::paragraph;
 constexpr Argb kRed = 0xFFFF0000;
 constexpr Argb kBlue = 0xFF0000FF;
 
-std::vector<SpeakerSpan> spansOf(OpenEditor& open) {
+std::vector<SpeakerSpan> speakerSpansOf(OpenEditor& open) {
   DocumentMapping mapping(u"\u2042");
   return SpeakerOps(open.ops).collectSpeakers(mapping);
 }
@@ -60,22 +60,22 @@ TEST(SpeakerMarksTest, taggingInsideAnotherPassageSplitsItAndAnEmptyRangeMarksOn
   OpenEditor open({paragraph("aaaa", u"abcdefghij")});
   setSpeaker(open, "aaaa", 0, 10, "anna");
   setSpeaker(open, "aaaa", 3, 6, "ben", kBlue);
-  EXPECT_EQ(spansOf(open), (std::vector<SpeakerSpan>{{"aaaa", 0, 3, "anna"}, {"aaaa", 3, 6, "ben"}, {"aaaa", 6, 10, "anna"}}));
+  EXPECT_EQ(speakerSpansOf(open), (std::vector<SpeakerSpan>{{"aaaa", 0, 3, "anna"}, {"aaaa", 3, 6, "ben"}, {"aaaa", 6, 10, "anna"}}));
   setSpeaker(open, "aaaa", 8, 8, "ben", kBlue);
-  EXPECT_EQ(spansOf(open).back(), (SpeakerSpan{"aaaa", 9, 10, "anna"}));
+  EXPECT_EQ(speakerSpansOf(open).back(), (SpeakerSpan{"aaaa", 9, 10, "anna"}));
   setSpeaker(open, "aaaa", 0, 10, nullptr);
-  EXPECT_TRUE(spansOf(open).empty());
+  EXPECT_TRUE(speakerSpansOf(open).empty());
 }
 
 TEST(SpeakerMarksTest, adjacentRangesMergeOnlyForTheSameCharacter) {
   OpenEditor same({paragraph("aaaa", u"abcdefghij")});
   setSpeaker(same, "aaaa", 0, 4, "anna", kRed);
   setSpeaker(same, "aaaa", 4, 8, "anna", kBlue);
-  EXPECT_EQ(spansOf(same), (std::vector<SpeakerSpan>{{"aaaa", 0, 8, "anna"}}));
+  EXPECT_EQ(speakerSpansOf(same), (std::vector<SpeakerSpan>{{"aaaa", 0, 8, "anna"}}));
   OpenEditor two({paragraph("aaaa", u"abcdefghij")});
   setSpeaker(two, "aaaa", 0, 4, "anna");
   setSpeaker(two, "aaaa", 4, 8, "ben");
-  EXPECT_EQ(spansOf(two).size(), 2u);
+  EXPECT_EQ(speakerSpansOf(two).size(), 2u);
 }
 
 TEST(SpeakerMarksTest, typingInsideAMarkJoinsItButAtItsEdgeDoesNot) {
@@ -83,10 +83,10 @@ TEST(SpeakerMarksTest, typingInsideAMarkJoinsItButAtItsEdgeDoesNot) {
   setSpeaker(open, "aaaa", 4, 8, "anna");
   open.caretAt("aaaa", 6);
   open.type(u"x");
-  EXPECT_EQ(spansOf(open), (std::vector<SpeakerSpan>{{"aaaa", 4, 9, "anna"}}));
+  EXPECT_EQ(speakerSpansOf(open), (std::vector<SpeakerSpan>{{"aaaa", 4, 9, "anna"}}));
   open.caretAt("aaaa", 9);
   open.type(u"y");
-  EXPECT_EQ(spansOf(open), (std::vector<SpeakerSpan>{{"aaaa", 4, 9, "anna"}}));
+  EXPECT_EQ(speakerSpansOf(open), (std::vector<SpeakerSpan>{{"aaaa", 4, 9, "anna"}}));
 }
 
 TEST(SpeakerMarksTest, tagAndClearAtTheCaretAndTheSpeakerThere) {
@@ -94,12 +94,12 @@ TEST(SpeakerMarksTest, tagAndClearAtTheCaretAndTheSpeakerThere) {
   open.caretAt("aaaa", 2);
   SpeakerOps speakers(open.ops);
   ASSERT_TRUE(speakers.tagSpeakerAtCaret("anna", kRed));
-  EXPECT_EQ(spansOf(open), (std::vector<SpeakerSpan>{{"aaaa", 16, 22, "anna"}}));
+  EXPECT_EQ(speakerSpansOf(open), (std::vector<SpeakerSpan>{{"aaaa", 16, 22, "anna"}}));
   open.caretAt("aaaa", 18);
   ASSERT_TRUE(speakers.speakerAtCaret());
   EXPECT_EQ(speakers.speakerAtCaret()->speakerId(), "anna");
   speakers.clearSpeakerAtCaret();
-  EXPECT_TRUE(spansOf(open).empty());
+  EXPECT_TRUE(speakerSpansOf(open).empty());
   EXPECT_FALSE(speakers.speakerAtCaret());
 }
 

@@ -11,7 +11,7 @@ namespace {
 using testing::OpenEditor;
 using testing::paragraph;
 
-std::vector<SpokenSpan> spansOf(OpenEditor& open) {
+std::vector<SpokenSpan> spokenSpansOf(OpenEditor& open) {
   DocumentMapping mapping(u"\u2042");
   return SpokenOps(open.ops).collectSpoken(mapping);
 }
@@ -39,11 +39,11 @@ TEST(SpokenMarksTest, settingAMarkReplacesOverlappingMarksWholeAndBlankFormsClea
   SpokenOps spoken(open.ops);
   const SpokenTarget whole{"aaaa", 0, 6, u"Dr Lee", std::nullopt, {}};
   spoken.setSpoken(whole, u" Doctor Lee ", SpeechStyle{SpeechEmotion::tender, std::nullopt});
-  EXPECT_EQ(spansOf(open), (std::vector<SpokenSpan>{{"aaaa", 0, 6, u"Doctor Lee", SpeechEmotion::tender, std::nullopt}}));
+  EXPECT_EQ(spokenSpansOf(open), (std::vector<SpokenSpan>{{"aaaa", 0, 6, u"Doctor Lee", SpeechEmotion::tender, std::nullopt}}));
   spoken.setSpoken({"aaaa", 4, 10, u"ee met", std::nullopt, {}}, u"x");
-  EXPECT_EQ(spansOf(open), (std::vector<SpokenSpan>{{"aaaa", 4, 10, u"x", std::nullopt, std::nullopt}}));
+  EXPECT_EQ(spokenSpansOf(open), (std::vector<SpokenSpan>{{"aaaa", 4, 10, u"x", std::nullopt, std::nullopt}}));
   spoken.setSpoken({"aaaa", 4, 10, u"ee met", std::nullopt, {}}, u"   ");
-  EXPECT_TRUE(spansOf(open).empty());
+  EXPECT_TRUE(spokenSpansOf(open).empty());
 }
 
 TEST(SpokenMarksTest, theTargetAtACaretIsTheMarkAtOrJustBeforeIt) {
@@ -76,7 +76,7 @@ TEST(SpokenMarksTest, storedSpansLoadIntoTheEditorAndComeBack) {
                                       {"aaaa", 11, 40, u"myself", std::nullopt, std::nullopt}};
   const auto loaded = withSpoken(kit::Document::ofNodes({paragraph("aaaa", u"Dr Lee met me")}), spans, mapping);
   OpenEditor open({*loaded.nodes()[0]});
-  EXPECT_EQ(spansOf(open), (std::vector<SpokenSpan>{spans[0], {"aaaa", 11, 13, u"myself", std::nullopt, std::nullopt}}));
+  EXPECT_EQ(spokenSpansOf(open), (std::vector<SpokenSpan>{spans[0], {"aaaa", 11, 13, u"myself", std::nullopt, std::nullopt}}));
 }
 
 TEST(SpokenSpanJsonTest, optionalKeysOnlyWhenSetAndUnknownEmotionsReadAsNone) {

@@ -39,9 +39,6 @@ inline std::string readFile(const std::string& path) {
 }
 
 // Runs a task that waits on worker threads or processes to its end.
-template <typename T>
-T await(platform::Task<T> task) {
-  return platform::testing::waitUntilDone(task);
-}
+using platform::testing::await;
 
 }  // namespace tavro::services::testing

@@ -16,13 +16,15 @@
 namespace tavro::ui::speech {
 namespace {
 
+using testing::GtkStarted;
+using testing::shown;
 using audio::EngineInfo;
 using audio::EngineRole;
 using audio::EngineState;
 using platform::testing::runUntilIdle;
 using platform::testing::waitUntil;
 
-constexpr auto kLimit = std::chrono::seconds(20);
+constexpr auto kSheetLimit = std::chrono::seconds(20);
 
 EngineInfo engine(const std::string& id, const std::string& label, const std::string& model, EngineState state,
                   std::optional<std::int64_t> size = std::nullopt) {
@@ -87,20 +89,6 @@ TEST(EnginePickerLinesTest, TheFieldShowsTheChoiceTheAutomaticEngineOrTheUnsetLa
       {"neither", bare, {"Choose\u2026", std::nullopt}},
   };
   for (const auto& item : cases) EXPECT_EQ(enginePickerLines(item.options), item.lines) << item.name;
-}
-
-// GTK starts before the fixture's window is made.
-struct GtkStarted {
-  GtkStarted() { testing::ensureGtk(); }
-};
-
-// The key in a window that shows; closed sheets may linger hidden.
-Gtk::Widget* shown(const std::string& key) {
-  for (Gtk::Window* open : Gtk::Window::list_toplevels()) {
-    if (!open->get_mapped()) continue;
-    if (Gtk::Widget* found = platform::ui::findKeyed(*open, key); found && found->get_mapped()) return found;
-  }
-  return nullptr;
 }
 
 bool sheetShows() { return shown("engine.sheet") != nullptr; }
@@ -201,11 +189,11 @@ TEST_F(EnginePickerViewTest, TheFieldOpensTheSheetAndPassesOnlyRealChoicesOn) {
   // Each press opens the sheet; the row given answers it.
   for (const char* key : {"engine.system.tap", "engine.automatic", "engine.more"}) {
     picker->clicked();
-    ASSERT_TRUE(waitUntil(sheetShows, kLimit)) << key;
+    ASSERT_TRUE(waitUntil(sheetShows, kSheetLimit)) << key;
     auto* row = dynamic_cast<Gtk::Button*>(shown(key));
     ASSERT_NE(row, nullptr) << key;
     row->clicked();
-    ASSERT_TRUE(waitUntil([] { return !sheetShows(); }, kLimit)) << key;
+    ASSERT_TRUE(waitUntil([] { return !sheetShows(); }, kSheetLimit)) << key;
     runUntilIdle();
   }
   // "More engines…" never changes the choice.

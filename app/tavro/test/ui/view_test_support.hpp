@@ -31,10 +31,24 @@ inline void ensureGtk() {
   (void)started;
 }
 
+// A fixture's first base, so that GTK starts before its window is made.
+struct GtkStarted {
+  GtkStarted() { ensureGtk(); }
+};
+
 // Searches every top-level window (dialogs included).
 inline Gtk::Widget* findInAnyWindow(const std::string& key) {
   for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
     if (auto* found = platform::ui::findKeyed(*window, key)) return found;
+  }
+  return nullptr;
+}
+
+// The key in a window that shows; closed dialogs and sheets may linger hidden.
+inline Gtk::Widget* shown(const std::string& key) {
+  for (Gtk::Window* open : Gtk::Window::list_toplevels()) {
+    if (!open->get_mapped()) continue;
+    if (Gtk::Widget* found = platform::ui::findKeyed(*open, key); found && found->get_mapped()) return found;
   }
   return nullptr;
 }

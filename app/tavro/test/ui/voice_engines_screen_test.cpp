@@ -21,26 +21,14 @@
 namespace tavro::ui::speech {
 namespace {
 
+using testing::GtkStarted;
+using testing::shown;
 using audio::VoicePack;
+using bloc::testing::kLimit;
 using bloc::testing::SpeechRig;
 using platform::testing::runUntilIdle;
 using platform::testing::waitUntil;
 using ::testing::HasSubstr;
-
-constexpr auto kLimit = std::chrono::seconds(60);
-
-struct GtkStarted {
-  GtkStarted() { testing::ensureGtk(); }
-};
-
-// The key in a window that shows; closed dialogs may linger hidden.
-Gtk::Widget* shown(const std::string& key) {
-  for (Gtk::Window* open : Gtk::Window::list_toplevels()) {
-    if (!open->get_mapped()) continue;
-    if (Gtk::Widget* found = platform::ui::findKeyed(*open, key); found && found->get_mapped()) return found;
-  }
-  return nullptr;
-}
 
 class VoiceEnginesScreenTest : public ::testing::Test, private GtkStarted {
  protected:

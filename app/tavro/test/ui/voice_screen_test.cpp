@@ -26,31 +26,19 @@
 namespace tavro::ui::speech {
 namespace {
 
+using testing::GtkStarted;
+using testing::shown;
 using audio::EngineRole;
 using audio::EngineState;
 using bloc::testing::engineRow;
 using bloc::testing::HeldDesigner;
 using bloc::testing::quietSpeech;
 using bloc::testing::ScriptedStudio;
+using bloc::testing::kLimit;
 using bloc::testing::SpeechRig;
 using platform::testing::runUntilIdle;
 using platform::testing::waitUntil;
 using voices::VoiceEngineKindId;
-
-constexpr auto kLimit = std::chrono::seconds(60);
-
-struct GtkStarted {
-  GtkStarted() { testing::ensureGtk(); }
-};
-
-// The key in a window that shows; closed dialogs may linger hidden.
-Gtk::Widget* shown(const std::string& key) {
-  for (Gtk::Window* open : Gtk::Window::list_toplevels()) {
-    if (!open->get_mapped()) continue;
-    if (Gtk::Widget* found = platform::ui::findKeyed(*open, key); found && found->get_mapped()) return found;
-  }
-  return nullptr;
-}
 
 std::string textOf(const std::string& key) {
   auto* label = dynamic_cast<Gtk::Label*>(shown(key));

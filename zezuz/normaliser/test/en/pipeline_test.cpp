@@ -42,7 +42,7 @@ std::vector<std::string> sentences(std::size_t count)
     return out;
 }
 
-const EnglishTaggerGroup& group()
+const EnglishTaggerGroup& english_group()
 {
     return static_cast<const EnglishLanguage&>(en_language()).group();
 }
@@ -57,16 +57,16 @@ std::vector<SpanCandidate> text_mode_spans(std::span<const char32_t> chars, std:
         digit_ahead = digit_ahead || (chars[i] >= '0' && chars[i] <= '9');
     const ReadingModeScope text_mode(false, std::nullopt, 0);
     for (std::size_t index = 0; index < group_size; ++index) {
-        if (group().member(index).needs_digit && !digit_ahead)
+        if (english_group().member(index).needs_digit && !digit_ahead)
             continue;
         std::vector<SpanCandidate> own;
-        group().member(index).tagger->propose(chars, pos, own);
+        english_group().member(index).tagger->propose(chars, pos, own);
         for (SpanCandidate& c : own) {
             if (c.end != chars.size() && !en_is_boundary(chars, c.end))
                 continue;
             c.rank += static_cast<std::int32_t>(index) * rank_per_member;
             if (c.text.empty())
-                group().member(index).tagger->render(chars, pos, c);
+                english_group().member(index).tagger->render(chars, pos, c);
             all.push_back(std::move(c));
         }
     }
@@ -82,7 +82,7 @@ TEST(EnglishPipeline, ProposeModeAndTextModeAgree)
         const CodePoints chars = to_code_points(sentence);
         for (std::size_t pos = 0; pos < chars.size(); ++pos) {
             std::vector<SpanCandidate> proposed;
-            group().propose(chars, pos, proposed);
+            english_group().propose(chars, pos, proposed);
             if (pos > 0 && !en_is_boundary(chars, pos - 1)) {
                 EXPECT_TRUE(proposed.empty());
                 continue;
@@ -91,7 +91,7 @@ TEST(EnglishPipeline, ProposeModeAndTextModeAgree)
             std::size_t matched = 0;
             for (SpanCandidate& p : proposed) {
                 EXPECT_TRUE(p.text.empty()) << sentence;
-                group().render(chars, pos, p);
+                english_group().render(chars, pos, p);
                 bool found = false;
                 for (const SpanCandidate& b : built)
                     found = found || (b.end == p.end && b.weight == p.weight && b.rank == p.rank && b.text == p.text);

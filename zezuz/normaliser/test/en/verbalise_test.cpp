@@ -3,27 +3,15 @@
 #include "lang/en/verbalise/verbalisers.h"
 #include "tag/token_text.h"
 
+#include "../support/token_fields.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::normaliser::en {
 namespace {
 
-TokenField text_field(std::string key, std::string value)
-{
-    TokenField f;
-    f.key = std::move(key);
-    f.value = std::move(value);
-    return f;
-}
-
-TokenField nested_field(std::string key, FieldList children)
-{
-    TokenField f;
-    f.key = std::move(key);
-    f.kind = TokenField::Kind::nested;
-    f.children = std::move(children);
-    return f;
-}
+using testing::nested_field;
+using testing::text_field;
 
 TEST(TokenVerbaliser, EmptyValuesWhereTheFieldsAllowThem)
 {

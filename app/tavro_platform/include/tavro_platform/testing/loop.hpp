@@ -45,4 +45,10 @@ T waitUntilDone(Task<T>&& task, std::chrono::milliseconds limit = std::chrono::s
   return waitUntilDone(task, limit);
 }
 
+// The tests' usual way to wait for a task: waitUntilDone with its limit.
+template <typename T>
+T await(Task<T> task) {
+  return waitUntilDone(task);
+}
+
 }  // namespace tavro::platform::testing
