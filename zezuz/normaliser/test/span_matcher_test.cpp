@@ -11,8 +11,10 @@ std::vector<std::string> proposed(const SpanMatcher& matcher, std::u32string_vie
     std::vector<SpanCandidate> out;
     scan_special_span(matcher, chars, 0, stops, out);
     std::vector<std::string> texts;
-    for (const SpanCandidate& c : out) {
+    for (SpanCandidate& c : out) {
         EXPECT_EQ(c.weight, matcher.weight());
+        EXPECT_EQ(c.text, "") << "text is built only for a chosen span";
+        matcher.render(chars, 0, c);
         texts.push_back(c.text + "@" + std::to_string(c.end));
     }
     return texts;

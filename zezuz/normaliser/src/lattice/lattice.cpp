@@ -21,7 +21,7 @@ struct LatticeCell {
     std::int64_t rank_sum = 0;
     std::uint32_t digit_spans = 0;
     std::uint32_t back_position = none32;
-    std::uint32_t candidate = none32;
+    std::uint32_t candidate = none32; // index in LatticeScratch::chosen
     std::uint8_t back_state = 0;
     CellKind kind = CellKind::unreached;
 };
@@ -31,7 +31,12 @@ struct Edge {
     std::int64_t weight;
     std::int64_t rank;
     SpanKind kind;
-    std::uint32_t candidate; // none32 for whitespace
+    std::uint32_t candidate; // index in LatticeScratch::candidates; none32 for whitespace
+};
+
+struct ChosenCandidate {
+    SpanCandidate candidate;
+    std::uint16_t proposer = 0;
 };
 
 struct PathStep {
@@ -40,9 +45,13 @@ struct PathStep {
 };
 
 // Working lists reused from sentence to sentence on one thread; handed back
-// emptied but with their capacity.
+// emptied but with their capacity. The candidates of one position live only
+// while it is relaxed; a cell keeps a copy of the one it took. A run of n
+// punctuation characters offers n ends at each of its positions: keeping
+// every candidate of the sentence took memory that grew with n².
 struct LatticeScratch {
     std::vector<LatticeCell> cells;
+    std::vector<ChosenCandidate> chosen; // one slot per cell
     std::vector<SpanCandidate> candidates;
     std::vector<std::uint16_t> proposers;
     std::vector<Edge> edges;
@@ -53,6 +62,7 @@ struct LatticeScratch {
     void clear()
     {
         cells.clear();
+        chosen.clear();
         candidates.clear();
         proposers.clear();
         edges.clear();
@@ -138,6 +148,7 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
     ScratchLease lease;
     LatticeScratch& s = lease.record();
     s.cells.assign((n + 1) * states, LatticeCell{});
+    s.chosen.resize((n + 1) * states);
     auto cell = [&](std::size_t pos, int state) -> LatticeCell& { return s.cells[pos * states + state]; };
     cell(0, 0).kind = CellKind::whitespace;
 
@@ -158,6 +169,8 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
         if (!any)
             continue;
         s.edges.clear();
+        s.candidates.clear();
+        s.proposers.clear();
 
         if (takes_space && p != 10 && is_lattice_whitespace(chars[i], p) &&
             (i == 0 || !is_lattice_whitespace(chars[i - 1], p))) {
@@ -188,11 +201,16 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
                 path.digit_spans = from.digit_spans + (s.digits[i] < s.digits[e.end] ? 1 : 0);
                 path.back_position = static_cast<std::uint32_t>(i);
                 path.back_state = static_cast<std::uint8_t>(st);
-                path.candidate = e.candidate;
                 path.kind = cell_kind(e.kind);
-                LatticeCell& target = cell(e.end, *next);
-                if (target.kind == CellKind::unreached || better(path, target))
-                    target = path;
+                const std::size_t target_index = e.end * states + *next;
+                LatticeCell& target = s.cells[target_index];
+                if (target.kind != CellKind::unreached && !better(path, target))
+                    continue;
+                if (e.candidate != none32) {
+                    path.candidate = static_cast<std::uint32_t>(target_index);
+                    s.chosen[target_index] = {s.candidates[e.candidate], s.proposers[e.candidate]};
+                }
+                target = path;
             }
         }
     }
@@ -218,8 +236,8 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
     }
     // Rendered from the last span to the first, then written in sentence order.
     for (const PathStep& step : s.path) {
-        SpanCandidate& candidate = s.candidates[step.candidate];
-        const std::uint16_t proposer = s.proposers[step.candidate];
+        SpanCandidate& candidate = s.chosen[step.candidate].candidate;
+        const std::uint16_t proposer = s.chosen[step.candidate].proposer;
         const Tagger& tagger = proposer == span_matcher_proposer ? *matcher : *taggers[proposer];
         tagger.render(chars, step.start, candidate);
     }
@@ -228,7 +246,7 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
         if (!out.empty())
             out.push_back(' ');
         out += "tokens { ";
-        out += s.candidates[it->candidate].text;
+        out += s.chosen[it->candidate].candidate.text;
         out += " }";
     }
     if (debug_tags_enabled()) {

@@ -82,6 +82,11 @@ void SpanMatcher::propose(std::span<const char32_t> chars, std::size_t pos, std:
     scan_special_span(*this, chars, pos, {}, out);
 }
 
+void SpanMatcher::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    render_special_span(chars, start, candidate);
+}
+
 SpanMatcher span_matcher_new(std::int64_t weight)
 {
     const std::vector<char32_t> named = named_symbols();
@@ -136,7 +141,7 @@ void scan_special_span(const SpanMatcher& matcher, std::span<const char32_t> cha
         }
     }
     auto emit = [&](std::size_t end) {
-        out.push_back({name_field(chars.subspan(pos, end - pos)).value(), static_cast<std::uint32_t>(end), matcher.weight(), 0});
+        out.push_back({std::string(), static_cast<std::uint32_t>(end), matcher.weight(), 0});
     };
     bool markup_covered = false;
     for (std::size_t i = pos; i < n && char_set_contains(matcher.members(), chars[i]); ++i) {
@@ -153,6 +158,12 @@ void scan_special_span(const SpanMatcher& matcher, std::span<const char32_t> cha
     }
     if (markup_end != 0 && !markup_covered)
         emit(markup_end);
+}
+
+void render_special_span(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate)
+{
+    // No span holds a space (markup stops at one), so name_field refuses none.
+    candidate.text = name_field(chars.subspan(start, candidate.end - start)).value();
 }
 
 std::optional<std::string> verbalize_plain_word(const FieldList& fields)

@@ -36,6 +36,11 @@ void FrenchSpanTagger::propose(std::span<const char32_t> chars, std::size_t pos,
     scan_special_span(matcher_, chars, pos, {}, out);
 }
 
+void FrenchSpanTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    matcher_.render(chars, start, candidate);
+}
+
 FrenchLanguage::FrenchLanguage()
     : group_({&whitelist, &date, &cardinal, &fraction, &ordinal, &decimal, &word}),
       span_tagger_(span_matcher_new(fr_span_matcher_weight))

@@ -16,6 +16,7 @@ class FrenchSpanTagger final : public Tagger {
 public:
     explicit FrenchSpanTagger(SpanMatcher matcher) : matcher_(std::move(matcher)) {}
     void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
+    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
 
 private:
     SpanMatcher matcher_;
