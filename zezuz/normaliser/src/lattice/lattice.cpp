@@ -117,6 +117,30 @@ CellKind cell_kind(SpanKind kind)
     return CellKind::whitespace;
 }
 
+// Whether a state reached at pos still needs the span matcher's candidates
+// there. Not when a span of the matcher takes it to a state that the matcher
+// itself reached at pos, no dearer, from a start that offered all it offers
+// at pos: from that start the one span to the same end costs no more than
+// the two and was relaxed first, so no candidate from pos can take a cell.
+// Inside a run of n punctuation characters the matcher is then asked once,
+// not n times for up to n ends.
+bool needs_matcher_at(const Tagger& matcher, std::span<const LatticeCell> at, int profile,
+                      std::span<const char32_t> chars, std::size_t pos)
+{
+    for (std::size_t st = 0; st < at.size(); ++st) {
+        const LatticeCell& from = at[st];
+        const auto next = profile_transition(profile, static_cast<int>(st), SpanKind::punctuation);
+        if (from.kind == CellKind::unreached || !next)
+            continue;
+        const LatticeCell& run = at[*next];
+        const bool covered = run.kind == CellKind::punctuation && !better(from, run) &&
+                             matcher.repeats_offers(chars, run.back_position, pos);
+        if (!covered)
+            return true;
+    }
+    return false;
+}
+
 // Asks one proposer at pos and keeps its candidates that end inside the
 // sentence and after pos.
 void collect(const Tagger& proposer, std::uint16_t proposer_index, std::int64_t rank_offset, SpanKind kind,
@@ -157,13 +181,12 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
         s.digits[k + 1] = s.digits[k] + (is_decimal_digit(chars[k]) ? 1 : 0);
 
     for (std::size_t i = 0; i < n; ++i) {
-        bool any = false, takes_space = false, takes_punct = false, takes_token = false;
+        bool any = false, takes_space = false, takes_token = false;
         for (int st = 0; st < states; ++st) {
             if (cell(i, st).kind == CellKind::unreached)
                 continue;
             any = true;
             takes_space = takes_space || profile_accepts(p, st, SpanKind::whitespace);
-            takes_punct = takes_punct || profile_accepts(p, st, SpanKind::punctuation);
             takes_token = takes_token || profile_accepts(p, st, SpanKind::token);
         }
         if (!any)
@@ -180,7 +203,8 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
             const std::int64_t weight = (p == 3 && i > 0 && end < n) ? profile.whitespace_weight : 0;
             s.edges.push_back({static_cast<std::uint32_t>(end), weight, 0, SpanKind::whitespace, none32});
         }
-        if (takes_punct && matcher != nullptr)
+        const std::span<const LatticeCell> here(&cell(i, 0), static_cast<std::size_t>(states));
+        if (matcher != nullptr && needs_matcher_at(*matcher, here, p, chars, i))
             collect(*matcher, span_matcher_proposer, 0, SpanKind::punctuation, chars, i, s);
         if (takes_token)
             for (std::size_t t = 0; t < taggers.size(); ++t)

@@ -29,6 +29,7 @@ public:
 
     void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
     void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
+    bool repeats_offers(std::span<const char32_t> chars, std::size_t start, std::size_t pos) const override;
 
 private:
     CharSet members_;

@@ -41,6 +41,12 @@ void FrenchSpanTagger::render(std::span<const char32_t> chars, std::size_t start
     matcher_.render(chars, start, candidate);
 }
 
+bool FrenchSpanTagger::repeats_offers(std::span<const char32_t> chars, std::size_t start, std::size_t pos) const
+{
+    // This tagger holds back only where the matcher offers nothing.
+    return matcher_.repeats_offers(chars, start, pos);
+}
+
 FrenchLanguage::FrenchLanguage()
     : group_({&whitelist, &date, &cardinal, &fraction, &ordinal, &decimal, &word}),
       span_tagger_(span_matcher_new(fr_span_matcher_weight))
