@@ -57,6 +57,9 @@ TEST(PunctuationRuns, PassThroughAsWrittenBesideWordsAndNumbers)
         {"de", "Er wartete @ dann 3 Tage.", "Er wartete @ dann drei Tage.", kinds},
         {"es", "Esperó @ y luego 3 días.", "Esperó @ y luego tres días.", kinds},
         {"ru", "Он ждал @ потом 3 дня.", "Он ждал @ потом три дня.", kinds},
+        // A number that starts inside the run: the run is cut before its sign.
+        {"fr", "Il reste @-5 jours.", "Il reste @ moins cinq jours.", kinds},
+        {"es", "Quedan @-5 días.", "Quedan @ menos cinco días.", kinds},
     };
     for (const RunCase& c : cases)
         for (std::string_view kind : c.kinds)
