@@ -7,6 +7,11 @@ namespace tavro::normaliser {
 
 void Tagger::render(std::span<const char32_t>, std::size_t, SpanCandidate&) const {}
 
+bool Tagger::repeats_offers(std::span<const char32_t>, std::size_t, std::size_t) const
+{
+    return false;
+}
+
 Language::Language() = default;
 Language::~Language() = default;
 

@@ -34,6 +34,11 @@ public:
     // Completes the token text of a candidate the lattice chose; proposers
     // may leave the text empty in propose and build it here.
     virtual void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const;
+    // Whether, where a span this proposer offered from start ends at pos, it
+    // offers at pos only ends it offered at start too, with the same weight
+    // and rank, and neither below 0. The lattice then need not ask it at pos.
+    // None by default.
+    virtual bool repeats_offers(std::span<const char32_t> chars, std::size_t start, std::size_t pos) const;
 };
 
 struct SegmentationProfile {

@@ -11,8 +11,10 @@ std::vector<std::string> proposed(const SpanMatcher& matcher, std::u32string_vie
     std::vector<SpanCandidate> out;
     scan_special_span(matcher, chars, 0, stops, out);
     std::vector<std::string> texts;
-    for (const SpanCandidate& c : out) {
+    for (SpanCandidate& c : out) {
         EXPECT_EQ(c.weight, matcher.weight());
+        EXPECT_EQ(c.text, "") << "text is built only for a chosen span";
+        matcher.render(chars, 0, c);
         texts.push_back(c.text + "@" + std::to_string(c.end));
     }
     return texts;
@@ -47,6 +49,33 @@ TEST(SpanMatcher, ProposesRunsMarkupAndStops)
     EXPECT_EQ(proposed(m, U"\"..", U"\""), (std::vector<std::string>{"name: \"\"\"@1"}));
     EXPECT_EQ(proposed(m, U".\".", U"\""), (std::vector<std::string>{"name: \".\"@1"}));
     EXPECT_TRUE(proposed(m, U"a.").empty());
+}
+
+TEST(SpanMatcher, RepeatsItsOffersInsideARunButNotAfterMarkupOrAtIt)
+{
+    struct Case {
+        std::u32string_view text;
+        std::size_t start, pos;
+        bool repeats;
+    };
+    const std::vector<Case> cases{
+        {U"a----b", 1, 3, true},  // inside a run
+        {U"a----b", 1, 5, true},  // at its end, where nothing is offered
+        {U"--<br>", 0, 2, false}, // markup starts at pos
+        {U"<br>--", 0, 4, false}, // the span is markup: its start offered no end of the run after it
+        {U"<>>>--", 0, 3, true},  // no markup: the first '>' follows '<' at once
+        {U"<->->-", 0, 5, true},  // markup would end after the first '>'
+        {U"<->->-", 0, 3, false},
+        {U"<----x", 0, 3, true},
+    };
+    const SpanMatcher& m = default_span_matcher();
+    for (const Case& c : cases) {
+        const CodePoints chars(c.text.begin(), c.text.end());
+        EXPECT_EQ(m.repeats_offers(chars, c.start, c.pos), c.repeats)
+            << std::string(c.text.begin(), c.text.end()) << " " << c.start << ".." << c.pos;
+    }
+    const CodePoints run = to_code_points("----");
+    EXPECT_FALSE(span_matcher_new(-1).repeats_offers(run, 0, 2)) << "a negative weight makes two spans cheaper";
 }
 
 TEST(PlainWord, ReadsASingleNameWithoutSpaces)

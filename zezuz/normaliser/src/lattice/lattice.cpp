@@ -21,7 +21,7 @@ struct LatticeCell {
     std::int64_t rank_sum = 0;
     std::uint32_t digit_spans = 0;
     std::uint32_t back_position = none32;
-    std::uint32_t candidate = none32;
+    std::uint32_t candidate = none32; // index in LatticeScratch::chosen
     std::uint8_t back_state = 0;
     CellKind kind = CellKind::unreached;
 };
@@ -31,7 +31,12 @@ struct Edge {
     std::int64_t weight;
     std::int64_t rank;
     SpanKind kind;
-    std::uint32_t candidate; // none32 for whitespace
+    std::uint32_t candidate; // index in LatticeScratch::candidates; none32 for whitespace
+};
+
+struct ChosenCandidate {
+    SpanCandidate candidate;
+    std::uint16_t proposer = 0;
 };
 
 struct PathStep {
@@ -40,9 +45,13 @@ struct PathStep {
 };
 
 // Working lists reused from sentence to sentence on one thread; handed back
-// emptied but with their capacity.
+// emptied but with their capacity. The candidates of one position live only
+// while it is relaxed; a cell keeps a copy of the one it took. A run of n
+// punctuation characters offers n ends at each of its positions: keeping
+// every candidate of the sentence took memory that grew with n².
 struct LatticeScratch {
     std::vector<LatticeCell> cells;
+    std::vector<ChosenCandidate> chosen; // one slot per cell
     std::vector<SpanCandidate> candidates;
     std::vector<std::uint16_t> proposers;
     std::vector<Edge> edges;
@@ -53,6 +62,7 @@ struct LatticeScratch {
     void clear()
     {
         cells.clear();
+        chosen.clear();
         candidates.clear();
         proposers.clear();
         edges.clear();
@@ -107,6 +117,30 @@ CellKind cell_kind(SpanKind kind)
     return CellKind::whitespace;
 }
 
+// Whether a state reached at pos still needs the span matcher's candidates
+// there. Not when a span of the matcher takes it to a state that the matcher
+// itself reached at pos, no dearer, from a start that offered all it offers
+// at pos: from that start the one span to the same end costs no more than
+// the two and was relaxed first, so no candidate from pos can take a cell.
+// Inside a run of n punctuation characters the matcher is then asked once,
+// not n times for up to n ends.
+bool needs_matcher_at(const Tagger& matcher, std::span<const LatticeCell> at, int profile,
+                      std::span<const char32_t> chars, std::size_t pos)
+{
+    for (std::size_t st = 0; st < at.size(); ++st) {
+        const LatticeCell& from = at[st];
+        const auto next = profile_transition(profile, static_cast<int>(st), SpanKind::punctuation);
+        if (from.kind == CellKind::unreached || !next)
+            continue;
+        const LatticeCell& run = at[*next];
+        const bool covered = run.kind == CellKind::punctuation && !better(from, run) &&
+                             matcher.repeats_offers(chars, run.back_position, pos);
+        if (!covered)
+            return true;
+    }
+    return false;
+}
+
 // Asks one proposer at pos and keeps its candidates that end inside the
 // sentence and after pos.
 void collect(const Tagger& proposer, std::uint16_t proposer_index, std::int64_t rank_offset, SpanKind kind,
@@ -138,6 +172,7 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
     ScratchLease lease;
     LatticeScratch& s = lease.record();
     s.cells.assign((n + 1) * states, LatticeCell{});
+    s.chosen.resize((n + 1) * states);
     auto cell = [&](std::size_t pos, int state) -> LatticeCell& { return s.cells[pos * states + state]; };
     cell(0, 0).kind = CellKind::whitespace;
 
@@ -146,18 +181,19 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
         s.digits[k + 1] = s.digits[k] + (is_decimal_digit(chars[k]) ? 1 : 0);
 
     for (std::size_t i = 0; i < n; ++i) {
-        bool any = false, takes_space = false, takes_punct = false, takes_token = false;
+        bool any = false, takes_space = false, takes_token = false;
         for (int st = 0; st < states; ++st) {
             if (cell(i, st).kind == CellKind::unreached)
                 continue;
             any = true;
             takes_space = takes_space || profile_accepts(p, st, SpanKind::whitespace);
-            takes_punct = takes_punct || profile_accepts(p, st, SpanKind::punctuation);
             takes_token = takes_token || profile_accepts(p, st, SpanKind::token);
         }
         if (!any)
             continue;
         s.edges.clear();
+        s.candidates.clear();
+        s.proposers.clear();
 
         if (takes_space && p != 10 && is_lattice_whitespace(chars[i], p) &&
             (i == 0 || !is_lattice_whitespace(chars[i - 1], p))) {
@@ -167,7 +203,8 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
             const std::int64_t weight = (p == 3 && i > 0 && end < n) ? profile.whitespace_weight : 0;
             s.edges.push_back({static_cast<std::uint32_t>(end), weight, 0, SpanKind::whitespace, none32});
         }
-        if (takes_punct && matcher != nullptr)
+        const std::span<const LatticeCell> here(&cell(i, 0), static_cast<std::size_t>(states));
+        if (matcher != nullptr && needs_matcher_at(*matcher, here, p, chars, i))
             collect(*matcher, span_matcher_proposer, 0, SpanKind::punctuation, chars, i, s);
         if (takes_token)
             for (std::size_t t = 0; t < taggers.size(); ++t)
@@ -188,11 +225,16 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
                 path.digit_spans = from.digit_spans + (s.digits[i] < s.digits[e.end] ? 1 : 0);
                 path.back_position = static_cast<std::uint32_t>(i);
                 path.back_state = static_cast<std::uint8_t>(st);
-                path.candidate = e.candidate;
                 path.kind = cell_kind(e.kind);
-                LatticeCell& target = cell(e.end, *next);
-                if (target.kind == CellKind::unreached || better(path, target))
-                    target = path;
+                const std::size_t target_index = e.end * states + *next;
+                LatticeCell& target = s.cells[target_index];
+                if (target.kind != CellKind::unreached && !better(path, target))
+                    continue;
+                if (e.candidate != none32) {
+                    path.candidate = static_cast<std::uint32_t>(target_index);
+                    s.chosen[target_index] = {s.candidates[e.candidate], s.proposers[e.candidate]};
+                }
+                target = path;
             }
         }
     }
@@ -218,8 +260,8 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
     }
     // Rendered from the last span to the first, then written in sentence order.
     for (const PathStep& step : s.path) {
-        SpanCandidate& candidate = s.candidates[step.candidate];
-        const std::uint16_t proposer = s.proposers[step.candidate];
+        SpanCandidate& candidate = s.chosen[step.candidate].candidate;
+        const std::uint16_t proposer = s.chosen[step.candidate].proposer;
         const Tagger& tagger = proposer == span_matcher_proposer ? *matcher : *taggers[proposer];
         tagger.render(chars, step.start, candidate);
     }
@@ -228,7 +270,7 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
         if (!out.empty())
             out.push_back(' ');
         out += "tokens { ";
-        out += s.candidates[it->candidate].text;
+        out += s.chosen[it->candidate].candidate.text;
         out += " }";
     }
     if (debug_tags_enabled()) {

@@ -66,6 +66,19 @@ SpanMatcher build_default()
     return span_matcher_new(1100000);
 }
 
+// The end of the markup that starts at pos ("<br>"), or 0.
+std::size_t markup_end_at(std::span<const char32_t> chars, std::size_t pos)
+{
+    if (chars[pos] != '<')
+        return 0;
+    for (std::size_t k = pos + 1; k < chars.size(); ++k) {
+        const char32_t c = chars[k];
+        if (c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '<' || c == '>' || c == 0xA0)
+            return c == '>' && k > pos + 1 ? k + 1 : 0;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool char_set_contains(const CharSet& set, char32_t cp)
@@ -80,6 +93,22 @@ SpanMatcher::SpanMatcher(CharSet members, std::int64_t weight) : members_(std::m
 void SpanMatcher::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     scan_special_span(*this, chars, pos, {}, out);
+}
+
+void SpanMatcher::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    render_special_span(chars, start, candidate);
+}
+
+// A span other than markup is a run of members, and its start offered every
+// end of the rest of the run; markup starts only at '<' and ends after '>'.
+bool SpanMatcher::repeats_offers(std::span<const char32_t> chars, std::size_t start, std::size_t pos) const
+{
+    if (weight_ < 0 || start >= pos || pos >= chars.size() || chars[pos] == '<')
+        return false;
+    if (chars[start] != '<' || chars[pos - 1] != '>')
+        return true;
+    return markup_end_at(chars, start) != pos;
 }
 
 SpanMatcher span_matcher_new(std::int64_t weight)
@@ -124,19 +153,9 @@ void scan_special_span(const SpanMatcher& matcher, std::span<const char32_t> cha
     const std::size_t n = chars.size();
     if (pos >= n)
         return;
-    std::size_t markup_end = 0;
-    if (chars[pos] == '<') {
-        for (std::size_t k = pos + 1; k < n; ++k) {
-            const char32_t c = chars[k];
-            if (c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '<' || c == '>' || c == 0xA0) {
-                if (c == '>' && k > pos + 1)
-                    markup_end = k + 1;
-                break;
-            }
-        }
-    }
+    const std::size_t markup_end = markup_end_at(chars, pos);
     auto emit = [&](std::size_t end) {
-        out.push_back({name_field(chars.subspan(pos, end - pos)).value(), static_cast<std::uint32_t>(end), matcher.weight(), 0});
+        out.push_back({std::string(), static_cast<std::uint32_t>(end), matcher.weight(), 0});
     };
     bool markup_covered = false;
     for (std::size_t i = pos; i < n && char_set_contains(matcher.members(), chars[i]); ++i) {
@@ -153,6 +172,12 @@ void scan_special_span(const SpanMatcher& matcher, std::span<const char32_t> cha
     }
     if (markup_end != 0 && !markup_covered)
         emit(markup_end);
+}
+
+void render_special_span(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate)
+{
+    // No span holds a space (markup stops at one), so name_field refuses none.
+    candidate.text = name_field(chars.subspan(start, candidate.end - start)).value();
 }
 
 std::optional<std::string> verbalize_plain_word(const FieldList& fields)

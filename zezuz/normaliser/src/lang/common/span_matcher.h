@@ -28,6 +28,8 @@ public:
     std::int64_t weight() const { return weight_; }
 
     void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
+    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
+    bool repeats_offers(std::span<const char32_t> chars, std::size_t start, std::size_t pos) const override;
 
 private:
     CharSet members_;
@@ -43,10 +45,14 @@ SpanMatcher span_matcher_new_with_table(std::string_view characters, std::int64_
 // The span matcher of weight 1100000 that most languages share.
 const SpanMatcher& default_span_matcher();
 
-// Proposes punctuation runs and markup at pos; a stop character (up to six)
-// can only stand alone.
+// Proposes punctuation runs and markup at pos without text (render_special_span
+// writes it); a stop character (up to six) can only stand alone. A run of n
+// characters offers n ends at each of its positions, so text built while
+// proposing would make n³ bytes.
 void scan_special_span(const SpanMatcher& matcher, std::span<const char32_t> chars, std::size_t pos,
                        std::span<const char32_t> stop_characters, std::vector<SpanCandidate>& out);
+// The token text of a span scan_special_span proposed: its characters as written.
+void render_special_span(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
 
 // A single name field without spaces, read with no-break spaces as spaces.
 std::optional<std::string> verbalize_plain_word(const FieldList& fields);

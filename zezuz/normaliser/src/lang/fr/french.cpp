@@ -36,6 +36,17 @@ void FrenchSpanTagger::propose(std::span<const char32_t> chars, std::size_t pos,
     scan_special_span(matcher_, chars, pos, {}, out);
 }
 
+void FrenchSpanTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    matcher_.render(chars, start, candidate);
+}
+
+bool FrenchSpanTagger::repeats_offers(std::span<const char32_t> chars, std::size_t start, std::size_t pos) const
+{
+    // This tagger holds back only where the matcher offers nothing.
+    return matcher_.repeats_offers(chars, start, pos);
+}
+
 FrenchLanguage::FrenchLanguage()
     : group_({&whitelist, &date, &cardinal, &fraction, &ordinal, &decimal, &word}),
       span_tagger_(span_matcher_new(fr_span_matcher_weight))
