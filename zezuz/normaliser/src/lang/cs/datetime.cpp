@@ -173,9 +173,10 @@ std::optional<std::string> cs_text_date(std::string_view text, bool year_require
 
 std::optional<std::string> cs_date_reading(std::string_view token)
 {
+    static const WordPairs no_pairs;
     // Every era ends in one of these bytes.
     const bool may_end_with_era = !token.empty() && std::string_view(".CDElr").find(token.back()) != std::string_view::npos;
-    for (const auto& [written, spoken] : may_end_with_era ? cs_eras() : WordPairs{}) {
+    for (const auto& [written, spoken] : may_end_with_era ? cs_eras() : no_pairs) {
         if (!token.ends_with(written))
             continue;
         const std::string_view prefix = without_trailing_space(token.substr(0, token.size() - written.size()));
