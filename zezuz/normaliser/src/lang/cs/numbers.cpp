@@ -55,10 +55,8 @@ bool all_ascii_digits(std::string_view text)
 
 std::size_t find_either(std::string_view text, char a, char b, std::size_t from)
 {
-    for (std::size_t i = from; i < text.size(); ++i)
-        if (text[i] == a || text[i] == b)
-            return i;
-    return std::string_view::npos;
+    // Two searches for one byte each are faster than one for either byte.
+    return std::min(text.find(a, from), text.find(b, from));
 }
 
 std::optional<std::string_view> after_minus(std::string_view text)
