@@ -101,6 +101,19 @@ std::optional<std::string> slashed_date(std::string_view token)
     return day_month(*day, *month) + " " + *year;
 }
 
+// One or two digits, a colon, one or two digits.
+bool starts_with_hour_and_minutes(std::string_view text)
+{
+    const auto digits_at = [text](std::size_t at) {
+        std::size_t count = 0;
+        while (at + count < text.size() && count < 2 && is_ascii_digit(text[at + count]))
+            ++count;
+        return count;
+    };
+    const std::size_t hour = digits_at(0);
+    return hour > 0 && hour < text.size() && text[hour] == ':' && digits_at(hour + 1) > 0;
+}
+
 std::optional<std::string> clock_plus_zone_offset(std::string_view after)
 {
     after = without_leading_space(after);
@@ -160,9 +173,10 @@ std::optional<std::string> cs_text_date(std::string_view text, bool year_require
 
 std::optional<std::string> cs_date_reading(std::string_view token)
 {
+    static const WordPairs no_pairs;
     // Every era ends in one of these bytes.
     const bool may_end_with_era = !token.empty() && std::string_view(".CDElr").find(token.back()) != std::string_view::npos;
-    for (const auto& [written, spoken] : may_end_with_era ? cs_eras() : WordPairs{}) {
+    for (const auto& [written, spoken] : may_end_with_era ? cs_eras() : no_pairs) {
         if (!token.ends_with(written))
             continue;
         const std::string_view prefix = without_trailing_space(token.substr(0, token.size() - written.size()));
@@ -182,22 +196,23 @@ std::optional<std::string> cs_date_reading(std::string_view token)
 
 std::optional<IsoDate> cs_iso_date_token(std::string_view token)
 {
-    for (std::size_t i = 0; i < token.size(); ++i) {
-        if (token[i] != '-' && token[i] != '.')
-            continue;
-        auto year = cs_signed_cardinal(token.substr(0, i));
-        if (!year)
-            continue;
-        const std::string_view rest = token.substr(i + 1);
-        if (rest.size() != 5 || (rest[2] != '-' && rest[2] != '.') || !all_ascii_digits(rest.substr(0, 2)) ||
-            !all_ascii_digits(rest.substr(3)))
-            continue;
-        const auto month = small_number(rest.substr(0, 2), 1, 12);
-        const auto day = small_number(rest.substr(3), 1, 31);
-        if (month && day)
-            return IsoDate{std::move(*year), cs_month_genitives()[*month], cs_day_ordinals()[*day]};
-    }
-    return std::nullopt;
+    // Month and day are the last five characters ("MM-DD"), so the year
+    // ends six before the end.
+    if (token.size() < 6)
+        return std::nullopt;
+    const std::size_t i = token.size() - 6;
+    const std::string_view rest = token.substr(i + 1);
+    if ((token[i] != '-' && token[i] != '.') || (rest[2] != '-' && rest[2] != '.') ||
+        !all_ascii_digits(rest.substr(0, 2)) || !all_ascii_digits(rest.substr(3)))
+        return std::nullopt;
+    const auto month = small_number(rest.substr(0, 2), 1, 12);
+    const auto day = small_number(rest.substr(3), 1, 31);
+    if (!month || !day)
+        return std::nullopt;
+    auto year = cs_signed_cardinal(token.substr(0, i));
+    if (!year)
+        return std::nullopt;
+    return IsoDate{std::move(*year), cs_month_genitives()[*month], cs_day_ordinals()[*day]};
 }
 
 bool cs_is_clock_field(std::string_view text)
@@ -265,6 +280,9 @@ std::optional<std::string> cs_clock_words_with_suffix(std::string_view text)
 
 std::optional<std::string> cs_clock_reading(std::string_view text)
 {
+    // Every reading below starts with an hour and minutes.
+    if (!starts_with_hour_and_minutes(text))
+        return std::nullopt;
     if (auto words = cs_clock_words_with_suffix(text))
         return words;
     if (auto words = first_range_reading(text, cs_clock_words, cs_clock_words))

@@ -8,21 +8,35 @@
 namespace tavro::normaliser::cs {
 namespace {
 
+template <class Row>
 struct IndexedForm {
-    const CsUnit* row;
+    const Row* row;
     std::string_view form;
 };
 
-// Every written form of cs_units by its last byte, in table order.
-const std::array<std::vector<IndexedForm>, 256>& unit_index()
+template <class Row>
+using FormIndex = std::array<std::vector<IndexedForm<Row>>, 256>;
+
+// Every written form of the rows by its last byte, in table order.
+template <class Row>
+FormIndex<Row> index_by_last_byte(const std::vector<Row>& rows)
 {
-    static const BuiltOnce<std::array<std::vector<IndexedForm>, 256>> index(+[] {
-        std::array<std::vector<IndexedForm>, 256> out;
-        for (const CsUnit& row : cs_units())
-            for (const std::string& form : row.written)
-                out[static_cast<unsigned char>(form.back())].push_back({&row, form});
-        return out;
-    });
+    FormIndex<Row> out;
+    for (const Row& row : rows)
+        for (const std::string& form : row.written)
+            out[static_cast<unsigned char>(form.back())].push_back({&row, form});
+    return out;
+}
+
+const FormIndex<CsUnit>& unit_index()
+{
+    static const BuiltOnce<FormIndex<CsUnit>> index(+[] { return index_by_last_byte(cs_units()); });
+    return index.get();
+}
+
+const FormIndex<CsCompoundUnit>& compound_unit_index()
+{
+    static const BuiltOnce<FormIndex<CsCompoundUnit>> index(+[] { return index_by_last_byte(cs_compound_units()); });
     return index.get();
 }
 
@@ -155,12 +169,12 @@ std::string cs_unit_count_words(std::uint32_t count, bool feminine)
 
 std::optional<ScoredReading> cs_measure_core(std::string_view text, bool prefer_decimal)
 {
-    for (const CsCompoundUnit& row : cs_compound_units())
-        for (const std::string& form : row.written) {
+    if (!text.empty())
+        for (const auto& [row, form] : compound_unit_index()[static_cast<unsigned char>(text.back())]) {
             if (!text.ends_with(form))
                 continue;
             if (const auto reading = cs_number_reading(number_before(text, form.size()), prefer_decimal))
-                return ScoredReading{reading->text + " " + row.phrase, reading->score};
+                return ScoredReading{reading->text + " " + row->phrase, reading->score};
         }
     if (text.ends_with("°C") || text.ends_with("℃") || (text.size() >= 5 && text.ends_with("st. C")) ||
         text.ends_with("°"))
@@ -208,11 +222,10 @@ bool cs_may_be_measure(std::string_view token)
         return false;
     if (token.ends_with("°") || token.ends_with("°C") || token.ends_with("℃") || token.ends_with("st. C"))
         return true;
-    for (const CsCompoundUnit& row : cs_compound_units())
-        for (const std::string& form : row.written)
-            if (token.ends_with(form))
-                return true;
-    for (const IndexedForm& entry : unit_index()[last])
+    for (const auto& entry : compound_unit_index()[last])
+        if (token.ends_with(entry.form))
+            return true;
+    for (const auto& entry : unit_index()[last])
         if (token.ends_with(entry.form))
             return true;
     return false;
@@ -222,7 +235,7 @@ std::optional<CountedUnit> cs_counted_unit(std::string_view token)
 {
     if (token.empty())
         return std::nullopt;
-    for (const IndexedForm& entry : unit_index()[static_cast<unsigned char>(token.back())]) {
+    for (const auto& entry : unit_index()[static_cast<unsigned char>(token.back())]) {
         if (!token.ends_with(entry.form))
             continue;
         if (const auto count = counted_number(number_before(token, entry.form.size())))

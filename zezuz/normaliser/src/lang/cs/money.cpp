@@ -381,6 +381,9 @@ bool cs_money_token_test(std::string_view token)
         if ((static_cast<unsigned char>(token[at]) & 0xC0) == 0x80)
             continue;
         for (const CurrencyForm& entry : currency_index().by_first[static_cast<unsigned char>(token[at])]) {
+            // The second byte refuses most forms before the whole comparison.
+            if (entry.form.size() > 1 && (at + 1 >= token.size() || token[at + 1] != entry.form[1]))
+                continue;
             if (token.substr(at, entry.form.size()) != entry.form)
                 continue;
             if (digit_before(at))

@@ -55,10 +55,8 @@ bool all_ascii_digits(std::string_view text)
 
 std::size_t find_either(std::string_view text, char a, char b, std::size_t from)
 {
-    for (std::size_t i = from; i < text.size(); ++i)
-        if (text[i] == a || text[i] == b)
-            return i;
-    return std::string_view::npos;
+    // Two searches for one byte each are faster than one for either byte.
+    return std::min(text.find(a, from), text.find(b, from));
 }
 
 std::optional<std::string_view> after_minus(std::string_view text)
@@ -226,13 +224,12 @@ std::vector<std::pair<std::string_view, std::string_view>> cs_dash_splits(std::s
     // Every dash is '-' or starts with the byte E2.
     if (text.size() < 2 || find_either(text, '-', '\xE2', 1) == std::string_view::npos)
         return splits;
-    for (std::size_t i = 1; i < text.size(); ++i) {
+    for (std::size_t i = find_either(text, '-', '\xE2', 1); i != std::string_view::npos;) {
         const std::size_t length = dash_length_at(text, i);
-        if (length == 0)
-            continue;
-        splits.emplace_back(without_trailing_space(text.substr(0, i)),
-                            without_leading_space(text.substr(i + length)));
-        i += length - 1;
+        if (length > 0)
+            splits.emplace_back(without_trailing_space(text.substr(0, i)),
+                                without_leading_space(text.substr(i + length)));
+        i = find_either(text, '-', '\xE2', i + std::max<std::size_t>(length, 1));
     }
     return splits;
 }

@@ -83,10 +83,10 @@ std::optional<std::string> name_and_numeral(std::string_view token)
     const std::size_t space = token.rfind(' ');
     if (space == std::string_view::npos)
         return std::nullopt;
-    const std::string name(token.substr(0, space));
     const auto v = cs_roman_value(without_final_point(token.substr(space + 1)));
     if (!v)
         return std::nullopt;
+    const std::string name(token.substr(0, space));
     const auto& regnal = cs_regnal_names();
     if (const auto found = regnal.find(name); found != regnal.end()) {
         if (found->second == 'm' && *v <= 16)

@@ -39,17 +39,19 @@ std::optional<std::string> small_percent(std::string_view amount)
     return std::nullopt;
 }
 
-// Whether the text may end with a written fraction: its last byte is the
-// last byte of one.
-bool may_end_with_fraction(std::string_view text)
+// The written fractions the text may end with: those with its last byte,
+// in match order.
+const std::vector<const std::pair<std::string, std::string>*>& fractions_ending_like(std::string_view text)
 {
-    static const std::array<bool, 256> last_bytes = [] {
-        std::array<bool, 256> out{};
-        for (const auto& [written, spoken] : cs_fractions())
-            out[static_cast<unsigned char>(written.back())] = true;
+    using Entries = std::vector<const std::pair<std::string, std::string>*>;
+    static const std::array<Entries, 256> by_last_byte = [] {
+        std::array<Entries, 256> out;
+        for (const auto& pair : cs_fractions())
+            out[static_cast<unsigned char>(pair.first.back())].push_back(&pair);
         return out;
     }();
-    return !text.empty() && last_bytes[static_cast<unsigned char>(text.back())];
+    static const Entries none;
+    return text.empty() ? none : by_last_byte[static_cast<unsigned char>(text.back())];
 }
 
 bool has_non_ascii(std::string_view text)
@@ -72,10 +74,13 @@ std::optional<ScoredReading> cs_fraction_or_percent_reading(std::string_view tex
         sign = "mínus ";
         body = *rest;
     }
-    if ((body.find('/') != std::string_view::npos || has_non_ascii(body)) && may_end_with_fraction(body)) {
-        if (const std::string* spoken = find_pair(cs_fractions(), body))
-            return ScoredReading{sign + *spoken, 0.0};
-        for (const auto& [written, spoken] : cs_fractions()) {
+    const auto& fractions = fractions_ending_like(body);
+    if (!fractions.empty() && (body.find('/') != std::string_view::npos || has_non_ascii(body))) {
+        for (const auto* fraction : fractions)
+            if (fraction->first == body)
+                return ScoredReading{sign + fraction->second, 0.0};
+        for (const auto* fraction : fractions) {
+            const auto& [written, spoken] = *fraction;
             if (!body.ends_with(written))
                 continue;
             const auto whole = whole_before_fraction(without_trailing_space(body.substr(0, body.size() - written.size())));
@@ -182,9 +187,8 @@ std::vector<ScoredReading> cs_mixed_fraction_readings(std::string_view token)
         token = *rest;
     }
     std::vector<ScoredReading> out;
-    if (!may_end_with_fraction(token))
-        return out;
-    for (const auto& [written, spoken] : cs_fractions()) {
+    for (const auto* fraction : fractions_ending_like(token)) {
+        const auto& [written, spoken] = *fraction;
         if (!token.ends_with(written))
             continue;
         const auto whole = whole_before_fraction(without_trailing_space(token.substr(0, token.size() - written.size())));

@@ -202,6 +202,9 @@ std::optional<std::string> cs_short_cardinal(std::string_view text)
 
 std::optional<std::string> cs_version_reading(std::string_view text, std::size_t min_parts, std::size_t max_parts)
 {
+    // Each part is one to three digits.
+    if (text.size() > 4 * max_parts - 1 || text.find_first_not_of("0123456789.") != std::string_view::npos)
+        return std::nullopt;
     const auto points = static_cast<std::size_t>(std::count(text.begin(), text.end(), '.'));
     if (points + 1 < min_parts || points + 1 > max_parts)
         return std::nullopt;

@@ -192,6 +192,8 @@ TEST(CzechDates, ReadWrittenNumericIsoAndEraDates)
         EXPECT_EQ(date->day, "prvního");
     }
     EXPECT_FALSE(cs_iso_date_token("2024-5-1"));
+    EXPECT_FALSE(cs_iso_date_token("2024-05-011"));
+    EXPECT_FALSE(cs_iso_date_token("-05-01"));
     EXPECT_FALSE(cs_iso_date_token("2024-13-01"));
 }
 
@@ -203,6 +205,7 @@ TEST(CzechClockTimes, ReadFieldsSuffixesRangesAndZones)
                   {"0:05", "nula nula pět"}, {"22:22", "dvacet dva dvacet dva"}, {"0:00", "půlnoc"}, {"00:00", "půlnoc"},
                   {"00:00:00", "nula nula nula nula nula"}, {"24:00", std::nullopt}, {"12:60", std::nullopt},
                   {"12:30:60", std::nullopt}, {"1:2:3:4", std::nullopt}, {"12", std::nullopt}, {"123:00", std::nullopt},
+                  {"12: 30", std::nullopt}, {"1 2:30", std::nullopt}, {"12:", std::nullopt},
                   {"7:15 PM", "sedm patnáct odpoledne"}, {"7:15PM", "sedm patnáct odpoledne"},
                   {"9:00 dop.", "devět nula nula dopoledne"}, {"PM", std::nullopt},
                   {"10:00-12:00", "deset nula nula až dvanáct nula nula"},
@@ -251,7 +254,8 @@ TEST(CzechCodes, ReadCodesVersionsPowersAndTelephoneNumbers)
                  {{"COVID-19", "COVID devatenáct"}, {"Covid-19", std::nullopt}, {"v2.1", "verze dva tečka jedna"},
                   {"v1.2.3", std::nullopt}, {"V2.0", "verze dva tečka nula"},
                   {"iOS 17.2.1", "iOS sedmnáct tečka dva tečka jedna"}, {"iOS 17", std::nullopt},
-                  {"Python 3.11", "Python tři tečka jedenáct"}, {"1.000.000", std::nullopt},
+                  {"Python 3.11", "Python tři tečka jedenáct"},
+                  {"Python 3.11.2.1", std::nullopt}, {"v2.1b", std::nullopt}, {"1000.0.1", std::nullopt}, {"1.000.000", std::nullopt},
                   {"10.0.1", "deset tečka nula tečka jedna"}, {"1.5.2024", std::nullopt}, {"01.2.3", std::nullopt},
                   {"10^6", "deset na šestou"}, {"10^1", std::nullopt}, {"10^11", std::nullopt}, {"n^2", "n na druhou"},
                   {"x^2", "x na druhou"}, {"2^10", "dva na desátou"}, {"k^2", std::nullopt},
