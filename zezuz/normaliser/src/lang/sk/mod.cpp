@@ -202,9 +202,12 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     if (pos == 0) {
         std::vector<SpanCandidate> special;
         scan_special_span(matcher_, chars, 0, {}, special);
+        // The one whole-text span is written now: render reads only the cache.
         for (SpanCandidate& c : special)
-            if (c.end == n)
+            if (c.end == n) {
+                render_special_span(chars, 0, c);
                 out.push_back(std::move(c));
+            }
     } else if (!is_boundary(matcher_, chars[pos - 1]) && chars[pos - 1] != '>') {
         return;
     }
