@@ -122,7 +122,7 @@ std::string_view without_year_suffix(std::string_view span, bool& removed)
 
 void add_numeric_date(std::string_view text, BgReadings& readings)
 {
-    // One pass over the text: find_first_of looks up every character.
+    // The first three full stops or slashes, found in one pass over the text.
     std::array<std::size_t, 3> marks{};
     std::size_t found = 0;
     for (std::size_t i = 0; i < text.size() && found < marks.size(); ++i)
