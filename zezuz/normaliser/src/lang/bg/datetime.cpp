@@ -122,12 +122,16 @@ std::string_view without_year_suffix(std::string_view span, bool& removed)
 
 void add_numeric_date(std::string_view text, BgReadings& readings)
 {
-    const std::size_t first = text.find_first_of("./");
-    if (first == std::string_view::npos)
+    // The first three full stops or slashes, found in one pass over the text.
+    std::array<std::size_t, 3> marks{};
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < text.size() && found < marks.size(); ++i)
+        if (text[i] == '.' || text[i] == '/')
+            marks[found++] = i;
+    if (found != 2)
         return;
-    const std::size_t second = text.find_first_of("./", first + 1);
-    if (second == std::string_view::npos || text.find_first_of("./", second + 1) != std::string_view::npos)
-        return;
+    const std::size_t first = marks[0];
+    const std::size_t second = marks[1];
     const std::string_view year = text.substr(second + 1);
     if (year.size() != 2 && year.size() != 4)
         return;
@@ -151,13 +155,6 @@ void add_day_and_month(std::string_view text, bool suffix_removed, BgReadings& r
     if (words.size() == 3)
         if (auto year = year_words(words[2]))
             readings.push_back({*day + " " + std::string(words[1]) + " " + *year + " година", 0.96});
-}
-
-// "-", or the first bytes of U+2013 and U+2014.
-bool has_dash(std::string_view text)
-{
-    return text.find('-') != std::string_view::npos || text.find("\u2013") != std::string_view::npos ||
-           text.find("\u2014") != std::string_view::npos;
 }
 
 void add_eras(std::string_view span, BgReadings& readings)
@@ -253,7 +250,7 @@ BgReadings bg_date_readers(std::string_view span)
     if (suffix_removed)
         if (auto year = year_words(text))
             readings.push_back({*year + " година", 0.98});
-    if (has_dash(span))
+    if (bg_has_dash(span))
         bg_for_each_dash(span, [&readings](std::string_view before, std::string_view after) {
         auto from = year_words(bg_drop_space_back(before));
         auto to = from ? year_words(bg_drop_space_front(after)) : std::nullopt;

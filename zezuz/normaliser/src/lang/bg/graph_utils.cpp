@@ -89,6 +89,12 @@ char32_t bg_last_char(std::string_view text)
     return decode_at(text, at - 1, length);
 }
 
+bool bg_has_dash(std::string_view text)
+{
+    return text.find('-') != std::string_view::npos || text.find("\u2013") != std::string_view::npos ||
+           text.find("\u2014") != std::string_view::npos;
+}
+
 void bg_for_each_dash(std::string_view text, const std::function<void(std::string_view, std::string_view)>& visit)
 {
     for (std::size_t i = 0; i < text.size();) {

@@ -62,6 +62,8 @@ std::string_view bg_drop_space_back(std::string_view text);
 std::string_view bg_drop_space_front(std::string_view text);
 // The last code point of UTF-8 text; 0 for an empty text.
 char32_t bg_last_char(std::string_view text);
+// Whether the text holds "-", U+2013 or U+2014.
+bool bg_has_dash(std::string_view text);
 // Calls visit(before, after) at each "-", U+2013 and U+2014, left to right.
 void bg_for_each_dash(std::string_view text, const std::function<void(std::string_view, std::string_view)>& visit);
 

@@ -47,11 +47,16 @@ UnitsByLastChar load_units()
 }
 
 // The units whose written form ends with the text's last character.
-const std::vector<Unit>* units_ending_like(std::string_view text)
+const std::vector<Unit>* units_ending_with(char32_t last)
 {
     static const BuiltOnce<UnitsByLastChar> units(load_units);
-    const auto found = units.get().find(bg_last_char(text));
+    const auto found = units.get().find(last);
     return found == units.get().end() ? nullptr : &found->second;
+}
+
+const std::vector<Unit>* units_ending_like(std::string_view text)
+{
+    return units_ending_with(bg_last_char(text));
 }
 
 void add_counted(std::string_view number, const std::string& words, std::string_view singular, std::string_view count,
@@ -190,9 +195,7 @@ bool bg_is_numeric_text(std::string_view text)
 
 bool bg_is_unit_end(char32_t c)
 {
-    std::string text;
-    append_utf8(text, c);
-    return units_ending_like(text) != nullptr;
+    return units_ending_with(c) != nullptr;
 }
 
 void bg_measure_reader(std::string_view span, std::uint32_t end, std::vector<SpanCandidate>& out)

@@ -54,6 +54,7 @@ struct SpanState {
     bool has_fraction_sign = false; // a fraction character, or "/"
     bool has_vulgar = false;
     bool has_point = false;
+    bool digits_and_spaces = true; // every character a digit or " "
 
     void add(char32_t c)
     {
@@ -69,6 +70,7 @@ struct SpanState {
                                         bg_is_date_character(c));
         }
         last = c;
+        digits_and_spaces = digits_and_spaces && (bg_is_ascii_digit(c) || c == U' ');
         date_separators = date_separators || date_marks.find(c) != std::u32string_view::npos;
         if (is_cyrillic(c))
             ++cyrillic_letters;
@@ -140,24 +142,30 @@ void plain_word(std::uint32_t end, std::vector<SpanCandidate>& out)
 void run_readers(const std::string& span, const SpanState& state, std::uint32_t end, std::vector<SpanCandidate>& out)
 {
     const std::size_t from = out.size();
-    if (state.lexical_prefix || bg_starts_numbered(span))
+    const bool digit_first = bg_is_ascii_digit(state.first);
+    // No numbered-reference prefix begins with a digit.
+    if (state.lexical_prefix || (!digit_first && bg_starts_numbered(span)))
         bg_add_readings(bg_lexical_readers(span), 1.01, bg_kind::lexical, end, out);
     if (!state.has_digit && may_be_title(state.first))
         bg_add_readings(bg_roman_readers(span), 1.02, bg_kind::roman, end, out);
-    if (state.has_digit && !state.has_colon && state.date_separators && state.date_chars)
+    // Every date has a mark, a dash, a month or a year word besides its digits and spaces.
+    if (state.has_digit && !state.has_colon && state.date_separators && state.date_chars && !state.digits_and_spaces)
         bg_add_readings(bg_date_readers(span), 1.03, bg_kind::date, end, out);
     if (lightest(out, from) < 1050000)
         return;
-    if (state.has_digit && state.time_chars && bg_is_ascii_digit(state.first) && state.has_colon)
+    if (state.has_digit && state.time_chars && digit_first && state.has_colon)
         bg_time_readers(span, end, out);
     const bool ascii_alnum = state.first < 0x80 && std::isalnum(static_cast<int>(state.first)) != 0;
     if (ascii_alnum && (state.has_address_mark || span.starts_with("http://") || span.starts_with("https://")))
         bg_add_readings(bg_electronic_reader(span), 1.05, bg_kind::electronic, end, out);
     if (lightest(out, from) < 1060000)
         return;
-    const bool phone_start = bg_is_ascii_digit(state.first) || state.first == U'+' || state.first == U'(';
-    if (state.has_digit && !state.has_colon && phone_start &&
-        (state.group_separators > 2 || (state.group_separators > 0 && state.closing_bracket)))
+    // A number led by a digit has exactly four groups; "+" and "(" allow others.
+    const bool phone_groups = digit_first ? state.group_separators == 3
+                                          : (state.first == U'+' || state.first == U'(') &&
+                                                (state.group_separators > 2 ||
+                                                 (state.group_separators > 0 && state.closing_bracket));
+    if (state.has_digit && !state.has_colon && phone_groups)
         bg_add_readings(bg_telephone_reader(span), 1.06, bg_kind::telephone, end, out);
     if (lightest(out, from) < 1080000)
         return;

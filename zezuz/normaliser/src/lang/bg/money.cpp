@@ -209,7 +209,7 @@ BgReadings money_readings(std::string_view text)
         if (row.after && bg_ends_with(text, row.written))
             add_amount_readings(bg_drop_space_back(text.substr(0, text.size() - row.written.size())), row, readings);
     }
-    if (text.find_first_of(".,") != std::string_view::npos)
+    if (std::any_of(text.begin(), text.end(), [](char c) { return c == '.' || c == ','; }))
         add_decimal_amounts(text, readings);
     return readings;
 }
@@ -313,7 +313,10 @@ void add_ranges(std::string_view span, BgReadings& readings)
             if (to)
                 readings.push_back({*from + " до " + *to + " долара", 0.98});
         }
+        // Every range below ends in a reading of the right side.
         const BgReadings right_readings = plain_money_readings(right);
+        if (right_readings.empty())
+            return;
         for (const BgReading& l : plain_money_readings(left))
             for (const BgReading& r : right_readings)
                 readings.push_back({l.text + " до " + r.text, l.cost + 0.98 + r.cost});
@@ -448,8 +451,12 @@ void bg_money_readers(std::string_view span, std::uint32_t end, std::vector<Span
         const std::string_view right = trim_front(after);
         if (left.empty() || right.empty())
             return;
+        // No range without a reading of its left side: the right one is read only then.
+        const BgReadings left_readings = bg_money_reader(left);
+        if (left_readings.empty())
+            return;
         const BgReadings right_readings = bg_money_reader(right);
-        for (const BgReading& l : bg_money_reader(left))
+        for (const BgReading& l : left_readings)
             for (const BgReading& r : right_readings) {
                 std::string text = bg_words_token(l.text) + " } tokens { name: \"до\" } tokens { " + bg_words_token(r.text);
                 out.push_back({std::move(text), end, weight_from_cost(l.cost + r.cost + 1.04), bg_kind::money_range});

@@ -359,8 +359,7 @@ BgReadings bg_cardinal_readers(std::string_view span, std::uint32_t end, std::ve
         if (auto words = bg_digit_words(span))
             readings.push_back({std::move(*words), 1.1});
     add_signed(span, readings);
-    if (span.find_first_of("-:") != std::string_view::npos || span.find("\u2013") != std::string_view::npos ||
-        span.find("\u2014") != std::string_view::npos)
+    if (bg_has_dash(span) || span.find(':') != std::string_view::npos)
         add_ranges(span, readings);
     if (span.find('.') != std::string_view::npos || span[0] == 'v' || span[0] == 'V')
         add_version(span, readings);

@@ -69,6 +69,25 @@ constexpr std::array<Decade, 18> decades{{
     {"1960s", "шестдесетте години"},
 }};
 
+// The spoken decade of a written one. A "-те" decade followed by "години"
+// takes that word into its reading, which already says it.
+std::optional<std::string_view> decade_words(std::string_view span)
+{
+    for (const Decade& decade : decades)
+        if (span == decade.written)
+            return decade.spoken;
+    constexpr std::string_view years = " години";
+    if (!bg_ends_with(span, years))
+        return std::nullopt;
+    const std::string_view decade_only = span.substr(0, span.size() - years.size());
+    if (!bg_ends_with(decade_only, "-те"))
+        return std::nullopt;
+    for (const Decade& decade : decades)
+        if (decade_only == decade.written)
+            return decade.spoken;
+    return std::nullopt;
+}
+
 struct WrittenEnding {
     std::string_view text;
     BgGender gender;
@@ -147,9 +166,8 @@ bool bg_ordinal_gate(char32_t first, char32_t last, bool non_digits_allowed)
 BgReadings bg_ordinal_readers(std::string_view span)
 {
     BgReadings readings;
-    for (const Decade& decade : decades)
-        if (span == decade.written)
-            readings.push_back({std::string(decade.spoken), 1.0});
+    if (auto spoken = decade_words(span))
+        readings.push_back({std::string(*spoken), 1.0});
     for (const WrittenEnding& written : written_endings) {
         if (span.size() <= written.text.size() || !bg_ends_with(span, written.text))
             continue;
