@@ -42,6 +42,18 @@ bool in(std::u32string_view set, char32_t c)
     return set.find(c) != std::u32string_view::npos;
 }
 
+// Of the signs, only "$", "#" and "%" are ASCII; the commonest characters
+// are answered without a walk through the whole set.
+bool is_number_sign(char32_t c)
+{
+    return c < 0x80 ? c == '$' || c == '#' || c == '%' : in(number_signs, c);
+}
+
+bool is_currency_sign(char32_t c)
+{
+    return c < 0x80 ? c == '$' : in(currency_signs, c);
+}
+
 bool is_ascii_letter(char32_t c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -81,7 +93,7 @@ void update_features(SpanFeatures& f, const CharSet& punctuation, const NbMoneyC
     }
     const bool letter = is_ascii_letter(c);
     f.all_digits = false;
-    f.no_digit_or_sign &= !in(number_signs, c);
+    f.no_digit_or_sign &= !is_number_sign(c);
     f.no_punctuation &= !char_set_contains(punctuation, c);
     f.no_whitespace &= !nb_is_whitespace(c);
     f.has_space |= c == ' ';
@@ -94,7 +106,7 @@ void update_features(SpanFeatures& f, const CharSet& punctuation, const NbMoneyC
     if (in(U"-./", c) && f.separator_count < 255)
         ++f.separator_count;
     f.last_is_money_char = money.contains(c);
-    f.currency_flag |= in(currency_signs, c) || (c >= 'A' && c <= 'Z') ||
+    f.currency_flag |= is_currency_sign(c) || (c >= 'A' && c <= 'Z') ||
                        (in(currency_word_last_chars, c) &&
                         std::any_of(currency_word_endings.begin(), currency_word_endings.end(),
                                    [&](std::string_view word) { return text.ends_with(word); }));
