@@ -82,6 +82,7 @@ bool may_take_first_space(std::string_view before)
 void update_features(SpanFeatures& f, const CharSet& punctuation, const NbMoneyChars& money, char32_t c,
                      std::string_view text)
 {
+    const char32_t before = f.last;
     f.last = c;
     // A digit, the commonest character of a number, changes three features:
     // it is no punctuation, whitespace, letter, mark or sign.
@@ -95,7 +96,9 @@ void update_features(SpanFeatures& f, const CharSet& punctuation, const NbMoneyC
     f.all_digits = false;
     f.no_digit_or_sign &= !is_number_sign(c);
     f.no_punctuation &= !char_set_contains(punctuation, c);
-    f.no_whitespace &= !nb_is_whitespace(c);
+    const bool whitespace = nb_is_whitespace(c);
+    f.no_whitespace &= !whitespace;
+    f.comma_before_whitespace |= whitespace && before == ',';
     f.has_space |= c == ' ';
     f.has_letter |= letter;
     f.has_letter_or_dash |= letter || c == '-' || c == 0x2013 || c == 0x2014;
@@ -120,6 +123,13 @@ bool is_span_end(std::span<const char32_t> chars, std::size_t end)
 void read_span_end(Span& span)
 {
     if (span.text.size() > longest_read_span) {
+        as_written_readings(span);
+        return;
+    }
+    // A comma followed by whitespace ends every reading but the as-written
+    // one (an iOS version is read from its own words): the span grew past
+    // a list's comma, as in "841, 6469 og 79".
+    if (span.features.comma_before_whitespace && !span.text.starts_with("iOS ")) {
         as_written_readings(span);
         return;
     }
