@@ -126,9 +126,11 @@ void read_span_end(Span& span)
         as_written_readings(span);
         return;
     }
-    // A comma followed by whitespace ends every reading but the as-written
-    // one (an iOS version is read from its own words): the span grew past
-    // a list's comma, as in "841, 6469 og 79".
+    // No number, amount, date, time, unit, name or abbreviation holds a
+    // comma followed by whitespace: the span grew past a list's comma, as
+    // in "841, 6469 og 79", and only its as-written reading is left. An
+    // "iOS " span goes to the electronic readers whatever it holds, so it
+    // is left to them.
     if (span.features.comma_before_whitespace && !span.text.starts_with("iOS ")) {
         as_written_readings(span);
         return;

@@ -219,14 +219,14 @@ void digit_readings(Span& span, const SpanAnalysis& analysis)
     dates(span);
     ordinals(span);
     // Every number the cardinal, decimal and percent readers take apart is
-    // read as grouped digits, which hold no letter: most spans that grew
-    // across words are refused here before any reader runs.
-    const bool digits_only_readable = !f.has_letter;
-    if (digits_only_readable && reaches(span, base_weight::cardinal) && numeric_first(f.first) && !analysis.grouped_cardinal &&
-        ascii_digit(f.last))
+    // read as grouped digits, which hold no letter, so a span that grew
+    // across a word is refused before they run.
+    const bool letterless = !f.has_letter;
+    if (letterless && reaches(span, base_weight::cardinal) && numeric_first(f.first) &&
+        !analysis.grouped_cardinal && ascii_digit(f.last))
         push_readings(span, nb_cardinal_readings(text), rank::cardinal, base_weight::cardinal);
-    if (digits_only_readable && (f.first == U'\u00B1' || numeric_first(f.first)) && !analysis.decimal && reaches(span, base_weight::decimal) &&
-        (ascii_digit(f.last) || f.last == '%' || f.last == U'\u2030'))
+    if (letterless && (f.first == U'\u00B1' || numeric_first(f.first)) && !analysis.decimal &&
+        reaches(span, base_weight::decimal) && (ascii_digit(f.last) || f.last == '%' || f.last == U'\u2030'))
         push_texts(span, nb_percent_readings(text), rank::decimal, base_weight::decimal);
     if (reaches(span, base_weight::money) && analysis.money == MoneyOutcome::no_money)
         push_texts(span, nb_read_money(text), rank::money, base_weight::money);
