@@ -106,8 +106,10 @@ Texts nb_clock_readings(std::string_view text)
 Texts nb_time_readings(std::string_view text)
 {
     Texts out = nb_clock_readings(text);
+    // Every prefix starts with "k" or "K".
+    const bool may_have_prefix = !text.empty() && (text[0] == 'k' || text[0] == 'K');
     for (const std::string_view prefix : time_prefixes)
-        if (starts_with(text, prefix))
+        if (may_have_prefix && starts_with(text, prefix))
             for (const std::string& reading : clock_or_hour(text.substr(prefix.size())))
                 out.push_back("klokken " + reading);
     for (const TsvRow& suffix : nb_time_suffixes().rows)

@@ -78,6 +78,7 @@ struct SpanFeatures {
     std::uint8_t separator_count = 0; // "-", "." and "/", saturating
     bool last_is_money_char = false;
     bool currency_flag = false;
+    bool comma_before_whitespace = false; // ", ": no number, date, time, unit or name holds one
 };
 
 enum class MoneyOutcome : std::uint8_t { not_tried, no_money, money };

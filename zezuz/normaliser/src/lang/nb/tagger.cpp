@@ -42,6 +42,18 @@ bool in(std::u32string_view set, char32_t c)
     return set.find(c) != std::u32string_view::npos;
 }
 
+// Of the signs, only "$", "#" and "%" are ASCII; the commonest characters
+// are answered without a walk through the whole set.
+bool is_number_sign(char32_t c)
+{
+    return c < 0x80 ? c == '$' || c == '#' || c == '%' : in(number_signs, c);
+}
+
+bool is_currency_sign(char32_t c)
+{
+    return c < 0x80 ? c == '$' : in(currency_signs, c);
+}
+
 bool is_ascii_letter(char32_t c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -70,6 +82,7 @@ bool may_take_first_space(std::string_view before)
 void update_features(SpanFeatures& f, const CharSet& punctuation, const NbMoneyChars& money, char32_t c,
                      std::string_view text)
 {
+    const char32_t before = f.last;
     f.last = c;
     // A digit, the commonest character of a number, changes three features:
     // it is no punctuation, whitespace, letter, mark or sign.
@@ -81,9 +94,11 @@ void update_features(SpanFeatures& f, const CharSet& punctuation, const NbMoneyC
     }
     const bool letter = is_ascii_letter(c);
     f.all_digits = false;
-    f.no_digit_or_sign &= !in(number_signs, c);
+    f.no_digit_or_sign &= !is_number_sign(c);
     f.no_punctuation &= !char_set_contains(punctuation, c);
-    f.no_whitespace &= !nb_is_whitespace(c);
+    const bool whitespace = nb_is_whitespace(c);
+    f.no_whitespace &= !whitespace;
+    f.comma_before_whitespace |= whitespace && before == ',';
     f.has_space |= c == ' ';
     f.has_letter |= letter;
     f.has_letter_or_dash |= letter || c == '-' || c == 0x2013 || c == 0x2014;
@@ -94,7 +109,7 @@ void update_features(SpanFeatures& f, const CharSet& punctuation, const NbMoneyC
     if (in(U"-./", c) && f.separator_count < 255)
         ++f.separator_count;
     f.last_is_money_char = money.contains(c);
-    f.currency_flag |= in(currency_signs, c) || (c >= 'A' && c <= 'Z') ||
+    f.currency_flag |= is_currency_sign(c) || (c >= 'A' && c <= 'Z') ||
                        (in(currency_word_last_chars, c) &&
                         std::any_of(currency_word_endings.begin(), currency_word_endings.end(),
                                    [&](std::string_view word) { return text.ends_with(word); }));
@@ -108,6 +123,15 @@ bool is_span_end(std::span<const char32_t> chars, std::size_t end)
 void read_span_end(Span& span)
 {
     if (span.text.size() > longest_read_span) {
+        as_written_readings(span);
+        return;
+    }
+    // No number, amount, date, time, unit, name or abbreviation holds a
+    // comma followed by whitespace: the span grew past a list's comma, as
+    // in "841, 6469 og 79", and only its as-written reading is left. An
+    // "iOS " span goes to the electronic readers whatever it holds, so it
+    // is left to them.
+    if (span.features.comma_before_whitespace && !span.text.starts_with("iOS ")) {
         as_written_readings(span);
         return;
     }

@@ -218,11 +218,15 @@ void digit_readings(Span& span, const SpanAnalysis& analysis)
     clock_times(span);
     dates(span);
     ordinals(span);
-    if (reaches(span, base_weight::cardinal) && numeric_first(f.first) && !analysis.grouped_cardinal &&
-        ascii_digit(f.last))
+    // Every number the cardinal, decimal and percent readers take apart is
+    // read as grouped digits, which hold no letter, so a span that grew
+    // across a word is refused before they run.
+    const bool letterless = !f.has_letter;
+    if (letterless && reaches(span, base_weight::cardinal) && numeric_first(f.first) &&
+        !analysis.grouped_cardinal && ascii_digit(f.last))
         push_readings(span, nb_cardinal_readings(text), rank::cardinal, base_weight::cardinal);
-    if ((f.first == U'\u00B1' || numeric_first(f.first)) && !analysis.decimal && reaches(span, base_weight::decimal) &&
-        (ascii_digit(f.last) || f.last == '%' || f.last == U'\u2030'))
+    if (letterless && (f.first == U'\u00B1' || numeric_first(f.first)) && !analysis.decimal &&
+        reaches(span, base_weight::decimal) && (ascii_digit(f.last) || f.last == '%' || f.last == U'\u2030'))
         push_texts(span, nb_percent_readings(text), rank::decimal, base_weight::decimal);
     if (reaches(span, base_weight::money) && analysis.money == MoneyOutcome::no_money)
         push_texts(span, nb_read_money(text), rank::money, base_weight::money);
@@ -242,7 +246,8 @@ void module_readings(Span& span, const SpanAnalysis& analysis)
     if (quantities) {
         if (!ascii_digit(f.last) && !analysis.measure_shape)
             measures(span);
-        if ((quantity_start || f.has_vulgar_fraction) && reaches(span, base_weight::abbreviation) &&
+        // Fractions, like their whole parts, hold no letter.
+        if (!f.has_letter && (quantity_start || f.has_vulgar_fraction) && reaches(span, base_weight::abbreviation) &&
             (ascii_digit(f.last) || f.has_vulgar_fraction))
             push_readings(span, nb_fraction_readings(text), rank::fraction, base_weight::fraction);
     }

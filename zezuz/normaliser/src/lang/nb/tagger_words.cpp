@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::array<std::string_view, 6> number_prefixes{"nr. ", "nr ", "Nr. ", "Nr ", "No. ", "no. "};
 constexpr std::string_view century_word = " århundre";
+constexpr char number_sign_lead_byte = '\xC2'; // of "§" and "©" in UTF-8
 
 // The value of a capital Roman numeral I to XXI written as the whole text.
 std::optional<std::uint32_t> roman_value(std::string_view text)
@@ -91,17 +92,22 @@ void abbreviation_readings(Span& span)
     if (text.size() <= longest_abbreviation)
         if (const auto spoken = look_up(abbreviations, text))
             readings.emplace_back(*spoken);
-    for (const std::string_view prefix : number_prefixes)
-        if (starts_with(text, prefix))
-            if (const auto number = nb_spell_cardinal(text.substr(prefix.size())))
-                readings.push_back("nummer " + *number);
-    for (const auto& [sign, word] : {std::pair<std::string_view, std::string_view>{"\u00A7", "paragraf "},
-                                     std::pair<std::string_view, std::string_view>{"\u00A9", "copyright "}}) {
-        if (text.size() <= sign.size() || !starts_with(text, sign))
-            continue;
-        if (const auto number = nb_spell_cardinal(drop_leading_space(text.substr(sign.size()))))
-            readings.push_back(std::string(word) + *number);
-    }
+    // The prefixes start with "n" or "N", the signs with the same lead byte,
+    // so most spans are refused at their first byte.
+    const char lead = text.front();
+    if (lead == 'n' || lead == 'N')
+        for (const std::string_view prefix : number_prefixes)
+            if (starts_with(text, prefix))
+                if (const auto number = nb_spell_cardinal(text.substr(prefix.size())))
+                    readings.push_back("nummer " + *number);
+    if (lead == number_sign_lead_byte)
+        for (const auto& [sign, word] : {std::pair<std::string_view, std::string_view>{"\u00A7", "paragraf "},
+                                         std::pair<std::string_view, std::string_view>{"\u00A9", "copyright "}}) {
+            if (text.size() <= sign.size() || !starts_with(text, sign))
+                continue;
+            if (const auto number = nb_spell_cardinal(drop_leading_space(text.substr(sign.size()))))
+                readings.push_back(std::string(word) + *number);
+        }
     for (const std::string& reading : readings)
         span.push_name(reading, rank::abbreviation, base_weight::abbreviation);
 }
