@@ -151,7 +151,14 @@ void major_and_minor(Alternatives& list, std::string_view text, const Currency& 
             continue;
         const std::string_view left = text.substr(0, p);
         const std::string_view right = text.substr(p + 1);
-        if (right.find_first_of("0123456789") == std::string_view::npos)
+        // The minor part is read first: at most spaces it is missing, and
+        // the major forms are then not tried.
+        std::vector<std::string> minors;
+        for (const std::string& minor_form : r.minor_symbols)
+            if (const auto minor_amount = beside(right, minor_form))
+                if (auto minor = minor_unit_words(*minor_amount, r))
+                    minors.push_back(std::move(*minor));
+        if (minors.empty())
             continue;
         for (const std::string& form : r.symbols) {
             const auto amount = beside(left, form);
@@ -160,13 +167,8 @@ void major_and_minor(Alternatives& list, std::string_view text, const Currency& 
             const auto major = count_or_grouped(*amount, r.singular, r.plural, r.genitive_plural, r.gender, false);
             if (!major)
                 continue;
-            for (const std::string& minor_form : r.minor_symbols) {
-                const auto minor_amount = beside(right, minor_form);
-                if (!minor_amount)
-                    continue;
-                if (const auto minor = minor_unit_words(*minor_amount, r))
-                    add(list, major->weight, sk_recognise_only() ? "" : join_words(major->words, *minor));
-            }
+            for (const std::string& minor : minors)
+                add(list, major->weight, sk_recognise_only() ? "" : join_words(major->words, minor));
         }
     }
 }
