@@ -144,8 +144,25 @@ std::optional<std::string_view> beside(std::string_view text, std::string_view f
     return std::nullopt;
 }
 
+// Whether a minor part can end the text: its written form, or its one or
+// two digits (minor forms are letters).
+bool may_end_with_minor(std::string_view text, const Currency& r)
+{
+    std::size_t digits = 0;
+    while (digits < text.size() && text[text.size() - 1 - digits] >= '0' && text[text.size() - 1 - digits] <= '9')
+        ++digits;
+    if (digits == 1 || digits == 2)
+        return true;
+    for (const std::string& form : r.minor_symbols)
+        if (text.ends_with(form))
+            return true;
+    return false;
+}
+
 void major_and_minor(Alternatives& list, std::string_view text, const Currency& r)
 {
+    if (!may_end_with_minor(text, r))
+        return;
     for (std::size_t p = 0; p < text.size(); ++p) {
         if (text[p] != ' ')
             continue;
