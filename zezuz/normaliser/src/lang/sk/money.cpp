@@ -168,8 +168,8 @@ void major_and_minor(Alternatives& list, std::string_view text, const Currency& 
             continue;
         const std::string_view left = text.substr(0, p);
         const std::string_view right = text.substr(p + 1);
-        // The minor part is read first: at most spaces it is missing, and
-        // the major forms are then not tried.
+        // The minor part is read first: after most spaces there is none,
+        // and the major forms are not tried.
         std::vector<std::string> minors;
         for (const std::string& minor_form : r.minor_symbols)
             if (const auto minor_amount = beside(right, minor_form))
