@@ -68,16 +68,29 @@ std::vector<std::string_view> sk_split_at(std::string_view text, char separator)
     }
 }
 
+namespace {
+
+// The first byte of the UTF-8 form of a code point.
+unsigned char utf8_lead_byte(char32_t c)
+{
+    if (c < 0x80)
+        return static_cast<unsigned char>(c);
+    if (c < 0x800)
+        return static_cast<unsigned char>(0xC0 | (c >> 6));
+    if (c < 0x10000)
+        return static_cast<unsigned char>(0xE0 | (c >> 12));
+    return static_cast<unsigned char>(0xF0 | (c >> 18));
+}
+
+} // namespace
+
 std::vector<std::size_t> sk_dash_positions(std::string_view text, std::u32string_view dashes)
 {
     // The bytes that can start one of the dashes: the text is decoded only
     // where one stands.
     std::array<bool, 256> starts{};
-    for (char32_t dash : dashes) {
-        std::string encoded;
-        append_utf8(encoded, dash);
-        starts[static_cast<unsigned char>(encoded.front())] = true;
-    }
+    for (char32_t dash : dashes)
+        starts[utf8_lead_byte(dash)] = true;
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!starts[static_cast<unsigned char>(text[i])])

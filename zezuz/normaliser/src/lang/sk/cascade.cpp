@@ -66,7 +66,9 @@ bool whitelist_gate(std::string_view text)
 void SpanFeatures::fold(char32_t c)
 {
     const bool digit = c >= '0' && c <= '9';
-    const bool currency = currency_signs.find(c) != std::u32string_view::npos;
+    // "$" is the only ASCII currency sign; other signs are looked up only
+    // above ASCII.
+    const bool currency = c < 0x80 ? c == '$' : currency_signs.find(c) != std::u32string_view::npos;
     const bool letter = is_letter(c);
     has_digit = has_digit || digit;
     has_non_digit = has_non_digit || !digit;

@@ -167,6 +167,9 @@ Alternatives sk_date_alternatives(std::string_view text)
     in_year(list, text, "v roku ");
     in_year(list, text, "v ");
     year_range(list, text);
+    // Every era and decade form ends in a letter, a dot or a dash.
+    if (!text.empty() && text.back() >= '0' && text.back() <= '9')
+        return list;
     era(list, text);
     decades(list, text);
     return list;

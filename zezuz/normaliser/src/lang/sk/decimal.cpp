@@ -4,6 +4,8 @@
 #include "lang/sk/classes.h"
 #include "lang/sk/tables.h"
 
+#include <algorithm>
+
 namespace tavro::normaliser::sk {
 namespace {
 
@@ -113,8 +115,9 @@ std::optional<std::string> sk_decimal_words(std::string_view text)
         if (scale != nullptr)
             break;
     }
-    const std::size_t separator = text.find_first_of(".,");
-    if (separator == std::string_view::npos) {
+    const auto separator = static_cast<std::size_t>(
+        std::find_if(text.begin(), text.end(), [](char c) { return c == '.' || c == ','; }) - text.begin());
+    if (separator == text.size()) {
         if (scale == nullptr)
             return std::nullopt;
         // The count agrees with the scale word: "dve miliardy", "päť miliónov".

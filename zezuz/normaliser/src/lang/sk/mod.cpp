@@ -233,6 +233,8 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     auto span = call_scratch<SkSpanText>();
     SpanFeatures features;
     bool spaced = false;
+    // One scope for every span end: the flag is set once per position.
+    const ReadingModeScope only_proposing(true, std::nullopt, 0);
     for (std::size_t e = pos + 1; e <= reach; ++e) {
         const char32_t c = chars[e - 1];
         spaced = spaced || is_span_white(c);
@@ -246,7 +248,6 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             continue;
         if (e < n && !is_boundary(matcher_, chars[e]) && chars[e] != '<')
             continue;
-        const ReadingModeScope only_proposing(true, std::nullopt, 0);
         CandidateSink sink(static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(e), out, cache->entries);
         sk_propose_for_span(span->text, features, sink);
     }

@@ -144,14 +144,38 @@ std::optional<std::string_view> beside(std::string_view text, std::string_view f
     return std::nullopt;
 }
 
+// Whether a minor part can end the text: its written form, or its one or
+// two digits (minor forms are letters).
+bool may_end_with_minor(std::string_view text, const Currency& r)
+{
+    std::size_t digits = 0;
+    while (digits < text.size() && text[text.size() - 1 - digits] >= '0' && text[text.size() - 1 - digits] <= '9')
+        ++digits;
+    if (digits == 1 || digits == 2)
+        return true;
+    for (const std::string& form : r.minor_symbols)
+        if (text.ends_with(form))
+            return true;
+    return false;
+}
+
 void major_and_minor(Alternatives& list, std::string_view text, const Currency& r)
 {
+    if (!may_end_with_minor(text, r))
+        return;
     for (std::size_t p = 0; p < text.size(); ++p) {
         if (text[p] != ' ')
             continue;
         const std::string_view left = text.substr(0, p);
         const std::string_view right = text.substr(p + 1);
-        if (right.find_first_of("0123456789") == std::string_view::npos)
+        // The minor part is read first: after most spaces there is none,
+        // and the major forms are not tried.
+        std::vector<std::string> minors;
+        for (const std::string& minor_form : r.minor_symbols)
+            if (const auto minor_amount = beside(right, minor_form))
+                if (auto minor = minor_unit_words(*minor_amount, r))
+                    minors.push_back(std::move(*minor));
+        if (minors.empty())
             continue;
         for (const std::string& form : r.symbols) {
             const auto amount = beside(left, form);
@@ -160,13 +184,8 @@ void major_and_minor(Alternatives& list, std::string_view text, const Currency& 
             const auto major = count_or_grouped(*amount, r.singular, r.plural, r.genitive_plural, r.gender, false);
             if (!major)
                 continue;
-            for (const std::string& minor_form : r.minor_symbols) {
-                const auto minor_amount = beside(right, minor_form);
-                if (!minor_amount)
-                    continue;
-                if (const auto minor = minor_unit_words(*minor_amount, r))
-                    add(list, major->weight, sk_recognise_only() ? "" : join_words(major->words, *minor));
-            }
+            for (const std::string& minor : minors)
+                add(list, major->weight, sk_recognise_only() ? "" : join_words(major->words, minor));
         }
     }
 }

@@ -196,17 +196,25 @@ std::optional<std::string> sk_telephone_words(std::string_view text)
 {
     const bool international = text.starts_with('+');
     const std::string_view rest = international ? text.substr(1) : text;
-    const std::string_view allowed = international ? "0123456789 -.()" : "0123456789 -";
-    if (rest.empty() || rest.find_first_not_of(allowed) != std::string_view::npos)
+    if (rest.empty())
+        return std::nullopt;
+    // The digits are counted in one pass before any words are built: most
+    // spans the tagger asks about are refused here.
+    std::size_t digit_count = 0;
+    for (char c : rest) {
+        if (c >= '0' && c <= '9')
+            ++digit_count;
+        else if (c != ' ' && c != '-' && !(international && (c == '.' || c == '(' || c == ')')))
+            return std::nullopt;
+    }
+    if (international ? (digit_count < 7 || digit_count > 15)
+                      : (digit_count != 10 || !sk_is_ascii_digits(rest.substr(0, 1)) ||
+                         !sk_is_ascii_digits(rest.substr(rest.size() - 1))))
         return std::nullopt;
     std::string digits;
     for (char c : rest)
         if (c >= '0' && c <= '9')
             digits += c;
-    if (international ? (digits.size() < 7 || digits.size() > 15)
-                      : (digits.size() != 10 || !sk_is_ascii_digits(rest.substr(0, 1)) ||
-                         !sk_is_ascii_digits(rest.substr(rest.size() - 1))))
-        return std::nullopt;
     // "2 000 000 000" is a number in digit groups, not a telephone number.
     if (!international && sk_grouped_number_words(text, sk_group_separators))
         return std::nullopt;

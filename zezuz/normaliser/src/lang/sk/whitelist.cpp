@@ -3,6 +3,8 @@
 #include "lang/sk/classes.h"
 #include "lang/sk/tables.h"
 
+#include <algorithm>
+
 namespace tavro::normaliser::sk {
 namespace {
 
@@ -23,11 +25,13 @@ void add_letters_and_digits(Alternatives& list, std::string_view text)
 {
     if (!starts_with_letter(text))
         return;
-    const std::size_t first = text.find_first_of("0123456789");
-    if (first == std::string_view::npos)
+    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto digit = std::find_if(text.begin(), text.end(), is_digit);
+    if (digit == text.end())
         return;
+    const auto first = static_cast<std::size_t>(digit - text.begin());
     const std::string_view head = text.substr(0, first);
-    const std::size_t run_end = std::min(text.find_first_not_of("0123456789", first), text.size());
+    const auto run_end = static_cast<std::size_t>(std::find_if_not(digit, text.end(), is_digit) - text.begin());
     const std::string_view run = text.substr(first, run_end - first);
     const std::string_view tail = text.substr(run_end);
     if (!sk_is_letter_word(head) || (!tail.empty() && !sk_is_letter_word(tail)))
