@@ -27,7 +27,7 @@ std::optional<std::string> date_year(std::string_view year)
 std::optional<std::string> era_reading(std::string_view text)
 {
     for (const TsvRow& era : uk_era_rows())
-        if (era.size() == 2 && text.ends_with(era[0]))
+        if (era.size() == 2 && uk_ends_with(text, era[0]))
             if (const auto words = uk_grouped_cardinal_words(uk_drop_space_end(text.substr(0, text.size() - era[0].size()))))
                 return *words + " " + era[1];
     return std::nullopt;
@@ -72,6 +72,8 @@ std::optional<std::string> year_range(std::string_view text)
 std::optional<std::string> iso_date(std::string_view text)
 {
     for (char separator : {'-', '/'}) {
+        if (text.find(separator) == std::string_view::npos)
+            continue;
         const auto parts = uk_split_at(text, separator);
         // The year leads with four digits: "12/05/23" is a day, a month and
         // a year, read as a numeric date.

@@ -24,9 +24,9 @@ std::string_view trim(std::string_view text)
 // The amount written after or before a sign, without one space beside it.
 std::optional<std::string_view> amount_beside(std::string_view text, std::string_view symbol)
 {
-    if (text.starts_with(symbol))
+    if (uk_starts_with(text, symbol))
         return uk_drop_space_start(text.substr(symbol.size()));
-    if (text.ends_with(symbol))
+    if (uk_ends_with(text, symbol))
         return uk_drop_space_end(text.substr(0, text.size() - symbol.size()));
     return std::nullopt;
 }
@@ -95,7 +95,7 @@ std::optional<std::string> mixed_range(std::string_view text)
 std::optional<std::string> rate(std::string_view text)
 {
     for (const TsvRow& rate : uk_rate_rows()) {
-        if (rate.size() != 3 || !text.ends_with(rate[0]))
+        if (rate.size() != 3 || !uk_ends_with(text, rate[0]))
             continue;
         const std::string_view rest = text.substr(0, text.size() - rate[0].size());
         const CountedNoun& currency = uk_currencies().at(static_cast<std::size_t>(std::stoi(rate[2]) - 1));

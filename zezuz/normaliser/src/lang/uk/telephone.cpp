@@ -21,7 +21,9 @@ std::optional<std::string> group_words(std::span<const std::string_view> groups)
         const auto words = uk_cardinal_words(group);
         if (!words)
             return std::nullopt;
-        out += (out.empty() ? "" : " ") + *words;
+        if (!out.empty())
+            out += ' ';
+        out += *words;
     }
     return out;
 }
