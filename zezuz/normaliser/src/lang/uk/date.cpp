@@ -91,6 +91,8 @@ std::optional<std::string> iso_date(std::string_view text)
 std::optional<std::string> numeric_date(std::string_view text, std::string_view suffix)
 {
     for (char separator : {'.', '/'}) {
+        if (text.find(separator) == std::string_view::npos)
+            continue;
         const auto parts = uk_split_at(text, separator);
         if (parts.size() != 3)
             continue;
@@ -105,8 +107,11 @@ std::optional<std::string> numeric_date(std::string_view text, std::string_view 
 
 std::optional<std::string> month_name_date(std::string_view text, bool suffixed, std::string_view suffix)
 {
+    // The day before the month has one or two digits and a space: the
+    // month name starts within the first three bytes.
+    constexpr std::size_t longest_day = 3;
     for (const TsvRow& month : uk_month_rows()) {
-        const std::size_t at = text.find(month[0]);
+        const std::size_t at = text.substr(0, longest_day + month[0].size()).find(month[0]);
         if (at == std::string_view::npos)
             continue;
         const auto day = uk_day_ordinal(uk_drop_space_end(text.substr(0, at)));

@@ -39,9 +39,13 @@ const CountedNoun& cents()
 
 std::optional<std::string> range(std::string_view text)
 {
+    std::array<std::size_t, dashes.size()> dash_at{};
+    for (std::size_t k = 0; k < dashes.size(); ++k)
+        dash_at[k] = text.find(dashes[k]);
     for (const TsvRow& currency : uk_range_currency_rows())
-        for (std::string_view dash : dashes) {
-            const std::size_t at = text.find(dash);
+        for (std::size_t k = 0; k < dashes.size(); ++k) {
+            const std::string_view dash = dashes[k];
+            const std::size_t at = dash_at[k];
             if (currency.size() != 3 || at == std::string_view::npos)
                 continue;
             const std::string& written = currency[0];

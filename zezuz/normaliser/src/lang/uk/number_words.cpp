@@ -12,11 +12,8 @@ enum Column : std::size_t { ones = 1, teens = 3, tens = 5, hundreds = 7 };
 
 const std::string& number_word(unsigned digit, Column column, Case grammatical_case)
 {
-    // Held once: the table's own accessor synchronises on every call, and
-    // this runs for every word of every number the tagger tries.
-    static const Rows& rows = uk_number_word_rows();
     const std::size_t at = column + (grammatical_case == Case::genitive ? 1 : 0);
-    return rows.at(digit).at(at);
+    return uk_number_word_rows().at(digit).at(at);
 }
 
 std::string_view ones_word(unsigned digit, bool feminine, Case grammatical_case)
@@ -195,8 +192,7 @@ std::optional<std::string> uk_cardinal_words(std::string_view digits, Gender gen
         const bool units = g == 4;
         append_group(out, v, thousands || (units && gender == Gender::feminine), grammatical_case);
         if (!units) {
-            static const Rows& scale_rows = uk_scale_word_rows();
-            const TsvRow& scale = scale_rows.at(3 - g);
+            const TsvRow& scale = uk_scale_word_rows().at(3 - g);
             const std::size_t column = static_cast<std::size_t>(group_form(v)) + (grammatical_case == Case::genitive ? 3 : 0);
             append_word(out, scale.at(column));
         }
