@@ -49,6 +49,10 @@ void append_group(std::string& out, unsigned v, bool feminine, Case grammatical_
         append_word(out, ones_word(u, feminine, grammatical_case));
 }
 
+// Room for the words of a digit (two-byte letters), so that a number's
+// words mostly take one allocation.
+constexpr std::size_t word_bytes_per_digit = 24;
+
 int group_form(unsigned v)
 {
     if (v % 100 >= 10 && v % 100 <= 19)
@@ -183,6 +187,7 @@ std::optional<std::string> uk_cardinal_words(std::string_view digits, Gender gen
     if (value == 0)
         return std::string(number_word(0, ones, grammatical_case));
     std::string out;
+    out.reserve(digits.size() * word_bytes_per_digit);
     static constexpr std::array<std::uint64_t, 5> scales{1'000'000'000'000, 1'000'000'000, 1'000'000, 1'000, 1};
     for (std::size_t g = 0; g < scales.size(); ++g) {
         const auto v = static_cast<unsigned>(value / scales[g] % 1000);
