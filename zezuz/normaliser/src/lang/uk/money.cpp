@@ -146,6 +146,8 @@ std::optional<std::string> scaled(std::string_view text)
 
 std::optional<std::string> hryvnias_and_kopecks(std::string_view body)
 {
+    if (!body.ends_with("коп") && !body.ends_with("коп."))
+        return std::nullopt;
     for (const std::string& symbol : uk_currencies().at(0).symbols) {
         const std::size_t at = body.find(symbol);
         if (at == std::string_view::npos)

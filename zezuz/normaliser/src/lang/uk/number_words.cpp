@@ -112,7 +112,7 @@ std::vector<std::string_view> uk_split_at(std::string_view text, char separator)
 bool uk_take_minus(std::string_view& text)
 {
     for (std::string_view minus : {std::string_view("-"), std::string_view("−")})
-        if (text.starts_with(minus)) {
+        if (uk_starts_with(text, minus)) {
             text.remove_prefix(minus.size());
             return true;
         }
@@ -123,7 +123,7 @@ NumberLead uk_number_lead(std::string_view text)
 {
     NumberLead lead{std::string(), 10, text};
     for (const auto& [sign, word] : {std::pair<std::string_view, std::string_view>{"~", "приблизно "}, {"±", "плюс-мінус "}})
-        if (lead.rest.starts_with(sign)) {
+        if (uk_starts_with(lead.rest, sign)) {
             lead.words = word;
             lead.rank = -10;
             lead.rest = uk_drop_space_start(lead.rest.substr(sign.size()));
