@@ -58,6 +58,7 @@ struct TextFacts {
     bool hyphen_or_s = false;
     bool non_ascii = false;
     bool digits_and_spaces = true;
+    std::size_t spaces = 0;
 };
 
 TextFacts text_facts(std::string_view text)
@@ -71,6 +72,7 @@ TextFacts text_facts(std::string_view text)
         facts.colon = facts.colon || c == ':';
         facts.at = facts.at || c == '@';
         facts.space = facts.space || c == ' ';
+        facts.spaces += c == ' ' ? 1 : 0;
         facts.whitespace = facts.whitespace || c == ' ' || c == '\t' || c == '\n' || c == '\r';
         facts.telephone_sign = facts.telephone_sign || c == '(' || c == ')' || c == '+' || c == '-' || c == '.';
         facts.hyphen_or_s = facts.hyphen_or_s || c == '-' || c == 's';
@@ -86,6 +88,11 @@ std::vector<SpanReading> uk_analyse_span(std::string_view text)
 {
     const TextFacts facts = text_facts(text);
     std::vector<SpanReading> out;
+    // Digits and spaces read only as a telephone number in short groups or
+    // as a grouped number, which has fewer groups still: the tagger tries
+    // every longer run of digit groups too.
+    if (facts.digits_and_spaces && facts.spaces + 1 > uk_most_telephone_groups)
+        return out;
     WeightedTexts found;
     if (!facts.digits_and_spaces) {
         uk_whitelist_readings(text, found);

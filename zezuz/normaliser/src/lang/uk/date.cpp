@@ -27,7 +27,7 @@ std::optional<std::string> date_year(std::string_view year)
 std::optional<std::string> era_reading(std::string_view text)
 {
     for (const TsvRow& era : uk_era_rows())
-        if (era.size() == 2 && text.ends_with(era[0]))
+        if (era.size() == 2 && uk_ends_with(text, era[0]))
             if (const auto words = uk_grouped_cardinal_words(uk_drop_space_end(text.substr(0, text.size() - era[0].size()))))
                 return *words + " " + era[1];
     return std::nullopt;
@@ -72,6 +72,8 @@ std::optional<std::string> year_range(std::string_view text)
 std::optional<std::string> iso_date(std::string_view text)
 {
     for (char separator : {'-', '/'}) {
+        if (text.find(separator) == std::string_view::npos)
+            continue;
         const auto parts = uk_split_at(text, separator);
         // The year leads with four digits: "12/05/23" is a day, a month and
         // a year, read as a numeric date.
@@ -89,6 +91,8 @@ std::optional<std::string> iso_date(std::string_view text)
 std::optional<std::string> numeric_date(std::string_view text, std::string_view suffix)
 {
     for (char separator : {'.', '/'}) {
+        if (text.find(separator) == std::string_view::npos)
+            continue;
         const auto parts = uk_split_at(text, separator);
         if (parts.size() != 3)
             continue;
@@ -103,8 +107,11 @@ std::optional<std::string> numeric_date(std::string_view text, std::string_view 
 
 std::optional<std::string> month_name_date(std::string_view text, bool suffixed, std::string_view suffix)
 {
+    // The day before the month has one or two digits and a space: the
+    // month name starts within the first three bytes.
+    constexpr std::size_t longest_day = 3;
     for (const TsvRow& month : uk_month_rows()) {
-        const std::size_t at = text.find(month[0]);
+        const std::size_t at = text.substr(0, longest_day + month[0].size()).find(month[0]);
         if (at == std::string_view::npos)
             continue;
         const auto day = uk_day_ordinal(uk_drop_space_end(text.substr(0, at)));

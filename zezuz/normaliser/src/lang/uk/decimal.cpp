@@ -32,18 +32,18 @@ void uk_decimal_readings(std::string_view text, WeightedTexts& out)
     if (auto words = uk_decimal_words(text))
         out.push_back({std::move(*words), 117});
     for (const TsvRow& quantity : uk_decimal_quantity_rows()) {
-        if (quantity.size() != 3 || !text.ends_with(quantity[0]))
+        if (quantity.size() != 3 || !uk_ends_with(text, quantity[0]))
             continue;
         const std::string_view number = uk_drop_space_end(text.substr(0, text.size() - quantity[0].size()));
         if (const auto words = uk_decimal_words(number))
             out.push_back({*words + " " + quantity[1], 107 + std::stoi(quantity[2])});
     }
     for (const TsvRow& currency : uk_decimal_currency_rows()) {
-        if (!text.ends_with(currency[0]))
+        if (!uk_ends_with(text, currency[0]))
             continue;
         const std::string_view rest = uk_drop_space_end(text.substr(0, text.size() - currency[0].size()));
         for (const TsvRow& scale : uk_decimal_scale_rows()) {
-            if (!rest.ends_with(scale[0]))
+            if (!uk_ends_with(rest, scale[0]))
                 continue;
             const std::string_view number = uk_drop_space_end(rest.substr(0, rest.size() - scale[0].size()));
             if (const auto words = uk_decimal_words(number))

@@ -102,7 +102,7 @@ std::optional<WeightedText> uk_measure_reading(std::string_view text)
         return WeightedText{"проміле", 126};
     for (const CountedNoun& unit : uk_units())
         for (const std::string& symbol : unit.symbols)
-            if (text.ends_with(symbol))
+            if (uk_ends_with(text, symbol))
                 if (auto reading = quantity(text, unit, symbol))
                     return reading;
     return std::nullopt;

@@ -161,6 +161,9 @@ bool propose_counted(std::string_view text, std::uint32_t end, std::vector<SpanC
     if (space == std::string_view::npos || !plain_integer(text.substr(0, space)))
         return false;
     const std::string_view rest = text.substr(space + 1);
+    // No sign holds a space.
+    if (rest.find(' ') != std::string_view::npos)
+        return false;
     if (const CountedNoun* currency = uk_currency_by_symbol(rest)) {
         out.push_back({std::string(), end, (currency->rank + 105) * 10000LL, uk_money_kind});
         return true;

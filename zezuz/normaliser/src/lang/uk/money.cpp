@@ -24,9 +24,9 @@ std::string_view trim(std::string_view text)
 // The amount written after or before a sign, without one space beside it.
 std::optional<std::string_view> amount_beside(std::string_view text, std::string_view symbol)
 {
-    if (text.starts_with(symbol))
+    if (uk_starts_with(text, symbol))
         return uk_drop_space_start(text.substr(symbol.size()));
-    if (text.ends_with(symbol))
+    if (uk_ends_with(text, symbol))
         return uk_drop_space_end(text.substr(0, text.size() - symbol.size()));
     return std::nullopt;
 }
@@ -39,9 +39,13 @@ const CountedNoun& cents()
 
 std::optional<std::string> range(std::string_view text)
 {
+    std::array<std::size_t, dashes.size()> dash_at{};
+    for (std::size_t k = 0; k < dashes.size(); ++k)
+        dash_at[k] = text.find(dashes[k]);
     for (const TsvRow& currency : uk_range_currency_rows())
-        for (std::string_view dash : dashes) {
-            const std::size_t at = text.find(dash);
+        for (std::size_t k = 0; k < dashes.size(); ++k) {
+            const std::string_view dash = dashes[k];
+            const std::size_t at = dash_at[k];
             if (currency.size() != 3 || at == std::string_view::npos)
                 continue;
             const std::string& written = currency[0];
@@ -95,7 +99,7 @@ std::optional<std::string> mixed_range(std::string_view text)
 std::optional<std::string> rate(std::string_view text)
 {
     for (const TsvRow& rate : uk_rate_rows()) {
-        if (rate.size() != 3 || !text.ends_with(rate[0]))
+        if (rate.size() != 3 || !uk_ends_with(text, rate[0]))
             continue;
         const std::string_view rest = text.substr(0, text.size() - rate[0].size());
         const CountedNoun& currency = uk_currencies().at(static_cast<std::size_t>(std::stoi(rate[2]) - 1));
@@ -142,6 +146,8 @@ std::optional<std::string> scaled(std::string_view text)
 
 std::optional<std::string> hryvnias_and_kopecks(std::string_view body)
 {
+    if (!body.ends_with("коп") && !body.ends_with("коп."))
+        return std::nullopt;
     for (const std::string& symbol : uk_currencies().at(0).symbols) {
         const std::size_t at = body.find(symbol);
         if (at == std::string_view::npos)

@@ -6,6 +6,7 @@
 #include "lang/uk/readers.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -23,9 +24,12 @@ bool is_ascii_letter(char32_t c)
 
 bool in_alphabet(char32_t c)
 {
-    std::string encoded;
-    append_utf8(encoded, c);
-    return c >= 0x80 || c == '\'' ? ukrainian_alphabet.find(encoded) != std::string_view::npos : false;
+    static const CodePoints letters = [] {
+        CodePoints out = to_code_points(ukrainian_alphabet);
+        std::sort(out.begin(), out.end());
+        return out;
+    }();
+    return std::binary_search(letters.begin(), letters.end(), c);
 }
 
 void long_digits(std::string_view text, WeightedTexts& out)
@@ -53,23 +57,23 @@ void ranges_scores_lists(std::string_view text, WeightedTexts& out)
         if (a && b)
             out.push_back({*a + " до " + *b, 20});
     }
-    const auto pieces = uk_split_at(text, ',');
-    if (pieces.size() >= 3) {
-        std::string words;
-        for (std::string_view piece : pieces) {
-            const auto w = piece.size() <= 3 ? uk_grouped_cardinal_words(piece) : std::nullopt;
-            if (!w)
-                return;
-            words += (words.empty() ? "" : ", ") + *w;
-        }
-        out.push_back({words, 15});
+    // A list needs three items.
+    if (std::count(text.begin(), text.end(), ',') < 2)
+        return;
+    std::string words;
+    for (std::string_view piece : uk_split_at(text, ',')) {
+        const auto w = piece.size() <= 3 ? uk_grouped_cardinal_words(piece) : std::nullopt;
+        if (!w)
+            return;
+        words += (words.empty() ? "" : ", ") + *w;
     }
+    out.push_back({words, 15});
 }
 
 void scale_abbreviations(std::string_view text, WeightedTexts& out)
 {
     for (const TsvRow& row : uk_scale_abbreviation_rows()) {
-        if (row.size() != 5 || !text.ends_with(row[0]))
+        if (row.size() != 5 || !uk_ends_with(text, row[0]))
             continue;
         const std::string_view number = uk_drop_space_end(text.substr(0, text.size() - row[0].size()));
         if (number.empty())
@@ -141,8 +145,9 @@ void versions_and_dotted(std::string_view text, WeightedTexts& out)
         if (a && b)
             out.push_back({"ві " + *a + " крапка " + *b, 5});
     }
-    const auto pieces = uk_split_at(text, '.');
-    if (pieces.size() >= 2 && pieces.size() <= 5) {
+    if (text.find('.') == std::string_view::npos)
+        return;
+    if (const auto pieces = uk_split_at(text, '.'); pieces.size() <= 5) {
         std::string words;
         for (std::string_view piece : pieces) {
             if (piece.size() != 1 || !uk_all_digits(piece))
@@ -199,7 +204,8 @@ void mixed_code(std::string_view text, WeightedTexts& out)
     bool implicit = false;
     bool after_separator = true; // at the start, as after a separator
     char32_t pending = 0;
-    for (char32_t c : to_code_points(text)) {
+    for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
+        const char32_t c = decode_at(text, at, length);
         const CharKind kind = kind_of(c);
         if (kind == CharKind::other)
             return;

@@ -49,6 +49,10 @@ void append_group(std::string& out, unsigned v, bool feminine, Case grammatical_
         append_word(out, ones_word(u, feminine, grammatical_case));
 }
 
+// Room for the words of a digit (two-byte letters), so that a number's
+// words mostly take one allocation.
+constexpr std::size_t word_bytes_per_digit = 24;
+
 int group_form(unsigned v)
 {
     if (v % 100 >= 10 && v % 100 <= 19)
@@ -108,7 +112,7 @@ std::vector<std::string_view> uk_split_at(std::string_view text, char separator)
 bool uk_take_minus(std::string_view& text)
 {
     for (std::string_view minus : {std::string_view("-"), std::string_view("−")})
-        if (text.starts_with(minus)) {
+        if (uk_starts_with(text, minus)) {
             text.remove_prefix(minus.size());
             return true;
         }
@@ -119,7 +123,7 @@ NumberLead uk_number_lead(std::string_view text)
 {
     NumberLead lead{std::string(), 10, text};
     for (const auto& [sign, word] : {std::pair<std::string_view, std::string_view>{"~", "приблизно "}, {"±", "плюс-мінус "}})
-        if (lead.rest.starts_with(sign)) {
+        if (uk_starts_with(lead.rest, sign)) {
             lead.words = word;
             lead.rank = -10;
             lead.rest = uk_drop_space_start(lead.rest.substr(sign.size()));
@@ -183,6 +187,7 @@ std::optional<std::string> uk_cardinal_words(std::string_view digits, Gender gen
     if (value == 0)
         return std::string(number_word(0, ones, grammatical_case));
     std::string out;
+    out.reserve(digits.size() * word_bytes_per_digit);
     static constexpr std::array<std::uint64_t, 5> scales{1'000'000'000'000, 1'000'000'000, 1'000'000, 1'000, 1};
     for (std::size_t g = 0; g < scales.size(); ++g) {
         const auto v = static_cast<unsigned>(value / scales[g] % 1000);

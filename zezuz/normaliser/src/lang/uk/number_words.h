@@ -16,6 +16,17 @@ enum class Case : std::uint8_t { nominative, genitive };
 
 // Whether the text is one or more ASCII digits.
 bool uk_all_digits(std::string_view text);
+// Whether text starts or ends with sign, the edge byte compared first: the
+// readers try every sign of their tables at every span end, and nearly all
+// differ there.
+inline bool uk_starts_with(std::string_view text, std::string_view sign)
+{
+    return sign.empty() || (!text.empty() && text.front() == sign.front() && text.starts_with(sign));
+}
+inline bool uk_ends_with(std::string_view text, std::string_view sign)
+{
+    return sign.empty() || (!text.empty() && text.back() == sign.back() && text.ends_with(sign));
+}
 // The text without one space at its end (or start), if it has one.
 std::string_view uk_drop_space_end(std::string_view text);
 std::string_view uk_drop_space_start(std::string_view text);

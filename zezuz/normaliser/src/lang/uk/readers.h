@@ -5,6 +5,7 @@
 
 #include "lang/uk/tables.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ struct WeightedText {
     std::int32_t weight = 0;
 };
 using WeightedTexts = std::vector<WeightedText>;
+
+// A telephone number in short digit groups has at most this many.
+constexpr std::size_t uk_most_telephone_groups = 7;
 
 void uk_whitelist_readings(std::string_view text, WeightedTexts& out);
 std::optional<WeightedText> uk_roman_reading(std::string_view text);

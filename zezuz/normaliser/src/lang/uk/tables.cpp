@@ -9,11 +9,14 @@
 namespace tavro::normaliser::uk {
 namespace {
 
+// Every accessor below holds its value once built: BuiltOnce synchronises
+// on every call, and the readers ask for their tables at every span end.
 template <std::string_view (*Text)()>
 const Rows& rows_of()
 {
     static const BuiltOnce<Rows> rows([] { return read_tsv_rows(Text()); });
-    return rows.get();
+    static const Rows& held = rows.get();
+    return held;
 }
 
 std::vector<std::string> split_spaces(std::string_view text)
@@ -103,25 +106,29 @@ const std::vector<CountedNoun>& uk_currencies()
 {
     static const BuiltOnce<std::vector<CountedNoun>> nouns(
         [] { return counted_nouns(rows_of<tables::currencies_tsv>(), true); });
-    return nouns.get();
+    static const std::vector<CountedNoun>& held = nouns.get();
+    return held;
 }
 
 const std::vector<CountedNoun>& uk_units()
 {
     static const BuiltOnce<std::vector<CountedNoun>> nouns([] { return counted_nouns(rows_of<tables::units_tsv>(), false); });
-    return nouns.get();
+    static const std::vector<CountedNoun>& held = nouns.get();
+    return held;
 }
 
 const CountedNoun* uk_currency_by_symbol(std::string_view text)
 {
     static const BuiltOnce<SymbolIndex> index([] { return symbol_index(uk_currencies()); });
-    return find_symbol(index.get(), text);
+    static const SymbolIndex& held = index.get();
+    return find_symbol(held, text);
 }
 
 const CountedNoun* uk_unit_by_symbol(std::string_view text)
 {
     static const BuiltOnce<SymbolIndex> index([] { return symbol_index(uk_units()); });
-    return find_symbol(index.get(), text);
+    static const SymbolIndex& held = index.get();
+    return find_symbol(held, text);
 }
 
 const TsvRow* uk_find_row(const Rows& rows, std::string_view text)

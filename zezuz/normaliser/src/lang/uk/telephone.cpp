@@ -21,7 +21,9 @@ std::optional<std::string> group_words(std::span<const std::string_view> groups)
         const auto words = uk_cardinal_words(group);
         if (!words)
             return std::nullopt;
-        out += (out.empty() ? "" : " ") + *words;
+        if (!out.empty())
+            out += ' ';
+        out += *words;
     }
     return out;
 }
@@ -83,7 +85,7 @@ void uk_telephone_readings(std::string_view text, WeightedTexts& out)
         start = i + 1;
     }
     const std::string prefix = plus ? "плюс " : "";
-    bool short_groups = groups.size() >= 3 && groups.size() <= 7;
+    bool short_groups = groups.size() >= 3 && groups.size() <= uk_most_telephone_groups;
     for (std::string_view group : groups)
         short_groups = short_groups && !group.empty() && group.size() <= 3;
     if (short_groups)
