@@ -1,0 +1,89 @@
+#pragma once
+// The Swedish class readers the tagging driver runs at each position. Each
+// offers its readings (end, weight, code) to a ReadingSink in a fixed order
+// and builds the token text only of the one the sink asks for, so running
+// it again at the same position meets the same readings.
+
+#include "lang/common/reading_sink.h"
+#include "lang/sv/number_words.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavro::normaliser::sv {
+
+using SvText = std::span<const char32_t>;
+
+inline constexpr std::int64_t sv_number_weight = 1100000;
+inline constexpr std::int64_t sv_serial_weight = 2000000;
+inline constexpr std::int32_t sv_arithmetic_code = 600;        // and 601
+inline constexpr std::int32_t sv_cardinal_range_code = 700;    // and up
+inline constexpr std::int32_t sv_cardinal_code = 750;          // and up
+inline constexpr std::int32_t sv_ordinal_code = 800;
+inline constexpr std::int32_t sv_roman_code = 1400;            // and up
+inline constexpr std::int32_t sv_serial_code = 1500;
+
+bool sv_is_digit(char32_t c);
+// An ASCII letter, or a non-ASCII character Unicode calls alphabetic or
+// numeric.
+bool sv_is_alphanumeric(char32_t c);
+
+// Calls point(match) for every reading of the digits at pos as one number
+// (at most 24 digits; "0" only alone; a first group of one to three digits,
+// then groups of three after single spaces), in order, with its ones
+// weight; en_million is set as asked.
+template <class Point>
+void sv_scan_cardinal_matches(SvText text, std::size_t pos, bool en_million, Point&& point);
+
+// One number, optionally negative and grouped by blanks or full stops
+// (codes 750 and up).
+void sv_tag_cardinal(SvText text, std::size_t pos, ReadingSink& sink);
+// Two numbers joined by a dash, read with "till" (codes 700 and up).
+void sv_tag_cardinal_range(SvText text, std::size_t pos, ReadingSink& sink);
+// Codes mixing letters and digits, and powers written with "^" (code 1500).
+void sv_tag_serial(SvText text, std::size_t pos, ReadingSink& sink);
+// Digits with an ordinal mark: "5.", "21:a", "3 kap" (code 800).
+void sv_tag_ordinal(SvText text, std::size_t pos, ReadingSink& sink);
+// Whether the digits may carry the ordinal letter after a colon ("1:a",
+// "3:e").
+bool sv_ordinal_suffix_ok(std::string_view digits, char32_t letter);
+// Arithmetic statements: "2 + 3 = 5", "x = 2 · 3" (codes 600 and 601).
+void sv_tag_arithmetic(SvText text, std::size_t pos, ReadingSink& sink);
+
+// A Roman numeral after a division word ("kapitel XIV") or a regnal name
+// ("Karl XII"); words joined by no-break spaces.
+struct SvRomanReading {
+    std::string words;
+    std::size_t end = 0;
+};
+std::vector<SvRomanReading> sv_tag_roman(SvText text, std::size_t pos);
+// The value of the standard form of 1..2499; none for anything else.
+std::optional<unsigned> sv_roman_value(SvText numeral);
+
+template <class Point>
+void sv_scan_cardinal_matches(SvText text, std::size_t pos, bool en_million, Point&& point)
+{
+    std::string digits;
+    std::size_t group = 0;
+    bool grouped = false;
+    for (std::size_t i = pos; i < text.size() && sv_is_digit(text[i]);) {
+        if (digits == "0" || digits.size() == sv_most_digits || (grouped && group == 3))
+            return;
+        digits += static_cast<char>(text[i]);
+        ++group;
+        ++i;
+        if (!grouped || group == 3)
+            point(SvCardinalMatch{pos, i, sv_ones_weight(digits), false, en_million});
+        if (i + 1 < text.size() && text[i] == U' ' && sv_is_digit(text[i + 1])) {
+            if (grouped ? group != 3 : group > 3)
+                return;
+            grouped = true;
+            group = 0;
+            ++i;
+        }
+    }
+}
+
+} // namespace tavro::normaliser::sv
