@@ -11,6 +11,7 @@
 #include "lang/pl/embedded_tables.h"
 #include "lang/pt/embedded_tables.h"
 #include "lang/ru/embedded_tables.h"
+#include "lang/sv/embedded_tables.h"
 #include "tables/embedded_shared_rows.h"
 #include "tables/shared_rows.h"
 #include "text/table_index.h"
@@ -215,6 +216,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("pl", pl::tables::embedded_tables);
     check("pt", pt::tables::embedded_tables);
     check("ru", ru::tables::embedded_tables);
+    check("sv", sv::tables::embedded_tables);
     check("shared", shared_rows::embedded_tables);
     EXPECT_EQ(checked, recorded.size()) << "a recorded table is no longer embedded";
 }
