@@ -6,9 +6,12 @@
 #include "lang/sv/number_words.h"
 #include "lang/sv/taggers.h"
 #include "registry.h"
+#include "wrapper/normalise.h"
 #include "text/utf8.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tavro::normaliser::sv {
 namespace {
@@ -130,6 +133,22 @@ TEST(SwedishRomanNumerals, OnlyStandardFormsUpTo2499HaveAValue)
     };
     for (const auto& [numeral, value] : cases)
         EXPECT_EQ(sv_roman_value(to_code_points(numeral)), value) << numeral;
+}
+
+// The quote tokens around a quoted number hold the double quote itself: a
+// written escape would reach the speech as a backslash nobody wrote.
+TEST(SwedishQuotedNumbers, SpeakNoBackslashTheTextDidNotHold)
+{
+    const std::string_view texts[] = {
+        "\"12\"", "Han sa \"12\" igen", "\"-5\" och \"007\"", "\"1 000\" \"2\"\"3\"", "a\\b \"4\"", "\"\"5\"\"",
+    };
+    const auto backslashes = [](std::string_view text) { return std::count(text.begin(), text.end(), '\\'); };
+    for (std::string_view text : texts) {
+        const std::string spoken = normalize_guarded(sv_language(), std::string(text));
+        EXPECT_EQ(backslashes(spoken), backslashes(text)) << text << " -> " << spoken;
+        EXPECT_EQ(std::count(spoken.begin(), spoken.end(), '"'), std::count(text.begin(), text.end(), '"'))
+            << text << " -> " << spoken;
+    }
 }
 
 } // namespace
