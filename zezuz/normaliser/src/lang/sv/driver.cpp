@@ -113,8 +113,11 @@ void sv_propose_at(SvText text, std::size_t pos, ReadingSink& sink, bool prefix_
 {
     const char32_t c = text[pos];
     offer_abbreviations(text, pos, sink);
-    if (c == U'"' && pos + 2 < text.size())
+    if (c == U'"' && pos + 2 < text.size()) {
         offer_quoted(text, pos, sink, sv_tag_cardinal, sv_quoted_cardinal_code);
+        offer_quoted(text, pos, sink, sv_tag_decimal, sv_quoted_decimal_code);
+    }
+    sv_tag_decimal(text, pos, sink);
     sv_tag_arithmetic(text, pos, sink);
     sv_tag_cardinal_range(text, pos, sink);
     sv_tag_cardinal(text, pos, sink);
@@ -135,7 +138,7 @@ void materialize_into(SvText text, std::size_t pos, const SpanCandidate& wanted,
 {
     const std::int32_t k = wanted.rank;
     const std::int64_t w = wanted.weight;
-    if (k == sv_abbreviation_code || k == sv_quoted_cardinal_code) {
+    if (k == sv_abbreviation_code || k == sv_quoted_cardinal_code || k == sv_quoted_decimal_code) {
         sv_propose_at(text, pos, sink, prefix_allowed);
         return;
     }
@@ -143,6 +146,8 @@ void materialize_into(SvText text, std::size_t pos, const SpanCandidate& wanted,
         tagger(text, pos, sink);
         return sink.done();
     };
+    if (k >= sv_decimal_code && w <= sv_number_weight && run(sv_tag_decimal))
+        return;
     if (k >= sv_arithmetic_code && k <= sv_arithmetic_code + 1 && run(sv_tag_arithmetic))
         return;
     if (k >= sv_cardinal_range_code && w <= sv_number_weight && run(sv_tag_cardinal_range))

@@ -14,6 +14,7 @@ inline constexpr std::int64_t sv_word_weight = 100000000;
 inline constexpr std::int64_t sv_approximation_weight = 1050000;
 inline constexpr std::int32_t sv_abbreviation_code = 0;
 inline constexpr std::int32_t sv_quoted_cardinal_code = 100;
+inline constexpr std::int32_t sv_quoted_decimal_code = 101;
 inline constexpr std::int32_t sv_word_code = 1600;
 inline constexpr std::int32_t sv_approximation_code = 2000; // added to the inner code
 

@@ -37,6 +37,16 @@ const WordTable& sv_abbreviations()
     return word_table<tables::abbreviations_tsv>();
 }
 
+const WordTable& sv_magnitude_words()
+{
+    return word_table<tables::magnitude_words_tsv>();
+}
+
+const WordTable& sv_magnitude_abbreviations()
+{
+    return word_table<tables::magnitude_abbreviations_tsv>();
+}
+
 const WordTable& sv_operators()
 {
     return word_table<tables::operators_tsv>();

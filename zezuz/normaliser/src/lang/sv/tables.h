@@ -12,6 +12,10 @@ namespace tavro::normaliser::sv {
 
 // Written abbreviations and symbols with their spoken forms (116 rows).
 const WordTable& sv_abbreviations();
+// Magnitude words ("miljon", "million" -> "miljon"; 88 rows) and their
+// abbreviations ("md" -> "miljard"; 4 rows).
+const WordTable& sv_magnitude_words();
+const WordTable& sv_magnitude_abbreviations();
 // Arithmetic signs and their words (8 rows).
 const WordTable& sv_operators();
 // Small and capital Greek letters with their names (24 rows each).

@@ -8,6 +8,8 @@
 #include "lang/sv/number_words.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@ using SvText = std::span<const char32_t>;
 
 inline constexpr std::int64_t sv_number_weight = 1100000;
 inline constexpr std::int64_t sv_serial_weight = 2000000;
+inline constexpr std::int32_t sv_decimal_code = 500;           // and up
 inline constexpr std::int32_t sv_arithmetic_code = 600;        // and 601
 inline constexpr std::int32_t sv_cardinal_range_code = 700;    // and up
 inline constexpr std::int32_t sv_cardinal_code = 750;          // and up
@@ -49,6 +52,24 @@ void sv_tag_ordinal(SvText text, std::size_t pos, ReadingSink& sink);
 // Whether the digits may carry the ordinal letter after a colon ("1:a",
 // "3:e").
 bool sv_ordinal_suffix_ok(std::string_view digits, char32_t letter);
+// One decimal reading: an integer part, fraction digits and a magnitude
+// word, each optional.
+struct SvDecimalReading {
+    std::optional<SvCardinalMatch> integer;
+    std::size_t fraction_start = 0;
+    std::size_t fraction_length = 0; // 0: no fraction
+    std::string quantity;            // empty: none
+    bool plural = false;             // the quantity takes "er"
+    std::size_t end = 0;
+};
+// Decimal comma, decimal point and magnitude words (codes 500 and up).
+void sv_tag_decimal(SvText text, std::size_t pos, ReadingSink& sink);
+// After an integer part (or none) at pos: the separator, one to four
+// fraction digits, and a magnitude word after each; action gets each.
+void sv_decimal_extensions(SvText text, char32_t separator, std::optional<SvCardinalMatch> integer, std::size_t pos,
+                           const std::function<void(const SvDecimalReading&)>& action);
+// integer_part, fractional_part and quantity, those present, blank apart.
+std::string sv_decimal_fields(SvText text, const SvDecimalReading& reading);
 // Arithmetic statements: "2 + 3 = 5", "x = 2 · 3" (codes 600 and 601).
 void sv_tag_arithmetic(SvText text, std::size_t pos, ReadingSink& sink);
 

@@ -210,12 +210,16 @@ std::optional<std::string> sv_verbalize_decimal(const FieldList& fields)
     const Optional fraction = take_optional(cursor, "fractional_part");
     const Optional quantity = take_optional(cursor, "quantity");
     skip_preserve_order(cursor);
-    if (integer.error || fraction.error || quantity.error || !integer.value || !(fraction.value || quantity.value) ||
-        !at_end(cursor))
+    // A decimal written without its integer (",5") is read as written:
+    // "komma fem".
+    if (integer.error || fraction.error || quantity.error || !(integer.value || fraction.value) ||
+        !(fraction.value || quantity.value) || !at_end(cursor))
         return std::nullopt;
-    std::string spoken = std::string(*sign) + std::string(*integer.value);
+    std::string spoken(*sign);
+    if (integer.value)
+        spoken += *integer.value;
     if (fraction.value)
-        spoken += " komma " + std::string(*fraction.value);
+        spoken += (integer.value ? " komma " : "komma ") + std::string(*fraction.value);
     if (quantity.value)
         append_spaced(spoken, *quantity.value);
     return spoken;
