@@ -101,15 +101,6 @@ bool space_at(SvText text, std::size_t at)
     return at < text.size() && text[at] == U' ';
 }
 
-// Runs step at pos and, after a space there, once more one further on.
-template <class Step>
-void here_and_after_space(SvText text, std::size_t pos, Step&& step)
-{
-    step(pos);
-    if (space_at(text, pos))
-        step(pos + 1);
-}
-
 class Statement {
 public:
     Statement(SvText text, ReadingSink& sink) : text_(text), sink_(sink) {}
@@ -124,7 +115,7 @@ public:
                 second_operand(left, sign, text_[j], j + 1);
         });
         if (i < text_.size() && text_[i] == U'=')
-            here_and_after_space(text_, i + 1, [&](std::size_t a) { equals_middle(left, a); });
+            sv_here_and_after_space(text_, i + 1, [&](std::size_t a) { equals_middle(left, a); });
     }
 
 private:
@@ -139,7 +130,7 @@ private:
                 result = d + 1;
             else
                 return;
-            here_and_after_space(text_, result, [&](std::size_t a) {
+            sv_here_and_after_space(text_, result, [&](std::size_t a) {
                 each_operand(text_, a, true, [&](const Operand& right) {
                     offer(sv_arithmetic_code, right.end, left.weight + second.weight + right.weight, [&](std::string& words) {
                         append_words(text_, left, words);
@@ -161,9 +152,9 @@ private:
     void equals_middle(const Operand& left, std::size_t a)
     {
         each_operand(text_, a, false, [&](const Operand& middle) {
-            here_and_after_space(text_, middle.end, [&](std::size_t i) {
+            sv_here_and_after_space(text_, middle.end, [&](std::size_t i) {
                 each_sign(text_, i, [&](std::string_view sign, std::size_t j) {
-                    here_and_after_space(text_, j, [&](std::size_t last) { equals_last(left, middle, sign, last); });
+                    sv_here_and_after_space(text_, j, [&](std::size_t last) { equals_last(left, middle, sign, last); });
                 });
             });
         });
@@ -211,7 +202,7 @@ void sv_tag_arithmetic(SvText text, std::size_t pos, ReadingSink& sink)
         return;
     Statement statement(text, sink);
     each_operand(text, pos, true, [&](const Operand& left) {
-        here_and_after_space(text, left.end, [&](std::size_t i) { statement.after_left(left, i); });
+        sv_here_and_after_space(text, left.end, [&](std::size_t i) { statement.after_left(left, i); });
     });
 }
 

@@ -122,6 +122,7 @@ void sv_propose_at(SvText text, std::size_t pos, ReadingSink& sink, bool prefix_
     sv_tag_cardinal_range(text, pos, sink);
     sv_tag_cardinal(text, pos, sink);
     sv_tag_ordinal(text, pos, sink);
+    sv_tag_money(text, pos, sink);
     offer_roman(text, pos, sink);
     sv_tag_serial(text, pos, sink);
     for (std::size_t end = pos + 1; end <= text.size() && !is_blank(text[end - 1]); ++end)
@@ -156,6 +157,10 @@ void materialize_into(SvText text, std::size_t pos, const SpanCandidate& wanted,
         return;
     if (k == sv_ordinal_code && w == sv_number_weight && run(sv_tag_ordinal))
         return;
+    if (k == sv_money_code) {
+        sv_tag_money(text, pos, sink);
+        return;
+    }
     if (k >= sv_roman_code && w == sv_number_weight) {
         offer_roman(text, pos, sink);
         if (sink.done())

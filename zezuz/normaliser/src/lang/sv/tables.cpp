@@ -2,6 +2,9 @@
 
 #include "built_once.h"
 #include "lang/sv/embedded_tables.h"
+#include "text/table_index.h"
+
+#include <algorithm>
 
 namespace tavro::normaliser::sv {
 namespace {
@@ -30,7 +33,114 @@ const SvRowsByFirstChar& rows_by_first_char()
     return rows.get();
 }
 
+// Each key of the source table with its name's plural, or each plural name
+// (spaces written as no-break spaces) as its own key.
+enum class PluralKey : std::uint8_t { currency_key, plural_name };
+
+WordTable plural_table(const WordTable& source, PluralKey key)
+{
+    std::vector<WordTableEntry> entries;
+    for (const WordTableEntry& row : source.entries) {
+        WordLookup plurals = word_table_get(sv_currency_plurals(), row.spoken);
+        while (const WordTableEntry* plural = plurals.next()) {
+            if (key == PluralKey::currency_key) {
+                entries.push_back({row.written, plural->spoken, 0});
+                continue;
+            }
+            std::string written;
+            for (char c : plural->spoken) {
+                if (c == ' ')
+                    written += "\u00A0";
+                else
+                    written += c;
+            }
+            entries.push_back({written, plural->spoken, 0});
+        }
+    }
+    return word_table_build(std::move(entries));
+}
+
+std::vector<char32_t> first_chars(const WordTable& first, const WordTable& second)
+{
+    std::vector<char32_t> chars = first_char_index(first);
+    for (char32_t c : first_char_index(second))
+        chars.push_back(c);
+    std::sort(chars.begin(), chars.end());
+    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+    return chars;
+}
+
 } // namespace
+
+const WordTable& sv_currency_symbols()
+{
+    return word_table<tables::currency_symbols_tsv>();
+}
+
+const WordTable& sv_neuter_currency_symbols()
+{
+    return word_table<tables::neuter_currency_symbols_tsv>();
+}
+
+const WordTable& sv_currency_plurals()
+{
+    return word_table<tables::currency_plurals_tsv>();
+}
+
+const WordTable& sv_minor_units()
+{
+    return word_table<tables::minor_units_tsv>();
+}
+
+const WordTable& sv_minor_units_plural()
+{
+    return word_table<tables::minor_units_plural_tsv>();
+}
+
+const WordTable& sv_per_unit_suffixes()
+{
+    return word_table<tables::per_unit_suffixes_tsv>();
+}
+
+const WordTable& sv_currency_symbols_plural()
+{
+    static const BuiltOnce<WordTable> table(+[] { return plural_table(sv_currency_symbols(), PluralKey::currency_key); });
+    return table.get();
+}
+
+const WordTable& sv_neuter_currency_symbols_plural()
+{
+    static const BuiltOnce<WordTable> table(
+        +[] { return plural_table(sv_neuter_currency_symbols(), PluralKey::currency_key); });
+    return table.get();
+}
+
+const WordTable& sv_currency_plural_names()
+{
+    static const BuiltOnce<WordTable> table(+[] { return plural_table(sv_currency_symbols(), PluralKey::plural_name); });
+    return table.get();
+}
+
+const WordTable& sv_neuter_currency_plural_names()
+{
+    static const BuiltOnce<WordTable> table(
+        +[] { return plural_table(sv_neuter_currency_symbols(), PluralKey::plural_name); });
+    return table.get();
+}
+
+bool sv_currency_symbol_start(char32_t c)
+{
+    static const BuiltOnce<std::vector<char32_t>> starts(
+        +[] { return first_chars(sv_currency_symbols(), sv_neuter_currency_symbols()); });
+    return std::binary_search(starts.get().begin(), starts.get().end(), c);
+}
+
+bool sv_currency_name_start(char32_t c)
+{
+    static const BuiltOnce<std::vector<char32_t>> starts(
+        +[] { return first_chars(sv_currency_plural_names(), sv_neuter_currency_plural_names()); });
+    return std::binary_search(starts.get().begin(), starts.get().end(), c);
+}
 
 const WordTable& sv_abbreviations()
 {

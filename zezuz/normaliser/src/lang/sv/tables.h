@@ -22,6 +22,27 @@ const WordTable& sv_operators();
 const WordTable& sv_greek_lower();
 const WordTable& sv_greek_upper();
 
+// Currency keys and their major unit names: common gender ("kr" -> "krona";
+// 194 rows) and neuter ("£" -> "pund"; 3 rows); the names' plurals (69
+// rows); the minor unit of each key in the singular and the plural (197
+// rows each); per-unit suffixes ("/st" -> "per styck"; 54 rows).
+const WordTable& sv_currency_symbols();
+const WordTable& sv_neuter_currency_symbols();
+const WordTable& sv_currency_plurals();
+const WordTable& sv_minor_units();
+const WordTable& sv_minor_units_plural();
+const WordTable& sv_per_unit_suffixes();
+// Built from the two symbol tables: each key with its name's plural
+// ("kr" -> "kronor"), and each plural name written with no-break spaces
+// as a key of its own ("kronor").
+const WordTable& sv_currency_symbols_plural();
+const WordTable& sv_neuter_currency_symbols_plural();
+const WordTable& sv_currency_plural_names();
+const WordTable& sv_neuter_currency_plural_names();
+// Whether a currency key (a plural name) can start with the character.
+bool sv_currency_symbol_start(char32_t c);
+bool sv_currency_name_start(char32_t c);
+
 struct SvKeyedRow {
     CodePoints written;
     std::string spoken;

@@ -25,6 +25,7 @@ inline constexpr std::int32_t sv_arithmetic_code = 600;        // and 601
 inline constexpr std::int32_t sv_cardinal_range_code = 700;    // and up
 inline constexpr std::int32_t sv_cardinal_code = 750;          // and up
 inline constexpr std::int32_t sv_ordinal_code = 800;
+inline constexpr std::int32_t sv_money_code = 900;
 inline constexpr std::int32_t sv_roman_code = 1400;            // and up
 inline constexpr std::int32_t sv_serial_code = 1500;
 
@@ -32,6 +33,15 @@ bool sv_is_digit(char32_t c);
 // An ASCII letter, or a non-ASCII character Unicode calls alphabetic or
 // numeric.
 bool sv_is_alphanumeric(char32_t c);
+
+// Runs step at pos and, after a space there, once more one further on.
+template <class Step>
+void sv_here_and_after_space(SvText text, std::size_t pos, Step&& step)
+{
+    step(pos);
+    if (pos < text.size() && text[pos] == U' ')
+        step(pos + 1);
+}
 
 // Calls point(match) for every reading of the digits at pos as one number
 // (at most 24 digits; "0" only alone; a first group of one to three digits,
@@ -72,6 +82,10 @@ void sv_decimal_extensions(SvText text, char32_t separator, std::optional<SvCard
 std::string sv_decimal_fields(SvText text, const SvDecimalReading& reading);
 // Arithmetic statements: "2 + 3 = 5", "x = 2 · 3" (codes 600 and 601).
 void sv_tag_arithmetic(SvText text, std::size_t pos, ReadingSink& sink);
+
+// A currency before or after an amount, with minor units and per-unit
+// suffixes (code 900).
+void sv_tag_money(SvText text, std::size_t pos, ReadingSink& sink);
 
 // A Roman numeral after a division word ("kapitel XIV") or a regnal name
 // ("Karl XII"); words joined by no-break spaces.
