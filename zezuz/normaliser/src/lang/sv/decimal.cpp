@@ -116,18 +116,8 @@ void sv_tag_decimal(SvText text, std::size_t pos, ReadingSink& sink)
         sink.emit(reading.end, sv_number_weight + adjustment, sv_decimal_code + offered++,
                   [&] { return decimal_text(text, negative, reading); });
     };
-    for (const SvCardinalMatch& integer : integers) {
-        const std::string digits = sv_ascii_digits(text.subspan(integer.start, integer.end - integer.start));
-        if (digits.size() > 3 || digits.size() != integer.end - integer.start || digits == "0")
-            continue;
-        const bool one = digits == "1";
-        each_magnitude(text, magnitude_start(text, integer.end), one,
-                       [&](std::string_view quantity, bool plural, std::size_t end, bool en_units) {
-                           SvCardinalMatch words = integer;
-                           words.en_units = en_units;
-                           offer(SvDecimalReading{words, 0, 0, std::string(quantity), plural, end});
-                       });
-    }
+    for (const SvCardinalMatch& integer : integers)
+        sv_magnitude_readings(text, integer, offer);
     sv_decimal_extensions(text, U',', std::nullopt, first, offer);
     for (const SvCardinalMatch& integer : integers)
         sv_decimal_extensions(text, U',', integer, integer.end, offer);
@@ -136,6 +126,21 @@ void sv_tag_decimal(SvText text, std::size_t pos, ReadingSink& sink)
             if (point_decimal_ok(text, reading))
                 offer(reading);
         });
+}
+
+void sv_magnitude_readings(SvText text, const SvCardinalMatch& integer,
+                           const std::function<void(const SvDecimalReading&)>& action)
+{
+    const std::string digits = sv_ascii_digits(text.subspan(integer.start, integer.end - integer.start));
+    if (digits.size() > 3 || digits.size() != integer.end - integer.start || digits == "0")
+        return;
+    each_magnitude(text, magnitude_start(text, integer.end), digits == "1",
+                   [&](std::string_view quantity, bool plural, std::size_t end, bool en_units) {
+                       SvCardinalMatch words = integer;
+                       words.en_units = en_units;
+                       words.en_million = false;
+                       action(SvDecimalReading{words, 0, 0, std::string(quantity), plural, end});
+                   });
 }
 
 std::string sv_decimal_fields(SvText text, const SvDecimalReading& reading)

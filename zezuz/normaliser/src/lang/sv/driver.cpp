@@ -157,7 +157,7 @@ void materialize_into(SvText text, std::size_t pos, const SpanCandidate& wanted,
         return;
     if (k == sv_ordinal_code && w == sv_number_weight && run(sv_tag_ordinal))
         return;
-    if (k == sv_money_code) {
+    if (k == sv_money_code || k == sv_money_range_code) {
         sv_tag_money(text, pos, sink);
         return;
     }

@@ -26,6 +26,7 @@ inline constexpr std::int32_t sv_cardinal_range_code = 700;    // and up
 inline constexpr std::int32_t sv_cardinal_code = 750;          // and up
 inline constexpr std::int32_t sv_ordinal_code = 800;
 inline constexpr std::int32_t sv_money_code = 900;
+inline constexpr std::int32_t sv_money_range_code = 1000;
 inline constexpr std::int32_t sv_roman_code = 1400;            // and up
 inline constexpr std::int32_t sv_serial_code = 1500;
 
@@ -77,6 +78,10 @@ void sv_tag_decimal(SvText text, std::size_t pos, ReadingSink& sink);
 // After an integer part (or none) at pos: the separator, one to four
 // fraction digits, and a magnitude word after each; action gets each.
 void sv_decimal_extensions(SvText text, char32_t separator, std::optional<SvCardinalMatch> integer, std::size_t pos,
+                           const std::function<void(const SvDecimalReading&)>& action);
+// After an integer of one to three digits other than "0": "tusen", each
+// magnitude word and abbreviation ("5 tusen", "2 miljoner", "1 md").
+void sv_magnitude_readings(SvText text, const SvCardinalMatch& integer,
                            const std::function<void(const SvDecimalReading&)>& action);
 // integer_part, fractional_part and quantity, those present, blank apart.
 std::string sv_decimal_fields(SvText text, const SvDecimalReading& reading);
