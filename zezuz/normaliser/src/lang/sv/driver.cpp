@@ -117,6 +117,7 @@ void sv_propose_at(SvText text, std::size_t pos, ReadingSink& sink, bool prefix_
         offer_quoted(text, pos, sink, sv_tag_cardinal, sv_quoted_cardinal_code);
         offer_quoted(text, pos, sink, sv_tag_decimal, sv_quoted_decimal_code);
     }
+    sv_tag_time(text, pos, sink);
     sv_tag_decimal(text, pos, sink);
     sv_tag_arithmetic(text, pos, sink);
     sv_tag_cardinal_range(text, pos, sink);
@@ -147,6 +148,8 @@ void materialize_into(SvText text, std::size_t pos, const SpanCandidate& wanted,
         tagger(text, pos, sink);
         return sink.done();
     };
+    if ((k == sv_time_code || k == sv_time_range_code) && run(sv_tag_time))
+        return;
     if (k >= sv_decimal_code && w <= sv_number_weight && run(sv_tag_decimal))
         return;
     if (k >= sv_arithmetic_code && k <= sv_arithmetic_code + 1 && run(sv_tag_arithmetic))

@@ -157,6 +157,16 @@ const WordTable& sv_magnitude_abbreviations()
     return word_table<tables::magnitude_abbreviations_tsv>();
 }
 
+const WordTable& sv_time_suffixes()
+{
+    return word_table<tables::time_suffixes_tsv>();
+}
+
+const WordTable& sv_time_zones()
+{
+    return word_table<tables::time_zones_tsv>();
+}
+
 const WordTable& sv_operators()
 {
     return word_table<tables::operators_tsv>();

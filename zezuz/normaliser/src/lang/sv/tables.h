@@ -16,6 +16,10 @@ const WordTable& sv_abbreviations();
 // abbreviations ("md" -> "miljard"; 4 rows).
 const WordTable& sv_magnitude_words();
 const WordTable& sv_magnitude_abbreviations();
+// Part-of-day words after a time ("e.m." -> "eftermiddag"; 22 rows) and
+// time zones spelt letter by letter ("CET" -> "c e t"; 30 rows).
+const WordTable& sv_time_suffixes();
+const WordTable& sv_time_zones();
 // Arithmetic signs and their words (8 rows).
 const WordTable& sv_operators();
 // Small and capital Greek letters with their names (24 rows each).

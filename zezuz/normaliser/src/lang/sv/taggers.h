@@ -20,6 +20,8 @@ using SvText = std::span<const char32_t>;
 
 inline constexpr std::int64_t sv_number_weight = 1100000;
 inline constexpr std::int64_t sv_serial_weight = 2000000;
+inline constexpr std::int32_t sv_time_range_code = 300;
+inline constexpr std::int32_t sv_time_code = 400;
 inline constexpr std::int32_t sv_decimal_code = 500;           // and up
 inline constexpr std::int32_t sv_arithmetic_code = 600;        // and 601
 inline constexpr std::int32_t sv_cardinal_range_code = 700;    // and up
@@ -73,6 +75,8 @@ struct SvDecimalReading {
     bool plural = false;             // the quantity takes "er"
     std::size_t end = 0;
 };
+// Times of day and ranges of two (codes 400 and 300).
+void sv_tag_time(SvText text, std::size_t pos, ReadingSink& sink);
 // Decimal comma, decimal point and magnitude words (codes 500 and up).
 void sv_tag_decimal(SvText text, std::size_t pos, ReadingSink& sink);
 // After an integer part (or none) at pos: the separator, one to four
