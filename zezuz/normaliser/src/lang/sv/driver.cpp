@@ -124,6 +124,7 @@ void sv_propose_at(SvText text, std::size_t pos, ReadingSink& sink, bool prefix_
     sv_tag_cardinal(text, pos, sink);
     sv_tag_ordinal(text, pos, sink);
     sv_tag_money(text, pos, sink);
+    sv_tag_fraction(text, pos, sink);
     offer_roman(text, pos, sink);
     sv_tag_serial(text, pos, sink);
     for (std::size_t end = pos + 1; end <= text.size() && !is_blank(text[end - 1]); ++end)
@@ -164,6 +165,8 @@ void materialize_into(SvText text, std::size_t pos, const SpanCandidate& wanted,
         sv_tag_money(text, pos, sink);
         return;
     }
+    if (k >= sv_fraction_code && w == sv_number_weight && run(sv_tag_fraction))
+        return;
     if (k >= sv_roman_code && w == sv_number_weight) {
         offer_roman(text, pos, sink);
         if (sink.done())

@@ -29,6 +29,7 @@ inline constexpr std::int32_t sv_cardinal_code = 750;          // and up
 inline constexpr std::int32_t sv_ordinal_code = 800;
 inline constexpr std::int32_t sv_money_code = 900;
 inline constexpr std::int32_t sv_money_range_code = 1000;
+inline constexpr std::int32_t sv_fraction_code = 1300;         // and up
 inline constexpr std::int32_t sv_roman_code = 1400;            // and up
 inline constexpr std::int32_t sv_serial_code = 1500;
 
@@ -95,6 +96,9 @@ void sv_tag_arithmetic(SvText text, std::size_t pos, ReadingSink& sink);
 // A currency before or after an amount, with minor units and per-unit
 // suffixes (code 900).
 void sv_tag_money(SvText text, std::size_t pos, ReadingSink& sink);
+
+// Slash and vulgar fractions and mixed numbers (codes 1300 and up).
+void sv_tag_fraction(SvText text, std::size_t pos, ReadingSink& sink);
 
 // A Roman numeral after a division word ("kapitel XIV") or a regnal name
 // ("Karl XII"); words joined by no-break spaces.

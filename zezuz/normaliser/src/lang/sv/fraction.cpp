@@ -1,0 +1,204 @@
+// Fractions: "3/4", "3 / 4", the vulgar fraction characters ("½") and
+// mixed numbers ("1 3/4", "1½", "1 ½"), each optionally negative.
+
+#include "lang/sv/taggers.h"
+
+#include "built_once.h"
+#include "shared_tables.h"
+
+#include <array>
+
+namespace tavro::normaliser::sv {
+namespace {
+
+// One number of a fraction: input digits or a text from the vulgar
+// fraction table.
+struct NumberText {
+    std::string_view text;
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+struct FractionReading {
+    std::optional<SvCardinalMatch> integer;
+    NumberText numerator;
+    NumberText denominator;
+    std::size_t end = 0;
+};
+
+const WordTable& vulgar_fractions()
+{
+    static const BuiltOnce<WordTable> table(build_vulgar_fraction_table);
+    return table.get();
+}
+
+bool is_white(char32_t c)
+{
+    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
+}
+
+char32_t at(SvText text, std::size_t i)
+{
+    return i < text.size() ? text[i] : 0;
+}
+
+bool vulgar_start(char32_t c)
+{
+    PrefixWalk walk = word_table_prefix_walk(vulgar_fractions(), std::span<const char32_t>(&c, 1), 0);
+    return word_table_prefix_next(walk).has_value();
+}
+
+// Whether a "/" or a vulgar fraction follows digits and white space.
+bool fraction_ahead(SvText text, std::size_t pos)
+{
+    for (std::size_t i = pos; i < text.size(); ++i) {
+        if (text[i] == U'/')
+            return true;
+        if (!sv_is_digit(text[i]) && !is_white(text[i]))
+            return vulgar_start(text[i]);
+    }
+    return false;
+}
+
+std::string number_digits(SvText text, const NumberText& number)
+{
+    if (!number.text.empty())
+        return std::string(number.text);
+    return sv_ascii_digits(text.subspan(number.start, number.end - number.start));
+}
+
+// A denominator a thousands group of 2 to 99 leads has no ordinal ("2000").
+bool denominator_reads(std::string_view digits)
+{
+    unsigned __int128 value = 0;
+    for (char c : digits)
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    while (value >= 1000) {
+        value /= 1000;
+        const unsigned group = static_cast<unsigned>(value % 1000);
+        if (group >= 2 && group <= 99)
+            return false;
+    }
+    return true;
+}
+
+std::string denominator_word(const std::string& ordinal)
+{
+    if (ordinal == "andra")
+        return "halv";
+    if (ordinal == "fjärde")
+        return "kvart";
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> endings{{
+        {"ljarte", "ljarddel"},
+        {"tionde", "tiondel"},
+        {"tonde", "tondel"},
+        {"ljonte", "ljondel"},
+        {"lliarte", "lliarddel"},
+        {"llionte", "lliondel"},
+        {"tusende", "tusendel"},
+        {"drade", "dradel"},
+        {"te", "tedel"},
+        {"de", "dedel"},
+        {"je", "jedel"},
+        {"a", "adel"},
+    }};
+    for (const auto& [ending, replacement] : endings)
+        if (std::string_view(ordinal).ends_with(ending))
+            return ordinal.substr(0, ordinal.size() - ending.size()) + std::string(replacement);
+    return ordinal + "del";
+}
+
+std::string fraction_fields(SvText text, const FractionReading& reading)
+{
+    std::string out;
+    if (reading.integer) {
+        std::string words;
+        if (sv_spell_digits(words, sv_ascii_digits(text.subspan(reading.integer->start,
+                                                                 reading.integer->end - reading.integer->start)),
+                            false, false))
+            out += "integer_part: \"" + words + "\" ";
+    }
+    std::string numerator;
+    sv_spell_digits(numerator, number_digits(text, reading.numerator), true, false);
+    const std::string denominator =
+        denominator_word(sv_ordinal_words(number_digits(text, reading.denominator)).value_or(""));
+    return out + "numerator: \"" + numerator + "\" denominator: \"" + denominator + "\"";
+}
+
+class FractionSearch {
+public:
+    FractionSearch(SvText text, ReadingSink& sink, bool negative) : text_(text), sink_(sink), negative_(negative) {}
+
+    void find(std::size_t q, std::optional<SvCardinalMatch> integer, bool slash, bool vulgar)
+    {
+        if (slash)
+            sv_scan_cardinal_matches(text_, q, false,
+                                     [&](const SvCardinalMatch& numerator) { denominators(integer, numerator); });
+        if (!vulgar || q >= text_.size())
+            return;
+        PrefixWalk walk = word_table_prefix_walk(vulgar_fractions(), text_, q);
+        while (const auto match = word_table_prefix_next(walk)) {
+            const std::string_view digits = match->entry->spoken;
+            const std::size_t slash_at = digits.find('/');
+            offer({integer, {digits.substr(0, slash_at)}, {digits.substr(slash_at + 1)}, q + match->consumed});
+        }
+    }
+
+private:
+    void denominators(const std::optional<SvCardinalMatch>& integer, const SvCardinalMatch& numerator)
+    {
+        const std::size_t e = numerator.end;
+        std::size_t start = 0;
+        if (at(text_, e) == U'/')
+            start = e + 1;
+        else if (at(text_, e) == U' ' && at(text_, e + 1) == U'/' && at(text_, e + 2) == U' ')
+            start = e + 3;
+        else
+            return;
+        sv_scan_cardinal_matches(text_, start, false, [&](const SvCardinalMatch& denominator) {
+            if (denominator_reads(sv_ascii_digits(text_.subspan(denominator.start, denominator.end - denominator.start))))
+                offer({integer,
+                       {{}, numerator.start, numerator.end},
+                       {{}, denominator.start, denominator.end},
+                       denominator.end});
+        });
+    }
+
+    void offer(const FractionReading& reading)
+    {
+        sink_.emit(reading.end, sv_number_weight, sv_fraction_code + offered_++, [&] {
+            return std::string("fraction { ") + (negative_ ? "negative: \"true\" " : "") + fraction_fields(text_, reading) +
+                   " }";
+        });
+    }
+
+    SvText text_;
+    ReadingSink& sink_;
+    bool negative_;
+    std::int32_t offered_ = 0;
+};
+
+} // namespace
+
+void sv_tag_fraction(SvText text, std::size_t pos, ReadingSink& sink)
+{
+    const bool negative = text[pos] == U'-' || text[pos] == U'\u2212';
+    const std::size_t p = negative ? pos + 1 : pos;
+    if (!fraction_ahead(text, p))
+        return;
+    FractionSearch search(text, sink, negative);
+    std::vector<SvCardinalMatch> integers;
+    sv_scan_cardinal_matches(text, p, false, [&](const SvCardinalMatch& match) { integers.push_back(match); });
+    search.find(p, std::nullopt, true, true);
+    for (const SvCardinalMatch& integer : integers) {
+        const std::size_t t = integer.end;
+        if (at(text, t) == U' ' && fraction_ahead(text, t + 1))
+            search.find(t + 1, integer, true, false);
+        std::size_t o = t;
+        while (o < text.size() && is_white(text[o]))
+            ++o;
+        search.find(o, integer, false, true);
+    }
+}
+
+} // namespace tavro::normaliser::sv
