@@ -63,6 +63,14 @@ void offer_word(SvText text, std::size_t start, std::size_t end, ReadingSink& si
     sink.emit(end, sv_word_weight, sv_word_code, [&] { return name_text(to_utf8(text.subspan(start, end - start))); });
 }
 
+void offer_dates(SvText text, std::size_t pos, ReadingSink& sink)
+{
+    const std::vector<SvDateReading> readings = sv_tag_date(text, pos);
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        sink.emit(readings[i].end, sv_date_weight, sv_date_code + static_cast<std::int32_t>(i),
+                  [&] { return readings[i].text; });
+}
+
 void offer_roman(SvText text, std::size_t pos, ReadingSink& sink)
 {
     const std::vector<SvRomanReading> readings = sv_tag_roman(text, pos);
@@ -117,6 +125,7 @@ void sv_propose_at(SvText text, std::size_t pos, ReadingSink& sink, bool prefix_
         offer_quoted(text, pos, sink, sv_tag_cardinal, sv_quoted_cardinal_code);
         offer_quoted(text, pos, sink, sv_tag_decimal, sv_quoted_decimal_code);
     }
+    offer_dates(text, pos, sink);
     sv_tag_time(text, pos, sink);
     sv_tag_decimal(text, pos, sink);
     sv_tag_arithmetic(text, pos, sink);
@@ -149,6 +158,11 @@ void materialize_into(SvText text, std::size_t pos, const SpanCandidate& wanted,
         tagger(text, pos, sink);
         return sink.done();
     };
+    if (k >= sv_date_code && w == sv_date_weight) {
+        offer_dates(text, pos, sink);
+        if (sink.done())
+            return;
+    }
     if ((k == sv_time_code || k == sv_time_range_code) && run(sv_tag_time))
         return;
     if (k >= sv_decimal_code && w <= sv_number_weight && run(sv_tag_decimal))

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/sv/embedded_tables.h"
+#include "lang/sv/number_words.h"
 #include "text/table_index.h"
 
 #include <algorithm>
@@ -70,7 +71,61 @@ std::vector<char32_t> first_chars(const WordTable& first, const WordTable& secon
     return chars;
 }
 
+// The spoken forms of a table as keys that speak themselves.
+WordTable spoken_as_keys(const WordTable& source)
+{
+    std::vector<WordTableEntry> entries;
+    for (const WordTableEntry& row : source.entries)
+        entries.push_back({row.spoken, row.spoken, 0});
+    return word_table_build(std::move(entries));
+}
+
 } // namespace
+
+const WordTable& sv_month_numbers()
+{
+    return word_table<tables::month_numbers_tsv>();
+}
+
+const WordTable& sv_month_names()
+{
+    static const BuiltOnce<WordTable> table(+[] { return spoken_as_keys(sv_month_numbers()); });
+    return table.get();
+}
+
+const WordTable& sv_month_abbreviations()
+{
+    return word_table<tables::month_abbreviations_tsv>();
+}
+
+const WordTable& sv_era_variants()
+{
+    return word_table<tables::era_variants_tsv>();
+}
+
+const WordTable& sv_era_spoken()
+{
+    return word_table<tables::era_spoken_tsv>();
+}
+
+const WordTable& sv_era_names()
+{
+    static const BuiltOnce<WordTable> table(+[] { return spoken_as_keys(sv_era_spoken()); });
+    return table.get();
+}
+
+const WordTable& sv_day_ordinals()
+{
+    static const BuiltOnce<WordTable> table(+[] {
+        std::vector<WordTableEntry> entries;
+        for (unsigned day = 1; day <= 31; ++day) {
+            const std::string word = *sv_ordinal_words(std::to_string(day));
+            entries.push_back({word, word, 0});
+        }
+        return word_table_build(std::move(entries));
+    });
+    return table.get();
+}
 
 const WordTable& sv_currency_symbols()
 {

@@ -16,6 +16,19 @@ const WordTable& sv_abbreviations();
 // abbreviations ("md" -> "miljard"; 4 rows).
 const WordTable& sv_magnitude_words();
 const WordTable& sv_magnitude_abbreviations();
+// Months by number ("5" -> "maj"; 12 rows), the month names as keys of
+// their own, and month abbreviations ("sept" -> "september"; 17 rows).
+const WordTable& sv_month_numbers();
+const WordTable& sv_month_names();
+const WordTable& sv_month_abbreviations();
+// Written eras to their canonical form ("f. Kr." -> "f.Kr."; 32 rows), the
+// canonical forms spoken ("f.Kr." -> "före Kristus"; 4 rows), and the
+// spoken forms as keys of their own.
+const WordTable& sv_era_variants();
+const WordTable& sv_era_spoken();
+const WordTable& sv_era_names();
+// The ordinal words of the days 1 to 31 as keys ("första" ... ).
+const WordTable& sv_day_ordinals();
 // Part-of-day words after a time ("e.m." -> "eftermiddag"; 22 rows) and
 // time zones spelt letter by letter ("CET" -> "c e t"; 30 rows).
 const WordTable& sv_time_suffixes();

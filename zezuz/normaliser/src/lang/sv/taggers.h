@@ -20,6 +20,8 @@ using SvText = std::span<const char32_t>;
 
 inline constexpr std::int64_t sv_number_weight = 1100000;
 inline constexpr std::int64_t sv_serial_weight = 2000000;
+inline constexpr std::int64_t sv_date_weight = 1090000;
+inline constexpr std::int32_t sv_date_code = 200;              // and up
 inline constexpr std::int32_t sv_time_range_code = 300;
 inline constexpr std::int32_t sv_time_code = 400;
 inline constexpr std::int32_t sv_decimal_code = 500;           // and up
@@ -76,6 +78,15 @@ struct SvDecimalReading {
     bool plural = false;             // the quantity takes "er"
     std::size_t end = 0;
 };
+// Every date reading at pos, each with its end and finished token text.
+struct SvDateReading {
+    std::size_t end = 0;
+    std::string text;
+};
+std::vector<SvDateReading> sv_tag_date(SvText text, std::size_t pos);
+// A year of one to four digits, not led by "0", as it is said
+// ("nittonåttiofem", "tjugohundra", "nittonhundrafem").
+std::optional<std::string> sv_year_words(std::string_view digits);
 // Times of day and ranges of two (codes 400 and 300).
 void sv_tag_time(SvText text, std::size_t pos, ReadingSink& sink);
 // Decimal comma, decimal point and magnitude words (codes 500 and up).

@@ -251,16 +251,12 @@ std::optional<std::string> sv_verbalize_date(const FieldList& fields)
     const Optional month = take_optional(cursor, "month");
     const Optional year = take_optional(cursor, "year");
     const Optional era = take_optional(cursor, "era");
-    const bool preserve_order = skip_preserve_order(cursor);
+    skip_preserve_order(cursor);
     if (day.error || month.error || year.error || era.error || !at_end(cursor))
         return std::nullopt;
-    bool accepted = false;
-    if (day.value)
-        accepted = month.value && (year.value || !era.value);
-    else if (preserve_order)
-        accepted = !month.value && year.value && era.value;
-    else
-        accepted = year.value && !(month.value && era.value);
+    // A month with a year, with or without an era, is spoken whatever the
+    // order flag says: the date reader writes every such date with it.
+    const bool accepted = day.value ? month.value && (year.value || !era.value) : year.value.has_value();
     if (!accepted)
         return std::nullopt;
     std::string spoken;
