@@ -12,12 +12,6 @@ namespace {
 
 constexpr std::int32_t equals_first_code = sv_arithmetic_code + 1;
 
-bool is_letter(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
-           std::u32string_view(U"ÄÅÉÖÜäåéöü").find(c) != std::u32string_view::npos;
-}
-
 // A number, a letter or a Greek letter, with its weight.
 struct Operand {
     enum class Kind { number, letter, greek } kind = Kind::number;
@@ -63,7 +57,7 @@ void each_operand(SvText text, std::size_t pos, bool greek, Use&& use)
     if (pos >= text.size())
         return;
     sv_scan_cardinal_matches(text, pos, true, [&](const SvCardinalMatch& match) { use(number_operand(match)); });
-    if (is_letter(text[pos])) {
+    if (sv_is_swedish_letter(text[pos])) {
         Operand letter;
         letter.kind = Operand::Kind::letter;
         letter.letter = text[pos];
@@ -111,7 +105,7 @@ public:
             second_operand(left, sign, 0, j);
             if (space_at(text_, j))
                 second_operand(left, sign, 0, j + 1);
-            else if (j < text_.size() && is_letter(text_[j]))
+            else if (j < text_.size() && sv_is_swedish_letter(text_[j]))
                 second_operand(left, sign, text_[j], j + 1);
         });
         if (i < text_.size() && text_[i] == U'=')

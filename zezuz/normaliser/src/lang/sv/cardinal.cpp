@@ -10,16 +10,6 @@
 namespace tavro::normaliser::sv {
 namespace {
 
-bool is_ascii_letter(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
-}
-
-bool is_dash(char32_t c)
-{
-    return c == U'-' || c == U'\u2013' || c == U'\u2014';
-}
-
 bool is_connector(char32_t c)
 {
     return c == U'-' || c == U'.' || c == U'/' || c == U':' || c == U'_' || c == U'\u2013';
@@ -124,7 +114,7 @@ bool sv_is_digit(char32_t c)
 bool sv_is_alphanumeric(char32_t c)
 {
     if (c < 0x80)
-        return sv_is_digit(c) || is_ascii_letter(c);
+        return sv_is_digit(c) || sv_is_ascii_letter(c);
     return is_alphabetic(c) || is_numeric(c);
 }
 
@@ -180,7 +170,7 @@ void sv_tag_cardinal_range(SvText text, std::size_t pos, ReadingSink& sink)
     const std::size_t first = first_negative ? pos + 1 : pos;
     std::int32_t offered = 0;
     sv_scan_cardinal_matches(text, first, false, [&](const SvCardinalMatch& left) {
-        if (left.end + 1 >= text.size() || !is_dash(text[left.end]))
+        if (left.end + 1 >= text.size() || !sv_is_dash(text[left.end]))
             return;
         const bool second_negative = text[left.end + 1] == U'-';
         const std::size_t second = left.end + 1 + (second_negative ? 1 : 0);

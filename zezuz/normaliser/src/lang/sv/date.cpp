@@ -16,40 +16,12 @@ constexpr std::array<std::string_view, 10> decade_words{
     "hundra", "tio", "tjugo", "trettio", "fyrtio", "femtio", "sextio", "sjuttio", "åttio", "nittio",
 };
 
-char32_t at(SvText text, std::size_t i)
-{
-    return i < text.size() ? text[i] : 0;
-}
-
-bool is_white(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
-}
-
-std::size_t skip_white(SvText text, std::size_t i)
-{
-    while (i < text.size() && is_white(text[i]))
-        ++i;
-    return i;
-}
-
 std::size_t digits_at(SvText text, std::size_t i)
 {
     std::size_t n = 0;
-    while (sv_is_digit(at(text, i + n)))
+    while (sv_is_digit(sv_char_at(text, i + n)))
         ++n;
     return n;
-}
-
-bool text_at(SvText text, std::size_t pos, std::u32string_view word)
-{
-    return pos + word.size() <= text.size() && std::u32string_view(text.data() + pos, word.size()) == word;
-}
-
-bool is_swedish_letter(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
-           std::u32string_view(U"ÄÅÉÖÜäåéöü").find(c) != std::u32string_view::npos;
 }
 
 std::string digits_of(SvText text, std::size_t pos, std::size_t n)
@@ -105,7 +77,7 @@ std::optional<Match> match_month(SvText text, std::size_t pos)
     std::optional<Match> best;
     longer_keys(sv_month_names(), text, pos, best, [](std::size_t n) { return n; });
     longer_keys(sv_month_abbreviations(), text, pos, best,
-                [&](std::size_t n) { return at(text, pos + n) == U'.' ? n + 1 : n; });
+                [&](std::size_t n) { return sv_char_at(text, pos + n) == U'.' ? n + 1 : n; });
     return best;
 }
 
@@ -115,7 +87,7 @@ std::optional<std::pair<std::string, std::size_t>> match_day(SvText text, std::s
 {
     const std::size_t i = digits_at(text, pos);
     const std::string digits = digits_of(text, pos, i);
-    if (i <= sv_most_digits && at(text, pos + i) == U':' && pos + i + 1 < text.size() &&
+    if (i <= sv_most_digits && sv_char_at(text, pos + i) == U':' && pos + i + 1 < text.size() &&
         sv_ordinal_suffix_ok(digits, text[pos + i + 1])) {
         if (!sv_ordinal_groups_ok(digits))
             return std::nullopt;
@@ -130,7 +102,7 @@ std::optional<std::pair<std::string, std::size_t>> match_day(SvText text, std::s
     const auto words = sv_ordinal_words(std::to_string(value));
     if (!words)
         throw std::logic_error("validated day");
-    return std::pair{*words, used + (at(text, pos + used) == U'.' ? 1 : 0)};
+    return std::pair{*words, used + (sv_char_at(text, pos + used) == U'.' ? 1 : 0)};
 }
 
 std::string month_of_number(unsigned value)
@@ -170,7 +142,7 @@ private:
         std::size_t end = 0;
         if (text_[p + 4] == U's')
             end = p + 5;
-        else if (text_[p + 4] == U'\'' && at(text_, p + 5) == U's')
+        else if (text_[p + 4] == U'\'' && sv_char_at(text_, p + 5) == U's')
             end = p + 6;
         else
             return false;
@@ -183,20 +155,20 @@ private:
     {
         const std::size_t p = start_;
         const std::size_t n = digits_at(text_, p);
-        if (n < 2 || n > 4 || text_[p + n - 1] != U'0' || at(text_, p + n) != U'-')
+        if (n < 2 || n > 4 || text_[p + n - 1] != U'0' || sv_char_at(text_, p + n) != U'-')
             return;
         const std::string digits = digits_of(text_, p, n);
         if (digits.front() == '0' && digits != "00")
             return;
         const std::size_t s = p + n + 1;
         std::size_t end = 0;
-        if (text_at(text_, s, U"talet")) {
+        if (sv_text_at(text_, s, U"talet")) {
             end = s + 5;
-        } else if (text_at(text_, s, U"tals")) {
+        } else if (sv_text_at(text_, s, U"tals")) {
             end = s + 4;
-            while (end < text_.size() && is_swedish_letter(text_[end]))
+            while (end < text_.size() && sv_is_swedish_letter(text_[end]))
                 ++end;
-        } else if (text_at(text_, s, U"tal")) {
+        } else if (sv_text_at(text_, s, U"tal")) {
             end = s + 3;
         } else {
             return;
@@ -213,7 +185,7 @@ private:
         const std::size_t n = digits_at(text_, p);
         if (n < 1 || n > 4 || text_[p] == U'0')
             return;
-        const std::size_t e = skip_white(text_, p + n);
+        const std::size_t e = sv_skip_blanks(text_, p + n);
         if (const auto era = match_era(text_, e))
             add(e + era->length, "date { year: \"" + *sv_year_words(digits_of(text_, p, n)) + "\" era: \"" +
                                      std::string(era->spoken) + "\" preserve_order: true }");
@@ -223,12 +195,12 @@ private:
     template <class Write>
     void years(std::size_t pos, Write&& write)
     {
-        for (std::size_t length = 1; length <= 4 && sv_is_digit(at(text_, pos + length - 1)); ++length) {
+        for (std::size_t length = 1; length <= 4 && sv_is_digit(sv_char_at(text_, pos + length - 1)); ++length) {
             const auto year = sv_year_words(digits_of(text_, pos, length));
             if (!year)
                 continue;
             write(*year, std::string_view(), pos + length);
-            const std::size_t e = skip_white(text_, pos + length);
+            const std::size_t e = sv_skip_blanks(text_, pos + length);
             if (const auto era = match_era(text_, e))
                 write(*year, era->spoken, e + era->length);
         }
@@ -240,9 +212,9 @@ private:
         if (!month)
             return;
         std::size_t q = start_ + month->length;
-        if (at(text_, q) == U',')
+        if (sv_char_at(text_, q) == U',')
             ++q;
-        years(skip_white(text_, q), [&](const std::string& year, std::string_view era, std::size_t end) {
+        years(sv_skip_blanks(text_, q), [&](const std::string& year, std::string_view era, std::size_t end) {
             add(end, "date { month: \"" + std::string(month->spoken) + "\" year: \"" + year + "\"" +
                          (era.empty() ? "" : " era: \"" + std::string(era) + "\"") + " preserve_order: true }");
         });
@@ -258,18 +230,18 @@ private:
                 return;
             day = std::pair{std::string(word->spoken), word->length};
         }
-        const std::size_t m = skip_white(text_, start_ + day->second);
+        const std::size_t m = sv_skip_blanks(text_, start_ + day->second);
         const auto month = match_month(text_, m);
         if (!month)
             return;
         const std::string day_month = "day: \"" + day->first + "\" month: \"" + std::string(month->spoken) + "\"";
         std::size_t q = m + month->length;
         add(q, "date { " + day_month + " }");
-        if (at(text_, q) == U',') {
+        if (sv_char_at(text_, q) == U',') {
             ++q;
             add(q, "date { " + day_month + " }");
         }
-        years(skip_white(text_, q), [&](const std::string& year, std::string_view era, std::size_t end) {
+        years(sv_skip_blanks(text_, q), [&](const std::string& year, std::string_view era, std::size_t end) {
             add(end, "date { " + day_month + " year: \"" + year + "\"" +
                          (era.empty() ? "" : " era: \"" + std::string(era) + "\"") + " preserve_order: true }");
         });
@@ -285,7 +257,7 @@ private:
             return;
         const std::string year = *sv_year_words(digits_of(text_, p, 4));
         for (std::size_t month_digits = 1; month_digits <= 2; ++month_digits) {
-            if (!sv_is_digit(at(text_, p + 4 + month_digits)))
+            if (!sv_is_digit(sv_char_at(text_, p + 4 + month_digits)))
                 break;
             const unsigned value = static_cast<unsigned>(std::stoul(digits_of(text_, p + 5, month_digits)));
             if (value < 1 || value > 12)
@@ -293,7 +265,7 @@ private:
             const std::string year_month = "year: \"" + year + "\" month: \"" + month_of_number(value) + "\"";
             const std::size_t e = p + 5 + month_digits;
             add(e, "date { " + year_month + " }");
-            if (at(text_, e) != s)
+            if (sv_char_at(text_, e) != s)
                 continue;
             for (std::size_t day_digits = 1; day_digits <= 2; ++day_digits) {
                 if (digits_at(text_, e + 1) < day_digits)
@@ -304,7 +276,7 @@ private:
                 const std::string reading = "date { " + year_month + " day: \"" + *sv_ordinal_words(std::to_string(day)) + "\" }";
                 const std::size_t end = e + 1 + day_digits;
                 add(end, reading);
-                if (s == U'-' && at(text_, end) == U'.')
+                if (s == U'-' && sv_char_at(text_, end) == U'.')
                     add(end + 1, reading);
             }
         }
@@ -315,14 +287,14 @@ private:
         const std::size_t p = start_;
         for (char32_t s : {U'.', U'/', U'-'}) {
             for (std::size_t day_digits = 1; day_digits <= 2; ++day_digits) {
-                if (digits_at(text_, p) < day_digits || at(text_, p + day_digits) != s)
+                if (digits_at(text_, p) < day_digits || sv_char_at(text_, p + day_digits) != s)
                     continue;
                 const unsigned day = static_cast<unsigned>(std::stoul(digits_of(text_, p, day_digits)));
                 if (day < 1 || day > 31)
                     continue;
                 const std::size_t m = p + day_digits + 1;
                 for (std::size_t month_digits = 1; month_digits <= 2; ++month_digits) {
-                    if (digits_at(text_, m) < month_digits || at(text_, m + month_digits) != s)
+                    if (digits_at(text_, m) < month_digits || sv_char_at(text_, m + month_digits) != s)
                         continue;
                     const unsigned month = static_cast<unsigned>(std::stoul(digits_of(text_, m, month_digits)));
                     const std::size_t y = m + month_digits + 1;
@@ -334,7 +306,7 @@ private:
                     const std::string fields = "day: \"" + *sv_ordinal_words(std::to_string(day)) + "\" month: \"" +
                                                month_of_number(month) + "\" year: \"" + *year + "\"";
                     add(y + 4, "date { " + fields + " }");
-                    const std::size_t e = skip_white(text_, y + 4);
+                    const std::size_t e = sv_skip_blanks(text_, y + 4);
                     if (const auto era = match_era(text_, e))
                         add(e + era->length, "date { " + fields + " era: \"" + std::string(era->spoken) + "\" }");
                 }

@@ -13,11 +13,6 @@ namespace {
 
 constexpr std::size_t longest_fraction = 4;
 
-bool text_at(SvText text, std::size_t at, std::u32string_view word)
-{
-    return at + word.size() <= text.size() && std::u32string_view(text.data() + at, word.size()) == word;
-}
-
 // After a number or a fraction: one blank may stand before the magnitude.
 std::size_t magnitude_start(SvText text, std::size_t end)
 {
@@ -29,13 +24,13 @@ std::size_t magnitude_start(SvText text, std::size_t end)
 template <class Use>
 void each_magnitude(SvText text, std::size_t q, bool singular, Use&& use)
 {
-    if (text_at(text, q, U"tusen"))
+    if (sv_text_at(text, q, U"tusen"))
         use(std::string_view("tusen"), false, q + 5, false);
     PrefixWalk words = word_table_prefix_walk(sv_magnitude_words(), text, q);
     while (const auto match = word_table_prefix_next(words)) {
         const std::size_t end = q + match->consumed;
         use(std::string_view(match->entry->spoken), !singular, end, true);
-        if (!singular && text_at(text, end, U"er"))
+        if (!singular && sv_text_at(text, end, U"er"))
             use(std::string_view(match->entry->spoken), true, end + 2, true);
     }
     PrefixWalk abbreviations = word_table_prefix_walk(sv_magnitude_abbreviations(), text, q);

@@ -6,13 +6,6 @@
 namespace tavro::normaliser::sv {
 namespace {
 
-constexpr std::string_view nbsp = "\u00A0";
-
-bool is_blank(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
-}
-
 std::string name_text(std::string_view words)
 {
     return "name: \"" + std::string(words) + "\"";
@@ -25,16 +18,8 @@ void offer_abbreviations(SvText text, std::size_t pos, ReadingSink& sink)
 {
     PrefixWalk walk = word_table_prefix_walk(sv_abbreviations(), text, pos);
     while (const auto match = word_table_prefix_next(walk)) {
-        sink.emit(pos + match->consumed, sv_abbreviation_weight, sv_abbreviation_code, [&] {
-            std::string spoken;
-            for (char c : match->entry->spoken) {
-                if (c == ' ')
-                    spoken += nbsp;
-                else
-                    spoken += c;
-            }
-            return name_text(spoken);
-        });
+        sink.emit(pos + match->consumed, sv_abbreviation_weight, sv_abbreviation_code,
+                  [&] { return name_text(sv_spaces_to_nbsp(match->entry->spoken)); });
     }
 }
 
@@ -136,7 +121,7 @@ void sv_propose_at(SvText text, std::size_t pos, ReadingSink& sink, bool prefix_
     sv_tag_fraction(text, pos, sink);
     offer_roman(text, pos, sink);
     sv_tag_serial(text, pos, sink);
-    for (std::size_t end = pos + 1; end <= text.size() && !is_blank(text[end - 1]); ++end)
+    for (std::size_t end = pos + 1; end <= text.size() && !sv_is_blank(text[end - 1]); ++end)
         offer_word(text, pos, end, sink);
     if (prefix_allowed)
         offer_approximations(text, pos, sink);
@@ -192,7 +177,7 @@ void materialize_into(SvText text, std::size_t pos, const SpanCandidate& wanted,
         if (wanted.end <= pos || wanted.end > text.size())
             return;
         for (std::size_t i = pos; i < wanted.end; ++i)
-            if (is_blank(text[i]))
+            if (sv_is_blank(text[i]))
                 return;
         offer_word(text, pos, wanted.end, sink);
     } else if (prefix_allowed && k >= sv_approximation_code && !approximation_word(text[pos]).empty()) {

@@ -32,16 +32,6 @@ const WordTable& vulgar_fractions()
     return table.get();
 }
 
-bool is_white(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
-}
-
-char32_t at(SvText text, std::size_t i)
-{
-    return i < text.size() ? text[i] : 0;
-}
-
 bool vulgar_start(char32_t c)
 {
     PrefixWalk walk = word_table_prefix_walk(vulgar_fractions(), std::span<const char32_t>(&c, 1), 0);
@@ -54,7 +44,7 @@ bool fraction_ahead(SvText text, std::size_t pos)
     for (std::size_t i = pos; i < text.size(); ++i) {
         if (text[i] == U'/')
             return true;
-        if (!sv_is_digit(text[i]) && !is_white(text[i]))
+        if (!sv_is_digit(text[i]) && !sv_is_blank(text[i]))
             return vulgar_start(text[i]);
     }
     return false;
@@ -149,9 +139,9 @@ private:
     {
         const std::size_t e = numerator.end;
         std::size_t start = 0;
-        if (at(text_, e) == U'/')
+        if (sv_char_at(text_, e) == U'/')
             start = e + 1;
-        else if (at(text_, e) == U' ' && at(text_, e + 1) == U'/' && at(text_, e + 2) == U' ')
+        else if (sv_char_at(text_, e) == U' ' && sv_char_at(text_, e + 1) == U'/' && sv_char_at(text_, e + 2) == U' ')
             start = e + 3;
         else
             return;
@@ -192,10 +182,10 @@ void sv_tag_fraction(SvText text, std::size_t pos, ReadingSink& sink)
     search.find(p, std::nullopt, true, true);
     for (const SvCardinalMatch& integer : integers) {
         const std::size_t t = integer.end;
-        if (at(text, t) == U' ' && fraction_ahead(text, t + 1))
+        if (sv_char_at(text, t) == U' ' && fraction_ahead(text, t + 1))
             search.find(t + 1, integer, true, false);
         std::size_t o = t;
-        while (o < text.size() && is_white(text[o]))
+        while (o < text.size() && sv_is_blank(text[o]))
             ++o;
         search.find(o, integer, false, true);
     }

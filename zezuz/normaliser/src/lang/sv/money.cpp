@@ -19,23 +19,6 @@ constexpr std::size_t longest_amount_before_minor = 15;
 
 enum class Gender : std::uint8_t { common, neuter };
 
-bool is_blank(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
-}
-
-char32_t at(SvText text, std::size_t i)
-{
-    return i < text.size() ? text[i] : 0;
-}
-
-std::size_t skip_blanks(SvText text, std::size_t i)
-{
-    while (i < text.size() && is_blank(text[i]))
-        ++i;
-    return i;
-}
-
 const WordTable& symbols(Gender gender, bool singular)
 {
     if (gender == Gender::common)
@@ -46,11 +29,6 @@ const WordTable& symbols(Gender gender, bool singular)
 const WordTable& plural_names(Gender gender)
 {
     return gender == Gender::common ? sv_currency_plural_names() : sv_neuter_currency_plural_names();
-}
-
-bool is_dash(char32_t c)
-{
-    return c == U'-' || c == U'–' || c == U'—';
 }
 
 bool has_key(const WordTable& table, std::string_view key)
@@ -87,18 +65,18 @@ std::optional<std::string_view> minor_unit(std::string_view key, Gender gender, 
 template <class Use>
 void each_minor_value(SvText text, std::size_t sep, Use&& use)
 {
-    const char32_t separator = at(text, sep);
+    const char32_t separator = sv_char_at(text, sep);
     if (separator != U',' && separator != U'.')
         return;
     unsigned value = 0;
     std::size_t i = sep + 1;
-    for (std::size_t digits = 0; digits < 2 && sv_is_digit(at(text, i)); ++digits, ++i) {
+    for (std::size_t digits = 0; digits < 2 && sv_is_digit(sv_char_at(text, i)); ++digits, ++i) {
         value += static_cast<unsigned>(text[i] - U'0') * (digits == 0 ? 10 : 1);
         if (value != 0)
             use(value, i + 1);
     }
     if (separator == U',' && i == sep + 3)
-        for (; at(text, i) == U'0'; ++i)
+        for (; sv_char_at(text, i) == U'0'; ++i)
             if (value != 0)
                 use(value, i + 1);
 }
@@ -107,12 +85,12 @@ void each_minor_value(SvText text, std::size_t sep, Use&& use)
 template <class Use>
 void each_end_variant(SvText text, std::size_t e, Use&& use)
 {
-    if (at(text, e) == U',' && (at(text, e + 1) == U'-' || at(text, e + 1) == U'\u2013'))
+    if (sv_char_at(text, e) == U',' && (sv_char_at(text, e + 1) == U'-' || sv_char_at(text, e + 1) == U'\u2013'))
         use(e + 2);
-    if (at(text, e) == U',')
-        for (std::size_t i = e + 1; at(text, i) == U'0'; ++i)
+    if (sv_char_at(text, e) == U',')
+        for (std::size_t i = e + 1; sv_char_at(text, i) == U'0'; ++i)
             use(i + 1);
-    if (at(text, e) == U'.' && at(text, e + 1) == U'0' && at(text, e + 2) == U'0')
+    if (sv_char_at(text, e) == U'.' && sv_char_at(text, e + 1) == U'0' && sv_char_at(text, e + 2) == U'0')
         use(e + 3);
 }
 
@@ -141,18 +119,6 @@ MoneyAmount whole(const SvCardinalMatch& amount)
 {
     MoneyAmount out;
     out.first = amount;
-    return out;
-}
-
-std::string with_nbsp(std::string_view words)
-{
-    std::string out;
-    for (char c : words) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out += c;
-    }
     return out;
 }
 
@@ -193,7 +159,7 @@ std::string money_text(SvText text, const MoneyReading& reading, std::string_vie
     std::vector<std::string> parts;
     const auto currency = [&] {
         if (!reading.major.empty())
-            parts.push_back("currency_maj: \"" + with_nbsp(reading.major) + "\"");
+            parts.push_back("currency_maj: \"" + sv_spaces_to_nbsp(reading.major) + "\"");
     };
     if (reading.currency_first)
         currency();
@@ -217,7 +183,7 @@ std::string money_text(SvText text, const MoneyReading& reading, std::string_vie
     if (reading.preserve_order)
         out += " preserve_order: true";
     if (!suffix.empty())
-        out += " morphosyntactic_features: \"" + with_nbsp(suffix) + "\"";
+        out += " morphosyntactic_features: \"" + sv_spaces_to_nbsp(suffix) + "\"";
     out += " }";
     return out;
 }
@@ -229,7 +195,7 @@ std::string cents_text(SvText text, const SvCardinalMatch& amount, bool negative
         out += "negative: \"true\" ";
     out += "fractional_part: \"" + match_words(text, amount) + "\" currency_min: \"cent\" preserve_order: true";
     if (!suffix.empty())
-        out += " morphosyntactic_features: \"" + with_nbsp(suffix) + "\"";
+        out += " morphosyntactic_features: \"" + sv_spaces_to_nbsp(suffix) + "\"";
     out += " }";
     return out;
 }
@@ -242,7 +208,7 @@ std::string range_side(std::string_view digits, std::string_view name, Gender ge
         words = gender == Gender::common ? "en" : "ett";
     else
         sv_spell_digits(words, digits, gender == Gender::common, true);
-    return "money { currency_maj: \"" + with_nbsp(name) + "\" integer_part: \"" + words + "\" }";
+    return "money { currency_maj: \"" + sv_spaces_to_nbsp(name) + "\" integer_part: \"" + words + "\" }";
 }
 
 std::string_view plural_of(std::string_view name)
@@ -250,12 +216,6 @@ std::string_view plural_of(std::string_view name)
     WordLookup lookup = word_table_get(sv_currency_plurals(), name);
     const WordTableEntry* row = lookup.next();
     return row != nullptr ? std::string_view(row->spoken) : name;
-}
-
-bool is_letter(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
-           std::u32string_view(U"ÄÅÉÖÜäåéöü").find(c) != std::u32string_view::npos;
 }
 
 // A reading on its way to its currency: the amount's kind, its end and
@@ -298,7 +258,7 @@ public:
     {
         negative_ = negative;
         std::vector<SvCardinalMatch> amounts;
-        if (sv_is_digit(at(text_, s)))
+        if (sv_is_digit(sv_char_at(text_, s)))
             sv_scan_cardinal_matches(text_, s, true, [&](const SvCardinalMatch& a) { amounts.push_back(a); });
         cent_sign(s, amounts);
         ranges_currency_after(s, amounts);
@@ -307,7 +267,7 @@ public:
         for (Gender gender : {Gender::common, Gender::neuter})
             amount_readings(s, gender, [&](const Pending& pending) { amount_first_ends(pending, gender); });
         minor_only_after(s);
-        if (at(text_, s) == U'0')
+        if (sv_char_at(text_, s) == U'0')
             minor_only_after(s + 1);
     }
 
@@ -319,8 +279,8 @@ private:
     template <class Side>
     void each_range_side(std::size_t k, std::string_view name, Side&& side)
     {
-        const std::size_t m = skip_blanks(text_, k);
-        for (std::size_t n = 1; n <= 9 && sv_is_digit(at(text_, m + n - 1)); ++n) {
+        const std::size_t m = sv_skip_blanks(text_, k);
+        for (std::size_t n = 1; n <= 9 && sv_is_digit(sv_char_at(text_, m + n - 1)); ++n) {
             if (n == 2 && text_[m] == U'0')
                 break;
             const std::string digits = sv_ascii_digits(text_.subspan(m, n));
@@ -331,12 +291,12 @@ private:
     void range_tail(std::string_view first, std::string_view first_name, Gender first_gender, std::size_t e)
     {
         std::size_t dash = e;
-        if (at(text_, dash) == U' ')
+        if (sv_char_at(text_, dash) == U' ')
             ++dash;
-        if (!is_dash(at(text_, dash)))
+        if (!sv_is_dash(sv_char_at(text_, dash)))
             return;
         std::size_t second = dash + 1;
-        if (at(text_, second) == U' ')
+        if (sv_char_at(text_, second) == U' ')
             ++second;
         for (Gender gender : {Gender::common, Gender::neuter})
             each_key(symbols(gender, true), text_, second, [&](const WordTableEntry& key, std::size_t k) {
@@ -352,8 +312,8 @@ private:
 
     void cent_sign(std::size_t s, const std::vector<SvCardinalMatch>& amounts)
     {
-        if (at(text_, s) == U'\u00A2') {
-            const std::size_t m = at(text_, s + 1) == U' ' ? s + 2 : s + 1;
+        if (sv_char_at(text_, s) == U'\u00A2') {
+            const std::size_t m = sv_char_at(text_, s + 1) == U' ' ? s + 2 : s + 1;
             sv_scan_cardinal_matches(text_, m, true, [&](SvCardinalMatch amount) {
                 amount.en_units = true;
                 offer_cents(amount.end, amount);
@@ -361,9 +321,9 @@ private:
         }
         for (SvCardinalMatch amount : amounts) {
             amount.en_units = true;
-            if (at(text_, amount.end) == U'\u00A2')
+            if (sv_char_at(text_, amount.end) == U'\u00A2')
                 offer_cents(amount.end + 1, amount);
-            else if (at(text_, amount.end) == U' ' && at(text_, amount.end + 1) == U'\u00A2')
+            else if (sv_char_at(text_, amount.end) == U' ' && sv_char_at(text_, amount.end + 1) == U'\u00A2')
                 offer_cents(amount.end + 2, amount);
         }
     }
@@ -373,7 +333,7 @@ private:
         std::size_t i = s;
         while (i < text_.size() && (sv_is_digit(text_[i]) || text_[i] == U' ' || text_[i] == U',' || text_[i] == U'.'))
             ++i;
-        if (amounts.empty() || !is_dash(at(text_, i)))
+        if (amounts.empty() || !sv_is_dash(sv_char_at(text_, i)))
             return;
         for (Gender gender : {Gender::common, Gender::neuter})
             for (SvCardinalMatch first : amounts) {
@@ -385,9 +345,9 @@ private:
     void range_second(const SvCardinalMatch& first, Gender gender, std::size_t q)
     {
         std::size_t m = 0;
-        if (is_dash(at(text_, q)) && sv_is_digit(at(text_, q + 1)))
+        if (sv_is_dash(sv_char_at(text_, q)) && sv_is_digit(sv_char_at(text_, q + 1)))
             m = q + 1;
-        else if (at(text_, q) == U' ' && is_dash(at(text_, q + 1)) && at(text_, q + 2) == U' ')
+        else if (sv_char_at(text_, q) == U' ' && sv_is_dash(sv_char_at(text_, q + 1)) && sv_char_at(text_, q + 2) == U' ')
             m = q + 3;
         else
             return;
@@ -398,7 +358,7 @@ private:
             range.second = second;
             const std::int64_t weight = sv_number_weight + first.weight + second.weight;
             at_end_and_variants(second.end, [&](std::size_t r) {
-                const std::size_t x = skip_blanks(text_, r);
+                const std::size_t x = sv_skip_blanks(text_, r);
                 if (x >= text_.size() || !(sv_currency_symbol_start(text_[x]) || sv_currency_name_start(text_[x])))
                     return;
                 const auto offer = [&](const WordTableEntry& key, std::size_t end) {
@@ -415,7 +375,7 @@ private:
         for (bool singular : {true, false})
             for (Gender gender : {Gender::common, Gender::neuter})
                 each_key(symbols(gender, singular), text_, s, [&](const WordTableEntry& key, std::size_t k) {
-                    const std::size_t m = skip_blanks(text_, k);
+                    const std::size_t m = sv_skip_blanks(text_, k);
                     const bool adjacent = m == k || (m == k + 1 && text_[k] == U' ');
                     const Ends ends = [&](const Pending& pending) {
                         if (pending.singular == singular)
@@ -433,7 +393,7 @@ private:
                             offer_money(d, minor_weight, {std::nullopt, {}, value, *minor, true, true, negative_});
                     };
                     each_minor_value(text_, from, offer);
-                    if (at(text_, from) == U'0')
+                    if (sv_char_at(text_, from) == U'0')
                         each_minor_value(text_, from + 1, offer);
                 });
             });
@@ -445,7 +405,7 @@ private:
     void amount_readings(std::size_t m, Gender gender, const Ends& ends)
     {
         std::vector<SvCardinalMatch> amounts;
-        if (sv_is_digit(at(text_, m)))
+        if (sv_is_digit(sv_char_at(text_, m)))
             sv_scan_cardinal_matches(text_, m, true, [&](SvCardinalMatch amount) {
                 amount.en_units = gender == Gender::common;
                 amounts.push_back(amount);
@@ -472,13 +432,13 @@ private:
         const std::string digits = sv_ascii_digits(text_.subspan(amount.start, e - amount.start));
         if (digits.size() != e - amount.start)
             return; // a grouped amount takes no letter
-        if ((at(text_, e) == U'k' || at(text_, e) == U'K') && digits != "0" && digits.size() <= 21) {
+        if ((sv_char_at(text_, e) == U'k' || sv_char_at(text_, e) == U'K') && digits != "0" && digits.size() <= 21) {
             MoneyAmount shorthand = whole(amount);
             shorthand.kind = MoneyAmount::Kind::shorthand;
             ends({shorthand, e + 1, sv_ones_weight(digits + "000"), false, true});
         }
-        const std::size_t f = at(text_, e) == U' ' ? e + 1 : e;
-        const std::string_view word = at(text_, f) == U'M' ? "miljon" : at(text_, f) == U'B' ? "miljard" : "";
+        const std::size_t f = sv_char_at(text_, e) == U' ' ? e + 1 : e;
+        const std::string_view word = sv_char_at(text_, f) == U'M' ? "miljon" : sv_char_at(text_, f) == U'B' ? "miljard" : "";
         if (!word.empty()) {
             MoneyAmount scaled = whole(amount);
             scaled.kind = MoneyAmount::Kind::whole_magnitude;
@@ -502,8 +462,8 @@ private:
             for (std::size_t i = reading.integer->start; i < reading.end; ++i)
                 if (text_[i] == U' ')
                     return;
-            const std::size_t f = at(text_, reading.end) == U' ' ? reading.end + 1 : reading.end;
-            const char32_t letter = at(text_, f);
+            const std::size_t f = sv_char_at(text_, reading.end) == U' ' ? reading.end + 1 : reading.end;
+            const char32_t letter = sv_char_at(text_, f);
             amount.word = letter == U'B' ? "miljarder" : letter == U'K' || letter == U'k' ? "tusen" : letter == U'M' ? "miljoner" : "";
             if (amount.word.empty())
                 return;
@@ -513,7 +473,7 @@ private:
         }
         if (separator == U'.' && !reading.integer)
             return;
-        if (reading.end == 0 || !is_letter(text_[reading.end - 1]))
+        if (reading.end == 0 || !sv_is_swedish_letter(text_[reading.end - 1]))
             return;
         ends({amount, reading.end, delta, false, true});
     }
@@ -532,8 +492,8 @@ private:
             }
             ++i;
         }
-        if (at(text_, i) != U',' || !sv_is_digit(at(text_, i + 1)) || !sv_is_digit(at(text_, i + 2)) ||
-            at(text_, i + 3) < U'1' || at(text_, i + 3) > U'9')
+        if (sv_char_at(text_, i) != U',' || !sv_is_digit(sv_char_at(text_, i + 1)) || !sv_is_digit(sv_char_at(text_, i + 2)) ||
+            sv_char_at(text_, i + 3) < U'1' || sv_char_at(text_, i + 3) > U'9')
             return;
         MoneyAmount amount;
         amount.kind = MoneyAmount::Kind::decimal;
@@ -545,7 +505,7 @@ private:
         for (std::size_t end = i + 4;; ++end) {
             amount.decimal.end = end;
             ends({amount, end, delta, false, true});
-            if (at(text_, end) != U'0')
+            if (sv_char_at(text_, end) != U'0')
                 break;
         }
     }
@@ -581,7 +541,7 @@ private:
         if (is_zero(amount))
             return;
         each_minor_value(text_, amount.end, [&](unsigned value, std::size_t d) {
-            const std::size_t r = at(text_, d) == U' ' ? d + 1 : d;
+            const std::size_t r = sv_char_at(text_, d) == U' ' ? d + 1 : d;
             each_key(symbols(gender, pending.singular), text_, r, [&](const WordTableEntry& key, std::size_t end) {
                 if (const auto minor = minor_unit(key.written, gender, value))
                     offer_money(end, minor_weight + amount.weight,
@@ -592,7 +552,7 @@ private:
 
     void currency_after(std::size_t r, const Pending& pending, Gender gender, std::int64_t weight)
     {
-        const std::size_t x = skip_blanks(text_, r);
+        const std::size_t x = sv_skip_blanks(text_, r);
         if (x >= text_.size())
             return;
         const auto offer = [&](const WordTableEntry& key, std::size_t end) {
@@ -607,7 +567,7 @@ private:
     void minor_only_after(std::size_t s)
     {
         each_minor_value(text_, s, [&](unsigned value, std::size_t d) {
-            const std::size_t r = at(text_, d) == U' ' ? d + 1 : d;
+            const std::size_t r = sv_char_at(text_, d) == U' ' ? d + 1 : d;
             for (Gender gender : {Gender::common, Gender::neuter})
                 each_key(symbols(gender, true), text_, r, [&](const WordTableEntry& key, std::size_t end) {
                     if (gender == Gender::neuter && has_key(sv_currency_symbols(), key.written))
@@ -676,7 +636,7 @@ void sv_tag_money(SvText text, std::size_t pos, ReadingSink& sink)
         return;
     scan.run(pos, false);
     if (c == U'-' || c == U'\u2212')
-        scan.run(at(text, pos + 1) == U' ' ? pos + 2 : pos + 1, true);
+        scan.run(sv_char_at(text, pos + 1) == U' ' ? pos + 2 : pos + 1, true);
 }
 
 } // namespace tavro::normaliser::sv

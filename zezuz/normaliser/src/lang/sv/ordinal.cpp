@@ -7,16 +7,6 @@
 namespace tavro::normaliser::sv {
 namespace {
 
-bool is_ascii_letter(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
-}
-
-bool text_at(SvText text, std::size_t at, std::u32string_view word)
-{
-    return at + word.size() <= text.size() && std::u32string_view(text.data() + at, word.size()) == word;
-}
-
 // Where the ordinal mark after digits ending at `end` ends, and whether it
 // is a chapter word; none for no mark.
 struct Mark {
@@ -42,11 +32,11 @@ std::optional<Mark> ordinal_mark(SvText text, std::size_t end, std::string_view 
         if (digits.front() == '0')
             return std::nullopt;
         const std::size_t word = end + 1;
-        if (text_at(text, word, U"kapitlet"))
+        if (sv_text_at(text, word, U"kapitlet"))
             return Mark{word + 8, true};
-        if (text_at(text, word, U"kap")) {
+        if (sv_text_at(text, word, U"kap")) {
             const std::size_t after = word + 3;
-            if (after >= text.size() || !(is_ascii_letter(text[after]) || (text[after] >= 0x80 && sv_is_alphanumeric(text[after]))))
+            if (after >= text.size() || !(sv_is_ascii_letter(text[after]) || (text[after] >= 0x80 && sv_is_alphanumeric(text[after]))))
                 return Mark{after, true};
         }
         return std::nullopt;

@@ -24,18 +24,6 @@ bool is_roman_letter(char32_t c)
     return c == U'I' || c == U'V' || c == U'X' || c == U'L' || c == U'C' || c == U'D' || c == U'M';
 }
 
-std::string with_nbsp(std::string_view words)
-{
-    std::string out;
-    for (char c : words) {
-        if (c == ' ')
-            out += nbsp;
-        else
-            out += c;
-    }
-    return out;
-}
-
 bool word_then_blank(SvText text, std::size_t pos, const CodePoints& word)
 {
     const std::size_t blank = pos + word.size();
@@ -86,7 +74,7 @@ std::vector<SvRomanReading> sv_tag_roman(SvText text, std::size_t pos)
                     return;
                 std::string number;
                 sv_spell_digits(number, std::to_string(value), false, false);
-                readings.push_back({row.spoken + std::string(nbsp) + with_nbsp(number), end});
+                readings.push_back({row.spoken + std::string(nbsp) + sv_spaces_to_nbsp(number), end});
             });
         }
     }
@@ -101,7 +89,7 @@ std::vector<SvRomanReading> sv_tag_roman(SvText text, std::size_t pos)
                 const auto ordinal = sv_ordinal_words(std::to_string(value));
                 if (!ordinal)
                     return;
-                std::string words = name.spoken + std::string(nbsp) + "den" + std::string(nbsp) + with_nbsp(*ordinal);
+                std::string words = name.spoken + std::string(nbsp) + "den" + std::string(nbsp) + sv_spaces_to_nbsp(*ordinal);
                 readings.push_back({words, end});
                 if (end < text.size() && text[end] == U'.')
                     readings.push_back({words, end + 1});

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/sv/embedded_tables.h"
 #include "lang/sv/number_words.h"
+#include "lang/sv/text_chars.h"
 #include "text/table_index.h"
 
 #include <algorithm>
@@ -48,14 +49,7 @@ WordTable plural_table(const WordTable& source, PluralKey key)
                 entries.push_back({row.written, plural->spoken, 0});
                 continue;
             }
-            std::string written;
-            for (char c : plural->spoken) {
-                if (c == ' ')
-                    written += "\u00A0";
-                else
-                    written += c;
-            }
-            entries.push_back({written, plural->spoken, 0});
+            entries.push_back({sv_spaces_to_nbsp(plural->spoken), plural->spoken, 0});
         }
     }
     return word_table_build(std::move(entries));

@@ -6,6 +6,7 @@
 
 #include "lang/common/reading_sink.h"
 #include "lang/sv/number_words.h"
+#include "lang/sv/text_chars.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace tavro::normaliser::sv {
-
-using SvText = std::span<const char32_t>;
 
 inline constexpr std::int64_t sv_number_weight = 1100000;
 inline constexpr std::int64_t sv_serial_weight = 2000000;

@@ -21,21 +21,6 @@ struct SvTimeReading {
     std::size_t end = 0;
 };
 
-char32_t at(SvText text, std::size_t i)
-{
-    return i < text.size() ? text[i] : 0;
-}
-
-bool is_blank(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
-}
-
-bool text_at(SvText text, std::size_t pos, std::u32string_view word)
-{
-    return pos + word.size() <= text.size() && std::u32string_view(text.data() + pos, word.size()) == word;
-}
-
 bool is_letter(char32_t c)
 {
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0x80 && is_alphabetic(c));
@@ -65,7 +50,7 @@ const WordTableEntry* longest_key(const WordTable& table, SvText text, std::size
     PrefixWalk walk = word_table_prefix_walk(table, text, p);
     while (const auto match = word_table_prefix_next(walk)) {
         const std::size_t e = p + match->consumed;
-        if (is_letter(at(text, e)) || (best != nullptr && e <= end))
+        if (is_letter(sv_char_at(text, e)) || (best != nullptr && e <= end))
             continue;
         best = match->entry;
         end = e;
@@ -76,7 +61,7 @@ const WordTableEntry* longest_key(const WordTable& table, SvText text, std::size
 void suffix_and_zone(SvText text, std::size_t s, SvTimeReading& reading)
 {
     std::size_t p = s;
-    while (p < text.size() && is_blank(text[p]))
+    while (p < text.size() && sv_is_blank(text[p]))
         ++p;
     reading.end = s;
     std::size_t end = 0;
@@ -84,10 +69,10 @@ void suffix_and_zone(SvText text, std::size_t s, SvTimeReading& reading)
     if (const WordTableEntry* suffix = longest_key(sv_time_suffixes(), text, p, end)) {
         reading.suffix = suffix->spoken;
         reading.end = end;
-        if (at(text, end) == U' ')
+        if (sv_char_at(text, end) == U' ')
             zone_at = end + 1;
     } else if (!reading.prefix.empty()) {
-        if (at(text, s) == U' ')
+        if (sv_char_at(text, s) == U' ')
             zone_at = s + 1;
     } else {
         zone_at = p;
@@ -106,11 +91,11 @@ std::optional<SvTimeReading> parse_time(SvText text, std::size_t p)
                                           {U"klockan", "klockan "},
                                           {U"kl.", "klockan "},
                                           {U"kl", "klockan "}}) {
-        if (!text_at(text, p, written))
+        if (!sv_text_at(text, p, written))
             continue;
         reading.prefix = prefix;
         p += written.size();
-        while (p < text.size() && is_blank(text[p]))
+        while (p < text.size() && sv_is_blank(text[p]))
             ++p;
         if (p >= text.size())
             return std::nullopt;
@@ -122,7 +107,7 @@ std::optional<SvTimeReading> parse_time(SvText text, std::size_t p)
         return std::nullopt;
     reading.hours = *hours;
     std::size_t numbers_end = end;
-    const char32_t first_separator = at(text, end);
+    const char32_t first_separator = sv_char_at(text, end);
     std::optional<unsigned> minutes;
     std::optional<std::size_t> minutes_end;
     if (first_separator == U':' || first_separator == U'.') {
@@ -137,7 +122,7 @@ std::optional<SvTimeReading> parse_time(SvText text, std::size_t p)
     }
     char32_t second_separator = 0;
     if (minutes_end) {
-        second_separator = at(text, *minutes_end);
+        second_separator = sv_char_at(text, *minutes_end);
         const bool same = reading.prefix.empty() || second_separator == first_separator;
         std::size_t after = 0;
         if ((second_separator == U':' || second_separator == U'.') && same) {
@@ -186,10 +171,10 @@ void sv_tag_time(SvText text, std::size_t pos, ReadingSink& sink)
     const auto first = parse_time(text, pos);
     if (!first)
         return;
-    std::size_t q = at(text, first->end) == U' ' ? first->end + 1 : first->end;
-    const char32_t dash = at(text, q);
+    std::size_t q = sv_char_at(text, first->end) == U' ' ? first->end + 1 : first->end;
+    const char32_t dash = sv_char_at(text, q);
     if (dash == U'\u2013' || dash == U'\u2014' || dash == U'-') {
-        const std::size_t second_at = at(text, q + 1) == U' ' ? q + 2 : q + 1;
+        const std::size_t second_at = sv_char_at(text, q + 1) == U' ' ? q + 2 : q + 1;
         if (const auto second = parse_time(text, second_at))
             sink.emit(second->end, time_range_weight, sv_time_range_code, [&] {
                 return time_fields(*first) + " } tokens { name: \"till\" } tokens { " + time_fields(*second);
