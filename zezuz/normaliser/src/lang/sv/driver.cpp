@@ -118,6 +118,7 @@ void sv_propose_at(SvText text, std::size_t pos, ReadingSink& sink, bool prefix_
     sv_tag_cardinal(text, pos, sink);
     sv_tag_ordinal(text, pos, sink);
     sv_tag_money(text, pos, sink);
+    sv_tag_telephone(text, pos, sink);
     sv_tag_fraction(text, pos, sink);
     offer_roman(text, pos, sink);
     sv_tag_serial(text, pos, sink);
@@ -162,6 +163,10 @@ void materialize_into(SvText text, std::size_t pos, const SpanCandidate& wanted,
         return;
     if (k == sv_money_code || k == sv_money_range_code) {
         sv_tag_money(text, pos, sink);
+        return;
+    }
+    if (k == sv_telephone_code && w == sv_number_weight) {
+        sv_tag_telephone(text, pos, sink);
         return;
     }
     if (k >= sv_fraction_code && w == sv_number_weight && run(sv_tag_fraction))

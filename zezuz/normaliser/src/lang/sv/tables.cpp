@@ -216,6 +216,31 @@ const WordTable& sv_time_zones()
     return word_table<tables::time_zones_tsv>();
 }
 
+const WordTable& sv_service_numbers()
+{
+    return word_table<tables::service_numbers_tsv>();
+}
+
+const WordTable& sv_phone_words()
+{
+    return word_table<tables::phone_words_tsv>();
+}
+
+const WordTable& sv_call_phrases()
+{
+    return word_table<tables::call_phrases_tsv>();
+}
+
+const WordTable& sv_ip_phrases()
+{
+    return word_table<tables::ip_phrases_tsv>();
+}
+
+const WordTable& sv_ssn_phrases()
+{
+    return word_table<tables::ssn_phrases_tsv>();
+}
+
 const WordTable& sv_operators()
 {
     return word_table<tables::operators_tsv>();

@@ -33,6 +33,14 @@ const WordTable& sv_day_ordinals();
 // time zones spelt letter by letter ("CET" -> "c e t"; 30 rows).
 const WordTable& sv_time_suffixes();
 const WordTable& sv_time_zones();
+// Service numbers spoken as a whole ("112"; 4 rows), telephone words
+// ("tel." -> "telefon"; 24 rows), call phrases (5 rows), IP phrases (2
+// rows) and social security phrases (3 rows).
+const WordTable& sv_service_numbers();
+const WordTable& sv_phone_words();
+const WordTable& sv_call_phrases();
+const WordTable& sv_ip_phrases();
+const WordTable& sv_ssn_phrases();
 // Arithmetic signs and their words (8 rows).
 const WordTable& sv_operators();
 // Small and capital Greek letters with their names (24 rows each).

@@ -30,6 +30,7 @@ inline constexpr std::int32_t sv_cardinal_code = 750;          // and up
 inline constexpr std::int32_t sv_ordinal_code = 800;
 inline constexpr std::int32_t sv_money_code = 900;
 inline constexpr std::int32_t sv_money_range_code = 1000;
+inline constexpr std::int32_t sv_telephone_code = 1100;
 inline constexpr std::int32_t sv_fraction_code = 1300;         // and up
 inline constexpr std::int32_t sv_roman_code = 1400;            // and up
 inline constexpr std::int32_t sv_serial_code = 1500;
@@ -107,6 +108,9 @@ void sv_tag_arithmetic(SvText text, std::size_t pos, ReadingSink& sink);
 // suffixes (code 900).
 void sv_tag_money(SvText text, std::size_t pos, ReadingSink& sink);
 
+// Telephone numbers, IPv4 addresses and social security numbers (code
+// 1100).
+void sv_tag_telephone(SvText text, std::size_t pos, ReadingSink& sink);
 // Slash and vulgar fractions and mixed numbers (codes 1300 and up).
 void sv_tag_fraction(SvText text, std::size_t pos, ReadingSink& sink);
 
