@@ -107,7 +107,9 @@ std::optional<std::pair<std::string, std::size_t>> match_day(SvText text, std::s
 
 std::string month_of_number(unsigned value)
 {
-    WordLookup lookup = word_table_get(sv_month_numbers(), std::to_string(value));
+    // The lookup keeps a view of its key, which must outlive it.
+    const std::string key = std::to_string(value);
+    WordLookup lookup = word_table_get(sv_month_numbers(), key);
     return lookup.next()->spoken;
 }
 
