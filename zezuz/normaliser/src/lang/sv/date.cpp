@@ -16,10 +16,11 @@ constexpr std::array<std::string_view, 10> decade_words{
     "hundra", "tio", "tjugo", "trettio", "fyrtio", "femtio", "sextio", "sjuttio", "åttio", "nittio",
 };
 
-std::size_t digits_at(SvText text, std::size_t i)
+// The digits at i, counted up to `most` (no reading needs more).
+std::size_t digits_at(SvText text, std::size_t i, std::size_t most = 5)
 {
     std::size_t n = 0;
-    while (sv_is_digit(sv_char_at(text, i + n)))
+    while (n < most && sv_is_digit(sv_char_at(text, i + n)))
         ++n;
     return n;
 }
@@ -85,7 +86,7 @@ std::optional<Match> match_month(SvText text, std::size_t pos)
 // digits ("15", "15."), or none; the words and the length read.
 std::optional<std::pair<std::string, std::size_t>> match_day(SvText text, std::size_t pos)
 {
-    const std::size_t i = digits_at(text, pos);
+    const std::size_t i = digits_at(text, pos, sv_most_digits + 1);
     const std::string digits = digits_of(text, pos, i);
     if (i <= sv_most_digits && sv_char_at(text, pos + i) == U':' && pos + i + 1 < text.size() &&
         sv_ordinal_suffix_ok(digits, text[pos + i + 1])) {

@@ -32,24 +32,6 @@ const WordTable& vulgar_fractions()
     return table.get();
 }
 
-bool vulgar_start(char32_t c)
-{
-    PrefixWalk walk = word_table_prefix_walk(vulgar_fractions(), std::span<const char32_t>(&c, 1), 0);
-    return word_table_prefix_next(walk).has_value();
-}
-
-// Whether a "/" or a vulgar fraction follows digits and white space.
-bool fraction_ahead(SvText text, std::size_t pos)
-{
-    for (std::size_t i = pos; i < text.size(); ++i) {
-        if (text[i] == U'/')
-            return true;
-        if (!sv_is_digit(text[i]) && !sv_is_blank(text[i]))
-            return vulgar_start(text[i]);
-    }
-    return false;
-}
-
 std::string number_digits(SvText text, const NumberText& number)
 {
     if (!number.text.empty())
@@ -174,15 +156,17 @@ void sv_tag_fraction(SvText text, std::size_t pos, ReadingSink& sink)
 {
     const bool negative = text[pos] == U'-' || text[pos] == U'\u2212';
     const std::size_t p = negative ? pos + 1 : pos;
-    if (!fraction_ahead(text, p))
-        return;
+    // No look-ahead for a "/" or a vulgar fraction over the digits and
+    // blanks that follow: the search below finds only what such a look-ahead
+    // lets through, and over a long run of digit groups it read to the end
+    // of the text from every position.
     FractionSearch search(text, sink, negative);
     std::vector<SvCardinalMatch> integers;
     sv_scan_cardinal_matches(text, p, false, [&](const SvCardinalMatch& match) { integers.push_back(match); });
     search.find(p, std::nullopt, true, true);
     for (const SvCardinalMatch& integer : integers) {
         const std::size_t t = integer.end;
-        if (sv_char_at(text, t) == U' ' && fraction_ahead(text, t + 1))
+        if (sv_char_at(text, t) == U' ')
             search.find(t + 1, integer, true, false);
         std::size_t o = t;
         while (o < text.size() && sv_is_blank(text[o]))

@@ -8,6 +8,8 @@
 #include "lang/sv/tables.h"
 #include "lang/sv/taggers.h"
 
+#include "text_scratch.h"
+
 #include <functional>
 #include <vector>
 
@@ -330,11 +332,10 @@ private:
 
     void ranges_currency_after(std::size_t s, const std::vector<SvCardinalMatch>& amounts)
     {
-        std::size_t i = s;
-        while (i < text_.size() && (sv_is_digit(text_[i]) || text_[i] == U' ' || text_[i] == U',' || text_[i] == U'.'))
-            ++i;
-        if (amounts.empty() || !sv_is_dash(sv_char_at(text_, i)))
-            return;
+        // No look-ahead for the dash over the digits, spaces, commas and full
+        // stops that follow: range_second finds only ranges it would let
+        // through, and it read to the end of a run of digit groups from
+        // every position.
         for (Gender gender : {Gender::common, Gender::neuter})
             for (SvCardinalMatch first : amounts) {
                 first.en_units = gender == Gender::common;
@@ -623,10 +624,39 @@ private:
     bool negative_ = false;
 };
 
+// For each position of the text being tagged: whether a currency key, a
+// currency name or the cent sign starts at it or later. Every money reading
+// holds one, so the many positions of a text without money are passed over
+// at once; the record is the thread's, rebuilt for each new text.
+struct CurrencyAhead {
+    const char32_t* data = nullptr;
+    std::size_t size = 0;
+    std::vector<std::uint8_t> ahead;
+    void clear() { ahead.clear(); }
+};
+
+bool currency_ahead(SvText text, std::size_t pos)
+{
+    auto record = text_scratch<CurrencyAhead>(pos);
+    if (record->ahead.empty() || record->data != text.data() || record->size != text.size()) {
+        record->data = text.data();
+        record->size = text.size();
+        record->ahead.assign(text.size() + 1, 0);
+        for (std::size_t i = text.size(); i-- > 0;) {
+            const char32_t c = text[i];
+            record->ahead[i] = record->ahead[i + 1] || c == U'\u00A2' || sv_currency_symbol_start(c) ||
+                               sv_currency_name_start(c);
+        }
+    }
+    return record->ahead[pos] != 0;
+}
+
 } // namespace
 
 void sv_tag_money(SvText text, std::size_t pos, ReadingSink& sink)
 {
+    if (!currency_ahead(text, pos))
+        return;
     MoneyScan scan(text, sink);
     const char32_t c = text[pos];
     const bool here = scan.currency_at(pos);

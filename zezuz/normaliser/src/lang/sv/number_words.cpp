@@ -270,11 +270,18 @@ std::string sv_ascii_digits(std::span<const char32_t> chars)
 
 std::int64_t sv_ones_weight(std::string_view digits)
 {
+    // Groups of three from the right, from the millions up; no list built,
+    // as every number reader asks this at every digit.
     std::int64_t weight = 0;
-    const std::vector<unsigned> groups = groups_of_three(digits);
-    for (std::size_t g = 2; g < groups.size(); ++g)
-        if (groups[g] == 1)
+    for (std::size_t end = digits.size() >= 6 ? digits.size() - 6 : 0; end > 0;) {
+        const std::size_t begin = end >= 3 ? end - 3 : 0;
+        unsigned value = 0;
+        for (std::size_t i = begin; i < end; ++i)
+            value = value * 10 + static_cast<unsigned>(digits[i] - '0');
+        if (value == 1)
             weight -= 1000;
+        end = begin;
+    }
     return weight;
 }
 

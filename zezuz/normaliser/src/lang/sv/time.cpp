@@ -31,7 +31,7 @@ bool is_letter(char32_t c)
 std::optional<unsigned> two_digits(SvText text, std::size_t pos, std::size_t least, std::size_t& end)
 {
     end = pos;
-    while (end < text.size() && sv_is_digit(text[end]))
+    while (end < text.size() && end - pos < 3 && sv_is_digit(text[end]))
         ++end;
     if (end - pos < least || end - pos > 2)
         return std::nullopt;
