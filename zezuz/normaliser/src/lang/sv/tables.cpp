@@ -246,6 +246,21 @@ const WordTable& sv_operators()
     return word_table<tables::operators_tsv>();
 }
 
+const WordTable& sv_units()
+{
+    return word_table<tables::units_tsv>();
+}
+
+const WordTable& sv_neuter_units()
+{
+    return word_table<tables::neuter_units_tsv>();
+}
+
+const WordTable& sv_unit_plurals()
+{
+    return word_table<tables::unit_plurals_tsv>();
+}
+
 const WordTable& sv_greek_lower()
 {
     return word_table<tables::greek_lower_tsv>();

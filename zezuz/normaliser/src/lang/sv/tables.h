@@ -43,6 +43,13 @@ const WordTable& sv_ip_phrases();
 const WordTable& sv_ssn_phrases();
 // Arithmetic signs and their words (8 rows).
 const WordTable& sv_operators();
+// Measure units and their spoken names: counted with "en" ("km" ->
+// "kilometer"; 214 rows, in the order their case-insensitive matches are
+// tried) and with "ett" ("kg" -> "kilogram"; 17 rows); each spoken name's
+// plural ("timme" -> "timmar"; 148 rows).
+const WordTable& sv_units();
+const WordTable& sv_neuter_units();
+const WordTable& sv_unit_plurals();
 // Small and capital Greek letters with their names (24 rows each).
 const WordTable& sv_greek_lower();
 const WordTable& sv_greek_upper();
