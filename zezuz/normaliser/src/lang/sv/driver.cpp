@@ -114,6 +114,7 @@ void sv_propose_at(SvText text, std::size_t pos, ReadingSink& sink, bool prefix_
     sv_tag_time(text, pos, sink);
     sv_tag_decimal(text, pos, sink);
     sv_tag_arithmetic(text, pos, sink);
+    sv_tag_measure(text, pos, sink);
     sv_tag_cardinal_range(text, pos, sink);
     sv_tag_cardinal(text, pos, sink);
     sv_tag_ordinal(text, pos, sink);
@@ -154,6 +155,8 @@ void materialize_into(SvText text, std::size_t pos, const SpanCandidate& wanted,
     if (k >= sv_decimal_code && w <= sv_number_weight && run(sv_tag_decimal))
         return;
     if (k >= sv_arithmetic_code && k <= sv_arithmetic_code + 1 && run(sv_tag_arithmetic))
+        return;
+    if ((k == sv_per_unit_code || k == sv_cardinal_measure_code) && run(sv_tag_measure))
         return;
     if (k >= sv_cardinal_range_code && w <= sv_number_weight && run(sv_tag_cardinal_range))
         return;

@@ -25,6 +25,8 @@ inline constexpr std::int32_t sv_time_range_code = 300;
 inline constexpr std::int32_t sv_time_code = 400;
 inline constexpr std::int32_t sv_decimal_code = 500;           // and up
 inline constexpr std::int32_t sv_arithmetic_code = 600;        // and 601
+inline constexpr std::int32_t sv_per_unit_code = 602;
+inline constexpr std::int32_t sv_cardinal_measure_code = 604;
 inline constexpr std::int32_t sv_cardinal_range_code = 700;    // and up
 inline constexpr std::int32_t sv_cardinal_code = 750;          // and up
 inline constexpr std::int32_t sv_ordinal_code = 800;
@@ -103,6 +105,10 @@ void sv_magnitude_readings(SvText text, const SvCardinalMatch& integer,
 std::string sv_decimal_fields(SvText text, const SvDecimalReading& reading);
 // Arithmetic statements: "2 + 3 = 5", "x = 2 · 3" (codes 600 and 601).
 void sv_tag_arithmetic(SvText text, std::size_t pos, ReadingSink& sink);
+
+// A bare per unit ("/km", "per km"; code 602) and a whole number with its
+// unit ("5 km", "1 kg", "90 km/h"; code 604).
+void sv_tag_measure(SvText text, std::size_t pos, ReadingSink& sink);
 
 // A currency before or after an amount, with minor units and per-unit
 // suffixes (code 900).

@@ -152,7 +152,7 @@ void sv_offer_unit_with_per(SvText text, const std::string& unit, std::size_t en
     });
 }
 
-void sv_scan_units(SvText text, std::size_t number_end, bool neuter, const SvUnitConsumer& consumer)
+void sv_scan_units(SvText text, std::size_t number_end, bool neuter, bool singular, const SvUnitConsumer& consumer)
 {
     for (std::size_t p = number_end;; ++p) {
         if (sv_char_at(text, p) == U'/') {
@@ -161,6 +161,10 @@ void sv_scan_units(SvText text, std::size_t number_end, bool neuter, const SvUni
             });
         }
         sv_match_units(text, p, neuter, [&](const WordTableEntry& row, std::size_t end) {
+            if (singular) {
+                sv_offer_unit_with_per(text, row.spoken, end, row.weight, consumer);
+                return;
+            }
             WordLookup plurals = word_table_get(sv_unit_plurals(), row.spoken);
             while (const WordTableEntry* plural = plurals.next())
                 sv_offer_unit_with_per(text, plural->spoken, end, row.weight + plural->weight, consumer);
@@ -179,6 +183,14 @@ bool sv_is_point_decimal(SvText text, std::size_t start, std::size_t end)
         return false;
     return std::all_of(span.begin(), point, is_digit) && std::all_of(point + 1, span.end(), is_digit) &&
            span.end() - (point + 1) != 3;
+}
+
+std::string sv_units_field(const SvUnitMatch& match)
+{
+    if (!match.per_unit)
+        return *match.unit;
+    const std::string per = "per\u00A0" + *match.per_unit;
+    return match.unit ? *match.unit + "\u00A0" + per : per;
 }
 
 } // namespace tavro::normaliser::sv

@@ -35,12 +35,17 @@ void sv_match_units(SvText text, std::size_t start, bool neuter,
 void sv_offer_unit_with_per(SvText text, const std::string& unit, std::size_t end, std::int64_t weight,
                             const SvUnitConsumer& consumer);
 
-// Every unit reading after a number ending at number_end, in the plural,
-// across any run of white space, with the bare "per" forms a slash opens.
-void sv_scan_units(SvText text, std::size_t number_end, bool neuter, const SvUnitConsumer& consumer);
+// Every unit reading after a number ending at number_end (in the plural
+// unless the number is singular), across any run of white space, with the
+// bare "per" forms a slash opens.
+void sv_scan_units(SvText text, std::size_t number_end, bool neuter, bool singular, const SvUnitConsumer& consumer);
 
 // Whether text[start, end) is digits, one point and digits, with other
 // than three digits after the point ("1.5" but not the grouping "1.500").
 bool sv_is_point_decimal(SvText text, std::size_t start, std::size_t end);
+
+// The units field of a measure token: the unit, the per form, or both
+// joined by "per", with no-break spaces around "per".
+std::string sv_units_field(const SvUnitMatch& match);
 
 } // namespace tavro::normaliser::sv

@@ -23,7 +23,7 @@ std::vector<std::string> scanned(const UnitCase& c)
 {
     const CodePoints text = to_code_points(c.text);
     std::vector<std::string> out;
-    sv_scan_units(text, c.number_end, c.neuter, [&](const SvUnitMatch& match) {
+    sv_scan_units(text, c.number_end, c.neuter, false, [&](const SvUnitMatch& match) {
         std::string reading = match.unit.value_or("");
         if (match.per_unit)
             reading += "/" + *match.per_unit;
