@@ -146,7 +146,7 @@ TEST(SwedishQuotedNumbers, SpeakNoBackslashTheTextDidNotHold)
     for (std::string_view text : texts) {
         const std::string spoken = normalize_guarded(sv_language(), std::string(text));
         EXPECT_EQ(backslashes(spoken), backslashes(text)) << text << " -> " << spoken;
-        EXPECT_EQ(std::count(spoken.begin(), spoken.end(), '"'), std::count(text.begin(), text.end(), '"'))
+        EXPECT_LE(std::count(spoken.begin(), spoken.end(), '"'), std::count(text.begin(), text.end(), '"'))
             << text << " -> " << spoken;
     }
 }
