@@ -38,15 +38,6 @@ void each_magnitude(SvText text, std::size_t q, bool singular, Use&& use)
         use(std::string_view(match->entry->spoken), !singular, q + match->consumed, true);
 }
 
-std::string decimal_text(SvText text, bool negative, const SvDecimalReading& reading)
-{
-    std::string out = "decimal { ";
-    if (negative)
-        out += "negative: \"true\" ";
-    out += sv_decimal_fields(text, reading);
-    out += " }";
-    return out;
-}
 
 // A point reading passes when it can be neither a time ("12.30") nor a
 // grouping of thousands ("1.234").
@@ -109,7 +100,7 @@ void sv_tag_decimal(SvText text, std::size_t pos, ReadingSink& sink)
     const auto offer = [&](const SvDecimalReading& reading) {
         const std::int64_t adjustment = reading.integer ? reading.integer->weight : 0;
         sink.emit(reading.end, sv_number_weight + adjustment, sv_decimal_code + offered++,
-                  [&] { return decimal_text(text, negative, reading); });
+                  [&] { return sv_decimal_text(text, negative, reading); });
     };
     for (const SvCardinalMatch& integer : integers)
         sv_magnitude_readings(text, integer, offer);
@@ -136,6 +127,16 @@ void sv_magnitude_readings(SvText text, const SvCardinalMatch& integer,
                        words.en_million = false;
                        action(SvDecimalReading{words, 0, 0, std::string(quantity), plural, end});
                    });
+}
+
+std::string sv_decimal_text(SvText text, bool negative, const SvDecimalReading& reading)
+{
+    std::string out = "decimal { ";
+    if (negative)
+        out += "negative: \"true\" ";
+    out += sv_decimal_fields(text, reading);
+    out += " }";
+    return out;
 }
 
 std::string sv_decimal_fields(SvText text, const SvDecimalReading& reading)

@@ -6,6 +6,8 @@
 #include "lang/sv/tables.h"
 #include "lang/sv/units.h"
 
+#include <vector>
+
 namespace tavro::normaliser::sv {
 namespace {
 
@@ -44,16 +46,49 @@ void offer_cardinal_measures(SvText text, std::size_t pos, std::size_t p, bool e
     });
 }
 
+// Each decimal at p with each unit after it, always in the plural; a
+// point is a decimal point only without three digits after it.
+void offer_decimal_measures(SvText text, std::size_t pos, std::size_t p, bool en_units, ReadingSink& sink)
+{
+    const bool negative = p > pos;
+    std::vector<SvCardinalMatch> integers;
+    sv_scan_cardinal_matches(text, p, false, [&](SvCardinalMatch match) {
+        match.en_units = en_units;
+        integers.push_back(match);
+    });
+    const auto with_units = [&](const SvDecimalReading& reading) {
+        const std::int64_t weight = reading.integer ? reading.integer->weight : 0;
+        sv_scan_units(text, reading.end, !en_units, false, [&](const SvUnitMatch& unit) {
+            sink.emit(unit.end, sv_number_weight + unit.weight + weight, sv_decimal_measure_code, [&] {
+                return "measure { " + sv_decimal_text(text, negative, reading) + " units: \"" +
+                       sv_units_field(unit) + "\" }";
+            });
+        });
+    };
+    sv_decimal_extensions(text, U',', std::nullopt, p, with_units);
+    for (const SvCardinalMatch& integer : integers)
+        sv_decimal_extensions(text, U',', integer, integer.end, with_units);
+    for (const SvCardinalMatch& integer : integers)
+        sv_magnitude_readings(text, integer, with_units);
+    for (const SvCardinalMatch& integer : integers)
+        sv_decimal_extensions(text, U'.', integer, integer.end, [&](const SvDecimalReading& reading) {
+            if (sv_is_point_decimal(text, p, reading.end))
+                with_units(reading);
+        });
+}
+
 } // namespace
 
 void sv_tag_measure(SvText text, std::size_t pos, ReadingSink& sink)
 {
     offer_per_unit(text, pos, sink);
     const std::size_t p = text[pos] == U'-' || text[pos] == U'\u2212' ? pos + 1 : pos;
-    if (p >= text.size() || !sv_is_digit(text[p]))
+    if (p >= text.size() || (!sv_is_digit(text[p]) && text[p] != U','))
         return;
-    offer_cardinal_measures(text, pos, p, true, sink);
-    offer_cardinal_measures(text, pos, p, false, sink);
+    for (const bool en_units : {true, false}) {
+        offer_cardinal_measures(text, pos, p, en_units, sink);
+        offer_decimal_measures(text, pos, p, en_units, sink);
+    }
 }
 
 } // namespace tavro::normaliser::sv

@@ -27,6 +27,7 @@ inline constexpr std::int32_t sv_decimal_code = 500;           // and up
 inline constexpr std::int32_t sv_arithmetic_code = 600;        // and 601
 inline constexpr std::int32_t sv_per_unit_code = 602;
 inline constexpr std::int32_t sv_cardinal_measure_code = 604;
+inline constexpr std::int32_t sv_decimal_measure_code = 606;
 inline constexpr std::int32_t sv_cardinal_range_code = 700;    // and up
 inline constexpr std::int32_t sv_cardinal_code = 750;          // and up
 inline constexpr std::int32_t sv_ordinal_code = 800;
@@ -103,11 +104,14 @@ void sv_magnitude_readings(SvText text, const SvCardinalMatch& integer,
                            const std::function<void(const SvDecimalReading&)>& action);
 // integer_part, fractional_part and quantity, those present, blank apart.
 std::string sv_decimal_fields(SvText text, const SvDecimalReading& reading);
+// The decimal token: "decimal { ", the sign when negative, the fields, " }".
+std::string sv_decimal_text(SvText text, bool negative, const SvDecimalReading& reading);
 // Arithmetic statements: "2 + 3 = 5", "x = 2 · 3" (codes 600 and 601).
 void sv_tag_arithmetic(SvText text, std::size_t pos, ReadingSink& sink);
 
-// A bare per unit ("/km", "per km"; code 602) and a whole number with its
-// unit ("5 km", "1 kg", "90 km/h"; code 604).
+// A bare per unit ("/km", "per km"; code 602), a whole number with its
+// unit ("5 km", "1 kg", "90 km/h"; code 604) and a decimal with its unit
+// ("2,5 km", "1.5 kg", "3 miljoner km"; code 606).
 void sv_tag_measure(SvText text, std::size_t pos, ReadingSink& sink);
 
 // A currency before or after an amount, with minor units and per-unit
