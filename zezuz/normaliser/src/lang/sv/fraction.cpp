@@ -11,28 +11,13 @@
 namespace tavro::normaliser::sv {
 namespace {
 
-// One number of a fraction: input digits or a text from the vulgar
-// fraction table.
-struct NumberText {
-    std::string_view text;
-    std::size_t start = 0;
-    std::size_t end = 0;
-};
-
-struct FractionReading {
-    std::optional<SvCardinalMatch> integer;
-    NumberText numerator;
-    NumberText denominator;
-    std::size_t end = 0;
-};
-
 const WordTable& vulgar_fractions()
 {
     static const BuiltOnce<WordTable> table(build_vulgar_fraction_table);
     return table.get();
 }
 
-std::string number_digits(SvText text, const NumberText& number)
+std::string number_digits(SvText text, const SvNumberText& number)
 {
     if (!number.text.empty())
         return std::string(number.text);
@@ -80,7 +65,9 @@ std::string denominator_word(const std::string& ordinal)
     return ordinal + "del";
 }
 
-std::string fraction_fields(SvText text, const FractionReading& reading)
+} // namespace
+
+std::string sv_fraction_fields(SvText text, const SvFractionReading& reading, bool neuter)
 {
     std::string out;
     if (reading.integer) {
@@ -92,14 +79,20 @@ std::string fraction_fields(SvText text, const FractionReading& reading)
     }
     std::string numerator;
     sv_spell_digits(numerator, number_digits(text, reading.numerator), true, false);
-    const std::string denominator =
+    std::string denominator =
         denominator_word(sv_ordinal_words(number_digits(text, reading.denominator)).value_or(""));
+    if (neuter && numerator == "en" && denominator == "halv")
+        denominator = "ett halvt";
     return out + "numerator: \"" + numerator + "\" denominator: \"" + denominator + "\"";
 }
 
+namespace {
+
+using FractionAction = std::function<void(const SvFractionReading&)>;
+
 class FractionSearch {
 public:
-    FractionSearch(SvText text, ReadingSink& sink, bool negative) : text_(text), sink_(sink), negative_(negative) {}
+    FractionSearch(SvText text, const FractionAction& offer) : text_(text), offer_(offer) {}
 
     void find(std::size_t q, std::optional<SvCardinalMatch> integer, bool slash, bool vulgar)
     {
@@ -136,31 +129,21 @@ private:
         });
     }
 
-    void offer(const FractionReading& reading)
-    {
-        sink_.emit(reading.end, sv_number_weight, sv_fraction_code + offered_++, [&] {
-            return std::string("fraction { ") + (negative_ ? "negative: \"true\" " : "") + fraction_fields(text_, reading) +
-                   " }";
-        });
-    }
+    void offer(const SvFractionReading& reading) { offer_(reading); }
 
     SvText text_;
-    ReadingSink& sink_;
-    bool negative_;
-    std::int32_t offered_ = 0;
+    const FractionAction& offer_;
 };
 
 } // namespace
 
-void sv_tag_fraction(SvText text, std::size_t pos, ReadingSink& sink)
+void sv_fraction_readings(SvText text, std::size_t p, const FractionAction& action)
 {
-    const bool negative = text[pos] == U'-' || text[pos] == U'\u2212';
-    const std::size_t p = negative ? pos + 1 : pos;
     // No look-ahead for a "/" or a vulgar fraction over the digits and
     // blanks that follow: the search below finds only what such a look-ahead
     // lets through, and over a long run of digit groups it read to the end
     // of the text from every position.
-    FractionSearch search(text, sink, negative);
+    FractionSearch search(text, action);
     std::vector<SvCardinalMatch> integers;
     sv_scan_cardinal_matches(text, p, false, [&](const SvCardinalMatch& match) { integers.push_back(match); });
     search.find(p, std::nullopt, true, true);
@@ -173,6 +156,18 @@ void sv_tag_fraction(SvText text, std::size_t pos, ReadingSink& sink)
             ++o;
         search.find(o, integer, false, true);
     }
+}
+
+void sv_tag_fraction(SvText text, std::size_t pos, ReadingSink& sink)
+{
+    const bool negative = text[pos] == U'-' || text[pos] == U'\u2212';
+    std::int32_t offered = 0;
+    sv_fraction_readings(text, negative ? pos + 1 : pos, [&](const SvFractionReading& reading) {
+        sink.emit(reading.end, sv_number_weight, sv_fraction_code + offered++, [&] {
+            return std::string("fraction { ") + (negative ? "negative: \"true\" " : "") +
+                   sv_fraction_fields(text, reading, false) + " }";
+        });
+    });
 }
 
 } // namespace tavro::normaliser::sv

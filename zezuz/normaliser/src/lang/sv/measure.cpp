@@ -46,6 +46,21 @@ void offer_cardinal_measures(SvText text, std::size_t pos, std::size_t p, bool e
     });
 }
 
+// Each fraction at p with each unit after it, always in the plural.
+void offer_fraction_measures(SvText text, std::size_t pos, std::size_t p, bool en_units, ReadingSink& sink)
+{
+    const bool negative = p > pos;
+    sv_fraction_readings(text, p, [&](const SvFractionReading& reading) {
+        sv_scan_units(text, reading.end, !en_units, false, [&](const SvUnitMatch& unit) {
+            sink.emit(unit.end, sv_number_weight + unit.weight, sv_fraction_measure_code, [&] {
+                return std::string("measure { fraction { ") + (negative ? "negative: \"true\" " : "") +
+                       sv_fraction_fields(text, reading, !en_units) + " } units: \"" + sv_units_field(unit) +
+                       "\" }";
+            });
+        });
+    });
+}
+
 // Each decimal at p with each unit after it, always in the plural; a
 // point is a decimal point only without three digits after it.
 void offer_decimal_measures(SvText text, std::size_t pos, std::size_t p, bool en_units, ReadingSink& sink)
@@ -83,10 +98,11 @@ void sv_tag_measure(SvText text, std::size_t pos, ReadingSink& sink)
 {
     offer_per_unit(text, pos, sink);
     const std::size_t p = text[pos] == U'-' || text[pos] == U'\u2212' ? pos + 1 : pos;
-    if (p >= text.size() || (!sv_is_digit(text[p]) && text[p] != U','))
+    if (p >= text.size())
         return;
     for (const bool en_units : {true, false}) {
         offer_cardinal_measures(text, pos, p, en_units, sink);
+        offer_fraction_measures(text, pos, p, en_units, sink);
         offer_decimal_measures(text, pos, p, en_units, sink);
     }
 }

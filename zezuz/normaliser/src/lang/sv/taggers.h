@@ -27,6 +27,7 @@ inline constexpr std::int32_t sv_decimal_code = 500;           // and up
 inline constexpr std::int32_t sv_arithmetic_code = 600;        // and 601
 inline constexpr std::int32_t sv_per_unit_code = 602;
 inline constexpr std::int32_t sv_cardinal_measure_code = 604;
+inline constexpr std::int32_t sv_fraction_measure_code = 605;
 inline constexpr std::int32_t sv_decimal_measure_code = 606;
 inline constexpr std::int32_t sv_cardinal_range_code = 700;    // and up
 inline constexpr std::int32_t sv_cardinal_code = 750;          // and up
@@ -109,9 +110,32 @@ std::string sv_decimal_text(SvText text, bool negative, const SvDecimalReading& 
 // Arithmetic statements: "2 + 3 = 5", "x = 2 · 3" (codes 600 and 601).
 void sv_tag_arithmetic(SvText text, std::size_t pos, ReadingSink& sink);
 
+// One number of a fraction: input digits or a text from the vulgar
+// fraction table.
+struct SvNumberText {
+    std::string_view text;
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+struct SvFractionReading {
+    std::optional<SvCardinalMatch> integer;
+    SvNumberText numerator;
+    SvNumberText denominator;
+    std::size_t end = 0;
+};
+
+// Every fraction at p: slash and vulgar fractions, and mixed numbers with
+// a whole number before them.
+void sv_fraction_readings(SvText text, std::size_t p, const std::function<void(const SvFractionReading&)>& action);
+// integer_part, numerator and denominator; with the neuter flag the
+// denominator of one half is "ett halvt" (before "ett" units).
+std::string sv_fraction_fields(SvText text, const SvFractionReading& reading, bool neuter);
+
 // A bare per unit ("/km", "per km"; code 602), a whole number with its
-// unit ("5 km", "1 kg", "90 km/h"; code 604) and a decimal with its unit
-// ("2,5 km", "1.5 kg", "3 miljoner km"; code 606).
+// unit ("5 km", "1 kg", "90 km/h"; code 604), a fraction with its unit
+// ("3/4 l", "1/2 kg"; code 605) and a decimal with its unit ("2,5 km",
+// "1.5 kg", "3 miljoner km"; code 606).
 void sv_tag_measure(SvText text, std::size_t pos, ReadingSink& sink);
 
 // A currency before or after an amount, with minor units and per-unit
