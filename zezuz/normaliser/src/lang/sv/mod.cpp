@@ -1,0 +1,51 @@
+#include "lang/sv/mod.h"
+
+#include "built_once.h"
+#include "lang/common/span_matcher.h"
+#include "lang/sv/driver.h"
+#include "lang/sv/verbalise.h"
+#include "make_language.h"
+
+namespace tavro::normaliser::sv {
+namespace {
+
+std::unique_ptr<const Language> build_sv()
+{
+    LanguageDescription sv;
+    sv.code = "sv";
+    sv.profile = {0, 0};
+    sv.taggers.push_back(std::make_unique<SvTagger>());
+    sv.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(sv_span_matcher_weight));
+    sv.verbalize_token = sv_verbalize_token;
+    sv.verbalize_sentence = sv_verbalize_sentence;
+    return make_language(std::move(sv));
+}
+
+} // namespace
+
+void SvTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    ReadingSink sink = ReadingSink::collect(out);
+    sv_propose_at(chars, pos, sink, true);
+}
+
+void SvTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    if (!candidate.text.empty())
+        return;
+    if (auto text = sv_materialize_at(chars, start, candidate, true))
+        candidate.text = std::move(*text);
+}
+
+const Tagger& sv_tagger()
+{
+    return *sv_language().taggers().front();
+}
+
+const Language& sv_language()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(build_sv);
+    return *language.get();
+}
+
+} // namespace tavro::normaliser::sv

@@ -1,0 +1,68 @@
+#pragma once
+// The character tests and small text steps every Swedish reader shares.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tavro::normaliser::sv {
+
+using SvText = std::span<const char32_t>;
+
+// Tab, line feed, carriage return, space or no-break space.
+inline bool sv_is_blank(char32_t c)
+{
+    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
+}
+
+inline bool sv_is_ascii_letter(char32_t c)
+{
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+}
+
+// An ASCII letter or one of "ÄÅÉÖÜäåéöü".
+inline bool sv_is_swedish_letter(char32_t c)
+{
+    return sv_is_ascii_letter(c) || std::u32string_view(U"ÄÅÉÖÜäåéöü").find(c) != std::u32string_view::npos;
+}
+
+// "-", U+2013 or U+2014.
+inline bool sv_is_dash(char32_t c)
+{
+    return c == U'-' || c == U'\u2013' || c == U'\u2014';
+}
+
+// The character at i, or 0 past the end.
+inline char32_t sv_char_at(SvText text, std::size_t i)
+{
+    return i < text.size() ? text[i] : 0;
+}
+
+inline std::size_t sv_skip_blanks(SvText text, std::size_t i)
+{
+    while (i < text.size() && sv_is_blank(text[i]))
+        ++i;
+    return i;
+}
+
+// Whether the text holds the word at pos.
+inline bool sv_text_at(SvText text, std::size_t pos, std::u32string_view word)
+{
+    return pos + word.size() <= text.size() && std::u32string_view(text.data() + pos, word.size()) == word;
+}
+
+// The words with every space written as a no-break space, as name and
+// unit values hold them.
+inline std::string sv_spaces_to_nbsp(std::string_view words)
+{
+    std::string out;
+    for (char c : words) {
+        if (c == ' ')
+            out += "\u00A0";
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace tavro::normaliser::sv

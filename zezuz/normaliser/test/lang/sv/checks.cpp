@@ -1,0 +1,58 @@
+// Swedish for the shared language checks: the language object and the
+// number words the oracles compare, each read through the Swedish tagger
+// and token verbaliser, as a sentence would read it.
+
+#include "harness/language_checks.h"
+
+#include "lang/sv/mod.h"
+#include "lang/sv/verbalise.h"
+
+namespace tavro::normaliser::harness {
+namespace {
+
+// The words go on to 24 digits ("triljarder"); the oracles compare 18.
+constexpr std::uint64_t largest_cardinal = 999'999'999'999'999'999;
+// Below a million: from there ICU speaks the scale words in the common
+// gender ("en miljon", "tjugoen miljoner") where the number words say
+// "miljon" and "tjugoett miljoner".
+constexpr std::uint64_t largest_icu_compared = 999'999;
+// Below 2000: the ordinal words give none from there to 99,999 (a count of
+// thousands from 2 to 99 has no ordinal), where ICU says "tvåtusende".
+constexpr std::uint64_t largest_ordinal = 1999;
+
+std::optional<std::string> whole_reading(const std::string& written)
+{
+    return harness::whole_reading(sv::sv_tagger(), written, sv::sv_verbalize_token);
+}
+
+std::optional<std::string> cardinal(std::uint64_t n)
+{
+    return whole_reading(std::to_string(n));
+}
+
+std::optional<std::string> written_ordinal(std::uint64_t n)
+{
+    return whole_reading(std::to_string(n) + ".");
+}
+
+} // namespace
+
+const LanguageChecks& language_checks()
+{
+    static const LanguageChecks checks{
+        "sv",
+        sv::sv_language,
+        OracleAdapter{
+            {
+                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal-neuter"},
+                {"written-ordinal", written_ordinal, 1, largest_ordinal, "%spellout-ordinal-neuter"},
+            },
+            largest_cardinal,
+            "sv",
+            20000,
+        },
+    };
+    return checks;
+}
+
+} // namespace tavro::normaliser::harness

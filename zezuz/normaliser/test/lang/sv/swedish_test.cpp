@@ -1,0 +1,155 @@
+// The Swedish pieces the golden tables reach only indirectly: the language
+// object, the number spellers' flags and limits, the ordinal letters and
+// the Roman values.
+
+#include "lang/sv/mod.h"
+#include "lang/sv/number_words.h"
+#include "lang/sv/taggers.h"
+#include "registry.h"
+#include "wrapper/normalise.h"
+#include "text/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tavro::normaliser::sv {
+namespace {
+
+TEST(SwedishLanguage, IsOneObjectWithOneTaggerAndTheHeavierSpanMatcher)
+{
+    const Language& language = sv_language();
+    EXPECT_EQ(&language, &sv_language());
+    EXPECT_EQ(language_for_code("sv"), &language);
+    EXPECT_EQ(language.code(), "sv");
+    EXPECT_EQ(language.segmentation_profile().number, 0);
+    EXPECT_EQ(language.taggers().size(), 1u);
+    ASSERT_NE(language.span_matcher(), nullptr);
+    const CodePoints comma = to_code_points(",");
+    std::vector<SpanCandidate> spans;
+    language.span_matcher()->propose(comma, 0, spans);
+    ASSERT_FALSE(spans.empty());
+    EXPECT_EQ(spans.front().weight, 2100000);
+}
+
+std::optional<std::string> spelled(std::string_view digits, bool en_units = false, bool en_million = false)
+{
+    std::string out = "[";
+    if (!sv_spell_digits(out, digits, en_units, en_million))
+        return std::nullopt;
+    return out.substr(1);
+}
+
+TEST(SwedishNumberWords, SpellDigitStringsWithTheirFlagsAndLimits)
+{
+    struct Case {
+        std::string_view digits;
+        bool en_units;
+        bool en_million;
+        std::optional<std::string> words;
+    };
+    const Case cases[] = {
+        {"0", false, false, "noll"},
+        {"000", false, false, "noll"},
+        {" 12 ", false, false, "tolv"},
+        {"1 2", false, false, std::nullopt},
+        {"12a", false, false, std::nullopt},
+        {"", false, false, std::nullopt},
+        {"100", false, false, "hundra"},
+        {"1000", false, false, "tusen"},
+        {"1100", false, false, "tusen hundra"},
+        {"101000", false, false, "hundraetttusen"},
+        {"1001000", false, false, "miljon tusen"},
+        {"1000000", false, false, "miljon"},
+        {"1000000", false, true, "en miljon"},
+        {"2000000", true, true, "två miljoner"},
+        {"1001", true, false, "tusen en"},
+        {"1001", false, false, "tusen ett"},
+        {"21", true, false, "tjugoen"},
+        {"007", false, false, "sju"},
+        {"2345", false, false, "tvåtusen trehundrafyrtiofem"},
+        {"1985", false, false, "tusen niohundraåttiofem"},
+        {"21000000000", false, false, "tjugoett miljarder"},
+        {"999999999999999999999999", false, false,
+         "niohundranittionio triljarder niohundranittionio triljoner niohundranittionio biljarder niohundranittionio "
+         "biljoner niohundranittionio miljarder niohundranittionio miljoner niohundranittioniotusen niohundranittionio"},
+        {"1000000000000000000000000", false, false, std::nullopt},
+        {"0100000000000000000000000", false, false, "hundra triljarder"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(spelled(c.digits, c.en_units, c.en_million), c.words) << c.digits;
+    std::string untouched = "kvar";
+    EXPECT_FALSE(sv_spell_digits(untouched, "x", false, false));
+    EXPECT_EQ(untouched, "kvar") << "a failed speller writes nothing";
+}
+
+TEST(SwedishNumberWords, OrdinalWordsRefuseGroupsTwoToNinetyNineAboveTheUnits)
+{
+    const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+        {"0", "nollte"},          {"1", "första"},          {"2", "andra"},           {"11", "elfte"},
+        {"20", "tjugonde"},       {"21", "tjugoförsta"},    {"100", "hundrade"},      {"101", "hundraförsta"},
+        {"300", "trehundrade"},   {"122", "hundratjugoandra"}, {"1000", "tusende"},   {"100000", "hundratusende"},
+        {"200000", "tvåhundratusende"}, {"1000000", "miljonte"}, {"1000000000", "miljarte"},
+        {"200000000", "tvåhundra miljonte"}, {"1000000000000000", "biljarte"}, {"1000005", "miljon femte"},
+        {"2000", std::nullopt},   {"25000", std::nullopt},  {"", std::nullopt},       {"5a", std::nullopt},
+    };
+    for (const auto& [digits, words] : cases)
+        EXPECT_EQ(sv_ordinal_words(digits), words) << digits;
+}
+
+TEST(SwedishNumberWords, DigitByDigitFractionDigitsAndDenominatorPlurals)
+{
+    EXPECT_EQ(sv_read_digits("007"), "noll noll sju");
+    EXPECT_EQ(sv_read_digits("1-2"), "ett  två") << "a character that is no digit still takes its blank";
+    const std::pair<std::string_view, std::string_view> fraction_digits[] = {
+        {"5", "fem"}, {"50", "femtio"}, {"05", "noll fem"}, {"500", "femhundra"}, {"050", "noll fem noll"},
+        {"125", "hundratjugofem"}, {"1234", "ett två tre fyra"},
+    };
+    for (const auto& [digits, words] : fraction_digits)
+        EXPECT_EQ(sv_fraction_digit_words(digits), words) << digits;
+    EXPECT_EQ(sv_denominator_plural("halv"), "halva");
+    EXPECT_EQ(sv_denominator_plural("kvart"), "kvartar");
+    EXPECT_EQ(sv_denominator_plural("tredjedel"), "tredjedelar");
+    EXPECT_EQ(sv_denominator_plural("ett halvt"), "ett halvt");
+}
+
+TEST(SwedishOrdinals, TheLetterAfterTheColonFollowsTheLastDigits)
+{
+    const std::tuple<std::string_view, char32_t, bool> cases[] = {
+        {"1", U'a', true},   {"2", U'A', true},   {"21", U'a', true},  {"102", U'a', true}, {"11", U'a', false},
+        {"12", U'a', false}, {"3", U'a', false},  {"3", U'e', true},   {"11", U'E', true},  {"12", U'e', true},
+        {"20", U'e', true},  {"111", U'e', true}, {"1", U'e', false},  {"22", U'e', false}, {"05", U'e', false},
+        {"1", U'b', false},  {"", U'a', false},
+    };
+    for (const auto& [digits, letter, ok] : cases)
+        EXPECT_EQ(sv_ordinal_suffix_ok(digits, letter), ok) << digits;
+}
+
+TEST(SwedishRomanNumerals, OnlyStandardFormsUpTo2499HaveAValue)
+{
+    const std::pair<std::string_view, std::optional<unsigned>> cases[] = {
+        {"XIV", 14}, {"MMCDXCIX", 2499}, {"MMD", std::nullopt}, {"IIII", std::nullopt},
+        {"VX", std::nullopt}, {"", std::nullopt}, {"xiv", std::nullopt}, {"MCMLXXXIV", 1984},
+    };
+    for (const auto& [numeral, value] : cases)
+        EXPECT_EQ(sv_roman_value(to_code_points(numeral)), value) << numeral;
+}
+
+// The quote tokens around a quoted number hold the double quote itself: a
+// written escape would reach the speech as a backslash nobody wrote.
+TEST(SwedishQuotedNumbers, SpeakNoBackslashTheTextDidNotHold)
+{
+    const std::string_view texts[] = {
+        "\"12\"", "Han sa \"12\" igen", "\"-5\" och \"007\"", "\"1 000\" \"2\"\"3\"", "a\\b \"4\"", "\"\"5\"\"",
+    };
+    const auto backslashes = [](std::string_view text) { return std::count(text.begin(), text.end(), '\\'); };
+    for (std::string_view text : texts) {
+        const std::string spoken = normalize_guarded(sv_language(), std::string(text));
+        EXPECT_EQ(backslashes(spoken), backslashes(text)) << text << " -> " << spoken;
+        EXPECT_LE(std::count(spoken.begin(), spoken.end(), '"'), std::count(text.begin(), text.end(), '"'))
+            << text << " -> " << spoken;
+    }
+}
+
+} // namespace
+} // namespace tavro::normaliser::sv
