@@ -1,5 +1,6 @@
 #include "lang/ru/verbalise.h"
 
+#include "lang/common/direct_first_sentence.h"
 #include "lang/common/span_matcher.h"
 #include "lang/ru/number.h"
 #include "permute.h"
@@ -196,26 +197,7 @@ std::optional<std::string> ru_verbalize_token(const FieldList& fields)
 
 std::optional<std::string> ru_verbalize_sentence(const Language&, const TokenItems& items)
 {
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const FieldList& item = items[i];
-        if (item.size() != 1 || item[0].key != field_key::tokens || item[0].kind != TokenField::Kind::nested)
-            return std::nullopt;
-        if (i > 0)
-            out += ' ';
-        const FieldList& children = item[0].children;
-        if (children.size() == 1) {
-            if (const auto value = shortcut(children[0])) {
-                split_on_nbsp(out, *value);
-                continue;
-            }
-        }
-        const auto spoken = permute_verbalize(children, ru_verbalize_token);
-        if (!spoken)
-            return std::nullopt;
-        out += *spoken;
-    }
-    return out;
+    return verbalize_sentence_direct_first(items, shortcut, ru_verbalize_token);
 }
 
 std::string ru_amount_with_noun(std::string_view words, const UnitEntry& unit)

@@ -1,5 +1,6 @@
 #include "lang/sv/verbalise.h"
 
+#include "lang/common/direct_first_sentence.h"
 #include "lang/common/span_matcher.h"
 #include "lang/sv/number_words.h"
 #include "permute.h"
@@ -431,26 +432,7 @@ std::optional<std::string> sv_verbalize_token(const FieldList& fields)
 
 std::optional<std::string> sv_verbalize_sentence(const Language&, const TokenItems& items)
 {
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const FieldList& item = items[i];
-        if (item.size() != 1 || item[0].key != field_key::tokens || item[0].kind != TokenField::Kind::nested)
-            return std::nullopt;
-        if (i > 0)
-            out += ' ';
-        const FieldList& group = item[0].children;
-        if (group.size() == 1) {
-            if (const auto direct = direct_form(group[0])) {
-                split_on_nbsp(out, *direct);
-                continue;
-            }
-        }
-        const auto spoken = permute_verbalize(group, sv_verbalize_token);
-        if (!spoken)
-            return std::nullopt;
-        out += *spoken;
-    }
-    return out;
+    return verbalize_sentence_direct_first(items, direct_form, sv_verbalize_token);
 }
 
 } // namespace tavro::normaliser::sv
