@@ -16,6 +16,8 @@
 #include "lang/cs/technical.h"
 #include "registry.h"
 
+#include "support/reader_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,23 +25,8 @@
 namespace tavro::normaliser::cs {
 namespace {
 
-using Reader = std::function<std::optional<std::string>(std::string_view)>;
-
-struct Case {
-    std::string_view written;
-    std::optional<std::string_view> spoken; // none: no reading
-};
-
-void expect_cases(const Reader& read, std::initializer_list<Case> cases)
-{
-    for (const Case& c : cases) {
-        const auto got = read(c.written);
-        if (c.spoken)
-            EXPECT_EQ(got, std::optional<std::string>(*c.spoken)) << '"' << c.written << '"';
-        else
-            EXPECT_EQ(got, std::nullopt) << '"' << c.written << '"';
-    }
-}
+using testing::expect_cases;
+using testing::Reader;
 
 std::optional<std::string> text_of(const std::optional<ScoredReading>& reading)
 {

@@ -12,6 +12,8 @@
 #include "text_scratch.h"
 #include "wrapper/normalise.h"
 
+#include "support/reader_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,23 +21,8 @@
 namespace tavro::normaliser::sk {
 namespace {
 
-using Reader = std::function<std::optional<std::string>(std::string_view)>;
-
-struct Case {
-    std::string_view written;
-    std::optional<std::string_view> spoken; // none: no reading
-};
-
-void expect_cases(const Reader& reader, std::initializer_list<Case> cases)
-{
-    for (const Case& c : cases) {
-        const auto got = reader(c.written);
-        if (c.spoken)
-            EXPECT_EQ(got, std::string(*c.spoken)) << c.written;
-        else
-            EXPECT_EQ(got, std::nullopt) << c.written << " read as " << got.value_or("");
-    }
-}
+using testing::expect_cases;
+using testing::Reader;
 
 // The texts of a list, joined by " | "; none for an empty list.
 Reader first_of(Alternatives (*list)(std::string_view))
