@@ -93,6 +93,14 @@ std::vector<SpanReading> uk_analyse_span(std::string_view text)
     // every longer run of digit groups too.
     if (facts.digits_and_spaces && facts.spaces + 1 > uk_most_telephone_groups)
         return out;
+    // A text led by a space, as after a comma, reads only as a money range,
+    // which trims the amounts beside its dash: every other class needs a
+    // digit, a sign, a letter or a table word first.
+    if (text.starts_with(' ')) {
+        if (facts.digit && !facts.digits_and_spaces)
+            add_one(out, uk_money_reading(text), money);
+        return out;
+    }
     WeightedTexts found;
     if (!facts.digits_and_spaces) {
         uk_whitelist_readings(text, found);
