@@ -172,8 +172,10 @@ public:
             const char32_t c = chars_[idx];
             if (is_whitespace_char(c) && !flags_.whitespace && !whitespace_continues(c, idx))
                 break;
+            const std::size_t appended_at = token_.size();
             append_utf8(token_, c);
             flags_.add(c);
+            note_money_marks(appended_at);
             ++idx;
             const std::size_t boundary_start = out_.size();
             if (idx < chars_.size() && !cs_is_boundary(chars_[idx]))
@@ -187,6 +189,16 @@ public:
     }
 
 private:
+    // Sets money_mark_ once a byte that begins a character of the token
+    // from appended_at on may begin a currency form or an "h".
+    void note_money_marks(std::size_t appended_at)
+    {
+        for (std::size_t at = appended_at; at < token_.size() && !money_mark_; ++at) {
+            const auto byte = static_cast<unsigned char>(token_[at]);
+            money_mark_ = (byte & 0xC0) != 0x80 && cs_may_begin_money_mark(byte);
+        }
+    }
+
     bool too_long() const
     {
         if (flags_.letter_led && !flags_.whitespace)
@@ -298,7 +310,7 @@ private:
                 push_deferred(end, weight_from_cost(2.05), 6);
                 counted_currency = true;
             }
-        if (!counted_currency && cs_money_token_test(token))
+        if (!counted_currency && money_mark_ && cs_money_token_test(token))
             push_readings(out_, end, cs_money_readings(token), 6, 2.05);
         if (top_level_)
             if (const auto counted = cs_counted_unit(token)) {
@@ -370,6 +382,7 @@ private:
     bool top_level_;
     std::string token_;
     TokenFlags flags_;
+    bool money_mark_ = false;
 };
 
 // "~5", "±5", "+/-5": the reading of the amount after a spoken prefix.
