@@ -176,6 +176,7 @@ public:
             append_utf8(token_, c);
             flags_.add(c);
             note_money_marks(appended_at);
+            note_decimal_shape(c);
             ++idx;
             const std::size_t boundary_start = out_.size();
             if (idx < chars_.size() && !cs_is_boundary(chars_[idx]))
@@ -197,6 +198,26 @@ private:
             const auto byte = static_cast<unsigned char>(token_[at]);
             money_mark_ = (byte & 0xC0) != 0x80 && cs_may_begin_money_mark(byte);
         }
+    }
+
+    // Keeps what may_be_decimal needs: cs_decimal_reading reads only a
+    // token whose part after its first comma, else after its first point,
+    // is all ASCII digits.
+    void note_decimal_shape(char32_t c)
+    {
+        if (c >= U'0' && c <= U'9')
+            return;
+        comma_then_non_digit_ |= seen_comma_;
+        seen_comma_ |= c == U',';
+        last_non_digit_ = c;
+        non_ascii_ |= c >= 0x80;
+    }
+
+    // False only when cs_decimal_reading cannot read the token.
+    bool may_be_decimal() const
+    {
+        return !comma_then_non_digit_ && (last_non_digit_ == U',' || last_non_digit_ == U'.') &&
+               is_ascii_digit(token_.back());
     }
 
     bool too_long() const
@@ -330,11 +351,14 @@ private:
     {
         const bool percent = token.ends_with('%') || token.ends_with("\u2030");
         if (flags_.point || flags_.slash || flags_.vulgar_fraction || percent) {
+            // Without a percent sign that reader reads a decimal, or a
+            // fraction, which needs a slash or a non-ASCII character.
             if (percent)
                 push_readings(out_, end, cs_percent_token_readings(token), 8, 2.07);
-            else if (const auto reading = cs_fraction_or_percent_reading(token))
-                cs_push_words_candidate(out_, end, reading->text, 8, reading->score + 2.07);
-            if (flags_.point)
+            else if (may_be_decimal() || flags_.slash || non_ascii_)
+                if (const auto reading = cs_fraction_or_percent_reading(token))
+                    cs_push_words_candidate(out_, end, reading->text, 8, reading->score + 2.07);
+            if (flags_.point && may_be_decimal())
                 push_readings(out_, end, cs_decimal_digit_alternative(token), 9, 2.07);
         }
         if (flags_.has_digit() && (flags_.slash || flags_.vulgar_fraction))
@@ -383,6 +407,8 @@ private:
     std::string token_;
     TokenFlags flags_;
     bool money_mark_ = false;
+    bool seen_comma_ = false, comma_then_non_digit_ = false, non_ascii_ = false;
+    char32_t last_non_digit_ = 0;
 };
 
 // "~5", "±5", "+/-5": the reading of the amount after a spoken prefix.
