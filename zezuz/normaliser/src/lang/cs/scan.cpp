@@ -200,6 +200,14 @@ private:
         }
     }
 
+    // False only when cs_ordinal_phrase_reading cannot read the token: a
+    // digit-led one reads as a number and one noun without a space, and no
+    // regnal or section name begins with a digit.
+    bool may_be_ordinal_phrase(std::string_view token) const
+    {
+        return spaces_ < 2 || !is_ascii_digit(token[0]);
+    }
+
     // Keeps what may_be_decimal needs: cs_decimal_reading reads only a
     // token whose part after its first comma, else after its first point,
     // is all ASCII digits.
@@ -207,6 +215,7 @@ private:
     {
         if (c >= U'0' && c <= U'9')
             return;
+        spaces_ += c == U' ';
         comma_then_non_digit_ |= seen_comma_;
         seen_comma_ |= c == U',';
         last_non_digit_ = c;
@@ -287,7 +296,7 @@ private:
             date_step(token, end);
             go_on = amount_steps(token, end);
             fraction_steps(token, end);
-            if (flags_.whitespace || token.ends_with('.'))
+            if ((flags_.whitespace || token.ends_with('.')) && may_be_ordinal_phrase(token))
                 ordinal_step(token, end);
             later_digit_steps(token, end);
         } else {
@@ -409,6 +418,7 @@ private:
     bool money_mark_ = false;
     bool seen_comma_ = false, comma_then_non_digit_ = false, non_ascii_ = false;
     char32_t last_non_digit_ = 0;
+    std::size_t spaces_ = 0;
 };
 
 // "~5", "±5", "+/-5": the reading of the amount after a spoken prefix.
