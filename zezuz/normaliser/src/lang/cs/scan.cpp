@@ -46,7 +46,7 @@ struct TokenFlags {
     bool zero_led_run = false;
     bool separators_only = true;
     bool vulgar_fraction = false, dash = false, whitespace = false, letter = false, caret = false, zero = false,
-         point = false, slash = false, colon = false, at = false;
+         point = false, full_stop = false, slash = false, colon = false, at = false;
     bool letter_led = false;
 
     void add(char32_t c)
@@ -74,6 +74,7 @@ struct TokenFlags {
         caret |= c == U'^';
         zero |= c == U'0';
         point |= c == U',' || c == U'.';
+        full_stop |= c == U'.';
         slash |= c == U'/';
         colon |= c == U':';
         at |= c == U'@';
@@ -317,11 +318,13 @@ private:
 
     void date_step(std::string_view token, std::size_t end)
     {
-        if (!flags_.point && !flags_.slash && !flags_.dash && !era_last_byte(token))
+        // Every date but one ending in an era holds a full stop, a slash or
+        // a dash; a comma alone makes none.
+        if (!flags_.full_stop && !flags_.slash && !flags_.dash && !era_last_byte(token))
             return;
         if (const auto words = cs_date_reading(token))
             cs_push_words_candidate(out_, end, *words, 4, 2.04);
-        if (!flags_.point && !flags_.dash)
+        if (!flags_.full_stop && !flags_.dash)
             return;
         if (const auto date = cs_iso_date_token(token))
             for (const ScoredReading& year : cs_optional_one_alternatives(date->year))
