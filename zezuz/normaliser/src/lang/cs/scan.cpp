@@ -386,9 +386,10 @@ private:
     void later_digit_steps(std::string_view token, std::size_t end)
     {
         // A version after a product name ("Python 3.11") holds a space and
-        // starts with a letter: it is read here too.
+        // starts with a letter: it is read here too. Of the other codes only
+        // a power ("10^3") may hold whitespace: no code word does.
         if ((flags_.letter || flags_.point || flags_.dash || flags_.caret) &&
-            (!flags_.whitespace || is_ascii_digit(token[0]) || flags_.caret || starts_with_product_name(token)))
+            (!flags_.whitespace || flags_.caret || starts_with_product_name(token)))
             if (const auto words = cs_code_reading(token))
                 cs_push_words_candidate(out_, end, *words, 10, 2.09);
         if (flags_.separators_only || token.ends_with('s') || token.ends_with("léta"))
