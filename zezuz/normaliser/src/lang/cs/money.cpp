@@ -367,6 +367,11 @@ std::optional<CountedCurrency> cs_counted_currency(std::string_view token)
     return std::nullopt;
 }
 
+bool cs_may_begin_money_mark(unsigned char lead_byte)
+{
+    return lead_byte == 'h' || !currency_index().by_first[lead_byte].empty();
+}
+
 bool cs_money_token_test(std::string_view token)
 {
     const auto digit_before = [&](std::size_t at) {

@@ -29,6 +29,10 @@ std::optional<CountedCurrency> cs_counted_currency(std::string_view token);
 std::string cs_currency_count_words(std::uint32_t count, char gender);
 
 bool cs_money_token_test(std::string_view token);
+// Whether a character with this first byte may begin what
+// cs_money_token_test looks for (a currency form or the "h" of "15h"):
+// a token with none is refused by it.
+bool cs_may_begin_money_mark(unsigned char lead_byte);
 std::vector<ScoredReading> cs_money_readings(std::string_view token);
 
 } // namespace tavro::normaliser::cs

@@ -46,7 +46,7 @@ struct TokenFlags {
     bool zero_led_run = false;
     bool separators_only = true;
     bool vulgar_fraction = false, dash = false, whitespace = false, letter = false, caret = false, zero = false,
-         point = false, slash = false, colon = false, at = false;
+         point = false, full_stop = false, slash = false, colon = false, at = false;
     bool letter_led = false;
 
     void add(char32_t c)
@@ -74,6 +74,7 @@ struct TokenFlags {
         caret |= c == U'^';
         zero |= c == U'0';
         point |= c == U',' || c == U'.';
+        full_stop |= c == U'.';
         slash |= c == U'/';
         colon |= c == U':';
         at |= c == U'@';
@@ -172,8 +173,11 @@ public:
             const char32_t c = chars_[idx];
             if (is_whitespace_char(c) && !flags_.whitespace && !whitespace_continues(c, idx))
                 break;
+            const std::size_t appended_at = token_.size();
             append_utf8(token_, c);
             flags_.add(c);
+            note_money_marks(appended_at);
+            note_decimal_shape(c);
             ++idx;
             const std::size_t boundary_start = out_.size();
             if (idx < chars_.size() && !cs_is_boundary(chars_[idx]))
@@ -187,6 +191,45 @@ public:
     }
 
 private:
+    // Sets money_mark_ once a byte that begins a character of the token
+    // from appended_at on may begin a currency form or an "h".
+    void note_money_marks(std::size_t appended_at)
+    {
+        for (std::size_t at = appended_at; at < token_.size() && !money_mark_; ++at) {
+            const auto byte = static_cast<unsigned char>(token_[at]);
+            money_mark_ = (byte & 0xC0) != 0x80 && cs_may_begin_money_mark(byte);
+        }
+    }
+
+    // False only when cs_ordinal_phrase_reading cannot read the token: a
+    // digit-led one reads as a number and one noun without a space, and no
+    // regnal or section name begins with a digit.
+    bool may_be_ordinal_phrase(std::string_view token) const
+    {
+        return spaces_ < 2 || !is_ascii_digit(token[0]);
+    }
+
+    // Keeps what may_be_decimal needs: cs_decimal_reading reads only a
+    // token whose part after its first comma, else after its first point,
+    // is all ASCII digits.
+    void note_decimal_shape(char32_t c)
+    {
+        if (c >= U'0' && c <= U'9')
+            return;
+        spaces_ += c == U' ';
+        comma_then_non_digit_ |= seen_comma_;
+        seen_comma_ |= c == U',';
+        last_non_digit_ = c;
+        non_ascii_ |= c >= 0x80;
+    }
+
+    // False only when cs_decimal_reading cannot read the token.
+    bool may_be_decimal() const
+    {
+        return !comma_then_non_digit_ && (last_non_digit_ == U',' || last_non_digit_ == U'.') &&
+               is_ascii_digit(token_.back());
+    }
+
     bool too_long() const
     {
         if (flags_.letter_led && !flags_.whitespace)
@@ -254,7 +297,7 @@ private:
             date_step(token, end);
             go_on = amount_steps(token, end);
             fraction_steps(token, end);
-            if (flags_.whitespace || token.ends_with('.'))
+            if ((flags_.whitespace || token.ends_with('.')) && may_be_ordinal_phrase(token))
                 ordinal_step(token, end);
             later_digit_steps(token, end);
         } else {
@@ -275,11 +318,13 @@ private:
 
     void date_step(std::string_view token, std::size_t end)
     {
-        if (!flags_.point && !flags_.slash && !flags_.dash && !era_last_byte(token))
+        // Every date but one ending in an era holds a full stop, a slash or
+        // a dash; a comma alone makes none.
+        if (!flags_.full_stop && !flags_.slash && !flags_.dash && !era_last_byte(token))
             return;
         if (const auto words = cs_date_reading(token))
             cs_push_words_candidate(out_, end, *words, 4, 2.04);
-        if (!flags_.point && !flags_.dash)
+        if (!flags_.full_stop && !flags_.dash)
             return;
         if (const auto date = cs_iso_date_token(token))
             for (const ScoredReading& year : cs_optional_one_alternatives(date->year))
@@ -298,7 +343,7 @@ private:
                 push_deferred(end, weight_from_cost(2.05), 6);
                 counted_currency = true;
             }
-        if (!counted_currency && cs_money_token_test(token))
+        if (!counted_currency && money_mark_ && cs_money_token_test(token))
             push_readings(out_, end, cs_money_readings(token), 6, 2.05);
         if (top_level_)
             if (const auto counted = cs_counted_unit(token)) {
@@ -318,11 +363,14 @@ private:
     {
         const bool percent = token.ends_with('%') || token.ends_with("\u2030");
         if (flags_.point || flags_.slash || flags_.vulgar_fraction || percent) {
+            // Without a percent sign that reader reads a decimal, or a
+            // fraction, which needs a slash or a non-ASCII character.
             if (percent)
                 push_readings(out_, end, cs_percent_token_readings(token), 8, 2.07);
-            else if (const auto reading = cs_fraction_or_percent_reading(token))
-                cs_push_words_candidate(out_, end, reading->text, 8, reading->score + 2.07);
-            if (flags_.point)
+            else if (may_be_decimal() || flags_.slash || non_ascii_)
+                if (const auto reading = cs_fraction_or_percent_reading(token))
+                    cs_push_words_candidate(out_, end, reading->text, 8, reading->score + 2.07);
+            if (flags_.point && may_be_decimal())
                 push_readings(out_, end, cs_decimal_digit_alternative(token), 9, 2.07);
         }
         if (flags_.has_digit() && (flags_.slash || flags_.vulgar_fraction))
@@ -338,9 +386,10 @@ private:
     void later_digit_steps(std::string_view token, std::size_t end)
     {
         // A version after a product name ("Python 3.11") holds a space and
-        // starts with a letter: it is read here too.
+        // starts with a letter: it is read here too. Of the other codes only
+        // a power ("10^3") may hold whitespace: no code word does.
         if ((flags_.letter || flags_.point || flags_.dash || flags_.caret) &&
-            (!flags_.whitespace || is_ascii_digit(token[0]) || flags_.caret || starts_with_product_name(token)))
+            (!flags_.whitespace || flags_.caret || starts_with_product_name(token)))
             if (const auto words = cs_code_reading(token))
                 cs_push_words_candidate(out_, end, *words, 10, 2.09);
         if (flags_.separators_only || token.ends_with('s') || token.ends_with("léta"))
@@ -370,6 +419,10 @@ private:
     bool top_level_;
     std::string token_;
     TokenFlags flags_;
+    bool money_mark_ = false;
+    bool seen_comma_ = false, comma_then_non_digit_ = false, non_ascii_ = false;
+    char32_t last_non_digit_ = 0;
+    std::size_t spaces_ = 0;
 };
 
 // "~5", "±5", "+/-5": the reading of the amount after a spoken prefix.
