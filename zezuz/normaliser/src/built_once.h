@@ -3,6 +3,7 @@
 // Concurrent first users wait for one build. An initialiser that faults leaves
 // the table unbuilt for good: every later use raises the same fault.
 
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -21,9 +22,14 @@ public:
 
     const T& get() const
     {
+        // Every use after the first: no once flag, whose check costs a
+        // thread-local look-up on each call, at every span end of a tagger.
+        if (built_.load(std::memory_order_acquire))
+            return *value_;
         std::call_once(once_, [this] {
             try {
                 value_.emplace(init_());
+                built_.store(true, std::memory_order_release);
             } catch (...) {
                 fault_ = std::current_exception();
             }
@@ -36,6 +42,7 @@ public:
 private:
     Init init_;
     mutable std::once_flag once_;
+    mutable std::atomic<bool> built_{false};
     mutable std::optional<T> value_;
     mutable std::exception_ptr fault_;
 };
