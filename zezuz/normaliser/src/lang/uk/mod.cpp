@@ -1,6 +1,7 @@
 #include "lang/uk/mod.h"
 
 #include "built_once.h"
+#include "lang/common/reading_sink.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/verbalisers.h"
 #include "lang/uk/analyser.h"
@@ -282,6 +283,8 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool colon = false;
     bool digit = false;
     std::size_t spaces = 0;
+    // A proposal keeps a reading's weight and place, not its words.
+    const ReadingModeScope only_proposing(true, std::nullopt, 0);
     for (std::size_t e = pos + 1; e <= limit; ++e) {
         const char32_t added = chars[e - 1];
         spaced = spaced || is_space(added);
@@ -339,6 +342,7 @@ void UkTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
             candidate.text = std::move(*field);
         return;
     }
+    const ReadingModeScope writing(false, std::nullopt, 0);
     const std::string text = to_utf8(span);
     if (const auto words = direct_reading(text, kind)) {
         if (auto field = name_field(*words))

@@ -1,5 +1,6 @@
 #include "lang/uk/number_words.h"
 
+#include "lang/common/reading_sink.h"
 #include "lang/uk/tables.h"
 
 #include <array>
@@ -134,6 +135,11 @@ NumberLead uk_number_lead(std::string_view text)
     return lead;
 }
 
+bool uk_words_unwanted()
+{
+    return reading_mode().propose_only;
+}
+
 bool uk_all_digits(std::string_view text)
 {
     if (text.empty())
@@ -184,6 +190,8 @@ std::optional<std::string> uk_cardinal_words(std::string_view digits, Gender gen
     std::uint64_t value = 0;
     for (char c : digits)
         value = value * 10 + static_cast<unsigned>(c - '0');
+    if (uk_words_unwanted())
+        return std::string(digits);
     if (value == 0)
         return std::string(number_word(0, ones, grammatical_case));
     std::string out;
@@ -250,6 +258,8 @@ std::optional<std::string> uk_feminine_cardinal_words(unsigned value)
 
 std::string uk_digit_names(std::string_view digits)
 {
+    if (uk_words_unwanted())
+        return std::string(digits);
     std::string out;
     for (char c : digits)
         append_word(out, number_word(static_cast<unsigned>(c - '0'), ones, Case::nominative));
