@@ -287,6 +287,11 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     const ReadingModeScope only_proposing(true, std::nullopt, 0);
     for (std::size_t e = pos + 1; e <= limit; ++e) {
         const char32_t added = chars[e - 1];
+        // No reading holds a comma before a space: every number, list and
+        // code a class reads refuses one, and no table sign holds one. So
+        // nothing at this end or beyond reads.
+        if (added == ' ' && e - pos >= 2 && chars[e - 2] == ',')
+            break;
         spaced = spaced || is_space(added);
         whitespace += is_space(added) ? 1 : 0;
         if ((spaced && e - pos > uk_longest_spaced_span) || (letter_led && whitespace > uk_most_spaces_after_letter))
