@@ -84,14 +84,19 @@ TextFacts text_facts(std::string_view text)
 
 } // namespace
 
+bool uk_unread_digit_groups(bool digits_and_spaces, std::size_t spaces)
+{
+    // Digits and spaces read only as a telephone number in short groups or
+    // as a grouped number: the tagger tries every longer run of digit
+    // groups too.
+    return digits_and_spaces && spaces + 1 > uk_most_telephone_groups;
+}
+
 std::vector<SpanReading> uk_analyse_span(std::string_view text)
 {
     const TextFacts facts = text_facts(text);
     std::vector<SpanReading> out;
-    // Digits and spaces read only as a telephone number in short groups or
-    // as a grouped number, which has fewer groups still: the tagger tries
-    // every longer run of digit groups too.
-    if (facts.digits_and_spaces && facts.spaces + 1 > uk_most_telephone_groups)
+    if (uk_unread_digit_groups(facts.digits_and_spaces, facts.spaces))
         return out;
     // A text led by a space, as after a comma, reads only as a money range,
     // which trims the amounts beside its dash: every other class needs a

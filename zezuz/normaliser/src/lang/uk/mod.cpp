@@ -282,6 +282,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool digits_and_colons = true;
     bool colon = false;
     bool digit = false;
+    bool digits_and_spaces = true;
     std::size_t spaces = 0;
     // A proposal keeps a reading's weight and place, not its words.
     const ReadingModeScope only_proposing(true, std::nullopt, 0);
@@ -304,6 +305,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         colon = colon || added == ':';
         digit = digit || (added >= '0' && added <= '9');
         spaces += added == ' ' ? 1 : 0;
+        digits_and_spaces = digits_and_spaces && ((added >= '0' && added <= '9') || added == ' ');
         if (digit_led && spaced && !is_space(added)) {
             const std::string_view last_word = std::string_view(text).substr(last_space);
             std::size_t length = 0;
@@ -332,7 +334,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         }
         // Without a digit only the whitelist and the Roman numerals read
         // across a space, and none of their texts holds more than three.
-        if (!digit && spaces > uk_most_spaces_without_digits)
+        if ((!digit && spaces > uk_most_spaces_without_digits) || uk_unread_digit_groups(digits_and_spaces, spaces))
             continue;
         propose_readings(text, end, out);
     }
