@@ -217,7 +217,10 @@ std::optional<std::string> uk_grouped_cardinal_words(std::string_view text, Gend
 {
     if (uk_all_digits(text))
         return uk_cardinal_words(text, gender, grammatical_case);
-    std::vector<std::string_view> groups;
+    // Each group is checked as it ends: most texts fail at their first.
+    constexpr std::size_t most_groups = 5;
+    std::string digits;
+    std::size_t groups = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         std::size_t width = 0;
@@ -229,23 +232,18 @@ std::optional<std::string> uk_grouped_cardinal_words(std::string_view text, Gend
             width = 2;
         else
             continue;
-        groups.push_back(text.substr(start, i - start));
+        const std::string_view group = text.substr(start, i - start);
+        if (++groups > most_groups || !uk_all_digits(group) ||
+            (groups == 1 ? (group.size() > 3 || group.front() == '0') : group.size() != 3))
+            return std::nullopt;
+        digits += group;
         if (i == text.size())
             break;
         i += width - 1;
         start = i + 1;
     }
-    if (groups.size() < 2 || groups.size() > 5)
+    if (groups < 2)
         return std::nullopt;
-    std::string digits;
-    for (std::size_t k = 0; k < groups.size(); ++k) {
-        const std::string_view group = groups[k];
-        if (!uk_all_digits(group))
-            return std::nullopt;
-        if (k == 0 ? (group.size() > 3 || group.front() == '0') : group.size() != 3)
-            return std::nullopt;
-        digits += group;
-    }
     return uk_cardinal_words(digits, gender, grammatical_case);
 }
 
