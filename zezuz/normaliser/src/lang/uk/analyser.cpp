@@ -61,37 +61,79 @@ struct TextFacts {
     std::size_t spaces = 0;
 };
 
+// What each byte tells the facts, looked up once per byte.
+enum FactBit : std::uint16_t {
+    digit_bit = 1 << 0,
+    point_bit = 1 << 1,
+    comma_bit = 1 << 2,
+    colon_bit = 1 << 3,
+    at_bit = 1 << 4,
+    space_bit = 1 << 5,
+    whitespace_bit = 1 << 6,
+    telephone_sign_bit = 1 << 7,
+    hyphen_or_s_bit = 1 << 8,
+    non_ascii_bit = 1 << 9,
+    digit_or_space_bit = 1 << 10,
+};
+
+constexpr std::array<std::uint16_t, 256> fact_bits = [] {
+    std::array<std::uint16_t, 256> bits{};
+    for (unsigned c = '0'; c <= '9'; ++c)
+        bits[c] = digit_bit | digit_or_space_bit;
+    bits['.'] = point_bit | telephone_sign_bit;
+    bits[','] = comma_bit;
+    bits[':'] = colon_bit;
+    bits['@'] = at_bit;
+    bits[' '] = space_bit | whitespace_bit | digit_or_space_bit;
+    bits['\t'] = bits['\n'] = bits['\r'] = whitespace_bit;
+    bits['('] = bits[')'] = bits['+'] = telephone_sign_bit;
+    bits['-'] = telephone_sign_bit | hyphen_or_s_bit;
+    bits['s'] = hyphen_or_s_bit;
+    for (unsigned c = 0x80; c < 0x100; ++c)
+        bits[c] = non_ascii_bit;
+    return bits;
+}();
+
 TextFacts text_facts(std::string_view text)
 {
+    std::uint16_t any = 0;
+    std::uint16_t all = ~std::uint16_t{0};
     TextFacts facts;
     for (const char c : text) {
-        const bool digit = c >= '0' && c <= '9';
-        facts.digit = facts.digit || digit;
-        facts.point = facts.point || c == '.';
-        facts.comma = facts.comma || c == ',';
-        facts.colon = facts.colon || c == ':';
-        facts.at = facts.at || c == '@';
-        facts.space = facts.space || c == ' ';
+        const std::uint16_t bits = fact_bits[static_cast<unsigned char>(c)];
+        any |= bits;
+        all &= bits;
         facts.spaces += c == ' ' ? 1 : 0;
-        facts.whitespace = facts.whitespace || c == ' ' || c == '\t' || c == '\n' || c == '\r';
-        facts.telephone_sign = facts.telephone_sign || c == '(' || c == ')' || c == '+' || c == '-' || c == '.';
-        facts.hyphen_or_s = facts.hyphen_or_s || c == '-' || c == 's';
-        facts.non_ascii = facts.non_ascii || static_cast<unsigned char>(c) >= 0x80;
-        facts.digits_and_spaces = facts.digits_and_spaces && (digit || c == ' ');
     }
+    facts.digit = (any & digit_bit) != 0;
+    facts.point = (any & point_bit) != 0;
+    facts.comma = (any & comma_bit) != 0;
+    facts.colon = (any & colon_bit) != 0;
+    facts.at = (any & at_bit) != 0;
+    facts.space = (any & space_bit) != 0;
+    facts.whitespace = (any & whitespace_bit) != 0;
+    facts.telephone_sign = (any & telephone_sign_bit) != 0;
+    facts.hyphen_or_s = (any & hyphen_or_s_bit) != 0;
+    facts.non_ascii = (any & non_ascii_bit) != 0;
+    facts.digits_and_spaces = (all & digit_or_space_bit) != 0;
     return facts;
 }
 
 } // namespace
 
+bool uk_unread_digit_groups(bool digits_and_spaces, std::size_t spaces)
+{
+    // Digits and spaces read only as a telephone number in short groups or
+    // as a grouped number: the tagger tries every longer run of digit
+    // groups too.
+    return digits_and_spaces && spaces + 1 > uk_most_telephone_groups;
+}
+
 std::vector<SpanReading> uk_analyse_span(std::string_view text)
 {
     const TextFacts facts = text_facts(text);
     std::vector<SpanReading> out;
-    // Digits and spaces read only as a telephone number in short groups or
-    // as a grouped number, which has fewer groups still: the tagger tries
-    // every longer run of digit groups too.
-    if (facts.digits_and_spaces && facts.spaces + 1 > uk_most_telephone_groups)
+    if (uk_unread_digit_groups(facts.digits_and_spaces, facts.spaces))
         return out;
     // A text led by a space, as after a comma, reads only as a money range,
     // which trims the amounts beside its dash: every other class needs a

@@ -2,6 +2,7 @@
 // The span analyser: every reading any class finds for the text of one
 // span, in class order, each with its path weight and its class's group.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@ struct SpanReading {
 
 // The unit separator between the words of a sign and those of the rest.
 inline constexpr char uk_reading_separator = '\x1F';
+
+// Whether a text of ASCII digits and spaces alone, with this many spaces,
+// has more groups than a telephone number: no class reads it (a grouped
+// number has fewer groups still), and the analyser gives nothing.
+bool uk_unread_digit_groups(bool digits_and_spaces, std::size_t spaces);
 
 std::vector<SpanReading> uk_analyse_span(std::string_view text);
 // The same, and for a span led by "~" or "±" also the readings of the rest

@@ -1,6 +1,7 @@
 #include "lang/uk/mod.h"
 
 #include "built_once.h"
+#include "lang/common/reading_sink.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/verbalisers.h"
 #include "lang/uk/analyser.h"
@@ -281,9 +282,17 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool digits_and_colons = true;
     bool colon = false;
     bool digit = false;
+    bool digits_and_spaces = true;
     std::size_t spaces = 0;
+    // A proposal keeps a reading's weight and place, not its words.
+    const ReadingModeScope only_proposing(true, std::nullopt, 0);
     for (std::size_t e = pos + 1; e <= limit; ++e) {
         const char32_t added = chars[e - 1];
+        // No reading holds a comma before a space: every number, list and
+        // code a class reads refuses one, and no table sign holds one. So
+        // nothing at this end or beyond reads.
+        if (added == ' ' && e - pos >= 2 && chars[e - 2] == ',')
+            break;
         spaced = spaced || is_space(added);
         whitespace += is_space(added) ? 1 : 0;
         if ((spaced && e - pos > uk_longest_spaced_span) || (letter_led && whitespace > uk_most_spaces_after_letter))
@@ -296,6 +305,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         colon = colon || added == ':';
         digit = digit || (added >= '0' && added <= '9');
         spaces += added == ' ' ? 1 : 0;
+        digits_and_spaces = digits_and_spaces && ((added >= '0' && added <= '9') || added == ' ');
         if (digit_led && spaced && !is_space(added)) {
             const std::string_view last_word = std::string_view(text).substr(last_space);
             std::size_t length = 0;
@@ -324,7 +334,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         }
         // Without a digit only the whitelist and the Roman numerals read
         // across a space, and none of their texts holds more than three.
-        if (!digit && spaces > uk_most_spaces_without_digits)
+        if ((!digit && spaces > uk_most_spaces_without_digits) || uk_unread_digit_groups(digits_and_spaces, spaces))
             continue;
         propose_readings(text, end, out);
     }
@@ -339,6 +349,7 @@ void UkTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
             candidate.text = std::move(*field);
         return;
     }
+    const ReadingModeScope writing(false, std::nullopt, 0);
     const std::string text = to_utf8(span);
     if (const auto words = direct_reading(text, kind)) {
         if (auto field = name_field(*words))

@@ -1,5 +1,6 @@
 #include "lang/uk/number_words.h"
 
+#include "lang/common/reading_sink.h"
 #include "lang/uk/tables.h"
 
 #include <array>
@@ -134,6 +135,11 @@ NumberLead uk_number_lead(std::string_view text)
     return lead;
 }
 
+bool uk_words_unwanted()
+{
+    return reading_mode().propose_only;
+}
+
 bool uk_all_digits(std::string_view text)
 {
     if (text.empty())
@@ -184,6 +190,8 @@ std::optional<std::string> uk_cardinal_words(std::string_view digits, Gender gen
     std::uint64_t value = 0;
     for (char c : digits)
         value = value * 10 + static_cast<unsigned>(c - '0');
+    if (uk_words_unwanted())
+        return std::string(digits);
     if (value == 0)
         return std::string(number_word(0, ones, grammatical_case));
     std::string out;
@@ -209,7 +217,10 @@ std::optional<std::string> uk_grouped_cardinal_words(std::string_view text, Gend
 {
     if (uk_all_digits(text))
         return uk_cardinal_words(text, gender, grammatical_case);
-    std::vector<std::string_view> groups;
+    // Each group is checked as it ends: most texts fail at their first.
+    constexpr std::size_t most_groups = 5;
+    std::string digits;
+    std::size_t groups = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         std::size_t width = 0;
@@ -221,23 +232,18 @@ std::optional<std::string> uk_grouped_cardinal_words(std::string_view text, Gend
             width = 2;
         else
             continue;
-        groups.push_back(text.substr(start, i - start));
+        const std::string_view group = text.substr(start, i - start);
+        if (++groups > most_groups || !uk_all_digits(group) ||
+            (groups == 1 ? (group.size() > 3 || group.front() == '0') : group.size() != 3))
+            return std::nullopt;
+        digits += group;
         if (i == text.size())
             break;
         i += width - 1;
         start = i + 1;
     }
-    if (groups.size() < 2 || groups.size() > 5)
+    if (groups < 2)
         return std::nullopt;
-    std::string digits;
-    for (std::size_t k = 0; k < groups.size(); ++k) {
-        const std::string_view group = groups[k];
-        if (!uk_all_digits(group))
-            return std::nullopt;
-        if (k == 0 ? (group.size() > 3 || group.front() == '0') : group.size() != 3)
-            return std::nullopt;
-        digits += group;
-    }
     return uk_cardinal_words(digits, gender, grammatical_case);
 }
 
@@ -250,6 +256,8 @@ std::optional<std::string> uk_feminine_cardinal_words(unsigned value)
 
 std::string uk_digit_names(std::string_view digits)
 {
+    if (uk_words_unwanted())
+        return std::string(digits);
     std::string out;
     for (char c : digits)
         append_word(out, number_word(static_cast<unsigned>(c - '0'), ones, Case::nominative));

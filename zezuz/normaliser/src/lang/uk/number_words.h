@@ -51,6 +51,12 @@ int uk_count_form(std::string_view number);
 // Whether a number as written ends in one (1, 21, never 11).
 bool uk_ends_in_one(std::string_view number);
 
+// Whether the thread only proposes spans (ReadingMode::propose_only): then
+// the number words below decide exactly as when writing but give the
+// digits themselves, never empty where the words are not, as a proposal
+// keeps only whether a reading has words.
+bool uk_words_unwanted();
+
 // 1 to 15 ASCII digits without a leading zero ("0" itself allowed).
 std::optional<std::string> uk_cardinal_words(std::string_view digits, Gender gender = Gender::masculine,
                                              Case grammatical_case = Case::nominative);
@@ -59,7 +65,7 @@ std::optional<std::string> uk_grouped_cardinal_words(std::string_view text, Gend
                                                      Case grammatical_case = Case::nominative);
 // The feminine nominative words of 0 to 99.
 std::optional<std::string> uk_feminine_cardinal_words(unsigned value);
-// Each digit named alone, apart by spaces.
+// Each digit named alone, apart by spaces (the digits while proposing).
 std::string uk_digit_names(std::string_view digits);
 
 struct RankedText {

@@ -2,11 +2,13 @@
 // cases and ordinal forms, every class reader of the span analyser on the
 // edges of what it reads, and the analyser's order of readings.
 
+#include "lang/common/reading_sink.h"
 #include "lang/uk/analyser.h"
 #include "lang/uk/mod.h"
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
 #include "registry.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -500,6 +502,42 @@ TEST(UkrainianAnalyser, ListsEveryClassInOrderWithItsGroup)
         EXPECT_EQ(got, row.readings) << row.text;
         EXPECT_EQ(uk_analyse_with_prefix(row.text).size(), got.size()) << row.text;
     }
+}
+
+// While the tagger proposes, the number words are not built: every reading
+// must still be found in its place, with its weight and group, and have
+// words exactly when it has them written; and a reading rendered while a
+// caller proposes is written in words.
+TEST(UkrainianAnalyser, ProposingKeepsEveryReadingInItsPlace)
+{
+    const std::vector<std::string> texts{
+        "007",        "01",          "0 000",         "1234567890123456", "1 000 000", "752 751 312",
+        "1 2 3 4 5",  "12:30",       "9.10.1995",     "2023-05-12",       "у 2003 році", "5-й",
+        "2000-х",     "90-х",        "5 – 10 грн",    "5.50 грн",         "$1,5M",       "~5 кг",
+        "± 3",        "1/2 кг",      "3½",            "1,5 млн грн",      "10²",         "x^-12",
+        "v2.3",       "1.2.3",       "AB-123",        "A1-b2",            "1,2,3",       "+380 44 123 45 67",
+        "192.168.0.1", "№ 5",        "XIV століття",  "Петро I",          "5 000 000 000 000 000",
+    };
+    for (const std::string& text : texts) {
+        const std::vector<SpanReading> written = uk_analyse_with_prefix(text);
+        std::vector<SpanReading> proposed;
+        {
+            const ReadingModeScope only_proposing(true, std::nullopt, 0);
+            proposed = uk_analyse_with_prefix(text);
+        }
+        ASSERT_EQ(proposed.size(), written.size()) << text;
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            EXPECT_EQ(proposed[i].weight, written[i].weight) << text << " #" << i;
+            EXPECT_EQ(proposed[i].group, written[i].group) << text << " #" << i;
+            EXPECT_EQ(proposed[i].text.empty(), written[i].text.empty()) << text << " #" << i;
+        }
+    }
+
+    const CodePoints chars = to_code_points("9.10.1995");
+    SpanCandidate date{std::string(), static_cast<std::uint32_t>(chars.size()), 1100000, 4000};
+    const ReadingModeScope only_proposing(true, std::nullopt, 0);
+    uk_tagger().render(chars, 0, date);
+    EXPECT_EQ(date.text, "name: \"дев'яте\u00A0жовтня\u00A0тисяча\u00A0дев'ятсот\u00A0дев'яносто\u00A0п'ятого\"");
 }
 
 } // namespace
