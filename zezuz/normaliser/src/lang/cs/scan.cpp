@@ -179,6 +179,8 @@ public:
             note_money_marks(appended_at);
             note_decimal_shape(c);
             ++idx;
+            if (no_reading_can_hold())
+                break;
             const std::size_t boundary_start = out_.size();
             if (idx < chars_.size() && !cs_is_boundary(chars_[idx]))
                 continue;
@@ -214,9 +216,13 @@ private:
     // is all ASCII digits.
     void note_decimal_shape(char32_t c)
     {
-        if (c >= U'0' && c <= U'9')
+        if (c >= U'0' && c <= U'9') {
+            previous_char_ = c;
             return;
+        }
         spaces_ += c == U' ';
+        comma_then_whitespace_ |= previous_char_ == U',' && is_whitespace_char(c);
+        previous_char_ = c;
         comma_then_non_digit_ |= seen_comma_;
         seen_comma_ |= c == U',';
         last_non_digit_ = c;
@@ -228,6 +234,18 @@ private:
     {
         return !comma_then_non_digit_ && (last_non_digit_ == U',' || last_non_digit_ == U'.') &&
                is_ascii_digit(token_.back());
+    }
+
+    // True once no reading holds the token or any longer one. A digit-led
+    // token with a comma before whitespace is one: every reader gives such a
+    // comma, with what follows, to a number reader (a grouped cardinal takes
+    // no comma; a decimal takes one comma followed only by digits) or to a
+    // table form, and no form holds a comma. The one exception is a text
+    // date, "5. května, 2020", which drops a comma after the month form; it
+    // needs a full stop at the token's second or third byte ("5." or "15.").
+    bool no_reading_can_hold() const
+    {
+        return comma_then_whitespace_ && is_ascii_digit(token_[0]) && token_[1] != '.' && token_[2] != '.';
     }
 
     bool too_long() const
@@ -420,8 +438,8 @@ private:
     std::string token_;
     TokenFlags flags_;
     bool money_mark_ = false;
-    bool seen_comma_ = false, comma_then_non_digit_ = false, non_ascii_ = false;
-    char32_t last_non_digit_ = 0;
+    bool seen_comma_ = false, comma_then_non_digit_ = false, comma_then_whitespace_ = false, non_ascii_ = false;
+    char32_t last_non_digit_ = 0, previous_char_ = 0;
     std::size_t spaces_ = 0;
 };
 
