@@ -178,6 +178,7 @@ public:
             flags_.add(c);
             note_money_marks(appended_at);
             note_decimal_shape(c);
+            note_sentence_end(c);
             ++idx;
             if (no_reading_can_hold())
                 break;
@@ -236,16 +237,42 @@ private:
                is_ascii_digit(token_.back());
     }
 
-    // True once no reading holds the token or any longer one. A digit-led
-    // token with a comma before whitespace is one: every reader gives such a
-    // comma, with what follows, to a number reader (a grouped cardinal takes
-    // no comma; a decimal takes one comma followed only by digits) or to a
-    // table form, and no form holds a comma. The one exception is a text
-    // date, "5. května, 2020", which drops a comma after the month form; it
-    // needs a full stop at the token's second or third byte ("5." or "15.").
+    // Sets sentence_end_ once the token holds a word of at least four
+    // letters, a full stop, one whitespace and a letter ("hlasů. Od").
+    void note_sentence_end(char32_t c)
+    {
+        const bool letter = is_letter(c);
+        sentence_end_ |= letter && point_after_word_ == PointAfterWord::whitespace;
+        if (c == U'.' && letter_run_ >= 4)
+            point_after_word_ = PointAfterWord::point;
+        else if (point_after_word_ == PointAfterWord::point && is_whitespace_char(c))
+            point_after_word_ = PointAfterWord::whitespace;
+        else
+            point_after_word_ = PointAfterWord::none;
+        letter_run_ = letter ? letter_run_ + 1 : 0;
+    }
+
+    // True once no reading holds the token or any longer one; only the
+    // numbers of a digit-led token are read there, so no letter reaches a
+    // number reader, and a reading's letters come from its table forms.
+    // - A comma before whitespace: every reader gives such a comma, with
+    //   what follows, to a number reader (a grouped cardinal takes no comma;
+    //   a decimal takes one comma followed only by digits) or to a table
+    //   form, and no form holds a comma. The one exception is a text date,
+    //   "5. května, 2020", which drops a comma after the month form; it
+    //   needs a full stop at the token's second or third byte ("5." or
+    //   "15.").
+    // - A sentence end (see note_sentence_end): of the forms, only eras
+    //   ("př. Kr.", "n. l.") and "st. C" hold a full stop between letters
+    //   and whitespace before a letter, after a word of at most two letters.
+    //   Two forms stand side by side only in a clock's day half and time
+    //   zone ("5:30 odp. SEČ"), a day half of at most three letters; a
+    //   reading puts a number, a dash or nothing after every other form.
     bool no_reading_can_hold() const
     {
-        return comma_then_whitespace_ && is_ascii_digit(token_[0]) && token_[1] != '.' && token_[2] != '.';
+        if (!is_ascii_digit(token_[0]))
+            return false;
+        return sentence_end_ || (comma_then_whitespace_ && token_[1] != '.' && token_[2] != '.');
     }
 
     bool too_long() const
@@ -440,6 +467,10 @@ private:
     bool money_mark_ = false;
     bool seen_comma_ = false, comma_then_non_digit_ = false, comma_then_whitespace_ = false, non_ascii_ = false;
     char32_t last_non_digit_ = 0, previous_char_ = 0;
+    enum class PointAfterWord { none, point, whitespace };
+    PointAfterWord point_after_word_ = PointAfterWord::none;
+    std::size_t letter_run_ = 0;
+    bool sentence_end_ = false;
     std::size_t spaces_ = 0;
 };
 
