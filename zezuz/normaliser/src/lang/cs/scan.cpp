@@ -221,6 +221,7 @@ private:
             previous_char_ = c;
             return;
         }
+        whitespace_led_ |= flags_.chars == 1 && is_whitespace_char(c);
         spaces_ += c == U' ';
         comma_then_whitespace_ |= previous_char_ == U',' && is_whitespace_char(c);
         previous_char_ = c;
@@ -252,16 +253,18 @@ private:
         letter_run_ = letter ? letter_run_ + 1 : 0;
     }
 
-    // True once no reading holds the token or any longer one; only the
-    // numbers of a digit-led token are read there, so no letter reaches a
-    // number reader, and a reading's letters come from its table forms.
+    // True once no reading holds the token or any longer one. Each case is
+    // a token that does not begin with a letter: it is read as numbers,
+    // with the table forms, number prefixes and abbreviations around them;
+    // no number reader takes a letter or leading whitespace, and no form,
+    // prefix or abbreviation holds a comma or begins with whitespace.
+    // - Leading whitespace: every reading begins with a number, a form, a
+    //   prefix or an abbreviation.
     // - A comma before whitespace: every reader gives such a comma, with
     //   what follows, to a number reader (a grouped cardinal takes no comma;
-    //   a decimal takes one comma followed only by digits) or to a table
-    //   form, and no form holds a comma. The one exception is a text date,
-    //   "5. května, 2020", which drops a comma after the month form; it
-    //   needs a full stop at the token's second or third byte ("5." or
-    //   "15.").
+    //   a decimal takes one comma followed only by digits) or to a form. The
+    //   one exception is a text date, "5. května, 2020", which drops a comma
+    //   after the month form; it begins with a day and a full stop.
     // - A sentence end (see note_sentence_end): of the forms, only eras
     //   ("př. Kr.", "n. l.") and "st. C" hold a full stop between letters
     //   and whitespace before a letter, after a word of at most two letters.
@@ -270,9 +273,12 @@ private:
     //   reading puts a number, a dash or nothing after every other form.
     bool no_reading_can_hold() const
     {
-        if (!is_ascii_digit(token_[0]))
+        if (flags_.letter_led)
             return false;
-        return sentence_end_ || (comma_then_whitespace_ && token_[1] != '.' && token_[2] != '.');
+        if (whitespace_led_)
+            return true;
+        const bool may_be_text_date = is_ascii_digit(token_[0]) && (token_[1] == '.' || token_[2] == '.');
+        return sentence_end_ || (comma_then_whitespace_ && !may_be_text_date);
     }
 
     bool too_long() const
@@ -470,7 +476,7 @@ private:
     enum class PointAfterWord { none, point, whitespace };
     PointAfterWord point_after_word_ = PointAfterWord::none;
     std::size_t letter_run_ = 0;
-    bool sentence_end_ = false;
+    bool sentence_end_ = false, whitespace_led_ = false;
     std::size_t spaces_ = 0;
 };
 
