@@ -254,10 +254,11 @@ private:
     }
 
     // True once no reading holds the token or any longer one. Each case is
-    // a token that does not begin with a letter: it is read as numbers,
-    // with the table forms, number prefixes and abbreviations around them;
-    // no number reader takes a letter or leading whitespace, and no form,
-    // prefix or abbreviation holds a comma or begins with whitespace.
+    // a token that does not begin with a letter (Roman numerals, names and
+    // codes do): it is read as numbers, with the table forms, number
+    // prefixes and abbreviations around them; no number reader takes a
+    // letter or leading whitespace, and no form, prefix or abbreviation
+    // holds a comma or begins with whitespace.
     // - Leading whitespace: every reading begins with a number, a form, a
     //   prefix or an abbreviation.
     // - A comma before whitespace: every reader gives such a comma, with
