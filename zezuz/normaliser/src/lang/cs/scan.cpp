@@ -181,7 +181,7 @@ public:
             if (c >= U'0' && c <= U'9') {
                 note_digit();
             } else {
-                note_decimal_shape(c);
+                note_non_digit(c);
                 note_sentence_end(c);
                 // Only a character other than a digit makes a stop.
                 if (no_reading_can_hold())
@@ -227,9 +227,9 @@ private:
 
     // Keeps, for a character c other than a digit, what may_be_decimal
     // needs (cs_decimal_reading reads only a token whose part after its
-    // first comma, else after its first point, is all ASCII digits) and
-    // the whitespace facts of no_reading_can_hold.
-    void note_decimal_shape(char32_t c)
+    // first comma, else after its first point, is all ASCII digits), the
+    // digit groups and the whitespace facts of no_reading_can_hold.
+    void note_non_digit(char32_t c)
     {
         const bool whitespace = is_whitespace_char(c);
         whitespace_led_ |= flags_.chars == 1 && whitespace;
