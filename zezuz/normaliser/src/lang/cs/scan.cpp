@@ -177,8 +177,16 @@ public:
             append_utf8(token_, c);
             flags_.add(c);
             note_money_marks(appended_at);
-            note_decimal_shape(c);
             ++idx;
+            if (c >= U'0' && c <= U'9') {
+                note_digit();
+            } else {
+                note_non_digit(c);
+                note_sentence_end(c);
+                // Only a character other than a digit makes a stop.
+                if (no_reading_can_hold())
+                    break;
+            }
             const std::size_t boundary_start = out_.size();
             if (idx < chars_.size() && !cs_is_boundary(chars_[idx]))
                 continue;
@@ -209,14 +217,26 @@ private:
         return spaces_ < 2 || !is_ascii_digit(token[0]);
     }
 
-    // Keeps what may_be_decimal needs: cs_decimal_reading reads only a
-    // token whose part after its first comma, else after its first point,
-    // is all ASCII digits.
-    void note_decimal_shape(char32_t c)
+    void note_digit()
     {
-        if (c >= U'0' && c <= U'9')
-            return;
+        ++group_digits_;
+        after_comma_ = false;
+        letter_run_ = 0;
+        point_after_word_ = PointAfterWord::none;
+    }
+
+    // Keeps, for a character c other than a digit, what may_be_decimal
+    // needs (cs_decimal_reading reads only a token whose part after its
+    // first comma, else after its first point, is all ASCII digits), the
+    // digit groups and the whitespace facts of no_reading_can_hold.
+    void note_non_digit(char32_t c)
+    {
+        const bool whitespace = is_whitespace_char(c);
+        whitespace_led_ |= flags_.chars == 1 && whitespace;
         spaces_ += c == U' ';
+        comma_then_whitespace_ |= after_comma_ && whitespace;
+        note_group_end(c);
+        after_comma_ = c == U',';
         comma_then_non_digit_ |= seen_comma_;
         seen_comma_ |= c == U',';
         last_non_digit_ = c;
@@ -228,6 +248,76 @@ private:
     {
         return !comma_then_non_digit_ && (last_non_digit_ == U',' || last_non_digit_ == U'.') &&
                is_ascii_digit(token_.back());
+    }
+
+    // Keeps groups_broken_: true once a token's digit groups cannot be read
+    // by cs_grouped_cardinal, whatever follows. That reader takes digits
+    // and single group separators only, a first group of one to three
+    // digits without a leading zero and every later group of three.
+    void note_group_end(char32_t c)
+    {
+        const bool separator = c == U' ' || c == U'.' || c == 0xA0 || c == 0x202F;
+        if (!separator)
+            groups_broken_ = true;
+        else if (first_group_)
+            groups_broken_ |= group_digits_ == 0 || group_digits_ > 3 || token_[0] == '0';
+        else
+            groups_broken_ |= group_digits_ != 3;
+        first_group_ = false;
+        group_digits_ = 0;
+    }
+
+    // False only when cs_decade_or_range_reading cannot read the token: a
+    // decade holds a letter, a range a dash, and what is left is
+    // cs_signed_cardinal, which reads a digit-led token as its groups.
+    bool may_be_decade_or_range() const
+    {
+        return !(flags_.separators_only && !flags_.dash && is_ascii_digit(token_[0]) && groups_broken_);
+    }
+
+    // Sets sentence_end_ once the token holds a word of at least four
+    // letters, a full stop, one whitespace and a letter ("hlasů. Od"); c is
+    // no digit.
+    void note_sentence_end(char32_t c)
+    {
+        const bool letter = is_letter(c);
+        sentence_end_ |= letter && point_after_word_ == PointAfterWord::whitespace;
+        if (c == U'.' && letter_run_ >= 4)
+            point_after_word_ = PointAfterWord::point;
+        else if (point_after_word_ == PointAfterWord::point && is_whitespace_char(c))
+            point_after_word_ = PointAfterWord::whitespace;
+        else
+            point_after_word_ = PointAfterWord::none;
+        letter_run_ = letter ? letter_run_ + 1 : 0;
+    }
+
+    // True once no reading holds the token or any longer one. Each case is
+    // a token that does not begin with a letter (Roman numerals, names and
+    // codes do): it is read as numbers, with the table forms, number
+    // prefixes and abbreviations around them; no number reader takes a
+    // letter or leading whitespace, and no form, prefix or abbreviation
+    // holds a comma or begins with whitespace.
+    // - Leading whitespace: every reading begins with a number, a form, a
+    //   prefix or an abbreviation.
+    // - A comma before whitespace: every reader gives such a comma, with
+    //   what follows, to a number reader (a grouped cardinal takes no comma;
+    //   a decimal takes one comma followed only by digits) or to a form. The
+    //   one exception is a text date, "5. května, 2020", which drops a comma
+    //   after the month form; it begins with a day and a full stop.
+    // - A sentence end (see note_sentence_end): of the forms, only eras
+    //   ("př. Kr.", "n. l.") and "st. C" hold a full stop between letters
+    //   and whitespace before a letter, after a word of at most two letters.
+    //   Two forms stand side by side only in a clock's day half and time
+    //   zone ("5:30 odp. SEČ"), a day half of at most three letters; a
+    //   reading puts a number, a dash or nothing after every other form.
+    bool no_reading_can_hold() const
+    {
+        if (flags_.letter_led)
+            return false;
+        if (whitespace_led_)
+            return true;
+        const bool may_be_text_date = is_ascii_digit(token_[0]) && (token_[1] == '.' || token_[2] == '.');
+        return sentence_end_ || (comma_then_whitespace_ && !may_be_text_date);
     }
 
     bool too_long() const
@@ -392,7 +482,7 @@ private:
             (!flags_.whitespace || flags_.caret || starts_with_product_name(token)))
             if (const auto words = cs_code_reading(token))
                 cs_push_words_candidate(out_, end, *words, 10, 2.09);
-        if (flags_.separators_only || token.ends_with('s') || token.ends_with("léta"))
+        if ((flags_.separators_only || token.ends_with('s') || token.ends_with("léta")) && may_be_decade_or_range())
             if (const auto words = cs_decade_or_range_reading(token))
                 cs_push_words_candidate(out_, end, *words, 11, 2.1);
         if (flags_.zero)
@@ -420,8 +510,15 @@ private:
     std::string token_;
     TokenFlags flags_;
     bool money_mark_ = false;
-    bool seen_comma_ = false, comma_then_non_digit_ = false, non_ascii_ = false;
+    bool seen_comma_ = false, comma_then_non_digit_ = false, comma_then_whitespace_ = false, non_ascii_ = false;
     char32_t last_non_digit_ = 0;
+    bool after_comma_ = false;
+    std::size_t group_digits_ = 0;
+    bool first_group_ = true, groups_broken_ = false;
+    enum class PointAfterWord { none, point, whitespace };
+    PointAfterWord point_after_word_ = PointAfterWord::none;
+    std::size_t letter_run_ = 0;
+    bool sentence_end_ = false, whitespace_led_ = false;
     std::size_t spaces_ = 0;
 };
 
