@@ -156,7 +156,7 @@ void materialize_into(SvText text, std::size_t pos, const SpanCandidate& wanted,
         return;
     if (k >= sv_arithmetic_code && k <= sv_arithmetic_code + 1 && run(sv_tag_arithmetic))
         return;
-    if ((k == sv_per_unit_code || (k >= sv_cardinal_measure_code && k <= sv_decimal_measure_code)) && run(sv_tag_measure))
+    if (k >= sv_per_unit_code && k <= sv_unit_first_measure_code && run(sv_tag_measure))
         return;
     if (k >= sv_cardinal_range_code && w <= sv_number_weight && run(sv_tag_cardinal_range))
         return;
