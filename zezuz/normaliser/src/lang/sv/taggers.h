@@ -40,6 +40,7 @@ inline constexpr std::int32_t sv_ordinal_code = 800;
 inline constexpr std::int32_t sv_money_code = 900;
 inline constexpr std::int32_t sv_money_range_code = 1000;
 inline constexpr std::int32_t sv_telephone_code = 1100;
+inline constexpr std::int32_t sv_electronic_code = 1200;       // and up
 inline constexpr std::int32_t sv_fraction_code = 1300;         // and up
 inline constexpr std::int32_t sv_roman_code = 1400;            // and up
 inline constexpr std::int32_t sv_serial_code = 1500;
@@ -150,6 +151,9 @@ void sv_tag_money(SvText text, std::size_t pos, ReadingSink& sink);
 // Telephone numbers, IPv4 addresses and social security numbers (code
 // 1100).
 void sv_tag_telephone(SvText text, std::size_t pos, ReadingSink& sink);
+// Web addresses, e-mail addresses and domains with a known suffix (codes
+// 1200 and up, one for each candidate of the call, in order).
+void sv_tag_electronic(SvText text, std::size_t pos, ReadingSink& sink);
 // Slash and vulgar fractions and mixed numbers (codes 1300 and up).
 void sv_tag_fraction(SvText text, std::size_t pos, ReadingSink& sink);
 
