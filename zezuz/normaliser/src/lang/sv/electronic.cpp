@@ -54,25 +54,29 @@ constexpr std::array<AddressPrefix, 5> address_prefixes{{
 }};
 
 // For each position of the text being tagged: where the run of user-name
-// characters starting there ends, and whether the run of label characters
-// starting there holds a letter. An e-mail address needs an "@" right after
-// the first run and a bare domain a letter in the second, so a long run of
-// digits is passed over at once at every position; the record is the
-// thread's, rebuilt for each new text.
+// characters starting there ends, where the run of label characters
+// starting there ends, and whether that run holds a letter. An e-mail
+// address needs an "@" right after the first run and a bare domain a letter
+// in the second and a dot after it, so a long run of digits or a word is
+// passed over at once at every position; the record is the thread's,
+// rebuilt for each new text.
 struct AddressRuns {
     const char32_t* data = nullptr;
     std::size_t size = 0;
     std::vector<std::uint32_t> user_end;
+    std::vector<std::uint32_t> label_end;
     std::vector<std::uint8_t> label_has_letter;
     void clear()
     {
         user_end.clear();
+        label_end.clear();
         label_has_letter.clear();
     }
 };
 
 struct RunFacts {
     std::size_t user_end;
+    std::size_t label_end;
     bool label_has_letter;
 };
 
@@ -82,16 +86,19 @@ RunFacts runs_at(SvText text, std::size_t pos)
     if (record->user_end.empty() || record->data != text.data() || record->size != text.size()) {
         record->data = text.data();
         record->size = text.size();
-        record->user_end.assign(text.size() + 1, static_cast<std::uint32_t>(text.size()));
+        const auto size = static_cast<std::uint32_t>(text.size());
+        record->user_end.assign(text.size() + 1, size);
+        record->label_end.assign(text.size() + 1, size);
         record->label_has_letter.assign(text.size() + 1, 0);
-        for (std::size_t i = text.size(); i-- > 0;) {
+        for (std::uint32_t i = size; i-- > 0;) {
             const char32_t c = text[i];
-            record->user_end[i] = is_path_char(c) ? record->user_end[i + 1] : static_cast<std::uint32_t>(i);
-            record->label_has_letter[i] =
-                is_label_char(c) && (sv_is_swedish_letter(c) || record->label_has_letter[i + 1] != 0);
+            const bool label = is_label_char(c);
+            record->user_end[i] = is_path_char(c) ? record->user_end[i + 1] : i;
+            record->label_end[i] = label ? record->label_end[i + 1] : i;
+            record->label_has_letter[i] = label && (sv_is_swedish_letter(c) || record->label_has_letter[i + 1] != 0);
         }
     }
-    return {record->user_end[pos], record->label_has_letter[pos] != 0};
+    return {record->user_end[pos], record->label_end[pos], record->label_has_letter[pos] != 0};
 }
 
 class ElectronicScan {
@@ -120,10 +127,11 @@ public:
                 report_email(at, q + 1);
     }
 
-    void bare_domains()
+    // From the dot after the first label on.
+    void bare_domains(std::size_t first_dot)
     {
-        std::size_t label = 0;
-        for (std::size_t j = pos_; j < text_.size(); ++j) {
+        std::size_t label = 1;
+        for (std::size_t j = first_dot; j < text_.size(); ++j) {
             if (is_label_char(text_[j])) {
                 ++label;
                 continue;
@@ -257,8 +265,8 @@ void sv_tag_electronic(SvText text, std::size_t pos, ReadingSink& sink)
     scan.addresses_with_prefix();
     const RunFacts runs = runs_at(text, pos);
     scan.email_addresses(runs.user_end);
-    if (runs.label_has_letter)
-        scan.bare_domains();
+    if (runs.label_has_letter && sv_char_at(text, runs.label_end) == U'.')
+        scan.bare_domains(runs.label_end);
 }
 
 } // namespace tavro::normaliser::sv
