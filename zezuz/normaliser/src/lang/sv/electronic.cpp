@@ -16,21 +16,53 @@
 namespace tavro::normaliser::sv {
 namespace {
 
+// The classes of the characters an address is made of.
+enum AddressClass : std::uint8_t {
+    letter = 1,
+    label_char = 2,   // letters, digits, "-" and "_"
+    path_char = 4,    // label characters and the punctuation of a path
+    closing_char = 8, // a candidate may end right after one
+};
+
+constexpr std::array<std::uint8_t, 128> ascii_address_classes = [] {
+    std::array<std::uint8_t, 128> classes{};
+    const auto add = [&](std::string_view members, std::uint8_t flags) {
+        for (const char c : members)
+            classes[static_cast<unsigned char>(c)] |= flags;
+    };
+    add("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", letter | label_char | path_char | closing_char);
+    add("0123456789", label_char | path_char | closing_char);
+    add("-_", label_char);
+    add("!#$%&'*+,-./:=?^_{}~", path_char);
+    add("#%&-/=_", closing_char);
+    return classes;
+}();
+
+std::uint8_t address_classes(char32_t c)
+{
+    if (c < ascii_address_classes.size())
+        return ascii_address_classes[c];
+    return sv_is_swedish_letter(c) ? letter | label_char | path_char | closing_char : 0;
+}
+
+bool is_letter(char32_t c)
+{
+    return (address_classes(c) & letter) != 0;
+}
+
 bool is_label_char(char32_t c)
 {
-    return sv_is_swedish_letter(c) || sv_is_digit(c) || c == U'-' || c == U'_';
+    return (address_classes(c) & label_char) != 0;
 }
 
 bool is_path_char(char32_t c)
 {
-    return sv_is_swedish_letter(c) || sv_is_digit(c) ||
-           std::u32string_view(U"!#$%&'*+,-./:=?^_{}~").find(c) != std::u32string_view::npos;
+    return (address_classes(c) & path_char) != 0;
 }
 
-// A candidate may end right after one of these.
 bool is_closing_char(char32_t c)
 {
-    return sv_is_swedish_letter(c) || sv_is_digit(c) || std::u32string_view(U"#%&-/=_").find(c) != std::u32string_view::npos;
+    return (address_classes(c) & closing_char) != 0;
 }
 
 // After a host: a path, query or fragment is read from the next character.
@@ -95,7 +127,7 @@ RunFacts runs_at(SvText text, std::size_t pos)
             const bool label = is_label_char(c);
             record->user_end[i] = is_path_char(c) ? record->user_end[i + 1] : i;
             record->label_end[i] = label ? record->label_end[i + 1] : i;
-            record->label_has_letter[i] = label && (sv_is_swedish_letter(c) || record->label_has_letter[i + 1] != 0);
+            record->label_has_letter[i] = label && (is_letter(c) || record->label_has_letter[i + 1] != 0);
         }
     }
     return {record->user_end[pos], record->label_end[pos], record->label_has_letter[pos] != 0};
@@ -107,6 +139,8 @@ public:
 
     void addresses_with_prefix()
     {
+        if (text_[pos_] != U'h' && text_[pos_] != U'w')
+            return;
         for (const AddressPrefix& prefix : address_prefixes)
             if (sv_text_at(text_, pos_, prefix.chars) && pos_ + prefix.chars.size() < text_.size())
                 host_after(prefix);
@@ -118,7 +152,7 @@ public:
         if (at == pos_ || at + 1 >= text_.size() || text_[at] != U'@')
             return;
         std::size_t q = at + 1;
-        if (!sv_is_swedish_letter(text_[q]) && !sv_is_digit(text_[q]))
+        if (!is_letter(text_[q]) && !sv_is_digit(text_[q]))
             return;
         while (q < text_.size() && is_label_char(text_[q]))
             ++q;
@@ -176,7 +210,7 @@ private:
                 after_host(j + 1, report);
                 continue;
             }
-            first_label_letter = first_label_letter || sv_is_swedish_letter(c);
+            first_label_letter = first_label_letter || is_letter(c);
             if (prefix.names_scheme && first_label_letter && j + 1 < text_.size())
                 port_or_path(j + 1, report);
         }
@@ -259,7 +293,8 @@ private:
 
 void sv_tag_electronic(SvText text, std::size_t pos, ReadingSink& sink)
 {
-    if (pos >= text.size())
+    // Every address starts with a character a user name may hold.
+    if (pos >= text.size() || !is_path_char(text[pos]))
         return;
     ElectronicScan scan(text, pos, sink);
     scan.addresses_with_prefix();

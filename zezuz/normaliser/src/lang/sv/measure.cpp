@@ -166,6 +166,8 @@ void offer_ranges(SvText text, std::size_t pos, const std::vector<SvCardinalMatc
 // A run of letters ending in "-" before a decimal: "A-4,5".
 void offer_units_before_decimals(SvText text, std::size_t pos, ReadingSink& sink)
 {
+    if (!sv_is_swedish_letter(text[pos]))
+        return;
     std::size_t dash = pos;
     while (dash < text.size() && sv_is_swedish_letter(text[dash]))
         ++dash;
@@ -183,7 +185,9 @@ void sv_tag_measure(SvText text, std::size_t pos, ReadingSink& sink)
     offer_per_unit(text, pos, sink);
     offer_units_before_decimals(text, pos, sink);
     const std::size_t p = text[pos] == U'-' || text[pos] == U'\u2212' ? pos + 1 : pos;
-    if (p >= text.size())
+    // A number starts with a digit, a decimal comma or a vulgar fraction,
+    // which are all outside ASCII.
+    if (p >= text.size() || !(sv_is_digit(text[p]) || text[p] == U',' || text[p] >= 0x80))
         return;
     const MeasureNumbers numbers = read_numbers(text, p);
     offer_ranges(text, pos, numbers.cardinals, sink);
