@@ -79,20 +79,17 @@ MeasureNumbers read_numbers(SvText text, std::size_t p)
     sv_scan_cardinal_matches(text, p, true, [&](const SvCardinalMatch& match) { numbers.cardinals.push_back(match); });
     sv_fraction_readings(text, p, [&](const SvFractionReading& reading) { numbers.fractions.push_back(reading); });
     const std::vector<SvCardinalMatch> integers = integer_parts(text, p);
-    const auto keep = [&](bool follows_gender) {
-        return [&numbers, follows_gender](const SvDecimalReading& reading) {
-            numbers.decimals.push_back(reading);
-            numbers.decimal_follows_gender.push_back(follows_gender);
-        };
+    const auto keep = [&numbers](const SvDecimalReading& reading, bool follows_gender) {
+        numbers.decimals.push_back(reading);
+        numbers.decimal_follows_gender.push_back(follows_gender);
     };
-    comma_decimals(text, p, integers,
-                   [&](const SvDecimalReading& reading, bool follows_gender) { keep(follows_gender)(reading); });
+    comma_decimals(text, p, integers, keep);
     numbers.comma_decimals = numbers.decimals.size();
     // A point is a decimal point only without three digits after it.
     for (const SvCardinalMatch& integer : integers)
         sv_decimal_extensions(text, U'.', integer, integer.end, [&](const SvDecimalReading& reading) {
             if (sv_is_point_decimal(text, p, reading.end))
-                keep(true)(reading);
+                keep(reading, true);
         });
     return numbers;
 }
@@ -151,7 +148,8 @@ void offer_ranges(SvText text, std::size_t pos, const std::vector<SvCardinalMatc
             const char32_t c = sv_char_at(text, separator);
             if ((c != U',' && c != U'.') || separator + 1 >= text.size())
                 continue;
-            if (c == U'.' && std::find(text.begin() + integer.start, text.begin() + separator, U' ') != text.begin() + separator)
+            const auto integer_chars = text.subspan(integer.start, separator - integer.start);
+            if (c == U'.' && std::find(integer_chars.begin(), integer_chars.end(), U' ') != integer_chars.end())
                 continue; // a point needs an ungrouped integer part
             const std::size_t start = separator + 1;
             for (std::size_t n = 1; n <= 4 && start + n <= text.size() && sv_is_digit(text[start + n - 1]); ++n) {
@@ -185,8 +183,8 @@ void sv_tag_measure(SvText text, std::size_t pos, ReadingSink& sink)
     offer_per_unit(text, pos, sink);
     offer_units_before_decimals(text, pos, sink);
     const std::size_t p = text[pos] == U'-' || text[pos] == U'\u2212' ? pos + 1 : pos;
-    // A number starts with a digit, a decimal comma or a vulgar fraction,
-    // which are all outside ASCII.
+    // A number starts with a digit, a decimal comma or a vulgar fraction
+    // character (none of which is ASCII).
     if (p >= text.size() || !(sv_is_digit(text[p]) || text[p] == U',' || text[p] >= 0x80))
         return;
     const MeasureNumbers numbers = read_numbers(text, p);
