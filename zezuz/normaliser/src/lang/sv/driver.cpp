@@ -120,6 +120,7 @@ void sv_propose_at(SvText text, std::size_t pos, ReadingSink& sink, bool prefix_
     sv_tag_ordinal(text, pos, sink);
     sv_tag_money(text, pos, sink);
     sv_tag_telephone(text, pos, sink);
+    sv_tag_electronic(text, pos, sink);
     sv_tag_fraction(text, pos, sink);
     offer_roman(text, pos, sink);
     sv_tag_serial(text, pos, sink);
@@ -156,7 +157,7 @@ void materialize_into(SvText text, std::size_t pos, const SpanCandidate& wanted,
         return;
     if (k >= sv_arithmetic_code && k <= sv_arithmetic_code + 1 && run(sv_tag_arithmetic))
         return;
-    if ((k == sv_per_unit_code || (k >= sv_cardinal_measure_code && k <= sv_decimal_measure_code)) && run(sv_tag_measure))
+    if (k >= sv_per_unit_code && k <= sv_unit_first_measure_code && run(sv_tag_measure))
         return;
     if (k >= sv_cardinal_range_code && w <= sv_number_weight && run(sv_tag_cardinal_range))
         return;
@@ -172,6 +173,8 @@ void materialize_into(SvText text, std::size_t pos, const SpanCandidate& wanted,
         sv_tag_telephone(text, pos, sink);
         return;
     }
+    if (k >= sv_electronic_code && w == sv_number_weight && run(sv_tag_electronic))
+        return;
     if (k >= sv_fraction_code && w == sv_number_weight && run(sv_tag_fraction))
         return;
     if (k >= sv_roman_code && w == sv_number_weight) {

@@ -271,6 +271,21 @@ const WordTable& sv_greek_upper()
     return word_table<tables::greek_upper_tsv>();
 }
 
+const WordTable& sv_domain_suffixes()
+{
+    return word_table<tables::domain_suffixes_tsv>();
+}
+
+const WordTable& sv_domain_words()
+{
+    return word_table<tables::domain_words_tsv>();
+}
+
+const WordTable& sv_punctuation_words()
+{
+    return word_table<tables::punctuation_words_tsv>();
+}
+
 const SvRowsByFirstChar& sv_roman_context_words()
 {
     return rows_by_first_char<tables::roman_context_words_tsv>();

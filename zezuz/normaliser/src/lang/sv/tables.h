@@ -50,6 +50,12 @@ const WordTable& sv_operators();
 const WordTable& sv_units();
 const WordTable& sv_neuter_units();
 const WordTable& sv_unit_plurals();
+// Domain suffixes spoken after "punkt" (".se" -> "punkt s e"; 37 rows),
+// domain words spoken whole ("gmail" -> "g mail"; 32 rows) and the names
+// of the punctuation in an address ("/" -> "snedstreck"; 20 rows).
+const WordTable& sv_domain_suffixes();
+const WordTable& sv_domain_words();
+const WordTable& sv_punctuation_words();
 // Small and capital Greek letters with their names (24 rows each).
 const WordTable& sv_greek_lower();
 const WordTable& sv_greek_upper();

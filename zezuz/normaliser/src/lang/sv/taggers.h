@@ -26,15 +26,21 @@ inline constexpr std::int32_t sv_time_code = 400;
 inline constexpr std::int32_t sv_decimal_code = 500;           // and up
 inline constexpr std::int32_t sv_arithmetic_code = 600;        // and 601
 inline constexpr std::int32_t sv_per_unit_code = 602;
+inline constexpr std::int32_t sv_range_measure_code = 603;
 inline constexpr std::int32_t sv_cardinal_measure_code = 604;
 inline constexpr std::int32_t sv_fraction_measure_code = 605;
 inline constexpr std::int32_t sv_decimal_measure_code = 606;
+inline constexpr std::int32_t sv_band_measure_code = 607;       // "98,5FM"
+inline constexpr std::int32_t sv_times_measure_code = 608;      // and 609
+inline constexpr std::int32_t sv_joined_word_measure_code = 610; // "2,5-liters"
+inline constexpr std::int32_t sv_unit_first_measure_code = 611;  // "A-4,5"
 inline constexpr std::int32_t sv_cardinal_range_code = 700;    // and up
 inline constexpr std::int32_t sv_cardinal_code = 750;          // and up
 inline constexpr std::int32_t sv_ordinal_code = 800;
 inline constexpr std::int32_t sv_money_code = 900;
 inline constexpr std::int32_t sv_money_range_code = 1000;
 inline constexpr std::int32_t sv_telephone_code = 1100;
+inline constexpr std::int32_t sv_electronic_code = 1200;       // and up
 inline constexpr std::int32_t sv_fraction_code = 1300;         // and up
 inline constexpr std::int32_t sv_roman_code = 1400;            // and up
 inline constexpr std::int32_t sv_serial_code = 1500;
@@ -145,6 +151,9 @@ void sv_tag_money(SvText text, std::size_t pos, ReadingSink& sink);
 // Telephone numbers, IPv4 addresses and social security numbers (code
 // 1100).
 void sv_tag_telephone(SvText text, std::size_t pos, ReadingSink& sink);
+// Web addresses, e-mail addresses and domains with a known suffix (codes
+// 1200 and up, one for each candidate of the call, in order).
+void sv_tag_electronic(SvText text, std::size_t pos, ReadingSink& sink);
 // Slash and vulgar fractions and mixed numbers (codes 1300 and up).
 void sv_tag_fraction(SvText text, std::size_t pos, ReadingSink& sink);
 

@@ -2,6 +2,7 @@
 
 #include "lang/common/direct_first_sentence.h"
 #include "lang/common/span_matcher.h"
+#include "lang/sv/address_speech.h"
 #include "lang/sv/number_words.h"
 #include "permute.h"
 #include "tag/fields.h"
@@ -114,7 +115,7 @@ struct ClassVerbaliser {
     std::optional<std::string> (*speak)(const FieldList&);
 };
 
-constexpr std::array<ClassVerbaliser, 8> class_verbalisers{{
+constexpr std::array<ClassVerbaliser, 9> class_verbalisers{{
     {"cardinal", sv_verbalize_cardinal},
     {"decimal", sv_verbalize_decimal},
     {"fraction", sv_verbalize_fraction},
@@ -122,6 +123,7 @@ constexpr std::array<ClassVerbaliser, 8> class_verbalisers{{
     {"time", sv_verbalize_time},
     {"money", sv_verbalize_money},
     {"measure", sv_verbalize_measure},
+    {"electronic", sv_verbalize_electronic},
     {"telephone", sv_verbalize_telephone},
 }};
 
@@ -380,6 +382,25 @@ std::optional<std::string> sv_verbalize_measure(const FieldList& fields)
     if (!number)
         return std::nullopt;
     return unit_first ? std::string(unit) + " " + *number : *number + " " + std::string(unit);
+}
+
+std::optional<std::string> sv_verbalize_electronic(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    const Optional protocol = take_optional(cursor, "protocol");
+    const Optional username = take_optional(cursor, "username");
+    const auto domain = take(cursor, "domain");
+    skip_preserve_order(cursor);
+    if (protocol.error || username.error || !domain || !at_end(cursor) || (protocol.value && username.value))
+        return std::nullopt;
+    for (const Optional* part : {&protocol, &username})
+        if (part->value && part->value->find(' ') != std::string_view::npos)
+            return std::nullopt;
+    if (protocol.value)
+        return sv_spell_protocol(*protocol.value) + " " + sv_speak_domain(*domain);
+    if (username.value)
+        return sv_spell_characters(*username.value, true) + " snabel-a " + sv_speak_domain(*domain);
+    return sv_speak_domain(*domain);
 }
 
 std::optional<std::string> sv_verbalize_telephone(const FieldList& fields)

@@ -20,6 +20,7 @@ std::optional<std::string> sv_verbalize_date(const FieldList& fields);
 std::optional<std::string> sv_verbalize_time(const FieldList& fields);
 std::optional<std::string> sv_verbalize_money(const FieldList& fields);
 std::optional<std::string> sv_verbalize_measure(const FieldList& fields);
+std::optional<std::string> sv_verbalize_electronic(const FieldList& fields);
 std::optional<std::string> sv_verbalize_telephone(const FieldList& fields);
 
 } // namespace tavro::normaliser::sv

@@ -30,6 +30,19 @@ std::optional<std::string> cardinal(std::uint64_t n)
     return whole_reading(std::to_string(n));
 }
 
+// The common gender ("en") as a number before a common-gender unit reads
+// it: "21 km" is "tjugoen kilometer". Compared to 18 digits: before a unit
+// a lone million is "en miljon", as ICU's common gender says it.
+std::optional<std::string> common_cardinal(std::uint64_t n)
+{
+    constexpr std::string_view unit = " kilometer";
+    auto words = whole_reading(std::to_string(n) + " km");
+    if (!words || !words->ends_with(unit))
+        return std::nullopt;
+    words->resize(words->size() - unit.size());
+    return words;
+}
+
 std::optional<std::string> written_ordinal(std::uint64_t n)
 {
     return whole_reading(std::to_string(n) + ".");
@@ -45,6 +58,7 @@ const LanguageChecks& language_checks()
         OracleAdapter{
             {
                 {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal-neuter"},
+                {"cardinal-common", common_cardinal, 0, largest_cardinal, "%spellout-cardinal-reale"},
                 {"written-ordinal", written_ordinal, 1, largest_ordinal, "%spellout-ordinal-neuter"},
             },
             largest_cardinal,
