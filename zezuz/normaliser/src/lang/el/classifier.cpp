@@ -1,0 +1,228 @@
+#include "lang/el/classifier.h"
+
+#include "lang/common/numbers.h"
+#include "lang/el/measure.h"
+#include "lang/el/money.h"
+#include "lang/el/numeric.h"
+#include "lang/el/tables.h"
+#include "lang/el/time.h"
+#include "tag/fields.h"
+#include "text/unicode_classes.h"
+#include "text/utf8.h"
+
+namespace tavro::normaliser::el {
+namespace {
+
+constexpr std::int64_t plain_word_weight = 100'000'000;
+
+bool is_blank(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
+bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+bool is_word(char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c) || is_alphabetic(c) || is_numeric(c); }
+bool is_vulgar_fraction(char32_t c) { return (c >= 0x2150 && c <= 0x215E) || (c >= 0xBC && c <= 0xBE); }
+bool is_minus(char32_t c) { return c == U'-' || c == 0x2212; }
+bool is_currency_sign(char32_t c)
+{
+    return std::u32string_view(U"€$£¥₹₽₩₺₪₴₫৳₦₱฿֏₿").find(c) != std::u32string_view::npos;
+}
+bool is_range_char(char32_t c)
+{
+    return is_ascii_digit(c) || std::u32string_view(U" ,-~±–—\u2212εμ").find(c) != std::u32string_view::npos;
+}
+bool is_ordinal_end(char32_t c) { return std::u32string_view(U"αηινοςυ").find(c) != std::u32string_view::npos; }
+
+bool at_boundary(std::span<const char32_t> chars, std::size_t end)
+{
+    return end == chars.size() || (!is_word(chars[end]) && (is_blank(chars[end]) || el_is_punctuation(chars[end])));
+}
+
+struct SpanFlags {
+    bool no_blank = true;
+    bool has_non_digit = false;
+    bool range_only = true;
+    bool has_fraction_char = false;
+    bool has_letter_or_currency = false;
+    bool has_colon = false;
+    bool has_hyphen = false;
+
+    void add(char32_t c)
+    {
+        no_blank = no_blank && !is_blank(c);
+        has_non_digit = has_non_digit || !is_ascii_digit(c);
+        range_only = range_only && is_range_char(c);
+        has_fraction_char = has_fraction_char || is_vulgar_fraction(c);
+        has_letter_or_currency = has_letter_or_currency || is_ascii_letter(c) || is_currency_sign(c) || c == U'¢';
+        has_colon = has_colon || c == U':';
+        has_hyphen = has_hyphen || c == U'-';
+    }
+};
+
+struct StartFlags {
+    bool digit; // c0 is an ASCII digit
+    bool numeric; // C: a digit, a sign or a vulgar fraction
+    bool money; // B: C, an ASCII letter or a currency sign
+    bool crosses_spaces; // F: no space gate
+};
+
+class Proposals {
+public:
+    Proposals(std::vector<SpanCandidate>& out, std::size_t end) : out_(out), end_(static_cast<std::uint32_t>(end)) {}
+    void add(std::int32_t kind, std::int64_t weight) { out_.push_back({std::string(), end_, weight, kind}); }
+    template <class Reader>
+    void try_reader(std::int32_t kind, double cost, Reader&& reader, std::string_view span)
+    {
+        if (reader(span))
+            add(kind, weight_from_cost(cost));
+    }
+
+private:
+    std::vector<SpanCandidate>& out_;
+    std::uint32_t end_;
+};
+
+const std::int64_t ratio_weight = weight_from_cost(2.51);
+const std::int64_t plain_decimal_weight = weight_from_cost(1.08);
+
+void evaluate(Proposals& p, std::string_view span, const StartFlags& start, const SpanFlags& flags, char32_t last)
+{
+    if (start.digit && !flags.has_non_digit) {
+        p.try_reader(el_kind_cardinal, 1.10, el_recognize_cardinal, span);
+        p.add(el_kind_plain_word, plain_word_weight);
+        return;
+    }
+    if (start.digit && el_ratio_split_words(span, false))
+        p.add(el_kind_ratio, ratio_weight);
+    if (start.money && flags.has_letter_or_currency) {
+        p.try_reader(el_kind_money, 1.03, el_recognize_money, span);
+        p.try_reader(el_kind_money_alt, 1.03, el_recognize_money_alt, span);
+    }
+    if (start.digit && flags.has_colon)
+        p.try_reader(el_kind_time, 1.04, el_recognize_time, span);
+    if (span == "0:00" || span == "00:00")
+        p.add(el_kind_midnight, weight_from_cost(1.04));
+    if (start.numeric) {
+        if (el_classifier_tables().unit_last_chars.count(last) != 0)
+            p.try_reader(el_kind_measure, 1.06, el_recognize_measure, span);
+        if (flags.has_non_digit) {
+            p.try_reader(el_kind_approx_decimal, 1.08, el_recognize_approx_decimal, span);
+            if (el_grouped_number_words(span))
+                p.try_reader(el_kind_decimal_or_ordinal, 1.08, el_plain_decimal_words, span);
+        }
+        if (is_ordinal_end(last))
+            p.try_reader(el_kind_decimal_or_ordinal, 1.09, el_recognize_ordinal_suffix, span);
+        if (flags.range_only)
+            p.try_reader(el_kind_cardinal, 1.10, el_recognize_cardinal, span);
+    }
+    if (flags.no_blank)
+        p.add(el_kind_plain_word, plain_word_weight);
+}
+
+// The word after a blank a number may cross: one that begins a follow word
+// or that a follow word begins.
+bool follows_number(std::span<const char32_t> chars, std::size_t from)
+{
+    std::size_t to = from;
+    while (to < chars.size() && !is_blank(chars[to]))
+        ++to;
+    const std::u32string_view word(chars.data() + from, to - from);
+    const auto& follow = el_classifier_tables().follow_words;
+    const auto listed = follow.find(word.front());
+    if (listed == follow.end())
+        return false;
+    for (const std::u32string& f : listed->second)
+        if (word.starts_with(f) || std::u32string_view(f).starts_with(word))
+            return true;
+    return false;
+}
+
+// Spans that cannot be read: the plain word up to each boundary, and past
+// the longest read span only the whole word.
+void propose_plain_words(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out)
+{
+    for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
+        if (is_blank(chars[end - 1]))
+            return;
+        const bool word_end = end == chars.size() || is_blank(chars[end]);
+        if (word_end || (end - pos <= el_longest_read_span && el_is_punctuation(chars[end])))
+            out.push_back({std::string(), static_cast<std::uint32_t>(end), plain_word_weight, el_kind_plain_word});
+    }
+}
+
+} // namespace
+
+void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    if (pos >= chars.size())
+        return;
+    const char32_t c0 = chars[pos];
+    if (is_blank(c0))
+        return;
+    if (pos > 0 && (is_word(chars[pos - 1]) || !(is_blank(chars[pos - 1]) || el_is_punctuation(chars[pos - 1]))))
+        return;
+    StartFlags start{};
+    start.digit = is_ascii_digit(c0);
+    start.numeric = start.digit || is_minus(c0) || c0 == U'~' || c0 == U'±' || is_vulgar_fraction(c0);
+    start.money = start.numeric || is_ascii_letter(c0) || is_currency_sign(c0);
+    start.crosses_spaces = c0 < 0x80 || start.money || !is_alphabetic(c0);
+    if (!start.money) {
+        propose_plain_words(chars, pos, out);
+        return;
+    }
+    std::string span;
+    SpanFlags flags;
+    for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
+        const char32_t ch = chars[end - 1];
+        if (end - pos > el_longest_read_span) {
+            // Past every reading: the whole word as written, if the span holds no blank.
+            if (!flags.no_blank || is_blank(ch))
+                return;
+            if (end == chars.size() || is_blank(chars[end]))
+                out.push_back({std::string(), static_cast<std::uint32_t>(end), plain_word_weight, el_kind_plain_word});
+            continue;
+        }
+        if (!start.crosses_spaces && is_blank(ch))
+            return;
+        if (start.numeric && is_blank(ch) && end < chars.size() && chars[end] >= 0x80 && is_alphabetic(chars[end]) &&
+            !follows_number(chars, end))
+            return;
+        append_utf8(span, ch);
+        flags.add(ch);
+        if (!at_boundary(chars, end))
+            continue;
+        Proposals proposals(out, end);
+        evaluate(proposals, span, start, flags, ch);
+    }
+}
+
+void ElClassifier::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    const auto written = chars.subspan(start, candidate.end - start);
+    if (candidate.rank == el_kind_plain_word) {
+        candidate.text = name_field(written).value_or(std::string());
+        return;
+    }
+    std::string span;
+    for (const char32_t c : written)
+        append_utf8(span, c);
+    const ElWordsScope words_mode;
+    Words words;
+    switch (candidate.rank) {
+    case el_kind_ratio: words = el_ratio_split_words(span, true); break;
+    case el_kind_money: words = el_recognize_money(span); break;
+    case el_kind_time: words = el_recognize_time(span); break;
+    case el_kind_measure: words = el_recognize_measure(span); break;
+    case el_kind_approx_decimal: words = el_recognize_approx_decimal(span); break;
+    case el_kind_decimal_or_ordinal:
+        words = candidate.weight == plain_decimal_weight ? el_plain_decimal_words(span)
+                                                          : el_recognize_ordinal_suffix(span);
+        break;
+    case el_kind_cardinal: words = el_recognize_cardinal(span); break;
+    case el_kind_midnight: words = std::string("μηδέν"); break;
+    case el_kind_money_alt: words = el_recognize_money_alt(span); break;
+    default: break;
+    }
+    if (words)
+        candidate.text = name_field(*words).value_or(std::string());
+}
+
+} // namespace tavro::normaliser::el

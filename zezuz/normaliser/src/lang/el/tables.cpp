@@ -1,0 +1,143 @@
+#include "lang/el/tables.h"
+
+#include "built_once.h"
+#include "lang/el/embedded_tables.h"
+#include "text/utf8.h"
+#include "text/word_table.h"
+
+#include <array>
+
+namespace tavro::normaliser::el {
+namespace {
+
+std::vector<TsvRow> rows_of(std::string_view text, std::size_t columns)
+{
+    TsvOptions options;
+    options.columns = columns;
+    std::vector<TsvRow> rows = read_tsv_rows(text, options);
+    for (const TsvRow& row : rows)
+        if (row.size() < columns)
+            throw std::logic_error("a Greek table row has too few columns");
+    return rows;
+}
+
+std::vector<std::string> forms_of(const std::string& cell)
+{
+    std::vector<std::string> out;
+    for (std::size_t from = 0; from < cell.size();) {
+        const std::size_t space = cell.find(' ', from);
+        const std::size_t to = space == std::string::npos ? cell.size() : space;
+        out.push_back(cell.substr(from, to - from));
+        from = to + 1;
+    }
+    return out;
+}
+
+char32_t last_char(std::string_view text)
+{
+    std::size_t at = text.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    std::size_t length = 1;
+    return decode_at(text, at, length);
+}
+
+char32_t first_char(std::string_view text)
+{
+    std::size_t length = 1;
+    return decode_at(text, 0, length);
+}
+
+std::u32string chars_of(std::string_view text)
+{
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        out += decode_at(text, i, length);
+        i += length == 0 ? 1 : length;
+    }
+    return out;
+}
+
+// Unit rows in order, each form its own entry.
+std::vector<ElUnit> unit_entries()
+{
+    std::vector<ElUnit> out;
+    for (const TsvRow& row : rows_of(tables::units_tsv(), 4))
+        for (std::string& form : forms_of(row[0]))
+            out.push_back({std::move(form), row[1], row[2], row[3] == "f", row[3] == "m"});
+    return out;
+}
+
+constexpr std::array<std::string_view, 20> other_follow_words{
+    "με",           "προς",          "π.Χ.",           "πΧ",             "π.Κ.Χ.",         "μ.Χ.",         "μΧ",
+    "Κ.Χ.",         "π.μ.",          "πμ",             "μ.μ.",           "μμ",             "εκατομμύριο",  "εκατομμύρια",
+    "εκατ.",        "δισεκατομμύριο", "δισεκατομμύρια", "δισ.",          "τρισεκατομμύριο", "τρισεκατομμύρια"};
+
+} // namespace
+
+const std::unordered_map<char32_t, std::vector<ElUnit>>& el_unit_table()
+{
+    static const BuiltOnce<std::unordered_map<char32_t, std::vector<ElUnit>>> table(+[] {
+        std::unordered_map<char32_t, std::vector<ElUnit>> out;
+        for (ElUnit& unit : unit_entries())
+            out[last_char(unit.written)].push_back(std::move(unit));
+        return out;
+    });
+    return table.get();
+}
+
+const std::vector<ElCurrency>& el_currency_table()
+{
+    static const BuiltOnce<std::vector<ElCurrency>> table(+[] {
+        std::vector<ElCurrency> out;
+        for (TsvRow& row : rows_of(tables::currencies_tsv(), 4))
+            out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2]), row[3] == "f"});
+        return out;
+    });
+    return table.get();
+}
+
+const std::vector<ElCentCurrency>& el_cent_currency_table()
+{
+    static const BuiltOnce<std::vector<ElCentCurrency>> table(+[] {
+        std::vector<ElCentCurrency> out;
+        for (TsvRow& row : rows_of(tables::cent_currencies_tsv(), 6))
+            out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2]), std::move(row[3]),
+                           std::move(row[4]), std::move(row[5])});
+        return out;
+    });
+    return table.get();
+}
+
+const std::vector<std::string>& el_month_genitive_table()
+{
+    static const BuiltOnce<std::vector<std::string>> table(+[] {
+        std::vector<std::string> out;
+        for (TsvRow& row : rows_of(tables::month_genitives_tsv(), 1))
+            out.push_back(std::move(row[0]));
+        return out;
+    });
+    return table.get();
+}
+
+const ElClassifierTables& el_classifier_tables()
+{
+    static const BuiltOnce<ElClassifierTables> tables(+[] {
+        ElClassifierTables out;
+        out.unit_last_chars = {U'%', U'‰'};
+        auto file = [&out](std::string_view word) { out.follow_words[first_char(word)].push_back(chars_of(word)); };
+        for (const ElUnit& unit : unit_entries()) {
+            out.unit_last_chars.insert(last_char(unit.written));
+            file(unit.written);
+        }
+        for (const std::string& month : el_month_genitive_table())
+            file(month);
+        for (const std::string_view word : other_follow_words)
+            file(word);
+        return out;
+    });
+    return tables.get();
+}
+
+} // namespace tavro::normaliser::el

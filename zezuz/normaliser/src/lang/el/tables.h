@@ -1,0 +1,50 @@
+#pragma once
+// The Greek word tables, built once from the embedded .tsv files, and the
+// classifier's character sets and follow words derived from them.
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace tavro::normaliser::el {
+
+struct ElUnit {
+    std::string written;
+    std::string singular;
+    std::string plural;
+    bool feminine = false;
+    bool masculine = false;
+};
+
+struct ElCurrency {
+    std::string written;
+    std::string singular;
+    std::string plural;
+    bool feminine = false;
+};
+
+struct ElCentCurrency {
+    std::string written;
+    std::string code; // "eur" or "usd"
+    std::string singular;
+    std::string plural;
+    std::string minor_singular;
+    std::string minor_plural;
+};
+
+// Unit entries filed under the last character of their written form, in
+// row order and, within a row, in the order of its forms.
+const std::unordered_map<char32_t, std::vector<ElUnit>>& el_unit_table();
+const std::vector<ElCurrency>& el_currency_table();
+const std::vector<ElCentCurrency>& el_cent_currency_table();
+const std::vector<std::string>& el_month_genitive_table();
+
+struct ElClassifierTables {
+    std::unordered_set<char32_t> unit_last_chars; // with "%" and "‰"
+    // Words a number may be followed by across a space, by first character.
+    std::unordered_map<char32_t, std::vector<std::u32string>> follow_words;
+};
+const ElClassifierTables& el_classifier_tables();
+
+} // namespace tavro::normaliser::el
