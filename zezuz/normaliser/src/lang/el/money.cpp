@@ -51,7 +51,7 @@ std::string words_of(std::initializer_list<std::string_view> parts)
 std::optional<std::string> cents_digits(std::string_view digits)
 {
     if (digits.size() == 1)
-        return std::string(digits) + "0";
+        return digits == "0" ? std::string("0") : std::string(digits) + "0";
     if (digits[0] == '0') {
         if (digits == "00")
             return std::string("0");
