@@ -137,13 +137,14 @@ bool follows_number(std::span<const char32_t> chars, std::size_t from)
 
 // Spans that cannot be read: the plain word up to each boundary, and past
 // the longest read span only the whole word.
-void propose_plain_words(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out)
+void propose_plain_words(std::span<const char32_t> chars, std::size_t pos, std::size_t longest,
+                         std::vector<SpanCandidate>& out)
 {
     for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
         if (is_blank(chars[end - 1]))
             return;
         const bool word_end = end == chars.size() || is_blank(chars[end]);
-        if (word_end || (end - pos <= el_longest_read_span && el_is_punctuation(chars[end])))
+        if (word_end || (end - pos <= longest && el_is_punctuation(chars[end])))
             out.push_back({std::string(), static_cast<std::uint32_t>(end), plain_word_weight, el_kind_plain_word});
     }
 }
@@ -165,14 +166,14 @@ void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std
     start.money = start.numeric || is_ascii_letter(c0) || is_currency_sign(c0);
     start.crosses_spaces = c0 < 0x80 || start.money || !is_alphabetic(c0);
     if (!start.money) {
-        propose_plain_words(chars, pos, out);
+        propose_plain_words(chars, pos, longest_read_span_, out);
         return;
     }
     std::string span;
     SpanFlags flags;
     for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
         const char32_t ch = chars[end - 1];
-        if (end - pos > el_longest_read_span) {
+        if (end - pos > longest_read_span_) {
             // Past every reading: the whole word as written, if the span holds no blank.
             if (!flags.no_blank || is_blank(ch))
                 return;

@@ -31,8 +31,12 @@ inline constexpr std::size_t el_longest_read_span = 64;
 
 class ElClassifier final : public Tagger {
 public:
+    explicit ElClassifier(std::size_t longest_read_span = el_longest_read_span) : longest_read_span_(longest_read_span) {}
     void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
     void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
+
+private:
+    std::size_t longest_read_span_;
 };
 
 // The Greek punctuation set: ASCII punctuation but the backslash, the
