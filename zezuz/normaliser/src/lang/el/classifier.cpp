@@ -23,6 +23,8 @@ bool is_vulgar_fraction(char32_t c) { return (c >= 0x2150 && c <= 0x215E) || (c 
 bool is_minus(char32_t c) { return c == U'-' || c == 0x2212; }
 bool is_currency_sign(char32_t c)
 {
+    if (c < 0x80)
+        return c == U'$';
     return std::u32string_view(U"€$£¥₹₽₩₺₪₴₫৳₦₱฿֏₿").find(c) != std::u32string_view::npos;
 }
 bool is_range_char(char32_t c)
@@ -44,9 +46,36 @@ struct SpanFlags {
     bool has_letter_or_currency = false;
     bool has_colon = false;
     bool has_hyphen = false;
+    bool has_decimal_mark = false; // "." or ","
+    bool has_non_ascii = false;
+    std::size_t digits = 0;
+    // Digit groups apart by single spaces, followed as they are appended:
+    // such a span reads as a cardinal exactly when every group is a number
+    // (1 to 15 digits, no leading zero but in "0").
+    bool digit_groups_only = true;
+    bool groups_are_numbers = true;
+    std::size_t group_length = 0;
+    bool group_zero_led = false;
+
+    bool last_group_is_number() const
+    {
+        return group_length >= 1 && group_length <= 15 && !(group_zero_led && group_length > 1);
+    }
 
     void add(char32_t c)
     {
+        has_decimal_mark = has_decimal_mark || c == U'.' || c == U',';
+        has_non_ascii = has_non_ascii || c >= 0x80;
+        if (c == U' ') {
+            groups_are_numbers = groups_are_numbers && last_group_is_number();
+            group_length = 0;
+        } else if (is_ascii_digit(c)) {
+            group_zero_led = group_length == 0 ? c == U'0' : group_zero_led;
+            ++group_length;
+        } else {
+            digit_groups_only = false;
+        }
+        digits += is_ascii_digit(c) ? 1 : 0;
         no_blank = no_blank && !is_blank(c);
         has_non_digit = has_non_digit || !is_ascii_digit(c);
         range_only = range_only && is_range_char(c);
@@ -90,7 +119,8 @@ void evaluate(Proposals& p, std::string_view span, const StartFlags& start, cons
         p.add(el_kind_plain_word, plain_word_weight);
         return;
     }
-    if (start.digit && el_ratio_split_words(span, false))
+    // The ratio's separators are ":" and " προς ".
+    if (start.digit && (flags.has_colon || flags.has_non_ascii) && el_ratio_split_words(span, false))
         p.add(el_kind_ratio, ratio_weight);
     if (start.money && flags.has_letter_or_currency) {
         p.try_reader(el_kind_money, 1.03, el_recognize_money, span);
@@ -103,15 +133,21 @@ void evaluate(Proposals& p, std::string_view span, const StartFlags& start, cons
     if (start.numeric) {
         if (el_classifier_tables().unit_last_chars.count(last) != 0)
             p.try_reader(el_kind_measure, 1.06, el_recognize_measure, span);
-        if (flags.has_non_digit) {
+        // Without a decimal mark only a number of at most 15 digits reads as
+        // a decimal or grouped number: digit groups past it need no asking.
+        if (flags.has_non_digit && (flags.has_decimal_mark || flags.digits <= 15)) {
             p.try_reader(el_kind_approx_decimal, 1.08, el_recognize_approx_decimal, span);
             if (el_grouped_number_words(span))
                 p.try_reader(el_kind_decimal_or_ordinal, 1.08, el_plain_decimal_words, span);
         }
         if (is_ordinal_end(last))
             p.try_reader(el_kind_decimal_or_ordinal, 1.09, el_recognize_ordinal_suffix, span);
-        if (flags.range_only)
+        if (flags.digit_groups_only && !flags.no_blank) {
+            if (flags.groups_are_numbers && flags.last_group_is_number())
+                p.add(el_kind_cardinal, weight_from_cost(1.10));
+        } else if (flags.range_only) {
             p.try_reader(el_kind_cardinal, 1.10, el_recognize_cardinal, span);
+        }
     }
     if (flags.no_blank)
         p.add(el_kind_plain_word, plain_word_weight);

@@ -2,6 +2,7 @@
 
 #include "lang/el/number.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -130,6 +131,9 @@ std::optional<SignPrefix> el_sign_prefix(std::string_view text)
 
 std::optional<Split> el_range_split(std::string_view text, bool inner)
 {
+    // Every separator holds "-" or a character beyond ASCII.
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c == '-' || static_cast<unsigned char>(c) >= 0x80; }))
+        return std::nullopt;
     const std::span<const std::string_view> separators = inner ? std::span<const std::string_view>(range_separators)
                                    : std::span<const std::string_view>(cardinal_range_separators);
     for (const std::string_view separator : separators) {

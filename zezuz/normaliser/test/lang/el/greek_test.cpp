@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace tavro::normaliser::el {
@@ -221,6 +222,35 @@ TEST(GreekPunctuation, FortyFourCharactersAndNoBackslash)
     EXPECT_EQ(out[0].weight, 1'100'000);
     matcher.render(text, 1, out[0]);
     EXPECT_EQ(out[0].text, "name: \".\"");
+}
+
+// Digit groups apart by spaces are judged while the span grows; the judgement
+// must be the cardinal reader's, which renders the chosen span.
+TEST(GreekClassifier, DigitGroupsAreProposedExactlyWhenTheCardinalReaderReadsThem)
+{
+    const ElClassifier classifier;
+    std::mt19937 random(6502);
+    const std::u32string alphabet = U"0123456789  ";
+    for (int round = 0; round < 2000; ++round) {
+        std::u32string text;
+        text += static_cast<char32_t>(U'0' + random() % 10);
+        const std::size_t length = random() % 40;
+        for (std::size_t i = 0; i < length; ++i)
+            text += alphabet[random() % alphabet.size()];
+        std::vector<SpanCandidate> out;
+        classifier.propose(text, 0, out);
+        for (std::size_t end = 1; end <= text.size(); ++end) {
+            if (end < text.size() && text[end] != U' ')
+                continue;
+            std::string span;
+            for (std::size_t i = 0; i < end; ++i)
+                span += static_cast<char>(text[i]);
+            const bool proposed = std::any_of(out.begin(), out.end(), [&](const SpanCandidate& c) {
+                return c.end == end && c.rank == el_kind_cardinal;
+            });
+            EXPECT_EQ(proposed, el_recognize_cardinal(span).has_value()) << '"' << span << '"';
+        }
+    }
 }
 
 std::unique_ptr<const Language> greek_with_span_bound(std::size_t longest)
