@@ -1,6 +1,7 @@
 #include "lang/el/classifier.h"
 
 #include "lang/common/numbers.h"
+#include "lang/el/date.h"
 #include "lang/el/measure.h"
 #include "lang/el/money.h"
 #include "lang/el/numeric.h"
@@ -86,8 +87,12 @@ struct SpanFlags {
     }
 };
 
+constexpr char32_t delta = U'δ';
+constexpr std::string_view prefix_word = "δεκαετία";
+
 struct StartFlags {
     bool digit; // c0 is an ASCII digit
+    bool delta; // c0 is "δ", which may begin a decade
     bool numeric; // C: a digit, a sign or a vulgar fraction
     bool money; // B: C, an ASCII letter or a currency sign
     bool crosses_spaces; // F: no space gate
@@ -110,6 +115,7 @@ private:
 };
 
 const std::int64_t ratio_weight = weight_from_cost(2.51);
+constexpr std::int64_t iso_date_weight = 1'050'000;
 const std::int64_t plain_decimal_weight = weight_from_cost(1.08);
 
 void evaluate(Proposals& p, std::string_view span, const StartFlags& start, const SpanFlags& flags, char32_t last)
@@ -130,6 +136,10 @@ void evaluate(Proposals& p, std::string_view span, const StartFlags& start, cons
         p.try_reader(el_kind_time, 1.04, el_recognize_time, span);
     if (span == "0:00" || span == "00:00")
         p.add(el_kind_midnight, weight_from_cost(1.04));
+    if (start.delta || start.digit)
+        p.try_reader(el_kind_date, 1.05, el_recognize_date, span);
+    if (start.digit && flags.has_hyphen && el_recognize_iso_date(span))
+        p.add(el_kind_iso_date, iso_date_weight);
     if (start.numeric) {
         if (el_classifier_tables().unit_last_chars.count(last) != 0)
             p.try_reader(el_kind_measure, 1.06, el_recognize_measure, span);
@@ -185,6 +195,23 @@ void propose_plain_words(std::span<const char32_t> chars, std::size_t pos, std::
     }
 }
 
+std::string with_nbsp(std::string_view words)
+{
+    std::string out;
+    for (const char c : words)
+        out += c == ' ' ? std::string_view("\u00A0") : std::string_view(&c, 1);
+    return out;
+}
+
+// date { year: "…" month: "…" day: "…" }, spaces within a value written as
+// no-break spaces.
+std::string date_token(const IsoDateWords& date)
+{
+    return "date { " + quoted_field("year", with_nbsp(date.year)).value_or("") + " " +
+           quoted_field("month", with_nbsp(date.month)).value_or("") + " " +
+           quoted_field("day", with_nbsp(date.day)).value_or("") + " }";
+}
+
 } // namespace
 
 void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
@@ -200,13 +227,17 @@ void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std
     start.digit = is_ascii_digit(c0);
     start.numeric = start.digit || is_minus(c0) || c0 == U'~' || c0 == U'±' || is_vulgar_fraction(c0);
     start.money = start.numeric || is_ascii_letter(c0) || is_currency_sign(c0);
+    start.delta = c0 == delta;
     start.crosses_spaces = c0 < 0x80 || start.money || !is_alphabetic(c0);
-    if (!start.money) {
+    if (!start.money && !start.delta) {
         propose_plain_words(chars, pos, longest_read_span_, out);
         return;
     }
     std::string span;
     SpanFlags flags;
+    // A span led by a letter beyond ASCII crosses a space only after a word
+    // that announces what follows ("δεκαετία του '90"); then every space.
+    bool space_gate_open = !start.crosses_spaces;
     for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
         const char32_t ch = chars[end - 1];
         if (end - pos > longest_read_span_) {
@@ -217,8 +248,11 @@ void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std
                 out.push_back({std::string(), static_cast<std::uint32_t>(end), plain_word_weight, el_kind_plain_word});
             continue;
         }
-        if (!start.crosses_spaces && is_blank(ch))
-            return;
+        if (space_gate_open && is_blank(ch)) {
+            if (ch != U' ' || span != prefix_word)
+                return;
+            space_gate_open = false;
+        }
         if (start.numeric && is_blank(ch) && end < chars.size() && chars[end] >= 0x80 && is_alphabetic(chars[end]) &&
             !follows_number(chars, end))
             return;
@@ -242,11 +276,17 @@ void ElClassifier::render(std::span<const char32_t> chars, std::size_t start, Sp
     for (const char32_t c : written)
         append_utf8(span, c);
     const ElWordsScope words_mode;
+    if (candidate.rank == el_kind_iso_date) {
+        if (const auto date = el_recognize_iso_date(span))
+            candidate.text = date_token(*date);
+        return;
+    }
     Words words;
     switch (candidate.rank) {
     case el_kind_ratio: words = el_ratio_split_words(span, true); break;
     case el_kind_money: words = el_recognize_money(span); break;
     case el_kind_time: words = el_recognize_time(span); break;
+    case el_kind_date: words = el_recognize_date(span); break;
     case el_kind_measure: words = el_recognize_measure(span); break;
     case el_kind_approx_decimal: words = el_recognize_approx_decimal(span); break;
     case el_kind_decimal_or_ordinal:

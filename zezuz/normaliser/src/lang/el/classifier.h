@@ -15,6 +15,8 @@ enum ElKind : std::int32_t {
     el_kind_ratio = 0,
     el_kind_money = 2,
     el_kind_time = 3,
+    el_kind_date = 4,
+    el_kind_iso_date = 5,
     el_kind_measure = 6,
     el_kind_approx_decimal = 8,
     el_kind_decimal_or_ordinal = 9,

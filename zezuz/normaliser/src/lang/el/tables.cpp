@@ -121,6 +121,17 @@ const std::vector<std::string>& el_month_genitive_table()
     return table.get();
 }
 
+const std::vector<ElEra>& el_era_table()
+{
+    static const BuiltOnce<std::vector<ElEra>> table(+[] {
+        std::vector<ElEra> out;
+        for (TsvRow& row : rows_of(tables::eras_tsv(), 2))
+            out.push_back({std::move(row[0]), std::move(row[1])});
+        return out;
+    });
+    return table.get();
+}
+
 const ElClassifierTables& el_classifier_tables()
 {
     static const BuiltOnce<ElClassifierTables> tables(+[] {

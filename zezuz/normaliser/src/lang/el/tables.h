@@ -40,6 +40,12 @@ const std::vector<ElCurrency>& el_currency_table();
 const std::vector<ElCentCurrency>& el_cent_currency_table();
 const std::vector<std::string>& el_month_genitive_table();
 
+struct ElEra {
+    std::string suffix;
+    std::string spoken;
+};
+const std::vector<ElEra>& el_era_table();
+
 struct ElClassifierTables {
     std::unordered_set<char32_t> unit_last_chars; // with "%" and "‰"
     // Words a number may be followed by across a space, by first character.
