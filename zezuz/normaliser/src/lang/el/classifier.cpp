@@ -2,6 +2,7 @@
 
 #include "lang/common/numbers.h"
 #include "lang/el/date.h"
+#include "lang/el/fraction.h"
 #include "lang/el/measure.h"
 #include "lang/el/money.h"
 #include "lang/el/numeric.h"
@@ -46,6 +47,7 @@ struct SpanFlags {
     bool has_fraction_char = false;
     bool has_letter_or_currency = false;
     bool has_colon = false;
+    bool has_slash = false;
     bool has_hyphen = false;
     bool has_decimal_mark = false; // "." or ","
     bool has_non_ascii = false;
@@ -83,6 +85,7 @@ struct SpanFlags {
         has_fraction_char = has_fraction_char || is_vulgar_fraction(c);
         has_letter_or_currency = has_letter_or_currency || is_ascii_letter(c) || is_currency_sign(c) || c == U'¢';
         has_colon = has_colon || c == U':';
+        has_slash = has_slash || c == U'/';
         has_hyphen = has_hyphen || c == U'-';
     }
 };
@@ -118,6 +121,25 @@ const std::int64_t ratio_weight = weight_from_cost(2.51);
 constexpr std::int64_t iso_date_weight = 1'050'000;
 const std::int64_t plain_decimal_weight = weight_from_cost(1.08);
 
+const std::int64_t ratio_fraction_weight = weight_from_cost(1.57);
+
+void propose_fractions(Proposals& p, std::string_view span)
+{
+    if (const Fraction fraction = el_recognize_fraction(span))
+        p.add(el_kind_fraction, weight_from_cost(1.07 + fraction->extra));
+    const std::string_view rest = span.substr(starts_with(span, "-") ? 1 : starts_with(span, "\u2212") ? 3 : 0);
+    for (std::size_t k = 1; k < rest.size() && k <= el_longest_split; ++k) {
+        if ((static_cast<unsigned char>(rest[k]) & 0xC0) == 0x80)
+            continue;
+        if (const Fraction fraction = el_split_fraction_words(span, k, false))
+            p.add(static_cast<std::int32_t>(el_kind_split_fraction + k), weight_from_cost(1.07 + fraction->extra));
+        if (const Fraction ratio = el_split_fraction_words(span, k, true))
+            p.add(static_cast<std::int32_t>(el_kind_split_ratio + k), weight_from_cost(1.07 + ratio->extra));
+    }
+    if (el_recognize_ratio(span))
+        p.add(el_kind_ratio_fraction, ratio_fraction_weight);
+}
+
 void evaluate(Proposals& p, std::string_view span, const StartFlags& start, const SpanFlags& flags, char32_t last)
 {
     if (start.digit && !flags.has_non_digit) {
@@ -143,6 +165,8 @@ void evaluate(Proposals& p, std::string_view span, const StartFlags& start, cons
     if (start.numeric) {
         if (el_classifier_tables().unit_last_chars.count(last) != 0)
             p.try_reader(el_kind_measure, 1.06, el_recognize_measure, span);
+        if (flags.has_slash || flags.has_fraction_char)
+            propose_fractions(p, span);
         // Without a decimal mark only a number of at most 15 digits reads as
         // a decimal or grouped number: digit groups past it need no asking.
         if (flags.has_non_digit && (flags.has_decimal_mark || flags.digits <= 15)) {
@@ -210,6 +234,19 @@ std::string date_token(const IsoDateWords& date)
     return "date { " + quoted_field("year", with_nbsp(date.year)).value_or("") + " " +
            quoted_field("month", with_nbsp(date.month)).value_or("") + " " +
            quoted_field("day", with_nbsp(date.day)).value_or("") + " }";
+}
+
+// The words of a split kind (100 + k or 1000 + k); none for another kind.
+Words split_fraction(std::string_view span, std::int32_t kind)
+{
+    const bool ratio_mode = kind > el_kind_split_ratio;
+    const std::int32_t k = kind - (ratio_mode ? el_kind_split_ratio : el_kind_split_fraction);
+    if (k < 1 || k > static_cast<std::int32_t>(el_longest_split))
+        return std::nullopt;
+    Fraction fraction = el_split_fraction_words(span, static_cast<std::size_t>(k), ratio_mode);
+    if (!fraction)
+        return std::nullopt;
+    return std::move(fraction->words);
 }
 
 } // namespace
@@ -296,7 +333,12 @@ void ElClassifier::render(std::span<const char32_t> chars, std::size_t start, Sp
     case el_kind_cardinal: words = el_recognize_cardinal(span); break;
     case el_kind_midnight: words = std::string("μηδέν"); break;
     case el_kind_money_alt: words = el_recognize_money_alt(span); break;
-    default: break;
+    case el_kind_fraction:
+        if (Fraction fraction = el_recognize_fraction(span))
+            words = std::move(fraction->words);
+        break;
+    case el_kind_ratio_fraction: words = el_recognize_ratio(span); break;
+    default: words = split_fraction(span, candidate.rank); break;
     }
     if (words)
         candidate.text = name_field(*words).value_or(std::string());

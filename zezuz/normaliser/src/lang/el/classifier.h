@@ -18,13 +18,20 @@ enum ElKind : std::int32_t {
     el_kind_date = 4,
     el_kind_iso_date = 5,
     el_kind_measure = 6,
+    el_kind_fraction = 7,
     el_kind_approx_decimal = 8,
     el_kind_decimal_or_ordinal = 9,
     el_kind_cardinal = 10,
     el_kind_plain_word = 13,
     el_kind_midnight = 14,
     el_kind_money_alt = 15,
+    el_kind_ratio_fraction = 19,
+    // An integer and a fraction split at byte k of the span (after its
+    // sign), k from 1 to 16: 100 + k reads the fraction, 1000 + k a ratio.
+    el_kind_split_fraction = 100,
+    el_kind_split_ratio = 1000,
 };
+inline constexpr std::size_t el_longest_split = 16;
 
 // No reading runs longer than this many characters; past it a span that
 // holds whitespace ends, and one without is offered only as the word as

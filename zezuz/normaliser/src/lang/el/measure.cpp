@@ -17,11 +17,22 @@ std::string unit_gender_words(const std::string& words, const ElUnit& unit)
     return words;
 }
 
+// A single vulgar fraction character's words.
+Words vulgar_fraction_words(std::string_view text)
+{
+    const std::string* words = el_vulgar_fraction_words(text);
+    if (words == nullptr)
+        return std::nullopt;
+    return accepted([&] { return *words; });
+}
+
 Words amount_words(std::string_view text)
 {
     if (Words words = el_number_words(text))
         return words;
-    return el_plain_decimal_words(text);
+    if (Words words = el_plain_decimal_words(text))
+        return words;
+    return vulgar_fraction_words(text);
 }
 
 struct RangeWords {
@@ -79,6 +90,8 @@ Words unit_words(std::string_view number, const ElUnit& unit, bool ranges_allowe
     if (const Words words = el_number_words(number))
         return accepted([&] { return unit_gender_words(*words, unit) + " " + unit.plural; });
     if (const Words words = el_plain_decimal_words(number))
+        return accepted([&] { return *words + " " + unit.plural; });
+    if (const Words words = vulgar_fraction_words(number))
         return accepted([&] { return *words + " " + unit.plural; });
     return std::nullopt;
 }

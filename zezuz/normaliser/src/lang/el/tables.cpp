@@ -121,6 +121,18 @@ const std::vector<std::string>& el_month_genitive_table()
     return table.get();
 }
 
+const std::string* el_vulgar_fraction_words(std::string_view written)
+{
+    static const BuiltOnce<std::unordered_map<std::string, std::string>> table(+[] {
+        std::unordered_map<std::string, std::string> out;
+        for (TsvRow& row : rows_of(tables::vulgar_fractions_tsv(), 2))
+            out.emplace(std::move(row[0]), std::move(row[1]));
+        return out;
+    });
+    const auto found = table.get().find(std::string(written));
+    return found == table.get().end() ? nullptr : &found->second;
+}
+
 const std::vector<ElEra>& el_era_table()
 {
     static const BuiltOnce<std::vector<ElEra>> table(+[] {

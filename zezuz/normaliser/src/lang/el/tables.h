@@ -3,6 +3,7 @@
 // classifier's character sets and follow words derived from them.
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -39,6 +40,9 @@ const std::unordered_map<char32_t, std::vector<ElUnit>>& el_unit_table();
 const std::vector<ElCurrency>& el_currency_table();
 const std::vector<ElCentCurrency>& el_cent_currency_table();
 const std::vector<std::string>& el_month_genitive_table();
+
+// The spoken words of a vulgar fraction written as one character ("½").
+const std::string* el_vulgar_fraction_words(std::string_view written);
 
 struct ElEra {
     std::string suffix;
