@@ -2,6 +2,7 @@
 
 #include "lang/common/numbers.h"
 #include "lang/el/date.h"
+#include "lang/el/electronic.h"
 #include "lang/el/fraction.h"
 #include "lang/el/measure.h"
 #include "lang/el/money.h"
@@ -49,6 +50,7 @@ struct SpanFlags {
     bool has_colon = false;
     bool has_slash = false;
     bool has_hyphen = false;
+    bool has_dot_slash_at = false;
     bool has_decimal_mark = false; // "." or ","
     bool has_non_ascii = false;
     std::size_t digits = 0;
@@ -86,6 +88,7 @@ struct SpanFlags {
         has_letter_or_currency = has_letter_or_currency || is_ascii_letter(c) || is_currency_sign(c) || c == U'¢';
         has_colon = has_colon || c == U':';
         has_slash = has_slash || c == U'/';
+        has_dot_slash_at = has_dot_slash_at || c == U'.' || c == U'/' || c == U'@';
         has_hyphen = has_hyphen || c == U'-';
     }
 };
@@ -96,6 +99,7 @@ constexpr std::string_view prefix_word = "δεκαετία";
 struct StartFlags {
     bool digit; // c0 is an ASCII digit
     bool delta; // c0 is "δ", which may begin a decade
+    bool letter; // c0 is an ASCII letter
     bool numeric; // C: a digit, a sign or a vulgar fraction
     bool money; // B: C, an ASCII letter or a currency sign
     bool crosses_spaces; // F: no space gate
@@ -183,6 +187,8 @@ void evaluate(Proposals& p, std::string_view span, const StartFlags& start, cons
             p.try_reader(el_kind_cardinal, 1.10, el_recognize_cardinal, span);
         }
     }
+    if ((start.digit || start.letter) && flags.has_dot_slash_at)
+        p.try_reader(el_kind_electronic, 1.12, el_recognize_electronic, span);
     if (flags.no_blank)
         p.add(el_kind_plain_word, plain_word_weight);
 }
@@ -265,6 +271,7 @@ void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std
     start.numeric = start.digit || is_minus(c0) || c0 == U'~' || c0 == U'±' || is_vulgar_fraction(c0);
     start.money = start.numeric || is_ascii_letter(c0) || is_currency_sign(c0);
     start.delta = c0 == delta;
+    start.letter = is_ascii_letter(c0);
     start.crosses_spaces = c0 < 0x80 || start.money || !is_alphabetic(c0);
     if (!start.money && !start.delta) {
         propose_plain_words(chars, pos, longest_read_span_, out);
@@ -323,6 +330,7 @@ void ElClassifier::render(std::span<const char32_t> chars, std::size_t start, Sp
     case el_kind_ratio: words = el_ratio_split_words(span, true); break;
     case el_kind_money: words = el_recognize_money(span); break;
     case el_kind_time: words = el_recognize_time(span); break;
+    case el_kind_electronic: words = el_recognize_electronic(span); break;
     case el_kind_date: words = el_recognize_date(span); break;
     case el_kind_measure: words = el_recognize_measure(span); break;
     case el_kind_approx_decimal: words = el_recognize_approx_decimal(span); break;

@@ -22,6 +22,7 @@ enum ElKind : std::int32_t {
     el_kind_approx_decimal = 8,
     el_kind_decimal_or_ordinal = 9,
     el_kind_cardinal = 10,
+    el_kind_electronic = 12,
     el_kind_plain_word = 13,
     el_kind_midnight = 14,
     el_kind_money_alt = 15,
