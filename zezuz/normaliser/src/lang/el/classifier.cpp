@@ -8,6 +8,7 @@
 #include "lang/el/money.h"
 #include "lang/el/numeric.h"
 #include "lang/el/tables.h"
+#include "lang/el/telephone.h"
 #include "lang/el/time.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
@@ -100,6 +101,7 @@ struct StartFlags {
     bool digit; // c0 is an ASCII digit
     bool delta; // c0 is "δ", which may begin a decade
     bool letter; // c0 is an ASCII letter
+    bool phone_lead; // c0 is "(" or "+"
     bool numeric; // C: a digit, a sign or a vulgar fraction
     bool money; // B: C, an ASCII letter or a currency sign
     bool crosses_spaces; // F: no space gate
@@ -187,6 +189,12 @@ void evaluate(Proposals& p, std::string_view span, const StartFlags& start, cons
             p.try_reader(el_kind_cardinal, 1.10, el_recognize_cardinal, span);
         }
     }
+    if (start.phone_lead || (start.digit && flags.has_hyphen)) {
+        if (const auto phone = el_telephone(span))
+            p.add(el_kind_telephone, weight_from_cost(1.11 + phone->extra));
+        p.try_reader(el_kind_plus_phone_greek, 1.11, [](std::string_view s) { return el_plus_phone(s, true); }, span);
+        p.try_reader(el_kind_plus_phone, 1.11, [](std::string_view s) { return el_plus_phone(s, false); }, span);
+    }
     if ((start.digit || start.letter) && flags.has_dot_slash_at)
         p.try_reader(el_kind_electronic, 1.12, el_recognize_electronic, span);
     if (flags.no_blank)
@@ -272,8 +280,9 @@ void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std
     start.money = start.numeric || is_ascii_letter(c0) || is_currency_sign(c0);
     start.delta = c0 == delta;
     start.letter = is_ascii_letter(c0);
+    start.phone_lead = c0 == U'(' || c0 == U'+';
     start.crosses_spaces = c0 < 0x80 || start.money || !is_alphabetic(c0);
-    if (!start.money && !start.delta) {
+    if (!start.money && !start.delta && !start.phone_lead) {
         propose_plain_words(chars, pos, longest_read_span_, out);
         return;
     }
@@ -331,6 +340,12 @@ void ElClassifier::render(std::span<const char32_t> chars, std::size_t start, Sp
     case el_kind_money: words = el_recognize_money(span); break;
     case el_kind_time: words = el_recognize_time(span); break;
     case el_kind_electronic: words = el_recognize_electronic(span); break;
+    case el_kind_telephone:
+        if (auto phone = el_telephone(span))
+            words = std::move(phone->words);
+        break;
+    case el_kind_plus_phone_greek: words = el_plus_phone(span, true); break;
+    case el_kind_plus_phone: words = el_plus_phone(span, false); break;
     case el_kind_date: words = el_recognize_date(span); break;
     case el_kind_measure: words = el_recognize_measure(span); break;
     case el_kind_approx_decimal: words = el_recognize_approx_decimal(span); break;

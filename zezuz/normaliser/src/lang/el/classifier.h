@@ -22,10 +22,13 @@ enum ElKind : std::int32_t {
     el_kind_approx_decimal = 8,
     el_kind_decimal_or_ordinal = 9,
     el_kind_cardinal = 10,
+    el_kind_telephone = 11,
     el_kind_electronic = 12,
     el_kind_plain_word = 13,
     el_kind_midnight = 14,
     el_kind_money_alt = 15,
+    el_kind_plus_phone_greek = 16,
+    el_kind_plus_phone = 17,
     el_kind_ratio_fraction = 19,
     // An integer and a fraction split at byte k of the span (after its
     // sign), k from 1 to 16: 100 + k reads the fraction, 1000 + k a ratio.
