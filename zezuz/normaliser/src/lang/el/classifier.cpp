@@ -7,6 +7,7 @@
 #include "lang/el/measure.h"
 #include "lang/el/money.h"
 #include "lang/el/numeric.h"
+#include "lang/el/roman.h"
 #include "lang/el/tables.h"
 #include "lang/el/telephone.h"
 #include "lang/el/time.h"
@@ -95,13 +96,13 @@ struct SpanFlags {
 };
 
 constexpr char32_t delta = U'δ';
-constexpr std::string_view prefix_word = "δεκαετία";
 
 struct StartFlags {
     bool digit; // c0 is an ASCII digit
     bool delta; // c0 is "δ", which may begin a decade
     bool letter; // c0 is an ASCII letter
     bool phone_lead; // c0 is "(" or "+"
+    bool numeral_context; // c0 may begin a name, division or century word with a numeral
     bool numeric; // C: a digit, a sign or a vulgar fraction
     bool money; // B: C, an ASCII letter or a currency sign
     bool crosses_spaces; // F: no space gate
@@ -156,6 +157,10 @@ void evaluate(Proposals& p, std::string_view span, const StartFlags& start, cons
     // The ratio's separators are ":" and " προς ".
     if (start.digit && (flags.has_colon || flags.has_non_ascii) && el_ratio_split_words(span, false))
         p.add(el_kind_ratio, ratio_weight);
+    if (start.numeral_context && !flags.no_blank) {
+        p.try_reader(el_kind_roman_context, 1.02, el_recognize_roman_context, span);
+        p.try_reader(el_kind_division_ordinal, 1.52, el_recognize_division_ordinal, span);
+    }
     if (start.money && flags.has_letter_or_currency) {
         p.try_reader(el_kind_money, 1.03, el_recognize_money, span);
         p.try_reader(el_kind_money_alt, 1.03, el_recognize_money_alt, span);
@@ -281,8 +286,9 @@ void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std
     start.delta = c0 == delta;
     start.letter = is_ascii_letter(c0);
     start.phone_lead = c0 == U'(' || c0 == U'+';
+    start.numeral_context = el_classifier_tables().numeral_context_first_chars.count(c0) != 0;
     start.crosses_spaces = c0 < 0x80 || start.money || !is_alphabetic(c0);
-    if (!start.money && !start.delta && !start.phone_lead) {
+    if (!start.money && !start.delta && !start.phone_lead && !start.numeral_context) {
         propose_plain_words(chars, pos, longest_read_span_, out);
         return;
     }
@@ -302,7 +308,7 @@ void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std
             continue;
         }
         if (space_gate_open && is_blank(ch)) {
-            if (ch != U' ' || span != prefix_word)
+            if (ch != U' ' || el_classifier_tables().prefix_words.count(span) == 0)
                 return;
             space_gate_open = false;
         }
@@ -339,6 +345,8 @@ void ElClassifier::render(std::span<const char32_t> chars, std::size_t start, Sp
     case el_kind_ratio: words = el_ratio_split_words(span, true); break;
     case el_kind_money: words = el_recognize_money(span); break;
     case el_kind_time: words = el_recognize_time(span); break;
+    case el_kind_roman_context: words = el_recognize_roman_context(span); break;
+    case el_kind_division_ordinal: words = el_recognize_division_ordinal(span); break;
     case el_kind_electronic: words = el_recognize_electronic(span); break;
     case el_kind_telephone:
         if (auto phone = el_telephone(span))

@@ -13,6 +13,7 @@ namespace tavro::normaliser::el {
 // Span kinds: the rank of a Greek candidate.
 enum ElKind : std::int32_t {
     el_kind_ratio = 0,
+    el_kind_roman_context = 1,
     el_kind_money = 2,
     el_kind_time = 3,
     el_kind_date = 4,
@@ -29,6 +30,7 @@ enum ElKind : std::int32_t {
     el_kind_money_alt = 15,
     el_kind_plus_phone_greek = 16,
     el_kind_plus_phone = 17,
+    el_kind_division_ordinal = 18,
     el_kind_ratio_fraction = 19,
     // An integer and a fraction split at byte k of the span (after its
     // sign), k from 1 to 16: 100 + k reads the fraction, 1000 + k a ratio.

@@ -133,6 +133,55 @@ const std::string* el_vulgar_fraction_words(std::string_view written)
     return found == table.get().end() ? nullptr : &found->second;
 }
 
+const std::vector<std::string>& el_regnal_name_table()
+{
+    static const BuiltOnce<std::vector<std::string>> table(+[] {
+        std::vector<std::string> out;
+        for (TsvRow& row : rows_of(tables::regnal_names_tsv(), 1))
+            out.push_back(std::move(row[0]));
+        return out;
+    });
+    return table.get();
+}
+
+template <std::string_view (*text)()>
+const std::vector<ElWrittenSpoken>& written_spoken()
+{
+    static const BuiltOnce<std::vector<ElWrittenSpoken>> table(+[] {
+        std::vector<ElWrittenSpoken> out;
+        for (TsvRow& row : rows_of(text(), 2))
+            out.push_back({std::move(row[0]), std::move(row[1])});
+        return out;
+    });
+    return table.get();
+}
+
+const std::vector<ElWrittenSpoken>& el_division_table() { return written_spoken<tables::divisions_tsv>(); }
+const std::vector<ElWrittenSpoken>& el_century_table() { return written_spoken<tables::centuries_tsv>(); }
+
+const std::vector<ElRomanNumeral>& el_roman_numeral_table()
+{
+    static const BuiltOnce<std::vector<ElRomanNumeral>> table(+[] {
+        std::vector<ElRomanNumeral> out;
+        for (TsvRow& row : rows_of(tables::roman_numerals_tsv(), 3))
+            out.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
+        return out;
+    });
+    return table.get();
+}
+
+unsigned el_greek_numeral_value(std::string_view letters)
+{
+    static const BuiltOnce<std::unordered_map<std::string, unsigned>> table(+[] {
+        std::unordered_map<std::string, unsigned> out;
+        for (TsvRow& row : rows_of(tables::greek_numerals_tsv(), 2))
+            out.emplace(std::move(row[0]), static_cast<unsigned>(std::stoul(row[1])));
+        return out;
+    });
+    const auto found = table.get().find(std::string(letters));
+    return found == table.get().end() ? 0 : found->second;
+}
+
 const std::vector<ElEra>& el_era_table()
 {
     static const BuiltOnce<std::vector<ElEra>> table(+[] {
@@ -158,6 +207,19 @@ const ElClassifierTables& el_classifier_tables()
             file(month);
         for (const std::string_view word : other_follow_words)
             file(word);
+        const auto first_word = [](const std::string& form) { return form.substr(0, form.find(' ')); };
+        out.prefix_words.insert("δεκαετία");
+        for (const std::string& name : el_regnal_name_table()) {
+            out.numeral_context_first_chars.insert(first_char(name));
+            out.prefix_words.insert(first_word(name));
+        }
+        for (const auto* table : {&el_division_table(), &el_century_table()})
+            for (const ElWrittenSpoken& row : *table) {
+                out.numeral_context_first_chars.insert(first_char(row.written));
+                out.prefix_words.insert(first_word(row.written));
+            }
+        for (const ElRomanNumeral& numeral : el_roman_numeral_table())
+            out.numeral_context_first_chars.insert(first_char(numeral.written));
         return out;
     });
     return tables.get();

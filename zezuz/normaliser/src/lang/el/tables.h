@@ -44,6 +44,23 @@ const std::vector<std::string>& el_month_genitive_table();
 // The spoken words of a vulgar fraction written as one character ("½").
 const std::string* el_vulgar_fraction_words(std::string_view written);
 
+struct ElWrittenSpoken {
+    std::string written;
+    std::string spoken;
+};
+const std::vector<std::string>& el_regnal_name_table();
+const std::vector<ElWrittenSpoken>& el_division_table();
+const std::vector<ElWrittenSpoken>& el_century_table();
+
+struct ElRomanNumeral {
+    std::string written;
+    std::string ordinal;  // masculine
+    std::string cardinal; // neuter
+};
+const std::vector<ElRomanNumeral>& el_roman_numeral_table();
+// The value of a Greek alphabetic numeral's letters ("ΙΑ" 11); 0 for none.
+unsigned el_greek_numeral_value(std::string_view letters);
+
 struct ElEra {
     std::string suffix;
     std::string spoken;
@@ -52,6 +69,11 @@ const std::vector<ElEra>& el_era_table();
 
 struct ElClassifierTables {
     std::unordered_set<char32_t> unit_last_chars; // with "%" and "‰"
+    // First characters of the names, division and century words and Roman
+    // numerals a numeral context starts with.
+    std::unordered_set<char32_t> numeral_context_first_chars;
+    // Words after which a span led by a letter beyond ASCII crosses a space.
+    std::unordered_set<std::string> prefix_words;
     // Words a number may be followed by across a space, by first character.
     std::unordered_map<char32_t, std::vector<std::u32string>> follow_words;
 };
