@@ -4,6 +4,7 @@
 #include "lang/el/date.h"
 #include "lang/el/electronic.h"
 #include "lang/el/fraction.h"
+#include "lang/el/lexicon.h"
 #include "lang/el/measure.h"
 #include "lang/el/money.h"
 #include "lang/el/numeric.h"
@@ -54,6 +55,7 @@ struct SpanFlags {
     bool has_hyphen = false;
     bool has_dot_slash_at = false;
     bool has_decimal_mark = false; // "." or ","
+    bool has_operator = false;     // "+", "=" or "^"
     bool has_non_ascii = false;
     std::size_t digits = 0;
     // Digit groups apart by single spaces, followed as they are appended:
@@ -73,6 +75,7 @@ struct SpanFlags {
     {
         has_decimal_mark = has_decimal_mark || c == U'.' || c == U',';
         has_non_ascii = has_non_ascii || c >= 0x80;
+        has_operator = has_operator || c == U'+' || c == U'=' || c == U'^';
         if (c == U' ') {
             groups_are_numbers = groups_are_numbers && last_group_is_number();
             group_length = 0;
@@ -102,6 +105,7 @@ struct StartFlags {
     bool delta; // c0 is "δ", which may begin a decade
     bool letter; // c0 is an ASCII letter
     bool phone_lead; // c0 is "(" or "+"
+    bool lexicon; // D: c0 is an ASCII letter or digit or may begin an abbreviation
     bool numeral_context; // c0 may begin a name, division or century word with a numeral
     bool numeric; // C: a digit, a sign or a vulgar fraction
     bool money; // B: C, an ASCII letter or a currency sign
@@ -155,6 +159,8 @@ void evaluate(Proposals& p, std::string_view span, const StartFlags& start, cons
         return;
     }
     // The ratio's separators are ":" and " προς ".
+    if (start.lexicon && (!start.digit || flags.has_operator || last == U'G' || last == U'K'))
+        p.try_reader(el_kind_lexicon, 1.01, el_recognize_lexicon, span);
     if (start.digit && (flags.has_colon || flags.has_non_ascii) && el_ratio_split_words(span, false))
         p.add(el_kind_ratio, ratio_weight);
     if (start.numeral_context && !flags.no_blank) {
@@ -286,9 +292,11 @@ void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std
     start.delta = c0 == delta;
     start.letter = is_ascii_letter(c0);
     start.phone_lead = c0 == U'(' || c0 == U'+';
+    start.lexicon = start.digit || start.letter || el_classifier_tables().abbreviation_first_chars.count(c0) != 0;
     start.numeral_context = el_classifier_tables().numeral_context_first_chars.count(c0) != 0;
     start.crosses_spaces = c0 < 0x80 || start.money || !is_alphabetic(c0);
-    if (!start.money && !start.delta && !start.phone_lead && !start.numeral_context) {
+    if (!start.money && !start.delta && !start.phone_lead && !start.numeral_context &&
+        !start.lexicon) {
         propose_plain_words(chars, pos, longest_read_span_, out);
         return;
     }
@@ -342,7 +350,9 @@ void ElClassifier::render(std::span<const char32_t> chars, std::size_t start, Sp
     }
     Words words;
     switch (candidate.rank) {
-    case el_kind_ratio: words = el_ratio_split_words(span, true); break;
+    case el_kind_ratio:
+        words = candidate.weight == ratio_weight ? el_ratio_split_words(span, true) : el_recognize_lexicon(span);
+        break;
     case el_kind_money: words = el_recognize_money(span); break;
     case el_kind_time: words = el_recognize_time(span); break;
     case el_kind_roman_context: words = el_recognize_roman_context(span); break;

@@ -12,6 +12,7 @@ namespace tavro::normaliser::el {
 
 // Span kinds: the rank of a Greek candidate.
 enum ElKind : std::int32_t {
+    el_kind_lexicon = 0, // at 1.01; the ratio of two numbers at 2.51
     el_kind_ratio = 0,
     el_kind_roman_context = 1,
     el_kind_money = 2,

@@ -10,10 +10,12 @@
 namespace tavro::normaliser::el {
 namespace {
 
-std::vector<TsvRow> rows_of(std::string_view text, std::size_t columns)
+std::vector<TsvRow> rows_of(std::string_view text, std::size_t columns,
+                            TsvOptions::Comments comments = TsvOptions::Comments::hash)
 {
     TsvOptions options;
     options.columns = columns;
+    options.comments = comments;
     std::vector<TsvRow> rows = read_tsv_rows(text, options);
     for (const TsvRow& row : rows)
         if (row.size() < columns)
@@ -144,18 +146,26 @@ const std::vector<std::string>& el_regnal_name_table()
     return table.get();
 }
 
-template <std::string_view (*text)()>
+template <std::string_view (*text)(), TsvOptions::Comments comments = TsvOptions::Comments::hash>
 const std::vector<ElWrittenSpoken>& written_spoken()
 {
     static const BuiltOnce<std::vector<ElWrittenSpoken>> table(+[] {
         std::vector<ElWrittenSpoken> out;
-        for (TsvRow& row : rows_of(text(), 2))
+        for (TsvRow& row : rows_of(text(), 2, comments))
             out.push_back({std::move(row[0]), std::move(row[1])});
         return out;
     });
     return table.get();
 }
 
+const std::vector<ElWrittenSpoken>& el_abbreviation_table() { return written_spoken<tables::abbreviations_tsv>(); }
+const std::vector<ElWrittenSpoken>& el_title_table() { return written_spoken<tables::titles_tsv>(); }
+const std::vector<ElWrittenSpoken>& el_number_sign_table() 
+{
+    // Its last sign is "#": the table has no comment lines.
+    return written_spoken<tables::number_signs_tsv, TsvOptions::Comments::none>();
+}
+const std::vector<ElWrittenSpoken>& el_system_table() { return written_spoken<tables::systems_tsv>(); }
 const std::vector<ElWrittenSpoken>& el_division_table() { return written_spoken<tables::divisions_tsv>(); }
 const std::vector<ElWrittenSpoken>& el_century_table() { return written_spoken<tables::centuries_tsv>(); }
 
@@ -213,6 +223,13 @@ const ElClassifierTables& el_classifier_tables()
             out.numeral_context_first_chars.insert(first_char(name));
             out.prefix_words.insert(first_word(name));
         }
+        out.abbreviation_first_chars = {U'&', U'©', U'§'};
+        for (const auto* table : {&el_abbreviation_table(), &el_title_table(), &el_number_sign_table(), &el_system_table()})
+            for (const ElWrittenSpoken& row : *table)
+                out.abbreviation_first_chars.insert(first_char(row.written));
+        for (const auto* table : {&el_title_table(), &el_number_sign_table()})
+            for (const ElWrittenSpoken& row : *table)
+                out.prefix_words.insert(first_word(row.written));
         for (const auto* table : {&el_division_table(), &el_century_table()})
             for (const ElWrittenSpoken& row : *table) {
                 out.numeral_context_first_chars.insert(first_char(row.written));

@@ -48,6 +48,10 @@ struct ElWrittenSpoken {
     std::string written;
     std::string spoken;
 };
+const std::vector<ElWrittenSpoken>& el_abbreviation_table();
+const std::vector<ElWrittenSpoken>& el_title_table();
+const std::vector<ElWrittenSpoken>& el_number_sign_table();
+const std::vector<ElWrittenSpoken>& el_system_table();
 const std::vector<std::string>& el_regnal_name_table();
 const std::vector<ElWrittenSpoken>& el_division_table();
 const std::vector<ElWrittenSpoken>& el_century_table();
@@ -72,6 +76,9 @@ struct ElClassifierTables {
     // First characters of the names, division and century words and Roman
     // numerals a numeral context starts with.
     std::unordered_set<char32_t> numeral_context_first_chars;
+    // First characters of abbreviations, titles, number signs, system
+    // names and the symbols "&", "©" and "§".
+    std::unordered_set<char32_t> abbreviation_first_chars;
     // Words after which a span led by a letter beyond ASCII crosses a space.
     std::unordered_set<std::string> prefix_words;
     // Words a number may be followed by across a space, by first character.

@@ -4,11 +4,13 @@
 // weights are in the golden tables (readers.tsv, sentences.tsv).
 
 #include "lang/el/classifier.h"
+#include "lang/el/lexicon.h"
 #include "lang/el/measure.h"
 #include "lang/el/money.h"
 #include "lang/el/mod.h"
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
+#include "lang/el/tables.h"
 #include "lang/el/time.h"
 #include "lang/common/verbalisers.h"
 #include "make_language.h"
@@ -198,6 +200,53 @@ TEST(GreekReaders, MeasuresAgreeWithTheUnit)
                                                    {"-5-10 °C", std::nullopt},
                                                    {"5 k", std::nullopt},
                                                    {"5 xyz", std::nullopt},
+                                               });
+}
+
+// The table of number signs ends with "#", which a reader of comments
+// would drop.
+TEST(GreekTables, NumberSignsEndWithTheHashSign)
+{
+    ASSERT_EQ(el_number_sign_table().size(), 9U);
+    EXPECT_EQ(el_number_sign_table().back().written, "#");
+    EXPECT_EQ(el_number_sign_table().back().spoken, "νούμερο");
+}
+
+TEST(GreekReaders, LexiconFormsAndTheirNearMisses)
+{
+    expect_cases(spoken(el_recognize_lexicon), {
+                                                   {"κ.λπ.", "και λοιπά"},
+                                                   {"etc.", "και τα λοιπά"},
+                                                   {"Δρ", "γιατρός"},
+                                                   {"Dr Smith", "γιατρός Smith"},
+                                                   {"Δρ. Παπαδόπουλος", std::nullopt},
+                                                   {"iOS 17.0.1", "iOS δεκαεπτά τελεία μηδέν τελεία ένα"},
+                                                   {"v 1.2.3.4.5", "έκδοση ένα τελεία δύο τελεία τρία τελεία τέσσερα τελεία πέντε"},
+                                                   {"iOS 17", std::nullopt},
+                                                   {"v 2.1", std::nullopt},
+                                                   {"No. 5", "νούμερο πέντε"},
+                                                   {"No.5", "νούμερο πέντε"},
+                                                   {"#5", "νούμερο πέντε"},
+                                                   {"No. 05", std::nullopt},
+                                                   {"CO2", "CO δύο"},
+                                                   {"&", "και"},
+                                                   {"©", "πνευματικά δικαιώματα"},
+                                                   {"§ 12", "παράγραφος δώδεκα"},
+                                                   {"§ 012", std::nullopt},
+                                                   {"5G", "πέντε G"},
+                                                   {"5 G", "πέντε G"},
+                                                   {"4K", "τέσσερα K"},
+                                                   {"ABC-12-XY", "ABC δώδεκα XY"},
+                                                   {"ABCD-12-X", std::nullopt},
+                                                   {"x^2", "x στο τετράγωνο"},
+                                                   {"10^3", "δέκα στην τρίτη"},
+                                                   {"2^10", "δύο στην δεκάτη"},
+                                                   {"x^4", std::nullopt},
+                                                   {"^2", std::nullopt},
+                                                   {"2^1", std::nullopt},
+                                                   {"2+2", "δύο συν δύο"},
+                                                   {"2 = 2", "δύο ίσον δύο"},
+                                                   {"2=2", "δύο ίσον δύο"},
                                                });
 }
 
