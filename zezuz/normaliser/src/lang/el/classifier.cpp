@@ -56,6 +56,7 @@ struct SpanFlags {
     bool has_dot_slash_at = false;
     bool has_decimal_mark = false; // "." or ","
     bool has_operator = false;     // "+", "=" or "^"
+    bool has_date_mark = false;    // "-", "." or "/"
     bool has_non_ascii = false;
     std::size_t digits = 0;
     // Digit groups apart by single spaces, followed as they are appended:
@@ -76,6 +77,7 @@ struct SpanFlags {
         has_decimal_mark = has_decimal_mark || c == U'.' || c == U',';
         has_non_ascii = has_non_ascii || c >= 0x80;
         has_operator = has_operator || c == U'+' || c == U'=' || c == U'^';
+        has_date_mark = has_date_mark || c == U'-' || c == U'.' || c == U'/';
         if (c == U' ') {
             groups_are_numbers = groups_are_numbers && last_group_is_number();
             group_length = 0;
@@ -104,6 +106,7 @@ struct StartFlags {
     bool digit; // c0 is an ASCII digit
     bool delta; // c0 is "δ", which may begin a decade
     bool letter; // c0 is an ASCII letter
+    bool currency_lead; // the text at the start begins with a currency form
     bool phone_lead; // c0 is "(" or "+"
     bool lexicon; // D: c0 is an ASCII letter or digit or may begin an abbreviation
     bool numeral_context; // c0 may begin a name, division or century word with a numeral
@@ -167,7 +170,8 @@ void evaluate(Proposals& p, std::string_view span, const StartFlags& start, cons
         p.try_reader(el_kind_roman_context, 1.02, el_recognize_roman_context, span);
         p.try_reader(el_kind_division_ordinal, 1.52, el_recognize_division_ordinal, span);
     }
-    if (start.money && flags.has_letter_or_currency) {
+    // Every reading of money led by a letter begins with a currency form.
+    if (start.money && flags.has_letter_or_currency && start.currency_lead) {
         p.try_reader(el_kind_money, 1.03, el_recognize_money, span);
         p.try_reader(el_kind_money_alt, 1.03, el_recognize_money_alt, span);
     }
@@ -175,7 +179,8 @@ void evaluate(Proposals& p, std::string_view span, const StartFlags& start, cons
         p.try_reader(el_kind_time, 1.04, el_recognize_time, span);
     if (span == "0:00" || span == "00:00")
         p.add(el_kind_midnight, weight_from_cost(1.04));
-    if (start.delta || start.digit)
+    // A date ends in a letter or holds "-", ".", "/" or a month name.
+    if ((start.digit && (flags.has_date_mark || flags.has_non_ascii || !is_ascii_digit(last))) || start.delta)
         p.try_reader(el_kind_date, 1.05, el_recognize_date, span);
     if (start.digit && flags.has_hyphen && el_recognize_iso_date(span))
         p.add(el_kind_iso_date, iso_date_weight);
@@ -206,7 +211,8 @@ void evaluate(Proposals& p, std::string_view span, const StartFlags& start, cons
         p.try_reader(el_kind_plus_phone_greek, 1.11, [](std::string_view s) { return el_plus_phone(s, true); }, span);
         p.try_reader(el_kind_plus_phone, 1.11, [](std::string_view s) { return el_plus_phone(s, false); }, span);
     }
-    if ((start.digit || start.letter) && flags.has_dot_slash_at)
+    // No address holds a blank.
+    if ((start.digit || start.letter) && flags.has_dot_slash_at && flags.no_blank)
         p.try_reader(el_kind_electronic, 1.12, el_recognize_electronic, span);
     if (flags.no_blank)
         p.add(el_kind_plain_word, plain_word_weight);
@@ -228,6 +234,24 @@ bool follows_number(std::span<const char32_t> chars, std::size_t from)
         if (word.starts_with(f) || std::u32string_view(f).starts_with(word))
             return true;
     return false;
+}
+
+bool begins_with_currency_form(std::string_view word)
+{
+    for (const std::string& form : el_classifier_tables().currency_forms)
+        if (starts_with(word, form))
+            return true;
+    return false;
+}
+
+bool may_begin_amount(char32_t c) { return is_ascii_digit(c) || is_minus(c) || c == U'–' || c == U'—'; }
+
+bool begins_with_currency_form(std::span<const char32_t> chars)
+{
+    std::string head;
+    for (std::size_t i = 0; i < chars.size() && i < 4; ++i)
+        append_utf8(head, chars[i]);
+    return begins_with_currency_form(head);
 }
 
 // Spans that cannot be read: the plain word up to each boundary, and past
@@ -292,6 +316,7 @@ void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std
     start.delta = c0 == delta;
     start.letter = is_ascii_letter(c0);
     start.phone_lead = c0 == U'(' || c0 == U'+';
+    start.currency_lead = !start.letter || begins_with_currency_form(chars.subspan(pos));
     start.lexicon = start.digit || start.letter || el_classifier_tables().abbreviation_first_chars.count(c0) != 0;
     start.numeral_context = el_classifier_tables().numeral_context_first_chars.count(c0) != 0;
     start.crosses_spaces = c0 < 0x80 || start.money || !is_alphabetic(c0);
@@ -319,6 +344,16 @@ void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std
             if (ch != U' ' || el_classifier_tables().prefix_words.count(span) == 0)
                 return;
             space_gate_open = false;
+        }
+        // A span not led by a number or a telephone sign holds a reading past
+        // its first word only after a name, division or century word, a
+        // Roman numeral, a title, a system name, a number sign, "©" or "§",
+        // or a currency form before an amount: every such reading begins so.
+        if (stop_early_ && is_blank(ch) && flags.no_blank && !start.numeric && !start.phone_lead) {
+            start.currency_lead = start.currency_lead && end < chars.size() && may_begin_amount(chars[end]) &&
+                                  begins_with_currency_form(span);
+            if (!start.currency_lead && el_classifier_tables().crossing_first_words.count(span) == 0)
+                return;
         }
         if (start.numeric && is_blank(ch) && end < chars.size() && chars[end] >= 0x80 && is_alphabetic(chars[end]) &&
             !follows_number(chars, end))

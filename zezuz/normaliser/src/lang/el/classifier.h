@@ -47,12 +47,18 @@ inline constexpr std::size_t el_longest_read_span = 64;
 
 class ElClassifier final : public Tagger {
 public:
-    explicit ElClassifier(std::size_t longest_read_span = el_longest_read_span) : longest_read_span_(longest_read_span) {}
+    // Without the bound and the early stop (the full walk, for comparison),
+    // a span is read on to the end of the text wherever it may cross spaces.
+    explicit ElClassifier(std::size_t longest_read_span = el_longest_read_span, bool stop_early = true)
+        : longest_read_span_(longest_read_span), stop_early_(stop_early)
+    {
+    }
     void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
     void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
 
 private:
     std::size_t longest_read_span_;
+    bool stop_early_;
 };
 
 // The Greek punctuation set: ASCII punctuation but the backslash, the

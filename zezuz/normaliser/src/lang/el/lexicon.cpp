@@ -4,7 +4,10 @@
 #include "lang/el/numeric.h"
 #include "lang/el/tables.h"
 
+#include "built_once.h"
+
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 namespace tavro::normaliser::el {
@@ -41,6 +44,20 @@ std::vector<std::string_view> split(std::string_view text, char separator)
             return parts;
         from = at + 1;
     }
+}
+
+// Abbreviations and titles read as a whole, the first row of a form first.
+const std::string* whole_form(std::string_view span)
+{
+    static const BuiltOnce<std::unordered_map<std::string, std::string>> forms(+[] {
+        std::unordered_map<std::string, std::string> out;
+        for (const auto* table : {&el_abbreviation_table(), &el_title_table()})
+            for (const ElWrittenSpoken& row : *table)
+                out.emplace(row.written, row.spoken);
+        return out;
+    });
+    const auto found = forms.get().find(std::string(span));
+    return found == forms.get().end() ? nullptr : &found->second;
 }
 
 std::string joined(std::string_view a, std::string_view b) { return std::string(a).append(" ").append(b); }
@@ -84,6 +101,9 @@ Words before_space(std::string_view span)
 
 Words number_sign(std::string_view span)
 {
+    // Every sign begins with "N", "n", "Ν", "ν" or "#".
+    if (span.empty() || std::string_view("Nn#\xCE").find(span[0]) == std::string_view::npos)
+        return std::nullopt;
     for (const ElWrittenSpoken& sign : el_number_sign_table()) {
         if (!starts_with(span, sign.written))
             continue;
@@ -183,9 +203,8 @@ Words sum_or_equality(std::string_view span)
 
 Words el_recognize_lexicon(std::string_view span)
 {
-    for (const auto* table : {&el_abbreviation_table(), &el_title_table()})
-        if (const ElWrittenSpoken* row = row_of(*table, span))
-            return accepted([row] { return row->spoken; });
+    if (const std::string* spoken = whole_form(span))
+        return accepted([spoken] { return *spoken; });
     if (Words words = before_space(span))
         return words;
     if (Words words = number_sign(span))

@@ -1,7 +1,6 @@
 #include "lang/el/classifier.h"
 
 #include "tag/fields.h"
-#include "text/utf8.h"
 
 #include <string_view>
 
@@ -20,9 +19,23 @@ bool el_is_punctuation(char32_t c)
 {
     if (c < 0x80)
         return c != 0 && punctuation_chars.substr(0, 31).find(static_cast<char>(c)) != std::string_view::npos;
-    std::string encoded;
-    append_utf8(encoded, c);
-    return punctuation_chars.substr(31).find(encoded) != std::string_view::npos;
+    // Every member beyond ASCII is below U+2030: most characters are refused
+    // before they are encoded.
+    if (c > 0x2026 || (c > 0xBB && c < 0x37E))
+        return false;
+    char encoded[4];
+    std::size_t length = 0;
+    if (c < 0x800) {
+        encoded[0] = static_cast<char>(0xC0 | (c >> 6));
+        encoded[1] = static_cast<char>(0x80 | (c & 0x3F));
+        length = 2;
+    } else {
+        encoded[0] = static_cast<char>(0xE0 | (c >> 12));
+        encoded[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        encoded[2] = static_cast<char>(0x80 | (c & 0x3F));
+        length = 3;
+    }
+    return punctuation_chars.substr(31).find(std::string_view(encoded, length)) != std::string_view::npos;
 }
 
 void ElPunctuationMatcher::propose(std::span<const char32_t> chars, std::size_t pos,

@@ -237,6 +237,17 @@ const ElClassifierTables& el_classifier_tables()
             }
         for (const ElRomanNumeral& numeral : el_roman_numeral_table())
             out.numeral_context_first_chars.insert(first_char(numeral.written));
+        out.crossing_first_words = out.prefix_words;
+        out.crossing_first_words.insert({"©", "§"});
+        for (const auto* table : {&el_title_table(), &el_number_sign_table(), &el_system_table()})
+            for (const ElWrittenSpoken& row : *table)
+                out.crossing_first_words.insert(row.written);
+        for (const ElRomanNumeral& numeral : el_roman_numeral_table())
+            out.crossing_first_words.insert(numeral.written);
+        for (const ElCentCurrency& currency : el_cent_currency_table())
+            out.currency_forms.push_back(currency.written);
+        for (const ElCurrency& currency : el_currency_table())
+            out.currency_forms.push_back(currency.written);
         return out;
     });
     return tables.get();

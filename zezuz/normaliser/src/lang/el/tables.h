@@ -81,6 +81,12 @@ struct ElClassifierTables {
     std::unordered_set<char32_t> abbreviation_first_chars;
     // Words after which a span led by a letter beyond ASCII crosses a space.
     std::unordered_set<std::string> prefix_words;
+    // First words after which a span led by anything but a number may hold
+    // a reading across a space: the prefix words, titles, system names,
+    // number signs, "©", "§" and the Roman numerals; and the currency forms
+    // such a first word may begin with.
+    std::unordered_set<std::string> crossing_first_words;
+    std::vector<std::string> currency_forms;
     // Words a number may be followed by across a space, by first character.
     std::unordered_map<char32_t, std::vector<std::u32string>> follow_words;
 };

@@ -302,29 +302,32 @@ TEST(GreekClassifier, DigitGroupsAreProposedExactlyWhenTheCardinalReaderReadsThe
     }
 }
 
-std::unique_ptr<const Language> greek_with_span_bound(std::size_t longest)
+std::unique_ptr<const Language> greek_walk(std::size_t longest, bool stop_early)
 {
     LanguageDescription el;
     el.code = "el";
     el.profile = {4, 0};
-    el.taggers.push_back(std::make_unique<ElClassifier>(longest));
+    el.taggers.push_back(std::make_unique<ElClassifier>(longest, stop_early));
     el.span_matcher = std::make_unique<ElPunctuationMatcher>();
     el.verbalize_token = basic_verbalize_token;
     return make_language(std::move(el));
 }
 
 // A span led by an ASCII letter, "(" or "+" crosses every space; no reading
-// of such a span runs past the bound, so stopping there changes no
-// sentence. Random sentences of currency forms, amounts and words, read
-// with and without the bound, must come out alike.
-TEST(GreekClassifier, TheSpanBoundChangesNoReadingOfLetterLedSpans)
+// of such a span runs past the bound, and none crosses a space after a first
+// word that leads to nothing, so stopping there changes no sentence. Random
+// sentences of currency forms, amounts, names and words, read with the
+// shortened walk and with the full one, must come out alike.
+TEST(GreekClassifier, TheShortenedWalkChangesNoReadingOfLetterLedSpans)
 {
-    const auto bounded = greek_with_span_bound(el_longest_read_span);
-    const auto unbounded = greek_with_span_bound(std::numeric_limits<std::size_t>::max());
+    const auto bounded = greek_walk(el_longest_read_span, true);
+    const auto unbounded = greek_walk(std::numeric_limits<std::size_t>::max(), false);
     const std::vector<std::string> pieces{"EUR",  "USD", "US$", "eur", "€",   "$",      "CHF",   "5",     "10",
                                           "0,5",  "5,50", "1.000", "-",  "–",   "/h",     "/κιλό", "Τιμή", "και",
                                           "abc",  "(",   "+",   "999.999.999.999.999,99", "k",   "M",     "¢",
-                                          ".",    ",",   "x.y", "12:30", "5 km"};
+                                          ".",    ",",   "x.y", "12:30", "5 km", "Louis", "XIV", "Dr", "Smith",
+                                          "No.",  "iOS", "17.0.1", "©", "2024", "Κεφάλαιο", "IV", "αιώνας", "GBP",
+                                          "Rs.",  "info@example.com", "a-b"};
     std::mt19937 random(65);
     for (int round = 0; round < 300; ++round) {
         std::string text;
