@@ -56,6 +56,7 @@ struct SpanFlags {
     bool has_dot_slash_at = false;
     bool has_decimal_mark = false; // "." or ","
     bool has_operator = false;     // "+", "=" or "^"
+    bool all_punctuation = true;
     bool has_date_mark = false;    // "-", "." or "/"
     bool has_non_ascii = false;
     std::size_t digits = 0;
@@ -77,6 +78,7 @@ struct SpanFlags {
         has_decimal_mark = has_decimal_mark || c == U'.' || c == U',';
         has_non_ascii = has_non_ascii || c >= 0x80;
         has_operator = has_operator || c == U'+' || c == U'=' || c == U'^';
+        all_punctuation = all_punctuation && el_is_punctuation(c);
         has_date_mark = has_date_mark || c == U'-' || c == U'.' || c == U'/';
         if (c == U' ') {
             groups_are_numbers = groups_are_numbers && last_group_is_number();
@@ -259,10 +261,16 @@ bool begins_with_currency_form(std::span<const char32_t> chars)
 void propose_plain_words(std::span<const char32_t> chars, std::size_t pos, std::size_t longest,
                          std::vector<SpanCandidate>& out)
 {
+    bool all_punctuation = true;
     for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
         if (is_blank(chars[end - 1]))
             return;
+        all_punctuation = all_punctuation && el_is_punctuation(chars[end - 1]);
         const bool word_end = end == chars.size() || is_blank(chars[end]);
+        // A word of punctuation alone within the bound weighs more than its
+        // characters one by one, which the punctuation matcher offers.
+        if (all_punctuation && end - pos <= longest)
+            continue;
         if (word_end || (end - pos <= longest && el_is_punctuation(chars[end])))
             out.push_back({std::string(), static_cast<std::uint32_t>(end), plain_word_weight, el_kind_plain_word});
     }
@@ -360,7 +368,7 @@ void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std
             return;
         append_utf8(span, ch);
         flags.add(ch);
-        if (!at_boundary(chars, end))
+        if (!at_boundary(chars, end) || (flags.all_punctuation && span != "&"))
             continue;
         Proposals proposals(out, end);
         evaluate(proposals, span, start, flags, ch);
