@@ -13,18 +13,6 @@ namespace {
 constexpr std::array<std::string_view, 5> year_range_separators{" - ", " – ", "-", "–", "—"};
 constexpr std::string_view decade_prefix = "δεκαετία του ";
 
-std::vector<std::string_view> split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t from = 0;;) {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos)
-            return parts;
-        from = at + 1;
-    }
-}
-
 // 1 to 12 in one or two digits; 0 when it is no month.
 unsigned month_of(std::string_view text)
 {
@@ -73,22 +61,16 @@ Words el_recognize_date(std::string_view span)
 {
     if (Words words = numeric_date(span))
         return words;
-    if (const std::vector<std::string_view> words = split(span, ' '); words.size() == 3 && is_month_name(words[1])) {
+    if (const std::vector<std::string_view> words = split_at(span, ' '); words.size() == 3 && is_month_name(words[1])) {
         const Words day = el_day_words(words[0]);
         const Words year = year_words(words[2]);
         if (!day || !year)
             return std::nullopt;
         return accepted([&] { return joined(*day, words[1], *year); });
     }
-    for (const std::string_view separator : year_range_separators) {
-        const std::size_t at = span.find(separator);
-        if (at == std::string_view::npos)
-            continue;
-        const Words left = year_words(span.substr(0, at));
-        const Words right = year_words(span.substr(at + separator.size()));
-        if (left && right)
-            return accepted([&] { return *left + " έως " + *right; });
-    }
+    for (const std::string_view separator : year_range_separators)
+        if (Words words = el_pair_words(span, separator, year_words, " έως "))
+            return words;
     if (ends_with(span, "'s") || ends_with(span, "s") || ends_with(span, "S")) {
         const Words year = year_words(span.substr(0, span.size() - (ends_with(span, "'s") ? 2 : 1)));
         if (!year)
@@ -119,7 +101,7 @@ Words el_recognize_date(std::string_view span)
 
 std::optional<IsoDateWords> el_recognize_iso_date(std::string_view span)
 {
-    const std::vector<std::string_view> parts = split(span, '-');
+    const std::vector<std::string_view> parts = split_at(span, '-');
     if (parts.size() != 3 || parts[0].size() != 4 || parts[1].size() != 2 || parts[2].size() != 2)
         return std::nullopt;
     const Words year = el_number_words(parts[0]);

@@ -86,14 +86,7 @@ std::string spelt(std::string_view text)
 
 Words ipv4(std::string_view span)
 {
-    std::vector<std::string_view> parts;
-    for (std::size_t from = 0;;) {
-        const std::size_t at = span.find('.', from);
-        parts.push_back(span.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos || parts.size() > 4)
-            break;
-        from = at + 1;
-    }
+    const std::vector<std::string_view> parts = split_at(span, '.');
     if (parts.size() != 4)
         return std::nullopt;
     for (const std::string_view part : parts)

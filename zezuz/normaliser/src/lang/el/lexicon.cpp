@@ -34,18 +34,6 @@ const ElWrittenSpoken* row_of(const std::vector<ElWrittenSpoken>& table, std::st
     return nullptr;
 }
 
-std::vector<std::string_view> split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t from = 0;;) {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos)
-            return parts;
-        from = at + 1;
-    }
-}
-
 // Abbreviations and titles read as a whole, the first row of a form first.
 const std::string* whole_form(std::string_view span)
 {
@@ -68,7 +56,7 @@ Words version(std::string_view system, std::string_view rest)
     const ElWrittenSpoken* row = row_of(el_system_table(), system);
     if (row == nullptr)
         return std::nullopt;
-    const std::vector<std::string_view> pieces = split(rest, '.');
+    const std::vector<std::string_view> pieces = split_at(rest, '.');
     if (pieces.size() < 3 || pieces.size() > 5)
         return std::nullopt;
     std::vector<std::string> words;
@@ -151,7 +139,7 @@ Words number_and_letter(std::string_view span)
 
 Words designation(std::string_view span)
 {
-    const std::vector<std::string_view> pieces = split(span, '-');
+    const std::vector<std::string_view> pieces = split_at(span, '-');
     if (pieces.size() != 3 || pieces[0].size() > 3 || pieces[2].size() > 3 || !all_ascii_letters(pieces[0]) ||
         !all_ascii_letters(pieces[2]))
         return std::nullopt;
@@ -185,17 +173,11 @@ Words power(std::string_view span)
 
 Words sum_or_equality(std::string_view span)
 {
-    for (const auto& [separator, spoken] : {std::pair<std::string_view, std::string_view>{"+", "συν"},
-                                            {" = ", "ίσον"},
-                                            {"=", "ίσον"}}) {
-        const std::size_t at = span.find(separator);
-        if (at == std::string_view::npos)
-            continue;
-        const Words left = el_number_words(span.substr(0, at));
-        const Words right = el_number_words(span.substr(at + separator.size()));
-        if (left && right)
-            return accepted([&, spoken = spoken] { return joined(joined(*left, spoken), *right); });
-    }
+    for (const auto& [separator, middle] : {std::pair<std::string_view, std::string_view>{"+", " συν "},
+                                           {" = ", " ίσον "},
+                                           {"=", " ίσον "}})
+        if (Words words = el_pair_words(span, separator, el_number_words, middle))
+            return words;
     return std::nullopt;
 }
 

@@ -3,7 +3,6 @@
 #include "lang/el/number.h"
 #include "lang/el/numeric.h"
 #include "lang/el/tables.h"
-#include "text/utf8.h"
 
 namespace tavro::normaliser::el {
 namespace {
@@ -52,15 +51,6 @@ std::optional<RangeWords> range_words(std::string_view text)
     if (!left || !right)
         return std::nullopt;
     return RangeWords{std::move(*left), std::move(*right)};
-}
-
-char32_t last_char(std::string_view text)
-{
-    std::size_t at = text.size() - 1;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
-        --at;
-    std::size_t length = 1;
-    return decode_at(text, at, length);
 }
 
 Words percent_words(std::string_view number, std::string_view unit, bool ranges_allowed)

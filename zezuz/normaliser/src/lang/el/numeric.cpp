@@ -1,6 +1,7 @@
 #include "lang/el/numeric.h"
 
 #include "lang/el/number.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -106,6 +107,27 @@ std::string_view without_leading_space(std::string_view text)
     return starts_with(text, " ") ? text.substr(1) : text;
 }
 
+std::vector<std::string_view> split_at(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos)
+            return parts;
+        from = at + 1;
+    }
+}
+
+char32_t last_char(std::string_view text)
+{
+    std::size_t at = text.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    std::size_t length = 1;
+    return decode_at(text, at, length);
+}
+
 std::optional<SignPrefix> el_sign_prefix(std::string_view text)
 {
     std::string_view spoken;
@@ -145,6 +167,19 @@ std::optional<Split> el_range_split(std::string_view text, bool inner)
         return Split{text.substr(0, at), text.substr(at + separator.size())};
     }
     return std::nullopt;
+}
+
+Words el_pair_words(std::string_view text, std::string_view separator, Words (*read)(std::string_view),
+                    std::string_view middle)
+{
+    const std::size_t at = text.find(separator);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    const Words left = read(text.substr(0, at));
+    const Words right = read(text.substr(at + separator.size()));
+    if (!left || !right)
+        return std::nullopt;
+    return accepted([&] { return join(*left, middle, *right); });
 }
 
 Words el_integer_words(std::string_view text)
@@ -302,15 +337,11 @@ Words el_ratio_split_words(std::string_view span, bool spoken_separator_first)
                                                       ? std::array<std::string_view, 2>{" προς ", ":"}
                                                       : std::array<std::string_view, 2>{":", " προς "};
     for (const std::string_view separator : order) {
-        const std::size_t at = span.find(separator);
-        if (at == std::string_view::npos)
+        if (span.find(separator) == std::string_view::npos)
             continue;
-        const Words left = el_number_words(span.substr(0, at));
-        const Words right = el_number_words(span.substr(at + separator.size()));
-        if (left && right)
-            return accepted([&] { return join(*left, " προς ", *right); });
-        if (spoken_separator_first)
-            return std::nullopt;
+        Words words = el_pair_words(span, separator, el_number_words, " προς ");
+        if (words || spoken_separator_first)
+            return words;
     }
     return std::nullopt;
 }

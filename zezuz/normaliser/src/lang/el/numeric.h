@@ -6,6 +6,7 @@
 #include "lang/el/words_mode.h"
 
 #include <string_view>
+#include <vector>
 
 namespace tavro::normaliser::el {
 
@@ -34,6 +35,11 @@ Words el_recognize_approx_decimal(std::string_view span);
 Words el_recognize_ordinal_suffix(std::string_view span);
 // "3:2", "3 προς 2": the separators tried in the order given.
 Words el_ratio_split_words(std::string_view span, bool spoken_separator_first);
+// The text split at the first place of the separator, both sides read by
+// the reader and joined by the middle words ("τρία προς δύο"); none when
+// the separator is absent or a side is refused.
+Words el_pair_words(std::string_view text, std::string_view separator, Words (*read)(std::string_view),
+                    std::string_view middle);
 // el_number_words, else el_grouped_number_words.
 Words el_integer_words(std::string_view text);
 
@@ -42,5 +48,9 @@ bool starts_with(std::string_view text, std::string_view head);
 bool ends_with(std::string_view text, std::string_view tail);
 std::string_view without_trailing_space(std::string_view text);
 std::string_view without_leading_space(std::string_view text);
+// The parts between the separators, empty ones kept.
+std::vector<std::string_view> split_at(std::string_view text, char separator);
+// The last character of a non-empty UTF-8 text.
+char32_t last_char(std::string_view text);
 
 } // namespace tavro::normaliser::el

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/el/embedded_tables.h"
+#include "lang/el/numeric.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
 
@@ -33,15 +34,6 @@ std::vector<std::string> forms_of(const std::string& cell)
         from = to + 1;
     }
     return out;
-}
-
-char32_t last_char(std::string_view text)
-{
-    std::size_t at = text.size() - 1;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
-        --at;
-    std::size_t length = 1;
-    return decode_at(text, at, length);
 }
 
 char32_t first_char(std::string_view text)

@@ -47,14 +47,7 @@ std::string number_of(unsigned value) { return *el_number_words(std::to_string(v
 
 Words el_clock_words(std::string_view text, bool seconds_allowed)
 {
-    std::vector<std::string_view> parts;
-    for (std::size_t from = 0;;) {
-        const std::size_t at = text.find(':', from);
-        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos || parts.size() > 3)
-            break;
-        from = at + 1;
-    }
+    const std::vector<std::string_view> parts = split_at(text, ':');
     if (parts.size() < 2 || parts.size() > (seconds_allowed ? 3U : 2U))
         return std::nullopt;
     const std::string_view hour = parts[0];
