@@ -15,6 +15,7 @@
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
+#include "text_scratch.h"
 
 namespace tavro::normaliser::el {
 namespace {
@@ -258,6 +259,35 @@ bool begins_with_currency_form(std::span<const char32_t> chars)
 
 // Spans that cannot be read: the plain word up to each boundary, and past
 // the longest read span only the whole word.
+// Where the word that holds pos ends (the next blank or the end of the
+// text). The text's last word end is kept, so that the starts after each
+// character of one long run of punctuation find it at once.
+struct ElWordEnd {
+    const char32_t* text = nullptr;
+    std::size_t size = 0;
+    std::size_t from = 0;
+    std::size_t end = 0;
+};
+
+std::size_t word_end_from(std::span<const char32_t> chars, std::size_t pos)
+{
+    auto known = text_scratch<ElWordEnd>(pos);
+    if (known->text == chars.data() && known->size == chars.size() && known->from <= pos && pos < known->end)
+        return known->end;
+    std::size_t end = pos;
+    while (end < chars.size() && !is_blank(chars[end]))
+        ++end;
+    *known = {chars.data(), chars.size(), pos, end};
+    return end;
+}
+
+// Past the longest read span: the word as written, up to its blank.
+void propose_whole_word(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out)
+{
+    out.push_back(
+        {std::string(), static_cast<std::uint32_t>(word_end_from(chars, pos)), plain_word_weight, el_kind_plain_word});
+}
+
 void propose_plain_words(std::span<const char32_t> chars, std::size_t pos, std::size_t longest,
                          std::vector<SpanCandidate>& out)
 {
@@ -265,13 +295,17 @@ void propose_plain_words(std::span<const char32_t> chars, std::size_t pos, std::
     for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
         if (is_blank(chars[end - 1]))
             return;
+        if (end - pos > longest) {
+            propose_whole_word(chars, pos, out);
+            return;
+        }
         all_punctuation = all_punctuation && el_is_punctuation(chars[end - 1]);
         const bool word_end = end == chars.size() || is_blank(chars[end]);
         // A word of punctuation alone within the bound weighs more than its
         // characters one by one, which the punctuation matcher offers.
-        if (all_punctuation && end - pos <= longest)
+        if (all_punctuation)
             continue;
-        if (word_end || (end - pos <= longest && el_is_punctuation(chars[end])))
+        if (word_end || el_is_punctuation(chars[end]))
             out.push_back({std::string(), static_cast<std::uint32_t>(end), plain_word_weight, el_kind_plain_word});
     }
 }
@@ -342,11 +376,9 @@ void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std
         const char32_t ch = chars[end - 1];
         if (end - pos > longest_read_span_) {
             // Past every reading: the whole word as written, if the span holds no blank.
-            if (!flags.no_blank || is_blank(ch))
-                return;
-            if (end == chars.size() || is_blank(chars[end]))
-                out.push_back({std::string(), static_cast<std::uint32_t>(end), plain_word_weight, el_kind_plain_word});
-            continue;
+            if (flags.no_blank && !is_blank(ch))
+                propose_whole_word(chars, pos, out);
+            return;
         }
         if (space_gate_open && is_blank(ch)) {
             if (ch != U' ' || el_classifier_tables().prefix_words.count(span) == 0)
