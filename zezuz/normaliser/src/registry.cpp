@@ -5,6 +5,7 @@
 #include "lang/cs/mod.h"
 #include "lang/da/mod.h"
 #include "lang/de/german.h"
+#include "lang/el/mod.h"
 #include "lang/en/english.h"
 #include "lang/es/mod.h"
 #include "lang/fi/mod.h"
@@ -32,7 +33,7 @@ constexpr std::array<LanguageRow, language_slot_count> slots{{
     {"it", 1, false, it::it_language}, {"pt", 9, false, pt::pt_language}, {"ja", 10, true, nullptr},  {"zh", 10, true, nullptr},
     {"ko", 7, false, nullptr}, {"nl", 2, false, nl::nl_language}, {"pl", 2, false, pl::pl_language},  {"tr", 2, false, nullptr},
     {"uk", 2, false, uk::uk_language}, {"cs", 0, false, cs::cs_language}, {"da", 5, false, da::da_language}, {"fi", 2, false, fi::fi_language},
-    {"el", 4, false, nullptr}, {"nb", 2, false, nb::nb_language}, {"ro", 4, false, nullptr},  {"sk", 2, false, sk::sk_language},
+    {"el", 4, false, el::el_language}, {"nb", 2, false, nb::nb_language}, {"ro", 4, false, nullptr},  {"sk", 2, false, sk::sk_language},
     {"bg", 4, false, bg::bg_language}, {"he", 2, false, nullptr}, {"th", 8, true, nullptr},   {"tl", 2, false, nullptr},
     {"ms", 2, false, nullptr}, {"ka", 2, false, nullptr}, {"ta", 0, false, nullptr},  {"gu", 0, false, nullptr},
     {"kn", 0, false, nullptr}, {"ml", 2, false, nullptr}, {"pa", 0, false, nullptr},  {"or", 2, false, nullptr},

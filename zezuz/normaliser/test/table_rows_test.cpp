@@ -5,6 +5,7 @@
 #include "lang/cs/embedded_tables.h"
 #include "lang/bg/embedded_tables.h"
 #include "lang/da/embedded_tables.h"
+#include "lang/el/embedded_tables.h"
 #include "lang/de/embedded_tables.h"
 #include "lang/es/embedded_tables.h"
 #include "lang/fi/embedded_tables.h"
@@ -216,6 +217,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("cs", cs::tables::embedded_tables);
     check("bg", bg::tables::embedded_tables);
     check("da", da::tables::embedded_tables);
+    check("el", el::tables::embedded_tables);
     check("de", de::embedded_tables);
     check("es", es::tables::embedded_tables);
     check("fi", fi::tables::embedded_tables);
