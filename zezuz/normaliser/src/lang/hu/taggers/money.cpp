@@ -1,0 +1,362 @@
+// Amounts of money: a currency code or sign before the amount ("$5",
+// "USD 100"), a currency after it ("500 Ft", "5 dollárt"), and a major
+// amount with its minor one ("$5.20", "5,20 Ft").
+
+#include "built_once.h"
+#include "lang/hu/graph_utils.h"
+#include "lang/hu/numbers.h"
+#include "lang/hu/tables.h"
+#include "lang/hu/taggers/decimal.h"
+#include "lang/hu/taggers/taggers.h"
+#include "text/utf8.h"
+
+#include <array>
+#include <unordered_map>
+
+namespace tavro::normaliser::hu {
+namespace {
+
+enum Kind : std::int32_t {
+    range_kind = 1, letter_kind = 2, quantity_kind = 3, major_minor_kind = 4, plain_kind = 5,
+    amount_first = 10, minor_after_amount_kind = 14,
+};
+
+struct Currency {
+    std::string major;                // spoken, spaces as U+00A0
+    std::optional<std::string> minor; // spoken, spaces as U+00A0
+    bool is_symbol = false;
+};
+
+struct CurrencyTables {
+    WordTable keys; // spoken: the index of the currency in list
+    std::vector<Currency> list;
+};
+
+std::string with_nbsp(std::string_view text)
+{
+    std::string out;
+    for (char c : text)
+        out += c == ' ' ? std::string("\u00A0") : std::string(1, c);
+    return out;
+}
+
+bool three_capitals(std::string_view key)
+{
+    return key.size() == 3 && std::all_of(key.begin(), key.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+CurrencyTables build_currencies()
+{
+    std::unordered_map<std::string, std::string> minors;
+    for (const TsvRow& row : currency_minor_rows())
+        minors.emplace(row.at(0), row.at(1));
+    // A later key replaces an earlier one's currency.
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    CurrencyTables t;
+    const auto add = [&](const std::string& key, Currency currency) {
+        keys.emplace_back(key, t.list.size());
+        t.list.push_back(std::move(currency));
+    };
+    std::unordered_map<std::string, bool> present;
+    for (const TsvRow& row : currency_rows()) {
+        const std::string& code = row.at(0);
+        const std::string& name = row.at(1);
+        const auto minor = minors.find(code);
+        add(code, {with_nbsp(name), minor != minors.end() ? std::optional(with_nbsp(minor->second)) : std::nullopt,
+                   true});
+        present[code] = true;
+        if (!present[name]) {
+            add(name, {with_nbsp(name), std::nullopt, false});
+            present[name] = true;
+        }
+        for (const auto& [w, s] : inflect(code, name, false)) {
+            add(w, {with_nbsp(s), std::nullopt, false});
+            add(s, {with_nbsp(s), std::nullopt, false});
+            present[w] = present[s] = true;
+        }
+        if (three_capitals(code))
+            for (const auto& [w, s] : inflect_by_letter_name(code, name, false)) {
+                add(w, {with_nbsp(s), std::nullopt, false});
+                present[w] = true;
+            }
+    }
+    std::vector<std::pair<std::string, std::string>> last_first;
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+        last_first.emplace_back(it->first, std::to_string(it->second));
+    t.keys = first_wins_table(last_first);
+    return t;
+}
+
+const CurrencyTables& currencies()
+{
+    static const BuiltOnce<CurrencyTables> tables(build_currencies);
+    return tables.get();
+}
+
+// Each currency key at start, shortest first.
+template <class Visit>
+void currency_keys(std::span<const char32_t> chars, std::size_t start, Visit&& visit)
+{
+    if (start >= chars.size())
+        return;
+    const CurrencyTables& t = currencies();
+    PrefixWalk walk = word_table_prefix_walk(t.keys, chars, start);
+    while (auto match = word_table_prefix_next(walk))
+        visit(t.list[std::stoul(match->entry->spoken)], start + match->consumed);
+}
+
+// One amount of money before or after its currency.
+struct Amount {
+    enum class Shape { plain, range, letter, decimal } shape = Shape::plain;
+    Value value = 0, second = 0;
+    bool second_negative = false;
+    char32_t letter = 0;
+    DecimalReading decimal;
+};
+
+std::string_view letter_word(char32_t letter)
+{
+    return letter == 'M' ? "millió" : letter == 'B' ? "milliárd" : "ezer";
+}
+
+std::string amount_fields(const Amount& a)
+{
+    switch (a.shape) {
+    case Amount::Shape::plain:
+        return "integer_part: \"" + number_words(a.value, true) + "\"";
+    case Amount::Shape::range:
+        return "integer_part: \"" + range_words(false, a.value, a.second_negative, a.second) + "\"";
+    case Amount::Shape::letter:
+        if (a.value == 1 && (a.letter == 'K' || a.letter == 'k'))
+            return "integer_part: \"ezer\"";
+        return "integer_part: \"" + number_words(a.value) + " " + std::string(letter_word(a.letter)) + "\"";
+    case Amount::Shape::decimal:
+        break;
+    }
+    DecimalReading d = a.decimal;
+    d.negative = false;
+    return decimal_fields(d);
+}
+
+bool is_letter_of_scale(char32_t c) { return c == 'B' || c == 'K' || c == 'M' || c == 'k'; }
+
+// Every amount at a: its end, weight adjustment and kind.
+template <class Visit>
+void amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
+{
+    if (a >= chars.size())
+        return;
+    const NumberReadings readings = read_number(chars, a);
+    for (const NumberReading& r : readings) {
+        const std::size_t e = r.end;
+        const std::int64_t adj = number_adjustment(r.value);
+        const auto plain_with_zeros = [&](std::size_t end, const Amount& amount, std::int64_t adjustment, std::int32_t kind) {
+            visit(end, amount, adjustment, kind);
+            if (end < chars.size() && (chars[end] == ',' || chars[end] == '.'))
+                for (std::size_t z = end + 1; z < chars.size() && chars[z] == '0'; ++z)
+                    visit(z + 1, amount, adjustment, kind);
+        };
+        plain_with_zeros(e, Amount{Amount::Shape::plain, r.value}, adj, plain_kind);
+        if (e < chars.size() && is_dash(chars[e])) {
+            std::size_t t = e + 1;
+            const bool second_negative = t < chars.size() && is_minus(chars[t]);
+            if (second_negative)
+                ++t;
+            for (const NumberReading& second : read_number(chars, t))
+                plain_with_zeros(second.end,
+                                 Amount{Amount::Shape::range, r.value, second.value, second_negative},
+                                 adj + number_adjustment(second.value), range_kind);
+        }
+        if (r.value != 0 && all_digits(chars, a, e)) {
+            const std::size_t l = e < chars.size() && chars[e] == ' ' ? e + 1 : e;
+            if (l < chars.size() && is_letter_of_scale(chars[l])) {
+                Amount amount{Amount::Shape::letter, r.value};
+                amount.letter = chars[l];
+                visit(l + 1, amount, adj, letter_kind);
+            }
+        }
+    }
+    const auto with_quantity = [&](std::size_t space, DecimalReading d) {
+        if (space >= chars.size() || chars[space] != ' ')
+            return;
+        quantity_words(chars, space + 1, [&](std::size_t q, std::string_view word) {
+            d.quantity = word;
+            d.end = q;
+            Amount amount{Amount::Shape::decimal};
+            amount.decimal = d;
+            visit(q, amount, d.adjustment, quantity_kind);
+        });
+    };
+    std::size_t run_end = a;
+    while (run_end < chars.size() && is_digit(chars[run_end]))
+        ++run_end;
+    const bool run_then_separator = run_end < chars.size() && (chars[run_end] == ',' || chars[run_end] == '.');
+    for (const NumberReading& r : readings) {
+        const std::size_t e = r.end;
+        if (e - a <= 3 && r.value != 0 && all_digits(chars, a, e))
+            with_quantity(e, DecimalReading{r.value});
+        if (e + 1 >= chars.size() || !is_digit(chars[e + 1]) ||
+            !(chars[e] == ',' || (chars[e] == '.' && all_digits(chars, a, e))))
+            continue;
+        Value all = 0, significant = 0;
+        unsigned z = 0;
+        for (std::size_t t = e + 1; t < chars.size() && is_digit(chars[t]); ++t) {
+            const unsigned n = static_cast<unsigned>(t - e);
+            if (n <= 23)
+                all = all * 10 + (chars[t] - '0');
+            if (chars[t] != '0') {
+                z = n;
+                significant = all;
+            }
+            if ((z == 0 && n < 2) || z > 23 || (z > 2 && chars[e + 1] == '0' && chars[e + 2] == '0'))
+                continue;
+            DecimalReading d{r.value, true, z == 0 ? 0 : significant, z == 0 ? 2 : z, std::nullopt, t + 1,
+                             number_adjustment(r.value) + number_adjustment(z == 0 ? 0 : significant), chars[e]};
+            if (!run_then_separator)
+                continue;
+            if (n >= 3 && z == 3) {
+                Amount amount{Amount::Shape::decimal};
+                amount.decimal = d;
+                visit(t + 1, amount, d.adjustment, quantity_kind);
+            }
+            with_quantity(t + 1, d);
+        }
+    }
+    if (chars[a] == '0') {
+        Value u = 0;
+        for (std::size_t j = a; j < chars.size() && j < a + 3 && is_digit(chars[j]); ++j) {
+            u = u * 10 + (chars[j] - '0');
+            if (j > a && u != 0)
+                with_quantity(j + 1, DecimalReading{u});
+        }
+    }
+}
+
+std::string money_text(bool negative, const std::string& fields)
+{
+    return std::string("money { ") + (negative ? "negative: \"true\" " : "") + fields + " }";
+}
+
+// The minor value of the fraction digits from f up to last, when they hold
+// one or two significant digits.
+std::optional<unsigned> minor_value(std::span<const char32_t> chars, std::size_t f, std::size_t last)
+{
+    std::size_t significant = 0;
+    for (std::size_t i = f; i <= last; ++i)
+        if (chars[i] != '0')
+            significant = i - f + 1;
+    if (significant == 0 || significant > 2)
+        return std::nullopt;
+    const unsigned first = chars[f] - '0';
+    return significant == 1 ? first * 10 : first * 10 + (chars[f + 1] - '0');
+}
+
+// The whole digits at a (1 to 24, no leading zero unless alone) and a
+// separator after them: the separator's position.
+std::optional<std::size_t> major_digits(std::span<const char32_t> chars, std::size_t a)
+{
+    std::size_t d = a;
+    while (d < chars.size() && is_digit(chars[d]))
+        ++d;
+    if (d == a || d - a > 24 || (d - a > 1 && chars[a] == '0') || d + 1 >= chars.size() ||
+        (chars[d] != ',' && chars[d] != '.'))
+        return std::nullopt;
+    return d;
+}
+
+Value digits_value(std::span<const char32_t> chars, std::size_t from, std::size_t to)
+{
+    Value v = 0;
+    for (std::size_t i = from; i < to; ++i)
+        v = v * 10 + (chars[i] - '0');
+    return v;
+}
+
+void major_minor(std::span<const char32_t> chars, std::size_t a, const Currency& c, bool negative, ReadingSink& sink)
+{
+    const auto d = major_digits(chars, a);
+    if (!d || !c.minor)
+        return;
+    const Value major = digits_value(chars, a, *d);
+    for (std::size_t t = *d + 1; t < chars.size() && is_digit(chars[t]); ++t) {
+        const auto minor = minor_value(chars, *d + 1, t);
+        if (!minor)
+            continue;
+        sink.emit(t + 1, number_weight + number_adjustment(major), major_minor_kind, [&] {
+            const std::string minor_words = number_words(*minor);
+            if (major == 0)
+                return money_text(negative, "currency_min: \"" + *c.minor + "\" fractional_part: \"" + minor_words + "\"");
+            return money_text(negative, "currency_maj: \"" + c.major + "\" currency_min: \"" + *c.minor +
+                                             "\" integer_part: \"" + number_words(major, true) +
+                                             "\" fractional_part: \"" + minor_words + "\"");
+        });
+    }
+}
+
+void minor_after_amount(std::span<const char32_t> chars, std::size_t s, bool negative, ReadingSink& sink)
+{
+    const auto d = major_digits(chars, s);
+    if (!d)
+        return;
+    const Value major = digits_value(chars, s, *d);
+    for (std::size_t t = *d + 1; t < chars.size() && is_digit(chars[t]); ++t) {
+        const auto minor = minor_value(chars, *d + 1, t);
+        if (!minor)
+            continue;
+        const std::size_t k = t + 1 < chars.size() && chars[t + 1] == ' ' ? t + 2 : t + 1;
+        currency_keys(chars, k, [&](const Currency& c, std::size_t end) {
+            if (!c.minor)
+                return;
+            sink.emit(end, minor_after_amount_weight + number_adjustment(major), minor_after_amount_kind, [&] {
+                const std::string minor_words = number_words(*minor);
+                if (major == 0)
+                    return money_text(negative, "fractional_part: \"" + minor_words + "\" currency_min: \"" +
+                                                    *c.minor + "\" preserve_order: true");
+                return money_text(negative, "integer_part: \"" + number_words(major, true) +
+                                                "\" fractional_part: \"" + minor_words + "\" currency_maj: \"" +
+                                                c.major + "\" currency_min: \"" + *c.minor + "\"");
+            });
+        });
+    }
+}
+
+} // namespace
+
+void money_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink)
+{
+    if (pos >= chars.size())
+        return;
+    const bool negative = is_minus(chars[pos]);
+    const std::size_t s = !negative ? pos : pos + 1 + (pos + 1 < chars.size() && chars[pos + 1] == ' ' ? 1 : 0);
+    if (s >= chars.size())
+        return;
+    bool currency_first = false;
+    currency_keys(chars, s, [&](const Currency& c, std::size_t k) {
+        if (!c.is_symbol)
+            return;
+        currency_first = true;
+        const std::size_t a = k < chars.size() && chars[k] == ' ' ? k + 1 : k;
+        amounts(chars, a, [&](std::size_t end, const Amount& amount, std::int64_t adj, std::int32_t kind) {
+            sink.emit(end, number_weight + adj, kind, [&] {
+                return money_text(negative, "currency_maj: \"" + c.major + "\" " + amount_fields(amount));
+            });
+        });
+        major_minor(chars, a, c, negative, sink);
+    });
+    if (currency_first || !is_digit(chars[s]))
+        return;
+    amounts(chars, s, [&](std::size_t end, const Amount& amount, std::int64_t adj, std::int32_t kind) {
+        std::size_t k = end;
+        while (k < chars.size() && is_space_char(chars[k]))
+            ++k;
+        currency_keys(chars, k, [&](const Currency& c, std::size_t key_end) {
+            sink.emit(key_end, number_weight + adj, kind + amount_first, [&] {
+                return money_text(negative, amount_fields(amount) + " currency_maj: \"" + c.major +
+                                                "\" preserve_order: true");
+            });
+        });
+    });
+    minor_after_amount(chars, s, negative, sink);
+}
+
+} // namespace tavro::normaliser::hu
