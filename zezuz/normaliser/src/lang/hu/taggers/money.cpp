@@ -111,8 +111,31 @@ struct Amount {
     Value value = 0, second = 0;
     bool second_negative = false;
     char32_t letter = 0;
-    DecimalReading decimal;
+    DecimalReading decimal{};
 };
+
+Amount amount_of(Amount::Shape shape, Value value)
+{
+    Amount a;
+    a.shape = shape;
+    a.value = value;
+    return a;
+}
+
+Amount decimal_amount(const DecimalReading& d)
+{
+    Amount a;
+    a.shape = Amount::Shape::decimal;
+    a.decimal = d;
+    return a;
+}
+
+DecimalReading whole_number(Value value)
+{
+    DecimalReading d;
+    d.integer = value;
+    return d;
+}
 
 std::string_view letter_word(char32_t letter)
 {
@@ -156,21 +179,23 @@ void amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
                 for (std::size_t z = end + 1; z < chars.size() && chars[z] == '0'; ++z)
                     visit(z + 1, amount, adjustment, kind);
         };
-        plain_with_zeros(e, Amount{Amount::Shape::plain, r.value}, adj, plain_kind);
+        plain_with_zeros(e, amount_of(Amount::Shape::plain, r.value), adj, plain_kind);
         if (e < chars.size() && is_dash(chars[e])) {
             std::size_t t = e + 1;
             const bool second_negative = t < chars.size() && is_minus(chars[t]);
             if (second_negative)
                 ++t;
-            for (const NumberReading& second : read_number(chars, t))
-                plain_with_zeros(second.end,
-                                 Amount{Amount::Shape::range, r.value, second.value, second_negative},
-                                 adj + number_adjustment(second.value), range_kind);
+            for (const NumberReading& second : read_number(chars, t)) {
+                Amount range = amount_of(Amount::Shape::range, r.value);
+                range.second = second.value;
+                range.second_negative = second_negative;
+                plain_with_zeros(second.end, range, adj + number_adjustment(second.value), range_kind);
+            }
         }
         if (r.value != 0 && all_digits(chars, a, e)) {
             const std::size_t l = e < chars.size() && chars[e] == ' ' ? e + 1 : e;
             if (l < chars.size() && is_letter_of_scale(chars[l])) {
-                Amount amount{Amount::Shape::letter, r.value};
+                Amount amount = amount_of(Amount::Shape::letter, r.value);
                 amount.letter = chars[l];
                 visit(l + 1, amount, adj, letter_kind);
             }
@@ -182,9 +207,7 @@ void amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
         quantity_words(chars, space + 1, [&](std::size_t q, std::string_view word) {
             d.quantity = word;
             d.end = q;
-            Amount amount{Amount::Shape::decimal};
-            amount.decimal = d;
-            visit(q, amount, d.adjustment, quantity_kind);
+            visit(q, decimal_amount(d), d.adjustment, quantity_kind);
         });
     };
     std::size_t run_end = a;
@@ -194,7 +217,7 @@ void amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
     for (const NumberReading& r : readings) {
         const std::size_t e = r.end;
         if (e - a <= 3 && r.value != 0 && all_digits(chars, a, e))
-            with_quantity(e, DecimalReading{r.value});
+            with_quantity(e, whole_number(r.value));
         if (e + 1 >= chars.size() || !is_digit(chars[e + 1]) ||
             !(chars[e] == ',' || (chars[e] == '.' && all_digits(chars, a, e))))
             continue;
@@ -210,15 +233,17 @@ void amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
             }
             if ((z == 0 && n < 2) || z > 23 || (z > 2 && chars[e + 1] == '0' && chars[e + 2] == '0'))
                 continue;
-            DecimalReading d{r.value, true, z == 0 ? 0 : significant, z == 0 ? 2 : z, std::nullopt, t + 1,
-                             number_adjustment(r.value) + number_adjustment(z == 0 ? 0 : significant), chars[e]};
+            DecimalReading d = whole_number(r.value);
+            d.has_fraction = true;
+            d.fraction = z == 0 ? 0 : significant;
+            d.precision = z == 0 ? 2 : z;
+            d.end = t + 1;
+            d.adjustment = number_adjustment(r.value) + number_adjustment(d.fraction);
+            d.separator = chars[e];
             if (!run_then_separator)
                 continue;
-            if (n >= 3 && z == 3) {
-                Amount amount{Amount::Shape::decimal};
-                amount.decimal = d;
-                visit(t + 1, amount, d.adjustment, quantity_kind);
-            }
+            if (n >= 3 && z == 3)
+                visit(t + 1, decimal_amount(d), d.adjustment, quantity_kind);
             with_quantity(t + 1, d);
         }
     }
@@ -227,7 +252,7 @@ void amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
         for (std::size_t j = a; j < chars.size() && j < a + 3 && is_digit(chars[j]); ++j) {
             u = u * 10 + (chars[j] - '0');
             if (j > a && u != 0)
-                with_quantity(j + 1, DecimalReading{u});
+                with_quantity(j + 1, whole_number(u));
         }
     }
 }

@@ -31,6 +31,7 @@ inline constexpr std::int64_t minor_after_amount_weight = 1099900;
 inline constexpr std::int64_t word_weight = 200000000;
 
 void whitelist_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
+void composite_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void roman_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void measure_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void time_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
