@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
 #include "lang/hu/numbers.h"
+#include "lang/hu/taggers/fraction.h"
 #include "lang/hu/taggers/taggers.h"
 #include "lang/hu/taggers/time.h"
 #include "lang/hu/verbalizers/verbalizers.h"
@@ -25,10 +26,6 @@ constexpr std::uint32_t any_char = bit(Index::whitelist) | bit(Index::date) | bi
                                    bit(Index::electronic) | bit(Index::word);
 constexpr std::uint32_t all_readers = (std::uint32_t{1} << sub_tagger_count) - 1;
 
-bool is_vulgar_fraction(char32_t c)
-{
-    return (c >= 0xBC && c <= 0xBE) || (c >= 0x2150 && c <= 0x215E) || c == 0x2189;
-}
 
 bool is_listed_greek(char32_t c)
 {
@@ -38,7 +35,7 @@ bool is_listed_greek(char32_t c)
 // The readers built so far, by index; an empty slot is a reader the
 // language does not have yet.
 constexpr std::array<SubTagger, sub_tagger_count> sub_taggers = {
-    whitelist_tag, composite_tag, roman_tag, measure_tag, time_tag, nullptr, cardinal_tag, nullptr,
+    whitelist_tag, composite_tag, roman_tag, measure_tag, time_tag, fraction_tag, cardinal_tag, nullptr,
     ordinal_tag,   decimal_tag, money_tag, nullptr, nullptr, nullptr, word_tag,
 };
 

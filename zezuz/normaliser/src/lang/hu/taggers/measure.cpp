@@ -7,6 +7,7 @@
 #include "lang/hu/numbers.h"
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/decimal.h"
+#include "lang/hu/taggers/fraction.h"
 #include "lang/hu/taggers/taggers.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
@@ -172,6 +173,11 @@ void read_numbers(std::span<const char32_t> chars, std::size_t pos, ReadingSink&
         emit_units(chars, e, w, false, sink, [&](const std::string& units) {
             return "measure { decimal { " + decimal_fields(d) + " preserve_order: true } units: \"" + units +
                    "\" preserve_order: true }";
+        });
+    });
+    fraction_readings(chars, pos, [&](const FractionReading& f) {
+        emit_units(chars, f.end, measure_weight + f.adjustment, false, sink, [&](const std::string& units) {
+            return "measure { fraction { " + fraction_fields(f) + " } units: \"" + units + "\" preserve_order: true }";
         });
     });
     const bool negative = is_minus(chars[pos]);

@@ -26,6 +26,7 @@ inline constexpr std::int64_t composite_weight = 1050000;
 inline constexpr std::int64_t roman_weight = 1060000;
 inline constexpr std::int64_t measure_weight = 1080000;
 inline constexpr std::int64_t time_weight = 1090000;
+inline constexpr std::int64_t fraction_weight = 1090000;
 inline constexpr std::int64_t number_weight = 1100000;
 inline constexpr std::int64_t minor_after_amount_weight = 1099900;
 inline constexpr std::int64_t word_weight = 200000000;
@@ -35,6 +36,7 @@ void composite_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink
 void roman_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void measure_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void time_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
+void fraction_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void ordinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void decimal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
