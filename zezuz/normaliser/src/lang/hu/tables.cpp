@@ -62,6 +62,9 @@ const Rows& currency_minor_rows() { return rows_of<tables::currency_minors_tsv>(
 const Rows& quantity_word_rows() { return rows_of<tables::quantity_words_tsv>(); }
 const Rows& precision_word_rows() { return rows_of<tables::precision_words_tsv>(); }
 const Rows& time_zone_rows() { return rows_of<tables::time_zones_tsv>(); }
+const Rows& month_rows() { return rows_of<tables::months_tsv>(); }
+const Rows& day_word_rows() { return rows_of<tables::day_words_tsv>(); }
+const Rows& day_case_ending_rows() { return rows_of<tables::day_case_endings_tsv>(); }
 
 bool has_row(const Rows& rows, std::string_view text)
 {

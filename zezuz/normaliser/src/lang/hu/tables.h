@@ -36,6 +36,9 @@ const Rows& currency_minor_rows();
 const Rows& quantity_word_rows();
 const Rows& precision_word_rows();
 const Rows& time_zone_rows();
+const Rows& month_rows();
+const Rows& day_word_rows();
+const Rows& day_case_ending_rows();
 
 // Whether a row list holds a row whose first column is text.
 bool has_row(const Rows& rows, std::string_view text);

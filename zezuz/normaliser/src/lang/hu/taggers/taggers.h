@@ -38,6 +38,7 @@ void measure_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& 
 void time_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void fraction_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
+void date_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void ordinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void decimal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void money_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);

@@ -233,11 +233,18 @@ std::optional<std::string> hu_verbalize_date(const FieldList& fields)
         out += std::string(*year) + " ";
         ++i;
     }
-    if (i + 1 >= fields.size() || fields[i].key != "month" || fields[i + 1].key != "day")
+    if (i >= fields.size() || fields[i].key != "month")
         return std::nullopt;
     const auto month = quoted_value(fields[i]);
+    if (!month || month->empty())
+        return std::nullopt;
+    // A year and its month alone ("2024. március") are a date too.
+    if (!out.empty() && only_flags_from(fields, i + 1))
+        return out + std::string(*month);
+    if (i + 1 >= fields.size() || fields[i + 1].key != "day")
+        return std::nullopt;
     const auto day = quoted_value(fields[i + 1]);
-    if (!month || !day || month->empty() || day->empty() || !only_flags_from(fields, i + 2))
+    if (!day || day->empty() || !only_flags_from(fields, i + 2))
         return std::nullopt;
     return out + std::string(*month) + " " + std::string(*day);
 }
