@@ -63,6 +63,9 @@ const Rows& quantity_word_rows() { return rows_of<tables::quantity_words_tsv>();
 const Rows& precision_word_rows() { return rows_of<tables::precision_words_tsv>(); }
 const Rows& time_zone_rows() { return rows_of<tables::time_zones_tsv>(); }
 const Rows& month_rows() { return rows_of<tables::months_tsv>(); }
+const Rows& area_code_rows() { return rows_of<tables::area_codes_tsv>(); }
+const Rows& country_code_rows() { return rows_of<tables::country_codes_tsv>(); }
+const Rows& service_number_rows() { return rows_of<tables::service_numbers_tsv>(); }
 const Rows& day_word_rows() { return rows_of<tables::day_words_tsv>(); }
 const Rows& day_case_ending_rows() { return rows_of<tables::day_case_endings_tsv>(); }
 

@@ -37,6 +37,9 @@ const Rows& quantity_word_rows();
 const Rows& precision_word_rows();
 const Rows& time_zone_rows();
 const Rows& month_rows();
+const Rows& area_code_rows();
+const Rows& country_code_rows();
+const Rows& service_number_rows();
 const Rows& day_word_rows();
 const Rows& day_case_ending_rows();
 

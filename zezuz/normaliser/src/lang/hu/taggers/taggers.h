@@ -42,6 +42,7 @@ void date_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sin
 void ordinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void decimal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void money_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
+void telephone_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void word_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 
 } // namespace tavro::normaliser::hu
