@@ -54,13 +54,6 @@ const Paradigms& paradigms()
     return table.get();
 }
 
-bool ends_with(std::string_view text, std::string_view end)
-{
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-bool starts_with(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
-
 // The bytes of the first character of a text.
 std::size_t first_char_bytes(std::string_view text)
 {
@@ -73,7 +66,7 @@ std::string stem_of(std::string_view spoken)
 {
     std::string stem(spoken);
     for (std::string_view end : {"ny", "ly", "év", "út", "a", "e"})
-        if (ends_with(stem, end))
+        if (std::string_view(stem).ends_with(end))
             stem.resize(stem.size() - end.size());
     return stem;
 }
@@ -110,25 +103,25 @@ std::string written_suffix(std::string_view stem, std::string_view word, std::st
     if (stem == word)
         return std::string(ending);
     const std::string_view e = ending;
-    if (starts_with(e, "e-") || starts_with(e, "ny"))
+    if (e.starts_with("e-") || e.starts_with("ny"))
         return std::string(e.substr(2));
     if (e.size() >= 3) {
-        if (starts_with(e, "nny"))
+        if (e.starts_with("nny"))
             return "ny" + std::string(e.substr(3));
-        if (starts_with(e, "lly"))
+        if (e.starts_with("lly"))
             return "ly" + std::string(e.substr(3));
-        if (starts_with(e, "ly") || starts_with(e, "ev"))
+        if (e.starts_with("ly") || e.starts_with("ev"))
             return std::string(e.substr(2));
-        if (starts_with(e, "év") || starts_with(e, "út"))
+        if (e.starts_with("év") || e.starts_with("út"))
             return std::string(e.substr(3));
     }
     if (e == "ly" || e == "ev")
         return {};
-    if (starts_with(e, "ut"))
+    if (e.starts_with("ut"))
         return std::string(e.substr(2));
     if (e == "a" || e == "e")
         return {};
-    if (starts_with(e, "a") || starts_with(e, "e") || starts_with(e, "á") || starts_with(e, "é"))
+    if (e.starts_with("a") || e.starts_with("e") || e.starts_with("á") || e.starts_with("é"))
         return std::string(e.substr(first_char_bytes(e)));
     return std::string(e);
 }
@@ -143,7 +136,7 @@ FormPairs inflect(std::string_view written, std::string_view spoken, bool withou
         forms = &whole->second;
     } else {
         for (const std::string& ending : p.endings_longest_first)
-            if (ends_with(spoken, ending)) {
+            if (std::string_view(spoken).ends_with(ending)) {
                 key = ending;
                 forms = &p.endings.find(ending)->second;
                 break;

@@ -35,11 +35,6 @@ const Words& words()
     return table.get();
 }
 
-bool ends_with(std::string_view text, std::string_view end)
-{
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 // The vowel that decides between "tól" and "től": the last back or front
 // vowel of the word.
 bool takes_back_suffix(std::string_view word)
@@ -142,7 +137,7 @@ std::string fix_suffixed_stem(std::string_view text)
 {
     if (text.size() >= 6)
         for (const TsvRow& row : stem_contraction_rows())
-            if (ends_with(text, row.at(0)))
+            if (text.ends_with(row.at(0)))
                 return std::string(text.substr(0, text.size() - row[0].size())) + row.at(1);
     return std::string(text);
 }
@@ -153,7 +148,7 @@ std::string ordinal_word(std::string_view cardinal)
         if (cardinal == row.at(0))
             return row.at(1);
     for (const TsvRow& row : ordinal_ending_rows())
-        if (ends_with(cardinal, row.at(0)))
+        if (cardinal.ends_with(row.at(0)))
             return std::string(cardinal.substr(0, cardinal.size() - row[0].size())) + row.at(1);
     return std::string(cardinal);
 }

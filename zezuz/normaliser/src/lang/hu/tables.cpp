@@ -74,6 +74,20 @@ bool has_row(const Rows& rows, std::string_view text)
     return std::any_of(rows.begin(), rows.end(), [&](const TsvRow& row) { return !row.empty() && row[0] == text; });
 }
 
+std::string with_nbsp(std::string_view text)
+{
+    std::string out;
+    for (char c : text)
+        out += c == ' ' ? std::string("\u00A0") : std::string(1, c);
+    return out;
+}
+
+std::u32string u32(std::string_view text)
+{
+    const CodePoints chars = to_code_points(text);
+    return {chars.begin(), chars.end()};
+}
+
 char32_t hu_lower(char32_t c) { return with_case(c, false); }
 
 std::string map_first_letter(std::string_view word)

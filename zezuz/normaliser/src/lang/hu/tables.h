@@ -54,6 +54,11 @@ std::string map_first_letter(std::string_view word);
 // character as it is.
 char32_t hu_lower(char32_t c);
 
+// The text with every space written as U+00A0, as one field holds words.
+std::string with_nbsp(std::string_view text);
+// The text as code points.
+std::u32string u32(std::string_view text);
+
 // A word table from (written, spoken) pairs where the first pair of a written
 // form decides.
 WordTable first_wins_table(const std::vector<std::pair<std::string, std::string>>& pairs);

@@ -119,10 +119,7 @@ std::string unit_text(const UnitMatch& m)
         text = *m.main;
     if (m.per != nullptr)
         text += (text.empty() ? "per " : " per ") + *m.per;
-    std::string out;
-    for (char c : text)
-        out += c == ' ' ? std::string("\u00A0") : std::string(1, c);
-    return out;
+    return with_nbsp(text);
 }
 
 std::string written(std::span<const char32_t> chars, std::size_t from, std::size_t to)

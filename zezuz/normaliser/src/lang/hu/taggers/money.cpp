@@ -32,14 +32,6 @@ struct CurrencyTables {
     std::vector<Currency> list;
 };
 
-std::string with_nbsp(std::string_view text)
-{
-    std::string out;
-    for (char c : text)
-        out += c == ' ' ? std::string("\u00A0") : std::string(1, c);
-    return out;
-}
-
 bool three_capitals(std::string_view key)
 {
     return key.size() == 3 && std::all_of(key.begin(), key.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
@@ -276,64 +268,52 @@ std::optional<unsigned> minor_value(std::span<const char32_t> chars, std::size_t
     return significant == 1 ? first * 10 : first * 10 + (chars[f + 1] - '0');
 }
 
-// The whole digits at a (1 to 24, no leading zero unless alone) and a
-// separator after them: the separator's position.
-std::optional<std::size_t> major_digits(std::span<const char32_t> chars, std::size_t a)
+// Each major amount and minor amount at a ("5,20", "5.2", "0.50"): the
+// whole digits (1 to 24, no leading zero unless alone), "," or ".", and
+// fraction digits holding one or two significant digits; the end of each
+// and its two values.
+template <class Visit>
+void major_and_minor_amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
 {
     std::size_t d = a;
     while (d < chars.size() && is_digit(chars[d]))
         ++d;
     if (d == a || d - a > 24 || (d - a > 1 && chars[a] == '0') || d + 1 >= chars.size() ||
         (chars[d] != ',' && chars[d] != '.'))
-        return std::nullopt;
-    return d;
-}
-
-Value digits_value(std::span<const char32_t> chars, std::size_t from, std::size_t to)
-{
-    Value v = 0;
-    for (std::size_t i = from; i < to; ++i)
-        v = v * 10 + (chars[i] - '0');
-    return v;
+        return;
+    Value major = 0;
+    for (std::size_t i = a; i < d; ++i)
+        major = major * 10 + (chars[i] - '0');
+    for (std::size_t t = d + 1; t < chars.size() && is_digit(chars[t]); ++t)
+        if (const auto minor = minor_value(chars, d + 1, t))
+            visit(t + 1, major, *minor);
 }
 
 void major_minor(std::span<const char32_t> chars, std::size_t a, const Currency& c, bool negative, ReadingSink& sink)
 {
-    const auto d = major_digits(chars, a);
-    if (!d || !c.minor)
+    if (!c.minor)
         return;
-    const Value major = digits_value(chars, a, *d);
-    for (std::size_t t = *d + 1; t < chars.size() && is_digit(chars[t]); ++t) {
-        const auto minor = minor_value(chars, *d + 1, t);
-        if (!minor)
-            continue;
-        sink.emit(t + 1, number_weight + number_adjustment(major), major_minor_kind, [&] {
-            const std::string minor_words = number_words(*minor);
+    major_and_minor_amounts(chars, a, [&](std::size_t end, Value major, unsigned minor) {
+        sink.emit(end, number_weight + number_adjustment(major), major_minor_kind, [&] {
+            const std::string minor_words = number_words(minor);
             if (major == 0)
                 return money_text(negative, "currency_min: \"" + *c.minor + "\" fractional_part: \"" + minor_words + "\"");
             return money_text(negative, "currency_maj: \"" + c.major + "\" currency_min: \"" + *c.minor +
                                              "\" integer_part: \"" + number_words(major, true) +
                                              "\" fractional_part: \"" + minor_words + "\"");
         });
-    }
+    });
 }
 
 void minor_after_amount(std::span<const char32_t> chars, std::size_t s, bool negative, ReadingSink& sink)
 {
-    const auto d = major_digits(chars, s);
-    if (!d)
-        return;
-    const Value major = digits_value(chars, s, *d);
-    for (std::size_t t = *d + 1; t < chars.size() && is_digit(chars[t]); ++t) {
-        const auto minor = minor_value(chars, *d + 1, t);
-        if (!minor)
-            continue;
-        const std::size_t k = t + 1 < chars.size() && chars[t + 1] == ' ' ? t + 2 : t + 1;
+    major_and_minor_amounts(chars, s, [&](std::size_t after, Value major, unsigned minor) {
+        const std::size_t k = after < chars.size() && chars[after] == ' ' ? after + 1 : after;
         currency_keys(chars, k, [&](const Currency& c, std::size_t end) {
             if (!c.minor)
                 return;
             sink.emit(end, minor_after_amount_weight + number_adjustment(major), minor_after_amount_kind, [&] {
-                const std::string minor_words = number_words(*minor);
+                const std::string minor_words = number_words(minor);
                 if (major == 0)
                     return money_text(negative, "fractional_part: \"" + minor_words + "\" currency_min: \"" +
                                                     *c.minor + "\" preserve_order: true");
@@ -342,7 +322,7 @@ void minor_after_amount(std::span<const char32_t> chars, std::size_t s, bool neg
                                                 c.major + "\" currency_min: \"" + *c.minor + "\"");
             });
         });
-    }
+    });
 }
 
 } // namespace

@@ -31,12 +31,6 @@ struct RomanTables {
 
 bool is_roman_letter(char32_t c) { return std::u32string_view(U"CDILMVX").find(c) != std::u32string_view::npos; }
 
-std::u32string u32(std::string_view text)
-{
-    const CodePoints chars = to_code_points(text);
-    return {chars.begin(), chars.end()};
-}
-
 RomanTables build_tables()
 {
     RomanTables t;

@@ -31,20 +31,6 @@ struct TimeTables {
     std::vector<Form> zones; // spoken with no-break spaces
 };
 
-std::u32string u32(std::string_view text)
-{
-    const CodePoints chars = to_code_points(text);
-    return {chars.begin(), chars.end()};
-}
-
-std::string with_nbsp(std::string_view text)
-{
-    std::string out;
-    for (char c : text)
-        out += c == ' ' ? std::string("\u00A0") : std::string(1, c);
-    return out;
-}
-
 TimeTables build_tables()
 {
     TimeTables t;
