@@ -36,7 +36,7 @@ bool is_listed_greek(char32_t c)
 // language does not have yet.
 constexpr std::array<SubTagger, sub_tagger_count> sub_taggers = {
     whitelist_tag, composite_tag, roman_tag, measure_tag, time_tag, fraction_tag, cardinal_tag, date_tag,
-    ordinal_tag,   decimal_tag, money_tag, telephone_tag, nullptr, nullptr, word_tag,
+    ordinal_tag,   decimal_tag, money_tag, telephone_tag, electronic_tag, nullptr, word_tag,
 };
 
 class HuTagger final : public Tagger {

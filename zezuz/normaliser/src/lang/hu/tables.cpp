@@ -63,6 +63,23 @@ const Rows& quantity_word_rows() { return rows_of<tables::quantity_words_tsv>();
 const Rows& precision_word_rows() { return rows_of<tables::precision_words_tsv>(); }
 const Rows& time_zone_rows() { return rows_of<tables::time_zones_tsv>(); }
 const Rows& month_rows() { return rows_of<tables::months_tsv>(); }
+const Rows& known_top_level_domain_rows() { return rows_of<tables::known_top_level_domains_tsv>(); }
+
+const WordTable& symbol_names()
+{
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::symbol_names_tsv()); });
+    return table.get();
+}
+const WordTable& domain_endings()
+{
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::domain_endings_tsv()); });
+    return table.get();
+}
+const WordTable& domain_words()
+{
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::domain_words_tsv()); });
+    return table.get();
+}
 const Rows& area_code_rows() { return rows_of<tables::area_codes_tsv>(); }
 const Rows& country_code_rows() { return rows_of<tables::country_codes_tsv>(); }
 const Rows& service_number_rows() { return rows_of<tables::service_numbers_tsv>(); }

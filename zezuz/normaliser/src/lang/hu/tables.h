@@ -37,6 +37,11 @@ const Rows& quantity_word_rows();
 const Rows& precision_word_rows();
 const Rows& time_zone_rows();
 const Rows& month_rows();
+const Rows& known_top_level_domain_rows();
+// The electronic verbaliser's tables.
+const WordTable& symbol_names();
+const WordTable& domain_endings();
+const WordTable& domain_words();
 const Rows& area_code_rows();
 const Rows& country_code_rows();
 const Rows& service_number_rows();

@@ -143,9 +143,14 @@ TEST(HungarianTables, FirstLetterAndRowCounts)
         {&roman_ruler_rows(), 37},        {&roman_noun_rows(), 23},         {&roman_foreign_name_rows(), 11},
         {&currency_rows(), 72},           {&currency_minor_rows(), 57},     {&quantity_word_rows(), 21},
         {&precision_word_rows(), 23},     {&stem_contraction_rows(), 15},   {&time_zone_rows(), 9},
+        {&month_rows(), 12},              {&day_word_rows(), 31},           {&area_code_rows(), 71},
+        {&country_code_rows(), 213},      {&service_number_rows(), 11},     {&known_top_level_domain_rows(), 25},
     };
     for (const auto& [rows, count] : counts)
         EXPECT_EQ(rows->size(), count) << (rows->empty() ? std::string() : rows->front().front());
+    EXPECT_EQ(symbol_names().entries.size(), 23u);
+    EXPECT_EQ(domain_endings().entries.size(), 24u);
+    EXPECT_EQ(domain_words().entries.size(), 16u);
 }
 
 // The mask as the reader-by-character table lists it, compared with the

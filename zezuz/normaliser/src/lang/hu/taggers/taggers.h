@@ -43,6 +43,7 @@ void ordinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& 
 void decimal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void money_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void telephone_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
+void electronic_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void word_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 
 } // namespace tavro::normaliser::hu

@@ -61,6 +61,8 @@ std::optional<std::string> class_verbaliser(const TokenField& field)
         return hu_verbalize_time(f);
     if (field.key == "money")
         return hu_verbalize_money(f);
+    if (field.key == "electronic")
+        return hu_verbalize_electronic(f);
     if (field.key == "telephone")
         return verbalize_telephone(f);
     return std::nullopt;

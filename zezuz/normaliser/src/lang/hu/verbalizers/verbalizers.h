@@ -21,6 +21,7 @@ std::optional<std::string> hu_verbalize_measure(const FieldList& fields);
 std::optional<std::string> hu_verbalize_date(const FieldList& fields);
 std::optional<std::string> hu_verbalize_money(const FieldList& fields);
 std::optional<std::string> hu_verbalize_time(const FieldList& fields);
+std::optional<std::string> hu_verbalize_electronic(const FieldList& fields);
 
 // The value of a quoted field, or none for a nested field or a flag.
 std::optional<std::string_view> quoted_value(const TokenField& field);
