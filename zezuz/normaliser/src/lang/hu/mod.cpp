@@ -26,17 +26,10 @@ constexpr std::uint32_t any_char = bit(Index::whitelist) | bit(Index::date) | bi
                                    bit(Index::electronic) | bit(Index::word);
 constexpr std::uint32_t all_readers = (std::uint32_t{1} << sub_tagger_count) - 1;
 
-
-bool is_listed_greek(char32_t c)
-{
-    return std::u32string_view(U"αβγδθλμπσω").find(c) != std::u32string_view::npos;
-}
-
-// The readers built so far, by index; an empty slot is a reader the
-// language does not have yet.
+// The readers by index.
 constexpr std::array<SubTagger, sub_tagger_count> sub_taggers = {
     whitelist_tag, composite_tag, roman_tag, measure_tag, time_tag, fraction_tag, cardinal_tag, date_tag,
-    ordinal_tag,   decimal_tag, money_tag, telephone_tag, electronic_tag, nullptr, word_tag,
+    ordinal_tag,   decimal_tag, money_tag, telephone_tag, electronic_tag, serial_tag, word_tag,
 };
 
 class HuTagger final : public Tagger {
@@ -92,7 +85,7 @@ private:
     {
         const std::uint32_t mask = sub_tagger_mask(chars, pos);
         for (std::size_t index = 0; index < sub_tagger_count; ++index) {
-            if ((mask & (std::uint32_t{1} << index)) == 0 || sub_taggers[index] == nullptr)
+            if ((mask & (std::uint32_t{1} << index)) == 0)
                 continue;
             const std::size_t first = out.size();
             ReadingSink sink = ReadingSink::collect(out);
@@ -117,7 +110,7 @@ private:
                 return;
             }
         const auto index = static_cast<std::size_t>(rank / 1000);
-        if (rank < 0 || index >= sub_tagger_count || sub_taggers[index] == nullptr)
+        if (rank < 0 || index >= sub_tagger_count)
             throw std::logic_error("a chosen Hungarian reading names no reader");
         candidate.text = render_by_rerun(end, weight, rank % 1000,
                                          [&](ReadingSink& sink) { sub_taggers[index](chars, pos, sink); });

@@ -44,6 +44,7 @@ void decimal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& 
 void money_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void telephone_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void electronic_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
+void serial_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 void word_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink);
 
 } // namespace tavro::normaliser::hu
