@@ -59,6 +59,7 @@ const Rows& roman_foreign_name_rows() { return rows_of<tables::roman_foreign_nam
 const Rows& roman_context_word_rows() { return rows_of<tables::roman_context_words_tsv>(); }
 const Rows& currency_rows() { return rows_of<tables::currencies_tsv>(); }
 const Rows& currency_minor_rows() { return rows_of<tables::currency_minors_tsv>(); }
+const Rows& money_per_unit_rows() { return rows_of<tables::money_per_units_tsv>(); }
 const Rows& quantity_word_rows() { return rows_of<tables::quantity_words_tsv>(); }
 const Rows& precision_word_rows() { return rows_of<tables::precision_words_tsv>(); }
 const Rows& time_zone_rows() { return rows_of<tables::time_zones_tsv>(); }

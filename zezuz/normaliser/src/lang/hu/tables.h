@@ -33,6 +33,7 @@ const Rows& roman_foreign_name_rows();
 const Rows& roman_context_word_rows();
 const Rows& currency_rows();
 const Rows& currency_minor_rows();
+const Rows& money_per_unit_rows();
 const Rows& quantity_word_rows();
 const Rows& precision_word_rows();
 const Rows& time_zone_rows();

@@ -145,6 +145,7 @@ TEST(HungarianTables, FirstLetterAndRowCounts)
         {&precision_word_rows(), 23},     {&stem_contraction_rows(), 15},   {&time_zone_rows(), 9},
         {&month_rows(), 12},              {&day_word_rows(), 31},           {&area_code_rows(), 71},
         {&country_code_rows(), 213},      {&service_number_rows(), 11},     {&known_top_level_domain_rows(), 25},
+        {&money_per_unit_rows(), 48},
     };
     for (const auto& [rows, count] : counts)
         EXPECT_EQ(rows->size(), count) << (rows->empty() ? std::string() : rows->front().front());

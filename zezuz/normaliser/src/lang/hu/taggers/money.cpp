@@ -8,6 +8,7 @@
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/decimal.h"
 #include "lang/hu/taggers/taggers.h"
+#include "text/unicode_classes.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -18,7 +19,7 @@ namespace {
 
 enum Kind : std::int32_t {
     range_kind = 1, letter_kind = 2, quantity_kind = 3, major_minor_kind = 4, plain_kind = 5,
-    amount_first = 10, minor_after_amount_kind = 14,
+    amount_first = 10, minor_after_amount_kind = 14, cents_kind = 20,
 };
 
 struct Currency {
@@ -97,11 +98,43 @@ void currency_keys(std::span<const char32_t> chars, std::size_t start, Visit&& v
         visit(t.list[std::stoul(match->entry->spoken)], start + match->consumed);
 }
 
+struct PerUnit {
+    std::u32string written;
+    std::string spoken; // spaces as U+00A0
+};
+
+std::vector<PerUnit> build_per_units()
+{
+    std::vector<PerUnit> out;
+    for (const TsvRow& row : money_per_unit_rows())
+        out.push_back({u32(row.at(0)), with_nbsp(row.at(1))});
+    return out;
+}
+
+// Reports a reading of money and, after it, the same reading per unit
+// ("$5/h": "per óra" in its morphosyntactic_features field).
+template <class Text>
+void emit_money(std::span<const char32_t> chars, ReadingSink& sink, std::size_t end, std::int64_t weight,
+                std::int32_t rank, Text&& text)
+{
+    sink.emit(end, weight, rank, text);
+    if (end >= chars.size() || chars[end] != '/')
+        return;
+    static const BuiltOnce<std::vector<PerUnit>> per_units(build_per_units);
+    for (const PerUnit& unit : per_units.get())
+        if (text_at(chars, end, unit.written))
+            sink.emit(end + unit.written.size(), weight, rank, [&] {
+                std::string whole = text();
+                whole.resize(whole.size() - 2); // the closing " }"
+                return whole + " morphosyntactic_features: \"" + unit.spoken + "\" }";
+            });
+}
+
 // One amount of money before or after its currency.
 struct Amount {
     enum class Shape { plain, range, letter, decimal } shape = Shape::plain;
     Value value = 0, second = 0;
-    bool second_negative = false;
+    bool first_negative = false, second_negative = false;
     char32_t letter = 0;
     DecimalReading decimal{};
 };
@@ -140,7 +173,7 @@ std::string amount_fields(const Amount& a)
     case Amount::Shape::plain:
         return "integer_part: \"" + number_words(a.value, true) + "\"";
     case Amount::Shape::range:
-        return "integer_part: \"" + range_words(false, a.value, a.second_negative, a.second) + "\"";
+        return "integer_part: \"" + range_words(a.first_negative, a.value, a.second_negative, a.second) + "\"";
     case Amount::Shape::letter:
         if (a.value == 1 && (a.letter == 'K' || a.letter == 'k'))
             return "integer_part: \"ezer\"";
@@ -155,6 +188,38 @@ std::string amount_fields(const Amount& a)
 
 bool is_letter_of_scale(char32_t c) { return c == 'B' || c == 'K' || c == 'M' || c == 'k'; }
 
+// A reading, and the same reading over the zeros that follow it after ","
+// or "." ("5,00" reads as five).
+template <class Visit>
+void with_trailing_zeros(std::span<const char32_t> chars, std::size_t end, const Amount& amount, std::int64_t adjustment,
+                         std::int32_t kind, Visit&& visit)
+{
+    visit(end, amount, adjustment, kind);
+    if (end < chars.size() && (chars[end] == ',' || chars[end] == '.'))
+        for (std::size_t z = end + 1; z < chars.size() && chars[z] == '0'; ++z)
+            visit(z + 1, amount, adjustment, kind);
+}
+
+// The ranges whose first bound is the reading r ("5-10", "5–-3").
+template <class Visit>
+void ranges_from(std::span<const char32_t> chars, const NumberReading& r, bool first_negative, Visit&& visit)
+{
+    if (r.end >= chars.size() || !is_dash(chars[r.end]))
+        return;
+    std::size_t t = r.end + 1;
+    const bool second_negative = t < chars.size() && is_minus(chars[t]);
+    if (second_negative)
+        ++t;
+    for (const NumberReading& second : read_number(chars, t)) {
+        Amount range = amount_of(Amount::Shape::range, r.value);
+        range.first_negative = first_negative;
+        range.second = second.value;
+        range.second_negative = second_negative;
+        with_trailing_zeros(chars, second.end, range, number_adjustment(r.value) + number_adjustment(second.value),
+                            range_kind, visit);
+    }
+}
+
 // Every amount at a: its end, weight adjustment and kind.
 template <class Visit>
 void amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
@@ -165,25 +230,8 @@ void amounts(std::span<const char32_t> chars, std::size_t a, Visit&& visit)
     for (const NumberReading& r : readings) {
         const std::size_t e = r.end;
         const std::int64_t adj = number_adjustment(r.value);
-        const auto plain_with_zeros = [&](std::size_t end, const Amount& amount, std::int64_t adjustment, std::int32_t kind) {
-            visit(end, amount, adjustment, kind);
-            if (end < chars.size() && (chars[end] == ',' || chars[end] == '.'))
-                for (std::size_t z = end + 1; z < chars.size() && chars[z] == '0'; ++z)
-                    visit(z + 1, amount, adjustment, kind);
-        };
-        plain_with_zeros(e, amount_of(Amount::Shape::plain, r.value), adj, plain_kind);
-        if (e < chars.size() && is_dash(chars[e])) {
-            std::size_t t = e + 1;
-            const bool second_negative = t < chars.size() && is_minus(chars[t]);
-            if (second_negative)
-                ++t;
-            for (const NumberReading& second : read_number(chars, t)) {
-                Amount range = amount_of(Amount::Shape::range, r.value);
-                range.second = second.value;
-                range.second_negative = second_negative;
-                plain_with_zeros(second.end, range, adj + number_adjustment(second.value), range_kind);
-            }
-        }
+        with_trailing_zeros(chars, e, amount_of(Amount::Shape::plain, r.value), adj, plain_kind, visit);
+        ranges_from(chars, r, false, visit);
         if (r.value != 0 && all_digits(chars, a, e)) {
             const std::size_t l = e < chars.size() && chars[e] == ' ' ? e + 1 : e;
             if (l < chars.size() && is_letter_of_scale(chars[l])) {
@@ -294,7 +342,7 @@ void major_minor(std::span<const char32_t> chars, std::size_t a, const Currency&
     if (!c.minor)
         return;
     major_and_minor_amounts(chars, a, [&](std::size_t end, Value major, unsigned minor) {
-        sink.emit(end, number_weight + number_adjustment(major), major_minor_kind, [&] {
+        emit_money(chars, sink, end, number_weight + number_adjustment(major), major_minor_kind, [&] {
             const std::string minor_words = number_words(minor);
             if (major == 0)
                 return money_text(negative, "currency_min: \"" + *c.minor + "\" fractional_part: \"" + minor_words + "\"");
@@ -312,7 +360,7 @@ void minor_after_amount(std::span<const char32_t> chars, std::size_t s, bool neg
         currency_keys(chars, k, [&](const Currency& c, std::size_t end) {
             if (!c.minor)
                 return;
-            sink.emit(end, minor_after_amount_weight + number_adjustment(major), minor_after_amount_kind, [&] {
+            emit_money(chars, sink, end, minor_after_amount_weight + number_adjustment(major), minor_after_amount_kind, [&] {
                 const std::string minor_words = number_words(minor);
                 if (major == 0)
                     return money_text(negative, "fractional_part: \"" + minor_words + "\" currency_min: \"" +
@@ -325,6 +373,37 @@ void minor_after_amount(std::span<const char32_t> chars, std::size_t s, bool neg
     });
 }
 
+// "$5–$10": a sign, a plain number, a dash, the same sign and another plain
+// number. Codes made of letters alone are not repeated this way.
+void symbol_ranges(std::span<const char32_t> chars, std::size_t key, std::size_t key_end, std::size_t a,
+                   const Currency& c, bool negative, ReadingSink& sink)
+{
+    bool has_other = false;
+    for (std::size_t i = key; i < key_end; ++i)
+        has_other = has_other || !((chars[i] < 128 && is_hu_letter(chars[i])) || (chars[i] >= 128 && is_alphabetic(chars[i])));
+    if (!has_other)
+        return;
+    const std::span<const char32_t> key_text = chars.subspan(key, key_end - key);
+    for (const NumberReading& first : read_number(chars, a)) {
+        const std::size_t dash = first.end;
+        if (!all_digits(chars, a, dash) || dash >= chars.size() || !is_dash(chars[dash]) ||
+            !text_at(chars, dash + 1, std::u32string_view(key_text.data(), key_text.size())))
+            continue;
+        std::size_t m = dash + 1 + key_text.size();
+        if (m < chars.size() && chars[m] == ' ')
+            ++m;
+        for (const NumberReading& second : read_number(chars, m))
+            if (all_digits(chars, m, second.end))
+                emit_money(chars, sink, second.end,
+                           number_weight + number_adjustment(first.value) + number_adjustment(second.value),
+                           range_kind, [&] {
+                               return money_text(negative, "currency_maj: \"" + c.major + "\" integer_part: \"" +
+                                                               range_words(false, first.value, false, second.value) +
+                                                               "\"");
+                           });
+    }
+}
+
 } // namespace
 
 void money_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink)
@@ -335,33 +414,46 @@ void money_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& si
     const std::size_t s = !negative ? pos : pos + 1 + (pos + 1 < chars.size() && chars[pos + 1] == ' ' ? 1 : 0);
     if (s >= chars.size())
         return;
-    bool currency_first = false;
     currency_keys(chars, s, [&](const Currency& c, std::size_t k) {
         if (!c.is_symbol)
             return;
-        currency_first = true;
         const std::size_t a = k < chars.size() && chars[k] == ' ' ? k + 1 : k;
-        amounts(chars, a, [&](std::size_t end, const Amount& amount, std::int64_t adj, std::int32_t kind) {
-            sink.emit(end, number_weight + adj, kind, [&] {
+        const auto emit_after_key = [&](std::size_t end, const Amount& amount, std::int64_t adj, std::int32_t kind) {
+            emit_money(chars, sink, end, number_weight + adj, kind, [&] {
                 return money_text(negative, "currency_maj: \"" + c.major + "\" " + amount_fields(amount));
             });
-        });
+        };
+        if (a < chars.size() && is_minus(chars[a])) {
+            for (const NumberReading& r : read_number(chars, a + 1))
+                ranges_from(chars, r, true, emit_after_key);
+        } else {
+            amounts(chars, a, emit_after_key);
+        }
         major_minor(chars, a, c, negative, sink);
+        symbol_ranges(chars, s, k, a, c, negative, sink);
     });
-    if (currency_first || !is_digit(chars[s]))
+    if (!is_digit(chars[s]))
         return;
     amounts(chars, s, [&](std::size_t end, const Amount& amount, std::int64_t adj, std::int32_t kind) {
         std::size_t k = end;
         while (k < chars.size() && is_space_char(chars[k]))
             ++k;
         currency_keys(chars, k, [&](const Currency& c, std::size_t key_end) {
-            sink.emit(key_end, number_weight + adj, kind + amount_first, [&] {
+            emit_money(chars, sink, key_end, number_weight + adj, kind + amount_first, [&] {
                 return money_text(negative, amount_fields(amount) + " currency_maj: \"" + c.major +
                                                 "\" preserve_order: true");
             });
         });
     });
     minor_after_amount(chars, s, negative, sink);
+    for (const NumberReading& r : read_number(chars, s)) {
+        const std::size_t sign = r.end < chars.size() && chars[r.end] == ' ' ? r.end + 1 : r.end;
+        if (sign < chars.size() && chars[sign] == U'¢')
+            emit_money(chars, sink, sign + 1, number_weight + number_adjustment(r.value), cents_kind, [&] {
+                return money_text(negative, "fractional_part: \"" + number_words(r.value, true) +
+                                                "\" currency_min: \"cent\" preserve_order: true");
+            });
+    }
 }
 
 } // namespace tavro::normaliser::hu
