@@ -100,6 +100,11 @@ std::string with_nbsp(std::string_view text)
     return out;
 }
 
+std::string written(std::span<const char32_t> chars, std::size_t from, std::size_t to)
+{
+    return to_utf8(std::u32string(chars.begin() + from, chars.begin() + to));
+}
+
 std::u32string u32(std::string_view text)
 {
     const CodePoints chars = to_code_points(text);

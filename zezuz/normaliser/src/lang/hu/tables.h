@@ -4,6 +4,7 @@
 
 #include "text/word_table.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,8 @@ char32_t hu_lower(char32_t c);
 
 // The text with every space written as U+00A0, as one field holds words.
 std::string with_nbsp(std::string_view text);
+// The characters from..to of a text as UTF-8, as written.
+std::string written(std::span<const char32_t> chars, std::size_t from, std::size_t to);
 // The text as code points.
 std::u32string u32(std::string_view text);
 

@@ -24,7 +24,7 @@ constexpr std::size_t longest_case_suffix = 6;
 
 bool is_case_suffix(std::span<const char32_t> chars, std::size_t from, std::size_t to)
 {
-    const std::string text = to_utf8(std::u32string(chars.begin() + from, chars.begin() + to));
+    const std::string text = written(chars, from, to);
     return has_row(case_suffix_rows(), text);
 }
 
@@ -59,7 +59,7 @@ void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink&
             for (std::size_t l = r.end + 1; l < chars.size() && l - r.end <= longest_case_suffix && is_hu_letter(chars[l]); ++l)
                 if (is_case_suffix(chars, r.end + 1, l + 1))
                     sink.emit(l + 1, w, suffixed, [&] {
-                        const std::string suffix = to_utf8(std::u32string(chars.begin() + r.end + 1, chars.begin() + l + 1));
+                        const std::string suffix = written(chars, r.end + 1, l + 1);
                         return cardinal_token(negative, fix_suffixed_stem(number_words(r.value) + suffix));
                     });
         std::size_t t = r.end + 1;

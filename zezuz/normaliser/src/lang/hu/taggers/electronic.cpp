@@ -58,11 +58,6 @@ const std::set<std::u32string, std::less<>>& known_top_level_domains()
 constexpr std::array<std::u32string_view, 5> prefixes = {U"http://www.", U"https://www.", U"http://", U"https://",
                                                         U"www."};
 
-std::string copy(std::span<const char32_t> chars, std::size_t from, std::size_t to)
-{
-    return to_utf8(std::u32string(chars.begin() + from, chars.begin() + to));
-}
-
 std::string field(std::string_view key, const std::string& value) { return std::string(key) + ": \"" + value + "\""; }
 
 // The readings of the run from start to end, in the order handle, e-mail,
@@ -80,21 +75,21 @@ void read_run(std::span<const char32_t> chars, std::size_t start, std::size_t en
             dot = i;
     }
     if (at == start && start + 1 < end && dot == end)
-        emit([&] { return field("username", copy(chars, start + 1, end)); });
+        emit([&] { return field("username", written(chars, start + 1, end)); });
     if (at != end && at > start && is_address_part(chars, start, at) && is_address_part(chars, at + 1, end))
-        emit([&] { return field("username", copy(chars, start, at)) + " " + field("domain", copy(chars, at + 1, end)); });
+        emit([&] { return field("username", written(chars, start, at)) + " " + field("domain", written(chars, at + 1, end)); });
     if (at == end) {
         for (std::u32string_view prefix : prefixes)
             if (text_at(chars, start, prefix)) {
                 const std::size_t rest = start + prefix.size();
                 if (is_address_part(chars, rest, end))
                     emit([&] { return field("protocol", to_utf8(std::u32string(prefix))) + " " +
-                                      field("domain", copy(chars, rest, end)); });
+                                      field("domain", written(chars, rest, end)); });
                 break;
             }
         if (dot != end && is_address_part(chars, start, end) &&
             known_top_level_domains().count(std::u32string_view(chars.data() + dot + 1, end - dot - 1)) > 0)
-            emit([&] { return field("domain", copy(chars, start, end)); });
+            emit([&] { return field("domain", written(chars, start, end)); });
     }
 }
 

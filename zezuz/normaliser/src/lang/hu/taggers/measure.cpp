@@ -122,11 +122,6 @@ std::string unit_text(const UnitMatch& m)
     return with_nbsp(text);
 }
 
-std::string written(std::span<const char32_t> chars, std::size_t from, std::size_t to)
-{
-    return to_utf8(std::u32string(chars.begin() + from, chars.begin() + to));
-}
-
 std::string cardinal_measure(bool negative, const std::string& words, const std::string& units)
 {
     return std::string("measure { cardinal { ") + (negative ? "negative: \"true\" " : "") + "integer: \"" + words +

@@ -24,11 +24,6 @@ bool is_upper(char32_t c)
     return (c >= 'A' && c <= 'Z') || std::u32string_view(U"ÁÉÍÓÖÚÜŐŰ").find(c) != std::u32string_view::npos;
 }
 
-std::string written(std::span<const char32_t> chars, std::size_t from, std::size_t to)
-{
-    return to_utf8(std::u32string(chars.begin() + from, chars.begin() + to));
-}
-
 // A digit group: "0", digit by digit when it is long or led by a zero, else
 // its number words.
 std::string digit_words(std::span<const char32_t> chars, std::size_t from, std::size_t to)
