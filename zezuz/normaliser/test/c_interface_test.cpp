@@ -95,7 +95,7 @@ TEST(CInterface, OneHandleServesSeveralThreads)
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&, t] {
             for (int i = 0; i < 200; ++i)
-                results[t] = normalise(h.get(), "text\t" + std::to_string(i % 50), t % 2 ? "en" : "hu");
+                results[t] = normalise(h.get(), "text\t" + std::to_string(i % 50), t % 2 ? "en" : "pa");
         });
     for (auto& thread : threads)
         thread.join();

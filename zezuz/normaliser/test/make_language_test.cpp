@@ -19,7 +19,7 @@ namespace {
 // language is not written yet (the C entries serve the 43 codes only).
 const Language* registry_with_toy(std::string_view code)
 {
-    static constexpr LanguageRow toy_rows[] = {{"hu", 0, false, testing::toy_described_language}};
+    static constexpr LanguageRow toy_rows[] = {{"pa", 0, false, testing::toy_described_language}};
     if (const Language* toy = language_in_rows(toy_rows, code))
         return toy;
     return language_for_code(code);
@@ -38,12 +38,12 @@ std::string through_c_entries(std::string_view text, std::string_view code)
 
 TEST(MakeLanguage, AToyFromOneDescriptionAndOneRowAnswersThroughTheCEntries)
 {
-    EXPECT_EQ(through_c_entries("Room 12, {as written}.", "hu"), "Room one two, as written.");
+    EXPECT_EQ(through_c_entries("Room 12, {as written}.", "pa"), "Room one two, as written.");
     EXPECT_EQ(through_c_entries("I have 123 apples.", "en"), "I have one hundred and twenty three apples.")
         << "the other rows are untouched";
     const Language& toy = testing::toy_described_language();
     EXPECT_EQ(&toy, &testing::toy_described_language()) << "built once";
-    EXPECT_EQ(toy.code(), "hu");
+    EXPECT_EQ(toy.code(), "pa");
     EXPECT_EQ(toy.taggers().size(), 3u);
     EXPECT_NE(toy.span_matcher(), nullptr);
     EXPECT_EQ(toy.word_separator(), " ");
@@ -87,12 +87,12 @@ TEST(MakeLanguage, TakesWhatTheDescriptionGivesAndNeedsATokenVerbaliser)
 // it loses the whole sentence.
 TEST(QuotableReadings, CopiedTextThatCannotBeQuotedIsNeverProposed)
 {
-    testing::ToyLanguage careful("hu");
+    testing::ToyLanguage careful("pa");
     const testing::VerbatimReader tests_quotable(true);
     const testing::DigitTagger digits;
     const testing::WordTagger words;
     careful.set_taggers({&digits, &tests_quotable, &words});
-    testing::ToyLanguage trusting("hu");
+    testing::ToyLanguage trusting("pa");
     const testing::VerbatimReader trusts_input(false);
     trusting.set_taggers({&digits, &trusts_input, &words});
 

@@ -41,10 +41,10 @@ TEST(Registry, ProfilesAndWordSeparatorsFollowTheLanguage)
 
 TEST(Registry, DefaultsKeepInputsUnchanged)
 {
-    const Language& hu = *language_for_code("hu");
+    const Language& pa = *language_for_code("pa");
     const CodePoints chars{'a', 'b'};
-    EXPECT_EQ(hu.preprocess(chars), std::nullopt);
-    EXPECT_EQ(hu.postprocess("a  b "), "a  b ");
+    EXPECT_EQ(pa.preprocess(chars), std::nullopt);
+    EXPECT_EQ(pa.postprocess("a  b "), "a  b ");
 }
 
 } // namespace

@@ -92,7 +92,7 @@ TEST_F(HarnessFiles, AMissingTableIsAProblem)
 // The toy language reads digit runs digit by digit.
 TEST_F(HarnessFiles, TableAnswersThatDifferNameTheirRow)
 {
-    const testing::ToyLanguage toy("hu");
+    const testing::ToyLanguage toy("pa");
     const Normalise normalise = [&](std::string_view text) { return normalize_guarded(toy, text); };
     const std::string sentences = write("sentences.tsv", "day 12\tday one two\nday 3\tday four\n");
     EXPECT_THAT(check_sentences(toy, normalise, read_sentences(sentences)),
@@ -184,7 +184,7 @@ TEST(ContractChecker, NamesTheSentenceAndCandidateOfEveryBrokenRule)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);
         const FaultyTagger faulty(c.fault);
-        testing::ToyLanguage toy("hu");
+        testing::ToyLanguage toy("pa");
         const testing::DigitTagger digits;
         toy.set_taggers({&faulty, &digits});
         const auto problems = CheckedLanguage(toy).run("x 12").problems;
@@ -200,7 +200,7 @@ TEST(ContractChecker, FindsATaggerThatKeepsStateFromThePreviousText)
 {
     const FaultyTagger remembers(Fault::remembers);
     const testing::DigitTagger digits;
-    testing::ToyLanguage toy("hu");
+    testing::ToyLanguage toy("pa");
     toy.set_taggers({&remembers, &digits});
     const auto problems = check_inputs(toy, {{"a.tsv:1", "x 1"}, {"a.tsv:2", "x 123"}});
     ASSERT_FALSE(problems.empty());
@@ -252,7 +252,7 @@ private:
 TEST(ContractChecker, NamesTheCandidateOfAReaderThatRendersInAnotherOrder)
 {
     const testing::DigitTagger digits;
-    testing::ToyLanguage toy("hu");
+    testing::ToyLanguage toy("pa");
     const OrderedReader steady(false);
     toy.set_taggers({&steady, &digits});
     EXPECT_THAT(CheckedLanguage(toy).run("123 x").problems, IsEmpty());
@@ -268,7 +268,7 @@ TEST(ContractChecker, NamesTheCandidateOfAReaderThatRendersInAnotherOrder)
 
 TEST(ContractChecker, TheToyLanguageKeepsTheContract)
 {
-    const testing::ToyLanguage toy("hu");
+    const testing::ToyLanguage toy("pa");
     const CheckedRun run = CheckedLanguage(toy).run("On day 12, (3) more.");
     EXPECT_THAT(run.problems, IsEmpty());
     EXPECT_THAT(run.token_text, HasSubstr("tokens { cardinal { integer: \"12\" } }"));

@@ -116,7 +116,7 @@ namespace {
 std::unique_ptr<const Language> build_toy()
 {
     LanguageDescription toy;
-    toy.code = "hu";
+    toy.code = "pa";
     toy.taggers.push_back(std::make_unique<DigitTagger>());
     toy.taggers.push_back(std::make_unique<VerbatimReader>());
     toy.taggers.push_back(std::make_unique<WordTagger>());

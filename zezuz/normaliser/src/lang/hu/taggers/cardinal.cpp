@@ -1,0 +1,77 @@
+// Whole numbers written with digits: plain and grouped, with a sign, with a
+// leading zero (read digit by digit), with a case suffix after a hyphen
+// ("3-as"), and ranges ("5-10").
+
+#include "lang/hu/numbers.h"
+#include "lang/hu/tables.h"
+#include "lang/hu/taggers/taggers.h"
+
+#include "text/utf8.h"
+
+namespace tavro::normaliser::hu {
+namespace {
+
+enum Kind : std::int32_t { plain = 0, suffixed = 1, range = 2 };
+
+std::string cardinal_token(bool negative, std::string_view words)
+{
+    return std::string("cardinal { ") + (negative ? "negative: \"true\" " : "") + "integer: \"" + std::string(words) +
+           "\" }";
+}
+
+// The letters of the longest suffix ("szoros"): no longer run can be one.
+constexpr std::size_t longest_case_suffix = 6;
+
+bool is_case_suffix(std::span<const char32_t> chars, std::size_t from, std::size_t to)
+{
+    const std::string text = written(chars, from, to);
+    return has_row(case_suffix_rows(), text);
+}
+
+} // namespace
+
+void cardinal_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink)
+{
+    if (pos >= chars.size())
+        return;
+    const bool negative = is_minus(chars[pos]);
+    const std::size_t s = negative ? pos + 1 : pos;
+    if (s >= chars.size() || !is_digit(chars[s]))
+        return;
+    if (chars[s] == '0' && s + 1 < chars.size()) {
+        for (std::size_t j = s + 2; j <= chars.size() && is_digit(chars[j - 1]); ++j)
+            sink.emit(j, number_weight, plain, [&] {
+                std::string words;
+                for (std::size_t i = s; i < j; ++i) {
+                    if (i > s)
+                        words += ' ';
+                    words_below_thousand(chars[i] - '0', words);
+                }
+                return cardinal_token(false, words);
+            });
+    }
+    for (const NumberReading& r : read_number(chars, s)) {
+        const std::int64_t w = number_weight + number_adjustment(r.value);
+        sink.emit(r.end, w, plain, [&] { return cardinal_token(negative, number_words(r.value)); });
+        if (r.end >= chars.size() || !is_dash(chars[r.end]))
+            continue;
+        if (chars[r.end] == '-')
+            for (std::size_t l = r.end + 1; l < chars.size() && l - r.end <= longest_case_suffix && is_hu_letter(chars[l]); ++l)
+                if (is_case_suffix(chars, r.end + 1, l + 1))
+                    sink.emit(l + 1, w, suffixed, [&] {
+                        const std::string suffix = written(chars, r.end + 1, l + 1);
+                        return cardinal_token(negative, fix_suffixed_stem(number_words(r.value) + suffix));
+                    });
+        std::size_t t = r.end + 1;
+        const bool second_negative = t < chars.size() && is_minus(chars[t]);
+        if (second_negative)
+            ++t;
+        for (const NumberReading& second : read_number(chars, t))
+            sink.emit(second.end, w + number_adjustment(second.value), range, [&] {
+                return "cardinal { integer: \"" + range_words(negative, r.value, second_negative, second.value) +
+                       "\" }";
+            });
+    }
+}
+
+} // namespace tavro::normaliser::hu
