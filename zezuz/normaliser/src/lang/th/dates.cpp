@@ -1,0 +1,224 @@
+#include "lang/th/dates.h"
+
+#include "lang/th/number_words.h"
+#include "lang/th/tables.h"
+#include "tag/fields.h"
+#include "text/utf8.h"
+
+#include <array>
+
+namespace tavro::normaliser::th {
+namespace {
+
+constexpr std::string_view day_word = "วันที่";
+constexpr std::string_view buddhist_era = "พุทธศักราช";
+constexpr std::string_view christian_era = "คริสต์ศักราช";
+constexpr std::string_view before_christ = "ปีก่อนคริสตกาล";
+constexpr std::int64_t step_cost = 1030000;
+
+struct EraSuffix {
+    std::string_view written;
+    bool before_christ;
+};
+constexpr std::array<EraSuffix, 9> era_suffixes{{{" BC", true},
+                                                 {" B.C.", true},
+                                                 {" BCE", true},
+                                                 {" B.C.E.", true},
+                                                 {" ปีก่อนคริสตกาล", true},
+                                                 {" AD", false},
+                                                 {" A.D.", false},
+                                                 {" CE", false},
+                                                 {" C.E.", false}}};
+
+std::size_t char_count(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        std::size_t length = 0;
+        decode_at(text, i, length);
+        i += length;
+    }
+    return count;
+}
+
+std::optional<unsigned> small_value(std::string_view text)
+{
+    const std::size_t count = char_count(text);
+    if (count < 1 || count > 2 || !read_digits(text))
+        return std::nullopt;
+    unsigned value = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 0;
+        value = value * 10 + *digit_at(text, i, length);
+        i += length;
+    }
+    return value;
+}
+
+std::optional<std::string> nonzero_words(std::string_view digits)
+{
+    auto words = say_digit_string(digits);
+    if (!words || *words == zero_word)
+        return std::nullopt;
+    return words;
+}
+
+std::optional<std::string> say_day_number(std::string_view text)
+{
+    const auto value = small_value(text);
+    if (!value || *value == 0)
+        return std::nullopt;
+    return say_digit_string(std::to_string(*value));
+}
+
+std::optional<std::string> say_year_number(std::string_view text)
+{
+    if (char_count(text) != 4 || !read_digits(text))
+        return std::nullopt;
+    return nonzero_words(text);
+}
+
+std::optional<std::string_view> month_name_for_number(std::string_view text)
+{
+    const auto value = small_value(text);
+    if (!value || *value < 1 || *value > 12)
+        return std::nullopt;
+    return months()[*value - 1].name;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(separator, from)) != std::string_view::npos; from = at + 1)
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+void add_spoken(Readings& out, std::string text, std::int64_t cost)
+{
+    out.push_back({*name_field(text), cost + step_cost});
+}
+
+void iso_date(std::string_view text, Readings& out)
+{
+    const auto parts = split(text, '-');
+    if (parts.size() != 3 || char_count(parts[1]) != 2 || char_count(parts[2]) != 2)
+        return;
+    const auto year = say_year_number(parts[0]);
+    const auto month = month_name_for_number(parts[1]);
+    const auto day = say_day_number(parts[2]);
+    if (year && month && day)
+        out.push_back({"date { year: \"" + *year + "\" month: \"" + std::string(*month) + "\" day: \"" +
+                           std::string(day_word) + *day + "\" }",
+                       step_cost});
+}
+
+void numeric_dates(std::string_view text, Readings& out)
+{
+    for (const char separator : {'/', '.'}) {
+        const auto parts = split(text, separator);
+        if (parts.size() != 3)
+            continue;
+        const auto day = say_day_number(parts[0]);
+        const auto month = month_name_for_number(parts[1]);
+        const auto year = say_year_number(parts[2]);
+        if (day && month && year)
+            add_spoken(out, std::string(day_word) + *day + " " + std::string(*month) + " " + *year, 1010000);
+    }
+}
+
+void era_suffix_years(std::string_view text, Readings& out)
+{
+    for (const EraSuffix& suffix : era_suffixes) {
+        if (!text.ends_with(suffix.written))
+            continue;
+        const auto words = nonzero_words(text.substr(0, text.size() - suffix.written.size()));
+        if (words)
+            add_spoken(out, suffix.before_christ ? *words + std::string(before_christ) : std::string(christian_era) + *words,
+                       1040000);
+    }
+}
+
+void year_ranges(std::string_view text, Readings& out)
+{
+    for (const DashAt dash : dashes_after_first(text)) {
+        const std::string_view left = left_of(text, dash);
+        const std::string_view right = right_of(text, dash);
+        const auto l = say_year_number(left);
+        const auto r = say_year_number(right);
+        if (l && r)
+            add_spoken(out, *l + "ถึง" + *r, 1050000);
+    }
+}
+
+void day_with_month(std::string_view text, Readings& out)
+{
+    for (const Month& month : months()) {
+        const std::string dotted = month.abbreviation + ".";
+        for (const std::string_view pattern : {std::string_view(month.name), std::string_view(month.abbreviation),
+                                               std::string_view(dotted)}) {
+            for (std::size_t at = text.find(pattern); at != std::string_view::npos; at = text.find(pattern, at + 1)) {
+                const bool space_before = at > 0 && text[at - 1] == ' ';
+                const auto day = say_day_number(text.substr(0, space_before ? at - 1 : at));
+                if (!day)
+                    continue;
+                std::string spoken = std::string(day_word) + *day + (space_before ? " " : "") + month.name;
+                const std::string_view rest = text.substr(at + pattern.size());
+                if (rest.empty()) {
+                    add_spoken(out, spoken, 1030000);
+                    continue;
+                }
+                const bool space_after = rest.starts_with(' ');
+                const std::string_view year_text = drop_leading_space(rest);
+                auto year = say_era_year(year_text);
+                if (!year)
+                    year = nonzero_words(year_text);
+                if (year)
+                    add_spoken(out, spoken + (space_after ? " " : "") + *year, 1020000);
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::optional<std::string> say_era_year(std::string_view text)
+{
+    if (text.size() < 8)
+        return std::nullopt;
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 4> prefixes{
+        {{"พ.ศ.", buddhist_era}, {buddhist_era, buddhist_era}, {"ค.ศ.", christian_era}, {christian_era, christian_era}}};
+    for (const auto& [prefix, era] : prefixes) {
+        if (!text.starts_with(prefix))
+            continue;
+        std::string_view rest = text.substr(prefix.size());
+        for (int skip = 0; skip < 2 && rest.starts_with(' '); ++skip)
+            rest.remove_prefix(1);
+        if (auto words = nonzero_words(rest))
+            return std::string(era) + *words;
+    }
+    return std::nullopt;
+}
+
+Readings date_readings(std::string_view text)
+{
+    Readings out;
+    iso_date(text, out);
+    numeric_dates(text, out);
+    if (text.ends_with('s'))
+        if (const auto year = say_year_number(text.substr(0, text.size() - 1)))
+            add_spoken(out, "ทศวรรษ " + *year, 1030000);
+    if (auto era = say_era_year(text))
+        add_spoken(out, std::move(*era), 1040000);
+    era_suffix_years(text, out);
+    year_ranges(text, out);
+    if (text.starts_with(day_word))
+        if (const auto day = say_day_number(drop_leading_space(text.substr(day_word.size()))))
+            add_spoken(out, std::string(day_word) + *day, 1030000);
+    day_with_month(text, out);
+    return out;
+}
+
+} // namespace tavro::normaliser::th
