@@ -5,6 +5,7 @@
 #include "tag/fields.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavro::normaliser::th {
@@ -103,8 +104,10 @@ void add_spoken(Readings& out, std::string text, std::int64_t cost)
 
 void iso_date(std::string_view text, Readings& out)
 {
+    if (std::count(text.begin(), text.end(), '-') != 2)
+        return;
     const auto parts = split(text, '-');
-    if (parts.size() != 3 || char_count(parts[1]) != 2 || char_count(parts[2]) != 2)
+    if (char_count(parts[1]) != 2 || char_count(parts[2]) != 2)
         return;
     const auto year = say_year_number(parts[0]);
     const auto month = month_name_for_number(parts[1]);
@@ -118,9 +121,9 @@ void iso_date(std::string_view text, Readings& out)
 void numeric_dates(std::string_view text, Readings& out)
 {
     for (const char separator : {'/', '.'}) {
-        const auto parts = split(text, separator);
-        if (parts.size() != 3)
+        if (std::count(text.begin(), text.end(), separator) != 2)
             continue;
+        const auto parts = split(text, separator);
         const auto day = say_day_number(parts[0]);
         const auto month = month_name_for_number(parts[1]);
         const auto year = say_year_number(parts[2]);
@@ -153,31 +156,59 @@ void year_ranges(std::string_view text, Readings& out)
     }
 }
 
+// The byte length of one or two leading digits, or none.
+std::optional<std::size_t> day_digits(std::string_view text)
+{
+    std::size_t at = 0;
+    for (int count = 0; count < 2 && at < text.size(); ++count) {
+        std::size_t length = 0;
+        if (!digit_at(text, at, length))
+            break;
+        at += length;
+    }
+    if (at == 0)
+        return std::nullopt;
+    return at;
+}
+
+// A day number, one space or none, a month's name or abbreviation (with or
+// without its point), and nothing more, a year or an era year: the month
+// can only stand right after the day.
 void day_with_month(std::string_view text, Readings& out)
 {
+    const auto day_end = day_digits(text);
+    if (!day_end)
+        return;
+    const auto day = say_day_number(text.substr(0, *day_end));
+    if (!day)
+        return;
+    const bool space_before = text.substr(*day_end).starts_with(' ');
+    const std::size_t at = *day_end + (space_before ? 1 : 0);
+    const std::string_view from_month = text.substr(at);
+    // Every month word begins with a Thai letter (three bytes led by 0xE0).
+    if (from_month.empty() || static_cast<unsigned char>(from_month[0]) != 0xE0)
+        return;
     for (const Month& month : months()) {
-        const std::string dotted = month.abbreviation + ".";
-        for (const std::string_view pattern : {std::string_view(month.name), std::string_view(month.abbreviation),
-                                               std::string_view(dotted)}) {
-            for (std::size_t at = text.find(pattern); at != std::string_view::npos; at = text.find(pattern, at + 1)) {
-                const bool space_before = at > 0 && text[at - 1] == ' ';
-                const auto day = say_day_number(text.substr(0, space_before ? at - 1 : at));
-                if (!day)
-                    continue;
-                std::string spoken = std::string(day_word) + *day + (space_before ? " " : "") + month.name;
-                const std::string_view rest = text.substr(at + pattern.size());
-                if (rest.empty()) {
-                    add_spoken(out, spoken, 1030000);
-                    continue;
-                }
-                const bool space_after = rest.starts_with(' ');
-                const std::string_view year_text = drop_leading_space(rest);
-                auto year = say_era_year(year_text);
-                if (!year)
-                    year = nonzero_words(year_text);
-                if (year)
-                    add_spoken(out, spoken + (space_after ? " " : "") + *year, 1020000);
+        const std::string_view abbreviation = month.abbreviation;
+        const bool dotted = from_month.starts_with(abbreviation) && from_month.size() > abbreviation.size() &&
+                            from_month[abbreviation.size()] == '.';
+        for (const std::string_view pattern : {std::string_view(month.name), abbreviation,
+                                               dotted ? from_month.substr(0, abbreviation.size() + 1) : std::string_view()}) {
+            if (pattern.empty() || !from_month.starts_with(pattern))
+                continue;
+            std::string spoken = std::string(day_word) + *day + (space_before ? " " : "") + month.name;
+            const std::string_view rest = from_month.substr(pattern.size());
+            if (rest.empty()) {
+                add_spoken(out, spoken, 1030000);
+                continue;
             }
+            const bool space_after = rest.starts_with(' ');
+            const std::string_view year_text = drop_leading_space(rest);
+            auto year = say_era_year(year_text);
+            if (!year)
+                year = nonzero_words(year_text);
+            if (year)
+                add_spoken(out, spoken + (space_after ? " " : "") + *year, 1020000);
         }
     }
 }
@@ -205,15 +236,23 @@ std::optional<std::string> say_era_year(std::string_view text)
 Readings date_readings(std::string_view text)
 {
     Readings out;
+    // No date holds more spaces: a day, a month, an era word and a year
+    // apart by two.
+    if (std::count(text.begin(), text.end(), ' ') > 5)
+        return out;
     iso_date(text, out);
     numeric_dates(text, out);
     if (text.ends_with('s'))
         if (const auto year = say_year_number(text.substr(0, text.size() - 1)))
             add_spoken(out, "ทศวรรษ " + *year, 1030000);
-    if (auto era = say_era_year(text))
-        add_spoken(out, std::move(*era), 1040000);
-    era_suffix_years(text, out);
-    year_ranges(text, out);
+    if (text.starts_with("พ") || text.starts_with("ค"))
+        if (auto era = say_era_year(text))
+            add_spoken(out, std::move(*era), 1040000);
+    if (text.ends_with('C') || text.ends_with('D') || text.ends_with('.') || text.ends_with("ล"))
+        era_suffix_years(text, out);
+    if (text.find('-') != std::string_view::npos || text.find("\u2013") != std::string_view::npos ||
+        text.find("\u2014") != std::string_view::npos)
+        year_ranges(text, out);
     if (text.starts_with(day_word))
         if (const auto day = say_day_number(drop_leading_space(text.substr(day_word.size()))))
             add_spoken(out, std::string(day_word) + *day, 1030000);

@@ -32,6 +32,10 @@ enum ThClass : std::int32_t {
 // position reads at most this many characters before only such runs go on,
 // so that digit groups and long names stay linear in their length.
 inline constexpr std::size_t th_longest_reading = 64;
+// Nor does any reading hold more spaces (a day, a month, an era word and a
+// year, two spaces apart; an amount range with codes): the scan stops
+// before the next.
+inline constexpr std::size_t th_most_spaces = 6;
 
 class ThTagger final : public Tagger {
 public:

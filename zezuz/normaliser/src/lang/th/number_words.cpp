@@ -63,6 +63,12 @@ bool is_th_digit(char32_t c)
 
 std::optional<unsigned> digit_at(std::string_view text, std::size_t i, std::size_t& length)
 {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+        length = 1;
+        if (text[i] >= '0' && text[i] <= '9')
+            return static_cast<unsigned>(text[i] - '0');
+        return std::nullopt;
+    }
     const char32_t c = decode_at(text, i, length);
     if (c >= '0' && c <= '9')
         return static_cast<unsigned>(c - '0');

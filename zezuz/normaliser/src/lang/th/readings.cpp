@@ -8,7 +8,8 @@ std::vector<DashAt> dashes_after_first(std::string_view text)
     for (std::size_t i = 1; i < text.size(); ++i) {
         if (text[i] == '-')
             out.push_back({i, 1});
-        else if (text.substr(i).starts_with("\u2013") || text.substr(i).starts_with("\u2014"))
+        else if (text[i] == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
+                 (text[i + 2] == '\x93' || text[i + 2] == '\x94'))
             out.push_back({i, 3});
     }
     return out;

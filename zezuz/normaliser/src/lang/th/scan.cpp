@@ -318,6 +318,7 @@ struct Scan {
     }
 
     bool stopped = false;
+    std::size_t spaces = 0;
 
     // One span end; whether the span reads as a cardinal.
     bool step(std::size_t end, std::vector<SpanCandidate>& out)
@@ -331,6 +332,10 @@ struct Scan {
             return false;
         }
         const char32_t c = chars[end - 1];
+        if (c == ' ' && ++spaces > th_most_spaces) {
+            stopped = true;
+            return false;
+        }
         append_utf8(span, c);
         follow_cardinal(c, end == pos + 1);
         if (is_th_digit(c))
