@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/verbalisers.h"
+#include "lang/th/measures.h"
 #include "lang/th/money.h"
 #include "lang/th/number_words.h"
 #include "lang/th/times.h"
@@ -42,6 +43,8 @@ std::optional<std::string> spoken_span(const SpanCandidate& candidate, std::stri
         return say_time(span, candidate.weight - time_step_cost);
     case money_class:
         return say_money(span);
+    case measure_class:
+        return say_measure(span);
     default:
         return std::string(span);
     }

@@ -6,6 +6,7 @@
 #include "lang/th/chars.h"
 #include "lang/th/dates.h"
 #include "lang/th/mod.h"
+#include "lang/th/measures.h"
 #include "lang/th/money.h"
 #include "lang/th/number_words.h"
 #include "lang/th/tables.h"
@@ -164,7 +165,7 @@ struct Scan {
 
     std::string span;
     bool digit_seen = false, dot_seen = false, colon_seen = false, slash_seen = false, space_seen = false;
-    bool dash_seen = false, letter_or_caret_seen = false, thai_letter_seen = false;
+    bool dash_seen = false, fraction_seen = false, letter_or_caret_seen = false, thai_letter_seen = false;
     bool currency_word_seen = false, month_word_seen = false, era_suffix_seen = false;
     bool colon_chars_only = true;
     bool cardinal_ok = true, no_comma = true;
@@ -247,6 +248,7 @@ struct Scan {
         colon_seen = colon_seen || c == ':';
         slash_seen = slash_seen || c == '/';
         dash_seen = dash_seen || is_dash(c);
+        fraction_seen = fraction_seen || is_vulgar_fraction(c);
         if (!is_th_digit(c))
             colon_chars_only = colon_chars_only && (is_ascii_letter(c) || c == ' ' || c == '-' || c == '.' ||
                                                     c == ':' || c == 0x2013 || c == 0x2014);
@@ -275,10 +277,23 @@ struct Scan {
                     push_name(out, end, r.cost, money_class, r.text);
             }
         }
+        const bool approximate = c0 == '~' || c0 == U'±';
+        if (!colon_seen && (digit_seen || fraction_seen) && (number_start || fraction_seen || approximate) &&
+            ((approximate && is_th_digit(c)) || is_unit_end(c))) {
+            if (is_plain_measure(span)) {
+                push_empty(out, end, 3220000, measure_class);
+            } else {
+                for (const Reading& r : measure_readings(span))
+                    push_name(out, end, r.cost, measure_class, r.text);
+            }
+        }
         if ((letter_start || title_starts.find(c0) != std::u32string_view::npos) && (c == 'I' || c == 'V' || c == 'X'))
             if (const auto title = title_reading(span))
                 push_name(out, end, 1070000, title_class, *title);
         if (!colon_seen) {
+            if ((fraction_seen || slash_seen) && (number_start || fraction_seen))
+                if (const auto fraction = say_fraction(span))
+                    push_name(out, end, 1080000, fraction_class, *fraction);
             if (number_start && dot_seen)
                 if (const auto decimal = say_signed_decimal(span))
                     push_name(out, end, 2180000, decimal_class, *decimal);

@@ -55,6 +55,17 @@ std::vector<Month> build_months()
     return out;
 }
 
+std::vector<Unit> build_units()
+{
+    std::vector<Unit> out;
+    for (const TsvRow& row : read_tsv_rows(tables::units_tsv())) {
+        if (row.size() != 2 || row[0].empty())
+            throw std::logic_error("Thai unit row without two columns");
+        out.push_back({row[0], row[1]});
+    }
+    return out;
+}
+
 char32_t first_char(std::string_view word)
 {
     std::size_t length = 0;
@@ -137,6 +148,8 @@ KeyedWords build_keywords()
         add(m.name);
         add(m.abbreviation);
     }
+    for (const Unit& u : units())
+        add(u.written);
     return sorted(std::move(out));
 }
 
@@ -160,6 +173,25 @@ LastKeyed build_month_words()
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// Indexes of units() by the last character of the written form.
+using UnitIndex = std::vector<std::pair<char32_t, std::size_t>>;
+
+UnitIndex build_unit_index()
+{
+    UnitIndex out;
+    const auto& rows = units();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        out.emplace_back(last_char(rows[i].written), i);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const UnitIndex& unit_index()
+{
+    static const BuiltOnce<UnitIndex> index(build_unit_index);
+    return index.get();
 }
 
 bool ends_with_keyed(const LastKeyed& words, std::string_view text, char32_t last)
@@ -193,6 +225,32 @@ const std::vector<Month>& months()
 {
     static const BuiltOnce<std::vector<Month>> rows(build_months);
     return rows.get();
+}
+
+const std::vector<Unit>& units()
+{
+    static const BuiltOnce<std::vector<Unit>> rows(build_units);
+    return rows.get();
+}
+
+const Unit* unit_ending(std::string_view text, char32_t last)
+{
+    const UnitIndex& index = unit_index();
+    const Unit* longest = nullptr;
+    for (auto at = std::lower_bound(index.begin(), index.end(), std::pair<char32_t, std::size_t>{last, 0});
+         at != index.end() && at->first == last; ++at) {
+        const Unit& unit = units()[at->second];
+        if (text.ends_with(unit.written) && (!longest || unit.written.size() >= longest->written.size()))
+            longest = &unit;
+    }
+    return longest;
+}
+
+bool is_unit_end(char32_t last)
+{
+    const UnitIndex& index = unit_index();
+    const auto at = std::lower_bound(index.begin(), index.end(), std::pair<char32_t, std::size_t>{last, 0});
+    return at != index.end() && at->first == last;
 }
 
 std::uint32_t prefix_rows(char32_t c)

@@ -19,6 +19,11 @@ struct Currency {
     bool decimals_before_suffix = false;
 };
 
+struct Unit {
+    std::string written;
+    std::string spoken;
+};
+
 struct Month {
     std::string name;
     std::string abbreviation; // without its point
@@ -26,6 +31,10 @@ struct Month {
 
 const std::vector<Currency>& currencies();
 const std::vector<Month>& months();
+const std::vector<Unit>& units();
+// The longest written unit that ends text (whose last character is last).
+const Unit* unit_ending(std::string_view text, char32_t last);
+bool is_unit_end(char32_t last);
 
 // Rows of currencies() (bit i: row i) with a prefix symbol that begins with
 // c, and with a suffix symbol that ends with c.

@@ -46,6 +46,10 @@ TEST(ThaiTables, HoldTheirRows)
     EXPECT_EQ(currencies()[4].minor, std::nullopt);
     EXPECT_TRUE(currencies()[2].decimals_before_suffix);
     EXPECT_FALSE(currencies()[1].decimals_before_suffix);
+    ASSERT_EQ(units().size(), 80u);
+    EXPECT_EQ(unit_ending("5 km/h", U'h')->spoken, "กิโลเมตรต่อชั่วโมง");
+    EXPECT_EQ(unit_ending("5 กม.", U'.')->spoken, "กิโลเมตร");
+    EXPECT_EQ(unit_ending("5 x", U'x'), nullptr);
     ASSERT_EQ(months().size(), 12u);
     EXPECT_EQ(months()[11].name, "ธันวาคม");
     EXPECT_EQ(months()[11].abbreviation, "ธ.ค");
@@ -64,7 +68,9 @@ TEST(ThaiTables, KeywordsAfterANumberStopOrLimitTheSpan)
     // ค and พ may begin an era or a year: no limit.
     EXPECT_EQ(stop(U"บาท ค่า").limit, std::nullopt);
     EXPECT_EQ(stop(U"บาท ๕").limit, std::nullopt);
-    EXPECT_EQ(stop(U"ม.ค ทุก").limit, 3u);
+    EXPECT_EQ(stop(U"ธ.ค ทุก").limit, 3u);
+    // The unit "ม" is followed by its point, not by a space: no limit.
+    EXPECT_EQ(stop(U"ม.ค ทุก").limit, std::nullopt);
 }
 
 TEST(ThaiNumberWords, SpeakDigitStrings)
