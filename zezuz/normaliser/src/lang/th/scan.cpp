@@ -6,11 +6,13 @@
 #include "lang/th/chars.h"
 #include "lang/th/dates.h"
 #include "lang/th/mod.h"
+#include "lang/th/electronic.h"
 #include "lang/th/measures.h"
 #include "lang/th/money.h"
 #include "lang/th/number_words.h"
 #include "lang/th/tables.h"
 #include "lang/th/times.h"
+#include "lang/th/whitelist.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
 
@@ -48,6 +50,7 @@ constexpr std::array<TitleWord, 19> title_words{{{"Chapter", "บทที่"},
                                                  {"Century ", "ศตวรรษที่"},
                                                  {"ศตวรรษที่", "ศตวรรษที่"}}};
 constexpr std::u32string_view title_starts = U"บภรศเ";
+constexpr std::u32string_view whitelist_starts = U"§ฯ©#&";
 constexpr std::string_view ordinal_word = "ที่";
 
 void push_name(std::vector<SpanCandidate>& out, std::size_t end, std::int64_t cost, ThClass klass,
@@ -164,10 +167,13 @@ struct Scan {
     bool date_word_start, thi_start;
 
     std::string span;
+    bool at_seen = false;
     bool digit_seen = false, dot_seen = false, colon_seen = false, slash_seen = false, space_seen = false;
     bool dash_seen = false, fraction_seen = false, letter_or_caret_seen = false, thai_letter_seen = false;
     bool currency_word_seen = false, month_word_seen = false, era_suffix_seen = false;
-    bool colon_chars_only = true;
+    bool colon_chars_only = true, phone_chars_only = true;
+    unsigned digit_count = 0;
+    bool dr_start;
     bool cardinal_ok = true, no_comma = true;
     unsigned cardinal_digits = 0, first_digit = 0;
     std::optional<std::size_t> limit;
@@ -186,6 +192,7 @@ struct Scan {
                           starts_with_at(chars, pos, U"พุทธศักราช") || starts_with_at(chars, pos, U"ค.ศ.") ||
                           starts_with_at(chars, pos, U"คริสต์ศักราช");
         thi_start = starts_with_at(chars, pos, U"ที่");
+        dr_start = starts_with_at(chars, pos, U"ดร.");
         span.reserve(3 * std::min<std::size_t>(chars.size() - pos, th_longest_reading));
     }
 
@@ -235,6 +242,7 @@ struct Scan {
     void note_facts(char32_t c)
     {
         space_seen = space_seen || c == ' ';
+        at_seen = at_seen || c == '@';
         letter_or_caret_seen = letter_or_caret_seen || is_ascii_letter(c) || c == '^';
         thai_letter_seen = thai_letter_seen || (c >= 0x0E01 && c <= 0x0E5B && !is_th_digit(c));
         if (!currency_word_seen && !is_th_digit(c) && currency_start)
@@ -260,6 +268,19 @@ struct Scan {
         const char32_t c = chars[end - 1];
         if (colon_seen && digit_start && !colon_chars_only)
             return false;
+        if (!colon_seen && (letter_start || whitelist_starts.find(c0) != std::u32string_view::npos ||
+                            (digit_start && letter_or_caret_seen) || (!digit_start && dr_start))) {
+            bool version = false;
+            for (const Reading& r : whitelist_readings(span)) {
+                push_name(out, end, 1010000 + r.cost, whitelist_class, r.text);
+                version = version || r.cost < 20000;
+            }
+            if (version)
+                return true;
+        }
+        if (alnum_start && (dot_seen || at_seen || slash_seen))
+            for (const Reading& r : electronic_readings(span))
+                push_name(out, end, 1020000 + r.cost, electronic_class, r.text);
         const bool date_gate = digit_seen && !colon_seen &&
                                ((digit_start && (dot_seen || slash_seen || dash_seen || span.ends_with('s') ||
                                                  era_suffix_seen || month_word_seen)) ||
@@ -305,6 +326,9 @@ struct Scan {
         }
         if (digit_start && colon_seen && is_ratio(span))
             push_empty(out, end, ratio_cost, cardinal_class);
+        if (digit_count >= 7 && !colon_seen && plus_start && phone_chars_only && (c0 == '+' || space_seen || dash_seen))
+            for (const std::string& reading : telephone_readings(span))
+                push_name(out, end, 1110000, telephone_class, reading);
         return true;
     }
 
@@ -353,8 +377,12 @@ struct Scan {
         }
         append_utf8(span, c);
         follow_cardinal(c, end == pos + 1);
-        if (is_th_digit(c))
+        if (is_th_digit(c)) {
             digit_seen = true;
+            ++digit_count;
+        } else if (phone_chars_only) {
+            phone_chars_only = c == ' ' || c == '(' || c == ')' || c == '+' || c == '-' || c == '.';
+        }
         if (cardinal_accepted()) {
             push_empty(out, end, cardinal_cost, cardinal_class);
             colon_chars_only = colon_chars_only && is_th_digit(c);

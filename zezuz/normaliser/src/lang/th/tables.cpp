@@ -66,6 +66,17 @@ std::vector<Unit> build_units()
     return out;
 }
 
+std::vector<WhitelistWord> build_whitelist()
+{
+    std::vector<WhitelistWord> out;
+    for (const TsvRow& row : read_tsv_rows(tables::whitelist_tsv())) {
+        if (row.size() != 3)
+            throw std::logic_error("Thai whitelist row without three columns");
+        out.push_back({row[0], row[1], std::stoll(row[2])});
+    }
+    return out;
+}
+
 char32_t first_char(std::string_view word)
 {
     std::size_t length = 0;
@@ -230,6 +241,12 @@ const std::vector<Month>& months()
 const std::vector<Unit>& units()
 {
     static const BuiltOnce<std::vector<Unit>> rows(build_units);
+    return rows.get();
+}
+
+const std::vector<WhitelistWord>& whitelist_words()
+{
+    static const BuiltOnce<std::vector<WhitelistWord>> rows(build_whitelist);
     return rows.get();
 }
 

@@ -24,6 +24,12 @@ struct Unit {
     std::string spoken;
 };
 
+struct WhitelistWord {
+    std::string written;
+    std::string spoken;
+    std::int64_t cost;
+};
+
 struct Month {
     std::string name;
     std::string abbreviation; // without its point
@@ -32,6 +38,7 @@ struct Month {
 const std::vector<Currency>& currencies();
 const std::vector<Month>& months();
 const std::vector<Unit>& units();
+const std::vector<WhitelistWord>& whitelist_words();
 // The longest written unit that ends text (whose last character is last).
 const Unit* unit_ending(std::string_view text, char32_t last);
 bool is_unit_end(char32_t last);

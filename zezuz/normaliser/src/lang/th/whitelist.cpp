@@ -1,0 +1,178 @@
+#include "lang/th/whitelist.h"
+
+#include "lang/th/number_words.h"
+#include "lang/th/tables.h"
+#include "text/utf8.h"
+
+#include <array>
+
+namespace tavro::normaliser::th {
+namespace {
+
+constexpr std::array<std::string_view, 7> number_prefixes{"No. ", "No.", "no. ", "no.", "Nr. ", "Nr.", "#"};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> version_prefixes{
+    {{"iOS ", "iOS "}, {"ios ", "ios "}, {"v", "v "}, {"V", "V "}, {"ver ", "เวอร์ชัน "}, {"Ver ", "เวอร์ชัน "}}};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> signs{{{"©", "ลิขสิทธิ์"}, {"§", "มาตรา"}}};
+
+std::optional<std::string> nonzero_words(std::string_view digits)
+{
+    auto words = say_digit_string(digits);
+    if (!words || *words == zero_word)
+        return std::nullopt;
+    return words;
+}
+
+std::vector<std::string_view> split_at(std::string_view text, std::string_view separators)
+{
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find_first_of(separators, from)) != std::string_view::npos; from = at + 1)
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+std::size_t char_count(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        std::size_t length = 0;
+        decode_at(text, i, length);
+        i += length;
+    }
+    return count;
+}
+
+bool ascii_letters(std::string_view text, std::size_t least, std::size_t most)
+{
+    if (text.size() < least || text.size() > most)
+        return false;
+    for (const char c : text)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    return true;
+}
+
+void version(std::string_view text, Readings& out)
+{
+    for (const auto& [written, spoken] : version_prefixes) {
+        if (!text.starts_with(written))
+            continue;
+        const std::string_view rest = text.substr(written.size());
+        const std::size_t point = rest.find('.');
+        if (point == std::string_view::npos)
+            continue;
+        std::string tail;
+        bool parts_ok = true;
+        for (const std::string_view part : split_at(rest.substr(point + 1), ".")) {
+            std::size_t length = 0;
+            const auto digit = part.empty() ? std::nullopt : digit_at(part, 0, length);
+            if (!digit || length != part.size()) {
+                parts_ok = false;
+                break;
+            }
+            tail += "จุด";
+            tail += th_digit_word(*digit);
+        }
+        const auto major = parts_ok ? nonzero_words(rest.substr(0, point)) : std::nullopt;
+        if (major)
+            out.push_back({std::string(spoken) + *major + tail, version_cost});
+    }
+}
+
+void code(std::string_view text, Readings& out)
+{
+    const auto parts = split_at(text, "-");
+    if (parts.size() != 3 || !ascii_letters(parts[0], 1, 3) || !ascii_letters(parts[2], 1, 3))
+        return;
+    const std::size_t digits = char_count(parts[1]);
+    const auto words = digits >= 1 && digits <= 4 ? read_digits(parts[1]) : std::nullopt;
+    if (words)
+        out.push_back({std::string(parts[0]) + " " + *words + " " + std::string(parts[2]), 20000});
+}
+
+void power(std::string_view text, Readings& out)
+{
+    const std::size_t caret = text.find('^');
+    if (caret == std::string_view::npos)
+        return;
+    const std::string_view base = text.substr(0, caret);
+    const auto base_words = ascii_letters(base, 1, 1) ? std::optional<std::string>(base) : nonzero_words(base);
+    const auto exponent = nonzero_words(text.substr(caret + 1));
+    if (base_words && exponent)
+        out.push_back({*base_words + " ยกกำลัง" + *exponent, 20000});
+}
+
+std::string spaced_digit_words(std::string_view digits)
+{
+    std::string out;
+    for (const char d : digits) {
+        if (!out.empty())
+            out += ' ';
+        out += th_digit_word(static_cast<unsigned>(d - '0'));
+    }
+    return out;
+}
+
+} // namespace
+
+Readings whitelist_readings(std::string_view text)
+{
+    Readings out;
+    for (const WhitelistWord& word : whitelist_words())
+        if (word.written == text)
+            out.push_back({word.spoken, word.cost});
+    for (const std::string_view prefix : number_prefixes) {
+        if (!text.starts_with(prefix))
+            continue;
+        if (const auto words = nonzero_words(drop_leading_space(text.substr(prefix.size()))))
+            out.push_back({"หมายเลข" + *words, 40000});
+    }
+    for (const auto& [sign, word] : signs) {
+        if (!text.starts_with(sign))
+            continue;
+        const std::string_view rest = drop_leading_space(text.substr(sign.size()));
+        if (rest.empty())
+            out.push_back({std::string(word), 40000});
+        else if (const auto words = nonzero_words(rest))
+            out.push_back({std::string(word) + " " + *words, 40000});
+    }
+    version(text, out);
+    code(text, out);
+    power(text, out);
+    return out;
+}
+
+std::vector<std::string> telephone_readings(std::string_view text)
+{
+    std::vector<std::string> out;
+    if (text.starts_with('+')) {
+        std::string digits;
+        bool shape = true;
+        for (const char c : text.substr(1)) {
+            if (c >= '0' && c <= '9')
+                digits += c;
+            else if (c != ' ' && c != '(' && c != ')' && c != '-' && c != '.')
+                shape = false;
+        }
+        if (shape && digits.size() >= 7 && digits.size() <= 15)
+            out.push_back("บวก " + spaced_digit_words(digits));
+    }
+    const auto groups = split_at(text, " -");
+    std::vector<std::size_t> sizes;
+    std::string spoken;
+    for (const std::string_view group : groups) {
+        const auto words = read_digits(group);
+        if (!words)
+            return out;
+        sizes.push_back(char_count(group));
+        spoken += (spoken.empty() ? "" : " ") + *words;
+    }
+    const bool shaped = sizes == std::vector<std::size_t>{3, 8} || sizes == std::vector<std::size_t>{2, 3, 4} ||
+                        sizes == std::vector<std::size_t>{3, 3, 4} || sizes == std::vector<std::size_t>{3, 4, 4};
+    if (shaped)
+        out.push_back(std::move(spoken));
+    return out;
+}
+
+} // namespace tavro::normaliser::th
