@@ -178,6 +178,11 @@ std::optional<std::string> say_measure(std::string_view text)
     return std::move(measure->words);
 }
 
+bool ends_with_unit(std::string_view text)
+{
+    return split_unit_suffix(text).has_value();
+}
+
 bool is_plain_measure(std::string_view text)
 {
     const auto split = split_unit_suffix(text);

@@ -303,7 +303,7 @@ struct Scan {
             ((approximate && is_th_digit(c)) || is_unit_end(c))) {
             if (is_plain_measure(span)) {
                 push_empty(out, end, 3220000, measure_class);
-            } else {
+            } else if (approximate || ends_with_unit(span)) {
                 for (const Reading& r : measure_readings(span))
                     push_name(out, end, r.cost, measure_class, r.text);
             }
@@ -326,7 +326,9 @@ struct Scan {
         }
         if (digit_start && colon_seen && is_ratio(span))
             push_empty(out, end, ratio_cost, cardinal_class);
-        if (digit_count >= 7 && !colon_seen && plus_start && phone_chars_only && (c0 == '+' || space_seen || dash_seen))
+        // A grouped number ends with a digit and has at most three groups.
+        if (digit_count >= 7 && !colon_seen && plus_start && phone_chars_only && (c0 == '+' || space_seen || dash_seen) &&
+            (c0 == '+' || (is_th_digit(c) && separators <= 2)))
             for (const std::string& reading : telephone_readings(span))
                 push_name(out, end, 1110000, telephone_class, reading);
         return true;
@@ -358,6 +360,7 @@ struct Scan {
 
     bool stopped = false;
     std::size_t spaces = 0;
+    std::size_t separators = 0;
 
     // One span end; whether the span reads as a cardinal.
     bool step(std::size_t end, std::vector<SpanCandidate>& out)
@@ -377,6 +380,8 @@ struct Scan {
         }
         append_utf8(span, c);
         follow_cardinal(c, end == pos + 1);
+        if (c == ' ' || c == '-')
+            ++separators;
         if (is_th_digit(c)) {
             digit_seen = true;
             ++digit_count;

@@ -158,20 +158,31 @@ std::vector<std::string> telephone_readings(std::string_view text)
         if (shape && digits.size() >= 7 && digits.size() <= 15)
             out.push_back("บวก " + spaced_digit_words(digits));
     }
-    const auto groups = split_at(text, " -");
-    std::vector<std::size_t> sizes;
-    std::string spoken;
-    for (const std::string_view group : groups) {
-        const auto words = read_digits(group);
-        if (!words)
+    // The shape first, in characters per group, before any words are built.
+    std::array<std::size_t, 3> sizes{};
+    std::size_t groups = 0;
+    for (std::size_t i = 0; i <= text.size();) {
+        if (i == text.size() || text[i] == ' ' || text[i] == '-') {
+            if (++groups > sizes.size())
+                return out;
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        if (!digit_at(text, i, length))
             return out;
-        sizes.push_back(char_count(group));
-        spoken += (spoken.empty() ? "" : " ") + *words;
+        ++sizes[groups];
+        i += length;
     }
-    const bool shaped = sizes == std::vector<std::size_t>{3, 8} || sizes == std::vector<std::size_t>{2, 3, 4} ||
-                        sizes == std::vector<std::size_t>{3, 3, 4} || sizes == std::vector<std::size_t>{3, 4, 4};
-    if (shaped)
-        out.push_back(std::move(spoken));
+    const bool shaped = (groups == 2 && sizes[0] == 3 && sizes[1] == 8) ||
+                        (groups == 3 && sizes[2] == 4 &&
+                         ((sizes[0] == 2 && sizes[1] == 3) || (sizes[0] == 3 && (sizes[1] == 3 || sizes[1] == 4))));
+    if (!shaped)
+        return out;
+    std::string spoken;
+    for (const std::string_view group : split_at(text, " -"))
+        spoken += (spoken.empty() ? "" : " ") + *read_digits(group);
+    out.push_back(std::move(spoken));
     return out;
 }
 
