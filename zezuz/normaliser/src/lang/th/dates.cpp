@@ -31,17 +31,6 @@ constexpr std::array<EraSuffix, 9> era_suffixes{{{" BC", true},
                                                  {" CE", false},
                                                  {" C.E.", false}}};
 
-std::size_t char_count(std::string_view text)
-{
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++count) {
-        std::size_t length = 0;
-        decode_at(text, i, length);
-        i += length;
-    }
-    return count;
-}
-
 std::optional<unsigned> small_value(std::string_view text)
 {
     const std::size_t count = char_count(text);
@@ -56,14 +45,6 @@ std::optional<unsigned> small_value(std::string_view text)
     return value;
 }
 
-std::optional<std::string> nonzero_words(std::string_view digits)
-{
-    auto words = say_digit_string(digits);
-    if (!words || *words == zero_word)
-        return std::nullopt;
-    return words;
-}
-
 std::optional<std::string> say_day_number(std::string_view text)
 {
     const auto value = small_value(text);
@@ -76,7 +57,7 @@ std::optional<std::string> say_year_number(std::string_view text)
 {
     if (char_count(text) != 4 || !read_digits(text))
         return std::nullopt;
-    return nonzero_words(text);
+    return say_nonzero(text);
 }
 
 std::optional<std::string_view> month_name_for_number(std::string_view text)
@@ -85,16 +66,6 @@ std::optional<std::string_view> month_name_for_number(std::string_view text)
     if (!value || *value < 1 || *value > 12)
         return std::nullopt;
     return months()[*value - 1].name;
-}
-
-std::vector<std::string_view> split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(separator, from)) != std::string_view::npos; from = at + 1)
-        parts.push_back(text.substr(from, at - from));
-    parts.push_back(text.substr(from));
-    return parts;
 }
 
 void add_spoken(Readings& out, std::string text, std::int64_t cost)
@@ -106,7 +77,7 @@ void iso_date(std::string_view text, Readings& out)
 {
     if (std::count(text.begin(), text.end(), '-') != 2)
         return;
-    const auto parts = split(text, '-');
+    const auto parts = split_at(text, "-");
     if (char_count(parts[1]) != 2 || char_count(parts[2]) != 2)
         return;
     const auto year = say_year_number(parts[0]);
@@ -123,7 +94,7 @@ void numeric_dates(std::string_view text, Readings& out)
     for (const char separator : {'/', '.'}) {
         if (std::count(text.begin(), text.end(), separator) != 2)
             continue;
-        const auto parts = split(text, separator);
+        const auto parts = split_at(text, std::string_view(&separator, 1));
         const auto day = say_day_number(parts[0]);
         const auto month = month_name_for_number(parts[1]);
         const auto year = say_year_number(parts[2]);
@@ -137,7 +108,7 @@ void era_suffix_years(std::string_view text, Readings& out)
     for (const EraSuffix& suffix : era_suffixes) {
         if (!text.ends_with(suffix.written))
             continue;
-        const auto words = nonzero_words(text.substr(0, text.size() - suffix.written.size()));
+        const auto words = say_nonzero(text.substr(0, text.size() - suffix.written.size()));
         if (words)
             add_spoken(out, suffix.before_christ ? *words + std::string(before_christ) : std::string(christian_era) + *words,
                        1040000);
@@ -206,7 +177,7 @@ void day_with_month(std::string_view text, Readings& out)
             const std::string_view year_text = drop_leading_space(rest);
             auto year = say_era_year(year_text);
             if (!year)
-                year = nonzero_words(year_text);
+                year = say_nonzero(year_text);
             if (year)
                 add_spoken(out, spoken + (space_after ? " " : "") + *year, 1020000);
         }
@@ -227,7 +198,7 @@ std::optional<std::string> say_era_year(std::string_view text)
         std::string_view rest = text.substr(prefix.size());
         for (int skip = 0; skip < 2 && rest.starts_with(' '); ++skip)
             rest.remove_prefix(1);
-        if (auto words = nonzero_words(rest))
+        if (auto words = say_nonzero(rest))
             return std::string(era) + *words;
     }
     return std::nullopt;

@@ -45,16 +45,6 @@ std::optional<std::string> electronic_part(std::string_view part)
     return read_digits(part);
 }
 
-std::vector<std::string_view> split_at(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(separator, from)) != std::string_view::npos; from = at + 1)
-        parts.push_back(text.substr(from, at - from));
-    parts.push_back(text.substr(from));
-    return parts;
-}
-
 std::optional<std::string> say_label(std::string_view label, bool split_dots)
 {
     if (label.empty())
@@ -86,7 +76,7 @@ std::vector<std::string> domain_readings(std::string_view domain)
         if (!name)
             continue;
         std::string spoken = *name;
-        for (const std::string_view piece : split_at(ending.substr(1), '.'))
+        for (const std::string_view piece : split_at(ending.substr(1), "."))
             spoken += std::string(dot) + std::string(piece);
         out.push_back(std::move(spoken));
     }
@@ -104,8 +94,8 @@ std::optional<std::string> web_address(std::string_view text)
         out += " โคลอน สแลช สแลช ";
         const std::string_view rest = text.substr(scheme.size());
         const std::size_t slash = rest.find('/');
-        const auto pieces = split_at(rest.substr(0, slash), ':');
-        const auto labels = split_at(pieces[0], '.');
+        const auto pieces = split_at(rest.substr(0, slash), ":");
+        const auto labels = split_at(pieces[0], ".");
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const auto label = say_label(labels[i], false);
             if (!label)
@@ -118,7 +108,7 @@ std::optional<std::string> web_address(std::string_view text)
             out += " โคลอน " + *electronic_part(pieces[i]);
         }
         if (slash != std::string_view::npos) {
-            for (const std::string_view segment : split_at(rest.substr(slash + 1), '/')) {
+            for (const std::string_view segment : split_at(rest.substr(slash + 1), "/")) {
                 out += " สแลช ";
                 if (segment.size() == 2 && segment[0] == 'v' && is_digit(segment[1])) {
                     if (segment[1] == '0')
@@ -139,7 +129,7 @@ std::optional<std::string> web_address(std::string_view text)
 
 std::optional<std::string> numeric_address(std::string_view text)
 {
-    const auto parts = split_at(text, '.');
+    const auto parts = split_at(text, ".");
     if (parts.size() != 4)
         return std::nullopt;
     std::string out;

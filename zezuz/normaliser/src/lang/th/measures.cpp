@@ -19,23 +19,6 @@ constexpr std::array<std::pair<char32_t, std::string_view>, 18> vulgar_fractions
 constexpr std::int64_t decimal_number_cost = 1000000;
 constexpr std::int64_t cardinal_number_cost = 1100000;
 
-std::optional<std::string> nonzero_words(std::string_view digits)
-{
-    auto words = say_digit_string(digits);
-    if (!words || *words == zero_word)
-        return std::nullopt;
-    return words;
-}
-
-char32_t last_of(std::string_view text)
-{
-    std::size_t at = text.size() - 1;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
-        --at;
-    std::size_t length = 0;
-    return decode_at(text, at, length);
-}
-
 std::size_t utf8_length(char32_t c)
 {
     return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
@@ -50,7 +33,7 @@ std::optional<Split> split_unit_suffix(std::string_view text)
 {
     if (text.empty())
         return std::nullopt;
-    const Unit* unit = unit_ending(text, last_of(text));
+    const Unit* unit = unit_ending(text, last_char(text));
     if (!unit)
         return std::nullopt;
     return Split{drop_trailing_space(text.substr(0, text.size() - unit->written.size())), unit->spoken};
@@ -138,14 +121,14 @@ std::optional<std::string> say_fraction(std::string_view text)
     }
     if (text.empty())
         return std::nullopt;
-    const char32_t last = last_of(text);
+    const char32_t last = last_char(text);
     for (const auto& [character, spoken] : vulgar_fractions) {
         if (character != last)
             continue;
         std::string whole;
         const std::string_view integer = drop_trailing_space(text.substr(0, text.size() - utf8_length(last)));
         if (!integer.empty()) {
-            auto words = nonzero_words(integer);
+            auto words = say_nonzero(integer);
             if (!words)
                 return std::nullopt;
             whole = std::move(*words);
@@ -158,13 +141,13 @@ std::optional<std::string> say_fraction(std::string_view text)
     std::string_view numerator = text.substr(0, slash);
     std::optional<std::string> whole;
     if (const std::size_t space = numerator.find(' '); space != std::string_view::npos) {
-        whole = nonzero_words(numerator.substr(0, space));
+        whole = say_nonzero(numerator.substr(0, space));
         if (!whole)
             return std::nullopt;
         numerator = numerator.substr(space + 1);
     }
-    const auto top = nonzero_words(numerator);
-    const auto bottom = nonzero_words(text.substr(slash + 1));
+    const auto top = say_nonzero(numerator);
+    const auto bottom = say_nonzero(text.substr(slash + 1));
     if (!top || !bottom)
         return std::nullopt;
     return sign + whole.value_or("") + "เศษ" + *top + "ส่วน" + *bottom;

@@ -42,21 +42,6 @@ constexpr std::array<PerUnit, 7> per_units{{{"/h", "ต่อชั่วโม�
                                             {"/year", "ต่อปี"},
                                             {"/day", "ต่อวัน"}}};
 
-char32_t first_of(std::string_view text)
-{
-    std::size_t length = 0;
-    return decode_at(text, 0, length);
-}
-
-char32_t last_of(std::string_view text)
-{
-    std::size_t at = text.size() - 1;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
-        --at;
-    std::size_t length = 0;
-    return decode_at(text, at, length);
-}
-
 // Rows with a prefix symbol led by the text's first character, and rows
 // with a suffix symbol ending in its last.
 struct Masks {
@@ -68,7 +53,7 @@ Masks masks_of(std::string_view text)
 {
     if (text.empty())
         return {};
-    return {prefix_rows(first_of(text)), suffix_rows(last_of(text))};
+    return {prefix_rows(first_char(text)), suffix_rows(last_char(text))};
 }
 
 // 1 to 18 digits, the first not 0, nothing else.
@@ -138,25 +123,6 @@ std::optional<Match> match_currency(std::string_view text)
     return std::nullopt;
 }
 
-std::optional<std::string> nonzero_words(std::string_view digits)
-{
-    auto words = say_digit_string(digits);
-    if (!words || *words == zero_word)
-        return std::nullopt;
-    return words;
-}
-
-std::size_t char_count(std::string_view text)
-{
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++count) {
-        std::size_t length = 0;
-        decode_at(text, i, length);
-        i += length;
-    }
-    return count;
-}
-
 std::optional<std::string> say_minor_amount(std::string_view digits, std::string_view minor, bool quiet_double_zero)
 {
     if (digits == "00" && quiet_double_zero)
@@ -167,7 +133,7 @@ std::optional<std::string> say_minor_amount(std::string_view digits, std::string
             return std::nullopt;
         return *word + std::string(minor);
     }
-    auto words = nonzero_words(digits);
+    auto words = say_nonzero(digits);
     if (!words)
         return std::nullopt;
     return *words + std::string(minor);
@@ -179,7 +145,7 @@ void amount_readings(std::string_view amount, std::size_t row, bool prefix, std:
 {
     const Currency& c = currencies()[row];
     if (commas_group_thousands(amount))
-        if (auto words = nonzero_words(amount))
+        if (auto words = say_nonzero(amount))
             out.push_back(*words + std::string(c.major == dollar && !(prefix && symbol == "$") ? us_dollar : c.major));
     if (!(prefix ? c.decimals_after_prefix : c.decimals_before_suffix) || !c.minor)
         return;
@@ -193,7 +159,7 @@ void amount_readings(std::string_view amount, std::size_t row, bool prefix, std:
         std::string minor_digits(after);
         if (char_count(after) == 1)
             minor_digits += '0';
-        const auto major_words = nonzero_words(amount.substr(0, at));
+        const auto major_words = say_nonzero(amount.substr(0, at));
         const auto minor_words = say_minor_amount(minor_digits, *c.minor, true);
         if (major_words && minor_words)
             out.push_back(*major_words + c.major + *minor_words);
@@ -223,7 +189,7 @@ Readings money_candidates(std::string_view text)
     for (std::string& s : spoken)
         out.push_back({std::move(s), 0});
     if (text.ends_with(cent_sign))
-        if (auto words = nonzero_words(before_suffix(text, cent_sign)))
+        if (auto words = say_nonzero(before_suffix(text, cent_sign)))
             out.push_back({*words + std::string(cent), 0});
     for (const Shorthand& s : shorthands) {
         if (!text.starts_with(s.symbol) || text.size() <= s.symbol.size())
@@ -231,7 +197,7 @@ Readings money_candidates(std::string_view text)
         const char last = text.back();
         const std::string_view middle = text.substr(s.symbol.size(), text.size() - s.symbol.size() - 1);
         if ((last == 'k' || last == 'K') && read_digits(middle))
-            if (auto words = nonzero_words(std::string(middle) + "000"))
+            if (auto words = say_nonzero(std::string(middle) + "000"))
                 out.push_back({*words + std::string(s.major), shorthand_adjustment});
         if (s.millions && (last == 'm' || last == 'M'))
             if (auto words = say_decimal(middle))
@@ -249,14 +215,14 @@ void add_ranges(std::string_view text, Readings& out)
             const std::string_view sym(symbol);
             if (!left.starts_with(sym) || !right.starts_with(sym))
                 continue;
-            const auto l = nonzero_words(left.substr(sym.size()));
-            const auto r = nonzero_words(right.substr(sym.size()));
+            const auto l = say_nonzero(left.substr(sym.size()));
+            const auto r = say_nonzero(right.substr(sym.size()));
             if (l && r)
                 out.push_back({*l + "ถึง" + *r + std::string(name), 1050000});
         }
         if (right.ends_with("€")) {
-            const auto l = nonzero_words(left);
-            const auto r = nonzero_words(before_suffix(right, "€"));
+            const auto l = say_nonzero(left);
+            const auto r = say_nonzero(before_suffix(right, "€"));
             if (l && r)
                 out.push_back({*l + "ถึง" + *r + "ยูโร", 1050000});
         }
@@ -288,7 +254,7 @@ std::optional<std::string> say_money(std::string_view text)
     const auto match = match_currency(text);
     if (!match)
         return std::nullopt;
-    auto words = nonzero_words(match->amount);
+    auto words = say_nonzero(match->amount);
     if (!words)
         return std::nullopt;
     return *words + std::string(match->name);

@@ -131,6 +131,14 @@ std::optional<std::string> say_digit_string(std::string_view text)
     return out;
 }
 
+std::optional<std::string> say_nonzero(std::string_view text)
+{
+    auto words = say_digit_string(text);
+    if (!words || *words == zero_word)
+        return std::nullopt;
+    return words;
+}
+
 std::optional<std::string> read_digits(std::string_view text)
 {
     if (text.empty())

@@ -22,6 +22,8 @@ void say_below_million(std::uint32_t n, bool follows_group, std::string& out);
 // Cardinal words of a digit string: commas skipped anywhere after the first
 // digit, at most 18 digits, no leading zero but a lone 0.
 std::optional<std::string> say_digit_string(std::string_view text);
+// say_digit_string when it reads a number other than zero.
+std::optional<std::string> say_nonzero(std::string_view text);
 // Each digit read alone; digits only.
 std::optional<std::string> read_digits(std::string_view text);
 // A signed integer; a zero-led unsigned run is read digit by digit.

@@ -134,15 +134,15 @@ std::optional<std::string> ordinal_reading(std::string_view span)
 {
     std::optional<std::string> words;
     if (span.starts_with(ordinal_word)) {
-        words = say_digit_string(drop_leading_space(span.substr(ordinal_word.size())));
+        words = say_nonzero(drop_leading_space(span.substr(ordinal_word.size())));
     } else if (span.size() >= 2) {
         for (const std::string_view suffix : {"st", "nd", "rd", "th"})
             if (span.ends_with(suffix)) {
-                words = say_digit_string(span.substr(0, span.size() - 2));
+                words = say_nonzero(span.substr(0, span.size() - 2));
                 break;
             }
     }
-    if (!words || *words == zero_word)
+    if (!words)
         return std::nullopt;
     return std::string(ordinal_word) + *words;
 }

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/th/embedded_tables.h"
+#include "lang/th/readings.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
 
@@ -75,21 +76,6 @@ std::vector<WhitelistWord> build_whitelist()
         out.push_back({row[0], row[1], std::stoll(row[2])});
     }
     return out;
-}
-
-char32_t first_char(std::string_view word)
-{
-    std::size_t length = 0;
-    return decode_at(word, 0, length);
-}
-
-char32_t last_char(std::string_view word)
-{
-    std::size_t at = word.size() - 1;
-    while (at > 0 && (static_cast<unsigned char>(word[at]) & 0xC0) == 0x80)
-        --at;
-    std::size_t length = 0;
-    return decode_at(word, at, length);
 }
 
 using CharRows = std::vector<std::pair<char32_t, std::uint32_t>>;

@@ -74,18 +74,10 @@ std::optional<TimeParts> split_time(std::string_view text)
     return parts;
 }
 
+// How many digits the text is, or 0 when it holds anything else.
 std::size_t digit_count(std::string_view text)
 {
-    const auto words = read_digits(text);
-    if (!words)
-        return 0;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++count) {
-        std::size_t length = 0;
-        digit_at(text, i, length);
-        i += length;
-    }
-    return count;
+    return read_digits(text) ? char_count(text) : 0;
 }
 
 bool all_zero(std::string_view text)

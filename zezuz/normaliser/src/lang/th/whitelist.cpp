@@ -14,35 +14,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> version_p
     {{"iOS ", "iOS "}, {"ios ", "ios "}, {"v", "v "}, {"V", "V "}, {"ver ", "เวอร์ชัน "}, {"Ver ", "เวอร์ชัน "}}};
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> signs{{{"©", "ลิขสิทธิ์"}, {"§", "มาตรา"}}};
 
-std::optional<std::string> nonzero_words(std::string_view digits)
-{
-    auto words = say_digit_string(digits);
-    if (!words || *words == zero_word)
-        return std::nullopt;
-    return words;
-}
-
-std::vector<std::string_view> split_at(std::string_view text, std::string_view separators)
-{
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find_first_of(separators, from)) != std::string_view::npos; from = at + 1)
-        parts.push_back(text.substr(from, at - from));
-    parts.push_back(text.substr(from));
-    return parts;
-}
-
-std::size_t char_count(std::string_view text)
-{
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++count) {
-        std::size_t length = 0;
-        decode_at(text, i, length);
-        i += length;
-    }
-    return count;
-}
-
 bool ascii_letters(std::string_view text, std::size_t least, std::size_t most)
 {
     if (text.size() < least || text.size() > most)
@@ -74,7 +45,7 @@ void version(std::string_view text, Readings& out)
             tail += "จุด";
             tail += th_digit_word(*digit);
         }
-        const auto major = parts_ok ? nonzero_words(rest.substr(0, point)) : std::nullopt;
+        const auto major = parts_ok ? say_nonzero(rest.substr(0, point)) : std::nullopt;
         if (major)
             out.push_back({std::string(spoken) + *major + tail, version_cost});
     }
@@ -97,8 +68,8 @@ void power(std::string_view text, Readings& out)
     if (caret == std::string_view::npos)
         return;
     const std::string_view base = text.substr(0, caret);
-    const auto base_words = ascii_letters(base, 1, 1) ? std::optional<std::string>(base) : nonzero_words(base);
-    const auto exponent = nonzero_words(text.substr(caret + 1));
+    const auto base_words = ascii_letters(base, 1, 1) ? std::optional<std::string>(base) : say_nonzero(base);
+    const auto exponent = say_nonzero(text.substr(caret + 1));
     if (base_words && exponent)
         out.push_back({*base_words + " ยกกำลัง" + *exponent, 20000});
 }
@@ -125,7 +96,7 @@ Readings whitelist_readings(std::string_view text)
     for (const std::string_view prefix : number_prefixes) {
         if (!text.starts_with(prefix))
             continue;
-        if (const auto words = nonzero_words(drop_leading_space(text.substr(prefix.size()))))
+        if (const auto words = say_nonzero(drop_leading_space(text.substr(prefix.size()))))
             out.push_back({"หมายเลข" + *words, 40000});
     }
     for (const auto& [sign, word] : signs) {
@@ -134,7 +105,7 @@ Readings whitelist_readings(std::string_view text)
         const std::string_view rest = drop_leading_space(text.substr(sign.size()));
         if (rest.empty())
             out.push_back({std::string(word), 40000});
-        else if (const auto words = nonzero_words(rest))
+        else if (const auto words = say_nonzero(rest))
             out.push_back({std::string(word) + " " + *words, 40000});
     }
     version(text, out);
