@@ -211,23 +211,33 @@ Readings date_readings(std::string_view text)
     // apart by two.
     if (std::count(text.begin(), text.end(), ' ') > 5)
         return out;
-    iso_date(text, out);
-    numeric_dates(text, out);
-    if (text.ends_with('s'))
+    // Which forms may end with the span's last character: a digit ends a
+    // numbered date, a year or a day; "s" a decade; a letter or point an
+    // era suffix; a Thai letter a month word or the Thai era suffix.
+    const auto last = static_cast<unsigned char>(text.back());
+    const bool digit_last = last >= '0' && last <= '9';
+    const bool thai_last = last >= 0x80;
+    if (digit_last || thai_last) {
+        iso_date(text, out);
+        numeric_dates(text, out);
+    }
+    if (last == 's')
         if (const auto year = say_year_number(text.substr(0, text.size() - 1)))
             add_spoken(out, "ทศวรรษ " + *year, 1030000);
     if (text.starts_with("พ") || text.starts_with("ค"))
         if (auto era = say_era_year(text))
             add_spoken(out, std::move(*era), 1040000);
-    if (text.ends_with('C') || text.ends_with('D') || text.ends_with('.') || text.ends_with("ล"))
+    if (last == 'C' || last == 'D' || last == '.' || text.ends_with("ล"))
         era_suffix_years(text, out);
-    if (text.find('-') != std::string_view::npos || text.find("\u2013") != std::string_view::npos ||
-        text.find("\u2014") != std::string_view::npos)
+    if ((digit_last || thai_last) && (text.find('-') != std::string_view::npos ||
+                                      text.find("\u2013") != std::string_view::npos ||
+                                      text.find("\u2014") != std::string_view::npos))
         year_ranges(text, out);
     if (text.starts_with(day_word))
         if (const auto day = say_day_number(drop_leading_space(text.substr(day_word.size()))))
             add_spoken(out, std::string(day_word) + *day, 1030000);
-    day_with_month(text, out);
+    if (digit_last || thai_last)
+        day_with_month(text, out);
     return out;
 }
 

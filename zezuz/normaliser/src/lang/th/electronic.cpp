@@ -146,16 +146,25 @@ std::optional<std::string> numeric_address(std::string_view text)
 Readings electronic_readings(std::string_view text)
 {
     Readings out;
-    if (auto web = web_address(text))
-        out.push_back({std::move(*web), 1010000});
-    if (const std::size_t at = text.find('@'); at != std::string_view::npos)
-        if (const auto user = say_label(text.substr(0, at), true))
-            for (const std::string& domain : domain_readings(text.substr(at + 1)))
-                out.push_back({*user + " แอท " + domain, 1020000});
-    for (std::string& domain : domain_readings(text))
-        out.push_back({std::move(domain), 1030000});
-    if (auto numeric = numeric_address(text))
-        out.push_back({std::move(*numeric), 1040000});
+    if (text.empty())
+        return out;
+    // Each kind's shape before its words: a scheme leads a web address, a
+    // domain's ending and so an e-mail address end with a letter, and a
+    // numeric address is at most fifteen digits and dots.
+    if (text[0] == 'h' || text[0] == 'H')
+        if (auto web = web_address(text))
+            out.push_back({std::move(*web), 1010000});
+    if (is_letter(text.back())) {
+        if (const std::size_t at = text.find('@'); at != std::string_view::npos)
+            if (const auto user = say_label(text.substr(0, at), true))
+                for (const std::string& domain : domain_readings(text.substr(at + 1)))
+                    out.push_back({*user + " แอท " + domain, 1020000});
+        for (std::string& domain : domain_readings(text))
+            out.push_back({std::move(domain), 1030000});
+    }
+    if (text.size() <= 15 && is_digit(text.back()))
+        if (auto numeric = numeric_address(text))
+            out.push_back({std::move(*numeric), 1040000});
     return out;
 }
 
