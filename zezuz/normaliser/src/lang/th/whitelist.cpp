@@ -13,6 +13,10 @@ constexpr std::array<std::string_view, 7> number_prefixes{"No. ", "No.", "no. ",
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> version_prefixes{
     {{"iOS ", "iOS "}, {"ios ", "ios "}, {"v", "v "}, {"V", "V "}, {"ver ", "เวอร์ชัน "}, {"Ver ", "เวอร์ชัน "}}};
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> signs{{{"©", "ลิขสิทธิ์"}, {"§", "มาตรา"}}};
+// Bytes: no word of the table is longer ("ฯลฯ" takes nine), nor a code of
+// three letters, four Thai digits and three letters.
+constexpr std::size_t longest_whitelist_word = 16;
+constexpr std::size_t longest_code = 20;
 
 bool ascii_letters(std::string_view text, std::size_t least, std::size_t most)
 {
@@ -85,20 +89,18 @@ std::string spaced_digit_words(std::string_view digits)
     return out;
 }
 
-} // namespace
-
-Readings whitelist_readings(std::string_view text)
+void numbered(std::string_view text, Readings& out)
 {
-    Readings out;
-    for (const WhitelistWord& word : whitelist_words())
-        if (word.written == text)
-            out.push_back({word.spoken, word.cost});
     for (const std::string_view prefix : number_prefixes) {
         if (!text.starts_with(prefix))
             continue;
         if (const auto words = say_nonzero(drop_leading_space(text.substr(prefix.size()))))
             out.push_back({"หมายเลข" + *words, 40000});
     }
+}
+
+void sign(std::string_view text, Readings& out)
+{
     for (const auto& [sign, word] : signs) {
         if (!text.starts_with(sign))
             continue;
@@ -108,8 +110,30 @@ Readings whitelist_readings(std::string_view text)
         else if (const auto words = say_nonzero(rest))
             out.push_back({std::string(word) + " " + *words, 40000});
     }
-    version(text, out);
-    code(text, out);
+}
+
+} // namespace
+
+Readings whitelist_readings(std::string_view text)
+{
+    Readings out;
+    if (text.empty())
+        return out;
+    // Each rule's shape before its words: the table's words are short, a
+    // numbered item, a sign and a version begin with their own characters,
+    // a code is three short parts.
+    if (text.size() <= longest_whitelist_word)
+        for (const WhitelistWord& word : whitelist_words())
+            if (word.written == text)
+                out.push_back({word.spoken, word.cost});
+    if (text[0] == 'N' || text[0] == 'n' || text[0] == '#')
+        numbered(text, out);
+    if (text[0] == '\xC2')
+        sign(text, out);
+    if (text[0] == 'i' || text[0] == 'v' || text[0] == 'V')
+        version(text, out);
+    if (text.size() <= longest_code && text.find('-') != std::string_view::npos)
+        code(text, out);
     power(text, out);
     return out;
 }
