@@ -207,10 +207,6 @@ std::optional<std::string> say_era_year(std::string_view text)
 Readings date_readings(std::string_view text)
 {
     Readings out;
-    // No date holds more spaces: a day, a month, an era word and a year
-    // apart by two.
-    if (std::count(text.begin(), text.end(), ' ') > 5)
-        return out;
     // Which forms may end with the span's last character: a digit ends a
     // numbered date, a year or a day; "s" a decade; a letter or point an
     // era suffix; a Thai letter a month word or the Thai era suffix.

@@ -281,7 +281,7 @@ struct Scan {
         if (alnum_start && (dot_seen || at_seen || slash_seen))
             for (const Reading& r : electronic_readings(span))
                 push_name(out, end, 1020000 + r.cost, electronic_class, r.text);
-        const bool date_gate = digit_seen && !colon_seen &&
+        const bool date_gate = digit_seen && !colon_seen && spaces <= most_date_spaces &&
                                ((digit_start && (dot_seen || slash_seen || dash_seen || span.ends_with('s') ||
                                                  era_suffix_seen || month_word_seen)) ||
                                 date_word_start);
