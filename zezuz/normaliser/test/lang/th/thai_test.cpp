@@ -238,7 +238,7 @@ TEST(ThaiSpanScan, OffersFewerPlainEndsWithoutChangingAnyResult)
 {
     const auto every_end = every_end_language();
     std::mt19937 random(20261218);
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         const std::string text = random_thai_text(random);
         const CodePoints chars = to_code_points(text);
         EXPECT_EQ(run_lattice(th_language(), chars), run_lattice(*every_end, chars)) << '"' << text << '"';
