@@ -1,0 +1,112 @@
+#include "lang/th/mod.h"
+
+#include "built_once.h"
+#include "lang/common/span_matcher.h"
+#include "lang/common/verbalisers.h"
+#include "lang/th/measures.h"
+#include "lang/th/money.h"
+#include "lang/th/number_words.h"
+#include "lang/th/times.h"
+#include "make_language.h"
+#include "permute.h"
+#include "tag/fields.h"
+#include "text/utf8.h"
+
+#include <stdexcept>
+
+namespace tavro::normaliser::th {
+namespace {
+
+constexpr std::int64_t ratio_cost = 3600000;
+constexpr std::int64_t time_step_cost = 1040000;
+
+std::optional<std::string> say_ratio(std::string_view span)
+{
+    const std::size_t colon = span.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const auto left = say_digit_string(span.substr(0, colon));
+    const auto right = say_digit_string(span.substr(colon + 1));
+    if (!left || !right)
+        return std::nullopt;
+    return *left + "ต่อ" + *right;
+}
+
+// The words of a candidate proposed without text; none breaks the promise
+// propose made when it checked the span.
+std::optional<std::string> spoken_span(const SpanCandidate& candidate, std::string_view span)
+{
+    switch (candidate.rank) {
+    case cardinal_class:
+        return candidate.weight == ratio_cost ? say_ratio(span) : say_cardinal(span);
+    case time_class:
+        return say_time(span, candidate.weight - time_step_cost);
+    case money_class:
+        return say_money(span);
+    case measure_class:
+        return say_measure(span);
+    default:
+        return std::string(span);
+    }
+}
+
+std::unique_ptr<const Language> build_th()
+{
+    LanguageDescription th;
+    th.code = "th";
+    th.profile = {8, 0};
+    th.taggers.push_back(std::make_unique<ThTagger>());
+    th.verbalize_token = basic_verbalize_token;
+    th.verbalize_sentence = th_verbalize_sentence;
+    th.word_separator = "";
+    return make_language(std::move(th));
+}
+
+} // namespace
+
+void ThTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    if (!candidate.text.empty())
+        return;
+    const std::string span = to_utf8(chars.subspan(start, candidate.end - start));
+    const auto spoken = spoken_span(candidate, span);
+    if (!spoken)
+        throw std::logic_error("a Thai span proposed without text has no reading");
+    candidate.text = *name_field(*spoken);
+}
+
+std::optional<std::string> th_verbalize_sentence(const Language& language, const TokenItems& items)
+{
+    std::string out;
+    out.reserve(24 * items.size());
+    for (const FieldList& item : items) {
+        if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].key != field_key::tokens)
+            return std::nullopt;
+        const FieldList& fields = item[0].children;
+        if (fields.size() == 1 && fields[0].key == field_key::name && fields[0].kind == TokenField::Kind::text) {
+            if (fields[0].value.find(' ') != std::string::npos)
+                return std::nullopt;
+            split_on_nbsp(out, fields[0].value);
+            continue;
+        }
+        const auto spoken =
+            permute_verbalize(fields, [&](const FieldList& f) { return language.verbalize_token(f); });
+        if (!spoken)
+            return std::nullopt;
+        out += *spoken;
+    }
+    return out;
+}
+
+const Tagger& th_tagger()
+{
+    return *th_language().taggers().front();
+}
+
+const Language& th_language()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(build_th);
+    return *language.get();
+}
+
+} // namespace tavro::normaliser::th

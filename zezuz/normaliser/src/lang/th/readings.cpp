@@ -1,0 +1,76 @@
+#include "lang/th/readings.h"
+
+#include "text/utf8.h"
+
+namespace tavro::normaliser::th {
+
+std::vector<DashAt> dashes_after_first(std::string_view text)
+{
+    std::vector<DashAt> out;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i] == '-')
+            out.push_back({i, 1});
+        else if (text[i] == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
+                 (text[i + 2] == '\x93' || text[i + 2] == '\x94'))
+            out.push_back({i, 3});
+    }
+    return out;
+}
+
+char32_t first_char(std::string_view text)
+{
+    std::size_t length = 0;
+    return decode_at(text, 0, length);
+}
+
+char32_t last_char(std::string_view text)
+{
+    std::size_t at = text.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    std::size_t length = 0;
+    return decode_at(text, at, length);
+}
+
+std::size_t char_count(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        std::size_t length = 0;
+        decode_at(text, i, length);
+        i += length;
+    }
+    return count;
+}
+
+std::vector<std::string_view> split_at(std::string_view text, std::string_view separators)
+{
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find_first_of(separators, from)) != std::string_view::npos; from = at + 1)
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+std::string_view drop_leading_space(std::string_view text)
+{
+    return text.starts_with(' ') ? text.substr(1) : text;
+}
+
+std::string_view drop_trailing_space(std::string_view text)
+{
+    return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text;
+}
+
+std::string_view left_of(std::string_view text, DashAt dash)
+{
+    return drop_trailing_space(text.substr(0, dash.at));
+}
+
+std::string_view right_of(std::string_view text, DashAt dash)
+{
+    return drop_leading_space(text.substr(dash.at + dash.length));
+}
+
+} // namespace tavro::normaliser::th

@@ -1,0 +1,39 @@
+#pragma once
+// What the Thai class steps hand the span scan: spoken readings with their
+// cost, and the helpers every step splits spans with.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavro::normaliser::th {
+
+struct Reading {
+    std::string text;
+    std::int64_t cost = 0;
+};
+using Readings = std::vector<Reading>;
+
+// Byte offsets in text (after its first character) of "-", U+2013 and
+// U+2014, with their byte length.
+struct DashAt {
+    std::size_t at;
+    std::size_t length;
+};
+std::vector<DashAt> dashes_after_first(std::string_view text);
+// The two sides of a dash: one space before it and one after it dropped.
+std::string_view left_of(std::string_view text, DashAt dash);
+std::string_view right_of(std::string_view text, DashAt dash);
+// The first and last code points of a non-empty text, and its length in
+// code points.
+char32_t first_char(std::string_view text);
+char32_t last_char(std::string_view text);
+std::size_t char_count(std::string_view text);
+// The pieces between any of the separators; two in a row give an empty one.
+std::vector<std::string_view> split_at(std::string_view text, std::string_view separators);
+// text without one leading or trailing space.
+std::string_view drop_leading_space(std::string_view text);
+std::string_view drop_trailing_space(std::string_view text);
+
+} // namespace tavro::normaliser::th
