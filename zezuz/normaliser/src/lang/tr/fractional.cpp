@@ -72,7 +72,8 @@ void tr_decimal_plain_readings(std::string_view text, Readings& out)
             continue;
         const std::string_view whole = rest.substr(0, i);
         const std::string_view fraction = rest.substr(i + 1);
-        if (!tr_is_ascii_digits(fraction) || !tr_is_cardinal(whole))
+        // A mark that groups the whole part's digits is no decimal point too.
+        if (!tr_is_ascii_digits(fraction) || !tr_is_cardinal(whole) || whole.find(rest[i]) != std::string_view::npos)
             continue;
         Readings parts = out.part();
         fraction_part_readings(fraction, parts);

@@ -216,7 +216,6 @@ void TrTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
                 break;
             }
     }
-    candidate.rank = reading;
     if (cls >= name_class) {
         render_name(chars, start, reading, candidate);
         return;
