@@ -18,6 +18,7 @@
 #include "lang/sk/embedded_tables.h"
 #include "lang/uk/embedded_tables.h"
 #include "lang/sv/embedded_tables.h"
+#include "lang/tr/embedded_tables.h"
 #include "tables/embedded_shared_rows.h"
 #include "tables/shared_rows.h"
 #include "text/table_index.h"
@@ -229,6 +230,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("sk", sk::tables::embedded_tables);
     check("uk", uk::tables::embedded_tables);
     check("sv", sv::tables::embedded_tables);
+    check("tr", tr::tables::embedded_tables);
     check("shared", shared_rows::embedded_tables);
     EXPECT_EQ(checked, recorded.size()) << "a recorded table is no longer embedded";
 }
