@@ -4,7 +4,8 @@
 // the worst cases digit_groups.txt (2 KB of digit groups apart by single
 // spaces), dotted_name.txt (one dotted name of 2 KB), currency_led.txt (one
 // 2 KB sentence led by a currency word and an amount) and ruler_span.txt (a
-// 2 KB sentence after a ruler's name, whose spaces a span may take). Each
+// 2 KB sentence after a ruler's name, whose spaces a span may take) and
+// telephone_led.txt (a telephone prefix and 2 KB of digit groups). Each
 // file holds one sentence a line, paragraphs apart by blank lines. Reported: characters
 // per second, time per paragraph, and the 95th percentile of the time one
 // sentence takes alone.
@@ -96,7 +97,7 @@ void run_text(benchmark::State& state, const Language* language, const BenchText
 const bool registered = [] {
     for (std::string_view code : language_codes()) {
         const std::filesystem::path folder = std::filesystem::path(TN_BENCH_TEXTS) / std::string(code);
-        for (const char* name : {"prose", "digits", "digit_groups", "dotted_name", "currency_led", "ruler_span"}) {
+        for (const char* name : {"prose", "digits", "digit_groups", "dotted_name", "currency_led", "ruler_span", "telephone_led"}) {
             const std::filesystem::path file = folder / (std::string(name) + ".txt");
             if (!std::filesystem::exists(file))
                 continue;

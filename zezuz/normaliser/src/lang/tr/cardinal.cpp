@@ -85,6 +85,9 @@ void tr_cardinal_readings(std::string_view text, Readings& out)
     if (starts_with(text, "±"))
         prefixed(text.substr(std::string_view("±").size()), "artı eksi", out);
 
+    // Apostrophes and range marks all begin with one of these bytes.
+    if (text.find_first_of("'`:-\xC2\xE2") == std::string_view::npos)
+        return;
     for (std::size_t i = 0; i < text.size(); ++i) {
         for (const std::string_view mark : apostrophes) {
             if (text.substr(i, mark.size()) != mark)

@@ -42,6 +42,13 @@ void start_text(std::span<const char32_t> chars, TrTaggerScratch& scratch)
     scratch.boundary_marks.assign(len + 1, 1);
     scratch.run_ends.assign(len + 1, static_cast<std::uint32_t>(len));
     scratch.best_costs.assign(len + 1, {no_start, std::numeric_limits<std::int64_t>::max()});
+    scratch.utf8.clear();
+    scratch.byte_offsets.resize(len + 1);
+    for (std::size_t i = 0; i < len; ++i) {
+        scratch.byte_offsets[i] = static_cast<std::uint32_t>(scratch.utf8.size());
+        append_utf8(scratch.utf8, chars[i]);
+    }
+    scratch.byte_offsets[len] = static_cast<std::uint32_t>(scratch.utf8.size());
     for (std::size_t i = len; i-- > 0;) {
         scratch.boundary_marks[i] = is_alphanumeric(chars[i]) ? 0 : 1;
         scratch.run_ends[i] = tr_is_whitespace(chars[i]) ? static_cast<std::uint32_t>(i) : scratch.run_ends[i + 1];

@@ -48,7 +48,8 @@ struct TrTaggerScratch {
     std::vector<std::uint32_t> run_ends;      // the next whitespace (or the end) from each position
     std::vector<BestCost> best_costs;         // by end
     std::vector<TrWeightLogEntry> weight_log;
-    std::string scan_text;                    // the span the scanner grows
+    std::string utf8;                         // the text as UTF-8
+    std::vector<std::uint32_t> byte_offsets;  // of each code point in utf8, and of the end
     std::vector<std::int64_t> extra_costs;    // of the telephone readings of one span
     void clear()
     {
@@ -56,7 +57,8 @@ struct TrTaggerScratch {
         run_ends.clear();
         best_costs.clear();
         weight_log.clear();
-        scan_text.clear();
+        utf8.clear();
+        byte_offsets.clear();
         extra_costs.clear();
     }
 };

@@ -235,6 +235,9 @@ struct Walk {
     bool special_seen = false;
     bool math_symbol_seen = false;
     bool whitespace_seen = false;
+    // Every character a digit, a space or a sign: only a cardinal reads such
+    // a span (no other class has a reading without some other character).
+    bool digits_and_spaces = true;
     // Letter runs: the byte offset in the span text where the open run starts.
     std::size_t money_run = no_run, measure_run = no_run, date_run = no_run, whitelist_run = no_run;
     bool slash_seen = false;
@@ -379,8 +382,9 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
     const bool money_digit = cls == money_class && is_digit(first);
     const bool whitelist_digit = cls == whitelist_class && is_digit(first);
     const bool date_digit = cls == date_class && is_digit(first);
-    std::string& text = scratch.scan_text;
-    text.clear();
+    // The span's text: the UTF-8 of the text from pos, as far as the walk got.
+    const std::string_view whole = scratch.utf8;
+    const std::uint32_t from = scratch.byte_offsets[pos];
     Walk walk;
     const std::size_t last_end = std::min(len, pos + tr_longest_span);
     for (std::size_t e = pos + 1; e <= last_end; ++e) {
@@ -390,13 +394,14 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
         if (walk.whitespace_seen && e - pos > tr_longest_spaced_span)
             return;
         const bool letter = tr_is_letter(c);
-        const std::size_t offset = text.size(); // where c starts in the span text
+        const std::size_t offset = scratch.byte_offsets[e - 1] - from; // where c starts in the span text
+        const std::string_view text = whole.substr(from, offset);
         if (money_digit && !walk.slash_seen) {
             if (letter) {
                 if (walk.money_run == no_run)
                     walk.money_run = offset;
             } else {
-                if (walk.money_run != no_run && !is_code_letter_prefix(std::string_view(text).substr(walk.money_run), true))
+                if (walk.money_run != no_run && !is_code_letter_prefix(text.substr(walk.money_run), true))
                     return;
                 walk.money_run = no_run;
                 walk.slash_seen = c == '/';
@@ -407,7 +412,7 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
                 if (walk.measure_run == no_run)
                     walk.measure_run = offset;
             } else if (walk.measure_run != no_run) {
-                if (c == ' ' && !tr_is_scale_word(std::string_view(text).substr(walk.measure_run)))
+                if (c == ' ' && !tr_is_scale_word(text.substr(walk.measure_run)))
                     return;
                 walk.measure_run = no_run;
             }
@@ -417,7 +422,7 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
                 if (walk.date_run == no_run)
                     walk.date_run = offset;
             } else if (walk.date_run != no_run) {
-                if (!is_date_word(std::string_view(text).substr(walk.date_run), true))
+                if (!is_date_word(text.substr(walk.date_run), true))
                     return;
                 walk.date_run = no_run;
             }
@@ -428,7 +433,7 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
                     walk.whitelist_run = offset;
             } else {
                 if (!walk.after_caret && walk.whitelist_run != no_run &&
-                    !is_math_word(std::string_view(text).substr(walk.whitelist_run), true))
+                    !is_math_word(text.substr(walk.whitelist_run), true))
                     return;
                 walk.after_caret = walk.after_caret || c == '^';
                 walk.whitelist_run = no_run;
@@ -449,8 +454,7 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
         }
         if (!colon_taken && !holds_char(cls, c, walk))
             return;
-        append_utf8(text, c);
-        const std::string_view so_far(text);
+        const std::string_view so_far = whole.substr(from, scratch.byte_offsets[e] - from);
         if (money_digit && walk.money_run != no_run && !is_code_letter_prefix(so_far.substr(walk.money_run), false))
             return;
         if (date_digit && walk.date_run != no_run && !is_date_word(so_far.substr(walk.date_run), false))
@@ -465,6 +469,7 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
             if (!core.empty() || !is_sign(chars[pos]))
                 return;
         }
+        walk.digits_and_spaces = walk.digits_and_spaces && (is_digit(c) || c == ' ' || is_sign(c));
         walk.digit_seen = walk.digit_seen || is_digit(c);
         walk.all_digits = walk.all_digits && is_digit(c);
         if ((cls == whitelist_class && c == '^') || (cls == electronic_class && c == '.') || (cls == time_class && c == ':'))
@@ -490,7 +495,7 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
                 out.push_back({std::string(), static_cast<std::uint32_t>(e), cost, 0});
             continue;
         }
-        if (!final_check(cls, so_far, walk, c))
+        if ((walk.digits_and_spaces && cls != cardinal_class) || !final_check(cls, so_far, walk, c))
             continue;
         scratch.extra_costs.clear();
         Readings counted(false);

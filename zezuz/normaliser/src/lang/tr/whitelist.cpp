@@ -163,7 +163,8 @@ void tr_whitelist_readings(std::string_view text, Readings& out)
             exponents.add([&] { return "üzeri " + std::string(exponent); });
         out.cross(bases, exponents, [](const std::string& b, const std::string& x) { return b + " " + x; });
     }
-    if (text.find_first_of("=ex*+") != std::string_view::npos || text.find("×") != std::string_view::npos)
+    if (text.find_first_of("=x*+") != std::string_view::npos || text.find("×") != std::string_view::npos ||
+        text.find("eşittir") != std::string_view::npos)
         for (unsigned depth = 1; depth <= 3; ++depth)
             math_readings(text, depth, out);
     if (dotted_triple_words(text))
