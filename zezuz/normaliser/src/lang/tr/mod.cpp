@@ -40,7 +40,9 @@ void start_text(std::span<const char32_t> chars, TrTaggerScratch& scratch)
     const std::size_t len = chars.size();
     scratch.weight_log.clear();
     scratch.boundary_marks.assign(len + 1, 1);
+    scratch.letter_marks.assign(len + 1, 0);
     scratch.run_ends.assign(len + 1, static_cast<std::uint32_t>(len));
+    scratch.number_ends.assign(len + 1, static_cast<std::uint32_t>(len));
     scratch.best_costs.assign(len + 1, {no_start, std::numeric_limits<std::int64_t>::max()});
     scratch.utf8.clear();
     scratch.byte_offsets.resize(len + 1);
@@ -51,7 +53,10 @@ void start_text(std::span<const char32_t> chars, TrTaggerScratch& scratch)
     scratch.byte_offsets[len] = static_cast<std::uint32_t>(scratch.utf8.size());
     for (std::size_t i = len; i-- > 0;) {
         scratch.boundary_marks[i] = is_alphanumeric(chars[i]) ? 0 : 1;
+        scratch.letter_marks[i] = tr_is_letter(chars[i]) ? 1 : 0;
         scratch.run_ends[i] = tr_is_whitespace(chars[i]) ? static_cast<std::uint32_t>(i) : scratch.run_ends[i + 1];
+        const bool number_char = (chars[i] >= '0' && chars[i] <= '9') || chars[i] == ' ' || is_sign(chars[i]);
+        scratch.number_ends[i] = number_char ? scratch.number_ends[i + 1] : static_cast<std::uint32_t>(i);
     }
 }
 

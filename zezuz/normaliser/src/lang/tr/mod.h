@@ -45,7 +45,9 @@ struct BestCost {
 // emptied at position 0.
 struct TrTaggerScratch {
     std::vector<std::uint8_t> boundary_marks; // 1 where the code point is no letter or digit, and at the end
+    std::vector<std::uint8_t> letter_marks;   // 1 where the code point is a letter
     std::vector<std::uint32_t> run_ends;      // the next whitespace (or the end) from each position
+    std::vector<std::uint32_t> number_ends;   // the next character that is no digit, space or sign
     std::vector<BestCost> best_costs;         // by end
     std::vector<TrWeightLogEntry> weight_log;
     std::string utf8;                         // the text as UTF-8
@@ -54,7 +56,9 @@ struct TrTaggerScratch {
     void clear()
     {
         boundary_marks.clear();
+        letter_marks.clear();
         run_ends.clear();
+        number_ends.clear();
         best_costs.clear();
         weight_log.clear();
         utf8.clear();

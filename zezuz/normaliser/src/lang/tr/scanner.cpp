@@ -386,14 +386,20 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
     const std::string_view whole = scratch.utf8;
     const std::uint32_t from = scratch.byte_offsets[pos];
     Walk walk;
-    const std::size_t last_end = std::min(len, pos + tr_longest_span);
+    std::size_t last_end = std::min(len, pos + tr_longest_span);
+    if (scratch.run_ends[pos] < pos + tr_longest_spaced_span)
+        last_end = std::min(last_end, pos + tr_longest_spaced_span);
+    // Only the cardinal class reads digits and spaces alone: another class
+    // that cannot reach a character beyond them has nothing to propose.
+    if (cls != cardinal_class && scratch.number_ends[pos] >= last_end)
+        return;
     for (std::size_t e = pos + 1; e <= last_end; ++e) {
         const char32_t c = chars[e - 1];
         const bool white = tr_is_whitespace(c);
         walk.whitespace_seen = walk.whitespace_seen || white;
         if (walk.whitespace_seen && e - pos > tr_longest_spaced_span)
             return;
-        const bool letter = tr_is_letter(c);
+        const bool letter = scratch.letter_marks[e - 1] != 0;
         const std::size_t offset = scratch.byte_offsets[e - 1] - from; // where c starts in the span text
         const std::string_view text = whole.substr(from, offset);
         if (money_digit && !walk.slash_seen) {
