@@ -111,7 +111,7 @@ void tr_date_readings(std::string_view text, Readings& out)
         if (is_day(day) && number)
             out.add([&] { return words(day) + " " + std::string(month_of(*number)); });
     }
-    if (const auto decade = tr_lookup(tr_decade_rows(), text))
+    if (const auto decade = ends_with(text, "s") ? tr_lookup(tr_decade_rows(), text) : nullptr)
         out.add([&] { return std::string(*decade); });
     for (std::size_t i = 0; i < text.size(); ++i) {
         for (const std::string_view dash : dashes) {

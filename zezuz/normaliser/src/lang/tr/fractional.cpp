@@ -4,6 +4,7 @@
 #include "lang/tr/number_words.h"
 #include "lang/tr/tables.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavro::normaliser::tr {
@@ -104,7 +105,11 @@ void tr_fraction_readings(std::string_view text, Readings& out)
 {
     std::string_view rest = text;
     const std::string_view sign = strip_minus(rest) ? "eksi " : "";
+    // Every written fraction holds a "/" or is a character beyond ASCII.
+    const bool may_hold_row = std::any_of(rest.begin(), rest.end(), [](char c) { return c == '/' || static_cast<unsigned char>(c) >= 0x80; });
     for (const WordRow& row : tr_fraction_rows()) {
+        if (!may_hold_row)
+            break;
         if (rest == row.written) {
             out.add([&] { return std::string(sign) + row.spoken; });
             continue;

@@ -2,6 +2,7 @@
 // powers, short arithmetic, dotted numbers, numbers with a unit letter and
 // letter-number-letter codes.
 
+#include "built_once.h"
 #include "lang/tr/classes.h"
 #include "lang/tr/number_words.h"
 #include "lang/tr/tables.h"
@@ -94,6 +95,19 @@ std::optional<std::string> dotted_triple_words(std::string_view text)
     return *tr_cardinal_words(a) + " nokta " + *tr_cardinal_words(b) + " nokta " + *tr_cardinal_words(c);
 }
 
+// The first bytes of the whitelist's and the symbol table's written forms.
+const std::array<bool, 256>& word_first_bytes()
+{
+    static const BuiltOnce<std::array<bool, 256>> firsts([] {
+        std::array<bool, 256> out{};
+        for (const WordRows* rows : {&tr_whitelist_rows(), &tr_symbol_rows()})
+            for (const WordRow& row : *rows)
+                out[static_cast<unsigned char>(row.written.front())] = true;
+        return out;
+    });
+    return firsts.get();
+}
+
 } // namespace
 
 void tr_number_readings(std::string_view text, Readings& out)
@@ -103,12 +117,18 @@ void tr_number_readings(std::string_view text, Readings& out)
 
 void tr_whitelist_readings(std::string_view text, Readings& out)
 {
-    for (const WordRow& row : tr_whitelist_rows())
-        if (row.written == text)
-            out.add([&] { return row.spoken; });
-    if (const auto symbol = tr_lookup(tr_symbol_rows(), text))
-        out.add([&] { return std::string(*symbol); });
+    if (text.empty())
+        return;
+    if (word_first_bytes()[static_cast<unsigned char>(text[0])]) {
+        for (const WordRow& row : tr_whitelist_rows())
+            if (row.written == text)
+                out.add([&] { return row.spoken; });
+        if (const auto symbol = tr_lookup(tr_symbol_rows(), text))
+            out.add([&] { return std::string(*symbol); });
+    }
     for (const std::string_view prefix : number_prefixes) {
+        if (text[0] != prefix[0])
+            continue;
         const std::string_view rest = text.substr(std::min(prefix.size(), text.size()));
         if (starts_with(text, prefix) && tr_is_cardinal(rest))
             out.add([&] { return "numara " + *tr_cardinal_words(rest); });
@@ -126,7 +146,9 @@ void tr_whitelist_readings(std::string_view text, Readings& out)
         const std::string prefix = std::string(word) + " ";
         out.each(numbers, [&](const std::string& r) { return prefix + r; });
     }
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // Ratio ranges hold a "%" and a dash.
+    const bool ratio_range = text.find('%') != std::string_view::npos && text.find_first_of("-\xE2") != std::string_view::npos;
+    for (std::size_t i = 0; ratio_range && i < text.size(); ++i) {
         for (const std::string_view dash : dashes) {
             if (text.substr(i, dash.size()) != dash)
                 continue;
