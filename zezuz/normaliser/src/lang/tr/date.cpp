@@ -54,6 +54,12 @@ std::string words(std::string_view digits)
     return *tr_cardinal_words(digits);
 }
 
+// A day's words by its value: "05" is "beş".
+std::string day_words(std::string_view day)
+{
+    return tr_cardinal_words_of(*small_number(day, 2));
+}
+
 // The parts of text between separators, at most four.
 std::size_t split(std::string_view text, std::string_view separators, std::array<std::string_view, 4>& parts)
 {
@@ -78,9 +84,9 @@ void tr_date_readings(std::string_view text, Readings& out)
     if ((spaced == 2 || spaced == 3) && is_day(parts[0])) {
         if (const auto month = month_name(parts[1])) {
             if (spaced == 2)
-                out.add([&] { return words(parts[0]) + " " + std::string(*month); });
+                out.add([&] { return day_words(parts[0]) + " " + std::string(*month); });
             else if (is_year(parts[2]))
-                out.add([&] { return words(parts[0]) + " " + std::string(*month) + " " + words(parts[2]); });
+                out.add([&] { return day_words(parts[0]) + " " + std::string(*month) + " " + words(parts[2]); });
         }
     }
     if (spaced == 2) {
@@ -92,13 +98,13 @@ void tr_date_readings(std::string_view text, Readings& out)
     const std::size_t numeric = split(text, "-./", parts);
     if (numeric == 3 && is_day(parts[0]) && is_year(parts[2]))
         if (const auto month = month_number(parts[1]))
-            out.add([&] { return words(parts[0]) + " " + std::string(month_of(*month)) + " " + words(parts[2]); });
+            out.add([&] { return day_words(parts[0]) + " " + std::string(month_of(*month)) + " " + words(parts[2]); });
     if (numeric >= 3 && std::count(text.begin(), text.end(), '-') == 2 && parts[0].size() == 4 && is_year(parts[0]) &&
         is_day(parts[2]))
         if (const auto month = month_number(parts[1]))
             out.add_token_text([&] {
                 return "date { year: \"" + words(parts[0]) + "\" month: \"" + std::string(month_of(*month)) +
-                       "\" day: \"" + words(parts[2]) + "\" }";
+                       "\" day: \"" + day_words(parts[2]) + "\" }";
             });
     std::string_view bare = text;
     if (ends_with(bare, ".")) {
@@ -109,7 +115,7 @@ void tr_date_readings(std::string_view text, Readings& out)
         const std::string_view day = bare.substr(0, dot), month = bare.substr(dot + 1);
         const auto number = month_number(month);
         if (is_day(day) && number)
-            out.add([&] { return words(day) + " " + std::string(month_of(*number)); });
+            out.add([&] { return day_words(day) + " " + std::string(month_of(*number)); });
     }
     if (const auto decade = ends_with(text, "s") ? tr_lookup(tr_decade_rows(), text) : nullptr)
         out.add([&] { return std::string(*decade); });
