@@ -61,6 +61,8 @@ void tr_cardinal_readings(std::string_view text, Readings& out);
 // Shared by several classes.
 bool tr_is_scale_word(std::string_view text);
 std::optional<unsigned> tr_small_roman_value(std::string_view text);
+// Whether the text is written as a row of the whitelist.
+bool tr_is_whitelist_key(std::string_view text);
 // The decimal readings, then the cardinal words (whitelist numbers).
 void tr_number_readings(std::string_view text, Readings& out);
 

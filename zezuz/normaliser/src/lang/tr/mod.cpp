@@ -43,6 +43,7 @@ void start_text(std::span<const char32_t> chars, TrTaggerScratch& scratch)
     scratch.letter_marks.assign(len + 1, 0);
     scratch.run_ends.assign(len + 1, static_cast<std::uint32_t>(len));
     scratch.number_ends.assign(len + 1, static_cast<std::uint32_t>(len));
+    scratch.next_digits.assign(len + 1, static_cast<std::uint32_t>(len));
     scratch.best_costs.assign(len + 1, {no_start, std::numeric_limits<std::int64_t>::max()});
     scratch.utf8.clear();
     scratch.byte_offsets.resize(len + 1);
@@ -57,6 +58,7 @@ void start_text(std::span<const char32_t> chars, TrTaggerScratch& scratch)
         scratch.run_ends[i] = tr_is_whitespace(chars[i]) ? static_cast<std::uint32_t>(i) : scratch.run_ends[i + 1];
         const bool number_char = (chars[i] >= '0' && chars[i] <= '9') || chars[i] == ' ' || is_sign(chars[i]);
         scratch.number_ends[i] = number_char ? scratch.number_ends[i + 1] : static_cast<std::uint32_t>(i);
+        scratch.next_digits[i] = chars[i] >= '0' && chars[i] <= '9' ? static_cast<std::uint32_t>(i) : scratch.next_digits[i + 1];
     }
 }
 

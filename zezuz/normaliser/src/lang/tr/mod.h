@@ -48,6 +48,7 @@ struct TrTaggerScratch {
     std::vector<std::uint8_t> letter_marks;   // 1 where the code point is a letter
     std::vector<std::uint32_t> run_ends;      // the next whitespace (or the end) from each position
     std::vector<std::uint32_t> number_ends;   // the next character that is no digit, space or sign
+    std::vector<std::uint32_t> next_digits;   // the next ASCII digit (or the end) from each position
     std::vector<BestCost> best_costs;         // by end
     std::vector<TrWeightLogEntry> weight_log;
     std::string utf8;                         // the text as UTF-8
@@ -59,6 +60,7 @@ struct TrTaggerScratch {
         letter_marks.clear();
         run_ends.clear();
         number_ends.clear();
+        next_digits.clear();
         best_costs.clear();
         weight_log.clear();
         utf8.clear();

@@ -164,7 +164,7 @@ bool passes_gate(unsigned cls, std::span<const char32_t> chars, std::size_t star
                 return true;
             ascii += static_cast<char>(w);
         }
-        return ascii == "No" || ascii == "no" || tr_has_row(tr_whitelist_rows(), ascii);
+        return ascii == "No" || ascii == "no" || tr_is_whitelist_key(ascii);
     }
     case electronic_class: {
         if (!is_ascii_letter(c) && !is_digit(c) && c != '+' && c != '-' && c != '.' && c != '_')
@@ -244,6 +244,7 @@ struct Walk {
     bool after_caret = false;
     bool suffix_mode = false;
     bool apostrophe_seen = false;
+    bool vulgar_seen = false;
 };
 
 bool is_code_letter_prefix(std::string_view run, bool whole)
@@ -329,7 +330,7 @@ bool final_check(unsigned cls, std::string_view text, const Walk& walk, char32_t
         if (walk.digit_seen)
             return walk.math_symbol_seen || starts_with(core, "No") || starts_with(core, "no") ||
                    in(U"DGKdgk", last) || core == "O2" || core == "N2" || core == "CO2" || core == "H2O";
-        return walk.special_seen || core == "©" || core == "§" || core == "&" || tr_has_row(tr_whitelist_rows(), core);
+        return walk.special_seen || core == "©" || core == "§" || core == "&" || tr_is_whitelist_key(core);
     case electronic_class:
         return walk.special_seen || starts_with(core, "http://") || starts_with(core, "https://") ||
                starts_with(core, "ftp://");
@@ -364,6 +365,13 @@ bool final_check(unsigned cls, std::string_view text, const Walk& walk, char32_t
     }
 }
 
+// Whether every span of the class holds a digit.
+bool needs_digit(unsigned cls)
+{
+    return cls == telephone_class || cls == date_class || cls == time_class || cls == money_class ||
+           cls == measure_class || cls == ordinal_class || cls == decimal_class || cls == cardinal_class;
+}
+
 } // namespace
 
 void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out,
@@ -392,6 +400,9 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
     // Only the cardinal class reads digits and spaces alone: another class
     // that cannot reach a character beyond them has nothing to propose.
     if (cls != cardinal_class && scratch.number_ends[pos] >= last_end)
+        return;
+    // Nor does a class that needs a digit where none lies within its reach.
+    if (needs_digit(cls) && scratch.next_digits[pos] >= last_end)
         return;
     for (std::size_t e = pos + 1; e <= last_end; ++e) {
         const char32_t c = chars[e - 1];
@@ -477,6 +488,7 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
         }
         walk.digits_and_spaces = walk.digits_and_spaces && (is_digit(c) || c == ' ' || is_sign(c));
         walk.digit_seen = walk.digit_seen || is_digit(c);
+        walk.vulgar_seen = walk.vulgar_seen || is_vulgar_fraction(c);
         walk.all_digits = walk.all_digits && is_digit(c);
         if ((cls == whitelist_class && c == '^') || (cls == electronic_class && c == '.') || (cls == time_class && c == ':'))
             walk.special_seen = true;
@@ -487,10 +499,7 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
         const BestCost& best = scratch.best_costs[e];
         if (best.start == pos && best.cost < tr_skip_thresholds[cls])
             continue;
-        const bool needs_digit = cls == telephone_class || cls == date_class || cls == time_class || cls == money_class ||
-                                 cls == measure_class || cls == ordinal_class || cls == decimal_class ||
-                                 cls == cardinal_class;
-        if (needs_digit && !walk.digit_seen)
+        if ((needs_digit(cls) && !walk.digit_seen) || (cls == fraction_class && !walk.digit_seen && !walk.vulgar_seen))
             continue;
         if (cls == date_class && !is_digit(c) && !in(U".CDESabiklmnrstuyzÖ", c))
             continue;

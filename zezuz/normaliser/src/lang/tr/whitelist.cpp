@@ -110,6 +110,12 @@ const std::array<bool, 256>& word_first_bytes()
 
 } // namespace
 
+bool tr_is_whitelist_key(std::string_view text)
+{
+    return !text.empty() && word_first_bytes()[static_cast<unsigned char>(text[0])] &&
+           tr_has_row(tr_whitelist_rows(), text);
+}
+
 void tr_number_readings(std::string_view text, Readings& out)
 {
     decimal_then_cardinal(text, out);
