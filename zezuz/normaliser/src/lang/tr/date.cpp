@@ -12,8 +12,6 @@
 namespace tavro::normaliser::tr {
 namespace {
 
-constexpr std::array<std::string_view, 3> dashes{"-", "\u2013", "\u2014"};
-
 bool is_day(std::string_view text)
 {
     const auto value = small_number(text, 2);
@@ -119,16 +117,10 @@ void tr_date_readings(std::string_view text, Readings& out)
     }
     if (const auto decade = ends_with(text, "s") ? tr_lookup(tr_decade_rows(), text) : nullptr)
         out.add([&] { return std::string(*decade); });
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        for (const std::string_view dash : dashes) {
-            if (text.substr(i, dash.size()) != dash)
-                continue;
-            const std::string_view left = drop_trailing_space(text.substr(0, i));
-            const std::string_view right = drop_leading_space(text.substr(i + dash.size()));
-            if (left.size() == 4 && right.size() == 4 && is_year(left) && is_year(right))
-                out.add([&] { return words(left) + " ila " + words(right); });
-        }
-    }
+    for_each_dash(text, [&](std::string_view left, std::string_view right) {
+        if (left.size() == 4 && right.size() == 4 && is_year(left) && is_year(right))
+            out.add([&] { return words(left) + " ila " + words(right); });
+    });
 }
 
 } // namespace tavro::normaliser::tr

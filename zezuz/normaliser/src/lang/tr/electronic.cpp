@@ -5,6 +5,8 @@
 #include "lang/tr/number_words.h"
 #include "lang/tr/tables.h"
 
+#include <array>
+
 namespace tavro::normaliser::tr {
 namespace {
 
@@ -18,47 +20,37 @@ bool is_ascii_letter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-std::string_view digit_word(char c)
-{
-    static const std::array<std::string_view, 10> words{"sıfır", "bir", "iki", "üç", "dört",
-                                                       "beş", "altı", "yedi", "sekiz", "dokuz"};
-    return words[static_cast<std::size_t>(c - '0')];
-}
+struct CharWord {
+    char written;
+    std::string_view spoken;
+};
+constexpr std::array<CharWord, 7> path_words{{{'&', " ve "}, {'-', " tire "}, {'.', " nokta "}, {'/', " bölü "},
+                                              {'=', " eşittir "}, {'?', " soru işareti "}, {'_', " alt çizgi "}}};
+constexpr std::array<CharWord, 4> local_part_words{{{'.', " nokta "}, {'-', " tire "}, {'+', " artı "}, {'_', " alt çizgi "}}};
 
-// The word of a path character, none for a character a path cannot hold.
-std::optional<std::string_view> path_word(char c)
+// The word of a character among the given ones, a digit's word, or nothing
+// for a letter, which stands for itself; none for any other character.
+template <std::size_t N>
+std::optional<std::string_view> char_word(char c, const std::array<CharWord, N>& words)
 {
-    switch (c) {
-    case '&': return " ve ";
-    case '-': return " tire ";
-    case '.': return " nokta ";
-    case '/': return " bölü ";
-    case '=': return " eşittir ";
-    case '?': return " soru işareti ";
-    case '_': return " alt çizgi ";
-    default: break;
-    }
+    for (const CharWord& w : words)
+        if (w.written == c)
+            return w.spoken;
     if (is_ascii_letter(c))
         return std::string_view();
     if (c >= '0' && c <= '9')
-        return digit_word(c);
+        return tr_digit_word(static_cast<unsigned>(c - '0'));
     return std::nullopt;
+}
+
+std::optional<std::string_view> path_word(char c)
+{
+    return char_word(c, path_words);
 }
 
 std::optional<std::string_view> local_part_word(char c)
 {
-    switch (c) {
-    case '.': return " nokta ";
-    case '-': return " tire ";
-    case '+': return " artı ";
-    case '_': return " alt çizgi ";
-    default: break;
-    }
-    if (is_ascii_letter(c))
-        return std::string_view();
-    if (c >= '0' && c <= '9')
-        return digit_word(c);
-    return std::nullopt;
+    return char_word(c, local_part_words);
 }
 
 void spoken_path(std::string_view path, std::string& out)

@@ -9,8 +9,6 @@
 namespace tavro::normaliser::tr {
 namespace {
 
-constexpr std::array<std::string_view, 3> dashes{"-", "\u2013", "\u2014"};
-
 void number_readings(std::string_view number, Readings& out)
 {
     tr_decimal_readings(number, out);
@@ -79,19 +77,14 @@ void tr_measure_readings(std::string_view text, Readings& out)
         Readings numbers = out.part();
         number_readings(number, numbers);
         out.each(numbers, [&](const std::string& r) { return r + " " + row.spoken; });
-        for (std::size_t i = 0; i < number.size(); ++i) {
-            for (const std::string_view dash : dashes) {
-                if (number.substr(i, dash.size()) != dash)
-                    continue;
-                Readings lefts = out.part(), rights = out.part();
-                number_readings(drop_trailing_space(number.substr(0, i)), lefts);
-                if (!lefts.empty())
-                    number_readings(drop_leading_space(number.substr(i + dash.size())), rights);
-                out.cross(lefts, rights, [&](const std::string& l, const std::string& r) {
-                    return l + " ila " + r + " " + row.spoken;
-                });
-            }
-        }
+        for_each_dash(number, [&](std::string_view left, std::string_view right) {
+            Readings lefts = out.part(), rights = out.part();
+            number_readings(left, lefts);
+            if (!lefts.empty())
+                number_readings(right, rights);
+            out.cross(lefts, rights,
+                      [&](const std::string& l, const std::string& r) { return l + " ila " + r + " " + row.spoken; });
+        });
     }
 }
 

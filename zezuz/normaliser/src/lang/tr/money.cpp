@@ -10,8 +10,6 @@
 namespace tavro::normaliser::tr {
 namespace {
 
-constexpr std::array<std::string_view, 3> dashes{"-", "\u2013", "\u2014"};
-
 struct UsDollarForm {
     std::string_view written;
     std::string_view spoken_prefix;
@@ -109,28 +107,22 @@ void tr_money_class_readings(std::string_view text, Readings& out)
             out.each(lefts, [&](const std::string& r) { return r + " bölü " + *unit; });
         }
     }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        for (const std::string_view dash : dashes) {
-            if (text.substr(i, dash.size()) != dash)
+    for_each_dash(text, [&](std::string_view left, std::string_view right) {
+        Readings lefts = out.part(), rights = out.part();
+        money_readings(left, lefts);
+        if (!lefts.empty())
+            money_readings(right, rights);
+        out.cross(lefts, rights, [](const std::string& l, const std::string& r) { return l + " ila " + r; });
+        if (right.empty())
+            return;
+        for (const WordRow& row : tr_codes_by_last_byte()[static_cast<unsigned char>(right.back())]) {
+            if (!ends_with(right, row.written))
                 continue;
-            const std::string_view left = drop_trailing_space(text.substr(0, i));
-            const std::string_view right = drop_leading_space(text.substr(i + dash.size()));
-            Readings lefts = out.part(), rights = out.part();
-            money_readings(left, lefts);
-            if (!lefts.empty())
-                money_readings(right, rights);
-            out.cross(lefts, rights, [](const std::string& l, const std::string& r) { return l + " ila " + r; });
-            if (right.empty())
-                continue;
-            for (const WordRow& row : tr_codes_by_last_byte()[static_cast<unsigned char>(right.back())]) {
-                if (!ends_with(right, row.written))
-                    continue;
-                const std::string_view amount = drop_trailing_space(right.substr(0, right.size() - row.written.size()));
-                if (tr_is_cardinal(left) && tr_is_cardinal(amount))
-                    out.add([&] { return words(left) + " ila " + words(amount) + " " + row.spoken; });
-            }
+            const std::string_view amount = drop_trailing_space(right.substr(0, right.size() - row.written.size()));
+            if (tr_is_cardinal(left) && tr_is_cardinal(amount))
+                out.add([&] { return words(left) + " ila " + words(amount) + " " + row.spoken; });
         }
-    }
+    });
 }
 
 } // namespace tavro::normaliser::tr

@@ -174,6 +174,11 @@ std::optional<std::string> tr_spell_ordinal(std::string_view text)
     return words;
 }
 
+std::string_view tr_digit_word(unsigned digit)
+{
+    return digit_words[digit];
+}
+
 bool starts_with(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;

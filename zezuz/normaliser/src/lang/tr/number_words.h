@@ -40,5 +40,20 @@ std::string_view drop_leading_space(std::string_view text);
 bool strip_minus(std::string_view& text);
 // The value of 1 to max_digits ASCII digits, else none.
 std::optional<unsigned> small_number(std::string_view text, std::size_t max_digits);
+// The word of a digit 0-9.
+std::string_view tr_digit_word(unsigned digit);
+
+// Calls split(left, right) at every "-", "–" or "—" of the text, from left
+// to right: the text before it without one space at its end, and the text
+// after it without one space at its start.
+template <class Split>
+void for_each_dash(std::string_view text, Split&& split)
+{
+    static constexpr std::array<std::string_view, 3> dashes{"-", "\u2013", "\u2014"};
+    for (std::size_t i = text.find_first_of("-\xE2"); i != std::string_view::npos; i = text.find_first_of("-\xE2", i + 1))
+        for (const std::string_view dash : dashes)
+            if (text.substr(i, dash.size()) == dash)
+                split(drop_trailing_space(text.substr(0, i)), drop_leading_space(text.substr(i + dash.size())));
+}
 
 } // namespace tavro::normaliser::tr

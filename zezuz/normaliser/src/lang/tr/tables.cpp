@@ -40,16 +40,22 @@ WordRows currencies(const WordRows& own)
     return out;
 }
 
+// A currency table's own rows, then the shared ones it does not list.
+template <std::string_view (*Own)()>
+const WordRows& currency_table()
+{
+    static const BuiltOnce<WordRows> rows([] { return currencies(table<Own>()); });
+    return rows.get();
+}
+
 const WordRows& currency_symbols()
 {
-    static const BuiltOnce<WordRows> rows([] { return currencies(table<tables::currency_symbols_tsv>()); });
-    return rows.get();
+    return currency_table<tables::currency_symbols_tsv>();
 }
 
 const WordRows& currency_codes()
 {
-    static const BuiltOnce<WordRows> rows([] { return currencies(table<tables::currency_codes_tsv>()); });
-    return rows.get();
+    return currency_table<tables::currency_codes_tsv>();
 }
 
 ByteBuckets by_first_byte(const WordRows& rows)

@@ -11,8 +11,6 @@ namespace tavro::normaliser::tr {
 namespace {
 
 constexpr std::array<std::string_view, 3> prefixes{"saat ", "Saat ", "kl. "};
-constexpr std::array<std::string_view, 3> dashes{"-", "\u2013", "\u2014"};
-
 bool is_hour(std::string_view text)
 {
     if (text == "0" || text == "00")
@@ -97,16 +95,10 @@ void tr_time_readings(std::string_view text, Readings& out)
             out.add([&] { return "saat " + clock_time_words(rest); });
         zone_readings(rest, "saat ", out);
     }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        for (const std::string_view dash : dashes) {
-            if (text.substr(i, dash.size()) != dash)
-                continue;
-            const std::string_view left = drop_trailing_space(text.substr(0, i));
-            const std::string_view right = drop_leading_space(text.substr(i + dash.size()));
-            if (is_clock_time(left) && is_clock_time(right))
-                out.add([&] { return clock_time_words(left) + " ila " + clock_time_words(right); });
-        }
-    }
+    for_each_dash(text, [&](std::string_view left, std::string_view right) {
+        if (is_clock_time(left) && is_clock_time(right))
+            out.add([&] { return clock_time_words(left) + " ila " + clock_time_words(right); });
+    });
 }
 
 } // namespace tavro::normaliser::tr

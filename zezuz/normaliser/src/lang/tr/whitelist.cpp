@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::array<std::string_view, 8> number_prefixes{"No. ", "No ", "No: ", "No:", "no. ", "no ", "no: ", "#"};
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> ratio_symbols{{{"%", "yüzde"}, {"‰", "binde"}}};
-constexpr std::array<std::string_view, 3> dashes{"-", "\u2013", "\u2014"};
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> operators{
     {{"*", "çarpı"}, {"+", "artı"}, {"=", "eşittir"}, {"x", "çarpı"}, {"×", "çarpı"}, {"eşittir", "eşittir"}}};
 constexpr std::string_view unit_letters = "GgKkDd";
@@ -152,14 +151,9 @@ void tr_whitelist_readings(std::string_view text, Readings& out)
         const std::string prefix = std::string(word) + " ";
         out.each(numbers, [&](const std::string& r) { return prefix + r; });
     }
-    // Ratio ranges hold a "%" and a dash.
-    const bool ratio_range = text.find('%') != std::string_view::npos && text.find_first_of("-\xE2") != std::string_view::npos;
-    for (std::size_t i = 0; ratio_range && i < text.size(); ++i) {
-        for (const std::string_view dash : dashes) {
-            if (text.substr(i, dash.size()) != dash)
-                continue;
-            const std::string_view left = drop_trailing_space(text.substr(0, i));
-            std::string_view right = drop_leading_space(text.substr(i + dash.size()));
+    // Ratio ranges hold a "%".
+    if (text.find('%') != std::string_view::npos)
+        for_each_dash(text, [&](std::string_view left, std::string_view right) {
             if (starts_with(left, "%")) {
                 Readings lefts = out.part(), rights = out.part();
                 tr_number_readings(left.substr(1), lefts);
@@ -173,8 +167,7 @@ void tr_whitelist_readings(std::string_view text, Readings& out)
                 decimal_then_cardinal(right.substr(0, right.size() - 1), rights);
                 out.cross(lefts, rights, [](const std::string& l, const std::string& r) { return "yüzde " + l + " ila " + r; });
             }
-        }
-    }
+        });
     if (const std::size_t caret = text.find('^'); caret != std::string_view::npos) {
         const std::string_view base = text.substr(0, caret), exponent = text.substr(caret + 1);
         Readings bases = out.part(), exponents = out.part();
