@@ -28,7 +28,6 @@ enum TrClass : unsigned {
     cardinal_class = 11,
     name_class = 12,
 };
-inline constexpr unsigned tr_scanned_class_count = 12;
 
 // The cost of every candidate of a class (a telephone reading adds its own).
 inline constexpr std::array<std::int64_t, 12> tr_class_costs{1010000, 1020000, 1030000, 1040000, 1040000, 1050000,
