@@ -184,8 +184,15 @@ bool passes_gate(unsigned cls, std::span<const char32_t> chars, std::size_t star
             return true;
         return (c == 'G' || c == 'g' || c == 't') && word_is_any(chars, start, telephone_gate_words);
     }
-    case date_class:
-        return is_digit(c) || c == 'A' || c == 'B' || c == 'C' || c == 'M';
+    case date_class: {
+        if (is_digit(c))
+            return true;
+        // Led by a letter, only an era before a year is a date.
+        if (c != 'A' && c != 'B' && c != 'C' && c != 'M')
+            return false;
+        const std::u32string_view word = word_at(chars, start, 8);
+        return tr_has_row(tr_era_rows(), to_utf8(std::span<const char32_t>(word.data(), word.size())));
+    }
     case time_class: {
         if (is_digit(c)) {
             std::size_t after = start;
@@ -200,7 +207,16 @@ bool passes_gate(unsigned cls, std::span<const char32_t> chars, std::size_t star
         if (is_digit(c) || is_minus(c))
             return true;
         const auto& firsts = symbol_first_chars();
-        return std::find(firsts.begin(), firsts.end(), c) != firsts.end();
+        if (std::find(firsts.begin(), firsts.end(), c) == firsts.end())
+            return false;
+        // Led by a symbol, an amount begins with one.
+        const std::string ahead = to_utf8(chars.subspan(start, std::min<std::size_t>(8, chars.size() - start)));
+        if (starts_with(ahead, "US $"))
+            return true;
+        for (const WordRow& row : tr_symbols_by_first_byte()[static_cast<unsigned char>(ahead.front())])
+            if (starts_with(ahead, row.written))
+                return true;
+        return false;
     }
     case measure_class:
     case decimal_class:
