@@ -25,6 +25,8 @@ public:
 
     void read(std::string_view t)
     {
+        has_marker_ = t.find(" ankn") != std::string_view::npos || t.find(" dahili") != std::string_view::npos ||
+                      t.find(" ext") != std::string_view::npos;
         for (const WordRow& prefix : tr_telephone_prefix_rows()) {
             const std::string_view rest = t.substr(std::min(prefix.written.size(), t.size()));
             if (starts_with(t, prefix.written) && rest.size() == 3 && tr_is_ascii_digits(rest))
@@ -84,11 +86,14 @@ private:
 
     void extension(std::string_view s, bool allow_plain, const std::string& lead, std::int64_t extra)
     {
-        if (allow_plain)
+        // Groups hold digits and their separators only.
+        if (allow_plain && s.find_first_not_of("0123456789 -") == std::string_view::npos)
             groupings(s, 0, std::string(), extra, [&](const std::string& g, std::int64_t cost) {
                 out_.add([&] { return lead + g; }, cost);
             });
         for (const WordRow& marker : tr_extension_marker_rows()) {
+            if (!has_marker_)
+                break;
             const std::size_t at = s.find(marker.written);
             if (at == std::string_view::npos)
                 continue;
@@ -136,6 +141,7 @@ private:
 
     Readings& out_;
     bool text_;
+    bool has_marker_ = false; // the text holds the beginning of an extension marker
 };
 
 } // namespace
