@@ -417,9 +417,16 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
     // that cannot reach a character beyond them has nothing to propose.
     if (cls != cardinal_class && scratch.number_ends[pos] >= last_end)
         return;
-    // Nor does a class that needs a digit where none lies within its reach.
-    if (needs_digit(cls) && scratch.next_digits[pos] >= last_end)
-        return;
+    // Nor does a class that needs a digit where none lies within its reach;
+    // without one, a fraction needs a fraction sign, and a whitelist span not
+    // led by a letter a "^" or one of its symbols.
+    if (scratch.next_digits[pos] >= last_end) {
+        const std::u32string_view reach(chars.data() + start, last_end - start);
+        if (needs_digit(cls) || (cls == fraction_class && std::none_of(reach.begin(), reach.end(), is_vulgar_fraction)))
+            return;
+        if (cls == whitelist_class && !tr_is_letter(first) && !in(U"©§&", first) && reach.find(U'^') == std::u32string_view::npos)
+            return;
+    }
     for (std::size_t e = pos + 1; e <= last_end; ++e) {
         const char32_t c = chars[e - 1];
         const bool white = tr_is_whitespace(c);
