@@ -1,11 +1,11 @@
-// Every language that has texts under bench/texts/<code>/ on one core with
-// the result cache bypassed: prose.txt (about 10 KB of prose with numbers)
-// and digits.txt (a digit-heavy paragraph of about 2 KB), and where given
-// the worst cases digit_groups.txt (2 KB of digit groups apart by single
-// spaces), dotted_name.txt (one dotted name of 2 KB), currency_led.txt (one
-// 2 KB sentence led by a currency word and an amount) and ruler_span.txt (a
-// 2 KB sentence after a ruler's name, whose spaces a span may take) and
-// letter_run.txt (2 KB of letters without a space, as Thai writes). Each
+// Every text under bench/texts/<code>/, for every language that has some, on
+// one core with the result cache bypassed: prose.txt (about 10 KB of prose
+// with numbers), digits.txt (a digit-heavy paragraph of about 2 KB) and the
+// worst cases a language adds, each named for its shape: digit_groups.txt
+// (2 KB of digit groups apart by single spaces), dotted_name.txt (one dotted
+// name of 2 KB), currency_led.txt, ruler_span.txt, letter_run.txt,
+// telephone_led.txt and the like (the README's language sections say what
+// each holds). Each
 // file holds one sentence a line, paragraphs apart by blank lines. Reported: characters
 // per second, time per paragraph, and the 95th percentile of the time one
 // sentence takes alone.
@@ -97,13 +97,17 @@ void run_text(benchmark::State& state, const Language* language, const BenchText
 const bool registered = [] {
     for (std::string_view code : language_codes()) {
         const std::filesystem::path folder = std::filesystem::path(TN_BENCH_TEXTS) / std::string(code);
-        for (const char* name : {"prose", "digits", "digit_groups", "dotted_name", "currency_led", "ruler_span",
-                                 "letter_run"}) {
-            const std::filesystem::path file = folder / (std::string(name) + ".txt");
-            if (!std::filesystem::exists(file))
-                continue;
+        if (!std::filesystem::is_directory(folder))
+            continue;
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".txt")
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const std::filesystem::path& file : files) {
+            const std::string name = file.stem().string();
             const Language* language = language_for_code(code);
-            benchmark::RegisterBenchmark(("BM_" + std::string(name) + "/" + std::string(code)).c_str(),
+            benchmark::RegisterBenchmark(("BM_" + name + "/" + std::string(code)).c_str(),
                                          [language, text = read_text(file)](benchmark::State& state) {
                                              run_text(state, language, text);
                                          })

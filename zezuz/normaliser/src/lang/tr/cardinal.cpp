@@ -1,0 +1,120 @@
+// Whole numbers: plain and grouped, signed, approximate, with a case
+// suffix after an apostrophe, and ranges.
+
+#include "lang/tr/classes.h"
+#include "lang/tr/number_words.h"
+
+#include <array>
+
+namespace tavro::normaliser::tr {
+namespace {
+
+// The letters a case suffix is written with.
+constexpr std::string_view suffix_letters = "abcçdefgğhıijklmnoöprsştuüvyzâîû";
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 10> stem_fixes{{
+    {"dört+e", "dörde"},
+    {"dört+ü", "dördü"},
+    {"dört+i", "dördi"},
+    {"dört+a", "dörda"},
+    {"iki+inci", "ikinci"},
+    {"iki+nci", "ikinci"},
+    {"altı+ıncı", "altıncı"},
+    {"altı+ncı", "altıncı"},
+    {"yedi+inci", "yedinci"},
+    {"yedi+nci", "yedinci"},
+}};
+
+constexpr std::array<std::string_view, 4> apostrophes{"'", "`", "\u00B4", "\u2019"};
+
+// 1 to 10 characters, each one of the suffix letters.
+bool is_case_suffix(std::string_view text)
+{
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++chars) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            if (suffix_letters.find(text[i]) == std::string_view::npos)
+                return false;
+            ++i;
+            continue;
+        }
+        std::size_t length = 1;
+        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+            ++length;
+        if (suffix_letters.find(text.substr(i, length)) == std::string_view::npos)
+            return false;
+        i += length;
+    }
+    return chars >= 1 && chars <= 10;
+}
+
+std::string with_suffix(std::string_view number, std::string_view suffix)
+{
+    std::string joined = tr_cardinal_words(number).value() + "+" + std::string(suffix);
+    for (const auto& [from, to] : stem_fixes)
+        for (std::size_t at = joined.find(from); at != std::string::npos; at = joined.find(from, at + to.size()))
+            joined.replace(at, from.size(), to);
+    std::erase(joined, '+');
+    return joined;
+}
+
+void prefixed(std::string_view rest, std::string_view word, Readings& out)
+{
+    if (tr_is_cardinal(rest))
+        out.add([&] { return std::string(word) + " " + *tr_cardinal_words(rest); });
+    std::string_view unsigned_rest = rest;
+    if (strip_minus(unsigned_rest) && tr_is_cardinal(unsigned_rest))
+        out.add([&] { return std::string(word) + " eksi " + *tr_cardinal_words(unsigned_rest); });
+}
+
+} // namespace
+
+void tr_cardinal_readings(std::string_view text, Readings& out)
+{
+    if (tr_is_cardinal(text))
+        out.add([&] { return *tr_cardinal_words(text); });
+    std::string_view rest = text;
+    if (text.size() >= 2 && text[0] == '0') {
+        if (tr_is_ascii_digits(text))
+            out.add([&] { return *tr_spell_digits(text); });
+    } else if (strip_minus(rest) && tr_is_cardinal(rest)) {
+        out.add([&] { return "eksi " + *tr_cardinal_words(rest); });
+    }
+    if (starts_with(text, "~"))
+        prefixed(text.substr(1), "yaklaşık", out);
+    if (starts_with(text, "±"))
+        prefixed(text.substr(std::string_view("±").size()), "artı eksi", out);
+
+    // Apostrophes and range marks all begin with one of these bytes.
+    if (text.find_first_of("'`:-\xC2\xE2") == std::string_view::npos)
+        return;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        for (const std::string_view mark : apostrophes) {
+            if (text.substr(i, mark.size()) != mark)
+                continue;
+            const std::string_view before = text.substr(0, i);
+            const std::string_view after = text.substr(i + mark.size());
+            if (is_case_suffix(after) && tr_is_cardinal(before))
+                out.add([&] { return with_suffix(before, after); });
+        }
+        for (const std::string_view dash : {std::string_view("-"), std::string_view(":"), std::string_view("\u2013"),
+                                            std::string_view("\u2014")}) {
+            if (text.substr(i, dash.size()) != dash)
+                continue;
+            std::string_view left = text.substr(0, i);
+            std::string_view right = text.substr(i + dash.size());
+            const bool colon = dash == ":";
+            if (!colon) {
+                left = drop_trailing_space(left);
+                right = drop_leading_space(right);
+            }
+            if (tr_is_cardinal(left) && tr_is_cardinal(right))
+                out.add([&] {
+                    return *tr_cardinal_words(left) + (colon ? " iki nokta üst üste " : " ila ") +
+                           *tr_cardinal_words(right);
+                });
+        }
+    }
+}
+
+} // namespace tavro::normaliser::tr

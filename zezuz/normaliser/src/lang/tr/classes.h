@@ -1,0 +1,68 @@
+#pragma once
+// The Turkish classes, numbered in the order the tagger runs them, and the
+// readings of each: every class lists the readings of a span text into a
+// Readings list, which counts them while proposing and writes them while
+// rendering.
+
+#include "lang/tr/readings.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tavro::normaliser::tr {
+
+enum TrClass : unsigned {
+    whitelist_class = 0,
+    electronic_class = 1,
+    telephone_class = 2,
+    date_class = 3,
+    time_class = 4,
+    money_class = 5,
+    measure_class = 6,
+    roman_class = 7,
+    ordinal_class = 8,
+    decimal_class = 9,
+    fraction_class = 10,
+    cardinal_class = 11,
+    name_class = 12,
+};
+
+// The cost of every candidate of a class (a telephone reading adds its own).
+inline constexpr std::array<std::int64_t, 12> tr_class_costs{1010000, 1020000, 1030000, 1040000, 1040000, 1050000,
+                                                             1050000, 1060000, 1060000, 1070000, 1070000, 1080000};
+// Where a cheaper class already ends a span at the same place, a class does
+// not offer it again unless that cost reaches this threshold (so the date
+// class never skips).
+inline constexpr std::array<std::int64_t, 12> tr_skip_thresholds{1010000, 1020000, 1030000, 940000,  1040000, 1050000,
+                                                                 1050000, 1060000, 1060000, 1070000, 1070000, 1080000};
+inline constexpr std::int64_t tr_name_cost = 100000000;
+inline constexpr std::int64_t tr_digit_by_digit_cost = 500000;
+
+// The readings of a span text for a class (0 to 11).
+void tr_class_readings(unsigned class_index, std::string_view text, Readings& out);
+
+void tr_whitelist_readings(std::string_view text, Readings& out);
+void tr_electronic_readings(std::string_view text, Readings& out);
+void tr_telephone_readings(std::string_view text, Readings& out);
+void tr_date_readings(std::string_view text, Readings& out);
+void tr_time_readings(std::string_view text, Readings& out);
+void tr_money_class_readings(std::string_view text, Readings& out);
+void tr_measure_readings(std::string_view text, Readings& out);
+void tr_roman_readings(std::string_view text, Readings& out);
+void tr_ordinal_readings(std::string_view text, Readings& out);
+void tr_decimal_readings(std::string_view text, Readings& out);
+void tr_decimal_plain_readings(std::string_view text, Readings& out);
+void tr_fraction_readings(std::string_view text, Readings& out);
+void tr_cardinal_readings(std::string_view text, Readings& out);
+
+// Shared by several classes.
+bool tr_is_scale_word(std::string_view text);
+std::optional<unsigned> tr_small_roman_value(std::string_view text);
+// Whether the text is written as a row of the whitelist.
+bool tr_is_whitelist_key(std::string_view text);
+// The decimal readings, then the cardinal words (whitelist numbers).
+void tr_number_readings(std::string_view text, Readings& out);
+
+} // namespace tavro::normaliser::tr
