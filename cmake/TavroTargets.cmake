@@ -99,6 +99,38 @@ function(tavro_unity_build)
   endforeach()
 endfunction()
 
+# tavro_unity_folders(target BASE folder FOLDERS name...): batches only the
+# files under the named subfolders of BASE (relative to the target's source
+# folder), each subfolder's files among themselves, in batches of
+# TAVRO_UNITY_BATCH_SIZE; every other file of the target compiles on its
+# own. For a library whose subfolders were written apart and may repeat
+# each other's file-scope names: a subfolder joins the list once its files
+# compile together (all of them, so that a new file cannot move a clash
+# into a batch).
+function(tavro_unity_folders target)
+  cmake_parse_arguments(U "" "BASE" "FOLDERS" ${ARGN})
+  if(NOT TAVRO_UNITY_BUILD OR NOT U_FOLDERS)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  foreach(folder IN LISTS U_FOLDERS)
+    set(count 0)
+    foreach(source IN LISTS sources)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE file)
+      cmake_path(RELATIVE_PATH file BASE_DIRECTORY ${source_dir}/${U_BASE} OUTPUT_VARIABLE inside)
+      if(NOT inside MATCHES "^${folder}/.*\\.cpp$")
+        continue()
+      endif()
+      math(EXPR batch "${count} / ${TAVRO_UNITY_BATCH_SIZE}")
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${folder}_${batch})
+      math(EXPR count "${count} + 1")
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
 # Precompiled headers for the test programs. A test file spends most of its
 # compile time in headers that every test shares (GoogleTest, GoogleMock,
 # JSON, the standard library, and gtkmm where widgets are shown): parsed
@@ -115,16 +147,34 @@ endfunction()
 # first in every file, so a file that forgets to include one of them still
 # compiles here: -DTAVRO_PRECOMPILED_HEADERS=OFF checks that each includes
 # what it uses.
-option(TAVRO_PRECOMPILED_HEADERS "Precompile the headers that the test programs share" ON)
-set(TAVRO_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+option(TAVRO_PRECOMPILED_HEADERS "Precompile the headers that the test programs and the application's libraries share" ON)
+set(TAVRO_COMMON_HEADERS <nlohmann/json.hpp>
   <algorithm> <atomic> <chrono> <cmath> <coroutine> <deque> <filesystem> <fstream> <functional> <map>
   <memory> <mutex> <optional> <random> <ranges> <set> <sstream> <stdexcept> <string> <string_view>
   <thread> <unordered_map> <variant> <vector>)
+set(TAVRO_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h> ${TAVRO_COMMON_HEADERS})
 set(TAVRO_GTK_TEST_HEADERS ${TAVRO_TEST_HEADERS} <gtkmm.h>)
 # A precompiled header costs some 10 to 20 CPU-seconds and saves 1 to 4 a
 # file: a program that would have to compile its own (build paths) does so
 # only from this many files; a smaller one goes without.
 set(TAVRO_OWN_HEADERS_MIN_FILES 16)
+
+# tavro_library_headers(target [GTK]): the target's files, already compiled
+# in unity batches, still parse JSON, the standard library and (GTK) gtkmm
+# once a batch; precompiled once for the target, they load in a fraction of
+# that. A library that has build paths gets them as its precompiled header's
+# last entry (TavroBuildPaths.cmake).
+function(tavro_library_headers target)
+  cmake_parse_arguments(H "GTK" "" "" ${ARGN})
+  if(NOT TAVRO_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set(headers ${TAVRO_COMMON_HEADERS})
+  if(H_GTK)
+    list(APPEND headers <gtkmm.h>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
 
 # _tavro_test_headers(program kind): program takes the precompiled headers
 # of its kind ("test" or "gtk_test"), settled at the end of configuring.

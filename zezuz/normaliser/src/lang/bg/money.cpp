@@ -302,7 +302,7 @@ bool euro_sided(std::string_view right)
     return (right.size() > 2 && (sided("€") || sided("EUR"))) || (right.size() > 7 && sided("евро"));
 }
 
-void add_ranges(std::string_view span, BgReadings& readings)
+void add_money_ranges(std::string_view span, BgReadings& readings)
 {
     bg_for_each_dash(span, [&readings](std::string_view before, std::string_view after) {
         const std::string_view left = bg_drop_space_back(before);
@@ -429,7 +429,7 @@ BgReadings bg_money_reader(std::string_view span)
             readings.push_back({"минус " + reading.text, reading.cost + 1});
     add_per_unit(span, readings);
     add_scaled(span, readings);
-    add_ranges(span, readings);
+    add_money_ranges(span, readings);
     return readings;
 }
 

@@ -48,13 +48,13 @@ bool spaced_if_slash(const Operator& op, std::string_view text, std::size_t i)
     return op.written != "/" || (i > 0 && text[i - 1] == ' ' && i + 1 < text.size() && text[i + 1] == ' ');
 }
 
-std::optional<std::string> neuter(std::string_view text) { return da_cardinal_from_digits(text, Gender::neuter); }
+std::optional<std::string> neuter_words(std::string_view text) { return da_cardinal_from_digits(text, Gender::neuter); }
 
 void whole_and_digit_readings(std::string_view token, WeightedList& out)
 {
     const auto sign = da_sign_prefix(token);
     const std::string_view rest = sign ? token.substr(sign->length) : token;
-    if (const auto words = neuter(rest))
+    if (const auto words = neuter_words(rest))
         out.push_back({std::string(sign ? sign->words : "") + *words, 0});
     if (sign || rest.size() < 2 || !all_ascii_digits(rest))
         return;
@@ -64,7 +64,7 @@ void whole_and_digit_readings(std::string_view token, WeightedList& out)
     const std::size_t zeros = rest.find_first_not_of('0');
     if (zeros == std::string_view::npos)
         return;
-    if (const auto words = neuter(rest.substr(zeros))) {
+    if (const auto words = neuter_words(rest.substr(zeros))) {
         std::string spoken;
         for (std::size_t k = 0; k < zeros; ++k)
             spoken += "nul ";
@@ -85,7 +85,7 @@ std::optional<std::string> power_words(std::string_view token, bool letters_lowe
     if (!ordinal || exponent.size() > 2 || std::stoi(std::string(exponent)) < 2 || std::stoi(std::string(exponent)) > 10)
         return std::nullopt;
     const std::string_view base_text = token.substr(0, caret);
-    std::optional<std::string> base = neuter(base_text);
+    std::optional<std::string> base = neuter_words(base_text);
     if (!base && letters_lower_case && !base_text.empty() && char_length(base_text, 0) == base_text.size())
         base = da_spell_letters(base_text);
     else if (!base && base_text.size() == 1 && std::string_view("abnxyz").find(base_text[0]) != std::string_view::npos)
@@ -100,7 +100,7 @@ void equation_readings(std::string_view token, WeightedList& out)
     const std::size_t equals = token.find('=');
     if (equals == std::string_view::npos)
         return;
-    const auto result = neuter(less_one_space_after(token.substr(equals + 1)));
+    const auto result = neuter_words(less_one_space_after(token.substr(equals + 1)));
     if (!result)
         return;
     const std::string_view left = less_one_space_before(token.substr(0, equals));
@@ -108,8 +108,8 @@ void equation_readings(std::string_view token, WeightedList& out)
         const Operator* op = operator_at(left, i, equation_operators);
         if (op == nullptr || !spaced_if_slash(*op, left, i))
             continue;
-        const auto l = neuter(less_one_space_before(left.substr(0, i)));
-        const auto r = neuter(less_one_space_after(left.substr(i + op->written.size())));
+        const auto l = neuter_words(less_one_space_before(left.substr(0, i)));
+        const auto r = neuter_words(less_one_space_after(left.substr(i + op->written.size())));
         if (l && r)
             out.push_back({*l + " " + std::string(op->spoken) + " " + *r + " er lig med " + *result, 0.05});
     }
@@ -146,7 +146,7 @@ void dotted_reading(std::string_view token, WeightedList& out)
         return;
     std::string words;
     for (const std::string_view piece : pieces) {
-        const auto w = neuter(piece);
+        const auto w = neuter_words(piece);
         if (!w)
             return;
         words += words.empty() ? *w : " punktum " + *w;
@@ -158,7 +158,7 @@ void unit_letter_readings(std::string_view token, WeightedList& out)
 {
     for (const char letter : {'G', 'g', 'K', 'k', 'D', 'd'})
         if (!token.empty() && token.back() == letter)
-            if (const auto words = neuter(token.substr(0, token.size() - 1)))
+            if (const auto words = neuter_words(token.substr(0, token.size() - 1)))
                 out.push_back({*words + " " + letter, 0});
 }
 
@@ -188,7 +188,7 @@ std::optional<std::string> international_groups(std::string_view text)
     if (pieces.size() != 4 || pieces[0].empty() || pieces[0].size() > 2)
         return std::nullopt;
     std::string words = "plus ";
-    const auto first = pieces[0].size() == 1 ? neuter(pieces[0]) : da_digit_pair_words(pieces[0]);
+    const auto first = pieces[0].size() == 1 ? neuter_words(pieces[0]) : da_digit_pair_words(pieces[0]);
     if (!first)
         return std::nullopt;
     words += *first;

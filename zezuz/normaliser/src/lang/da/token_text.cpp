@@ -33,7 +33,7 @@ std::optional<unsigned> bounded_number(std::string_view text, unsigned limit)
     return v;
 }
 
-std::optional<std::string> clock_words(std::string_view t, std::int32_t c)
+std::optional<std::string> clock_reading(std::string_view t, std::int32_t c)
 {
     if (!da_clock_time_shape(t) && !da_clock_word_shape(t))
         return std::nullopt;
@@ -148,7 +148,7 @@ std::optional<std::string> direct_words(std::string_view t, std::int64_t w, std:
         if (const std::string* spoken = find_in(da_abbreviation_map(), t))
             return *spoken;
     if (c >= 2000 && c <= 2999)
-        if (auto words = clock_words(t, c))
+        if (auto words = clock_reading(t, c))
             return words;
     if (c == 4000 || c == 5000)
         if (auto words = number_and_noun_words(t, c))

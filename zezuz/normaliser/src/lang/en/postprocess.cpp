@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/span_matcher.h"
+#include "lang/en/text_scan.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -30,11 +31,6 @@ bool is_quote_like(char32_t c)
 bool is_opening_bracket(char32_t c)
 {
     return c == '(' || c == '<' || c == '[' || c == '{';
-}
-
-bool is_ascii_letter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 const CharSet& punctuation_set()

@@ -74,15 +74,10 @@ WordTable build_address_word_keys()
     return word_table_build(std::move(entries));
 }
 
-bool ends_with(std::string_view s, std::string_view suffix)
-{
-    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
 std::optional<std::string> replace_ending(std::string_view words, const WordTable& table)
 {
     for (const WordTableEntry& row : table.entries)
-        if (ends_with(words, row.spoken))
+        if (words.ends_with(row.spoken))
             return std::string(words.substr(0, words.size() - row.spoken.size())) + row.written;
     return std::nullopt;
 }
@@ -137,7 +132,7 @@ std::string en_ordinal_word(std::string_view w)
         return *replaced;
     if (auto replaced = replace_ending(w, en_twelfth_table()))
         return *replaced;
-    if (ends_with(w, "ty"))
+    if (w.ends_with("ty"))
         return std::string(w.substr(0, w.size() - 2)) + "tieth";
     return std::string(w) + "th";
 }

@@ -8,7 +8,7 @@
 namespace tavro::normaliser::fi {
 namespace {
 
-constexpr std::array<std::string_view, 12> decade_years{"1920", "1930", "1940", "1950", "1960", "1970",
+constexpr std::array<std::string_view, 12> plural_decade_years{"1920", "1930", "1940", "1950", "1960", "1970",
                                                         "1980", "1990", "2000", "2010", "2020", "2030"};
 
 std::optional<MoneyReading> read_case_form(std::string_view text)
@@ -58,13 +58,13 @@ std::optional<std::optional<MoneyReading>> read_power(std::string_view text)
     return std::optional<MoneyReading>(MoneyReading{std::string(1, text[0]) + " " + words, spelled->penalty});
 }
 
-std::optional<MoneyReading> read_decade(std::string_view text)
+std::optional<MoneyReading> read_plural_decade(std::string_view text)
 {
     const bool plain = text.size() == 5 && text.ends_with('s');
     const bool apostrophe = text.size() == 6 && text.ends_with("'s");
     if (!plain && !apostrophe)
         return std::nullopt;
-    for (std::string_view year : decade_years)
+    for (std::string_view year : plural_decade_years)
         if (text.starts_with(year))
             return MoneyReading{fi_spell_cardinal(year)->words + "luku", 0.0};
     return std::nullopt;
@@ -181,7 +181,7 @@ std::optional<MoneyReading> fi_spell_numeric_form(std::string_view text)
         return *power;
     if (auto code = fi_pair_words(fi_code_words(), text))
         return MoneyReading{std::string(*code), 0.0};
-    if (auto decade = read_decade(text))
+    if (auto decade = read_plural_decade(text))
         return decade;
     return read_list(text);
 }

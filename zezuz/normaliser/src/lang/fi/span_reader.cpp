@@ -21,7 +21,7 @@ namespace {
 constexpr std::u32string_view symbol_starts = U"Nn~§©±#";
 constexpr std::u32string_view code_starts = U"ABCNXYZabcnxyz";
 constexpr std::u32string_view vulgar_fractions = U"½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅛⅜⅝⅞⅐⅑⅒";
-constexpr std::string_view cent_sign = "¢";
+constexpr std::string_view cent_symbol = "¢";
 
 bool holds(std::string_view span, std::string_view part)
 {
@@ -193,7 +193,7 @@ FiReadings fi_read_span(std::string_view span, bool propose)
     if (span.empty())
         return out;
     const bool symbol_led = symbol_starts.find(fi_first_char(span)) != std::u32string_view::npos;
-    if (symbol_led || (span.size() > 1 && span.ends_with(cent_sign))) {
+    if (symbol_led || (span.size() > 1 && span.ends_with(cent_symbol))) {
         if (const auto words = fi_spell_abbreviation(span)) {
             fi_push_reading(out, fi_first_number_penalty(span) + score::abbreviation, order::abbreviation, *words);
             return out;

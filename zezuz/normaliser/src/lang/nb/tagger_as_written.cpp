@@ -25,7 +25,7 @@ bool is_stress_mark(char32_t c)
     return c == U'\u02C8' || c == U'\u02CC' || c == '\'';
 }
 
-bool is_ascii_letter(char32_t c)
+bool is_ascii_letter_code(char32_t c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -36,7 +36,7 @@ bool code_words(std::span<const char32_t> inner)
     std::size_t i = 0;
     while (true) {
         const std::size_t start = i;
-        while (i < inner.size() && is_ascii_letter(inner[i]))
+        while (i < inner.size() && is_ascii_letter_code(inner[i]))
             ++i;
         if (i == start)
             return false;

@@ -45,7 +45,7 @@ constexpr std::array<std::string_view, 20> feminine_units{
     "cal", "atm", "mAh", "kWh", "MWh", "sek.", "min.", "godz", "kcal", "godz.",
 };
 
-std::optional<std::string> nominative(std::string_view text)
+std::optional<std::string> nominative_words(std::string_view text)
 {
     return pl_grouped_cardinal_words(text, false, false, true);
 }
@@ -59,7 +59,7 @@ void add_decimal_amount(Readings& out, std::string_view amount, char separator, 
         return;
     const std::string_view major = amount.substr(0, amount.size() - 3);
     const std::string_view minor_read = minor.front() == '0' ? minor.substr(1) : minor;
-    const auto minor_words = nominative(minor_read);
+    const auto minor_words = nominative_words(minor_read);
     if (!minor_words)
         return;
     const std::string minor_text = *minor_words + " " + row[3 + pl_plural_form(minor_read)];
@@ -69,7 +69,7 @@ void add_decimal_amount(Readings& out, std::string_view amount, char separator, 
     }
     if (major.size() >= 2 && major.front() == '0')
         return;
-    const auto major_words = nominative(major);
+    const auto major_words = nominative_words(major);
     if (!major_words)
         return;
     const std::string major_text = *major_words + " " + row[pl_plural_form(major)];
@@ -96,14 +96,14 @@ Readings pl_money_readings(std::string_view amount, const TsvRow& row)
     Readings out;
     if (row.size() < 7)
         return out;
-    if (const auto words = nominative(amount))
+    if (const auto words = nominative_words(amount))
         out.push_back({*words + " " + row[pl_plural_form(amount)], 0});
     for (const auto& [ending, multiplier] : multipliers) {
         if (!amount.ends_with(ending))
             continue;
         const std::string_view number = amount.substr(0, amount.size() - ending.size());
         const std::string tail = " " + std::string(multiplier) + " " + row[3];
-        if (const auto words = nominative(number))
+        if (const auto words = nominative_words(number))
             out.push_back({*words + tail, 0});
         if (multiplier != "tysięcy")
             for (const SpokenAlternative& a : pl_decimal_percent_readings(number))

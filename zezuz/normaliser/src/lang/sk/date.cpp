@@ -9,7 +9,7 @@ namespace {
 
 constexpr double weight_day_month = 0.08;
 constexpr double weight_day_month_year = 0.06;
-constexpr double weight_numeric = 0.07;
+constexpr double weight_numeric_date = 0.07;
 constexpr double weight_year_phrase = 0.09;
 constexpr double weight_era_or_decade = 0.05;
 
@@ -81,7 +81,7 @@ void numeric_date(Alternatives& list, std::string_view text)
         const auto year_words = sk_number_words(year.year);
         if (!day || !month || !year_words || !(year.year.size() == 2 || year.year.size() == 4 || year.dropped))
             continue;
-        add_alternative(list, weight_numeric, [&] {
+        add_alternative(list, weight_numeric_date, [&] {
             return join_words(join_words(sk_day_ordinal(*day), sk_month_genitive(*month)), *year_words);
         });
     }

@@ -19,7 +19,7 @@ bool is_ascii_letter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool is_ascii_digit(char c)
+bool is_ascii_digit_byte(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -32,7 +32,7 @@ std::optional<std::string> spell_address_part(std::string_view text, std::string
     for (char c : text) {
         if (is_ascii_letter(c)) {
             out += c;
-        } else if (is_ascii_digit(c)) {
+        } else if (is_ascii_digit_byte(c)) {
             out += " " + std::string(*sk_digit_words(std::string_view(&c, 1))) + " ";
         } else if (marks.find(c) != std::string_view::npos) {
             const auto name = sk_lookup(sk_address_mark_rows(), std::string_view(&c, 1));
@@ -56,7 +56,7 @@ bool is_domain(std::string_view text)
         return false;
     for (std::string_view label : sk_split_at(text.substr(0, last), '.'))
         if (label.empty() || !std::all_of(label.begin(), label.end(),
-                                          [](char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '-'; }))
+                                          [](char c) { return is_ascii_letter(c) || is_ascii_digit_byte(c) || c == '-'; }))
             return false;
     return true;
 }

@@ -28,7 +28,7 @@ bool is_span_white(char32_t c)
     return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0;
 }
 
-bool is_letter(char32_t c)
+bool is_letter_code(char32_t c)
 {
     return (c < 0x80 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) || is_alphabetic(c);
 }
@@ -101,7 +101,7 @@ std::size_t digit_reach(std::span<const char32_t> chars, std::size_t p, std::siz
         if (k == n)
             return n;
         std::size_t run = k;
-        while (run < n && is_letter(chars[run]))
+        while (run < n && is_letter_code(chars[run]))
             ++run;
         if (run == k) {
             ++k;
@@ -123,12 +123,12 @@ std::size_t word_reach(std::span<const char32_t> chars, std::size_t p)
     while (w < n && !is_span_white(chars[w]))
         ++w;
     const char32_t c0 = chars[p];
-    const bool starts_word = is_letter(c0) || (c0 >= 0x80 && is_numeric(c0)) ||
+    const bool starts_word = is_letter_code(c0) || (c0 >= 0x80 && is_numeric(c0)) ||
                              word_start_symbols.find(c0) != std::u32string_view::npos;
     if (!starts_word)
         return w;
     const std::u32string_view word = view_of(chars, p, w);
-    if (!std::all_of(word.begin(), word.end(), is_letter))
+    if (!std::all_of(word.begin(), word.end(), is_letter_code))
         return n;
     if (long_reach_words().count(word) != 0)
         return n;
@@ -221,7 +221,7 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         limit, is_ascii_digit(chars[pos]) ? digit_reach(chars, pos, limit) : word_reach(chars, pos));
     if (reach > pos && (reach == n || is_span_white(chars[reach])) &&
         std::all_of(chars.begin() + static_cast<std::ptrdiff_t>(pos),
-                    chars.begin() + static_cast<std::ptrdiff_t>(reach), is_letter) &&
+                    chars.begin() + static_cast<std::ptrdiff_t>(reach), is_letter_code) &&
         std::find(not_plain_words.begin(), not_plain_words.end(), view_of(chars, pos, reach)) ==
             not_plain_words.end()) {
         out.push_back({std::string(), static_cast<std::uint32_t>(reach), weight_from_cost(sk_plain_word_cost),

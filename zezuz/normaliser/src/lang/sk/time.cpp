@@ -7,8 +7,8 @@
 namespace tavro::normaliser::sk {
 namespace {
 
-constexpr double weight_time = 0.08;
-constexpr double weight_range = 0.05;
+constexpr double weight_clock = 0.08;
+constexpr double weight_clock_range = 0.05;
 
 struct UnitForms {
     std::string_view one, few, many;
@@ -79,12 +79,12 @@ Alternatives sk_time_alternatives(std::string_view text)
 {
     Alternatives list;
     if (const auto reading = sk_time_reading(text))
-        add_alternative(list, weight_time, [&] { return *reading; });
+        add_alternative(list, weight_clock, [&] { return *reading; });
     for (std::size_t dash : sk_dash_positions(text, U"-\u2013")) {
         const auto left = sk_time_reading(sk_drop_one_trailing_space(text.substr(0, dash)));
         const auto right = sk_time_reading(sk_drop_one_leading_space(text.substr(dash + sk_char_length(text, dash))));
         if (left && right)
-            add_alternative(list, weight_range, [&] { return *left + " až " + *right; });
+            add_alternative(list, weight_clock_range, [&] { return *left + " až " + *right; });
     }
     return list;
 }

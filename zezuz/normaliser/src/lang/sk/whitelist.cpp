@@ -8,7 +8,7 @@
 namespace tavro::normaliser::sk {
 namespace {
 
-bool is_ascii_letter(char c)
+bool is_ascii_letter_byte(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -17,7 +17,7 @@ bool starts_with_letter(std::string_view text)
 {
     if (text.empty())
         return false;
-    return is_ascii_letter(text[0]) || sk_is_letter_word(text.substr(0, sk_char_length(text, 0)));
+    return is_ascii_letter_byte(text[0]) || sk_is_letter_word(text.substr(0, sk_char_length(text, 0)));
 }
 
 // "MP3", "A320", "H2O": letters, a digit run read digit by digit, letters.

@@ -10,7 +10,7 @@ constexpr std::int64_t number_base_weight = 1100000;
 // Longer digit runs and those with a leading zero are read digit by digit.
 constexpr std::size_t max_spelled_run = 4;
 // No reading spells more digits; longer comma-grouped runs are no number.
-constexpr std::size_t max_spelled_digits = 24;
+constexpr std::size_t max_spelled_cardinal_digits = 24;
 
 bool is_ascii_digit(char32_t c)
 {
@@ -45,7 +45,7 @@ std::optional<std::string> cardinal_spoken(const std::string& s)
     return std::nullopt;
 }
 
-std::string ascii_text(std::span<const char32_t> chars, std::size_t from, std::size_t to)
+std::string narrowed_text(std::span<const char32_t> chars, std::size_t from, std::size_t to)
 {
     std::string s;
     s.reserve(to - from);
@@ -69,7 +69,7 @@ void CardinalTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
     bool comma_seen = false;
     std::size_t run_digits = 0;
     while (run_end < n && (is_ascii_digit(char_at(chars, run_end)) || char_at(chars, run_end) == ',') &&
-           !(comma_seen && run_digits > max_spelled_digits)) {
+           !(comma_seen && run_digits > max_spelled_cardinal_digits)) {
         comma_seen = comma_seen || char_at(chars, run_end) == ',';
         run_digits += char_at(chars, run_end) == ',' ? 0 : 1;
         ++run_end;
@@ -82,15 +82,15 @@ void CardinalTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
             continue;
         }
         ++digits;
-        if (has_comma && digits > max_spelled_digits)
+        if (has_comma && digits > max_spelled_cardinal_digits)
             break;
         if (e < n && !en_is_boundary(chars, e))
             continue;
         std::optional<std::int64_t> cost;
         if (!has_comma && (digits > max_spelled_run || char_at(chars, start) == '0'))
             cost = 0; // digit by digit, whatever the length
-        else if (digits <= max_spelled_digits)
-            cost = cardinal_cost(ascii_text(chars, start, e));
+        else if (digits <= max_spelled_cardinal_digits)
+            cost = cardinal_cost(narrowed_text(chars, start, e));
         if (cost)
             out.push_back({std::string(), static_cast<std::uint32_t>(e), number_base_weight + *cost, 0});
     }
@@ -102,7 +102,7 @@ void CardinalTagger::render(std::span<const char32_t> chars, std::size_t start, 
     const std::size_t from = negative ? start + 1 : start;
     if (candidate.end <= from || candidate.end > chars.size())
         return;
-    const auto words = cardinal_spoken(ascii_text(chars, from, candidate.end));
+    const auto words = cardinal_spoken(narrowed_text(chars, from, candidate.end));
     if (!words)
         return;
     std::string text = "cardinal { ";

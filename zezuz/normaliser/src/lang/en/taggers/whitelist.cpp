@@ -30,7 +30,7 @@ struct WhitelistReading {
     }
 };
 
-bool is_capital(char32_t c)
+bool is_capital_letter(char32_t c)
 {
     return c >= 'A' && c <= 'Z';
 }
@@ -54,7 +54,7 @@ std::string whitelist_value(Chars chars, std::size_t start, const WhitelistReadi
     return {};
 }
 
-std::string whitelist_text(Chars chars, std::size_t start, const WhitelistReading& r)
+std::string whitelist_reading_text(Chars chars, std::size_t start, const WhitelistReading& r)
 {
     return name_field(whitelist_value(chars, start, r)).value();
 }
@@ -73,7 +73,7 @@ public:
             });
         if (c0 == 'S' || c0 == 's')
             saint_names();
-        if (is_capital(c0))
+        if (is_capital_letter(c0))
             dotted_capitals();
         if (known_pair)
             walk(en_whitelist_table(), pos_, [](std::uint32_t e) {
@@ -88,7 +88,7 @@ private:
         if (!en_span_end_ok(chars_, end) || !quotable(whitelist_value(chars_, pos_, r)))
             return;
         log_span_proposal(whitelist_kind, u32(pos_), u32(end), whitelist_weight, 0, r.pack());
-        out_.push_back({in_propose_mode() ? std::string() : whitelist_text(chars_, pos_, r), u32(end),
+        out_.push_back({in_propose_mode() ? std::string() : whitelist_reading_text(chars_, pos_, r), u32(end),
                         whitelist_weight, 0});
     }
 
@@ -139,7 +139,7 @@ private:
             std::size_t l = pos_ + 1;
             // No run of dotted capitals worth reading is longer; the bound
             // keeps "A.A.A.…" from proposing the square of its length.
-            while (l < pos_ + max_number_run && text_at(chars_, l, separator) && is_capital(peek(chars_, l + m))) {
+            while (l < pos_ + max_number_run && text_at(chars_, l, separator) && is_capital_letter(peek(chars_, l + m))) {
                 ++capitals;
                 l += m + 1;
                 if (capitals < 3)
@@ -161,7 +161,7 @@ private:
             if (peek(chars_, k + 1) != ',')
                 continue;
             const bool spaced = peek(chars_, k + 2) == ' ';
-            if (!is_capital(peek(chars_, spaced ? k + 3 : k + 2)))
+            if (!is_capital_letter(peek(chars_, spaced ? k + 3 : k + 2)))
                 continue;
             for (std::uint32_t skip = 1; skip <= (spaced ? 2u : 1u); ++skip)
                 walk(en_us_state_table(), k + 1 + skip, [&](std::uint32_t e) {
@@ -187,7 +187,7 @@ void WhitelistTagger::render(Chars chars, std::size_t start, SpanCandidate& cand
 {
     render_from_log(*this, whitelist_kind, whitelist_payload_tag, chars, start, candidate,
                     [&](const TagPayload& p) -> std::optional<std::string> {
-                        return whitelist_text(chars, start, WhitelistReading::unpack(p));
+                        return whitelist_reading_text(chars, start, WhitelistReading::unpack(p));
                     });
 }
 

@@ -5,6 +5,7 @@
 #include "lang/en/tagging_state.h"
 #include "shared_tables.h"
 #include "tag/fields.h"
+#include "lang/en/text_scan.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -25,15 +26,10 @@ const WordTable& ipa_symbols()
     return table.get();
 }
 
-const CharSet& punctuation_set()
+const CharSet& word_punctuation_set()
 {
     static const BuiltOnce<SpanMatcher> matcher(+[] { return span_matcher_new(0); });
     return matcher.get().members();
-}
-
-bool is_ascii_letter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 bool is_word_space(char32_t c)
@@ -98,7 +94,7 @@ void symbol_form_ends(std::span<const char32_t> chars, std::size_t p, std::vecto
         if (at >= n)
             continue;
         const char32_t c = char_at(chars, at);
-        const bool separator = c == ' ' || char_set_contains(punctuation_set(), c);
+        const bool separator = c == ' ' || char_set_contains(word_punctuation_set(), c);
         auto symbols_from = [&] {
             PrefixWalk walk = word_table_prefix_walk(symbols, chars, at);
             while (auto m = word_table_prefix_next(walk))

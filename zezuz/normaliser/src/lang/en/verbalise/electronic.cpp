@@ -4,6 +4,7 @@
 #include "lang/en/verbalise/verbalisers.h"
 
 #include "lang/en/word_tables.h"
+#include "lang/en/text_scan.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -13,18 +14,8 @@
 namespace tavro::normaliser::en {
 namespace {
 
-constexpr std::array<std::string_view, 10> digit_words{"zero", "one", "two",   "three", "four",
+constexpr std::array<std::string_view, 10> digit_names{"zero", "one", "two",   "three", "four",
                                                        "five", "six", "seven", "eight", "nine"};
-
-bool is_digit(char32_t c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool is_ascii_letter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 // The longest key of the table that starts at i, or none.
 std::optional<PrefixMatch> longest_key(const WordTable& table, std::span<const char32_t> chars, std::size_t i)
@@ -75,10 +66,10 @@ std::optional<std::string> en_spell_electronic(std::u32string_view text)
     std::string out;
     for (std::size_t i = 0; i < c.size();) {
         if (c[i] >= '1' && c[i] <= '9' && i + 3 < c.size() && c[i + 1] == '0' && c[i + 2] == '0' && c[i + 3] == '0') {
-            out += " " + std::string(digit_words[c[i] - '0']) + " thousand ";
+            out += " " + std::string(digit_names[c[i] - '0']) + " thousand ";
             i += 4;
         } else if (is_digit(c[i])) {
-            out += " " + std::string(digit_words[c[i] - '0']) + " ";
+            out += " " + std::string(digit_names[c[i] - '0']) + " ";
             ++i;
         } else if (c[i] == '{' || c[i] == '}') {
             return std::nullopt;

@@ -14,7 +14,7 @@ constexpr std::string_view embedded_quantity = "\"quantity: \"";
 
 // Values the money verbaliser accepts after "per"; the written slash forms
 // belong to the taggers that read them.
-constexpr std::string_view per_unit_text =
+constexpr std::string_view spoken_per_unit_text =
     "/ea\teach\n/dozen\tper dozen\n/sec\tper second\n/min\tper minute\n/hr\tper hour\n/h\tper hour\n"
     "/d\tper day\n/wk\tper week\n/mo\tper month\n/yr\tper year\n/svc\tper service\n/L\tper liter\n"
     "/l\tper liter\n/gal\tper gallon\n/gallon\tper gallon\n/kg\tper kilogram\n/g\tper gram\n/lb\tper pound\n"
@@ -32,7 +32,7 @@ constexpr std::string_view per_unit_text =
 
 const WordTable& per_unit_words()
 {
-    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(per_unit_text); });
+    static const BuiltOnce<WordTable> table(+[] { return load_tsv_table(spoken_per_unit_text); });
     return table.get();
 }
 
@@ -44,22 +44,17 @@ bool is_per_unit_value(std::string_view value)
     return false;
 }
 
-bool at_end(const FieldCursor& c)
+bool cursor_at_end(const FieldCursor& c)
 {
     return c.index == c.fields->size();
 }
 
 const TokenField* current(const FieldCursor& c)
 {
-    return at_end(c) ? nullptr : &(*c.fields)[c.index];
+    return cursor_at_end(c) ? nullptr : &(*c.fields)[c.index];
 }
 
-bool ends_with(std::string_view s, std::string_view suffix)
-{
-    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
-void replace_all(std::string& s, std::string_view from, std::string_view to)
+void replace_every(std::string& s, std::string_view from, std::string_view to)
 {
     for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
         s.replace(at, from.size(), to);
@@ -92,7 +87,7 @@ std::optional<std::string> cardinal_text(const FieldList& fields)
         (negative.outcome == OptionalField::present && negative.value != "true"))
         return std::nullopt;
     const auto integer = next_string_field(c, "integer");
-    if (!integer || !at_end(c))
+    if (!integer || !cursor_at_end(c))
         return std::nullopt;
     std::string out = negative.outcome == OptionalField::present ? "minus " : "";
     out += *integer;
@@ -104,7 +99,7 @@ std::optional<std::string> all_taken(const FieldList& fields, Words words)
 {
     FieldCursor c{&fields};
     auto text = words(c);
-    if (!text || !at_end(c))
+    if (!text || !cursor_at_end(c))
         return std::nullopt;
     return text;
 }
@@ -208,7 +203,7 @@ std::optional<std::string> en_verbalize_token(const FieldList& fields)
         if (f.value.find(' ') != std::string::npos)
             return std::nullopt;
         std::string out = f.value;
-        replace_all(out, nbsp, " ");
+        replace_every(out, nbsp, " ");
         return out;
     }
     if (f.kind != TokenField::Kind::nested)
@@ -236,7 +231,7 @@ std::optional<std::string> en_verbalize_token(const FieldList& fields)
     else if (f.key == "electronic")
         text = en_verbalize_electronic(c);
     if (text && text->size() >= 2)
-        replace_all(*text, nbsp, " ");
+        replace_every(*text, nbsp, " ");
     return text;
 }
 
@@ -244,7 +239,7 @@ std::optional<std::string> en_verbalize_ordinal(const FieldList& fields)
 {
     FieldCursor c{&fields};
     const auto integer = required_non_empty(c, "integer");
-    if (!integer || !at_end(c))
+    if (!integer || !cursor_at_end(c))
         return std::nullopt;
     return en_ordinal_word(*integer);
 }
@@ -310,16 +305,16 @@ std::optional<std::string> en_fraction_words(FieldCursor& c)
         text = "one " + word;
     } else {
         text = std::string(*numerator) + " " + word;
-        if (ends_with(text, "half"))
+        if (text.ends_with("half"))
             text.replace(text.size() - 4, 4, "halves");
         else
             text += 's';
     }
     if (integer.outcome == OptionalField::present)
         text = std::string(integer.value) + " and " + text;
-    if (text.size() > 11 && ends_with(text, "and one half"))
+    if (text.size() > 11 && text.ends_with("and one half"))
         text.replace(text.size() - 12, 12, "and a half");
-    else if (text.size() >= 9 && ends_with(text, "over ones"))
+    else if (text.size() >= 9 && text.ends_with("over ones"))
         text.replace(text.size() - 9, 9, "over one");
     return text;
 }
@@ -380,13 +375,13 @@ std::optional<std::string> en_money_words(const FieldList& fields)
         const auto integer = required_non_empty(c, "integer_part");
         const auto major = integer ? required_non_empty(c, "currency_maj") : std::nullopt;
         if (major) {
-            if (at_end(c))
+            if (cursor_at_end(c))
                 return join({*integer, *major});
             const auto fractional = required_non_empty(c, "fractional_part");
             const auto minor = fractional ? required_non_empty(c, "currency_min") : std::nullopt;
             if (minor) {
                 skip_preserve_order(c);
-                if (at_end(c))
+                if (cursor_at_end(c))
                     return join({*integer, *major, *fractional, *minor});
             }
         }
@@ -397,7 +392,7 @@ std::optional<std::string> en_money_words(const FieldList& fields)
         const auto minor = fractional ? required_non_empty(c, "currency_min") : std::nullopt;
         if (minor) {
             skip_preserve_order(c);
-            if (at_end(c))
+            if (cursor_at_end(c))
                 return join({*fractional, *minor});
         }
     }
@@ -406,7 +401,7 @@ std::optional<std::string> en_money_words(const FieldList& fields)
     if (!decimal)
         return std::nullopt;
     const auto major = required_non_empty(c, "currency_maj");
-    if (!major || !at_end(c))
+    if (!major || !cursor_at_end(c))
         return std::nullopt;
     return join({*decimal, *major});
 }

@@ -21,7 +21,7 @@ std::size_t skip_space(std::span<const char32_t> chars, std::size_t i)
     return i;
 }
 
-bool ascii_letter(char32_t c)
+bool is_ascii_letter_code(char32_t c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -72,7 +72,7 @@ struct MoneyReader {
                 bool comma = false;
                 for (std::size_t i = pos; i < r.end && !comma; ++i)
                     comma = chars[i] == ',';
-                if (!comma && !(r.has_quantity && ascii_letter(chars[r.end - 1])))
+                if (!comma && !(r.has_quantity && is_ascii_letter_code(chars[r.end - 1])))
                     continue;
                 push(r.end, r.weight, [&](std::string& out) {
                     out += "currency_maj: \"" + *plural + "\" ";

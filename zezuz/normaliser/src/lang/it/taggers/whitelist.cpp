@@ -8,7 +8,7 @@ namespace tavro::normaliser::it {
 namespace {
 
 // Abbreviations and signs with the words they stand for; case matters.
-const WordTable& whitelist()
+const WordTable& whitelist_table()
 {
     static const BuiltOnce<WordTable> table(+[] {
         TsvOptions options;
@@ -23,7 +23,7 @@ const WordTable& whitelist()
 // No word boundary is tested: the lattice decides which readings join.
 void ItWhitelistTagger::read(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink) const
 {
-    PrefixWalk walk = word_table_prefix_walk(whitelist(), chars, pos);
+    PrefixWalk walk = word_table_prefix_walk(whitelist_table(), chars, pos);
     while (const auto match = word_table_prefix_next(walk)) {
         const WordTableEntry& entry = *match->entry;
         sink.emit(pos + match->consumed, entry.weight, [&] { return name_field(entry.spoken).value(); });

@@ -18,7 +18,7 @@ constexpr std::size_t most_cardinal_groups = 7;
 
 using Digits = std::span<const std::uint8_t>;
 
-std::string trimmed(std::string_view text)
+std::string ascii_trimmed(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t\n\r");
     if (first == std::string_view::npos)
@@ -51,7 +51,7 @@ PtCardinalWords build_cardinal_words()
     for (const TsvRow& row : pt_number_magnitude_rows()) {
         if (row.size() < 3)
             continue;
-        const std::string zeros = trimmed(row[2]);
+        const std::string zeros = ascii_trimmed(row[2]);
         if (!all_digits(zeros) || zeros.size() > 19)
             continue;
         w.magnitude_rows.push_back({row[0], row[1], std::stoull(zeros)});

@@ -184,7 +184,7 @@ std::vector<Prefix> prefixes(Chars s)
     return a;
 }
 
-std::optional<std::pair<std::int64_t, std::string>> read_span(Chars s)
+std::optional<std::pair<std::int64_t, std::string>> read_phone_span(Chars s)
 {
     const bool has_separator = std::any_of(s.begin(), s.end(), is_separator);
     if (!has_separator || std::find(s.begin(), s.end(), U',') != s.end())
@@ -246,7 +246,7 @@ void PtTelephoneTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCa
         at = pt_skip_space(chars, end);
     }
     for (std::size_t end : pt_word_ends(chars, pos, context_words + phone_words))
-        if (auto read = read_span(chars.subspan(pos, end - pos)))
+        if (auto read = read_phone_span(chars.subspan(pos, end - pos)))
             out.push_back({std::move(read->second), static_cast<std::uint32_t>(end), weight_ + read->first, 0});
 }
 

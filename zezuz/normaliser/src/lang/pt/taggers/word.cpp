@@ -25,7 +25,7 @@ bool is_stress(char32_t c)
     return c == '\'' || c == 0x02C8 || c == 0x02CC;
 }
 
-bool is_ascii_letter(char32_t c)
+bool is_ascii_letter_code(char32_t c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -36,7 +36,7 @@ bool letter_codes(Chars t)
     std::size_t i = 0;
     while (i <= t.size()) {
         std::size_t letters = 0;
-        while (i < t.size() && is_ascii_letter(t[i])) {
+        while (i < t.size() && is_ascii_letter_code(t[i])) {
             ++i;
             ++letters;
         }
