@@ -139,6 +139,12 @@ std::unordered_set<std::string> build_known_words()
         add_key_words(set, text);
     for (std::string& word : word_list(tables::span_words_tsv()))
         set.insert(std::move(word));
+    // "Perang Dunia II": every word of a section word leads on to its numeral.
+    for (const std::string& words : word_list(tables::section_words_tsv()))
+        for (std::size_t at = 0, space = 0; space != std::string::npos; at = space + 1) {
+            space = words.find(' ', at);
+            set.insert(words.substr(at, space == std::string::npos ? std::string::npos : space - at));
+        }
     return set;
 }
 
