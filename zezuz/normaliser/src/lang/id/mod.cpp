@@ -122,11 +122,17 @@ void IdTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     std::string& span = buffer->text;
     std::uint16_t features = starting_features(chars, pos);
     std::size_t last_word = 0; // byte offset of the word after the last whitespace
+    bool alphanumeric_only = true;
+    bool alphanumeric_seen = false;
     ReadingSink sink = ReadingSink::collect(out);
     for (std::size_t i = pos; i < chars.size(); ++i) {
         const char32_t c = chars[i];
-        const bool spaced = (features & feature::whitespace) != 0;
-        if (i - pos >= (spaced || id_is_span_whitespace(c) ? id_longest_spaced_span : id_longest_span))
+        const std::size_t length = i - pos;
+        const bool spaced = (features & feature::whitespace) != 0 || id_is_span_whitespace(c);
+        alphanumeric_seen = alphanumeric_seen || is_alphanumeric(c);
+        alphanumeric_only = alphanumeric_only && is_alphanumeric(c);
+        if ((spaced && length >= id_longest_spaced_span) || (!alphanumeric_only && length >= id_longest_span) ||
+            (!alphanumeric_seen && length >= id_longest_mark_lead))
             return;
         if (id_is_span_whitespace(c)) {
             const std::string_view word = std::string_view(span).substr(last_word);

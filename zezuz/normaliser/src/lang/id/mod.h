@@ -11,11 +11,16 @@
 namespace tavro::normaliser::id {
 
 // A span that holds whitespace ends after this many characters, any other
-// after id_longest_span: no reading is longer, and a span over a line of
-// digit groups or known words would otherwise run to the end of the text
-// and be read again at every place it may end.
+// that holds a mark after id_longest_span: no reading is longer, and a span
+// over a line of digit groups, known words or a dotted name would otherwise
+// run to the end of the text and be read again at every place it may end.
+// A span of letters and digits alone may end only where its word ends, so
+// it grows to that end. A span that has held neither letter nor digit for
+// id_longest_mark_lead characters reads as nothing but a plain word, which
+// the span matcher's runs of marks already offer.
 inline constexpr std::size_t id_longest_spaced_span = 64;
 inline constexpr std::size_t id_longest_span = 256;
+inline constexpr std::size_t id_longest_mark_lead = 8;
 
 class IdTagger final : public Tagger {
 public:
