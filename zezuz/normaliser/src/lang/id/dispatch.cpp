@@ -7,6 +7,7 @@
 #include "lang/id/quantity.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
+#include "text/utf8.h"
 
 namespace tavro::normaliser::id {
 namespace {
@@ -25,6 +26,12 @@ bool is_ascii_digit(char c)
 bool is_ascii_letter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char32_t first_char(std::string_view text)
+{
+    std::size_t length = 0;
+    return decode_at(text, 0, length);
 }
 
 bool has(std::uint16_t features, std::uint16_t bits)
@@ -129,6 +136,11 @@ void id_dispatch_readings(std::string_view span, std::uint16_t features, IdEmitt
     if (tried(reading::decimal) && core_digit &&
         (has(features, feature::comma_or_point) || is_ascii_letter(span.back())))
         id_read_decimals(span, out);
+    const bool core_fraction = core_digit || (!core.empty() && id_is_vulgar_fraction(first_char(core)));
+    if (tried(reading::fraction) && core_fraction &&
+        (has(features, feature::vulgar_fraction) || span.find('/') != std::string_view::npos ||
+         span.find("\u2044") != std::string_view::npos))
+        id_read_fractions(span, out);
     if (stop(before_plain_word))
         return;
     if (tried(reading::plain) && !has(features, feature::whitespace))

@@ -3,6 +3,10 @@
 #include "lang/id/number.h"
 #include "lang/id/tables.h"
 
+#include <array>
+#include <optional>
+#include <utility>
+
 namespace tavro::normaliser::id {
 namespace {
 
@@ -85,7 +89,106 @@ void add_decimal_forms(std::string_view n, std::string_view marker, std::string_
     }
 }
 
+struct FractionGlyph {
+    std::string_view glyph;
+    std::string_view numerator;
+    std::string_view denominator;
+};
+constexpr std::array<FractionGlyph, 18> fraction_glyphs{{{"\u00BD", "satu", "dua"},
+                                                         {"\u00BC", "satu", "empat"},
+                                                         {"\u00BE", "tiga", "empat"},
+                                                         {"\u2153", "satu", "tiga"},
+                                                         {"\u2154", "dua", "tiga"},
+                                                         {"\u2155", "satu", "lima"},
+                                                         {"\u2156", "dua", "lima"},
+                                                         {"\u2157", "tiga", "lima"},
+                                                         {"\u2158", "empat", "lima"},
+                                                         {"\u2159", "satu", "enam"},
+                                                         {"\u215A", "lima", "enam"},
+                                                         {"\u215B", "satu", "delapan"},
+                                                         {"\u215C", "tiga", "delapan"},
+                                                         {"\u215D", "lima", "delapan"},
+                                                         {"\u215E", "tujuh", "delapan"},
+                                                         {"\u2150", "satu", "tujuh"},
+                                                         {"\u2151", "satu", "sembilan"},
+                                                         {"\u2152", "satu", "sepuluh"}}};
+constexpr std::array<std::string_view, 3> fraction_slashes{" / ", "/", "\u2044"};
+
+const FractionGlyph* glyph_of(std::string_view text)
+{
+    for (const FractionGlyph& row : fraction_glyphs)
+        if (row.glyph == text)
+            return &row;
+    return nullptr;
+}
+
+struct FractionParts {
+    std::string numerator;
+    std::string denominator;
+};
+
+// The numerator and denominator of a fraction character or a slash form.
+std::optional<FractionParts> fraction_parts(std::string_view text)
+{
+    if (const FractionGlyph* row = glyph_of(text))
+        return FractionParts{std::string(row->numerator), std::string(row->denominator)};
+    for (std::string_view slash : fraction_slashes) {
+        const std::size_t at = text.find(slash);
+        if (at == std::string_view::npos)
+            continue;
+        auto numerator = id_spell_number(text.substr(0, at));
+        auto denominator = id_spell_number(text.substr(at + slash.size()));
+        if (numerator && denominator)
+            return FractionParts{std::move(*numerator), std::move(*denominator)};
+    }
+    return std::nullopt;
+}
+
+bool has_fraction_shape(std::string_view text)
+{
+    if (glyph_of(text) != nullptr)
+        return true;
+    for (std::string_view slash : fraction_slashes) {
+        const std::size_t at = text.find(slash);
+        if (at != std::string_view::npos && id_plain_number(text.substr(0, at)) &&
+            id_plain_number(text.substr(at + slash.size())))
+            return true;
+    }
+    return false;
+}
+
+// "1½": the whole part and the character after it.
+std::optional<std::pair<std::string_view, std::string_view>> split_trailing_fraction_glyph(std::string_view text)
+{
+    std::size_t glyph_length = 0;
+    if (text.size() > 1 && glyph_of(text.substr(text.size() - 2)) != nullptr)
+        glyph_length = 2;
+    else if (text.size() >= 3 && glyph_of(text.substr(text.size() - 3)) != nullptr)
+        glyph_length = 3;
+    if (glyph_length == 0)
+        return std::nullopt;
+    const std::string_view whole = text.substr(0, text.size() - glyph_length);
+    if (whole.empty() || !id_parse_grouped_number(whole))
+        return std::nullopt;
+    return std::make_pair(whole, text.substr(text.size() - glyph_length));
+}
+
 } // namespace
+
+void id_fraction_readings(std::string_view text, NumberReadings& out)
+{
+    const SignSplit sign = id_split_sign_prefix(text);
+    const std::string_view r = sign.rest;
+    if (has_fraction_shape(r))
+        out.push_back({NumberReading::Form::fraction, 0, sign.marker, {}, r, {}});
+    const std::size_t space = r.find(' ');
+    if (space == std::string_view::npos) {
+        if (const auto split = split_trailing_fraction_glyph(r))
+            out.push_back({NumberReading::Form::fraction, 0, sign.marker, split->first, split->second, {}});
+    } else if (id_parse_grouped_number(r.substr(0, space)) && has_fraction_shape(r.substr(space + 1))) {
+        out.push_back({NumberReading::Form::fraction, 0, sign.marker, r.substr(0, space), r.substr(space + 1), {}});
+    }
+}
 
 void id_number_readings(std::string_view text, NumberReadings& out)
 {
@@ -164,6 +267,15 @@ std::string id_number_reading_text(const NumberReading& r)
         return decimal("point_part");
     case Form::magnitude:
         return decimal({});
+    case Form::fraction: {
+        const auto parts = fraction_parts(r.right);
+        std::string out = "fraction { " + sign_field(r.marker);
+        if (!r.left.empty())
+            out += quoted("integer_part", grouped_words(r.left)) + " ";
+        out += quoted("numerator", parts ? parts->numerator : std::string()) + " ";
+        out += quoted("denominator", parts ? parts->denominator : std::string());
+        return out + " preserve_order: true }";
+    }
     }
     return {};
 }
@@ -182,6 +294,14 @@ void id_read_decimals(std::string_view span, IdEmitter& out)
     id_decimal_readings(span, readings);
     for (const NumberReading& r : readings)
         out.push(r.score + number_base_cost, reading::decimal, [&r] { return id_number_reading_text(r); });
+}
+
+void id_read_fractions(std::string_view span, IdEmitter& out)
+{
+    NumberReadings readings;
+    id_fraction_readings(span, readings);
+    for (const NumberReading& r : readings)
+        out.push(r.score + number_base_cost, reading::fraction, [&r] { return id_number_reading_text(r); });
 }
 
 void id_read_ordinal(std::string_view span, IdEmitter& out)

@@ -23,6 +23,7 @@ inline constexpr std::int32_t date = 3000;
 inline constexpr std::int32_t money = 4000;
 inline constexpr std::int32_t money_range = 5000;
 inline constexpr std::int32_t number = 7000;
+inline constexpr std::int32_t fraction = 8000;
 inline constexpr std::int32_t ordinal = 9000;
 inline constexpr std::int32_t decimal = 10000;
 inline constexpr std::int32_t plain = 14000;
