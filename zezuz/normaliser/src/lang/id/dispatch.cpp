@@ -1,10 +1,12 @@
 #include "lang/id/dispatch.h"
 
 #include "lang/id/calendar.h"
+#include "lang/id/measure.h"
 #include "lang/id/number.h"
 #include "lang/id/numeric.h"
 #include "lang/id/other.h"
 #include "lang/id/quantity.h"
+#include "lang/id/tables.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
@@ -16,6 +18,7 @@ namespace {
 constexpr std::int64_t after_abbreviation = 1'060'000;
 constexpr std::int64_t after_roman = 1'090'000;
 constexpr std::int64_t after_calendar_and_money = 1'100'000;
+constexpr std::int64_t before_measure = 1'110'000;
 constexpr std::int64_t before_plain_word = 100'000'000;
 
 bool is_ascii_digit(char c)
@@ -28,18 +31,27 @@ bool is_ascii_letter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char32_t first_char(std::string_view text)
-{
-    std::size_t length = 0;
-    return decode_at(text, 0, length);
-}
-
 bool has(std::uint16_t features, std::uint16_t bits)
 {
     return (features & bits) == bits;
 }
 
 } // namespace
+
+char32_t id_first_char(std::string_view text)
+{
+    std::size_t length = 0;
+    return decode_at(text, 0, length);
+}
+
+char32_t id_last_char(std::string_view text)
+{
+    std::size_t at = text.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    std::size_t length = 0;
+    return decode_at(text, at, length);
+}
 
 bool id_is_vulgar_fraction(char32_t c)
 {
@@ -136,7 +148,10 @@ void id_dispatch_readings(std::string_view span, std::uint16_t features, IdEmitt
     if (tried(reading::decimal) && core_digit &&
         (has(features, feature::comma_or_point) || is_ascii_letter(span.back())))
         id_read_decimals(span, out);
-    const bool core_fraction = core_digit || (!core.empty() && id_is_vulgar_fraction(first_char(core)));
+    if (tried(reading::measure) && numeric && has(features, feature::letter_like) &&
+        id_is_unit_final_char(id_last_char(span)) && !stop(before_measure))
+        id_read_measure(span, out);
+    const bool core_fraction = core_digit || (!core.empty() && id_is_vulgar_fraction(id_first_char(core)));
     if (tried(reading::fraction) && core_fraction &&
         (has(features, feature::vulgar_fraction) || span.find('/') != std::string_view::npos ||
          span.find("\u2044") != std::string_view::npos))

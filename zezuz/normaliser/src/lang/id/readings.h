@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@ inline constexpr std::int32_t clock = 2000;
 inline constexpr std::int32_t date = 3000;
 inline constexpr std::int32_t money = 4000;
 inline constexpr std::int32_t money_range = 5000;
+inline constexpr std::int32_t measure = 6000;
 inline constexpr std::int32_t number = 7000;
 inline constexpr std::int32_t fraction = 8000;
 inline constexpr std::int32_t ordinal = 9000;
@@ -51,6 +53,9 @@ inline constexpr std::uint16_t multi_word_lead = 0x0400;
 std::uint16_t id_span_features(char32_t c);
 bool id_is_vulgar_fraction(char32_t c);
 bool id_is_span_whitespace(char32_t c);
+// The first and the last character of a text that is not empty.
+char32_t id_first_char(std::string_view text);
+char32_t id_last_char(std::string_view text);
 
 // Hands a reader's readings to the reading sink with the span's end, and
 // lets the dispatcher see what was proposed since it began on the span.

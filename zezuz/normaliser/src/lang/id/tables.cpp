@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/id/embedded_tables.h"
+#include "lang/id/readings.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
@@ -130,12 +131,41 @@ void add_key_words(std::unordered_set<std::string>& set, std::string_view text)
     }
 }
 
+IdUnits build_units()
+{
+    IdUnits units;
+    for (TsvRow& row : pair_rows(tables::units_tsv()))
+        if (!row[0].empty())
+            units.rows.push_back({std::move(row[0]), std::move(row[1])});
+    for (std::uint32_t number = 0; number < units.rows.size(); ++number) {
+        const std::string& key = units.rows[number].written;
+        auto& list = units.by_last_byte[static_cast<unsigned char>(key.back())];
+        const bool repeated = std::any_of(list.begin(), list.end(), [&](std::uint32_t other) {
+            return units.rows[other].written == key;
+        });
+        if (!repeated)
+            list.push_back(number);
+        units.final_chars.push_back(id_last_char(key));
+    }
+    for (const TsvRow& row : pair_rows(tables::rate_units_tsv()))
+        if (!row[0].empty())
+            units.final_chars.push_back(id_last_char(row[0]));
+    for (auto& list : units.by_last_byte)
+        std::stable_sort(list.begin(), list.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return units.rows[a].written.size() < units.rows[b].written.size();
+        });
+    std::sort(units.final_chars.begin(), units.final_chars.end());
+    units.final_chars.erase(std::unique(units.final_chars.begin(), units.final_chars.end()), units.final_chars.end());
+    return units;
+}
+
 std::unordered_set<std::string> build_known_words()
 {
     std::unordered_set<std::string> set;
     for (std::string_view text : {tables::abbreviations_tsv(), tables::currencies_tsv(), tables::month_names_tsv(),
                                   tables::month_abbreviations_tsv(), tables::magnitude_words_tsv(),
-                                  tables::magnitude_letters_tsv(), tables::time_zones_tsv()})
+                                  tables::magnitude_letters_tsv(), tables::units_tsv(), tables::rate_units_tsv(),
+                                  tables::time_zones_tsv()})
         add_key_words(set, text);
     for (std::string& word : word_list(tables::span_words_tsv()))
         set.insert(std::move(word));
@@ -165,6 +195,27 @@ const IdCurrencies& id_currencies()
 {
     static const BuiltOnce<IdCurrencies> table(build_currencies);
     return table.get();
+}
+
+const IdUnits& id_units()
+{
+    static const BuiltOnce<IdUnits> table(build_units);
+    return table.get();
+}
+
+bool id_is_unit_final_char(char32_t c)
+{
+    const std::vector<char32_t>& chars = id_units().final_chars;
+    return std::binary_search(chars.begin(), chars.end(), c);
+}
+
+std::optional<std::string_view> id_rate_unit_word(std::string_view text)
+{
+    static const BuiltOnce<std::vector<TsvRow>> rows([] { return pair_rows(tables::rate_units_tsv()); });
+    for (const TsvRow& row : rows.get())
+        if (row[0] == text)
+            return std::string_view(row[1]);
+    return std::nullopt;
 }
 
 const IdWordMap& id_zone_words()

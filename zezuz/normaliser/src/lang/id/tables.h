@@ -44,6 +44,21 @@ struct IdCurrencies {
 };
 const IdCurrencies& id_currencies();
 
+struct IdUnits {
+    std::vector<IdPair> rows;
+    // Rows under their key's last byte, shorter keys first, the first row
+    // of a repeated key only.
+    std::array<std::vector<std::uint32_t>, 256> by_last_byte;
+    // The last characters of unit and rate keys: a span ending otherwise
+    // holds no measure.
+    std::vector<char32_t> final_chars; // sorted
+};
+const IdUnits& id_units();
+bool id_is_unit_final_char(char32_t c);
+// The spoken unit a rate after "/" names ("jam", "km", "L"); none for
+// other text.
+std::optional<std::string_view> id_rate_unit_word(std::string_view text);
+
 const IdWordMap& id_zone_words();
 const IdLastByteIndex& id_magnitude_words();
 const IdLastByteIndex& id_magnitude_letters();
