@@ -6,6 +6,7 @@
 #include "lang/id/numeric.h"
 #include "lang/id/other.h"
 #include "lang/id/quantity.h"
+#include "lang/id/serial.h"
 #include "lang/id/tables.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
@@ -19,6 +20,8 @@ constexpr std::int64_t after_abbreviation = 1'060'000;
 constexpr std::int64_t after_roman = 1'090'000;
 constexpr std::int64_t after_calendar_and_money = 1'100'000;
 constexpr std::int64_t before_measure = 1'110'000;
+constexpr std::int64_t before_address = 1'110'000;
+constexpr std::int64_t before_serial = 2'000'000;
 constexpr std::int64_t before_plain_word = 100'000'000;
 
 bool is_ascii_digit(char c)
@@ -148,6 +151,8 @@ void id_dispatch_readings(std::string_view span, std::uint16_t features, IdEmitt
     if (tried(reading::decimal) && core_digit &&
         (has(features, feature::comma_or_point) || is_ascii_letter(span.back())))
         id_read_decimals(span, out);
+    if (tried(reading::telephone))
+        id_read_telephone(span, out);
     if (tried(reading::measure) && numeric && has(features, feature::letter_like) &&
         id_is_unit_final_char(id_last_char(span)) && !stop(before_measure))
         id_read_measure(span, out);
@@ -156,6 +161,13 @@ void id_dispatch_readings(std::string_view span, std::uint16_t features, IdEmitt
         (has(features, feature::vulgar_fraction) || span.find('/') != std::string_view::npos ||
          span.find("\u2044") != std::string_view::npos))
         id_read_fractions(span, out);
+    if (stop(before_address))
+        return;
+    if (stop(before_serial))
+        return;
+    if (tried(reading::serial) && !has(features, feature::whitespace) &&
+        (features & (feature::digit | feature::superscript)) != 0)
+        id_read_serial(span, out);
     if (stop(before_plain_word))
         return;
     if (tried(reading::plain) && !has(features, feature::whitespace))
