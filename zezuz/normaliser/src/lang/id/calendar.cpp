@@ -2,6 +2,7 @@
 
 #include "lang/id/number.h"
 #include "lang/id/tables.h"
+#include "lang/id/text_parts.h"
 
 #include <array>
 #include <functional>
@@ -90,16 +91,6 @@ void append_point(std::string& out, const ClockPoint& point)
     }
 }
 
-void append_nbsp(std::string& out, std::string_view text)
-{
-    for (char c : text) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out += c;
-    }
-}
-
 std::string clock_time_text(const ClockTime& time)
 {
     std::string out;
@@ -130,7 +121,7 @@ std::string clock_time_text(const ClockTime& time)
     }
     if (!time.zone.empty()) {
         out += " zone: \"";
-        append_nbsp(out, time.zone);
+        out += id_no_break_spaces(time.zone);
         out += '"';
     }
     out += " preserve_order: true }";
@@ -145,18 +136,6 @@ bool starts_with_digit(std::string_view text)
 void push_time(IdEmitter& out, const ClockTime& time)
 {
     out.push(calendar_cost, reading::clock, [time] { return clock_time_text(time); });
-}
-
-std::vector<std::string_view> split_all(std::string_view text, std::string_view separator)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t at = 0;;) {
-        const std::size_t next = text.find(separator, at);
-        parts.push_back(text.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
-        if (next == std::string_view::npos)
-            return parts;
-        at = next + separator.size();
-    }
 }
 
 void read_clock_range(std::string_view rest, std::string_view dash, ClockTime time, IdEmitter& out)
@@ -242,13 +221,6 @@ bool date_shape(std::string_view span)
 
 using DateBuilder = std::function<std::string()>;
 
-std::string field(std::string_view key, std::string_view value)
-{
-    std::string out;
-    out.append(key).append(": \"").append(value).append("\"");
-    return out;
-}
-
 std::string words_of(std::string_view digits)
 {
     return id_spell_number(digits).value_or(std::string());
@@ -257,7 +229,7 @@ std::string words_of(std::string_view digits)
 void read_numeric_dates(std::string_view span, std::vector<DateBuilder>& dates)
 {
     for (std::string_view separator : {"/", "-", "."}) {
-        const std::vector<std::string_view> p = split_all(span, separator);
+        const std::vector<std::string_view> p = id_split_all(span, separator);
         if (p.size() != 3)
             continue;
         const auto day = day_number(p[0]);
@@ -265,16 +237,16 @@ void read_numeric_dates(std::string_view span, std::vector<DateBuilder>& dates)
         const bool year_shape = (p[2].size() == 2 || (p[2].size() == 4 && (p[2][0] == '1' || p[2][0] == '2')));
         if (day && month && year_shape && id_spell_number(p[2]))
             dates.push_back([day = *day, month = *month, year = p[2]] {
-                return "date { " + field("day", id_cardinal_words(day)) + " " + field("month", month) + " " +
-                       field("year", words_of(year)) + " }";
+                return "date { " + id_field("day", id_cardinal_words(day)) + " " + id_field("month", month) + " " +
+                       id_field("year", words_of(year)) + " }";
             });
         if (separator == "-" && four_digit_year(p[0])) {
             const auto ymd_month = id_month_by_number(p[1]);
             const auto ymd_day = day_number(p[2]);
             if (ymd_month && ymd_day)
                 dates.push_back([year = *id_plain_number(p[0]), month = *ymd_month, day = *ymd_day] {
-                    return "date { " + field("year", id_cardinal_words(year)) + " " + field("month", month) + " " +
-                           field("day", id_cardinal_words(day)) + " }";
+                    return "date { " + id_field("year", id_cardinal_words(year)) + " " + id_field("month", month) + " " +
+                           id_field("day", id_cardinal_words(day)) + " }";
                 });
         }
     }
@@ -282,7 +254,7 @@ void read_numeric_dates(std::string_view span, std::vector<DateBuilder>& dates)
 
 void read_word_dates(std::string_view span, std::vector<DateBuilder>& dates)
 {
-    const std::vector<std::string_view> w = split_all(span, " ");
+    const std::vector<std::string_view> w = id_split_all(span, " ");
     if (w.size() != 2 && w.size() != 3)
         return;
     const auto day = day_number(w[0]);
@@ -290,18 +262,18 @@ void read_word_dates(std::string_view span, std::vector<DateBuilder>& dates)
     if (day && month) {
         if (w.size() == 2)
             dates.push_back([day = *day, month = *month] {
-                return "date { " + field("day", id_cardinal_words(day)) + " " + field("month", month) + " }";
+                return "date { " + id_field("day", id_cardinal_words(day)) + " " + id_field("month", month) + " }";
             });
         else if (w[2].size() == 4 && (w[2][0] == '1' || w[2][0] == '2') && id_spell_number(w[2]))
             dates.push_back([day = *day, month = *month, year = w[2]] {
-                return "date { " + field("day", id_cardinal_words(day)) + " " + field("month", month) + " " +
-                       field("year", words_of(year)) + " }";
+                return "date { " + id_field("day", id_cardinal_words(day)) + " " + id_field("month", month) + " " +
+                       id_field("year", words_of(year)) + " }";
             });
     }
     if (w.size() == 2 && four_digit_year(w[1]))
         if (const auto named = id_month_by_name(w[0]))
             dates.push_back([month = *named, year = *id_plain_number(w[1])] {
-                return "date { " + field("month", month) + " " + field("year", id_cardinal_words(year)) + " }";
+                return "date { " + id_field("month", month) + " " + id_field("year", id_cardinal_words(year)) + " }";
             });
 }
 
@@ -337,7 +309,7 @@ void read_decade(std::string_view span, std::vector<DateBuilder>& dates)
         const bool short_form = stem.size() == 2 && stem[0] != '0';
         if ((full || short_form) && stem.back() == '0' && id_spell_number(stem))
             dates.push_back([prefix, stem] {
-                return "date { " + field("year", std::string(prefix) + words_of(stem) + "an") + " }";
+                return "date { " + id_field("year", std::string(prefix) + words_of(stem) + "an") + " }";
             });
     }
 }
@@ -361,7 +333,7 @@ void read_year_with_era(std::string_view span, std::vector<DateBuilder>& dates)
         if (year.size() > 4 || year.starts_with('0') || !id_spell_number(year))
             continue;
         dates.push_back([prefix, year, spoken = era.spoken] {
-            return "date { " + field("year", std::string(prefix) + words_of(year) + " " + std::string(spoken)) + " }";
+            return "date { " + id_field("year", std::string(prefix) + words_of(year) + " " + std::string(spoken)) + " }";
         });
     }
 }
@@ -405,7 +377,7 @@ void id_read_clock_time(std::string_view span, IdEmitter& out)
             push_time(out, alone);
         }
     }
-    if (const std::vector<std::string_view> parts = split_all(rest, ":"); parts.size() == 3) {
+    if (const std::vector<std::string_view> parts = id_split_all(rest, ":"); parts.size() == 3) {
         const auto hour = clock_hour(parts[0]);
         const auto minutes = two_digit_minutes(parts[1]);
         const auto seconds = two_digit_minutes(parts[2]);

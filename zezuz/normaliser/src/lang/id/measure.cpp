@@ -2,6 +2,7 @@
 
 #include "lang/id/numeric.h"
 #include "lang/id/tables.h"
+#include "lang/id/text_parts.h"
 
 #include <algorithm>
 #include <array>
@@ -58,23 +59,11 @@ void collect_unit_matches(std::string_view span, std::size_t end, std::string_vi
     }
 }
 
-std::string nbsp(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string unit_words(const UnitMatch& match)
 {
-    std::string out = nbsp(id_units().rows[match.row].spoken);
+    std::string out = id_no_break_spaces(id_units().rows[match.row].spoken);
     if (!match.rate.empty())
-        out += "\u00A0per\u00A0" + nbsp(match.rate);
+        out += "\u00A0per\u00A0" + id_no_break_spaces(match.rate);
     return out;
 }
 

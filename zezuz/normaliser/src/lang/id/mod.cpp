@@ -7,6 +7,7 @@
 #include "lang/id/quantity.h"
 #include "lang/id/tables.h"
 #include "lang/id/verbalize.h"
+#include "lang/id/text_parts.h"
 #include "make_language.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
@@ -71,15 +72,6 @@ bool ascii_letters_only(std::string_view word)
     return true;
 }
 
-std::string lower_ascii(std::string_view word)
-{
-    std::string out(word);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // Whether the first word of a span may lead a reading of several words (a
 // number, a year word, a month).
 bool leads_several_words(std::string_view word)
@@ -136,7 +128,7 @@ void IdTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             return;
         if (id_is_span_whitespace(c)) {
             const std::string_view word = std::string_view(span).substr(last_word);
-            if (!word.empty() && ascii_letters_only(word) && !id_known_words().contains(lower_ascii(word)))
+            if (!word.empty() && ascii_letters_only(word) && !id_known_words().contains(id_lower_ascii(word)))
                 return;
             if (!spaced && !leads_several_words(span))
                 features &= static_cast<std::uint16_t>(~feature::multi_word_lead);

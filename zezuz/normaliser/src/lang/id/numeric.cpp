@@ -2,6 +2,7 @@
 
 #include "lang/id/number.h"
 #include "lang/id/tables.h"
+#include "lang/id/text_parts.h"
 
 #include <array>
 #include <optional>
@@ -14,13 +15,6 @@ constexpr double point_score = 0.05;
 constexpr double ratio_score = 0.1;
 constexpr double ratio_digits_score = 0.2;
 
-std::string quoted(std::string_view key, std::string_view value)
-{
-    std::string out;
-    out.append(key).append(": \"").append(value).append("\"");
-    return out;
-}
-
 std::string grouped_words(std::string_view digits)
 {
     return id_cardinal_words(id_parse_grouped_number(digits).value_or(0));
@@ -28,7 +22,7 @@ std::string grouped_words(std::string_view digits)
 
 std::string sign_field(std::string_view marker)
 {
-    return marker.empty() ? std::string() : quoted("negative", marker) + " ";
+    return marker.empty() ? std::string() : id_field("negative", marker) + " ";
 }
 
 bool is_comma_list(std::string_view text)
@@ -237,15 +231,15 @@ std::string id_number_reading_text(const NumberReading& r)
 {
     using Form = NumberReading::Form;
     const auto cardinal = [](std::string_view sign, const std::string& words) {
-        return "cardinal { " + std::string(sign) + quoted("integer", words) + " }";
+        return "cardinal { " + std::string(sign) + id_field("integer", words) + " }";
     };
     const auto decimal = [&](std::string_view fraction_key) {
         std::string out = "decimal { " + sign_field(r.marker);
-        out += quoted("integer_part", grouped_words(r.left));
+        out += id_field("integer_part", grouped_words(r.left));
         if (!fraction_key.empty())
-            out += " " + quoted(fraction_key, id_spell_digits(r.right).value_or(std::string()));
+            out += " " + id_field(fraction_key, id_spell_digits(r.right).value_or(std::string()));
         if (!r.quantity.empty())
-            out += " " + quoted("quantity", r.quantity);
+            out += " " + id_field("quantity", r.quantity);
         return out + " preserve_order: true }";
     };
     switch (r.form) {
@@ -271,9 +265,9 @@ std::string id_number_reading_text(const NumberReading& r)
         const auto parts = fraction_parts(r.right);
         std::string out = "fraction { " + sign_field(r.marker);
         if (!r.left.empty())
-            out += quoted("integer_part", grouped_words(r.left)) + " ";
-        out += quoted("numerator", parts ? parts->numerator : std::string()) + " ";
-        out += quoted("denominator", parts ? parts->denominator : std::string());
+            out += id_field("integer_part", grouped_words(r.left)) + " ";
+        out += id_field("numerator", parts ? parts->numerator : std::string()) + " ";
+        out += id_field("denominator", parts ? parts->denominator : std::string());
         return out + " preserve_order: true }";
     }
     }
@@ -313,7 +307,7 @@ void id_read_ordinal(std::string_view span, IdEmitter& out)
     if (!value)
         return;
     out.push(number_base_cost, reading::ordinal,
-             [v = *value] { return "ordinal { " + quoted("integer", id_cardinal_words(v)) + " }"; });
+             [v = *value] { return "ordinal { " + id_field("integer", id_cardinal_words(v)) + " }"; });
 }
 
 } // namespace tavro::normaliser::id

@@ -2,6 +2,7 @@
 
 #include "lang/id/number.h"
 #include "lang/id/tables.h"
+#include "lang/id/text_parts.h"
 #include "tag/fields.h"
 
 #include <array>
@@ -63,15 +64,6 @@ std::optional<std::uint32_t> ordinal_numeral(std::string_view word)
     return id_parse_roman(numeral);
 }
 
-std::string lower_ascii(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 void push_name(IdEmitter& out, std::int32_t id, double cost, std::string words)
 {
     out.push(cost, id, [words = std::move(words)] { return id_name_token_text(words); });
@@ -84,7 +76,7 @@ std::optional<std::string> roman_words(std::string_view span)
     if (space != std::string_view::npos) {
         const std::string_view head = span.substr(0, space);
         const std::string_view last = span.substr(space + 1);
-        if (id_is_section_word(lower_ascii(head)) && !(last.size() < 3 && single_large_numeral(last))) {
+        if (id_is_section_word(id_lower_ascii(head)) && !(last.size() < 3 && single_large_numeral(last))) {
             if (last.starts_with("ke-") || last.starts_with("Ke-")) {
                 if (const auto value = ordinal_numeral(last))
                     return std::string(head) + " " + ordinal_words(*value);

@@ -2,6 +2,7 @@
 
 #include "lang/id/number.h"
 #include "lang/id/tables.h"
+#include "lang/id/text_parts.h"
 
 #include <array>
 #include <optional>
@@ -88,25 +89,6 @@ std::string cents_words(std::string_view cents)
     return *id_spell_number(cents.front() == '0' ? cents.substr(1) : cents);
 }
 
-std::string quoted(std::string_view key, std::string_view value)
-{
-    std::string out;
-    out.append(key).append(": \"").append(value).append("\"");
-    return out;
-}
-
-std::string nbsp(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == ' ')
-            out += "\u00A0";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // A number with an optional magnitude word, as words ("dua koma lima
 // juta"): none when it is no amount.
 std::optional<std::string> amount_words(std::string_view t, bool build)
@@ -171,24 +153,24 @@ std::string amount_text(const AmountReading& a)
     std::string out;
     switch (a.form) {
     case Form::integer:
-        out = quoted("integer_part", integer_words());
+        out = id_field("integer_part", integer_words());
         break;
     case Form::cents:
-        out = quoted("integer_part", integer_words()) + " " + quoted("fractional_part", cents_words(a.fraction)) +
+        out = id_field("integer_part", integer_words()) + " " + id_field("fractional_part", cents_words(a.fraction)) +
               " currency_min: \"sen\"";
         break;
     case Form::fraction:
-        out = quoted("integer_part", integer_words()) + " " + quoted("fractional_part", *id_spell_digits(a.fraction));
+        out = id_field("integer_part", integer_words()) + " " + id_field("fractional_part", *id_spell_digits(a.fraction));
         break;
     case Form::range:
-        out = quoted("integer_part", *amount_words(a.left, true) + " sampai " + *amount_words(a.right, true));
+        out = id_field("integer_part", *amount_words(a.left, true) + " sampai " + *amount_words(a.right, true));
         break;
     case Form::cents_only:
-        out = quoted("fractional_part", cents_words(a.fraction)) + " currency_min: \"sen\"";
+        out = id_field("fractional_part", cents_words(a.fraction)) + " currency_min: \"sen\"";
         break;
     }
     if (!a.quantity.empty())
-        out += " " + quoted("quantity", a.quantity);
+        out += " " + id_field("quantity", a.quantity);
     return out;
 }
 
@@ -274,15 +256,15 @@ std::string money_text(const MoneyReading& m)
 {
     std::string out = "money { ";
     if (!m.sign.empty())
-        out += quoted("negative", m.sign) + " ";
+        out += id_field("negative", m.sign) + " ";
     const bool cents_only = m.amount.form == AmountReading::Form::cents_only;
     if (!cents_only && m.currency_first)
-        out += quoted("currency_maj", nbsp(m.currency->spoken)) + " ";
+        out += id_field("currency_maj", id_no_break_spaces(m.currency->spoken)) + " ";
     out += amount_text(m.amount);
     if (!cents_only && !m.currency_first)
-        out += " " + quoted("currency_maj", nbsp(m.currency->spoken));
+        out += " " + id_field("currency_maj", id_no_break_spaces(m.currency->spoken));
     if (!m.rate.empty())
-        out += " " + quoted("morphosyntactic_features", nbsp(m.rate));
+        out += " " + id_field("morphosyntactic_features", id_no_break_spaces(m.rate));
     return out + " }";
 }
 

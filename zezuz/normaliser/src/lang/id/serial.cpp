@@ -1,6 +1,7 @@
 #include "lang/id/serial.h"
 
 #include "lang/id/number.h"
+#include "lang/id/text_parts.h"
 
 #include <array>
 #include <optional>
@@ -25,23 +26,11 @@ bool is_letter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-std::vector<std::string_view> split_all(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t at = 0;;) {
-        const std::size_t next = text.find(separator, at);
-        parts.push_back(text.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
-        if (next == std::string_view::npos)
-            return parts;
-        at = next + 1;
-    }
-}
-
 // "08/12/2020": two, two and four digits apart by one separator.
 bool looks_like_a_date(std::string_view span)
 {
-    for (char separator : {'/', '-', '.'}) {
-        const std::vector<std::string_view> parts = split_all(span, separator);
+    for (std::string_view separator : {"/", "-", "."}) {
+        const std::vector<std::string_view> parts = id_split_all(span, separator);
         if (parts.size() == 3 && parts[0].size() == 2 && parts[1].size() == 2 && parts[2].size() == 4 &&
             id_all_digits(parts[0]) && id_all_digits(parts[1]) && id_all_digits(parts[2]))
             return true;

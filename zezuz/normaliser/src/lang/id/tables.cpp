@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/id/embedded_tables.h"
 #include "lang/id/readings.h"
+#include "lang/id/text_parts.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
@@ -119,13 +120,8 @@ void add_key_words(std::unordered_set<std::string>& set, std::string_view text)
         while (!key.empty()) {
             const std::size_t space = key.find(' ');
             const std::string_view piece = strip_to_letters(key.substr(0, space));
-            if (!piece.empty()) {
-                std::string word(piece);
-                std::transform(word.begin(), word.end(), word.begin(), [](char c) {
-                    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-                });
-                set.insert(std::move(word));
-            }
+            if (!piece.empty())
+                set.insert(id_lower_ascii(piece));
             key = space == std::string_view::npos ? std::string_view() : key.substr(space + 1);
         }
     }
@@ -171,10 +167,8 @@ std::unordered_set<std::string> build_known_words()
         set.insert(std::move(word));
     // "Perang Dunia II": every word of a section word leads on to its numeral.
     for (const std::string& words : word_list(tables::section_words_tsv()))
-        for (std::size_t at = 0, space = 0; space != std::string::npos; at = space + 1) {
-            space = words.find(' ', at);
-            set.insert(words.substr(at, space == std::string::npos ? std::string::npos : space - at));
-        }
+        for (std::string_view word : id_split_all(words, " "))
+            set.emplace(word);
     return set;
 }
 
