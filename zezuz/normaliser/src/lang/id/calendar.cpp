@@ -140,17 +140,11 @@ void push_time(IdEmitter& out, const ClockTime& time)
 
 void read_clock_range(std::string_view rest, std::string_view dash, ClockTime time, IdEmitter& out)
 {
-    const std::size_t at = rest.find(dash);
-    if (at == std::string_view::npos)
+    const auto sides = id_split_at_dash(rest, dash);
+    if (!sides)
         return;
-    std::string_view left = rest.substr(0, at);
-    std::string_view right = rest.substr(at + dash.size());
-    if (left.ends_with(' '))
-        left.remove_suffix(1);
-    if (right.starts_with(' '))
-        right.remove_prefix(1);
-    const auto from = parse_clock(left);
-    const auto to = parse_clock(right);
+    const auto from = parse_clock(sides->left);
+    const auto to = parse_clock(sides->right);
     if (!from || !to)
         return;
     time.kind = ClockTime::Kind::span;

@@ -167,6 +167,15 @@ std::optional<std::pair<std::string_view, std::string_view>> split_trailing_frac
     return std::make_pair(whole, text.substr(text.size() - glyph_length));
 }
 
+void push_readings(std::string_view span, void (*readings_of)(std::string_view, NumberReadings&), std::int32_t id,
+                   IdEmitter& out)
+{
+    NumberReadings readings;
+    readings_of(span, readings);
+    for (const NumberReading& r : readings)
+        out.push(r.score + number_base_cost, id, [&r] { return id_number_reading_text(r); });
+}
+
 } // namespace
 
 void id_fraction_readings(std::string_view text, NumberReadings& out)
@@ -276,26 +285,17 @@ std::string id_number_reading_text(const NumberReading& r)
 
 void id_read_numbers(std::string_view span, IdEmitter& out)
 {
-    NumberReadings readings;
-    id_number_readings(span, readings);
-    for (const NumberReading& r : readings)
-        out.push(r.score + number_base_cost, reading::number, [&r] { return id_number_reading_text(r); });
+    push_readings(span, id_number_readings, reading::number, out);
 }
 
 void id_read_decimals(std::string_view span, IdEmitter& out)
 {
-    NumberReadings readings;
-    id_decimal_readings(span, readings);
-    for (const NumberReading& r : readings)
-        out.push(r.score + number_base_cost, reading::decimal, [&r] { return id_number_reading_text(r); });
+    push_readings(span, id_decimal_readings, reading::decimal, out);
 }
 
 void id_read_fractions(std::string_view span, IdEmitter& out)
 {
-    NumberReadings readings;
-    id_fraction_readings(span, readings);
-    for (const NumberReading& r : readings)
-        out.push(r.score + number_base_cost, reading::fraction, [&r] { return id_number_reading_text(r); });
+    push_readings(span, id_fraction_readings, reading::fraction, out);
 }
 
 void id_read_ordinal(std::string_view span, IdEmitter& out)

@@ -420,22 +420,16 @@ void id_read_money(std::string_view span, IdEmitter& out)
 void id_read_money_ranges(std::string_view span, IdEmitter& out)
 {
     for (std::string_view dash : {"-", "\u2013"}) {
-        const std::size_t at = span.find(dash);
-        if (at == std::string_view::npos)
+        const auto sides = id_split_at_dash(span, dash);
+        if (!sides)
             continue;
-        std::string_view left = span.substr(0, at);
-        std::string_view right = span.substr(at + dash.size());
-        if (left.ends_with(' '))
-            left.remove_suffix(1);
-        if (right.starts_with(' '))
-            right.remove_prefix(1);
         const auto marked = [](std::string_view side) {
             return side.starts_with('-') || side.starts_with('~') || side.starts_with("\u00B1") ||
                    side.starts_with("\u2212");
         };
-        if (marked(left) || marked(right))
+        if (marked(sides->left) || marked(sides->right))
             continue;
-        read_range(left, right, out);
+        read_range(sides->left, sides->right, out);
     }
 }
 

@@ -45,4 +45,17 @@ std::string id_lower_ascii(std::string_view text)
     return out;
 }
 
+std::optional<IdSides> id_split_at_dash(std::string_view text, std::string_view dash)
+{
+    const std::size_t at = text.find(dash);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    IdSides sides{text.substr(0, at), text.substr(at + dash.size())};
+    if (sides.left.ends_with(' '))
+        sides.left.remove_suffix(1);
+    if (sides.right.starts_with(' '))
+        sides.right.remove_prefix(1);
+    return sides;
+}
+
 } // namespace tavro::normaliser::id
