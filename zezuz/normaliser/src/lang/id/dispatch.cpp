@@ -1,6 +1,7 @@
 #include "lang/id/dispatch.h"
 
 #include "lang/id/calendar.h"
+#include "lang/id/electronic.h"
 #include "lang/id/measure.h"
 #include "lang/id/number.h"
 #include "lang/id/numeric.h"
@@ -163,6 +164,10 @@ void id_dispatch_readings(std::string_view span, std::uint16_t features, IdEmitt
         id_read_fractions(span, out);
     if (stop(before_address))
         return;
+    if (tried(reading::electronic) && !has(features, feature::whitespace) &&
+        (span.find_first_of(".@") != std::string_view::npos || span.starts_with("http://") ||
+         span.starts_with("https://")))
+        id_read_electronic(span, out);
     if (stop(before_serial))
         return;
     if (tried(reading::serial) && !has(features, feature::whitespace) &&

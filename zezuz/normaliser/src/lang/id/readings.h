@@ -29,6 +29,7 @@ inline constexpr std::int32_t fraction = 8000;
 inline constexpr std::int32_t ordinal = 9000;
 inline constexpr std::int32_t decimal = 10000;
 inline constexpr std::int32_t telephone = 11000;
+inline constexpr std::int32_t electronic = 12000;
 inline constexpr std::int32_t serial = 13000;
 inline constexpr std::int32_t plain = 14000;
 } // namespace reading

@@ -177,6 +177,14 @@ std::string_view without_one_leading_zero(std::string_view text)
     return text.size() > 1 && text.front() == '0' ? text.substr(1) : text;
 }
 
+std::vector<IdPair> pairs_of(std::vector<TsvRow> rows)
+{
+    std::vector<IdPair> pairs;
+    for (TsvRow& row : rows)
+        pairs.push_back({std::move(row[0]), std::move(row[1])});
+    return pairs;
+}
+
 } // namespace
 
 const IdAbbreviations& id_abbreviations()
@@ -210,6 +218,36 @@ std::optional<std::string_view> id_rate_unit_word(std::string_view text)
         if (row[0] == text)
             return std::string_view(row[1]);
     return std::nullopt;
+}
+
+const std::vector<IdPair>& id_domain_words()
+{
+    static const BuiltOnce<std::vector<IdPair>> table([] { return pairs_of(pair_rows(tables::domain_words_tsv())); });
+    return table.get();
+}
+
+const std::vector<IdPair>& id_symbol_words()
+{
+    // "\#" stands for the mark "#", which would otherwise start a comment.
+    static const BuiltOnce<std::vector<IdPair>> table([] {
+        TsvOptions options;
+        options.drop_carriage_return = true;
+        options.without_tab = TsvOptions::WithoutTab::skipped;
+        options.columns = 2;
+        return pairs_of(read_tsv_rows(tables::symbol_words_tsv(), options));
+    });
+    return table.get();
+}
+
+bool id_is_domain_ending(std::string_view text)
+{
+    static const BuiltOnce<std::unordered_set<std::string>> endings([] {
+        std::unordered_set<std::string> set;
+        for (const IdPair& pair : id_domain_words())
+            set.insert(pair.written);
+        return set;
+    });
+    return endings.get().contains(std::string(text));
 }
 
 const IdWordMap& id_zone_words()

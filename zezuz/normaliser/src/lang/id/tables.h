@@ -59,6 +59,12 @@ bool id_is_unit_final_char(char32_t c);
 // other text.
 std::optional<std::string_view> id_rate_unit_word(std::string_view text);
 
+// Domain endings (".com" → "titik com") and the marks of addresses
+// ("@" → "et"), in table order.
+const std::vector<IdPair>& id_domain_words();
+const std::vector<IdPair>& id_symbol_words();
+bool id_is_domain_ending(std::string_view text);
+
 const IdWordMap& id_zone_words();
 const IdLastByteIndex& id_magnitude_words();
 const IdLastByteIndex& id_magnitude_letters();

@@ -2,6 +2,7 @@
 
 #include "lang/common/direct_first_sentence.h"
 #include "lang/common/span_matcher.h"
+#include "lang/id/electronic.h"
 #include "tag/fields.h"
 
 #include <array>
@@ -262,8 +263,27 @@ std::optional<std::string> telephone_words(FieldCursor& cursor)
     return std::string(*number);
 }
 
+std::optional<std::string> electronic_words(FieldCursor& cursor)
+{
+    const auto protocol = next_optional_string_field(cursor, "protocol");
+    const auto user = next_optional_string_field(cursor, "username");
+    const auto domain = next_string_field(cursor, "domain");
+    if (protocol.outcome == OptionalField::error || user.outcome == OptionalField::error || !domain ||
+        (protocol.outcome == OptionalField::present && user.outcome == OptionalField::present))
+        return std::nullopt;
+    skip_preserve_order(cursor);
+    std::string out;
+    if (protocol.outcome == OptionalField::present)
+        out += id_spell_electronic(protocol.value, SpellMode::protocol) + " ";
+    if (user.outcome == OptionalField::present)
+        out += id_spell_electronic(user.value, SpellMode::plain) + " et ";
+    return out + id_spell_electronic(*domain, SpellMode::domain);
+}
+
 std::optional<std::string> class_words(std::string_view token_class, FieldCursor& cursor)
 {
+    if (token_class == "electronic")
+        return electronic_words(cursor);
     if (token_class == "measure")
         return measure_words(cursor);
     if (token_class == "time")
