@@ -120,22 +120,23 @@ void IdTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     for (std::size_t i = pos; i < chars.size(); ++i) {
         const char32_t c = chars[i];
         const std::size_t length = i - pos;
-        const bool spaced = (features & feature::whitespace) != 0 || id_is_span_whitespace(c);
+        const bool whitespace = id_is_span_whitespace(c);
+        const bool held_whitespace = (features & feature::whitespace) != 0;
         alphanumeric_seen = alphanumeric_seen || is_alphanumeric(c);
         alphanumeric_only = alphanumeric_only && is_alphanumeric(c);
-        if ((spaced && length >= id_longest_spaced_span) || (!alphanumeric_only && length >= id_longest_span) ||
-            (!alphanumeric_seen && length >= id_longest_mark_lead))
+        if (((held_whitespace || whitespace) && length >= id_longest_spaced_span) ||
+            (!alphanumeric_only && length >= id_longest_span) || (!alphanumeric_seen && length >= id_longest_mark_lead))
             return;
-        if (id_is_span_whitespace(c)) {
+        if (whitespace) {
             const std::string_view word = std::string_view(span).substr(last_word);
             if (!word.empty() && ascii_letters_only(word) && !id_known_words().contains(id_lower_ascii(word)))
                 return;
-            if (!spaced && !leads_several_words(span))
+            if (!held_whitespace && !leads_several_words(span))
                 features &= static_cast<std::uint16_t>(~feature::multi_word_lead);
         }
         append_utf8(span, c);
         features |= id_span_features(c);
-        if (id_is_span_whitespace(c))
+        if (whitespace)
             last_word = span.size();
         if (!may_end_before(chars, i + 1))
             continue;
