@@ -85,16 +85,25 @@ bool leads_several_words(std::string_view word)
     return id_month_by_name(word).has_value();
 }
 
-std::unique_ptr<const Language> build_id()
+} // namespace
+
+std::unique_ptr<const Language> id_language_with(IdSpanLimits limits)
 {
     LanguageDescription description;
     description.code = "id";
     description.profile = {2, 0};
-    description.taggers.push_back(std::make_unique<IdTagger>());
+    description.taggers.push_back(std::make_unique<IdTagger>(limits));
     description.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(span_matcher_weight));
     description.verbalize_token = id_verbalize_token;
     description.verbalize_sentence = id_verbalize_sentence;
     return make_language(std::move(description));
+}
+
+namespace {
+
+std::unique_ptr<const Language> build_id()
+{
+    return id_language_with({});
 }
 
 } // namespace
@@ -124,8 +133,9 @@ void IdTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         const bool held_whitespace = (features & feature::whitespace) != 0;
         alphanumeric_seen = alphanumeric_seen || is_alphanumeric(c);
         alphanumeric_only = alphanumeric_only && is_alphanumeric(c);
-        if (((held_whitespace || whitespace) && length >= id_longest_spaced_span) ||
-            (!alphanumeric_only && length >= id_longest_span) || (!alphanumeric_seen && length >= id_longest_mark_lead))
+        if (((held_whitespace || whitespace) && length >= limits_.longest_spaced_span) ||
+            (!alphanumeric_only && length >= limits_.longest_span) ||
+            (!alphanumeric_seen && length >= limits_.longest_mark_lead))
             return;
         if (whitespace) {
             const std::string_view word = std::string_view(span).substr(last_word);
