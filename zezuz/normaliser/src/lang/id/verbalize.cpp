@@ -2,6 +2,7 @@
 
 #include "lang/common/direct_first_sentence.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/verbalisers.h"
 #include "lang/id/electronic.h"
 #include "tag/fields.h"
 
@@ -251,16 +252,14 @@ std::optional<std::string> money_words(FieldCursor& cursor)
     return out;
 }
 
-std::optional<std::string> telephone_words(FieldCursor& cursor)
+// A telephone number through the shared verbaliser, which takes no
+// preserve_order flag.
+std::optional<std::string> telephone_words(const FieldList& fields)
 {
-    const auto country = next_optional_string_field(cursor, "country_code");
-    const auto number = next_string_field(cursor, "number_part");
-    if (country.outcome == OptionalField::error || !number)
-        return std::nullopt;
-    skip_preserve_order(cursor);
-    if (country.outcome == OptionalField::present)
-        return std::string(country.value) + " " + std::string(*number);
-    return std::string(*number);
+    FieldList without_flag = fields;
+    if (!without_flag.empty() && without_flag.back().kind == TokenField::Kind::preserve_order)
+        without_flag.pop_back();
+    return verbalize_telephone(without_flag);
 }
 
 std::optional<std::string> electronic_words(FieldCursor& cursor)
@@ -292,8 +291,6 @@ std::optional<std::string> class_words(std::string_view token_class, FieldCursor
         return date_words(cursor);
     if (token_class == "money")
         return money_words(cursor);
-    if (token_class == "telephone")
-        return telephone_words(cursor);
     return std::nullopt;
 }
 
@@ -383,6 +380,10 @@ std::optional<std::string> id_verbalize_token(const FieldList& fields)
     const FieldList& children = fields[0].children;
     if (token_class == "cardinal" || token_class == "ordinal" || token_class == "decimal" || token_class == "fraction")
         return id_verbalize_number_class(token_class, children);
+    if (token_class == "telephone") {
+        const auto words = telephone_words(children);
+        return words ? std::optional<std::string>(nbsp_to_space(*words)) : std::nullopt;
+    }
     FieldCursor cursor{&children};
     const auto words = class_words(token_class, cursor);
     if (!words || !at_end(cursor))
