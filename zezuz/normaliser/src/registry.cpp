@@ -11,6 +11,7 @@
 #include "lang/fi/mod.h"
 #include "lang/fr/french.h"
 #include "lang/hu/mod.h"
+#include "lang/id/mod.h"
 #include "lang/it/italian.h"
 #include "lang/nb/mod.h"
 #include "lang/nl/mod.h"
@@ -41,7 +42,7 @@ constexpr std::array<LanguageRow, language_slot_count> slots{{
     {"ms", 2, false, nullptr}, {"ka", 2, false, nullptr}, {"ta", 0, false, nullptr},  {"gu", 0, false, nullptr},
     {"kn", 0, false, nullptr}, {"ml", 2, false, nullptr}, {"pa", 0, false, nullptr},  {"or", 2, false, nullptr},
     {"ru", 3, false, ru::ru_language}, {"sv", 0, false, sv::sv_language}, {"hu", 0, false, hu::hu_language},  {"ar", 3, false, nullptr},
-    {"vi", 1, false, nullptr}, {"id", 2, false, nullptr}, {"hi", 0, false, nullptr},  {"bn", 0, false, nullptr},
+    {"vi", 1, false, nullptr}, {"id", 2, false, id::id_language}, {"hi", 0, false, nullptr},  {"bn", 0, false, nullptr},
     {"te", 0, false, nullptr}, {"mr", 0, false, nullptr}, {"ur", 0, false, nullptr},
 }};
 

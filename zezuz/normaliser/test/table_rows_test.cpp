@@ -11,6 +11,7 @@
 #include "lang/fi/embedded_tables.h"
 #include "lang/fr/embedded_tables.h"
 #include "lang/hu/embedded_tables.h"
+#include "lang/id/embedded_tables.h"
 #include "lang/it/embedded_tables.h"
 #include "lang/pl/embedded_tables.h"
 #include "lang/nb/embedded_tables.h"
@@ -226,6 +227,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("fi", fi::tables::embedded_tables);
     check("fr", fr::tables::embedded_tables);
     check("hu", hu::tables::embedded_tables);
+    check("id", id::tables::embedded_tables);
     check("it", it::tables::embedded_tables);
     check("pl", pl::tables::embedded_tables);
     check("nb", nb::tables::embedded_tables);

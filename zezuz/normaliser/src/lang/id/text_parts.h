@@ -1,0 +1,27 @@
+#pragma once
+// Small text pieces the Indonesian readers share: a quoted field, spaces
+// made no-break, a text split at every separator, ASCII lower case.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavro::normaliser::id {
+
+// key: "value"
+std::string id_field(std::string_view key, std::string_view value);
+// The text with every space (U+0020) written as U+00A0, so that spoken
+// words from a table stay one value.
+std::string id_no_break_spaces(std::string_view text);
+std::vector<std::string_view> id_split_all(std::string_view text, std::string_view separator);
+std::string id_lower_ascii(std::string_view text);
+
+struct IdSides {
+    std::string_view left;
+    std::string_view right;
+};
+// The text at the first dash, one space dropped on each side of it.
+std::optional<IdSides> id_split_at_dash(std::string_view text, std::string_view dash);
+
+} // namespace tavro::normaliser::id
