@@ -10,6 +10,7 @@
 #include "lang/fi/mod.h"
 #include "lang/fr/french.h"
 #include "lang/it/italian.h"
+#include "lang/ms/mod.h"
 #include "lang/nb/mod.h"
 #include "lang/nl/mod.h"
 #include "lang/pl/mod.h"
@@ -34,7 +35,7 @@ constexpr std::array<LanguageRow, language_slot_count> slots{{
     {"uk", 2, false, uk::uk_language}, {"cs", 0, false, cs::cs_language}, {"da", 5, false, da::da_language}, {"fi", 2, false, fi::fi_language},
     {"el", 4, false, nullptr}, {"nb", 2, false, nb::nb_language}, {"ro", 4, false, nullptr},  {"sk", 2, false, sk::sk_language},
     {"bg", 4, false, bg::bg_language}, {"he", 2, false, nullptr}, {"th", 8, true, nullptr},   {"tl", 2, false, nullptr},
-    {"ms", 2, false, nullptr}, {"ka", 2, false, nullptr}, {"ta", 0, false, nullptr},  {"gu", 0, false, nullptr},
+    {"ms", 2, false, ms::ms_language}, {"ka", 2, false, nullptr}, {"ta", 0, false, nullptr},  {"gu", 0, false, nullptr},
     {"kn", 0, false, nullptr}, {"ml", 2, false, nullptr}, {"pa", 0, false, nullptr},  {"or", 2, false, nullptr},
     {"ru", 3, false, ru::ru_language}, {"sv", 0, false, sv::sv_language}, {"hu", 0, false, nullptr},  {"ar", 3, false, nullptr},
     {"vi", 1, false, nullptr}, {"id", 2, false, nullptr}, {"hi", 0, false, nullptr},  {"bn", 0, false, nullptr},

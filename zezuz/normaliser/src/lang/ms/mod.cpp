@@ -1,0 +1,128 @@
+#include "lang/ms/mod.h"
+
+#include "built_once.h"
+#include "lang/common/reading_sink.h"
+#include "lang/ms/tables.h"
+#include "lang/ms/verbalise.h"
+#include "lang/ms/worker.h"
+#include "make_language.h"
+#include "tag/fields.h"
+#include "text/unicode_classes.h"
+#include "text/utf8.h"
+#include "text_scratch.h"
+
+namespace tavro::normaliser::ms {
+namespace {
+
+bool is_span_white(char32_t c)
+{
+    return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0;
+}
+
+bool is_word_char(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return is_alphabetic(c) || is_numeric(c);
+}
+
+bool is_ascii_letter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A span may go on over whitespace after a word unless the word is all
+// ASCII letters and none a span may hold.
+bool may_cross_after(std::string_view word)
+{
+    if (word.empty() || !std::all_of(word.begin(), word.end(), is_ascii_letter))
+        return true;
+    return ms_is_span_word(word);
+}
+
+std::unique_ptr<const Language> build_ms()
+{
+    LanguageDescription ms;
+    ms.code = "ms";
+    ms.profile = {2, 0};
+    auto matcher = std::make_unique<SpanMatcher>(span_matcher_new(ms_span_matcher_weight));
+    ms.taggers.push_back(std::make_unique<MsTagger>(*matcher));
+    ms.span_matcher = std::move(matcher);
+    ms.verbalize_token = ms_verbalize_token;
+    ms.verbalize_sentence = ms_verbalize_sentence;
+    return make_language(std::move(ms));
+}
+
+} // namespace
+
+void MsTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    const std::size_t n = chars.size();
+    if (pos >= n)
+        return;
+    if (pos > 0) {
+        const char32_t before = chars[pos - 1];
+        if (is_word_char(before) || !(is_span_white(before) || char_set_contains(matcher_.members(), before)))
+            return;
+    }
+    auto span = call_scratch<MsSpanText>();
+    std::string& text = span->text;
+    std::size_t word_start = 0;
+    bool spaced = false;
+    SpanFlags flags;
+    const ReadingModeScope only_proposing(true, std::nullopt, 0);
+    for (std::size_t i = pos + 1; i <= n; ++i) {
+        const char32_t c = chars[i - 1];
+        if (is_span_white(c)) {
+            if (!may_cross_after(std::string_view(text).substr(word_start)))
+                break;
+            spaced = true;
+        }
+        if (i - pos > (spaced ? ms_longest_spaced_span : ms_longest_span))
+            break;
+        append_utf8(text, c);
+        flags.fold(c);
+        if (is_span_white(c))
+            word_start = text.size();
+        if (i < n && !is_span_white(chars[i]) && !char_set_contains(matcher_.members(), chars[i]))
+            continue;
+        if (i < n && is_word_char(chars[i]))
+            continue;
+        const auto end = static_cast<std::uint32_t>(i);
+        ms_tagger_worker(text, flags, std::nullopt, [&](std::int64_t weight, std::int32_t rank, std::string&) {
+            out.push_back({std::string(), end, weight, rank});
+        });
+    }
+}
+
+void MsTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    if (!candidate.text.empty())
+        return;
+    const std::string span = to_utf8(chars.subspan(start, candidate.end - start));
+    if (candidate.rank == rank::plain_word) {
+        if (auto text = quoted_field(field_key::name, span))
+            candidate.text = std::move(*text);
+        return;
+    }
+    const SpanFlags flags = SpanFlags::of(span);
+    const ReadingModeScope writing(false, std::nullopt, 0);
+    render_by_rerun(candidate, [&](ReadingSink& sink) {
+        ms_tagger_worker(span, flags, candidate.rank, [&](std::int64_t weight, std::int32_t rank, std::string& text) {
+            sink.emit(candidate.end, weight, rank, [&] { return std::move(text); });
+        });
+    });
+}
+
+const Tagger& ms_tagger()
+{
+    return *ms_language().taggers().front();
+}
+
+const Language& ms_language()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(build_ms);
+    return *language.get();
+}
+
+} // namespace tavro::normaliser::ms
