@@ -11,6 +11,7 @@
 #include "lang/fr/embedded_tables.h"
 #include "lang/it/embedded_tables.h"
 #include "lang/pl/embedded_tables.h"
+#include "lang/ms/embedded_tables.h"
 #include "lang/nb/embedded_tables.h"
 #include "lang/nl/embedded_tables.h"
 #include "lang/pt/embedded_tables.h"
@@ -222,6 +223,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("fr", fr::tables::embedded_tables);
     check("it", it::tables::embedded_tables);
     check("pl", pl::tables::embedded_tables);
+    check("ms", ms::tables::embedded_tables);
     check("nb", nb::tables::embedded_tables);
     check("nl", nl::tables::embedded_tables);
     check("pt", pt::tables::embedded_tables);
