@@ -40,6 +40,19 @@ bool may_cross_after(std::string_view word)
     return ms_is_span_word(word);
 }
 
+// The end of the run without whitespace that starts at pos.
+std::size_t run_end(std::span<const char32_t> chars, std::size_t pos)
+{
+    auto run = text_scratch<MsRunEnd>(pos);
+    if (run->start > pos || run->end <= pos) {
+        run->start = pos;
+        run->end = pos;
+        while (run->end < chars.size() && !is_span_white(chars[run->end]))
+            ++run->end;
+    }
+    return run->end;
+}
+
 std::unique_ptr<const Language> build_ms()
 {
     LanguageDescription ms;
@@ -78,8 +91,13 @@ void MsTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
                 break;
             spaced = true;
         }
-        if (i - pos > (spaced ? ms_longest_spaced_span : ms_longest_span))
+        if (spaced && i - pos > ms_longest_spaced_span)
             break;
+        if (i - pos > ms_longest_span) {
+            out.push_back({std::string(), static_cast<std::uint32_t>(run_end(chars, pos)), ms_plain_word_weight,
+                           rank::plain_word});
+            break;
+        }
         append_utf8(text, c);
         flags.fold(c);
         if (is_span_white(c))

@@ -15,8 +15,18 @@ inline constexpr std::int64_t ms_span_matcher_weight = 1100000;
 // No reading across whitespace is longer: a span that holds whitespace ends
 // there, and a text of digit groups stays linear in its length.
 inline constexpr std::size_t ms_longest_spaced_span = 64;
-// Nor is any span longer, so that a long dotted name is read in linear time.
+// Nor is any span read that is longer: a longer run without whitespace is
+// offered as one plain word, so that a long dotted name is read in linear
+// time and still has a path.
 inline constexpr std::size_t ms_longest_span = 256;
+
+// Where the run without whitespace that holds the last start ends, so that
+// the starts inside a long run find its end once; emptied at position 0.
+struct MsRunEnd {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    void clear() { start = end = 0; }
+};
 
 // The span text the tagger grows at one start.
 struct MsSpanText {
