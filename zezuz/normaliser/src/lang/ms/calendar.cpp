@@ -2,6 +2,7 @@
 #include "lang/ms/readings.h"
 #include "lang/ms/tables.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavro::normaliser::ms {
@@ -269,10 +270,18 @@ void ms_read_time(std::string_view text, Readings& out)
 
 void ms_read_date(std::string_view text, Readings& out)
 {
-    add_numeric_dates(text, out);
-    add_named_dates(text, out);
-    add_decades(text, out);
-    add_eras(text, out);
+    // Each form is looked for only where its shape can be: numeric dates
+    // hold no space, named dates one or two, decades end in "an" or "s",
+    // and eras end in a mark after a space.
+    const auto spaces = std::count(text.begin(), text.end(), ' ');
+    if (spaces == 0)
+        add_numeric_dates(text, out);
+    if (spaces == 1 || spaces == 2)
+        add_named_dates(text, out);
+    if (text.ends_with("an") || text.ends_with('s'))
+        add_decades(text, out);
+    if (spaces >= 1 && ((text.back() >= 'A' && text.back() <= 'Z') || text.back() == '.'))
+        add_eras(text, out);
 }
 
 } // namespace tavro::normaliser::ms

@@ -261,6 +261,9 @@ void ms_read_abbreviation(std::string_view text, Readings& out)
 {
     if (const auto spoken = ms_abbreviations().find(text))
         out.push_back({name_text(*spoken), 0});
+    // Every number sign starts with one of these bytes.
+    if (text.empty() || std::string_view("Nn#\xC2").find(text.front()) == std::string_view::npos)
+        return;
     for (const NumberSign& sign : number_signs) {
         if (!text.starts_with(sign.written))
             continue;

@@ -132,6 +132,9 @@ void add_fraction(std::string_view sign_field, const std::optional<std::string>&
 
 std::size_t ms_vulgar_fraction_length(std::string_view text)
 {
+    // Every fraction character starts with one of these two bytes.
+    if (text.empty() || (text.front() != '\xC2' && text.front() != '\xE2'))
+        return 0;
     for (const TsvRow& row : ms_vulgar_fractions().rows())
         if (text.starts_with(row.front()))
             return row.front().size();

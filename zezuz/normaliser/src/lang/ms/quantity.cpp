@@ -1,3 +1,4 @@
+#include "built_once.h"
 #include "lang/ms/number.h"
 #include "lang/ms/readings.h"
 #include "lang/ms/tables.h"
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace tavro::normaliser::ms {
 namespace {
@@ -174,6 +176,38 @@ Sign money_sign(std::string_view text)
     return {{}, text};
 }
 
+// The currency rows by the first and by the last byte of their written
+// form, so that a base looks only at the rows that can start or end it.
+struct CurrencyIndex {
+    std::array<std::vector<std::size_t>, 256> by_first;
+    std::array<std::vector<std::size_t>, 256> by_last;
+};
+
+const CurrencyIndex& currency_index()
+{
+    static const BuiltOnce<CurrencyIndex> index([] {
+        CurrencyIndex out;
+        const auto& rows = ms_currencies().rows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            out.by_first[static_cast<unsigned char>(rows[i].front().front())].push_back(i);
+            out.by_last[static_cast<unsigned char>(rows[i].front().back())].push_back(i);
+        }
+        return out;
+    });
+    return index.get();
+}
+
+// The rows that may start or end the base, in ascending order, each once.
+std::vector<std::size_t> currency_rows_for(std::string_view base)
+{
+    const CurrencyIndex& index = currency_index();
+    const auto& first = index.by_first[static_cast<unsigned char>(base.front())];
+    const auto& last = index.by_last[static_cast<unsigned char>(base.back())];
+    std::vector<std::size_t> rows;
+    std::set_union(first.begin(), first.end(), last.begin(), last.end(), std::back_inserter(rows));
+    return rows;
+}
+
 } // namespace
 
 void ms_read_money(std::string_view text, Readings& out)
@@ -205,9 +239,10 @@ void ms_read_money(std::string_view text, Readings& out)
     for (const Base& base : bases) {
         if (base.amount.empty())
             continue;
-        for (const TsvRow& row : ms_currencies().rows()) {
+        for (const std::size_t row_number : currency_rows_for(base.amount)) {
+            const TsvRow& row = ms_currencies().rows()[row_number];
             const std::string_view written = row.front();
-            const std::string name = ms_nbsp(row.back());
+            const std::string name = ms_proposing() ? std::string() : ms_nbsp(row.back());
             if (base.amount.starts_with(written)) {
                 std::string_view amount = base.amount.substr(written.size());
                 amount.remove_prefix(ms_space_at_start(amount));

@@ -14,6 +14,7 @@ MsTable::MsTable(std::string_view tsv) : rows_(read_tsv_rows(tsv))
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         sorted_[i] = i;
         longest_ = std::max(longest_, rows_[i].front().size());
+        by_last_byte_[static_cast<unsigned char>(rows_[i].front().back())].push_back(i);
     }
     std::stable_sort(sorted_.begin(), sorted_.end(),
                      [&](std::size_t a, std::size_t b) { return rows_[a].front() < rows_[b].front(); });
@@ -107,9 +108,11 @@ bool ms_is_span_word(std::string_view word)
 std::vector<const TsvRow*> ms_rows_ending(const MsTable& table, std::string_view text)
 {
     std::vector<const TsvRow*> out;
-    for (const TsvRow& row : table.rows())
-        if (text.ends_with(row.front()))
-            out.push_back(&row);
+    if (text.empty())
+        return out;
+    for (const std::size_t row : table.ending_with(static_cast<unsigned char>(text.back())))
+        if (text.ends_with(table.rows()[row].front()))
+            out.push_back(&table.rows()[row]);
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "text/word_table.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,11 +20,14 @@ public:
     std::optional<std::string_view> find(std::string_view written) const;
     const std::vector<TsvRow>& rows() const { return rows_; }
     std::size_t longest() const { return longest_; }
+    // Row numbers whose written form ends with this byte, in table order.
+    const std::vector<std::size_t>& ending_with(unsigned char last) const { return by_last_byte_[last]; }
 
 private:
     std::vector<TsvRow> rows_;
     std::vector<std::size_t> sorted_; // row numbers by written form
     std::size_t longest_ = 0;         // bytes of the longest written form
+    std::array<std::vector<std::size_t>, 256> by_last_byte_;
 };
 
 const MsTable& ms_month_numbers();

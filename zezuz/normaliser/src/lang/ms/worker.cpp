@@ -164,7 +164,8 @@ void ms_tagger_worker(std::string_view span, const SpanFlags& flags, std::option
         run(worker, rank::address, 1.11, ms_read_address, span);
     if (worker.stops_below(2000000))
         return;
-    if (flags.digit || flags.superscript)
+    // A power or a serial code holds no whitespace.
+    if ((flags.digit || flags.superscript) && !flags.whitespace)
         run(worker, rank::serial, 2.0, ms_read_serial, span);
     if (worker.runs(rank::plain_word) && !flags.whitespace && !worker.found_below(ms_plain_word_weight)) {
         std::string text;
