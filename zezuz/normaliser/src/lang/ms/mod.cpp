@@ -40,6 +40,37 @@ bool may_cross_after(std::string_view word)
     return ms_is_span_word(word);
 }
 
+// The stretches of words between two numbers in a span. A date holds one
+// ("5 Jan 2020"), and a money range at most three ("5 juta – 10 juta MYR -
+// 20 juta – 30 juta MYR"), each made of words of the currency, month,
+// scale and unit tables; no reading holds a number, another word and a
+// number again. Once a span holds more, or one of those, no reading can
+// hold it or any longer span.
+class NumberGaps {
+public:
+    // Folds a finished word; false once no reading can hold the span.
+    bool fold(std::string_view word)
+    {
+        if (std::any_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            if (in_gap_ && (++closed_ > 3 || unread_word_))
+                return false;
+            in_gap_ = false;
+            unread_word_ = false;
+            seen_number_ = true;
+        } else if (seen_number_ && !word.empty() && std::all_of(word.begin(), word.end(), is_ascii_letter)) {
+            in_gap_ = true;
+            unread_word_ = unread_word_ || !ms_is_word_between_numbers(word);
+        }
+        return true;
+    }
+
+private:
+    bool seen_number_ = false;
+    bool in_gap_ = false;
+    bool unread_word_ = false; // in the open stretch
+    int closed_ = 0;
+};
+
 // The end of the run without whitespace that starts at pos.
 std::size_t run_end(std::span<const char32_t> chars, std::size_t pos)
 {
@@ -83,11 +114,13 @@ void MsTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     std::size_t word_start = 0;
     bool spaced = false;
     SpanFlags flags;
+    NumberGaps gaps;
     const ReadingModeScope only_proposing(true, std::nullopt, 0);
     for (std::size_t i = pos + 1; i <= n; ++i) {
         const char32_t c = chars[i - 1];
         if (is_span_white(c)) {
-            if (!may_cross_after(std::string_view(text).substr(word_start)))
+            const std::string_view word = std::string_view(text).substr(word_start);
+            if (!may_cross_after(word) || (stops_early_ && !gaps.fold(word)))
                 break;
             spaced = true;
         }

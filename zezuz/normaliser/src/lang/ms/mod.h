@@ -36,12 +36,19 @@ struct MsSpanText {
 
 class MsTagger final : public Tagger {
 public:
-    explicit MsTagger(const SpanMatcher& matcher) : matcher_(matcher) {}
+    // stops_early: a span stops growing where no reading could hold it
+    // (numbers apart by words no reading holds between numbers); proposing
+    // without the stop gives the same candidates, only slower.
+    explicit MsTagger(const SpanMatcher& matcher, bool stops_early = true)
+        : matcher_(matcher), stops_early_(stops_early)
+    {
+    }
     void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
     void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
 
 private:
     const SpanMatcher& matcher_;
+    bool stops_early_;
 };
 
 const Language& ms_language();

@@ -54,23 +54,31 @@ struct SpanWords {
     std::size_t longest = 0;
 };
 
+void add_words_of(SpanWords& out, std::string_view form)
+{
+    std::size_t from = 0;
+    while (from <= form.size()) {
+        const std::size_t space = std::min(form.find(' ', from), form.size());
+        if (space > from)
+            out.words.insert(ascii_lower(form.substr(from, space - from)));
+        from = space + 1;
+    }
+}
+
+void add_table_words(SpanWords& out)
+{
+    for (const MsTable* table : {&ms_currencies(), &ms_month_names(), &ms_month_abbreviations(), &ms_scale_words(),
+                                 &ms_scale_letters(), &ms_units(), &ms_per_units(), &ms_time_zones()})
+        for (const TsvRow& row : table->rows())
+            add_words_of(out, row.front());
+}
+
 SpanWords build_span_words()
 {
     SpanWords out;
-    const auto add_words_of = [&](std::string_view form) {
-        std::size_t from = 0;
-        while (from <= form.size()) {
-            const std::size_t space = std::min(form.find(' ', from), form.size());
-            if (space > from)
-                out.words.insert(ascii_lower(form.substr(from, space - from)));
-            from = space + 1;
-        }
-    };
-    for (const MsTable* table : {&ms_abbreviations(), &ms_currencies(), &ms_month_names(), &ms_month_abbreviations(),
-                                 &ms_scale_words(), &ms_scale_letters(), &ms_units(), &ms_per_units(),
-                                 &ms_time_zones()})
-        for (const TsvRow& row : table->rows())
-            add_words_of(row.front());
+    for (const TsvRow& row : ms_abbreviations().rows())
+        add_words_of(out, row.front());
+    add_table_words(out);
     for (const TsvRow& row : read_tsv_rows(tables::span_words_tsv()))
         out.words.insert(row.front());
     for (const std::string& word : out.words)
@@ -97,6 +105,16 @@ const MsTable& ms_eras() { return table_of<tables::eras_tsv>(); }
 const MsTable& ms_roman_contexts() { return table_of<tables::roman_contexts_tsv>(); }
 const MsTable& ms_regnal_heads() { return table_of<tables::regnal_heads_tsv>(); }
 const MsTable& ms_vulgar_fractions() { return table_of<tables::vulgar_fractions_tsv>(); }
+
+bool ms_is_word_between_numbers(std::string_view word)
+{
+    static const BuiltOnce<SpanWords> table_words([] {
+        SpanWords out;
+        add_table_words(out);
+        return out;
+    });
+    return table_words.get().words.count(ascii_lower(word)) != 0;
+}
 
 bool ms_is_span_word(std::string_view word)
 {

@@ -53,6 +53,11 @@ const MsTable& ms_vulgar_fractions();
 // without a look-up.
 bool ms_is_span_word(std::string_view word);
 
+// Whether a word, lower-cased in ASCII, is one a reading may hold between
+// two numbers: a word of the currency, month, scale, unit, per-unit or
+// time-zone tables (not one of the extra span words or abbreviations alone).
+bool ms_is_word_between_numbers(std::string_view word);
+
 // The rows of a table whose written form ends the text, in table order.
 std::vector<const TsvRow*> ms_rows_ending(const MsTable& table, std::string_view text);
 

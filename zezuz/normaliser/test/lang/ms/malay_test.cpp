@@ -3,6 +3,7 @@
 // rows and span words, the sentence verbaliser and the electronic speaker.
 
 #include "lang/common/reading_sink.h"
+#include "lang/common/span_matcher.h"
 #include "lang/ms/mod.h"
 #include "lang/ms/number.h"
 #include "lang/ms/readings.h"
@@ -13,6 +14,8 @@
 #include "text/utf8.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace tavro::normaliser::ms {
 namespace {
@@ -215,6 +218,44 @@ TEST(MalayElectronic, SpeaksSymbolsDigitsAndDomainEndings)
     EXPECT_EQ(ms_speak_electronic_part("a.com2", ElectronicPart::domain), "a titik com dua");
     EXPECT_EQ(ms_speak_electronic_part("x_1", ElectronicPart::user), "x garis bawah satu");
     EXPECT_EQ(ms_speak_electronic_part("a\u00E9", ElectronicPart::user), "a \u00E9");
+}
+
+// The tagger stops growing a span where no reading could hold it; without
+// the stop it must propose exactly the same candidates, on texts of numbers
+// and the words readings hold between them.
+TEST(MalayTagger, StoppingWhereNoReadingCanFollowChangesNoCandidate)
+{
+    const SpanMatcher matcher = span_matcher_new(ms_span_matcher_weight);
+    const MsTagger stopping(matcher, true);
+    const MsTagger walking(matcher, false);
+    const std::vector<std::string> pieces{"5",     "10",    "2020", "1 000", "juta", "MYR", "RM",   "RM5",  "-",
+                                          "\u2013", "Jan",   "Mei",  "tahun", "abad", "pukul", "bab", "10:30",
+                                          "km",    "ribu",  "Sultan", "II",   "ke-5", "MYT",  "5.5",  "rumah"};
+    std::mt19937 random(67);
+    std::size_t compared = 0;
+    for (int text_number = 0; text_number < 400; ++text_number) {
+        std::string text;
+        const int words = 3 + static_cast<int>(random() % 10);
+        for (int w = 0; w < words; ++w) {
+            if (w > 0)
+                text += ' ';
+            text += pieces[random() % pieces.size()];
+        }
+        const CodePoints chars = to_code_points(text);
+        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+            std::vector<SpanCandidate> stopped, walked;
+            stopping.propose(chars, pos, stopped);
+            walking.propose(chars, pos, walked);
+            ASSERT_EQ(stopped.size(), walked.size()) << text << " at " << pos;
+            for (std::size_t i = 0; i < walked.size(); ++i) {
+                EXPECT_EQ(stopped[i].end, walked[i].end) << text;
+                EXPECT_EQ(stopped[i].weight, walked[i].weight) << text;
+                EXPECT_EQ(stopped[i].rank, walked[i].rank) << text;
+            }
+            compared += walked.size();
+        }
+    }
+    EXPECT_GT(compared, 2000u);
 }
 
 } // namespace
