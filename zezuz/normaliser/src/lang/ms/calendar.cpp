@@ -60,17 +60,11 @@ std::optional<std::string> hours_minutes_seconds(std::string_view rest)
 
 std::optional<std::string> clock_range(std::string_view rest, std::string_view dash)
 {
-    const std::size_t at = rest.find(dash);
-    if (at == std::string_view::npos)
+    const auto sides = ms_split_at_dash(rest, dash);
+    if (!sides)
         return std::nullopt;
-    std::string_view left = rest.substr(0, at);
-    std::string_view right = rest.substr(at + dash.size());
-    if (left.ends_with(' '))
-        left.remove_suffix(1);
-    if (right.starts_with(' '))
-        right.remove_prefix(1);
-    const auto from = ms_spell_clock_time(left, true);
-    const auto to = ms_spell_clock_time(right, true);
+    const auto from = ms_spell_clock_time(sides->left, true);
+    const auto to = ms_spell_clock_time(sides->right, true);
     if (!from || !to)
         return std::nullopt;
     if (ms_proposing())
@@ -105,12 +99,7 @@ std::vector<std::string_view> split(std::string_view text, char separator)
 
 std::string date_text(std::initializer_list<std::pair<std::string_view, std::string_view>> fields)
 {
-    if (ms_proposing())
-        return {};
-    std::string out = "date {";
-    for (const auto& [key, value] : fields)
-        out += " " + ms_field(key, value);
-    return out + " }";
+    return ms_token("date", fields);
 }
 
 std::optional<std::string> month_of_word(std::string_view word)

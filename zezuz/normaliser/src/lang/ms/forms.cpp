@@ -157,12 +157,7 @@ bool address_ok(std::string_view text, bool dot_required)
 
 std::string electronic_text(std::initializer_list<std::pair<std::string_view, std::string_view>> fields)
 {
-    if (ms_proposing())
-        return {};
-    std::string out = "electronic {";
-    for (const auto& [key, value] : fields)
-        out += " " + ms_field(key, value);
-    return out + " preserve_order: true }";
+    return ms_token("electronic", fields, " preserve_order: true");
 }
 
 // One segment of a serial code: runs of letters, and runs of digits whose

@@ -175,6 +175,31 @@ std::string ms_field(std::string_view key, std::string_view value)
     return std::string(key) + ": \"" + std::string(value) + "\"";
 }
 
+std::string ms_token(std::string_view class_name,
+                     std::initializer_list<std::pair<std::string_view, std::string_view>> fields,
+                     std::string_view tail)
+{
+    if (ms_proposing())
+        return {};
+    std::string out = std::string(class_name) + " {";
+    for (const auto& [key, value] : fields)
+        out += " " + ms_field(key, value);
+    return out + std::string(tail) + " }";
+}
+
+std::optional<DashSides> ms_split_at_dash(std::string_view text, std::string_view dash)
+{
+    const std::size_t at = text.find(dash);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    DashSides sides{text.substr(0, at), text.substr(at + dash.size())};
+    if (sides.left.ends_with(' '))
+        sides.left.remove_suffix(1);
+    if (sides.right.starts_with(' '))
+        sides.right.remove_prefix(1);
+    return sides;
+}
+
 void ms_read_number(std::string_view text, Readings& out)
 {
     const SignSplit sign = ms_split_sign(text);

@@ -4,8 +4,11 @@
 // empty and only the scores and the order count; rendering reads the span
 // again and gets the same readings in the same order, with their texts.
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavro::normaliser::ms {
@@ -54,5 +57,17 @@ std::size_t ms_space_at_start(std::string_view text);
 std::string ms_nbsp(std::string_view words);
 // key: "value".
 std::string ms_field(std::string_view key, std::string_view value);
+// class { key: "value" ... } with the tail before the closing brace; empty
+// while proposing.
+std::string ms_token(std::string_view class_name,
+                     std::initializer_list<std::pair<std::string_view, std::string_view>> fields,
+                     std::string_view tail = {});
+
+// The text before and after the first dash, without one space before it
+// and one after it.
+struct DashSides {
+    std::string_view left, right;
+};
+std::optional<DashSides> ms_split_at_dash(std::string_view text, std::string_view dash);
 
 } // namespace tavro::normaliser::ms

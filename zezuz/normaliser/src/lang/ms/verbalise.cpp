@@ -64,6 +64,18 @@ bool optional_field(FieldCursor& cursor, std::string_view key, std::optional<std
     return true;
 }
 
+// Appends the separator and the value of an optional field when it is
+// there; false for a present field with a bad value.
+bool append_optional(FieldCursor& cursor, std::string_view key, std::string_view separator, std::string& out)
+{
+    std::optional<std::string_view> value;
+    if (!optional_field(cursor, key, value))
+        return false;
+    if (value)
+        out += std::string(separator) + std::string(*value);
+    return true;
+}
+
 std::optional<std::string> number_class_body(std::string_view class_name, FieldCursor& cursor)
 {
     if (class_name == "ordinal") {
@@ -93,19 +105,13 @@ std::optional<std::string> number_class_body(std::string_view class_name, FieldC
         if (!integer)
             return std::nullopt;
         out += *integer;
-        std::optional<std::string_view> fraction, point, quantity;
-        if (!optional_field(cursor, "fractional_part", fraction))
+        const std::size_t before_fraction = out.size();
+        if (!append_optional(cursor, "fractional_part", " perpuluhan ", out))
             return std::nullopt;
-        if (fraction)
-            out += " perpuluhan " + std::string(*fraction);
-        else if (!optional_field(cursor, "point_part", point))
+        if (out.size() == before_fraction && !append_optional(cursor, "point_part", " titik ", out))
             return std::nullopt;
-        if (point)
-            out += " titik " + std::string(*point);
-        if (!optional_field(cursor, "quantity", quantity))
+        if (!append_optional(cursor, "quantity", " ", out))
             return std::nullopt;
-        if (quantity)
-            out += " " + std::string(*quantity);
         skip_preserve_order(cursor);
         return out;
     }
@@ -171,7 +177,7 @@ std::optional<std::string> verbalize_date(FieldCursor& cursor)
 std::optional<std::string> verbalize_money(FieldCursor& cursor)
 {
     std::string out;
-    std::optional<std::string_view> sign, integer, fraction, quantity, rate;
+    std::optional<std::string_view> sign, integer, fraction;
     if (!optional_field(cursor, "negative", sign) || !optional_field(cursor, "integer_part", integer))
         return std::nullopt;
     if (sign)
@@ -189,14 +195,9 @@ std::optional<std::string> verbalize_money(FieldCursor& cursor)
                 out += " " + std::string(*fraction) + " " + std::string(*minor);
             }
         } else {
-            if (!optional_field(cursor, "fractional_part", fraction))
+            if (!append_optional(cursor, "fractional_part", " perpuluhan ", out) ||
+                !append_optional(cursor, "quantity", " ", out))
                 return std::nullopt;
-            if (fraction)
-                out += " perpuluhan " + std::string(*fraction);
-            if (!optional_field(cursor, "quantity", quantity))
-                return std::nullopt;
-            if (quantity)
-                out += " " + std::string(*quantity);
             const auto after = next_string_field(cursor, "currency_maj");
             if (!after)
                 return std::nullopt;
@@ -209,10 +210,8 @@ std::optional<std::string> verbalize_money(FieldCursor& cursor)
             return std::nullopt;
         out += std::string(*cents) + " " + std::string(*minor);
     }
-    if (!optional_field(cursor, "morphosyntactic_features", rate))
+    if (!append_optional(cursor, "morphosyntactic_features", " ", out))
         return std::nullopt;
-    if (rate)
-        out += " " + std::string(*rate);
     return out;
 }
 

@@ -62,21 +62,15 @@ void run(Worker& worker, std::int32_t rank, double base, Reader reader, std::str
 void read_money_ranges(Worker& worker, std::string_view span)
 {
     for (std::string_view dash : {"-", "\u2013"}) {
-        const std::size_t at = span.find(dash);
-        if (at == std::string_view::npos)
+        const auto sides = ms_split_at_dash(span, dash);
+        if (!sides)
             continue;
-        std::string_view left = span.substr(0, at);
-        std::string_view right = span.substr(at + dash.size());
-        if (left.ends_with(' '))
-            left.remove_suffix(1);
-        if (right.starts_with(' '))
-            right.remove_prefix(1);
         Readings lefts;
         Readings rights;
-        ms_read_money(left, lefts);
+        ms_read_money(sides->left, lefts);
         if (lefts.empty())
             continue;
-        ms_read_money(right, rights);
+        ms_read_money(sides->right, rights);
         for (const Reading& a : lefts)
             for (const Reading& b : rights) {
                 if (a.negative || b.negative)
