@@ -115,9 +115,15 @@ void MsTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool spaced = false;
     SpanFlags flags;
     NumberGaps gaps;
+    bool all_marks = true; // every character so far is a punctuation mark
+    // No reading but the plain word starts with two marks, and a plain word
+    // holds no whitespace: such a span needs no text, flags or worker.
+    bool marks_led = false;
     const ReadingModeScope only_proposing(true, std::nullopt, 0);
     for (std::size_t i = pos + 1; i <= n; ++i) {
         const char32_t c = chars[i - 1];
+        if (marks_led && is_span_white(c))
+            break;
         if (is_span_white(c)) {
             const std::string_view word = std::string_view(text).substr(word_start);
             if (!may_cross_after(word) || (stops_early_ && !gaps.fold(word)))
@@ -131,15 +137,28 @@ void MsTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
                            rank::plain_word});
             break;
         }
-        append_utf8(text, c);
-        flags.fold(c);
-        if (is_span_white(c))
-            word_start = text.size();
+        all_marks = all_marks && char_set_contains(matcher_.members(), c);
+        if (!marks_led) {
+            append_utf8(text, c);
+            flags.fold(c);
+            if (is_span_white(c))
+                word_start = text.size();
+        }
+        marks_led = marks_led || (all_marks && i - pos == 2);
         if (i < n && !is_span_white(chars[i]) && !char_set_contains(matcher_.members(), chars[i]))
             continue;
         if (i < n && is_word_char(chars[i]))
             continue;
+        // Two marks or more are read only as a plain word, and one that a
+        // further mark follows costs more than the longer plain word with
+        // no mark token after it, so only the run's end is offered.
+        if (all_marks && i - pos >= 2 && i < n && char_set_contains(matcher_.members(), chars[i]))
+            continue;
         const auto end = static_cast<std::uint32_t>(i);
+        if (marks_led) {
+            out.push_back({std::string(), end, ms_plain_word_weight, rank::plain_word});
+            continue;
+        }
         ms_tagger_worker(text, flags, std::nullopt, [&](std::int64_t weight, std::int32_t rank, std::string&) {
             out.push_back({std::string(), end, weight, rank});
         });
