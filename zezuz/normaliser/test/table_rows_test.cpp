@@ -14,6 +14,7 @@
 #include "lang/id/embedded_tables.h"
 #include "lang/it/embedded_tables.h"
 #include "lang/pl/embedded_tables.h"
+#include "lang/ms/embedded_tables.h"
 #include "lang/nb/embedded_tables.h"
 #include "lang/nl/embedded_tables.h"
 #include "lang/pt/embedded_tables.h"
@@ -230,6 +231,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("id", id::tables::embedded_tables);
     check("it", it::tables::embedded_tables);
     check("pl", pl::tables::embedded_tables);
+    check("ms", ms::tables::embedded_tables);
     check("nb", nb::tables::embedded_tables);
     check("nl", nl::tables::embedded_tables);
     check("pt", pt::tables::embedded_tables);

@@ -1,0 +1,66 @@
+// Malay for the shared language checks: the language object and the number
+// words the oracles compare, each read through the tagger and the token
+// verbaliser, as a sentence would.
+
+#include "harness/language_checks.h"
+
+#include "lang/ms/mod.h"
+#include "lang/ms/verbalise.h"
+
+namespace tavro::normaliser::harness {
+namespace {
+
+// The speller reads fifteen digits at most; sixteen are read digit by digit.
+constexpr std::uint64_t largest_cardinal = 999'999'999'999'999;
+// Below a million: from there ICU says "sejuta", "sebilion" and "setrilion"
+// at the head of a number, where the Malay speller has no "se-" form for
+// those scale words ("satu juta"); a fragment rule could not tell the head
+// from an inner "dua puluh satu juta", which both write alike.
+constexpr std::uint64_t largest_icu_compared = 999'999;
+
+std::optional<std::string> read(const std::string& written)
+{
+    return harness::whole_reading(ms::ms_tagger(), written, ms::ms_verbalize_token);
+}
+
+std::optional<std::string> cardinal(std::uint64_t n)
+{
+    return read(std::to_string(n));
+}
+
+// Groups of three apart by commas, as Malay numbers are written.
+std::optional<std::string> grouped_cardinal(std::uint64_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(at - 3), ',');
+    return read(digits);
+}
+
+std::optional<std::string> ordinal(std::uint64_t n)
+{
+    return read("ke-" + std::to_string(n));
+}
+
+} // namespace
+
+const LanguageChecks& language_checks()
+{
+    static const LanguageChecks checks{
+        "ms",
+        ms::ms_language,
+        OracleAdapter{
+            {
+                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal"},
+                {"cardinal-grouped", grouped_cardinal, 1000, largest_icu_compared, "%spellout-cardinal"},
+                {"ordinal", ordinal, 1, largest_icu_compared, "%spellout-ordinal"},
+            },
+            largest_cardinal,
+            "ms",
+            20000,
+        },
+    };
+    return checks;
+}
+
+} // namespace tavro::normaliser::harness
