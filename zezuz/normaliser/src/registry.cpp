@@ -9,6 +9,7 @@
 #include "lang/es/mod.h"
 #include "lang/fi/mod.h"
 #include "lang/fr/french.h"
+#include "lang/he/mod.h"
 #include "lang/it/italian.h"
 #include "lang/nb/mod.h"
 #include "lang/nl/mod.h"
@@ -33,7 +34,7 @@ constexpr std::array<LanguageRow, language_slot_count> slots{{
     {"ko", 7, false, nullptr}, {"nl", 2, false, nl::nl_language}, {"pl", 2, false, pl::pl_language},  {"tr", 2, false, nullptr},
     {"uk", 2, false, uk::uk_language}, {"cs", 0, false, cs::cs_language}, {"da", 5, false, da::da_language}, {"fi", 2, false, fi::fi_language},
     {"el", 4, false, nullptr}, {"nb", 2, false, nb::nb_language}, {"ro", 4, false, nullptr},  {"sk", 2, false, sk::sk_language},
-    {"bg", 4, false, bg::bg_language}, {"he", 2, false, nullptr}, {"th", 8, true, nullptr},   {"tl", 2, false, nullptr},
+    {"bg", 4, false, bg::bg_language}, {"he", 2, false, he::he_language}, {"th", 8, true, nullptr},   {"tl", 2, false, nullptr},
     {"ms", 2, false, nullptr}, {"ka", 2, false, nullptr}, {"ta", 0, false, nullptr},  {"gu", 0, false, nullptr},
     {"kn", 0, false, nullptr}, {"ml", 2, false, nullptr}, {"pa", 0, false, nullptr},  {"or", 2, false, nullptr},
     {"ru", 3, false, ru::ru_language}, {"sv", 0, false, sv::sv_language}, {"hu", 0, false, nullptr},  {"ar", 3, false, nullptr},

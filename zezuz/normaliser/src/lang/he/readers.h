@@ -1,0 +1,29 @@
+#pragma once
+// The Hebrew readers of one written form each: a span text in, its
+// readings in their binding order out (readings.h). The dispatch offers
+// them spans and wraps their words as name tokens.
+
+#include "lang/he/readings.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace tavro::normaliser::he {
+
+void he_time_readings(std::string_view text, HeReadings& out);    // clock times, zones, ranges
+void he_roman_readings(std::string_view text, HeReadings& out);   // a context word and a numeral
+void he_money_readings(std::string_view text, HeReadings& out);   // amounts with a currency
+void he_measure_readings(std::string_view text, HeReadings& out); // amounts with a unit
+void he_decimal_readings(std::string_view text, HeReadings& out); // decimals, magnitudes, ranges
+void he_ordinal_readings(std::string_view text, HeReadings& out); // "3." and "ה-21"
+
+// The decimal words of a number with a point (at most two readings),
+// shared by measures and money.
+void he_decimal_words(std::string_view text, HeReadings& out);
+
+// Money amounts of the five main currencies (0 shekel, 1 dollar, 2 euro,
+// 3 pound, 4 yen), with agorot or cents after a point.
+void he_money_amount(std::string_view amount, unsigned kind, HeReadings& out);
+void he_money_amount_with_minor(std::string_view amount, unsigned kind, HeReadings& out);
+
+} // namespace tavro::normaliser::he
