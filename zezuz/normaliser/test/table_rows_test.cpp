@@ -9,6 +9,7 @@
 #include "lang/es/embedded_tables.h"
 #include "lang/fi/embedded_tables.h"
 #include "lang/fr/embedded_tables.h"
+#include "lang/he/embedded_tables.h"
 #include "lang/it/embedded_tables.h"
 #include "lang/pl/embedded_tables.h"
 #include "lang/nb/embedded_tables.h"
@@ -220,6 +221,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("es", es::tables::embedded_tables);
     check("fi", fi::tables::embedded_tables);
     check("fr", fr::tables::embedded_tables);
+    check("he", he::tables::embedded_tables);
     check("it", it::tables::embedded_tables);
     check("pl", pl::tables::embedded_tables);
     check("nb", nb::tables::embedded_tables);
