@@ -1,5 +1,6 @@
 #include "lang/he/dispatch.h"
 
+#include "built_once.h"
 #include "lang/he/cardinal.h"
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
@@ -8,6 +9,7 @@
 #include "text_scratch.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace tavro::normaliser::he {
 namespace {
@@ -47,20 +49,45 @@ std::size_t after_prefix(std::span<const char32_t> chars, std::size_t s)
     return s + 1 < chars.size() && chars[s + 1] == U' ' ? s + 2 : s + 1;
 }
 
-bool matches_at(std::span<const char32_t> chars, std::size_t at, std::string_view word)
+// The words that open a Roman numeral span (the section and ruler words and
+// the two century words), as code points by their first one.
+const std::unordered_map<char32_t, std::vector<CodePoints>>& roman_context_words()
 {
-    const CodePoints w = to_code_points(word);
-    return at + w.size() <= chars.size() && std::equal(w.begin(), w.end(), chars.begin() + static_cast<std::ptrdiff_t>(at));
+    static const BuiltOnce<std::unordered_map<char32_t, std::vector<CodePoints>>> words([] {
+        std::unordered_map<char32_t, std::vector<CodePoints>> out;
+        const auto add = [&](std::string_view word) {
+            CodePoints chars = to_code_points(word);
+            out[chars.front()].push_back(std::move(chars));
+        };
+        for (const TsvRow& row : he_roman_word_rows())
+            add(row[0]);
+        add("המאה");
+        add("במאה");
+        return out;
+    });
+    return words.get();
 }
 
-// The words that open a Roman numeral span: the section and ruler words and
-// the two century words.
 bool roman_word_at(std::span<const char32_t> chars, std::size_t at)
 {
-    for (const TsvRow& row : he_roman_word_rows())
-        if (matches_at(chars, at, row[0]))
+    const auto found = roman_context_words().find(chars[at]);
+    if (found == roman_context_words().end())
+        return false;
+    for (const CodePoints& word : found->second)
+        if (at + word.size() <= chars.size() &&
+            std::equal(word.begin(), word.end(), chars.begin() + static_cast<std::ptrdiff_t>(at)))
             return true;
-    return matches_at(chars, at, "המאה") || matches_at(chars, at, "במאה");
+    return false;
+}
+
+bool money_start(char32_t e) { return is_digit(e) || is_ascii_letter(e) || in(currency_signs, e); }
+
+// Whether the character after a leading sign can begin a reading: every
+// reading of a signed span reads what follows the sign, so a sign before
+// anything else (a run of dashes) is refused at once.
+bool signed_start(std::span<const char32_t> chars, std::size_t c, bool (*start)(char32_t))
+{
+    return c + 1 < chars.size() && start(chars[c + 1]);
 }
 
 bool first_character_runs(HeKind kind, std::span<const char32_t> chars, std::size_t c)
@@ -72,11 +99,11 @@ bool first_character_runs(HeKind kind, std::span<const char32_t> chars, std::siz
     case HeKind::roman:
         return roman_word_at(chars, c);
     case HeKind::money:
-        return is_digit(e) || is_sign(e) || is_ascii_letter(e) || in(currency_signs, e);
+        return money_start(e) || (is_sign(e) && signed_start(chars, c, money_start));
     case HeKind::measure:
     case HeKind::decimal:
     case HeKind::cardinal:
-        return is_digit(e) || is_sign(e);
+        return is_digit(e) || (is_sign(e) && signed_start(chars, c, is_digit));
     case HeKind::ordinal:
         return is_digit(e) || e == 0x05D4;
     }
@@ -307,16 +334,19 @@ void HeWordTagger::propose(std::span<const char32_t> chars, std::size_t s, std::
 {
     if (is_whitespace(chars[s]) || (s > 0 && !he_is_boundary(chars[s - 1])))
         return;
+    // Only a start that begins its word offers the word's end beyond the
+    // longest span: a start inside a long dotted name would reach the same
+    // end only behind punctuation, at a higher cost, and scanning to it from
+    // every start would grow with the square of the name.
+    const bool word_start = s == 0 || is_whitespace(chars[s - 1]);
     const auto offer = [&](std::size_t from, std::int64_t weight, std::int32_t rank) {
         for (std::size_t e = from + 1; e <= chars.size(); ++e) {
-            if (is_whitespace(chars[e - 1]))
+            if (is_whitespace(chars[e - 1]) || (!word_start && e - s > longest_span))
                 return;
             const bool word_end = e == chars.size() || is_whitespace(chars[e]);
-            // Past the longest span only the whole word, so that a long
-            // dotted name offers one end per start, not one per dot.
-            if (word_end || (e - s <= longest_span && he_is_boundary(chars[e])))
-                if (quotable(chars.subspan(from, e - from)))
-                    out.push_back({std::string(), static_cast<std::uint32_t>(e), weight, rank});
+            if ((word_end || (e - s <= longest_span && he_is_boundary(chars[e]))) &&
+                quotable(chars.subspan(from, e - from)))
+                out.push_back({std::string(), static_cast<std::uint32_t>(e), weight, rank});
             if (word_end)
                 return;
         }
