@@ -104,6 +104,10 @@ bool first_character_runs(HeKind kind, std::span<const char32_t> chars, std::siz
     case HeKind::decimal:
     case HeKind::cardinal:
         return is_digit(e) || (is_sign(e) && signed_start(chars, c, is_digit));
+    case HeKind::telephone:
+        return is_digit(e) || e == U'(' || e == U'+';
+    case HeKind::serial:
+        return is_digit(e) || is_ascii_letter(e);
     case HeKind::ordinal:
         return is_digit(e) || e == 0x05D4;
     }
@@ -119,6 +123,10 @@ bool grows_over(HeKind kind, char32_t c)
     case HeKind::money:
     case HeKind::measure:
         return c != U':';
+    case HeKind::telephone:
+        return is_digit(c) || c == U' ' || c == U'(' || c == U')' || c == U'+' || c == U'-' || c == U'.';
+    case HeKind::serial:
+        return is_digit(c) || is_ascii_letter(c) || c == U' ' || c == U'.' || c == U'^' || is_dash(c);
     case HeKind::decimal:
         return is_digit(c) || c == U' ' || c == U',' || c == U'.' || c == U'B' || c == U'M' || c == U'k' || is_dash(c) ||
                c == 0x2212;
@@ -139,9 +147,21 @@ bool is_marker(HeKind kind, char32_t c)
         return c == U'.' || c == U'B' || c == U'M' || c == U'k';
     case HeKind::ordinal:
         return c == U'.';
+    case HeKind::telephone:
+        return c == U' ' || c == U'(' || c == U')' || c == U'+' || c == U'-';
     default:
         return false;
     }
+}
+
+// What a serial code holds: a digit (1), a Latin letter (2), "^" or "." (4).
+std::uint8_t serial_bits(char32_t c)
+{
+    if (is_digit(c))
+        return 1;
+    if (is_ascii_letter(c))
+        return 2;
+    return c == U'^' || c == U'.' ? 4 : 0;
 }
 
 // What a walk has seen so far, for the call gates.
@@ -150,7 +170,15 @@ struct WalkState {
     std::size_t word_start = std::string::npos; // money and measure: where the word began
     bool currency = false;                      // money: a currency form was seen
     bool unit_whole = false;                    // measure: the word is a whole unit
+    std::uint8_t serial = 0;                    // serial: what the code holds
+    std::size_t digits = 0;                     // telephone: digits and group separators
+    std::size_t separators = 0;
 };
+
+// A telephone number has at most fifteen digits when international, and at
+// most four separators between its area code and groups otherwise: a span
+// past both has no reading, nor has any longer one.
+bool past_any_telephone(const WalkState& state) { return state.digits > 15 && state.separators > 4; }
 
 // Whether the reader is asked for a span text; text is the span less any
 // approximation mark.
@@ -163,7 +191,10 @@ bool call_gate(HeKind kind, std::string_view text, const WalkState& state)
         return state.unit_whole;
     case HeKind::time:
     case HeKind::decimal:
+    case HeKind::telephone:
         return state.marker;
+    case HeKind::serial:
+        return state.serial > 2;
     case HeKind::ordinal:
         return state.marker || (text.size() > 1 && he_starts_with(text, "ה"));
     case HeKind::roman:
@@ -188,6 +219,10 @@ void read(HeKind kind, std::string_view text, bool with_words, HeReadings& out)
         return he_decimal_readings(text, out);
     case HeKind::ordinal:
         return he_ordinal_readings(text, out);
+    case HeKind::telephone:
+        return he_telephone_readings(text, out);
+    case HeKind::serial:
+        return he_serial_readings(text, out);
     case HeKind::cardinal:
         return he_cardinal_readings(text, with_words, out);
     }
@@ -248,6 +283,11 @@ void walk(HeKind kind, std::span<const char32_t> chars, std::size_t s, std::stri
             if (!grows_over(kind, c))
                 return;
             state.marker = state.marker || is_marker(kind, c);
+            state.serial |= serial_bits(c);
+            state.digits += is_digit(c) ? 1 : 0;
+            state.separators += c == U' ' || c == U'-' ? 1 : 0;
+            if (kind == HeKind::telephone && past_any_telephone(state))
+                return;
         }
         const std::size_t before = text.size();
         append_utf8(text, c);

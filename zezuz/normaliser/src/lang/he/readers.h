@@ -6,6 +6,8 @@
 #include "lang/he/readings.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace tavro::normaliser::he {
@@ -16,6 +18,12 @@ void he_money_readings(std::string_view text, HeReadings& out);   // amounts wit
 void he_measure_readings(std::string_view text, HeReadings& out); // amounts with a unit
 void he_decimal_readings(std::string_view text, HeReadings& out); // decimals, magnitudes, ranges
 void he_ordinal_readings(std::string_view text, HeReadings& out); // "3." and "ה-21"
+void he_telephone_readings(std::string_view text, HeReadings& out); // digit by digit
+void he_serial_readings(std::string_view text, HeReadings& out);    // codes of letters and numbers
+
+// The Hebrew names of a text of Latin letters, joined by spaces; none for
+// an empty text or any other character.
+std::optional<std::string> he_serial_letters(std::string_view text);
 
 // The decimal words of a number with a point (at most two readings),
 // shared by measures and money.

@@ -131,6 +131,19 @@ const std::vector<std::string>& he_roman_ordinals(bool masculine)
 }
 
 const Rows& he_roman_word_rows() { return rows_of<tables::roman_words_tsv>(); }
+const Rows& he_serial_product_rows() { return rows_of<tables::serial_products_tsv>(); }
+const Rows& he_serial_power_rows() { return rows_of<tables::serial_powers_tsv>(); }
+
+const std::vector<std::string>& he_letter_names()
+{
+    static const BuiltOnce<std::vector<std::string>> names([] {
+        std::vector<std::string> out;
+        for (const TsvRow& row : rows_of<tables::letter_names_tsv>())
+            out.push_back(row[1]);
+        return out;
+    });
+    return names.get();
+}
 
 const std::vector<HeUnit>& he_measure_units()
 {

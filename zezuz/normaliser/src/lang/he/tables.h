@@ -25,6 +25,9 @@ const std::unordered_map<std::string, std::string>& he_definite_ordinals();
 // Ordinals with the article by value (1-21), masculine or feminine.
 const std::vector<std::string>& he_roman_ordinals(bool masculine);
 const Rows& he_roman_word_rows(); // word, "section" or "ruler"
+const std::vector<std::string>& he_letter_names(); // A to Z
+const Rows& he_serial_product_rows();
+const Rows& he_serial_power_rows();
 
 struct HeUnit {
     std::string written;

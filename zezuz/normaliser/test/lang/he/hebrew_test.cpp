@@ -59,7 +59,7 @@ TEST(HebrewLanguage, IsTheHeRowWithProfileTwoItsTaggersAndThePunctuationMatcher)
     EXPECT_EQ(language_for_code("he"), &language);
     EXPECT_EQ(language.code(), "he");
     EXPECT_EQ(language.segmentation_profile().number, 2);
-    ASSERT_EQ(language.taggers().size(), 8u);
+    ASSERT_EQ(language.taggers().size(), 10u);
     EXPECT_NE(dynamic_cast<const HeWordTagger*>(language.taggers().back()), nullptr);
     const auto* matcher = dynamic_cast<const SpanMatcher*>(language.span_matcher());
     ASSERT_NE(matcher, nullptr);
@@ -81,6 +81,9 @@ TEST(HebrewTables, HoldTheirRowsAndTheLookupsBuiltFromThem)
     EXPECT_EQ(he_main_currencies().size(), 5u);
     EXPECT_EQ(he_roman_word_rows().size(), 37u);
     EXPECT_EQ(he_definite_ordinals().size(), 18u);
+    EXPECT_EQ(he_letter_names().size(), 26u);
+    EXPECT_EQ(he_serial_product_rows().size(), 8u);
+    EXPECT_EQ(he_serial_power_rows().size(), 7u);
     EXPECT_EQ(he_roman_ordinals(true)[17], "השבעה עשר");
     EXPECT_EQ(he_roman_ordinals(true)[20], "העשרים");
     EXPECT_EQ(he_roman_ordinals(false)[19], "התשע עשרה");
@@ -287,6 +290,44 @@ TEST(HebrewMoney, FindTheCurrencyMagnitudesNegativesPerUnitAndRanges)
     EXPECT_EQ(listed(he_money_readings, "$5-10"), (Listed{{"חמישה עד עשרה דולר", 1860000}}));
     EXPECT_EQ(listed(he_money_readings, "₪5.50").front(),
               (std::pair<std::string, std::int64_t>{"חמישה שקלים וחמישים אגורות", 2870000}));
+}
+
+TEST(HebrewTelephoneNumbers, ReadDigitByDigitWithTheirAreaCodeAndGroups)
+{
+    const std::string digits_972 = "פלוס תשע שבע שתיים שלוש אחת שתיים שלוש ארבע חמש שש שבע";
+    EXPECT_EQ(listed(he_telephone_readings, "+972 3 123 4567"), (Listed{{digits_972, 850000}}));
+    const Listed codes = listed(he_telephone_readings, "+9723 123 4567");
+    ASSERT_EQ(codes.size(), 4u);
+    EXPECT_EQ(codes[0], (std::pair<std::string, std::int64_t>{digits_972, 850000}));
+    EXPECT_EQ(codes[1].first, "פלוס תשע, שבע שתיים שלוש, אחת שתיים שלוש, ארבע חמש שש שבע");
+    EXPECT_EQ(codes[2].first, "פלוס תשע שבע, שתיים שלוש, אחת שתיים שלוש, ארבע חמש שש שבע");
+    EXPECT_EQ(codes[3], (std::pair<std::string, std::int64_t>{"פלוס תשע שבע שתיים, שלוש, אחת שתיים שלוש, ארבע חמש שש שבע", 950000}));
+    EXPECT_EQ(listed(he_telephone_readings, "(03) 123-4567"),
+              (Listed{{"אפס שלוש, אחת שתיים שלוש, ארבע חמש שש שבע", 950000}}));
+    EXPECT_EQ(listed(he_telephone_readings, "03-1234567"), (Listed{{"אפס שלוש, אחת שתיים שלוש ארבע חמש שש שבע", 950000}}));
+    for (const std::string_view refused : {"03-12", "+12345", "03.123.4567", "1 2 3 4 5 6", "03 1 23"})
+        EXPECT_EQ(listed(he_telephone_readings, refused), Listed{}) << refused;
+}
+
+TEST(HebrewSerialCodes, ReadVersionsPowersAndLetterNumberCodes)
+{
+    EXPECT_EQ(listed(he_serial_readings, "1.2.3"), (Listed{{"אחת נקודה שתיים נקודה שלוש", 2790000}}));
+    EXPECT_EQ(listed(he_serial_readings, "1.2"), Listed{});
+    EXPECT_EQ(listed(he_serial_readings, "Python3.11.2"),
+              (Listed{{"Python שלוש נקודה אחת עשרה נקודה שתיים", 2740000}}));
+    EXPECT_EQ(listed(he_serial_readings, "version 1.2.3"),
+              (Listed{{"version אחת נקודה שתיים נקודה שלוש", 2740000}}));
+    EXPECT_EQ(listed(he_serial_readings, "x^2"), (Listed{{"איקס בריבוע", 1850000}}));
+    EXPECT_EQ(listed(he_serial_readings, "n^k"), (Listed{{"אן בחזקת קיי", 1850000}}));
+    for (const std::string_view refused : {"x^7", "c^2", "AB-12"})
+        EXPECT_EQ(listed(he_serial_readings, refused), Listed{}) << refused;
+    EXPECT_EQ(listed(he_serial_readings, "AB123"), (Listed{{"איי בי מאה ועשרים ושלוש", 3460000}}));
+    EXPECT_EQ(listed(he_serial_readings, "123AB"), (Listed{{"מאה ועשרים ושלוש איי בי", 3460000}}));
+    EXPECT_EQ(listed(he_serial_readings, "ab123"), listed(he_serial_readings, "AB123"));
+    EXPECT_EQ(listed(he_serial_readings, "AB-123-CD"), (Listed{{"איי בי מאה ועשרים ושלוש סי די", 1860000}}));
+    EXPECT_EQ(he_serial_letters("Hz"), "אייץ' זד");
+    EXPECT_EQ(he_serial_letters("A B"), std::nullopt);
+    EXPECT_EQ(he_serial_letters(""), std::nullopt);
 }
 
 } // namespace
