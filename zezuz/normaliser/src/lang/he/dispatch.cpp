@@ -9,6 +9,7 @@
 #include "text_scratch.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 namespace tavro::normaliser::he {
@@ -173,12 +174,37 @@ struct WalkState {
     std::uint8_t serial = 0;                    // serial: what the code holds
     std::size_t digits = 0;                     // telephone: digits and group separators
     std::size_t separators = 0;
+    bool plus_led = false;                      // telephone: the number starts with "+"
+    std::size_t spaces = 0;
+    bool after_magnitude = false;               // decimal: a spaced magnitude letter was read
 };
 
-// A telephone number has at most fifteen digits when international, and at
-// most four separators between its area code and groups otherwise: a span
-// past both has no reading, nor has any longer one.
-bool past_any_telephone(const WalkState& state) { return state.digits > 15 && state.separators > 4; }
+// Shapes past which no reading of the kind exists, for the span or any
+// longer one, so that the walk stops there. A telephone number has at most
+// fifteen digits when international (led by "+"), and at most four
+// separators between its area code and groups. A clock time has its first
+// colon within three characters. A decimal holds a space only right before
+// a final magnitude letter. The amount of money or a measure loses at most
+// one space at each end of each side of a range, and a serial code at most
+// one space between its halves or after a product name.
+bool past_any_reading(HeKind kind, const WalkState& state, std::size_t walked, char32_t c, char32_t previous)
+{
+    switch (kind) {
+    case HeKind::telephone:
+        return state.separators > 4 && (state.digits > 15 || !state.plus_led);
+    case HeKind::time:
+        return walked >= 3 && !state.marker;
+    case HeKind::decimal:
+        return previous == U' ' ? !(c == U'B' || c == U'M' || c == U'k') : state.after_magnitude;
+    case HeKind::money:
+    case HeKind::measure:
+        return state.word_start == std::string::npos && state.spaces > 4;
+    case HeKind::serial:
+        return state.spaces > 2;
+    default:
+        return false;
+    }
+}
 
 // Whether the reader is asked for a span text; text is the span less any
 // approximation mark.
@@ -220,7 +246,7 @@ void read(HeKind kind, std::string_view text, bool with_words, HeReadings& out)
     case HeKind::ordinal:
         return he_ordinal_readings(text, out);
     case HeKind::telephone:
-        return he_telephone_readings(text, out);
+        return he_telephone_readings(text, with_words, out);
     case HeKind::serial:
         return he_serial_readings(text, out);
     case HeKind::cardinal:
@@ -282,12 +308,17 @@ void walk(HeKind kind, std::span<const char32_t> chars, std::size_t s, std::stri
         if (e - 1 >= p0) {
             if (!grows_over(kind, c))
                 return;
+            const char32_t previous = e - 1 > p0 ? chars[e - 2] : U'\0';
+            if (e - 1 == p0)
+                state.plus_led = c == U'+';
             state.marker = state.marker || is_marker(kind, c);
             state.serial |= serial_bits(c);
             state.digits += is_digit(c) ? 1 : 0;
             state.separators += c == U' ' || c == U'-' ? 1 : 0;
-            if (kind == HeKind::telephone && past_any_telephone(state))
+            state.spaces += c == U' ' ? 1 : 0;
+            if (past_any_reading(kind, state, e - p0, c, previous))
                 return;
+            state.after_magnitude = state.after_magnitude || previous == U' ';
         }
         const std::size_t before = text.size();
         append_utf8(text, c);
@@ -321,7 +352,24 @@ std::string name_token(std::string_view words)
 
 } // namespace
 
-bool he_is_boundary(char32_t c) { return is_whitespace(c) || in(punctuation, c); }
+// Asked at every character of every span: a table for ASCII.
+constexpr std::array<bool, 128> ascii_boundaries = [] {
+    std::array<bool, 128> table{};
+    for (const char32_t c : punctuation)
+        if (c < 128)
+            table[c] = true;
+    for (const char32_t c : {U'\t', U'\n', U'\r', U' '})
+        table[c] = true;
+    return table;
+}();
+
+bool he_is_boundary(char32_t c)
+{
+    if (c < 128)
+        return ascii_boundaries[c];
+    return c == 0xA0 || (c >= 0x05BE && c <= 0x05F4 && in(punctuation, c)) || (c >= 0xAB && c <= 0xBB && in(punctuation, c)) ||
+           (c >= 0x2013 && c <= 0x2026 && in(punctuation, c));
+}
 
 std::string_view he_punctuation_text()
 {

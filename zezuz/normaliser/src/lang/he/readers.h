@@ -18,7 +18,8 @@ void he_money_readings(std::string_view text, HeReadings& out);   // amounts wit
 void he_measure_readings(std::string_view text, HeReadings& out); // amounts with a unit
 void he_decimal_readings(std::string_view text, HeReadings& out); // decimals, magnitudes, ranges
 void he_ordinal_readings(std::string_view text, HeReadings& out); // "3." and "ה-21"
-void he_telephone_readings(std::string_view text, HeReadings& out); // digit by digit
+// Telephone numbers digit by digit; without words (weights only) unless asked for.
+void he_telephone_readings(std::string_view text, bool with_words, HeReadings& out);
 void he_serial_readings(std::string_view text, HeReadings& out);    // codes of letters and numbers
 
 // The Hebrew names of a text of Latin letters, joined by spaces; none for

@@ -4,6 +4,7 @@
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace tavro::normaliser::he {
@@ -28,46 +29,58 @@ std::optional<std::string> digit_names(std::string_view text)
     return out;
 }
 
-std::vector<std::string_view> split_groups(std::string_view text)
+// Calls each(group) for the groups of a remainder apart by spaces and "-";
+// false when it refuses one.
+template <class Each>
+bool each_group(std::string_view remainder, Each each)
 {
-    std::vector<std::string_view> groups;
     std::size_t from = 0;
     while (true) {
-        const std::size_t cut = text.find_first_of(" -", from);
-        groups.push_back(text.substr(from, cut == std::string_view::npos ? std::string_view::npos : cut - from));
+        const std::size_t cut = remainder.find_first_of(" -", from);
+        if (!each(remainder.substr(from, cut == std::string_view::npos ? std::string_view::npos : cut - from)))
+            return false;
         if (cut == std::string_view::npos)
-            return groups;
+            return true;
         from = cut + 1;
     }
 }
 
 // The digit groups after an area code: one of 6 to 8 digits, or 2 to 4 of
-// 2 to 4 digits.
-std::optional<std::string> group_names(std::string_view remainder)
+// 2 to 4 digits. Tested without building anything.
+bool groups_fit(std::string_view remainder)
 {
-    const std::vector<std::string_view> groups = split_groups(remainder);
-    for (const std::string_view g : groups)
-        if (!all_digits(g))
-            return std::nullopt;
-    const bool one = groups.size() == 1 && groups[0].size() >= 6 && groups[0].size() <= 8;
-    bool several = groups.size() >= 2 && groups.size() <= 4;
-    for (const std::string_view g : groups)
-        several = several && g.size() >= 2 && g.size() <= 4;
-    if (!one && !several)
-        return std::nullopt;
+    std::size_t count = 0;
+    std::size_t shortest = remainder.size();
+    std::size_t longest = 0;
+    if (!each_group(remainder, [&](std::string_view g) {
+            ++count;
+            shortest = std::min(shortest, g.size());
+            longest = std::max(longest, g.size());
+            return all_digits(g);
+        }))
+        return false;
+    return (count == 1 && longest >= 6 && longest <= 8) || (count >= 2 && count <= 4 && shortest >= 2 && longest <= 4);
+}
+
+std::string group_names(std::string_view remainder)
+{
     std::string out;
-    for (const std::string_view g : groups)
+    each_group(remainder, [&](std::string_view g) {
         out += (out.empty() ? "" : ", ") + *digit_names(g);
+        return true;
+    });
     return out;
 }
 
-void grouped(std::string_view country, std::string_view rest, HeReadings& out)
+// The grouped readings after a country code (its words, or none): words
+// only when asked for, the weights always.
+void grouped(std::string_view country, std::string_view rest, bool with_words, HeReadings& out)
 {
     const auto push = [&](std::string_view area, std::string_view remainder) {
-        const auto area_words = digit_names(area);
-        const auto groups = group_names(remainder);
-        if (area_words && groups)
-            out.push_back({std::string(country) + *area_words + ", " + *groups, grouped_weight});
+        if (!all_digits(area) || !groups_fit(remainder))
+            return;
+        out.push_back({with_words ? std::string(country) + *digit_names(area) + ", " + group_names(remainder) : std::string(),
+                       grouped_weight});
     };
     if (he_starts_with(rest, "(")) {
         const std::size_t close = rest.find(')');
@@ -81,7 +94,7 @@ void grouped(std::string_view country, std::string_view rest, HeReadings& out)
 
 } // namespace
 
-void he_telephone_readings(std::string_view t, HeReadings& out)
+void he_telephone_readings(std::string_view t, bool with_words, HeReadings& out)
 {
     if (he_starts_with(t, "+") && t.size() > 1 && t.find_first_not_of("0123456789 ()-.", 1) == std::string_view::npos) {
         std::string digits;
@@ -89,13 +102,13 @@ void he_telephone_readings(std::string_view t, HeReadings& out)
             if (is_digit(c))
                 digits.push_back(c);
         if (digits.size() >= 7 && digits.size() <= 15)
-            out.push_back({"פלוס " + *digit_names(digits), international_weight});
+            out.push_back({with_words ? "פלוס " + *digit_names(digits) : std::string(), international_weight});
     }
-    grouped("", t, out);
+    grouped("", t, with_words, out);
     if (!he_starts_with(t, "+"))
         return;
     for (std::size_t p = 2; p < t.size() && is_digit(t[p - 1]); ++p)
-        grouped("פלוס " + *digit_names(t.substr(1, p - 1)) + ", ", t.substr(p), out);
+        grouped(with_words ? "פלוס " + *digit_names(t.substr(1, p - 1)) + ", " : std::string(), t.substr(p), with_words, out);
 }
 
 } // namespace tavro::normaliser::he

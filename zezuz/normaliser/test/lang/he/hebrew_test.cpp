@@ -35,12 +35,14 @@ Listed listed(void (*reader)(std::string_view, HeReadings&), std::string_view te
     return out;
 }
 
-Listed cardinal_list(std::string_view text)
+// The readings of a reader that can give weights alone, which must be the
+// same readings in the same order.
+Listed weighed_list(void (*reader)(std::string_view, bool, HeReadings&), std::string_view text)
 {
     HeReadings readings;
-    he_cardinal_readings(text, true, readings);
+    reader(text, true, readings);
     HeReadings weights_only;
-    he_cardinal_readings(text, false, weights_only);
+    reader(text, false, weights_only);
     Listed out;
     EXPECT_EQ(readings.size(), weights_only.size()) << text;
     for (std::size_t i = 0; i < readings.size(); ++i) {
@@ -52,6 +54,9 @@ Listed cardinal_list(std::string_view text)
     }
     return out;
 }
+
+Listed cardinal_list(std::string_view text) { return weighed_list(he_cardinal_readings, text); }
+Listed telephone_list(std::string_view text) { return weighed_list(he_telephone_readings, text); }
 
 TEST(HebrewLanguage, IsTheHeRowWithProfileTwoItsTaggersAndThePunctuationMatcher)
 {
@@ -295,18 +300,18 @@ TEST(HebrewMoney, FindTheCurrencyMagnitudesNegativesPerUnitAndRanges)
 TEST(HebrewTelephoneNumbers, ReadDigitByDigitWithTheirAreaCodeAndGroups)
 {
     const std::string digits_972 = "פלוס תשע שבע שתיים שלוש אחת שתיים שלוש ארבע חמש שש שבע";
-    EXPECT_EQ(listed(he_telephone_readings, "+972 3 123 4567"), (Listed{{digits_972, 850000}}));
-    const Listed codes = listed(he_telephone_readings, "+9723 123 4567");
+    EXPECT_EQ(telephone_list("+972 3 123 4567"), (Listed{{digits_972, 850000}}));
+    const Listed codes = telephone_list("+9723 123 4567");
     ASSERT_EQ(codes.size(), 4u);
     EXPECT_EQ(codes[0], (std::pair<std::string, std::int64_t>{digits_972, 850000}));
     EXPECT_EQ(codes[1].first, "פלוס תשע, שבע שתיים שלוש, אחת שתיים שלוש, ארבע חמש שש שבע");
     EXPECT_EQ(codes[2].first, "פלוס תשע שבע, שתיים שלוש, אחת שתיים שלוש, ארבע חמש שש שבע");
     EXPECT_EQ(codes[3], (std::pair<std::string, std::int64_t>{"פלוס תשע שבע שתיים, שלוש, אחת שתיים שלוש, ארבע חמש שש שבע", 950000}));
-    EXPECT_EQ(listed(he_telephone_readings, "(03) 123-4567"),
+    EXPECT_EQ(telephone_list("(03) 123-4567"),
               (Listed{{"אפס שלוש, אחת שתיים שלוש, ארבע חמש שש שבע", 950000}}));
-    EXPECT_EQ(listed(he_telephone_readings, "03-1234567"), (Listed{{"אפס שלוש, אחת שתיים שלוש ארבע חמש שש שבע", 950000}}));
+    EXPECT_EQ(telephone_list("03-1234567"), (Listed{{"אפס שלוש, אחת שתיים שלוש ארבע חמש שש שבע", 950000}}));
     for (const std::string_view refused : {"03-12", "+12345", "03.123.4567", "1 2 3 4 5 6", "03 1 23"})
-        EXPECT_EQ(listed(he_telephone_readings, refused), Listed{}) << refused;
+        EXPECT_EQ(telephone_list(refused), Listed{}) << refused;
 }
 
 TEST(HebrewSerialCodes, ReadVersionsPowersAndLetterNumberCodes)
