@@ -4,6 +4,7 @@
 #include "lang/he/cardinal.h"
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
+#include "text/table_index.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
 #include "text_scratch.h"
@@ -37,6 +38,13 @@ bool in(std::u32string_view set, char32_t c) { return set.find(c) != std::u32str
 // Characters of the amount before a money or measure word begins.
 bool is_numeric_part(char32_t c) { return is_digit(c) || c == U' ' || c == U',' || c == U'.' || is_dash(c) || c == 0x2212; }
 
+constexpr std::u32string_view whitelist_signs = U"#&~§©®±™";
+constexpr std::u32string_view whitelist_digit_growth = U" %+,-.=^¢‰\u2013\u2014\u05BE";
+constexpr std::u32string_view whitelist_markers = U"%+=^¢‰";
+// A whitelist reading of a span that does not start with a digit is a
+// written form, a symbol, a letter pair or a word and a number of at most
+// twelve digits with their commas: none is longer than this.
+constexpr std::size_t longest_whitelist_word = 24;
 constexpr std::u32string_view currency_signs = U"$£¥֏৳฿₦₩₪₫€₱₴₹₺₽";
 
 // The words of the approximation mark a span starts with.
@@ -50,35 +58,9 @@ std::size_t after_prefix(std::span<const char32_t> chars, std::size_t s)
     return s + 1 < chars.size() && chars[s + 1] == U' ' ? s + 2 : s + 1;
 }
 
-// The words that open a Roman numeral span (the section and ruler words and
-// the two century words), as code points by their first one.
-const std::unordered_map<char32_t, std::vector<CodePoints>>& roman_context_words()
+bool starts_a_word_of(const WordTable& words, std::span<const char32_t> chars, std::size_t at)
 {
-    static const BuiltOnce<std::unordered_map<char32_t, std::vector<CodePoints>>> words([] {
-        std::unordered_map<char32_t, std::vector<CodePoints>> out;
-        const auto add = [&](std::string_view word) {
-            CodePoints chars = to_code_points(word);
-            out[chars.front()].push_back(std::move(chars));
-        };
-        for (const TsvRow& row : he_roman_word_rows())
-            add(row[0]);
-        add("המאה");
-        add("במאה");
-        return out;
-    });
-    return words.get();
-}
-
-bool roman_word_at(std::span<const char32_t> chars, std::size_t at)
-{
-    const auto found = roman_context_words().find(chars[at]);
-    if (found == roman_context_words().end())
-        return false;
-    for (const CodePoints& word : found->second)
-        if (at + word.size() <= chars.size() &&
-            std::equal(word.begin(), word.end(), chars.begin() + static_cast<std::ptrdiff_t>(at)))
-            return true;
-    return false;
+    return longest_prefix(words, chars, at).has_value();
 }
 
 bool money_start(char32_t e) { return is_digit(e) || is_ascii_letter(e) || in(currency_signs, e); }
@@ -97,8 +79,11 @@ bool first_character_runs(HeKind kind, std::span<const char32_t> chars, std::siz
     switch (kind) {
     case HeKind::time:
         return is_digit(e);
+    case HeKind::whitelist:
+        return is_digit(e) || is_ascii_letter(e) || in(whitelist_signs, e) ||
+               starts_a_word_of(he_whitelist_start_words(), chars, c);
     case HeKind::roman:
-        return roman_word_at(chars, c);
+        return starts_a_word_of(he_roman_context_words(), chars, c);
     case HeKind::money:
         return money_start(e) || (is_sign(e) && signed_start(chars, c, money_start));
     case HeKind::measure:
@@ -115,9 +100,11 @@ bool first_character_runs(HeKind kind, std::span<const char32_t> chars, std::siz
     return false;
 }
 
-bool grows_over(HeKind kind, char32_t c)
+bool grows_over(HeKind kind, char32_t c, bool digit_led)
 {
     switch (kind) {
+    case HeKind::whitelist:
+        return digit_led ? is_digit(c) || in(whitelist_digit_growth, c) : c != U':';
     case HeKind::time:
         return is_digit(c) || (c >= U'A' && c <= U'Z') || c == U' ' || c == U':' || is_dash(c);
     case HeKind::roman:
@@ -148,6 +135,8 @@ bool is_marker(HeKind kind, char32_t c)
         return c == U'.' || c == U'B' || c == U'M' || c == U'k';
     case HeKind::ordinal:
         return c == U'.';
+    case HeKind::whitelist:
+        return in(whitelist_markers, c);
     case HeKind::telephone:
         return c == U' ' || c == U'(' || c == U')' || c == U'+' || c == U'-';
     default:
@@ -175,6 +164,7 @@ struct WalkState {
     std::size_t digits = 0;                     // telephone: digits and group separators
     std::size_t separators = 0;
     bool plus_led = false;                      // telephone: the number starts with "+"
+    bool digit_led = false;                     // the span proper starts with a digit
     std::size_t spaces = 0;
     bool after_magnitude = false;               // decimal: a spaced magnitude letter was read
 };
@@ -201,6 +191,8 @@ bool past_any_reading(HeKind kind, const WalkState& state, std::size_t walked, c
         return state.word_start == std::string::npos && state.spaces > 4;
     case HeKind::serial:
         return state.spaces > 2;
+    case HeKind::whitelist:
+        return !state.digit_led && walked > longest_whitelist_word;
     default:
         return false;
     }
@@ -211,6 +203,8 @@ bool past_any_reading(HeKind kind, const WalkState& state, std::size_t walked, c
 bool call_gate(HeKind kind, std::string_view text, const WalkState& state)
 {
     switch (kind) {
+    case HeKind::whitelist:
+        return text.empty() || state.marker || !is_digit(static_cast<unsigned char>(text[0]));
     case HeKind::money:
         return state.currency;
     case HeKind::measure:
@@ -233,6 +227,8 @@ bool call_gate(HeKind kind, std::string_view text, const WalkState& state)
 void read(HeKind kind, std::string_view text, bool with_words, HeReadings& out)
 {
     switch (kind) {
+    case HeKind::whitelist:
+        return he_whitelist_readings(text, out);
     case HeKind::time:
         return he_time_readings(text, out);
     case HeKind::roman:
@@ -306,11 +302,13 @@ void walk(HeKind kind, std::span<const char32_t> chars, std::size_t s, std::stri
     for (std::size_t e = s + 1; e <= chars.size() && e - s <= longest_span; ++e) {
         const char32_t c = chars[e - 1];
         if (e - 1 >= p0) {
-            if (!grows_over(kind, c))
+            if (e - 1 == p0) {
+                state.plus_led = c == U'+';
+                state.digit_led = is_digit(c);
+            }
+            if (!grows_over(kind, c, state.digit_led))
                 return;
             const char32_t previous = e - 1 > p0 ? chars[e - 2] : U'\0';
-            if (e - 1 == p0)
-                state.plus_led = c == U'+';
             state.marker = state.marker || is_marker(kind, c);
             state.serial |= serial_bits(c);
             state.digits += is_digit(c) ? 1 : 0;
@@ -387,7 +385,10 @@ void HeFunctionTagger::propose(std::span<const char32_t> chars, std::size_t s, s
     if (s > 0 && !he_is_boundary(chars[s - 1]))
         return;
     const std::size_t c = after_prefix(chars, s);
-    if (c >= chars.size() || !first_character_runs(kind_, chars, c))
+    // Only the whitelist reads a mark with nothing after it, or a mark before
+    // what no reader starts with (the mark alone is one of its symbols).
+    const bool runs = c < chars.size() ? first_character_runs(kind_, chars, c) : kind_ == HeKind::whitelist;
+    if (!runs && !(kind_ == HeKind::whitelist && is_approximation(chars[s])))
         return;
     auto scratch = call_scratch<SpanBuffer>();
     walk(kind_, chars, s, scratch->text, [&](std::size_t end, std::string_view text, const WalkState& state) {

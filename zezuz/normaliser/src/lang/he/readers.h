@@ -12,6 +12,7 @@
 
 namespace tavro::normaliser::he {
 
+void he_whitelist_readings(std::string_view text, HeReadings& out); // abbreviations, signs, sums
 void he_time_readings(std::string_view text, HeReadings& out);    // clock times, zones, ranges
 void he_roman_readings(std::string_view text, HeReadings& out);   // a context word and a numeral
 void he_money_readings(std::string_view text, HeReadings& out);   // amounts with a currency

@@ -134,6 +134,49 @@ const Rows& he_roman_word_rows() { return rows_of<tables::roman_words_tsv>(); }
 const Rows& he_serial_product_rows() { return rows_of<tables::serial_products_tsv>(); }
 const Rows& he_serial_power_rows() { return rows_of<tables::serial_powers_tsv>(); }
 
+const Rows& he_whitelist_symbol_rows() { return rows_of<tables::whitelist_symbols_tsv>(); }
+const Rows& he_number_word_rows() { return rows_of<tables::number_words_tsv>(); }
+const Rows& he_whitelist_sign_rows() { return rows_of<tables::number_signs_tsv>(); }
+const Rows& he_whitelist_operator_rows() { return rows_of<tables::operators_tsv>(); }
+
+const std::unordered_map<std::string, std::vector<std::string>>& he_whitelist()
+{
+    static const BuiltOnce<std::unordered_map<std::string, std::vector<std::string>>> map([] {
+        std::unordered_map<std::string, std::vector<std::string>> out;
+        for (const TsvRow& row : rows_of<tables::whitelist_tsv>())
+            out[row[0]].push_back(row[1]);
+        return out;
+    });
+    return map.get();
+}
+
+const WordTable& he_whitelist_start_words()
+{
+    static const BuiltOnce<WordTable> table([] {
+        std::vector<WordTableEntry> entries;
+        for (const TsvRow& row : rows_of<tables::whitelist_tsv>())
+            entries.push_back({row[0], row[1]});
+        for (const TsvRow& row : he_number_word_rows())
+            if (static_cast<unsigned char>(row[0][0]) >= 0x80 && row[0] != "§" && row[0] != "©")
+                entries.push_back({row[0], row[1]});
+        return word_table_build(std::move(entries));
+    });
+    return table.get();
+}
+
+const WordTable& he_roman_context_words()
+{
+    static const BuiltOnce<WordTable> table([] {
+        std::vector<WordTableEntry> entries;
+        for (const TsvRow& row : he_roman_word_rows())
+            entries.push_back({row[0], row[0]});
+        for (const std::string word : {"המאה", "במאה"})
+            entries.push_back({word, word});
+        return word_table_build(std::move(entries));
+    });
+    return table.get();
+}
+
 const std::vector<std::string>& he_letter_names()
 {
     static const BuiltOnce<std::vector<std::string>> names([] {

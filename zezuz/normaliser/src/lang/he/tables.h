@@ -26,6 +26,17 @@ const std::unordered_map<std::string, std::string>& he_definite_ordinals();
 const std::vector<std::string>& he_roman_ordinals(bool masculine);
 const Rows& he_roman_word_rows(); // word, "section" or "ruler"
 const std::vector<std::string>& he_letter_names(); // A to Z
+// The whitelist: written form to its spoken forms in table order.
+const std::unordered_map<std::string, std::vector<std::string>>& he_whitelist();
+const Rows& he_whitelist_symbol_rows();
+const Rows& he_number_word_rows();     // a word before a number, spoken
+const Rows& he_whitelist_sign_rows();  // sign, plural, singular
+const Rows& he_whitelist_operator_rows();
+// The words that open a whitelist span that does not start with a digit:
+// the written forms and the number words written in Hebrew letters.
+const WordTable& he_whitelist_start_words();
+// The words that open a Roman numeral span.
+const WordTable& he_roman_context_words();
 const Rows& he_serial_product_rows();
 const Rows& he_serial_power_rows();
 

@@ -64,7 +64,7 @@ TEST(HebrewLanguage, IsTheHeRowWithProfileTwoItsTaggersAndThePunctuationMatcher)
     EXPECT_EQ(language_for_code("he"), &language);
     EXPECT_EQ(language.code(), "he");
     EXPECT_EQ(language.segmentation_profile().number, 2);
-    ASSERT_EQ(language.taggers().size(), 10u);
+    ASSERT_EQ(language.taggers().size(), 11u);
     EXPECT_NE(dynamic_cast<const HeWordTagger*>(language.taggers().back()), nullptr);
     const auto* matcher = dynamic_cast<const SpanMatcher*>(language.span_matcher());
     ASSERT_NE(matcher, nullptr);
@@ -87,6 +87,9 @@ TEST(HebrewTables, HoldTheirRowsAndTheLookupsBuiltFromThem)
     EXPECT_EQ(he_roman_word_rows().size(), 37u);
     EXPECT_EQ(he_definite_ordinals().size(), 18u);
     EXPECT_EQ(he_letter_names().size(), 26u);
+    EXPECT_EQ(he_whitelist().size(), 99u);
+    EXPECT_EQ(he_whitelist_symbol_rows().size(), 7u);
+    EXPECT_EQ(he_number_word_rows().size(), 21u);
     EXPECT_EQ(he_serial_product_rows().size(), 8u);
     EXPECT_EQ(he_serial_power_rows().size(), 7u);
     EXPECT_EQ(he_roman_ordinals(true)[17], "השבעה עשר");
@@ -333,6 +336,28 @@ TEST(HebrewSerialCodes, ReadVersionsPowersAndLetterNumberCodes)
     EXPECT_EQ(he_serial_letters("Hz"), "אייץ' זד");
     EXPECT_EQ(he_serial_letters("A B"), std::nullopt);
     EXPECT_EQ(he_serial_letters(""), std::nullopt);
+}
+
+TEST(HebrewWhitelist, ExpandsAbbreviationsSymbolsAndNumbersWithTheirWords)
+{
+    for (const std::string_view doctor : {"ד\"ר", "ד״ר", "דר.", "Dr.", "Dr"})
+        EXPECT_EQ(listed(he_whitelist_readings, doctor), (Listed{{"דוקטור", 1770000}})) << doctor;
+    EXPECT_EQ(listed(he_whitelist_readings, "&"), (Listed{{"וגם", 1850000}}));
+    EXPECT_EQ(listed(he_whitelist_readings, "±"), (Listed{{"פלוס מינוס", 1850000}}));
+    EXPECT_EQ(listed(he_whitelist_readings, "A&B"), (Listed{{"איי וגם בי", 1700000}}));
+    EXPECT_EQ(listed(he_whitelist_readings, "A & B"), (Listed{{"איי וגם בי", 1700000}}));
+    EXPECT_EQ(listed(he_whitelist_readings, "AB&C"), Listed{});
+    EXPECT_EQ(listed(he_whitelist_readings, "מס' 5"), (Listed{{"מספר חמש", 1730000}}));
+    EXPECT_EQ(listed(he_whitelist_readings, "No. 5").front(), (std::pair<std::string, std::int64_t>{"מספר חמש", 1730000}));
+    EXPECT_EQ(listed(he_whitelist_readings, "pp. 12"), (Listed{{"עמודים שתים עשרה", 1730000}}));
+    EXPECT_EQ(listed(he_whitelist_readings, "50%"), (Listed{{"חמישים אחוזים", 2640000}, {"חמישים אחוז", 3190000}}));
+    EXPECT_EQ(listed(he_whitelist_readings, "5 ‰"), (Listed{{"חמישה פרומיל", 1690000}, {"חמש פרומיל", 2240000}}));
+    EXPECT_EQ(listed(he_whitelist_readings, "2.5%"), (Listed{{"שתיים נקודה חמש אחוז", 2660000}}));
+    EXPECT_EQ(listed(he_whitelist_readings, "5-10%"), (Listed{{"חמישה עד עשרה אחוזים", 2640000}}));
+    EXPECT_EQ(listed(he_whitelist_readings, "2+2=4"), (Listed{{"שתיים ועוד שתיים שווה ארבע", 2630000}}));
+    EXPECT_EQ(listed(he_whitelist_readings, "10^3"), (Listed{{"עשר בחזקת שלוש", 2670000}}));
+    EXPECT_EQ(listed(he_whitelist_readings, "5 %"), Listed{});
+    EXPECT_EQ(listed(he_whitelist_readings, "שלום"), Listed{});
 }
 
 } // namespace
