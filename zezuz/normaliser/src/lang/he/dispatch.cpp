@@ -63,6 +63,9 @@ bool starts_a_word_of(const WordTable& words, std::span<const char32_t> chars, s
     return longest_prefix(words, chars, at).has_value();
 }
 
+bool is_vulgar_fraction(char32_t c) { return (c >= 0x2150 && c <= 0x215E) || c == U'¼' || c == U'½' || c == U'¾'; }
+bool fraction_start(char32_t e) { return is_digit(e) || is_vulgar_fraction(e); }
+
 bool money_start(char32_t e) { return is_digit(e) || is_ascii_letter(e) || in(currency_signs, e); }
 
 // Whether the character after a leading sign can begin a reading: every
@@ -94,6 +97,8 @@ bool first_character_runs(HeKind kind, std::span<const char32_t> chars, std::siz
         return is_digit(e) || e == U'(' || e == U'+';
     case HeKind::serial:
         return is_digit(e) || is_ascii_letter(e);
+    case HeKind::fraction:
+        return fraction_start(e) || (is_sign(e) && signed_start(chars, c, fraction_start));
     case HeKind::ordinal:
         return is_digit(e) || e == 0x05D4;
     }
@@ -115,6 +120,8 @@ bool grows_over(HeKind kind, char32_t c, bool digit_led)
         return is_digit(c) || c == U' ' || c == U'(' || c == U')' || c == U'+' || c == U'-' || c == U'.';
     case HeKind::serial:
         return is_digit(c) || is_ascii_letter(c) || c == U' ' || c == U'.' || c == U'^' || is_dash(c);
+    case HeKind::fraction:
+        return fraction_start(c) || c == U' ' || c == U',' || c == U'-' || c == U'/' || c == 0x2212;
     case HeKind::decimal:
         return is_digit(c) || c == U' ' || c == U',' || c == U'.' || c == U'B' || c == U'M' || c == U'k' || is_dash(c) ||
                c == 0x2212;
@@ -137,6 +144,8 @@ bool is_marker(HeKind kind, char32_t c)
         return c == U'.';
     case HeKind::whitelist:
         return in(whitelist_markers, c);
+    case HeKind::fraction:
+        return c == U'/' || is_vulgar_fraction(c);
     case HeKind::telephone:
         return c == U' ' || c == U'(' || c == U')' || c == U'+' || c == U'-';
     default:
@@ -175,8 +184,9 @@ struct WalkState {
 // separators between its area code and groups. A clock time has its first
 // colon within three characters. A decimal holds a space only right before
 // a final magnitude letter. The amount of money or a measure loses at most
-// one space at each end of each side of a range, and a serial code at most
-// one space between its halves or after a product name.
+// one space at each end of each side of a range, a serial code at most
+// one space between its halves or after a product name, and a fraction one
+// space after the whole number.
 bool past_any_reading(HeKind kind, const WalkState& state, std::size_t walked, char32_t c, char32_t previous)
 {
     switch (kind) {
@@ -191,6 +201,8 @@ bool past_any_reading(HeKind kind, const WalkState& state, std::size_t walked, c
         return state.word_start == std::string::npos && state.spaces > 4;
     case HeKind::serial:
         return state.spaces > 2;
+    case HeKind::fraction:
+        return state.spaces > 1;
     case HeKind::whitelist:
         return !state.digit_led && walked > longest_whitelist_word;
     default:
@@ -212,6 +224,7 @@ bool call_gate(HeKind kind, std::string_view text, const WalkState& state)
     case HeKind::time:
     case HeKind::decimal:
     case HeKind::telephone:
+    case HeKind::fraction:
         return state.marker;
     case HeKind::serial:
         return state.serial > 2;
@@ -245,6 +258,8 @@ void read(HeKind kind, std::string_view text, bool with_words, HeReadings& out)
         return he_telephone_readings(text, with_words, out);
     case HeKind::serial:
         return he_serial_readings(text, out);
+    case HeKind::fraction:
+        return he_fraction_readings(text, out);
     case HeKind::cardinal:
         return he_cardinal_readings(text, with_words, out);
     }

@@ -13,7 +13,8 @@
 namespace tavro::normaliser::he {
 
 // In the order of the tagger list: on equal weight an earlier kind wins.
-enum class HeKind : std::uint8_t { whitelist, time, roman, money, measure, telephone, serial, decimal, ordinal, cardinal };
+enum class HeKind : std::uint8_t { whitelist, time, roman, money, measure, telephone, serial, fraction,
+                                  decimal, ordinal, cardinal };
 
 class HeFunctionTagger final : public Tagger {
 public:

@@ -17,6 +17,7 @@ void he_time_readings(std::string_view text, HeReadings& out);    // clock times
 void he_roman_readings(std::string_view text, HeReadings& out);   // a context word and a numeral
 void he_money_readings(std::string_view text, HeReadings& out);   // amounts with a currency
 void he_measure_readings(std::string_view text, HeReadings& out); // amounts with a unit
+void he_fraction_readings(std::string_view text, HeReadings& out); // named, pairs, mixed numbers
 void he_decimal_readings(std::string_view text, HeReadings& out); // decimals, magnitudes, ranges
 void he_ordinal_readings(std::string_view text, HeReadings& out); // "3." and "ה-21"
 // Telephone numbers digit by digit; without words (weights only) unless asked for.

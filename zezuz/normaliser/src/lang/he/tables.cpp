@@ -150,6 +150,17 @@ const std::unordered_map<std::string, std::vector<std::string>>& he_whitelist()
     return map.get();
 }
 
+const std::unordered_map<std::string, std::string>& he_fraction_names()
+{
+    static const BuiltOnce<std::unordered_map<std::string, std::string>> map([] {
+        std::unordered_map<std::string, std::string> out;
+        for (const TsvRow& row : rows_of<tables::fractions_tsv>())
+            out.emplace(row[0], row[1]);
+        return out;
+    });
+    return map.get();
+}
+
 const WordTable& he_whitelist_start_words()
 {
     static const BuiltOnce<WordTable> table([] {

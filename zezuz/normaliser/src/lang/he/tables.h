@@ -26,6 +26,8 @@ const std::unordered_map<std::string, std::string>& he_definite_ordinals();
 const std::vector<std::string>& he_roman_ordinals(bool masculine);
 const Rows& he_roman_word_rows(); // word, "section" or "ruler"
 const std::vector<std::string>& he_letter_names(); // A to Z
+// Fractions read by name: written form to name.
+const std::unordered_map<std::string, std::string>& he_fraction_names();
 // The whitelist: written form to its spoken forms in table order.
 const std::unordered_map<std::string, std::vector<std::string>>& he_whitelist();
 const Rows& he_whitelist_symbol_rows();

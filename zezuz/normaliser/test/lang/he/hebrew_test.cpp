@@ -64,7 +64,7 @@ TEST(HebrewLanguage, IsTheHeRowWithProfileTwoItsTaggersAndThePunctuationMatcher)
     EXPECT_EQ(language_for_code("he"), &language);
     EXPECT_EQ(language.code(), "he");
     EXPECT_EQ(language.segmentation_profile().number, 2);
-    ASSERT_EQ(language.taggers().size(), 11u);
+    ASSERT_EQ(language.taggers().size(), 12u);
     EXPECT_NE(dynamic_cast<const HeWordTagger*>(language.taggers().back()), nullptr);
     const auto* matcher = dynamic_cast<const SpanMatcher*>(language.span_matcher());
     ASSERT_NE(matcher, nullptr);
@@ -88,6 +88,7 @@ TEST(HebrewTables, HoldTheirRowsAndTheLookupsBuiltFromThem)
     EXPECT_EQ(he_definite_ordinals().size(), 18u);
     EXPECT_EQ(he_letter_names().size(), 26u);
     EXPECT_EQ(he_whitelist().size(), 99u);
+    EXPECT_EQ(he_fraction_names().size(), 39u);
     EXPECT_EQ(he_whitelist_symbol_rows().size(), 7u);
     EXPECT_EQ(he_number_word_rows().size(), 21u);
     EXPECT_EQ(he_serial_product_rows().size(), 8u);
@@ -358,6 +359,22 @@ TEST(HebrewWhitelist, ExpandsAbbreviationsSymbolsAndNumbersWithTheirWords)
     EXPECT_EQ(listed(he_whitelist_readings, "10^3"), (Listed{{"עשר בחזקת שלוש", 2670000}}));
     EXPECT_EQ(listed(he_whitelist_readings, "5 %"), Listed{});
     EXPECT_EQ(listed(he_whitelist_readings, "שלום"), Listed{});
+}
+
+TEST(HebrewFractions, ReadNamesPairsAndMixedNumbers)
+{
+    EXPECT_EQ(listed(he_fraction_readings, "½"), (Listed{{"חצי", 1930000}}));
+    EXPECT_EQ(listed(he_fraction_readings, "1/2"), (Listed{{"חצי", 1930000}, {"אחת חלקי שתיים", 2030000}}));
+    EXPECT_EQ(listed(he_fraction_readings, "3/7"), (Listed{{"שלוש חלקי שבע", 2030000}}));
+    EXPECT_EQ(listed(he_fraction_readings, "1/0"), (Listed{{"אחת חלקי אפס", 2030000}}));
+    EXPECT_EQ(listed(he_fraction_readings, "2½"), (Listed{{"שניים וחצי", 1830000}, {"שתיים וחצי", 2380000}}));
+    EXPECT_EQ(listed(he_fraction_readings, "1 3/4"),
+              (Listed{{"אחד ושלושה רבעים", 1830000}, {"אחת ושלושה רבעים", 2380000}}));
+    EXPECT_EQ(listed(he_fraction_readings, "-¾"), (Listed{{"מינוס שלושה רבעים", 1930000}}));
+    EXPECT_EQ(listed(he_fraction_readings, "\u22121½").front(),
+              (std::pair<std::string, std::int64_t>{"מינוס אחד וחצי", 1830000}));
+    EXPECT_EQ(listed(he_fraction_readings, "2  ½"), Listed{});
+    EXPECT_EQ(listed(he_fraction_readings, "1/2/3"), Listed{});
 }
 
 } // namespace
