@@ -17,13 +17,11 @@ constexpr std::int64_t magnitude_raise = 900'000;
 constexpr std::int64_t range_raise = 1'950'000;
 constexpr std::array<std::pair<char, std::string_view>, 3> magnitudes{{{'B', "מיליארד"}, {'k', "אלף"}, {'M', "מיליון"}}};
 
-std::string_view sign_words(std::string_view text) { return he_sign_length(text) > 0 ? "מינוס " : ""; }
-
 } // namespace
 
 void he_decimal_words(std::string_view t, HeReadings& out)
 {
-    const std::string_view sign = sign_words(t);
+    const std::string_view sign = he_sign_words(t);
     const std::string_view rest = t.substr(he_sign_length(t));
     const std::size_t point = rest.find('.');
     if (point == std::string_view::npos)
@@ -58,7 +56,7 @@ void he_decimal_readings(std::string_view t, HeReadings& out)
         for (const HeReading& r : scaled)
             out.push_back({r.words + " " + std::string(word), r.weight + magnitude_raise});
         if (const auto whole = he_cardinal_words(number.substr(he_sign_length(number)), false))
-            out.push_back({std::string(sign_words(number)) + *whole + " " + std::string(word), magnitude_raise});
+            out.push_back({std::string(he_sign_words(number)) + *whole + " " + std::string(word), magnitude_raise});
     }
     for (std::size_t i = 1; i < t.size(); ++i) {
         const std::size_t dash = he_dash_length(t, i);

@@ -24,7 +24,7 @@ const std::string* fraction_name(std::string_view text)
 void he_fraction_readings(std::string_view t, HeReadings& out)
 {
     const std::size_t sign_length = he_sign_length(t);
-    const std::string sign = sign_length > 0 ? "מינוס " : "";
+    const std::string sign(he_sign_words(t));
     const std::string_view r = t.substr(sign_length);
     if (const std::string* name = fraction_name(r))
         out.push_back({sign + *name, named_weight});

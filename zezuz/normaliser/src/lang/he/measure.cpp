@@ -15,11 +15,9 @@ constexpr std::int64_t plural_weight = 1'780'000;
 constexpr std::int64_t range_raise = 1'820'000;
 constexpr std::int64_t plural_range_weight = 1'750'000;
 
-std::string_view sign_words(std::string_view text) { return he_sign_length(text) > 0 ? "מינוס " : ""; }
-
 void amount(std::string_view a, HeReadings& out)
 {
-    const std::string sign(sign_words(a));
+    const std::string sign(he_sign_words(a));
     const std::string_view r = a.substr(he_sign_length(a));
     HeReadings decimals;
     he_decimal_words(r, decimals);
@@ -29,11 +27,6 @@ void amount(std::string_view a, HeReadings& out)
         out.push_back({sign + *words, 950'000});
     if (const auto words = he_cardinal_words(r, false))
         out.push_back({sign + *words, 1'050'000});
-}
-
-bool three_to_ten(std::string_view n)
-{
-    return (n.size() == 1 && n[0] >= '3' && n[0] <= '9') || n == "10";
 }
 
 } // namespace
@@ -50,8 +43,8 @@ void he_measure_readings(std::string_view t, HeReadings& out)
             out.push_back({a.words + " " + unit.spoken, a.weight + unit_raise});
         if (unit.temperature)
             if (const auto words = he_cardinal_words(n.substr(he_sign_length(n)), false))
-                out.push_back({std::string(sign_words(n)) + *words + " " + unit.spoken, temperature_weight});
-        if (!unit.plural.empty() && three_to_ten(n))
+                out.push_back({std::string(he_sign_words(n)) + *words + " " + unit.spoken, temperature_weight});
+        if (!unit.plural.empty() && he_is_three_to_ten(n))
             out.push_back({*he_cardinal_words(n, true) + " " + unit.plural, plural_weight});
         for (std::size_t i = 1; i < n.size(); ++i) {
             const std::size_t dash = he_dash_length(n, i);
@@ -66,7 +59,7 @@ void he_measure_readings(std::string_view t, HeReadings& out)
             for (const HeReading& l : lefts)
                 for (const HeReading& r : rights)
                     out.push_back({l.words + " עד " + r.words + " " + unit.spoken, l.weight + r.weight + range_raise});
-            if (!unit.plural.empty() && three_to_ten(left) && three_to_ten(right))
+            if (!unit.plural.empty() && he_is_three_to_ten(left) && he_is_three_to_ten(right))
                 out.push_back({*he_cardinal_words(left, true) + " עד " + *he_cardinal_words(right, true) + " " + unit.plural,
                                plural_range_weight});
         }

@@ -14,11 +14,6 @@ constexpr unsigned euro = 2;
 constexpr unsigned pound = 3;
 constexpr unsigned yen = 4;
 
-bool is_three_to_ten(std::string_view a)
-{
-    return (a.size() == 1 && a[0] >= '3' && a[0] <= '9') || a == "10";
-}
-
 bool is_one_to_ten(std::string_view a)
 {
     return (a.size() == 1 && a[0] >= '1' && a[0] <= '9') || a == "10";
@@ -73,7 +68,7 @@ void he_money_amount(std::string_view a, unsigned kind, HeReadings& out)
         push_counted(he_cardinal_words(a, false), "פאונד", 0, out);
         return;
     }
-    if (is_three_to_ten(a)) {
+    if (he_is_three_to_ten(a)) {
         out.push_back({*he_cardinal_words(a, true) + " " + currency.plural, 0});
         return;
     }
