@@ -12,6 +12,7 @@
 #include "lang/fr/embedded_tables.h"
 #include "lang/hu/embedded_tables.h"
 #include "lang/id/embedded_tables.h"
+#include "lang/he/embedded_tables.h"
 #include "lang/it/embedded_tables.h"
 #include "lang/pl/embedded_tables.h"
 #include "lang/ms/embedded_tables.h"
@@ -229,6 +230,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("fr", fr::tables::embedded_tables);
     check("hu", hu::tables::embedded_tables);
     check("id", id::tables::embedded_tables);
+    check("he", he::tables::embedded_tables);
     check("it", it::tables::embedded_tables);
     check("pl", pl::tables::embedded_tables);
     check("ms", ms::tables::embedded_tables);

@@ -1,0 +1,221 @@
+#include "lang/he/cardinal.h"
+
+#include "lang/he/tables.h"
+
+#include <cstdint>
+
+namespace tavro::normaliser::he {
+namespace {
+
+constexpr std::size_t longest_number = 12;
+constexpr std::int64_t plain_weight = 2'050'000;
+constexpr std::int64_t negative_weight = 1'950'000;
+constexpr std::int64_t range_weight = 2'000'000;
+constexpr std::int64_t ratio_weight = 3'050'000;
+constexpr std::int64_t list_weight = 2'250'000;
+constexpr std::string_view vav = " ו";
+
+bool all_digits(std::string_view text)
+{
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+std::string below_thousand(unsigned n, bool masculine)
+{
+    if (n <= 19)
+        return he_ones(masculine)[n];
+    const unsigned h = n / 100;
+    const unsigned r = n % 100;
+    std::string out = h > 0 ? he_hundreds()[h] : std::string();
+    if (r == 0)
+        return out;
+    if (h > 0)
+        out += vav;
+    if (r <= 19)
+        return out + he_ones(masculine)[r];
+    out += he_tens()[r / 10];
+    if (r % 10 > 0)
+        out += std::string(vav) + he_ones(masculine)[r % 10];
+    return out;
+}
+
+// A remainder after a thousands, millions or billions head.
+void join_remainder(std::string& out, std::uint64_t r, const std::string& words)
+{
+    out += (r <= 19 || (r < 100 && r % 10 == 0)) ? vav : std::string_view(" ");
+    out += words;
+}
+
+std::string below_million(std::uint64_t n, bool masculine)
+{
+    if (n < 1000)
+        return below_thousand(static_cast<unsigned>(n), masculine);
+    const unsigned k = static_cast<unsigned>(n / 1000);
+    std::string out = n < 11'000 ? he_thousands()[k] : below_thousand(k, true) + " אלף";
+    if (const std::uint64_t r = n % 1000; r > 0)
+        join_remainder(out, r, below_thousand(static_cast<unsigned>(r), masculine));
+    return out;
+}
+
+// The head of a count of millions or billions: one, two, or a masculine count.
+std::string scale_head(std::uint64_t count, std::string_view scale)
+{
+    if (count == 1)
+        return std::string(scale);
+    if (count == 2)
+        return "שני " + std::string(scale);
+    return below_thousand(static_cast<unsigned>(count), true) + " " + std::string(scale);
+}
+
+std::string below_billion(std::uint64_t n, bool masculine)
+{
+    if (n < 1'000'000)
+        return below_million(n, masculine);
+    std::string out = scale_head(n / 1'000'000, "מיליון");
+    if (const std::uint64_t r = n % 1'000'000; r > 0)
+        join_remainder(out, r, below_million(r, masculine));
+    return out;
+}
+
+std::optional<std::string> words_of_digits(std::string_view text, bool masculine)
+{
+    if (text.empty() || !all_digits(text) || (text.size() >= 2 && (text[0] == '0' || text.size() > longest_number)))
+        return std::nullopt;
+    std::uint64_t v = 0;
+    for (const char c : text)
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    if (v < 1'000'000'000)
+        return below_billion(v, masculine);
+    std::string out = scale_head(v / 1'000'000'000, "מיליארד");
+    if (const std::uint64_t r = v % 1'000'000'000; r > 0)
+        join_remainder(out, r, below_billion(r, masculine));
+    return out;
+}
+
+// Calls each(group) for every comma-separated group; false when it refuses one.
+template <class Each>
+bool each_comma_group(std::string_view text, Each each)
+{
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', from);
+        if (!each(text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from)))
+            return false;
+        if (comma == std::string_view::npos)
+            return true;
+        from = comma + 1;
+    }
+}
+
+// Thousands written with commas: one to three digits, then groups of three.
+bool comma_grouped(std::string_view text, std::size_t& digits)
+{
+    digits = 0;
+    bool first = true;
+    return each_comma_group(text, [&](std::string_view group) {
+        const bool ok = all_digits(group) && (first ? !group.empty() && group.size() <= 3 : group.size() == 3);
+        first = false;
+        digits += group.size();
+        return ok;
+    });
+}
+
+std::string spaced_join(std::string_view left, std::string_view word, std::string_view right)
+{
+    std::string out(left);
+    out += word;
+    out += right;
+    return out;
+}
+
+} // namespace
+
+std::size_t he_dash_length(std::string_view text, std::size_t i)
+{
+    if (text[i] == '-')
+        return 1;
+    for (const std::string_view dash : {std::string_view("\u05BE"), std::string_view("\u2013"), std::string_view("\u2014")})
+        if (text.substr(i, dash.size()) == dash)
+            return dash.size();
+    return 0;
+}
+
+std::size_t he_sign_length(std::string_view text)
+{
+    if (he_starts_with(text, "-"))
+        return 1;
+    return he_starts_with(text, "\u2212") ? 3 : 0;
+}
+
+std::optional<std::string> he_cardinal_words(std::string_view text, bool masculine)
+{
+    if (text.find(',') != std::string_view::npos) {
+        std::size_t digits = 0;
+        if (!comma_grouped(text, digits))
+            return std::nullopt;
+        std::string joined;
+        each_comma_group(text, [&](std::string_view group) {
+            joined += group;
+            return true;
+        });
+        return words_of_digits(joined, masculine);
+    }
+    if (!masculine && text.size() >= 2 && text[0] == '0' && all_digits(text)) {
+        std::string out;
+        for (const char c : text) {
+            if (!out.empty())
+                out.push_back(' ');
+            out += he_ones(false)[static_cast<unsigned>(c - '0')];
+        }
+        return out;
+    }
+    return words_of_digits(text, masculine);
+}
+
+bool he_is_plain_number(std::string_view text)
+{
+    if (text.find(',') != std::string_view::npos) {
+        std::size_t digits = 0;
+        return text[0] != '0' && comma_grouped(text, digits) && digits <= longest_number;
+    }
+    return !text.empty() && all_digits(text) && (text.size() <= longest_number || text[0] == '0');
+}
+
+void he_cardinal_readings(std::string_view t, bool with_words, HeReadings& out)
+{
+    const auto words = [&](std::string_view number) {
+        return with_words ? *he_cardinal_words(number, false) : std::string();
+    };
+    if (he_is_plain_number(t))
+        out.push_back({words(t), plain_weight});
+    if (const std::size_t sign = he_sign_length(t); sign > 0 && he_is_plain_number(t.substr(sign)))
+        out.push_back({with_words ? "מינוס " + words(t.substr(sign)) : std::string(), negative_weight});
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const bool colon = t[i] == ':';
+        const std::size_t length = colon ? 1 : he_dash_length(t, i);
+        if (length == 0)
+            continue;
+        const std::string_view left = t.substr(0, i);
+        const std::string_view right = t.substr(i + length);
+        if (!he_is_plain_number(left) || !he_is_plain_number(right))
+            continue;
+        out.push_back({with_words ? spaced_join(words(left), colon ? " ל" : " עד ", words(right)) : std::string(),
+                       colon ? ratio_weight : range_weight});
+    }
+    if (t.find(',') != std::string_view::npos &&
+        each_comma_group(t, [](std::string_view part) { return he_is_plain_number(part); })) {
+        std::string list;
+        if (with_words)
+            each_comma_group(t, [&](std::string_view part) {
+                list += list.empty() ? "" : ", ";
+                list += words(part);
+                return true;
+            });
+        out.push_back({std::move(list), list_weight});
+    }
+}
+
+} // namespace tavro::normaliser::he

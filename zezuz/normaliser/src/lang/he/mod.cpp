@@ -1,0 +1,37 @@
+#include "lang/he/mod.h"
+
+#include "built_once.h"
+#include "lang/common/span_matcher.h"
+#include "lang/common/verbalisers.h"
+#include "lang/he/dispatch.h"
+#include "make_language.h"
+
+namespace tavro::normaliser::he {
+namespace {
+
+constexpr std::int64_t span_matcher_weight = 1'100'000;
+
+std::unique_ptr<const Language> build_he()
+{
+    LanguageDescription he;
+    he.code = "he";
+    he.profile = {2, 0};
+    for (const HeKind kind : {HeKind::whitelist, HeKind::time, HeKind::roman, HeKind::money, HeKind::measure, HeKind::telephone,
+                              HeKind::serial, HeKind::fraction, HeKind::decimal,
+                              HeKind::ordinal, HeKind::cardinal})
+        he.taggers.push_back(std::make_unique<HeFunctionTagger>(kind));
+    he.taggers.push_back(std::make_unique<HeWordTagger>());
+    he.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new_with_table(he_punctuation_text(), span_matcher_weight));
+    he.verbalize_token = basic_verbalize_token;
+    return make_language(std::move(he));
+}
+
+} // namespace
+
+const Language& he_language()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(build_he);
+    return *language.get();
+}
+
+} // namespace tavro::normaliser::he

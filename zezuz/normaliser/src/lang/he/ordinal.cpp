@@ -1,0 +1,32 @@
+// Ordinals written as a number from 1 to 10 with a full stop ("3.") or as
+// "ה-" and a number of the definite table ("ה-21").
+
+#include "lang/he/readers.h"
+#include "lang/he/tables.h"
+
+namespace tavro::normaliser::he {
+namespace {
+
+constexpr std::int64_t ordinal_weight = 1'020'000;
+constexpr std::string_view definite_head = "ה-";
+
+} // namespace
+
+void he_ordinal_readings(std::string_view t, HeReadings& out)
+{
+    if (he_ends_with(t, ".")) {
+        const std::string_view number = t.substr(0, t.size() - 1);
+        for (unsigned v = 1; v <= 10; ++v)
+            if (number == std::to_string(v)) {
+                out.push_back({he_ordinal_words()[v], ordinal_weight});
+                return;
+            }
+    }
+    if (he_starts_with(t, definite_head)) {
+        const auto found = he_definite_ordinals().find(std::string(t.substr(definite_head.size())));
+        if (found != he_definite_ordinals().end())
+            out.push_back({found->second, ordinal_weight});
+    }
+}
+
+} // namespace tavro::normaliser::he

@@ -1,0 +1,114 @@
+// Telephone numbers read digit by digit: international with "+", or an
+// area code (in parentheses or as a first group) and digit groups.
+
+#include "lang/he/readers.h"
+#include "lang/he/tables.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace tavro::normaliser::he {
+namespace {
+
+constexpr std::int64_t international_weight = 850'000;
+constexpr std::int64_t grouped_weight = 950'000;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool all_digits(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::optional<std::string> digit_names(std::string_view text)
+{
+    if (!all_digits(text))
+        return std::nullopt;
+    std::string out;
+    for (const char c : text)
+        out += (out.empty() ? "" : " ") + he_ones(false)[static_cast<unsigned>(c - '0')];
+    return out;
+}
+
+// Calls each(group) for the groups of a remainder apart by spaces and "-";
+// false when it refuses one.
+template <class Each>
+bool each_group(std::string_view remainder, Each each)
+{
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t cut = remainder.find_first_of(" -", from);
+        if (!each(remainder.substr(from, cut == std::string_view::npos ? std::string_view::npos : cut - from)))
+            return false;
+        if (cut == std::string_view::npos)
+            return true;
+        from = cut + 1;
+    }
+}
+
+// The digit groups after an area code: one of 6 to 8 digits, or 2 to 4 of
+// 2 to 4 digits. Tested without building anything.
+bool groups_fit(std::string_view remainder)
+{
+    std::size_t count = 0;
+    std::size_t shortest = remainder.size();
+    std::size_t longest = 0;
+    if (!each_group(remainder, [&](std::string_view g) {
+            ++count;
+            shortest = std::min(shortest, g.size());
+            longest = std::max(longest, g.size());
+            return all_digits(g);
+        }))
+        return false;
+    return (count == 1 && longest >= 6 && longest <= 8) || (count >= 2 && count <= 4 && shortest >= 2 && longest <= 4);
+}
+
+std::string group_names(std::string_view remainder)
+{
+    std::string out;
+    each_group(remainder, [&](std::string_view g) {
+        out += (out.empty() ? "" : ", ") + *digit_names(g);
+        return true;
+    });
+    return out;
+}
+
+// The grouped readings after a country code (its words, or none): words
+// only when asked for, the weights always.
+void grouped(std::string_view country, std::string_view rest, bool with_words, HeReadings& out)
+{
+    const auto push = [&](std::string_view area, std::string_view remainder) {
+        if (!all_digits(area) || !groups_fit(remainder))
+            return;
+        out.push_back({with_words ? std::string(country) + *digit_names(area) + ", " + group_names(remainder) : std::string(),
+                       grouped_weight});
+    };
+    if (he_starts_with(rest, "(")) {
+        const std::size_t close = rest.find(')');
+        if (close != std::string_view::npos)
+            push(rest.substr(1, close - 1), he_without_leading_space(rest.substr(close + 1)));
+    }
+    const std::size_t separator = rest.find_first_of(" -");
+    if (separator != std::string_view::npos && separator > 0 && all_digits(rest.substr(0, separator)))
+        push(rest.substr(0, separator), rest.substr(separator + 1));
+}
+
+} // namespace
+
+void he_telephone_readings(std::string_view t, bool with_words, HeReadings& out)
+{
+    if (he_starts_with(t, "+") && t.size() > 1 && t.find_first_not_of("0123456789 ()-.", 1) == std::string_view::npos) {
+        std::string digits;
+        for (const char c : t)
+            if (is_digit(c))
+                digits.push_back(c);
+        if (digits.size() >= 7 && digits.size() <= 15)
+            out.push_back({with_words ? "פלוס " + *digit_names(digits) : std::string(), international_weight});
+    }
+    grouped("", t, with_words, out);
+    if (!he_starts_with(t, "+"))
+        return;
+    for (std::size_t p = 2; p < t.size() && is_digit(t[p - 1]); ++p)
+        grouped(with_words ? "פלוס " + *digit_names(t.substr(1, p - 1)) + ", " : std::string(), t.substr(p), with_words, out);
+}
+
+} // namespace tavro::normaliser::he
