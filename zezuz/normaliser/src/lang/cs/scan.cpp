@@ -17,7 +17,6 @@
 namespace tavro::normaliser::cs {
 namespace {
 
-constexpr std::int64_t plain_word_weight = 100'000'000;
 constexpr std::int64_t approximate_weight = 1'050'000;
 constexpr std::size_t longest_fast_word_bytes = 128;
 

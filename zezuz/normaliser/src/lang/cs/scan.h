@@ -19,6 +19,9 @@ namespace tavro::normaliser::cs {
 inline constexpr std::size_t longest_spaced_token = 64;
 inline constexpr std::size_t longest_word_token = 256;
 
+// A plain word's weight, which `render` also reads to know one.
+inline constexpr std::int64_t plain_word_weight = 100'000'000;
+
 void cs_propose_spans(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out);
 void cs_scan_spans(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out,
                    bool top_level);

@@ -13,7 +13,6 @@
 namespace tavro::normaliser::cs {
 namespace {
 
-constexpr std::int64_t plain_word_weight = 100'000'000;
 constexpr std::int32_t currency_rank = 6;
 constexpr std::int32_t unit_rank = 7;
 constexpr std::int32_t clock_rank = 3;

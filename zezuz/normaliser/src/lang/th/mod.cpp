@@ -17,7 +17,6 @@
 namespace tavro::normaliser::th {
 namespace {
 
-constexpr std::int64_t ratio_cost = 3600000;
 constexpr std::int64_t time_step_cost = 1040000;
 
 std::optional<std::string> say_ratio(std::string_view span)
@@ -38,7 +37,7 @@ std::optional<std::string> spoken_span(const SpanCandidate& candidate, std::stri
 {
     switch (candidate.rank) {
     case cardinal_class:
-        return candidate.weight == ratio_cost ? say_ratio(span) : say_cardinal(span);
+        return candidate.weight == th_ratio_cost ? say_ratio(span) : say_cardinal(span);
     case time_class:
         return say_time(span, candidate.weight - time_step_cost);
     case money_class:

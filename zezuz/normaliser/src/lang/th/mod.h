@@ -7,6 +7,7 @@
 #include "language.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tavro::normaliser::th {
 
@@ -27,6 +28,10 @@ enum ThClass : std::int32_t {
     punctuation_class = 12,
     plain_class = 13,
 };
+
+// A cardinal-class candidate with this weight is a ratio ("3:1"), which
+// `render` speaks as one.
+inline constexpr std::int64_t th_ratio_cost = 3600000;
 
 // No reading but a plain or punctuation run is longer: the scan from one
 // position reads at most this many characters before only such runs go on,

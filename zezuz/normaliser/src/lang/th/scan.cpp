@@ -24,7 +24,6 @@ namespace {
 constexpr std::int64_t plain_cost = 100000000;
 constexpr std::int64_t punctuation_cost = 1150000;
 constexpr std::int64_t cardinal_cost = 2200000;
-constexpr std::int64_t ratio_cost = 3600000;
 
 struct TitleWord {
     std::string_view written;
@@ -325,7 +324,7 @@ struct Scan {
                     push_name(out, end, 1090000, ordinal_class, *ordinal);
         }
         if (digit_start && colon_seen && is_ratio(span))
-            push_empty(out, end, ratio_cost, cardinal_class);
+            push_empty(out, end, th_ratio_cost, cardinal_class);
         // A grouped number ends with a digit and has at most three groups.
         if (digit_count >= 7 && !colon_seen && plus_start && phone_chars_only && (c0 == '+' || space_seen || dash_seen) &&
             (c0 == '+' || (is_th_digit(c) && separators <= 2)))
