@@ -12,6 +12,7 @@
 #include "lang/fr/embedded_tables.h"
 #include "lang/hu/embedded_tables.h"
 #include "lang/it/embedded_tables.h"
+#include "lang/ko/embedded_tables.h"
 #include "lang/pl/embedded_tables.h"
 #include "lang/nb/embedded_tables.h"
 #include "lang/nl/embedded_tables.h"
@@ -227,6 +228,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("fr", fr::tables::embedded_tables);
     check("hu", hu::tables::embedded_tables);
     check("it", it::tables::embedded_tables);
+    check("ko", ko::tables::embedded_tables);
     check("pl", pl::tables::embedded_tables);
     check("nb", nb::tables::embedded_tables);
     check("nl", nl::tables::embedded_tables);
