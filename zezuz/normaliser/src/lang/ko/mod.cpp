@@ -10,6 +10,7 @@
 #include "text_scratch.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <vector>
 
@@ -112,6 +113,8 @@ struct MaskCache {
     std::size_t length = 0;
     bool filled = false;
     std::vector<std::uint16_t> masks;
+    std::vector<bool> word_dotted;          // a "." before an ASCII letter lies ahead in the word run
+    std::vector<std::uint32_t> word_end;    // the end of the word run through the position
     void clear() { filled = false; }
 };
 
@@ -119,10 +122,24 @@ constexpr std::uint16_t bit(std::size_t row) { return static_cast<std::uint16_t>
 
 bool is_space_or_nbsp(char32_t c) { return ko_is_space_or_nbsp(c); }
 
-void compute_masks(Chars text, std::vector<std::uint16_t>& masks)
+void compute_masks(Chars text, MaskCache& cache)
 {
     const std::size_t n = text.size();
+    std::vector<std::uint16_t>& masks = cache.masks;
+    std::vector<bool>& word_dotted = cache.word_dotted;
     masks.assign(n, 0);
+    word_dotted.assign(n + 1, false);
+    cache.word_end.assign(n + 1, static_cast<std::uint32_t>(n));
+    for (std::size_t k = n; k-- > 0;) {
+        const char32_t c = text[k];
+        if (is_space_or_nbsp(c) || ko_is_digit(c)) {
+            cache.word_end[k] = static_cast<std::uint32_t>(k);
+            continue;
+        }
+        cache.word_end[k] = cache.word_end[k + 1];
+        const bool dot_here = c == U'.' && k + 1 < n && text[k + 1] < 0x80 && std::isalpha(static_cast<int>(text[k + 1])) != 0;
+        word_dotted[k] = word_dotted[k + 1] || dot_here;
+    }
     // Backward pass: a dotted run lies at or after each position.
     std::vector<bool> dotted(n + 1, false);
     for (std::size_t k = n; k-- > 0;) {
@@ -189,7 +206,7 @@ void run_row(std::size_t row_index, Chars text, std::size_t start, const Report&
     };
     switch (row.kind) {
     case KoRowKind::Word:
-        ko_word_ends(text, start, [&](std::size_t end) {
+        ko_word_ends(text, start, ko_word_run_at(text, start), [&](std::size_t end) {
             const Chars word = text.subspan(start, end - start);
             if (!quotable(word))
                 return;
@@ -281,12 +298,19 @@ std::uint16_t ko_position_mask(Chars text, std::size_t position)
 {
     auto cache = text_scratch<MaskCache>(position);
     if (!cache->filled || cache->data != text.data() || cache->length != text.size()) {
-        compute_masks(text, cache->masks);
+        compute_masks(text, *cache);
         cache->data = text.data();
         cache->length = text.size();
         cache->filled = true;
     }
     return cache->masks[position];
+}
+
+KoWordRun ko_word_run_at(Chars text, std::size_t position)
+{
+    ko_position_mask(text, position);
+    const auto cache = PerThreadSlot<Exclusive<MaskCache>>::get().borrow();
+    return {cache->word_end[position], cache->word_dotted[position]};
 }
 
 void KoreanTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const

@@ -4,6 +4,7 @@
 // the Korean token and sentence verbalisers.
 
 #include "lang/ko/graph_utils.h"
+#include "lang/ko/taggers/taggers.h"
 #include "language.h"
 
 #include <array>
@@ -34,6 +35,10 @@ const std::array<KoTaggerRow, ko_row_count>& ko_tagger_table();
 std::int32_t ko_candidate_cost(Chars text, std::size_t start, std::size_t end, std::size_t row, bool doubtful);
 // Bit i set: row i may start at position.
 std::uint16_t ko_position_mask(Chars text, std::size_t position);
+// The run of letters from position (up to whitespace, NBSP or a digit):
+// its end, and whether it holds a "." before an ASCII letter, which lets a
+// plain word end anywhere in it (an address, a file name).
+KoWordRun ko_word_run_at(Chars text, std::size_t position);
 
 class KoreanTagger final : public Tagger {
 public:

@@ -23,23 +23,25 @@ bool ko_money_may_start(Chars text, std::size_t pos);
 std::optional<std::string_view> ko_weekday_at(Chars text, std::size_t pos);
 
 // The plain-word row: the ends a word starting at start may take, in
-// increasing order, each reported to report(end). Beyond the first
-// ko_word_cut_bound characters only the end of the run is offered, so that a
-// long run of letters or dots costs time in proportion to its length.
+// increasing order, each reported to report(end); a dotted run may end
+// anywhere. Beyond the first ko_word_cut_bound characters only the end of
+// the run is offered, so that a long run of letters or dots costs time in
+// proportion to its length.
 inline constexpr std::size_t ko_word_cut_bound = 64;
-template <class Report>
-void ko_word_ends(Chars text, std::size_t start, const Report& report);
 bool ko_is_word_break(char32_t c);
-bool ko_word_run_dotted(Chars text, std::size_t start, std::size_t run_end);
-std::size_t ko_word_run_end(Chars text, std::size_t start);
+
+struct KoWordRun {
+    std::size_t end;
+    bool dotted;
+};
 
 template <class Report>
-void ko_word_ends(Chars text, std::size_t start, const Report& report)
+void ko_word_ends(Chars text, std::size_t start, KoWordRun run, const Report& report)
 {
-    const std::size_t run_end = ko_word_run_end(text, start);
+    const std::size_t run_end = run.end;
+    const bool dotted = run.dotted;
     if (run_end == start)
         return;
-    const bool dotted = ko_word_run_dotted(text, start, run_end);
     const std::size_t last_cut = std::min(run_end, start + ko_word_cut_bound);
     for (std::size_t end = start + 1; end < last_cut; ++end) {
         const bool hangul = text[end] >= 0xAC00 && text[end] <= 0xD7A3;

@@ -5,7 +5,6 @@
 #include "text/utf8.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 namespace tavro::normaliser::ko {
@@ -40,26 +39,6 @@ bool ko_is_word_break(char32_t c)
     static const BuiltOnce<std::vector<char32_t>> syllables(build_break_syllables);
     const auto& list = syllables.get();
     return std::binary_search(list.begin(), list.end(), c);
-}
-
-std::size_t ko_word_run_end(Chars text, std::size_t start)
-{
-    std::size_t end = start;
-    while (end < text.size() && !ko_is_space_or_nbsp(text[end]) && !ko_is_digit(text[end]))
-        ++end;
-    return end;
-}
-
-bool ko_word_run_dotted(Chars text, std::size_t start, std::size_t run_end)
-{
-    if (run_end - start < 2)
-        return false;
-    for (std::size_t i = start; i + 1 < run_end; ++i) {
-        const char32_t next = text[i + 1];
-        if (text[i] == U'.' && next < 0x80 && (std::isalnum(static_cast<int>(next)) != 0))
-            return true;
-    }
-    return false;
 }
 
 } // namespace tavro::normaliser::ko
