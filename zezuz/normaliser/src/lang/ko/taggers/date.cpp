@@ -318,8 +318,8 @@ private:
     void korean_forms(std::size_t p, bool year, bool month, bool day)
     {
         const auto suffix = then_suffix();
-        auto months = [this](std::size_t q, const auto& k) { month_at(q, k); };
-        auto days = [this](std::size_t q, const auto& k) { day_at(q, k); };
+        auto months = [self = this](std::size_t q, const auto& k) { self->month_at(q, k); };
+        auto days = [self = this](std::size_t q, const auto& k) { self->day_at(q, k); };
         auto names = [this](std::size_t e, std::int64_t w, const DatePieces& b) { full_names(e, w, b); };
         if (day)
             day_at(p, names);

@@ -76,20 +76,20 @@ public:
             if (d >= n_)
                 return;
             if (t_[d] == U'분' || t_[d] == U'초' || t_[d] == U'시') {
-                run_parser(p, [this](std::size_t q, const auto& k) { unit_forms(q, k); });
+                run_parser(p, [self = this](std::size_t q, const auto& k) { self->unit_forms(q, k); });
             } else if (at(ko_skip_space(t_, d)) == U':') {
-                run_parser(p, [this](std::size_t q, const auto& k) { colon_minutes(q, k); });
-                run_parser(p, [this](std::size_t q, const auto& k) { colon_seconds(q, k); });
+                run_parser(p, [self = this](std::size_t q, const auto& k) { self->colon_minutes(q, k); });
+                run_parser(p, [self = this](std::size_t q, const auto& k) { self->colon_seconds(q, k); });
             }
             return;
         }
         const char32_t c = t_[p];
         if (c != U'반' && c != U'자' && c != U'정' && !day_part_starts(p))
             return;
-        run_parser(p, [this](std::size_t q, const auto& k) { noon_midnight(q, k); });
-        run_parser(p, [this](std::size_t q, const auto& k) { unit_forms(q, k); });
-        run_parser(p, [this](std::size_t q, const auto& k) { colon_minutes(q, k); });
-        run_parser(p, [this](std::size_t q, const auto& k) { colon_seconds(q, k); });
+        run_parser(p, [self = this](std::size_t q, const auto& k) { self->noon_midnight(q, k); });
+        run_parser(p, [self = this](std::size_t q, const auto& k) { self->unit_forms(q, k); });
+        run_parser(p, [self = this](std::size_t q, const auto& k) { self->colon_minutes(q, k); });
+        run_parser(p, [self = this](std::size_t q, const auto& k) { self->colon_seconds(q, k); });
     }
 
 private:
@@ -120,7 +120,7 @@ private:
         });
         if (!seen)
             return;
-        with_day_part(p, parser, then([this](std::size_t q, const auto& k) { day_part_at(q, k); },
+        with_day_part(p, parser, then([self = this](std::size_t q, const auto& k) { self->day_part_at(q, k); },
                                       [this](std::size_t e, std::int64_t w, const Pieces& pieces) { push(e, w, pieces); }));
     }
 
@@ -313,8 +313,8 @@ private:
         }
         if (c == Class::none)
             return;
-        auto minutes = [this](std::size_t r, const auto& kk) { minutes_part(r, kk); };
-        auto seconds = [this](std::size_t r, const auto& kk) { seconds_part(r, kk); };
+        auto minutes = [self = this](std::size_t r, const auto& kk) { self->minutes_part(r, kk); };
+        auto seconds = [self = this](std::size_t r, const auto& kk) { self->seconds_part(r, kk); };
         if (c == Class::word || c == Class::hour) {
             hours(q, k);
             hours(q, then(minutes, k));
