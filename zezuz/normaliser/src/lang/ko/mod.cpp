@@ -87,6 +87,7 @@ StartMasks build_start_masks()
     masks.add_all(U"반정자", 2);
     masks.add_first_chars(ko_day_part_words(), 2);
     masks.add_all(U"-마", 5);
+    masks.add_all(U"+(", 11);
     masks.add_first_chars(ko_currency_symbols(), 7);
     std::sort(masks.other.begin(), masks.other.end());
     // One entry per character, holding the union of its bits.
@@ -166,8 +167,12 @@ void compute_masks(Chars text, MaskCache& cache)
             const std::size_t visible = ko_skip_space(text, run_end);
             if (after == U'분' || after == U'시' || after == U'초' || (visible < n && text[visible] == U':'))
                 mask |= bit(2);
+            if (after == U'번')
+                mask |= bit(4);
             if (after == U'.')
                 mask |= bit(5);
+            if (run == 3 && (after == U'-' || after == U'.'))
+                mask |= bit(11);
             if (ko_money_may_start(text, k))
                 mask |= bit(7);
             if (dotted[k] || (run == 4 && (after == U' ' || after == U'-')))
