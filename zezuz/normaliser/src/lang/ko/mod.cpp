@@ -5,7 +5,6 @@
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"
 #include "make_language.h"
-#include "tag/fields.h"
 #include "text/utf8.h"
 #include "text_scratch.h"
 
@@ -211,10 +210,8 @@ void run_row(std::size_t row_index, Chars text, std::size_t start, const Report&
     };
     switch (row.kind) {
     case KoRowKind::Word:
+        // A run holds no space, so its text never ends the quoted value early.
         ko_word_ends(text, start, ko_word_run_at(text, start), [&](std::size_t end) {
-            const Chars word = text.subspan(start, end - start);
-            if (!quotable(word))
-                return;
             report(end, row.weight, ko_candidate_cost(text, start, end, row_index, false),
                    KoBuild([&](std::string& out) { ko_write_field(out, "name", [&](std::string& o) {
                                                        ko_append_utf8(o, text, start, end);
