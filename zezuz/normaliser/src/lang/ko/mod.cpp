@@ -28,13 +28,13 @@ std::array<KoTaggerRow, ko_row_count> build_table()
         {K::Push, ko_date_candidates, nullptr, "date", 1100000, R::Plain},
         {K::Push, ko_time_candidates, nullptr, "time", 1100000, R::Plain},
         {K::List, nullptr, nullptr, "fraction", 1000000, R::Signed},
-        {K::List, nullptr, nullptr, "ordinal", 1100000, R::Plain},
+        {K::List, nullptr, ko_ordinal_candidates, "ordinal", 1100000, R::Plain},
         {K::List, nullptr, ko_decimal_tagger, "decimal", 1050000, R::Signed},
         {K::Word, nullptr, nullptr, "", 100000000, R::Plain},
         {K::Push, ko_money_candidates, nullptr, "money", 1100000, R::Shifted},
         {K::List, nullptr, nullptr, "measure", 1100000, R::Signed},
-        {K::Push, nullptr, nullptr, "", 1000000, R::Plain},
-        {K::List, nullptr, nullptr, "", 1100000, R::Plain},
+        {K::Push, ko_range_marker_candidates, nullptr, "", 1000000, R::Plain},
+        {K::List, nullptr, ko_abbreviation_candidates, "", 1100000, R::Plain},
         {K::List, nullptr, nullptr, "telephone", 1100000, R::Plain},
         {K::List, nullptr, nullptr, "electronic", 1110000, R::Plain},
     }};
@@ -88,6 +88,8 @@ StartMasks build_start_masks()
     masks.add_all(U"-마", 5);
     masks.add_all(U"+(", 11);
     masks.add_first_chars(ko_currency_symbols(), 7);
+    masks.add_all(U"\u301C부", 9);
+    masks.add_first_chars(ko_abbreviations(), 10);
     std::sort(masks.other.begin(), masks.other.end());
     // One entry per character, holding the union of its bits.
     std::vector<std::pair<char32_t, std::uint16_t>> merged;

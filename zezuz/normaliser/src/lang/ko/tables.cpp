@@ -19,6 +19,21 @@ WordTable build_native_numbers()
     return word_table_build(std::move(entries));
 }
 
+WordTable build_ordinal_numbers()
+{
+    std::vector<WordTableEntry> entries;
+    for (std::string_view text : {tables::ordinal_special_tsv(), tables::ordinal_units_tsv(), tables::ordinal_zero_tsv(),
+                                  tables::ordinal_tens_tsv()}) {
+        const WordTable part = load_tsv_table(text);
+        entries.insert(entries.end(), part.entries.begin(), part.entries.end());
+    }
+    const WordTable units = load_tsv_table(tables::ordinal_units_tsv());
+    for (const WordTableEntry& ten : load_tsv_table(tables::ordinal_tens_prefixes_tsv()).entries)
+        for (const WordTableEntry& unit : units.entries)
+            entries.push_back({ten.written + unit.written, ten.spoken + unit.spoken, ten.weight + unit.weight});
+    return word_table_build(std::move(entries));
+}
+
 // Two views of one currency text: written form to name, and name to name.
 WordTable build_currencies(bool by_name)
 {
@@ -59,6 +74,18 @@ const WordTable& ko_native_hours()
 const WordTable& ko_day_part_words()
 {
     static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::day_part_words_tsv()); });
+    return table.get();
+}
+
+const WordTable& ko_ordinal_numbers()
+{
+    static const BuiltOnce<WordTable> table(build_ordinal_numbers);
+    return table.get();
+}
+
+const WordTable& ko_abbreviations()
+{
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::abbreviations_tsv()); });
     return table.get();
 }
 

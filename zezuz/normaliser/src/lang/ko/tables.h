@@ -19,6 +19,10 @@ const WordTable& ko_weekdays();
 const WordTable& ko_native_hours();
 // Day-part words, each spoken as written (7).
 const WordTable& ko_day_part_words();
+// Ordinals 0 to 39 read natively before 번째 (40).
+const WordTable& ko_ordinal_numbers();
+// Abbreviations and symbols read out in Korean (38).
+const WordTable& ko_abbreviations();
 // Currency symbols and codes to Korean names (22), and the names to
 // themselves (22).
 const WordTable& ko_currency_symbols();

@@ -139,8 +139,10 @@ TEST(KoreanMasks, LetOnlyTheRowsThatMayStartThere)
     EXPECT_EQ(mask_of("3시", 1), bits({6}));
     EXPECT_EQ(mask_of("010-1234-5678", 0), bits({0, 1, 11}));
     EXPECT_EQ(mask_of("3번", 0), bits({0, 4}));
-    EXPECT_EQ(mask_of("-5", 0), bits({0, 5, 6}));
-    EXPECT_EQ(mask_of("(02)", 0), bits({0, 1, 6, 11}));
+    EXPECT_EQ(mask_of("-5", 0), bits({0, 5, 6, 10}));
+    EXPECT_EQ(mask_of("(02)", 0), bits({0, 1, 6, 10, 11}));
+    EXPECT_EQ(mask_of("3시부터", 2), bits({6, 9}));
+    EXPECT_EQ(mask_of("3\u301C5", 1), bits({6, 9}));
     EXPECT_EQ(mask_of("010-1234-5678", 4), bits({0, 1, 12}));
     EXPECT_EQ(mask_of("2024년", 0), bits({0, 1}));
     EXPECT_EQ(mask_of("3.5", 0), bits({0, 1, 5, 12}));
@@ -149,9 +151,11 @@ TEST(KoreanMasks, LetOnlyTheRowsThatMayStartThere)
     EXPECT_EQ(mask_of(" 월", 0), 0);
     EXPECT_EQ(mask_of("월", 0), bits({1, 6}));
     EXPECT_EQ(mask_of("오후", 0), bits({2, 6}));
+    EXPECT_EQ(mask_of("Dr. Kim", 0), bits({6, 7, 10})); // "Dh" and "Dr."
     EXPECT_EQ(mask_of("$5", 0), bits({6, 7}));
     EXPECT_EQ(mask_of("photo.jpg x", 2), bits({6, 12}));
-    EXPECT_EQ(mask_of("photo.jpg x", 6), bits({6}));
+    EXPECT_EQ(mask_of("photo.jpg x", 6), bits({6, 10})); // "jr."
+    EXPECT_EQ(mask_of("photo.jpg x", 8), bits({6}));
 }
 
 TEST(KoreanMasks, AreWorkedOutAgainForAnotherText)

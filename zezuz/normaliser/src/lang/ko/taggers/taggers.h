@@ -15,6 +15,9 @@ void ko_cardinal_candidates(Chars text, std::size_t start, KoPush& push);
 void ko_date_candidates(Chars text, std::size_t start, KoPush& push);
 void ko_time_candidates(Chars text, std::size_t start, KoPush& push);
 KoList ko_decimal_tagger(Chars text, std::size_t start);
+KoList ko_ordinal_candidates(Chars text, std::size_t start);
+KoList ko_abbreviation_candidates(Chars text, std::size_t start);
+void ko_range_marker_candidates(Chars text, std::size_t start, KoPush& push);
 void ko_money_candidates(Chars text, std::size_t start, KoPush& push);
 
 // Whether a currency name follows the amount that starts at pos.

@@ -12,13 +12,13 @@ namespace {
 
 // Syllables before which a run of Hangul may be cut, because another reader
 // may start there: weekdays, time and range words, card words, and the first
-// syllables of the day-part words and currency names.
+// syllables of abbreviations, day-part words and currency names.
 std::vector<char32_t> build_break_syllables()
 {
     std::vector<char32_t> list;
     for (char32_t c : std::u32string_view(U"기반정자마부월화수목금토일공카신체결"))
         list.push_back(c);
-    for (const WordTable* table : {&ko_day_part_words(), &ko_currency_symbols(), &ko_currency_words()}) {
+    for (const WordTable* table : {&ko_abbreviations(), &ko_day_part_words(), &ko_currency_symbols(), &ko_currency_words()}) {
         for (const WordTableEntry& entry : table->entries) {
             for (const std::string* column : {&entry.written, &entry.spoken}) {
                 std::size_t length = 0;
