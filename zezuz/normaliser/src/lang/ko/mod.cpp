@@ -35,7 +35,7 @@ std::array<KoTaggerRow, ko_row_count> build_table()
         {K::List, nullptr, nullptr, "measure", 1100000, R::Signed},
         {K::Push, ko_range_marker_candidates, nullptr, "", 1000000, R::Plain},
         {K::List, nullptr, ko_abbreviation_candidates, "", 1100000, R::Plain},
-        {K::List, nullptr, nullptr, "telephone", 1100000, R::Plain},
+        {K::List, nullptr, ko_telephone_candidates, "telephone", 1100000, R::Plain},
         {K::List, nullptr, nullptr, "electronic", 1110000, R::Plain},
     }};
 }

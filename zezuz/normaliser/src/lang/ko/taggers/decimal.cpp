@@ -5,7 +5,6 @@
 namespace tavro::normaliser::ko {
 namespace {
 
-constexpr std::array<std::string_view, 10> spoken_digits{"영", "일", "이", "삼", "사", "오", "육", "칠", "팔", "구"};
 constexpr std::u32string_view minus_word = U"마이너스";
 
 // Unsigned decimals at p: one candidate per fractional digit.
@@ -22,7 +21,7 @@ KoList unsigned_decimals(Chars text, std::size_t p)
     ko_read_cardinal_digits(text, p, e, integer);
     std::string fraction;
     for (std::size_t k = e + 1; k < f; ++k) {
-        fraction += spoken_digits[text[k] - U'0'];
+        fraction += ko_spoken_digit(text[k]);
         std::string inner;
         ko_write_field(inner, "integer_part", integer);
         inner += ' ';
@@ -33,6 +32,12 @@ KoList unsigned_decimals(Chars text, std::size_t p)
 }
 
 } // namespace
+
+std::string_view ko_spoken_digit(char32_t digit)
+{
+    static constexpr std::array<std::string_view, 10> words{"영", "일", "이", "삼", "사", "오", "육", "칠", "팔", "구"};
+    return words[digit - U'0'];
+}
 
 KoList ko_decimal_tagger(Chars text, std::size_t p)
 {

@@ -16,6 +16,12 @@ void ko_date_candidates(Chars text, std::size_t start, KoPush& push);
 void ko_time_candidates(Chars text, std::size_t start, KoPush& push);
 KoList ko_decimal_tagger(Chars text, std::size_t start);
 KoList ko_ordinal_candidates(Chars text, std::size_t start);
+KoList ko_telephone_candidates(Chars text, std::size_t start);
+// The digits text[position, position + count) read one by one (영 for 0);
+// none when one is not an ASCII digit or the text ends before them.
+std::optional<std::string> ko_read_phone_digits(Chars text, std::size_t position, std::size_t count);
+// The word of one ASCII digit, zero included (영).
+std::string_view ko_spoken_digit(char32_t digit);
 KoList ko_abbreviation_candidates(Chars text, std::size_t start);
 void ko_range_marker_candidates(Chars text, std::size_t start, KoPush& push);
 void ko_money_candidates(Chars text, std::size_t start, KoPush& push);

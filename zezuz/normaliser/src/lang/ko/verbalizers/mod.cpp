@@ -57,13 +57,14 @@ bool verbalize_ordinal(const FieldList& fields, std::string& out)
     return true;
 }
 
-constexpr std::array<std::pair<std::string_view, ClassVerbaliser>, 6> classes{{
+constexpr std::array<std::pair<std::string_view, ClassVerbaliser>, 7> classes{{
     {"date", ko_verbalize_date},
     {"time", ko_verbalize_time},
     {"ordinal", verbalize_ordinal},
     {"cardinal", ko_verbalize_cardinal},
     {"decimal", ko_verbalize_decimal},
     {"money", ko_verbalize_money},
+    {"telephone", ko_verbalize_telephone},
 }};
 
 bool dispatch(const TokenField& field, std::string& out)
@@ -252,6 +253,31 @@ bool ko_verbalize_time(const FieldList& fields, std::string& out)
         first = false;
     }
     return true;
+}
+
+bool ko_verbalize_telephone(const FieldList& fields, std::string& out)
+{
+    Fields f(fields);
+    if (f.next_is("country_code")) {
+        const std::string* country = f.take("country_code");
+        if (country == nullptr || country->empty() || !f.next_is("number_part"))
+            return false;
+        out += "국가번호 ";
+        out += *country;
+        out += ' ';
+    }
+    const std::string* number = f.take("number_part");
+    if (number == nullptr || number->empty())
+        return false;
+    out += *number;
+    if (f.next_is("extension")) {
+        const std::string* extension = f.take("extension");
+        if (extension == nullptr || extension->empty())
+            return false;
+        out += ", 내선 ";
+        out += *extension;
+    }
+    return f.at_end();
 }
 
 bool ko_verbalize_fields(const FieldList& fields, std::string& out)

@@ -17,5 +17,6 @@ bool ko_verbalize_decimal(const FieldList& fields, std::string& out);
 bool ko_verbalize_money(const FieldList& fields, std::string& out);
 bool ko_verbalize_date(const FieldList& fields, std::string& out);
 bool ko_verbalize_time(const FieldList& fields, std::string& out);
+bool ko_verbalize_telephone(const FieldList& fields, std::string& out);
 
 } // namespace tavro::normaliser::ko
