@@ -1,0 +1,63 @@
+#pragma once
+// The candidate functions of the rows of the Korean tagger table. Push rows
+// report through a KoPush, list rows return their candidates; both report
+// the same candidates in the same order every time, because rendering runs
+// them again.
+
+#include "lang/ko/graph_utils.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace tavro::normaliser::ko {
+
+void ko_cardinal_candidates(Chars text, std::size_t start, KoPush& push);
+void ko_date_candidates(Chars text, std::size_t start, KoPush& push);
+void ko_time_candidates(Chars text, std::size_t start, KoPush& push);
+KoList ko_decimal_tagger(Chars text, std::size_t start);
+KoList ko_ordinal_candidates(Chars text, std::size_t start);
+KoList ko_telephone_candidates(Chars text, std::size_t start);
+// The digits text[position, position + count) read one by one (영 for 0);
+// none when one is not an ASCII digit or the text ends before them.
+std::optional<std::string> ko_read_phone_digits(Chars text, std::size_t position, std::size_t count);
+// The word of one ASCII digit, zero included (영).
+std::string_view ko_spoken_digit(char32_t digit);
+KoList ko_abbreviation_candidates(Chars text, std::size_t start);
+void ko_range_marker_candidates(Chars text, std::size_t start, KoPush& push);
+void ko_money_candidates(Chars text, std::size_t start, KoPush& push);
+
+// Whether a currency name follows the amount that starts at pos.
+bool ko_money_may_start(Chars text, std::size_t pos);
+// Whether a weekday abbreviation stands at pos; its spoken name.
+std::optional<std::string_view> ko_weekday_at(Chars text, std::size_t pos);
+
+// The plain-word row: the ends a word starting at start may take, in
+// increasing order, each reported to report(end); a dotted run may end
+// anywhere. Beyond the first ko_word_cut_bound characters only the end of
+// the run is offered, so that a long run of letters or dots costs time in
+// proportion to its length.
+inline constexpr std::size_t ko_word_cut_bound = 64;
+bool ko_is_word_break(char32_t c);
+
+struct KoWordRun {
+    std::size_t end;
+    bool dotted;
+};
+
+template <class Report>
+void ko_word_ends(Chars text, std::size_t start, KoWordRun run, const Report& report)
+{
+    const std::size_t run_end = run.end;
+    const bool dotted = run.dotted;
+    if (run_end == start)
+        return;
+    const std::size_t last_cut = std::min(run_end, start + ko_word_cut_bound);
+    for (std::size_t end = start + 1; end < last_cut; ++end) {
+        const bool hangul = text[end] >= 0xAC00 && text[end] <= 0xD7A3;
+        if (dotted || !hangul || ko_is_word_break(text[end]))
+            report(end);
+    }
+    report(run_end);
+}
+
+} // namespace tavro::normaliser::ko

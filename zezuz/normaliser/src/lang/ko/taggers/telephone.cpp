@@ -1,0 +1,94 @@
+#include "lang/ko/taggers/taggers.h"
+
+#include <array>
+
+namespace tavro::normaliser::ko {
+namespace {
+
+bool is_phone_separator(char32_t c) { return c == U'-' || c == U'.'; }
+
+// The national number at a: a three-digit area code (plain or in
+// parentheses), a middle block of three or four digits and a last block of
+// four, read digit by digit.
+KoList national_number(Chars text, std::size_t a)
+{
+    const std::size_t n = text.size();
+    auto at = [&](std::size_t i) { return i < n ? text[i] : char32_t{0}; };
+    std::vector<std::pair<std::size_t, std::string>> areas;
+    if (a + 3 < n && is_phone_separator(text[a + 3]))
+        if (const auto area = ko_read_phone_digits(text, a, 3))
+            areas.emplace_back(a + 4, *area);
+    if (at(a) == U'(' && at(a + 4) == U')') {
+        if (const auto area = ko_read_phone_digits(text, a + 1, 3)) {
+            for (std::size_t q : {a + 5, a + 6}) {
+                if (q == a + 6 && at(a + 5) != U' ')
+                    break;
+                areas.emplace_back(q, *area);
+                if (is_phone_separator(at(q)))
+                    areas.emplace_back(q + 1, *area);
+            }
+        }
+    }
+    KoList result;
+    for (const auto& [q, area] : areas) {
+        for (const std::size_t middle_length : {3u, 4u}) {
+            const std::size_t last = q + middle_length + 1;
+            const auto middle = ko_read_phone_digits(text, q, middle_length);
+            const auto last_block = is_phone_separator(at(q + middle_length)) ? ko_read_phone_digits(text, last, 4)
+                                                                                : std::nullopt;
+            if (!middle || !last_block)
+                continue;
+            std::string inner;
+            ko_write_field(inner, "number_part", area + " " + *middle + " " + *last_block);
+            ko_add_candidate(result, last + 4, std::move(inner), 0);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::optional<std::string> ko_read_phone_digits(Chars text, std::size_t position, std::size_t count)
+{
+    if (position > text.size() || text.size() - position < count)
+        return std::nullopt;
+    std::string words;
+    for (std::size_t i = position; i < position + count; ++i) {
+        if (!ko_is_digit(text[i]))
+            return std::nullopt;
+        words += ko_spoken_digit(text[i]);
+    }
+    return words;
+}
+
+KoList ko_telephone_candidates(Chars text, std::size_t p)
+{
+    KoList result;
+    if (p >= text.size())
+        return result;
+    if (text[p] == U'+') {
+        const std::size_t digits_end = std::min(ko_digit_run_end(text, p + 1), p + 4);
+        for (std::size_t e = p + 2; e <= digits_end; ++e) {
+            const auto country = ko_read_phone_digits(text, p + 1, e - p - 1);
+            std::vector<std::size_t> separators{e};
+            if (e < text.size() && (text[e] == U'-' || text[e] == U' '))
+                separators.push_back(e + 1);
+            for (const std::size_t s : separators) {
+                const std::size_t last = ko_skip_space(text, s);
+                for (std::size_t r = s; r <= last; ++r) {
+                    for (KoListCandidate& item : national_number(text, r)) {
+                        std::string inner;
+                        ko_write_field(inner, "country_code", *country);
+                        ko_add_candidate(result, item.end, inner + " " + item.text, item.weight);
+                    }
+                }
+            }
+        }
+    }
+    if (text[p] == U'(' || ko_is_digit(text[p]))
+        for (KoListCandidate& item : national_number(text, p))
+            ko_add_candidate(result, item.end, std::move(item.text), item.weight);
+    return result;
+}
+
+} // namespace tavro::normaliser::ko

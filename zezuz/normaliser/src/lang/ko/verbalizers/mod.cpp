@@ -1,0 +1,320 @@
+#include "lang/ko/mod.h"
+#include "lang/ko/verbalizers/verbalizers.h"
+
+#include "permute.h"
+
+#include <array>
+
+namespace tavro::normaliser::ko {
+namespace {
+
+constexpr std::string_view nbsp = "\u00A0";
+
+// A quoted value without a double quote.
+const std::string* usable(const TokenField& field)
+{
+    const bool quoted = field.kind == TokenField::Kind::text || field.kind == TokenField::Kind::empty;
+    if (!quoted || field.value.find('"') != std::string::npos)
+        return nullptr;
+    return &field.value;
+}
+
+// The fields of a class read in order; each take consumes one field.
+class Fields {
+public:
+    explicit Fields(const FieldList& fields) : fields_(fields) {}
+    bool at_end() const { return next_ == fields_.size(); }
+    bool next_is(std::string_view key) const { return !at_end() && fields_[next_].key == key; }
+    // The next field's usable value when its key is key; none otherwise
+    // (and nothing consumed).
+    const std::string* take(std::string_view key)
+    {
+        if (!next_is(key))
+            return nullptr;
+        const std::string* value = usable(fields_[next_]);
+        if (value != nullptr)
+            ++next_;
+        return value;
+    }
+    // Whether the next field has this key but an unusable value.
+    bool refused(std::string_view key) const { return next_is(key) && usable(fields_[next_]) == nullptr; }
+
+private:
+    const FieldList& fields_;
+    std::size_t next_ = 0;
+};
+
+using ClassVerbaliser = bool (*)(const FieldList&, std::string&);
+
+bool verbalize_ordinal(const FieldList& fields, std::string& out)
+{
+    if (fields.size() != 1 || fields[0].key != "integer")
+        return false;
+    const std::string* value = usable(fields[0]);
+    if (value == nullptr)
+        return false;
+    out += *value;
+    return true;
+}
+
+constexpr std::array<std::pair<std::string_view, ClassVerbaliser>, 7> classes{{
+    {"date", ko_verbalize_date},
+    {"time", ko_verbalize_time},
+    {"ordinal", verbalize_ordinal},
+    {"cardinal", ko_verbalize_cardinal},
+    {"decimal", ko_verbalize_decimal},
+    {"money", ko_verbalize_money},
+    {"telephone", ko_verbalize_telephone},
+}};
+
+bool dispatch(const TokenField& field, std::string& out)
+{
+    if (field.key == "name") {
+        const bool quoted = field.kind == TokenField::Kind::text || field.kind == TokenField::Kind::empty;
+        if (!quoted || (field.value.find(' ') != std::string::npos && field.value != " "))
+            return false;
+        out += field.value; // a plain word may hold a double quote
+        return true;
+    }
+    if (field.kind != TokenField::Kind::nested)
+        return false;
+    for (const auto& [key, verbalise] : classes)
+        if (field.key == key)
+            return verbalise(field.children, out);
+    return false;
+}
+
+void nbsp_to_space_from(std::string& out, std::size_t start)
+{
+    for (std::size_t at = out.find(nbsp, start); at != std::string::npos; at = out.find(nbsp, at + 1))
+        out.replace(at, nbsp.size(), " ");
+}
+
+// A weekday field written right after the closing quote of the field before
+// it reaches the verbaliser inside that field's value; split it off again.
+FieldList repaired_date(const FieldList& fields)
+{
+    constexpr std::string_view marker = "\"weekday: \"";
+    FieldList copy = fields;
+    for (std::size_t i = 0; i < copy.size(); ++i) {
+        if (copy[i].kind != TokenField::Kind::text)
+            continue;
+        const std::size_t at = copy[i].value.find(marker);
+        if (at == std::string::npos)
+            continue;
+        TokenField weekday{"weekday", TokenField::Kind::text, copy[i].value.substr(at + marker.size()), {}};
+        if (weekday.value.empty())
+            weekday.kind = TokenField::Kind::empty;
+        copy[i].value.resize(at);
+        if (copy[i].value.empty())
+            copy[i].kind = TokenField::Kind::empty;
+        copy.insert(copy.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(weekday));
+        break;
+    }
+    return copy;
+}
+
+} // namespace
+
+bool ko_verbalize_cardinal(const FieldList& fields, std::string& out)
+{
+    Fields f(fields);
+    if (f.next_is("negative")) {
+        const std::string* negative = f.take("negative");
+        if (negative == nullptr || *negative != "true" || f.at_end())
+            return false;
+        out += "마이너스 ";
+    }
+    const std::string* integer = f.take("integer");
+    if (integer == nullptr)
+        return false;
+    out += *integer;
+    if (f.next_is("counter")) {
+        const std::string* counter = f.take("counter");
+        if (counter == nullptr)
+            return false;
+        out += *counter;
+    }
+    return f.at_end();
+}
+
+bool ko_verbalize_decimal(const FieldList& fields, std::string& out)
+{
+    Fields f(fields);
+    if (f.next_is("negative")) {
+        const std::string* negative = f.take("negative");
+        if (negative == nullptr || *negative != "마이너스" || f.at_end())
+            return false;
+        out += "마이너스 ";
+    }
+    const std::string* integer = f.take("integer_part");
+    if (integer == nullptr || integer->empty())
+        return false;
+    const std::string* fraction = f.take("fractional_part");
+    if (fraction == nullptr || fraction->empty())
+        return false;
+    out += *integer;
+    out += "점";
+    out += *fraction;
+    return f.at_end();
+}
+
+bool ko_verbalize_money(const FieldList& fields, std::string& out)
+{
+    Fields f(fields);
+    const std::string* integer = nullptr;
+    const std::string* currency = nullptr;
+    if (f.next_is("currency_maj")) {
+        currency = f.take("currency_maj");
+        if (currency == nullptr || *currency != "원")
+            return false;
+        integer = f.take("integer_part");
+    } else {
+        integer = f.take("integer_part");
+        currency = f.take("currency_maj");
+    }
+    if (integer == nullptr || integer->empty() || currency == nullptr || currency->empty())
+        return false;
+    const std::string* minor = nullptr;
+    if (f.next_is("minor_part")) {
+        minor = f.take("minor_part");
+        if (minor == nullptr || minor->empty())
+            return false;
+    }
+    if (!f.at_end())
+        return false;
+    out += *integer;
+    if (*currency != "원")
+        out += ' ';
+    out += *currency;
+    if (minor != nullptr)
+        out += *minor;
+    return true;
+}
+
+bool ko_verbalize_date(const FieldList& given, std::string& out)
+{
+    const FieldList fields = repaired_date(given);
+    Fields f(fields);
+    bool first = true;
+    auto append = [&](const std::string& value) {
+        if (!first)
+            out += ' ';
+        out += value;
+        first = false;
+    };
+    for (std::string_view key : {"era", "year", "month", "day"}) {
+        if (f.refused(key))
+            return false;
+        if (const std::string* value = f.take(key))
+            append(*value);
+    }
+    if (f.refused("weekday"))
+        return false;
+    if (const std::string* weekday = f.take("weekday"))
+        append(*weekday);
+    return f.at_end();
+}
+
+bool ko_verbalize_time(const FieldList& fields, std::string& out)
+{
+    Fields f(fields);
+    if (f.refused("suffix"))
+        return false;
+    const std::string* suffix = f.take("suffix");
+    std::array<const std::string*, 3> clock{};
+    constexpr std::array<std::string_view, 3> keys{"hours", "minutes", "seconds"};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (f.refused(keys[i]))
+            return false;
+        clock[i] = f.take(keys[i]);
+    }
+    if (!f.at_end())
+        return false;
+    const auto [hours, minutes, seconds] = clock;
+    // Hours with seconds need minutes; minutes and seconds without hours are
+    // spoken in written order.
+    if ((hours == nullptr && minutes == nullptr && seconds == nullptr) ||
+        (hours != nullptr && seconds != nullptr && minutes == nullptr))
+        return false;
+    if (suffix != nullptr) {
+        out += *suffix;
+        out += ' ';
+    }
+    bool first = true;
+    for (std::size_t i = 0; i < clock.size(); ++i) {
+        if (clock[i] == nullptr)
+            continue;
+        if (!first)
+            out += ' ';
+        const bool zero = (i == 1 && *clock[i] == "영분") || (i == 2 && *clock[i] == "영초");
+        if (!zero)
+            out += *clock[i];
+        first = false;
+    }
+    return true;
+}
+
+bool ko_verbalize_telephone(const FieldList& fields, std::string& out)
+{
+    Fields f(fields);
+    if (f.next_is("country_code")) {
+        const std::string* country = f.take("country_code");
+        if (country == nullptr || country->empty() || !f.next_is("number_part"))
+            return false;
+        out += "국가번호 ";
+        out += *country;
+        out += ' ';
+    }
+    const std::string* number = f.take("number_part");
+    if (number == nullptr || number->empty())
+        return false;
+    out += *number;
+    if (f.next_is("extension")) {
+        const std::string* extension = f.take("extension");
+        if (extension == nullptr || extension->empty())
+            return false;
+        out += ", 내선 ";
+        out += *extension;
+    }
+    return f.at_end();
+}
+
+bool ko_verbalize_fields(const FieldList& fields, std::string& out)
+{
+    const std::size_t start = out.size();
+    if (fields.size() == 1 && dispatch(fields[0], out)) {
+        nbsp_to_space_from(out, start);
+        return true;
+    }
+    out.resize(start);
+    return false;
+}
+
+std::optional<std::string> ko_verbalize_token(const FieldList& fields)
+{
+    std::string out;
+    if (!ko_verbalize_fields(fields, out))
+        return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> ko_verbalize_sentence(const Language& /*language*/, const TokenItems& items)
+{
+    std::string out;
+    out.reserve(16 * items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const FieldList& item = items[i];
+        if (item.size() != 1 || item[0].key != "tokens" || item[0].kind != TokenField::Kind::nested)
+            return std::nullopt;
+        if (i > 0)
+            out += ' ';
+        const bool accepted = permute_until_match(item[0].children,
+                                                  [&out](const FieldList& fields) { return ko_verbalize_fields(fields, out); });
+        if (!accepted)
+            return std::nullopt;
+    }
+    return out;
+}
+
+} // namespace tavro::normaliser::ko
