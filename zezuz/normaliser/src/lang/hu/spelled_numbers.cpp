@@ -32,6 +32,7 @@ struct SpelledTables {
     std::vector<std::pair<std::u32string, std::u32string>> endings;   // cardinal, ordinal
     std::vector<std::pair<std::u32string, std::u32string>> exceptions; // cardinal, ordinal
     std::vector<char32_t> initials;
+    std::vector<char32_t> word_finals; // the last letters of number words, scale words and "{word}"
     std::size_t longest_ordinal = 0;
 };
 
@@ -105,6 +106,13 @@ SpelledTables build_tables()
         t.initials.push_back(text.front());
     std::sort(t.initials.begin(), t.initials.end());
     t.initials.erase(std::unique(t.initials.begin(), t.initials.end()), t.initials.end());
+    t.word_finals = {U'}'};
+    for (const WordTableEntry& entry : t.groups.entries)
+        t.word_finals.push_back(u32(entry.written).back());
+    for (std::size_t level = 1; level < levels; ++level)
+        t.word_finals.push_back(t.scale_words[level].back());
+    std::sort(t.word_finals.begin(), t.word_finals.end());
+    t.word_finals.erase(std::unique(t.word_finals.begin(), t.word_finals.end()), t.word_finals.end());
 
     // The longest number: the longest piece of every level, each after a
     // space or hyphen; its ordinal adds at most the longest growth of an
@@ -194,6 +202,33 @@ bool starts_spelled_number(char32_t c)
 }
 
 bool in_spelled_number(char32_t c) { return is_hu_letter(c) || c == ' ' || c == '-' || c == '{' || c == '}'; }
+
+bool made_of_number_words(std::u32string_view word)
+{
+    const SpelledTables& t = tables();
+    if (word.empty() || !starts_spelled_number(word.front()) ||
+        !std::binary_search(t.word_finals.begin(), t.word_finals.end(), word.back()))
+        return false;
+    const std::span<const char32_t> chars(word.data(), word.size());
+    std::vector<bool> reached(word.size() + 1, false);
+    reached[0] = true;
+    const auto reach_after = [&](std::size_t at, std::u32string_view atom) {
+        if (text_at(chars, at, atom))
+            reached[at + atom.size()] = true;
+    };
+    for (std::size_t at = 0; at < word.size(); ++at) {
+        if (!reached[at])
+            continue;
+        PrefixWalk walk = word_table_prefix_walk(t.groups, chars, at);
+        while (const auto match = word_table_prefix_next(walk))
+            if (match->entry->written.front() != ' ')
+                reached[at + match->consumed] = true;
+        for (std::size_t level = 1; level < levels; ++level)
+            reach_after(at, t.scale_words[level]);
+        reach_after(at, U"{word}");
+    }
+    return reached[word.size()];
+}
 
 std::optional<std::int64_t> spelled_number_cost(std::u32string_view text)
 {

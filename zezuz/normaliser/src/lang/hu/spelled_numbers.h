@@ -19,6 +19,12 @@ bool starts_spelled_number(char32_t c);
 // a hyphen or a brace of "{word}".
 bool in_spelled_number(char32_t c);
 
+// Whether a word (no space or hyphen in it) is made of number words and
+// scale words alone ("kettőezer", "egy", "{word}"), as every word of a
+// spelled number is but the last of an ordinal: a word that is not ends
+// every spelled ordinal that would go on past it.
+bool made_of_number_words(std::u32string_view word);
+
 // The weight adjustment of a complete spelled whole number ("nulla",
 // "huszonegy", "millió-kettő", "kettőezer huszonegy"): -1000 for each group
 // of one from the millions up, as number_adjustment gives for its value.
