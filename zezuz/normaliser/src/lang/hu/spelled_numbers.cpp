@@ -14,6 +14,7 @@ namespace tavro::normaliser::hu {
 namespace {
 
 constexpr std::size_t levels = 8; // units, then the groups of ezer .. trilliárd
+static_assert(most_placeholders == levels - 2, "one \"{word}\" for each level from the millions up");
 constexpr std::int64_t group_of_one = -1000;
 
 // A group of 1..999 as it may be written before a scale word (or alone, for

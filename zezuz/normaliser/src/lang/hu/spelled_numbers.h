@@ -36,6 +36,11 @@ std::optional<std::int64_t> spelled_number_cost(std::u32string_view text);
 // ordinal is the text again; "egyedik" is not ("egy" gives "első").
 std::optional<std::int64_t> spelled_ordinal_cost(std::u32string_view text);
 
+// "{word}" stands for a group of one from the millions up, so a spelled
+// number holds it at most once for each of the six scale words from
+// "millió" to "trilliárd".
+inline constexpr std::size_t most_placeholders = 6;
+
 // The most characters a valid spelled ordinal can take: a scan for one
 // that has gone this far finds nothing further.
 std::size_t longest_spelled_ordinal();

@@ -21,15 +21,19 @@ void digit_ordinals(std::span<const char32_t> chars, std::size_t pos, ReadingSin
 }
 
 // Every span from pos that ends in "k", "ő" or "}" and is a valid ordinal,
-// across spaces and hyphens, as far as the longest ordinal can reach and
-// no further than the first word that is no number word.
+// across spaces and hyphens, as far as the longest ordinal can reach, no
+// further than the first word that is no number word and before a seventh
+// "{word}".
 void word_ordinals(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink)
 {
     if (!starts_spelled_number(chars[pos]))
         return;
     const std::size_t limit = std::min(chars.size(), pos + longest_spelled_ordinal());
     std::size_t word_start = pos;
+    std::size_t placeholders = 0;
     for (std::size_t i = pos; i < limit && in_spelled_number(chars[i]); ++i) {
+        if (chars[i] == '{' && ++placeholders > most_placeholders)
+            return;
         if (chars[i] == ' ' || chars[i] == '-') {
             // Only the last word of an ordinal is no number word.
             if (i > word_start && !made_of_number_words({chars.data() + word_start, i - word_start}))
