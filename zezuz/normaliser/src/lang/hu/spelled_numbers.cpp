@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
+#include <stdexcept>
 #include <vector>
 
 namespace tavro::normaliser::hu {
@@ -16,6 +18,9 @@ namespace {
 constexpr std::size_t levels = 8; // units, then the groups of ezer .. trilliárd
 static_assert(most_placeholders == levels - 2, "one \"{word}\" for each level from the millions up");
 constexpr std::int64_t group_of_one = -1000;
+// Room for the longest word a spelled ordinal may hold (it is checked on
+// first use).
+constexpr std::size_t max_word = 320;
 
 // A group of 1..999 as it may be written before a scale word (or alone, for
 // the units): its value, and whether its last "kettő" was written "két".
@@ -33,6 +38,7 @@ struct SpelledTables {
     std::vector<std::pair<std::u32string, std::u32string>> endings;   // cardinal, ordinal
     std::vector<std::pair<std::u32string, std::u32string>> exceptions; // cardinal, ordinal
     std::vector<char32_t> initials;
+    std::vector<std::u32string> ordinal_tails; // the last two letters of every ordinal form
     std::vector<char32_t> word_finals; // the last letters of number words, scale words and "{word}"
     std::size_t longest_ordinal = 0;
 };
@@ -91,6 +97,13 @@ SpelledTables build_tables()
     for (const TsvRow& row : ordinal_exception_rows())
         t.exceptions.emplace_back(u32(row.at(0)), u32(row.at(1)));
 
+    for (const auto& [cardinal, ordinal] : t.endings)
+        t.ordinal_tails.push_back(ordinal.substr(ordinal.size() - 2));
+    for (const auto& [cardinal, ordinal] : t.exceptions)
+        t.ordinal_tails.push_back(ordinal.substr(ordinal.size() - 2));
+    std::sort(t.ordinal_tails.begin(), t.ordinal_tails.end());
+    t.ordinal_tails.erase(std::unique(t.ordinal_tails.begin(), t.ordinal_tails.end()), t.ordinal_tails.end());
+
     std::vector<std::u32string> firsts = {U"nulla", U"{word}"};
     for (unsigned value = 1; value < 1000; ++value) {
         std::string words;
@@ -136,6 +149,8 @@ SpelledTables build_tables()
     for (const auto& [cardinal, ordinal] : t.exceptions)
         growth = std::max(growth, ordinal.size() - std::min(ordinal.size(), cardinal.size()));
     t.longest_ordinal = longest_number + growth;
+    if (t.longest_ordinal >= max_word)
+        throw std::logic_error("a spelled ordinal may be longer than a word is checked for");
     return t;
 }
 
@@ -211,7 +226,9 @@ bool made_of_number_words(std::u32string_view word)
         !std::binary_search(t.word_finals.begin(), t.word_finals.end(), word.back()))
         return false;
     const std::span<const char32_t> chars(word.data(), word.size());
-    std::vector<bool> reached(word.size() + 1, false);
+    if (word.size() > longest_spelled_ordinal())
+        return false;
+    std::bitset<max_word> reached;
     reached[0] = true;
     const auto reach_after = [&](std::size_t at, std::u32string_view atom) {
         if (text_at(chars, at, atom))
@@ -269,6 +286,11 @@ std::optional<std::int64_t> spelled_ordinal_cost(std::u32string_view text)
     if (text.back() == '}')
         return spelled_number_cost(text);
     const SpelledTables& t = tables();
+    // Most words that end in "k" or "ő" end unlike any ordinal.
+    if (text.size() < 2 || std::none_of(t.ordinal_tails.begin(), t.ordinal_tails.end(), [&](const std::u32string& tail) {
+            return text.ends_with(tail);
+        }))
+        return std::nullopt;
     std::optional<std::int64_t> best;
     const auto check = [&](std::u32string_view cardinal) {
         if (const auto cost = spelled_number_cost(cardinal))

@@ -12,6 +12,7 @@
 #include "per_thread.h"
 #include "text_scratch.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -243,6 +244,10 @@ void unit_word_times(std::span<const char32_t> chars, std::size_t e, unsigned ho
 // the words it went through joined.
 void unit_chains_after(std::span<const char32_t> chars, std::size_t p, const TimeReading& r, const Reporter& report)
 {
+    const auto& pairs = tables().unit_pairs;
+    if (p >= chars.size() ||
+        std::none_of(pairs.begin(), pairs.end(), [&](const Form& pair) { return pair.written.front() == chars[p]; }))
+        return;
     struct Step {
         bool reached = false;
         std::size_t from = 0;
@@ -253,7 +258,7 @@ void unit_chains_after(std::span<const char32_t> chars, std::size_t p, const Tim
     for (std::size_t x = p; x - p < steps.size() && x < chars.size(); ++x) {
         if (!steps[x - p].reached)
             continue;
-        for (const Form& pair : tables().unit_pairs) {
+        for (const Form& pair : pairs) {
             if (pair.written.front() != chars[x] || !text_at(chars, x, pair.written))
                 continue;
             const std::size_t to = x + pair.written.size() - p;
