@@ -33,8 +33,8 @@ struct SpelledTables {
     WordTable groups;                      // every written form of 1..999
     std::vector<GroupForm> forms;          // by entry of groups
     std::array<std::u32string, levels> scale_words;
-    std::vector<std::u32string> large_ones; // a group of one from the millions up
-    std::vector<std::u32string> thousand_ones;
+    std::vector<std::u32string> large_ones;    // "{word}" for a group of one from the millions up
+    std::vector<std::u32string> thousand_ones; // "ezer" and its forms with "egy"
     std::vector<std::pair<std::u32string, std::u32string>> endings;   // cardinal, ordinal
     std::vector<std::pair<std::u32string, std::u32string>> exceptions; // cardinal, ordinal
     std::vector<char32_t> initials;

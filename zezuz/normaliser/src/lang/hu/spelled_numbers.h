@@ -22,7 +22,8 @@ bool in_spelled_number(char32_t c);
 // Whether a word (no space or hyphen in it) is made of number words and
 // scale words alone ("kettőezer", "egy", "{word}"), as every word of a
 // spelled number is but the last of an ordinal: a word that is not ends
-// every spelled ordinal that would go on past it.
+// every spelled ordinal that would go on past it. A word longer than any
+// spelled ordinal is none.
 bool made_of_number_words(std::u32string_view word);
 
 // The weight adjustment of a complete spelled whole number ("nulla",

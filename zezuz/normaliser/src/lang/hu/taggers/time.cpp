@@ -269,7 +269,10 @@ void unit_chains_after(std::span<const char32_t> chars, std::size_t p, const Tim
         }
     }
     for (std::size_t to = 1; to < steps.size(); ++to) {
-        if (!steps[to].reached)
+        // A reading that ends before a letter or digit ends inside a word,
+        // where the tagger keeps none.
+        const std::size_t end = p + to;
+        if (!steps[to].reached || (end < chars.size() && (is_hu_letter(chars[end]) || is_digit(chars[end]))))
             continue;
         std::vector<const Form*> chain;
         for (std::size_t at = to; at != 0; at = steps[at].from - p)
@@ -277,8 +280,8 @@ void unit_chains_after(std::span<const char32_t> chars, std::size_t p, const Tim
         TimeReading with = r;
         for (auto pair = chain.rbegin(); pair != chain.rend(); ++pair)
             with.suffix += (*pair)->spoken;
-        report(p + to, with);
-        zones_after(chars, p + to, with, report);
+        report(end, with);
+        zones_after(chars, end, with, report);
     }
 }
 
