@@ -5,6 +5,7 @@
 #include "lang/hu/graph_utils.h"
 #include "lang/hu/mod.h"
 #include "lang/hu/numbers.h"
+#include "lang/hu/spelled_numbers.h"
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/time.h"
 #include "lang/hu/verbalizers/verbalizers.h"
@@ -39,6 +40,41 @@ TEST(HungarianNumberWords, GroupsHyphensAndTwo)
     EXPECT_EQ(number_words(pow10(24) - 1), nines + "trilliárd-" + nines + "trillió-" + nines + "billiárd-" + nines +
                                                "billió-" + nines + "milliárd-" + nines + "millió-" + nines + "ezer-" +
                                                nines);
+}
+
+TEST(HungarianSpelledNumbers, CompleteNumbersAndTheirWeights)
+{
+    constexpr std::optional<std::int64_t> none;
+    const std::pair<std::u32string_view, std::optional<std::int64_t>> cases[] = {
+        {U"nulla", 0}, {U"huszonegy", 0}, {U"kettőezer", 0}, {U"huszonegyezer", 0}, {U"kettőezer-egy", 0},
+        {U"kettőezer egy", 0},
+        // A hundred with "egy" and apart; "kettőszáz"; "két" for a last "kettő"
+        // of a group ending in 02, in the units or from a hundred up.
+        {U"egyszázegy", 0}, {U"egy százegy", 0}, {U"kettőszázkettő", 0}, {U"két", 0}, {U"százkét", 0},
+        {U"százkétezer", 0}, {U"kétezer", none}, {U"tizenkét", none},
+        // A group of one from the millions up is 1,000 cheaper, without "egy".
+        {U"millió", -1000}, {U"millió-egy", -1000}, {U"milliárd millió", -2000}, {U"egymillió", none},
+        {U"{word}", -1000}, {U"egy {word}", -1000}, {U"{word} {word}", -2000},
+        // The units after a thousand of one follow it directly, unless their
+        // hundred is written apart.
+        {U"ezeregy", 0}, {U"ezer egy", none}, {U"ezer egyszáz", 0}, {U"ezer ezer", none},
+        {U" egy", none}, {U"egy-", none}, {U"", none}, {U"huszonegyedik", none},
+    };
+    for (const auto& [text, cost] : cases)
+        EXPECT_EQ(spelled_number_cost(text), cost) << to_utf8(std::u32string(text));
+}
+
+TEST(HungarianSpelledNumbers, FirstLettersAndNumberWords)
+{
+    std::u32string initials;
+    for (char32_t c : std::u32string_view(U"abcdefghijklmnopqrstuvwxyzáéíóöőúüűABEHKMNÖ{}- "))
+        if (starts_spelled_number(c))
+            initials += c;
+    EXPECT_EQ(to_utf8(initials), "behkmnstvö{");
+    for (std::u32string_view word : {U"kettőezer", U"egy", U"{word}", U"milliárdmillió", U"egyszázkét"})
+        EXPECT_TRUE(made_of_number_words(word)) << to_utf8(std::u32string(word));
+    for (std::u32string_view word : {U"ház", U"huszonegyedik", U"első", U"kettőezerház", U""})
+        EXPECT_FALSE(made_of_number_words(word)) << to_utf8(std::u32string(word));
 }
 
 TEST(HungarianNumberWords, FromUntilAndContractedStems)

@@ -12,6 +12,7 @@
 #include "per_thread.h"
 #include "text_scratch.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -27,8 +28,9 @@ struct Form {
 };
 
 struct TimeTables {
-    std::vector<Form> units; // abbreviations, words and their case forms
-    std::vector<Form> zones; // spoken with no-break spaces
+    std::vector<Form> units;      // abbreviations, words and their case forms
+    std::vector<Form> zones;      // spoken with no-break spaces
+    std::vector<Form> unit_pairs; // "ó" and "p" and their case forms, which may follow "10:30" directly
 };
 
 TimeTables build_tables()
@@ -43,6 +45,11 @@ TimeTables build_tables()
             t.units.push_back({u32(w), s, kind});
             t.units.push_back({u32(s), s, kind});
         }
+    }
+    for (const auto& [abbreviation, word] : {std::pair{"ó", "óra"}, {"p", "perc"}}) {
+        t.unit_pairs.push_back({u32(abbreviation), word, 0});
+        for (const auto& [w, s] : inflect(abbreviation, word, true))
+            t.unit_pairs.push_back({u32(w), s, 0});
     }
     for (const TsvRow& row : time_zone_rows()) {
         t.zones.push_back({u32(row.at(0)), with_nbsp(row.at(1)), 0});
@@ -81,7 +88,7 @@ struct TimeReading {
     unsigned hours = 0;
     std::optional<unsigned> minutes; // none: no minutes field
     std::optional<unsigned> seconds;
-    std::string_view suffix;
+    std::string suffix; // unit words, am/pm or a case form; a chain of unit words is joined
     std::string_view zone;
 };
 
@@ -147,10 +154,24 @@ void units_at(std::span<const char32_t> chars, std::size_t pos, unsigned kinds, 
             visit(pos + f.written.size(), f);
 }
 
+// The unit word the time verbaliser speaks where a reading has no suffix.
+std::string_view unit_word_in_place(const TimeReading& r)
+{
+    return r.seconds ? "másodperc" : r.minutes ? "perc" : "óra";
+}
+
 void zones_after(std::span<const char32_t> chars, std::size_t q, TimeReading r, const Reporter& report)
 {
     if (q >= chars.size() || chars[q] != ' ')
         return;
+    // A time token speaks a suffix or a zone, never both: a unit word the
+    // verbaliser speaks anyway is left out, any other suffix gives no zone
+    // reading.
+    if (!r.suffix.empty()) {
+        if (r.suffix != unit_word_in_place(r))
+            return;
+        r.suffix.clear();
+    }
     for (const Form& zone : tables().zones)
         if (text_at(chars, q + 1, zone.written)) {
             r.zone = zone.spoken;
@@ -218,6 +239,52 @@ void unit_word_times(std::span<const char32_t> chars, std::size_t e, unsigned ho
     }
 }
 
+// "10:30p", "10:30ó-kor": unit words written right after the minutes, one
+// after another; each place the words reach ends a reading, which speaks
+// the words it went through joined.
+void unit_chains_after(std::span<const char32_t> chars, std::size_t p, const TimeReading& r, const Reporter& report)
+{
+    const auto& pairs = tables().unit_pairs;
+    if (p >= chars.size() ||
+        std::none_of(pairs.begin(), pairs.end(), [&](const Form& pair) { return pair.written.front() == chars[p]; }))
+        return;
+    struct Step {
+        bool reached = false;
+        std::size_t from = 0;
+        const Form* pair = nullptr;
+    };
+    std::vector<Step> steps(1); // by position after p
+    steps[0].reached = true;
+    for (std::size_t x = p; x - p < steps.size() && x < chars.size(); ++x) {
+        if (!steps[x - p].reached)
+            continue;
+        for (const Form& pair : pairs) {
+            if (pair.written.front() != chars[x] || !text_at(chars, x, pair.written))
+                continue;
+            const std::size_t to = x + pair.written.size() - p;
+            if (steps.size() <= to)
+                steps.resize(to + 1);
+            if (!steps[to].reached)
+                steps[to] = {true, x, &pair};
+        }
+    }
+    for (std::size_t to = 1; to < steps.size(); ++to) {
+        // A reading that ends before a letter or digit ends inside a word,
+        // where the tagger keeps none.
+        const std::size_t end = p + to;
+        if (!steps[to].reached || (end < chars.size() && (is_hu_letter(chars[end]) || is_digit(chars[end]))))
+            continue;
+        std::vector<const Form*> chain;
+        for (std::size_t at = to; at != 0; at = steps[at].from - p)
+            chain.push_back(steps[at].pair);
+        TimeReading with = r;
+        for (auto pair = chain.rbegin(); pair != chain.rend(); ++pair)
+            with.suffix += (*pair)->spoken;
+        report(end, with);
+        zones_after(chars, end, with, report);
+    }
+}
+
 } // namespace
 
 void start_time_memo() { text_scratch<TimeMemo>(0); }
@@ -250,6 +317,11 @@ void time_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sin
             units_at(chars, e + 1, hour_unit, [&](std::size_t after, const Form& f) {
                 report(after, TimeReading{hours, std::nullopt, std::nullopt, f.spoken, {}});
             });
+        // "9 óra cst": the hour word and a zone after single spaces.
+        if (e < chars.size() && is_space_char(chars[e]))
+            for (std::u32string_view hour_word : {std::u32string_view(U"ó"), std::u32string_view(U"óra")})
+                if (text_at(chars, e + 1, hour_word))
+                    zones_after(chars, e + 1 + hour_word.size(), TimeReading{hours, {}, {}, {}, {}}, report);
         if (e < chars.size() && (chars[e] == ':' || chars[e] == '.')) {
             const bool colon = chars[e] == ':';
             const auto minutes = two_digits(chars, e + 1, 60);
@@ -259,6 +331,7 @@ void time_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sin
                 report(p, r);
                 if (colon) {
                     zones_after(chars, p, r, report);
+                    unit_chains_after(chars, p, r, report);
                     if (p < chars.size() && chars[p] == ':')
                         if (const auto seconds = two_digits(chars, p + 1, 60)) {
                             TimeReading s = r;
@@ -278,13 +351,13 @@ void time_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sin
                     for (const AmPm& word : am_pm)
                         if (text_at(chars, p + 1, word.written)) {
                             TimeReading with = r;
-                            with.suffix = word.spoken;
+                            with.suffix = std::string(word.spoken);
                             report(p + 1 + word.written.size(), with);
                         }
                 for (const CaseSuffix& suffix : case_suffixes)
                     if (text_at(chars, p, suffix.written)) {
                         TimeReading with = r;
-                        with.suffix = *minutes != 0 ? suffix.after_minutes : suffix.after_hour;
+                        with.suffix = std::string(*minutes != 0 ? suffix.after_minutes : suffix.after_hour);
                         report(p + suffix.written.size(), with);
                     }
             }
