@@ -1,0 +1,26 @@
+#pragma once
+// The Romanian language object: one tagger that proposes bare spans with a
+// weight and a rank (class × 10,000 + the reading's number) and writes the
+// chosen one's words into a name token (a date token for ISO dates), its
+// punctuation span matcher, profile 4 and the basic token verbaliser.
+
+#include "language.h"
+
+#include <cstddef>
+
+namespace tavro::normaliser::ro {
+
+// No reading across whitespace is longer: a span that holds whitespace
+// ends there, and a text of digit groups stays linear in its length.
+inline constexpr std::size_t ro_longest_spaced_span = 64;
+
+class RoTagger final : public Tagger {
+public:
+    void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
+    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
+};
+
+const Language& ro_language();
+const Tagger& ro_tagger();
+
+} // namespace tavro::normaliser::ro
