@@ -32,11 +32,13 @@ std::optional<std::string> ro_telephone_words(std::string_view text)
     }
     if (digits.size() < fewest_digits || digits.size() > most_digits)
         return std::nullopt;
+    // A number ends with a digit, with "+" too: a full stop after it ends
+    // the sentence.
+    if (rest.back() < '0' || rest.back() > '9')
+        return std::nullopt;
     if (!plus) {
         const std::size_t first = rest.find_first_not_of(" (");
         if (first == std::string_view::npos || rest[first] != '0' || first > most_before_zero)
-            return std::nullopt;
-        if (rest.back() < '0' || rest.back() > '9')
             return std::nullopt;
         unsigned in_a_row = 0;
         for (const char c : rest) {

@@ -14,6 +14,11 @@ namespace {
 
 // The number words read at most twelve digits.
 constexpr std::uint64_t largest_cardinal = 999'999'999'999;
+// Below a million: above it ICU counts millions and billions with "unu"
+// ("unu milion", "unu miliard", "douăzeci şi unu milioane") where the
+// number words say "un milion", "un miliard" and "douăzeci și una de
+// milioane".
+constexpr std::uint64_t largest_icu_compared = 999'999;
 
 std::optional<std::string> cardinal(std::uint64_t n)
 {
@@ -43,9 +48,9 @@ const LanguageChecks& language_checks()
         ro::ro_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal-masculine"},
-                {"cardinal-grouped", grouped_cardinal, 1000, largest_cardinal, "%spellout-cardinal-masculine"},
-                {"cardinal-feminine", feminine_cardinal, 0, largest_cardinal, "%spellout-cardinal-feminine"},
+                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal-masculine"},
+                {"cardinal-grouped", grouped_cardinal, 1000, largest_icu_compared, "%spellout-cardinal-masculine"},
+                {"cardinal-feminine", feminine_cardinal, 0, largest_icu_compared, "%spellout-cardinal-feminine"},
             },
             largest_cardinal,
             "ro",

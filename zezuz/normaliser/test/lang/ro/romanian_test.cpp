@@ -441,6 +441,8 @@ TEST(RomanianReaders, TelephoneNumbers)
                                       {"0721123", "zero șapte doi unu unu doi trei"},
                                       {"0721 123 456 ", std::nullopt},
                                       {"0721 - 123 456", std::nullopt},
+                                      {"+40 721 123 456.", std::nullopt},
+                                      {"+40 721 123 456 ", std::nullopt},
                                       {"123 4567", std::nullopt},
                                       {"((( 0721123", std::nullopt},
                                       {"0721 123 456 int. 5", std::nullopt},
