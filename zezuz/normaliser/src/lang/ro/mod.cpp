@@ -50,6 +50,57 @@ bool lets_a_word_follow(std::string_view word)
     return word == "kilometri" || word == "grade" || word == "metri";
 }
 
+// Digits and single spaces at the start of a span: while a span holds
+// nothing else, a longer one can be read only as a number in groups of
+// three or as a telephone number (from a leading "0", at most fifteen
+// digits), or while it holds one group ("12 martie", "5 - 3").
+class DigitGroups {
+public:
+    void add(char32_t c)
+    {
+        if (!pure_)
+            return;
+        if (c == ' ') {
+            if (group_ == 0 || (groups_ > 1 && group_ != 3) || (groups_ == 1 && group_ > 3))
+                grouped_ = false;
+            if (group_ == 0)
+                double_space_ = true;
+            group_ = 0;
+            return;
+        }
+        if (c < '0' || c > '9') {
+            pure_ = false;
+            return;
+        }
+        if (digits_ == 0)
+            leading_zero_ = c == '0';
+        if (group_ == 0)
+            ++groups_;
+        ++group_;
+        ++digits_;
+        if (groups_ > 1 && group_ > 3)
+            grouped_ = false;
+    }
+    // Whether no longer span can have a reading.
+    bool unreadable() const
+    {
+        if (!pure_ || groups_ < 2)
+            return false;
+        const bool number = grouped_ && !double_space_ && !leading_zero_ && digits_ <= 12;
+        const bool telephone = leading_zero_ && digits_ <= 15;
+        return !number && !telephone;
+    }
+
+private:
+    bool pure_ = true;
+    bool grouped_ = true;
+    bool double_space_ = false;
+    bool leading_zero_ = false;
+    unsigned groups_ = 0;
+    unsigned group_ = 0;
+    unsigned digits_ = 0;
+};
+
 // The span text grown at one start.
 struct RoSpanText {
     std::string text;
@@ -269,6 +320,15 @@ void RoTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     const bool white_start = is_span_white(chars[pos]);
     if (white_start && chars[pos] != ' ')
         return;
+    if (white_start && stop_early_) {
+        // A telephone number has its "0" after at most two of " (".
+        std::size_t zero = pos;
+        while (zero < n && zero - pos < 3 && (chars[zero] == ' ' || chars[zero] == '('))
+            ++zero;
+        if (zero == n || chars[zero] != '0' || zero - pos > 2)
+            return;
+    }
+    DigitGroups groups;
     const bool digit_span = is_ascii_digit(chars[pos]);
     bool colon_open = digit_span;
     bool colon_seen = false;
@@ -301,6 +361,11 @@ void RoTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         spaced = spaced || is_span_white(c);
         if (spaced && e - pos > ro_longest_spaced_span)
             break;
+        if (digit_span && stop_early_) {
+            groups.add(c);
+            if (groups.unreadable())
+                break;
+        }
         append_utf8(buffer, c);
         if (e < n && (is_letter(chars[e]) || is_digit(chars[e])))
             continue;

@@ -16,8 +16,14 @@ inline constexpr std::size_t ro_longest_spaced_span = 64;
 
 class RoTagger final : public Tagger {
 public:
+    // stop_early: end a span's walk where no reader can read a longer span
+    // (the same candidates; a test compares it with the full walk).
+    explicit RoTagger(bool stop_early = true) : stop_early_(stop_early) {}
     void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
     void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
+
+private:
+    bool stop_early_;
 };
 
 const Language& ro_language();

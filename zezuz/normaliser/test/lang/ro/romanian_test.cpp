@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
+#include <tuple>
 
 namespace tavro::normaliser::ro {
 namespace {
@@ -563,6 +565,38 @@ TEST(RomanianTagger, SpansStartAtWordBoundariesAndStopWhereTheRulesSay)
     for (int i = 0; i < 100; ++i)
         groups += "12 ";
     EXPECT_LE(*ends_at(groups, 0).rbegin(), ro_longest_spaced_span);
+}
+
+// The walk that stops where no reader can read a longer span proposes what
+// the full walk proposes, at every position of random texts.
+TEST(RomanianTagger, StoppingEarlyChangesNoCandidate)
+{
+    const RoTagger full(false);
+    const RoTagger early(true);
+    // Mostly digits and spaces, where the early stop applies, and the signs
+    // and letters that make other readings.
+    const std::u32string digit_heavy = U"0123456789123456789   -";
+    const std::u32string mixed = U"0123456789000   ()-.,:/+leikgmăpa";
+    std::mt19937 random(68);
+    for (int text = 0; text < 800; ++text) {
+        const std::u32string& alphabet = text % 2 == 0 ? digit_heavy : mixed;
+        std::u32string chars;
+        const auto length = std::uniform_int_distribution<std::size_t>(1, 90)(random);
+        for (std::size_t i = 0; i < length; ++i)
+            chars.push_back(alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)]);
+        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+            std::vector<SpanCandidate> a;
+            std::vector<SpanCandidate> b;
+            full.propose(chars, pos, a);
+            early.propose(chars, pos, b);
+            const auto key = [](const SpanCandidate& c) { return std::make_tuple(c.end, c.weight, c.rank); };
+            std::vector<std::tuple<std::uint32_t, std::int64_t, std::int32_t>> ka;
+            std::vector<std::tuple<std::uint32_t, std::int64_t, std::int32_t>> kb;
+            std::transform(a.begin(), a.end(), std::back_inserter(ka), key);
+            std::transform(b.begin(), b.end(), std::back_inserter(kb), key);
+            ASSERT_EQ(ka, kb) << to_utf8(chars) << " at " << pos;
+        }
+    }
 }
 
 TEST(RomanianTagger, WritesTheChosenCandidate)
