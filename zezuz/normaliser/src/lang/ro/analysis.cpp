@@ -95,29 +95,29 @@ private:
 
 void add_money_ranges(Readings& readings, std::string_view text, bool build_text)
 {
-    for (std::size_t at = 0; at < text.size(); ++at)
-        for (const std::string_view dash : {std::string_view("-"), std::string_view("–"), std::string_view("—")}) {
-            if (text.compare(at, dash.size(), dash) != 0)
-                continue;
-            std::string_view left = text.substr(0, at);
-            while (left.ends_with(' '))
-                left.remove_suffix(1);
-            std::string_view right = text.substr(at + dash.size());
-            while (right.starts_with(' '))
-                right.remove_prefix(1);
-            const RoReadings lefts = ro_money_readings(left);
-            if (lefts.empty())
-                continue;
-            const RoReadings rights = ro_money_readings(right);
-            for (const RoReading& l : lefts)
-                for (const RoReading& r : rights) {
-                    std::string token;
-                    if (build_text)
-                        token = name_field(l.words).value_or(std::string()) + std::string(money_range_words) +
-                                name_field(r.words).value_or(std::string());
-                    readings.add_token(money_range_weight + l.weight + r.weight, class_money_range, std::move(token));
-                }
-        }
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const std::size_t dash = range_dash_at(text, at, false);
+        if (dash == 0)
+            continue;
+        std::string_view left = text.substr(0, at);
+        while (left.ends_with(' '))
+            left.remove_suffix(1);
+        std::string_view right = text.substr(at + dash);
+        while (right.starts_with(' '))
+            right.remove_prefix(1);
+        const RoReadings lefts = ro_money_readings(left);
+        if (lefts.empty())
+            continue;
+        const RoReadings rights = ro_money_readings(right);
+        for (const RoReading& l : lefts)
+            for (const RoReading& r : rights) {
+                std::string token;
+                if (build_text)
+                    token = name_field(l.words).value_or(std::string()) + std::string(money_range_words) +
+                            name_field(r.words).value_or(std::string());
+                readings.add_token(money_range_weight + l.weight + r.weight, class_money_range, std::move(token));
+            }
+    }
 }
 
 // "al 5-lea", "a 5-a", "5°", "1-ul": one ordinal reading or none.

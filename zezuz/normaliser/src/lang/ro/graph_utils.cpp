@@ -257,6 +257,17 @@ bool holds_span_white(std::string_view text)
     return text.find_first_of("\t\n\r ") != std::string_view::npos || text.find("\u00A0") != std::string_view::npos;
 }
 
+std::size_t range_dash_at(std::string_view text, std::size_t at, bool minus_sign_too)
+{
+    if (text[at] == '-')
+        return 1;
+    // "–", "—" and "−" are three bytes that begin with 0xE2.
+    if (static_cast<unsigned char>(text[at]) != 0xE2 || text.size() - at < 3)
+        return 0;
+    const std::string_view dash = text.substr(at, 3);
+    return dash == "–" || dash == "—" || (minus_sign_too && dash == "−") ? 3 : 0;
+}
+
 std::vector<std::string_view> split_text(std::string_view text, char separator)
 {
     std::vector<std::string_view> parts;

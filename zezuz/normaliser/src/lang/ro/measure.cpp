@@ -10,8 +10,6 @@
 namespace tavro::normaliser::ro {
 namespace {
 
-constexpr std::array<std::string_view, 4> range_dashes{"-", "−", "–", "—"};
-
 struct Percent {
     std::string_view sign;
     std::string_view words;
@@ -33,10 +31,8 @@ template <class Add>
 void for_each_range(std::string_view number, Add&& add)
 {
     for (std::size_t at = 0; at < number.size(); ++at)
-        for (const std::string_view dash : range_dashes)
-            if (number.compare(at, dash.size(), dash) == 0)
-                add(drop_one_trailing_space(number.substr(0, at)),
-                    drop_one_leading_space(number.substr(at + dash.size())));
+        if (const std::size_t dash = range_dash_at(number, at, true); dash != 0)
+            add(drop_one_trailing_space(number.substr(0, at)), drop_one_leading_space(number.substr(at + dash)));
 }
 
 void add_unit_readings(Words& out, std::string_view text, const RoMeasureUnit& unit, std::string_view form)

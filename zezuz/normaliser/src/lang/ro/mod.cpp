@@ -101,6 +101,11 @@ private:
     unsigned digits_ = 0;
 };
 
+bool is_clause_end(char32_t c)
+{
+    return c == ',' || c == ';' || c == '!' || c == '?';
+}
+
 // The span text grown at one start.
 struct RoSpanText {
     std::string text;
@@ -360,6 +365,9 @@ void RoTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         }
         spaced = spaced || is_span_white(c);
         if (spaced && e - pos > ro_longest_spaced_span)
+            break;
+        // No reader reads a span that holds one of ",;!?" before whitespace.
+        if (stop_early_ && is_span_white(c) && e - 1 > pos && is_clause_end(chars[e - 2]))
             break;
         if (digit_span && stop_early_) {
             groups.add(c);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace tavro::normaliser::ro {
 namespace {
@@ -23,7 +24,6 @@ struct Rate {
 constexpr std::array<Rate, 5> rates{{
     {"/h", "pe oră"}, {"/ oră", "pe oră"}, {"/oră", "pe oră"}, {"/kg", "pe kilogram"}, {"/ kg", "pe kilogram"},
 }};
-constexpr std::array<std::string_view, 4> range_dashes{"-", "−", "–", "—"};
 
 void add_cents(RoReadings& out, std::string_view amount, unsigned row, const RoCurrency& currency,
                const std::string& sign)
@@ -66,30 +66,30 @@ bool begins_or_ends_with_main_currency(std::string_view text)
 
 void add_ranges(RoReadings& out, std::string_view text)
 {
-    for (std::size_t at = 0; at < text.size(); ++at)
-        for (const std::string_view dash : range_dashes) {
-            if (text.compare(at, dash.size(), dash) != 0)
-                continue;
-            const std::string_view left = drop_one_trailing_space(text.substr(0, at));
-            const std::string_view right = drop_one_leading_space(text.substr(at + dash.size()));
-            if (left.starts_with('$') && right.starts_with('$'))
-                if (auto l = ro_number_words(left.substr(1), masculine))
-                    if (auto r = ro_quantity_words(right.substr(1), "dolar", "dolari", masculine))
-                        out.push_back({*l + " până la " + *r, 0});
-            const auto l = ro_number_words(left, masculine);
-            if (!l)
-                continue;
-            for (const unsigned row : {euro, leu}) {
-                const RoCurrency& currency = ro_currency_table()[row];
-                for (const std::string& form : currency.forms) {
-                    if (!right.ends_with(form))
-                        continue;
-                    const std::string_view amount = drop_one_trailing_space(right.substr(0, right.size() - form.size()));
-                    if (auto r = ro_quantity_words(amount, currency.singular, currency.plural, masculine))
-                        out.push_back({*l + " până la " + *r, 0});
-                }
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const std::size_t dash = range_dash_at(text, at, true);
+        if (dash == 0)
+            continue;
+        const std::string_view left = drop_one_trailing_space(text.substr(0, at));
+        const std::string_view right = drop_one_leading_space(text.substr(at + dash));
+        if (left.starts_with('$') && right.starts_with('$'))
+            if (auto l = ro_number_words(left.substr(1), masculine))
+                if (auto r = ro_quantity_words(right.substr(1), "dolar", "dolari", masculine))
+                    out.push_back({*l + " până la " + *r, 0});
+        const auto l = ro_number_words(left, masculine);
+        if (!l)
+            continue;
+        for (const unsigned row : {euro, leu}) {
+            const RoCurrency& currency = ro_currency_table()[row];
+            for (const std::string& form : currency.forms) {
+                if (!right.ends_with(form))
+                    continue;
+                const std::string_view amount = drop_one_trailing_space(right.substr(0, right.size() - form.size()));
+                if (auto r = ro_quantity_words(amount, currency.singular, currency.plural, masculine))
+                    out.push_back({*l + " până la " + *r, 0});
             }
         }
+    }
 }
 
 void add_shorthands(RoReadings& out, std::string_view text)
@@ -135,14 +135,14 @@ RoReadings ro_amount_readings(std::string_view text)
         if (!sign.empty() && !currency.is_signed)
             continue;
         for (const std::string& form : currency.forms) {
-            std::vector<std::string_view> amounts;
-            if (rest.ends_with(form)) {
-                std::string_view amount = rest.substr(0, rest.size() - form.size());
-                amounts.push_back(drop_one_trailing_space(amount));
-            }
-            if (currency.may_precede && rest.starts_with(form))
-                amounts.push_back(drop_one_leading_space(rest.substr(form.size())));
-            for (const std::string_view amount : amounts) {
+            // The amount before the form, then the one after it.
+            std::array<std::string_view, 2> amounts;
+            std::size_t count = 0;
+            if (!rest.empty() && rest.back() == form.back() && rest.ends_with(form))
+                amounts[count++] = drop_one_trailing_space(rest.substr(0, rest.size() - form.size()));
+            if (currency.may_precede && !rest.empty() && rest.front() == form.front() && rest.starts_with(form))
+                amounts[count++] = drop_one_leading_space(rest.substr(form.size()));
+            for (const std::string_view amount : std::span(amounts.data(), count)) {
                 if (auto words = ro_quantity_words(amount, currency.singular, currency.plural, currency.form))
                     out.push_back({sign + *words, 0});
                 if (row <= dollar && !amount.empty())

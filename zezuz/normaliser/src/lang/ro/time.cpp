@@ -32,8 +32,6 @@ std::span<const std::string_view> words_of(bool afternoon)
     return morning_words;
 }
 
-constexpr std::array<std::string_view, 4> dashes{"-", "−", "–", "—"};
-
 // Two ASCII digits below 60.
 std::optional<unsigned> two_digit_minutes(std::string_view text)
 {
@@ -85,18 +83,18 @@ std::optional<unsigned> hour_value(std::string_view text)
 
 void add_ranges(Words& out, std::string_view text)
 {
-    for (std::size_t at = 0; at < text.size(); ++at)
-        for (const std::string_view dash : dashes) {
-            if (text.compare(at, dash.size(), dash) != 0)
-                continue;
-            const Words left = ro_clock_readings(drop_one_trailing_space(text.substr(0, at)), true);
-            if (left.empty())
-                continue;
-            const Words right = ro_clock_readings(drop_one_leading_space(text.substr(at + dash.size())), true);
-            for (const std::string& l : left)
-                for (const std::string& r : right)
-                    out.push_back(l + " la " + r);
-        }
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const std::size_t dash = range_dash_at(text, at, true);
+        if (dash == 0)
+            continue;
+        const Words left = ro_clock_readings(drop_one_trailing_space(text.substr(0, at)), true);
+        if (left.empty())
+            continue;
+        const Words right = ro_clock_readings(drop_one_leading_space(text.substr(at + dash)), true);
+        for (const std::string& l : left)
+            for (const std::string& r : right)
+                out.push_back(l + " la " + r);
+    }
 }
 
 void add_day_parts(Words& out, std::string_view text)

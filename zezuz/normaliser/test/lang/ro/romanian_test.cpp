@@ -576,7 +576,7 @@ TEST(RomanianTagger, StoppingEarlyChangesNoCandidate)
     // Mostly digits and spaces, where the early stop applies, and the signs
     // and letters that make other readings.
     const std::u32string digit_heavy = U"0123456789123456789   -";
-    const std::u32string mixed = U"0123456789000   ()-.,:/+leikgmăpa";
+    const std::u32string mixed = U"0123456789000   ()-.,;!?:/+leikgmăpaIVX$€";
     std::mt19937 random(68);
     for (int text = 0; text < 800; ++text) {
         const std::u32string& alphabet = text % 2 == 0 ? digit_heavy : mixed;
