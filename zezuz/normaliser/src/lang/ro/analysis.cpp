@@ -43,8 +43,8 @@ struct Facts {
 Facts facts_of(std::string_view text)
 {
     Facts facts;
-    const auto& signs = ro_unit_signs();
-    const auto& vulgar = ro_vulgar_fractions();
+    const CharSet& signs = ro_unit_sign_set();
+    const CharSet& vulgar = ro_vulgar_fraction_set();
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t length = 1;
@@ -58,10 +58,8 @@ Facts facts_of(std::string_view text)
             facts.letter = true;
         if (c == ' ' || c == '\'' || c == '-' || c == '.' || c == '/' || c == U'–' || c == U'—' || c == U'−')
             facts.date_separator = true;
-        if (std::find(signs.begin(), signs.end(), c) != signs.end())
-            facts.unit_sign = true;
-        if (std::find(vulgar.begin(), vulgar.end(), c) != vulgar.end())
-            facts.vulgar_fraction = true;
+        facts.unit_sign = facts.unit_sign || char_set_contains(signs, c);
+        facts.vulgar_fraction = facts.vulgar_fraction || char_set_contains(vulgar, c);
     }
     return facts;
 }

@@ -212,7 +212,8 @@ RoReadings ro_number_readings(std::string_view text)
     add_signed(out, text, "−", text.substr(std::min<std::size_t>(3, text.size())), "minus ", sign_weight);
     add_signed(out, text, "~", text.substr(1), "aproximativ ", approximate_weight);
     add_signed(out, text, "±", text.substr(std::min<std::size_t>(2, text.size())), "plus-minus ", approximate_weight);
-    std::size_t i = 0;
+    // Every operator is ASCII or begins with the byte 0xC3 or 0xE2.
+    std::size_t i = text.find_first_of("-+*/=:^\xC3\xE2");
     while (i < text.size()) {
         std::size_t length = 1;
         const char32_t c = decode_at(text, i, length);

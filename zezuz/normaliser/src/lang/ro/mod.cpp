@@ -283,26 +283,13 @@ std::optional<std::string> token_text(std::string_view s, std::int32_t rank)
     return std::nullopt;
 }
 
-CharSet punctuation_set()
-{
-    CharSet set;
-    for (const char32_t c : ro_punctuation_chars()) {
-        if (c < 8192)
-            set.bitmap[c / 64] |= std::uint64_t{1} << (c % 64);
-        else
-            set.list.push_back(c);
-    }
-    std::sort(set.list.begin(), set.list.end());
-    return set;
-}
-
 std::unique_ptr<const Language> build_ro()
 {
     LanguageDescription ro;
     ro.code = "ro";
     ro.profile = {4, 0};
     ro.taggers.push_back(std::make_unique<RoTagger>());
-    ro.span_matcher = std::make_unique<SpanMatcher>(punctuation_set(), punctuation_weight);
+    ro.span_matcher = std::make_unique<SpanMatcher>(ro_punctuation_set(), punctuation_weight);
     ro.verbalize_token = basic_verbalize_token;
     return make_language(std::move(ro));
 }

@@ -4,6 +4,7 @@
 #include "lang/ro/embedded_tables.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tavro::normaliser::ro {
@@ -102,7 +103,38 @@ SuffixIndex suffix_index(const std::vector<Row>& rows)
     return index;
 }
 
+CharSet char_set_of(const std::vector<char32_t>& chars)
+{
+    CharSet set;
+    for (const char32_t c : chars) {
+        if (c < 8192)
+            set.bitmap[c / 64] |= std::uint64_t{1} << (c % 64);
+        else
+            set.list.push_back(c);
+    }
+    std::sort(set.list.begin(), set.list.end());
+    return set;
+}
+
 } // namespace
+
+const CharSet& ro_punctuation_set()
+{
+    static const BuiltOnce<CharSet> set([] { return char_set_of(ro_punctuation_chars()); });
+    return set.get();
+}
+
+const CharSet& ro_unit_sign_set()
+{
+    static const BuiltOnce<CharSet> set([] { return char_set_of(ro_unit_signs()); });
+    return set.get();
+}
+
+const CharSet& ro_vulgar_fraction_set()
+{
+    static const BuiltOnce<CharSet> set([] { return char_set_of(ro_vulgar_fractions()); });
+    return set.get();
+}
 
 const std::vector<RoMeasureUnit>& ro_measure_units()
 {

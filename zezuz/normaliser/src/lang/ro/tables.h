@@ -2,6 +2,7 @@
 // The Romanian word tables, read once from the embedded .tsv files in
 // tables/ and read-only afterwards.
 
+#include "lang/common/span_matcher.h"
 #include "text/word_table.h"
 
 #include <cstdint>
@@ -59,6 +60,10 @@ const std::unordered_set<std::u32string>& ro_context_words();
 const std::unordered_set<std::u32string>& ro_tagger_abbreviations();
 const std::unordered_map<std::string, std::string>& ro_abbreviation_table();
 const std::vector<char32_t>& ro_unit_signs();
+// The same characters as sets, for tests at every character.
+const CharSet& ro_punctuation_set();
+const CharSet& ro_unit_sign_set();
+const CharSet& ro_vulgar_fraction_set();
 
 // Month number (1 to 12) by its name or short form; 0 when neither.
 unsigned ro_month_of(std::string_view lower_case_form);
