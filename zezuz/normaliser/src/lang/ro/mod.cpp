@@ -26,6 +26,10 @@ constexpr std::int64_t clock_pair_weight = 2020000;
 constexpr std::int64_t glued_weight = 2220000;
 constexpr std::size_t shortest_telephone = 7;
 constexpr std::size_t longest_telephone = 15;
+// A span of punctuation marks alone longer than the longest abbreviation
+// ("&", "=", "~") could only be read as written, which costs more than
+// reading its marks as punctuation.
+constexpr std::size_t longest_mark_span = 5;
 constexpr std::int32_t money_rank = class_money * class_rank_step;
 constexpr std::int32_t measure_rank = class_measure * class_rank_step;
 
@@ -326,6 +330,8 @@ void RoTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool colon_seen = false;
     bool letters_after_colon = false;
     bool spaced = false;
+    bool lettered = false;
+    bool marks_only = true;
     auto span = call_scratch<RoSpanText>();
     std::string& buffer = span->text;
     for (std::size_t e = pos + 1; e <= n; ++e) {
@@ -351,7 +357,11 @@ void RoTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
                 break;
         }
         spaced = spaced || is_span_white(c);
-        if (spaced && e - pos > ro_longest_spaced_span)
+        lettered = lettered || is_letter(c) || is_digit(c);
+        if ((spaced || !lettered) && e - pos > ro_longest_spaced_span)
+            break;
+        marks_only = marks_only && char_set_contains(ro_punctuation_set(), c);
+        if (marks_only && buffer.size() + 1 > longest_mark_span)
             break;
         // No reader reads a span that holds one of ",;!?" before whitespace.
         if (stop_early_ && is_span_white(c) && e - 1 > pos && is_clause_end(chars[e - 2]))

@@ -11,7 +11,8 @@
 namespace tavro::normaliser::ro {
 
 // No reading across whitespace is longer: a span that holds whitespace
-// ends there, and a text of digit groups stays linear in its length.
+// ends there, and a text of digit groups stays linear in its length. A
+// span of symbols alone (no letter, digit or whitespace) ends there too.
 inline constexpr std::size_t ro_longest_spaced_span = 64;
 
 class RoTagger final : public Tagger {

@@ -565,6 +565,9 @@ TEST(RomanianTagger, SpansStartAtWordBoundariesAndStopWhereTheRulesSay)
     for (int i = 0; i < 100; ++i)
         groups += "12 ";
     EXPECT_LE(*ends_at(groups, 0).rbegin(), ro_longest_spaced_span);
+    // So is a span of symbols alone.
+    EXPECT_LE(*ends_at(std::string(300, '-'), 0).rbegin(), ro_longest_spaced_span);
+    EXPECT_EQ(*ends_at(std::string(70, 'x') + "@mail.ro", 0).rbegin(), 78u);
 }
 
 // The walk that stops where no reader can read a longer span proposes what
