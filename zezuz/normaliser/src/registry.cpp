@@ -20,6 +20,7 @@
 #include "lang/nl/mod.h"
 #include "lang/pl/mod.h"
 #include "lang/pt/mod.h"
+#include "lang/ro/mod.h"
 #include "lang/ru/mod.h"
 #include "lang/sk/mod.h"
 #include "lang/sv/mod.h"
@@ -40,7 +41,7 @@ constexpr std::array<LanguageRow, language_slot_count> slots{{
     {"it", 1, false, it::it_language}, {"pt", 9, false, pt::pt_language}, {"ja", 10, true, nullptr},  {"zh", 10, true, nullptr},
     {"ko", 7, false, ko::ko_language}, {"nl", 2, false, nl::nl_language}, {"pl", 2, false, pl::pl_language},  {"tr", 2, false, tr::tr_language},
     {"uk", 2, false, uk::uk_language}, {"cs", 0, false, cs::cs_language}, {"da", 5, false, da::da_language}, {"fi", 2, false, fi::fi_language},
-    {"el", 4, false, el::el_language}, {"nb", 2, false, nb::nb_language}, {"ro", 4, false, nullptr},  {"sk", 2, false, sk::sk_language},
+    {"el", 4, false, el::el_language}, {"nb", 2, false, nb::nb_language}, {"ro", 4, false, ro::ro_language},  {"sk", 2, false, sk::sk_language},
     {"bg", 4, false, bg::bg_language}, {"he", 2, false, he::he_language}, {"th", 8, true, th::th_language},   {"tl", 2, false, nullptr},
     {"ms", 2, false, ms::ms_language}, {"ka", 2, false, nullptr}, {"ta", 0, false, nullptr},  {"gu", 0, false, nullptr},
     {"kn", 0, false, nullptr}, {"ml", 2, false, nullptr}, {"pa", 0, false, nullptr},  {"or", 2, false, nullptr},

@@ -20,6 +20,7 @@
 #include "lang/nb/embedded_tables.h"
 #include "lang/nl/embedded_tables.h"
 #include "lang/pt/embedded_tables.h"
+#include "lang/ro/embedded_tables.h"
 #include "lang/ru/embedded_tables.h"
 #include "lang/sk/embedded_tables.h"
 #include "lang/uk/embedded_tables.h"
@@ -239,6 +240,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("nb", nb::tables::embedded_tables);
     check("nl", nl::tables::embedded_tables);
     check("pt", pt::tables::embedded_tables);
+    check("ro", ro::tables::embedded_tables);
     check("ru", ru::tables::embedded_tables);
     check("sk", sk::tables::embedded_tables);
     check("uk", uk::tables::embedded_tables);

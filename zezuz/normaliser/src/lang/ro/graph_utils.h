@@ -1,0 +1,63 @@
+#pragma once
+// The Romanian number speller and the small text tests the Romanian readers
+// share. Everything works on UTF-8 with byte positions; words are lower
+// case and apart by single spaces.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavro::normaliser::ro {
+
+// How the words for one and two (and twelve) end a number, so that they
+// agree with the noun after it. Any other value is read as masculine.
+enum RoNumberForm : std::uint8_t {
+    masculine = 0,
+    masculine_one = 1,
+    feminine = 2,
+    feminine_one = 3,
+    neuter = 4,
+    neuter_one = 5,
+};
+
+// A reading of a text: its spoken words and a weight (only the differences
+// between the weights of one text matter).
+struct RoReading {
+    std::string words;
+    std::int64_t weight;
+};
+using RoReadings = std::vector<RoReading>;
+
+// At most twelve digits, optionally grouped by thousands with " ", ",",
+// "." or U+00A0; no leading zero but for "0" itself.
+std::optional<std::uint64_t> ro_parse_grouped_number(std::string_view text);
+void ro_words_below_thousand(unsigned n, std::uint8_t form, std::string& out);
+std::optional<std::string> ro_number_words(std::string_view text, std::uint8_t form);
+// A day of the month, one or two digits from 1 to 31; 1 is "întâi".
+std::optional<std::string> ro_day_words(std::string_view text);
+// ASCII letters and digits one word each: letters in lower case, digits
+// by their unit word.
+std::optional<std::string> ro_spell_chars(std::string_view text);
+bool ro_is_romanian_letter(char32_t c);
+bool ro_is_letter_word(std::string_view text);
+// "Ş", "ş", "Ţ", "ţ" written with a comma below.
+std::string ro_fix_comma_below(std::string_view text);
+std::string_view ro_digit_word(unsigned digit);
+
+// Small tests on UTF-8 text.
+bool all_ascii_digits(std::string_view text);
+bool holds_ascii_digit(std::string_view text);
+// The text without one space directly at its end (or start).
+std::string_view drop_one_trailing_space(std::string_view text);
+std::string_view drop_one_leading_space(std::string_view text);
+bool is_span_white(char32_t c);
+// The byte length of the range dash at a byte of the text ("-", "–", "—"
+// and, with the minus sign, "−"), or 0.
+std::size_t range_dash_at(std::string_view text, std::size_t at, bool minus_sign_too);
+// The pieces between the separators, empty ones included.
+std::vector<std::string_view> split_text(std::string_view text, char separator);
+bool holds_span_white(std::string_view text);
+
+} // namespace tavro::normaliser::ro

@@ -1,0 +1,63 @@
+// Romanian for the shared language checks: the language object and the
+// number words the oracles compare. The masculine words are read through
+// the tagger and the token verbaliser, as a sentence would; the feminine
+// ones, which no bare number is read in, come from the number words.
+
+#include "harness/language_checks.h"
+
+#include "lang/common/verbalisers.h"
+#include "lang/ro/graph_utils.h"
+#include "lang/ro/mod.h"
+
+namespace tavro::normaliser::harness {
+namespace {
+
+// The number words read at most twelve digits.
+constexpr std::uint64_t largest_cardinal = 999'999'999'999;
+// Below a million: above it ICU counts millions and billions with "unu"
+// ("unu milion", "unu miliard", "douăzeci şi unu milioane") where the
+// number words say "un milion", "un miliard" and "douăzeci și una de
+// milioane".
+constexpr std::uint64_t largest_icu_compared = 999'999;
+
+std::optional<std::string> cardinal(std::uint64_t n)
+{
+    return harness::whole_reading(ro::ro_tagger(), std::to_string(n), basic_verbalize_token);
+}
+
+// Groups of three apart by full stops, as Romanian numbers are written.
+std::optional<std::string> grouped_cardinal(std::uint64_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(at - 3), '.');
+    return harness::whole_reading(ro::ro_tagger(), digits, basic_verbalize_token);
+}
+
+std::optional<std::string> feminine_cardinal(std::uint64_t n)
+{
+    return ro::ro_number_words(std::to_string(n), ro::feminine);
+}
+
+} // namespace
+
+const LanguageChecks& language_checks()
+{
+    static const LanguageChecks checks{
+        "ro",
+        ro::ro_language,
+        OracleAdapter{
+            {
+                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal-masculine"},
+                {"cardinal-grouped", grouped_cardinal, 1000, largest_icu_compared, "%spellout-cardinal-masculine"},
+                {"cardinal-feminine", feminine_cardinal, 0, largest_icu_compared, "%spellout-cardinal-feminine"},
+            },
+            largest_cardinal,
+            "ro",
+            20000,
+        },
+    };
+    return checks;
+}
+
+} // namespace tavro::normaliser::harness
