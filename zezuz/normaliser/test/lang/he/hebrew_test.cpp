@@ -64,7 +64,7 @@ TEST(HebrewLanguage, IsTheHeRowWithProfileTwoItsTaggersAndThePunctuationMatcher)
     EXPECT_EQ(language_for_code("he"), &language);
     EXPECT_EQ(language.code(), "he");
     EXPECT_EQ(language.segmentation_profile().number, 2);
-    ASSERT_EQ(language.taggers().size(), 12u);
+    ASSERT_EQ(language.taggers().size(), 14u);
     EXPECT_NE(dynamic_cast<const HeWordTagger*>(language.taggers().back()), nullptr);
     const auto* matcher = dynamic_cast<const SpanMatcher*>(language.span_matcher());
     ASSERT_NE(matcher, nullptr);
