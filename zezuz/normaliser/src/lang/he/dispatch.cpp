@@ -180,7 +180,10 @@ struct WalkState {
     bool plus_led = false;                      // telephone: the number starts with "+"
     bool digit_led = false;                     // the span proper starts with a digit
     std::size_t spaces = 0;
+    std::size_t space_runs = 0;
     bool after_magnitude = false;               // decimal: a spaced magnitude letter was read
+    bool digits_only = true;                    // nothing but digits so far
+    bool unspaced = false;                      // date: its digits run into "-", ".", "/" or "s"
 };
 
 // Shapes past which no reading of the kind exists, for the span or any
@@ -191,7 +194,10 @@ struct WalkState {
 // a final magnitude letter. The amount of money or a measure loses at most
 // one space at each end of each side of a range, a serial code at most
 // one space between its halves or after a product name, and a fraction one
-// space after the whole number.
+// space after the whole number. A date holds at most two runs of spaces
+// (between three words, or a year, a space and a two-word era), and none
+// when its leading digits run into "-", ".", "/" or "s" (only an era's year
+// with thousands commas is followed by a space).
 bool past_any_reading(HeKind kind, const WalkState& state, std::size_t walked, char32_t c, char32_t previous)
 {
     switch (kind) {
@@ -210,6 +216,8 @@ bool past_any_reading(HeKind kind, const WalkState& state, std::size_t walked, c
         return state.spaces > 1;
     case HeKind::whitelist:
         return !state.digit_led && walked > longest_whitelist_word;
+    case HeKind::date:
+        return state.space_runs > 2 || (state.unspaced && c == U' ');
     default:
         return false;
     }
@@ -370,6 +378,11 @@ void walk(HeKind kind, WalkBounds bounds, std::span<const char32_t> chars, std::
             state.digits += is_digit(c) ? 1 : 0;
             state.separators += c == U' ' || c == U'-' ? 1 : 0;
             state.spaces += c == U' ' ? 1 : 0;
+            state.space_runs += c == U' ' && previous != U' ' ? 1 : 0;
+            if (state.digits_only && !is_digit(c)) {
+                state.digits_only = false;
+                state.unspaced = state.digit_led && c != U',' && (c == U'.' || c == U'/' || c == U's' || is_dash(c));
+            }
             if (bounds.stop_early && past_any_reading(kind, state, e - p0, c, previous))
                 return;
             state.after_magnitude = state.after_magnitude || previous == U' ';

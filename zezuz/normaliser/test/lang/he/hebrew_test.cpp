@@ -507,7 +507,8 @@ TEST(HebrewWalk, TheStoppedWalkProposesAndWritesWhatTheFullWalkDoes)
         "UTC",   "XIV",        "לואי",     "פרק",    "AB",        "x^2",        "1.2.3",     "5/6/2020",   "במאי",
         "May",   "5,",         "Jan",      "לפנה״ס", "BC",        "שנות ה-80",  "1980s",     "2020-05-01", "info",
         "@",     "example.com", "https://google.com/a", "192.168.1.1", "ד\"ר", "מס'", "%", "10^3", "ה-14",
-        "3.",    "שלום",       "abc",      ".",      ",",         "a.b",        "10",        "לספירה",     "25/12"};
+        "3.",    "שלום",       "abc",      ".",      ",",         "a.b",        "10",        "לספירה",     "25/12",
+        "1990-2000", "לפני הספירה", "1,000", "B.C.", "ftp://a-b.net", "a_1@gmail.com"};
     std::mt19937 random(65);
     for (int round = 0; round < 200; ++round) {
         CodePoints text;
