@@ -391,7 +391,10 @@ void walk(HeKind kind, WalkBounds bounds, std::span<const char32_t> chars, std::
         if (e - 1 == p0)
             proper_start = before;
         append_utf8(text, c);
-        if (kind == HeKind::date && e - 1 >= p0 && !is_digit(c) &&
+        // A date's shape is looked at after each character but the leading
+        // digits: a digit after spaces begins no date word, so the walk ends
+        // there rather than at the next space.
+        if (kind == HeKind::date && e - 1 >= p0 && !state.digits_only &&
             !date_shaped(std::string_view(text).substr(proper_start), false))
             return;
         if (e - 1 >= p0 && (kind == HeKind::money || kind == HeKind::measure)) {
