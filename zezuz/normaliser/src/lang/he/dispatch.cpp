@@ -19,10 +19,6 @@ namespace {
 constexpr std::int64_t approximate_lowering = 2'000'000;
 constexpr std::int64_t word_weight = 100'000'000;
 constexpr std::int64_t approximate_word_weight = 98'000'000;
-// No reading is longer than this many characters (the longest, a money
-// range with currency words, is under 40). Bounding every span keeps a long
-// run of digit groups, spaces or one letter linear.
-constexpr std::size_t longest_span = 64;
 
 constexpr std::u32string_view punctuation =
     U"!\"#$%&'()*+,-./:;<=>?@[]^_`{|}~\u05BE\u05C0\u05C3\u05F3\u05F4\u00AB\u00BB\u2013\u2014\u2018\u2019\u201C\u201D\u201E\u2026";
@@ -85,6 +81,10 @@ bool first_character_runs(HeKind kind, std::span<const char32_t> chars, std::siz
     case HeKind::whitelist:
         return is_digit(e) || is_ascii_letter(e) || in(whitelist_signs, e) ||
                starts_a_word_of(he_whitelist_start_words(), chars, c);
+    case HeKind::date:
+        return is_digit(e) || starts_a_word_of(he_date_start_words(), chars, c);
+    case HeKind::electronic:
+        return is_digit(e) || is_ascii_letter(e);
     case HeKind::roman:
         return starts_a_word_of(he_roman_context_words(), chars, c);
     case HeKind::money:
@@ -112,10 +112,13 @@ bool grows_over(HeKind kind, char32_t c, bool digit_led)
         return digit_led ? is_digit(c) || in(whitelist_digit_growth, c) : c != U':';
     case HeKind::time:
         return is_digit(c) || (c >= U'A' && c <= U'Z') || c == U' ' || c == U':' || is_dash(c);
+    case HeKind::date:
     case HeKind::roman:
     case HeKind::money:
     case HeKind::measure:
         return c != U':';
+    case HeKind::electronic:
+        return is_digit(c) || is_ascii_letter(c) || in(digit_led ? U"-.@_" : U"&-./:=?@_", c);
     case HeKind::telephone:
         return is_digit(c) || c == U' ' || c == U'(' || c == U')' || c == U'+' || c == U'-' || c == U'.';
     case HeKind::serial:
@@ -144,6 +147,8 @@ bool is_marker(HeKind kind, char32_t c)
         return c == U'.';
     case HeKind::whitelist:
         return in(whitelist_markers, c);
+    case HeKind::electronic:
+        return c == U'.' || c == U':' || c == U'@';
     case HeKind::fraction:
         return c == U'/' || is_vulgar_fraction(c);
     case HeKind::telephone:
@@ -175,7 +180,10 @@ struct WalkState {
     bool plus_led = false;                      // telephone: the number starts with "+"
     bool digit_led = false;                     // the span proper starts with a digit
     std::size_t spaces = 0;
+    std::size_t space_runs = 0;
     bool after_magnitude = false;               // decimal: a spaced magnitude letter was read
+    bool digits_only = true;                    // nothing but digits so far
+    bool unspaced = false;                      // date: its digits run into "-", ".", "/" or "s"
 };
 
 // Shapes past which no reading of the kind exists, for the span or any
@@ -186,7 +194,10 @@ struct WalkState {
 // a final magnitude letter. The amount of money or a measure loses at most
 // one space at each end of each side of a range, a serial code at most
 // one space between its halves or after a product name, and a fraction one
-// space after the whole number.
+// space after the whole number. A date holds at most two runs of spaces
+// (between three words, or a year, a space and a two-word era), and none
+// when its leading digits run into "-", ".", "/" or "s" (only an era's year
+// with thousands commas is followed by a space).
 bool past_any_reading(HeKind kind, const WalkState& state, std::size_t walked, char32_t c, char32_t previous)
 {
     switch (kind) {
@@ -205,9 +216,34 @@ bool past_any_reading(HeKind kind, const WalkState& state, std::size_t walked, c
         return state.spaces > 1;
     case HeKind::whitelist:
         return !state.digit_led && walked > longest_whitelist_word;
+    case HeKind::date:
+        return state.space_runs > 2 || (state.unspaced && c == U' ');
     default:
         return false;
     }
+}
+
+// Whether a span text less its approximation mark may be a date or begin
+// one: not led by a digit, or its leading digits followed by a separator, or
+// by spaces (or none) and a date word. A word may still be growing unless
+// it must be whole.
+bool date_shaped(std::string_view text, bool whole_word)
+{
+    if (text.empty() || !is_digit(static_cast<unsigned char>(text[0])))
+        return true;
+    std::size_t at = text.find_first_not_of("0123456789");
+    if (at == std::string_view::npos)
+        return false;
+    if (std::string_view(",./s").find(text[at]) != std::string_view::npos || he_dash_length(text, at) > 0)
+        return true;
+    at = std::min(text.find_first_not_of(' ', at), text.size());
+    const std::string_view rest = text.substr(at);
+    if (rest.empty())
+        return !whole_word;
+    const auto* words = he_date_words_starting_with(rest);
+    return words && std::any_of(words->begin(), words->end(), [&](const std::string& word) {
+               return he_starts_with(rest, word) || (!whole_word && he_starts_with(word, rest));
+           });
 }
 
 // Whether the reader is asked for a span text; text is the span less any
@@ -217,10 +253,13 @@ bool call_gate(HeKind kind, std::string_view text, const WalkState& state)
     switch (kind) {
     case HeKind::whitelist:
         return text.empty() || state.marker || !is_digit(static_cast<unsigned char>(text[0]));
+    case HeKind::date:
+        return text.find_first_of("0123456789") != std::string_view::npos && date_shaped(text, true);
     case HeKind::money:
         return state.currency;
     case HeKind::measure:
         return state.unit_whole;
+    case HeKind::electronic:
     case HeKind::time:
     case HeKind::decimal:
     case HeKind::telephone:
@@ -242,6 +281,10 @@ void read(HeKind kind, std::string_view text, bool with_words, HeReadings& out)
     switch (kind) {
     case HeKind::whitelist:
         return he_whitelist_readings(text, out);
+    case HeKind::date:
+        return he_date_readings(text, out);
+    case HeKind::electronic:
+        return he_electronic_readings(text, with_words, out);
     case HeKind::time:
         return he_time_readings(text, out);
     case HeKind::roman:
@@ -309,12 +352,18 @@ struct SpanBuffer {
 
 // Walks the span from s by the kind's rules and calls at(end, text, state)
 // at every end where a boundary follows.
+struct WalkBounds {
+    std::size_t longest_span;
+    bool stop_early;
+};
+
 template <class AtEnd>
-void walk(HeKind kind, std::span<const char32_t> chars, std::size_t s, std::string& text, AtEnd at)
+void walk(HeKind kind, WalkBounds bounds, std::span<const char32_t> chars, std::size_t s, std::string& text, AtEnd at)
 {
     const std::size_t p0 = after_prefix(chars, s);
     WalkState state;
-    for (std::size_t e = s + 1; e <= chars.size() && e - s <= longest_span; ++e) {
+    std::size_t proper_start = 0; // where the span proper begins in text
+    for (std::size_t e = s + 1; e <= chars.size() && e - s <= bounds.longest_span; ++e) {
         const char32_t c = chars[e - 1];
         if (e - 1 >= p0) {
             if (e - 1 == p0) {
@@ -329,12 +378,25 @@ void walk(HeKind kind, std::span<const char32_t> chars, std::size_t s, std::stri
             state.digits += is_digit(c) ? 1 : 0;
             state.separators += c == U' ' || c == U'-' ? 1 : 0;
             state.spaces += c == U' ' ? 1 : 0;
-            if (past_any_reading(kind, state, e - p0, c, previous))
+            state.space_runs += c == U' ' && previous != U' ' ? 1 : 0;
+            if (state.digits_only && !is_digit(c)) {
+                state.digits_only = false;
+                state.unspaced = state.digit_led && c != U',' && (c == U'.' || c == U'/' || c == U's' || is_dash(c));
+            }
+            if (bounds.stop_early && past_any_reading(kind, state, e - p0, c, previous))
                 return;
             state.after_magnitude = state.after_magnitude || previous == U' ';
         }
         const std::size_t before = text.size();
+        if (e - 1 == p0)
+            proper_start = before;
         append_utf8(text, c);
+        // A date's shape is looked at after each character but the leading
+        // digits: a digit after spaces begins no date word, so the walk ends
+        // there rather than at the next space.
+        if (kind == HeKind::date && e - 1 >= p0 && !state.digits_only &&
+            !date_shaped(std::string_view(text).substr(proper_start), false))
+            return;
         if (e - 1 >= p0 && (kind == HeKind::money || kind == HeKind::measure)) {
             if (state.word_start == std::string::npos && !is_numeric_part(c))
                 state.word_start = before;
@@ -406,7 +468,7 @@ void HeFunctionTagger::propose(std::span<const char32_t> chars, std::size_t s, s
     if (!runs && !(kind_ == HeKind::whitelist && is_approximation(chars[s])))
         return;
     auto scratch = call_scratch<SpanBuffer>();
-    walk(kind_, chars, s, scratch->text, [&](std::size_t end, std::string_view text, const WalkState& state) {
+    walk(kind_, {longest_span_, stop_early_}, chars, s, scratch->text, [&](std::size_t end, std::string_view text, const WalkState& state) {
         scratch->readings.clear();
         readings_of(kind_, text, state, false, scratch->readings);
         for (std::size_t k = 0; k < scratch->readings.size(); ++k)
@@ -419,14 +481,16 @@ void HeFunctionTagger::propose(std::span<const char32_t> chars, std::size_t s, s
 void HeFunctionTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
 {
     auto scratch = call_scratch<SpanBuffer>();
-    walk(kind_, chars, start, scratch->text, [&](std::size_t end, std::string_view text, const WalkState& state) {
+    walk(kind_, {longest_span_, stop_early_}, chars, start, scratch->text, [&](std::size_t end, std::string_view text, const WalkState& state) {
         if (end != candidate.end)
             return true;
         const std::size_t plain = readings_of(kind_, text, state, true, scratch->readings);
         const std::size_t k = static_cast<std::size_t>(candidate.rank);
         if (candidate.rank < 0 || k >= scratch->readings.size())
             return false;
-        std::string token = name_token(scratch->readings[k].words);
+        // Dates write their own token text; the others are spoken words.
+        std::string token =
+            kind_ == HeKind::date ? std::move(scratch->readings[k].words) : name_token(scratch->readings[k].words);
         if (k >= plain && !token.empty())
             token = "name: \"" + std::string(approximation_words(chars[start])) + "\" } tokens { " + token;
         candidate.text = std::move(token);
@@ -445,10 +509,10 @@ void HeWordTagger::propose(std::span<const char32_t> chars, std::size_t s, std::
     const bool word_start = s == 0 || is_whitespace(chars[s - 1]);
     const auto offer = [&](std::size_t from, std::int64_t weight, std::int32_t rank) {
         for (std::size_t e = from + 1; e <= chars.size(); ++e) {
-            if (is_whitespace(chars[e - 1]) || (!word_start && e - s > longest_span))
+            if (is_whitespace(chars[e - 1]) || (!word_start && e - s > he_longest_span))
                 return;
             const bool word_end = e == chars.size() || is_whitespace(chars[e]);
-            if ((word_end || (e - s <= longest_span && he_is_boundary(chars[e]))) &&
+            if ((word_end || (e - s <= he_longest_span && he_is_boundary(chars[e]))) &&
                 quotable(chars.subspan(from, e - from)))
                 out.push_back({std::string(), static_cast<std::uint32_t>(e), weight, rank});
             if (word_end)

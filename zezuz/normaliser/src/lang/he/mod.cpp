@@ -16,8 +16,8 @@ std::unique_ptr<const Language> build_he()
     LanguageDescription he;
     he.code = "he";
     he.profile = {2, 0};
-    for (const HeKind kind : {HeKind::whitelist, HeKind::time, HeKind::roman, HeKind::money, HeKind::measure, HeKind::telephone,
-                              HeKind::serial, HeKind::fraction, HeKind::decimal,
+    for (const HeKind kind : {HeKind::whitelist, HeKind::date, HeKind::time, HeKind::roman, HeKind::money, HeKind::measure,
+                              HeKind::electronic, HeKind::telephone, HeKind::serial, HeKind::fraction, HeKind::decimal,
                               HeKind::ordinal, HeKind::cardinal})
         he.taggers.push_back(std::make_unique<HeFunctionTagger>(kind));
     he.taggers.push_back(std::make_unique<HeWordTagger>());

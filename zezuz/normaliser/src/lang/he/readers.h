@@ -13,6 +13,8 @@
 namespace tavro::normaliser::he {
 
 void he_whitelist_readings(std::string_view text, HeReadings& out); // abbreviations, signs, sums
+// Dates, as finished token text: name tokens, and date tokens for ISO dates.
+void he_date_readings(std::string_view text, HeReadings& out);
 void he_time_readings(std::string_view text, HeReadings& out);    // clock times, zones, ranges
 void he_roman_readings(std::string_view text, HeReadings& out);   // a context word and a numeral
 void he_money_readings(std::string_view text, HeReadings& out);   // amounts with a currency
@@ -23,6 +25,23 @@ void he_ordinal_readings(std::string_view text, HeReadings& out); // "3." and "×
 // Telephone numbers digit by digit; without words (weights only) unless asked for.
 void he_telephone_readings(std::string_view text, bool with_words, HeReadings& out);
 void he_serial_readings(std::string_view text, HeReadings& out);    // codes of letters and numbers
+// Domains, web and e-mail addresses, dotted numbers; without words (weights
+// only) unless asked for.
+void he_electronic_readings(std::string_view text, bool with_words, HeReadings& out);
+
+// A month written as a number (1-12, "05" too) or as one of its forms,
+// spoken with "×‘"; a day of one or two digits (1-31) in the masculine.
+std::optional<std::string> he_month_name(std::string_view text);
+std::optional<std::string> he_day_words(std::string_view text);
+// The date words starting with the text's first character, or none.
+const std::vector<std::string>* he_date_words_starting_with(std::string_view text);
+
+// One address component: its known word, or its letters and digits one by
+// one; the weight, and its words appended to words when given.
+std::optional<std::int64_t> he_electronic_word(std::string_view component, std::string* words);
+// Components apart by the separators, each followed by its separator's
+// name; the summed weight, or none when a component has no reading.
+std::optional<std::int64_t> he_electronic_parts(std::string_view text, std::string_view separators, std::string* words);
 
 // The Hebrew names of a text of Latin letters, joined by spaces; none for
 // an empty text or any other character.

@@ -20,15 +20,7 @@ constexpr std::string_view power_bases = "ABNXYZabnxyz";
 
 std::optional<std::string> dotted(std::string_view text)
 {
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t dot = text.find('.', from);
-        parts.push_back(text.substr(from, dot == std::string_view::npos ? std::string_view::npos : dot - from));
-        if (dot == std::string_view::npos)
-            break;
-        from = dot + 1;
-    }
+    const auto parts = he_split(text, '.');
     if (parts.size() < 3)
         return std::nullopt;
     std::string out;

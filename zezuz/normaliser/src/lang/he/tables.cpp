@@ -23,6 +23,19 @@ unsigned parse_unsigned(std::string_view text)
     return value;
 }
 
+// A two-column table as a map from its first column to its second.
+template <std::string_view (*Text)()>
+const std::unordered_map<std::string, std::string>& map_of()
+{
+    static const BuiltOnce<std::unordered_map<std::string, std::string>> map([] {
+        std::unordered_map<std::string, std::string> out;
+        for (const TsvRow& row : rows_of<Text>())
+            out.emplace(row[0], row[1]);
+        return out;
+    });
+    return map.get();
+}
+
 std::vector<std::string> words_by_value(const Rows& rows, unsigned step)
 {
     std::vector<std::string> words;
@@ -131,6 +144,13 @@ const std::vector<std::string>& he_roman_ordinals(bool masculine)
 }
 
 const Rows& he_roman_word_rows() { return rows_of<tables::roman_words_tsv>(); }
+const Rows& he_month_form_rows() { return rows_of<tables::month_forms_tsv>(); }
+const std::vector<std::string>& he_month_names() { return by_value<tables::month_names_tsv, 1>(); }
+const Rows& he_era_rows() { return rows_of<tables::era_words_tsv>(); }
+const Rows& he_decade_rows() { return rows_of<tables::decades_tsv>(); }
+const Rows& he_electronic_ending_rows() { return rows_of<tables::electronic_endings_tsv>(); }
+const Rows& he_electronic_separator_rows() { return rows_of<tables::electronic_separators_tsv>(); }
+const Rows& he_electronic_scheme_rows() { return rows_of<tables::electronic_schemes_tsv>(); }
 const Rows& he_serial_product_rows() { return rows_of<tables::serial_products_tsv>(); }
 const Rows& he_serial_power_rows() { return rows_of<tables::serial_powers_tsv>(); }
 
@@ -150,16 +170,7 @@ const std::unordered_map<std::string, std::vector<std::string>>& he_whitelist()
     return map.get();
 }
 
-const std::unordered_map<std::string, std::string>& he_fraction_names()
-{
-    static const BuiltOnce<std::unordered_map<std::string, std::string>> map([] {
-        std::unordered_map<std::string, std::string> out;
-        for (const TsvRow& row : rows_of<tables::fractions_tsv>())
-            out.emplace(row[0], row[1]);
-        return out;
-    });
-    return map.get();
-}
+const std::unordered_map<std::string, std::string>& he_fraction_names() { return map_of<tables::fractions_tsv>(); }
 
 const WordTable& he_whitelist_start_words()
 {
@@ -187,6 +198,38 @@ const WordTable& he_roman_context_words()
     });
     return table.get();
 }
+
+const std::unordered_map<char32_t, std::vector<std::string>>& he_date_word_index()
+{
+    static const BuiltOnce<std::unordered_map<char32_t, std::vector<std::string>>> index([] {
+        std::unordered_map<char32_t, std::vector<std::string>> out;
+        const auto insert = [&](const std::string& word) {
+            std::size_t length = 1;
+            out[decode_at(word, 0, length)].push_back(word);
+        };
+        for (const TsvRow& row : he_month_form_rows())
+            insert(row[0]);
+        for (const TsvRow& row : he_era_rows())
+            if (row[0] != "לספירה הנוצרית")
+                insert(row[0]);
+        return out;
+    });
+    return index.get();
+}
+
+const WordTable& he_date_start_words()
+{
+    static const BuiltOnce<WordTable> table([] {
+        std::vector<WordTableEntry> entries{{"שנות ה-", "שנות ה-"}};
+        for (const TsvRow& row : he_month_form_rows())
+            if (static_cast<unsigned char>(row[0][0]) < 0x80)
+                entries.push_back({row[0], row[0]});
+        return word_table_build(std::move(entries));
+    });
+    return table.get();
+}
+
+const std::unordered_map<std::string, std::string>& he_electronic_words() { return map_of<tables::electronic_words_tsv>(); }
 
 const std::vector<std::string>& he_letter_names()
 {

@@ -40,6 +40,20 @@ const WordTable& he_whitelist_start_words();
 // The words that open a Roman numeral span.
 const WordTable& he_roman_context_words();
 const Rows& he_serial_product_rows();
+const Rows& he_month_form_rows();                    // written form, month number
+const std::vector<std::string>& he_month_names();    // spoken with "ב", by number 1-12
+const Rows& he_era_rows();                           // suffix, words, in their order
+const Rows& he_decade_rows();                        // key, words, "any" or "s"
+// The date words by first code point, in table order: the month forms, then
+// the era suffixes but "לספירה הנוצרית".
+const std::unordered_map<char32_t, std::vector<std::string>>& he_date_word_index();
+// The words that open a date span that does not start with a digit: the
+// decade head and the English month forms.
+const WordTable& he_date_start_words();
+const std::unordered_map<std::string, std::string>& he_electronic_words();
+const Rows& he_electronic_ending_rows();    // ending, words, in their order
+const Rows& he_electronic_separator_rows(); // character, words
+const Rows& he_electronic_scheme_rows();    // scheme, words, in their order
 const Rows& he_serial_power_rows();
 
 struct HeUnit {

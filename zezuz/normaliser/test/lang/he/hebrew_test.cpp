@@ -10,11 +10,15 @@
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
 #include "registry.h"
+#include "tag/fields.h"
+#include "text/utf8.h"
 
 #include "support/reader_cases.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -57,6 +61,11 @@ Listed weighed_list(void (*reader)(std::string_view, bool, HeReadings&), std::st
 
 Listed cardinal_list(std::string_view text) { return weighed_list(he_cardinal_readings, text); }
 Listed telephone_list(std::string_view text) { return weighed_list(he_telephone_readings, text); }
+Listed electronic_list(std::string_view text) { return weighed_list(he_electronic_readings, text); }
+Listed dates(std::string_view text) { return listed(he_date_readings, text); }
+
+// A name token of words, as a date reading writes it.
+std::string name(std::string_view words) { return *name_field(words); }
 
 TEST(HebrewLanguage, IsTheHeRowWithProfileTwoItsTaggersAndThePunctuationMatcher)
 {
@@ -64,7 +73,7 @@ TEST(HebrewLanguage, IsTheHeRowWithProfileTwoItsTaggersAndThePunctuationMatcher)
     EXPECT_EQ(language_for_code("he"), &language);
     EXPECT_EQ(language.code(), "he");
     EXPECT_EQ(language.segmentation_profile().number, 2);
-    ASSERT_EQ(language.taggers().size(), 12u);
+    ASSERT_EQ(language.taggers().size(), 14u);
     EXPECT_NE(dynamic_cast<const HeWordTagger*>(language.taggers().back()), nullptr);
     const auto* matcher = dynamic_cast<const SpanMatcher*>(language.span_matcher());
     ASSERT_NE(matcher, nullptr);
@@ -93,6 +102,20 @@ TEST(HebrewTables, HoldTheirRowsAndTheLookupsBuiltFromThem)
     EXPECT_EQ(he_number_word_rows().size(), 21u);
     EXPECT_EQ(he_serial_product_rows().size(), 8u);
     EXPECT_EQ(he_serial_power_rows().size(), 7u);
+    EXPECT_EQ(he_month_form_rows().size(), 48u);
+    EXPECT_EQ(he_era_rows().size(), 17u);
+    EXPECT_EQ(he_decade_rows().size(), 20u);
+    EXPECT_EQ(he_electronic_words().size(), 29u);
+    EXPECT_EQ(he_electronic_ending_rows().size(), 10u);
+    EXPECT_EQ(he_electronic_separator_rows().size(), 8u);
+    EXPECT_EQ(he_electronic_scheme_rows().size(), 3u);
+    // The date words: 48 month forms and 16 era suffixes, by first character.
+    std::size_t date_words = 0;
+    for (const auto& [first, words] : he_date_word_index())
+        date_words += words.size();
+    EXPECT_EQ(date_words, 64u);
+    EXPECT_EQ(he_date_word_index().at(U'ל'),
+              (std::vector<std::string>{"לפנה\"ס", "לפנה״ס", "לפנהס", "לפנה\"צ", "לפני הספירה", "לספירה", "לסה\"נ", "לסה״נ"}));
     EXPECT_EQ(he_roman_ordinals(true)[17], "השבעה עשר");
     EXPECT_EQ(he_roman_ordinals(true)[20], "העשרים");
     EXPECT_EQ(he_roman_ordinals(false)[19], "התשע עשרה");
@@ -375,6 +398,154 @@ TEST(HebrewFractions, ReadNamesPairsAndMixedNumbers)
               (std::pair<std::string, std::int64_t>{"מינוס אחד וחצי", 1830000}));
     EXPECT_EQ(listed(he_fraction_readings, "2  ½"), Listed{});
     EXPECT_EQ(listed(he_fraction_readings, "1/2/3"), Listed{});
+}
+
+TEST(HebrewDates, ReadMonthsAndDaysAsNumbersOrWords)
+{
+    expect_cases(he_month_name, {{"5", "במאי"}, {"05", "במאי"}, {"12", "בדצמבר"}, {"13", std::nullopt},
+                                 {"0", std::nullopt}, {"5a", std::nullopt}, {"מאי", "במאי"}, {"בספטמבר", "בספטמבר"},
+                                 {"Sept", "בספטמבר"}, {"sept", std::nullopt}, {"Ma", std::nullopt}});
+    expect_cases(he_day_words, {{"2", "שני"}, {"05", "חמישה"}, {"21", "עשרים ואחד"}, {"31", "שלושים ואחד"},
+                                {"32", std::nullopt}, {"0", std::nullopt}, {"100", std::nullopt}, {"", std::nullopt}});
+    const auto* words = he_date_words_starting_with("Mayday");
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(*words, (std::vector<std::string>{"March", "Mar", "May"}));
+    EXPECT_EQ(he_date_words_starting_with("x"), nullptr);
+    EXPECT_EQ(he_date_words_starting_with(""), nullptr);
+}
+
+TEST(HebrewDates, ReadEveryFormInTheBindingOrderWithItsWeight)
+{
+    const std::string june_2020 = "ביוני אלפיים ועשרים";
+    EXPECT_EQ(dates("5/6/2020"), (Listed{{name("חמישה " + june_2020), 2700000}}));
+    EXPECT_EQ(dates("1.6.2020"), (Listed{{name("אחד " + june_2020), 2700000}, {name("ראשון " + june_2020), 2750000}}));
+    EXPECT_EQ(dates("2/6/2020"), (Listed{{name("שני " + june_2020), 2700000}}));
+    EXPECT_EQ(dates("25/12"), (Listed{{name("עשרים וחמישה בדצמבר"), 1600000}}));
+    EXPECT_EQ(dates("5 במאי"), (Listed{{name("חמישה במאי"), 2730000}}));
+    EXPECT_EQ(dates("5 מאי 2020"), (Listed{{name("חמישה במאי אלפיים ועשרים"), 2680000}}));
+    EXPECT_EQ(dates("01 Jan 2020"),
+              (Listed{{name("אחד בינואר אלפיים ועשרים"), 2680000}, {name("ראשון בינואר אלפיים ועשרים"), 2730000}}));
+    EXPECT_EQ(dates("1 Jan"), (Listed{{name("אחד בינואר"), 2730000}, {name("ראשון בינואר"), 2780000}}));
+    EXPECT_EQ(dates("May 5, 2020"), (Listed{{name("חמישה במאי אלפיים ועשרים"), 2700000}}));
+    EXPECT_EQ(dates("Jan 01, 2020"),
+              (Listed{{name("אחד בינואר אלפיים ועשרים"), 2700000}, {name("ראשון בינואר אלפיים ועשרים"), 2750000}}));
+    EXPECT_EQ(dates("1990-2000"), (Listed{{name("אלף תשע מאות ותשעים עד אלפיים"), 1820000}}));
+    EXPECT_EQ(dates("1990\u20132000"), dates("1990-2000"));
+    for (const std::string_view era : {"70 לפנה״ס", "70לפנה״ס", "70 לפנה\"ס", "70 B.C.E.", "70 לפני הספירה"})
+        EXPECT_EQ(dates(era), (Listed{{name("שבעים לפני הספירה"), 1770000}})) << era;
+    EXPECT_EQ(dates("2020 לספירה הנוצרית"), (Listed{{name("אלפיים ועשרים לספירה"), 1770000}}));
+    for (const std::string_view eighties : {"שנות ה-80", "שנות ה-1980", "1980s", "80s"})
+        EXPECT_EQ(dates(eighties), (Listed{{name("שנות השמונים"), 1760000}})) << eighties;
+    EXPECT_EQ(dates("2030s"), (Listed{{name("שנות האלפיים שלושים"), 1760000}}));
+    const std::string year = "date { year: \"אלפיים ועשרים\" month: \"במאי\" day: ";
+    EXPECT_EQ(dates("2020-05-01"), (Listed{{year + "\"אחד\" }", 880000}, {year + "\"ראשון\" }", 930000}}));
+    EXPECT_EQ(dates("2020-05-15"), (Listed{{year + "\"חמישה עשר\" }", 880000}}));
+}
+
+TEST(HebrewDates, RefuseNearMisses)
+{
+    for (const std::string_view refused :
+         {"12/5", "25.12", "32/1/2020", "5/13/2020", "5/6/", "1.2.3", "5/6/202", "שנות ה-2030", "שנות ה-85", "2020",
+          " 5 במאי", "5 במאי ", "5 5", "2020-5-01", "2020-13-01", "199-2000", "May 5 2020 1", "5 Mayo", "1985s"})
+        EXPECT_EQ(dates(refused), Listed{}) << refused;
+}
+
+TEST(HebrewElectronicAddresses, ReadDomainsWebAndMailAddressesAndDottedNumbers)
+{
+    EXPECT_EQ(electronic_list("example.com"), (Listed{{"אגזמפל נקודה קום", 1880000}}));
+    EXPECT_EQ(electronic_list("abc.co.il"), (Listed{{"איי בי סי נקודה קו נקודה איי אל", 1880000}}));
+    EXPECT_EQ(electronic_list("x.io"), (Listed{{"אקס נקודה איי או", 1880000}}));
+    EXPECT_EQ(electronic_list("https://google.com/a"),
+              (Listed{{"אייץ' טי טי פי אס נקודתיים סלאש סלאש גוגל נקודה קום סלאש איי", 4740000}}));
+    EXPECT_EQ(electronic_list("ftp://a-b.net"),
+              (Listed{{"אף טי פי נקודתיים סלאש סלאש איי מקף בי נקודה נט", 4940000}}));
+    EXPECT_EQ(electronic_list("info@example.com"),
+              (Listed{{"אינפו שטרודל אגזמפל נקודה קום", 2760000}, {"אינפו שטרודל אגזמפל נקודה קום", 2760000}}));
+    EXPECT_EQ(electronic_list("ab.x@xy.fr"), (Listed{{"איי בי נקודה אקס שטרודל אקס וואי נקודה אף אר", 4060000}}));
+    EXPECT_EQ(electronic_list("a_1@gmail.com"),
+              (Listed{{"איי קו תחתון אחת שטרודל ג'ימייל נקודה קום", 4060000},
+                      {"איי קו תחתון אחת שטרודל ג'ימייל נקודה קום", 4060000}}));
+    EXPECT_EQ(electronic_list("192.168.1.1"),
+              (Listed{{"מאה ותשעים ושתיים נקודה מאה ושישים ושמונה נקודה אחת נקודה אחת", 1890000}}));
+    for (const std::string_view refused :
+         {"a-b.com", "a1.com", "https://google.com/", "https://a..b", "1.2.3", "1.2.3.4.5", "a@b@c.com", "@x.com",
+          "a.@x.com", "a@1.com", "example.xyz", ".com"})
+        EXPECT_EQ(electronic_list(refused), Listed{}) << refused;
+}
+
+TEST(HebrewElectronicAddresses, ReadComponentsByTheirWordsOrCharacterByCharacter)
+{
+    std::string words;
+    EXPECT_EQ(he_electronic_word("a1", &words), 1100000);
+    EXPECT_EQ(words, "איי אחת");
+    words.clear();
+    EXPECT_EQ(he_electronic_word("gmail", &words), 900000);
+    EXPECT_EQ(words, "ג'ימייל");
+    EXPECT_EQ(he_electronic_word("Gmail", nullptr), 1100000);
+    EXPECT_EQ(he_electronic_word("a-b", nullptr), std::nullopt);
+    EXPECT_EQ(he_electronic_word("", nullptr), std::nullopt);
+    words.clear();
+    EXPECT_EQ(he_electronic_parts("a?b=0&X", "./:?=&-_", &words), 4400000);
+    EXPECT_EQ(words, "איי סימן שאלה בי שווה אפס וגם אקס");
+    EXPECT_EQ(he_electronic_parts("a.b", ".-_", nullptr), 2200000);
+    for (const std::string_view refused : {"a..b", ".a", "a.", "a/b"})
+        EXPECT_EQ(he_electronic_parts(refused, ".-_", nullptr), std::nullopt) << refused;
+}
+
+// The walk stops early where no reading of its kind can follow and never
+// reads past he_longest_span characters. Random sentences of the written
+// forms every kind reads must get the same candidates, and the same token
+// text for each, from the stopped walk and the full one to the end of the
+// text. No run without a space is longer than the bound, which cuts
+// addresses on purpose.
+TEST(HebrewWalk, TheStoppedWalkProposesAndWritesWhatTheFullWalkDoes)
+{
+    const std::vector<std::string> pieces{
+        "5",     "12",         "2020",     "1,234",  "+972",      "(03)",       "123-4567",  "03",         "₪",
+        "$",     "US$",        "דולר",     "שקלים",  "km",        "ק\"מ",       "-",         "–",          "~",
+        "±",     "5.5",        "1.5",      "M",      "k",         "1/2",        "½",         "3/4",        "12:30",
+        "UTC",   "XIV",        "לואי",     "פרק",    "AB",        "x^2",        "1.2.3",     "5/6/2020",   "במאי",
+        "May",   "5,",         "Jan",      "לפנה״ס", "BC",        "שנות ה-80",  "1980s",     "2020-05-01", "info",
+        "@",     "example.com", "https://google.com/a", "192.168.1.1", "ד\"ר", "מס'", "%", "10^3", "ה-14",
+        "3.",    "שלום",       "abc",      ".",      ",",         "a.b",        "10",        "לספירה",     "25/12",
+        "1990-2000", "לפני הספירה", "1,000", "B.C.", "ftp://a-b.net", "a_1@gmail.com"};
+    std::mt19937 random(65);
+    for (int round = 0; round < 200; ++round) {
+        CodePoints text;
+        std::size_t run = 0;
+        const int count = 3 + static_cast<int>(random() % 30);
+        for (int i = 0; i < count; ++i) {
+            const CodePoints piece = to_code_points(pieces[random() % pieces.size()]);
+            if (!text.empty() && (random() % 4 != 0 || run + piece.size() > he_longest_span)) {
+                text.push_back(U' ');
+                run = 0;
+            }
+            text.insert(text.end(), piece.begin(), piece.end());
+            run += piece.size();
+        }
+        const std::span<const char32_t> chars(text);
+        for (const HeKind kind : {HeKind::whitelist, HeKind::date, HeKind::time, HeKind::roman, HeKind::money,
+                                  HeKind::measure, HeKind::electronic, HeKind::telephone, HeKind::serial,
+                                  HeKind::fraction, HeKind::decimal, HeKind::ordinal, HeKind::cardinal}) {
+            const HeFunctionTagger stopped(kind);
+            const HeFunctionTagger full(kind, std::numeric_limits<std::size_t>::max(), false);
+            for (std::size_t start = 0; start < chars.size(); ++start) {
+                std::vector<SpanCandidate> by_stopped, by_full;
+                stopped.propose(chars, start, by_stopped);
+                full.propose(chars, start, by_full);
+                ASSERT_EQ(by_stopped.size(), by_full.size())
+                    << "kind " << int(kind) << " at " << start << " of " << to_utf8(text);
+                for (std::size_t i = 0; i < by_full.size(); ++i) {
+                    EXPECT_EQ(by_stopped[i].end, by_full[i].end);
+                    EXPECT_EQ(by_stopped[i].weight, by_full[i].weight);
+                    EXPECT_EQ(by_stopped[i].rank, by_full[i].rank);
+                    stopped.render(chars, start, by_stopped[i]);
+                    full.render(chars, start, by_full[i]);
+                    EXPECT_EQ(by_stopped[i].text, by_full[i].text) << to_utf8(text);
+                }
+            }
+        }
+    }
 }
 
 } // namespace
