@@ -444,6 +444,10 @@ std::optional<std::string> da_clock_reading(std::string_view text, bool speak_ze
 std::vector<std::string> da_clock_readings(std::string_view text)
 {
     std::vector<std::string> out;
+    // Every reading, each side of a range too, holds an hour in digits: a
+    // run of dashes is split at no dash.
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return out;
     const auto add = [&](std::string words) {
         if (std::find(out.begin(), out.end(), words) == out.end())
             out.push_back(std::move(words));
