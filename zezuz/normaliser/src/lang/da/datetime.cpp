@@ -206,7 +206,7 @@ void month_name_readings(std::string_view text, WeightedList& out)
 
 void year_range_readings(std::string_view text, WeightedList& out)
 {
-    for_each_dash_split(text, [&](std::string_view left, std::string_view right) {
+    for_each_number_dash_split(text, [&](std::string_view left, std::string_view right) {
         const std::vector<std::string> right_years = da_year_variants(right);
         for (const std::string& l : da_year_variants(left))
             for (const std::string& r : right_years)
