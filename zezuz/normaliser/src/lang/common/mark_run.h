@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 namespace tavro::normaliser {
 
@@ -17,13 +18,15 @@ inline constexpr std::size_t longest_mark_run = 64;
 
 class MarkRun {
 public:
-    explicit MarkRun(const CharSet& marks) : marks_(marks) {}
+    // in_words: marks a word of the language holds (apostrophes), which
+    // end no run of marks.
+    explicit MarkRun(const CharSet& marks, std::u32string_view in_words = {}) : marks_(marks), in_words_(in_words) {}
 
     // Takes the span's next character: false from the first run of marks
     // longer than any reading holds on, for the span and every longer one.
     bool take(char32_t c)
     {
-        run_ = char_set_contains(marks_, c) ? run_ + 1 : 0;
+        run_ = is_mark(c) ? run_ + 1 : 0;
         readable_ = readable_ && run_ <= longest_mark_run;
         return readable_;
     }
@@ -35,11 +38,11 @@ public:
     // grows with the text, not with the ends).
     bool worth_ending(std::span<const char32_t> chars, std::size_t& end)
     {
-        if (end >= chars.size() || !char_set_contains(marks_, chars[end]))
+        if (end >= chars.size() || !is_mark(chars[end]))
             return true;
         if (end >= ahead_end_) {
             ahead_end_ = end;
-            while (ahead_end_ < chars.size() && char_set_contains(marks_, chars[ahead_end_]))
+            while (ahead_end_ < chars.size() && is_mark(chars[ahead_end_]))
                 ++ahead_end_;
         }
         if (ahead_end_ - end <= longest_mark_run)
@@ -49,7 +52,13 @@ public:
     }
 
 private:
+    bool is_mark(char32_t c) const
+    {
+        return char_set_contains(marks_, c) && in_words_.find(c) == std::u32string_view::npos;
+    }
+
     const CharSet& marks_;
+    std::u32string_view in_words_;
     std::size_t ahead_end_ = 0;
     std::size_t run_ = 0;
     bool readable_ = true;
