@@ -41,7 +41,7 @@ struct LanguageRun {
     char mark;
 };
 
-constexpr std::array<LanguageRun, 8> language_runs{{
+constexpr std::array<LanguageRun, 10> language_runs{{
     {"sk", '-'},
     {"sk", '.'},
     {"sk", '('},
@@ -49,6 +49,8 @@ constexpr std::array<LanguageRun, 8> language_runs{{
     {"da", '-'},
     {"da", '.'},
     {"da", '('},
+    {"uk", '-'},
+    {"uk", '.'},
     {"en", '-'},
 }};
 
