@@ -3,13 +3,19 @@
 // core with the result cache bypassed. The span matcher offers every end of
 // a run at each of its positions; the time per sentence shows how the cost
 // grows with the run's length (512, 1,024 and 2,048 characters).
+//
+// The same for languages whose own taggers grow spans over such a run: a
+// bare run of one mark as the whole sentence, the shape that reaches every
+// span start of the run.
 
 #include "registry.h"
 #include "wrapper/normalise.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 
 using namespace tavro::normaliser;
 
@@ -29,5 +35,41 @@ void BM_PunctuationRun(benchmark::State& state, char mark)
 BENCHMARK_CAPTURE(BM_PunctuationRun, dash, '-')->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PunctuationRun, dot, '.')->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PunctuationRun, equals, '=')->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+
+struct LanguageRun {
+    std::string_view code;
+    char mark;
+};
+
+constexpr std::array<LanguageRun, 10> language_runs{{
+    {"sk", '-'},
+    {"sk", '.'},
+    {"sk", '('},
+    {"sk", ','},
+    {"da", '-'},
+    {"da", '.'},
+    {"da", '('},
+    {"uk", '-'},
+    {"uk", '.'},
+    {"en", '-'},
+}};
+
+// Argument 0: the row of language_runs; argument 1: the run's length.
+void BM_LanguagePunctuationRun(benchmark::State& state)
+{
+    const LanguageRun& row = language_runs[static_cast<std::size_t>(state.range(0))];
+    const Language* language = language_for_code(row.code);
+    const auto length = static_cast<std::size_t>(state.range(1));
+    const std::string sentence(length, row.mark);
+    state.SetLabel(std::string(row.code) + " '" + row.mark + "'");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(normalize_guarded(*language, sentence));
+    state.counters["run_chars_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * length), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_LanguagePunctuationRun)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(language_runs.size()) - 1, 1), {512, 1024, 2048}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -206,7 +206,7 @@ void month_name_readings(std::string_view text, WeightedList& out)
 
 void year_range_readings(std::string_view text, WeightedList& out)
 {
-    for_each_dash_split(text, [&](std::string_view left, std::string_view right) {
+    for_each_number_dash_split(text, [&](std::string_view left, std::string_view right) {
         const std::vector<std::string> right_years = da_year_variants(right);
         for (const std::string& l : da_year_variants(left))
             for (const std::string& r : right_years)
@@ -444,6 +444,10 @@ std::optional<std::string> da_clock_reading(std::string_view text, bool speak_ze
 std::vector<std::string> da_clock_readings(std::string_view text)
 {
     std::vector<std::string> out;
+    // Every reading, each side of a range too, holds an hour in digits: a
+    // run of dashes is split at no dash.
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return out;
     const auto add = [&](std::string words) {
         if (std::find(out.begin(), out.end(), words) == out.end())
             out.push_back(std::move(words));

@@ -86,4 +86,21 @@ void for_each_dash_split(std::string_view text, Visit&& visit)
     }
 }
 
+// The same for a range of numbers, whose sides each hold a digit: only the
+// dashes between the text's first digit and its last are tried, so that a
+// run of dashes with no number in it is not split at every dash.
+template <class Visit>
+void for_each_number_dash_split(std::string_view text, Visit&& visit)
+{
+    const std::size_t first = text.find_first_of("0123456789");
+    const std::size_t last = text.find_last_of("0123456789");
+    if (first == std::string_view::npos)
+        return;
+    for (std::size_t i = first + 1; i < last; i += char_length(text, i)) {
+        const std::size_t dash = dash_at(text, i);
+        if (dash != 0 && visit(trim_spaces_right(text.substr(0, i)), trim_spaces_left(text.substr(i + dash))))
+            return;
+    }
+}
+
 } // namespace tavro::normaliser::da

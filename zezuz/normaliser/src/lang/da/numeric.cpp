@@ -117,7 +117,13 @@ void equation_readings(std::string_view token, WeightedList& out)
 
 void operator_readings(std::string_view token, WeightedList& out)
 {
-    for (std::size_t i = 0; i < token.size(); i += char_length(token, i)) {
+    // Both sides are numbers in digits: only the operators between the
+    // first digit and the last are tried.
+    const std::size_t first = token.find_first_of("0123456789");
+    const std::size_t last = token.find_last_of("0123456789");
+    if (first == std::string_view::npos)
+        return;
+    for (std::size_t i = first + 1; i < last; i += char_length(token, i)) {
         const Operator* op = operator_at(token, i, operators.size());
         if (op == nullptr || !spaced_if_slash(*op, token, i))
             continue;

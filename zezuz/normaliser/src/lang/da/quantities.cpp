@@ -111,7 +111,7 @@ template <class Read>
 std::optional<WeightedWords> side_range(std::string_view sign, std::string_view text, Read read_side)
 {
     std::optional<WeightedWords> range;
-    for_each_dash_split(text, [&](std::string_view left_text, std::string_view right_text) {
+    for_each_number_dash_split(text, [&](std::string_view left_text, std::string_view right_text) {
         const auto right = read_side(right_text);
         if (!right)
             return false;
@@ -174,7 +174,7 @@ std::optional<WeightedWords> da_decimal_words(std::string_view text)
 std::optional<WeightedWords> da_decimal_phrase_reading(std::string_view text)
 {
     std::optional<WeightedWords> range;
-    for_each_dash_split(text, [&](std::string_view left_text, std::string_view right_text) {
+    for_each_number_dash_split(text, [&](std::string_view left_text, std::string_view right_text) {
         const auto left = da_decimal_words(left_text);
         const auto right = da_decimal_words(right_text);
         if (left && right)

@@ -38,6 +38,13 @@ constexpr std::int32_t digits_class = 10'000;
 // text without spaces or with many short groups stays linear.
 constexpr std::size_t longest_read_span = 64;
 
+// No reading but the marks as written holds more marks and nothing else
+// than this ("..." or "%"): a longer run is offered as written without
+// asking every reader, each of which would read the run again.
+constexpr std::size_t longest_read_marks = 8;
+const std::int64_t written_weight = weight_from_cost(100.0);
+constexpr std::int32_t written_rank = 1000 * static_cast<std::int32_t>(DaReadingClass::verbatim);
+
 constexpr std::array<char32_t, 9> closing_marks{U'!', U'"', U')', U',', U':', U';', U'?', U']', U'}'};
 
 bool is_whitespace(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
@@ -147,6 +154,7 @@ struct ScanFlags {
     bool all_digits = true;
     bool all_letters = true;
     bool roman_seen = false;
+    bool all_marks = true;
 };
 
 void propose_for(Proposal& p, std::string_view b, const ScanFlags& flags)
@@ -226,15 +234,14 @@ void DanishTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
     ScanFlags flags;
     for (std::size_t e = pos + 1; e <= chars.size(); ++e) {
         const char32_t c = chars[e - 1];
-        const bool at_word_end = e == chars.size() || is_whitespace(chars[e]);
         if (e - pos > longest_read_span) {
             // Only the whole word as written from here on.
             if (flags.crossed || is_whitespace(c))
                 return;
-            append_utf8(b, c);
-            if (!at_word_end)
-                continue;
-            out.push_back({std::string(), static_cast<std::uint32_t>(e), verbatim_weight, verbatim_class});
+            std::size_t word_end = e;
+            while (word_end < chars.size() && !is_whitespace(chars[word_end]))
+                ++word_end;
+            out.push_back({std::string(), static_cast<std::uint32_t>(word_end), verbatim_weight, verbatim_class});
             return;
         }
         if (is_whitespace(c)) {
@@ -256,9 +263,13 @@ void DanishTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
         flags.all_digits = flags.all_digits && is_digit(c);
         flags.all_letters = flags.all_letters && is_da_letter(c);
         flags.roman_seen = flags.roman_seen || is_roman_capital(c);
+        flags.all_marks = flags.all_marks && !is_alphanumeric(c) && !is_whitespace(c);
         if (e == chars.size() || !is_alphanumeric(chars[e])) {
             Proposal proposal{out, static_cast<std::uint32_t>(e)};
-            propose_for(proposal, b, flags);
+            if (flags.all_marks && e - pos > longest_read_marks)
+                proposal.add(written_weight, written_rank);
+            else
+                propose_for(proposal, b, flags);
         }
     }
 }

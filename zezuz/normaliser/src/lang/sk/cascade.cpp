@@ -100,6 +100,11 @@ void CandidateSink::push(std::int32_t class_code, double weight)
     ++serial_;
 }
 
+void sk_push_plain_word(CandidateSink& sink)
+{
+    sink.push(code(class_plain_word), sk_plain_word_cost);
+}
+
 void sk_propose_for_span(std::string_view text, const SpanFeatures& f, CandidateSink& sink)
 {
     if (!f.has_non_digit) {
@@ -108,7 +113,7 @@ void sk_propose_for_span(std::string_view text, const SpanFeatures& f, Candidate
         else if (sk_cardinal_words(text))
             sink.push(code(class_numeric), weight_plain_cardinal);
         else
-            sink.push(code(class_plain_word), sk_plain_word_cost);
+            sk_push_plain_word(sink);
         return;
     }
     Alternatives money;
@@ -117,7 +122,7 @@ void sk_propose_for_span(std::string_view text, const SpanFeatures& f, Candidate
     const bool money_held = !money.empty();
     const bool letter_group = is_one_of(text, {"XL", "CD", "DJ", "MIX"});
     if (!f.has_digit && !f.has_non_letter && !letter_group && !is_one_of(text, {"Dr", "dr", "pani"})) {
-        sink.push(code(class_plain_word), sk_plain_word_cost);
+        sk_push_plain_word(sink);
         return;
     }
     if (!money_held && !letter_group && whitelist_gate(text)) {
@@ -171,7 +176,7 @@ void sk_propose_for_span(std::string_view text, const SpanFeatures& f, Candidate
     }
     if (!f.has_digit) {
         if (!f.has_space)
-            sink.push(code(class_plain_word), sk_plain_word_cost);
+            sk_push_plain_word(sink);
         return;
     }
     if ((f.has_comma || f.has_dot || f.has_letter_or_currency) && sk_decimal_words(text)) {
@@ -197,7 +202,7 @@ void sk_propose_for_span(std::string_view text, const SpanFeatures& f, Candidate
             return;
     }
     if (!f.has_space)
-        sink.push(code(class_plain_word), sk_plain_word_cost);
+        sk_push_plain_word(sink);
 }
 
 std::optional<std::string> sk_class_token_text(std::string_view text, std::uint32_t class_index, std::uint64_t variant)

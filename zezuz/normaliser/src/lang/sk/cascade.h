@@ -80,6 +80,9 @@ private:
     std::int32_t serial_ = 0;
 };
 
+// Proposes the span as a plain word, as written.
+void sk_push_plain_word(CandidateSink& sink);
+
 // Proposes the readings of one span; the thread must only be proposing.
 void sk_propose_for_span(std::string_view text, const SpanFeatures& features, CandidateSink& sink);
 

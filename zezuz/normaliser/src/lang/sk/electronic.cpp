@@ -119,7 +119,7 @@ Alternatives sk_electronic_readings(std::string_view text)
     if (is_domain(text))
         if (const auto domain = spell_address_part(text, domain_marks))
             add_alternative(list, 0.0, [&] { return *domain; });
-    const auto pieces = sk_split_at(text, '.');
+    const auto pieces = sk_split_at(text, '.', 4);
     if (pieces.size() == 4 && std::all_of(pieces.begin(), pieces.end(), is_octet)) {
         if (const auto words = dotted_digit_words(text, 4))
             add_alternative(list, 0.0, [&] { return *words; });

@@ -1,6 +1,7 @@
 #include "lang/sk/mod.h"
 
 #include "built_once.h"
+#include "lang/common/mark_run.h"
 #include "lang/common/numbers.h"
 #include "lang/common/reading_sink.h"
 #include "lang/common/verbalisers.h"
@@ -179,6 +180,23 @@ void add_currency_bits(SpanFeatures& features, std::string_view buffer)
             features.currency_bits |= std::uint64_t{1} << row;
 }
 
+// Past a run of marks no reading holds, a span up to the next whitespace
+// is only a plain word (one with whitespace would have ended already).
+void propose_plain_words_past_run(const SpanMatcher& matcher, MarkRun& marks, std::span<const char32_t> chars, std::size_t pos,
+                                  std::size_t from, std::size_t reach, std::vector<SpanCandidate>& out)
+{
+    const std::size_t n = chars.size();
+    std::vector<CacheEntry> no_entries;
+    for (std::size_t e = from; e <= reach && !is_span_white(chars[e - 1]); ++e) {
+        if (e < n && !is_boundary(matcher, chars[e]) && chars[e] != '<')
+            continue;
+        if (!marks.worth_ending(chars, e))
+            continue;
+        CandidateSink sink(static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(e), out, no_entries);
+        sk_push_plain_word(sink);
+    }
+}
+
 std::unique_ptr<const Language> build_sk()
 {
     LanguageDescription sk;
@@ -233,6 +251,7 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     auto span = call_scratch<SkSpanText>();
     SpanFeatures features;
     bool spaced = false;
+    MarkRun marks(matcher_.members());
     // One scope for every span end: the flag is set once per position.
     const ReadingModeScope only_proposing(true, std::nullopt, 0);
     for (std::size_t e = pos + 1; e <= reach; ++e) {
@@ -240,6 +259,10 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         spaced = spaced || is_span_white(c);
         if (spaced && e - pos > sk_longest_spaced_span)
             break;
+        if (!marks.take(c)) {
+            propose_plain_words_past_run(matcher_, marks, chars, pos, e, reach, out);
+            break;
+        }
         append_utf8(span->text, c);
         features.fold(c);
         if (digit_in_reach)

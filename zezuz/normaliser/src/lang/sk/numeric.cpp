@@ -71,7 +71,7 @@ void hyphen_compound(Alternatives& list, std::string_view text)
 {
     if (text.find('-') == std::string_view::npos)
         return;
-    const auto parts = sk_split_at(text, '-');
+    const auto parts = sk_split_at(text, '-', 3);
     if (parts.size() == 2 && sk_is_letter_word(parts[0])) {
         if (const auto words = sk_cardinal_words(parts[1]))
             add_alternative(list, weight_compound, [&] { return join_words(parts[0], *words); });

@@ -198,6 +198,11 @@ std::vector<SpanReading> uk_analyse_span(std::string_view text)
     return out;
 }
 
+bool uk_sign_led(std::string_view text)
+{
+    return text.starts_with("~") || text.starts_with("±");
+}
+
 std::vector<SpanReading> uk_analyse_with_prefix(std::string_view text)
 {
     std::vector<SpanReading> out = uk_analyse_span(text);
@@ -210,8 +215,8 @@ std::vector<SpanReading> uk_analyse_with_prefix(std::string_view text)
         if (rest.starts_with(' '))
             rest.remove_prefix(1);
         for (SpanReading& reading : uk_analyse_span(rest))
-            out.push_back({std::string(word) + uk_reading_separator + reading.text, reading.weight - 200,
-                           reading.group + 20});
+            out.push_back({std::string(word) + uk_reading_separator + reading.text,
+                           reading.weight - uk_sign_rest_lighter, reading.group + uk_sign_rest_groups_up});
     }
     return out;
 }

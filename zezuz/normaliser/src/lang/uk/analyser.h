@@ -25,6 +25,13 @@ inline constexpr char uk_reading_separator = '\x1F';
 bool uk_unread_digit_groups(bool digits_and_spaces, std::size_t spaces);
 
 std::vector<SpanReading> uk_analyse_span(std::string_view text);
+// How much lighter the readings of the rest after a leading "~" or "±"
+// are, and how many groups up.
+inline constexpr std::int32_t uk_sign_rest_lighter = 200;
+inline constexpr std::int32_t uk_sign_rest_groups_up = 20;
+// Whether a span is led by "~" or "±", whose rest is read too.
+bool uk_sign_led(std::string_view text);
+
 // The same, and for a span led by "~" or "±" also the readings of the rest
 // after the sign's word, 200 lighter and 20 groups up.
 std::vector<SpanReading> uk_analyse_with_prefix(std::string_view text);

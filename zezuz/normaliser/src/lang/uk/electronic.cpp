@@ -67,6 +67,16 @@ std::optional<std::string> spelled_parts(std::span<const std::string_view> parts
     return out;
 }
 
+// The parts of a version: digits between full stops. Any other text, a
+// run of full stops too, has none, and is not split at each full stop.
+std::vector<std::string_view> dotted_digits(std::string_view text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos || text.front() == '.' ||
+        text.back() == '.' || text.find("..") != std::string_view::npos)
+        return {};
+    return uk_split_at(text, '.');
+}
+
 // A version written without "v" is refused where it looks like a grouped
 // number or a date.
 bool looks_like_number_or_date(std::span<const std::string_view> parts)
@@ -119,7 +129,7 @@ void uk_electronic_readings(std::string_view text, WeightedTexts& out)
                 out.push_back({prefix[1] + " " + *rest, 103});
     if (const auto domain = read_domain(text))
         out.push_back({domain->text, 103 + domain->rank});
-    if (const auto parts = uk_split_at(text, '.'); parts.size() == 4) {
+    if (const auto parts = uk_split_at(text, '.', 4); parts.size() == 4) {
         std::string words;
         bool ok = true;
         for (std::string_view part : parts) {
@@ -136,7 +146,7 @@ void uk_electronic_readings(std::string_view text, WeightedTexts& out)
     }
     if (const std::size_t space = text.find(' '); space != std::string_view::npos) {
         const std::string_view name = text.substr(0, space);
-        const auto parts = uk_split_at(text.substr(space + 1), '.');
+        const auto parts = dotted_digits(text.substr(space + 1));
         if (all_ascii_letters(name) && parts.size() >= 2)
             if (const auto version = spelled_parts(parts))
                 out.push_back({std::string(name) + " " + *version, 103});
@@ -147,7 +157,7 @@ void uk_electronic_readings(std::string_view text, WeightedTexts& out)
         prefix = "версія ";
         rest.remove_prefix(1);
     }
-    const auto parts = uk_split_at(rest, '.');
+    const auto parts = dotted_digits(rest);
     if (parts.size() < (prefix.empty() ? 3U : 2U))
         return;
     const auto version = spelled_parts(parts);

@@ -1,6 +1,7 @@
 #include "lang/uk/mod.h"
 
 #include "built_once.h"
+#include "lang/common/mark_run.h"
 #include "lang/common/reading_sink.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/verbalisers.h"
@@ -19,6 +20,9 @@
 
 namespace tavro::normaliser::uk {
 namespace {
+
+// The apostrophes a Ukrainian word holds: a run of them is no run of marks.
+constexpr std::u32string_view word_apostrophes = U"'ʼ’";
 
 bool is_letter(char32_t c)
 {
@@ -240,6 +244,27 @@ std::optional<std::string> reading_token_text(const std::string& reading)
     return join_tokens(items);
 }
 
+// Past a run of marks no reading holds, a span (without whitespace: one
+// with it would have ended already) is read by no class: the analyser
+// gives it as written, and led by "~" or "±" its rest as written too.
+void propose_written_past_run(MarkRun& marks, std::span<const char32_t> chars, std::size_t pos, std::size_t from,
+                              std::size_t limit, std::vector<SpanCandidate>& out)
+{
+    const std::size_t n = chars.size();
+    const bool sign_led = chars[pos] == U'~' || chars[pos] == U'±';
+    constexpr std::int64_t rest_weight = uk_as_written_weight - uk_sign_rest_lighter * 10000LL;
+    constexpr std::int32_t rest_kind = uk_as_written_kind + uk_sign_rest_groups_up * 1000 + 1;
+    for (std::size_t e = from; e <= limit && !is_space(chars[e - 1]); ++e) {
+        if (e < n && (is_letter(chars[e]) || is_digit(chars[e])))
+            continue;
+        if (!marks.worth_ending(chars, e))
+            continue;
+        out.push_back({std::string(), static_cast<std::uint32_t>(e), uk_as_written_weight, uk_as_written_kind});
+        if (sign_led)
+            out.push_back({std::string(), static_cast<std::uint32_t>(e), rest_weight, rest_kind});
+    }
+}
+
 std::unique_ptr<const Language> build_uk()
 {
     LanguageDescription uk;
@@ -285,9 +310,16 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool digits_and_spaces = true;
     std::size_t spaces = 0;
     // A proposal keeps a reading's weight and place, not its words.
+    MarkRun marks(default_span_matcher().members(), word_apostrophes);
     const ReadingModeScope only_proposing(true, std::nullopt, 0);
     for (std::size_t e = pos + 1; e <= limit; ++e) {
         const char32_t added = chars[e - 1];
+        // A span of colons (and digits) goes to the colon pair, not to the
+        // analyser; every other span past such a run only as written.
+        if (!marks.take(added) && !(digits_and_colons && added == ':')) {
+            propose_written_past_run(marks, chars, pos, e, limit, out);
+            break;
+        }
         // No reading holds a comma before a space: every number, list and
         // code a class reads refuses one, and no table sign holds one. So
         // nothing at this end or beyond reads.
