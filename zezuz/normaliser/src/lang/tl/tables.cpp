@@ -21,6 +21,17 @@ const std::vector<TsvRow>& rows_of()
     return rows.get();
 }
 
+// Rows keyed by two columns, where the first repeats.
+const std::vector<TsvRow>& fraction_word_rows()
+{
+    static const BuiltOnce<std::vector<TsvRow>> rows([] {
+        TsvOptions options = first_wins;
+        options.duplicates = TsvOptions::Duplicates::all;
+        return read_tsv_rows(tables::fraction_words_tsv(), options);
+    });
+    return rows.get();
+}
+
 template <std::string_view (*Text)()>
 WordPairs pairs_of()
 {
@@ -138,7 +149,7 @@ const std::vector<std::string>& tl_regnal_names()
 
 std::string_view tl_fraction_word(std::string_view numerator, std::string_view denominator)
 {
-    for (const TsvRow& row : rows_of<tables::fraction_words_tsv>())
+    for (const TsvRow& row : fraction_word_rows())
         if (row.size() == 3 && row[0] == numerator && row[1] == denominator)
             return row[2];
     return {};

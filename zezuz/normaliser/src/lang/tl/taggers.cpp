@@ -181,10 +181,9 @@ void evaluate(const SpanState& span, std::uint32_t end, std::vector<SpanCandidat
     if (span.all_numberish && span.fraction_mark_seen)
         if (auto fraction = tl_fraction_text(text))
             e.later(std::move(*fraction), number_cost, fraction_weight);
-    if (span.all_numberish && span.digit_seen) {
-        if (span.no_range_marks && (span.point_or_comma_seen || tl_is_quantity_end(last)) && tl_is_decimal(text))
-            e.now(std::string(), number_cost, decimal_weight);
-    }
+    if (span.all_numberish && span.digit_seen && span.no_range_marks &&
+        (span.point_or_comma_seen || tl_is_quantity_end(last)) && tl_is_decimal(text))
+        e.now(std::string(), number_cost, decimal_weight);
     if (span.digit_seen && e.least_cost() >= number_cost) {
         const auto number = tl_ordinal_number_part(text);
         if (number && !number->empty() && is_digit(static_cast<unsigned char>(number->front())) &&
