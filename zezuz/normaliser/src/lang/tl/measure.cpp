@@ -31,6 +31,16 @@ bool needs_space_before(std::string_view unit)
     return unit == "cd" || unit == "A" || unit == "J" || unit == "N" || unit == "s" || unit == "t";
 }
 
+// "ng", the nanogram, is also the Tagalog particle that follows numbers at
+// every turn ("10 ng umaga"): it is a unit only written right after one.
+bool is_particle_unit(std::string_view unit) { return unit == "ng"; }
+
+// Whether a unit is refused where it stands, after a space or not.
+bool refused_unit(std::string_view unit, bool spaced)
+{
+    return spaced ? is_particle_unit(unit) : needs_space_before(unit);
+}
+
 // The byte length of a space character that begins the text, else 0.
 std::size_t leading_space(std::string_view text)
 {
@@ -132,9 +142,11 @@ void readings_at(std::string_view span, std::size_t i, std::vector<MeasureReadin
     if (slash != std::string_view::npos) {
         per = unit.substr(slash + 1);
         unit = unit.substr(0, slash);
-    } else if (!split.spaced && needs_space_before(unit)) {
-        return;
     }
+    const bool refused = slash == std::string_view::npos ? refused_unit(unit, split.spaced)
+                                                         : split.spaced && is_particle_unit(unit);
+    if (refused)
+        return;
     const auto spoken = tl_measure_units().find(std::string(unit));
     if (spoken == tl_measure_units().end())
         return;
@@ -200,7 +212,8 @@ bool tl_unit_follows(std::string_view span, std::size_t number_length, bool waiv
         if (d >= span.size() || span.size() - d > number_length || is_continuation(span[span.size() - d]))
             continue;
         const std::string_view unit = span.substr(span.size() - d);
-        if (!waive_space && needs_space_before(unit) && trailing_space(span.substr(0, span.size() - d)) == 0)
+        const bool spaced = trailing_space(span.substr(0, span.size() - d)) != 0;
+        if ((!waive_space && !spaced && needs_space_before(unit)) || (spaced && is_particle_unit(unit)))
             continue;
         if (is_unit_key(unit))
             return true;
@@ -234,7 +247,7 @@ std::vector<MeasureReading> tl_measure_readings(std::string_view span, std::size
         const std::string_view digits = span.substr(0, n);
         if (!tl_is_whole_number(digits))
             return out;
-        if (is_unit_key(unit) && !(space == 0 && needs_space_before(unit)))
+        if (is_unit_key(unit) && !refused_unit(unit, space != 0))
             out.push_back({std::string(), measure_cost, whole_unit_weight});
         if (n < 4 && digits != "0")
             for (const auto& [suffix, word] : tl_quantity_words())
@@ -263,7 +276,7 @@ std::optional<std::string> tl_measure_text(std::string_view span, std::int32_t w
         if (i == 0)
             continue;
         const Split split = split_before(span, i);
-        if (!split.spaced && needs_space_before(split.rest))
+        if (refused_unit(split.rest, split.spaced))
             continue;
         const auto spoken = tl_measure_units().find(std::string(split.rest));
         if (spoken == tl_measure_units().end())

@@ -135,6 +135,12 @@ const WordMap& tl_address_symbols()
     return map.get();
 }
 
+const WordMap& tl_time_zones()
+{
+    static const BuiltOnce<WordMap> map(map_of<tables::time_zones_tsv>);
+    return map.get();
+}
+
 const std::vector<std::string>& tl_section_words()
 {
     static const BuiltOnce<std::vector<std::string>> words(words_of<tables::section_words_tsv>);

@@ -20,6 +20,7 @@ const WordMap& tl_rate_units();
 const WordPairs& tl_quantity_words();
 const WordPairs& tl_domain_endings();
 const WordMap& tl_address_symbols();
+const WordMap& tl_time_zones();
 const std::vector<std::string>& tl_section_words();
 const std::vector<std::string>& tl_regnal_names();
 // The word of a numerator and denominator pair ("isa", "dalawa": "kalahati").

@@ -12,6 +12,7 @@
 #include "lang/tl/names.h"
 #include "lang/tl/numbers.h"
 #include "lang/tl/tables.h"
+#include "lang/tl/times.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
@@ -24,12 +25,14 @@ namespace {
 
 constexpr std::int64_t whitelist_cost = 1'010'000;
 constexpr std::int64_t roman_cost = 1'080'000;
+constexpr std::int64_t time_cost = 1'090'000;
 constexpr std::int64_t number_cost = 1'100'000;
 constexpr std::int64_t fallback_cost = 100'000'000;
 
 enum Weight : std::int32_t {
     whitelist_weight = 0,
     roman_weight = 1,
+    time_weight = 2,
     cardinal_weight = 7,
     fraction_weight = 8,
     ordinal_weight = 9,
@@ -164,6 +167,8 @@ void evaluate(const SpanState& span, std::uint32_t end, std::vector<SpanCandidat
     if (span.letter_start && is_roman_end(last))
         for (std::string& name : tl_roman_candidates(text))
             e.later(std::move(name), roman_cost, roman_weight);
+    if (span.digit_seen && tl_is_time_span(text, span.number_start, span.space_seen))
+        e.now(std::string(), time_cost, time_weight);
     if (span.number_start && e.least_cost() >= number_cost)
         for (MeasureReading& reading : tl_measure_readings(text, span.numberish_length)) {
             if (reading.text.empty())
@@ -252,6 +257,9 @@ void TagalogTagger::render(std::span<const char32_t> chars, std::size_t start, S
     const std::string text = to_utf8(written);
     std::optional<std::string> token;
     switch (candidate.rank) {
+    case time_weight:
+        token = tl_time_text(text);
+        break;
     case 4:
     case 6:
         token = tl_measure_text(text, candidate.rank);
