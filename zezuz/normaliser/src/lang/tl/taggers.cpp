@@ -6,6 +6,7 @@
 // to be wanted carry no text and are written by render from their class.
 
 #include "lang/common/numbers.h"
+#include "lang/tl/contacts.h"
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/measure.h"
 #include "lang/tl/mod.h"
@@ -27,6 +28,7 @@ constexpr std::int64_t whitelist_cost = 1'010'000;
 constexpr std::int64_t roman_cost = 1'080'000;
 constexpr std::int64_t time_cost = 1'090'000;
 constexpr std::int64_t number_cost = 1'100'000;
+constexpr std::int64_t electronic_cost = 1'110'000;
 constexpr std::int64_t fallback_cost = 100'000'000;
 
 enum Weight : std::int32_t {
@@ -37,6 +39,8 @@ enum Weight : std::int32_t {
     fraction_weight = 8,
     ordinal_weight = 9,
     decimal_weight = 10,
+    telephone_weight = 11,
+    electronic_weight = 12,
     plain_word_weight = 14,
 };
 
@@ -68,6 +72,11 @@ bool is_number_start(char32_t c)
     return is_digit(c) || c == U'(' || c == U'-' || c == U'~' || c == 0xB1 || is_vulgar_fraction(c) || c == 0x2212;
 }
 
+bool is_phone_char(char32_t c)
+{
+    return is_digit(c) || c == U' ' || c == U'(' || c == U')' || c == U'+' || c == U'-' || c == U'.';
+}
+
 bool is_roman_end(char32_t c)
 {
     return c == U'C' || c == U'D' || c == U'I' || c == U'L' || c == U'M' || c == U'V' || c == U'X';
@@ -79,11 +88,14 @@ struct SpanState {
     bool number_start = false;
     bool letter_start = false;
     bool whitelist_start = false;
+    bool plus_or_number_start = false;
     bool space_seen = false;
     bool digit_seen = false;
     bool point_or_comma_seen = false;
     bool no_range_marks = true;
     bool fraction_mark_seen = false;
+    bool phone_chars_only = true;
+    bool dot_or_at_seen = false;
     bool all_numberish = true;
     std::size_t numberish_length = 0;
     // Only digits, one "." or "," and a leading sign: a number that may run
@@ -100,6 +112,8 @@ struct SpanState {
         point_or_comma_seen = point_or_comma_seen || separator;
         no_range_marks = no_range_marks && c != U'/' && c != U':' && c != 0x2013 && c != 0x2044;
         fraction_mark_seen = fraction_mark_seen || c == U'/' || c == 0x2044 || is_vulgar_fraction(c);
+        phone_chars_only = phone_chars_only && is_phone_char(c);
+        dot_or_at_seen = dot_or_at_seen || c == U'.' || c == U'@';
         if (number_start && all_numberish) {
             all_numberish = tl_is_number_char(c);
             if (all_numberish)
@@ -194,7 +208,14 @@ void evaluate(const SpanState& span, std::uint32_t end, std::vector<SpanCandidat
         if (number && !number->empty() && is_digit(static_cast<unsigned char>(number->front())) &&
             tl_is_whole_number(*number))
             e.now(std::string(), number_cost, ordinal_weight);
+        if (span.phone_chars_only && span.plus_or_number_start)
+            for (std::string& telephone : tl_telephone_texts(text))
+                e.later(std::move(telephone), number_cost, telephone_weight);
     }
+    if (!span.space_seen && e.least_cost() >= electronic_cost &&
+        (span.dot_or_at_seen || text.starts_with("http://") || text.starts_with("https://")))
+        if (auto address = tl_electronic_text(text))
+            e.later(std::move(*address), electronic_cost, electronic_weight);
     for (SpanCandidate& candidate : e.pending)
         out.push_back(std::move(candidate));
     if (out.size() == e.first && !span.space_seen)
@@ -222,6 +243,7 @@ void TagalogTagger::propose(std::span<const char32_t> chars, std::size_t pos, st
     span.number_start = is_number_start(first);
     span.letter_start = is_ascii_letter(first);
     span.whitelist_start = tl_is_whitelist_initial(first);
+    span.plus_or_number_start = first == U'+' || span.number_start;
     span.text.reserve(std::min<std::size_t>(chars.size() - pos, 64));
     for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
         const char32_t c = chars[end - 1];
