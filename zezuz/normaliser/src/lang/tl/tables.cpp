@@ -141,6 +141,29 @@ const WordMap& tl_time_zones()
     return map.get();
 }
 
+const WordMap& tl_month_numbers()
+{
+    static const BuiltOnce<WordMap> map(map_of<tables::month_numbers_tsv>);
+    return map.get();
+}
+
+const WordMap& tl_month_names()
+{
+    static const BuiltOnce<WordMap> map([] {
+        WordMap names = map_of<tables::month_names_tsv>();
+        for (const auto& [written, name] : tl_month_abbreviations())
+            names.emplace(written, name);
+        return names;
+    });
+    return map.get();
+}
+
+const WordMap& tl_month_abbreviations()
+{
+    static const BuiltOnce<WordMap> map(map_of<tables::month_abbreviations_tsv>);
+    return map.get();
+}
+
 const std::vector<std::string>& tl_section_words()
 {
     static const BuiltOnce<std::vector<std::string>> words(words_of<tables::section_words_tsv>);

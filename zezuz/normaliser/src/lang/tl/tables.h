@@ -21,6 +21,10 @@ const WordPairs& tl_quantity_words();
 const WordPairs& tl_domain_endings();
 const WordMap& tl_address_symbols();
 const WordMap& tl_time_zones();
+const WordMap& tl_month_numbers();
+// The month names, then the abbreviations for every key not yet there.
+const WordMap& tl_month_names();
+const WordMap& tl_month_abbreviations();
 const std::vector<std::string>& tl_section_words();
 const std::vector<std::string>& tl_regnal_names();
 // The word of a numerator and denominator pair ("isa", "dalawa": "kalahati").

@@ -7,6 +7,7 @@
 
 #include "lang/common/numbers.h"
 #include "lang/tl/contacts.h"
+#include "lang/tl/dates.h"
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/measure.h"
 #include "lang/tl/mod.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr std::int64_t whitelist_cost = 1'010'000;
 constexpr std::int64_t roman_cost = 1'080'000;
 constexpr std::int64_t time_cost = 1'090'000;
+constexpr std::int64_t month_first_date_cost = 1'080'000;
+constexpr std::int64_t date_cost = 1'090'000;
 constexpr std::int64_t number_cost = 1'100'000;
 constexpr std::int64_t electronic_cost = 1'110'000;
 constexpr std::int64_t fallback_cost = 100'000'000;
@@ -35,6 +38,8 @@ enum Weight : std::int32_t {
     whitelist_weight = 0,
     roman_weight = 1,
     time_weight = 2,
+    month_first_date_weight = 3,
+    date_weight = 4,
     cardinal_weight = 7,
     fraction_weight = 8,
     ordinal_weight = 9,
@@ -158,7 +163,7 @@ bool may_join(std::string_view word)
 {
     if (word.size() >= 4 && (word.starts_with("ika-") || word.starts_with("Ika-")))
         return true;
-    return tl_is_joining_word(word);
+    return tl_is_joining_word(word) || tl_month_by_word(word);
 }
 
 void evaluate(const SpanState& span, std::uint32_t end, std::vector<SpanCandidate>& out)
@@ -183,6 +188,10 @@ void evaluate(const SpanState& span, std::uint32_t end, std::vector<SpanCandidat
             e.later(std::move(name), roman_cost, roman_weight);
     if (span.digit_seen && tl_is_time_span(text, span.number_start, span.space_seen))
         e.now(std::string(), time_cost, time_weight);
+    if (span.digit_seen && tl_may_be_date(text, span.number_start, span.letter_start))
+        for (DateText& date : tl_date_texts(text))
+            e.later(std::move(date.text), date.month_first ? month_first_date_cost : date_cost,
+                    date.month_first ? month_first_date_weight : date_weight);
     if (span.number_start && e.least_cost() >= number_cost)
         for (MeasureReading& reading : tl_measure_readings(text, span.numberish_length)) {
             if (reading.text.empty())
