@@ -24,29 +24,13 @@ constexpr std::array<EraGroup, 2> era_groups{{
 constexpr std::array<std::string_view, 15> date_endings{"s",  "s'",   "-an", "BC",   "BK",  "B.C.", "B.K.", "BCE",
                                                         "B.C.E.", "AD", "A.D.", "MK", "M.K.", "CE", "C.E."};
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool all_digits(std::string_view text)
-{
-    for (const char c : text)
-        if (!is_digit(c))
-            return false;
-    return !text.empty();
-}
-
-std::uint64_t value_of(std::string_view digits)
-{
-    std::uint64_t value = 0;
-    for (const char c : digits)
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    return value;
-}
+bool all_digits(std::string_view text) { return !text.empty() && tl_all_digits(text); }
 
 std::optional<std::string> day_words(std::string_view text)
 {
-    if (text.empty() || text.size() > 2 || !all_digits(text) || value_of(text) < 1 || value_of(text) > 31)
+    if (text.empty() || text.size() > 2 || !all_digits(text) || tl_digits_value(text) < 1 || tl_digits_value(text) > 31)
         return std::nullopt;
-    if (value_of(text) == 1)
+    if (tl_digits_value(text) == 1)
         return std::string("una");
     return tl_say_digit_string(text.front() == '0' ? text.substr(1) : text);
 }
@@ -112,7 +96,7 @@ void numeric_dates(std::string_view text, std::vector<DateText>& out)
             out.push_back({true, date_text({{"month", *month}, {"day", *day}, {"year", *year}})});
         if (separator == '-' && four_digit_year(p[0]))
             if (const auto month = month_by_number(p[1]), day = day_words(p[2]); month && day)
-                out.push_back({false, date_text({{"year", tl_say_cardinal(value_of(p[0]))}, {"month", *month}, {"day", *day}})});
+                out.push_back({false, date_text({{"year", tl_say_cardinal(tl_digits_value(p[0]))}, {"month", *month}, {"day", *day}})});
     }
 }
 
@@ -133,7 +117,7 @@ void written_dates(std::string_view text, std::vector<DateText>& out)
     if (!month)
         return;
     if (w.size() == 2 && four_digit_year(w[1]))
-        out.push_back({false, date_text({{"month", *month}, {"year", tl_say_cardinal(value_of(w[1]))}})});
+        out.push_back({false, date_text({{"month", *month}, {"year", tl_say_cardinal(tl_digits_value(w[1]))}})});
     std::string_view day_text = w[1];
     while (day_text.ends_with(','))
         day_text.remove_suffix(1);
@@ -157,7 +141,7 @@ void decades(std::string_view text, std::vector<DateText>& out)
         y = text.substr(10);
     if (!four_digit_year(y) || y.back() != '0')
         return;
-    out.push_back({false, date_text({{"year", "mga taong " + tl_say_cardinal(value_of(y))}})});
+    out.push_back({false, date_text({{"year", "mga taong " + tl_say_cardinal(tl_digits_value(y))}})});
 }
 
 void eras(std::string_view text, std::vector<DateText>& out)
@@ -178,7 +162,7 @@ void eras(std::string_view text, std::vector<DateText>& out)
             }
             if (!all_digits(number) || number.size() > 4 || (number.size() > 1 && number.front() == '0'))
                 continue;
-            const std::string words = number == "0" ? std::string("wala") : tl_say_cardinal(value_of(number));
+            const std::string words = number == "0" ? std::string("wala") : tl_say_cardinal(tl_digits_value(number));
             out.push_back({false, date_text({{"year", words + " " + std::string(group.words)}})});
         }
 }
@@ -221,7 +205,7 @@ bool tl_may_be_date(std::string_view span, bool number_start, bool letter_start)
         const std::size_t space = span.find(' ');
         if (space == 1 || space == 2) {
             const std::string_view day = span.substr(0, space);
-            if (all_digits(day) && value_of(day) >= 1 && value_of(day) <= 31) {
+            if (all_digits(day) && tl_digits_value(day) >= 1 && tl_digits_value(day) <= 31) {
                 const std::string_view rest = span.substr(space + 1);
                 return tl_month_by_word(rest.substr(0, rest.find(' '))).has_value();
             }

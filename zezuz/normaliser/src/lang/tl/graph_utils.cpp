@@ -19,24 +19,6 @@ constexpr std::array<std::string_view, 5> scale_words{"", "libo", "milyon", "bil
 constexpr std::size_t longest_digit_string = 15;
 constexpr std::size_t most_groups_after_head = 4;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool all_digits(std::string_view text)
-{
-    for (const char c : text)
-        if (!is_digit(c))
-            return false;
-    return true;
-}
-
-std::uint64_t value_of(std::string_view digits)
-{
-    std::uint64_t value = 0;
-    for (const char c : digits)
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    return value;
-}
-
 void append_group(std::string& out, unsigned group)
 {
     out += hundreds_words[group / 100];
@@ -57,6 +39,22 @@ void append_group(std::string& out, unsigned group)
 }
 
 } // namespace
+
+bool tl_all_digits(std::string_view text)
+{
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+std::uint64_t tl_digits_value(std::string_view digits)
+{
+    std::uint64_t value = 0;
+    for (const char c : digits)
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    return value;
+}
 
 std::string tl_say_cardinal(std::uint64_t value)
 {
@@ -82,13 +80,13 @@ std::string tl_say_cardinal(std::uint64_t value)
 
 std::optional<std::string> tl_say_digit_string(std::string_view digits)
 {
-    if (digits.empty() || digits.size() > longest_digit_string || !all_digits(digits))
+    if (digits.empty() || digits.size() > longest_digit_string || !tl_all_digits(digits))
         return std::nullopt;
     if (digits == "0")
         return std::string(unit_words[0]);
     if (digits.front() == '0')
         return std::nullopt;
-    return tl_say_cardinal(value_of(digits));
+    return tl_say_cardinal(tl_digits_value(digits));
 }
 
 std::optional<std::string> tl_say_grouped_number(std::string_view text)
@@ -97,17 +95,17 @@ std::optional<std::string> tl_say_grouped_number(std::string_view text)
     if (first == std::string_view::npos)
         return tl_say_digit_string(text);
     const std::string_view head = text.substr(0, first);
-    if (head.empty() || head.size() > 3 || !all_digits(head) || head.front() == '0')
+    if (head.empty() || head.size() > 3 || !tl_all_digits(head) || head.front() == '0')
         return std::nullopt;
-    std::uint64_t value = value_of(head);
+    std::uint64_t value = tl_digits_value(head);
     std::size_t groups = 0;
     for (std::size_t at = first; at < text.size(); at += 4) {
         const std::string_view group = text.substr(at + 1, 3);
-        if (group.size() != 3 || !all_digits(group) || ++groups > most_groups_after_head)
+        if (group.size() != 3 || !tl_all_digits(group) || ++groups > most_groups_after_head)
             return std::nullopt;
         if (at + 4 < text.size() && text[at + 4] != ',' && text[at + 4] != '.')
             return std::nullopt;
-        value = value * 1000 + value_of(group);
+        value = value * 1000 + tl_digits_value(group);
     }
     if (head.size() + 3 * groups > longest_digit_string)
         return std::nullopt;
@@ -116,7 +114,7 @@ std::optional<std::string> tl_say_grouped_number(std::string_view text)
 
 std::optional<std::string> tl_say_digits(std::string_view digits)
 {
-    if (digits.empty() || !all_digits(digits))
+    if (digits.empty() || !tl_all_digits(digits))
         return std::nullopt;
     std::string out;
     for (const char c : digits) {

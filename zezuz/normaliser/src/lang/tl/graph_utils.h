@@ -9,6 +9,11 @@
 
 namespace tavro::normaliser::tl {
 
+// Whether every character is an ASCII digit (so also for the empty text).
+bool tl_all_digits(std::string_view text);
+// The value of ASCII digits (at most 19 of them).
+std::uint64_t tl_digits_value(std::string_view digits);
+
 // Words of a value below 10^15; the empty string for 0.
 std::string tl_say_cardinal(std::uint64_t value);
 // 1 to 15 ASCII digits without a leading zero, or "0" ("wala").

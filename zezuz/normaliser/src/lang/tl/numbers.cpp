@@ -28,14 +28,6 @@ constexpr std::array<VulgarFraction, 18> vulgar_fractions{{
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool all_digits(std::string_view text)
-{
-    for (const char c : text)
-        if (!is_digit(c))
-            return false;
-    return true;
-}
-
 bool starts_with_digit(std::string_view text) { return !text.empty() && is_digit(text.front()); }
 
 void push_field(std::string& out, std::string_view key, std::string_view value)
@@ -102,7 +94,7 @@ std::optional<std::array<std::string_view, 3>> three_number_list(std::string_vie
         if (comma == std::string_view::npos)
             return std::nullopt;
         parts[i] = text.substr(from, comma - from);
-        if (parts[i].empty() || parts[i].size() > 3 || !all_digits(parts[i]) ||
+        if (parts[i].empty() || parts[i].size() > 3 || !tl_all_digits(parts[i]) ||
             (parts[i].size() > 1 && parts[i].front() == '0'))
             return std::nullopt;
         from = comma + 1;
@@ -112,7 +104,7 @@ std::optional<std::array<std::string_view, 3>> three_number_list(std::string_vie
 
 bool digit_string_variant(std::string_view text)
 {
-    return text.size() > 1 && (text.size() > 15 || text.front() == '0') && all_digits(text);
+    return text.size() > 1 && (text.size() > 15 || text.front() == '0') && tl_all_digits(text);
 }
 
 } // namespace
@@ -250,7 +242,7 @@ bool tl_is_whole_number(std::string_view text)
         return false;
     const std::size_t separator = rest.find_first_of(",.");
     if (separator == std::string_view::npos)
-        return rest.size() <= 15 && all_digits(rest);
+        return rest.size() <= 15 && tl_all_digits(rest);
     return tl_say_grouped_number(rest).has_value();
 }
 
@@ -263,7 +255,7 @@ bool tl_is_decimal(std::string_view text)
             continue;
         const std::string_view before = rest.substr(0, t);
         const std::string_view after = rest.substr(t + 1);
-        if (starts_with_digit(before) && tl_is_whole_number(before) && !after.empty() && all_digits(after))
+        if (starts_with_digit(before) && tl_is_whole_number(before) && !after.empty() && tl_all_digits(after))
             return true;
     }
     return quantity.word && !rest.empty() && rest.size() <= 3 && starts_with_digit(rest) && rest != "0" &&
@@ -320,7 +312,7 @@ std::vector<std::int64_t> tl_cardinal_variant_costs(std::string_view text)
     if (whole_sides(":"))
         costs.push_back(1'200'000);
     if (const auto sides = split_at(text, ":"))
-        if (whole_side(sides->left) && !sides->right.empty() && all_digits(sides->right))
+        if (whole_side(sides->left) && !sides->right.empty() && tl_all_digits(sides->right))
             costs.push_back(1'300'000);
     if (digit_string_variant(text))
         costs.push_back(1'100'000);

@@ -32,24 +32,6 @@ constexpr std::array<DayPart, 11> day_parts{{
 
 constexpr std::string_view en_dash = "\u2013";
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool digits_only(std::string_view text)
-{
-    for (const char c : text)
-        if (!is_digit(c))
-            return false;
-    return true;
-}
-
-unsigned value_of(std::string_view digits)
-{
-    unsigned value = 0;
-    for (const char c : digits)
-        value = value * 10 + static_cast<unsigned>(c - '0');
-    return value;
-}
-
 // Every prefix, by characters, of the day-part marks and the zones.
 const std::unordered_set<std::string>& time_word_prefixes()
 {
@@ -80,7 +62,7 @@ struct Clock {
 // The words of two digits: none for "00", invalid (false) for other text.
 bool minute_words(std::string_view text, std::optional<std::string>& words)
 {
-    if (text.size() != 2 || !digits_only(text) || value_of(text) >= 60)
+    if (text.size() != 2 || !tl_all_digits(text) || tl_digits_value(text) >= 60)
         return false;
     words.reset();
     if (text != "00")
@@ -105,7 +87,7 @@ std::optional<Clock> parse_clock(std::string_view text, char separator)
         if (seconds.find(separator) != std::string_view::npos)
             return std::nullopt;
     }
-    if (hours.empty() || hours.size() > 2 || !digits_only(hours) || value_of(hours) > 24)
+    if (hours.empty() || hours.size() > 2 || !tl_all_digits(hours) || tl_digits_value(hours) > 24)
         return std::nullopt;
     Clock clock;
     clock.hours = *tl_say_digit_string(hours.size() == 2 && hours.front() == '0' ? hours.substr(1) : hours);
