@@ -3,7 +3,6 @@
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/tables.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -167,8 +166,6 @@ void eras(std::string_view text, std::vector<DateText>& out)
         }
 }
 
-std::size_t count_of(std::string_view text, char c) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), c)); }
-
 } // namespace
 
 std::optional<std::string> tl_month_by_word(std::string_view text)
@@ -194,16 +191,17 @@ std::vector<DateText> tl_date_texts(std::string_view text)
     return out;
 }
 
-bool tl_may_be_date(std::string_view span, bool number_start, bool letter_start)
+bool tl_may_be_date(std::string_view span, bool number_start, bool letter_start, bool repeated_separator)
 {
     if (number_start) {
-        if (count_of(span, '/') >= 2 || count_of(span, '-') >= 2 || count_of(span, '.') >= 2)
+        if (repeated_separator)
             return true;
-        for (const std::string_view ending : date_endings)
-            if (span.ends_with(ending))
-                return true;
-        const std::size_t space = span.find(' ');
-        if (space == 1 || space == 2) {
+        if (std::string_view("s'nCKD.E").find(span.back()) != std::string_view::npos)
+            for (const std::string_view ending : date_endings)
+                if (span.ends_with(ending))
+                    return true;
+        const std::size_t space = span.size() > 1 && span[1] == ' ' ? 1 : span.size() > 2 && span[2] == ' ' ? 2 : 0;
+        if (space != 0) {
             const std::string_view day = span.substr(0, space);
             if (all_digits(day) && tl_digits_value(day) >= 1 && tl_digits_value(day) <= 31) {
                 const std::string_view rest = span.substr(space + 1);

@@ -18,7 +18,8 @@ struct DateText {
 };
 std::vector<DateText> tl_date_texts(std::string_view text);
 
-// Whether the date step reads the span at all (its shape gates).
-bool tl_may_be_date(std::string_view span, bool number_start, bool letter_start);
+// Whether the date step reads the span at all (its shape gates);
+// repeated_separator says the span holds two "/", two "-" or two ".".
+bool tl_may_be_date(std::string_view span, bool number_start, bool letter_start, bool repeated_separator);
 
 } // namespace tavro::normaliser::tl

@@ -100,6 +100,10 @@ struct SpanState {
     bool no_range_marks = true;
     bool fraction_mark_seen = false;
     bool phone_chars_only = true;
+    bool clock_mark_seen = false;
+    unsigned slashes = 0;
+    unsigned dashes = 0;
+    unsigned points = 0;
     bool dot_or_at_seen = false;
     bool all_numberish = true;
     std::size_t numberish_length = 0;
@@ -119,6 +123,10 @@ struct SpanState {
         fraction_mark_seen = fraction_mark_seen || c == U'/' || c == 0x2044 || is_vulgar_fraction(c);
         phone_chars_only = phone_chars_only && is_phone_char(c);
         dot_or_at_seen = dot_or_at_seen || c == U'.' || c == U'@';
+        clock_mark_seen = clock_mark_seen || c == U':' || c == U'.';
+        slashes += c == U'/' ? 1 : 0;
+        dashes += c == U'-' ? 1 : 0;
+        points += c == U'.' ? 1 : 0;
         if (number_start && all_numberish) {
             all_numberish = tl_is_number_char(c);
             if (all_numberish)
@@ -186,9 +194,10 @@ void evaluate(const SpanState& span, std::uint32_t end, std::vector<SpanCandidat
     if (span.letter_start && is_roman_end(last))
         for (std::string& name : tl_roman_candidates(text))
             e.later(std::move(name), roman_cost, roman_weight);
-    if (span.digit_seen && tl_is_time_span(text, span.number_start, span.space_seen))
+    if (span.digit_seen && span.clock_mark_seen && tl_is_time_span(text, span.number_start, span.space_seen))
         e.now(std::string(), time_cost, time_weight);
-    if (span.digit_seen && tl_may_be_date(text, span.number_start, span.letter_start))
+    if (span.digit_seen &&
+        tl_may_be_date(text, span.number_start, span.letter_start, span.slashes >= 2 || span.dashes >= 2 || span.points >= 2))
         for (DateText& date : tl_date_texts(text))
             e.later(std::move(date.text), date.month_first ? month_first_date_cost : date_cost,
                     date.month_first ? month_first_date_weight : date_weight);
