@@ -13,6 +13,7 @@
 #include "lang/tl/mod.h"
 #include "lang/tl/names.h"
 #include "lang/tl/numbers.h"
+#include "lang/tl/powers.h"
 #include "lang/tl/tables.h"
 #include "lang/tl/times.h"
 #include "tag/fields.h"
@@ -32,6 +33,7 @@ constexpr std::int64_t month_first_date_cost = 1'080'000;
 constexpr std::int64_t date_cost = 1'090'000;
 constexpr std::int64_t number_cost = 1'100'000;
 constexpr std::int64_t electronic_cost = 1'110'000;
+constexpr std::int64_t power_cost = 2'000'000;
 constexpr std::int64_t fallback_cost = 100'000'000;
 
 enum Weight : std::int32_t {
@@ -46,6 +48,7 @@ enum Weight : std::int32_t {
     decimal_weight = 10,
     telephone_weight = 11,
     electronic_weight = 12,
+    power_weight = 13,
     plain_word_weight = 14,
 };
 
@@ -234,6 +237,10 @@ void evaluate(const SpanState& span, std::uint32_t end, std::vector<SpanCandidat
         (span.dot_or_at_seen || text.starts_with("http://") || text.starts_with("https://")))
         if (auto address = tl_electronic_text(text))
             e.later(std::move(*address), electronic_cost, electronic_weight);
+    if (!span.space_seen && e.least_cost() >= power_cost &&
+        (span.digit_seen || text.ends_with("\u00B2") || text.ends_with("\u00B3")))
+        if (const auto cost = tl_power_cost(text))
+            e.now(std::string(), *cost, power_weight);
     for (SpanCandidate& candidate : e.pending)
         out.push_back(std::move(candidate));
     if (out.size() == e.first && !span.space_seen)
@@ -320,6 +327,9 @@ void TagalogTagger::render(std::span<const char32_t> chars, std::size_t start, S
         break;
     case decimal_weight:
         token = tl_decimal_text(text);
+        break;
+    case power_weight:
+        token = tl_power_text(text);
         break;
     default:
         break;
