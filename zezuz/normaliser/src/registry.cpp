@@ -25,6 +25,7 @@
 #include "lang/sk/mod.h"
 #include "lang/sv/mod.h"
 #include "lang/th/mod.h"
+#include "lang/tl/mod.h"
 #include "lang/tr/mod.h"
 #include "lang/uk/mod.h"
 
@@ -42,7 +43,7 @@ constexpr std::array<LanguageRow, language_slot_count> slots{{
     {"ko", 7, false, ko::ko_language}, {"nl", 2, false, nl::nl_language}, {"pl", 2, false, pl::pl_language},  {"tr", 2, false, tr::tr_language},
     {"uk", 2, false, uk::uk_language}, {"cs", 0, false, cs::cs_language}, {"da", 5, false, da::da_language}, {"fi", 2, false, fi::fi_language},
     {"el", 4, false, el::el_language}, {"nb", 2, false, nb::nb_language}, {"ro", 4, false, ro::ro_language},  {"sk", 2, false, sk::sk_language},
-    {"bg", 4, false, bg::bg_language}, {"he", 2, false, he::he_language}, {"th", 8, true, th::th_language},   {"tl", 2, false, nullptr},
+    {"bg", 4, false, bg::bg_language}, {"he", 2, false, he::he_language}, {"th", 8, true, th::th_language},   {"tl", 2, false, tl::tl_language},
     {"ms", 2, false, ms::ms_language}, {"ka", 2, false, nullptr}, {"ta", 0, false, nullptr},  {"gu", 0, false, nullptr},
     {"kn", 0, false, nullptr}, {"ml", 2, false, nullptr}, {"pa", 0, false, nullptr},  {"or", 2, false, nullptr},
     {"ru", 3, false, ru::ru_language}, {"sv", 0, false, sv::sv_language}, {"hu", 0, false, hu::hu_language},  {"ar", 3, false, nullptr},

@@ -26,6 +26,7 @@
 #include "lang/uk/embedded_tables.h"
 #include "lang/sv/embedded_tables.h"
 #include "lang/th/embedded_tables.h"
+#include "lang/tl/embedded_tables.h"
 #include "lang/tr/embedded_tables.h"
 #include "tables/embedded_shared_rows.h"
 #include "tables/shared_rows.h"
@@ -246,6 +247,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("uk", uk::tables::embedded_tables);
     check("sv", sv::tables::embedded_tables);
     check("th", th::tables::embedded_tables);
+    check("tl", tl::tables::embedded_tables);
     check("tr", tr::tables::embedded_tables);
     check("shared", shared_rows::embedded_tables);
     EXPECT_EQ(checked, recorded.size()) << "a recorded table is no longer embedded";

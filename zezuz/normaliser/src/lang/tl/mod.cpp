@@ -1,0 +1,38 @@
+#include "lang/tl/mod.h"
+
+#include "built_once.h"
+#include "lang/common/span_matcher.h"
+#include "lang/tl/verbalizers.h"
+#include "make_language.h"
+
+namespace tavro::normaliser::tl {
+namespace {
+
+constexpr std::int64_t span_matcher_weight = 1'100'000;
+
+std::unique_ptr<const Language> build_tl()
+{
+    LanguageDescription tl;
+    tl.code = "tl";
+    tl.profile = {2, 0};
+    tl.taggers.push_back(std::make_unique<TagalogTagger>());
+    tl.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(span_matcher_weight));
+    tl.verbalize_token = tl_verbalize_token;
+    tl.verbalize_sentence = tl_verbalize_sentence;
+    return make_language(std::move(tl));
+}
+
+} // namespace
+
+const Tagger& tl_tagger()
+{
+    return *tl_language().taggers().front();
+}
+
+const Language& tl_language()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(build_tl);
+    return *language.get();
+}
+
+} // namespace tavro::normaliser::tl
