@@ -1,0 +1,63 @@
+#include "lang/ar/digits.h"
+
+#include "built_once.h"
+
+namespace tavro::normaliser::ar {
+namespace {
+
+constexpr std::int64_t path_weight = 1'100'000;
+
+char32_t ascii_of_native(char32_t c)
+{
+    if (c >= 0x0660 && c <= 0x0669)
+        return U'0' + (c - 0x0660);
+    if (c >= 0x06F0 && c <= 0x06F9)
+        return U'0' + (c - 0x06F0);
+    return c;
+}
+
+} // namespace
+
+bool is_ar_whitespace(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
+
+bool is_ar_digit(char32_t c)
+{
+    const char32_t ascii = ascii_of_native(c);
+    return ascii >= U'0' && ascii <= U'9';
+}
+
+char32_t ar_digit_char(std::span<const char32_t> chars, std::size_t i)
+{
+    const char32_t c = chars[i];
+    if (c == 0x066B || c == 0x066C) {
+        const bool between_digits = i > 0 && i + 1 < chars.size() && is_ar_digit(chars[i - 1]) && is_ar_digit(chars[i + 1]);
+        if (!between_digits)
+            return c;
+        return c == 0x066B ? U'.' : U',';
+    }
+    return ascii_of_native(c);
+}
+
+bool reads_as_digit(std::span<const char32_t> chars, std::size_t i)
+{
+    const char32_t c = ar_digit_char(chars, i);
+    return c >= U'0' && c <= U'9';
+}
+
+bool is_word_edge(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t e)
+{
+    return e == chars.size() || is_ar_whitespace(chars[e]) || char_set_contains(punctuation, chars[e]);
+}
+
+bool has_clear_left(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t s)
+{
+    return s == 0 || is_ar_whitespace(chars[s - 1]) || char_set_contains(punctuation, chars[s - 1]);
+}
+
+const SpanMatcher& ar_span_matcher()
+{
+    static const BuiltOnce<SpanMatcher> matcher([] { return span_matcher_new(path_weight); });
+    return matcher.get();
+}
+
+} // namespace tavro::normaliser::ar

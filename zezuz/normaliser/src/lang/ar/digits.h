@@ -1,0 +1,27 @@
+#pragma once
+// How every Arabic reader sees a character: native digits as ASCII digits,
+// the Arabic decimal and thousands separators as '.' and ',' between two
+// digits, and where a word may begin or end.
+
+#include "lang/common/span_matcher.h"
+
+#include <span>
+
+namespace tavro::normaliser::ar {
+
+bool is_ar_whitespace(char32_t c);
+// An ASCII, Arabic-Indic or Extended Arabic-Indic digit.
+bool is_ar_digit(char32_t c);
+// The character at i as the readers see it.
+char32_t ar_digit_char(std::span<const char32_t> chars, std::size_t i);
+bool reads_as_digit(std::span<const char32_t> chars, std::size_t i);
+
+// The end of the text, whitespace or punctuation at e.
+bool is_word_edge(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t e);
+// The start of the text, or whitespace or punctuation before s.
+bool has_clear_left(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t s);
+
+// The Arabic span matcher, whose punctuation every reader's word edges use.
+const SpanMatcher& ar_span_matcher();
+
+} // namespace tavro::normaliser::ar

@@ -1,0 +1,138 @@
+// The Arabic number words, the whole-integer check, the preparation of
+// native digits and the word tables, each against the forms they are meant
+// for and the near misses they must refuse. Whole sentences and readings
+// are in the golden tables (sentences.tsv, readers.tsv).
+
+#include "lang/ar/mod.h"
+#include "lang/ar/number_words.h"
+#include "lang/ar/words.h"
+#include "text/utf8.h"
+
+#include <gtest/gtest.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavro::normaliser::ar {
+namespace {
+
+TEST(ArabicNumberWords, SpellTheWorkedValues)
+{
+    const std::vector<std::pair<std::uint64_t, std::string>> cases{
+        {0, "صفر"},
+        {7, "سبعة"},
+        {11, "احد عشر"},
+        {14, "اربعة عشر"},
+        {21, "واحد وعشرون"},
+        {101, "مئة وواحد"},
+        {111, "مئة واحد عشر"},
+        {123, "مئة وثلاثة وعشرون"},
+        {250, "مئتان وخمسون"},
+        {999, "تسع مئة وتسعة وتسعون"},
+        {1'001, "ألف وواحد"},
+        {2'500, "ألفان وخمس مئة"},
+        {3'000, "ثلاثة اَلاف"},
+        {10'000, "عشرة اَلاف"},
+        {11'000, "احد عشر ألف"},
+        {101'000, "مئة وواحد ألف"},
+        {200'000, "مئتا ألف"},
+        {250'000, "مئتان وخمسون ألف"},
+        {2'002'000, "مليونان وألفان"},
+        {3'000'000'000, "ثلاثة مليارات"},
+        {200'000'000'000, "مئتا مليار"},
+        {999'999'999'999, "تسع مئة وتسعة وتسعون مليار وتسع مئة وتسعة وتسعون مليون وتسع مئة وتسعة وتسعون ألف وتسع مئة "
+                          "وتسعة وتسعون"},
+    };
+    for (const auto& [n, words] : cases)
+        EXPECT_EQ(ar_number_words(n), words) << n;
+}
+
+TEST(ArabicNumberWords, CountWholeHundredGroups)
+{
+    const std::vector<std::pair<std::uint64_t, int>> cases{
+        {0, 0},       {300, 1},       {5'000, 1},         {5'300, 1},         {9'999, 0},
+        {20'000, 0},  {200'000, 0},   {300'000, 1},       {200'200, 1},       {1'000'000, 0},
+        {300'300'300, 3}, {200, 1},   {1'200, 1},
+    };
+    for (const auto& [n, count] : cases)
+        EXPECT_DOUBLE_EQ(ar_hundred_groups(n), count * 0.001) << n;
+}
+
+struct IntegerCase {
+    std::u32string text;
+    bool leading_zeros;
+    bool ok;
+    std::uint64_t value;
+    double adjustment;
+};
+
+TEST(ArabicIntegers, ReadPlainAndGroupedFormsOnly)
+{
+    const std::vector<IntegerCase> cases{
+        {U"123", false, true, 123, 0},
+        {U"0", false, true, 0, 0},
+        {U"007", false, false, 0, 0},
+        {U"007", true, true, 7, 0},
+        {U"012345", true, false, 0, 0},
+        {U"1,000", false, true, 1000, 0.001 - 0.01},
+        {U"1\u066C000", false, true, 1000, 0.001 - 0.01},
+        {U"1,500", false, false, 0, 0},
+        {U"1,500,000", false, true, 1'500'000, 0.001 - 0.01},
+        {U"1,000,000,000,000", false, false, 0, 0},
+        {U"01,000", false, false, 0, 0},
+        {U"1,00", false, false, 0, 0},
+        {U"1.5", false, false, 0, 0},
+        {U"\u0661\u0662\u0663", false, true, 123, 0},
+        {U"999999999999", false, true, 999'999'999'999, 0},
+        {U"1000000000000", false, false, 0, 0},
+        {U"", false, false, 0, 0},
+    };
+    for (const IntegerCase& c : cases) {
+        const ParsedInteger parsed = ar_parse_integer(c.text, 0, c.text.size(), c.leading_zeros);
+        SCOPED_TRACE(to_utf8(c.text));
+        EXPECT_EQ(parsed.ok, c.ok);
+        if (c.ok) {
+            EXPECT_EQ(parsed.value, c.value);
+            EXPECT_DOUBLE_EQ(parsed.adjustment, c.adjustment);
+        }
+    }
+}
+
+TEST(ArabicPreparation, TurnsNativeDigitsAndSeparatorsBetweenDigitsToAscii)
+{
+    const std::vector<std::pair<std::u32string, std::u32string>> cases{
+        {U"\u0661\u0662\u0663", U"123"},
+        {U"\u06F4\u06F5", U"45"},
+        {U"3\u066B5", U"3.5"},
+        {U"1\u066C000", U"1,000"},
+        {U"\u066B5", U"\u066B5"},
+        {U"5\u066C", U"5\u066C"},
+        {U"\u0661\u066B\u0665 \u0640", U"1.5 \u0640"},
+    };
+    for (const auto& [in, out] : cases) {
+        const auto prepared = ar_preprocess(in);
+        ASSERT_TRUE(prepared.has_value()) << to_utf8(in);
+        EXPECT_EQ(std::u32string(prepared->begin(), prepared->end()), out);
+    }
+    EXPECT_FALSE(ar_preprocess(U"مرحبا 123").has_value());
+}
+
+TEST(ArabicTables, HoldTheirRowsInNormalFormC)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    const WordTable& abbreviations = ar_abbreviation_table();
+    EXPECT_EQ(abbreviations.entries.size(), 39u);
+    for (const WordTableEntry& entry : abbreviations.entries)
+        for (const std::string& text : {entry.written, entry.spoken}) {
+            const icu::UnicodeString form = icu::UnicodeString::fromUTF8(text);
+            EXPECT_TRUE(nfc->isNormalized(form, status)) << text;
+        }
+}
+
+} // namespace
+} // namespace tavro::normaliser::ar
