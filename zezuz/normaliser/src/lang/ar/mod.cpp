@@ -4,6 +4,7 @@
 #include "lang/ar/cardinal.h"
 #include "lang/ar/digits.h"
 #include "lang/ar/modifier.h"
+#include "lang/ar/roman.h"
 #include "lang/ar/words.h"
 #include "lang/common/span_matcher.h"
 #include "make_language.h"
@@ -30,7 +31,7 @@ std::unique_ptr<const Language> build_ar()
     LanguageDescription ar;
     ar.code = "ar";
     ar.profile = {3, path_weight};
-    for (const ArModule& module : {cardinal_module, whitelist_module})
+    for (const ArModule& module : {cardinal_module, roman_module, whitelist_module})
         ar.taggers.push_back(std::make_unique<ArModifierTagger>(module));
     ar.taggers.push_back(std::make_unique<ArWordTagger>());
     ar.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(path_weight));

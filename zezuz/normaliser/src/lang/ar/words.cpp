@@ -1,8 +1,7 @@
 #include "lang/ar/words.h"
 
-#include "built_once.h"
 #include "lang/ar/digits.h"
-#include "lang/ar/embedded_tables.h"
+#include "lang/ar/tables.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
 
@@ -18,12 +17,6 @@ constexpr std::int32_t word_kind = 100;
 constexpr std::size_t longest_inner_word = 64;
 
 } // namespace
-
-const WordTable& ar_abbreviation_table()
-{
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::abbreviations_tsv()); });
-    return table.get();
-}
 
 void ar_whitelist_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
                           std::vector<SpanCandidate>& out)

@@ -4,11 +4,8 @@
 // reading.
 
 #include "lang/ar/module.h"
-#include "text/word_table.h"
 
 namespace tavro::normaliser::ar {
-
-const WordTable& ar_abbreviation_table();
 
 void ar_whitelist_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
                           std::vector<SpanCandidate>& out);

@@ -5,7 +5,7 @@
 
 #include "lang/ar/mod.h"
 #include "lang/ar/number_words.h"
-#include "lang/ar/words.h"
+#include "lang/ar/tables.h"
 #include "text/utf8.h"
 
 #include <gtest/gtest.h>
@@ -120,18 +120,73 @@ TEST(ArabicPreparation, TurnsNativeDigitsAndSeparatorsBetweenDigitsToAscii)
     EXPECT_FALSE(ar_preprocess(U"مرحبا 123").has_value());
 }
 
-TEST(ArabicTables, HoldTheirRowsInNormalFormC)
+TEST(ArabicTables, HoldTheirRowCountsInNormalFormC)
 {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
     ASSERT_TRUE(U_SUCCESS(status));
-    const WordTable& abbreviations = ar_abbreviation_table();
-    EXPECT_EQ(abbreviations.entries.size(), 39u);
-    for (const WordTableEntry& entry : abbreviations.entries)
-        for (const std::string& text : {entry.written, entry.spoken}) {
-            const icu::UnicodeString form = icu::UnicodeString::fromUTF8(text);
-            EXPECT_TRUE(nfc->isNormalized(form, status)) << text;
+    const auto expect_nfc = [&](const std::string& text) {
+        EXPECT_TRUE(nfc->isNormalized(icu::UnicodeString::fromUTF8(text), status)) << text;
+    };
+    const std::vector<std::pair<const WordTable*, std::size_t>> tables{
+        {&ar_abbreviation_table(), 39},
+        {&ar_ordinal_table(), 999},
+    };
+    for (const auto& [table, rows] : tables) {
+        EXPECT_EQ(table->entries.size(), rows);
+        for (const WordTableEntry& entry : table->entries) {
+            expect_nfc(entry.written);
+            expect_nfc(entry.spoken);
         }
+    }
+    std::size_t context_words = 0;
+    for (const auto& [first, words] : ar_roman_context_words())
+        for (const RomanContextWord& entry : words) {
+            EXPECT_EQ(entry.word.front(), first);
+            expect_nfc(to_utf8(entry.word));
+            ++context_words;
+        }
+    EXPECT_EQ(context_words, 123u);
+}
+
+TEST(ArabicOrdinals, SpeakTheTellingRows)
+{
+    const std::vector<std::pair<unsigned, std::string>> cases{
+        {1, "الأول"},          {10, "العاشر"},          {11, "الحادي عشر"},      {12, "الثاني عشر"},
+        {20, "العشرون"},       {21, "الحادي والعشرون"}, {100, "المائة"},         {101, "المائة وواحد"},
+        {102, "المائة وإثنان"}, {111, "المائة وإحدى عشر"}, {200, "المائتان"},   {212, "المائتان وإثنا عشر"},
+        {300, "الثلاثمائة"},   {999, "التسعمائة وتسعة وتسعون"},
+    };
+    for (const auto& [n, words] : cases)
+        EXPECT_EQ(ar_ordinal_words(n), words) << n;
+    EXPECT_FALSE(ar_ordinal_words(0).has_value());
+    EXPECT_FALSE(ar_ordinal_words(1000).has_value());
+    for (const char* key : {"0", "1000", "01", "\u0661"})
+        EXPECT_EQ(word_table_get(ar_ordinal_table(), key).next(), nullptr) << key;
+}
+
+TEST(ArabicRomanContext, ListsWordsByFirstCharacterInTableOrder)
+{
+    const RomanContextIndex& index = ar_roman_context_words();
+    const auto words_of = [&](char32_t first) {
+        std::vector<std::pair<std::string, int>> out;
+        if (const auto found = index.find(first); found != index.end())
+            for (const RomanContextWord& entry : found->second)
+                out.emplace_back(to_utf8(entry.word), entry.word_class);
+        return out;
+    };
+    const auto alif = words_of(U'\u0627');
+    ASSERT_FALSE(alif.empty());
+    EXPECT_EQ(alif.front(), (std::pair<std::string, int>{"الفصل", 0}));
+    EXPECT_EQ(alif.back(), (std::pair<std::string, int>{"الملكة", 1}));
+    const std::vector<std::pair<std::string, int>> yeh{{"يوحنا", 0}, {"يوحنا بولس", 0}};
+    EXPECT_EQ(words_of(U'\u064A'), yeh);
+    const std::vector<std::pair<std::string, int>> feh{
+        {"فيليب", 0}, {"فيلهلم", 0}, {"فرانسيس", 0}, {"فرنسيس", 0}, {"فؤاد", 0}, {"فاروق", 0},
+        {"فيصل", 0},  {"فيليبي", 0}, {"فيكتوريا", 1}, {"فصل", 2},   {"فقرة", 2},
+    };
+    EXPECT_EQ(words_of(U'\u0641'), feh);
+    EXPECT_TRUE(words_of(U'L').empty());
 }
 
 } // namespace

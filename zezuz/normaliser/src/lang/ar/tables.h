@@ -1,0 +1,31 @@
+#pragma once
+// The Arabic word tables, each built once on first use from its embedded
+// text (src/lang/ar/tables/).
+
+#include "text/word_table.h"
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tavro::normaliser::ar {
+
+// Abbreviations and signs with their spoken words (39 rows).
+const WordTable& ar_abbreviation_table();
+// Masculine definite ordinals of 1 to 999, keyed by the number (999 rows).
+const WordTable& ar_ordinal_table();
+// The ordinal of n, 1 to 999; none outside.
+std::optional<std::string> ar_ordinal_words(unsigned n);
+
+// A word after which a Roman numeral is read, and how: 0 masculine ordinal,
+// 1 feminine ordinal up to 99, 2 cardinal.
+struct RomanContextWord {
+    std::u32string word;
+    int word_class = 0;
+};
+// The context words by their first character, in table order.
+using RomanContextIndex = std::unordered_map<char32_t, std::vector<RomanContextWord>>;
+const RomanContextIndex& ar_roman_context_words();
+
+} // namespace tavro::normaliser::ar
