@@ -5,6 +5,7 @@
 #include "lang/ar/digits.h"
 #include "lang/ar/modifier.h"
 #include "lang/ar/roman.h"
+#include "lang/ar/time.h"
 #include "lang/ar/words.h"
 #include "lang/common/span_matcher.h"
 #include "make_language.h"
@@ -31,7 +32,7 @@ std::unique_ptr<const Language> build_ar()
     LanguageDescription ar;
     ar.code = "ar";
     ar.profile = {3, path_weight};
-    for (const ArModule& module : {cardinal_module, roman_module, whitelist_module})
+    for (const ArModule& module : {cardinal_module, time_module, roman_module, whitelist_module})
         ar.taggers.push_back(std::make_unique<ArModifierTagger>(module));
     ar.taggers.push_back(std::make_unique<ArWordTagger>());
     ar.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(path_weight));
@@ -97,6 +98,8 @@ std::optional<std::string> ar_verbalize_token(const FieldList& fields)
     std::optional<std::string> text;
     if (field.key == "cardinal")
         text = ar_cardinal_verbalize(field.children);
+    else if (field.key == "time")
+        text = ar_verbalize_time(field.children);
     if (!text)
         return std::nullopt;
     return nbsp_to_space(*text);

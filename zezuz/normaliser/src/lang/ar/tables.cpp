@@ -28,6 +28,49 @@ std::optional<std::string> ar_ordinal_words(unsigned n)
     return ar_ordinal_table().entries[n - 1].spoken;
 }
 
+namespace {
+
+// Entry i holds the spoken form of the first row whose key is i written as
+// key_of writes it.
+ClockWords clock_words(std::string_view table_text, std::size_t size, bool two_digits)
+{
+    const WordTable table = load_tsv_table(table_text);
+    ClockWords words(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::string key = two_digits && i < 10 ? "0" + std::to_string(i) : std::to_string(i);
+        WordLookup lookup = word_table_get(table, key);
+        if (const WordTableEntry* entry = lookup.next())
+            words[i] = entry->spoken;
+    }
+    return words;
+}
+
+} // namespace
+
+const ClockWords& ar_hour_words()
+{
+    static const BuiltOnce<ClockWords> words([] { return clock_words(tables::hours_tsv(), 24, false); });
+    return words.get();
+}
+
+const ClockWords& ar_minute_words()
+{
+    static const BuiltOnce<ClockWords> words([] { return clock_words(tables::minutes_tsv(), 60, true); });
+    return words.get();
+}
+
+const ClockWords& ar_second_words()
+{
+    static const BuiltOnce<ClockWords> words([] { return clock_words(tables::seconds_tsv(), 60, true); });
+    return words.get();
+}
+
+const std::vector<TsvRow>& ar_time_zones()
+{
+    static const BuiltOnce<std::vector<TsvRow>> rows([] { return read_tsv_rows(tables::time_zones_tsv()); });
+    return rows.get();
+}
+
 const RomanContextIndex& ar_roman_context_words()
 {
     static const BuiltOnce<RomanContextIndex> index([] {

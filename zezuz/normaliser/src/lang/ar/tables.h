@@ -18,6 +18,16 @@ const WordTable& ar_ordinal_table();
 // The ordinal of n, 1 to 999; none outside.
 std::optional<std::string> ar_ordinal_words(unsigned n);
 
+// Clock words by number: hours 0 to 23 (feminine ordinals, 1 to 12 only),
+// minutes and seconds 0 to 59 (phrases joined with "و", 1 to 59 only);
+// empty where there is none.
+using ClockWords = std::vector<std::string>;
+const ClockWords& ar_hour_words();
+const ClockWords& ar_minute_words();
+const ClockWords& ar_second_words();
+// Time zone codes and their spoken forms, in the order they are tried.
+const std::vector<TsvRow>& ar_time_zones();
+
 // A word after which a Roman numeral is read, and how: 0 masculine ordinal,
 // 1 feminine ordinal up to 99, 2 cardinal.
 struct RomanContextWord {
