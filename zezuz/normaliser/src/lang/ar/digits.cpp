@@ -44,6 +44,22 @@ bool reads_as_digit(std::span<const char32_t> chars, std::size_t i)
     return c >= U'0' && c <= U'9';
 }
 
+std::uint32_t ar_digit_run_value(std::span<const char32_t> chars, std::size_t first, std::size_t end)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = first; i < end; ++i)
+        value = value * 10 + static_cast<std::uint32_t>(ar_digit_char(chars, i) - U'0');
+    return value;
+}
+
+std::size_t ar_digit_run_length(std::span<const char32_t> chars, std::size_t p, std::size_t most)
+{
+    std::size_t length = 0;
+    while (length < most && p + length < chars.size() && reads_as_digit(chars, p + length))
+        ++length;
+    return length;
+}
+
 bool is_word_edge(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t e)
 {
     return e == chars.size() || is_ar_whitespace(chars[e]) || char_set_contains(punctuation, chars[e]);

@@ -5,6 +5,7 @@
 
 #include "lang/common/span_matcher.h"
 
+#include <cstdint>
 #include <span>
 
 namespace tavro::normaliser::ar {
@@ -15,6 +16,12 @@ bool is_ar_digit(char32_t c);
 // The character at i as the readers see it.
 char32_t ar_digit_char(std::span<const char32_t> chars, std::size_t i);
 bool reads_as_digit(std::span<const char32_t> chars, std::size_t i);
+
+// The number a run of digits writes, wrapping at 2^32; 0 for an empty run.
+std::uint32_t ar_digit_run_value(std::span<const char32_t> chars, std::size_t first, std::size_t end);
+// The length of the run of positions from p that read as digits, counted
+// up to most.
+std::size_t ar_digit_run_length(std::span<const char32_t> chars, std::size_t p, std::size_t most);
 
 // The end of the text, whitespace or punctuation at e.
 bool is_word_edge(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t e);

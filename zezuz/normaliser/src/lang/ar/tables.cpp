@@ -28,6 +28,15 @@ std::optional<std::string> ar_ordinal_words(unsigned n)
     return ar_ordinal_table().entries[n - 1].spoken;
 }
 
+std::optional<std::string> ar_month_name(std::uint32_t month)
+{
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::months_tsv()); });
+    WordLookup lookup = word_table_get(table.get(), std::to_string(month));
+    if (const WordTableEntry* entry = lookup.next())
+        return entry->spoken;
+    return std::nullopt;
+}
+
 namespace {
 
 // Entry i holds the spoken form of the first row whose key is i written as

@@ -4,6 +4,7 @@
 
 #include "text/word_table.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,9 @@ const WordTable& ar_abbreviation_table();
 const WordTable& ar_ordinal_table();
 // The ordinal of n, 1 to 999; none outside.
 std::optional<std::string> ar_ordinal_words(unsigned n);
+
+// The spoken month name of 1 to 12; none outside.
+std::optional<std::string> ar_month_name(std::uint32_t month);
 
 // Clock words by number: hours 0 to 23 (feminine ordinals, 1 to 12 only),
 // minutes and seconds 0 to 59 (phrases joined with "و", 1 to 59 only);

@@ -3,6 +3,8 @@
 // for and the near misses they must refuse. Whole sentences and readings
 // are in the golden tables (sentences.tsv, readers.tsv).
 
+#include "lang/ar/date.h"
+#include "lang/ar/digits.h"
 #include "lang/ar/mod.h"
 #include "lang/ar/number_words.h"
 #include "lang/ar/tables.h"
@@ -12,6 +14,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -187,6 +190,42 @@ TEST(ArabicRomanContext, ListsWordsByFirstCharacterInTableOrder)
     };
     EXPECT_EQ(words_of(U'\u0641'), feh);
     EXPECT_TRUE(words_of(U'L').empty());
+}
+
+TEST(ArabicDigitRuns, ReadMixedDigitsAndWrapAtTwoToTheThirtyTwo)
+{
+    const std::vector<std::pair<std::u32string, std::uint32_t>> cases{
+        {U"\u0660\u0667", 7}, {U"\u06F1\u06F2", 12}, {U"1\u0662", 12}, {U"", 0}, {U"4294967296", 0}, {U"2020", 2020},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(ar_digit_run_value(text, 0, text.size()), value) << to_utf8(text);
+}
+
+TEST(ArabicMonths, NameOneToTwelveOnly)
+{
+    EXPECT_EQ(ar_month_name(1), "يناير");
+    EXPECT_EQ(ar_month_name(5), "مايو");
+    EXPECT_EQ(ar_month_name(12), "ديسمبر");
+    EXPECT_FALSE(ar_month_name(0).has_value());
+    EXPECT_FALSE(ar_month_name(13).has_value());
+}
+
+TEST(ArabicDecades, ListDistinctFormsInTheirOrder)
+{
+    const DecadeTable& decades = ar_decade_table();
+    ASSERT_EQ(decades.size(), 124u);
+    EXPECT_EQ(to_utf8(decades.front().first), "1520s");
+    EXPECT_EQ(decades.front().second, "عشرينيات القرن السادس عشر");
+    EXPECT_EQ(to_utf8(decades[1].first), "1520's");
+    EXPECT_EQ(to_utf8(decades[96].first), "1800s");
+    EXPECT_EQ(decades[96].second, "عقد ألف وثمان مئة");
+    EXPECT_EQ(to_utf8(decades.back().first), "\u201990s");
+    EXPECT_EQ(decades.back().second, "التسعينيات");
+    std::set<std::u32string> written;
+    for (const auto& [form, spoken] : decades)
+        EXPECT_TRUE(written.insert(form).second) << to_utf8(form);
+    for (const std::u32string missing : {U"1600s", U"1610s", U"1700s", U"1710s"})
+        EXPECT_EQ(written.count(missing), 0u);
 }
 
 } // namespace
