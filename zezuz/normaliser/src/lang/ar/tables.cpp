@@ -14,6 +14,12 @@ const WordTable& ar_abbreviation_table()
     return table.get();
 }
 
+const WordTable& ar_unit_table()
+{
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::units_tsv()); });
+    return table.get();
+}
+
 const WordTable& ar_ordinal_table()
 {
     static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::ordinals_tsv()); });

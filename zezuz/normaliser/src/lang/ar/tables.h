@@ -14,6 +14,9 @@ namespace tavro::normaliser::ar {
 
 // Abbreviations and signs with their spoken words (39 rows).
 const WordTable& ar_abbreviation_table();
+// The base units of measure and their spoken forms (145 rows); the measure
+// first characters (ar_unit_start_chars) are derived from it.
+const WordTable& ar_unit_table();
 // Masculine definite ordinals of 1 to 999, keyed by the number (999 rows).
 const WordTable& ar_ordinal_table();
 // The ordinal of n, 1 to 999; none outside.

@@ -8,12 +8,14 @@
 #include "lang/ar/mod.h"
 #include "lang/ar/number_words.h"
 #include "lang/ar/tables.h"
+#include "tables/derived_char_sets.h"
 #include "text/utf8.h"
 
 #include <gtest/gtest.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -123,33 +125,68 @@ TEST(ArabicPreparation, TurnsNativeDigitsAndSeparatorsBetweenDigitsToAscii)
     EXPECT_FALSE(ar_preprocess(U"مرحبا 123").has_value());
 }
 
+// The application sends text in normal form C. A written form that is not
+// in it can never be matched, so it must be the twin of a row that is, with
+// the same spoken form: the units list the ohm sign U+2126 beside the Greek
+// omega it normalises to.
 TEST(ArabicTables, HoldTheirRowCountsInNormalFormC)
 {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
     ASSERT_TRUE(U_SUCCESS(status));
-    const auto expect_nfc = [&](const std::string& text) {
-        EXPECT_TRUE(nfc->isNormalized(icu::UnicodeString::fromUTF8(text), status)) << text;
+    const auto nfc_of = [&](const std::string& text) {
+        std::string out;
+        nfc->normalize(icu::UnicodeString::fromUTF8(text), status).toUTF8String(out);
+        return out;
     };
     const std::vector<std::pair<const WordTable*, std::size_t>> tables{
         {&ar_abbreviation_table(), 39},
         {&ar_ordinal_table(), 999},
+        {&ar_unit_table(), 145},
     };
+    std::size_t twins = 0;
     for (const auto& [table, rows] : tables) {
         EXPECT_EQ(table->entries.size(), rows);
+        std::map<std::string, std::string> spoken_of;
+        for (const WordTableEntry& entry : table->entries)
+            spoken_of.emplace(entry.written, entry.spoken);
         for (const WordTableEntry& entry : table->entries) {
-            expect_nfc(entry.written);
-            expect_nfc(entry.spoken);
+            EXPECT_EQ(nfc_of(entry.spoken), entry.spoken);
+            const std::string written = nfc_of(entry.written);
+            if (written == entry.written)
+                continue;
+            ++twins;
+            const auto twin = spoken_of.find(written);
+            ASSERT_NE(twin, spoken_of.end()) << entry.written << " has no row in normal form C";
+            EXPECT_EQ(twin->second, entry.spoken) << entry.written;
         }
     }
+    EXPECT_EQ(twins, 4u);
     std::size_t context_words = 0;
     for (const auto& [first, words] : ar_roman_context_words())
         for (const RomanContextWord& entry : words) {
             EXPECT_EQ(entry.word.front(), first);
-            expect_nfc(to_utf8(entry.word));
+            EXPECT_EQ(nfc_of(to_utf8(entry.word)), to_utf8(entry.word));
             ++context_words;
         }
     EXPECT_EQ(context_words, 123u);
+}
+
+// The measure scan's first-character test: the slash and the first
+// character of each of the 145 base units, 38 distinct ones.
+TEST(ArabicUnits, GiveTheThirtyNineStartCharacters)
+{
+    const CharHashSet& starts = ar_unit_start_chars();
+    EXPECT_EQ(starts.size(), 39u);
+    for (const char32_t c : std::u32string(U"/%AGHKLMPTVWabcdfghklmnort\u00B0\u00B5\u03A9\u03BC\u0633\u0643\u0645\u0647\u066A\u2030\u2103\u2109\u2126"))
+        EXPECT_EQ(starts.count(c), 1u) << to_utf8(std::u32string(1, c));
+    for (const char32_t c : std::u32string(U"0s1\u0627 "))
+        EXPECT_EQ(starts.count(c), 0u) << to_utf8(std::u32string(1, c));
+    const WordTable& units = ar_unit_table();
+    EXPECT_EQ(units.entries.front().written, "%");
+    EXPECT_EQ(units.entries.front().spoken, "في المائة");
+    EXPECT_EQ(units.entries[4].written, "كم");
+    EXPECT_EQ(units.entries[4].spoken, "كيلومتر");
 }
 
 TEST(ArabicOrdinals, SpeakTheTellingRows)
