@@ -102,7 +102,6 @@ DecadeTable build_decade_table()
     return table;
 }
 
-bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 bool may_start_decade(std::span<const char32_t> chars, std::size_t start)
 {
@@ -114,11 +113,6 @@ bool may_start_decade(std::span<const char32_t> chars, std::size_t start)
     if ((c == U'\'' || c == U'\u2019') && start + 3 < n)
         return is_ascii_digit(chars[start + 1]) && is_ascii_digit(chars[start + 2]) && chars[start + 3] == U's';
     return false;
-}
-
-bool written_at(std::span<const char32_t> chars, std::size_t pos, std::u32string_view text)
-{
-    return pos + text.size() <= chars.size() && std::u32string_view(chars.data() + pos, text.size()) == text;
 }
 
 bool is_date_separator(char32_t c) { return c == U'-' || c == U'.' || c == U'/'; }

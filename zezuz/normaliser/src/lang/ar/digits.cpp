@@ -20,6 +20,13 @@ char32_t ascii_of_native(char32_t c)
 
 bool is_ar_whitespace(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
 
+bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+bool written_at(std::span<const char32_t> chars, std::size_t pos, std::u32string_view text)
+{
+    return pos + text.size() <= chars.size() && std::u32string_view(chars.data() + pos, text.size()) == text;
+}
+
 bool is_ar_digit(char32_t c)
 {
     const char32_t ascii = ascii_of_native(c);

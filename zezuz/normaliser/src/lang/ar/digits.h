@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace tavro::normaliser::ar {
 
@@ -22,6 +23,10 @@ std::uint32_t ar_digit_run_value(std::span<const char32_t> chars, std::size_t fi
 // The length of the run of positions from p that read as digits, counted
 // up to most.
 std::size_t ar_digit_run_length(std::span<const char32_t> chars, std::size_t p, std::size_t most);
+
+bool is_ascii_digit(char32_t c);
+// Whether text is written at pos, within the characters.
+bool written_at(std::span<const char32_t> chars, std::size_t pos, std::u32string_view text);
 
 // The end of the text, whitespace or punctuation at e.
 bool is_word_edge(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t e);

@@ -24,7 +24,6 @@ constexpr std::size_t longest_range_bound = 6;
 constexpr std::string_view per = "في";
 constexpr std::string_view nbsp = "\u00A0";
 
-bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 bool is_fraction_sign(char32_t c) { return (c >= 0x00BC && c <= 0x00BE) || (c >= 0x2150 && c <= 0x215E); }
 bool is_sign(char32_t c) { return c == U'-' || c == 0x2212; }

@@ -25,7 +25,6 @@ bool is_native_digit_or_separator(char32_t c)
     return (c >= 0x0660 && c <= 0x0669) || c == 0x066B || c == 0x066C || (c >= 0x06F0 && c <= 0x06F9);
 }
 
-bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 // The readers in the order whose positions break exact ties, each behind
 // the sign modifier; the plain words last and unwrapped.

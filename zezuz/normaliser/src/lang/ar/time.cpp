@@ -67,11 +67,6 @@ bool ascii_written_at(std::span<const char32_t> chars, std::size_t pos, std::str
     return true;
 }
 
-bool written_at(std::span<const char32_t> chars, std::size_t pos, std::u32string_view text)
-{
-    return pos + text.size() <= chars.size() && std::u32string_view(chars.data() + pos, text.size()) == text;
-}
-
 // Hours, minutes and, where written, seconds; ends after the last digits.
 struct Clock {
     unsigned hours = 0;
