@@ -1,6 +1,8 @@
 #include "lang/ar/digits.h"
 
 #include "built_once.h"
+#include "lang/ar/module.h"
+#include "text/utf8.h"
 
 namespace tavro::normaliser::ar {
 namespace {
@@ -75,6 +77,19 @@ bool is_word_edge(const CharSet& punctuation, std::span<const char32_t> chars, s
 bool has_clear_left(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t s)
 {
     return s == 0 || is_ar_whitespace(chars[s - 1]) || char_set_contains(punctuation, chars[s - 1]);
+}
+
+bool only_order_fields_from(const FieldList& fields, std::size_t index)
+{
+    for (; index < fields.size(); ++index) {
+        const TokenField& field = fields[index];
+        const bool flag = field.kind == TokenField::Kind::preserve_order;
+        const bool order = field.key == "field_order" && field.kind == TokenField::Kind::text &&
+                           to_code_points(field.value).size() == 1;
+        if (!flag && !order)
+            return false;
+    }
+    return true;
 }
 
 const SpanMatcher& ar_span_matcher()

@@ -374,14 +374,8 @@ std::optional<std::string> ar_verbalize_measure(const FieldList& fields)
     const auto units = next_string_field(cursor, "units");
     if (!units)
         return std::nullopt;
-    for (; cursor.index < fields.size(); ++cursor.index) {
-        const TokenField& field = fields[cursor.index];
-        const bool flag = field.kind == TokenField::Kind::preserve_order;
-        const bool order = field.key == "field_order" && field.kind == TokenField::Kind::text &&
-                           to_code_points(field.value).size() == 1;
-        if (!flag && !order)
-            return std::nullopt;
-    }
+    if (!only_order_fields_from(fields, cursor.index))
+        return std::nullopt;
     return *number + " " + std::string(*units);
 }
 

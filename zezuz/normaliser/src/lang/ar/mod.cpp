@@ -6,6 +6,7 @@
 #include "lang/ar/digits.h"
 #include "lang/ar/measure.h"
 #include "lang/ar/modifier.h"
+#include "lang/ar/money.h"
 #include "lang/ar/roman.h"
 #include "lang/ar/time.h"
 #include "lang/ar/words.h"
@@ -33,7 +34,7 @@ std::unique_ptr<const Language> build_ar()
     LanguageDescription ar;
     ar.code = "ar";
     ar.profile = {3, path_weight};
-    for (const ArModule& module : {cardinal_module, measure_module, date_module, time_module, roman_module, whitelist_module})
+    for (const ArModule& module : {cardinal_module, money_module, measure_module, date_module, time_module, roman_module, whitelist_module})
         ar.taggers.push_back(std::make_unique<ArModifierTagger>(module));
     ar.taggers.push_back(std::make_unique<ArWordTagger>());
     ar.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(path_weight));
@@ -103,6 +104,8 @@ std::optional<std::string> ar_verbalize_token(const FieldList& fields)
         text = ar_date_verbalize(field.children);
     else if (field.key == "measure")
         text = ar_verbalize_measure(field.children);
+    else if (field.key == "money")
+        text = ar_verbalize_money(field.children);
     else if (field.key == "time")
         text = ar_verbalize_time(field.children);
     if (!text)

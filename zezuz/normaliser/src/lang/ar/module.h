@@ -6,6 +6,7 @@
 
 #include "lang/common/span_matcher.h"
 #include "language.h"
+#include "tag/token_text.h"
 
 #include <span>
 #include <vector>
@@ -17,5 +18,9 @@ struct ArModule {
                     std::vector<SpanCandidate>& out);
     void (*render)(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
 };
+
+// Whether the fields from index on are only preserve_order flags and
+// field_order fields of one character, as a token's order leaves them.
+bool only_order_fields_from(const FieldList& fields, std::size_t index);
 
 } // namespace tavro::normaliser::ar

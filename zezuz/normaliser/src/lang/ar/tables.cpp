@@ -20,6 +20,30 @@ const WordTable& ar_unit_table()
     return table.get();
 }
 
+const WordTable& ar_currency_table()
+{
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::currencies_tsv()); });
+    return table.get();
+}
+
+const WordTable& ar_currency_abbreviation_table()
+{
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::currency_abbreviations_tsv()); });
+    return table.get();
+}
+
+const WordTable& ar_minor_singular_table()
+{
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::minor_singular_tsv()); });
+    return table.get();
+}
+
+const WordTable& ar_minor_plural_table()
+{
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::minor_plural_tsv()); });
+    return table.get();
+}
+
 const WordTable& ar_ordinal_table()
 {
     static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::ordinals_tsv()); });
@@ -37,7 +61,9 @@ std::optional<std::string> ar_ordinal_words(unsigned n)
 std::optional<std::string> ar_month_name(std::uint32_t month)
 {
     static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::months_tsv()); });
-    WordLookup lookup = word_table_get(table.get(), std::to_string(month));
+    // The lookup keeps a view of its key.
+    const std::string key = std::to_string(month);
+    WordLookup lookup = word_table_get(table.get(), key);
     if (const WordTableEntry* entry = lookup.next())
         return entry->spoken;
     return std::nullopt;

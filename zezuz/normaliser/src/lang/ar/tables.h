@@ -25,6 +25,13 @@ std::optional<std::string> ar_ordinal_words(unsigned n);
 // The spoken month name of 1 to 12; none outside.
 std::optional<std::string> ar_month_name(std::uint32_t month);
 
+// Currency names by sign or code (172 rows), by Arabic abbreviation (20),
+// and the minor unit's singular and plural by the same keys (71 each).
+const WordTable& ar_currency_table();
+const WordTable& ar_currency_abbreviation_table();
+const WordTable& ar_minor_singular_table();
+const WordTable& ar_minor_plural_table();
+
 // Clock words by number: hours 0 to 23 (feminine ordinals, 1 to 12 only),
 // minutes and seconds 0 to 59 (phrases joined with "و", 1 to 59 only);
 // empty where there is none.
