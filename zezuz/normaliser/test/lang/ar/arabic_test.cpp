@@ -5,6 +5,8 @@
 
 #include "lang/ar/date.h"
 #include "lang/ar/digits.h"
+#include "lang/ar/embedded_tables.h"
+#include "lang/ar/measure.h"
 #include "lang/ar/mod.h"
 #include "lang/ar/number_words.h"
 #include "lang/ar/tables.h"
@@ -129,7 +131,7 @@ TEST(ArabicPreparation, TurnsNativeDigitsAndSeparatorsBetweenDigitsToAscii)
 // in it can never be matched, so it must be the twin of a row that is, with
 // the same spoken form: the units list the ohm sign U+2126 beside the Greek
 // omega it normalises to.
-TEST(ArabicTables, HoldTheirRowCountsInNormalFormC)
+TEST(ArabicTables, HoldTheirRowsInNormalFormC)
 {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
@@ -139,37 +141,69 @@ TEST(ArabicTables, HoldTheirRowCountsInNormalFormC)
         nfc->normalize(icu::UnicodeString::fromUTF8(text), status).toUTF8String(out);
         return out;
     };
-    const std::vector<std::pair<const WordTable*, std::size_t>> tables{
-        {&ar_abbreviation_table(), 39},
-        {&ar_ordinal_table(), 999},
-        {&ar_unit_table(), 145},
-    };
     std::size_t twins = 0;
-    for (const auto& [table, rows] : tables) {
-        EXPECT_EQ(table->entries.size(), rows);
+    for (const auto& table : tables::embedded_tables) {
+        SCOPED_TRACE(std::string(table.name));
+        const std::vector<TsvRow> rows = read_tsv_rows(table.text());
         std::map<std::string, std::string> spoken_of;
-        for (const WordTableEntry& entry : table->entries)
-            spoken_of.emplace(entry.written, entry.spoken);
-        for (const WordTableEntry& entry : table->entries) {
-            EXPECT_EQ(nfc_of(entry.spoken), entry.spoken);
-            const std::string written = nfc_of(entry.written);
-            if (written == entry.written)
+        for (const TsvRow& row : rows)
+            spoken_of.emplace(row.at(0), row.at(1));
+        for (const TsvRow& row : rows) {
+            EXPECT_EQ(nfc_of(row.at(1)), row.at(1));
+            const std::string written = nfc_of(row.at(0));
+            if (written == row.at(0))
                 continue;
             ++twins;
             const auto twin = spoken_of.find(written);
-            ASSERT_NE(twin, spoken_of.end()) << entry.written << " has no row in normal form C";
-            EXPECT_EQ(twin->second, entry.spoken) << entry.written;
+            ASSERT_NE(twin, spoken_of.end()) << row.at(0) << " has no row in normal form C";
+            EXPECT_EQ(twin->second, row.at(1)) << row.at(0);
         }
     }
     EXPECT_EQ(twins, 4u);
+}
+
+TEST(ArabicTables, HoldTheRowCountsTheirReadersNeed)
+{
+    const std::vector<std::pair<const WordTable*, std::size_t>> tables{
+        {&ar_abbreviation_table(), 39},     {&ar_ordinal_table(), 999},     {&ar_unit_table(), 145},
+        {&ar_currency_table(), 172},        {&ar_currency_abbreviation_table(), 20},
+        {&ar_minor_singular_table(), 71},   {&ar_minor_plural_table(), 71},
+    };
+    for (const auto& [table, rows] : tables)
+        EXPECT_EQ(table->entries.size(), rows);
     std::size_t context_words = 0;
     for (const auto& [first, words] : ar_roman_context_words())
         for (const RomanContextWord& entry : words) {
             EXPECT_EQ(entry.word.front(), first);
-            EXPECT_EQ(nfc_of(to_utf8(entry.word)), to_utf8(entry.word));
             ++context_words;
         }
     EXPECT_EQ(context_words, 123u);
+    EXPECT_EQ(ar_measure_unit_table().entries.size(), 42'340u);
+}
+
+TEST(ArabicUnits, PairUnitsWithSlashesInBaseOrder)
+{
+    const WordTable& units = ar_measure_unit_table();
+    const auto spoken = [&](std::string_view written) {
+        std::vector<std::string> out;
+        WordLookup lookup = word_table_get(units, written);
+        while (const WordTableEntry* entry = lookup.next())
+            out.push_back(entry->spoken);
+        return out;
+    };
+    // "m" (row 22) with "m" comes before "mm" (row 24) with "/".
+    EXPECT_EQ(spoken("mm/"), (std::vector<std::string>{"متر\u00A0متر\u00A0في", "مليمتر\u00A0في"}));
+    EXPECT_EQ(spoken("kg/m³"), (std::vector<std::string>{"كيلوغرام\u00A0في\u00A0متر\u00A0مكعب"}));
+    EXPECT_EQ(spoken("km/"), (std::vector<std::string>{"كيلومتر\u00A0في"}));
+    EXPECT_EQ(spoken("km/h"), (std::vector<std::string>{"كيلومتر\u00A0في\u00A0الساعة"}));
+    std::size_t doubled = 0;
+    for (std::size_t i = 0; i < units.entries.size(); ++i) {
+        EXPECT_EQ(units.entries[i].spoken.find(' '), std::string::npos) << units.entries[i].written;
+        if (i > 0 &&
+            units.entries[units.index[i]].written == units.entries[units.index[i - 1]].written)
+            ++doubled;
+    }
+    EXPECT_EQ(doubled, 76u);
 }
 
 // The measure scan's first-character test: the slash and the first
