@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/ar/cardinal.h"
 #include "lang/ar/date.h"
+#include "lang/ar/decimal.h"
 #include "lang/ar/digits.h"
 #include "lang/ar/measure.h"
 #include "lang/ar/modifier.h"
@@ -34,7 +35,7 @@ std::unique_ptr<const Language> build_ar()
     LanguageDescription ar;
     ar.code = "ar";
     ar.profile = {3, path_weight};
-    for (const ArModule& module : {cardinal_module, money_module, measure_module, date_module, time_module, roman_module, whitelist_module})
+    for (const ArModule& module : {cardinal_module, decimal_module, money_module, measure_module, date_module, time_module, roman_module, whitelist_module})
         ar.taggers.push_back(std::make_unique<ArModifierTagger>(module));
     ar.taggers.push_back(std::make_unique<ArWordTagger>());
     ar.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(path_weight));
@@ -100,6 +101,8 @@ std::optional<std::string> ar_verbalize_token(const FieldList& fields)
     std::optional<std::string> text;
     if (field.key == "cardinal")
         text = ar_cardinal_verbalize(field.children);
+    else if (field.key == "decimal")
+        text = ar_decimal_verbalize(field.children);
     else if (field.key == "date")
         text = ar_date_verbalize(field.children);
     else if (field.key == "measure")
