@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/ar/cardinal.h"
+#include "lang/ar/decimal.h"
 #include "lang/ar/digits.h"
 #include "lang/ar/number_words.h"
 #include "lang/ar/tables.h"
@@ -71,13 +72,14 @@ WordTable build_measure_unit_table()
     return word_table_build(std::move(entries));
 }
 
-enum class NumberKind : std::uint8_t { cardinal, range };
+enum class NumberKind : std::uint8_t { cardinal, decimal, range };
 
 struct MeasureReading {
     NumberKind kind = NumberKind::cardinal;
     bool negative = false;
-    std::uint64_t first = 0;  // the value, or a range's lower value
-    std::uint64_t second = 0; // a range's upper value
+    std::uint64_t first = 0;  // the value, a range's lower value, a decimal's inner end
+    std::uint64_t second = 0; // a range's upper value, a decimal's inner weight
+    std::int32_t inner_kind = 0; // a decimal's inner kind
     std::string_view units;   // empty: copied from the text
     std::size_t end = 0;
     std::size_t number_start = 0;
@@ -92,7 +94,10 @@ struct NumberReading {
     std::uint64_t first = 0;
     std::uint64_t second = 0;
     std::int64_t weight = 0;
+    std::int32_t inner_kind = 0;
 };
+
+constexpr std::int64_t decimal_base_weight = 1'100'000;
 
 // A growing number text from s: whether it still holds only a sign, digits
 // and commas, as a cardinal must.
@@ -122,6 +127,32 @@ struct NumberRun {
         if (!parsed.ok)
             return std::nullopt;
         return NumberReading{NumberKind::cardinal, negative, parsed.value, 0, weight_from_cost(parsed.adjustment)};
+    }
+
+    // The decimal readings of chars[start..e) that cover all of it, when it
+    // holds a separator.
+    template <class Visit>
+    void decimals(const CharSet& punctuation, std::size_t e, Visit&& visit) const
+    {
+        const std::span<const char32_t> number = chars.subspan(start, e - start);
+        if (std::find_if(number.begin(), number.end(), [](char32_t c) { return c == U',' || c == U'.'; }) ==
+            number.end())
+            return;
+        std::vector<SpanCandidate> inner;
+        ar_decimal_propose(punctuation, number, 0, inner);
+        for (const SpanCandidate& reading : inner)
+            if (reading.end == number.size())
+                visit(NumberReading{NumberKind::decimal, false, reading.end, static_cast<std::uint64_t>(reading.weight),
+                                    reading.weight - decimal_base_weight, reading.rank});
+    }
+
+    // The cardinal and then the decimal readings of chars[start..e).
+    template <class Visit>
+    void numbers(const CharSet& punctuation, std::size_t e, bool leading_zeros, Visit&& visit) const
+    {
+        if (const auto number = cardinal(e, leading_zeros))
+            visit(*number);
+        decimals(punctuation, e, visit);
     }
 };
 
@@ -164,8 +195,8 @@ private:
     void emit(const NumberReading& number, std::size_t number_start, std::size_t number_end, std::size_t end,
               std::string_view units, bool units_first)
     {
-        sink_(MeasureReading{number.kind, number.negative, number.first, number.second, units, end, number_start,
-                             number_end, number.weight, units_first});
+        sink_(MeasureReading{number.kind, number.negative, number.first, number.second, number.inner_kind, units, end,
+                             number_start, number_end, number.weight, units_first});
     }
 
     void unit_after(std::size_t p, std::size_t number_start, const NumberReading& number)
@@ -190,8 +221,7 @@ private:
                 return;
             if (!unit_may_start(e) && !(chars_[e] == U' ' && unit_may_start(e + 1)))
                 return;
-            if (const auto number = run.cardinal(e, true))
-                unit_after(e, t, *number);
+            run.numbers(punctuation_, e, true, [&](const NumberReading& number) { unit_after(e, t, number); });
         });
     }
 
@@ -237,9 +267,10 @@ private:
                 for_each_run_end(chars_, ns, [&](std::size_t e) {
                     if (!edge(e))
                         return;
-                    const auto number = run.cardinal(e, true);
-                    if (number && !(e == ns + 1 && chars_[ns] == U'1'))
-                        emit(*number, ns, e, e, units, true);
+                    run.numbers(punctuation_, e, true, [&](const NumberReading& number) {
+                        if (number.kind != NumberKind::cardinal || !(e == ns + 1 && chars_[ns] == U'1'))
+                            emit(number, ns, e, e, units, true);
+                    });
                 });
                 if (is_ascii_digit(chars_[ns]))
                     range_scan(ns, [&](const NumberReading& range, std::size_t e) {
@@ -256,22 +287,29 @@ private:
         for_each_run_end(chars_, t, [&](std::size_t e) {
             if (e >= chars_.size() || (chars_[e] != U'-' && chars_[e] != U'x' && chars_[e] != U'X'))
                 return;
-            const auto number = run.cardinal(e, true);
-            if (!number || number->negative || !ar_parse_integer(chars_, t, e, false).ok)
-                return;
-            const std::size_t i = e + 1;
-            if (chars_[e] != U'-') {
-                if (i == chars_.size() || edge(i))
-                    emit(*number, t, e, i, std::string_view(chars_[e] == U'x' ? "x" : "X"), false);
-                return;
-            }
-            bool lowercase = false;
-            for (std::size_t k = i; k < chars_.size() && is_ascii_letter(chars_[k]); ++k) {
-                lowercase = lowercase || (chars_[k] >= U'a' && chars_[k] <= U'z');
-                if (lowercase && edge(k + 1))
-                    emit(*number, t, e, k + 1, std::string_view(), false);
-            }
+            run.numbers(punctuation_, e, true, [&](const NumberReading& number) {
+                if (number.kind == NumberKind::cardinal && (number.negative || !ar_parse_integer(chars_, t, e, false).ok))
+                    return;
+                suffix_after(t, e, number);
+            });
         });
+    }
+
+    // "x" after a number, or a hyphen and Latin letters.
+    void suffix_after(std::size_t t, std::size_t e, const NumberReading& number)
+    {
+        const std::size_t i = e + 1;
+        if (chars_[e] != U'-') {
+            if (i == chars_.size() || edge(i))
+                emit(number, t, e, i, std::string_view(chars_[e] == U'x' ? "x" : "X"), false);
+            return;
+        }
+        bool lowercase = false;
+        for (std::size_t k = i; k < chars_.size() && is_ascii_letter(chars_[k]); ++k) {
+            lowercase = lowercase || (chars_[k] >= U'a' && chars_[k] <= U'z');
+            if ((lowercase || number.kind == NumberKind::decimal) && edge(k + 1))
+                emit(number, t, e, k + 1, std::string_view(), false);
+        }
     }
 
     void word_then_number(std::size_t t)
@@ -281,16 +319,18 @@ private:
         for (; k < chars_.size() && is_ascii_letter(chars_[k]); ++k)
             lowercase = lowercase || (chars_[k] >= U'a' && chars_[k] <= U'z');
         const std::size_t ns = k + 1;
-        if (k == t || k >= chars_.size() || chars_[k] != U'-' || ns >= chars_.size() || !is_number_start(chars_[ns]) ||
-            !lowercase)
+        if (k == t || k >= chars_.size() || chars_[k] != U'-' || ns >= chars_.size() || !is_number_start(chars_[ns]))
             return;
         const NumberRun run(chars_, ns);
         for_each_run_end(chars_, ns, [&](std::size_t e) {
             if (!edge(e))
                 return;
-            const auto number = run.cardinal(e, true);
-            if (number && !number->negative && ar_parse_integer(chars_, ns, e, false).ok)
-                emit(*number, ns, e, e, std::string_view(), true);
+            run.numbers(punctuation_, e, true, [&](const NumberReading& number) {
+                const bool passes = number.kind == NumberKind::decimal ||
+                                    (lowercase && !number.negative && ar_parse_integer(chars_, ns, e, false).ok);
+                if (passes)
+                    emit(number, ns, e, e, std::string_view(), true);
+            });
         });
     }
 
@@ -300,8 +340,14 @@ private:
     Sink& sink_;
 };
 
-std::string number_token(const MeasureReading& reading)
+std::string number_token(const MeasureReading& reading, std::span<const char32_t> chars)
 {
+    if (reading.kind == NumberKind::decimal) {
+        SpanCandidate inner{std::string(), static_cast<std::uint32_t>(reading.first),
+                            static_cast<std::int64_t>(reading.second), reading.inner_kind};
+        ar_decimal_render(chars.subspan(reading.number_start, reading.number_end - reading.number_start), 0, inner);
+        return inner.text;
+    }
     std::string words = ar_number_words(std::min(reading.first, largest_spoken_number));
     if (reading.kind == NumberKind::range)
         words += " إلى " + ar_number_words(std::min(reading.second, largest_spoken_number));
@@ -318,8 +364,8 @@ std::string measure_token(const MeasureReading& reading, std::span<const char32_
         units = to_utf8(chars.subspan(from, to - from));
     }
     if (reading.units_first)
-        return "measure { units: \"" + units + "\" " + number_token(reading) + " }";
-    return "measure { " + number_token(reading) + " units: \"" + units + "\" }";
+        return "measure { units: \"" + units + "\" " + number_token(reading, chars) + " }";
+    return "measure { " + number_token(reading, chars) + " units: \"" + units + "\" }";
 }
 
 } // namespace
@@ -365,9 +411,13 @@ void ar_measure_render(std::span<const char32_t> chars, std::size_t start, SpanC
 
 std::optional<std::string> ar_verbalize_measure(const FieldList& fields)
 {
-    if (fields.size() < 2 || fields[0].key != "cardinal" || fields[0].kind != TokenField::Kind::nested)
+    if (fields.size() < 2 || fields[0].kind != TokenField::Kind::nested)
         return std::nullopt;
-    const auto number = ar_cardinal_verbalize(fields[0].children);
+    std::optional<std::string> number;
+    if (fields[0].key == "cardinal")
+        number = ar_cardinal_verbalize(fields[0].children);
+    else if (fields[0].key == "decimal")
+        number = ar_decimal_verbalize(fields[0].children);
     if (!number)
         return std::nullopt;
     FieldCursor cursor{&fields, 1};

@@ -23,8 +23,8 @@ inline constexpr ArModule measure_module{ar_measure_propose, ar_measure_render};
 // their words with U+00A0. Built at the first measure.
 const WordTable& ar_measure_unit_table();
 
-// A nested cardinal and its units, then only flags: the number and the
-// units.
+// A nested cardinal or decimal and its units, then only flags: the number
+// and the units.
 std::optional<std::string> ar_verbalize_measure(const FieldList& fields);
 
 } // namespace tavro::normaliser::ar
