@@ -7,48 +7,31 @@
 #include <charconv>
 
 namespace tavro::normaliser::ar {
+namespace {
 
-const WordTable& ar_abbreviation_table()
+// One word table per embedded text, built at its first use.
+template <std::string_view (*Text)()>
+const WordTable& table_of()
 {
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::abbreviations_tsv()); });
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(Text()); });
     return table.get();
 }
 
-const WordTable& ar_unit_table()
-{
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::units_tsv()); });
-    return table.get();
-}
+} // namespace
 
-const WordTable& ar_currency_table()
-{
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::currencies_tsv()); });
-    return table.get();
-}
+const WordTable& ar_abbreviation_table() { return table_of<tables::abbreviations_tsv>(); }
 
-const WordTable& ar_currency_abbreviation_table()
-{
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::currency_abbreviations_tsv()); });
-    return table.get();
-}
+const WordTable& ar_unit_table() { return table_of<tables::units_tsv>(); }
 
-const WordTable& ar_minor_singular_table()
-{
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::minor_singular_tsv()); });
-    return table.get();
-}
+const WordTable& ar_currency_table() { return table_of<tables::currencies_tsv>(); }
 
-const WordTable& ar_minor_plural_table()
-{
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::minor_plural_tsv()); });
-    return table.get();
-}
+const WordTable& ar_currency_abbreviation_table() { return table_of<tables::currency_abbreviations_tsv>(); }
 
-const WordTable& ar_ordinal_table()
-{
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::ordinals_tsv()); });
-    return table.get();
-}
+const WordTable& ar_minor_singular_table() { return table_of<tables::minor_singular_tsv>(); }
+
+const WordTable& ar_minor_plural_table() { return table_of<tables::minor_plural_tsv>(); }
+
+const WordTable& ar_ordinal_table() { return table_of<tables::ordinals_tsv>(); }
 
 std::optional<std::string> ar_ordinal_words(unsigned n)
 {
@@ -60,10 +43,9 @@ std::optional<std::string> ar_ordinal_words(unsigned n)
 
 std::optional<std::string> ar_month_name(std::uint32_t month)
 {
-    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::months_tsv()); });
     // The lookup keeps a view of its key.
     const std::string key = std::to_string(month);
-    WordLookup lookup = word_table_get(table.get(), key);
+    WordLookup lookup = word_table_get(table_of<tables::months_tsv>(), key);
     if (const WordTableEntry* entry = lookup.next())
         return entry->spoken;
     return std::nullopt;
