@@ -1,6 +1,7 @@
 #include "registry.h"
 
 #include "built_once.h"
+#include "lang/ar/mod.h"
 #include "lang/bg/mod.h"
 #include "lang/cs/mod.h"
 #include "lang/da/mod.h"
@@ -46,7 +47,7 @@ constexpr std::array<LanguageRow, language_slot_count> slots{{
     {"bg", 4, false, bg::bg_language}, {"he", 2, false, he::he_language}, {"th", 8, true, th::th_language},   {"tl", 2, false, tl::tl_language},
     {"ms", 2, false, ms::ms_language}, {"ka", 2, false, nullptr}, {"ta", 0, false, nullptr},  {"gu", 0, false, nullptr},
     {"kn", 0, false, nullptr}, {"ml", 2, false, nullptr}, {"pa", 0, false, nullptr},  {"or", 2, false, nullptr},
-    {"ru", 3, false, ru::ru_language}, {"sv", 0, false, sv::sv_language}, {"hu", 0, false, hu::hu_language},  {"ar", 3, false, nullptr},
+    {"ru", 3, false, ru::ru_language}, {"sv", 0, false, sv::sv_language}, {"hu", 0, false, hu::hu_language},  {"ar", 3, false, ar::ar_language},
     {"vi", 1, false, nullptr}, {"id", 2, false, id::id_language}, {"hi", 0, false, nullptr},  {"bn", 0, false, nullptr},
     {"te", 0, false, nullptr}, {"mr", 0, false, nullptr}, {"ur", 0, false, nullptr},
 }};

@@ -2,6 +2,7 @@
 // over a table, the rows several languages share, and every embedded table
 // checked against its recorded row count and checksum.
 
+#include "lang/ar/embedded_tables.h"
 #include "lang/cs/embedded_tables.h"
 #include "lang/bg/embedded_tables.h"
 #include "lang/da/embedded_tables.h"
@@ -223,6 +224,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
             ++checked;
         }
     };
+    check("ar", ar::tables::embedded_tables);
     check("cs", cs::tables::embedded_tables);
     check("bg", bg::tables::embedded_tables);
     check("da", da::tables::embedded_tables);

@@ -1,6 +1,7 @@
 #include "tables/derived_char_sets.h"
 
 #include "built_once.h"
+#include "lang/ar/tables.h"
 #include "text/utf8.h"
 
 #include <stdexcept>
@@ -17,7 +18,7 @@ struct LanguageSources {
     UrduWordSources (*urdu_words)();
 };
 
-constexpr LanguageSources language_sources{nullptr, nullptr, nullptr, nullptr};
+constexpr LanguageSources language_sources{ar::ar_unit_table, nullptr, nullptr, nullptr};
 
 template <class Source>
 decltype(auto) force(Source* source, const char* what)

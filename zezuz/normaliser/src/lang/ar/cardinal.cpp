@@ -1,0 +1,144 @@
+#include "lang/ar/cardinal.h"
+
+#include "lang/ar/digits.h"
+#include "lang/ar/number_words.h"
+#include "lang/common/numbers.h"
+#include "tag/fields.h"
+
+#include <limits>
+
+namespace tavro::normaliser::ar {
+namespace {
+
+constexpr double plain_weight = 1.1;
+constexpr double grouped_weight = 1.09;
+constexpr std::size_t most_significant_digits = 12;
+// Leading zeros are read only before a short number ("007", "0123").
+constexpr std::size_t most_digits_after_zeros = 4;
+constexpr std::string_view negative_word = "سالب ";
+
+bool is_minus(char32_t c) { return c == U'-' || c == 0x2212; }
+
+struct Sign {
+    std::size_t digits_start;
+    bool negative;
+};
+
+Sign read_sign(std::span<const char32_t> chars, std::size_t start)
+{
+    std::size_t p = start;
+    const bool negative = p < chars.size() && is_minus(chars[p]);
+    if (negative) {
+        ++p;
+        if (p < chars.size() && chars[p] == U' ')
+            ++p;
+    }
+    return {p, negative};
+}
+
+std::uint64_t digit_at(std::span<const char32_t> chars, std::size_t i)
+{
+    return static_cast<std::uint64_t>(ar_digit_char(chars, i) - U'0');
+}
+
+void propose_grouped(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t p, std::int32_t kind,
+                     std::vector<SpanCandidate>& out)
+{
+    std::size_t q = p;
+    std::uint64_t value = 0;
+    while (q < chars.size() && reads_as_digit(chars, q) && q - p < 4)
+        value = value * 10 + digit_at(chars, q++);
+    if (q == p || q - p > 3 || digit_at(chars, p) == 0 || q >= chars.size())
+        return;
+    for (int group = 1; group <= 3; ++group) {
+        if (ar_digit_char(chars, q) != U',' || q + 3 >= chars.size())
+            return;
+        bool all_zero = true;
+        for (std::size_t i = q + 1; i <= q + 3; ++i) {
+            if (!reads_as_digit(chars, i))
+                return;
+            all_zero = all_zero && digit_at(chars, i) == 0;
+            value = value * 10 + digit_at(chars, i);
+        }
+        const std::size_t e = q + 4;
+        if (e < chars.size() && reads_as_digit(chars, e))
+            return;
+        if ((group >= 2 || all_zero) && is_word_edge(punctuation, chars, e))
+            out.push_back({std::string(), static_cast<std::uint32_t>(e),
+                           weight_from_cost(grouped_weight + ar_hundred_groups(value)), kind});
+        if (e >= chars.size())
+            return;
+        q = e;
+    }
+}
+
+void propose_plain(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t p, std::int32_t kind,
+                   std::vector<SpanCandidate>& out)
+{
+    std::size_t zeros = 0;
+    std::size_t significant = 0;
+    std::uint64_t value = 0;
+    // Past twelve significant digits no end reads, so the walk stops there.
+    for (std::size_t i = p; i < chars.size() && reads_as_digit(chars, i); ++i) {
+        const std::uint64_t d = digit_at(chars, i);
+        if (significant == 0 && d == 0)
+            ++zeros;
+        else
+            ++significant;
+        if (significant > most_significant_digits)
+            return;
+        value = value * 10 + d;
+        const std::size_t e = i + 1;
+        if ((significant <= most_digits_after_zeros || zeros == 0) && is_word_edge(punctuation, chars, e))
+            out.push_back({std::string(), static_cast<std::uint32_t>(e),
+                           weight_from_cost(plain_weight + ar_hundred_groups(value)), kind});
+    }
+}
+
+} // namespace
+
+void ar_cardinal_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
+                         std::vector<SpanCandidate>& out)
+{
+    if (start >= chars.size() || !has_clear_left(punctuation, chars, start))
+        return;
+    const Sign sign = read_sign(chars, start);
+    if (sign.digits_start >= chars.size() || !reads_as_digit(chars, sign.digits_start))
+        return;
+    const std::int32_t kind = sign.negative ? 1 : 0;
+    propose_grouped(punctuation, chars, sign.digits_start, kind, out);
+    propose_plain(punctuation, chars, sign.digits_start, kind, out);
+}
+
+void ar_cardinal_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate)
+{
+    const Sign sign = read_sign(chars, start);
+    std::uint64_t value = 0;
+    constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+    for (std::size_t i = sign.digits_start; i < candidate.end && i < chars.size(); ++i) {
+        if (!reads_as_digit(chars, i))
+            continue;
+        const std::uint64_t d = digit_at(chars, i);
+        value = value > (most - d) / 10 ? most : value * 10 + d;
+    }
+    candidate.text = sign.negative ? "cardinal { negative: \"true\" integer: \"" : "cardinal { integer: \"";
+    candidate.text += ar_number_words(std::min(value, largest_spoken_number));
+    candidate.text += "\" }";
+}
+
+std::optional<std::string> ar_cardinal_verbalize(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    const OptionalFieldValue negative = next_optional_string_field(cursor, field_key::negative);
+    if (negative.outcome == OptionalField::error ||
+        (negative.outcome == OptionalField::present && negative.value != "true"))
+        return std::nullopt;
+    const auto integer = next_string_field(cursor, field_key::integer);
+    if (!integer || cursor.index != fields.size())
+        return std::nullopt;
+    std::string words = negative.outcome == OptionalField::present ? std::string(negative_word) : std::string();
+    words += *integer;
+    return words;
+}
+
+} // namespace tavro::normaliser::ar

@@ -1,0 +1,22 @@
+#pragma once
+// Whole numbers written with digits, plain ("1234") or grouped in threes
+// ("1,234,000"), with an optional minus sign.
+
+#include "lang/ar/module.h"
+#include "tag/token_text.h"
+
+#include <optional>
+#include <string>
+
+namespace tavro::normaliser::ar {
+
+void ar_cardinal_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
+                         std::vector<SpanCandidate>& out);
+void ar_cardinal_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
+inline constexpr ArModule cardinal_module{ar_cardinal_propose, ar_cardinal_render};
+
+// [integer] or [negative: "true", integer]: the words, after "سالب " when
+// negative.
+std::optional<std::string> ar_cardinal_verbalize(const FieldList& fields);
+
+} // namespace tavro::normaliser::ar

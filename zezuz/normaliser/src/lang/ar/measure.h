@@ -1,0 +1,30 @@
+#pragma once
+// Quantities with a unit: a number or a range of two and a unit after it
+// ("5 كم", "10-20 km/h"), a unit before a number ("٪ 50"), a number with
+// "x" ("4x") and a number joined by a hyphen to Latin letters ("5-kg",
+// "iPhone-15").
+
+#include "lang/ar/module.h"
+#include "tag/token_text.h"
+#include "text/word_table.h"
+
+#include <optional>
+#include <string>
+
+namespace tavro::normaliser::ar {
+
+void ar_measure_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
+                        std::vector<SpanCandidate>& out);
+void ar_measure_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
+inline constexpr ArModule measure_module{ar_measure_propose, ar_measure_render};
+
+// Every base unit, and every unit followed by "/", by "/" and a second
+// unit, or by a second unit and "/" (42,340 entries); spoken forms join
+// their words with U+00A0. Built at the first measure.
+const WordTable& ar_measure_unit_table();
+
+// A nested cardinal or decimal and its units, then only flags: the number
+// and the units.
+std::optional<std::string> ar_verbalize_measure(const FieldList& fields);
+
+} // namespace tavro::normaliser::ar

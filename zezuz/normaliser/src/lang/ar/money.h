@@ -1,0 +1,20 @@
+#pragma once
+// Amounts of money with a currency sign, code or Arabic abbreviation before
+// or after them ("$5", "5 USD", "1,000 ج.م", "$5.25", "$0.50").
+
+#include "lang/ar/module.h"
+#include "tag/token_text.h"
+
+#include <optional>
+#include <string>
+
+namespace tavro::normaliser::ar {
+
+void ar_money_propose(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start,
+                      std::vector<SpanCandidate>& out);
+void ar_money_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate);
+inline constexpr ArModule money_module{ar_money_propose, ar_money_render};
+
+std::optional<std::string> ar_verbalize_money(const FieldList& fields);
+
+} // namespace tavro::normaliser::ar

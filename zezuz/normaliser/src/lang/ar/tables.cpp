@@ -1,0 +1,116 @@
+#include "lang/ar/tables.h"
+
+#include "built_once.h"
+#include "lang/ar/embedded_tables.h"
+#include "text/utf8.h"
+
+#include <charconv>
+
+namespace tavro::normaliser::ar {
+namespace {
+
+// One word table per embedded text, built at its first use.
+template <std::string_view (*Text)()>
+const WordTable& table_of()
+{
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(Text()); });
+    return table.get();
+}
+
+} // namespace
+
+const WordTable& ar_abbreviation_table() { return table_of<tables::abbreviations_tsv>(); }
+
+const WordTable& ar_unit_table() { return table_of<tables::units_tsv>(); }
+
+const WordTable& ar_currency_table() { return table_of<tables::currencies_tsv>(); }
+
+const WordTable& ar_currency_abbreviation_table() { return table_of<tables::currency_abbreviations_tsv>(); }
+
+const WordTable& ar_minor_singular_table() { return table_of<tables::minor_singular_tsv>(); }
+
+const WordTable& ar_minor_plural_table() { return table_of<tables::minor_plural_tsv>(); }
+
+const WordTable& ar_ordinal_table() { return table_of<tables::ordinals_tsv>(); }
+
+std::optional<std::string> ar_ordinal_words(unsigned n)
+{
+    if (n == 0 || n > 999)
+        return std::nullopt;
+    // Row n - 1 holds n: the table lists 1 to 999 in order.
+    return ar_ordinal_table().entries[n - 1].spoken;
+}
+
+std::optional<std::string> ar_month_name(std::uint32_t month)
+{
+    // The lookup keeps a view of its key.
+    const std::string key = std::to_string(month);
+    WordLookup lookup = word_table_get(table_of<tables::months_tsv>(), key);
+    if (const WordTableEntry* entry = lookup.next())
+        return entry->spoken;
+    return std::nullopt;
+}
+
+namespace {
+
+// Entry i holds the spoken form of the first row whose key is i written as
+// key_of writes it.
+ClockWords clock_words(std::string_view table_text, std::size_t size, bool two_digits)
+{
+    const WordTable table = load_tsv_table(table_text);
+    ClockWords words(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::string key = two_digits && i < 10 ? "0" + std::to_string(i) : std::to_string(i);
+        WordLookup lookup = word_table_get(table, key);
+        if (const WordTableEntry* entry = lookup.next())
+            words[i] = entry->spoken;
+    }
+    return words;
+}
+
+} // namespace
+
+const ClockWords& ar_hour_words()
+{
+    static const BuiltOnce<ClockWords> words([] { return clock_words(tables::hours_tsv(), 24, false); });
+    return words.get();
+}
+
+const ClockWords& ar_minute_words()
+{
+    static const BuiltOnce<ClockWords> words([] { return clock_words(tables::minutes_tsv(), 60, true); });
+    return words.get();
+}
+
+const ClockWords& ar_second_words()
+{
+    static const BuiltOnce<ClockWords> words([] { return clock_words(tables::seconds_tsv(), 60, true); });
+    return words.get();
+}
+
+const std::vector<TsvRow>& ar_time_zones()
+{
+    static const BuiltOnce<std::vector<TsvRow>> rows([] { return read_tsv_rows(tables::time_zones_tsv()); });
+    return rows.get();
+}
+
+const RomanContextIndex& ar_roman_context_words()
+{
+    static const BuiltOnce<RomanContextIndex> index([] {
+        RomanContextIndex built;
+        for (const TsvRow& row : read_tsv_rows(tables::roman_context_words_tsv())) {
+            RomanContextWord entry;
+            const CodePoints word = to_code_points(row.at(0));
+            if (word.empty())
+                continue;
+            entry.word.assign(word.begin(), word.end());
+            const std::string& word_class = row.at(1);
+            std::from_chars(word_class.data(), word_class.data() + word_class.size(), entry.word_class);
+            built[entry.word.front()].push_back(std::move(entry));
+        }
+        return built;
+    });
+    return index.get();
+}
+
+} // namespace tavro::normaliser::ar
