@@ -13,6 +13,7 @@
 #include "lang/hu/mod.h"
 #include "lang/id/mod.h"
 #include "lang/it/italian.h"
+#include "lang/ka/mod.h"
 #include "lang/nb/mod.h"
 #include "lang/nl/mod.h"
 #include "lang/pl/mod.h"
@@ -39,7 +40,7 @@ constexpr std::array<LanguageRow, language_slot_count> slots{{
     {"uk", 2, false, uk::uk_language}, {"cs", 0, false, cs::cs_language}, {"da", 5, false, da::da_language}, {"fi", 2, false, fi::fi_language},
     {"el", 4, false, el::el_language}, {"nb", 2, false, nb::nb_language}, {"ro", 4, false, nullptr},  {"sk", 2, false, sk::sk_language},
     {"bg", 4, false, bg::bg_language}, {"he", 2, false, nullptr}, {"th", 8, true, th::th_language},   {"tl", 2, false, nullptr},
-    {"ms", 2, false, nullptr}, {"ka", 2, false, nullptr}, {"ta", 0, false, nullptr},  {"gu", 0, false, nullptr},
+    {"ms", 2, false, nullptr}, {"ka", 2, false, ka::ka_language}, {"ta", 0, false, nullptr},  {"gu", 0, false, nullptr},
     {"kn", 0, false, nullptr}, {"ml", 2, false, nullptr}, {"pa", 0, false, nullptr},  {"or", 2, false, nullptr},
     {"ru", 3, false, ru::ru_language}, {"sv", 0, false, sv::sv_language}, {"hu", 0, false, hu::hu_language},  {"ar", 3, false, nullptr},
     {"vi", 1, false, nullptr}, {"id", 2, false, id::id_language}, {"hi", 0, false, nullptr},  {"bn", 0, false, nullptr},
