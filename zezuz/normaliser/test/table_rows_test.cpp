@@ -13,6 +13,7 @@
 #include "lang/hu/embedded_tables.h"
 #include "lang/id/embedded_tables.h"
 #include "lang/it/embedded_tables.h"
+#include "lang/ka/embedded_tables.h"
 #include "lang/pl/embedded_tables.h"
 #include "lang/nb/embedded_tables.h"
 #include "lang/nl/embedded_tables.h"
@@ -229,6 +230,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("hu", hu::tables::embedded_tables);
     check("id", id::tables::embedded_tables);
     check("it", it::tables::embedded_tables);
+    check("ka", ka::tables::embedded_tables);
     check("pl", pl::tables::embedded_tables);
     check("nb", nb::tables::embedded_tables);
     check("nl", nl::tables::embedded_tables);
