@@ -35,10 +35,10 @@ struct SpanFeatures {
     int commas = 0;
 };
 
-SpanFeatures features_of(const CodePoints& chars)
+SpanFeatures features_of(std::string_view span)
 {
     SpanFeatures f;
-    for (char32_t c : chars) {
+    ka_all_chars(span, [&f](char32_t c) {
         const bool digit = c >= '0' && c <= '9';
         const bool white = ka_is_whitespace(c);
         const bool hyphen = c == '-' || c == 0x2013 || c == 0x2014 || c == 0x058A;
@@ -50,7 +50,8 @@ SpanFeatures features_of(const CodePoints& chars)
         f.comma_or_stop |= c == ',' || c == '.';
         f.commas += c == ',' ? 1 : 0;
         f.other |= !(digit || white || hyphen || c == ',' || c == '.' || c == 0x2212);
-    }
+        return true;
+    });
     return f;
 }
 
@@ -96,7 +97,8 @@ void lead_word_readings(std::string_view span, const SpanPush& push)
         lead |= span.starts_with(row.written);
     bool era = false;
     for (const KaPair& row : ka_era_words())
-        era |= span.ends_with(" " + row.written);
+        era |= span.size() > row.written.size() && span.ends_with(row.written) &&
+               span[span.size() - row.written.size() - 1] == ' ';
     const bool clock_range = span.find(':') != std::string_view::npos &&
                              (span.find('-') != std::string_view::npos || span.find("\u2013") != std::string_view::npos ||
                               span.find("\u2014") != std::string_view::npos || span.find("\u058A") != std::string_view::npos);
@@ -314,7 +316,7 @@ void ka_tag_span(std::string_view span, const SpanPush& push)
     }
     if (span.empty())
         return;
-    const SpanFeatures features = features_of(to_code_points(span));
+    const SpanFeatures features = features_of(span);
     if (features.digit)
         lead_word_readings(span, push);
     if (features.space && !starts_with_digit(span))

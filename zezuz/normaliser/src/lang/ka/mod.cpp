@@ -175,11 +175,9 @@ void evaluate_span(std::string_view w, std::size_t end, ReadingSink& sink)
         return;
     }
     const SpanPush plain{sink, end, {}, 0};
-    const CodePoints chars = to_code_points(w);
-    const bool spans_words = w.starts_with('~') || w.starts_with("\u00B1") ||
-                             std::any_of(chars.begin(), chars.end(), [](char32_t c) {
-                                 return ka_is_whitespace(c) || (c >= '0' && c <= '9') || is_span_special(c);
-                             });
+    const bool spans_words = w.starts_with('~') || w.starts_with("\u00B1") || !ka_all_chars(w, [](char32_t c) {
+        return !(ka_is_whitespace(c) || (c >= '0' && c <= '9') || is_span_special(c));
+    });
     if (spans_words) {
         ka_tag_span(w, plain);
     } else if (const auto found = ka_abbreviation_map().find(w); found != ka_abbreviation_map().end()) {
@@ -245,12 +243,14 @@ void GeorgianTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
     ReadingSink sink = ReadingSink::collect(out);
     bool number_span = false;
     bool holds_whitespace = false;
+    std::size_t words = 1;
     for (std::size_t e = pos + 1; e <= chars.size(); ++e) {
         const char32_t c = chars[e - 1];
         if (ka_is_whitespace(c)) {
-            if (!may_grow(chars, e - 1, span, number_span))
+            if (words == ka_most_span_words || !may_grow(chars, e - 1, span, number_span))
                 return;
             holds_whitespace = true;
+            words += e - 1 > pos && !ka_is_whitespace(chars[e - 2]) ? 1 : 0;
         }
         if (e - pos > ka_longest_spaced_span) {
             // A long word is read once, whole, from its start; no span that

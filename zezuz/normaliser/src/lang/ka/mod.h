@@ -24,8 +24,11 @@ public:
     void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
 };
 
-// The longest span, in characters, that may hold whitespace.
+// The longest span, in characters, that may hold whitespace, and the most
+// words it may hold: no reading takes more words than a grouped number
+// after a lead word or an approximation sign.
 inline constexpr std::size_t ka_longest_spaced_span = 64;
+inline constexpr std::size_t ka_most_span_words = 8;
 
 bool ka_is_punctuation(char32_t c);
 const GeorgianTagger& ka_tagger();

@@ -149,26 +149,23 @@ StemAndEnding ka_split_hyphen_suffix(std::string_view text)
     if (at == std::string_view::npos)
         return {text, std::nullopt};
     const std::string_view ending = text.substr(at + length);
-    const CodePoints letters = to_code_points(ending);
-    if (letters.empty() || letters.size() > longest_ending_letters)
+    std::size_t letters = 0;
+    const bool georgian = ka_all_chars(ending, [&](char32_t c) {
+        ++letters;
+        return is_georgian_letter(c);
+    });
+    if (!georgian || letters == 0 || letters > longest_ending_letters)
         return {text, std::nullopt};
-    for (char32_t c : letters)
-        if (!is_georgian_letter(c))
-            return {text, std::nullopt};
     return {text.substr(0, at), ending};
 }
 
 bool ka_is_number_like(std::string_view text, bool allow_georgian)
 {
-    for (char32_t c : to_code_points(text)) {
-        if ((c >= '0' && c <= '9') || c == ' ' || c == '\'' || c == ',' || c == '-' || c == '.' || c == ':' || c == 's' ||
-            c == 0x00A0 || c == 0x058A || c == 0x2013 || c == 0x2014 || c == 0x2212)
-            continue;
-        if (allow_georgian && is_georgian_letter(c))
-            continue;
-        return false;
-    }
-    return true;
+    return ka_all_chars(text, [allow_georgian](char32_t c) {
+        return (c >= '0' && c <= '9') || c == ' ' || c == '\'' || c == ',' || c == '-' || c == '.' || c == ':' || c == 's' ||
+               c == 0x00A0 || c == 0x058A || c == 0x2013 || c == 0x2014 || c == 0x2212 ||
+               (allow_georgian && is_georgian_letter(c));
+    });
 }
 
 std::optional<double> ka_is_grouped_integer(std::string_view text)
@@ -337,7 +334,7 @@ std::optional<TokenReading> ka_decimal_fields(std::string_view text)
 std::optional<std::uint32_t> ka_roman_value(std::string_view text)
 {
     static constexpr RomanOptions options{true, 1, 100, LetterCase::upper};
-    if (text.empty())
+    if (text.empty() || std::string_view("IVXLC").find(text[0]) == std::string_view::npos)
         return std::nullopt;
     const CodePoints chars = to_code_points(text);
     const auto numeral = read_roman(chars, 0, options);

@@ -5,6 +5,7 @@
 // colon pairs), decimal fields, Roman numerals and ordinal markers.
 
 #include "lang/ka/graph_utils.h"
+#include "text/utf8.h"
 
 #include <optional>
 #include <string>
@@ -22,6 +23,19 @@ struct TokenReading {
     std::string text; // token text
     double cost = 0;
 };
+
+// Whether every character of the text passes the test, read in place.
+template <class Test>
+bool ka_all_chars(std::string_view text, Test&& test)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        if (!test(decode_at(text, i, length)))
+            return false;
+        i += length;
+    }
+    return true;
+}
 
 // The text after a leading "-" or U+2212, and whether there was one.
 std::string_view ka_strip_minus(std::string_view text, bool& negative);
