@@ -1,5 +1,6 @@
 #include "lang/ka/context.h"
 
+#include "lang/ka/amount.h"
 #include "lang/ka/datetime.h"
 #include "lang/ka/graph_utils.h"
 #include "lang/ka/numeric.h"
@@ -326,6 +327,8 @@ void ka_tag_span(std::string_view span, const SpanPush& push)
             clock_readings(span, push);
         if (features.comma_or_stop || features.whitespace)
             decimal_reading(span, push);
+        if (features.other)
+            ka_measure_readings(span, push);
         if (starts_with_number_sign(span))
             number_readings(span, features, push);
     }

@@ -19,6 +19,7 @@ inline constexpr std::int32_t lead_words = 1000;
 inline constexpr std::int32_t chapter = 2000;
 inline constexpr std::int32_t clock = 3000;
 inline constexpr std::int32_t decimal = 4000;
+inline constexpr std::int32_t measure = 5000;
 inline constexpr std::int32_t number = 6000;
 inline constexpr std::int32_t telephone = 12000;
 inline constexpr std::int32_t plain_word = 15000;

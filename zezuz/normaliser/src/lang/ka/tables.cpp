@@ -74,6 +74,19 @@ const TextSet& capitalised_set()
     return built;
 }
 
+template <TableText text>
+const TextMap& pair_map()
+{
+    static const BuiltOnce<TextMap> table(+[] {
+        TextMap out;
+        for (const KaPair& row : pairs<text>())
+            out.emplace(row.written, row.words);
+        return out;
+    });
+    static const auto& built = table.get();
+    return built;
+}
+
 } // namespace
 
 const std::vector<CaseEnding>& ka_case_endings()
@@ -88,16 +101,21 @@ const std::vector<CaseEnding>& ka_case_endings()
     return built;
 }
 
-const TextMap& ka_abbreviation_map()
+const TextMap& ka_abbreviation_map() { return pair_map<tables::abbreviations_tsv>(); }
+const TextMap& ka_georgian_units() { return pair_map<tables::units_georgian_tsv>(); }
+const TextMap& ka_latin_units() { return pair_map<tables::units_latin_tsv>(); }
+const TextMap& ka_time_units() { return pair_map<tables::time_units_tsv>(); }
+
+std::size_t ka_unit_key_max_len()
 {
-    static const BuiltOnce<TextMap> table(+[] {
-        TextMap out;
-        for (const KaPair& row : pairs<tables::abbreviations_tsv>())
-            out.emplace(row.written, row.words);
+    static const std::size_t longest = [] {
+        std::size_t out = 0;
+        for (const TextMap* units : {&ka_georgian_units(), &ka_latin_units(), &ka_time_units()})
+            for (const auto& [written, spoken] : *units)
+                out = std::max(out, written.size());
         return out;
-    });
-    static const auto& built = table.get();
-    return built;
+    }();
+    return longest;
 }
 
 const TextSet& ka_chapter_words() { return capitalised_set<tables::chapter_words_tsv>(); }

@@ -31,6 +31,11 @@ const std::vector<KaPair>& ka_major_currencies(); // 54
 const std::vector<KaPair>& ka_minor_currencies(); // 26
 const std::vector<KaPair>& ka_lead_words();       // 9
 const std::vector<KaPair>& ka_era_words();        // 13
+const TextMap& ka_georgian_units();               // 25
+const TextMap& ka_latin_units();                  // 114, case as written
+const TextMap& ka_time_units();                   // 9
+// The longest written unit in bytes over the three unit tables.
+std::size_t ka_unit_key_max_len();
 // Whether some currency key starts with the character (37 characters).
 bool ka_is_currency_first_char(char32_t c);
 

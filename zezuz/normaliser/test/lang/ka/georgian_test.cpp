@@ -3,6 +3,7 @@
 // must refuse. Whole spans, their ranks and weights are in the golden
 // tables (readers.tsv, sentences.tsv).
 
+#include "lang/ka/amount.h"
 #include "lang/ka/datetime.h"
 #include "lang/ka/graph_utils.h"
 #include "lang/ka/mod.h"
@@ -218,6 +219,10 @@ TEST(GeorgianTables, EachTableHoldsItsRows)
     EXPECT_TRUE(ka_chapter_words().contains("Chapter"));
     EXPECT_EQ(ka_century_words().size(), 21U);
     EXPECT_EQ(ka_abbreviation_map().at("მაგ."), "მაგალითად");
+    EXPECT_EQ(ka_georgian_units().size(), 25U);
+    EXPECT_EQ(ka_latin_units().size(), 114U);
+    EXPECT_EQ(ka_time_units().size(), 9U);
+    EXPECT_EQ(ka_unit_key_max_len(), std::string_view("კვირა").size());
 }
 
 TEST(GeorgianTables, TheRulersNamesAreTheSharedList)
@@ -242,6 +247,19 @@ TEST(GeorgianTables, ThirtySevenCharactersBeginACurrency)
     EXPECT_FALSE(ka_is_currency_first_char(U'D'));
 }
 
+TEST(GeorgianMeasures, UnitWordsInLookupOrderWithTheirEnding)
+{
+    EXPECT_EQ(ka_unit_words("კმ", true), std::vector<std::string>{"კილომეტრი"});
+    EXPECT_EQ(ka_unit_words("MB", true), std::vector<std::string>{"მეგაბაიტი"});
+    EXPECT_TRUE(ka_unit_words("mb", true).empty());
+    EXPECT_EQ(ka_unit_words("D", true), std::vector<std::string>{"დღე"});
+    EXPECT_TRUE(ka_unit_words("D", false).empty());
+    EXPECT_EQ(ka_unit_words("კმ-ში", false), std::vector<std::string>{"კილომეტრში"});
+    // "t" is a tonne in Latin script, "ტ" in Georgian; "m" only in Latin.
+    EXPECT_EQ(ka_unit_words("T", false), std::vector<std::string>{});
+    EXPECT_EQ(ka_unit_words("m", false), std::vector<std::string>{"მეტრი"});
+}
+
 std::vector<SpanCandidate> proposed(const std::string& written, std::size_t pos)
 {
     const CodePoints chars = to_code_points(written);
@@ -260,9 +278,11 @@ std::string rendered_elsewhere(const std::string& written, SpanCandidate candida
     return candidate.text;
 }
 
+// A measure's split is read again from the span when it is rendered, so a
+// render on a thread that never proposed it gives the same text.
 TEST(GeorgianTagger, RenderOnAnotherThreadGivesTheSameText)
 {
-    for (const std::string written : {"თავი V", "12345", "~2,5", "10:30 PM", "№5-10", "გამარჯობა"}) {
+    for (const std::string written : {"თავი V", "12345", "~2,5", "10:30 PM", "№5-10", "გამარჯობა", "5 კმ", "2.5kg", "10-20 მ"}) {
         const CodePoints chars = to_code_points(written);
         const auto candidates = proposed(written, 0);
         ASSERT_FALSE(candidates.empty()) << written;
