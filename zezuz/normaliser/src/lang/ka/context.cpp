@@ -21,6 +21,7 @@ constexpr double chapter_weight = 1.04;
 constexpr double clock_weight = 1.1;
 constexpr double decimal_weight = 1.1;
 constexpr double number_weight = 1.1;
+constexpr double ordinal_weight = 1.05;
 constexpr double plain_word_weight = 100.0;
 constexpr double ordinal_reading_cost = 0.05;
 constexpr std::uint32_t last_ruler_numeral = 30;
@@ -329,8 +330,12 @@ void ka_tag_span(std::string_view span, const SpanPush& push)
             decimal_reading(span, push);
         if (features.other)
             ka_measure_readings(span, push);
-        if (starts_with_number_sign(span))
+        if (starts_with_number_sign(span)) {
             number_readings(span, features, push);
+            if (features.hyphen)
+                for (const std::string& text : ka_ordinal_candidates(span))
+                    push.push(rank::ordinal, ordinal_weight, [&text] { return text; });
+        }
     }
     if (!features.whitespace)
         push.push(rank::plain_word, plain_word_weight, [span] { return ka_spaced_name(span); });

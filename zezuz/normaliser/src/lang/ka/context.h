@@ -21,6 +21,7 @@ inline constexpr std::int32_t clock = 3000;
 inline constexpr std::int32_t decimal = 4000;
 inline constexpr std::int32_t measure = 5000;
 inline constexpr std::int32_t number = 6000;
+inline constexpr std::int32_t ordinal = 7000;
 inline constexpr std::int32_t telephone = 12000;
 inline constexpr std::int32_t plain_word = 15000;
 } // namespace rank

@@ -25,6 +25,37 @@ constexpr std::string_view decade_word = "იანი";
 constexpr std::string_view decade_years = " წლები";
 constexpr std::array<std::string_view, 5> decade_endings{"იანი წლები", "იანები", "იანებში", "იანების", "იანებით"};
 
+struct FirstForm {
+    std::string_view rest;
+    std::string_view word;
+};
+constexpr std::array<FirstForm, 10> first_forms{{{"ი", "პირველი"},
+                                                 {"ს", "პირველს"},
+                                                 {"მა", "პირველმა"},
+                                                 {"ის", "პირველის"},
+                                                 {"ით", "პირველით"},
+                                                 {"ად", "პირველად"},
+                                                 {"ში", "პირველში"},
+                                                 {"ზე", "პირველზე"},
+                                                 {"იდან", "პირველიდან"},
+                                                 {"ამდე", "პირველამდე"}}};
+
+// The word for "first" that a marker ending ("ლი", "ელს", ...) chooses.
+std::optional<std::string> first_form(std::string_view ending)
+{
+    std::string_view rest;
+    if (ending.starts_with("ელ"))
+        rest = ending.substr(std::string_view("ელ").size());
+    else if (ending.starts_with("ლ"))
+        rest = ending.substr(std::string_view("ლ").size());
+    else
+        return std::nullopt;
+    for (const FirstForm& form : first_forms)
+        if (form.rest == rest)
+            return std::string(form.word);
+    return std::nullopt;
+}
+
 struct Quantity {
     std::string_view marker;
     std::string_view words;
@@ -296,6 +327,32 @@ std::vector<TokenReading> ka_cardinal_candidates(std::string_view text)
             out.push_back({cardinal_token(false, left->words + std::string(colon_word) + right->words), left->cost + right->cost});
     }
     return out;
+}
+
+std::vector<std::string> ka_ordinal_candidates(std::string_view text)
+{
+    const StemAndEnding outer = ka_split_hyphen_suffix(text);
+    if (!outer.ending)
+        return {};
+    const StemAndEnding inner = ka_split_hyphen_suffix(outer.stem);
+    std::optional<std::string> words;
+    if (inner.ending) {
+        const auto ordinal = ka_ordinal_text(inner.stem);
+        const bool marker = inner.stem == "1" ? (*inner.ending == "ლი" || *inner.ending == "ელი") : *inner.ending == "ე";
+        if (ordinal && marker)
+            words = ka_attach_case_suffix(*ordinal, *outer.ending);
+    } else if (const auto ordinal = ka_ordinal_text(outer.stem)) {
+        const std::string_view ending = *outer.ending;
+        if (outer.stem == "1")
+            words = first_form(ending);
+        else if (ending == "ე")
+            words = ordinal;
+        else if (ending == "ეს" || ending == "ემ" || ending == "ედ")
+            words = ka_attach_case_suffix(*ordinal, ending);
+    }
+    if (!words)
+        return {};
+    return {"ordinal { integer: \"" + *words + "\" }"};
 }
 
 std::optional<TokenReading> ka_decimal_fields(std::string_view text)

@@ -50,6 +50,10 @@ std::optional<NumberReading> ka_range_words(std::string_view text);
 std::vector<TokenReading> ka_cardinal_candidates(std::string_view text);
 // The fields of a decimal token (without its class).
 std::optional<TokenReading> ka_decimal_fields(std::string_view text);
+// The ordinal token of 5-ე, 1-ლი, 5-ე-ში, 1-ლს. A second reading of
+// 1995-ე with "ერთი" before the thousand would tie with the first in
+// weight and rank, and the lattice keeps the first, so it is not offered.
+std::vector<std::string> ka_ordinal_candidates(std::string_view text);
 // I to C in standard form.
 std::optional<std::uint32_t> ka_roman_value(std::string_view text);
 // 1-ლი → 1, 5-ე → 5.

@@ -145,6 +145,25 @@ TEST(GeorgianNumericReadings, CardinalCandidatesInTheirOrder)
     EXPECT_DOUBLE_EQ(ending[0].cost, 0.05);
 }
 
+TEST(GeorgianNumericReadings, OrdinalsAfterAMarkerEnding)
+{
+    const auto first = [](std::string_view written) -> std::optional<std::string> {
+        const auto texts = ka_ordinal_candidates(written);
+        return texts.empty() ? std::nullopt : std::optional<std::string>(texts.front());
+    };
+    expect_cases(first, {{"5-ე", "ordinal { integer: \"მეხუთე\" }"},
+                         {"1-ლი", "ordinal { integer: \"პირველი\" }"},
+                         {"1-ელი", "ordinal { integer: \"პირველი\" }"},
+                         {"1-ლს", "ordinal { integer: \"პირველს\" }"},
+                         {"1-ლიდან", "ordinal { integer: \"პირველიდან\" }"},
+                         {"5-ე-ში", "ordinal { integer: \"მეხუთეში\" }"},
+                         {"1-ლი-ში", "ordinal { integer: \"პირველში\" }"},
+                         {"5-ედ", "ordinal { integer: \"მეხუთედ\" }"},
+                         {"1-ე", std::nullopt}, {"5-ლი", std::nullopt}, {"5-ში", std::nullopt},
+                         {"1-ლო", std::nullopt}, {"0-ე", std::nullopt}, {"1000000-ე", std::nullopt}, {"5", std::nullopt}});
+    EXPECT_EQ(ka_ordinal_candidates("1995-ე").size(), 1U);
+}
+
 TEST(GeorgianNumericReadings, DecimalFieldsWithFractionZerosAndQuantities)
 {
     const auto fields = [](std::string_view written) -> std::optional<std::string> {
