@@ -24,19 +24,6 @@ std::optional<std::string_view> find(const TextMap& table, std::string_view key)
     return found == table.end() ? std::nullopt : std::optional<std::string_view>(found->second);
 }
 
-std::string_view trim_trailing_whitespace(std::string_view text)
-{
-    while (!text.empty()) {
-        if (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r')
-            text.remove_suffix(1);
-        else if (text.ends_with("\u00A0"))
-            text.remove_suffix(2);
-        else
-            break;
-    }
-    return text;
-}
-
 // A whole number or a range of two, and its cost.
 std::optional<double> cardinal_test(std::string_view number)
 {
@@ -117,7 +104,7 @@ void ka_measure_readings(std::string_view span, const SpanPush& push)
     for (std::size_t p = 1; p < span.size(); ++p) {
         if ((static_cast<unsigned char>(span[p]) & 0xC0) == 0x80)
             continue;
-        const std::string_view number = trim_trailing_whitespace(span.substr(0, p));
+        const std::string_view number = ka_trim_trailing_whitespace(span.substr(0, p));
         const std::string_view unit = span.substr(p);
         const auto cardinal = cardinal_test(number);
         const auto decimal = ka_is_decimal_number(number);

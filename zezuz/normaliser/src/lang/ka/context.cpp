@@ -68,19 +68,6 @@ std::string_view drop_one_leading_space(std::string_view text) { return text.sta
 std::string_view drop_one_trailing_space(std::string_view text) { return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text; }
 std::string_view drop_one_trailing_stop(std::string_view text) { return text.ends_with('.') ? text.substr(0, text.size() - 1) : text; }
 
-std::string_view trim_trailing_whitespace(std::string_view text)
-{
-    while (!text.empty()) {
-        if (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r')
-            text.remove_suffix(1);
-        else if (text.ends_with("\u00A0"))
-            text.remove_suffix(2);
-        else
-            break;
-    }
-    return text;
-}
-
 // A list of phrases or token texts with their costs, pushed in order.
 using Readings = std::vector<TokenReading>;
 
@@ -238,7 +225,7 @@ void clock_readings(std::string_view span, const SpanPush& push)
     for (const DayHalf& half : day_halves) {
         if (!span.ends_with(half.mark))
             continue;
-        const std::string_view time_text = trim_trailing_whitespace(span.substr(0, span.size() - half.mark.size()));
+        const std::string_view time_text = ka_trim_trailing_whitespace(span.substr(0, span.size() - half.mark.size()));
         if (ka_split_hyphen_suffix(time_text).ending)
             continue;
         const auto time = ka_clock_time(time_text);
@@ -257,7 +244,7 @@ void clock_readings(std::string_view span, const SpanPush& push)
         const std::size_t at = span.find(zone);
         if (at == std::string_view::npos)
             continue;
-        const std::string_view time_text = trim_trailing_whitespace(span.substr(0, at));
+        const std::string_view time_text = ka_trim_trailing_whitespace(span.substr(0, at));
         if (!zone_tail_ok(span.substr(at + zone.size())) || ka_split_hyphen_suffix(time_text).ending)
             continue;
         const auto colons = std::count(time_text.begin(), time_text.end(), ':');

@@ -10,12 +10,10 @@ constexpr int last_hour = 23;
 constexpr int last_minute = 59;
 constexpr int last_day = 31;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The value of one or two ASCII digits, or none.
 std::optional<int> small_value(std::string_view text)
 {
-    if (text.empty() || text.size() > 2 || !is_digit(text[0]) || (text.size() == 2 && !is_digit(text[1])))
+    if (text.empty() || text.size() > 2 || !ka_is_digit(text[0]) || (text.size() == 2 && !ka_is_digit(text[1])))
         return std::nullopt;
     return text.size() == 1 ? text[0] - '0' : (text[0] - '0') * 10 + (text[1] - '0');
 }
@@ -110,12 +108,12 @@ double ka_leading_zero_cost(std::string_view text)
     text = text.substr(0, text.find('^'));
     int runs = 0;
     for (std::size_t i = 0; i < text.size();) {
-        if (!is_digit(text[i])) {
+        if (!ka_is_digit(text[i])) {
             ++i;
             continue;
         }
         const std::size_t start = i;
-        while (i < text.size() && is_digit(text[i]))
+        while (i < text.size() && ka_is_digit(text[i]))
             ++i;
         if (i - start >= 2 && text[start] == '0')
             ++runs;

@@ -2,6 +2,7 @@
 
 #include "lang/ka/tables.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavro::normaliser::ka {
@@ -31,18 +32,6 @@ constexpr std::string_view compound_first = "მეერთე";
 
 constexpr std::size_t longest_cardinal_digits = 15;
 constexpr std::size_t longest_ordinal_digits = 6;
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool all_digits(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (char c : text)
-        if (!is_digit(c))
-            return false;
-    return true;
-}
 
 std::uint64_t value_of(std::string_view digits)
 {
@@ -77,7 +66,7 @@ std::optional<std::string> grouped_digits(std::string_view text)
             i += sep;
             continue;
         }
-        if (!is_digit(text[i]) || (digits.empty() && text[i] == '0'))
+        if (!ka_is_digit(text[i]) || (digits.empty() && text[i] == '0'))
             return std::nullopt;
         digits.push_back(text[i]);
         ++group;
@@ -89,6 +78,11 @@ std::optional<std::string> grouped_digits(std::string_view text)
 }
 
 } // namespace
+
+bool ka_all_digits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), ka_is_digit);
+}
 
 void ka_words_below_thousand(std::uint64_t value, std::string& out)
 {
@@ -152,14 +146,14 @@ std::string ka_cardinal_value_text(std::uint64_t value)
 
 std::optional<std::string> ka_cardinal_text(std::string_view digits)
 {
-    if (!all_digits(digits) || digits.size() > longest_cardinal_digits || (digits.size() > 1 && digits[0] == '0'))
+    if (!ka_all_digits(digits) || digits.size() > longest_cardinal_digits || (digits.size() > 1 && digits[0] == '0'))
         return std::nullopt;
     return ka_cardinal_value_text(value_of(digits));
 }
 
 std::optional<std::string> ka_digit_words(std::string_view digits)
 {
-    if (!all_digits(digits))
+    if (!ka_all_digits(digits))
         return std::nullopt;
     std::string out;
     for (char c : digits) {
@@ -174,7 +168,7 @@ bool ka_read_number(std::string_view text, std::string& out, double& cost)
 {
     if (text.empty())
         return false;
-    if (all_digits(text)) {
+    if (ka_all_digits(text)) {
         if (text.size() >= 2 && text[0] == '0') {
             out += *ka_digit_words(text);
             cost = leading_zero_cost;
@@ -271,7 +265,7 @@ std::optional<std::string> ka_ordinal_value_text(std::uint64_t value)
 
 std::optional<std::string> ka_ordinal_text(std::string_view digits)
 {
-    if (!all_digits(digits) || digits.size() > longest_ordinal_digits || digits[0] == '0')
+    if (!ka_all_digits(digits) || digits.size() > longest_ordinal_digits || digits[0] == '0')
         return std::nullopt;
     return ka_ordinal_value_text(value_of(digits));
 }

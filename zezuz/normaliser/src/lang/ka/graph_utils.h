@@ -16,6 +16,10 @@ inline constexpr double plain_cost = 0.0;
 inline constexpr double grouped_cost = 0.01;
 inline constexpr double leading_zero_cost = 0.1;
 
+inline bool ka_is_digit(char c) { return c >= '0' && c <= '9'; }
+// A non-empty text of ASCII digits only.
+bool ka_all_digits(std::string_view text);
+
 struct NumberReading {
     std::string words;
     double cost = 0;

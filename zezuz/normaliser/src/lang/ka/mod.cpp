@@ -43,13 +43,6 @@ struct WordBuffer {
     void clear() { text.clear(); }
 };
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool all_digits(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return is_digit(c); });
-}
-
 bool is_span_special(char32_t c)
 {
     return c == '@' || c == '.' || c == ':' || c == '/' || (c >= 0x00BC && c <= 0x00BE) || (c >= 0x2150 && c <= 0x215E);
@@ -70,7 +63,7 @@ std::string_view without_approximation(std::string_view span)
 
 bool starts_like_number(std::string_view s)
 {
-    return !s.empty() && (is_digit(s[0]) || s[0] == '(' || s[0] == '+' || s[0] == '-' || s.starts_with("\u2212"));
+    return !s.empty() && (ka_is_digit(s[0]) || s[0] == '(' || s[0] == '+' || s[0] == '-' || s.starts_with("\u2212"));
 }
 
 // The first two words of a span, split at whitespace.
@@ -138,7 +131,7 @@ bool may_grow(std::span<const char32_t> chars, std::size_t index, std::string_vi
         const auto [first, second] = first_two_words(s);
         if (second.empty() || !starts_like_number(first))
             return true;
-        if (std::any_of(second.begin(), second.end(), [](char c) { return is_digit(c); }))
+        if (std::any_of(second.begin(), second.end(), ka_is_digit))
             return true;
         return std::find(year_words.begin(), year_words.end(), second) != year_words.end();
     }
@@ -165,7 +158,7 @@ void evaluate_span(std::string_view w, std::size_t end, ReadingSink& sink)
 {
     bool negative = false;
     const std::string_view digits = ka_strip_minus(w, negative);
-    if (all_digits(digits) && (digits.size() <= longest_number_digits || digits[0] == '0')) {
+    if (ka_all_digits(digits) && (digits.size() <= longest_number_digits || digits[0] == '0')) {
         const double weight = digits.size() >= 2 && digits[0] == '0' ? leading_zero_number_weight : number_weight;
         sink.emit(end, weight_from_cost(weight), rank::number, [w] { return cardinal_text(w); });
         return;

@@ -63,18 +63,6 @@ struct Quantity {
 constexpr std::array<Quantity, 5> quantities{
     {{"6", "მილიონი"}, {"9", "მილიარდი"}, {"12", "ტრილიონი"}, {"ათას", "ათასი"}, {"ათასი", "ათასი"}}};
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool all_digits(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (char c : text)
-        if (!is_digit(c))
-            return false;
-    return true;
-}
-
 bool is_georgian_letter(char32_t c) { return c >= 0x10D0 && c <= 0x10FA; }
 
 // The byte offset and length of the first (or last) hyphen, or npos.
@@ -116,7 +104,7 @@ std::optional<std::string> quantity_digits(std::string_view head)
     for (char c : head) {
         if (c == ' ')
             continue;
-        if (!is_digit(c))
+        if (!ka_is_digit(c))
             return std::nullopt;
         digits.push_back(c);
     }
@@ -128,7 +116,7 @@ std::optional<std::string> quantity_digits(std::string_view head)
 // The words of a fraction's digits; none when it breaks the limits.
 std::optional<std::string> fraction_words(std::string_view fraction)
 {
-    if (!all_digits(fraction) || fraction.size() > longest_fraction_digits)
+    if (!ka_all_digits(fraction) || fraction.size() > longest_fraction_digits)
         return std::nullopt;
     const std::size_t zeros = fraction.find_first_not_of('0');
     if (zeros == std::string_view::npos)
@@ -155,10 +143,23 @@ std::string cardinal_token(bool negative, std::string_view words)
 
 bool is_decade_year(std::string_view year)
 {
-    return year.size() == 4 && all_digits(year) && year[0] != '0' && year[3] == '0';
+    return year.size() == 4 && ka_all_digits(year) && year[0] != '0' && year[3] == '0';
 }
 
 } // namespace
+
+std::string_view ka_trim_trailing_whitespace(std::string_view text)
+{
+    while (!text.empty()) {
+        if (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r')
+            text.remove_suffix(1);
+        else if (text.ends_with("\u00A0"))
+            text.remove_suffix(2);
+        else
+            break;
+    }
+    return text;
+}
 
 std::string_view ka_strip_minus(std::string_view text, bool& negative)
 {
@@ -203,7 +204,7 @@ std::optional<double> ka_is_grouped_integer(std::string_view text)
 {
     if (text.empty())
         return std::nullopt;
-    if (all_digits(text)) {
+    if (ka_all_digits(text)) {
         if (text.size() <= longest_grouped_digits && (text.size() == 1 || text[0] != '0'))
             return plain_cost;
         return std::nullopt;
@@ -223,7 +224,7 @@ std::optional<double> ka_is_grouped_integer(std::string_view text)
             i += sep;
             continue;
         }
-        if (!is_digit(text[i]) || (digits == 0 && text[i] == '0'))
+        if (!ka_is_digit(text[i]) || (digits == 0 && text[i] == '0'))
             return std::nullopt;
         ++digits;
         ++group;

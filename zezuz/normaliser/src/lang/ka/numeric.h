@@ -37,6 +37,9 @@ bool ka_all_chars(std::string_view text, Test&& test)
     return true;
 }
 
+// The text without trailing TAB, LF, CR, SPACE or NO-BREAK SPACE.
+std::string_view ka_trim_trailing_whitespace(std::string_view text);
+
 // The text after a leading "-" or U+2212, and whether there was one.
 std::string_view ka_strip_minus(std::string_view text, bool& negative);
 // 5-ში: stem 5, ending ში (1 to 12 Georgian letters after the last hyphen).
