@@ -10,6 +10,8 @@ namespace tavro::normaliser::ka {
 namespace {
 
 constexpr double measure_weight = 0.9;
+// A unit, a hyphen and a case ending of at most twelve Georgian letters.
+constexpr std::size_t longest_ending_bytes = 1 + 12 * 3;
 
 std::string lowered(std::string_view text)
 {
@@ -101,22 +103,32 @@ std::vector<std::string> ka_unit_words(std::string_view unit, bool with_time_uni
 
 void ka_measure_readings(std::string_view span, const SpanPush& push)
 {
+    const std::size_t longest_unit_text = ka_unit_key_max_len() + longest_ending_bytes;
+    // A unit's case ending is the span's: the text after the last hyphen.
+    const StemAndEnding whole = ka_split_hyphen_suffix(span);
+    const std::size_t ending_hyphen = whole.stem.size();
     for (std::size_t p = 1; p < span.size(); ++p) {
-        if ((static_cast<unsigned char>(span[p]) & 0xC0) == 0x80)
+        // A unit starts a character after a digit or whitespace (the last
+        // byte of a no-break space is 0xA0), and is looked up before the
+        // number is tested.
+        const char before = span[p - 1];
+        const bool after_number = ka_is_digit(before) || before == ' ' || before == '\t' || before == '\n' ||
+                                  before == '\r' || static_cast<unsigned char>(before) == 0xA0;
+        if (!after_number || (static_cast<unsigned char>(span[p]) & 0xC0) == 0x80 || span.size() - p > longest_unit_text)
             continue;
-        const std::string_view number = ka_trim_trailing_whitespace(span.substr(0, p));
         const std::string_view unit = span.substr(p);
-        const auto cardinal = cardinal_test(number);
-        const auto decimal = ka_is_decimal_number(number);
-        if (!cardinal && !decimal)
-            continue;
-        const std::string_view stem = ka_split_hyphen_suffix(unit).stem;
+        const std::string_view stem = whole.ending && p <= ending_hyphen ? span.substr(p, ending_hyphen - p) : unit;
         if (stem.size() > ka_unit_key_max_len())
             continue;
         const std::string lower = lowered(stem);
         const bool written_unit = find(ka_georgian_units(), lower) || find(ka_latin_units(), stem);
         const bool time_unit = !written_unit && find(ka_time_units(), lower);
-        if (cardinal && (written_unit || time_unit))
+        if (!written_unit && !time_unit)
+            continue;
+        const std::string_view number = ka_trim_trailing_whitespace(span.substr(0, p));
+        const auto cardinal = cardinal_test(number);
+        const auto decimal = ka_is_decimal_number(number);
+        if (cardinal)
             push.push(rank::measure, *cardinal + measure_weight, [=] { return measure_text(number, unit, false); });
         if (decimal && written_unit)
             push.push(rank::measure, *decimal + measure_weight, [=] { return measure_text(number, unit, true); });

@@ -9,7 +9,6 @@
 namespace tavro::normaliser::ka {
 namespace {
 
-constexpr std::array<std::string_view, 4> hyphens{"-", "\u2013", "\u2014", "\u058A"};
 constexpr std::string_view minus_sign = "\u2212";
 constexpr std::string_view nbsp = "\u00A0";
 constexpr std::size_t longest_ending_letters = 12;
@@ -65,21 +64,29 @@ constexpr std::array<Quantity, 5> quantities{
 
 bool is_georgian_letter(char32_t c) { return c >= 0x10D0 && c <= 0x10FA; }
 
+// The length of the hyphen that starts at byte i, or 0: "-", U+2013,
+// U+2014 or U+058A.
+std::size_t hyphen_at(std::string_view text, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0U; };
+    if (byte(i) == '-')
+        return 1;
+    if (byte(i) == 0xD6 && byte(i + 1) == 0x8A)
+        return 2;
+    if (byte(i) == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0x93 || byte(i + 2) == 0x94))
+        return 3;
+    return 0;
+}
+
 // The byte offset and length of the first (or last) hyphen, or npos.
 std::pair<std::size_t, std::size_t> find_hyphen(std::string_view text, bool last)
 {
-    std::size_t best = std::string_view::npos;
-    std::size_t length = 0;
-    for (std::string_view hyphen : hyphens) {
-        const std::size_t at = last ? text.rfind(hyphen) : text.find(hyphen);
-        if (at == std::string_view::npos)
-            continue;
-        if (best == std::string_view::npos || (last ? at > best : at < best)) {
-            best = at;
-            length = hyphen.size();
-        }
+    for (std::size_t n = 0; n < text.size(); ++n) {
+        const std::size_t i = last ? text.size() - 1 - n : n;
+        if (const std::size_t length = hyphen_at(text, i))
+            return {i, length};
     }
-    return {best, length};
+    return {std::string_view::npos, 0};
 }
 
 // The quantity word after the last space, and the head before it.
