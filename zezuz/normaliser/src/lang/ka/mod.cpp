@@ -190,6 +190,17 @@ void evaluate_span(std::string_view w, std::size_t end, ReadingSink& sink)
     }
 }
 
+// Whether a measure of this call ends where the span would grow: a number
+// and its unit take no further word, unless the unit is the year "წელი".
+bool ends_measure(const std::vector<SpanCandidate>& out, std::size_t first, std::size_t end, std::string_view span)
+{
+    if (span.ends_with("წელი"))
+        return false;
+    return std::any_of(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), [end](const SpanCandidate& c) {
+        return c.end == end && c.rank == rank::measure;
+    });
+}
+
 bool is_word_start(std::span<const char32_t> chars, std::size_t pos)
 {
     return pos == 0 || ka_is_whitespace(chars[pos - 1]);
@@ -233,6 +244,7 @@ void GeorgianTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
         return;
     auto buffer = call_scratch<WordBuffer>();
     std::string& span = buffer->text;
+    const std::size_t first_candidate = out.size();
     ReadingSink sink = ReadingSink::collect(out);
     bool number_span = false;
     bool holds_whitespace = false;
@@ -240,7 +252,8 @@ void GeorgianTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
     for (std::size_t e = pos + 1; e <= chars.size(); ++e) {
         const char32_t c = chars[e - 1];
         if (ka_is_whitespace(c)) {
-            if (words == ka_most_span_words || !may_grow(chars, e - 1, span, number_span))
+            if (words == ka_most_span_words || ends_measure(out, first_candidate, e - 1, span) ||
+                !may_grow(chars, e - 1, span, number_span))
                 return;
             holds_whitespace = true;
             words += e - 1 > pos && !ka_is_whitespace(chars[e - 2]) ? 1 : 0;
