@@ -116,6 +116,9 @@ void ka_measure_readings(std::string_view span, const SpanPush& push)
                                   before == '\r' || static_cast<unsigned char>(before) == 0xA0;
         if (!after_number || (static_cast<unsigned char>(span[p]) & 0xC0) == 0x80 || span.size() - p > longest_unit_text)
             continue;
+        std::size_t length = 1;
+        if (!ka_is_unit_first_char(decode_at(span, p, length)))
+            continue;
         const std::string_view unit = span.substr(p);
         const std::string_view stem = whole.ending && p <= ending_hyphen ? span.substr(p, ending_hyphen - p) : unit;
         if (stem.size() > ka_unit_key_max_len())

@@ -81,13 +81,18 @@ void push_all(const SpanPush& push, std::int32_t rank, double base, const Readin
 void lead_word_readings(std::string_view span, const SpanPush& push)
 {
     const auto& leads = ka_lead_words();
+    // Cheap gates: every lead word starts with "№" or a Georgian letter
+    // (0xE2 or 0xE1 in UTF-8) or "N"/"n"; every era word ends in C, D, E or ".".
+    const auto first = static_cast<unsigned char>(span.front());
     bool lead = false;
-    for (const KaPair& row : leads)
-        lead |= span.starts_with(row.written);
+    if (first == 0xE1 || first == 0xE2 || first == 'N' || first == 'n')
+        for (const KaPair& row : leads)
+            lead |= span.starts_with(row.written);
     bool era = false;
-    for (const KaPair& row : ka_era_words())
-        era |= span.size() > row.written.size() && span.ends_with(row.written) &&
-               span[span.size() - row.written.size() - 1] == ' ';
+    if (std::string_view("CDE.").find(span.back()) != std::string_view::npos)
+        for (const KaPair& row : ka_era_words())
+            era |= span.size() > row.written.size() && span.ends_with(row.written) &&
+                   span[span.size() - row.written.size() - 1] == ' ';
     const bool clock_range = span.find(':') != std::string_view::npos &&
                              (span.find('-') != std::string_view::npos || span.find("\u2013") != std::string_view::npos ||
                               span.find("\u2014") != std::string_view::npos || span.find("\u058A") != std::string_view::npos);

@@ -152,9 +152,16 @@ std::string cardinal_text(std::string_view span)
     return out;
 }
 
+// Whether a character sends the span that holds it to the span tagger.
+bool needs_span_tagger(char32_t c)
+{
+    return ka_is_whitespace(c) || (c >= '0' && c <= '9') || is_span_special(c);
+}
+
 // Every reading of the span w that ends at end: the tagger's own for
 // numbers, clock times and single words, the span tagger's for the rest.
-void evaluate_span(std::string_view w, std::size_t end, ReadingSink& sink)
+// tagged_chars: whether w holds whitespace, a digit or a special character.
+void evaluate_span(std::string_view w, std::size_t end, bool tagged_chars, ReadingSink& sink)
 {
     bool negative = false;
     const std::string_view digits = ka_strip_minus(w, negative);
@@ -168,9 +175,7 @@ void evaluate_span(std::string_view w, std::size_t end, ReadingSink& sink)
         return;
     }
     const SpanPush plain{sink, end, {}, 0};
-    const bool spans_words = w.starts_with('~') || w.starts_with("\u00B1") || !ka_all_chars(w, [](char32_t c) {
-        return !(ka_is_whitespace(c) || (c >= '0' && c <= '9') || is_span_special(c));
-    });
+    const bool spans_words = w.starts_with('~') || w.starts_with("\u00B1") || tagged_chars;
     if (spans_words) {
         ka_tag_span(w, plain);
     } else if (const auto found = ka_abbreviation_map().find(w); found != ka_abbreviation_map().end()) {
@@ -249,6 +254,7 @@ void GeorgianTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
     bool number_span = false;
     bool holds_whitespace = false;
     std::size_t words = 1;
+    bool tagged_chars = false;
     for (std::size_t e = pos + 1; e <= chars.size(); ++e) {
         const char32_t c = chars[e - 1];
         if (ka_is_whitespace(c)) {
@@ -264,14 +270,17 @@ void GeorgianTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
             if (holds_whitespace || !is_word_start(chars, pos))
                 return;
             std::size_t word_end = e - 1;
-            while (word_end < chars.size() && !ka_is_whitespace(chars[word_end]))
+            while (word_end < chars.size() && !ka_is_whitespace(chars[word_end])) {
+                tagged_chars |= needs_span_tagger(chars[word_end]);
                 append_utf8(span, chars[word_end++]);
-            evaluate_span(span, word_end, sink);
+            }
+            evaluate_span(span, word_end, tagged_chars, sink);
             return;
         }
         append_utf8(span, c);
+        tagged_chars |= needs_span_tagger(c);
         if (ends_span(chars, e))
-            evaluate_span(span, e, sink);
+            evaluate_span(span, e, tagged_chars, sink);
     }
 }
 
@@ -280,10 +289,13 @@ void GeorgianTagger::render(std::span<const char32_t> chars, std::size_t start, 
     if (!candidate.text.empty())
         return;
     std::string span;
-    for (std::size_t i = start; i < candidate.end && i < chars.size(); ++i)
+    bool tagged_chars = false;
+    for (std::size_t i = start; i < candidate.end && i < chars.size(); ++i) {
         append_utf8(span, chars[i]);
+        tagged_chars |= needs_span_tagger(chars[i]);
+    }
     const std::size_t end = candidate.end;
-    render_by_rerun(candidate, [&](ReadingSink& sink) { evaluate_span(span, end, sink); });
+    render_by_rerun(candidate, [&](ReadingSink& sink) { evaluate_span(span, end, tagged_chars, sink); });
 }
 
 void GeorgianSpanMatcher::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const

@@ -106,6 +106,23 @@ const TextMap& ka_georgian_units() { return pair_map<tables::units_georgian_tsv>
 const TextMap& ka_latin_units() { return pair_map<tables::units_latin_tsv>(); }
 const TextMap& ka_time_units() { return pair_map<tables::time_units_tsv>(); }
 
+bool ka_is_unit_first_char(char32_t c)
+{
+    static const BuiltOnce<std::vector<char32_t>> table(+[] {
+        std::string firsts;
+        for (const TextMap* units : {&ka_georgian_units(), &ka_latin_units(), &ka_time_units()})
+            for (const auto& [written, spoken] : *units) {
+                const CodePoints chars = to_code_points(written);
+                append_utf8(firsts, chars.front());
+                if (chars.front() < 0x80)
+                    firsts.push_back(static_cast<char>(std::toupper(static_cast<int>(chars.front()))));
+            }
+        return sorted_char_list(firsts);
+    });
+    static const auto& built = table.get();
+    return in_char_list(built, c);
+}
+
 std::size_t ka_unit_key_max_len()
 {
     static const std::size_t longest = [] {

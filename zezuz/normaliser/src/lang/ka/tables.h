@@ -34,6 +34,9 @@ const std::vector<KaPair>& ka_era_words();        // 13
 const TextMap& ka_georgian_units();               // 25
 const TextMap& ka_latin_units();                  // 114, case as written
 const TextMap& ka_time_units();                   // 9
+// Whether some unit of the three tables starts with the character, in
+// either letter case.
+bool ka_is_unit_first_char(char32_t c);
 // The longest written unit in bytes over the three unit tables.
 std::size_t ka_unit_key_max_len();
 // Whether some currency key starts with the character (37 characters).
