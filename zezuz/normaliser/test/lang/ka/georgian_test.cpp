@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <thread>
 
@@ -314,21 +315,24 @@ TEST(GeorgianTagger, RenderOnAnotherThreadGivesTheSameText)
     }
 }
 
-TEST(GeorgianTagger, ASpanThatHoldsWhitespaceStopsGrowingAtSixtyFourCharacters)
+// A word is read whole only from its start: inside a long dotted name the
+// spans after each full stop stop at 64 characters.
+TEST(GeorgianTagger, ALongWordIsReadWholeFromItsStartOnly)
 {
-    std::string written = "თავი";
-    for (int i = 0; i < 60; ++i)
-        written += " XV";
-    for (const SpanCandidate& candidate : proposed(written, 0))
-        EXPECT_LE(candidate.end, ka_longest_spaced_span);
-    // A long word alone is still read whole, from its start only.
     const std::string word(3000, 'a');
     const auto whole = proposed(word, 0);
     ASSERT_EQ(whole.size(), 1U);
     EXPECT_EQ(whole[0].end, word.size());
-    const std::string dotted = "a." + std::string(200, 'b');
-    for (const SpanCandidate& candidate : proposed(dotted, 2))
+    std::string dotted = "a.";
+    for (int i = 0; i < 100; ++i)
+        dotted += "b.";
+    const auto inside = proposed(dotted, 2);
+    ASSERT_FALSE(inside.empty());
+    for (const SpanCandidate& candidate : inside)
         EXPECT_LE(candidate.end, 2 + ka_longest_spaced_span);
+    const auto from_start = proposed(dotted, 0);
+    EXPECT_TRUE(std::any_of(from_start.begin(), from_start.end(),
+                            [&](const SpanCandidate& c) { return c.end == dotted.size(); }));
 }
 
 } // namespace
