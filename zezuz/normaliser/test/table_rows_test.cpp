@@ -16,6 +16,7 @@
 #include "lang/he/embedded_tables.h"
 #include "lang/it/embedded_tables.h"
 #include "lang/ko/embedded_tables.h"
+#include "lang/ka/embedded_tables.h"
 #include "lang/pl/embedded_tables.h"
 #include "lang/ms/embedded_tables.h"
 #include "lang/nb/embedded_tables.h"
@@ -238,6 +239,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("he", he::tables::embedded_tables);
     check("it", it::tables::embedded_tables);
     check("ko", ko::tables::embedded_tables);
+    check("ka", ka::tables::embedded_tables);
     check("pl", pl::tables::embedded_tables);
     check("ms", ms::tables::embedded_tables);
     check("nb", nb::tables::embedded_tables);

@@ -1,0 +1,208 @@
+#include "lang/ka/verbalize.h"
+
+#include "lang/common/span_matcher.h"
+
+#include <string_view>
+
+namespace tavro::normaliser::ka {
+namespace {
+
+constexpr std::string_view minus_word = "მინუს ";
+constexpr std::string_view decimal_word = " მთელი ";
+constexpr std::string_view and_word = " და ";
+constexpr std::string_view seconds_word = " წამი";
+constexpr std::string_view of_year = " წლის ";
+
+using Verbaliser = std::optional<std::string> (*)(FieldCursor&);
+
+bool at_end(const FieldCursor& cursor) { return cursor.index == cursor.fields->size(); }
+
+// An optional closing preserve-order flag, then the end of the list.
+bool ends_here(FieldCursor& cursor)
+{
+    skip_preserve_order(cursor);
+    return at_end(cursor);
+}
+
+// The optional negative field: "" or "მინუს ", none for another value.
+std::optional<std::string> sign_prefix(FieldCursor& cursor)
+{
+    const OptionalFieldValue negative = next_optional_string_field(cursor, "negative");
+    if (negative.outcome == OptionalField::error || (negative.outcome == OptionalField::present && negative.value != "true"))
+        return std::nullopt;
+    return std::string(negative.outcome == OptionalField::present ? minus_word : "");
+}
+
+std::optional<std::string_view> optional_field(FieldCursor& cursor, std::string_view key, bool& failed)
+{
+    const OptionalFieldValue field = next_optional_string_field(cursor, key);
+    failed |= field.outcome == OptionalField::error;
+    if (field.outcome == OptionalField::present)
+        return field.value;
+    return std::nullopt;
+}
+
+std::optional<std::string> cardinal(FieldCursor& cursor)
+{
+    auto out = sign_prefix(cursor);
+    const auto integer = next_string_field(cursor, "integer");
+    if (!out || !integer || !at_end(cursor))
+        return std::nullopt;
+    *out += *integer;
+    return out;
+}
+
+std::optional<std::string> ordinal(FieldCursor& cursor)
+{
+    const auto integer = next_string_field(cursor, "integer");
+    if (!integer || !at_end(cursor))
+        return std::nullopt;
+    return std::string(*integer);
+}
+
+std::optional<std::string> decimal(FieldCursor& cursor)
+{
+    auto out = sign_prefix(cursor);
+    const auto integer = next_string_field(cursor, "integer_part");
+    bool failed = false;
+    const auto fraction = optional_field(cursor, "fractional_part", failed);
+    const auto quantity = optional_field(cursor, "quantity", failed);
+    if (!out || !integer || failed || !ends_here(cursor))
+        return std::nullopt;
+    *out += *integer;
+    if (fraction) {
+        *out += decimal_word;
+        *out += *fraction;
+    }
+    if (quantity) {
+        *out += ' ';
+        *out += *quantity;
+    }
+    return out;
+}
+
+std::optional<std::string> fraction(FieldCursor& cursor)
+{
+    auto out = sign_prefix(cursor);
+    bool failed = false;
+    const auto integer = optional_field(cursor, "integer_part", failed);
+    const auto numerator = next_string_field(cursor, "numerator");
+    const auto denominator = next_string_field(cursor, "denominator");
+    if (!out || failed || !numerator || !denominator || !at_end(cursor))
+        return std::nullopt;
+    if (integer) {
+        *out += *integer;
+        *out += decimal_word;
+    }
+    *out += *numerator;
+    *out += ' ';
+    *out += *denominator;
+    return out;
+}
+
+std::optional<std::string> measure(FieldCursor& cursor)
+{
+    std::optional<std::string> amount;
+    if (const FieldList* fields = next_nested_field(cursor, "cardinal")) {
+        FieldCursor inner{fields};
+        amount = cardinal(inner);
+    } else if (const FieldList* decimal_fields = next_nested_field(cursor, "decimal")) {
+        FieldCursor inner{decimal_fields};
+        amount = decimal(inner);
+    }
+    const auto units = next_string_field(cursor, "units");
+    if (!amount || !units || !at_end(cursor))
+        return std::nullopt;
+    *amount += ' ';
+    *amount += *units;
+    return amount;
+}
+
+std::optional<std::string> time(FieldCursor& cursor)
+{
+    bool failed = false;
+    const auto period = optional_field(cursor, "period", failed);
+    const auto hours = next_string_field(cursor, "hours");
+    const auto minutes = optional_field(cursor, "minutes", failed);
+    const auto seconds = optional_field(cursor, "seconds", failed);
+    const auto zone = optional_field(cursor, "zone", failed);
+    if (failed || !hours || !ends_here(cursor))
+        return std::nullopt;
+    std::string out;
+    if (period) {
+        out += *period;
+        out += ' ';
+    }
+    out += *hours;
+    if (minutes) {
+        out += and_word;
+        out += *minutes;
+    }
+    if (seconds) {
+        out += and_word;
+        out += *seconds;
+        out += seconds_word;
+    }
+    if (zone) {
+        out += ' ';
+        out += *zone;
+    }
+    return out;
+}
+
+std::optional<std::string> date(FieldCursor& cursor)
+{
+    bool failed = false;
+    const auto year = optional_field(cursor, "year", failed);
+    const auto day = optional_field(cursor, "day", failed);
+    const auto month = optional_field(cursor, "month", failed);
+    const auto era = optional_field(cursor, "era", failed);
+    if (failed || !ends_here(cursor))
+        return std::nullopt;
+    if (year && day && month && !era)
+        return std::string(*year) + std::string(of_year) + std::string(*day) + " " + std::string(*month);
+    if (year && !day && !month)
+        return era ? std::string(*year) + " " + std::string(*era) : std::string(*year);
+    if (!year && day && month && !era)
+        return std::string(*day) + " " + std::string(*month);
+    return std::nullopt;
+}
+
+std::optional<std::string> telephone(FieldCursor& cursor)
+{
+    bool failed = false;
+    const auto country = optional_field(cursor, "country_code", failed);
+    const auto number = next_string_field(cursor, "number_part");
+    if (failed || !number || !ends_here(cursor))
+        return std::nullopt;
+    return country ? std::string(*country) + ", " + std::string(*number) : std::string(*number);
+}
+
+struct ClassVerbaliser {
+    std::string_view name;
+    Verbaliser verbalise;
+};
+
+constexpr ClassVerbaliser class_verbalisers[] = {
+    {"cardinal", cardinal}, {"ordinal", ordinal}, {"decimal", decimal}, {"fraction", fraction},
+    {"measure", measure},   {"time", time},       {"date", date},       {"telephone", telephone},
+};
+
+} // namespace
+
+std::optional<std::string> ka_verbalize_token(const FieldList& fields)
+{
+    if (auto plain = verbalize_plain_word(fields))
+        return plain;
+    if (fields.size() != 1 || fields.front().kind != TokenField::Kind::nested)
+        return std::nullopt;
+    for (const ClassVerbaliser& verbaliser : class_verbalisers) {
+        if (fields.front().key != verbaliser.name)
+            continue;
+        FieldCursor cursor{&fields.front().children};
+        return verbaliser.verbalise(cursor);
+    }
+    return std::nullopt;
+}
+
+} // namespace tavro::normaliser::ka

@@ -1,0 +1,58 @@
+// Georgian for the shared language checks: the language object and the
+// number words the oracles compare, each read through the Georgian tagger
+// and token verbaliser, as a sentence would.
+
+#include "harness/language_checks.h"
+
+#include "lang/ka/mod.h"
+#include "lang/ka/verbalize.h"
+
+namespace tavro::normaliser::harness {
+namespace {
+
+// Fifteen digits: the Georgian number words stop there.
+constexpr std::uint64_t largest_cardinal = 999'999'999'999'999;
+// Ordinals are read up to 999 999 after a ruler's name or chapter word;
+// written with a case marker they are compared below a thousand.
+constexpr std::uint64_t largest_ordinal = 999;
+
+std::optional<std::string> whole_reading(const std::string& written)
+{
+    return harness::whole_reading(ka::ka_tagger(), written, ka::ka_verbalize_token);
+}
+
+std::optional<std::string> cardinal(std::uint64_t n)
+{
+    return whole_reading(std::to_string(n));
+}
+
+// The same value written in groups of three apart by spaces.
+std::optional<std::string> grouped_cardinal(std::uint64_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(at - 3), ' ');
+    return whole_reading(digits);
+}
+
+} // namespace
+
+const LanguageChecks& language_checks()
+{
+    static const LanguageChecks checks{
+        "ka",
+        ka::ka_language,
+        OracleAdapter{
+            {
+                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
+                {"cardinal-grouped", grouped_cardinal, 1000, largest_cardinal, "%spellout-cardinal"},
+            },
+            largest_cardinal,
+            "ka",
+            20000,
+        },
+    };
+    return checks;
+}
+
+} // namespace tavro::normaliser::harness
