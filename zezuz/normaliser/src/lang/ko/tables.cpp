@@ -101,6 +101,12 @@ const WordTable& ko_currency_words()
     return table.get();
 }
 
+const WordTable& ko_measure_units()
+{
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::measure_units_tsv()); });
+    return table.get();
+}
+
 std::optional<std::size_t> ko_shortest_key_at(const WordTable& table, std::span<const char32_t> text, std::size_t pos)
 {
     PrefixWalk walk = word_table_prefix_walk(table, text, pos);

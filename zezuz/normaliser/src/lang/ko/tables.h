@@ -27,6 +27,8 @@ const WordTable& ko_abbreviations();
 // themselves (22).
 const WordTable& ko_currency_symbols();
 const WordTable& ko_currency_words();
+// Units of measure and their spoken forms (18).
+const WordTable& ko_measure_units();
 
 // The length of the shortest key of table that begins at pos, if any.
 std::optional<std::size_t> ko_shortest_key_at(const WordTable& table, std::span<const char32_t> text, std::size_t pos);

@@ -4,6 +4,7 @@
 #include "permute.h"
 
 #include <array>
+#include <optional>
 
 namespace tavro::normaliser::ko {
 namespace {
@@ -57,7 +58,9 @@ bool verbalize_ordinal(const FieldList& fields, std::string& out)
     return true;
 }
 
-constexpr std::array<std::pair<std::string_view, ClassVerbaliser>, 7> classes{{
+constexpr std::array<std::pair<std::string_view, ClassVerbaliser>, 9> classes{{
+    {"fraction", ko_verbalize_fraction},
+    {"measure", ko_verbalize_measure},
     {"date", ko_verbalize_date},
     {"time", ko_verbalize_time},
     {"ordinal", verbalize_ordinal},
@@ -114,7 +117,163 @@ FieldList repaired_date(const FieldList& fields)
     return copy;
 }
 
+// A fraction operand; a root sign may stand only in front.
+bool read_root(const std::string& value, std::string& out)
+{
+    constexpr std::string_view root = "√";
+    const std::size_t at = value.find(root);
+    if (at == std::string::npos) {
+        out += value;
+        return true;
+    }
+    if (at != 0)
+        return false;
+    out += "루트 ";
+    out += std::string_view(value).substr(root.size());
+    return true;
+}
+
+using ParticleFixes = std::array<std::pair<std::string_view, std::string_view>, 4>;
+
+// After 이, 사, 오 and 구, which end in a vowel, a particle takes its vowel
+// form; one table per particle, applied in this order.
+constexpr std::array<ParticleFixes, 3> particle_fixes{{
+    {{{"이이", "이가"}, {"사이", "사가"}, {"오이", "오가"}, {"구이", "구가"}}},
+    {{{"이은", "이는"}, {"사은", "사는"}, {"오은", "오는"}, {"구은", "구는"}}},
+    {{{"이을", "이를"}, {"사을", "사를"}, {"오을", "오를"}, {"구을", "구를"}}},
+}};
+
+// One left-to-right pass: at each position the first pattern that begins
+// there is replaced and the scan goes on after it.
+std::string replace_pairs(std::string_view text, const ParticleFixes& fixes)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        bool replaced = false;
+        for (const auto& [pattern, replacement] : fixes) {
+            if (text.substr(at, pattern.size()) == pattern) {
+                out += replacement;
+                at += pattern.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (replaced)
+            continue;
+        std::size_t step = 1;
+        while (at + step < text.size() && (static_cast<unsigned char>(text[at + step]) & 0xC0) == 0x80)
+            ++step;
+        out += text.substr(at, step);
+        at += step;
+    }
+    return out;
+}
+
+// The words of a measure's number group, with a space after each 마이너스.
+std::optional<std::string> measure_number(const TokenField& field)
+{
+    if (field.kind != TokenField::Kind::nested)
+        return std::nullopt;
+    std::string words;
+    bool read = false;
+    if (field.key == "decimal")
+        read = ko_verbalize_decimal(field.children, words);
+    else if (field.key == "cardinal")
+        read = ko_verbalize_cardinal(field.children, words);
+    else if (field.key == "fraction")
+        read = ko_verbalize_fraction(field.children, words);
+    if (!read)
+        return std::nullopt;
+    // The number verbalisers already space their own 마이너스; a second space
+    // is not added.
+    constexpr std::string_view minus = "마이너스";
+    for (std::size_t at = words.find(minus); at != std::string::npos; at = words.find(minus, at + 1)) {
+        const std::size_t after = at + minus.size();
+        if (after >= words.size() || words[after] != ' ')
+            words.insert(after, " ");
+    }
+    return words;
+}
+
 } // namespace
+
+bool ko_verbalize_fraction(const FieldList& fields, std::string& out)
+{
+    Fields f(fields);
+    std::string words;
+    for (std::string_view key : {"negative", "integer_part"}) {
+        if (f.refused(key))
+            return false;
+        if (const std::string* value = f.take(key)) {
+            words += *value;
+            words += ' ';
+        }
+    }
+    const std::string* denominator = f.take("denominator");
+    if (denominator == nullptr || !read_root(*denominator, words))
+        return false;
+    if (f.next_is("morphosyntactic_features")) {
+        const std::string* feature = f.take("morphosyntactic_features");
+        if (feature == nullptr || *feature != "분의")
+            return false;
+    }
+    words += "분의 ";
+    const std::string* numerator = f.take("numerator");
+    if (numerator == nullptr || !read_root(*numerator, words))
+        return false;
+    if (f.next_is("morphosyntactic_features")) {
+        const std::string* feature = f.take("morphosyntactic_features");
+        if (feature == nullptr)
+            return false;
+        if (*feature == "분의_topic")
+            words += "은";
+        else if (*feature == "분의_object")
+            words += "을";
+        else if (*feature == "분의_subject")
+            words += "이";
+        else
+            return false;
+    }
+    if (!f.at_end())
+        return false;
+    for (const ParticleFixes& fixes : particle_fixes)
+        words = replace_pairs(words, fixes);
+    out += words;
+    return true;
+}
+
+bool ko_verbalize_measure(const FieldList& fields, std::string& out)
+{
+    if (fields.empty())
+        return false;
+    if (fields[0].key == "units") {
+        const std::string* units = usable(fields[0]);
+        if (units == nullptr || units->empty() || fields.size() < 2)
+            return false;
+        const std::optional<std::string> number = measure_number(fields[1]);
+        if (!number)
+            return false;
+        for (std::size_t i = 2; i < fields.size(); ++i)
+            if (fields[i].kind != TokenField::Kind::preserve_order)
+                return false;
+        out += *units;
+        out += ' ';
+        out += *number;
+        return true;
+    }
+    if (fields.size() != 2 || fields[1].key != "units")
+        return false;
+    const std::optional<std::string> number = measure_number(fields[0]);
+    const std::string* units = usable(fields[1]);
+    if (!number || units == nullptr || units->empty())
+        return false;
+    out += *number;
+    out += ' ';
+    out += *units;
+    return true;
+}
 
 bool ko_verbalize_cardinal(const FieldList& fields, std::string& out)
 {
