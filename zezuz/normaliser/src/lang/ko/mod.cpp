@@ -36,7 +36,7 @@ std::array<KoTaggerRow, ko_row_count> build_table()
         {K::Push, ko_range_marker_candidates, nullptr, "", 1000000, R::Plain},
         {K::List, nullptr, ko_abbreviation_candidates, "", 1100000, R::Plain},
         {K::List, nullptr, ko_telephone_candidates, "telephone", 1100000, R::Plain},
-        {K::List, nullptr, nullptr, "electronic", 1110000, R::Plain},
+        {K::Push, ko_electronic_candidates, nullptr, "electronic", 1110000, R::Plain},
     }};
 }
 
@@ -91,6 +91,7 @@ StartMasks build_start_masks()
     masks.add_first_chars(ko_currency_symbols(), 7);
     masks.add_all(U"\u301C부", 9);
     masks.add_first_chars(ko_abbreviations(), 10);
+    masks.add_first_chars(ko_card_words(), 12);
     std::sort(masks.other.begin(), masks.other.end());
     // One entry per character, holding the union of its bits.
     std::vector<std::pair<char32_t, std::uint16_t>> merged;

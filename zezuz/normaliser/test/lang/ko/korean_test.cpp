@@ -148,6 +148,8 @@ TEST(KoreanMasks, LetOnlyTheRowsThatMayStartThere)
     EXPECT_EQ(mask_of("3.5 kg", 0), bits({0, 1, 5, 8, 12}));
     EXPECT_EQ(mask_of("5 kg", 0), bits({0, 8}));
     EXPECT_EQ(mask_of("5 kilo", 0), bits({0}));
+    EXPECT_EQ(mask_of("카드번호 1234", 0), bits({6, 12}));
+    EXPECT_EQ(mask_of("결제", 0), bits({6, 12}));
     EXPECT_EQ(mask_of("(02)", 0), bits({0, 1, 6, 10, 11}));
     EXPECT_EQ(mask_of("3시부터", 2), bits({6, 9}));
     EXPECT_EQ(mask_of("3\u301C5", 1), bits({6, 9}));

@@ -26,6 +26,11 @@ KoList ko_fraction_operands(Chars text, std::size_t start);
 KoList ko_fraction_candidates(Chars text, std::size_t start);
 KoList ko_fraction_tagger(Chars text, std::size_t start);
 KoList ko_measure_tagger(Chars text, std::size_t start);
+// Addresses, file names and card numbers, spelled out by the verbaliser.
+// No candidate ends more than ko_electronic_bound characters after its
+// start, and none copies a double quote into its fields.
+inline constexpr std::size_t ko_electronic_bound = 64;
+void ko_electronic_candidates(Chars text, std::size_t start, KoPush& push);
 // Whether a "/" or a unit of ko_measure_units begins at pos.
 bool ko_unit_follows(Chars text, std::size_t pos);
 KoList ko_ordinal_candidates(Chars text, std::size_t start);

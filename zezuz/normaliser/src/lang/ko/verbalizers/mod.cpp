@@ -1,8 +1,13 @@
 #include "lang/ko/mod.h"
 #include "lang/ko/verbalizers/verbalizers.h"
 
+#include "lang/ko/graph_utils.h"
+#include "lang/ko/tables.h"
+#include "lang/ko/taggers/taggers.h"
 #include "permute.h"
+#include "text/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -58,7 +63,8 @@ bool verbalize_ordinal(const FieldList& fields, std::string& out)
     return true;
 }
 
-constexpr std::array<std::pair<std::string_view, ClassVerbaliser>, 9> classes{{
+constexpr std::array<std::pair<std::string_view, ClassVerbaliser>, 10> classes{{
+    {"electronic", ko_verbalize_electronic},
     {"fraction", ko_verbalize_fraction},
     {"measure", ko_verbalize_measure},
     {"date", ko_verbalize_date},
@@ -197,7 +203,128 @@ std::optional<std::string> measure_number(const TokenField& field)
     return words;
 }
 
+// The text with each ASCII digit spoken.
+void spell_digits(std::string_view text, std::string& out)
+{
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            out += ko_spoken_digit(static_cast<char32_t>(c));
+        else
+            out += c;
+    }
+}
+
+// Appends chunk, with a space before each 닷 once out has grown past mark.
+void append_spacing_dots(std::string& out, std::size_t mark, std::string_view chunk)
+{
+    constexpr std::string_view dot = "닷";
+    std::size_t from = 0;
+    for (std::size_t at = chunk.find(dot); at != std::string_view::npos; at = chunk.find(dot, at + dot.size())) {
+        out += chunk.substr(from, at - from);
+        if (out.size() > mark)
+            out += ' ';
+        from = at;
+    }
+    out += chunk.substr(from);
+}
+
+// A domain or file name: digits spoken, and at each position the longest
+// known ending spoken in its place.
+void read_domain(std::string_view text, std::string& out)
+{
+    std::string spelled;
+    spell_digits(text, spelled);
+    const std::vector<char32_t> chars = to_code_points(spelled);
+    const std::size_t mark = out.size();
+    std::size_t k = 0;
+    while (k < chars.size()) {
+        const WordTableEntry* longest = nullptr;
+        std::size_t consumed = 0;
+        PrefixWalk walk = word_table_prefix_walk(ko_domain_words(), chars, k);
+        while (const auto match = word_table_prefix_next(walk)) {
+            if (match->consumed >= consumed) {
+                longest = match->entry;
+                consumed = match->consumed;
+            }
+        }
+        if (longest != nullptr) {
+            append_spacing_dots(out, mark, longest->spoken);
+            k += consumed;
+            continue;
+        }
+        std::string one;
+        ko_append_utf8(one, chars, k, k + 1);
+        append_spacing_dots(out, mark, one);
+        ++k;
+    }
+}
+
+// Every run of whitespace and no-break spaces as one space.
+std::string collapse_spaces(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool in_run = false;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const bool nbsp_here = text.substr(k, nbsp.size()) == nbsp;
+        const char c = text[k];
+        if (nbsp_here || c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            if (!in_run)
+                out += ' ';
+            in_run = true;
+            if (nbsp_here)
+                k += nbsp.size() - 1;
+            continue;
+        }
+        in_run = false;
+        out += c;
+    }
+    return out;
+}
+
+bool sixteen_digits(std::string_view text)
+{
+    return text.size() == 16 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 } // namespace
+
+bool ko_verbalize_electronic(const FieldList& fields, std::string& out)
+{
+    Fields f(fields);
+    const std::string* values[3] = {};
+    constexpr std::array<std::string_view, 3> keys{"protocol", "username", "domain"};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (f.refused(keys[i]))
+            return false;
+        values[i] = f.take(keys[i]);
+        if (values[i] != nullptr && values[i]->empty())
+            return false;
+    }
+    const auto [protocol, username, domain] = values;
+    if (domain == nullptr || !f.at_end())
+        return false;
+    std::string words;
+    if (protocol != nullptr && username == nullptr && protocol->starts_with("신용카드") && sixteen_digits(*domain)) {
+        words = *protocol;
+        for (std::size_t group = 0; group < 4; ++group) {
+            words += ' ';
+            spell_digits(std::string_view(*domain).substr(group * 4, 4), words);
+        }
+    } else {
+        if (protocol != nullptr) {
+            words += *protocol;
+            words += ' ';
+        }
+        if (username != nullptr) {
+            spell_digits(*username, words);
+            words += " 골뱅이 ";
+        }
+        read_domain(*domain, words);
+    }
+    out += collapse_spaces(words);
+    return true;
+}
 
 bool ko_verbalize_fraction(const FieldList& fields, std::string& out)
 {

@@ -20,5 +20,6 @@ bool ko_verbalize_money(const FieldList& fields, std::string& out);
 bool ko_verbalize_date(const FieldList& fields, std::string& out);
 bool ko_verbalize_time(const FieldList& fields, std::string& out);
 bool ko_verbalize_telephone(const FieldList& fields, std::string& out);
+bool ko_verbalize_electronic(const FieldList& fields, std::string& out);
 
 } // namespace tavro::normaliser::ko
