@@ -6,6 +6,7 @@
 #include "lang/ko/taggers/taggers.h"
 #include "permute.h"
 #include "text/utf8.h"
+#include "text/whitespace.h"
 
 #include <algorithm>
 #include <array>
@@ -259,29 +260,6 @@ void read_domain(std::string_view text, std::string& out)
     }
 }
 
-// Every run of whitespace and no-break spaces as one space.
-std::string collapse_spaces(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    bool in_run = false;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        const bool nbsp_here = text.substr(k, nbsp.size()) == nbsp;
-        const char c = text[k];
-        if (nbsp_here || c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            if (!in_run)
-                out += ' ';
-            in_run = true;
-            if (nbsp_here)
-                k += nbsp.size() - 1;
-            continue;
-        }
-        in_run = false;
-        out += c;
-    }
-    return out;
-}
-
 bool sixteen_digits(std::string_view text)
 {
     return text.size() == 16 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -322,7 +300,7 @@ bool ko_verbalize_electronic(const FieldList& fields, std::string& out)
         }
         read_domain(*domain, words);
     }
-    out += collapse_spaces(words);
+    out += collapse_spaces(collapsed(words)); // every whitespace run as one space
     return true;
 }
 
