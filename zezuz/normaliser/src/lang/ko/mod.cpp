@@ -27,16 +27,16 @@ std::array<KoTaggerRow, ko_row_count> build_table()
         {K::Push, ko_cardinal_candidates, nullptr, "", 1100000, R::SignedSplit},
         {K::Push, ko_date_candidates, nullptr, "date", 1100000, R::Plain},
         {K::Push, ko_time_candidates, nullptr, "time", 1100000, R::Plain},
-        {K::List, nullptr, nullptr, "fraction", 1000000, R::Signed},
+        {K::List, nullptr, ko_fraction_tagger, "fraction", 1000000, R::Signed},
         {K::List, nullptr, ko_ordinal_candidates, "ordinal", 1100000, R::Plain},
         {K::List, nullptr, ko_decimal_tagger, "decimal", 1050000, R::Signed},
         {K::Word, nullptr, nullptr, "", 100000000, R::Plain},
         {K::Push, ko_money_candidates, nullptr, "money", 1100000, R::Shifted},
-        {K::List, nullptr, nullptr, "measure", 1100000, R::Signed},
+        {K::List, nullptr, ko_measure_tagger, "measure", 1100000, R::Signed},
         {K::Push, ko_range_marker_candidates, nullptr, "", 1000000, R::Plain},
         {K::List, nullptr, ko_abbreviation_candidates, "", 1100000, R::Plain},
         {K::List, nullptr, ko_telephone_candidates, "telephone", 1100000, R::Plain},
-        {K::List, nullptr, nullptr, "electronic", 1110000, R::Plain},
+        {K::Push, ko_electronic_candidates, nullptr, "electronic", 1110000, R::Plain},
     }};
 }
 
@@ -86,10 +86,12 @@ StartMasks build_start_masks()
     masks.add_all(U"반정자", 2);
     masks.add_first_chars(ko_day_part_words(), 2);
     masks.add_all(U"-마", 5);
+    masks.add_all(U"-마√", 8);
     masks.add_all(U"+(", 11);
     masks.add_first_chars(ko_currency_symbols(), 7);
     masks.add_all(U"\u301C부", 9);
     masks.add_first_chars(ko_abbreviations(), 10);
+    masks.add_first_chars(ko_card_words(), 12);
     std::sort(masks.other.begin(), masks.other.end());
     // One entry per character, holding the union of its bits.
     std::vector<std::pair<char32_t, std::uint16_t>> merged;
@@ -152,14 +154,35 @@ void compute_masks(Chars text, MaskCache& cache)
                               std::isalnum(static_cast<int>(text[k + 1])) != 0;
         dotted[k] = dotted[k + 1] || dot_here;
     }
+    // Backward pass: a "/" or 분의 lies ahead over the characters a fraction
+    // may hold, and a fraction may start at the position.
+    std::vector<bool> fraction_ahead(n + 1, false);
+    std::vector<bool> fraction_start(n + 1, false);
+    static constexpr std::u32string_view fraction_connectors = U" \t\n\r\u00A0-.√과너마스와이";
+    static constexpr std::u32string_view fraction_signs = U"-마√";
+    for (std::size_t k = n; k-- > 0;) {
+        const char32_t c = text[k];
+        const bool next_ahead = fraction_ahead[k + 1];
+        fraction_start[k] = next_ahead && (ko_is_digit(c) || fraction_signs.find(c) != std::u32string_view::npos);
+        fraction_ahead[k] = c == U'/' || (c == U'분' && k + 1 < n && text[k + 1] == U'의') ||
+                            (next_ahead && (ko_is_digit(c) || fraction_connectors.find(c) != std::u32string_view::npos));
+    }
+    // Whether a unit follows at pos or after the whitespace there.
+    auto unit_after = [&](std::size_t pos) {
+        return ko_unit_follows(text, pos) || ko_unit_follows(text, ko_skip_space(text, pos));
+    };
     const StartMasks& starts = start_masks();
     std::size_t run_end = 0;
+    bool unit_after_run = false;
     for (std::size_t k = 0; k < n; ++k) {
         const char32_t c = text[k];
         std::uint16_t mask = 0;
         if (ko_is_digit(c)) {
-            if (run_end <= k)
+            if (run_end <= k) {
                 run_end = ko_digit_run_end(text, k);
+                unit_after_run = unit_after(run_end) || (run_end < n && text[run_end] == U'.' &&
+                                                         unit_after(ko_digit_run_end(text, run_end + 1)));
+            }
             const char32_t after = run_end < n ? text[run_end] : 0;
             const std::size_t run = run_end - k;
             mask |= bit(0);
@@ -168,8 +191,12 @@ void compute_masks(Chars text, MaskCache& cache)
             const std::size_t visible = ko_skip_space(text, run_end);
             if (after == U'분' || after == U'시' || after == U'초' || (visible < n && text[visible] == U':'))
                 mask |= bit(2);
+            if (fraction_start[k])
+                mask |= bit(3) | bit(8);
             if (after == U'번')
                 mask |= bit(4);
+            if (unit_after_run)
+                mask |= bit(8);
             if (after == U'.')
                 mask |= bit(5);
             if (run == 3 && (after == U'-' || after == U'.'))
@@ -180,6 +207,8 @@ void compute_masks(Chars text, MaskCache& cache)
                 mask |= bit(12);
         } else {
             mask = starts.at(c);
+            if (fraction_start[k])
+                mask |= bit(3);
             if (is_space_or_nbsp(c)) {
                 const std::size_t next = ko_skip_space(text, k);
                 if (next >= n || (text[next] != U'(' && text[next] != 0xFF08))

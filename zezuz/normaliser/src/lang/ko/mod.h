@@ -28,6 +28,8 @@ struct KoTaggerRow {
 };
 
 inline constexpr std::size_t ko_row_count = 13;
+// The row of fractions, whose mask bit is the fraction-start flag.
+inline constexpr std::size_t ko_fraction_row = 3;
 const std::array<KoTaggerRow, ko_row_count>& ko_tagger_table();
 
 // The tie value of a candidate of row `row` from start to end, computed in

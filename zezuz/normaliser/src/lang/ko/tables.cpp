@@ -45,7 +45,39 @@ WordTable build_currencies(bool by_name)
     return word_table_build(std::move(entries));
 }
 
+WordTable build_domain_words()
+{
+    std::vector<WordTableEntry> entries = load_tsv_table(tables::domain_endings_tsv()).entries;
+    const WordTable files = load_tsv_table(tables::file_endings_tsv());
+    entries.insert(entries.end(), files.entries.begin(), files.entries.end());
+    return word_table_build(std::move(entries));
+}
+
 } // namespace
+
+const WordTable& ko_electronic_symbols()
+{
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::electronic_symbols_tsv()); });
+    return table.get();
+}
+
+const WordTable& ko_file_endings()
+{
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::file_endings_tsv()); });
+    return table.get();
+}
+
+const WordTable& ko_card_words()
+{
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::card_words_tsv()); });
+    return table.get();
+}
+
+const WordTable& ko_domain_words()
+{
+    static const BuiltOnce<WordTable> table(build_domain_words);
+    return table.get();
+}
 
 const WordTable& ko_native_numbers()
 {
@@ -98,6 +130,12 @@ const WordTable& ko_currency_symbols()
 const WordTable& ko_currency_words()
 {
     static const BuiltOnce<WordTable> table([] { return build_currencies(true); });
+    return table.get();
+}
+
+const WordTable& ko_measure_units()
+{
+    static const BuiltOnce<WordTable> table([] { return load_tsv_table(tables::measure_units_tsv()); });
     return table.get();
 }
 

@@ -27,6 +27,17 @@ const WordTable& ko_abbreviations();
 // themselves (22).
 const WordTable& ko_currency_symbols();
 const WordTable& ko_currency_words();
+// The characters an address may hold besides letters and digits, and their
+// spoken forms (11; the line of "#" is a comment to the loader).
+const WordTable& ko_electronic_symbols();
+// File endings a file name is recognised by (6).
+const WordTable& ko_file_endings();
+// Words that announce card digits, and what is said for them (11).
+const WordTable& ko_card_words();
+// Domain and file endings and their spoken forms (28 + 6).
+const WordTable& ko_domain_words();
+// Units of measure and their spoken forms (18).
+const WordTable& ko_measure_units();
 
 // The length of the shortest key of table that begins at pos, if any.
 std::optional<std::size_t> ko_shortest_key_at(const WordTable& table, std::span<const char32_t> text, std::size_t pos);

@@ -139,7 +139,17 @@ TEST(KoreanMasks, LetOnlyTheRowsThatMayStartThere)
     EXPECT_EQ(mask_of("3시", 1), bits({6}));
     EXPECT_EQ(mask_of("010-1234-5678", 0), bits({0, 1, 11}));
     EXPECT_EQ(mask_of("3번", 0), bits({0, 4}));
-    EXPECT_EQ(mask_of("-5", 0), bits({0, 5, 6, 10}));
+    EXPECT_EQ(mask_of("-5", 0), bits({0, 5, 6, 8, 10}));
+    EXPECT_EQ(mask_of("1/2", 0), bits({0, 1, 3, 8}));
+    EXPECT_EQ(mask_of("2분의 1", 0), bits({0, 2, 3, 8}));
+    EXPECT_EQ(mask_of("-1/2", 0), bits({0, 3, 5, 6, 8, 10}));
+    EXPECT_EQ(mask_of("√2/2", 0), bits({3, 6, 8}));
+    EXPECT_EQ(mask_of("1 / 2", 0), bits({0, 3, 8})); // the fraction row still refuses the spaces
+    EXPECT_EQ(mask_of("3.5 kg", 0), bits({0, 1, 5, 8, 12}));
+    EXPECT_EQ(mask_of("5 kg", 0), bits({0, 8}));
+    EXPECT_EQ(mask_of("5 kilo", 0), bits({0}));
+    EXPECT_EQ(mask_of("카드번호 1234", 0), bits({6, 12}));
+    EXPECT_EQ(mask_of("결제", 0), bits({6, 12}));
     EXPECT_EQ(mask_of("(02)", 0), bits({0, 1, 6, 10, 11}));
     EXPECT_EQ(mask_of("3시부터", 2), bits({6, 9}));
     EXPECT_EQ(mask_of("3\u301C5", 1), bits({6, 9}));

@@ -7,8 +7,9 @@ namespace {
 
 constexpr std::u32string_view minus_word = U"마이너스";
 
-// Unsigned decimals at p: one candidate per fractional digit.
-KoList unsigned_decimals(Chars text, std::size_t p)
+} // namespace
+
+KoList ko_decimal_candidates(Chars text, std::size_t p)
 {
     KoList list;
     if (p >= text.size() || !ko_is_digit(text[p]))
@@ -31,8 +32,6 @@ KoList unsigned_decimals(Chars text, std::size_t p)
     return list;
 }
 
-} // namespace
-
 std::string_view ko_spoken_digit(char32_t digit)
 {
     static constexpr std::array<std::string_view, 10> words{"영", "일", "이", "삼", "사", "오", "육", "칠", "팔", "구"};
@@ -46,7 +45,7 @@ KoList ko_decimal_tagger(Chars text, std::size_t p)
         if (r >= text.size() || text[r] != U'.')
             return {};
     }
-    KoList result = unsigned_decimals(text, p);
+    KoList result = ko_decimal_candidates(text, p);
     std::size_t s = 0;
     if (p < text.size() && text[p] == U'-')
         s = p + 1;
@@ -54,7 +53,7 @@ KoList ko_decimal_tagger(Chars text, std::size_t p)
         s = p + minus_word.size();
     else
         return result;
-    for (KoListCandidate& item : unsigned_decimals(text, s))
+    for (KoListCandidate& item : ko_decimal_candidates(text, s))
         ko_add_candidate(result, item.end, "negative: \"마이너스\" " + item.text, item.weight);
     return result;
 }

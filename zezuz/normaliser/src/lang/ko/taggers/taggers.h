@@ -15,6 +15,24 @@ void ko_cardinal_candidates(Chars text, std::size_t start, KoPush& push);
 void ko_date_candidates(Chars text, std::size_t start, KoPush& push);
 void ko_time_candidates(Chars text, std::size_t start, KoPush& push);
 KoList ko_decimal_tagger(Chars text, std::size_t start);
+// Unsigned decimals at start: one candidate per fractional digit.
+KoList ko_decimal_candidates(Chars text, std::size_t start);
+// The readings of one fraction operand at start: every digit prefix of up to
+// 17 digits, each also with a point and each fractional digit; a root sign
+// may stand in front.
+KoList ko_fraction_operands(Chars text, std::size_t start);
+// Fractions at start, signed, with a whole part or a case particle; the
+// measure row reads them too.
+KoList ko_fraction_candidates(Chars text, std::size_t start);
+KoList ko_fraction_tagger(Chars text, std::size_t start);
+KoList ko_measure_tagger(Chars text, std::size_t start);
+// Addresses, file names and card numbers, spelled out by the verbaliser.
+// No candidate ends more than ko_electronic_bound characters after its
+// start, and none copies a double quote into its fields.
+inline constexpr std::size_t ko_electronic_bound = 64;
+void ko_electronic_candidates(Chars text, std::size_t start, KoPush& push);
+// Whether a "/" or a unit of ko_measure_units begins at pos.
+bool ko_unit_follows(Chars text, std::size_t pos);
 KoList ko_ordinal_candidates(Chars text, std::size_t start);
 KoList ko_telephone_candidates(Chars text, std::size_t start);
 // The digits text[position, position + count) read one by one (영 for 0);

@@ -1,9 +1,16 @@
 #include "lang/ko/mod.h"
 #include "lang/ko/verbalizers/verbalizers.h"
 
+#include "lang/ko/graph_utils.h"
+#include "lang/ko/tables.h"
+#include "lang/ko/taggers/taggers.h"
 #include "permute.h"
+#include "text/utf8.h"
+#include "text/whitespace.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace tavro::normaliser::ko {
 namespace {
@@ -57,7 +64,10 @@ bool verbalize_ordinal(const FieldList& fields, std::string& out)
     return true;
 }
 
-constexpr std::array<std::pair<std::string_view, ClassVerbaliser>, 7> classes{{
+constexpr std::array<std::pair<std::string_view, ClassVerbaliser>, 10> classes{{
+    {"electronic", ko_verbalize_electronic},
+    {"fraction", ko_verbalize_fraction},
+    {"measure", ko_verbalize_measure},
     {"date", ko_verbalize_date},
     {"time", ko_verbalize_time},
     {"ordinal", verbalize_ordinal},
@@ -114,7 +124,261 @@ FieldList repaired_date(const FieldList& fields)
     return copy;
 }
 
+// A fraction operand; a root sign may stand only in front.
+bool read_root(const std::string& value, std::string& out)
+{
+    constexpr std::string_view root = "√";
+    const std::size_t at = value.find(root);
+    if (at == std::string::npos) {
+        out += value;
+        return true;
+    }
+    if (at != 0)
+        return false;
+    out += "루트 ";
+    out += std::string_view(value).substr(root.size());
+    return true;
+}
+
+using ParticleFixes = std::array<std::pair<std::string_view, std::string_view>, 4>;
+
+// After 이, 사, 오 and 구, which end in a vowel, a particle takes its vowel
+// form; one table per particle, applied in this order.
+constexpr std::array<ParticleFixes, 3> particle_fixes{{
+    {{{"이이", "이가"}, {"사이", "사가"}, {"오이", "오가"}, {"구이", "구가"}}},
+    {{{"이은", "이는"}, {"사은", "사는"}, {"오은", "오는"}, {"구은", "구는"}}},
+    {{{"이을", "이를"}, {"사을", "사를"}, {"오을", "오를"}, {"구을", "구를"}}},
+}};
+
+// One left-to-right pass: at each position the first pattern that begins
+// there is replaced and the scan goes on after it.
+std::string replace_pairs(std::string_view text, const ParticleFixes& fixes)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        bool replaced = false;
+        for (const auto& [pattern, replacement] : fixes) {
+            if (text.substr(at, pattern.size()) == pattern) {
+                out += replacement;
+                at += pattern.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (replaced)
+            continue;
+        std::size_t step = 1;
+        while (at + step < text.size() && (static_cast<unsigned char>(text[at + step]) & 0xC0) == 0x80)
+            ++step;
+        out += text.substr(at, step);
+        at += step;
+    }
+    return out;
+}
+
+// The words of a measure's number group, with a space after each 마이너스.
+std::optional<std::string> measure_number(const TokenField& field)
+{
+    if (field.kind != TokenField::Kind::nested)
+        return std::nullopt;
+    std::string words;
+    bool read = false;
+    if (field.key == "decimal")
+        read = ko_verbalize_decimal(field.children, words);
+    else if (field.key == "cardinal")
+        read = ko_verbalize_cardinal(field.children, words);
+    else if (field.key == "fraction")
+        read = ko_verbalize_fraction(field.children, words);
+    if (!read)
+        return std::nullopt;
+    // The number verbalisers already space their own 마이너스; a second space
+    // is not added.
+    constexpr std::string_view minus = "마이너스";
+    for (std::size_t at = words.find(minus); at != std::string::npos; at = words.find(minus, at + 1)) {
+        const std::size_t after = at + minus.size();
+        if (after >= words.size() || words[after] != ' ')
+            words.insert(after, " ");
+    }
+    return words;
+}
+
+// The text with each ASCII digit spoken.
+void spell_digits(std::string_view text, std::string& out)
+{
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            out += ko_spoken_digit(static_cast<char32_t>(c));
+        else
+            out += c;
+    }
+}
+
+// Appends chunk, with a space before each 닷 once out has grown past mark.
+void append_spacing_dots(std::string& out, std::size_t mark, std::string_view chunk)
+{
+    constexpr std::string_view dot = "닷";
+    std::size_t from = 0;
+    for (std::size_t at = chunk.find(dot); at != std::string_view::npos; at = chunk.find(dot, at + dot.size())) {
+        out += chunk.substr(from, at - from);
+        if (out.size() > mark)
+            out += ' ';
+        from = at;
+    }
+    out += chunk.substr(from);
+}
+
+// A domain or file name: digits spoken, and at each position the longest
+// known ending spoken in its place.
+void read_domain(std::string_view text, std::string& out)
+{
+    std::string spelled;
+    spell_digits(text, spelled);
+    const std::vector<char32_t> chars = to_code_points(spelled);
+    const std::size_t mark = out.size();
+    std::size_t k = 0;
+    while (k < chars.size()) {
+        const WordTableEntry* longest = nullptr;
+        std::size_t consumed = 0;
+        PrefixWalk walk = word_table_prefix_walk(ko_domain_words(), chars, k);
+        while (const auto match = word_table_prefix_next(walk)) {
+            if (match->consumed >= consumed) {
+                longest = match->entry;
+                consumed = match->consumed;
+            }
+        }
+        if (longest != nullptr) {
+            append_spacing_dots(out, mark, longest->spoken);
+            k += consumed;
+            continue;
+        }
+        std::string one;
+        ko_append_utf8(one, chars, k, k + 1);
+        append_spacing_dots(out, mark, one);
+        ++k;
+    }
+}
+
+bool sixteen_digits(std::string_view text)
+{
+    return text.size() == 16 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 } // namespace
+
+bool ko_verbalize_electronic(const FieldList& fields, std::string& out)
+{
+    Fields f(fields);
+    const std::string* values[3] = {};
+    constexpr std::array<std::string_view, 3> keys{"protocol", "username", "domain"};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (f.refused(keys[i]))
+            return false;
+        values[i] = f.take(keys[i]);
+        if (values[i] != nullptr && values[i]->empty())
+            return false;
+    }
+    const auto [protocol, username, domain] = values;
+    if (domain == nullptr || !f.at_end())
+        return false;
+    std::string words;
+    if (protocol != nullptr && username == nullptr && protocol->starts_with("신용카드") && sixteen_digits(*domain)) {
+        words = *protocol;
+        for (std::size_t group = 0; group < 4; ++group) {
+            words += ' ';
+            spell_digits(std::string_view(*domain).substr(group * 4, 4), words);
+        }
+    } else {
+        if (protocol != nullptr) {
+            words += *protocol;
+            words += ' ';
+        }
+        if (username != nullptr) {
+            spell_digits(*username, words);
+            words += " 골뱅이 ";
+        }
+        read_domain(*domain, words);
+    }
+    out += collapse_spaces(collapsed(words)); // every whitespace run as one space
+    return true;
+}
+
+bool ko_verbalize_fraction(const FieldList& fields, std::string& out)
+{
+    Fields f(fields);
+    std::string words;
+    for (std::string_view key : {"negative", "integer_part"}) {
+        if (f.refused(key))
+            return false;
+        if (const std::string* value = f.take(key)) {
+            words += *value;
+            words += ' ';
+        }
+    }
+    const std::string* denominator = f.take("denominator");
+    if (denominator == nullptr || !read_root(*denominator, words))
+        return false;
+    if (f.next_is("morphosyntactic_features")) {
+        const std::string* feature = f.take("morphosyntactic_features");
+        if (feature == nullptr || *feature != "분의")
+            return false;
+    }
+    words += "분의 ";
+    const std::string* numerator = f.take("numerator");
+    if (numerator == nullptr || !read_root(*numerator, words))
+        return false;
+    if (f.next_is("morphosyntactic_features")) {
+        const std::string* feature = f.take("morphosyntactic_features");
+        if (feature == nullptr)
+            return false;
+        if (*feature == "분의_topic")
+            words += "은";
+        else if (*feature == "분의_object")
+            words += "을";
+        else if (*feature == "분의_subject")
+            words += "이";
+        else
+            return false;
+    }
+    if (!f.at_end())
+        return false;
+    for (const ParticleFixes& fixes : particle_fixes)
+        words = replace_pairs(words, fixes);
+    out += words;
+    return true;
+}
+
+bool ko_verbalize_measure(const FieldList& fields, std::string& out)
+{
+    if (fields.empty())
+        return false;
+    if (fields[0].key == "units") {
+        const std::string* units = usable(fields[0]);
+        if (units == nullptr || units->empty() || fields.size() < 2)
+            return false;
+        const std::optional<std::string> number = measure_number(fields[1]);
+        if (!number)
+            return false;
+        for (std::size_t i = 2; i < fields.size(); ++i)
+            if (fields[i].kind != TokenField::Kind::preserve_order)
+                return false;
+        out += *units;
+        out += ' ';
+        out += *number;
+        return true;
+    }
+    if (fields.size() != 2 || fields[1].key != "units")
+        return false;
+    const std::optional<std::string> number = measure_number(fields[0]);
+    const std::string* units = usable(fields[1]);
+    if (!number || units == nullptr || units->empty())
+        return false;
+    out += *number;
+    out += ' ';
+    out += *units;
+    return true;
+}
 
 bool ko_verbalize_cardinal(const FieldList& fields, std::string& out)
 {

@@ -14,9 +14,12 @@ bool ko_verbalize_fields(const FieldList& fields, std::string& out);
 
 bool ko_verbalize_cardinal(const FieldList& fields, std::string& out);
 bool ko_verbalize_decimal(const FieldList& fields, std::string& out);
+bool ko_verbalize_fraction(const FieldList& fields, std::string& out);
+bool ko_verbalize_measure(const FieldList& fields, std::string& out);
 bool ko_verbalize_money(const FieldList& fields, std::string& out);
 bool ko_verbalize_date(const FieldList& fields, std::string& out);
 bool ko_verbalize_time(const FieldList& fields, std::string& out);
 bool ko_verbalize_telephone(const FieldList& fields, std::string& out);
+bool ko_verbalize_electronic(const FieldList& fields, std::string& out);
 
 } // namespace tavro::normaliser::ko
