@@ -1,5 +1,6 @@
 #include "lang/tl/money.h"
 
+#include "built_once.h"
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/tables.h"
 
@@ -37,6 +38,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 8> quantity_
 // Signs with which cents are written alone ("₱0.50", "0.75 USD").
 constexpr std::array<std::string_view, 5> cents_signs_before{"\u20B1", "$", "US$", "\u20AC", "\u00A3"};
 constexpr std::array<std::string_view, 5> cents_signs_after{"\u20AC", "$", "USD", "EUR", "PHP"};
+
+// The bytes an amount may hold once its quantity is taken off: digits,
+// separators, "-" and those of the en dash.
+constexpr std::string_view amount_chars = "0123456789.,-\xE2\x80\x93";
 
 bool money_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -102,20 +107,54 @@ std::string quoted_field(std::string_view key, std::string_view value)
     return " " + std::string(key) + ": \"" + std::string(value) + "\"";
 }
 
+// The currency rows by the first and by the last byte of their key, each
+// list in row order: a text is compared only with keys that may begin or
+// end it.
+struct CurrencyIndex {
+    std::array<std::vector<std::size_t>, 256> by_first;
+    std::array<std::vector<std::size_t>, 256> by_last;
+};
+
+const CurrencyIndex& currency_index()
+{
+    static const BuiltOnce<CurrencyIndex> index([] {
+        CurrencyIndex built;
+        const WordPairs& rows = tl_currencies();
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            built.by_first[static_cast<unsigned char>(rows[row].first.front())].push_back(row);
+            built.by_last[static_cast<unsigned char>(rows[row].first.back())].push_back(row);
+        }
+        return built;
+    });
+    return index.get();
+}
+
+const std::vector<std::size_t>& rows_by_first_byte(std::string_view text)
+{
+    static const std::vector<std::size_t> none;
+    return text.empty() ? none : currency_index().by_first[static_cast<unsigned char>(text.front())];
+}
+
+const std::vector<std::size_t>& rows_by_last_byte(std::string_view text)
+{
+    static const std::vector<std::size_t> none;
+    return text.empty() ? none : currency_index().by_last[static_cast<unsigned char>(text.back())];
+}
+
 } // namespace
 
 bool tl_starts_with_currency(std::string_view text)
 {
-    for (const auto& [written, spoken] : tl_currencies())
-        if (text.starts_with(written))
+    for (const std::size_t row : rows_by_first_byte(text))
+        if (text.starts_with(tl_currencies()[row].first))
             return true;
     return false;
 }
 
 bool tl_is_currency_key(std::string_view text)
 {
-    for (const auto& [written, spoken] : tl_currencies())
-        if (text == written)
+    for (const std::size_t row : rows_by_first_byte(text))
+        if (text == tl_currencies()[row].first)
             return true;
     return false;
 }
@@ -135,6 +174,9 @@ std::optional<std::string> tl_money_body(std::string_view amount, std::string_vi
     for (const auto& [key, word] : quantity_letters)
         take_quantity(key, word);
 
+    // Every reading below is of digits, separators and dashes only.
+    if (amount.find_first_not_of(amount_chars) != std::string_view::npos)
+        return std::nullopt;
     std::optional<std::string> integer = tl_say_grouped_number(amount);
     std::optional<std::string> fraction;
     bool cents = false;
@@ -217,17 +259,24 @@ std::vector<std::string> tl_money_candidates(std::string_view text)
     }
     if (text.size() >= 2 && text.starts_with('(') && text.ends_with(')'))
         text = text.substr(1, text.size() - 2);
-    for (const auto& [suffix, spoken] : per_unit_suffixes)
-        if (text.ends_with(suffix)) {
+    const std::size_t slash = text.rfind('/');
+    if (slash != std::string_view::npos)
+        for (const auto& [suffix, spoken] : per_unit_suffixes)
+            if (text.size() - slash == suffix.size() && text.ends_with(suffix)) {
             text = drop_trailing_space(text.substr(0, text.size() - suffix.size()));
             frame.per_unit = spoken;
             break;
         }
-    for (const auto& [written, spoken] : tl_currencies()) {
-        if (text.starts_with(written))
+    // Rows in order; for one row the key before the amount, then after it.
+    const std::vector<std::size_t>& leading = rows_by_first_byte(text);
+    const std::vector<std::size_t>& trailing = rows_by_last_byte(text);
+    for (std::size_t i = 0, j = 0; i < leading.size() || j < trailing.size();) {
+        const bool lead = j == trailing.size() || (i < leading.size() && leading[i] <= trailing[j]);
+        const auto& [written, spoken] = tl_currencies()[lead ? leading[i++] : trailing[j++]];
+        if (lead && text.starts_with(written))
             if (auto body = tl_money_body(drop_leading_space(text.substr(written.size())), spoken, true))
                 texts.push_back(frame.wrap(*body));
-        if (text.ends_with(written))
+        if (!lead && text.ends_with(written))
             if (auto body = tl_money_body(drop_trailing_space(text.substr(0, text.size() - written.size())), spoken,
                                           false))
                 texts.push_back(frame.wrap(*body));

@@ -127,6 +127,7 @@ struct SpanState {
     bool clock_mark_seen = false;
     unsigned slashes = 0;
     unsigned dashes = 0;
+    bool en_dash_seen = false;
     unsigned points = 0;
     bool dot_or_at_seen = false;
     bool all_numberish = true;
@@ -151,6 +152,7 @@ struct SpanState {
         clock_mark_seen = clock_mark_seen || c == U':' || c == U'.';
         slashes += c == U'/' ? 1 : 0;
         dashes += c == U'-' ? 1 : 0;
+        en_dash_seen = en_dash_seen || c == 0x2013;
         points += c == U'.' ? 1 : 0;
         if (number_start && all_numberish) {
             all_numberish = tl_is_number_char(c);
@@ -232,8 +234,9 @@ void evaluate(const SpanState& span, std::uint32_t end, std::vector<SpanCandidat
             const bool cents_only = money.find("integer_part:") == std::string::npos;
             e.later(std::move(money), money_cost, cents_only ? cents_weight : money_weight);
         }
-        for (std::string& range : tl_money_range_texts(text))
-            e.later(std::move(range), money_range_cost, money_weight);
+        if (span.dashes > 0 || span.en_dash_seen)
+            for (std::string& range : tl_money_range_texts(text))
+                e.later(std::move(range), money_range_cost, money_weight);
     }
     if (span.number_start && e.least_cost() >= number_cost)
         for (MeasureReading& reading : tl_measure_readings(text, span.numberish_length)) {
