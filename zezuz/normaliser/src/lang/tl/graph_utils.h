@@ -26,5 +26,8 @@ std::optional<std::string> tl_say_digits(std::string_view digits);
 // Appends the linker after a final ASCII letter; false (and nothing
 // appended) for an empty word or any other final character.
 bool tl_append_linker(std::string& words);
+// The words with every space written as a no-break space, so that they
+// stay one value ("dolyar ng US", "kilometro bawat oras").
+std::string tl_with_no_break_spaces(std::string_view words);
 
 } // namespace tavro::normaliser::tl

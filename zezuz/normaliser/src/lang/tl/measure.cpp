@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/numbers.h"
+#include "lang/tl/graph_utils.h"
 #include "lang/tl/numbers.h"
 #include "lang/tl/tables.h"
 #include "text/utf8.h"
@@ -89,18 +90,6 @@ const std::unordered_map<char32_t, std::vector<std::size_t>>& unit_lengths_by_en
     return index.get();
 }
 
-std::string with_no_break_spaces(std::string_view words)
-{
-    std::string out;
-    for (const char c : words) {
-        if (c == ' ')
-            out += no_break_space;
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string measure_layout(std::string_view number_text, std::string_view unit)
 {
     return "measure { " + std::string(number_text) + " units: \"" + std::string(unit) + "\" preserve_order: true }";
@@ -150,12 +139,12 @@ void readings_at(std::string_view span, std::size_t i, std::vector<MeasureReadin
     const auto spoken = tl_measure_units().find(std::string(unit));
     if (spoken == tl_measure_units().end())
         return;
-    std::vector<std::string> units{with_no_break_spaces(spoken->second)};
+    std::vector<std::string> units{tl_with_no_break_spaces(spoken->second)};
     if (slash != std::string_view::npos) {
         const auto rate = tl_rate_units().find(std::string(per));
         if (rate == tl_rate_units().end())
             return;
-        const std::string rate_words = with_no_break_spaces(rate->second);
+        const std::string rate_words = tl_with_no_break_spaces(rate->second);
         units = {units[0] + " kada " + rate_words, units[0] + " bawat " + rate_words};
     }
     std::vector<std::pair<double, std::string>> numbers;
@@ -290,7 +279,7 @@ std::optional<std::string> tl_measure_text(std::string_view span, std::int32_t w
                 number.reset();
         }
         if (number)
-            return measure_layout(*number, with_no_break_spaces(spoken->second));
+            return measure_layout(*number, tl_with_no_break_spaces(spoken->second));
     }
     return std::nullopt;
 }

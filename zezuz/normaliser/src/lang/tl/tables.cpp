@@ -123,6 +123,12 @@ const WordPairs& tl_quantity_words()
     return pairs.get();
 }
 
+const WordPairs& tl_currencies()
+{
+    static const BuiltOnce<WordPairs> pairs(pairs_of<tables::currencies_tsv>);
+    return pairs.get();
+}
+
 const WordPairs& tl_domain_endings()
 {
     static const BuiltOnce<WordPairs> pairs(pairs_of<tables::domain_endings_tsv>);

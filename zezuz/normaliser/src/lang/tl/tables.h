@@ -18,6 +18,7 @@ const WordMap& tl_whitelist();
 const WordMap& tl_measure_units();
 const WordMap& tl_rate_units();
 const WordPairs& tl_quantity_words();
+const WordPairs& tl_currencies();
 const WordPairs& tl_domain_endings();
 const WordMap& tl_address_symbols();
 const WordMap& tl_time_zones();

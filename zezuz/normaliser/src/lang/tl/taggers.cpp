@@ -11,6 +11,7 @@
 #include "lang/tl/graph_utils.h"
 #include "lang/tl/measure.h"
 #include "lang/tl/mod.h"
+#include "lang/tl/money.h"
 #include "lang/tl/names.h"
 #include "lang/tl/numbers.h"
 #include "lang/tl/powers.h"
@@ -31,6 +32,8 @@ constexpr std::int64_t roman_cost = 1'080'000;
 constexpr std::int64_t time_cost = 1'090'000;
 constexpr std::int64_t month_first_date_cost = 1'080'000;
 constexpr std::int64_t date_cost = 1'090'000;
+constexpr std::int64_t money_cost = 1'090'000;
+constexpr std::int64_t money_range_cost = 1'080'000;
 constexpr std::int64_t number_cost = 1'100'000;
 constexpr std::int64_t electronic_cost = 1'110'000;
 constexpr std::int64_t power_cost = 2'000'000;
@@ -42,6 +45,8 @@ enum Weight : std::int32_t {
     time_weight = 2,
     month_first_date_weight = 3,
     date_weight = 4,
+    cents_weight = 4,
+    money_weight = 5,
     cardinal_weight = 7,
     fraction_weight = 8,
     ordinal_weight = 9,
@@ -85,6 +90,21 @@ bool is_phone_char(char32_t c)
     return is_digit(c) || c == U' ' || c == U'(' || c == U')' || c == U'+' || c == U'-' || c == U'.';
 }
 
+// The ASCII capitals of currency codes and the currency signs.
+bool is_money_char(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= U'A' && c <= U'Z') || c == U'$';
+    switch (c) {
+    case 0xA2: case 0xA3: case 0xA5: case 0x58F: case 0x9F3: case 0xE3F: case 0x20A6: case 0x20A8: case 0x20A9:
+    case 0x20AA: case 0x20AB: case 0x20AC: case 0x20B1: case 0x20B4: case 0x20B5: case 0x20B9: case 0x20BA:
+    case 0x20BD: case 0x20BF:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool is_roman_end(char32_t c)
 {
     return c == U'C' || c == U'D' || c == U'I' || c == U'L' || c == U'M' || c == U'V' || c == U'X';
@@ -99,6 +119,7 @@ struct SpanState {
     bool plus_or_number_start = false;
     bool space_seen = false;
     bool digit_seen = false;
+    bool currency_seen = false;
     bool point_or_comma_seen = false;
     bool no_range_marks = true;
     bool fraction_mark_seen = false;
@@ -106,6 +127,7 @@ struct SpanState {
     bool clock_mark_seen = false;
     unsigned slashes = 0;
     unsigned dashes = 0;
+    bool en_dash_seen = false;
     unsigned points = 0;
     bool dot_or_at_seen = false;
     bool all_numberish = true;
@@ -120,6 +142,7 @@ struct SpanState {
         append_utf8(text, c);
         space_seen = space_seen || is_whitespace(c);
         digit_seen = digit_seen || is_digit(c);
+        currency_seen = currency_seen || is_money_char(c);
         const bool separator = c == U'.' || c == U',';
         point_or_comma_seen = point_or_comma_seen || separator;
         no_range_marks = no_range_marks && c != U'/' && c != U':' && c != 0x2013 && c != 0x2044;
@@ -129,6 +152,7 @@ struct SpanState {
         clock_mark_seen = clock_mark_seen || c == U':' || c == U'.';
         slashes += c == U'/' ? 1 : 0;
         dashes += c == U'-' ? 1 : 0;
+        en_dash_seen = en_dash_seen || c == 0x2013;
         points += c == U'.' ? 1 : 0;
         if (number_start && all_numberish) {
             all_numberish = tl_is_number_char(c);
@@ -174,7 +198,7 @@ bool may_join(std::string_view word)
 {
     if (word.size() >= 4 && (word.starts_with("ika-") || word.starts_with("Ika-")))
         return true;
-    return tl_is_joining_word(word) || tl_month_by_word(word);
+    return tl_is_joining_word(word) || tl_month_by_word(word) || tl_is_currency_key(word);
 }
 
 void evaluate(const SpanState& span, std::uint32_t end, std::vector<SpanCandidate>& out)
@@ -204,6 +228,16 @@ void evaluate(const SpanState& span, std::uint32_t end, std::vector<SpanCandidat
         for (DateText& date : tl_date_texts(text))
             e.later(std::move(date.text), date.month_first ? month_first_date_cost : date_cost,
                     date.month_first ? month_first_date_weight : date_weight);
+    if (span.digit_seen && span.currency_seen && (span.number_start || tl_starts_with_currency(text))) {
+        for (std::string& money : tl_money_candidates(text)) {
+            // Cents written alone carry no whole part.
+            const bool cents_only = money.find("integer_part:") == std::string::npos;
+            e.later(std::move(money), money_cost, cents_only ? cents_weight : money_weight);
+        }
+        if (span.dashes > 0 || span.en_dash_seen)
+            for (std::string& range : tl_money_range_texts(text))
+                e.later(std::move(range), money_range_cost, money_weight);
+    }
     if (span.number_start && e.least_cost() >= number_cost)
         for (MeasureReading& reading : tl_measure_readings(text, span.numberish_length)) {
             if (reading.text.empty())
