@@ -56,7 +56,8 @@ void he_decimal_readings(std::string_view t, HeReadings& out)
         for (const HeReading& r : scaled)
             out.push_back({r.words + " " + std::string(word), r.weight + decimal_magnitude_raise});
         if (const auto whole = he_cardinal_words(number.substr(he_sign_length(number)), false))
-            out.push_back({std::string(he_sign_words(number)) + *whole + " " + std::string(word), decimal_magnitude_raise});
+            out.push_back(
+                {std::string(he_sign_words(number)) + *whole + " " + std::string(word), decimal_magnitude_raise});
     }
     for (std::size_t i = 1; i < t.size(); ++i) {
         const std::size_t dash = he_dash_length(t, i);
