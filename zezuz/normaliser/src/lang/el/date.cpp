@@ -24,11 +24,6 @@ unsigned month_of(std::string_view text)
 
 Words year_words(std::string_view text) { return text.size() == 4 ? el_number_words(text) : std::nullopt; }
 
-std::string joined(std::string_view a, std::string_view b, std::string_view c)
-{
-    return std::string(a).append(" ").append(b).append(" ").append(c);
-}
-
 // Day, separator, month, separator, year with exactly two of "-", "." and
 // "/"; none when the span is not of that shape.
 Words numeric_date(std::string_view span)

@@ -36,7 +36,6 @@ constexpr std::array<Scheme, 2> schemes{{
 
 constexpr std::array<std::string_view, 9> bare_domains{"ai", "io", "gr", "dev", "com", "org", "net", "edu", "gov"};
 
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_segment_char(char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9'); }
 bool all_letters(std::string_view text)
 {

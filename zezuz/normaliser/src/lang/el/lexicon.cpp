@@ -16,8 +16,6 @@ namespace {
 constexpr std::array<std::string_view, 11> power_words{
     "", "", "δευτέρα", "τρίτη", "τετάρτη", "πέμπτη", "έκτη", "εβδόμη", "ογδόη", "ενάτη", "δεκάτη"};
 
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 bool all_ascii_letters(std::string_view text)
 {
     for (const char c : text)
@@ -47,8 +45,6 @@ const std::string* whole_form(std::string_view span)
     const auto found = forms.get().find(std::string(span));
     return found == forms.get().end() ? nullptr : &found->second;
 }
-
-std::string joined(std::string_view a, std::string_view b) { return std::string(a).append(" ").append(b); }
 
 // "iOS 17.0.1", "v 2.1.3": three to five dotted numbers.
 Words version(std::string_view system, std::string_view rest)

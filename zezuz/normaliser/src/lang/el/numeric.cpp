@@ -13,7 +13,6 @@ namespace {
 constexpr std::string_view minus_sign = "\u2212";
 
 constexpr std::array<std::string_view, 7> cardinal_range_separators{" - ", " – ", " — ", " με ", "-", "–", "—"};
-constexpr std::array<std::string_view, 6> range_separators{" - ", " – ", " — ", "-", "–", "—"};
 
 struct ScaleSuffix {
     std::string_view written;

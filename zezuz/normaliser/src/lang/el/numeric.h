@@ -5,6 +5,8 @@
 
 #include "lang/el/words_mode.h"
 
+#include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,5 +54,15 @@ std::string_view without_leading_space(std::string_view text);
 std::vector<std::string_view> split_at(std::string_view text, char separator);
 // The last character of a non-empty UTF-8 text.
 char32_t last_char(std::string_view text);
+inline bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// The texts with one space between each two.
+inline std::string joined(std::string_view a, std::string_view b) { return std::string(a).append(" ").append(b); }
+inline std::string joined(std::string_view a, std::string_view b, std::string_view c)
+{
+    return joined(a, b).append(" ").append(c);
+}
+
+// The dashes that join the two ends of a range, spaced ones first.
+inline constexpr std::array<std::string_view, 6> range_separators{" - ", " – ", " — ", "-", "–", "—"};
 
 } // namespace tavro::normaliser::el

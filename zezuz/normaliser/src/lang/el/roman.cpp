@@ -40,8 +40,6 @@ std::optional<std::string_view> after_word(std::string_view text, std::string_vi
     return text.substr(head.size() + 1);
 }
 
-std::string joined(std::string_view a, std::string_view b) { return std::string(a).append(" ").append(b); }
-
 } // namespace
 
 Words el_recognize_roman_context(std::string_view span)

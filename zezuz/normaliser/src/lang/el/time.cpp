@@ -26,7 +26,6 @@ constexpr std::array<DayHalf, 10> day_halves{{
     {"pm", "μ.μ."},
 }};
 constexpr std::array<std::string_view, 6> time_zones{"UTC", "GMT", "EET", "EEST", "CET", "CEST"};
-constexpr std::array<std::string_view, 6> range_separators{" - ", " – ", " — ", "-", "–", "—"};
 
 unsigned value_of(std::string_view digits)
 {

@@ -1,6 +1,7 @@
 #include "lang/he/cardinal.h"
 
 #include "lang/he/tables.h"
+#include "lang/he/text_helpers.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,18 +12,10 @@ namespace {
 constexpr std::size_t longest_number = 12;
 constexpr std::int64_t plain_weight = 2'050'000;
 constexpr std::int64_t negative_weight = 1'950'000;
-constexpr std::int64_t range_weight = 2'000'000;
+constexpr std::int64_t cardinal_range_weight = 2'000'000;
 constexpr std::int64_t ratio_weight = 3'050'000;
 constexpr std::int64_t list_weight = 2'250'000;
 constexpr std::string_view vav = " ו";
-
-bool all_digits(std::string_view text)
-{
-    for (const char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
 
 std::string below_thousand(unsigned n, bool masculine)
 {
@@ -216,7 +209,7 @@ void he_cardinal_readings(std::string_view t, bool with_words, HeReadings& out)
         if (!he_is_plain_number(left) || !he_is_plain_number(right))
             continue;
         out.push_back({with_words ? spaced_join(words(left), colon ? " ל" : " עד ", words(right)) : std::string(),
-                       colon ? ratio_weight : range_weight});
+                       colon ? ratio_weight : cardinal_range_weight});
     }
     if (t.find(',') != std::string_view::npos &&
         each_comma_group(t, [](std::string_view part) { return he_is_plain_number(part); })) {

@@ -21,7 +21,7 @@ constexpr std::int64_t words_weight = 2'730'000;
 constexpr std::int64_t words_first_weight = 2'780'000;
 constexpr std::int64_t words_year_weight = 2'680'000;
 constexpr std::int64_t words_year_first_weight = 2'730'000;
-constexpr std::int64_t range_weight = 1'820'000;
+constexpr std::int64_t date_range_weight = 1'820'000;
 constexpr std::int64_t era_weight = 1'770'000;
 constexpr std::int64_t decade_weight = 1'760'000;
 constexpr std::int64_t iso_weight = 880'000;
@@ -154,7 +154,7 @@ void year_ranges(std::string_view t, HeReadings& out)
     const auto from = he_cardinal_words(t.substr(0, year_bytes), false);
     const auto to = he_cardinal_words(t.substr(year_bytes + dash), false);
     if (from && to)
-        push(out, *from + " עד " + *to, range_weight);
+        push(out, *from + " עד " + *to, date_range_weight);
 }
 
 void eras(std::string_view t, HeReadings& out)

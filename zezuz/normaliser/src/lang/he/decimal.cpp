@@ -11,10 +11,10 @@ namespace tavro::normaliser::he {
 namespace {
 
 constexpr std::int64_t digits_weight = 950'000;
-constexpr std::int64_t pair_weight = 1'050'000;
+constexpr std::int64_t decimal_pair_weight = 1'050'000;
 constexpr std::int64_t decimal_raise = 2'000'000;
-constexpr std::int64_t magnitude_raise = 900'000;
-constexpr std::int64_t range_raise = 1'950'000;
+constexpr std::int64_t decimal_magnitude_raise = 900'000;
+constexpr std::int64_t decimal_range_raise = 1'950'000;
 constexpr std::array<std::pair<char, std::string_view>, 3> magnitudes{{{'B', "מיליארד"}, {'k', "אלף"}, {'M', "מיליון"}}};
 
 } // namespace
@@ -38,7 +38,7 @@ void he_decimal_words(std::string_view t, HeReadings& out)
         digits += (digits.empty() ? "" : " ") + he_ones(false)[static_cast<unsigned>(c - '0')];
     out.push_back({head + digits, digits_weight});
     if (fraction.size() == 2 && fraction[0] != '0')
-        out.push_back({head + *he_cardinal_words(fraction, false), pair_weight});
+        out.push_back({head + *he_cardinal_words(fraction, false), decimal_pair_weight});
 }
 
 void he_decimal_readings(std::string_view t, HeReadings& out)
@@ -54,9 +54,10 @@ void he_decimal_readings(std::string_view t, HeReadings& out)
         HeReadings scaled;
         he_decimal_words(number, scaled);
         for (const HeReading& r : scaled)
-            out.push_back({r.words + " " + std::string(word), r.weight + magnitude_raise});
+            out.push_back({r.words + " " + std::string(word), r.weight + decimal_magnitude_raise});
         if (const auto whole = he_cardinal_words(number.substr(he_sign_length(number)), false))
-            out.push_back({std::string(he_sign_words(number)) + *whole + " " + std::string(word), magnitude_raise});
+            out.push_back(
+                {std::string(he_sign_words(number)) + *whole + " " + std::string(word), decimal_magnitude_raise});
     }
     for (std::size_t i = 1; i < t.size(); ++i) {
         const std::size_t dash = he_dash_length(t, i);
@@ -68,7 +69,7 @@ void he_decimal_readings(std::string_view t, HeReadings& out)
         he_decimal_words(t.substr(i + dash), right);
         for (const HeReading& l : left)
             for (const HeReading& r : right)
-                out.push_back({l.words + " עד " + r.words, l.weight + r.weight + range_raise});
+                out.push_back({l.words + " עד " + r.words, l.weight + r.weight + decimal_range_raise});
     }
 }
 

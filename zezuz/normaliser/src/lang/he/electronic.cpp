@@ -7,6 +7,7 @@
 #include "lang/he/cardinal.h"
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
+#include "lang/he/text_helpers.h"
 
 #include <algorithm>
 #include <vector>
@@ -29,7 +30,6 @@ constexpr std::string_view dot_words = " נקודה ";
 constexpr std::string_view x_words = "אקס";
 constexpr std::string_view x_letter_name = "איקס";
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Appends piece to words, after a space unless words is empty; nothing

@@ -9,7 +9,7 @@ namespace tavro::normaliser::he {
 namespace {
 
 constexpr std::int64_t named_weight = 1'930'000;
-constexpr std::int64_t pair_weight = 2'030'000;
+constexpr std::int64_t fraction_pair_weight = 2'030'000;
 constexpr std::int64_t mixed_masculine_weight = 1'830'000;
 constexpr std::int64_t mixed_feminine_weight = 2'380'000;
 
@@ -32,7 +32,7 @@ void he_fraction_readings(std::string_view t, HeReadings& out)
         const auto numerator = he_cardinal_words(r.substr(0, slash), false);
         const auto denominator = he_cardinal_words(r.substr(slash + 1), false);
         if (numerator && denominator)
-            out.push_back({sign + *numerator + " חלקי " + *denominator, pair_weight});
+            out.push_back({sign + *numerator + " חלקי " + *denominator, fraction_pair_weight});
     }
     for (std::size_t h = 1; h < r.size(); ++h) {
         const auto byte = static_cast<unsigned char>(r[h]);

@@ -12,7 +12,7 @@ namespace {
 constexpr std::int64_t unit_raise = 1'830'000;
 constexpr std::int64_t temperature_weight = 1'800'000;
 constexpr std::int64_t plural_weight = 1'780'000;
-constexpr std::int64_t range_raise = 1'820'000;
+constexpr std::int64_t measure_range_raise = 1'820'000;
 constexpr std::int64_t plural_range_weight = 1'750'000;
 
 void amount(std::string_view a, HeReadings& out)
@@ -58,7 +58,8 @@ void he_measure_readings(std::string_view t, HeReadings& out)
             amount(right, rights);
             for (const HeReading& l : lefts)
                 for (const HeReading& r : rights)
-                    out.push_back({l.words + " עד " + r.words + " " + unit.spoken, l.weight + r.weight + range_raise});
+                    out.push_back(
+                        {l.words + " עד " + r.words + " " + unit.spoken, l.weight + r.weight + measure_range_raise});
             if (!unit.plural.empty() && he_is_three_to_ten(left) && he_is_three_to_ten(right))
                 out.push_back({*he_cardinal_words(left, true) + " עד " + *he_cardinal_words(right, true) + " " + unit.plural,
                                plural_range_weight});

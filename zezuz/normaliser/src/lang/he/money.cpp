@@ -11,10 +11,10 @@ namespace tavro::normaliser::he {
 namespace {
 
 constexpr std::int64_t currency_raise = 1'920'000;
-constexpr std::int64_t magnitude_raise = 1'870'000;
+constexpr std::int64_t money_magnitude_raise = 1'870'000;
 constexpr std::int64_t negative_raise = 1'820'000;
 constexpr std::int64_t per_unit_raise = 1'840'000;
-constexpr std::int64_t range_raise = 1'860'000;
+constexpr std::int64_t money_range_raise = 1'860'000;
 constexpr std::int64_t following_other = -100'000;
 constexpr std::array<std::pair<std::string_view, std::string_view>, 3> sign_currencies{
     {{"$", "דולר"}, {"€", "אירו"}, {"₪", "שקלים"}}};
@@ -92,20 +92,20 @@ void range_readings(std::string_view t, HeReadings& out)
         currency_readings(right, rights);
         for (const HeReading& l : lefts)
             for (const HeReading& r : rights)
-                out.push_back({l.words + " עד " + r.words, l.weight + r.weight + range_raise});
+                out.push_back({l.words + " עד " + r.words, l.weight + r.weight + money_range_raise});
         for (const auto& [sign, currency] : sign_currencies) {
             if (!he_starts_with(left, sign))
                 continue;
             const auto first = he_cardinal_words(left.substr(sign.size()), true);
             const auto second = he_cardinal_words(he_starts_with(right, sign) ? right.substr(sign.size()) : right, true);
             if (first && second)
-                out.push_back({*first + " עד " + *second + " " + std::string(currency), range_raise});
+                out.push_back({*first + " עד " + *second + " " + std::string(currency), money_range_raise});
         }
         if (right.size() > 2 && he_starts_with(right, "₪")) {
             const auto first = he_cardinal_words(left, true);
             const auto second = he_cardinal_words(right.substr(std::string_view("₪").size()), true);
             if (first && second)
-                out.push_back({*first + " עד " + *second + " שקלים", range_raise});
+                out.push_back({*first + " עד " + *second + " שקלים", money_range_raise});
         }
     }
 }
@@ -119,7 +119,7 @@ void he_money_readings(std::string_view t, HeReadings& out)
     push_raised(found, "", "", currency_raise, out);
     found.clear();
     magnitude_readings(t, found);
-    push_raised(found, "", "", magnitude_raise, out);
+    push_raised(found, "", "", money_magnitude_raise, out);
     if (const std::size_t sign = he_sign_length(t); sign > 0) {
         found.clear();
         currency_and_magnitude(t.substr(sign), found);

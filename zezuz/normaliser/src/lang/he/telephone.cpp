@@ -3,6 +3,7 @@
 
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
+#include "lang/he/text_helpers.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,11 +14,6 @@ namespace {
 constexpr std::int64_t international_weight = 850'000;
 constexpr std::int64_t grouped_weight = 950'000;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool all_digits(std::string_view text)
-{
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
 
 std::optional<std::string> digit_names(std::string_view text)
 {

@@ -4,6 +4,7 @@
 #include "lang/he/cardinal.h"
 #include "lang/he/readers.h"
 #include "lang/he/tables.h"
+#include "lang/he/text_helpers.h"
 
 #include <optional>
 
@@ -14,9 +15,8 @@ constexpr std::int64_t base_weight = 1'000'000;
 constexpr std::int64_t base_with_seconds = 900'000;
 constexpr std::int64_t plain_raise = 1'890'000;
 constexpr std::int64_t zone_raise = 1'790'000;
-constexpr std::int64_t range_weight = 1'810'000;
+constexpr std::int64_t clock_range_weight = 1'810'000;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::optional<std::string> minutes(std::string_view text)
 {
@@ -96,7 +96,7 @@ void he_time_readings(std::string_view t, HeReadings& out)
         const int l = count(left);
         const int r = count(right);
         for (int j = 0; j < l * r; ++j)
-            out.push_back({reading_at(left, j / r) + " עד " + reading_at(right, j % r), range_weight});
+            out.push_back({reading_at(left, j / r) + " עד " + reading_at(right, j % r), clock_range_weight});
     }
 }
 

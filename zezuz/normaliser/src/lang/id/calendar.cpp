@@ -128,11 +128,6 @@ std::string clock_time_text(const ClockTime& time)
     return out;
 }
 
-bool starts_with_digit(std::string_view text)
-{
-    return !text.empty() && text.front() >= '0' && text.front() <= '9';
-}
-
 void push_time(IdEmitter& out, const ClockTime& time)
 {
     out.push(calendar_cost, reading::clock, [time] { return clock_time_text(time); });

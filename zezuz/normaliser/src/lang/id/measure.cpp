@@ -59,7 +59,7 @@ void collect_unit_matches(std::string_view span, std::size_t end, std::string_vi
     }
 }
 
-std::string unit_words(const UnitMatch& match)
+std::string spoken_unit(const UnitMatch& match)
 {
     std::string out = id_no_break_spaces(id_units().rows[match.row].spoken);
     if (!match.rate.empty())
@@ -103,7 +103,7 @@ void id_read_measure(std::string_view span, IdEmitter& out)
         id_fraction_readings(number, readings);
         for (const NumberReading& r : readings)
             out.push(r.score + measure_cost + number_base_cost, reading::measure, [&r, &match] {
-                return "measure { " + id_number_reading_text(r) + " units: \"" + unit_words(match) +
+                return "measure { " + id_number_reading_text(r) + " units: \"" + spoken_unit(match) +
                        "\" preserve_order: true }";
             });
     }

@@ -1,5 +1,7 @@
 #include "lang/id/number.h"
 
+#include "lang/id/text_parts.h"
+
 #include <array>
 
 namespace tavro::normaliser::id {
@@ -59,11 +61,6 @@ void write_below_thousand(std::uint64_t c, WordWriter& w)
         if (r % 10 != 0)
             w.word(unit_words[r % 10]);
     }
-}
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 } // namespace

@@ -74,11 +74,6 @@ std::string_view drop_trailing_spaces(std::string_view text)
     }
 }
 
-bool starts_with_digit(std::string_view text)
-{
-    return !text.empty() && text.front() >= '0' && text.front() <= '9';
-}
-
 bool is_cents(std::string_view text)
 {
     return text.size() == 2 && id_all_digits(text) && text != "00";

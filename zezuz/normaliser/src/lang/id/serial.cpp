@@ -16,11 +16,6 @@ constexpr double serial_cost = 2.0;
 constexpr double silent_dot_cost = 0.1;
 constexpr std::size_t fewest_telephone_digits = 7;
 
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool is_letter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

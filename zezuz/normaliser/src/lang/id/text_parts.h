@@ -1,6 +1,6 @@
 #pragma once
 // Small text pieces the Indonesian readers share: a quoted field, spaces
-// made no-break, a text split at every separator, ASCII lower case.
+// made no-break, a text split at every separator, ASCII lower case, digits.
 
 #include <optional>
 #include <string>
@@ -16,6 +16,8 @@ std::string id_field(std::string_view key, std::string_view value);
 std::string id_no_break_spaces(std::string_view text);
 std::vector<std::string_view> id_split_all(std::string_view text, std::string_view separator);
 std::string id_lower_ascii(std::string_view text);
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+inline bool starts_with_digit(std::string_view text) { return !text.empty() && is_digit(text.front()); }
 
 struct IdSides {
     std::string_view left;

@@ -1,6 +1,7 @@
 #include "lang/ms/number.h"
 #include "lang/ms/readings.h"
 #include "lang/ms/tables.h"
+#include "lang/ms/text_helpers.h"
 
 #include <array>
 
@@ -26,11 +27,6 @@ constexpr std::array<NumberSign, 11> number_signs{{{"No.", "nombor"},
 std::string name_text(std::string_view words)
 {
     return ms_proposing() ? std::string() : ms_field("name", ms_nbsp(words));
-}
-
-bool is_ascii_letter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 bool is_ascii_digit(char c)

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/common/reading_sink.h"
 #include "lang/ms/tables.h"
+#include "lang/ms/text_helpers.h"
 #include "lang/ms/verbalise.h"
 #include "lang/ms/worker.h"
 #include "make_language.h"
@@ -24,11 +25,6 @@ bool is_word_char(char32_t c)
     if (c < 0x80)
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     return is_alphabetic(c) || is_numeric(c);
-}
-
-bool is_ascii_letter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // A span may go on over whitespace after a word unless the word is all

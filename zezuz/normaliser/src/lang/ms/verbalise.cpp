@@ -3,6 +3,7 @@
 #include "lang/common/direct_first_sentence.h"
 #include "lang/common/span_matcher.h"
 #include "lang/ms/tables.h"
+#include "lang/ms/text_helpers.h"
 #include "permute.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
@@ -293,11 +294,6 @@ std::optional<std::string> verbalize_class(const TokenField& token)
     if (!out || cursor.index != token.children.size())
         return std::nullopt;
     return nbsp_to_space(*out);
-}
-
-bool is_ascii_letter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // The longest domain ending at the start of the text that is followed by

@@ -2,6 +2,7 @@
 
 #include "lang/common/numbers.h"
 #include "lang/ms/readings.h"
+#include "lang/ms/text_helpers.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
@@ -10,11 +11,6 @@
 
 namespace tavro::normaliser::ms {
 namespace {
-
-bool is_ascii_letter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 bool is_vulgar_fraction(char32_t c)
 {

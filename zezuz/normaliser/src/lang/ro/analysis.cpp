@@ -18,12 +18,8 @@ namespace {
 constexpr std::int64_t abbreviation_weight = 1010000;
 constexpr std::int64_t roman_weight = 1020000;
 constexpr std::int64_t date_weight = 1030000;
-constexpr std::int64_t time_weight = 1040000;
 constexpr std::int64_t electronic_weight = 1050000;
-constexpr std::int64_t telephone_weight = 1050000;
-constexpr std::int64_t money_weight = 1060000;
 constexpr std::int64_t money_range_weight = 1065000;
-constexpr std::int64_t measure_weight = 1070000;
 constexpr std::int64_t decimal_weight = 1080000;
 constexpr std::int64_t fraction_weight = 1090000;
 constexpr std::int64_t ordinal_weight = 1100000;

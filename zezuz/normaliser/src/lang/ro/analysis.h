@@ -30,6 +30,11 @@ enum RoReadingClass : std::uint8_t {
 // A rank is the class times this, plus the reading's number.
 inline constexpr std::int32_t class_rank_step = 10000;
 inline constexpr std::int64_t as_written_weight = 100000000;
+// The weights of the classes the tagger also proposes without reading a span.
+inline constexpr std::int64_t time_weight = 1040000;
+inline constexpr std::int64_t telephone_weight = 1050000;
+inline constexpr std::int64_t money_weight = 1060000;
+inline constexpr std::int64_t measure_weight = 1070000;
 
 struct RoSpanReading {
     std::int64_t weight;

@@ -9,7 +9,7 @@
 namespace tavro::normaliser::ro {
 namespace {
 
-constexpr unsigned most_digits = 12;
+constexpr unsigned most_grouped_digits = 12;
 
 struct Magnitude {
     std::uint64_t value;
@@ -70,7 +70,7 @@ std::optional<std::uint64_t> ro_parse_grouped_number(std::string_view text)
         const char32_t c = decode_at(text, i, length);
         i += length;
         if (c >= '0' && c <= '9') {
-            if (++digits > most_digits)
+            if (++digits > most_grouped_digits)
                 return std::nullopt;
             if (digits == 1)
                 first_digit = c;

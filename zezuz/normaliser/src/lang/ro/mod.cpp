@@ -17,10 +17,6 @@ namespace tavro::normaliser::ro {
 namespace {
 
 constexpr std::int64_t punctuation_weight = 1100000;
-constexpr std::int64_t time_weight = 1040000;
-constexpr std::int64_t telephone_weight = 1050000;
-constexpr std::int64_t money_weight = 1060000;
-constexpr std::int64_t measure_weight = 1070000;
 constexpr std::int64_t digits_weight = 2170000;
 constexpr std::int64_t clock_pair_weight = 2020000;
 constexpr std::int64_t glued_weight = 2220000;

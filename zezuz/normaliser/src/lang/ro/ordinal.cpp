@@ -10,7 +10,6 @@ namespace {
 
 constexpr unsigned largest_masculine_roman = 22;
 constexpr unsigned largest_feminine_roman = 21;
-constexpr unsigned largest_listed_roman = 25;
 
 std::string_view without_article(std::string_view words, bool feminine)
 {

@@ -24,6 +24,8 @@ RoReadings ro_number_readings(std::string_view text);
 // without it.
 std::optional<std::string> ro_ordinal_words(std::uint64_t n, bool feminine);
 std::optional<std::string> ro_roman_ordinal_words(std::string_view text, bool feminine);
+// Roman numerals are listed in the tables up to this value.
+inline constexpr unsigned largest_listed_roman = 25;
 // Roman numerals after titles, rulers' names and classes.
 Words ro_roman_readings(std::string_view text);
 

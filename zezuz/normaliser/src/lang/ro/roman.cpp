@@ -11,7 +11,6 @@
 namespace tavro::normaliser::ro {
 namespace {
 
-constexpr unsigned largest_listed_roman = 25;
 constexpr unsigned thirty = 30;
 
 unsigned roman_value(std::string_view text)

@@ -47,11 +47,6 @@ std::string_view month_of(unsigned number)
     return tr_month_rows()[number - 1].spoken;
 }
 
-std::string words(std::string_view digits)
-{
-    return *tr_cardinal_words(digits);
-}
-
 // A day's words by its value: "05" is "beş".
 std::string day_words(std::string_view day)
 {

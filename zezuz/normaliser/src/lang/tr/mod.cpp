@@ -30,11 +30,6 @@ bool is_alphanumeric(char32_t c)
     return is_alphabetic(c) || is_numeric(c);
 }
 
-bool is_sign(char32_t c)
-{
-    return c == U'~' || c == U'±';
-}
-
 void start_text(std::span<const char32_t> chars, TrTaggerScratch& scratch)
 {
     const std::size_t len = chars.size();

@@ -16,11 +16,6 @@ struct UsDollarForm {
 };
 constexpr std::array<UsDollarForm, 4> us_dollar_forms{{{"US $", "US "}, {"US$", "US "}, {"USD$", ""}, {"USD $", ""}}};
 
-std::string words(std::string_view integer)
-{
-    return *tr_cardinal_words(integer);
-}
-
 void amount_readings(std::string_view amount, const WordRow& currency, std::string_view sign, Readings& out)
 {
     if (tr_is_cardinal(amount))

@@ -42,6 +42,11 @@ bool strip_minus(std::string_view& text);
 std::optional<unsigned> small_number(std::string_view text, std::size_t max_digits);
 // The word of a digit 0-9.
 std::string_view tr_digit_word(unsigned digit);
+// The cardinal words of a text already known to be a cardinal.
+inline std::string words(std::string_view cardinal) { return *tr_cardinal_words(cardinal); }
+inline bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// "~" or "±" before a number.
+inline bool is_sign(char32_t c) { return c == U'~' || c == U'±'; }
 
 // Calls split(left, right) at every "-", "–" or "—" of the text, from left
 // to right: the text before it without one space at its end, and the text

@@ -30,16 +30,6 @@ bool is_digit(char32_t c)
     return c >= '0' && c <= '9';
 }
 
-bool is_ascii_letter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool is_sign(char32_t c)
-{
-    return c == U'~' || c == U'±';
-}
-
 bool is_minus(char32_t c)
 {
     return c == U'-' || c == U'\u2212';

@@ -18,11 +18,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> operators
     {{"*", "çarpı"}, {"+", "artı"}, {"=", "eşittir"}, {"x", "çarpı"}, {"×", "çarpı"}, {"eşittir", "eşittir"}}};
 constexpr std::string_view unit_letters = "GgKkDd";
 
-bool is_ascii_letter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool all_ascii_letters(std::string_view text)
 {
     for (const char c : text)

@@ -11,7 +11,7 @@
 namespace tavro::normaliser::hu {
 namespace {
 
-enum Kind : std::int32_t { plain = 0, suffixed = 1, range = 2 };
+enum CardinalKind : std::int32_t { plain = 0, suffixed = 1, range = 2 };
 
 std::string cardinal_token(bool negative, std::string_view words)
 {

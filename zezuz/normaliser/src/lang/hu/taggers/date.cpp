@@ -16,7 +16,7 @@
 namespace tavro::normaliser::hu {
 namespace {
 
-enum Kind : std::int32_t { full_date = 0, year_and_month = 1, day_first = 2 };
+enum DateKind : std::int32_t { full_date = 0, year_and_month = 1, day_first = 2 };
 
 struct DateTables {
     std::array<std::string, 13> months;  // by number; 0 unused
@@ -33,7 +33,7 @@ std::string lower_roman(unsigned n)
     return roman;
 }
 
-DateTables build_tables()
+DateTables build_date_tables()
 {
     DateTables t;
     std::vector<std::pair<std::string, std::string>> keys;
@@ -71,9 +71,9 @@ DateTables build_tables()
     return t;
 }
 
-const DateTables& tables()
+const DateTables& date_tables()
 {
-    static const BuiltOnce<DateTables> built(build_tables);
+    static const BuiltOnce<DateTables> built(build_date_tables);
     return built.get();
 }
 
@@ -116,16 +116,16 @@ std::string date_text(std::optional<unsigned> year, std::string_view month, std:
 void day_step(std::span<const char32_t> chars, std::size_t i, std::optional<unsigned> year, const std::string& month,
               ReadingSink& sink)
 {
-    const DateTables& t = tables();
+    const DateTables& t = date_tables();
     if (i + 1 < chars.size() && is_space_char(chars[i])) {
         const std::size_t from = i + 1;
         std::size_t run_end = from;
         while (run_end < chars.size() && is_day_run_char(chars[run_end]))
             ++run_end;
         const std::size_t digits = digit_run(chars, from);
-        const std::optional<unsigned> day =
-            digits >= 1 && digits <= 2 ? digits_at(chars, from, digits) : std::nullopt;
-        const bool day_in_range = day && *day >= 1 && *day <= 31;
+        // 0, which is no day, unless one or two digits start there
+        const unsigned day = (digits >= 1 && digits <= 2 ? digits_at(chars, from, digits) : std::nullopt).value_or(0);
+        const bool day_in_range = day >= 1 && day <= 31;
         std::string run;
         for (std::size_t j = from + 1; j <= run_end; ++j) {
             append_utf8(run, chars[j - 1]);
@@ -139,7 +139,7 @@ void day_step(std::span<const char32_t> chars, std::size_t i, std::optional<unsi
             const std::size_t length = j - from;
             const bool bare = length == digits || (length == digits + 1 && chars[j - 1] == '.');
             if (bare) {
-                sink.emit(j, number_weight, full_date, [&] { return date_text(year, month, t.days[*day]); });
+                sink.emit(j, number_weight, full_date, [&] { return date_text(year, month, t.days[day]); });
             } else if (length > digits + 1 && chars[from + digits] == '-') {
                 if (const auto form = t.day_forms.find(run); form != t.day_forms.end())
                     sink.emit(j, number_weight, full_date, [&] { return date_text(year, month, form->second); });
@@ -167,7 +167,7 @@ void iso_date(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
     const std::size_t d = m + month_digits;
     if (month < 1 || month > 12 || d >= chars.size() || chars[d] != '-')
         return;
-    const DateTables& t = tables();
+    const DateTables& t = date_tables();
     for (std::size_t length = 1; length <= 2; ++length) {
         const auto day = digits_at(chars, d + 1, length);
         if (day && ((length == 1 && *day >= 1) || (length == 2 && *day >= 1 && *day <= 31)))
@@ -178,7 +178,7 @@ void iso_date(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
 
 void day_month_year(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
 {
-    const DateTables& t = tables();
+    const DateTables& t = date_tables();
     for (std::size_t day_digits = 1; day_digits <= 2; ++day_digits) {
         const auto day = digits_at(chars, p, day_digits);
         const std::size_t s = p + day_digits;
@@ -218,7 +218,7 @@ void date_tag(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
     if (is_digit(chars[p]))
         iso_date(chars, p, sink);
     if (e < chars.size() && !is_digit(chars[e])) {
-        PrefixWalk walk = word_table_prefix_walk(tables().month_keys, chars, e);
+        PrefixWalk walk = word_table_prefix_walk(date_tables().month_keys, chars, e);
         while (auto match = word_table_prefix_next(walk))
             day_step(chars, e + match->consumed, year, match->entry->spoken, sink);
     } else if (e < chars.size()) {
@@ -227,7 +227,7 @@ void date_tag(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
             const unsigned month = *digits_at(chars, e, month_digits);
             const std::size_t dot = e + month_digits;
             if (month >= 1 && month <= 12 && dot < chars.size() && chars[dot] == '.')
-                day_step(chars, dot + 1, year, tables().months[month], sink);
+                day_step(chars, dot + 1, year, date_tables().months[month], sink);
         }
     }
     if (is_digit(chars[p]))

@@ -19,7 +19,7 @@
 namespace tavro::normaliser::hu {
 namespace {
 
-enum Kind : std::int32_t { with_unit = 0, with_letters = 1, word_and_number = 2, word_and_decimal = 3 };
+enum MeasureKind : std::int32_t { with_unit = 0, with_letters = 1, word_and_number = 2, word_and_decimal = 3 };
 
 struct UnitTables {
     WordTable main;  // the rows and their lower-case forms

@@ -17,7 +17,7 @@
 namespace tavro::normaliser::hu {
 namespace {
 
-enum Kind : std::int32_t {
+enum MoneyKind : std::int32_t {
     range_kind = 1, letter_kind = 2, quantity_kind = 3, major_minor_kind = 4, plain_kind = 5,
     amount_first = 10, minor_after_amount_kind = 14, cents_kind = 20,
 };

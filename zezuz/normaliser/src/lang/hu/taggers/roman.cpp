@@ -31,7 +31,7 @@ struct RomanTables {
 
 bool is_roman_letter(char32_t c) { return std::u32string_view(U"CDILMVX").find(c) != std::u32string_view::npos; }
 
-RomanTables build_tables()
+RomanTables build_roman_tables()
 {
     RomanTables t;
     for (const TsvRow& row : roman_ruler_rows())
@@ -64,9 +64,9 @@ RomanTables build_tables()
     return t;
 }
 
-const RomanTables& tables()
+const RomanTables& roman_tables()
 {
-    static const BuiltOnce<RomanTables> built(build_tables);
+    static const BuiltOnce<RomanTables> built(build_roman_tables);
     return built.get();
 }
 
@@ -111,7 +111,7 @@ void roman_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& si
 {
     if (pos >= chars.size() || !is_hu_letter(chars[pos]))
         return;
-    const RomanTables& t = tables();
+    const RomanTables& t = roman_tables();
     const char32_t c = chars[pos];
     if (std::u32string_view(U"CEGHJKLPW").find(c) != std::u32string_view::npos)
         for (const std::u32string& name : t.foreign_names)

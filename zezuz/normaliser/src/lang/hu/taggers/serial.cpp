@@ -26,7 +26,7 @@ bool is_upper(char32_t c)
 
 // A digit group: "0", digit by digit when it is long or led by a zero, else
 // its number words.
-std::string digit_words(std::span<const char32_t> chars, std::size_t from, std::size_t to)
+std::string spelled_digits(std::span<const char32_t> chars, std::size_t from, std::size_t to)
 {
     const std::size_t length = to - from;
     if (length > 3 || (length > 1 && chars[from] == '0')) {
@@ -99,7 +99,7 @@ void dotted(std::span<const char32_t> chars, std::size_t g, std::optional<char32
                 for (std::size_t i = 0; i < with.count; ++i) {
                     if (i > 0)
                         text += " pont ";
-                    text += digit_words(chars, with.groups[i].first, with.groups[i].second);
+                    text += spelled_digits(chars, with.groups[i].first, with.groups[i].second);
                 }
                 return *name_field(text);
             });
@@ -137,7 +137,7 @@ void code(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
             if (!text.empty())
                 text += ' ';
             if (is_digit(chars[from])) {
-                text += digit_words(chars, from, to);
+                text += spelled_digits(chars, from, to);
                 continue;
             }
             bool spelled = to - from <= 3;

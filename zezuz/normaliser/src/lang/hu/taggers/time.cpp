@@ -33,7 +33,7 @@ struct TimeTables {
     std::vector<Form> unit_pairs; // "ó" and "p" and their case forms, which may follow "10:30" directly
 };
 
-TimeTables build_tables()
+TimeTables build_time_tables()
 {
     TimeTables t;
     const std::array<std::tuple<std::string, std::string, unsigned>, 3> seeds = {
@@ -59,9 +59,9 @@ TimeTables build_tables()
     return t;
 }
 
-const TimeTables& tables()
+const TimeTables& time_tables()
 {
-    static const BuiltOnce<TimeTables> built(build_tables);
+    static const BuiltOnce<TimeTables> built(build_time_tables);
     return built.get();
 }
 
@@ -149,7 +149,7 @@ void units_at(std::span<const char32_t> chars, std::size_t pos, unsigned kinds, 
 {
     if (pos >= chars.size())
         return;
-    for (const Form& f : tables().units)
+    for (const Form& f : time_tables().units)
         if ((f.kind & kinds) != 0 && f.written.front() == chars[pos] && text_at(chars, pos, f.written))
             visit(pos + f.written.size(), f);
 }
@@ -172,7 +172,7 @@ void zones_after(std::span<const char32_t> chars, std::size_t q, TimeReading r, 
             return;
         r.suffix.clear();
     }
-    for (const Form& zone : tables().zones)
+    for (const Form& zone : time_tables().zones)
         if (text_at(chars, q + 1, zone.written)) {
             r.zone = zone.spoken;
             report(q + 1 + zone.written.size(), r);
@@ -244,7 +244,7 @@ void unit_word_times(std::span<const char32_t> chars, std::size_t e, unsigned ho
 // the words it went through joined.
 void unit_chains_after(std::span<const char32_t> chars, std::size_t p, const TimeReading& r, const Reporter& report)
 {
-    const auto& pairs = tables().unit_pairs;
+    const auto& pairs = time_tables().unit_pairs;
     if (p >= chars.size() ||
         std::none_of(pairs.begin(), pairs.end(), [&](const Form& pair) { return pair.written.front() == chars[p]; }))
         return;
