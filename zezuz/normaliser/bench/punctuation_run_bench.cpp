@@ -41,7 +41,7 @@ struct LanguageRun {
     char mark;
 };
 
-constexpr std::array<LanguageRun, 10> language_runs{{
+constexpr std::array<LanguageRun, 11> language_runs{{
     {"sk", '-'},
     {"sk", '.'},
     {"sk", '('},
@@ -51,6 +51,7 @@ constexpr std::array<LanguageRun, 10> language_runs{{
     {"da", '('},
     {"uk", '-'},
     {"uk", '.'},
+    {"uk", ':'},
     {"en", '-'},
 }};
 

@@ -314,9 +314,8 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     const ReadingModeScope only_proposing(true, std::nullopt, 0);
     for (std::size_t e = pos + 1; e <= limit; ++e) {
         const char32_t added = chars[e - 1];
-        // A span of colons (and digits) goes to the colon pair, not to the
-        // analyser; every other span past such a run only as written.
-        if (!marks.take(added) && !(digits_and_colons && added == ':')) {
+        // Past such a run a span is only as written.
+        if (!marks.take(added)) {
             propose_written_past_run(marks, chars, pos, e, limit, out);
             break;
         }
