@@ -6,6 +6,7 @@
 //   build/release/bench/zac_decoder_bench --benchmark_counters_tabular=true
 #include "decoder_generator.h"
 #include "tavro_zezuz/tavro_zezuz.h"
+#include "zac/step_graph.h"
 #include "zac/stream_decode.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -98,62 +100,201 @@ std::vector<int32_t> random_codes(int32_t rows) {
   return codes;
 }
 
-// One decode step of n frames on a stream already past its first frames.
+// The nodes of an n-frame step's graph that compute (views and reshapes
+// excluded): each costs the worker threads a synchronisation.
+double computing_nodes(const ZacModel& model, ZacStream& stream, int32_t n) {
+  const std::shared_ptr<ZacGraph> g = zac_build_graph(model, stream, n, n, {});
+  if (!g) std::abort();
+  int32_t count = 0;
+  for (int i = 0; i < ggml_graph_n_nodes(g->graph); ++i) {
+    switch (ggml_graph_node(g->graph, i)->op) {
+      case GGML_OP_NONE:
+      case GGML_OP_VIEW:
+      case GGML_OP_RESHAPE:
+      case GGML_OP_PERMUTE:
+      case GGML_OP_TRANSPOSE: break;
+      default: ++count;
+    }
+  }
+  return count;
+}
+
+// A stream already past its first frames, decoding on from there.
+class RunningStream {
+ public:
+  explicit RunningStream(const ZacModel& model) : model_(model), codes_(random_codes(kRows)) { decode_to(30); }
+  ~RunningStream() { zac_stream_free(stream_); }
+  RunningStream(const RunningStream&) = delete;
+  RunningStream& operator=(const RunningStream&) = delete;
+
+  // Decodes the next n frames; false when the codes would run out.
+  bool step(int32_t n) {
+    if (target_ + n > kRows - 9) return false;
+    decode_to(target_ + n);
+    out_.clear();
+    return true;
+  }
+  ZacStream& stream() { return stream_; }
+
+ private:
+  static constexpr int32_t kRows = 4096;
+  void decode_to(int32_t target) {
+    target_ = target;
+    if (!zac_stream_decode(model_, stream_, codes_.data(), kRows, target, out_)) std::abort();
+  }
+  const ZacModel& model_;
+  std::vector<int32_t> codes_;
+  ZacStream stream_;
+  std::vector<float> out_;
+  int32_t target_ = 0;
+};
+
+// One decode step of n frames on a running stream.
 void BM_DecoderStep(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
   Loaded loaded;
-  const int32_t rows = 4096;
-  const std::vector<int32_t> codes = random_codes(rows);
-  ZacStream stream;
-  std::vector<float> out;
-  int32_t target = 30;
-  if (!zac_stream_decode(loaded.model, stream, codes.data(), rows, target, out)) std::abort();
+  RunningStream running(loaded.model);
   double seconds = 0;
   for (auto _ : state) {
-    target += n;
-    if (target > rows - 9) state.SkipWithError("out of codes");
     const auto started = std::chrono::steady_clock::now();
-    if (!zac_stream_decode(loaded.model, stream, codes.data(), rows, target, out)) std::abort();
+    if (!running.step(n)) {
+      state.SkipWithError("out of codes");
+      break;
+    }
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    out.clear();
   }
   state.counters["RTF"] = seconds / static_cast<double>(state.iterations()) * 15.0 / n;
-  zac_stream_free(stream);
+  state.counters["nodes"] = computing_nodes(loaded.model, running.stream(), n);
 }
-BENCHMARK(BM_DecoderStep)->Arg(15)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DecoderStep)->Arg(1)->Arg(4)->Arg(15)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A fresh stream's start, as a job meets it: binding (caches allocated and
+// cleared), the first one-frame step, and a second one for comparison.
+void BM_StreamStart(benchmark::State& state) {
+  Loaded loaded;
+  const std::vector<int32_t> codes = random_codes(64);
+  using Clock = std::chrono::steady_clock;
+  double bind = 0, first = 0, second = 0;
+  for (auto _ : state) {
+    ZacStream stream;
+    std::vector<float> out;
+    const auto started = Clock::now();
+    if (!zac_stream_decode(loaded.model, stream, codes.data(), 64, 0, out)) std::abort();
+    const auto bound = Clock::now();
+    if (!zac_stream_decode(loaded.model, stream, codes.data(), 64, 1, out)) std::abort();
+    const auto one = Clock::now();
+    if (!zac_stream_decode(loaded.model, stream, codes.data(), 64, 2, out)) std::abort();
+    const auto two = Clock::now();
+    zac_stream_free(stream);
+    bind += std::chrono::duration<double, std::milli>(bound - started).count();
+    first += std::chrono::duration<double, std::milli>(one - bound).count();
+    second += std::chrono::duration<double, std::milli>(two - one).count();
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["bind_ms"] = bind / runs;
+  state.counters["first_step_ms"] = first / runs;
+  state.counters["second_step_ms"] = second / runs;
+}
+BENCHMARK(BM_StreamStart)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The floor: one product per weight matrix, over the columns it meets in a
 // step of n frames (n at the semantic head, n x 2^s in stage s, 16 n in the
 // output head), with the same types and threads; nothing else.
+class ProductsFloor {
+ public:
+  ProductsFloor(const ZacModel& m, int32_t n) : backend_(m.backend) {
+    ggml_init_params params{size_t{64} << 20, nullptr, true};
+    ctx_ = ggml_init(params);
+    graph_ = ggml_new_graph_custom(ctx_, 8192, false);
+    std::vector<ggml_tensor*> inputs;
+    for (const auto& [name, w] : m.tensors) {
+      if (ggml_n_dims(w) < 2 || name.ends_with(".table") || name.ends_with(".dw.weight")) continue;
+      int64_t columns = n;
+      if (name.starts_with("head.")) columns = 16 * int64_t{n};
+      if (name.starts_with("stage.")) columns = int64_t{n} << std::min(name[6] - '0', 4);
+      ggml_tensor* x = ggml_new_tensor_2d(ctx_, GGML_TYPE_F32, w->ne[0], columns);
+      ggml_set_input(x);
+      inputs.push_back(x);
+      ggml_tensor* product = ggml_mul_mat(ctx_, w, x);
+      ggml_mul_mat_set_prec(product, GGML_PREC_F32);
+      ggml_build_forward_expand(graph_, product);
+    }
+    alloc_ = ggml_gallocr_new(m.buffer_type);
+    if (!ggml_gallocr_alloc_graph(alloc_, graph_)) std::abort();
+    for (ggml_tensor* t : inputs) ggml_backend_tensor_memset(t, 0, 0, ggml_nbytes(t));
+    for (int i = 0; i < 2; ++i) compute();
+  }
+  ~ProductsFloor() {
+    ggml_gallocr_free(alloc_);
+    ggml_free(ctx_);
+  }
+  void compute() { ggml_backend_graph_compute(backend_, graph_); }
+
+ private:
+  ggml_backend_t backend_;
+  ggml_context* ctx_ = nullptr;
+  ggml_cgraph* graph_ = nullptr;
+  ggml_gallocr_t alloc_ = nullptr;
+};
+
 void BM_DecoderProductsFloor(benchmark::State& state) {
+  Loaded loaded;
+  ProductsFloor floor(loaded.model, static_cast<int32_t>(state.range(0)));
+  for (auto _ : state) floor.compute();
+}
+BENCHMARK(BM_DecoderProductsFloor)->Arg(15)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Wall and calling-thread processor time of a call, in ms.
+template <typename Call>
+std::pair<double, double> timed(Call&& call) {
+  const auto thread_ms = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
+  const auto started = std::chrono::steady_clock::now();
+  const double cpu = thread_ms();
+  call();
+  return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
+          thread_ms() - cpu};
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The goal's ratio on a loaded machine: each iteration times one step of n
+// frames and, right after it, the floor of its products, so both meet the
+// same load; the medians of the pairs' ratios are reported, of wall time and
+// (meaningful with one thread, where the calling thread does all the work) of
+// the calling thread's processor time, which excludes time the system gave
+// to other processes.
+void BM_StepOverProducts(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
   Loaded loaded;
-  const ZacModel& m = loaded.model;
-  ggml_init_params params{size_t{64} << 20, nullptr, true};
-  ggml_context* ctx = ggml_init(params);
-  ggml_cgraph* graph = ggml_new_graph_custom(ctx, 8192, false);
-  std::vector<ggml_tensor*> inputs;
-  for (const auto& [name, w] : m.tensors) {
-    if (ggml_n_dims(w) < 2 || name.ends_with(".table") || name.ends_with(".dw.weight")) continue;
-    int64_t columns = n;
-    if (name.starts_with("head.")) columns = 16 * int64_t{n};
-    if (name.starts_with("stage.")) columns = int64_t{n} << std::min(name[6] - '0', 4);
-    ggml_tensor* x = ggml_new_tensor_2d(ctx, GGML_TYPE_F32, w->ne[0], columns);
-    ggml_set_input(x);
-    inputs.push_back(x);
-    ggml_tensor* product = ggml_mul_mat(ctx, w, x);
-    ggml_mul_mat_set_prec(product, GGML_PREC_F32);
-    ggml_build_forward_expand(graph, product);
+  ProductsFloor floor(loaded.model, n);
+  RunningStream running(loaded.model);
+  std::vector<double> wall, cpu, step_ms, floor_ms;
+  for (auto _ : state) {
+    bool stepped = false;
+    const auto step = timed([&] { stepped = running.step(n); });
+    if (!stepped) {
+      state.SkipWithError("out of codes");
+      break;
+    }
+    const auto products = timed([&] { floor.compute(); });
+    step_ms.push_back(step.first);
+    floor_ms.push_back(products.first);
+    wall.push_back(step.first / products.first);
+    cpu.push_back(step.second / products.second);
   }
-  ggml_gallocr_t alloc = ggml_gallocr_new(m.buffer_type);
-  if (!ggml_gallocr_alloc_graph(alloc, graph)) std::abort();
-  for (ggml_tensor* t : inputs) ggml_backend_tensor_memset(t, 0, 0, ggml_nbytes(t));
-  for (int i = 0; i < 2; ++i) ggml_backend_graph_compute(m.backend, graph);
-  for (auto _ : state) ggml_backend_graph_compute(m.backend, graph);
-  ggml_gallocr_free(alloc);
-  ggml_free(ctx);
+  state.counters["step_ms"] = median(step_ms);
+  state.counters["floor_ms"] = median(floor_ms);
+  state.counters["ratio_wall"] = median(wall);
+  state.counters["ratio_cpu"] = median(cpu);
 }
-BENCHMARK(BM_DecoderProductsFloor)->Arg(15)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StepOverProducts)->Arg(15)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // A whole job through the library: decode step 1, 15 first-audio frames,
 // 150 frames (10 s) of speech.

@@ -37,6 +37,10 @@ constexpr int kTileColumns = 2;
 // Columns per pass over a thread's weight rows: 128 quantised columns of a
 // 4,096-wide matrix stay within a core's second-level cache.
 constexpr int64_t kColumnGroup = 128;
+// Row tiles times columns a chunk covers at least: with few columns (a decode
+// step's slots) a chunk of one tile is a few hundred nanoseconds of work,
+// and the threads would spend their time passing the shared counter around.
+constexpr int64_t kChunkTileColumns = 32;
 // The widest weight row the kernel takes (a row tile's scales stay on the stack).
 constexpr int64_t kMostBlocks = 512;
 
@@ -184,8 +188,8 @@ size_t quantised_bytes(const ggml_tensor* choices, int64_t experts, int64_t colu
 }
 
 // dst [N, T] = weight [K, N] x quantised columns [K, T], or for an indexed
-// product dst [N, k, T] from each choice's expert. Threads take chunks of one
-// row tile over one group of one expert's columns from a shared counter, so a
+// product dst [N, k, T] from each choice's expert. Threads take chunks of row
+// tiles over one group of one expert's columns from a shared counter, so a
 // thread the system holds back leaves its share to the others.
 void product_kernel(ggml_tensor* dst, int, int, void*) {
   const ggml_tensor* weight = dst->src[0];
@@ -205,10 +209,13 @@ void product_kernel(ggml_tensor* dst, int, int, void*) {
     map.inputs_per_row = dst->src[3]->ne[1];
   }
   const int64_t tiles = (n_rows + kTileRows - 1) / kTileRows, groups = (n_columns + kColumnGroup - 1) / kColumnGroup;
-  const int64_t chunks = experts * groups * tiles;
+  const int64_t tiles_per_chunk = std::max<int64_t>(1, kChunkTileColumns / std::min(n_columns, kColumnGroup));
+  const int64_t row_chunks = (tiles + tiles_per_chunk - 1) / tiles_per_chunk, chunks = experts * groups * row_chunks;
   std::atomic_ref<int64_t> counter(chunk_counter(quantised));
   for (int64_t chunk = counter.fetch_add(1); chunk < chunks; chunk = counter.fetch_add(1)) {
-    const int64_t expert = chunk / (groups * tiles), group = chunk / tiles % groups, row = chunk % tiles * kTileRows;
+    const int64_t expert = chunk / (groups * row_chunks), group = chunk / row_chunks % groups;
+    const int64_t first_tile = chunk % row_chunks * tiles_per_chunk;
+    const int64_t last_tile = std::min(tiles, first_tile + tiles_per_chunk);
     int64_t first = group * kColumnGroup, last = std::min(n_columns, first + kColumnGroup);
     if (choices) {
       map.entries = lists.entries + lists.starts[expert];
@@ -217,7 +224,9 @@ void product_kernel(ggml_tensor* dst, int, int, void*) {
     if (first >= last) continue;
     const char* table = static_cast<const char*>(weight->data) + expert * weight->nb[2];
     const auto* weights = reinterpret_cast<const Q8Block*>(table);
-    chunk_rows(weights, row, n_rows, first, last, map);
+    for (int64_t tile = first_tile; tile < last_tile; ++tile) {
+      chunk_rows(weights, tile * kTileRows, n_rows, first, last, map);
+    }
   }
 }
 

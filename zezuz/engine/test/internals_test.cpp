@@ -13,17 +13,29 @@
 namespace tavro::zezuz {
 namespace {
 
-TEST(ChunkSchedule, GrowsChunksOneTwoFourEightThenFifteen) {
-  const int32_t prefix = 3;
-  std::vector<int32_t> sizes;
-  for (int32_t decoded = 0; decoded < 60;) {
-    const int32_t end = next_chunk_end(decoded, prefix, 1, 15);
-    sizes.push_back(end - decoded);
-    decoded = end;
+// The silence frames go one by one, then the heard chunks grow from the step.
+TEST(ChunkSchedule, DecodesThePrefixFrameByFrameThenGrowsTheChunks) {
+  struct Case {
+    int32_t prefix, step, largest;
+    std::vector<int32_t> sizes;
+  };
+  const Case cases[] = {
+      {3, 1, 15, {1, 1, 1, 1, 2, 4, 8, 15, 15, 15}},
+      {3, 5, 15, {1, 1, 1, 5, 10, 15, 15, 15}},
+      {0, 1, 15, {1, 2, 4, 8, 15, 15, 15}},
+      {2, 15, 15, {1, 1, 15, 15, 15, 15}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "prefix " << c.prefix << ", step " << c.step);
+    std::vector<int32_t> sizes;
+    for (int32_t decoded = 0; decoded < 60 + c.prefix;) {
+      const int32_t end = next_chunk_end(decoded, c.prefix, c.step, c.largest);
+      sizes.push_back(end - decoded);
+      decoded = end;
+    }
+    sizes.resize(c.sizes.size());
+    EXPECT_EQ(sizes, c.sizes);
   }
-  EXPECT_EQ(sizes, (std::vector<int32_t>{4, 2, 4, 8, 15, 15, 15}));
-  EXPECT_EQ(next_chunk_end(0, 3, 5, 15), 8);
-  EXPECT_EQ(next_chunk_end(3, 3, 5, 15), 8) << "the prefix alone is no chunk";
 }
 
 TEST(ThreadPools, ReadsTheCpuRangesOfEachModel) {

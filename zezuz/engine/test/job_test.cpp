@@ -127,9 +127,11 @@ TEST_F(SpeechJobs, DeliversTheDecodedFramesAt24kHz) {
 TEST_F(SpeechJobs, DecodesInChunksThatFollowTheSchedule) {
   // The backbone waits for the decoder at each step count where the schedule
   // makes a chunk due, so the decoder never sees more frames than that. With
-  // 3 prefix rows the first chunk holds them and one frame; then chunks grow
-  // by the frames decoded after the prefix, up to 15; the last takes the rest.
-  load({{"steps", 60}, {"wait_for_decode_after", {4, 6, 10, 18, 33, 48}}});
+  // 3 prefix rows and 4 codebooks, each prefix frame is decoded alone as soon
+  // as its codes are complete (frame f after step f + 1), then the first heard
+  // frame; then chunks grow by the frames decoded after the prefix, up to 15;
+  // the last takes the rest.
+  load({{"steps", 60}, {"wait_for_decode_after", {1, 2, 3, 4, 6, 10, 18, 33, 48}}});
   TzTtsParams p = params("A text long enough not to count as short at all.");
   job = lib.start(engine, &p);
   ASSERT_NE(job, nullptr);
@@ -142,8 +144,8 @@ TEST_F(SpeechJobs, DecodesInChunksThatFollowTheSchedule) {
   ASSERT_FALSE(calls.empty());
   std::vector<std::pair<int32_t, int32_t>> chunks;
   for (size_t i = 0; i + 1 < calls.size(); ++i) chunks.emplace_back(calls[i]["decode"][0], calls[i]["decode"][1]);
-  const std::vector<std::pair<int32_t, int32_t>> schedule{{0, 4},   {4, 6},   {6, 10}, {10, 18},
-                                                           {18, 33}, {33, 48}, {48, 60}};
+  const std::vector<std::pair<int32_t, int32_t>> schedule{{0, 1},   {1, 2},   {2, 3},   {3, 4},  {4, 6},
+                                                           {6, 10},  {10, 18}, {18, 33}, {33, 48}, {48, 60}};
   EXPECT_EQ(chunks, schedule);
   EXPECT_EQ(calls.back()["finish"], 60);
 }

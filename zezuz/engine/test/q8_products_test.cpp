@@ -1,15 +1,10 @@
 // The blocked 8-bit product against ggml's own, bit for bit.
 #include "q8_products.h"
 
-#include "compute_threads.h"
+#include "cpu_graph_pair.h"
 
-#include <ggml-alloc.h>
-#include <ggml-backend.h>
-#include <ggml-cpu.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -38,23 +33,14 @@ std::vector<float> normal_values(size_t n, unsigned seed) {
 // One quantised weight table [width, rows, experts], an input [width,
 // inputs_per_row, columns] and, for an indexed product, each column's choices
 // of two distinct experts; ours and ggml's product computed in one graph.
-struct Products {
-  std::unique_ptr<ggml_backend, decltype(&ggml_backend_free)> backend{ggml_backend_cpu_init(), &ggml_backend_free};
-  std::unique_ptr<ggml_context, decltype(&ggml_free)> held{nullptr, &ggml_free};
-  std::unique_ptr<ggml_context, decltype(&ggml_free)> graph_context{nullptr, &ggml_free};
-  std::unique_ptr<ggml_backend_buffer, decltype(&ggml_backend_buffer_free)> buffer{nullptr, &ggml_backend_buffer_free};
-  std::unique_ptr<ggml_gallocr, decltype(&ggml_gallocr_free)> allocator{nullptr, &ggml_gallocr_free};
-  ggml_tensor* ours = nullptr;
-  ggml_tensor* theirs = nullptr;
-
+struct Products : testing::CpuGraphPair {
   Products(ggml_type weight_type, const ProductCase& c, int64_t experts = 1, int64_t inputs_per_row = 1) {
-    ggml_init_params held_params{3 * ggml_tensor_overhead(), nullptr, true};
-    held.reset(ggml_init(held_params));
-    ggml_tensor* weight = ggml_new_tensor_3d(held.get(), weight_type, c.width, c.rows, experts);
-    ggml_tensor* x = experts > 1 ? ggml_new_tensor_3d(held.get(), GGML_TYPE_F32, c.width, inputs_per_row, c.columns)
-                                 : ggml_new_tensor_2d(held.get(), GGML_TYPE_F32, c.width, c.columns);
-    ggml_tensor* choices = experts > 1 ? ggml_new_tensor_2d(held.get(), GGML_TYPE_I32, 2, c.columns) : nullptr;
-    buffer.reset(ggml_backend_alloc_ctx_tensors(held.get(), backend.get()));
+    ggml_context* h = hold(3);
+    ggml_tensor* weight = ggml_new_tensor_3d(h, weight_type, c.width, c.rows, experts);
+    ggml_tensor* x = experts > 1 ? ggml_new_tensor_3d(h, GGML_TYPE_F32, c.width, inputs_per_row, c.columns)
+                                 : ggml_new_tensor_2d(h, GGML_TYPE_F32, c.width, c.columns);
+    ggml_tensor* choices = experts > 1 ? ggml_new_tensor_2d(h, GGML_TYPE_I32, 2, c.columns) : nullptr;
+    allocate_held();
     const std::vector<float> w = normal_values(static_cast<size_t>(c.width * c.rows * experts), 1);
     std::vector<char> stored(ggml_nbytes(weight));
     ggml_quantize_chunk(weight_type, w.data(), stored.data(), 0, c.rows * experts, c.width, nullptr);
@@ -72,28 +58,10 @@ struct Products {
       ggml_backend_tensor_set(choices, ids.data(), 0, ggml_nbytes(choices));
     }
 
-    ggml_init_params graph_params{64 * ggml_tensor_overhead() + ggml_graph_overhead(), nullptr, true};
-    graph_context.reset(ggml_init(graph_params));
-    ggml_context* ctx = graph_context.get();
+    ggml_context* ctx = graph(64);
     ours = choices ? q8_mul_mat_id(ctx, weight, x, choices) : q8_mul_mat(ctx, weight, x);
     theirs = choices ? ggml_mul_mat_id(ctx, weight, x, choices) : ggml_mul_mat(ctx, weight, x);
-    ggml_set_output(ours);
-    ggml_set_output(theirs);
-    ggml_cgraph* graph = ggml_new_graph(ctx);
-    ggml_build_forward_expand(graph, ours);
-    ggml_build_forward_expand(graph, theirs);
-    allocator.reset(ggml_gallocr_new(ggml_backend_get_default_buffer_type(backend.get())));
-    ggml_backend_cpu_set_n_threads(backend.get(), kOneComputeThread ? 1 : c.threads);
-    if (!ggml_gallocr_alloc_graph(allocator.get(), graph) ||
-        ggml_backend_graph_compute(backend.get(), graph) != GGML_STATUS_SUCCESS) {
-      ours = theirs = nullptr;
-    }
-  }
-
-  std::vector<float> values(const ggml_tensor* t) const {
-    std::vector<float> out(static_cast<size_t>(ggml_nelements(t)));
-    ggml_backend_tensor_get(t, out.data(), 0, ggml_nbytes(t));
-    return out;
+    if (!compute(c.threads)) ours = theirs = nullptr;
   }
 
   // Ours went through the blocked kernel, in ggml's shape, equal bit for bit.
@@ -102,9 +70,7 @@ struct Products {
     EXPECT_EQ(ours->op, GGML_OP_CUSTOM) << "the blocked kernel should take this product";
     for (int d = 0; d < GGML_MAX_DIMS; ++d) ASSERT_EQ(ours->ne[d], theirs->ne[d]);
     const std::vector<float> a = values(ours), b = values(theirs);
-    size_t differing = 0;
-    for (size_t i = 0; i < a.size(); ++i) differing += std::memcmp(&a[i], &b[i], sizeof(float)) != 0;
-    EXPECT_EQ(differing, 0u) << "of " << a.size();
+    EXPECT_EQ(differing_values(a, b.data()), 0u) << "of " << a.size();
   }
 };
 

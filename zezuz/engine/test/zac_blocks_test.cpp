@@ -1,10 +1,14 @@
-// The decoder's graph blocks one at a time against the reference, and the
-// Snake kernel of the convolutional blocks.
+// The decoder's graph blocks one at a time against the reference, its GELU
+// and layer norm against their exact forms, and the Snake kernel of the
+// convolutional blocks.
 #include "decoder_reference.h"
 #include "decoder_scratch.h"
+#include "zac/gelu.h"
 #include "zac/graph_blocks.h"
+#include "zac/layer_norm.h"
 
 #include <ggml-alloc.h>
+#include <ggml-cpu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -133,6 +137,157 @@ TEST_F(ZacBlocks, StageLayersEqualTheReference) {
     EXPECT_LT(largest_difference(ours, testing::reference_stage_layer(file_, prefix, x, p.d_model, p.n_head, p.context)),
               1e-4);
   }
+}
+
+double exact_gelu(double x) { return 0.5 * x * std::erfc(-x / std::numbers::sqrt2); }
+
+// Over the whole range the stages meet, far beyond it, and at the clamp
+// (|x| = 9 sqrt 2): both signs, where Φ is a small tail and where it is near 1.
+TEST(ZacGelu, StaysWithinTwoTenMillionthsOfTheExactForm) {
+  std::vector<float> x;
+  for (int32_t i = -300000; i <= 300000; ++i) x.push_back(static_cast<float>(i) * 5e-5f);
+  for (const float v : {0.0f, -0.0f, 1e-30f, -1e-30f, 12.7279f, -12.7279f, 12.8f, -12.8f, 40.0f, -40.0f, 1e6f, -1e6f}) {
+    x.push_back(v);
+  }
+  std::vector<float> y(x.size());
+  zac_gelu_values(x.data(), y.data(), std::ssize(x));
+  double worst = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    const double error = std::fabs(y[i] - exact_gelu(x[i]));
+    ASSERT_LE(error, 2e-7 * std::fabs(x[i]) + 1e-38) << "GELU(" << x[i] << ") = " << y[i];
+    worst = std::max(worst, error / std::max(1.0, std::fabs(double{x[i]})));
+  }
+  EXPECT_GT(worst, 0.0) << "a float cannot hold every exact value";
+}
+
+// The loop is vectorised: a value must come out the same in the vector body
+// and in the scalar remainder, whatever its place and the length around it.
+TEST(ZacGelu, GivesAValueTheSameResultWhereverItSits) {
+  std::mt19937 random(17);
+  std::uniform_real_distribution<float> value(-8.0f, 8.0f);
+  std::vector<float> x(64);
+  for (float& v : x) v = value(random);
+  std::vector<float> whole(x.size());
+  zac_gelu_values(x.data(), whole.data(), std::ssize(x));
+  for (int64_t from = 0; from < 9; ++from) {
+    for (const int64_t length : {int64_t{1}, int64_t{3}, int64_t{8}, int64_t{13}, int64_t{40}}) {
+      std::vector<float> part(static_cast<size_t>(length));
+      zac_gelu_values(x.data() + from, part.data(), length);
+      for (int64_t i = 0; i < length; ++i) {
+        ASSERT_EQ(part[static_cast<size_t>(i)], whole[static_cast<size_t>(from + i)]) << from << " + " << i;
+      }
+    }
+  }
+}
+
+// In a graph: threads share a contiguous tensor's values without changing
+// them; a view of part of each row goes to ggml's own GELU.
+TEST(ZacGelu, ThreadsShareTheValuesAndViewsTakeGgmlsOwn) {
+  ggml_backend_t backend = ggml_backend_cpu_init();
+  ASSERT_NE(backend, nullptr);
+  std::mt19937 random(19);
+  std::uniform_real_distribution<float> value(-6.0f, 6.0f);
+  std::vector<float> x(37 * 5);
+  for (float& v : x) v = value(random);
+  std::vector<float> expected(x.size());
+  zac_gelu_values(x.data(), expected.data(), std::ssize(x));
+  const ZacModel cpu;
+  for (const int threads : {1, 3}) {
+    ggml_backend_cpu_set_n_threads(backend, threads);
+    ggml_init_params params{size_t{1} << 20, nullptr, true};
+    ggml_context* ctx = ggml_init(params);
+    ggml_tensor* in = ggml_new_tensor_2d(ctx, GGML_TYPE_F32, 37, 5);
+    ggml_set_input(in);
+    ggml_tensor* plain = zac_gelu(cpu, ctx, in);
+    ggml_tensor* part = zac_gelu(cpu, ctx, ggml_view_2d(ctx, in, 30, 5, in->nb[1], 0));
+    EXPECT_EQ(plain->op, GGML_OP_MAP_CUSTOM1);
+    EXPECT_EQ(part->op, GGML_OP_UNARY);
+    ggml_cgraph* graph = ggml_new_graph(ctx);
+    ggml_build_forward_expand(graph, plain);
+    ggml_build_forward_expand(graph, part);
+    ggml_gallocr_t alloc = ggml_gallocr_new(ggml_backend_get_default_buffer_type(backend));
+    ASSERT_TRUE(ggml_gallocr_alloc_graph(alloc, graph));
+    ggml_backend_tensor_set(in, x.data(), 0, ggml_nbytes(in));
+    ASSERT_EQ(ggml_backend_graph_compute(backend, graph), GGML_STATUS_SUCCESS);
+    std::vector<float> got(x.size()), got_part(size_t{30} * 5);
+    ggml_backend_tensor_get(plain, got.data(), 0, ggml_nbytes(plain));
+    ggml_backend_tensor_get(part, got_part.data(), 0, ggml_nbytes(part));
+    EXPECT_EQ(got, expected) << threads << " threads";
+    for (int64_t t = 0; t < 5; ++t) {
+      for (int64_t c = 0; c < 30; ++c) {
+        const float v = x[static_cast<size_t>(t * 37 + c)];
+        EXPECT_NEAR(got_part[static_cast<size_t>(t * 30 + c)], exact_gelu(v), 1e-6 * std::max(1.0f, std::fabs(v)));
+      }
+    }
+    ggml_gallocr_free(alloc);
+    ggml_free(ctx);
+  }
+  ggml_backend_free(backend);
+}
+
+// Rows far from zero with a small spread (where float sums would lose the
+// spread), a constant row (variance 0: only eps), on one and on three
+// threads alike; a weight of another length goes to ggml's three operations.
+TEST(ZacLayerNorm, NormalisesEachRowWithItsWeightAndBias) {
+  ggml_backend_t backend = ggml_backend_cpu_init();
+  ASSERT_NE(backend, nullptr);
+  const int64_t width = 45, rows = 7;
+  const float eps = 1e-5f;
+  std::mt19937 random(23);
+  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+  std::vector<float> x(static_cast<size_t>(width * rows)), w(static_cast<size_t>(width)), bias(w.size());
+  for (int64_t r = 0; r < rows; ++r) {
+    for (int64_t i = 0; i < width; ++i) {
+      const float offset = r == 1 ? 3000.0f : 0.0f;
+      x[static_cast<size_t>(r * width + i)] = r == 2 ? 5.0f : offset + value(random) * (r == 1 ? 0.01f : 2.0f);
+    }
+  }
+  for (size_t i = 0; i < w.size(); ++i) {
+    w[i] = value(random);
+    bias[i] = value(random);
+  }
+  std::vector<float> first;
+  const ZacModel cpu;
+  for (const int threads : {1, 3}) {
+    ggml_backend_cpu_set_n_threads(backend, threads);
+    ggml_init_params params{size_t{1} << 20, nullptr, true};
+    ggml_context* ctx = ggml_init(params);
+    ggml_tensor* in = ggml_new_tensor_2d(ctx, GGML_TYPE_F32, width, rows);
+    ggml_tensor* weight = ggml_new_tensor_1d(ctx, GGML_TYPE_F32, width);
+    ggml_tensor* shift = ggml_new_tensor_1d(ctx, GGML_TYPE_F32, width);
+    ggml_tensor* short_weight = ggml_view_1d(ctx, weight, 1, 0);
+    for (ggml_tensor* t : {in, weight, shift}) ggml_set_input(t);
+    ggml_tensor* out = zac_layer_norm(cpu, ctx, in, &eps, weight, shift);
+    EXPECT_EQ(out->op, GGML_OP_MAP_CUSTOM3);
+    EXPECT_EQ(zac_layer_norm(cpu, ctx, in, &eps, short_weight, shift)->op, GGML_OP_ADD);
+    ggml_cgraph* graph = ggml_new_graph(ctx);
+    ggml_build_forward_expand(graph, out);
+    ggml_gallocr_t alloc = ggml_gallocr_new(ggml_backend_get_default_buffer_type(backend));
+    ASSERT_TRUE(ggml_gallocr_alloc_graph(alloc, graph));
+    ggml_backend_tensor_set(in, x.data(), 0, ggml_nbytes(in));
+    ggml_backend_tensor_set(weight, w.data(), 0, ggml_nbytes(weight));
+    ggml_backend_tensor_set(shift, bias.data(), 0, ggml_nbytes(shift));
+    ASSERT_EQ(ggml_backend_graph_compute(backend, graph), GGML_STATUS_SUCCESS);
+    std::vector<float> got(x.size());
+    ggml_backend_tensor_get(out, got.data(), 0, ggml_nbytes(out));
+    for (int64_t r = 0; r < rows; ++r) {
+      double mean = 0, variance = 0;
+      for (int64_t i = 0; i < width; ++i) mean += x[static_cast<size_t>(r * width + i)];
+      mean /= width;
+      for (int64_t i = 0; i < width; ++i) variance += std::pow(x[static_cast<size_t>(r * width + i)] - mean, 2);
+      variance /= width;
+      for (int64_t i = 0; i < width; ++i) {
+        const double expected = (x[static_cast<size_t>(r * width + i)] - mean) / std::sqrt(variance + eps) *
+                                    w[static_cast<size_t>(i)] + bias[static_cast<size_t>(i)];
+        ASSERT_NEAR(got[static_cast<size_t>(r * width + i)], expected, 1e-5) << "row " << r << ", value " << i;
+      }
+    }
+    if (first.empty()) first = got;
+    EXPECT_EQ(got, first) << threads << " threads";
+    ggml_gallocr_free(alloc);
+    ggml_free(ctx);
+  }
+  ggml_backend_free(backend);
 }
 
 TEST(ZacSnake, AddsTheScaledSquaredSineOfEveryChannel) {

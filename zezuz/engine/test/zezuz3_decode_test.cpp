@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -144,6 +145,51 @@ TEST_F(BackboneDecode, AFrozenSlotStaysByteIdentical) {
     EXPECT_NE(before[t], after[t]) << "tensor " << t << ": slot 1 stepped";
   }
   kv_state_reset(state);
+}
+
+// Attention reads each slot's cache only up to the next multiple of 256 past
+// the furthest position of a step. Slot 0 steps from row 100 alone (span 256)
+// and beside slot 1 stepping across row 256 (spans 256, then 512): its logits
+// stay the same to the bit, and both slots keep their cache-free logits.
+TEST_F(BackboneDecode, AStepsLogitsAreTheSameWhateverSpanOfTheCacheItReads) {
+  const std::vector<float> table_a = rows(112, 21), table_b = rows(262, 22);
+  const Zezuz3Prompt prompt = unconditioned();
+  std::vector<float> full_a, full_b;
+  ASSERT_EQ(zezuz3_full_logits(model_, table_a.data(), 112, prompt, full_a), ModelResult::ok);
+  ASSERT_EQ(zezuz3_full_logits(model_, table_b.data(), 262, prompt, full_b), ModelResult::ok);
+  KvState alone, beside;
+  std::vector<float> logits_a(kRowLogits), logits_b(kRowLogits);
+  for (KvState* state : {&alone, &beside}) {
+    ASSERT_TRUE(kv_state_init(*state, model_, 2, 480, {}, {}));
+    ASSERT_EQ(zezuz3_prefill_pair(*state, 0, table_a.data(), 100, prompt, logits_a.data(), 1, table_b.data(), 250,
+                                  prompt, logits_b.data()),
+              ModelResult::ok);
+  }
+  SequenceState a = sequence(0, 100, table_a, 100), a_beside = a, b = sequence(1, 250, table_b, 250);
+  for (int32_t row = 100; row < 112; ++row) {
+    a.token_row.assign(table_a.begin() + row * 11, table_a.begin() + row * 11 + 11);
+    a_beside.token_row = a.token_row;
+    b.token_row.assign(table_b.begin() + (row + 150) * 11, table_b.begin() + (row + 151) * 11);
+    ASSERT_EQ(zezuz3_decode_step(alone, {&a}), ModelResult::ok) << row;
+    ASSERT_EQ(zezuz3_decode_step(beside, {&a_beside, &b}), ModelResult::ok) << row;
+    EXPECT_EQ(std::memcmp(alone.logits.data(), beside.logits.data(), kRowLogits * sizeof(float)), 0) << row;
+    EXPECT_LE(relative_error(alone.logits.data(), full_a.data() + row * kRowLogits, kRowLogits), 1e-4) << row;
+    EXPECT_LE(relative_error(beside.logits.data() + kRowLogits, full_b.data() + (row + 150) * kRowLogits, kRowLogits),
+              1e-4)
+        << row;
+  }
+  const auto spans = [](const KvState& s) {
+    std::vector<int32_t> built{s.graphs.front().span};
+    for (const FeatureGraphs& f : s.feature_graphs) built.push_back(f.span);
+    return built;
+  };
+  EXPECT_EQ(spans(alone), (std::vector<int32_t>{256}));
+  EXPECT_EQ(spans(beside), (std::vector<int32_t>{256, 512}));
+  EXPECT_EQ(decode_span(alone, 1), 256);
+  EXPECT_EQ(decode_span(alone, 257), 512);
+  EXPECT_EQ(decode_span(alone, 600), 512);
+  kv_state_reset(alone);
+  kv_state_reset(beside);
 }
 
 TEST_F(BackboneDecode, SteeringDeltaReachesEveryLaterMixture) {

@@ -1,6 +1,8 @@
 #include "zac/graph_blocks.h"
 
 #include "q8_products.h"
+#include "zac/gelu.h"
+#include "zac/layer_norm.h"
 #include "zac/stream.h"
 
 #include <cmath>
@@ -28,10 +30,6 @@ bool weights(const ZacModel& m, const std::string& prefix, std::initializer_list
     out.push_back(t);
   }
   return true;
-}
-
-ggml_tensor* layer_norm(ggml_context* ctx, ggml_tensor* x, float eps, ggml_tensor* weight, ggml_tensor* bias) {
-  return ggml_add(ctx, ggml_mul(ctx, ggml_norm(ctx, x, eps), weight), bias);
 }
 
 ggml_tensor* rope(ggml_context* ctx, ggml_tensor* x, ggml_tensor* positions, int32_t dims) {
@@ -98,34 +96,42 @@ ggml_tensor* zac_stage_block(ZacGraphBuilder& b, ggml_tensor* x, const std::stri
   }
   ggml_context* ctx = b.ctx;
   const int64_t width = params.d_model, heads = params.n_head, head = width / heads, steps = x->ne[1];
-  const float eps = b.model->ln_eps;
   const bool names = b.reference_mode && prefix == "stage.0.l0";
 
-  ggml_tensor* a = rounded(b, layer_norm(ctx, x, eps, w[0], w[1]));
+  ggml_tensor* a = rounded(b, zac_layer_norm(*b.model, ctx, x, &b.model->ln_eps, w[0], w[1]));
   if (b.extra_round) a = rounded(b, a);
   if (names) ggml_set_name(a, "stage.0.l0.norm1");
   ggml_tensor* qkv = rounded(b, q8_mul_mat(ctx, w[2], a));
   if (names) ggml_set_name(qkv, "stage.0.l0.qkv");
+  // Rope and the cache writes read the thirds of qkv and their permutations
+  // where they lie, and flash attention reads q that way too: no copies, which
+  // are nodes and so synchronisations of the threads. Only the matrix-product
+  // attention needs its operands contiguous.
   const size_t element = ggml_element_size(qkv);
   auto part = [&](int64_t third) {
-    return ggml_cont(ctx, ggml_view_3d(ctx, qkv, head, heads, steps, head * element, qkv->nb[1],
-                                       static_cast<size_t>(third * width) * element));
+    return ggml_view_3d(ctx, qkv, head, heads, steps, head * element, qkv->nb[1],
+                        static_cast<size_t>(third * width) * element);
   };
   ggml_tensor* q = rounded(b, rope(ctx, part(0), positions, static_cast<int32_t>(head)));
   ggml_tensor* k = rounded(b, rope(ctx, part(1), positions, static_cast<int32_t>(head)));
   ggml_tensor* v = part(2);
-  k = ggml_cont(ctx, ggml_permute(ctx, k, 0, 2, 1, 3));
-  v = ggml_cont(ctx, ggml_permute(ctx, v, 0, 2, 1, 3));
+  k = ggml_permute(ctx, k, 0, 2, 1, 3);
+  v = ggml_permute(ctx, v, 0, 2, 1, 3);
   if (b.stream && cache_rows) {
     k = ggml_set_rows(ctx, k_cache, k, cache_rows);
     v = ggml_set_rows(ctx, v_cache, v, cache_rows);
+  } else {
+    k = ggml_cont(ctx, k);
+    v = ggml_cont(ctx, v);
   }
-  q = ggml_cont(ctx, ggml_permute(ctx, q, 0, 2, 1, 3));
+  q = ggml_permute(ctx, q, 0, 2, 1, 3);
+  const bool flash = !b.reference_mode && b.model->flash_attn;
+  if (!flash) q = ggml_cont(ctx, q);
   const float scale = 1.0f / std::sqrt(static_cast<float>(head));
   ggml_tensor* o = nullptr;
   if (b.reference_mode) {
     o = rounded(b, chunked_attention(ctx, q, k, v, mask, scale, width, params.context));
-  } else if (b.model->flash_attn) {
+  } else if (flash) {
     o = ggml_flash_attn_ext(ctx, q, k, v, mask, scale, 0.0f, 0.0f);
     ggml_flash_attn_ext_set_prec(o, GGML_PREC_F32);
     o = ggml_reshape_2d(ctx, o, width, steps);
@@ -134,8 +140,8 @@ ggml_tensor* zac_stage_block(ZacGraphBuilder& b, ggml_tensor* x, const std::stri
   }
   if (names) ggml_set_name(o, "stage.0.l0.sdpa");
   x = ggml_add(ctx, x, ggml_mul(ctx, rounded(b, q8_mul_mat(ctx, w[3], o)), w[4]));
-  ggml_tensor* n2 = rounded(b, layer_norm(ctx, x, eps, w[5], w[6]));
-  ggml_tensor* hidden = rounded(b, ggml_gelu_erf(ctx, rounded(b, q8_mul_mat(ctx, w[7], n2))));
+  ggml_tensor* n2 = rounded(b, zac_layer_norm(*b.model, ctx, x, &b.model->ln_eps, w[5], w[6]));
+  ggml_tensor* hidden = rounded(b, zac_gelu(*b.model, ctx, rounded(b, q8_mul_mat(ctx, w[7], n2))));
   ggml_tensor* f = rounded(b, q8_mul_mat(ctx, w[8], hidden));
   return ggml_add(ctx, x, ggml_mul(ctx, f, w[9]));
 }
@@ -152,18 +158,17 @@ ggml_tensor* zac_convnext_block(ZacGraphBuilder& b, ggml_tensor* x, const std::s
   const int64_t channels = x->ne[0], steps = x->ne[1], taps = w[0]->ne[1];
   ggml_tensor* input = rounded(b, x);
   ggml_tensor* xp = zac_stream_pad(b, input, taps - 1);
-  ggml_tensor* y = nullptr;
-  for (int64_t i = 0; i < taps; ++i) {
-    ggml_tensor* tap = ggml_view_1d(ctx, w[0], channels, static_cast<size_t>(i * channels) * sizeof(float));
-    ggml_tensor* window = ggml_view_2d(ctx, xp, channels, steps, xp->nb[1], static_cast<size_t>(i) * xp->nb[1]);
-    ggml_tensor* term = ggml_mul(ctx, window, tap);
-    y = y ? ggml_add(ctx, y, term) : term;
-  }
-  y = rounded(b, y);
+  // The depthwise convolution as one sliding sum per channel over the padded
+  // steps (tap by tap, in order), not a product and a sum per tap: two
+  // operations where there were a dozen, each a synchronisation of the threads.
+  ggml_tensor* rows = ggml_cont(ctx, ggml_transpose(ctx, xp));          // [taps - 1 + T, C]
+  ggml_tensor* kernel = ggml_cont(ctx, ggml_transpose(ctx, w[0]));      // [taps, C]
+  ggml_tensor* y = ggml_ssm_conv(ctx, ggml_reshape_3d(ctx, rows, taps - 1 + steps, channels, 1), kernel);
+  y = rounded(b, ggml_reshape_2d(ctx, y, channels, steps));
   y = rounded(b, ggml_add(ctx, y, w[1]));
-  ggml_tensor* z = rounded(b, layer_norm(ctx, y, b.model->convnext_eps, w[2], w[3]));
+  ggml_tensor* z = rounded(b, zac_layer_norm(*b.model, ctx, y, &b.model->convnext_eps, w[2], w[3]));
   z = rounded(b, ggml_add(ctx, q8_mul_mat(ctx, w[4], z), w[5]));
-  z = rounded(b, ggml_gelu_erf(ctx, z));
+  z = rounded(b, zac_gelu(*b.model, ctx, z));
   z = rounded(b, ggml_add(ctx, q8_mul_mat(ctx, w[6], z), w[7]));
   ggml_tensor* sum = ggml_add(ctx, x, z);
   return b.extra_round ? rounded(b, sum) : sum;

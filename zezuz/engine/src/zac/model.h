@@ -5,6 +5,7 @@
 
 #include "fft/real_fft.h"
 
+#include <ggml-alloc.h>
 #include <ggml-backend.h>
 #include <ggml.h>
 
@@ -64,6 +65,10 @@ struct ZacModel {
   ggml_backend_sched_t sched = nullptr;
   // Written by decode steps, which hold the model read-only otherwise.
   mutable std::map<std::pair<int32_t, int32_t>, std::shared_ptr<ZacGraph>> graph_cache;
+  // The allocator of the CPU's one-step graphs: its buffer stays from step to
+  // step (grown when a step needs more), so a step does not fault in fresh
+  // pages for its activations.
+  mutable std::unique_ptr<ggml_gallocr, void (*)(ggml_gallocr_t)> step_alloc{nullptr, ggml_gallocr_free};
   bool owns_weights = true;
   std::map<std::string, ggml_tensor*> tensors;
 
@@ -80,6 +85,10 @@ struct ZacModel {
   std::array<std::shared_ptr<RealFft>, kZacBranches> fft_plan;
   int32_t resample_orig = 0, resample_new = 0, resample_width = 0;
   std::vector<float> resample_kernel;
+  // Per kernel row, its first and one-past-last non-zero coefficient: the
+  // rows of a windowed sinc are zero beyond the window, and skipping those
+  // products leaves every sum as it was.
+  std::vector<std::array<int32_t, 2>> resample_spans;
   std::vector<float> res_bias;
   std::vector<float> res_biases;
 };

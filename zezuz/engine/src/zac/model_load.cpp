@@ -5,6 +5,7 @@
 #include "zac/model.h"
 #include "zac/model_metadata.h"
 #include "zac/step_graph.h"
+#include "zac/stream_decode.h"
 
 #include <ggml-alloc.h>
 #include <ggml-cpu.h>
@@ -361,6 +362,7 @@ bool load(ZacModel& m, const std::string& path, bool use_gpu, const ZacLoadOptio
     zac_refuse(path, "resample.kernel");
     return false;
   }
+  m.resample_spans = zac_resample_spans(m.resample_kernel, m.resample_new);
   for (int32_t k = 0; k < kZacBranches; ++k) m.fft_plan[k] = std::make_shared<RealFft>(m.n_fft[k]);
   FlashProbeCall probe{m.backend, zac_cache_type(m), false};
   if (!zac_guarded(probe_flash_attention, &probe)) return false;
@@ -418,6 +420,7 @@ bool zac_model_load_default(ZacModel& model, const std::string& path, bool use_g
 
 void zac_model_reset(ZacModel& model) {
   model.graph_cache.clear();
+  model.step_alloc.reset();
   free_backends(model);
   model.tensors.clear();
   model.owns_weights = true;
@@ -462,6 +465,7 @@ bool zac_model_share(ZacModel& destination, const ZacModel& source) {
   destination.resample_new = source.resample_new;
   destination.resample_width = source.resample_width;
   destination.resample_kernel = source.resample_kernel;
+  destination.resample_spans = source.resample_spans;
   destination.res_bias = source.res_bias;
   destination.res_biases = source.res_biases;
   destination.owns_weights = false;

@@ -3,6 +3,7 @@
 #include "q8_products.h"
 #include "zac/guard.h"
 #include "zac/graph_blocks.h"
+#include "zac/layer_norm.h"
 #include "zac/stream.h"
 
 #include <cstdio>
@@ -105,7 +106,7 @@ bool add_head(ZacGraphBuilder& b, ZacGraph& g, ggml_tensor* x) {
   ggml_tensor* norm_weight = x ? zac_tensor(m, "head.norm.weight") : nullptr;
   ggml_tensor* norm_bias = norm_weight ? zac_tensor(m, "head.norm.bias") : nullptr;
   if (!norm_bias) return false;
-  ggml_tensor* h = ggml_add(ctx, ggml_mul(ctx, ggml_norm(ctx, x, m.convnext_eps), norm_weight), norm_bias);
+  ggml_tensor* h = zac_layer_norm(m, ctx, x, &m.convnext_eps, norm_weight, norm_bias);
   for (int32_t k = 0; k < kZacBranches; ++k) {
     const std::string out = "head.out." + std::to_string(k);
     ggml_tensor* weight = zac_tensor(m, out + ".weight");
@@ -172,8 +173,14 @@ std::shared_ptr<ZacGraph> zac_build_graph(const ZacModel& m, ZacStream& stream, 
   g->hist_in = std::move(b.hist_in);
   g->hist_out = std::move(b.hist_out);
   g->host_data = std::move(b.host_data);
-  if (!m.sched) g->alloc = ggml_gallocr_new(m.buffer_type);
-  AllocateCall call{g->alloc, m.sched, g->graph, false};
+  ggml_gallocr_t alloc = nullptr;
+  if (!m.sched && m.on_gpu) {
+    alloc = g->alloc = ggml_gallocr_new(m.buffer_type);
+  } else if (!m.sched) {
+    if (!m.step_alloc) m.step_alloc.reset(ggml_gallocr_new(m.buffer_type));
+    alloc = m.step_alloc.get();
+  }
+  AllocateCall call{alloc, m.sched, g->graph, false};
   if (!zac_guarded(allocate_graph, &call)) return nullptr;
   if (!call.ok) {
     std::fprintf(stderr, "zac: graph allocation failed\n");

@@ -34,7 +34,7 @@ struct ZacGraph {
 
   ggml_context* ctx = nullptr;
   ggml_cgraph* graph = nullptr;
-  ggml_gallocr_t alloc = nullptr;
+  ggml_gallocr_t alloc = nullptr;  // its own on a GPU, where graphs are kept; on the CPU the model's step_alloc
   std::vector<ggml_tensor*> codes;
   std::vector<ggml_tensor*> hist_in, hist_out;
   std::vector<ggml_tensor*> masks;

@@ -11,18 +11,20 @@
 namespace tavro::zezuz {
 namespace {
 
-// Block b of the rational resampler: N outputs from the L inputs starting at O b - W.
+// Block b of the rational resampler: N outputs from the L inputs starting at
+// O b - W, each summed in order over its row's non-zero span (inputs outside
+// the signal are zero).
 void resample_block(const ZacModel& m, const ZacStream& s, int64_t block, float* out, int64_t count) {
   const int64_t orig = m.resample_orig, width = m.resample_width, taps = orig + 2 * width;
   const int64_t start = orig * block - width;
+  const int64_t offset = start - s.resample_base;
+  const int64_t inside_from = std::max<int64_t>(0, -start), inside_end = s.resample_total - start;
   for (int64_t j = 0; j < count; ++j) {
     const float* kernel = m.resample_kernel.data() + j * taps;
+    const auto [first, end] = m.resample_spans[static_cast<size_t>(j)];
+    const int64_t to = std::min<int64_t>(end, inside_end);
     float sum = 0.0f;
-    for (int64_t i = 0; i < taps; ++i) {
-      const int64_t at = start + i;
-      if (at < 0 || at >= s.resample_total) continue;
-      sum += kernel[i] * s.resample_in[static_cast<size_t>(at - s.resample_base)];
-    }
+    for (int64_t i = std::max<int64_t>(first, inside_from); i < to; ++i) sum += kernel[i] * s.resample_in[static_cast<size_t>(offset + i)];
     out[j] = sum;
   }
 }
@@ -64,6 +66,19 @@ void append_mixed(ZacStream& s, const std::vector<float>& mixed) {
 }
 
 }  // namespace
+
+std::vector<std::array<int32_t, 2>> zac_resample_spans(const std::vector<float>& kernel, int32_t rows) {
+  std::vector<std::array<int32_t, 2>> spans(static_cast<size_t>(rows));
+  const auto taps = static_cast<int32_t>(kernel.size() / static_cast<size_t>(rows));
+  for (int32_t j = 0; j < rows; ++j) {
+    const float* row = kernel.data() + static_cast<size_t>(j) * taps;
+    int32_t first = 0, end = taps;
+    while (first < end && row[first] == 0.0f) ++first;
+    while (end > first && row[end - 1] == 0.0f) --end;
+    spans[static_cast<size_t>(j)] = {first, end};
+  }
+  return spans;
+}
 
 bool zac_stream_decode(const ZacModel& m, ZacStream& s, const int32_t* codes, int32_t rows, int32_t target,
                        std::vector<float>& out) {

@@ -70,13 +70,14 @@ ggml_tensor* padded_queries(Zezuz3GraphBuilder& b, ggml_tensor* q, int64_t Dp) {
   return q4;
 }
 
-// One row per slot over the first cap rows of its own slot, under the decode mask.
+// One row per slot over the first span rows of its own slot, under the decode mask.
 ggml_tensor* attend_decoding(Zezuz3GraphBuilder& b, ggml_tensor* q4, ggml_tensor* key_cache, ggml_tensor* value_cache,
                              int64_t D) {
   ggml_context* ctx = b.ctx;
-  const int64_t Dp = key_cache->ne[0], H = q4->ne[2], S = b.n_slots, cap = b.slot_capacity;
+  const int64_t Dp = key_cache->ne[0], H = q4->ne[2], S = b.n_slots, span = b.attention_span;
   const auto slots = [&](ggml_tensor* cache) {
-    return ggml_view_4d(ctx, cache, Dp, cap, cache->ne[2], S, cache->nb[1], cache->nb[2], (cap + 1) * cache->nb[1], 0);
+    return ggml_view_4d(ctx, cache, Dp, span, cache->ne[2], S, cache->nb[1], cache->nb[2],
+                        (b.slot_capacity + 1) * cache->nb[1], 0);
   };
   ggml_tensor* K = slots(key_cache);
   ggml_tensor* V = slots(value_cache);
@@ -106,7 +107,7 @@ ggml_tensor* attend_decoding(Zezuz3GraphBuilder& b, ggml_tensor* q4, ggml_tensor
     // Values weighted along the cache rows as an outer product, which reads
     // the cache where it lies: a product would need every slot's values
     // transposed, a copy of the whole cache in each layer at every step.
-    result = ggml_out_prod(ctx, V, ggml_reshape_4d(ctx, probabilities, 1, cap, H, S));  // [Dp, 1, H, S]
+    result = ggml_out_prod(ctx, V, ggml_reshape_4d(ctx, probabilities, 1, span, H, S));  // [Dp, 1, H, S]
   }
   ggml_tensor* o = ggml_reshape_3d(ctx, result, Dp, H, S);
   if (Dp > D) o = ggml_cont(ctx, ggml_view_3d(ctx, o, D, H, S, o->nb[1], o->nb[2], 0));

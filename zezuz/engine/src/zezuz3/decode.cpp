@@ -41,7 +41,7 @@ void upload_and_compute(void* context) {
   }
   if (g.positions) ggml_backend_tensor_set(g.positions, s.step_positions.data(), 0, B * sizeof(int32_t));
   if (g.cache_rows) ggml_backend_tensor_set(g.cache_rows, s.step_rows.data(), 0, B * sizeof(int32_t));
-  ggml_backend_tensor_set(g.decode_mask, s.step_mask.data(), 0, B * s.slot_capacity * sizeof(ggml_fp16_t));
+  ggml_backend_tensor_set(g.decode_mask, s.step_mask.data(), 0, B * g.span * sizeof(ggml_fp16_t));
   ggml_backend_tensor_set(g.active, s.step_active.data(), 0, B * sizeof(float));
   const size_t E = s.model->embedding_length;
   for (size_t i = 0; i < g.steer_inputs.size(); ++i) {
@@ -77,8 +77,9 @@ void allocate(void* context) {
   call->ok = ggml_gallocr_alloc_graph(call->alloc, call->graph);
 }
 
-// The staged inputs: padding rows that see row 0 and write the spare row, then the taking part ones.
-void stage(KvState& s, const std::vector<SequenceState*>& sequences, int32_t batch) {
+// The staged inputs: padding rows that see row 0 and write the spare row, then
+// the taking part ones; mask rows of the graph's span.
+void stage(KvState& s, const std::vector<SequenceState*>& sequences, int32_t batch, int32_t span) {
   const Zezuz3Model& m = *s.model;
   const int32_t S = s.n_slots, cap = s.slot_capacity;
   const ggml_fp16_t open = ggml_fp32_to_fp16(0.0f), closed = ggml_fp32_to_fp16(-INFINITY);
@@ -89,8 +90,8 @@ void stage(KvState& s, const std::vector<SequenceState*>& sequences, int32_t bat
     s.step_active[b] = 0.0f;
     s.step_positions[b] = 0;
     s.step_rows[b] = b * (cap + 1) + cap;
-    std::fill_n(s.step_mask.begin() + b * cap, cap, closed);
-    s.step_mask[b * cap] = open;
+    std::fill_n(s.step_mask.begin() + b * span, span, closed);
+    s.step_mask[b * span] = open;
   }
   for (const SequenceState* q : sequences) {
     if (!takes_part(q)) continue;
@@ -99,7 +100,7 @@ void stage(KvState& s, const std::vector<SequenceState*>& sequences, int32_t bat
     s.step_active[slot] = 1.0f;
     s.step_positions[slot] = q->position;
     s.step_rows[slot] = slot * (cap + 1) + q->position;
-    std::fill_n(s.step_mask.begin() + slot * cap, q->position + 1, open);
+    std::fill_n(s.step_mask.begin() + slot * span, q->position + 1, open);
   }
   if (s.steer_sources.empty()) return;
   const size_t E = m.embedding_length;
@@ -130,16 +131,16 @@ std::vector<Zezuz3InputWrite> extras_writes(const KvState& s, const DecodeGraph&
   return writes;
 }
 
-// The graph set of a feature key, built for every batch size on first use.
-const std::vector<DecodeGraph>* graph_set(KvState& s, int32_t key) {
-  if (key == 0) return &s.graphs;
+// The graph set of a feature key and span, built for every batch size on first use.
+const std::vector<DecodeGraph>* graph_set(KvState& s, int32_t key, int32_t span) {
+  if (key == 0 && span == s.graphs.front().span) return &s.graphs;
   for (const FeatureGraphs& f : s.feature_graphs) {
-    if (f.key == key) return &f.graphs;
+    if (f.key == key && f.span == span) return &f.graphs;
   }
-  FeatureGraphs built{key, {}};
+  FeatureGraphs built{key, span, {}};
   for (int32_t batch : decode_batch_sizes(s.n_slots)) {
     built.graphs.emplace_back();
-    if (!zezuz3_build_decode_graph(s, batch, built.graphs.back(), key)) {
+    if (!zezuz3_build_decode_graph(s, batch, built.graphs.back(), key, span)) {
       kv_graph_cache_clear(built.graphs);
       std::fprintf(stderr, "zezuz3: feature decode graph allocation failed\n");
       return nullptr;
@@ -164,9 +165,10 @@ bool read_probe_results(KvState& s, const DecodeGraph& g, const std::vector<Sequ
 
 }  // namespace
 
-bool zezuz3_build_decode_graph(const KvState& s, int32_t batch, DecodeGraph& record, int32_t key) {
+bool zezuz3_build_decode_graph(const KvState& s, int32_t batch, DecodeGraph& record, int32_t key, int32_t span) {
   const Zezuz3Model& m = *s.model;
   record.batch = batch;
+  record.span = span;
   ggml_init_params params{kContextBytes, nullptr, true};
   record.ctx = ggml_init(params);
   if (!record.ctx) return false;
@@ -181,6 +183,7 @@ bool zezuz3_build_decode_graph(const KvState& s, int32_t batch, DecodeGraph& rec
   b.conv_states = &s.conv_states;
   b.n_slots = batch;
   b.slot_capacity = s.slot_capacity;
+  b.attention_span = span;
   b.steer_indices = s.steer_sources;
   if (key != 0) {
     b.extras = std::make_shared<Zezuz3GraphExtras>();
@@ -212,7 +215,7 @@ bool zezuz3_build_decode_graph(const KvState& s, int32_t batch, DecodeGraph& rec
 
 ModelResult zezuz3_decode_step(KvState& s, const std::vector<SequenceState*>& sequences) {
   const Zezuz3Model& m = *s.model;
-  int32_t used = 0;
+  int32_t used = 0, rows = 0;
   for (const SequenceState* q : sequences) {
     if (!takes_part(q)) continue;
     if (q->slot < 0 || q->slot >= s.n_slots || q->position < 0 || q->position >= s.slot_capacity ||
@@ -222,6 +225,7 @@ ModelResult zezuz3_decode_step(KvState& s, const std::vector<SequenceState*>& se
       return ModelResult::failed;
     }
     used = std::max(used, q->slot + 1);
+    rows = std::max(rows, q->position + 1);
   }
   if (used == 0) return ModelResult::ok;
   const size_t deltas = s.steer_sources.size() * m.embedding_length;
@@ -241,7 +245,7 @@ ModelResult zezuz3_decode_step(KvState& s, const std::vector<SequenceState*>& se
     table[q->slot] = q;
     taking_part.push_back(q);
   }
-  const std::vector<DecodeGraph>* graphs = graph_set(s, zezuz3_feature_key(taking_part));
+  const std::vector<DecodeGraph>* graphs = graph_set(s, zezuz3_feature_key(taking_part), decode_span(s, rows));
   if (!graphs) return ModelResult::failed;
   const DecodeGraph* graph = &graphs->back();
   for (const DecodeGraph& g : *graphs) {
@@ -250,7 +254,7 @@ ModelResult zezuz3_decode_step(KvState& s, const std::vector<SequenceState*>& se
       break;
     }
   }
-  stage(s, sequences, graph->batch);
+  stage(s, sequences, graph->batch, graph->span);
   const std::vector<Zezuz3InputWrite> writes = extras_writes(s, *graph, table);
   StepCall call{graph, &s, m.backend, graph->batch, writes.data(), writes.size(), GGML_STATUS_FAILED};
   if (!run_guarded(upload_and_compute, &call)) return ModelResult::aborted;

@@ -38,8 +38,9 @@ struct SequenceState {
 };
 
 // Fills record with a decode graph for slots 0 ... batch - 1, allocated;
-// key 0 for a plain graph, else the extras of that feature key.
-bool zezuz3_build_decode_graph(const KvState& state, int32_t batch, DecodeGraph& record, int32_t key);
+// key 0 for a plain graph, else the extras of that feature key; its attention
+// reads the first span cache rows of each slot.
+bool zezuz3_build_decode_graph(const KvState& state, int32_t batch, DecodeGraph& record, int32_t key, int32_t span);
 
 // Computes one row for every sequence that is given, active and not done;
 // their slots' logits entries then hold that row's logits and their positions

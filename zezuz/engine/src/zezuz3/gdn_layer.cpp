@@ -1,5 +1,7 @@
 #include "zezuz3/gdn_layer.h"
 
+#include "zezuz3/gdn_step.h"
+
 #include <cmath>
 
 namespace tavro::zezuz {
@@ -41,10 +43,22 @@ struct Recurrence {
       state0 = zero_input(ggml_new_tensor_4d(ctx, GGML_TYPE_F32, Dg, Dg, G, 1));
     }
 
-    ggml_tensor* x = b.decode ? ggml_view_3d(ctx, P, 1, 3 * W, n, P->nb[0], P->nb[1], 0)
-                              : ggml_reshape_3d(ctx, ggml_cont(ctx, ggml_transpose(ctx, qkv)), n, 3 * W, 1);
-    ggml_tensor* xc = ggml_concat(ctx, conv0, x, 0);
-    ggml_tensor* m = ggml_reshape_2d(ctx, ggml_silu(ctx, ggml_ssm_conv(ctx, xc, layer.gdn_conv)), 3 * W, n);
+    // A decode step moves the cached convolution states on in place;
+    // otherwise ggml's convolution reads them joined to the new inputs, and
+    // the new states are cut from that join and copied back below.
+    ggml_tensor* xc = nullptr;
+    ggml_tensor* convolved = b.decode && b.conv_states && !b.capture
+                                 ? zezuz3_conv_step_in_place(ctx, qkv, conv0, layer.gdn_conv, b.active)
+                                 : nullptr;
+    if (!convolved) {
+      ggml_tensor* x = b.decode ? ggml_view_3d(ctx, P, 1, 3 * W, n, P->nb[0], P->nb[1], 0)
+                                : ggml_reshape_3d(ctx, ggml_cont(ctx, ggml_transpose(ctx, qkv)), n, 3 * W, 1);
+      xc = ggml_concat(ctx, conv0, x, 0);
+      convolved = ggml_ssm_conv(ctx, xc, layer.gdn_conv);
+    }
+    // In rows of one head, so that a decode step's few rows spread over the threads.
+    ggml_tensor* m = ggml_silu(ctx, ggml_reshape_2d(ctx, convolved, Dg, ggml_nelements(convolved) / Dg));
+    m = ggml_reshape_2d(ctx, m, 3 * W, n);
     tap("gdn_conv", m);
 
     const auto head_view = [&](int64_t block) {
@@ -81,12 +95,27 @@ struct Recurrence {
       tap("gdn_decay", ggml_exp(ctx, decay));
       tap("gdn_beta", beta);
     }
-    ggml_tensor* result = ggml_gated_delta_net(ctx, q, k, v, ggml_reshape_4d(ctx, decay, 1, G, n_t, n_seq),
-                                               ggml_reshape_4d(ctx, beta, 1, G, n_t, n_seq), state0, 1);
-    ggml_tensor* out = ggml_view_2d(ctx, result, W, n, W * sizeof(float), 0);
+    decay = ggml_reshape_4d(ctx, decay, 1, G, n_t, n_seq);
+    beta = ggml_reshape_4d(ctx, beta, 1, G, n_t, n_seq);
+    // A decode step updates the cached states in place; otherwise the new
+    // states come after ggml's output and are copied back below.
+    ggml_tensor* out = nullptr;
+    ggml_tensor* state1 = nullptr;
+    ggml_tensor* in_place = b.decode && b.conv_states && !b.capture
+                                ? zezuz3_recurrent_step_in_place(ctx, q, k, v, decay, beta, state0)
+                                : nullptr;
+    if (in_place) {
+      out = ggml_reshape_2d(ctx, in_place, W, n);
+    } else {
+      ggml_tensor* result = ggml_gated_delta_net(ctx, q, k, v, decay, beta, state0, 1);
+      out = ggml_view_2d(ctx, result, W, n, W * sizeof(float), 0);
+      const size_t f = sizeof(float);
+      state1 = ggml_view_4d(ctx, result, Dg, Dg, G, n_seq, Dg * f, Dg * Dg * f, Dg * Dg * G * f, W * n * f);
+    }
     if (b.capture) tap("gdn_recurrent", ggml_reshape_3d(ctx, ggml_cont(ctx, out), Dg, G, n));
-    const size_t f = sizeof(float);
-    ggml_tensor* state1 = ggml_view_4d(ctx, result, Dg, Dg, G, n_seq, Dg * f, Dg * Dg * f, Dg * Dg * G * f, W * n * f);
+    if (state1) tap("gdn_state", state1);
+    if (b.conv_states && state1) b.state_copies.emplace_back(state1, state0);
+    if (!xc) return out;
     ggml_tensor* conv1 = ggml_cont(ctx, ggml_view_3d(ctx, xc, K - 1, 3 * W, n_seq, xc->nb[1], xc->nb[2], n_t * es));
     if (b.decode) {
       // A frozen slot keeps its convolution inputs. The blend runs over whole
@@ -102,12 +131,8 @@ struct Recurrence {
                                    ggml_mul(ctx, ggml_reshape_2d(ctx, conv0, span, n), b.frozen_states));
       conv1 = ggml_reshape_3d(ctx, kept, K - 1, 3 * W, n);
     }
-    tap("gdn_state", state1);
     tap("gdn_conv_state", conv1);
-    if (b.conv_states) {
-      b.state_copies.emplace_back(state1, state0);
-      b.state_copies.emplace_back(conv1, conv0);
-    }
+    if (b.conv_states) b.state_copies.emplace_back(conv1, conv0);
     return out;
   }
 

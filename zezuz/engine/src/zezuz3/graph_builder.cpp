@@ -110,7 +110,7 @@ void zezuz3_new_position_inputs(Zezuz3GraphBuilder& b, bool masks) {
     ggml_set_input(b.cache_rows);
   }
   if (b.decode) {
-    b.decode_mask = ggml_new_tensor_4d(b.ctx, GGML_TYPE_F16, b.slot_capacity, 1, 1, b.n_slots);
+    b.decode_mask = ggml_new_tensor_4d(b.ctx, GGML_TYPE_F16, b.attention_span, 1, 1, b.n_slots);
     b.active = ggml_new_tensor_1d(b.ctx, GGML_TYPE_F32, b.n_slots);
     ggml_set_input(b.decode_mask);
     ggml_set_input(b.active);

@@ -71,6 +71,10 @@ void kv_graph_cache_clear(std::vector<DecodeGraph>& graphs) {
   graphs.clear();
 }
 
+int32_t decode_span(const KvState& s, int32_t rows) {
+  return std::min(s.slot_capacity, (std::max(rows, 1) + kCapacityStep - 1) / kCapacityStep * kCapacityStep);
+}
+
 std::vector<int32_t> decode_batch_sizes(int32_t n) {
   std::vector<int32_t> sizes;
   for (int32_t b = 1; b < n; b *= 2) sizes.push_back(b);
@@ -128,7 +132,7 @@ bool kv_state_init(KvState& s, const Zezuz3Model& m, int32_t n_slots, int32_t ca
   }
   for (int32_t batch : decode_batch_sizes(n_slots)) {
     s.graphs.emplace_back();
-    if (!zezuz3_build_decode_graph(s, batch, s.graphs.back(), 0)) {
+    if (!zezuz3_build_decode_graph(s, batch, s.graphs.back(), 0, decode_span(s, 1))) {
       kv_state_reset(s);
       return false;
     }

@@ -19,9 +19,11 @@ struct Zezuz3BatchFeatures {
   int32_t probe_max_text = 0;  // longest text span the alignment probe may read; 0 for none
 };
 
-// One prepared decode graph for slots 0 ... batch - 1, allocated for its lifetime.
+// One prepared decode graph for slots 0 ... batch - 1, allocated for its
+// lifetime, whose attention reads the first span cache rows of each slot.
 struct DecodeGraph {
   int32_t batch = 0;
+  int32_t span = 0;
   ggml_context* ctx = nullptr;
   ggml_cgraph* graph = nullptr;
   ggml_gallocr_t alloc = nullptr;
@@ -35,9 +37,10 @@ struct DecodeGraph {
   std::shared_ptr<Zezuz3GraphExtras> extras;  // null for a plain graph
 };
 
-// The decode graphs of one feature key, one per batch size, ascending.
+// The decode graphs of one feature key and span, one per batch size, ascending.
 struct FeatureGraphs {
   int32_t key = 0;
+  int32_t span = 0;
   std::vector<DecodeGraph> graphs;
 };
 
@@ -54,13 +57,13 @@ struct KvState {
   std::vector<ggml_tensor*> value_caches;
   std::vector<ggml_tensor*> recurrent_states;  // gated delta net layers: F32 [Dg, Dg, G, S]
   std::vector<ggml_tensor*> conv_states;       // gated delta net layers: F32 [K - 1, 3 G Dg, S]
-  std::vector<DecodeGraph> graphs;  // one per batch size, ascending
-  std::vector<FeatureGraphs> feature_graphs;  // with extras, built on first use
+  std::vector<DecodeGraph> graphs;  // plain, over the first span: one per batch size, ascending
+  std::vector<FeatureGraphs> feature_graphs;  // with extras or longer spans, built on first use
   ggml_gallocr_t prefill_alloc = nullptr;
   std::vector<int32_t> step_ids;      // column c of slot s at c * S + s
   std::vector<int32_t> step_positions;
   std::vector<int32_t> step_rows;
-  std::vector<ggml_fp16_t> step_mask;  // one row of cap entries per slot
+  std::vector<ggml_fp16_t> step_mask;  // one row of span entries per slot
   std::vector<float> step_active;
   std::vector<float> logits;  // per slot, its last computed row's C x V logits
   std::vector<int32_t> steer_sources;
@@ -84,6 +87,13 @@ void kv_graph_cache_clear(std::vector<DecodeGraph>& graphs);
 
 // Every power of two below n, ascending, then n.
 std::vector<int32_t> decode_batch_sizes(int32_t n);
+
+// The cache rows per slot that a decode step's attention reads when its
+// furthest row is at position - 1: the next multiple of 256, within the
+// capacity. Attention over the whole capacity would cost every step as much
+// as the last one; rows past a slot's position are masked and add nothing,
+// so the span leaves every result the same.
+int32_t decode_span(const KvState& state, int32_t rows);
 
 // The slot's entry of logits: the last row it computed, n_codebooks x audio_vocab values.
 const float* kv_state_slot_logits(const KvState& state, int32_t slot);
