@@ -147,7 +147,21 @@ endfunction()
 # first in every file, so a file that forgets to include one of them still
 # compiles here: -DTAVRO_PRECOMPILED_HEADERS=OFF checks that each includes
 # what it uses.
-option(TAVRO_PRECOMPILED_HEADERS "Precompile the headers that the test programs and the application's libraries share" ON)
+#
+# clang (the fuzz preset) writes the absolute paths of a precompiled header's
+# sources into it, so every file compiled against one would get another
+# compiler cache key in each clone, and a clone elsewhere (CI's) would
+# compile them all again: there they are off by default. Measured on the
+# fuzz preset's two libraries that have one, back to back: their batches
+# took 3.5 CPU-minutes with it and 3.1 without, and with it all of them
+# missed the cache in a second clone.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(precompiled_headers_default OFF)
+else()
+  set(precompiled_headers_default ON)
+endif()
+option(TAVRO_PRECOMPILED_HEADERS "Precompile the headers that the test programs and the application's libraries share"
+  ${precompiled_headers_default})
 set(TAVRO_COMMON_HEADERS <nlohmann/json.hpp>
   <algorithm> <atomic> <chrono> <cmath> <coroutine> <deque> <filesystem> <fstream> <functional> <map>
   <memory> <mutex> <optional> <random> <ranges> <set> <sstream> <stdexcept> <string> <string_view>
@@ -159,17 +173,22 @@ set(TAVRO_GTK_TEST_HEADERS ${TAVRO_TEST_HEADERS} <gtkmm.h>)
 # only from this many files; a smaller one goes without.
 set(TAVRO_OWN_HEADERS_MIN_FILES 16)
 
-# tavro_library_headers(target [GTK]): the target's files, already compiled
-# in unity batches, still parse JSON, the standard library and (GTK) gtkmm
-# once a batch; precompiled once for the target, they load in a fraction of
-# that. A library that has build paths gets them as its precompiled header's
-# last entry (TavroBuildPaths.cmake).
+# tavro_library_headers(target [GTK] [HEADERS header...]): the target's
+# files, already compiled in unity batches, still parse JSON, the standard
+# library and (GTK) gtkmm once a batch; precompiled once for the target,
+# they load in a fraction of that. HEADERS precompiles only the headers it
+# names, for a library whose files share fewer. A library that has build
+# paths gets them as its precompiled header's last entry
+# (TavroBuildPaths.cmake). Off with TAVRO_PRECOMPILED_HEADERS.
 function(tavro_library_headers target)
-  cmake_parse_arguments(H "GTK" "" "" ${ARGN})
+  cmake_parse_arguments(H "GTK" "" "HEADERS" ${ARGN})
   if(NOT TAVRO_PRECOMPILED_HEADERS)
     return()
   endif()
   set(headers ${TAVRO_COMMON_HEADERS})
+  if(H_HEADERS)
+    set(headers ${H_HEADERS})
+  endif()
   if(H_GTK)
     list(APPEND headers <gtkmm.h>)
   endif()
