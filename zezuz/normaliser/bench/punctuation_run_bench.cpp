@@ -5,8 +5,8 @@
 // grows with the run's length (512, 1,024 and 2,048 characters).
 //
 // The same for languages whose own taggers grow spans over such a run: a
-// bare run of one mark as the whole sentence, the shape that reaches every
-// span start of the run.
+// bare run of one mark (length in characters) as the whole sentence, the
+// shape that reaches every span start of the run.
 
 #include "registry.h"
 #include "wrapper/normalise.h"
@@ -38,21 +38,37 @@ BENCHMARK_CAPTURE(BM_PunctuationRun, equals, '=')->Arg(512)->Arg(1024)->Arg(2048
 
 struct LanguageRun {
     std::string_view code;
-    char mark;
+    std::string_view mark; // one character, in UTF-8
 };
 
-constexpr std::array<LanguageRun, 11> language_runs{{
-    {"sk", '-'},
-    {"sk", '.'},
-    {"sk", '('},
-    {"sk", ','},
-    {"da", '-'},
-    {"da", '.'},
-    {"da", '('},
-    {"uk", '-'},
-    {"uk", '.'},
-    {"uk", ':'},
-    {"en", '-'},
+// The worst shapes the sweep (tools/punctuation_run_sweep.py) finds, the
+// mended ones kept so that they stay linear.
+constexpr std::array<LanguageRun, 25> language_runs{{
+    {"sk", "-"},
+    {"sk", "."},
+    {"sk", "("},
+    {"sk", ","},
+    {"da", "-"},
+    {"da", "."},
+    {"da", "("},
+    {"uk", "-"},
+    {"uk", "."},
+    {"uk", ":"},
+    {"uk", "'"},
+    {"uk", "’"},
+    {"uk", "…"},
+    {"uk", "—"},
+    {"es", "-"},
+    {"es", "\""},
+    {"es", "…"},
+    {"bg", "!"},
+    {"nb", "-"},
+    {"nb", "("},
+    {"fi", "."},
+    {"fi", "–"},
+    {"mr", "."},
+    {"mr", "/"},
+    {"en", "-"},
 }};
 
 // Argument 0: the row of language_runs; argument 1: the run's length.
@@ -61,8 +77,10 @@ void BM_LanguagePunctuationRun(benchmark::State& state)
     const LanguageRun& row = language_runs[static_cast<std::size_t>(state.range(0))];
     const Language* language = language_for_code(row.code);
     const auto length = static_cast<std::size_t>(state.range(1));
-    const std::string sentence(length, row.mark);
-    state.SetLabel(std::string(row.code) + " '" + row.mark + "'");
+    std::string sentence;
+    for (std::size_t i = 0; i < length; ++i)
+        sentence += row.mark;
+    state.SetLabel(std::string(row.code) + " '" + std::string(row.mark) + "'");
     for (auto _ : state)
         benchmark::DoNotOptimize(normalize_guarded(*language, sentence));
     state.counters["run_chars_per_second"] =

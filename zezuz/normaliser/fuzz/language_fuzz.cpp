@@ -1,9 +1,10 @@
-// One language's fuzzer, built once per language from this source with
-// TN_FUZZ_CODE set to its code: random UTF-8 through tn_normalize and
+// One language's fuzzer, linked once per language with the code that
+// fuzzed_language_code.cpp names: random UTF-8 through tn_normalize and
 // through the sentence driver under the proposers' contract checker, and the
 // same bytes read as token text through the language's token verbaliser. A
 // broken contract aborts with the checker's report.
 
+#include "fuzzed_language_code.h"
 #include "harness/contract_checker.h"
 #include "registry.h"
 #include "tag/token_text.h"
@@ -22,9 +23,9 @@ namespace {
 
 const Language& fuzzed_language()
 {
-    const Language* language = language_for_code(TN_FUZZ_CODE);
+    const Language* language = language_for_code(fuzzed_language_code);
     if (language == nullptr) {
-        std::fprintf(stderr, "%s is not a language code\n", TN_FUZZ_CODE);
+        std::fprintf(stderr, "%s is not a language code\n", fuzzed_language_code);
         std::abort();
     }
     return *language;
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static NormalizerHandle* const handle = tn_handle_new(nullptr, 0);
     static const Language& language = fuzzed_language();
     static const harness::CheckedLanguage checked(language);
-    const std::string_view code = TN_FUZZ_CODE;
+    const std::string_view code = fuzzed_language_code;
     const char* text = reinterpret_cast<const char*>(data);
 
     char* result = tn_normalize(handle, text, size, code.data(), code.size());

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/ar/mod.h"
 #include "lang/bg/mod.h"
+#include "lang/bn/mod.h"
 #include "lang/cs/mod.h"
 #include "lang/da/mod.h"
 #include "lang/de/german.h"
@@ -13,10 +14,12 @@
 #include "lang/fr/french.h"
 #include "lang/he/mod.h"
 #include "lang/hu/mod.h"
+#include "lang/hi/mod.h"
 #include "lang/id/mod.h"
 #include "lang/it/italian.h"
 #include "lang/ka/mod.h"
 #include "lang/ko/mod.h"
+#include "lang/mr/mod.h"
 #include "lang/ms/mod.h"
 #include "lang/nb/mod.h"
 #include "lang/nl/mod.h"
@@ -30,6 +33,7 @@
 #include "lang/tl/mod.h"
 #include "lang/tr/mod.h"
 #include "lang/uk/mod.h"
+#include "lang/ur/mod.h"
 
 #include <algorithm>
 #include <memory>
@@ -49,8 +53,8 @@ constexpr std::array<LanguageRow, language_slot_count> slots{{
     {"ms", 2, false, ms::ms_language}, {"ka", 2, false, ka::ka_language}, {"ta", 0, false, nullptr},  {"gu", 0, false, nullptr},
     {"kn", 0, false, nullptr}, {"ml", 2, false, nullptr}, {"pa", 0, false, nullptr},  {"or", 2, false, nullptr},
     {"ru", 3, false, ru::ru_language}, {"sv", 0, false, sv::sv_language}, {"hu", 0, false, hu::hu_language},  {"ar", 3, false, ar::ar_language},
-    {"vi", 1, false, nullptr}, {"id", 2, false, id::id_language}, {"hi", 0, false, nullptr},  {"bn", 0, false, nullptr},
-    {"te", 0, false, nullptr}, {"mr", 0, false, nullptr}, {"ur", 0, false, nullptr},
+    {"vi", 1, false, nullptr}, {"id", 2, false, id::id_language}, {"hi", 0, false, hi::hi_language}, {"bn", 0, false, bn::bn_language},
+    {"te", 0, false, nullptr}, {"mr", 0, false, mr::mr_language}, {"ur", 0, false, ur::ur_language},
 }};
 
 // A language whose own code is not written yet: no taggers and no span

@@ -72,19 +72,19 @@ TEST(CInterface, MarkerSpansComeBackVerbatim)
 TEST(CInterface, ProtectedTagsPassThrough)
 {
     const Handle h = make_handle("b");
-    EXPECT_EQ(normalise(h.get(), "a  <b>  c", "ur"), "a <b> c");
+    EXPECT_EQ(normalise(h.get(), "a  <b>  c", "pa"), "a <b> c");
     for (std::string_view tag : {"<b/>", "</b>", "<b >"})
-        EXPECT_EQ(normalise(h.get(), "x  " + std::string(tag) + "  y", "ur"), "x " + std::string(tag) + " y");
+        EXPECT_EQ(normalise(h.get(), "x  " + std::string(tag) + "  y", "pa"), "x " + std::string(tag) + " y");
     for (std::string_view no_tag : {"x  < b>  y", "x  <b x=1>  y"})
-        EXPECT_EQ(normalise(h.get(), no_tag, "ur"), no_tag);
-    EXPECT_EQ(normalise(h.get(), "<b>  a", "ur"), "<b> a");
+        EXPECT_EQ(normalise(h.get(), no_tag, "pa"), no_tag);
+    EXPECT_EQ(normalise(h.get(), "<b>  a", "pa"), "<b> a");
 
     const Handle b_first = make_handle("b\nbr");
-    EXPECT_EQ(normalise(b_first.get(), "x  <br>  y", "ur"), "x  <br>  y");
+    EXPECT_EQ(normalise(b_first.get(), "x  <br>  y", "pa"), "x  <br>  y");
     const Handle br_first = make_handle("br\nb\n");
-    EXPECT_EQ(normalise(br_first.get(), "x  <br>  y", "ur"), "x <br> y");
+    EXPECT_EQ(normalise(br_first.get(), "x  <br>  y", "pa"), "x <br> y");
     const Handle untrimmed = make_handle("b\r\n");
-    EXPECT_EQ(normalise(untrimmed.get(), "x  <b>  y", "ur"), "x  <b>  y");
+    EXPECT_EQ(normalise(untrimmed.get(), "x  <b>  y", "pa"), "x  <b>  y");
 }
 
 TEST(CInterface, OneHandleServesSeveralThreads)

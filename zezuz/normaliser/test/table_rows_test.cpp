@@ -5,6 +5,7 @@
 #include "lang/ar/embedded_tables.h"
 #include "lang/cs/embedded_tables.h"
 #include "lang/bg/embedded_tables.h"
+#include "lang/bn/embedded_tables.h"
 #include "lang/da/embedded_tables.h"
 #include "lang/el/embedded_tables.h"
 #include "lang/de/embedded_tables.h"
@@ -14,10 +15,12 @@
 #include "lang/hu/embedded_tables.h"
 #include "lang/id/embedded_tables.h"
 #include "lang/he/embedded_tables.h"
+#include "lang/hi/embedded_tables.h"
 #include "lang/it/embedded_tables.h"
 #include "lang/ko/embedded_tables.h"
 #include "lang/ka/embedded_tables.h"
 #include "lang/pl/embedded_tables.h"
+#include "lang/mr/embedded_tables.h"
 #include "lang/ms/embedded_tables.h"
 #include "lang/nb/embedded_tables.h"
 #include "lang/nl/embedded_tables.h"
@@ -26,6 +29,7 @@
 #include "lang/ru/embedded_tables.h"
 #include "lang/sk/embedded_tables.h"
 #include "lang/uk/embedded_tables.h"
+#include "lang/ur/embedded_tables.h"
 #include "lang/sv/embedded_tables.h"
 #include "lang/th/embedded_tables.h"
 #include "lang/tl/embedded_tables.h"
@@ -228,6 +232,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("ar", ar::tables::embedded_tables);
     check("cs", cs::tables::embedded_tables);
     check("bg", bg::tables::embedded_tables);
+    check("bn", bn::tables::embedded_tables);
     check("da", da::tables::embedded_tables);
     check("el", el::tables::embedded_tables);
     check("de", de::embedded_tables);
@@ -237,11 +242,13 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("hu", hu::tables::embedded_tables);
     check("id", id::tables::embedded_tables);
     check("he", he::tables::embedded_tables);
+    check("hi", hi::tables::embedded_tables);
     check("it", it::tables::embedded_tables);
     check("ko", ko::tables::embedded_tables);
     check("ka", ka::tables::embedded_tables);
     check("pl", pl::tables::embedded_tables);
     check("ms", ms::tables::embedded_tables);
+    check("mr", mr::tables::embedded_tables);
     check("nb", nb::tables::embedded_tables);
     check("nl", nl::tables::embedded_tables);
     check("pt", pt::tables::embedded_tables);
@@ -249,6 +256,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("ru", ru::tables::embedded_tables);
     check("sk", sk::tables::embedded_tables);
     check("uk", uk::tables::embedded_tables);
+    check("ur", ur::tables::embedded_tables);
     check("sv", sv::tables::embedded_tables);
     check("th", th::tables::embedded_tables);
     check("tl", tl::tables::embedded_tables);

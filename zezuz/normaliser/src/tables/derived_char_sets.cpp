@@ -2,6 +2,8 @@
 
 #include "built_once.h"
 #include "lang/ar/tables.h"
+#include "lang/hi/mod.h"
+#include "lang/ur/lists.h"
 #include "text/utf8.h"
 
 #include <stdexcept>
@@ -18,7 +20,8 @@ struct LanguageSources {
     UrduWordSources (*urdu_words)();
 };
 
-constexpr LanguageSources language_sources{ar::ar_unit_table, nullptr, nullptr, nullptr};
+constexpr LanguageSources language_sources{ar::ar_unit_table, hi::hi_word_end_sources, hi::hi_fraction_ordinal_sources,
+                                             ur::ur_word_sources};
 
 template <class Source>
 decltype(auto) force(Source* source, const char* what)

@@ -8,12 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace tavro::normaliser::harness {
-
-std::string data_path(const std::string& file)
-{
-    return std::string(TN_LANGUAGE_DATA) + "/" + file;
-}
-
 namespace {
 
 TEST(Oracles, IcuSpellOutDiffersOnlyAsAllowed)

@@ -4,6 +4,7 @@
 // the oracles. Each language defines language_checks() in
 // test/lang/<code>/checks.cpp; tn_language_checks(<code>) builds the rest.
 
+#include "harness/language_data.h"
 #include "harness/oracle_compare.h"
 #include "language.h"
 #include "tag/token_text.h"
@@ -25,8 +26,6 @@ struct LanguageChecks {
 
 const LanguageChecks& language_checks();
 
-// The language's data folder, test/lang/<code>.
-std::string data_path(const std::string& file);
 
 inline void expect_no_problems(const std::vector<std::string>& problems)
 {

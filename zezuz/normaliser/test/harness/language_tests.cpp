@@ -20,12 +20,6 @@
 #include <unistd.h>
 
 namespace tavro::normaliser::harness {
-
-std::string data_path(const std::string& file)
-{
-    return std::string(TN_LANGUAGE_DATA) + "/" + file;
-}
-
 namespace {
 
 const Language& language()

@@ -17,25 +17,6 @@ constexpr std::size_t most_significant_digits = 12;
 constexpr std::size_t most_digits_after_zeros = 4;
 constexpr std::string_view negative_word = "سالب ";
 
-bool is_minus(char32_t c) { return c == U'-' || c == 0x2212; }
-
-struct Sign {
-    std::size_t digits_start;
-    bool negative;
-};
-
-Sign read_sign(std::span<const char32_t> chars, std::size_t start)
-{
-    std::size_t p = start;
-    const bool negative = p < chars.size() && is_minus(chars[p]);
-    if (negative) {
-        ++p;
-        if (p < chars.size() && chars[p] == U' ')
-            ++p;
-    }
-    return {p, negative};
-}
-
 std::uint64_t digit_at(std::span<const char32_t> chars, std::size_t i)
 {
     return static_cast<std::uint64_t>(ar_digit_char(chars, i) - U'0');
@@ -102,20 +83,20 @@ void ar_cardinal_propose(const CharSet& punctuation, std::span<const char32_t> c
 {
     if (start >= chars.size() || !has_clear_left(punctuation, chars, start))
         return;
-    const Sign sign = read_sign(chars, start);
-    if (sign.digits_start >= chars.size() || !reads_as_digit(chars, sign.digits_start))
+    const ArSign sign = ar_read_sign(chars, start);
+    if (sign.number_start >= chars.size() || !reads_as_digit(chars, sign.number_start))
         return;
     const std::int32_t kind = sign.negative ? 1 : 0;
-    propose_grouped(punctuation, chars, sign.digits_start, kind, out);
-    propose_plain(punctuation, chars, sign.digits_start, kind, out);
+    propose_grouped(punctuation, chars, sign.number_start, kind, out);
+    propose_plain(punctuation, chars, sign.number_start, kind, out);
 }
 
 void ar_cardinal_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate)
 {
-    const Sign sign = read_sign(chars, start);
+    const ArSign sign = ar_read_sign(chars, start);
     std::uint64_t value = 0;
     constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
-    for (std::size_t i = sign.digits_start; i < candidate.end && i < chars.size(); ++i) {
+    for (std::size_t i = sign.number_start; i < candidate.end && i < chars.size(); ++i) {
         if (!reads_as_digit(chars, i))
             continue;
         const std::uint64_t d = digit_at(chars, i);

@@ -25,17 +25,6 @@ constexpr std::int32_t absent_whole_bit = 4;
 constexpr std::array<std::u32string_view, 4> quantity_words{U"مليون", U"مليار", U"تريليون", U"بليار"};
 constexpr std::array<std::string_view, 4> denominators{"من عشرة", "من مئة", "من ألف", "من عشرة آلاف"};
 
-bool is_minus(char32_t c) { return c == U'-' || c == 0x2212; }
-
-std::size_t after_sign(std::span<const char32_t> chars, std::size_t start, bool& negative)
-{
-    std::size_t p = start;
-    negative = p < chars.size() && is_minus(chars[p]);
-    if (negative && ++p < chars.size() && chars[p] == U' ')
-        ++p;
-    return p;
-}
-
 bool is_separator(std::span<const char32_t> chars, std::size_t i)
 {
     const char32_t c = ar_digit_char(chars, i);
@@ -49,8 +38,9 @@ void ar_decimal_propose(const CharSet& punctuation, std::span<const char32_t> ch
 {
     if (start >= chars.size() || !has_clear_left(punctuation, chars, start))
         return;
-    bool negative = false;
-    const std::size_t p = after_sign(chars, start, negative);
+    const ArSign sign = ar_read_sign(chars, start);
+    const std::size_t p = sign.number_start;
+    const bool negative = sign.negative;
     for (std::size_t a = p; a < chars.size() && a - p <= longest_whole_part; ++a) {
         if (reads_as_digit(chars, a))
             continue;
@@ -92,8 +82,9 @@ void ar_decimal_propose(const CharSet& punctuation, std::span<const char32_t> ch
 
 void ar_decimal_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate)
 {
-    bool negative = false;
-    const std::size_t p = after_sign(chars, start, negative);
+    const ArSign sign = ar_read_sign(chars, start);
+    const std::size_t p = sign.number_start;
+    const bool negative = sign.negative;
     std::size_t b = std::min<std::size_t>(candidate.end, chars.size());
     std::u32string_view quantity;
     if ((candidate.rank & quantity_bit) != 0)

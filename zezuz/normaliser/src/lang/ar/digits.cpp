@@ -7,8 +7,6 @@
 namespace tavro::normaliser::ar {
 namespace {
 
-constexpr std::int64_t path_weight = 1'100'000;
-
 char32_t ascii_of_native(char32_t c)
 {
     if (c >= 0x0660 && c <= 0x0669)
@@ -23,6 +21,18 @@ char32_t ascii_of_native(char32_t c)
 bool is_ar_whitespace(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
 
 bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+bool is_ar_minus(char32_t c) { return c == U'-' || c == 0x2212; }
+
+bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+
+ArSign ar_read_sign(std::span<const char32_t> chars, std::size_t start)
+{
+    if (start >= chars.size() || !is_ar_minus(chars[start]))
+        return {start, false};
+    const std::size_t p = start + 1;
+    return {p < chars.size() && chars[p] == U' ' ? p + 1 : p, true};
+}
 
 bool written_at(std::span<const char32_t> chars, std::size_t pos, std::u32string_view text)
 {
@@ -94,7 +104,7 @@ bool only_order_fields_from(const FieldList& fields, std::size_t index)
 
 const SpanMatcher& ar_span_matcher()
 {
-    static const BuiltOnce<SpanMatcher> matcher([] { return span_matcher_new(path_weight); });
+    static const BuiltOnce<SpanMatcher> matcher([] { return span_matcher_new(ar_path_weight); });
     return matcher.get();
 }
 

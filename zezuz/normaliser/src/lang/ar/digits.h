@@ -11,7 +11,20 @@
 
 namespace tavro::normaliser::ar {
 
+inline constexpr std::int64_t ar_path_weight = 1'100'000;
+
 bool is_ar_whitespace(char32_t c);
+// "-" or the minus sign U+2212.
+bool is_ar_minus(char32_t c);
+bool is_ascii_letter(char32_t c);
+
+// A minus sign at the start and one space after it: where the number
+// begins, and whether it is negative.
+struct ArSign {
+    std::size_t number_start;
+    bool negative;
+};
+ArSign ar_read_sign(std::span<const char32_t> chars, std::size_t start);
 // An ASCII, Arabic-Indic or Extended Arabic-Indic digit.
 bool is_ar_digit(char32_t c);
 // The character at i as the readers see it.

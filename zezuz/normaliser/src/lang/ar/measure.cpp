@@ -4,6 +4,7 @@
 #include "lang/ar/cardinal.h"
 #include "lang/ar/decimal.h"
 #include "lang/ar/digits.h"
+#include "lang/ar/fraction.h"
 #include "lang/ar/number_words.h"
 #include "lang/ar/tables.h"
 #include "lang/common/numbers.h"
@@ -25,9 +26,7 @@ constexpr std::size_t longest_range_bound = 6;
 constexpr std::string_view per = "في";
 constexpr std::string_view nbsp = "\u00A0";
 
-bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 bool is_fraction_sign(char32_t c) { return (c >= 0x00BC && c <= 0x00BE) || (c >= 0x2150 && c <= 0x215E); }
-bool is_sign(char32_t c) { return c == U'-' || c == 0x2212; }
 bool is_range_dash(char32_t c) { return c == U'-' || c == 0x2013; }
 
 bool is_number_start(char32_t c)
@@ -72,14 +71,14 @@ WordTable build_measure_unit_table()
     return word_table_build(std::move(entries));
 }
 
-enum class NumberKind : std::uint8_t { cardinal, decimal, range };
+enum class NumberKind : std::uint8_t { cardinal, decimal, fraction, range };
 
 struct MeasureReading {
     NumberKind kind = NumberKind::cardinal;
     bool negative = false;
-    std::uint64_t first = 0;  // the value, a range's lower value, a decimal's inner end
-    std::uint64_t second = 0; // a range's upper value, a decimal's inner weight
-    std::int32_t inner_kind = 0; // a decimal's inner kind
+    std::uint64_t first = 0;  // the value, a range's lower value, a decimal's or fraction's inner end
+    std::uint64_t second = 0; // a range's upper value, a decimal's or fraction's inner weight
+    std::int32_t inner_kind = 0; // a decimal's or fraction's inner kind
     std::string_view units;   // empty: copied from the text
     std::size_t end = 0;
     std::size_t number_start = 0;
@@ -98,6 +97,9 @@ struct NumberReading {
 };
 
 constexpr std::int64_t decimal_base_weight = 1'100'000;
+constexpr std::int64_t fraction_base_weight = 1'000'000;
+
+bool is_fraction_mark(char32_t c) { return c == U'/' || is_fraction_sign(c); }
 
 // A growing number text from s: whether it still holds only a sign, digits
 // and commas, as a cardinal must.
@@ -109,7 +111,7 @@ struct NumberRun {
 
     NumberRun(std::span<const char32_t> text, std::size_t s) : chars(text), start(s)
     {
-        if (is_sign(chars[s])) {
+        if (is_ar_minus(chars[s])) {
             negative = true;
             skip = s + 1 < chars.size() && chars[s + 1] == U' ' ? 2 : 1;
         }
@@ -146,13 +148,32 @@ struct NumberRun {
                                     reading.weight - decimal_base_weight, reading.rank});
     }
 
-    // The cardinal and then the decimal readings of chars[start..e).
+    // The fraction readings of chars[start..e) that cover all of it, when
+    // it holds a fraction mark.
     template <class Visit>
-    void numbers(const CharSet& punctuation, std::size_t e, bool leading_zeros, Visit&& visit) const
+    void fractions(const CharSet& punctuation, std::size_t e, Visit&& visit) const
+    {
+        const std::span<const char32_t> number = chars.subspan(start, e - start);
+        if (std::find_if(number.begin(), number.end(), is_fraction_mark) == number.end())
+            return;
+        std::vector<SpanCandidate> inner;
+        ar_fraction_propose(punctuation, number, 0, inner);
+        for (const SpanCandidate& reading : inner)
+            if (reading.end == number.size())
+                visit(NumberReading{NumberKind::fraction, false, reading.end, static_cast<std::uint64_t>(reading.weight),
+                                    reading.weight - fraction_base_weight, reading.rank});
+    }
+
+    // The cardinal, the decimal and (unless left out) the fraction readings
+    // of chars[start..e).
+    template <class Visit>
+    void numbers(const CharSet& punctuation, std::size_t e, bool leading_zeros, Visit&& visit, bool with_fractions = true) const
     {
         if (const auto number = cardinal(e, leading_zeros))
             visit(*number);
         decimals(punctuation, e, visit);
+        if (with_fractions)
+            fractions(punctuation, e, visit);
     }
 };
 
@@ -291,7 +312,7 @@ private:
                 if (number.kind == NumberKind::cardinal && (number.negative || !ar_parse_integer(chars_, t, e, false).ok))
                     return;
                 suffix_after(t, e, number);
-            });
+            }, false);
         });
     }
 
@@ -330,7 +351,7 @@ private:
                                     (lowercase && !number.negative && ar_parse_integer(chars_, ns, e, false).ok);
                 if (passes)
                     emit(number, ns, e, e, std::string_view(), true);
-            });
+            }, false);
         });
     }
 
@@ -342,10 +363,14 @@ private:
 
 std::string number_token(const MeasureReading& reading, std::span<const char32_t> chars)
 {
-    if (reading.kind == NumberKind::decimal) {
+    if (reading.kind == NumberKind::decimal || reading.kind == NumberKind::fraction) {
         SpanCandidate inner{std::string(), static_cast<std::uint32_t>(reading.first),
                             static_cast<std::int64_t>(reading.second), reading.inner_kind};
-        ar_decimal_render(chars.subspan(reading.number_start, reading.number_end - reading.number_start), 0, inner);
+        const auto number = chars.subspan(reading.number_start, reading.number_end - reading.number_start);
+        if (reading.kind == NumberKind::decimal)
+            ar_decimal_render(number, 0, inner);
+        else
+            ar_fraction_render(number, 0, inner);
         return inner.text;
     }
     std::string words = ar_number_words(std::min(reading.first, largest_spoken_number));
@@ -418,6 +443,8 @@ std::optional<std::string> ar_verbalize_measure(const FieldList& fields)
         number = ar_cardinal_verbalize(fields[0].children);
     else if (fields[0].key == "decimal")
         number = ar_decimal_verbalize(fields[0].children);
+    else if (fields[0].key == "fraction")
+        number = ar_fraction_verbalize(fields[0].children);
     if (!number)
         return std::nullopt;
     FieldCursor cursor{&fields, 1};

@@ -5,13 +5,20 @@
 #include "lang/ar/date.h"
 #include "lang/ar/decimal.h"
 #include "lang/ar/digits.h"
+#include "lang/ar/electronic.h"
+#include "lang/ar/fraction.h"
 #include "lang/ar/measure.h"
 #include "lang/ar/modifier.h"
 #include "lang/ar/money.h"
+#include "lang/ar/ordinal.h"
+#include "lang/ar/range.h"
 #include "lang/ar/roman.h"
+#include "lang/ar/serial.h"
+#include "lang/ar/telephone.h"
 #include "lang/ar/time.h"
 #include "lang/ar/words.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/verbalisers.h"
 #include "make_language.h"
 #include "permute.h"
 #include "tag/fields.h"
@@ -19,7 +26,6 @@
 namespace tavro::normaliser::ar {
 namespace {
 
-constexpr std::int64_t path_weight = 1'100'000;
 constexpr std::size_t bytes_per_token = 16;
 
 bool is_native_digit_or_separator(char32_t c)
@@ -34,18 +40,78 @@ std::unique_ptr<const Language> build_ar()
 {
     LanguageDescription ar;
     ar.code = "ar";
-    ar.profile = {3, path_weight};
-    for (const ArModule& module : {cardinal_module, decimal_module, money_module, measure_module, date_module, time_module, roman_module, whitelist_module})
+    ar.profile = {3, ar_path_weight};
+    for (const ArModule& module :
+         {cardinal_module, decimal_module, fraction_module, money_module, measure_module, ordinal_module, date_module,
+          time_module, telephone_module, range_module, roman_module, electronic_module, whitelist_module, serial_module})
         ar.taggers.push_back(std::make_unique<ArModifierTagger>(module));
     ar.taggers.push_back(std::make_unique<ArWordTagger>());
-    ar.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(path_weight));
+    ar.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(ar_path_weight));
     ar.verbalize_token = ar_verbalize_token;
     ar.verbalize_sentence = ar_verbalize_sentence;
     ar.preprocess = ar_preprocess;
     return make_language(std::move(ar));
 }
 
-// One tokens item whose single field is spoken straight from its value;
+// A quoted value that is not empty and holds no double quote.
+std::optional<std::string_view> plain_value(const TokenField& field, std::string_view key)
+{
+    if (field.key != key || field.kind != TokenField::Kind::text || field.value.empty() ||
+        field.value.find('"') != std::string::npos)
+        return std::nullopt;
+    return std::string_view(field.value);
+}
+
+// hours, then optionally minutes, seconds, suffix and zone, then only
+// order flags: "الساعة" and the values.
+std::optional<std::string> direct_time(const FieldList& fields)
+{
+    const auto hours = fields.empty() ? std::nullopt : plain_value(fields[0], "hours");
+    if (!hours)
+        return std::nullopt;
+    std::string out = "الساعة ";
+    out += *hours;
+    std::size_t i = 1;
+    for (const std::string_view key : {"minutes", "seconds", "suffix", "zone"})
+        if (i < fields.size())
+            if (const auto value = plain_value(fields[i], key)) {
+                out.push_back(' ');
+                out += *value;
+                ++i;
+            }
+    for (; i < fields.size(); ++i)
+        if (fields[i].kind != TokenField::Kind::preserve_order)
+            return std::nullopt;
+    return nbsp_to_space(out);
+}
+
+// A cardinal of one integer and its units.
+std::optional<std::string> direct_measure(const FieldList& fields)
+{
+    if (fields.size() != 2 || fields[0].key != "cardinal" || fields[0].kind != TokenField::Kind::nested ||
+        fields[0].children.size() != 1 || fields[1].key != "units" || fields[1].kind == TokenField::Kind::nested ||
+        fields[1].kind == TokenField::Kind::preserve_order || fields[1].value.find('"') != std::string::npos)
+        return std::nullopt;
+    const auto integer = plain_value(fields[0].children[0], field_key::integer);
+    if (!integer)
+        return std::nullopt;
+    return nbsp_to_space(std::string(*integer) + " " + fields[1].value);
+}
+
+// An integer part and a currency, and at most an order flag.
+std::optional<std::string> direct_money(const FieldList& fields)
+{
+    if (fields.size() < 2 || fields.size() > 3 ||
+        (fields.size() == 3 && fields[2].kind != TokenField::Kind::preserve_order))
+        return std::nullopt;
+    const auto integer = plain_value(fields[0], "integer_part");
+    const auto currency = plain_value(fields[1], "currency_maj");
+    if (!integer || !currency)
+        return std::nullopt;
+    return nbsp_to_space(std::string(*integer) + " " + std::string(*currency));
+}
+
+// One tokens item whose single field is spoken straight from its values;
 // none sends the item through the token verbaliser.
 std::optional<std::string> direct_reading(const FieldList& tokens)
 {
@@ -63,6 +129,14 @@ std::optional<std::string> direct_reading(const FieldList& tokens)
         if (integer && cursor.index == field.children.size())
             return nbsp_to_space(*integer);
     }
+    if (field.kind != TokenField::Kind::nested)
+        return std::nullopt;
+    if (field.key == "time")
+        return direct_time(field.children);
+    if (field.key == "measure")
+        return direct_measure(field.children);
+    if (field.key == "money")
+        return direct_money(field.children);
     return std::nullopt;
 }
 
@@ -111,6 +185,14 @@ std::optional<std::string> ar_verbalize_token(const FieldList& fields)
         text = ar_verbalize_money(field.children);
     else if (field.key == "time")
         text = ar_verbalize_time(field.children);
+    else if (field.key == "fraction")
+        text = ar_fraction_verbalize(field.children);
+    else if (field.key == "ordinal")
+        text = integer_field(field.children);
+    else if (field.key == "telephone")
+        text = ar_verbalize_telephone(field.children);
+    else if (field.key == "electronic")
+        text = ar_electronic_verbalize(field.children);
     if (!text)
         return std::nullopt;
     return nbsp_to_space(*text);

@@ -1,5 +1,6 @@
 #include "lang/ar/money.h"
 
+#include "built_once.h"
 #include "lang/ar/digits.h"
 #include "lang/ar/module.h"
 #include "lang/ar/number_words.h"
@@ -19,17 +20,73 @@ constexpr double twin_discount = 0.01;
 constexpr double unspoken_minor_cost = 0.0001;
 constexpr std::uint64_t largest_grouped_amount = 999'999'999'999;
 
-enum class MoneyKind : std::uint8_t { whole = 2, lone_one = 3, with_minor = 4, minor_only = 5, unnamed_minor = 6, minor_unspoken = 7 };
+constexpr char32_t cent_sign = 0x00A2;
+constexpr std::size_t most_cent_digits = 6;
+
+enum class MoneyKind : std::uint8_t {
+    scaled = 0,
+    scaled_decimal = 1,
+    whole = 2,
+    lone_one = 3,
+    with_minor = 4,
+    minor_only = 5,
+    unnamed_minor = 6,
+    minor_unspoken = 7,
+    cents = 9,
+};
 
 struct MoneyReading {
     MoneyKind kind = MoneyKind::whole;
     std::uint64_t value = 0;
     std::uint64_t minor = 0;
+    char32_t scale = 0;
+    std::uint64_t fraction = 0;
+    std::size_t fraction_digits = 0;
     std::string_view currency;
     std::string_view minor_name;
+    std::string_view per_unit;
     bool currency_first = false;
     bool negative = false;
 };
+
+struct PerUnit {
+    CodePoints written;
+    std::string_view phrase;
+};
+
+// The per-unit rows with their written forms as characters, in table order.
+const std::vector<PerUnit>& per_units()
+{
+    static const BuiltOnce<std::vector<PerUnit>> rows([] {
+        std::vector<PerUnit> units;
+        for (const WordTableEntry& entry : ar_money_per_unit_table().entries)
+            units.push_back({to_code_points(entry.written), entry.spoken});
+        return units;
+    });
+    return rows.get();
+}
+
+std::uint64_t scale_value(char32_t letter)
+{
+    switch (letter) {
+    case U'B': case U'b': return 1'000'000'000;
+    case U'K': case U'k': return 1'000;
+    case U'M': case U'm': return 1'000'000;
+    default: return 1;
+    }
+}
+
+std::string_view scale_word(char32_t letter)
+{
+    switch (letter) {
+    case U'B': case U'b': return "مليار";
+    case U'K': case U'k': return "ألف";
+    case U'M': case U'm': return "مليون";
+    default: return "تريليون";
+    }
+}
+
+bool is_trillion(char32_t letter) { return letter == U'T' || letter == U't'; }
 
 bool is_scale_letter(char32_t c)
 {
@@ -38,8 +95,6 @@ bool is_scale_letter(char32_t c)
 }
 
 bool is_amount_char(char32_t c) { return is_ascii_digit(c) || c == U',' || c == U'.' || is_scale_letter(c); }
-
-bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 
 // A key of ASCII characters only with a letter ("USD", "Rs.").
 bool is_ascii_code(std::string_view key)
@@ -169,25 +224,90 @@ void enumerate_money(const CharSet& punctuation, std::span<const char32_t> chars
 {
     if (start >= chars.size() || !has_clear_left(punctuation, chars, start))
         return;
-    std::size_t p = start;
-    const bool negative = chars[p] == U'-' || chars[p] == 0x2212;
-    if (negative) {
-        ++p;
-        if (p < chars.size() && chars[p] == U' ')
-            ++p;
-    }
+    const ArSign sign = ar_read_sign(chars, start);
+    const std::size_t p = sign.number_start;
+    const bool negative = sign.negative;
     if (p >= chars.size())
         return;
     const char32_t c = chars[p];
     std::vector<CurrencyEntry> leading;
     entries_at(chars, p, leading);
-    if (!is_ascii_digit(c) && leading.empty())
+    if (!is_ascii_digit(c) && c != cent_sign && leading.empty())
         return;
+    MoneyReading cents;
+    cents.kind = MoneyKind::cents;
+    cents.negative = negative;
+    const auto cent_digits = [&](std::size_t from, std::size_t end) {
+        return from < chars.size() && chars[from] != U'0' ? ar_parse_integer(chars, from, end, false) : ParsedInteger{};
+    };
+    if (c == cent_sign) {
+        const std::size_t from = p + 1 < chars.size() && chars[p + 1] == U' ' ? p + 2 : p + 1;
+        cents.currency_first = true;
+        for (std::size_t e = from + 1; e <= chars.size() && e - from <= most_cent_digits && is_ascii_digit(chars[e - 1]); ++e)
+            if (const ParsedInteger value = cent_digits(from, e); value.ok) {
+                cents.value = value.value;
+                emit(cents, e, value.adjustment, false);
+            }
+    }
+    for (std::size_t e = p + 1; e < chars.size() && e - p <= most_cent_digits && is_ascii_digit(chars[e - 1]); ++e) {
+        const std::size_t sign_at = chars[e] == U' ' ? e + 1 : e;
+        if (sign_at >= chars.size() || chars[sign_at] != cent_sign)
+            continue;
+        if (const ParsedInteger value = cent_digits(p, e); value.ok) {
+            cents.currency_first = false;
+            cents.value = value.value;
+            emit(cents, sign_at + 1, value.adjustment, false);
+        }
+    }
+    // An amount ending in a scale letter: 1 to 3 whole digits, and 1 or 2
+    // fraction digits after a separator.
+    const auto read_scaled = [&](const CurrencyEntry& entry, bool currency_first, std::size_t a, std::size_t e,
+                                 std::size_t end, double penalty) {
+        const std::size_t letter = e - 1;
+        std::size_t separator = a;
+        while (separator < letter && chars[separator] != U',' && chars[separator] != U'.')
+            ++separator;
+        const std::size_t digits = separator - a;
+        const bool all_digits = std::all_of(chars.begin() + static_cast<std::ptrdiff_t>(a),
+                                            chars.begin() + static_cast<std::ptrdiff_t>(separator), is_ascii_digit);
+        if (digits < 1 || digits > 3 || !all_digits || (digits > 1 && chars[a] == U'0'))
+            return;
+        const ParsedInteger whole = ar_parse_integer(chars, a, separator, false);
+        if (!whole.ok)
+            return;
+        MoneyReading reading;
+        reading.value = whole.value;
+        reading.scale = chars[letter];
+        reading.currency = entry.name();
+        reading.currency_first = currency_first;
+        reading.negative = negative;
+        if (separator < letter) {
+            const std::size_t fraction_digits = letter - separator - 1;
+            const bool fraction_ok = std::all_of(chars.begin() + static_cast<std::ptrdiff_t>(separator + 1),
+                                                 chars.begin() + static_cast<std::ptrdiff_t>(letter), is_ascii_digit);
+            if (fraction_digits < 1 || fraction_digits > 2 || !fraction_ok)
+                return;
+            const ParsedInteger fraction = ar_parse_integer(chars, separator + 1, letter, true);
+            if (!fraction.ok)
+                return;
+            reading.kind = MoneyKind::scaled_decimal;
+            reading.fraction = fraction.value;
+            reading.fraction_digits = fraction_digits;
+            emit(reading, end, whole.adjustment + fraction.adjustment + penalty, false);
+        } else if (whole.value != 0) {
+            reading.kind = MoneyKind::scaled;
+            const double score = is_trillion(reading.scale) ? whole.adjustment
+                                                             : ar_hundred_groups(whole.value * scale_value(reading.scale));
+            emit(reading, end, score + penalty, false);
+        }
+    };
     const auto read_amount = [&](const CurrencyEntry& entry, bool currency_first, std::size_t a, std::size_t e,
                                  std::size_t end) {
         const double penalty = currency_first ? 0 : amount_first_penalty;
-        if (is_scale_letter(chars[e - 1]))
+        if (is_scale_letter(chars[e - 1])) {
+            read_scaled(entry, currency_first, a, e, end, penalty);
             return;
+        }
         std::size_t point = a;
         while (point < e && chars[point] != U'.')
             ++point;
@@ -298,23 +418,73 @@ void push_field(std::string& text, std::string_view key, std::string_view value,
     text.push_back('"');
 }
 
+std::string money_words(std::uint64_t n) { return ar_number_words(std::min(n, largest_spoken_number)); }
+
+// The spoken amount of a reading with a scale letter.
+std::string scaled_words(const MoneyReading& r)
+{
+    std::string words;
+    if (r.kind == MoneyKind::scaled_decimal) {
+        words = money_words(r.value) + " و" + money_words(r.fraction) + (r.fraction_digits == 1 ? " من عشرة " : " من مئة ");
+        words += scale_word(r.scale);
+    } else if (!is_trillion(r.scale)) {
+        words = money_words(r.value * scale_value(r.scale));
+    } else if (r.value <= 2) {
+        words = r.value == 1 ? "تريليون" : "تريليونان";
+    } else {
+        words = money_words(r.value) + (r.value <= 10 ? " تريليونات" : " تريليون");
+    }
+    return words;
+}
+
+// The currency and the amount in the order they were written.
+// Scaled amounts are written with no-break spaces.
+void push_amount_and_currency(std::string& text, const MoneyReading& r, std::string_view amount, bool& preserve)
+{
+    const bool scaled = r.kind == MoneyKind::scaled || r.kind == MoneyKind::scaled_decimal;
+    if (r.currency_first) {
+        push_field(text, "currency_maj", r.currency, true);
+        push_field(text, "integer_part", amount, scaled);
+        preserve = false;
+    } else {
+        push_field(text, "integer_part", amount, scaled);
+        push_field(text, "currency_maj", r.currency, true);
+    }
+}
+
+void push_cents(std::string& text, const MoneyReading& r, bool& preserve)
+{
+    if (r.value == 1) {
+        push_field(text, "currency_maj", "سنت", true);
+        push_field(text, "integer_part", money_words(1), false);
+        push_field(text, "morphosyntactic_features", "currency_first", false);
+        preserve = false;
+    } else if (r.value == 2) {
+        push_field(text, "integer_part", money_words(2), false);
+        push_field(text, "currency_maj", "سنت", true);
+    } else {
+        push_field(text, "fractional_part", money_words(r.value), false);
+        push_field(text, "currency_min", r.value <= 10 ? "سنتات" : "سنتا", true);
+    }
+}
+
 std::string money_token(const MoneyReading& r)
 {
     std::string text = "money { ";
     if (r.negative)
         push_field(text, "negative", "true", false);
-    const auto words = [](std::uint64_t n) { return ar_number_words(std::min(n, largest_spoken_number)); };
+    const auto words = money_words;
     bool preserve = true;
     switch (r.kind) {
+    case MoneyKind::scaled:
+    case MoneyKind::scaled_decimal:
+        push_amount_and_currency(text, r, scaled_words(r), preserve);
+        break;
+    case MoneyKind::cents:
+        push_cents(text, r, preserve);
+        break;
     case MoneyKind::whole:
-        if (r.currency_first) {
-            push_field(text, "currency_maj", r.currency, true);
-            push_field(text, "integer_part", words(r.value), false);
-            preserve = false;
-        } else {
-            push_field(text, "integer_part", words(r.value), false);
-            push_field(text, "currency_maj", r.currency, true);
-        }
+        push_amount_and_currency(text, r, words(r.value), preserve);
         break;
     case MoneyKind::lone_one:
         push_field(text, "currency_maj", r.currency, true);
@@ -341,9 +511,40 @@ std::string money_token(const MoneyReading& r)
         preserve = false;
         break;
     }
+    if (!r.per_unit.empty())
+        push_field(text, "quantity", r.per_unit, true);
     if (preserve)
         text += " preserve_order: true";
     return text + " }";
+}
+
+// Every candidate at a start in the order of their kinds: each reading
+// that ends at a word edge, its twin, then the same with a per-unit ending
+// ("/kg") after it; visit(reading, end, weight).
+template <class Visit>
+void money_candidates(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t start, Visit&& visit)
+{
+    enumerate_money(punctuation, chars, start, [&](const MoneyReading& reading, std::size_t end, double cost, bool twin) {
+        const auto candidates = [&](const MoneyReading& r, std::size_t e) {
+            visit(r, e, weight_from_cost(1 + cost));
+            if (twin)
+                visit(r, e, weight_from_cost(1 + cost - twin_discount));
+        };
+        if (is_word_edge(punctuation, chars, end))
+            candidates(reading, end);
+        std::size_t p = end < chars.size() && chars[end] == U' ' ? end + 1 : end;
+        if (p >= chars.size() || chars[p] != U'/')
+            return;
+        p = p + 1 < chars.size() && chars[p + 1] == U' ' ? p + 2 : p + 1;
+        for (const PerUnit& unit : per_units()) {
+            const std::u32string_view written(unit.written.data(), unit.written.size());
+            if (written_at(chars, p, written) && is_word_edge(punctuation, chars, p + written.size())) {
+                MoneyReading per = reading;
+                per.per_unit = unit.phrase;
+                candidates(per, p + written.size());
+            }
+        }
+    });
 }
 
 } // namespace
@@ -352,26 +553,16 @@ void ar_money_propose(const CharSet& punctuation, std::span<const char32_t> char
                       std::vector<SpanCandidate>& out)
 {
     std::int32_t counter = 0;
-    enumerate_money(punctuation, chars, start, [&](const MoneyReading&, std::size_t end, double cost, bool twin) {
-        if (!is_word_edge(punctuation, chars, end))
-            return;
-        out.push_back({std::string(), static_cast<std::uint32_t>(end), weight_from_cost(1 + cost), counter++});
-        if (twin)
-            out.push_back({std::string(), static_cast<std::uint32_t>(end), weight_from_cost(1 + cost - twin_discount),
-                           counter++});
+    money_candidates(punctuation, chars, start, [&](const MoneyReading&, std::size_t end, std::int64_t weight) {
+        out.push_back({std::string(), static_cast<std::uint32_t>(end), weight, counter++});
     });
 }
 
 void ar_money_render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate)
 {
-    const CharSet& punctuation = ar_span_matcher().members();
     std::int32_t counter = 0;
-    enumerate_money(punctuation, chars, start, [&](const MoneyReading& reading, std::size_t end, double, bool twin) {
-        if (!is_word_edge(punctuation, chars, end))
-            return;
-        const std::int32_t first = counter;
-        counter += twin ? 2 : 1;
-        if (candidate.rank >= first && candidate.rank < counter && candidate.text.empty())
+    money_candidates(ar_span_matcher().members(), chars, start, [&](const MoneyReading& reading, std::size_t, std::int64_t) {
+        if (counter++ == candidate.rank && candidate.text.empty())
             candidate.text = money_token(reading);
     });
 }
@@ -433,6 +624,16 @@ std::optional<std::string> ar_verbalize_money(const FieldList& fields)
     if (!only_order_fields_from(fields, cursor.index))
         return std::nullopt;
     return nbsp_to_space(spoken);
+}
+
+std::optional<std::string> ar_currency_name(std::string_view key)
+{
+    for (const WordTable* table : {&ar_currency_table(), &ar_currency_abbreviation_table()}) {
+        WordLookup lookup = word_table_get(*table, key);
+        if (const WordTableEntry* entry = lookup.next())
+            return entry->spoken;
+    }
+    return std::nullopt;
 }
 
 } // namespace tavro::normaliser::ar

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavro::normaliser::ar {
 
@@ -16,5 +17,9 @@ void ar_money_render(std::span<const char32_t> chars, std::size_t start, SpanCan
 inline constexpr ArModule money_module{ar_money_propose, ar_money_render};
 
 std::optional<std::string> ar_verbalize_money(const FieldList& fields);
+
+// The spoken name of a currency key: the first equal row of the sign and
+// code table, then of the Arabic abbreviations ("$" gives "دولار").
+std::optional<std::string> ar_currency_name(std::string_view key);
 
 } // namespace tavro::normaliser::ar

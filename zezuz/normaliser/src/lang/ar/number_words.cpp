@@ -95,6 +95,8 @@ std::uint64_t hundred_group_count(std::uint64_t n)
 
 } // namespace
 
+std::string_view ar_digit_word(unsigned digit) { return units[digit]; }
+
 std::string ar_number_words(std::uint64_t n)
 {
     if (n == 0)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tavro::normaliser::ar {
 
@@ -14,6 +15,8 @@ inline constexpr std::uint64_t largest_spoken_number = 999'999'999'999;
 
 // The words of n, 0 to 999,999,999,999.
 std::string ar_number_words(std::uint64_t n);
+// The word of one digit, 0 to 9, as digits are spoken one by one.
+std::string_view ar_digit_word(unsigned digit);
 // The hundred-group count of n times 0.001.
 double ar_hundred_groups(std::uint64_t n);
 

@@ -17,6 +17,21 @@ const WordTable& table_of()
     return table.get();
 }
 
+// Entry i holds the spoken form of the first row keyed by the number i
+// (with two digits below 10 when asked); empty where no row is.
+NumberedWords numbered_words(std::string_view table_text, std::size_t size, bool two_digits)
+{
+    const WordTable table = load_tsv_table(table_text);
+    NumberedWords words(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::string key = two_digits && i < 10 ? "0" + std::to_string(i) : std::to_string(i);
+        WordLookup lookup = word_table_get(table, key);
+        if (const WordTableEntry* entry = lookup.next())
+            words[i] = entry->spoken;
+    }
+    return words;
+}
+
 } // namespace
 
 const WordTable& ar_abbreviation_table() { return table_of<tables::abbreviations_tsv>(); }
@@ -30,6 +45,49 @@ const WordTable& ar_currency_abbreviation_table() { return table_of<tables::curr
 const WordTable& ar_minor_singular_table() { return table_of<tables::minor_singular_tsv>(); }
 
 const WordTable& ar_minor_plural_table() { return table_of<tables::minor_plural_tsv>(); }
+
+const WordTable& ar_electronic_symbol_table() { return table_of<tables::electronic_symbols_tsv>(); }
+
+const WordTable& ar_protocol_table() { return table_of<tables::protocols_tsv>(); }
+
+const WordTable& ar_domain_suffix_table() { return table_of<tables::domain_suffixes_tsv>(); }
+
+const std::array<bool, 128>& ar_electronic_symbol_set()
+{
+    static const BuiltOnce<std::array<bool, 128>> set([] {
+        std::array<bool, 128> members{};
+        TsvOptions rows_as_written;
+        rows_as_written.comments = TsvOptions::Comments::none;
+        rows_as_written.drop_carriage_return = true;
+        for (const TsvRow& row : read_tsv_rows(tables::electronic_symbols_tsv(), rows_as_written))
+            if (row.front().size() == 1 && static_cast<unsigned char>(row.front()[0]) < 128)
+                members[static_cast<unsigned char>(row.front()[0])] = true;
+        return members;
+    });
+    return set.get();
+}
+
+const NumberedWords& ar_fraction_words_one()
+{
+    static const BuiltOnce<NumberedWords> words([] { return numbered_words(tables::fraction_words_one_tsv(), 11, false); });
+    return words.get();
+}
+
+const NumberedWords& ar_fraction_words_two()
+{
+    static const BuiltOnce<NumberedWords> words([] { return numbered_words(tables::fraction_words_two_tsv(), 11, false); });
+    return words.get();
+}
+
+const NumberedWords& ar_fraction_words_many()
+{
+    static const BuiltOnce<NumberedWords> words([] { return numbered_words(tables::fraction_words_many_tsv(), 11, false); });
+    return words.get();
+}
+
+const WordTable& ar_letter_name_table() { return table_of<tables::letter_names_tsv>(); }
+
+const WordTable& ar_money_per_unit_table() { return table_of<tables::money_per_units_tsv>(); }
 
 const WordTable& ar_ordinal_table() { return table_of<tables::ordinals_tsv>(); }
 
@@ -51,40 +109,21 @@ std::optional<std::string> ar_month_name(std::uint32_t month)
     return std::nullopt;
 }
 
-namespace {
-
-// Entry i holds the spoken form of the first row whose key is i written as
-// key_of writes it.
-ClockWords clock_words(std::string_view table_text, std::size_t size, bool two_digits)
-{
-    const WordTable table = load_tsv_table(table_text);
-    ClockWords words(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        const std::string key = two_digits && i < 10 ? "0" + std::to_string(i) : std::to_string(i);
-        WordLookup lookup = word_table_get(table, key);
-        if (const WordTableEntry* entry = lookup.next())
-            words[i] = entry->spoken;
-    }
-    return words;
-}
-
-} // namespace
-
 const ClockWords& ar_hour_words()
 {
-    static const BuiltOnce<ClockWords> words([] { return clock_words(tables::hours_tsv(), 24, false); });
+    static const BuiltOnce<ClockWords> words([] { return numbered_words(tables::hours_tsv(), 24, false); });
     return words.get();
 }
 
 const ClockWords& ar_minute_words()
 {
-    static const BuiltOnce<ClockWords> words([] { return clock_words(tables::minutes_tsv(), 60, true); });
+    static const BuiltOnce<ClockWords> words([] { return numbered_words(tables::minutes_tsv(), 60, true); });
     return words.get();
 }
 
 const ClockWords& ar_second_words()
 {
-    static const BuiltOnce<ClockWords> words([] { return clock_words(tables::seconds_tsv(), 60, true); });
+    static const BuiltOnce<ClockWords> words([] { return numbered_words(tables::seconds_tsv(), 60, true); });
     return words.get();
 }
 

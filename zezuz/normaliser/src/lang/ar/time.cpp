@@ -11,7 +11,7 @@
 namespace tavro::normaliser::ar {
 namespace {
 
-constexpr std::int64_t plain_weight = 1'100'000;
+constexpr std::int64_t time_weight = 1'100'000;
 constexpr std::int64_t suffix_weight = 1'000'000;
 constexpr std::int32_t plain_kind = 0;
 constexpr std::int32_t suffix_kind = 1;
@@ -41,7 +41,7 @@ constexpr std::string_view quarter_to = "إلا ربعًا";
 constexpr std::array<std::string_view, 13> offset_words{
     "", "واحد", "اثنين", "ثلاثة", "أربعة", "خمسة", "ستة", "سبعة", "ثمانية", "تسعة", "عشرة", "أحد عشر", "اثني عشر"};
 
-std::optional<unsigned> digit_at(std::span<const char32_t> chars, std::size_t i)
+std::optional<unsigned> clock_digit_at(std::span<const char32_t> chars, std::size_t i)
 {
     if (i >= chars.size() || !reads_as_digit(chars, i))
         return std::nullopt;
@@ -50,8 +50,8 @@ std::optional<unsigned> digit_at(std::span<const char32_t> chars, std::size_t i)
 
 std::optional<unsigned> two_digits_at(std::span<const char32_t> chars, std::size_t i)
 {
-    const auto tens = digit_at(chars, i);
-    const auto units = digit_at(chars, i + 1);
+    const auto tens = clock_digit_at(chars, i);
+    const auto units = clock_digit_at(chars, i + 1);
     if (!tens || !units)
         return std::nullopt;
     return *tens * 10 + *units;
@@ -78,13 +78,13 @@ struct Clock {
 
 std::optional<Clock> read_clock(std::span<const char32_t> chars, std::size_t start)
 {
-    const auto first = digit_at(chars, start);
+    const auto first = clock_digit_at(chars, start);
     if (!first)
         return std::nullopt;
     Clock clock;
     std::size_t p = start + 1;
     clock.hours = *first;
-    if (const auto second = digit_at(chars, p)) {
+    if (const auto second = clock_digit_at(chars, p)) {
         clock.hours = clock.hours * 10 + *second;
         ++p;
     }
@@ -112,7 +112,7 @@ struct TimeProposal {
 
     void add(std::size_t end, bool suffix)
     {
-        out.push_back({std::string(), static_cast<std::uint32_t>(end), suffix ? suffix_weight : plain_weight,
+        out.push_back({std::string(), static_cast<std::uint32_t>(end), suffix ? suffix_weight : time_weight,
                        suffix ? suffix_kind : plain_kind});
     }
 

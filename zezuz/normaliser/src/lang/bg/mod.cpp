@@ -10,6 +10,7 @@
 #include "lang/bg/money.h"
 #include "lang/bg/numeric.h"
 #include "lang/bg/ordinal.h"
+#include "lang/common/mark_run.h"
 #include "lang/common/span_matcher.h"
 #include "make_language.h"
 #include "tag/fields.h"
@@ -210,6 +211,24 @@ void long_word(std::span<const char32_t> chars, std::size_t from, std::vector<Sp
     plain_word(static_cast<std::uint32_t>(chars.size()), out);
 }
 
+// Past a run of marks no reader holds, a span (without whitespace: one with
+// it is shorter than such a run) is only a plain word, offered before each
+// boundary from which a reading could start, up to the first whitespace.
+// A span led by an ASCII letter or digit is not bounded: an e-mail address
+// spells a run of dashes of any length before its "@".
+void plain_words_past_run(MarkRun& marks, std::span<const char32_t> chars, std::size_t from,
+                          std::vector<SpanCandidate>& out)
+{
+    for (std::size_t at = from; at < chars.size(); ++at) {
+        if (!bg_is_boundary(chars[at]) || !marks.worth_ending(chars, at))
+            continue;
+        plain_word(static_cast<std::uint32_t>(at), out);
+        if (bg_is_space(chars[at]))
+            return;
+    }
+    plain_word(static_cast<std::uint32_t>(chars.size()), out);
+}
+
 std::string utf8_of(std::span<const char32_t> chars)
 {
     std::string text;
@@ -238,8 +257,14 @@ void BgTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     auto buffer = call_scratch<BgSpanBuffer>();
     std::string& span = buffer->text;
     SpanState state;
+    MarkRun marks(default_span_matcher().members());
+    const bool bounded = !(chars[pos] < 0x80 && std::isalnum(static_cast<int>(chars[pos])) != 0);
     for (std::size_t end = pos; end < chars.size();) {
         const char32_t c = chars[end++];
+        if (!marks.take(c) && bounded) {
+            plain_words_past_run(marks, chars, end, out);
+            return;
+        }
         const bool first_space = bg_is_space(c) && !state.has_space;
         const std::size_t before_space = span.size();
         append_utf8(span, c);

@@ -41,8 +41,11 @@ public:
         if (end >= chars.size() || !is_mark(chars[end]))
             return true;
         if (end >= ahead_end_) {
-            ahead_end_ = end;
-            while (ahead_end_ < chars.size() && is_mark(chars[ahead_end_]))
+            // A character like the one before it is a mark too: a run of one
+            // mark is walked without asking the set at each character.
+            ahead_end_ = end + 1;
+            while (ahead_end_ < chars.size() &&
+                   (chars[ahead_end_] == chars[ahead_end_ - 1] || is_mark(chars[ahead_end_])))
                 ++ahead_end_;
         }
         if (ahead_end_ - end <= longest_mark_run)

@@ -68,15 +68,6 @@ std::int32_t sat_add_i32(std::int32_t a, std::int64_t b)
     return static_cast<std::int32_t>(a + b);
 }
 
-std::optional<std::uint8_t> digit_value(char32_t c, char32_t native_zero)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<std::uint8_t>(c - '0');
-    if (native_zero != 0 && c >= native_zero && c <= native_zero + 9)
-        return static_cast<std::uint8_t>(c - native_zero);
-    return std::nullopt;
-}
-
 std::optional<DigitGroups> read_digit_groups(std::span<const char32_t> chars, std::size_t pos,
                                              const DigitGroupOptions& options)
 {

@@ -20,7 +20,15 @@ std::int32_t sat_add_i32(std::int32_t a, std::int64_t b);
 
 // The value of an ASCII digit, or of a digit of the one native block whose
 // zero is native_zero (0: ASCII only); none for anything else.
-std::optional<std::uint8_t> digit_value(char32_t c, char32_t native_zero = 0);
+// Inline: readers ask it of every character they walk.
+inline std::optional<std::uint8_t> digit_value(char32_t c, char32_t native_zero = 0)
+{
+    if (c >= '0' && c <= '9')
+        return static_cast<std::uint8_t>(c - '0');
+    if (native_zero != 0 && c >= native_zero && c <= native_zero + 9)
+        return static_cast<std::uint8_t>(c - native_zero);
+    return std::nullopt;
+}
 
 enum class DigitGrouping : std::uint8_t {
     western_threes, // 1,000,000: every group after the head has three digits

@@ -1,4 +1,5 @@
 #include "lang/es/number_forms.h"
+#include "lang/es/text_edits.h"
 
 #include <algorithm>
 
@@ -49,17 +50,6 @@ std::string feminine_last(std::string_view word)
     return std::string(word);
 }
 
-std::string join(const std::vector<std::string>& words)
-{
-    std::string out;
-    for (const std::string& w : words) {
-        if (!out.empty())
-            out += ' ';
-        out += w;
-    }
-    return out;
-}
-
 } // namespace
 
 std::string es_feminine(std::string_view text)
@@ -80,7 +70,7 @@ std::string es_feminine(std::string_view text)
     }
     if (!out.empty())
         out.back() = feminine_last(out.back());
-    return join(out);
+    return es_join_words(out);
 }
 
 std::string es_feminine_words(std::string_view text)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavro::normaliser::es {
@@ -118,6 +119,9 @@ struct EsYearWords {
 // 0 to 9999 as years are said ("dos mil veintiuno", never "veintiún");
 // rows 0 to 9 are empty. Built on first use.
 const std::vector<std::optional<EsYearWords>>& es_year_words_table();
+
+// The words that may join a year to the day and month before it.
+inline constexpr std::array<std::string_view, 5> es_year_connectors = {"de", "del", "el", "del año", "año"};
 
 // The characters a date may start with other than a digit: "s", "a", and
 // the first characters of the month names and of the abbreviations.

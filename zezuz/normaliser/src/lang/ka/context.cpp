@@ -2,6 +2,7 @@
 
 #include "lang/ka/amount.h"
 #include "lang/ka/datetime.h"
+#include "lang/ka/electronic.h"
 #include "lang/ka/graph_utils.h"
 #include "lang/ka/numeric.h"
 #include "lang/ka/tables.h"
@@ -15,14 +16,6 @@
 namespace tavro::normaliser::ka {
 namespace {
 
-constexpr double abbreviation_weight = 1.01;
-constexpr double lead_words_weight = 1.02;
-constexpr double chapter_weight = 1.04;
-constexpr double clock_weight = 1.1;
-constexpr double decimal_weight = 1.1;
-constexpr double number_weight = 1.1;
-constexpr double ordinal_weight = 1.05;
-constexpr double plain_word_weight = 100.0;
 constexpr double ordinal_reading_cost = 0.05;
 constexpr std::uint32_t last_ruler_numeral = 30;
 
@@ -33,7 +26,10 @@ struct SpanFeatures {
     bool hyphen = false;
     bool colon = false;
     bool comma_or_stop = false;
+    bool at_or_stop = false;
+    bool fraction_sign = false;
     bool other = false;
+    bool currency_start = false;
     int commas = 0;
 };
 
@@ -50,8 +46,11 @@ SpanFeatures features_of(std::string_view span)
         f.hyphen |= hyphen;
         f.colon |= c == ':';
         f.comma_or_stop |= c == ',' || c == '.';
+        f.at_or_stop |= c == '@' || c == '.';
+        f.fraction_sign |= c == '/' || c == 0x2044 || (c >= 0x00BC && c <= 0x00BE) || (c >= 0x2150 && c <= 0x215E);
         f.commas += c == ',' ? 1 : 0;
         f.other |= !(digit || white || hyphen || c == ',' || c == '.' || c == 0x2212);
+        f.currency_start |= !digit && ka_is_currency_first_char(c);
         return true;
     });
     return f;
@@ -78,7 +77,7 @@ void push_all(const SpanPush& push, std::int32_t rank, double base, const Readin
 }
 
 // №5, გვ. 34, 44 BC, 10:00-12:00.
-void lead_word_readings(std::string_view span, const SpanPush& push)
+void lead_word_readings(std::string_view span, const SpanFeatures& features, const SpanPush& push)
 {
     const auto& leads = ka_lead_words();
     // Cheap gates: every lead word starts with "№" or a Georgian letter
@@ -93,9 +92,7 @@ void lead_word_readings(std::string_view span, const SpanPush& push)
         for (const KaPair& row : ka_era_words())
             era |= span.size() > row.written.size() && span.ends_with(row.written) &&
                    span[span.size() - row.written.size() - 1] == ' ';
-    const bool clock_range = span.find(':') != std::string_view::npos &&
-                             (span.find('-') != std::string_view::npos || span.find("\u2013") != std::string_view::npos ||
-                              span.find("\u2014") != std::string_view::npos || span.find("\u058A") != std::string_view::npos);
+    const bool clock_range = span.find(':') != std::string_view::npos && features.hyphen;
     if (!lead && !(starts_with_digit(span) && (clock_range || era)))
         return;
     Readings found;
@@ -119,10 +116,7 @@ void lead_word_readings(std::string_view span, const SpanPush& push)
             found.push_back({row.words + " " + *words, 0});
     }
     for (std::size_t i = 0; i < span.size(); ++i) {
-        std::size_t length = 0;
-        for (std::string_view hyphen : {"-", "\u2013", "\u2014", "\u058A"})
-            if (span.substr(i).starts_with(hyphen))
-                length = hyphen.size();
+        const std::size_t length = ka_hyphen_at(span, i);
         if (length == 0)
             continue;
         const std::string_view left = drop_one_trailing_space(span.substr(0, i));
@@ -134,7 +128,7 @@ void lead_word_readings(std::string_view span, const SpanPush& push)
         if (from && to)
             found.push_back({ka_attach_case_suffix(from->phrase, "დან") + " " + ka_attach_case_suffix(to->phrase, "მდე"), 0});
     }
-    push_all(push, rank::lead_words, lead_words_weight, found, true);
+    push_all(push, rank::lead_words, weight::lead_words, found, true);
 }
 
 // თავი XIV, XX საუკუნე, დავით IV.
@@ -174,7 +168,166 @@ void chapter_readings(std::string_view span, const SpanPush& push)
             found.push_back({std::string(first) + " " + words, 0});
         }
     }
-    push_all(push, rank::chapter, chapter_weight, found, true);
+    push_all(push, rank::chapter, weight::chapter, found, true);
+}
+
+constexpr std::u32string_view greek_variables = U"αβγδπθλμσω";
+constexpr std::size_t longest_variable = 4;
+constexpr std::size_t longest_context_number = 6;
+constexpr double attached_ending_cost = -0.05;
+
+bool is_greek_variable(char32_t c) { return greek_variables.find(c) != std::u32string_view::npos; }
+
+bool is_code_separator(char32_t c)
+{
+    return c == '-' || c == '/' || c == '_' || c == 0x2013 || c == 0x2014 || c == 0x058A;
+}
+
+// The words of a number of at most six digits, or none.
+std::optional<std::string> short_number_words(std::string_view digits)
+{
+    if (digits.empty() || digits.size() > longest_context_number || !ka_all_digits(digits))
+        return std::nullopt;
+    auto reading = ka_read_number_text(digits);
+    return reading ? std::optional<std::string>(std::move(reading->words)) : std::nullopt;
+}
+
+std::string context_token(std::string_view words) { return "cardinal { integer: \"" + std::string(words) + "\" }"; }
+
+// x^2, 5^3; none when the text is no power.
+std::optional<std::string> power_words(std::string_view text)
+{
+    const std::size_t caret = text.find('^');
+    if (caret == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view exponent = text.substr(caret + 1);
+    if (exponent != "2" && exponent != "3")
+        return std::nullopt;
+    const std::string_view base = text.substr(0, caret);
+    const std::string_view power = exponent == "2" ? "კვადრატში" : "კუბში";
+    if (const auto number = short_number_words(base))
+        return *number + " " + std::string(power);
+    std::size_t count = 0;
+    const bool variable = !base.empty() && ka_all_chars(base, [&count](char32_t c) {
+        return ++count == 1 ? ka_is_letter(c) || is_greek_variable(c) : ka_is_letter(c);
+    });
+    if (!variable || count > longest_variable)
+        return std::nullopt;
+    return std::string(base) + " " + std::string(power);
+}
+
+enum class Fit : std::uint8_t { no_shape, failed, read };
+
+// 1.2.3, v2.0, 1.2.3:4.
+Fit version_words(std::string_view text, std::string& out)
+{
+    const bool flagged = text.starts_with('v') || text.starts_with('V');
+    if (flagged)
+        text.remove_prefix(1);
+    const std::size_t colon = text.find(':');
+    const std::string_view version = text.substr(0, colon);
+    if (version.find('.') == std::string_view::npos)
+        return Fit::no_shape;
+    std::vector<std::string_view> pieces;
+    for (std::size_t start = 0;;) {
+        const std::size_t dot = version.find('.', start);
+        pieces.push_back(version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        if (dot == std::string_view::npos)
+            break;
+        start = dot + 1;
+    }
+    const std::size_t least = flagged ? 2 : 3;
+    if (pieces.size() < least || pieces.size() > least + 3 ||
+        !std::all_of(pieces.begin(), pieces.end(), [](std::string_view p) {
+            return !p.empty() && p.size() <= longest_context_number && ka_all_digits(p);
+        }))
+        return Fit::no_shape;
+    if (flagged && colon != std::string_view::npos)
+        return Fit::failed;
+    out = flagged ? "ვერსია " : "";
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const auto words = ka_read_number_text(pieces[i]);
+        if (!words)
+            return Fit::failed;
+        out += (i == 0 ? "" : " წერტილი ") + words->words;
+    }
+    if (colon != std::string_view::npos) {
+        const auto words = short_number_words(text.substr(colon + 1));
+        if (!words)
+            return Fit::failed;
+        out += " ორწერტილი " + *words;
+    }
+    return Fit::read;
+}
+
+// A number with a case ending after a hyphen, which the cardinal and
+// ordinal readings take.
+bool is_number_with_ending(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t length = ka_hyphen_at(text, i);
+        if (length == 0)
+            continue;
+        const std::string_view before = text.substr(0, i);
+        const std::string_view after = text.substr(i + length);
+        if (before.empty() || !ka_all_digits(before))
+            return false;
+        return after.starts_with("ე") || (before == "1" && after.starts_with("ლ")) ||
+               (!after.empty() && ka_all_chars(after, ka_is_georgian_script));
+    }
+    return false;
+}
+
+// A4, B-52, ფ16ბ.
+std::optional<std::string> code_words(std::string_view text)
+{
+    bool letter = false;
+    bool digit = false;
+    char32_t previous = 0;
+    bool shaped = ka_all_chars(text, [&](char32_t c) {
+        const bool separator = is_code_separator(c);
+        if (separator && (previous == 0 || is_code_separator(previous)))
+            return false;
+        letter |= ka_is_letter(c);
+        digit |= c >= '0' && c <= '9';
+        previous = c;
+        return separator || ka_is_letter(c) || (c >= '0' && c <= '9');
+    });
+    if (!shaped || !letter || !digit || is_code_separator(previous) || is_number_with_ending(text))
+        return std::nullopt;
+    std::string out;
+    std::size_t run_start = 0;
+    int run_kind = 0; // 1 letters, 2 digits
+    const auto close_run = [&](std::size_t end) {
+        if (run_kind == 0)
+            return true;
+        const std::string_view run = text.substr(run_start, end - run_start);
+        if (!out.empty())
+            out += ' ';
+        if (run_kind == 1) {
+            out += run;
+            return true;
+        }
+        const auto words = short_number_words(run);
+        if (words)
+            out += *words;
+        return words.has_value();
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        const char32_t c = decode_at(text, i, length);
+        const int kind = is_code_separator(c) ? 0 : (c >= '0' && c <= '9') ? 2 : 1;
+        if (kind != run_kind) {
+            if (!close_run(i))
+                return std::nullopt;
+            run_kind = kind;
+            run_start = i;
+        }
+        i += length;
+    }
+    if (!close_run(text.size()))
+        return std::nullopt;
+    return out;
 }
 
 struct DayHalf {
@@ -259,13 +412,13 @@ void clock_readings(std::string_view span, const SpanPush& push)
             found.push_back("time { " + time->fields + " zone: \"" + std::string(span.substr(at)) + "\" }");
     }
     for (const std::string& text : found)
-        push.push(rank::clock, clock_weight, [&] { return text; });
+        push.push(rank::clock, weight::clock, [&] { return text; });
 }
 
 void decimal_reading(std::string_view span, const SpanPush& push)
 {
     if (const auto cost = ka_is_decimal_number(span))
-        push.push(rank::decimal, *cost + decimal_weight, [&] { return "decimal { " + ka_decimal_fields(span)->text + " }"; });
+        push.push(rank::decimal, *cost + weight::decimal, [&] { return "decimal { " + ka_decimal_fields(span)->text + " }"; });
 }
 
 void number_readings(std::string_view span, const SpanFeatures& features, const SpanPush& push)
@@ -274,17 +427,56 @@ void number_readings(std::string_view span, const SpanFeatures& features, const 
     const std::string_view unsigned_part = ka_strip_minus(span, negative);
     if (features.commas < 2 || negative) {
         if (const auto cost = ka_is_grouped_integer(unsigned_part)) {
-            push.push(rank::number, *cost + number_weight, [&] { return ka_cardinal_candidates(span).front().text; });
+            push.push(rank::number, *cost + weight::number, [&] { return ka_cardinal_candidates(span).front().text; });
             return;
         }
     }
     if (!ka_is_number_like(span, features.hyphen))
         return;
     for (const TokenReading& reading : ka_cardinal_candidates(span))
-        push.push(rank::number, reading.cost + number_weight, [&] { return reading.text; });
+        push.push(rank::number, reading.cost + weight::number, [&] { return reading.text; });
+}
+
+void context_readings(std::string_view span, const SpanPush& push)
+{
+    Readings found;
+    if (auto text = ka_context_reading(span))
+        found.push_back({std::move(*text), ka_leading_zero_cost(span)});
+    const StemAndEnding split = ka_split_hyphen_suffix(span);
+    if (split.ending) {
+        const bool letter_last = ka_is_georgian_script(ka_last_char(split.stem));
+        constexpr std::string_view opening = "cardinal { integer: \"";
+        constexpr std::string_view closing = "\" }";
+        if (split.stem.find('.') != std::string_view::npos || letter_last) {
+            const auto text = ka_context_reading(split.stem);
+            if (text && text->size() >= opening.size() + closing.size() && text->starts_with(opening) && text->ends_with(closing)) {
+                const std::string_view words = std::string_view(*text).substr(opening.size(), text->size() - opening.size() - closing.size());
+                found.push_back({context_token(ka_attach_case_suffix(words, *split.ending)),
+                                 ka_leading_zero_cost(split.stem) + attached_ending_cost});
+            }
+        }
+    }
+    push_all(push, rank::context_form, weight::context_form, found, false);
 }
 
 } // namespace
+
+std::optional<std::string> ka_context_reading(std::string_view text)
+{
+    if (auto power = power_words(text))
+        return context_token(*power);
+    std::string words;
+    switch (version_words(text, words)) {
+    case Fit::read:
+        return context_token(words);
+    case Fit::failed:
+        return std::nullopt;
+    case Fit::no_shape:
+        break;
+    }
+    auto code = code_words(text);
+    return code ? std::optional<std::string>(context_token(*code)) : std::nullopt;
+}
 
 bool ka_is_whitespace(char32_t c) { return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0x00A0; }
 
@@ -306,13 +498,13 @@ void ka_tag_span(std::string_view span, const SpanPush& push)
     const TextMap& abbreviations = ka_abbreviation_map();
     if (const auto found = abbreviations.find(span); found != abbreviations.end()) {
         const std::string_view spoken = found->second;
-        push.push(rank::abbreviation, abbreviation_weight, [spoken] { return ka_spaced_name(spoken); });
+        push.push(rank::abbreviation, weight::abbreviation, [spoken] { return ka_spaced_name(spoken); });
     }
     if (span.empty())
         return;
     const SpanFeatures features = features_of(span);
     if (features.digit)
-        lead_word_readings(span, push);
+        lead_word_readings(span, features, push);
     if (features.space && !starts_with_digit(span))
         chapter_readings(span, push);
     if (features.digit) {
@@ -326,11 +518,29 @@ void ka_tag_span(std::string_view span, const SpanPush& push)
             number_readings(span, features, push);
             if (features.hyphen)
                 for (const std::string& text : ka_ordinal_candidates(span))
-                    push.push(rank::ordinal, ordinal_weight, [&text] { return text; });
+                    push.push(rank::ordinal, weight::ordinal, [&text] { return text; });
         }
     }
+    if (features.fraction_sign)
+        push_all(push, rank::fraction, weight::fraction, ka_fraction_candidates(span), false);
+    if (features.digit) {
+        if (features.currency_start)
+            ka_money_readings(span, features.hyphen, push);
+        // Every date holds a separator, a dash or a letter.
+        if (features.other || features.hyphen || features.comma_or_stop)
+            for (const std::string& text : ka_date_readings(span))
+                push.push(rank::date, weight::date, [&text] { return text; });
+        if (span[0] == '(' || span[0] == '+' || span[0] == '0')
+            for (const std::string& text : ka_telephone_candidates(span))
+                push.push(rank::telephone, weight::telephone, [&text] { return text; });
+    }
+    if (features.at_or_stop || span.starts_with("http://") || span.starts_with("https://"))
+        for (const std::string& text : ka_web_address_readings(span))
+            push.push(rank::web_address, weight::web_address, [&text] { return text; });
+    if (features.digit && !features.whitespace)
+        context_readings(span, push);
     if (!features.whitespace)
-        push.push(rank::plain_word, plain_word_weight, [span] { return ka_spaced_name(span); });
+        push.push(rank::plain_word, weight::plain_word, [span] { return ka_spaced_name(span); });
 }
 
 } // namespace tavro::normaliser::ka

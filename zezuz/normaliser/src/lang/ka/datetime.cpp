@@ -2,6 +2,10 @@
 
 #include "lang/ka/graph_utils.h"
 #include "lang/ka/numeric.h"
+#include "lang/ka/tables.h"
+
+#include <algorithm>
+#include <array>
 
 namespace tavro::normaliser::ka {
 namespace {
@@ -27,7 +31,183 @@ std::optional<std::string> clock_words(std::string_view text, int last)
     return ka_cardinal_value_text(static_cast<std::uint64_t>(*value));
 }
 
+constexpr std::array<std::string_view, 6> year_suffixes{" წლის", " წელს", " წწ.", " წ.", " წელი", " წ"};
+constexpr std::array<std::string_view, 4> date_marks{"\u058A", "\u2013", "\u2014", "წ"};
+constexpr std::array<std::string_view, 6> words_after_year{"წლის", "წელს", "წ.", "წწ.", "წელი", "წ"};
+
+// 1000 to 9999 written with four digits.
+std::optional<std::string> four_digit_year(std::string_view text)
+{
+    if (text.size() != 4 || !ka_all_digits(text) || text[0] == '0')
+        return std::nullopt;
+    return ka_cardinal_text(text);
+}
+
+std::string_view without_year_suffix(std::string_view text, bool& stripped)
+{
+    for (std::string_view suffix : year_suffixes)
+        if (text.size() > suffix.size() && text.ends_with(suffix)) {
+            stripped = true;
+            return text.substr(0, text.size() - suffix.size());
+        }
+    stripped = false;
+    return text;
+}
+
+std::string_view skip_whitespace(std::string_view text)
+{
+    while (!text.empty() && (text[0] == ' ' || text[0] == '\t' || text[0] == '\n' || text[0] == '\r' || text.starts_with("\u00A0")))
+        text.remove_prefix(text.starts_with("\u00A0") ? 2 : 1);
+    return text;
+}
+
+std::optional<std::string_view> month_name(std::string_view text)
+{
+    const auto found = ka_month_name_map().find(text);
+    return found == ka_month_name_map().end() ? std::nullopt : std::optional<std::string_view>(found->second);
+}
+
+std::string field(std::string_view key, std::string_view value) { return std::string(key) + ": \"" + std::string(value) + "\""; }
+
+// Whether the span may hold a date at all: a separator, "წ", an era in
+// Latin letters, or a month's name after its first word. One pass over the
+// bytes; a month's name begins with a Georgian letter (lead byte 0xE1).
+bool may_hold_date(std::string_view span)
+{
+    for (std::size_t i = 0; i < span.size(); ++i) {
+        const std::string_view rest = span.substr(i);
+        switch (span[i]) {
+        case '-': case '.': case '/':
+            return true;
+        case 'B':
+            if (rest.starts_with("BC"))
+                return true;
+            break;
+        case 'A':
+            if (rest.starts_with("AD"))
+                return true;
+            break;
+        case ' ': {
+            const std::size_t end = span.find(' ', i + 1);
+            const std::string_view word = span.substr(i + 1, end == std::string_view::npos ? std::string_view::npos : end - i - 1);
+            if (word.empty() || static_cast<unsigned char>(word[0]) != 0xE1)
+                break;
+            if (month_name(word))
+                return true;
+            if (word.size() > 4 && ka_all_digits(word.substr(word.size() - 4)) &&
+                month_name(ka_trim_trailing_whitespace(word.substr(0, word.size() - 4))))
+                return true;
+            break;
+        }
+        default:
+            if (static_cast<unsigned char>(span[i]) >= 0xC0)
+                for (std::string_view mark : date_marks)
+                    if (rest.starts_with(mark))
+                        return true;
+        }
+    }
+    return false;
+}
+
+// 5.05.2020 and 2020-05-05.
+void numeric_dates(std::string_view s, bool stripped, std::vector<std::string>& out)
+{
+    for (const char separator : {'.', '/', '-'}) {
+        const std::size_t first = s.find(separator);
+        const std::size_t second = first == std::string_view::npos ? first : s.find(separator, first + 1);
+        if (second == std::string_view::npos || s.find(separator, second + 1) != std::string_view::npos)
+            continue;
+        const std::string_view p1 = s.substr(0, first);
+        const std::string_view p2 = s.substr(first + 1, second - first - 1);
+        const std::string_view p3 = s.substr(second + 1);
+        if (p2.empty() || p2.size() > 2 || p1.empty() || !ka_is_digit(p1[0]) || p3.empty() || !ka_is_digit(p3[0]))
+            continue;
+        const auto month = ka_month_numbers().find(p2);
+        if (month == ka_month_numbers().end())
+            continue;
+        if (!ka_split_hyphen_suffix(p1).ending) {
+            const auto day = ka_day_words(p1);
+            const auto year = four_digit_year(p3);
+            if (day && year)
+                out.push_back("date { " + field("day", *day) + " " + field("month", month->second) + " " + field("year", *year) + " }");
+        }
+        if (!stripped && separator != '/' && !ka_split_hyphen_suffix(p3).ending) {
+            const auto year = four_digit_year(p1);
+            const auto day = ka_day_words(p3);
+            if (day && year)
+                out.push_back("date { " + field("year", *year) + " " + field("month", month->second) + " " + field("day", *day) + " }");
+        }
+    }
+}
+
+// 2020 წლის 5 მაისი, 5 მაისი, 5 მაისს 2020.
+void spaced_dates(std::string_view span, std::vector<std::string>& out)
+{
+    const std::size_t space = span.find(' ');
+    if (space == std::string_view::npos)
+        return;
+    const std::string_view a = span.substr(0, space);
+    const std::string_view r = span.substr(space + 1);
+    if (a.empty() || !ka_is_digit(a[0]))
+        return;
+    const auto after_year = std::find_if(words_after_year.begin(), words_after_year.end(), [r](std::string_view w) { return r.starts_with(w); });
+    if (after_year != words_after_year.end()) {
+        const auto year = four_digit_year(a);
+        const std::string_view rest = skip_whitespace(r.substr(after_year->size()));
+        const std::size_t gap = rest.find(' ');
+        const auto day = year && gap != std::string_view::npos ? ka_day_words(rest.substr(0, gap)) : std::nullopt;
+        const auto month = day ? month_name(rest.substr(gap + 1)) : std::nullopt;
+        if (month)
+            out.push_back("date { " + field("year", *year) + " " + field("day", *day) + " " + field("month", *month) + " }");
+    }
+    const auto day = ka_day_words(a);
+    if (!day)
+        return;
+    if (const auto month = month_name(r))
+        out.push_back("date { " + field("day", *day) + " " + field("month", *month) + " }");
+    for (const KaPair& row : ka_month_names()) {
+        if (!r.starts_with(row.written))
+            continue;
+        bool stripped = false;
+        const auto year = four_digit_year(without_year_suffix(skip_whitespace(r.substr(row.written.size())), stripped));
+        if (year)
+            out.push_back("date { " + field("day", *day) + " " + field("month", row.words) + " " + field("year", *year) + " }");
+    }
+}
+
 } // namespace
+
+std::vector<std::string> ka_date_readings(std::string_view span)
+{
+    std::vector<std::string> out;
+    if (!may_hold_date(span))
+        return out;
+    bool stripped = false;
+    const std::string_view s = without_year_suffix(span, stripped);
+    numeric_dates(s, stripped, out);
+    spaced_dates(span, out);
+    for (const YearWord& row : ka_year_words()) {
+        if (span.size() <= row.written.size() || span.back() != row.written.back() || !span.ends_with(row.written))
+            continue;
+        const std::string_view number = ka_trim_trailing_whitespace(span.substr(0, span.size() - row.written.size()));
+        const auto year = row.after_four_digit_year ? four_digit_year(number)
+                                                    : number.size() <= 4 ? ka_cardinal_text(number) : std::nullopt;
+        if (year)
+            out.push_back("date { " + field("year", *year) + " " + field("era", row.words) + " }");
+    }
+    // A range of two four-digit years: 9 to 11 bytes.
+    for (std::size_t i = 0; s.size() >= 9 && s.size() <= 11 && i < s.size(); ++i) {
+        const std::size_t length = ka_hyphen_at(s, i);
+        if (length == 0)
+            continue;
+        const auto from = four_digit_year(s.substr(0, i));
+        const auto to = four_digit_year(s.substr(i + length));
+        if (from && to)
+            out.push_back("date { year: \"" + ka_attach_case_suffix(*from, "დან") + " " + ka_attach_case_suffix(*to, "მდე") + "\" }");
+        break;
+    }
+    return out;
+}
 
 bool ka_is_clock_time(std::string_view text)
 {

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/ka/context.h"
 #include "lang/ka/datetime.h"
+#include "lang/ka/electronic.h"
 #include "lang/ka/numeric.h"
 #include "lang/ka/tables.h"
 #include "lang/ka/verbalize.h"
@@ -18,11 +19,6 @@ namespace tavro::normaliser::ka {
 namespace {
 
 constexpr std::int64_t punctuation_weight = 1'100'000;
-constexpr double abbreviation_weight = 1.01;
-constexpr double clock_weight = 1.1;
-constexpr double number_weight = 1.1;
-constexpr double leading_zero_number_weight = 1.2;
-constexpr double plain_word_weight = 100.0;
 constexpr double approximation_bias = -2.0;
 constexpr std::size_t longest_number_digits = 15;
 
@@ -114,7 +110,9 @@ bool starts_with_clock_suffix(std::span<const char32_t> chars, std::size_t at)
 }
 
 // Whether the span in the buffer may grow over the whitespace at index.
-bool may_grow(std::span<const char32_t> chars, std::size_t index, std::string_view buffer, bool& number_span)
+template <class EndsHere>
+bool may_grow(std::span<const char32_t> chars, std::size_t index, std::string_view buffer, bool& number_span,
+              EndsHere&& money_or_date_ends_here)
 {
     if (ka_is_clock_time(buffer)) {
         std::size_t next = index;
@@ -133,7 +131,7 @@ bool may_grow(std::span<const char32_t> chars, std::size_t index, std::string_vi
             return true;
         if (std::any_of(second.begin(), second.end(), ka_is_digit))
             return true;
-        return std::find(year_words.begin(), year_words.end(), second) != year_words.end();
+        return std::find(year_words.begin(), year_words.end(), second) != year_words.end() || money_or_date_ends_here();
     }
     if (s.empty())
         return buffer.empty() || buffer == "~" || buffer == "\u00B1";
@@ -166,12 +164,14 @@ void evaluate_span(std::string_view w, std::size_t end, bool tagged_chars, Readi
     bool negative = false;
     const std::string_view digits = ka_strip_minus(w, negative);
     if (ka_all_digits(digits) && (digits.size() <= longest_number_digits || digits[0] == '0')) {
-        const double weight = digits.size() >= 2 && digits[0] == '0' ? leading_zero_number_weight : number_weight;
-        sink.emit(end, weight_from_cost(weight), rank::number, [w] { return cardinal_text(w); });
+        if (!negative && digits[0] == '0' && digits.size() >= 9 && digits.size() <= 12)
+            sink.emit(end, weight_from_cost(weight::telephone), rank::telephone, [w] { return ka_telephone_candidates(w).front(); });
+        const double number_weight = digits.size() >= 2 && digits[0] == '0' ? weight::leading_zero_number : weight::number;
+        sink.emit(end, weight_from_cost(number_weight), rank::number, [w] { return cardinal_text(w); });
         return;
     }
     if (ka_is_clock_time(w)) {
-        sink.emit(end, weight_from_cost(clock_weight), rank::clock, [w] { return "time { " + ka_clock_time(w)->fields + " }"; });
+        sink.emit(end, weight_from_cost(weight::clock), rank::clock, [w] { return "time { " + ka_clock_time(w)->fields + " }"; });
         return;
     }
     const SpanPush plain{sink, end, {}, 0};
@@ -180,9 +180,9 @@ void evaluate_span(std::string_view w, std::size_t end, bool tagged_chars, Readi
         ka_tag_span(w, plain);
     } else if (const auto found = ka_abbreviation_map().find(w); found != ka_abbreviation_map().end()) {
         const std::string_view spoken = found->second;
-        plain.push(rank::abbreviation, abbreviation_weight, [spoken] { return ka_spaced_name(spoken); });
+        plain.push(rank::abbreviation, weight::abbreviation, [spoken] { return ka_spaced_name(spoken); });
     } else {
-        plain.push(rank::plain_word, plain_word_weight, [w] { return ka_spaced_name(w); });
+        plain.push(rank::plain_word, weight::plain_word, [w] { return ka_spaced_name(w); });
     }
     for (const Approximation& approximation : approximations) {
         if (!w.starts_with(approximation.sign))
@@ -258,8 +258,13 @@ void GeorgianTagger::propose(std::span<const char32_t> chars, std::size_t pos, s
     for (std::size_t e = pos + 1; e <= chars.size(); ++e) {
         const char32_t c = chars[e - 1];
         if (ka_is_whitespace(c)) {
+            const auto money_or_date_ends_here = [&out, first_candidate, e] {
+                return std::any_of(out.begin() + static_cast<std::ptrdiff_t>(first_candidate), out.end(), [e](const SpanCandidate& c) {
+                    return c.end == e - 1 && (c.rank == rank::money || c.rank == rank::date);
+                });
+            };
             if (words == ka_most_span_words || ends_measure(out, first_candidate, e - 1, span) ||
-                !may_grow(chars, e - 1, span, number_span))
+                !may_grow(chars, e - 1, span, number_span, money_or_date_ends_here))
                 return;
             holds_whitespace = true;
             words += e - 1 > pos && !ka_is_whitespace(chars[e - 2]) ? 1 : 0;

@@ -64,26 +64,13 @@ constexpr std::array<Quantity, 5> quantities{
 
 bool is_georgian_letter(char32_t c) { return c >= 0x10D0 && c <= 0x10FA; }
 
-// The length of the hyphen that starts at byte i, or 0: "-", U+2013,
-// U+2014 or U+058A.
-std::size_t hyphen_at(std::string_view text, std::size_t i)
-{
-    const auto byte = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0U; };
-    if (byte(i) == '-')
-        return 1;
-    if (byte(i) == 0xD6 && byte(i + 1) == 0x8A)
-        return 2;
-    if (byte(i) == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0x93 || byte(i + 2) == 0x94))
-        return 3;
-    return 0;
-}
 
 // The byte offset and length of the first (or last) hyphen, or npos.
 std::pair<std::size_t, std::size_t> find_hyphen(std::string_view text, bool last)
 {
     for (std::size_t n = 0; n < text.size(); ++n) {
         const std::size_t i = last ? text.size() - 1 - n : n;
-        if (const std::size_t length = hyphen_at(text, i))
+        if (const std::size_t length = ka_hyphen_at(text, i))
             return {i, length};
     }
     return {std::string_view::npos, 0};
@@ -153,7 +140,69 @@ bool is_decade_year(std::string_view year)
     return year.size() == 4 && ka_all_digits(year) && year[0] != '0' && year[3] == '0';
 }
 
+struct VulgarFraction {
+    std::string_view written;
+    std::uint32_t numerator;
+    std::uint32_t denominator;
+};
+constexpr std::array<VulgarFraction, 18> vulgar_fractions{{{"\u00BC", 1, 4}, {"\u00BD", 1, 2}, {"\u00BE", 3, 4},
+                                                          {"\u2150", 1, 7}, {"\u2151", 1, 9}, {"\u2152", 1, 10},
+                                                          {"\u2153", 1, 3}, {"\u2154", 2, 3}, {"\u2155", 1, 5},
+                                                          {"\u2156", 2, 5}, {"\u2157", 3, 5}, {"\u2158", 4, 5},
+                                                          {"\u2159", 1, 6}, {"\u215A", 5, 6}, {"\u215B", 1, 8},
+                                                          {"\u215C", 3, 8}, {"\u215D", 5, 8}, {"\u215E", 7, 8}}};
+constexpr std::string_view fraction_slash = "\u2044";
+
+struct FractionRecord {
+    std::optional<std::string> integer;
+    std::string numerator;
+    std::string denominator;
+    double cost = 0;
+};
+
+// A number that is not read digit by digit.
+std::optional<NumberReading> readable_number(std::string_view text)
+{
+    auto reading = ka_read_number_text(text);
+    if (reading && reading->cost == leading_zero_cost)
+        return std::nullopt;
+    return reading;
+}
+
+// "მეოთხე" → "მეოთხედი".
+std::string denominator_words(std::string_view ordinal)
+{
+    if (ordinal.ends_with("ე"))
+        ordinal.remove_suffix(std::string_view("ე").size());
+    return std::string(ordinal) + "ედი";
+}
+
 } // namespace
+
+// The length of the hyphen that starts at byte i, or 0: "-", U+2013,
+// U+2014 or U+058A.
+std::size_t ka_hyphen_at(std::string_view text, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0U; };
+    if (byte(i) == '-')
+        return 1;
+    if (byte(i) == 0xD6 && byte(i + 1) == 0x8A)
+        return 2;
+    if (byte(i) == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0x93 || byte(i + 2) == 0x94))
+        return 3;
+    return 0;
+}
+
+char32_t ka_last_char(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    std::size_t start = text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    std::size_t length = 1;
+    return decode_at(text, start, length);
+}
 
 std::string_view ka_trim_trailing_whitespace(std::string_view text)
 {
@@ -361,6 +410,62 @@ std::vector<std::string> ka_ordinal_candidates(std::string_view text)
     if (!words)
         return {};
     return {"ordinal { integer: \"" + *words + "\" }"};
+}
+
+std::vector<TokenReading> ka_fraction_candidates(std::string_view text)
+{
+    bool negative = false;
+    const StemAndEnding split = ka_split_hyphen_suffix(ka_strip_minus(text, negative));
+    const std::string_view s = split.stem;
+    std::vector<FractionRecord> records;
+    const std::size_t slash = std::min(s.find('/'), s.find(fraction_slash));
+    if (slash != std::string_view::npos) {
+        const std::string_view numerator = s.substr(0, slash);
+        const std::string_view denominator = s.substr(slash + (s[slash] == '/' ? 1 : fraction_slash.size()));
+        const auto ordinal = ka_ordinal_text(denominator);
+        if (!ordinal)
+            return {};
+        std::vector<std::string> forms{denominator_words(*ordinal)};
+        if (denominator.size() == 4 && denominator[0] == '1')
+            forms.push_back("ერთი " + forms.front());
+        for (const std::string& form : forms) {
+            if (const auto plain = readable_number(numerator))
+                records.push_back({std::nullopt, plain->words, form, plain->cost});
+            for (std::size_t q = 1; q < numerator.size(); ++q) {
+                if ((static_cast<unsigned char>(numerator[q]) & 0xC0) == 0x80)
+                    continue;
+                const std::string_view whole = numerator.substr(0, q);
+                const auto integer = readable_number(whole.ends_with(' ') ? whole.substr(0, whole.size() - 1) : whole);
+                const auto part = integer ? readable_number(numerator.substr(q)) : std::nullopt;
+                if (part)
+                    records.push_back({integer->words, part->words, form, integer->cost + part->cost});
+            }
+        }
+    } else {
+        const auto vulgar = std::find_if(vulgar_fractions.begin(), vulgar_fractions.end(),
+                                         [s](const VulgarFraction& f) { return s.ends_with(f.written); });
+        if (vulgar == vulgar_fractions.end())
+            return {};
+        std::string_view whole = s.substr(0, s.size() - vulgar->written.size());
+        if (whole.ends_with(' '))
+            whole.remove_suffix(1);
+        std::optional<NumberReading> integer;
+        if (!whole.empty() && !(integer = readable_number(whole)))
+            return {};
+        records.push_back({integer ? std::optional<std::string>(integer->words) : std::nullopt,
+                           ka_cardinal_value_text(vulgar->numerator),
+                           denominator_words(*ka_ordinal_value_text(vulgar->denominator)), integer ? integer->cost : 0});
+    }
+    std::vector<TokenReading> out;
+    for (FractionRecord& record : records) {
+        std::string text = negative ? "fraction { negative: \"true\" " : "fraction { ";
+        if (record.integer)
+            text += "integer_part: \"" + *record.integer + "\" ";
+        const std::string denominator = split.ending ? ka_attach_case_suffix(record.denominator, *split.ending) : record.denominator;
+        text += "numerator: \"" + record.numerator + "\" denominator: \"" + denominator + "\" }";
+        out.push_back({std::move(text), record.cost});
+    }
+    return out;
 }
 
 std::optional<TokenReading> ka_decimal_fields(std::string_view text)

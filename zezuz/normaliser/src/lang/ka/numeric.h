@@ -40,6 +40,16 @@ bool ka_all_chars(std::string_view text, Test&& test)
 // The text without trailing TAB, LF, CR, SPACE or NO-BREAK SPACE.
 std::string_view ka_trim_trailing_whitespace(std::string_view text);
 
+// A Georgian letter, Mkhedruli or Mtavruli.
+inline bool ka_is_georgian_script(char32_t c) { return (c >= 0x10D0 && c <= 0x10FA) || (c >= 0x1C90 && c <= 0x1CBA); }
+// An ASCII or Georgian letter.
+inline bool ka_is_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || ka_is_georgian_script(c); }
+// The last character of the text, or 0 when it is empty.
+char32_t ka_last_char(std::string_view text);
+
+// The length in bytes of the hyphen ("-", U+2013, U+2014, U+058A) that
+// starts at byte i, or 0.
+std::size_t ka_hyphen_at(std::string_view text, std::size_t i);
 // The text after a leading "-" or U+2212, and whether there was one.
 std::string_view ka_strip_minus(std::string_view text, bool& negative);
 // 5-ში: stem 5, ending ში (1 to 12 Georgian letters after the last hyphen).
@@ -57,6 +67,8 @@ std::optional<TokenReading> ka_decimal_fields(std::string_view text);
 // 1995-ე with "ერთი" before the thousand would tie with the first in
 // weight and rank, and the lattice keeps the first, so it is not offered.
 std::vector<std::string> ka_ordinal_candidates(std::string_view text);
+// The fraction tokens of 3/4, 1 1/2, 2½, -¾ and 3/4-ში with their costs.
+std::vector<TokenReading> ka_fraction_candidates(std::string_view text);
 // I to C in standard form.
 std::optional<std::uint32_t> ka_roman_value(std::string_view text);
 // 1-ლი → 1, 5-ე → 5.

@@ -2,10 +2,12 @@
 
 #include "built_once.h"
 #include "lang/ka/embedded_tables.h"
+#include "text/unicode_classes.h"
 #include "text/utf8.h"
 #include "text/word_table.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace tavro::normaliser::ka {
@@ -48,8 +50,30 @@ const std::vector<std::string>& words()
     return built;
 }
 
-// The words, and each Latin-script word with its first letter upper-cased
-// and the rest lower-cased; the set views the strings of words().
+// A Latin or Georgian letter in capitals (Mkhedruli to Mtavruli).
+char32_t capital_of(char32_t c)
+{
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 'A';
+    if (c >= 0x10D0 && c <= 0x10FA)
+        return c - 0x10D0 + 0x1C90;
+    return c;
+}
+
+// The word with its first letter upper-cased and the rest lower-cased.
+std::string capitalised(std::string_view word)
+{
+    std::string out;
+    bool first = true;
+    for (const char32_t c : to_code_points(word)) {
+        append_utf8(out, first ? capital_of(c) : lowercase_of(c).value_or(c));
+        first = false;
+    }
+    return out;
+}
+
+// The words, and each with its first letter upper-cased and the rest
+// lower-cased; the set views the strings of words().
 template <TableText text>
 const TextSet& capitalised_set()
 {
@@ -57,15 +81,8 @@ const TextSet& capitalised_set()
         std::pair<std::vector<std::string>, TextSet> out;
         out.first = words<text>();
         const std::size_t listed = out.first.size();
-        for (std::size_t i = 0; i < listed; ++i) {
-            std::string capitalised = out.first[i];
-            if (capitalised.empty() || static_cast<unsigned char>(capitalised[0]) >= 0x80)
-                continue;
-            std::transform(capitalised.begin(), capitalised.end(), capitalised.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            capitalised[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capitalised[0])));
-            out.first.push_back(std::move(capitalised));
-        }
+        for (std::size_t i = 0; i < listed; ++i)
+            out.first.push_back(capitalised(out.first[i]));
         for (const std::string& word : out.first)
             out.second.insert(word);
         return out;
@@ -156,7 +173,60 @@ bool ka_is_currency_first_char(char32_t c)
         return sorted_char_list(firsts);
     });
     static const auto& built = table.get();
-    return in_char_list(built, c);
+    // ASCII characters by a table of flags, the few others by search.
+    static const std::array<bool, 128> ascii = [] {
+        std::array<bool, 128> out{};
+        for (char32_t first : built)
+            if (first < 128)
+                out[first] = true;
+        return out;
+    }();
+    return c < 128 ? ascii[c] : in_char_list(built, c);
 }
+
+const CurrencyLookup& ka_currency_lookup()
+{
+    static const BuiltOnce<CurrencyLookup> table(+[] {
+        CurrencyLookup out;
+        std::string firsts;
+        std::string lasts;
+        const auto add = [&](const std::vector<KaPair>& rows, TextMap& map, bool major) {
+            for (const KaPair& row : rows) {
+                map.emplace(row.written, row.words);
+                const CodePoints chars = to_code_points(row.written);
+                if (major)
+                    append_utf8(firsts, chars.front());
+                append_utf8(lasts, chars.back());
+                out.longest_key = std::max(out.longest_key, row.written.size());
+            }
+        };
+        add(ka_major_currencies(), out.major, true);
+        add(ka_minor_currencies(), out.minor, false);
+        out.major_first_chars = sorted_char_list(firsts);
+        out.last_chars = sorted_char_list(lasts);
+        return out;
+    });
+    static const auto& built = table.get();
+    return built;
+}
+
+const std::vector<YearWord>& ka_year_words()
+{
+    static const BuiltOnce<std::vector<YearWord>> table(+[] {
+        std::vector<YearWord> out;
+        for (TsvRow& row : rows_of(tables::year_words_tsv(), 3))
+            out.push_back({std::move(row[0]), std::move(row[1]), row[2] == "year"});
+        return out;
+    });
+    static const auto& built = table.get();
+    return built;
+}
+
+const TextMap& ka_month_numbers() { return pair_map<tables::month_numbers_tsv>(); }
+const std::vector<KaPair>& ka_month_names() { return pairs<tables::month_names_tsv>(); }
+const TextMap& ka_month_name_map() { return pair_map<tables::month_names_tsv>(); }
+const TextMap& ka_address_symbols() { return pair_map<tables::address_symbols_tsv>(); }
+const std::vector<KaPair>& ka_address_words() { return pairs<tables::address_words_tsv>(); }
+const std::vector<KaPair>& ka_domain_endings() { return pairs<tables::domain_endings_tsv>(); }
 
 } // namespace tavro::normaliser::ka

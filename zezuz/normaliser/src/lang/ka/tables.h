@@ -42,4 +42,28 @@ std::size_t ka_unit_key_max_len();
 // Whether some currency key starts with the character (37 characters).
 bool ka_is_currency_first_char(char32_t c);
 
+// The currencies by key, for the test whether a span holds an amount.
+struct CurrencyLookup {
+    TextMap major;
+    TextMap minor;
+    std::vector<char32_t> major_first_chars; // sorted
+    std::vector<char32_t> last_chars;        // of every key, sorted
+    std::size_t longest_key = 0;             // bytes
+};
+const CurrencyLookup& ka_currency_lookup();
+
+const TextMap& ka_month_numbers();                  // 21: "01".."12", "1".."9"
+const std::vector<KaPair>& ka_month_names();        // 24, calendar order
+const TextMap& ka_month_name_map();
+// The words that may end a date's year and what they are spoken as.
+struct YearWord {
+    std::string written;
+    std::string words;
+    bool after_four_digit_year; // else after a number of 1-4 digits (an era)
+};
+const std::vector<YearWord>& ka_year_words();     // 13
+const TextMap& ka_address_symbols();                // 13
+const std::vector<KaPair>& ka_address_words();      // 12
+const std::vector<KaPair>& ka_domain_endings();     // 21
+
 } // namespace tavro::normaliser::ka

@@ -1,6 +1,7 @@
 #include "lang/ka/verbalize.h"
 
 #include "lang/common/span_matcher.h"
+#include "lang/ka/electronic.h"
 
 #include <string_view>
 
@@ -178,6 +179,85 @@ std::optional<std::string> telephone(FieldCursor& cursor)
     return country ? std::string(*country) + ", " + std::string(*number) : std::string(*number);
 }
 
+// The key of the next field, or "" at the end.
+std::string_view next_key(const FieldCursor& cursor) { return at_end(cursor) ? std::string_view() : std::string_view(cursor.fields->at(cursor.index).key); }
+
+std::optional<std::string_view> currency_field(FieldCursor& cursor)
+{
+    const std::string_view key = next_key(cursor);
+    if (key != "currency" && key != "currency_maj")
+        return std::nullopt;
+    return next_string_field(cursor, key);
+}
+
+std::optional<std::string> money(FieldCursor& cursor)
+{
+    auto out = sign_prefix(cursor);
+    if (!out)
+        return std::nullopt;
+    bool failed = false;
+    const auto append = [&out](std::string_view separator, std::string_view value) {
+        *out += separator;
+        *out += value;
+    };
+    if (const auto integer = optional_field(cursor, "integer_part", failed)) {
+        *out += *integer;
+        if (next_key(cursor) == "fractional_part") {
+            append(decimal_word, *next_string_field(cursor, "fractional_part"));
+            if (const auto quantity = optional_field(cursor, "quantity", failed))
+                append(" ", *quantity);
+            const auto currency = currency_field(cursor);
+            if (!currency)
+                return std::nullopt;
+            append(" ", *currency);
+        } else if (const auto currency = currency_field(cursor)) {
+            append(" ", *currency);
+            if (const auto cents = optional_field(cursor, "fractional_part", failed)) {
+                const auto minor = next_string_field(cursor, "currency_min");
+                if (!minor)
+                    return std::nullopt;
+                append(and_word, *cents);
+                append(" ", *minor);
+            }
+        } else {
+            const auto quantity = next_string_field(cursor, "quantity");
+            const auto word = quantity ? currency_field(cursor) : std::nullopt;
+            if (!word)
+                return std::nullopt;
+            append(" ", *quantity);
+            append(" ", *word);
+        }
+    } else {
+        const auto cents = next_string_field(cursor, "fractional_part");
+        const auto minor = cents ? next_string_field(cursor, "currency_min") : std::nullopt;
+        if (!minor)
+            return std::nullopt;
+        append("", *cents);
+        append(" ", *minor);
+    }
+    if (const auto rate = optional_field(cursor, "morphosyntactic_features", failed))
+        append(" ", *rate);
+    if (failed || !ends_here(cursor))
+        return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> electronic(FieldCursor& cursor)
+{
+    bool failed = false;
+    const auto username = optional_field(cursor, "username", failed);
+    const auto protocol = username ? std::nullopt : optional_field(cursor, "protocol", failed);
+    const auto domain = next_string_field(cursor, "domain");
+    if (failed || !domain || !ends_here(cursor))
+        return std::nullopt;
+    std::string out;
+    if (username)
+        out = ka_read_out_address(*username) + " ეთ ";
+    else if (protocol)
+        out = ka_read_out_address(*protocol) + " ";
+    return out + ka_read_out_address(*domain);
+}
+
 struct ClassVerbaliser {
     std::string_view name;
     Verbaliser verbalise;
@@ -186,6 +266,7 @@ struct ClassVerbaliser {
 constexpr ClassVerbaliser class_verbalisers[] = {
     {"cardinal", cardinal}, {"ordinal", ordinal}, {"decimal", decimal}, {"fraction", fraction},
     {"measure", measure},   {"time", time},       {"date", date},       {"telephone", telephone},
+    {"money", money},       {"electronic", electronic},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "lang/nb/tagger.h"
 
+#include "lang/common/mark_run.h"
 #include "lang/common/numbers.h"
 #include "lang/nb/tables.h"
 #include "lang/nb/money.h"
@@ -225,6 +226,7 @@ void NbTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     const bool letter_first = is_ascii_letter(chars[pos]) || (chars[pos] >= 0x80 && is_alphabetic(chars[pos]));
     const bool bracketed = chars[pos] == '[';
     std::size_t spaces = 0;
+    MarkRun marks(matcher_.members());
     for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
         const char32_t c = chars[end - 1];
         if (c == ' ' && ++spaces == 1 && letter_first && !may_take_first_space(text))
@@ -237,6 +239,11 @@ void NbTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         append_utf8(text, c);
         update_features(features, matcher_.members(), money_chars_, c, text);
         if (!is_span_end(chars, end))
+            continue;
+        // Past the longest read span only the pass-through reads, and only
+        // an end from which a reading could start can matter: the ends deep
+        // in a long run of marks offered n² spans.
+        if (std::size_t next = end; text.size() > longest_read_span && !marks.worth_ending(chars, next))
             continue;
         Span span{text, static_cast<std::uint32_t>(end), features, matcher_.members(), out};
         read_span_end(span);

@@ -1,6 +1,8 @@
 #include "lang/ru/whitelist.h"
 
 #include "built_once.h"
+#include "lang/common/mark_run.h"
+#include "lang/common/span_matcher.h"
 #include "lang/ru/char_trie.h"
 #include "lang/ru/chars.h"
 #include "lang/ru/tables.h"
@@ -150,11 +152,20 @@ void ru_propose_plain_words(std::span<const char32_t> chars, std::size_t pos, st
 {
     if (is_plain_word_space(chars[pos]))
         return;
+    // Past a run of marks longer than any reading holds, a plain word ends
+    // only where a reading could start: the ends deep in the run cost n²
+    // spans.
+    MarkRun marks(default_span_matcher().members());
+    bool readable = true;
     for (std::size_t a = pos + 1; a <= chars.size(); ++a) {
         if (is_plain_word_space(chars[a - 1]))
             return;
-        if (ends_word(chars, a))
-            out.push_back({std::string(), static_cast<std::uint32_t>(a), ru_plain_word_weight, 0});
+        readable = marks.take(chars[a - 1]);
+        if (!ends_word(chars, a))
+            continue;
+        if (!readable && !marks.worth_ending(chars, a))
+            continue;
+        out.push_back({std::string(), static_cast<std::uint32_t>(a), ru_plain_word_weight, 0});
     }
 }
 

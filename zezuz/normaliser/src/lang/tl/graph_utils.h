@@ -30,4 +30,11 @@ bool tl_append_linker(std::string& words);
 // stay one value ("dolyar ng US", "kilometro bawat oras").
 std::string tl_with_no_break_spaces(std::string_view words);
 
+// Characters the readers look for around numbers.
+inline constexpr std::string_view tl_no_break_space = "\u00A0";
+inline constexpr std::string_view tl_narrow_no_break_space = "\u202F";
+inline constexpr std::string_view tl_en_dash = "\u2013";
+inline constexpr std::string_view tl_minus_sign = "\u2212";
+inline bool tl_is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
 } // namespace tavro::normaliser::tl

@@ -23,8 +23,6 @@ constexpr std::int32_t decimal_unit_weight = 5;
 constexpr std::int32_t quantity_unit_weight = 4;
 constexpr std::size_t longest_digit_run = 15;
 
-constexpr std::string_view no_break_space = "\u00A0";
-constexpr std::string_view narrow_no_break_space = "\u202F";
 
 // Units that are also words or letters of their own ("s", "A", "cd").
 bool needs_space_before(std::string_view unit)
@@ -47,8 +45,8 @@ std::size_t leading_space(std::string_view text)
 {
     if (text.starts_with(' '))
         return 1;
-    if (text.starts_with(no_break_space) || text.starts_with(narrow_no_break_space))
-        return text.starts_with(no_break_space) ? no_break_space.size() : narrow_no_break_space.size();
+    if (text.starts_with(tl_no_break_space) || text.starts_with(tl_narrow_no_break_space))
+        return text.starts_with(tl_no_break_space) ? tl_no_break_space.size() : tl_narrow_no_break_space.size();
     return 0;
 }
 
@@ -57,16 +55,16 @@ std::size_t trailing_space(std::string_view text)
 {
     if (text.ends_with(' '))
         return 1;
-    if (text.ends_with(no_break_space))
-        return no_break_space.size();
-    if (text.ends_with(narrow_no_break_space))
-        return narrow_no_break_space.size();
+    if (text.ends_with(tl_no_break_space))
+        return tl_no_break_space.size();
+    if (text.ends_with(tl_narrow_no_break_space))
+        return tl_narrow_no_break_space.size();
     return 0;
 }
 
 bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
-char32_t last_char(std::string_view text)
+char32_t last_unit_char(std::string_view text)
 {
     std::size_t start = text.size() - 1;
     while (start > 0 && is_continuation(text[start]))
@@ -81,7 +79,7 @@ const std::unordered_map<char32_t, std::vector<std::size_t>>& unit_lengths_by_en
     static const BuiltOnce<std::unordered_map<char32_t, std::vector<std::size_t>>> index([] {
         std::unordered_map<char32_t, std::vector<std::size_t>> lengths;
         for (const auto& [written, spoken] : tl_measure_units()) {
-            std::vector<std::size_t>& list = lengths[last_char(written)];
+            std::vector<std::size_t>& list = lengths[last_unit_char(written)];
             if (std::find(list.begin(), list.end(), written.size()) == list.end())
                 list.push_back(written.size());
         }
@@ -194,7 +192,7 @@ bool tl_unit_follows(std::string_view span, std::size_t number_length, bool waiv
 {
     if (span.empty())
         return false;
-    const auto lengths = unit_lengths_by_end().find(last_char(span));
+    const auto lengths = unit_lengths_by_end().find(last_unit_char(span));
     if (lengths == unit_lengths_by_end().end())
         return false;
     for (const std::size_t d : lengths->second) {
@@ -213,7 +211,7 @@ bool tl_unit_follows(std::string_view span, std::size_t number_length, bool waiv
 std::vector<MeasureReading> tl_measure_readings(std::string_view span, std::size_t number_length)
 {
     std::vector<MeasureReading> out;
-    if (span.empty() || !tl_is_unit_end(last_char(span)))
+    if (span.empty() || !tl_is_unit_end(last_unit_char(span)))
         return out;
     std::size_t n = 0;
     while (n < span.size() && span[n] >= '0' && span[n] <= '9')

@@ -11,8 +11,6 @@
 namespace tavro::normaliser::tl {
 namespace {
 
-constexpr std::string_view money_minus_sign = "\u2212";
-constexpr std::string_view money_en_dash = "\u2013";
 constexpr std::string_view cent_sign = "\u00A2";
 constexpr std::string_view minor_currency = "sentimo";
 
@@ -245,8 +243,8 @@ std::optional<std::string> tl_money_body(std::string_view amount, std::string_vi
         std::size_t dash = amount.find('-');
         std::size_t dash_length = 1;
         if (dash == std::string_view::npos) {
-            dash = amount.find(money_en_dash);
-            dash_length = money_en_dash.size();
+            dash = amount.find(tl_en_dash);
+            dash_length = tl_en_dash.size();
         }
         if (dash == std::string_view::npos)
             return std::nullopt;
@@ -287,8 +285,8 @@ std::vector<std::string> tl_money_candidates(std::string_view text)
 {
     std::vector<std::string> texts;
     MoneyFrame frame;
-    if (text.starts_with('-') || text.starts_with(money_minus_sign)) {
-        text.remove_prefix(text.starts_with('-') ? 1 : money_minus_sign.size());
+    if (text.starts_with('-') || text.starts_with(tl_minus_sign)) {
+        text.remove_prefix(text.starts_with('-') ? 1 : tl_minus_sign.size());
         frame.negative = true;
     }
     if (text.size() >= 2 && text.starts_with('(') && text.ends_with(')'))
@@ -340,8 +338,8 @@ std::vector<std::string> tl_money_range_texts(std::string_view text)
         std::size_t dash_length = 0;
         if (text[at] == '-')
             dash_length = 1;
-        else if (text.substr(at).starts_with(money_en_dash))
-            dash_length = money_en_dash.size();
+        else if (text.substr(at).starts_with(tl_en_dash))
+            dash_length = tl_en_dash.size();
         else
             continue;
         const auto lefts = tl_money_candidates(drop_trailing_space(text.substr(0, at)));

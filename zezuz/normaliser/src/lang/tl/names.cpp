@@ -35,12 +35,11 @@ constexpr std::array<std::string_view, 4> roman_prefixes{"ika-", "Ika-", "pang-"
 constexpr std::array<std::string_view, 4> ordinal_prefixes{"ika-", "ika", "Ika-", "Ika"};
 constexpr std::array<std::string_view, 8> ordinal_suffixes{"st", "nd", "rd", "th", "ST", "ND", "RD", "TH"};
 
-constexpr std::string_view no_break_space = "\u00A0";
-constexpr std::string_view narrow_no_break_space = "\u202F";
 
 bool holds_whitespace(std::string_view text)
 {
-    return text.find_first_of(" \t\n\r") != std::string_view::npos || text.find(no_break_space) != std::string_view::npos;
+    return text.find_first_of(" \t\n\r") != std::string_view::npos ||
+           text.find(tl_no_break_space) != std::string_view::npos;
 }
 
 std::string upper(std::string_view text)
@@ -118,10 +117,10 @@ std::vector<std::string> tl_name_candidates(std::string_view span)
         std::string_view rest = span.substr(row.prefix.size());
         if (rest.starts_with(' '))
             rest.remove_prefix(1);
-        else if (rest.starts_with(no_break_space))
-            rest.remove_prefix(no_break_space.size());
-        else if (rest.starts_with(narrow_no_break_space))
-            rest.remove_prefix(narrow_no_break_space.size());
+        else if (rest.starts_with(tl_no_break_space))
+            rest.remove_prefix(tl_no_break_space.size());
+        else if (rest.starts_with(tl_narrow_no_break_space))
+            rest.remove_prefix(tl_narrow_no_break_space.size());
         const auto words = tl_say_grouped_number(rest);
         if (words)
             texts.push_back(*name_field(std::string(row.spoken) + " " + *words));

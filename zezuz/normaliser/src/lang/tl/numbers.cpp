@@ -9,8 +9,6 @@
 namespace tavro::normaliser::tl {
 namespace {
 
-constexpr std::string_view en_dash = "\u2013";
-constexpr std::string_view minus_sign = "\u2212";
 constexpr std::string_view plus_minus = "\u00B1";
 
 struct VulgarFraction {
@@ -26,9 +24,8 @@ constexpr std::array<VulgarFraction, 18> vulgar_fractions{{
     {"\u2150", "1", "7"}, {"\u2151", "1", "9"}, {"\u2152", "1", "10"},
 }};
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool starts_with_digit(std::string_view text) { return !text.empty() && is_digit(text.front()); }
+bool starts_with_digit(std::string_view text) { return !text.empty() && tl_is_digit(text.front()); }
 
 void push_field(std::string& out, std::string_view key, std::string_view value)
 {
@@ -113,8 +110,8 @@ SignSplit tl_split_sign(std::string_view text)
 {
     if (text.starts_with('-'))
         return {text.substr(1), "true"};
-    if (text.starts_with(minus_sign))
-        return {text.substr(minus_sign.size()), "true"};
+    if (text.starts_with(tl_minus_sign))
+        return {text.substr(tl_minus_sign.size()), "true"};
     const auto approximate = [&](std::size_t mark, std::string_view word) {
         std::string_view rest = text.substr(mark);
         if (rest.starts_with(' '))
@@ -270,7 +267,7 @@ std::vector<CardinalVariant> tl_cardinal_variants(std::string_view text)
         std::string_view word;
         double score;
     };
-    for (const Joint& joint : {Joint{"-", " hanggang ", 1.1}, Joint{en_dash, " hanggang ", 1.1},
+    for (const Joint& joint : {Joint{"-", " hanggang ", 1.1}, Joint{tl_en_dash, " hanggang ", 1.1},
                                Joint{":", " laban sa ", 1.2}}) {
         const auto sides = split_at(text, joint.separator);
         if (!sides)
@@ -298,7 +295,8 @@ std::vector<CardinalVariant> tl_cardinal_variants(std::string_view text)
 std::vector<std::int64_t> tl_cardinal_variant_costs(std::string_view text)
 {
     std::vector<std::int64_t> costs;
-    const bool marked = text.find_first_of(",-:") != std::string_view::npos || text.find(en_dash) != std::string_view::npos;
+    const bool marked =
+        text.find_first_of(",-:") != std::string_view::npos || text.find(tl_en_dash) != std::string_view::npos;
     if (!marked && !(text.size() >= 2 && (text.front() == '0' || text.size() >= 16)))
         return costs;
     const auto whole_sides = [&](std::string_view separator) {
@@ -307,7 +305,7 @@ std::vector<std::int64_t> tl_cardinal_variant_costs(std::string_view text)
     };
     if (whole_sides("-"))
         costs.push_back(1'100'000);
-    if (whole_sides(en_dash))
+    if (whole_sides(tl_en_dash))
         costs.push_back(1'100'000);
     if (whole_sides(":"))
         costs.push_back(1'200'000);

@@ -9,17 +9,15 @@ namespace {
 
 constexpr std::string_view squared = "\u00B2";
 constexpr std::string_view cubed = "\u00B3";
-constexpr std::string_view minus_sign = "\u2212";
 constexpr std::size_t most_runs = 3;
 constexpr std::size_t longest_exponent = 4;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_separator(char c) { return c == '-' || c == '/' || c == ':' || c == '_' || c == '.'; }
 
 enum class RunKind { none, letters, digits };
 
-RunKind kind_of(char c) { return is_digit(c) ? RunKind::digits : RunKind::letters; }
+RunKind kind_of(char c) { return tl_is_digit(c) ? RunKind::digits : RunKind::letters; }
 
 // Adds a run's words: letters as written, digits as one number or one by one.
 bool flush_run(std::string& run, RunKind kind, std::string& out)
@@ -54,7 +52,7 @@ std::optional<std::size_t> read_code(std::string_view s, std::string* out)
     std::string run;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        if (is_digit(c) || is_letter(c)) {
+        if (tl_is_digit(c) || is_letter(c)) {
             const RunKind next = kind_of(c);
             if (next != kind) {
                 if (kind != RunKind::none || runs == 0)
@@ -71,7 +69,7 @@ std::optional<std::size_t> read_code(std::string_view s, std::string* out)
         }
         if (i == 0 || after_separator || !is_separator(c))
             return std::nullopt;
-        if (c == '.' && kind == RunKind::digits && i + 1 < s.size() && is_digit(s[i + 1])) {
+        if (c == '.' && kind == RunKind::digits && i + 1 < s.size() && tl_is_digit(s[i + 1])) {
             if (out) {
                 if (!flush_run(run, kind, *out))
                     return std::nullopt;
@@ -111,8 +109,8 @@ std::string_view without_minus(std::string_view e)
 {
     if (e.starts_with('-'))
         return e.substr(1);
-    if (e.starts_with(minus_sign))
-        return e.substr(minus_sign.size());
+    if (e.starts_with(tl_minus_sign))
+        return e.substr(tl_minus_sign.size());
     return e;
 }
 
@@ -123,8 +121,8 @@ std::optional<std::int64_t> tl_power_cost(std::string_view span)
     if (const auto e = caret_exponent(span)) {
         const std::string_view rest = without_minus(*e);
         if (*e == "2" || *e == "3" ||
-            (!rest.empty() && rest.size() <= longest_exponent && is_digit(rest.front()) && tl_is_whole_number(rest) &&
-             rest.find_first_of(",.") == std::string_view::npos))
+            (!rest.empty() && rest.size() <= longest_exponent && tl_is_digit(rest.front()) &&
+             tl_is_whole_number(rest) && rest.find_first_of(",.") == std::string_view::npos))
             return 2'000'000;
     }
     if (letter_with_superscript(span))

@@ -30,7 +30,6 @@ constexpr std::array<DayPart, 11> day_parts{{
     {"n.g.", "ng gabi"},
 }};
 
-constexpr std::string_view en_dash = "\u2013";
 
 // Every prefix, by characters, of the day-part marks and the zones.
 const std::unordered_set<std::string>& time_word_prefixes()
@@ -132,8 +131,8 @@ std::optional<RangeSides> range_sides(std::string_view text)
     std::size_t dash = text.find('-');
     std::size_t width = 1;
     if (dash == std::string_view::npos) {
-        dash = text.find(en_dash);
-        width = en_dash.size();
+        dash = text.find(tl_en_dash);
+        width = tl_en_dash.size();
     }
     if (dash == std::string_view::npos)
         return std::nullopt;
@@ -193,9 +192,9 @@ bool tl_is_time_span(std::string_view span, bool number_start, bool space_seen)
         const std::size_t space = span.find(' ');
         const std::string_view before = span.substr(0, space);
         if (space != std::string_view::npos && before.find('-') == std::string_view::npos &&
-            before.find(en_dash) == std::string_view::npos) {
+            before.find(tl_en_dash) == std::string_view::npos) {
             const std::size_t next = span.find_first_not_of(' ', space);
-            if (next != std::string_view::npos && span[next] != '-' && !span.substr(next).starts_with(en_dash)) {
+            if (next != std::string_view::npos && span[next] != '-' && !span.substr(next).starts_with(tl_en_dash)) {
                 const std::string_view word = span.substr(next, span.find(' ', next) - next);
                 if (time_word_prefixes().count(std::string(word)) == 0)
                     return false;

@@ -1,7 +1,10 @@
 #include "lang/uk/analyser.h"
 
+#include "built_once.h"
 #include "lang/uk/readers.h"
+#include "text/utf8.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavro::normaliser::uk {
@@ -37,12 +40,19 @@ void add_one(std::vector<SpanReading>& out, std::optional<WeightedText>&& readin
         out.push_back({std::move(reading->text), reading->weight, group});
 }
 
-bool has_vulgar_fraction(std::string_view text)
+// The fraction characters of the table (each row is one character),
+// sorted.
+const std::vector<char32_t>& vulgar_fraction_chars()
 {
-    for (const TsvRow& row : uk_vulgar_fraction_rows())
-        if (text.find(row[0]) != std::string_view::npos)
-            return true;
-    return false;
+    static const BuiltOnce<std::vector<char32_t>> chars(+[] {
+        std::vector<char32_t> out;
+        for (const TsvRow& row : uk_vulgar_fraction_rows())
+            if (const CodePoints c = to_code_points(row[0]); c.size() == 1)
+                out.push_back(c[0]);
+        std::sort(out.begin(), out.end());
+        return out;
+    });
+    return chars.get();
 }
 
 // What the section tests ask of a text, found in one pass.
@@ -59,6 +69,11 @@ struct TextFacts {
     bool non_ascii = false;
     bool digits_and_spaces = true;
     std::size_t spaces = 0;
+    // Characters beyond ASCII that some class looks for.
+    bool vulgar_fraction = false;
+    bool en_dash = false;
+    bool square_or_cube = false;
+    bool no_break_space = false;
 };
 
 // What each byte tells the facts, looked up once per byte.
@@ -116,6 +131,20 @@ TextFacts text_facts(std::string_view text)
     facts.hyphen_or_s = (any & hyphen_or_s_bit) != 0;
     facts.non_ascii = (any & non_ascii_bit) != 0;
     facts.digits_and_spaces = (all & digit_or_space_bit) != 0;
+    // One pass over the characters: a search for each of them went over a
+    // text of marks whose bytes begin like theirs once per character.
+    if (facts.non_ascii) {
+        const std::vector<char32_t>& fractions = vulgar_fraction_chars();
+        for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
+            const char32_t c = decode_at(text, at, length);
+            if (c < 0x80)
+                continue;
+            facts.vulgar_fraction = facts.vulgar_fraction || std::binary_search(fractions.begin(), fractions.end(), c);
+            facts.en_dash = facts.en_dash || c == U'\u2013';
+            facts.square_or_cube = facts.square_or_cube || c == U'\u00B2' || c == U'\u00B3';
+            facts.no_break_space = facts.no_break_space || c == U'\u00A0';
+        }
+    }
     return facts;
 }
 
@@ -174,26 +203,25 @@ std::vector<SpanReading> uk_analyse_span(std::string_view text)
         add_one(out, uk_money_reading(text), money);
     if (signed_digits || text == "°" || text == "%" || text == "‰")
         add_one(out, uk_measure_reading(text), measure);
-    if (signed_digits || (facts.non_ascii && has_vulgar_fraction(text)))
+    if (signed_digits || facts.vulgar_fraction)
         add_one(out, uk_fraction_reading(text), fraction);
     if (facts.digit && (facts.point || facts.comma)) {
         found.clear();
         uk_decimal_readings(text, found);
         add_all(out, std::move(found), decimal);
     }
-    if (facts.digit && (facts.hyphen_or_s || text.find("–") != std::string_view::npos)) {
+    if (facts.digit && (facts.hyphen_or_s || facts.en_dash)) {
         found.clear();
         uk_ordinal_ending_readings(text, found);
         add_all(out, std::move(found), ordinal_ending);
     }
-    if (facts.digit || (facts.non_ascii && (text.find("²") != std::string_view::npos ||
-                                            text.find("³") != std::string_view::npos))) {
+    if (facts.digit || facts.square_or_cube) {
         found.clear();
         uk_cardinal_readings(text, found);
         for (WeightedText& reading : found)
             out.push_back({std::move(reading.text), 110 + reading.weight, number});
     }
-    if (!text.empty() && !facts.whitespace && (!facts.non_ascii || text.find("\u00A0") == std::string_view::npos))
+    if (!text.empty() && !facts.whitespace && !facts.no_break_space)
         out.push_back({std::string(text), as_written_weight, as_written});
     return out;
 }

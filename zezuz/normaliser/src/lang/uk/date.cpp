@@ -11,8 +11,6 @@
 namespace tavro::normaliser::uk {
 namespace {
 
-constexpr std::array<std::string_view, 3> range_dashes{"-", "–", "—"};
-
 // A year of a numeric date: two or four characters, "2000" by its fixed
 // words, any other as a genitive ordinal.
 std::optional<std::string> date_year(std::string_view year)
@@ -57,7 +55,7 @@ std::optional<std::optional<std::string>> year_phrase(std::string_view text)
 
 std::optional<std::string> year_range(std::string_view text)
 {
-    for (std::string_view dash : range_dashes) {
+    for (std::string_view dash : uk_range_dashes) {
         const std::size_t at = text.find(dash);
         if (at != 4 || text.size() != 4 + dash.size() + 4)
             continue;

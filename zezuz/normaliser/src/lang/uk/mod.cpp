@@ -21,8 +21,16 @@
 namespace tavro::normaliser::uk {
 namespace {
 
-// The apostrophes a Ukrainian word holds: a run of them is no run of marks.
+// The apostrophes a Ukrainian word holds. A code of letters and digits
+// reads a run of them as letters however long it is, so in a word with a
+// digit a run of them is no run of marks. Without a digit no reading holds
+// a longer run of them than of any other mark.
 constexpr std::u32string_view word_apostrophes = U"'ʼ’";
+
+bool has_ascii_digit(std::span<const char32_t> word)
+{
+    return std::any_of(word.begin(), word.end(), [](char32_t c) { return c >= '0' && c <= '9'; });
+}
 
 bool is_letter(char32_t c)
 {
@@ -310,7 +318,10 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool digits_and_spaces = true;
     std::size_t spaces = 0;
     // A proposal keeps a reading's weight and place, not its words.
-    MarkRun marks(default_span_matcher().members(), word_apostrophes);
+    // Past a run of marks a span holds no whitespace (a spaced span is
+    // shorter than such a run), so it stays inside the word at pos.
+    MarkRun marks(default_span_matcher().members(),
+                  has_ascii_digit(chars.subspan(pos, word_end - pos)) ? word_apostrophes : std::u32string_view());
     const ReadingModeScope only_proposing(true, std::nullopt, 0);
     for (std::size_t e = pos + 1; e <= limit; ++e) {
         const char32_t added = chars[e - 1];

@@ -10,8 +10,6 @@
 namespace tavro::normaliser::uk {
 namespace {
 
-constexpr std::array<std::string_view, 3> dashes{"-", "–", "—"};
-
 std::string_view trim(std::string_view text)
 {
     while (text.starts_with(' '))
@@ -39,12 +37,12 @@ const CountedNoun& cents()
 
 std::optional<std::string> range(std::string_view text)
 {
-    std::array<std::size_t, dashes.size()> dash_at{};
-    for (std::size_t k = 0; k < dashes.size(); ++k)
-        dash_at[k] = text.find(dashes[k]);
+    std::array<std::size_t, uk_range_dashes.size()> dash_at{};
+    for (std::size_t k = 0; k < uk_range_dashes.size(); ++k)
+        dash_at[k] = text.find(uk_range_dashes[k]);
     for (const TsvRow& currency : uk_range_currency_rows())
-        for (std::size_t k = 0; k < dashes.size(); ++k) {
-            const std::string_view dash = dashes[k];
+        for (std::size_t k = 0; k < uk_range_dashes.size(); ++k) {
+            const std::string_view dash = uk_range_dashes[k];
             const std::size_t at = dash_at[k];
             if (currency.size() != 3 || at == std::string_view::npos)
                 continue;
@@ -78,7 +76,7 @@ std::optional<std::string> mixed_range(std::string_view text)
         {"$", "доларів", "€", "євро"},
         {"€", "євро", "$", "доларів"},
     }};
-    for (std::string_view dash : dashes) {
+    for (std::string_view dash : uk_range_dashes) {
         const std::size_t at = text.find(dash);
         if (at == std::string_view::npos)
             continue;

@@ -7,13 +7,11 @@
 #include "text/utf8.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace tavro::normaliser::uk {
 namespace {
 
-constexpr std::array<std::string_view, 3> dashes{"-", "–", "—"};
 constexpr std::string_view ukrainian_alphabet =
     "абвгґдеєжзиіїйклмнопрстуфхцчшщьюяАБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯ'ʼ’";
 
@@ -41,7 +39,7 @@ void long_digits(std::string_view text, WeightedTexts& out)
 
 void ranges_scores_lists(std::string_view text, WeightedTexts& out)
 {
-    for (std::string_view dash : dashes) {
+    for (std::string_view dash : uk_range_dashes) {
         const std::size_t at = text.find(dash);
         if (at == std::string_view::npos)
             continue;

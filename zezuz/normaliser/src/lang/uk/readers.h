@@ -5,6 +5,7 @@
 
 #include "lang/uk/tables.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -39,6 +40,8 @@ void uk_ordinal_ending_readings(std::string_view text, WeightedTexts& out);
 void uk_cardinal_readings(std::string_view text, WeightedTexts& out);
 
 // Shared by several classes.
+// The hyphen and the dashes that join the two ends of a range.
+inline constexpr std::array<std::string_view, 3> uk_range_dashes{"-", "–", "—"};
 std::optional<std::string> uk_decimal_words(std::string_view text);
 std::optional<std::string> uk_money_words(std::string_view amount, const CountedNoun& currency);
 std::optional<std::string> uk_spell_chars(std::string_view text, std::string_view allowed);

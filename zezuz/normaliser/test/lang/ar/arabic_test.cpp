@@ -5,11 +5,15 @@
 
 #include "lang/ar/date.h"
 #include "lang/ar/digits.h"
+#include "lang/ar/electronic.h"
 #include "lang/ar/embedded_tables.h"
 #include "lang/ar/measure.h"
 #include "lang/ar/mod.h"
 #include "lang/ar/number_words.h"
+#include "lang/ar/range.h"
+#include "lang/ar/serial.h"
 #include "lang/ar/tables.h"
+#include "lang/ar/telephone.h"
 #include "tables/derived_char_sets.h"
 #include "text/utf8.h"
 
@@ -17,6 +21,8 @@
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -168,9 +174,27 @@ TEST(ArabicTables, HoldTheRowCountsTheirReadersNeed)
         {&ar_abbreviation_table(), 39},     {&ar_ordinal_table(), 999},     {&ar_unit_table(), 145},
         {&ar_currency_table(), 172},        {&ar_currency_abbreviation_table(), 20},
         {&ar_minor_singular_table(), 71},   {&ar_minor_plural_table(), 71},
+        {&ar_protocol_table(), 5},          {&ar_domain_suffix_table(), 32},
+        // "#" starts a comment to the table rules: it has no spoken name.
+        {&ar_electronic_symbol_table(), 11},
+        {&ar_letter_name_table(), 26},      {&ar_money_per_unit_table(), 58},
     };
     for (const auto& [table, rows] : tables)
         EXPECT_EQ(table->entries.size(), rows);
+    // The fraction words: singular and dual for 2 to 10, plural for 3 to 10.
+    const auto numbers_with_words = [](const NumberedWords& words) {
+        std::vector<std::size_t> numbers;
+        for (std::size_t n = 0; n < words.size(); ++n)
+            if (!words[n].empty())
+                numbers.push_back(n);
+        return numbers;
+    };
+    const std::vector<std::size_t> two_to_ten{2, 3, 4, 5, 6, 7, 8, 9, 10};
+    EXPECT_EQ(numbers_with_words(ar_fraction_words_one()), two_to_ten);
+    EXPECT_EQ(numbers_with_words(ar_fraction_words_two()), two_to_ten);
+    EXPECT_EQ(numbers_with_words(ar_fraction_words_many()), std::vector<std::size_t>(two_to_ten.begin() + 1, two_to_ten.end()));
+    EXPECT_EQ(ar_letter_name_table().entries.front().written, "a");
+    EXPECT_EQ(ar_letter_name_table().entries.back().written, "z");
     std::size_t context_words = 0;
     for (const auto& [first, words] : ar_roman_context_words())
         for (const RomanContextWord& entry : words) {
@@ -297,6 +321,68 @@ TEST(ArabicDecades, ListDistinctFormsInTheirOrder)
         EXPECT_TRUE(written.insert(form).second) << to_utf8(form);
     for (const std::u32string missing : {U"1600s", U"1610s", U"1700s", U"1710s"})
         EXPECT_EQ(written.count(missing), 0u);
+}
+
+// The symbol set reads the same rows without the comment rule, so "#"
+// is a member while the spoken table has no row for it.
+TEST(ArabicElectronic, KnowTwelveSymbolsAndSpeakElevenOfThem)
+{
+    const std::array<bool, 128>& symbols = ar_electronic_symbol_set();
+    EXPECT_EQ(std::count(symbols.begin(), symbols.end(), true), 12);
+    for (const char c : std::string("@./-_:+?=&#~"))
+        EXPECT_TRUE(symbols[static_cast<unsigned char>(c)]) << c;
+    for (const char c : std::string("a0 %*\""))
+        EXPECT_FALSE(symbols[static_cast<unsigned char>(c)]) << c;
+    EXPECT_EQ(word_table_get(ar_electronic_symbol_table(), "#").next(), nullptr);
+    ASSERT_NE(word_table_get(ar_electronic_symbol_table(), "~").next(), nullptr);
+}
+
+TEST(ArabicElectronic, SpellSuffixesSymbolsAndDigitsAsWords)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"1.2.3.4:80/a", "واحد نقطة اثنان نقطة ثلاثة نقطة أربعة نقطتان ثمانية صفر شرطة مائلة a"},
+        {"mail.sa", "mail نقطة إس إيه"},
+        // A suffix is spoken only where the host ends after it.
+        {"a.co.uk", "a نقطة co نقطة يو كيه"},
+        {"a.com:8", "a نقطة كوم نقطتان ثمانية"},
+        {"ab#c", "ab#c"},
+        {"x y", "x y"},
+        {"..", "نقطة نقطة"},
+        {"", ""},
+    };
+    for (const auto& [text, spoken] : cases)
+        EXPECT_EQ(ar_electronic_spell(text), spoken) << text;
+}
+
+TEST(ArabicSerial, SpeakShortNumbersAsWordsAndLongOnesDigitByDigit)
+{
+    const std::vector<std::pair<std::string, std::string>> numbers{
+        {"", "صفر"}, {"7", "سبعة"}, {"+12", "اثنا عشر"}, {"999", "تسع مئة وتسعة وتسعون"},
+        {"05", "صفر خمسة"}, {"2024", "اثنان صفر اثنان أربعة"},
+    };
+    for (const auto& [digits, spoken] : numbers)
+        EXPECT_EQ(ar_serial_number_words(digits), spoken) << digits;
+    const std::vector<std::pair<std::string, std::string>> letters{
+        {"b", "بي"}, {"MP", "إم بي"}, {"xyz", "إكس واي زد"}, {"abcd", "abcd"}, {"a1", "a1"},
+    };
+    for (const auto& [written, spoken] : letters)
+        EXPECT_EQ(ar_serial_letter_words(written), spoken) << written;
+}
+
+TEST(ArabicRanges, ReadAmountsWithTheirScaleLetter)
+{
+    EXPECT_EQ(ar_range_amount_value(" 20 "), 20u);
+    EXPECT_EQ(ar_range_amount_value("10K"), 10'000u);
+    EXPECT_EQ(ar_range_amount_value("+3m"), 3'000'000u);
+    EXPECT_EQ(ar_range_amount_value("2b"), 2'000'000'000u);
+    for (const char* bad : {"", "K", "1.5", "12x", "$5"})
+        EXPECT_FALSE(ar_range_amount_value(bad).has_value()) << bad;
+}
+
+TEST(ArabicTelephone, SpeakOnlyTheDigits)
+{
+    EXPECT_EQ(ar_digit_words("050-12"), "صفر خمسة صفر واحد اثنان");
+    EXPECT_EQ(ar_digit_words("+ -"), "");
 }
 
 } // namespace

@@ -10,11 +10,20 @@
 namespace tavro::normaliser::harness {
 namespace {
 
+// The ordinals' place in the tagger list.
+constexpr std::size_t ordinal_tagger = 5;
+
 // A number alone, read by the cardinal tagger (the list's first) and
 // spoken by the Arabic token verbaliser.
 std::optional<std::string> cardinal(std::uint64_t n)
 {
     return whole_reading(*ar::ar_language().taggers().front(), std::to_string(n), ar::ar_verbalize_token);
+}
+
+// The article and the digits ("ال21"), read by the ordinal tagger.
+std::optional<std::string> definite_ordinal(std::uint64_t n)
+{
+    return whole_reading(*ar::ar_language().taggers()[ordinal_tagger], "ال" + std::to_string(n), ar::ar_verbalize_token);
 }
 
 } // namespace
@@ -27,6 +36,7 @@ const LanguageChecks& language_checks()
         OracleAdapter{
             {
                 {"cardinal", cardinal, 0, ar::largest_spoken_number, "%spellout-cardinal-masculine"},
+                {"ordinal", definite_ordinal, 1, 999, "%spellout-ordinal-masculine"},
             },
             ar::largest_spoken_number,
             "ar",

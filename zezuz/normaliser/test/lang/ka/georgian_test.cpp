@@ -4,7 +4,9 @@
 // tables (readers.tsv, sentences.tsv).
 
 #include "lang/ka/amount.h"
+#include "lang/ka/context.h"
 #include "lang/ka/datetime.h"
+#include "lang/ka/electronic.h"
 #include "lang/ka/graph_utils.h"
 #include "lang/ka/mod.h"
 #include "lang/ka/numeric.h"
@@ -24,11 +26,6 @@ namespace tavro::normaliser::ka {
 namespace {
 
 using testing::expect_cases;
-
-std::optional<std::string> words_of(const std::optional<NumberReading>& reading)
-{
-    return reading ? std::optional<std::string>(reading->words) : std::nullopt;
-}
 
 TEST(GeorgianNumberWords, CountInTwentiesAndDropOnlyTheOneBeforeAThousand)
 {
@@ -233,11 +230,15 @@ TEST(GeorgianTables, EachTableHoldsItsRows)
     EXPECT_EQ(ka_lead_words().size(), 9U);
     EXPECT_EQ(ka_era_words().size(), 13U);
     EXPECT_EQ(ka_case_endings().size(), 40U);
-    // 43 chapter words and 21 century words, with the capitalised forms of
-    // the lower-case Latin-script ones (chapter, section, ...) already listed.
-    EXPECT_EQ(ka_chapter_words().size(), 43U);
+    // 43 chapter words and 21 century words, each also with a capital
+    // first letter: the 27 Georgian chapter words and the 21 century words
+    // add a Mtavruli one; the Latin-script words are listed both ways.
+    EXPECT_EQ(ka_chapter_words().size(), 43U + 27U);
     EXPECT_TRUE(ka_chapter_words().contains("Chapter"));
-    EXPECT_EQ(ka_century_words().size(), 21U);
+    EXPECT_TRUE(ka_chapter_words().contains("\u1C97ავი"));
+    EXPECT_FALSE(ka_chapter_words().contains("CHAPTER"));
+    EXPECT_EQ(ka_century_words().size(), 21U + 21U);
+    EXPECT_TRUE(ka_century_words().contains("\u1CA1აუკუნე"));
     EXPECT_EQ(ka_abbreviation_map().at("მაგ."), "მაგალითად");
     EXPECT_EQ(ka_georgian_units().size(), 25U);
     EXPECT_EQ(ka_latin_units().size(), 114U);
@@ -280,6 +281,172 @@ TEST(GeorgianMeasures, UnitWordsInLookupOrderWithTheirEnding)
     EXPECT_EQ(ka_unit_words("m", false), std::vector<std::string>{"მეტრი"});
 }
 
+TEST(GeorgianTables, DateAndAddressTablesHoldTheirRows)
+{
+    EXPECT_EQ(ka_month_numbers().size(), 21U);
+    EXPECT_EQ(ka_month_numbers().at("7"), "ივლისი");
+    EXPECT_EQ(ka_month_numbers().at("07"), "ივლისი");
+    EXPECT_FALSE(ka_month_numbers().contains("13"));
+    EXPECT_FALSE(ka_month_numbers().contains("007"));
+    EXPECT_EQ(ka_month_names().size(), 24U);
+    EXPECT_EQ(ka_month_names()[9].written, "მაისს");
+    EXPECT_EQ(ka_year_words().size(), 13U);
+    EXPECT_EQ(ka_address_symbols().size(), 13U);
+    EXPECT_EQ(ka_address_symbols().at("#"), "ჰეშთეგი");
+    EXPECT_EQ(ka_address_words().size(), 12U);
+    EXPECT_EQ(ka_domain_endings().size(), 21U);
+    EXPECT_EQ(ka_currency_lookup().major.size(), 54U);
+    EXPECT_EQ(ka_currency_lookup().minor.size(), 26U);
+    EXPECT_EQ(ka_currency_lookup().longest_key, std::string_view("ლარი").size());
+}
+
+TEST(GeorgianMoney, ReadingsInTheirOrder)
+{
+    const auto texts = [](std::string_view written) {
+        std::vector<std::pair<std::string, double>> out;
+        for (const TokenReading& reading : ka_money_candidates(written))
+            out.emplace_back(reading.text, reading.cost);
+        return out;
+    };
+    using Readings = std::vector<std::pair<std::string, double>>;
+    // A decimal amount, then whole and minor units 0.05 cheaper.
+    EXPECT_EQ(texts("12.50$"),
+              (Readings{{"money { integer_part: \"თორმეტი\" fractional_part: \"ორმოცდაათი\" currency: \"დოლარი\" }", 0.0},
+                        {"money { integer_part: \"თორმეტი\" currency_maj: \"დოლარი\" fractional_part: \"ორმოცდაათი\" "
+                         "currency_min: \"ცენტი\" }",
+                         -0.05}}));
+    // Cents that begin with 0 are no minor unit.
+    EXPECT_EQ(texts("12.05$").size(), 1U);
+    // Under one whole unit: the minor unit alone comes first.
+    const Readings half = texts("0.50$");
+    ASSERT_EQ(half.size(), 3U);
+    EXPECT_EQ(half[1], (std::pair<std::string, double>{"money { fractional_part: \"ორმოცდაათი\" currency_min: \"ცენტი\" }", -0.05}));
+    // "₾" names the lari: five of them, never five tetri.
+    EXPECT_EQ(texts("5₾"), (Readings{{"money { integer_part: \"ხუთი\" currency: \"ლარი\" }", 0.0}}));
+    EXPECT_EQ(texts("50¢"), (Readings{{"money { fractional_part: \"ორმოცდაათი\" currency_min: \"ცენტი\" }", 0.0}}));
+    EXPECT_TRUE(texts("5").empty());
+    EXPECT_TRUE(texts("05₾").empty());
+    EXPECT_TRUE(texts("50₾/წთ").empty());
+}
+
+TEST(GeorgianMoney, RatesAndCurrencyEndings)
+{
+    const PerUnit hourly = ka_split_per_unit("50₾ /სთ");
+    EXPECT_EQ(hourly.stem, "50₾");
+    EXPECT_EQ(hourly.word, std::optional<std::string_view>("საათში"));
+    EXPECT_EQ(ka_split_per_unit("5₾/დღე").word, std::optional<std::string_view>("დღეში"));
+    EXPECT_EQ(ka_split_per_unit("5₾/წთ").word, std::nullopt);
+    EXPECT_EQ(ka_split_per_unit("5₾-სთ").word, std::nullopt);
+    EXPECT_EQ(ka_currency_ending("money { integer_part: \"ხუთი\" currency: \"ლარი\" }", "დან"),
+              "money { integer_part: \"ხუთი\" currency: \"ლარიდან\" }");
+    const std::string minor_only = "money { fractional_part: \"ხუთი\" currency_min: \"ცენტი\" }";
+    EXPECT_EQ(ka_currency_ending(minor_only, "დან"), minor_only);
+}
+
+TEST(GeorgianTelephone, CandidatesByTheFirstCharacter)
+{
+    using Texts = std::vector<std::string>;
+    const auto number = [](std::string_view words) {
+        return "telephone { number_part: \"" + std::string(words) + "\" preserve_order: true }";
+    };
+    // Ten digits in one group are read whole; as groups, group by group.
+    EXPECT_EQ(ka_telephone_candidates("0555123456"), (Texts{number("ნული ხუთი ხუთი ხუთი ერთი ორი სამი ოთხი ხუთი ექვსი")}));
+    EXPECT_EQ(ka_telephone_candidates("0555 12 34 56"), (Texts{number("ნული ხუთი ხუთი ხუთი, ერთი ორი, სამი ოთხი, ხუთი ექვსი")}));
+    EXPECT_EQ(ka_telephone_candidates("+995555123456").size(), 1U);
+    EXPECT_EQ(ka_telephone_candidates("+995 555 12 34 56"),
+              (Texts{"telephone { country_code: \"პლუს ცხრა ცხრა ხუთი\" number_part: \"ხუთი ხუთი ხუთი, ერთი ორი, სამი "
+                     "ოთხი, ხუთი ექვსი\" preserve_order: true }"}));
+    EXPECT_EQ(ka_telephone_candidates("(0322) 123456"), (Texts{number("ნული სამი ორი ორი, ერთი ორი სამი ოთხი ხუთი ექვსი")}));
+    for (std::string_view refused : {"+99555", "(32) 2 22 33 44", "(032)1", "(1) 222 33 44", "555 12 34 56", "0555 123456789", ""})
+        EXPECT_TRUE(ka_telephone_candidates(refused).empty()) << refused;
+    expect_cases([](std::string_view text) { return ka_phone_groups(text); },
+                 {{"(032) 2 22 33 44", "ნული სამი ორი, ორი, ორი ორი, სამი სამი, ოთხი ოთხი"},
+                  {"55-12", "ხუთი ხუთი, ერთი ორი"},
+                  {"5", std::nullopt}, {"5  5", std::nullopt}, {"5 5 ", std::nullopt}, {"(032 5", std::nullopt},
+                  {"() 5", std::nullopt}, {"123456789 5", std::nullopt}, {"5 a", std::nullopt}});
+}
+
+TEST(GeorgianAddresses, DomainsAddressesAndTheirReadOut)
+{
+    EXPECT_TRUE(ka_is_domain_name("example.ge"));
+    EXPECT_TRUE(ka_is_domain_name("a.b.c"));
+    for (std::string_view refused : {"example", ".ge", "example.", "a..b", "a@b.ge", "a b.ge"})
+        EXPECT_FALSE(ka_is_domain_name(refused)) << refused;
+    // "https://www." is also "https://"; a domain after "www." is no plain
+    // domain (its top-level part holds a full stop).
+    EXPECT_EQ(ka_web_address_readings("https://www.example.com"),
+              (std::vector<std::string>{
+                  "electronic { protocol: \"https://www.\" domain: \"example.com\" preserve_order: true }",
+                  "electronic { protocol: \"https://\" domain: \"www.example.com\" preserve_order: true }"}));
+    EXPECT_EQ(ka_web_address_readings("www.example.com").size(), 1U);
+    EXPECT_EQ(ka_web_address_readings("a@b.ge").size(), 1U);
+    for (std::string_view refused : {"@b.ge", "example.g", "5.5", "a.b.ge", "http://", "e.5/x"})
+        EXPECT_TRUE(ka_web_address_readings(refused).empty()) << refused;
+    EXPECT_EQ(ka_read_out_address("example.ge"), "ეგზამპლ წერტილი ჯი ი");
+    EXPECT_EQ(ka_read_out_address("a0"), "a ნული");
+    EXPECT_EQ(ka_read_out_address("https"), "ეიჩ თი თი პი ეს");
+    EXPECT_EQ(ka_read_out_address("ü_1"), "ü ქვედა ტირე ერთი");
+    EXPECT_EQ(ka_read_out_address(""), "");
+}
+
+TEST(GeorgianContext, PowersVersionsAndCodes)
+{
+    expect_cases([](std::string_view text) { return ka_context_reading(text); },
+                 {{"x^2", "cardinal { integer: \"x კვადრატში\" }"},
+                  {"5^3", "cardinal { integer: \"ხუთი კუბში\" }"},
+                  {"π^2", "cardinal { integer: \"π კვადრატში\" }"},
+                  {"05^2", "cardinal { integer: \"ნული ხუთი კვადრატში\" }"},
+                  {"x^4", std::nullopt}, {"x^22", std::nullopt}, {"abcde^2", std::nullopt}, {"1234567^2", std::nullopt},
+                  {"1.2.3", "cardinal { integer: \"ერთი წერტილი ორი წერტილი სამი\" }"},
+                  {"1.2.3.4.5.6", "cardinal { integer: \"ერთი წერტილი ორი წერტილი სამი წერტილი ოთხი წერტილი ხუთი წერტილი ექვსი\" }"},
+                  {"1.2.3.4.5.6.7", std::nullopt},
+                  {"v2.0", "cardinal { integer: \"ვერსია ორი წერტილი ნული\" }"},
+                  {"v1.2:3", std::nullopt}, {"1.2.3:", std::nullopt}, {"1.2", std::nullopt},
+                  {"1.2.3:4", "cardinal { integer: \"ერთი წერტილი ორი წერტილი სამი ორწერტილი ოთხი\" }"},
+                  {"A4", "cardinal { integer: \"A ოთხი\" }"},
+                  {"A-5", "cardinal { integer: \"A ხუთი\" }"},
+                  {"5-A", "cardinal { integer: \"ხუთი A\" }"},
+                  {"ფ16ბ", "cardinal { integer: \"ფ თექვსმეტი ბ\" }"},
+                  {"10-ში", std::nullopt}, {"5-ე", std::nullopt}, {"1-ლი", std::nullopt},
+                  {"A--5", std::nullopt}, {"-A5", std::nullopt}, {"A5-", std::nullopt}, {"AB1234567", std::nullopt},
+                  {"AB", std::nullopt}, {"12", std::nullopt}});
+}
+
+TEST(GeorgianFractions, ThePlainReadingBeforeTheMixedOne)
+{
+    const auto texts = [](std::string_view written) {
+        std::vector<std::string> out;
+        for (const TokenReading& reading : ka_fraction_candidates(written))
+            out.push_back(reading.text);
+        return out;
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(texts("11/12"), (Texts{"fraction { numerator: \"თერთმეტი\" denominator: \"მეთორმეტედი\" }",
+                                     "fraction { integer_part: \"ერთი\" numerator: \"ერთი\" denominator: \"მეთორმეტედი\" }"}));
+    EXPECT_EQ(texts("1/1000"), (Texts{"fraction { numerator: \"ერთი\" denominator: \"მეათასედი\" }",
+                                      "fraction { numerator: \"ერთი\" denominator: \"ერთი მეათასედი\" }"}));
+    EXPECT_EQ(texts("2 ½"), (Texts{"fraction { integer_part: \"ორი\" numerator: \"ერთი\" denominator: \"მეორედი\" }"}));
+    EXPECT_EQ(texts("3⁄4"), (Texts{"fraction { numerator: \"სამი\" denominator: \"მეოთხედი\" }"}));
+    for (std::string_view refused : {"3/0", "05½", "5/04", "a/4", "3/", "½x"})
+        EXPECT_TRUE(texts(refused).empty()) << refused;
+}
+
+TEST(GeorgianDates, EachShapeOnce)
+{
+    using Texts = std::vector<std::string>;
+    // With a year word dropped, only the day comes first.
+    EXPECT_EQ(ka_date_readings("5.05.2020 წლის"),
+              (Texts{"date { day: \"ხუთი\" month: \"მაისი\" year: \"ორი ათას ოცი\" }"}));
+    EXPECT_EQ(ka_date_readings("2020-05-05"), (Texts{"date { year: \"ორი ათას ოცი\" month: \"მაისი\" day: \"ხუთი\" }"}));
+    // "აგვისტო" begins "აგვისტოს": each month row that begins the rest is tried.
+    EXPECT_EQ(ka_date_readings("5 აგვისტოს 2020"),
+              (Texts{"date { day: \"ხუთი\" month: \"აგვისტოს\" year: \"ორი ათას ოცი\" }"}));
+    EXPECT_EQ(ka_date_readings("300 ძვ. წ."), (Texts{"date { year: \"სამასი\" era: \"ჩვენს ერამდე\" }"}));
+    for (std::string_view refused : {"2020/05/05", "5.13.2020", "32.05.2020", "5.05.0999", "5.05.20", "12345 BC", "990-2000",
+                                     "5 მაისა", "0 მაისი", "5 5"})
+        EXPECT_TRUE(ka_date_readings(refused).empty()) << refused;
+}
+
 std::vector<SpanCandidate> proposed(const std::string& written, std::size_t pos)
 {
     const CodePoints chars = to_code_points(written);
@@ -302,7 +469,8 @@ std::string rendered_elsewhere(const std::string& written, SpanCandidate candida
 // render on a thread that never proposed it gives the same text.
 TEST(GeorgianTagger, RenderOnAnotherThreadGivesTheSameText)
 {
-    for (const std::string written : {"თავი V", "12345", "~2,5", "10:30 PM", "№5-10", "გამარჯობა", "5 კმ", "2.5kg", "10-20 მ"}) {
+    for (const std::string written : {"თავი V", "12345", "~2,5", "10:30 PM", "№5-10", "გამარჯობა", "5 კმ", "2.5kg", "10-20 მ",
+                                      "12.50$", "5₾-10₾", "0555123456", "0555 12 34 56", "a@b.ge", "x^2", "2½", "5 მაისს 2020"}) {
         const CodePoints chars = to_code_points(written);
         const auto candidates = proposed(written, 0);
         ASSERT_FALSE(candidates.empty()) << written;

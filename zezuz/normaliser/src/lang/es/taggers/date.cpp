@@ -9,8 +9,6 @@
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
 
-#include <array>
-
 namespace tavro::normaliser::es {
 namespace {
 
@@ -48,15 +46,10 @@ bool at(Chars chars, std::size_t pos, char32_t c)
     return pos < chars.size() && chars[pos] == c;
 }
 
-bool spells(Chars chars, std::size_t pos, std::u32string_view word)
-{
-    return pos + word.size() <= chars.size() && std::u32string_view(chars.data() + pos, word.size()) == word;
-}
-
 bool spells(Chars chars, std::size_t pos, std::string_view word)
 {
     const CodePoints wanted = to_code_points(word);
-    return spells(chars, pos, std::u32string_view(wanted.data(), wanted.size()));
+    return es_spells(chars, pos, std::u32string_view(wanted.data(), wanted.size()));
 }
 
 struct Number {
@@ -156,8 +149,6 @@ void add_month_words(Chars chars, const DateReading& reading, std::size_t k, std
         out.push_back(reading.with("month", match->entry->spoken, k + match->consumed, match->entry->weight));
 }
 
-constexpr std::array<std::string_view, 5> year_connectors = {"de", "del", "el", "del año", "año"};
-
 // Each reading followed by a space and a year, bare or after a connector,
 // gains it; the readings themselves stay.
 void add_year(Chars chars, std::vector<DateReading>& readings)
@@ -169,7 +160,7 @@ void add_year(Chars chars, std::vector<DateReading>& readings)
             continue;
         if (const auto year = year_at(chars, k + 1))
             readings.push_back(readings[i].with("year", year->words->words, year->end, year->words->adjustment));
-        for (const std::string_view connector : year_connectors) {
+        for (const std::string_view connector : es_year_connectors) {
             const std::size_t after = k + 1 + to_code_points(connector).size();
             if (!spells(chars, k + 1, connector) || !at(chars, after, ' '))
                 continue;
@@ -212,7 +203,7 @@ void day_first(Chars chars, std::size_t start, std::vector<DateReading>& days, s
         for (std::size_t k = day.end;; k += 3) {
             if (at(chars, k, ' ') && k + 1 < chars.size() && is_letter(chars[k + 1]))
                 add_month_words(chars, day, k + 1, out);
-            if (!spells(chars, k, U" de"))
+            if (!es_spells(chars, k, U" de"))
                 break;
         }
     }
@@ -283,12 +274,6 @@ struct TextReading {
     std::int64_t weight;
 };
 
-bool is_roman_letter(char32_t c)
-{
-    static constexpr std::u32string_view letters = U"CDILMVXcdilmvx";
-    return letters.find(c) != std::u32string_view::npos;
-}
-
 // "siglo " or "año " and a Roman numeral, read at every end of the run.
 std::vector<TextReading> roman_readings(Chars chars, std::size_t start)
 {
@@ -299,7 +284,7 @@ std::vector<TextReading> roman_readings(Chars chars, std::size_t start)
         if (!spells(chars, start, prefix))
             continue;
         const std::size_t p = start + to_code_points(prefix).size();
-        for (std::size_t j = p; j < chars.size() && is_roman_letter(chars[j]); ++j)
+        for (std::size_t j = p; j < chars.size() && es_is_roman_letter(chars[j]); ++j)
             for (const EsRomanReading& roman : es_roman_to_int(chars.subspan(p, j + 1 - p)))
                 if (const auto words = es_cardinal_words(roman.digits))
                     out.push_back({std::string(prefix) + words->words, j + 1, roman.weight + words->adjustment});
@@ -362,7 +347,7 @@ bool may_follow_digits(char32_t c)
            is_letter(c);
 }
 
-void scan(Chars chars, std::size_t start, ReadingSink& sink)
+void scan_dates(Chars chars, std::size_t start, ReadingSink& sink)
 {
     const char32_t first = chars[start];
     if (es_is_digit(first)) {
@@ -397,13 +382,13 @@ void scan(Chars chars, std::size_t start, ReadingSink& sink)
 
 void EsDateTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    es_propose_with(scan, chars, pos, out);
+    es_propose_with(scan_dates, chars, pos, out);
 }
 
 // Centuries and eras are not kept: they are read again.
 void EsDateTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
 {
-    es_render_kept<DateReading>(scan, date_text, chars, start, candidate);
+    es_render_kept<DateReading>(scan_dates, date_text, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

@@ -10,11 +10,6 @@ namespace {
 
 constexpr std::size_t most_whole_digits = 6;
 
-bool is_space(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0x00A0;
-}
-
 std::string digit_word(char d)
 {
     return d == '0' ? es_zero_word_table().entries.front().written : *es_digit_words()[static_cast<std::size_t>(d - '0')];
@@ -166,7 +161,7 @@ std::vector<EsDecimalReading> find_readings(Chars chars, std::size_t start)
                 digits += static_cast<char>(chars[j]);
                 if (const auto words = es_fraction_words(digits))
                     out.push_back({true, j + 1, j + 1, *a + words->adjustment, h, nullptr});
-            } else if (!is_space(chars[j])) {
+            } else if (!es_is_space(chars[j])) {
                 break;
             }
         }
@@ -236,7 +231,7 @@ std::string es_decimal_fields(const EsDecimalReading& reading, Chars chars, std:
 
 namespace {
 
-void scan(Chars chars, std::size_t start, ReadingSink& sink)
+void scan_decimals(Chars chars, std::size_t start, ReadingSink& sink)
 {
     const bool negative = chars[start] == '-';
     const std::size_t p = start + (negative ? 1 : 0);
@@ -252,12 +247,12 @@ void scan(Chars chars, std::size_t start, ReadingSink& sink)
 
 void EsDecimalTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    es_propose_with(scan, chars, pos, out);
+    es_propose_with(scan_decimals, chars, pos, out);
 }
 
 void EsDecimalTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
 {
-    es_render_with(scan, chars, start, candidate);
+    es_render_with(scan_decimals, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

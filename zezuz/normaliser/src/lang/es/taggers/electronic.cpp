@@ -24,16 +24,6 @@ bool label_char(char32_t c)
     return std::find(symbols.begin(), symbols.end(), c) != symbols.end();
 }
 
-bool is_space(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0x00A0;
-}
-
-bool spells(Chars chars, std::size_t pos, std::u32string_view word)
-{
-    return pos + word.size() <= chars.size() && std::u32string_view(chars.data() + pos, word.size()) == word;
-}
-
 // Where a domain starting at p may end: after a label character, once a dot
 // was passed, before a boundary or at the end of the text.
 std::vector<std::size_t> domain_ends(Chars chars, std::size_t p)
@@ -81,11 +71,11 @@ void emit(ReadingSink& sink, std::size_t end, std::int32_t rank, Chars chars,
     });
 }
 
-void scan(Chars chars, std::size_t start, ReadingSink& sink)
+void scan_electronic(Chars chars, std::size_t start, ReadingSink& sink)
 {
     std::size_t g = start;
     while (g < chars.size() && chars[g] != '.' && chars[g] != '@') {
-        if (is_space(chars[g]))
+        if (es_is_space(chars[g]))
             return;
         ++g;
     }
@@ -94,17 +84,17 @@ void scan(Chars chars, std::size_t start, ReadingSink& sink)
     for (const std::size_t d : domain_ends(chars, start))
         emit(sink, d, bare_domain, chars, {{"domain", start, d}});
     std::vector<std::size_t> domain_starts;
-    if (spells(chars, start, U"https://")) {
+    if (es_spells(chars, start, U"https://")) {
         domain_starts.push_back(start + 8);
-        if (spells(chars, start + 8, U"www."))
+        if (es_spells(chars, start + 8, U"www."))
             domain_starts.push_back(start + 12);
     }
-    if (spells(chars, start, U"http://")) {
+    if (es_spells(chars, start, U"http://")) {
         domain_starts.push_back(start + 7);
-        if (spells(chars, start + 7, U"www."))
+        if (es_spells(chars, start + 7, U"www."))
             domain_starts.push_back(start + 11);
     }
-    if (spells(chars, start, U"www."))
+    if (es_spells(chars, start, U"www."))
         domain_starts.push_back(start + 4);
     for (auto p = domain_starts.rbegin(); p != domain_starts.rend(); ++p)
         for (const std::size_t d : domain_ends(chars, *p))
@@ -132,12 +122,12 @@ void scan(Chars chars, std::size_t start, ReadingSink& sink)
 
 void EsElectronicTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    es_propose_with(scan, chars, pos, out);
+    es_propose_with(scan_electronic, chars, pos, out);
 }
 
 void EsElectronicTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
 {
-    es_render_with(scan, chars, start, candidate);
+    es_render_with(scan_electronic, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

@@ -5,6 +5,7 @@
 #include "lang/es/tables.h"
 #include "lang/es/taggers/reader.h"
 #include "lang/es/taggers/taggers.h"
+#include "lang/es/text_edits.h"
 
 namespace tavro::normaliser::es {
 namespace {
@@ -21,12 +22,6 @@ struct Pair {
     std::int64_t weight;
     std::int32_t rank;
 };
-
-void replace_all(std::string& text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 bool under_thousand(std::string_view words)
 {
@@ -71,7 +66,7 @@ std::vector<Pair> pair_readings(const std::string& n, const std::string& d)
     if ((d.size() == 1 && d[0] >= '2') || d == "10")
         if (auto w = es_ordinal_words_of_digits(d)) {
             for (const WordTableEntry& row : es_fraction_denominators().entries)
-                replace_all(w->words, row.written, row.spoken);
+                es_replace_all(w->words, row.written, row.spoken);
             ordinals.push_back({w->words, w->adjustment});
         }
     const auto cardinal = es_cardinal_words(d);
@@ -181,7 +176,7 @@ std::vector<EsFractionSpan> es_fraction_spans(Chars chars, std::size_t start)
 
 namespace {
 
-void scan(Chars chars, std::size_t start, ReadingSink& sink)
+void scan_fractions(Chars chars, std::size_t start, ReadingSink& sink)
 {
     if (!es_is_digit(chars[start]) && chars[start] != '-') {
         PrefixWalk walk = word_table_prefix_walk(es_vulgar_fractions(), chars, start);
@@ -196,12 +191,12 @@ void scan(Chars chars, std::size_t start, ReadingSink& sink)
 
 void EsFractionTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    es_propose_with(scan, chars, pos, out);
+    es_propose_with(scan_fractions, chars, pos, out);
 }
 
 void EsFractionTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
 {
-    es_render_with(scan, chars, start, candidate);
+    es_render_with(scan_fractions, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

@@ -35,16 +35,6 @@ struct Piece {
     std::int64_t weight;
 };
 
-bool is_space(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0x00A0;
-}
-
-bool ascii_letter(char32_t c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 bool has_prefix(const WordTable& table, Chars chars, std::size_t pos)
 {
     if (pos >= chars.size())
@@ -109,7 +99,7 @@ bool unit_or_operator_starts(Chars chars, std::size_t p)
 
 std::size_t space_run_end(Chars chars, std::size_t p)
 {
-    while (p < chars.size() && is_space(chars[p]))
+    while (p < chars.size() && es_is_space(chars[p]))
         ++p;
     return p;
 }
@@ -176,15 +166,15 @@ std::vector<Piece> unit_phrases(Chars chars, std::size_t p, bool plural, int spe
     return out;
 }
 
-struct Number {
+struct CardinalReading {
     std::size_t end;
     std::string words;
     std::int64_t weight;
 };
 
-std::vector<Number> cardinals(Chars chars, std::size_t s)
+std::vector<CardinalReading> cardinals(Chars chars, std::size_t s)
 {
-    std::vector<Number> out;
+    std::vector<CardinalReading> out;
     es_cardinal_span_ends(chars, s, [&](std::size_t e) {
         const auto digits = es_grouped_digits(chars.subspan(s, e - s));
         if (const auto words = digits ? es_cardinal_words(*digits) : std::nullopt)
@@ -199,12 +189,12 @@ std::vector<Piece> math_operands(Chars chars, std::size_t p)
     if (p >= chars.size())
         return out;
     if (es_is_digit(chars[p])) {
-        for (const Number& n : cardinals(chars, p)) {
+        for (const CardinalReading& n : cardinals(chars, p)) {
             if (n.words == "un")
                 out.push_back({"uno", n.end, n.weight + full_uno_bonus});
             out.push_back({n.words, n.end, n.weight});
         }
-    } else if (ascii_letter(chars[p])) {
+    } else if (es_is_ascii_letter(chars[p])) {
         out.push_back({std::string(1, static_cast<char>(chars[p])), p + 1, 0});
     }
     return out;
@@ -247,7 +237,7 @@ bool in_number_run(char32_t c)
 struct NumberRun;
 struct NumberRunBeforeUnit;
 
-bool passes_gate(Chars chars, std::size_t start)
+bool passes_measure_gate(Chars chars, std::size_t start)
 {
     const char32_t ch = chars[start];
     if (es_is_digit(ch) || ch == '-') {
@@ -260,10 +250,10 @@ bool passes_gate(Chars chars, std::size_t start)
     }
     if (has_prefix(es_vulgar_fractions(), chars, start))
         return true;
-    if (!ascii_letter(ch))
+    if (!es_is_ascii_letter(ch))
         return false;
     std::size_t q = start;
-    while (q < chars.size() && ascii_letter(chars[q]))
+    while (q < chars.size() && es_is_ascii_letter(chars[q]))
         ++q;
     if (q == chars.size())
         return false;
@@ -339,8 +329,8 @@ void cardinal_with_unit(Chars chars, std::size_t start, std::vector<Reading>& ou
 {
     const bool negative = chars[start] == '-';
     const std::size_t s = start + (negative ? 1 : 0);
-    const std::vector<Number> numbers = cardinals(chars, s);
-    const bool any_unit = std::any_of(numbers.begin(), numbers.end(), [&](const Number& n) {
+    const std::vector<CardinalReading> numbers = cardinals(chars, s);
+    const bool any_unit = std::any_of(numbers.begin(), numbers.end(), [&](const CardinalReading& n) {
         for (std::size_t p = n.end; p <= space_run_end(chars, n.end); ++p)
             if (unit_starts(chars, p))
                 return true;
@@ -349,7 +339,7 @@ void cardinal_with_unit(Chars chars, std::size_t start, std::vector<Reading>& ou
     if (!any_unit)
         return;
     const std::string sign = negative ? "negative: \"true\" " : "";
-    for (const Number& n : numbers) {
+    for (const CardinalReading& n : numbers) {
         const bool one = chars[s] == '1' && n.end == s + 1;
         for (std::size_t p = n.end; p <= space_run_end(chars, n.end); ++p)
             for (const Piece& phrase : unit_phrases(chars, p, !one, one ? 0 : 1))
@@ -371,7 +361,7 @@ void number_code(const std::string& number, Chars chars, std::size_t end, std::i
         out.push_back({head + static_cast<char>(c) + "\"", end + 1, weight, times});
     } else if (c == '-') {
         std::string letters;
-        for (std::size_t k = end + 1; k < chars.size() && ascii_letter(chars[k]); ++k) {
+        for (std::size_t k = end + 1; k < chars.size() && es_is_ascii_letter(chars[k]); ++k) {
             letters += static_cast<char>(chars[k]);
             out.push_back({head + letters + "\"", k + 1, weight, letters_rank});
         }
@@ -382,7 +372,7 @@ void number_forms(Chars chars, std::size_t start, std::vector<Reading>& out)
 {
     if (!es_is_digit(chars[start]))
         return;
-    for (const Number& n : cardinals(chars, start))
+    for (const CardinalReading& n : cardinals(chars, start))
         number_code("cardinal { integer: \"" + es_full_uno(n.words) + "\" }", chars, n.end, n.weight, cardinal_times,
                     cardinal_letters, out);
     const EsDecimalReadings decimals = es_decimal_readings(chars, start);
@@ -394,14 +384,14 @@ void number_forms(Chars chars, std::size_t start, std::vector<Reading>& out)
 void letters_then_number(Chars chars, std::size_t start, std::vector<Reading>& out)
 {
     std::size_t p = start;
-    while (p < chars.size() && ascii_letter(chars[p]))
+    while (p < chars.size() && es_is_ascii_letter(chars[p]))
         ++p;
     if (p == start || p + 1 >= chars.size() || chars[p] != '-' || !es_is_digit(chars[p + 1]))
         return;
     std::string letters;
     for (std::size_t i = start; i < p; ++i)
         letters += static_cast<char>(chars[i]);
-    for (const Number& n : cardinals(chars, p + 1))
+    for (const CardinalReading& n : cardinals(chars, p + 1))
         out.push_back({"units: \"" + letters + "\" cardinal { integer: \"" + n.words + "\" } preserve_order: true", n.end,
                        n.weight, letters_cardinal});
     const EsDecimalReadings decimals = es_decimal_readings(chars, p + 1);
@@ -417,7 +407,8 @@ bool equation_ahead(Chars chars, std::size_t start)
         const char32_t c = chars[i];
         if (c == '=')
             return true;
-        if (!(ascii_letter(c) || es_is_digit(c) || c == ' ' || c == '.' || has_prefix(es_math_operators(), chars, i)))
+        if (!(es_is_ascii_letter(c) || es_is_digit(c) || c == ' ' || c == '.' ||
+              has_prefix(es_math_operators(), chars, i)))
             return false;
     }
     return false;
@@ -454,9 +445,9 @@ void equations(Chars chars, std::size_t start, std::vector<Reading>& out)
                        item.weight, equation});
 }
 
-void scan(Chars chars, std::size_t start, ReadingSink& sink)
+void scan_measures(Chars chars, std::size_t start, ReadingSink& sink)
 {
-    if (!passes_gate(chars, start))
+    if (!passes_measure_gate(chars, start))
         return;
     std::vector<Reading> readings;
     decimal_with_unit(chars, start, readings);
@@ -473,12 +464,12 @@ void scan(Chars chars, std::size_t start, ReadingSink& sink)
 
 void EsMeasureTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    es_propose_with(scan, chars, pos, out);
+    es_propose_with(scan_measures, chars, pos, out);
 }
 
 void EsMeasureTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
 {
-    es_render_with(scan, chars, start, candidate);
+    es_render_with(scan_measures, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

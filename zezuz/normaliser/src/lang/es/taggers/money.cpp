@@ -67,26 +67,9 @@ struct MoneyReading {
     bool currency_first = false;
 };
 
-bool is_space(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0x00A0;
-}
-
-bool digit(Chars chars, std::size_t i)
-{
-    return i < chars.size() && es_is_digit(chars[i]);
-}
-
-std::size_t skip_space(Chars chars, std::size_t i)
-{
-    while (i < chars.size() && is_space(chars[i]))
-        ++i;
-    return i;
-}
-
 std::size_t digit_run_end(Chars chars, std::size_t i)
 {
-    while (digit(chars, i))
+    while (es_digit_at(chars, i))
         ++i;
     return i;
 }
@@ -298,10 +281,10 @@ struct Scan {
         for (const Currency& c : matches) {
             if (c.start != start)
                 continue;
-            const std::size_t q = skip_space(chars, c.end);
-            if (!digit(chars, q))
+            const std::size_t q = es_skip_space(chars, c.end);
+            if (!es_digit_at(chars, q))
                 continue;
-            if (chars[q] == '1' && !digit(chars, q + 1)) {
+            if (chars[q] == '1' && !es_digit_at(chars, q + 1)) {
                 MoneyReading r;
                 r.amount = {Amount::Kind::one, q, q + 1, {}};
                 r.end = q + 1;
@@ -327,8 +310,8 @@ struct Scan {
         for (const Currency& c : matches) {
             if (c.start != start)
                 continue;
-            const std::size_t q = skip_space(chars, c.end);
-            if (!digit(chars, q))
+            const std::size_t q = es_skip_space(chars, c.end);
+            if (!es_digit_at(chars, q))
                 continue;
             cents_readings(
                 *c.row, q, [&](std::size_t p) { return p == chars.size() || es_is_boundary(chars[p]); },
@@ -343,12 +326,12 @@ struct Scan {
     void amount_first(const std::vector<Currency>& matches)
     {
         const auto following = [&](std::size_t p, const std::function<void(const Currency&)>& each) {
-            const std::size_t last = skip_space(chars, p);
+            const std::size_t last = es_skip_space(chars, p);
             for (const Currency& c : matches)
                 if (c.start >= p && c.start <= last)
                     each(c);
         };
-        if (chars[start] == '1' && !digit(chars, start + 1))
+        if (chars[start] == '1' && !es_digit_at(chars, start + 1))
             following(start + 1, [&](const Currency& c) {
                 MoneyReading r;
                 r.amount = {Amount::Kind::one, start, start + 1, {}};
@@ -375,7 +358,7 @@ struct Scan {
         const std::size_t c = digit_run_end(chars, start);
         if (c >= chars.size() || chars[c] != ',')
             return;
-        const std::size_t e = std::min(skip_space(chars, digit_run_end(chars, c + 1)), chars.size());
+        const std::size_t e = std::min(es_skip_space(chars, digit_run_end(chars, c + 1)), chars.size());
         std::vector<Currency> collected;
         for (const Currency& m : matches)
             if (m.start >= c + 2 && m.start <= e)
@@ -387,7 +370,7 @@ struct Scan {
                 continue;
             done_keys.push_back(key);
             const auto with_key_from = [&](std::size_t p, const std::function<void(const Currency&)>& each) {
-                const std::size_t last = skip_space(chars, p);
+                const std::size_t last = es_skip_space(chars, p);
                 for (const Currency& m : collected)
                     if (m.row->written == key && m.start >= p && m.start <= last)
                         each(m);
@@ -428,10 +411,10 @@ struct Scan {
             }
             return end;
         };
-        const auto space_end = [&](std::size_t i) { return skip_space(chars, i); };
+        const auto space_end = [&](std::size_t i) { return es_skip_space(chars, i); };
         const auto numeric = [&](std::size_t i) {
             return es_run_end<AmountRun>(chars, i, [&](std::size_t p) {
-                return es_is_digit(chars[p]) || is_space(chars[p]) || chars[p] == ',' || chars[p] == '.';
+                return es_is_digit(chars[p]) || es_is_space(chars[p]) || chars[p] == ',' || chars[p] == '.';
             });
         };
         if (digit_here && !key_here) {
@@ -465,7 +448,7 @@ struct Scan {
     }
 };
 
-void scan(Chars chars, std::size_t start, ReadingSink& sink)
+void scan_money(Chars chars, std::size_t start, ReadingSink& sink)
 {
     Scan{chars, start, sink}.run();
 }
@@ -474,13 +457,13 @@ void scan(Chars chars, std::size_t start, ReadingSink& sink)
 
 void EsMoneyTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    es_propose_with(scan, chars, pos, out);
+    es_propose_with(scan_money, chars, pos, out);
 }
 
 void EsMoneyTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
 {
     es_render_kept<MoneyReading>(
-        scan, [&](const MoneyReading& kept) { return money_text(chars, kept); }, chars, start, candidate);
+        scan_money, [&](const MoneyReading& kept) { return money_text(chars, kept); }, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

@@ -46,16 +46,10 @@ void scan_suffixed(Chars chars, std::size_t pos, ReadingSink& sink)
     });
 }
 
-bool is_roman_letter(char32_t c)
-{
-    static constexpr std::u32string_view letters = U"CDILMVXcdilmvx";
-    return letters.find(c) != std::u32string_view::npos;
-}
-
 void scan_roman(Chars chars, std::size_t pos, ReadingSink& sink)
 {
     std::size_t e = pos;
-    while (e < chars.size() && is_roman_letter(chars[e]))
+    while (e < chars.size() && es_is_roman_letter(chars[e]))
         ++e;
     if (e == pos || (e < chars.size() && !es_is_boundary(chars[e])))
         return;
@@ -76,7 +70,7 @@ void scan_roman(Chars chars, std::size_t pos, ReadingSink& sink)
     }
 }
 
-void scan(Chars chars, std::size_t pos, ReadingSink& sink)
+void scan_ordinals(Chars chars, std::size_t pos, ReadingSink& sink)
 {
     scan_suffixed(chars, pos, sink);
     scan_roman(chars, pos, sink);
@@ -86,12 +80,12 @@ void scan(Chars chars, std::size_t pos, ReadingSink& sink)
 
 void EsOrdinalTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    es_propose_with(scan, chars, pos, out);
+    es_propose_with(scan_ordinals, chars, pos, out);
 }
 
 void EsOrdinalTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
 {
-    es_render_with(scan, chars, start, candidate);
+    es_render_with(scan_ordinals, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

@@ -9,6 +9,7 @@
 #include "lang/es/reading_cache.h"
 
 #include <span>
+#include <string_view>
 
 namespace tavro::normaliser::es {
 
@@ -63,6 +64,42 @@ void es_render_kept(Scan&& scan, Write&& write, Chars chars, std::size_t start, 
 inline bool es_is_digit(char32_t c)
 {
     return c >= '0' && c <= '9';
+}
+
+inline bool es_digit_at(Chars chars, std::size_t i)
+{
+    return i < chars.size() && es_is_digit(chars[i]);
+}
+
+inline bool es_is_ascii_letter(char32_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+inline bool es_is_roman_letter(char32_t c)
+{
+    static constexpr std::u32string_view letters = U"CDILMVXcdilmvx";
+    return letters.find(c) != std::u32string_view::npos;
+}
+
+// The spaces that part the words a reader looks at: tab, line breaks, space
+// and no-break space.
+inline bool es_is_space(char32_t c)
+{
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0x00A0;
+}
+
+inline std::size_t es_skip_space(Chars chars, std::size_t i)
+{
+    while (i < chars.size() && es_is_space(chars[i]))
+        ++i;
+    return i;
+}
+
+// Whether the text holds word at pos.
+inline bool es_spells(Chars chars, std::size_t pos, std::u32string_view word)
+{
+    return pos + word.size() <= chars.size() && std::u32string_view(chars.data() + pos, word.size()) == word;
 }
 
 // The last run a reader walked, one record per Tag.

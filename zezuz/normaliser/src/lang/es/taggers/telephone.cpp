@@ -16,25 +16,15 @@ constexpr std::int64_t telephone_weight = 1110000;
 constexpr std::int64_t free_phone_weight = 10000;
 constexpr std::int32_t extension_rank = 5;
 
-bool digit(Chars chars, std::size_t i)
-{
-    return i < chars.size() && es_is_digit(chars[i]);
-}
-
 bool separator(Chars chars, std::size_t i)
 {
     return i < chars.size() && (chars[i] == ' ' || chars[i] == '-' || chars[i] == '.');
 }
 
-bool is_letter(char32_t c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 bool digits_at(Chars chars, std::size_t p, std::size_t n)
 {
     for (std::size_t i = p; i < p + n; ++i)
-        if (!digit(chars, i))
+        if (!es_digit_at(chars, i))
             return false;
     return true;
 }
@@ -81,7 +71,7 @@ enum class Said : std::uint8_t {
     dotted,     // runs of digits apart by "punto"
 };
 
-struct Number {
+struct PhoneNumber {
     std::size_t from; // the first character said
     std::size_t end;
     std::int64_t weight;
@@ -89,7 +79,7 @@ struct Number {
     Said said;
 };
 
-std::string number_words(Chars chars, const Number& n)
+std::string phone_number_words(Chars chars, const PhoneNumber& n)
 {
     if (n.said == Said::one_by_one)
         return digit_names(chars, n.from, n.end);
@@ -97,7 +87,9 @@ std::string number_words(Chars chars, const Number& n)
     if (n.said == Said::free_phone) {
         out = "ochocientos ";
         for (std::size_t i = n.from; i < n.end; ++i)
-            out += es_is_digit(chars[i]) ? digit_name(chars[i]) : is_letter(chars[i]) ? std::string(1, char(chars[i])) : " ";
+            out += es_is_digit(chars[i])          ? digit_name(chars[i])
+                   : es_is_ascii_letter(chars[i]) ? std::string(1, char(chars[i]))
+                                                  : " ";
         return out;
     }
     for (std::size_t i = n.from; i < n.end; ++i)
@@ -127,7 +119,7 @@ template <class At>
 void country_code_ends(Chars chars, std::size_t p, At&& at)
 {
     const std::size_t d = p < chars.size() && chars[p] == '+' ? p + 1 : p;
-    if (digit(chars, d))
+    if (es_digit_at(chars, d))
         at(d + 1);
     if (digits_at(chars, d, 2) && chars[d] != '0')
         at(d + 2);
@@ -205,7 +197,8 @@ void digit_groups(Chars chars, std::size_t from, std::size_t first, std::size_t 
 template <class At>
 void free_phone_ends(Chars chars, std::size_t p, int segments, At&& at)
 {
-    for (std::size_t i = p; i < p + 8 && i < chars.size() && (digit(chars, i) || is_letter(chars[i])); ++i) {
+    for (std::size_t i = p; i < p + 8 && i < chars.size() && (es_digit_at(chars, i) || es_is_ascii_letter(chars[i]));
+         ++i) {
         at(i + 1);
         if (segments + 1 < 3 && separator(chars, i + 1))
             free_phone_ends(chars, i + 2, segments + 1, at);
@@ -216,7 +209,7 @@ void free_phone_ends(Chars chars, std::size_t p, int segments, At&& at)
 template <class At>
 void short_run_ends(Chars chars, std::size_t p, At&& at)
 {
-    for (std::size_t i = p; i < p + 3 && digit(chars, i); ++i)
+    for (std::size_t i = p; i < p + 3 && es_digit_at(chars, i); ++i)
         at(i + 1);
 }
 
@@ -225,7 +218,7 @@ struct Area {
     std::size_t end;  // after them, or after ")"
 };
 
-std::vector<Number> numbers_at(Chars chars, std::size_t pos)
+std::vector<PhoneNumber> numbers_at(Chars chars, std::size_t pos)
 {
     std::vector<Area> areas;
     for (const std::size_t a : {pos, pos + 1}) {
@@ -237,7 +230,7 @@ std::vector<Number> numbers_at(Chars chars, std::size_t pos)
                 areas.push_back({a, a + 4});
         }
     }
-    std::vector<Number> out;
+    std::vector<PhoneNumber> out;
     for (const Area& area : areas) {
         const std::int32_t rank = chars[area.from] == '0' ? 26 : 10;
         digit_groups(chars, area.end, 3, 4, [&](std::size_t e) { out.push_back({pos, e, 0, rank, Said::one_by_one}); });
@@ -312,22 +305,22 @@ bool worth_reading(Chars chars, std::size_t start)
     return false;
 }
 
-void scan(Chars chars, std::size_t start, ReadingSink& sink)
+void scan_telephone_numbers(Chars chars, std::size_t start, ReadingSink& sink)
 {
     if (!worth_reading(chars, start))
         return;
     for (const Lead& lead : leads(chars, start))
-        for (const Number& n : numbers_at(chars, lead.pos)) {
+        for (const PhoneNumber& n : numbers_at(chars, lead.pos)) {
             const auto number_field = [&] {
                 return (lead.has_field ? "country_code: \"" + lead_words(chars, lead) + "\" " : std::string()) +
-                       "number_part: \"" + number_words(chars, n) + "\"";
+                       "number_part: \"" + phone_number_words(chars, n) + "\"";
             };
             const std::int64_t weight = n.weight + telephone_weight;
             sink.emit(n.end, weight, n.rank, [&] { return "telephone { " + number_field() + " }"; });
             for (const std::size_t x0 : extension_starts(chars, n.end)) {
                 if (!digits_at(chars, x0, 2))
                     continue;
-                for (std::size_t x = x0 + 2; x <= x0 + 4 && digit(chars, x - 1); ++x)
+                for (std::size_t x = x0 + 2; x <= x0 + 4 && es_digit_at(chars, x - 1); ++x)
                     sink.emit(x, weight, n.rank + extension_rank, [&] {
                         return "telephone { " + number_field() + " extension: \"extensión " +
                                digit_names(chars, x0, x) + "\" }";
@@ -340,12 +333,12 @@ void scan(Chars chars, std::size_t start, ReadingSink& sink)
 
 void EsTelephoneTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    es_propose_with(scan, chars, pos, out);
+    es_propose_with(scan_telephone_numbers, chars, pos, out);
 }
 
 void EsTelephoneTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
 {
-    es_render_with(scan, chars, start, candidate);
+    es_render_with(scan_telephone_numbers, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

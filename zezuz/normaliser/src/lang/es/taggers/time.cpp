@@ -4,6 +4,7 @@
 #include "lang/es/tables.h"
 #include "lang/es/taggers/reader.h"
 #include "lang/es/taggers/taggers.h"
+#include "lang/es/text_edits.h"
 #include "built_once.h"
 #include "text_scratch.h"
 
@@ -26,12 +27,6 @@ struct TimeReading {
     Words zone; // with its signed offset, where there is one
 };
 
-void replace_all(std::string& text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 // Hours are feminine ("una", "veintiuna").
 const std::array<std::string, 25>& hour_words()
 {
@@ -39,37 +34,15 @@ const std::array<std::string, 25>& hour_words()
         std::array<std::string, 25> out;
         for (std::size_t h = 0; h < out.size(); ++h) {
             out[h] = es_cardinal_words(std::to_string(h)).value().words;
-            replace_all(out[h], "ún", "una");
+            es_replace_all(out[h], "ún", "una");
             if (out[h].ends_with("un"))
                 out[h] += 'a';
             else
-                replace_all(out[h], "un ", "una ");
+                es_replace_all(out[h], "un ", "una ");
         }
         return out;
     });
     return words.get();
-}
-
-bool digit(Chars chars, std::size_t i)
-{
-    return i < chars.size() && es_is_digit(chars[i]);
-}
-
-bool is_space(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0x00A0;
-}
-
-std::size_t skip_space(Chars chars, std::size_t i)
-{
-    while (i < chars.size() && is_space(chars[i]))
-        ++i;
-    return i;
-}
-
-bool spells(Chars chars, std::size_t pos, std::u32string_view word)
-{
-    return pos + word.size() <= chars.size() && std::u32string_view(chars.data() + pos, word.size()) == word;
 }
 
 struct Part {
@@ -81,10 +54,10 @@ struct Part {
 std::vector<Part> minute_parts(Chars chars, std::size_t pos)
 {
     std::vector<Part> out;
-    if (!digit(chars, pos))
+    if (!es_digit_at(chars, pos))
         return out;
     const unsigned d = chars[pos] - '0';
-    const bool two = digit(chars, pos + 1);
+    const bool two = es_digit_at(chars, pos + 1);
     const unsigned v = two ? d * 10 + (chars[pos + 1] - '0') : 0;
     if (two && v == 0)
         out.push_back({pos + 2, std::nullopt});
@@ -98,7 +71,7 @@ std::vector<Part> minute_parts(Chars chars, std::size_t pos)
 void with_zones(Chars chars, const TimeReading& reading, std::vector<TimeReading>& out)
 {
     out.push_back(reading);
-    const std::size_t z = skip_space(chars, reading.end);
+    const std::size_t z = es_skip_space(chars, reading.end);
     PrefixWalk walk = word_table_prefix_walk(es_time_zones(), chars, z);
     while (const auto match = word_table_prefix_next(walk)) {
         TimeReading zoned = reading;
@@ -114,14 +87,14 @@ void with_zones(Chars chars, const TimeReading& reading, std::vector<TimeReading
         std::size_t d = s + 1;
         if (d < chars.size() && chars[d] == ' ')
             ++d;
-        if (!digit(chars, d))
+        if (!es_digit_at(chars, d))
             continue;
         TimeReading offset = zoned;
         offset.zone = *zoned.zone + " " + sign + " " + es_full_uno(es_cardinal_words(std::string(1, char(chars[d]))).value().words);
         offset.end = d + 1;
         out.push_back(offset);
         for (const std::size_t hour_end : {d + 1, d + 2}) {
-            if (hour_end == d + 2 && !digit(chars, d + 1))
+            if (hour_end == d + 2 && !es_digit_at(chars, d + 1))
                 continue;
             unsigned value = 0;
             for (std::size_t i = d; i < hour_end; ++i)
@@ -142,7 +115,7 @@ void with_zones(Chars chars, const TimeReading& reading, std::vector<TimeReading
 
 void with_suffixes(Chars chars, const TimeReading& reading, std::vector<TimeReading>& out)
 {
-    const std::size_t s = skip_space(chars, reading.end);
+    const std::size_t s = es_skip_space(chars, reading.end);
     PrefixWalk walk = word_table_prefix_walk(es_time_suffixes(), chars, s);
     while (const auto match = word_table_prefix_next(walk)) {
         TimeReading marked = reading;
@@ -160,7 +133,7 @@ struct Hour {
 std::vector<Hour> hours_at(Chars chars, std::size_t start)
 {
     std::vector<Hour> out{{chars[start] - U'0', start + 1}};
-    if (digit(chars, start + 1))
+    if (es_digit_at(chars, start + 1))
         out.push_back({(chars[start] - U'0') * 10 + (chars[start + 1] - U'0'), start + 2});
     return out;
 }
@@ -192,22 +165,22 @@ std::vector<TimeReading> clock_readings(Chars chars, const Hour& hour)
 
 void hour_and_units(Chars chars, const Hour& hour, std::vector<TimeReading>& out)
 {
-    const std::size_t h = skip_space(chars, hour.end);
+    const std::size_t h = es_skip_space(chars, hour.end);
     if (h >= chars.size() || chars[h] != 'h')
         return;
-    const std::size_t m = skip_space(chars, h + 1);
+    const std::size_t m = es_skip_space(chars, h + 1);
     for (const Part& minutes : minute_parts(chars, m)) {
-        const std::size_t u = skip_space(chars, minutes.end);
+        const std::size_t u = es_skip_space(chars, minutes.end);
         for (const std::u32string_view unit : {std::u32string_view(U"min"), std::u32string_view(U"m")}) {
-            if (!spells(chars, u, unit))
+            if (!es_spells(chars, u, unit))
                 continue;
             const TimeReading reading{u + unit.size(), hour_words()[hour.value], minutes.words, {}, {}, {}};
             with_zones(chars, reading, out);
-            const std::size_t s = skip_space(chars, reading.end);
+            const std::size_t s = es_skip_space(chars, reading.end);
             for (const Part& seconds : minute_parts(chars, s)) {
-                const std::size_t su = skip_space(chars, seconds.end);
+                const std::size_t su = es_skip_space(chars, seconds.end);
                 for (const std::u32string_view second_unit : {std::u32string_view(U"seg"), std::u32string_view(U"s")}) {
-                    if (!spells(chars, su, second_unit))
+                    if (!es_spells(chars, su, second_unit))
                         continue;
                     TimeReading with_seconds = reading;
                     with_seconds.seconds = seconds.words;
@@ -226,7 +199,7 @@ void readings_at(Chars chars, std::size_t start, std::vector<TimeReading>& out)
         if (hour.value <= 24)
             for (const TimeReading& reading : clock_readings(chars, hour)) {
                 with_zones(chars, reading, out);
-                const std::size_t h = skip_space(chars, reading.end);
+                const std::size_t h = es_skip_space(chars, reading.end);
                 if (h < chars.size() && chars[h] == 'h') {
                     TimeReading with_h = reading;
                     with_h.end = h + 1;
@@ -243,7 +216,7 @@ void readings_at(Chars chars, std::size_t start, std::vector<TimeReading>& out)
     for (const Hour& hour : hours) {
         if (hour.value > 24)
             continue;
-        const std::size_t h = skip_space(chars, hour.end);
+        const std::size_t h = es_skip_space(chars, hour.end);
         if (h < chars.size() && chars[h] == 'h')
             with_zones(chars, TimeReading{h + 1, hour_words()[hour.value], {}, {}, {}, {}}, out);
     }
@@ -266,24 +239,24 @@ std::string time_text(const TimeReading& r)
     return out + " preserve_order: true }";
 }
 
-bool passes_gate(Chars chars, std::size_t start)
+bool passes_time_gate(Chars chars, std::size_t start)
 {
-    if (!digit(chars, start))
+    if (!es_digit_at(chars, start))
         return false;
     std::size_t e = start + 1;
-    if (digit(chars, e))
+    if (es_digit_at(chars, e))
         ++e;
-    if (digit(chars, e))
+    if (es_digit_at(chars, e))
         return false;
     if (e == chars.size())
         return true;
     const char32_t c = chars[e];
-    return is_space(c) || c == '.' || c == ':' || c == 'A' || c == 'P' || c == 'a' || c == 'p' || c == 'h';
+    return es_is_space(c) || c == '.' || c == ':' || c == 'A' || c == 'P' || c == 'a' || c == 'p' || c == 'h';
 }
 
-void scan(Chars chars, std::size_t start, ReadingSink& sink)
+void scan_times(Chars chars, std::size_t start, ReadingSink& sink)
 {
-    if (!passes_gate(chars, start))
+    if (!passes_time_gate(chars, start))
         return;
     // The thread's list, emptied here, keeps its storage from call to call.
     const auto readings = call_scratch<std::vector<TimeReading>>();
@@ -299,12 +272,12 @@ void scan(Chars chars, std::size_t start, ReadingSink& sink)
 
 void EsTimeTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    es_propose_with(scan, chars, pos, out);
+    es_propose_with(scan_times, chars, pos, out);
 }
 
 void EsTimeTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
 {
-    es_render_kept<TimeReading>(scan, time_text, chars, start, candidate);
+    es_render_kept<TimeReading>(scan_times, time_text, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

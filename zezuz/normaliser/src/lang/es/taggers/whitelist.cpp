@@ -9,7 +9,7 @@ namespace {
 
 // Every key that the text holds at pos, shortest first; spaces of the
 // spoken form become no-break spaces so that it stays one word.
-void scan(Chars chars, std::size_t pos, ReadingSink& sink)
+void scan_whitelist(Chars chars, std::size_t pos, ReadingSink& sink)
 {
     if (pos >= chars.size() || !in_char_index(es_abbreviation_first_chars(), chars[pos]))
         return;
@@ -23,12 +23,12 @@ void scan(Chars chars, std::size_t pos, ReadingSink& sink)
 
 void EsWhitelistTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    es_propose_with(scan, chars, pos, out);
+    es_propose_with(scan_whitelist, chars, pos, out);
 }
 
 void EsWhitelistTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
 {
-    es_render_with(scan, chars, start, candidate);
+    es_render_with(scan_whitelist, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

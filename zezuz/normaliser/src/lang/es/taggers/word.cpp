@@ -1,3 +1,5 @@
+#include "lang/common/mark_run.h"
+#include "lang/common/span_matcher.h"
 #include "lang/es/mod.h"
 #include "lang/es/taggers/reader.h"
 #include "lang/es/taggers/taggers.h"
@@ -6,19 +8,25 @@
 namespace tavro::normaliser::es {
 namespace {
 
-bool is_word_space(char32_t c)
-{
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0x00A0;
-}
-
 // Every end inside the run of non-space characters at pos that a boundary
-// or the end of the text follows.
-void scan(Chars chars, std::size_t pos, ReadingSink& sink)
+// or the end of the text follows. A text without a space is always
+// quotable, so no end needs the whole span tested again. Past a run of
+// marks longer than any reading holds, only the ends from which a reading
+// could start: the run's ends inside it cost n² spans.
+void scan_words(Chars chars, std::size_t pos, ReadingSink& sink)
 {
-    for (std::size_t a = pos; a < chars.size() && !is_word_space(chars[a]); ++a) {
-        const std::size_t next = a + 1;
-        if ((next == chars.size() || es_is_boundary(chars[next])) && quotable(chars.subspan(pos, next - pos)))
-            sink.emit(next, es_word_weight, 0, [&] { return name_field(chars.subspan(pos, next - pos)).value(); });
+    MarkRun marks(default_span_matcher().members());
+    bool readable = true;
+    for (std::size_t a = pos; a < chars.size() && !es_is_space(chars[a]); ++a) {
+        readable = marks.take(chars[a]);
+        std::size_t next = a + 1;
+        if (next != chars.size() && !es_is_boundary(chars[next]))
+            continue;
+        if (!readable && !marks.worth_ending(chars, next)) {
+            a = next - 1;
+            continue;
+        }
+        sink.emit(next, es_word_weight, 0, [&] { return name_field(chars.subspan(pos, next - pos)).value(); });
     }
 }
 
@@ -26,12 +34,12 @@ void scan(Chars chars, std::size_t pos, ReadingSink& sink)
 
 void EsWordTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    es_propose_with(scan, chars, pos, out);
+    es_propose_with(scan_words, chars, pos, out);
 }
 
 void EsWordTagger::render(Chars chars, std::size_t start, SpanCandidate& candidate) const
 {
-    es_render_with(scan, chars, start, candidate);
+    es_render_with(scan_words, chars, start, candidate);
 }
 
 } // namespace tavro::normaliser::es

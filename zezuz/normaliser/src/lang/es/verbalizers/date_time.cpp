@@ -2,29 +2,10 @@
 #include "lang/es/tables.h"
 #include "lang/es/verbalizers/best_reading.h"
 #include "lang/es/verbalizers/classes.h"
-
-#include <array>
+#include "lang/es/verbalizers/field_reading.h"
 
 namespace tavro::normaliser::es {
 namespace {
-
-bool only_preserve_order_from(const FieldList& fields, std::size_t index)
-{
-    for (std::size_t i = index; i < fields.size(); ++i)
-        if (fields[i].kind != TokenField::Kind::preserve_order)
-            return false;
-    return true;
-}
-
-std::optional<std::string_view> string_at(const FieldList& fields, std::size_t index, std::string_view key)
-{
-    if (index >= fields.size() || fields[index].key != key)
-        return std::nullopt;
-    const auto value = field_string_value(fields[index]);
-    if (!value || value->empty())
-        return std::nullopt;
-    return value;
-}
 
 bool is_preserve_order(const FieldList& fields, std::size_t index)
 {
@@ -37,13 +18,11 @@ bool has_key(const WordTable& table, std::string_view key)
     return lookup.next() != nullptr;
 }
 
-constexpr std::array<std::string_view, 5> year_connectors = {"de", "del", "el", "del año", "año"};
-
 // A year that already begins with its connector keeps it; any other is
 // joined by "de".
 void offer_year(EsBestReading& best, const std::string& head, std::string_view year)
 {
-    for (const std::string_view connector : year_connectors)
+    for (const std::string_view connector : es_year_connectors)
         if (year.size() > connector.size() + 1 && year.starts_with(connector) && year[connector.size()] == ' ') {
             best.offer(head + " " + std::string(connector) + " " + std::string(year.substr(connector.size() + 1)),
                        -1000);
@@ -90,49 +69,50 @@ std::string es_day_words(std::string_view day)
 std::optional<std::string> es_verbalize_date(const FieldList& fields)
 {
     EsBestReading best;
-    const auto day = string_at(fields, 0, "day");
-    const auto month = string_at(fields, 1, "month");
+    const auto day = es_nonempty_string_at(fields, 0, "day");
+    const auto month = es_nonempty_string_at(fields, 1, "month");
     if (day && month) {
         const std::string head = es_day_words(*day) + " de " + std::string(*month);
-        if (only_preserve_order_from(fields, 2))
+        if (es_only_preserve_order_from(fields, 2))
             best.offer(head, 0);
-        if (const auto year = string_at(fields, 2, "year"); year && only_preserve_order_from(fields, 3))
+        if (const auto year = es_nonempty_string_at(fields, 2, "year"); year && es_only_preserve_order_from(fields, 3))
             offer_year(best, head, *year);
     }
-    const auto first_month = string_at(fields, 0, "month");
-    const auto second_day = string_at(fields, 1, "day");
+    const auto first_month = es_nonempty_string_at(fields, 0, "month");
+    const auto second_day = es_nonempty_string_at(fields, 1, "day");
     if (first_month && second_day && fields.size() >= 3) {
         const std::string head = std::string(*first_month) + " " + es_day_words(*second_day);
-        if (is_preserve_order(fields, 2) && only_preserve_order_from(fields, 2) && (!best.text || best.score > 0))
+        if (is_preserve_order(fields, 2) && es_only_preserve_order_from(fields, 2) && (!best.text || best.score > 0))
             best.offer(head, 0);
-        if (const auto year = string_at(fields, 2, "year");
-            year && fields.size() >= 4 && is_preserve_order(fields, 3) && only_preserve_order_from(fields, 3))
+        if (const auto year = es_nonempty_string_at(fields, 2, "year");
+            year && fields.size() >= 4 && is_preserve_order(fields, 3) && es_only_preserve_order_from(fields, 3))
             offer_year(best, head, *year);
     }
     // A month with its year ("2020-03") is read as "marzo de dos mil veinte";
     // without this shape no order of its fields could be said.
-    if (const auto year = string_at(fields, 1, "year"); first_month && year && only_preserve_order_from(fields, 2))
+    if (const auto year = es_nonempty_string_at(fields, 1, "year");
+        first_month && year && es_only_preserve_order_from(fields, 2))
         offer_year(best, std::string(*first_month), *year);
-    if (const auto year = string_at(fields, 0, "year");
-        year && only_preserve_order_from(fields, 1) && (!best.text || best.score >= 1))
+    if (const auto year = es_nonempty_string_at(fields, 0, "year");
+        year && es_only_preserve_order_from(fields, 1) && (!best.text || best.score >= 1))
         best.offer(std::string(*year), 0);
     return best.text;
 }
 
 std::optional<std::string> es_verbalize_time(const FieldList& fields)
 {
-    const auto hours = string_at(fields, 0, "hours");
+    const auto hours = es_nonempty_string_at(fields, 0, "hours");
     if (!hours)
         return std::nullopt;
     std::string out;
     std::size_t used = 1;
-    const auto minutes = string_at(fields, 1, "minutes");
-    if (minutes && string_at(fields, 2, "seconds")) {
+    const auto minutes = es_nonempty_string_at(fields, 1, "minutes");
+    if (minutes && es_nonempty_string_at(fields, 2, "seconds")) {
         out = std::string(*hours) + " horas " + std::string(*minutes) + " minutos y " +
-              std::string(*string_at(fields, 2, "seconds")) + " segundos";
+              std::string(*es_nonempty_string_at(fields, 2, "seconds")) + " segundos";
         used = 3;
     } else if (minutes) {
-        if (const auto suffix = string_at(fields, 2, "suffix")) {
+        if (const auto suffix = es_nonempty_string_at(fields, 2, "suffix")) {
             const auto period = day_period_words(*hours, *suffix);
             if (!period)
                 return std::nullopt;
@@ -142,7 +122,7 @@ std::optional<std::string> es_verbalize_time(const FieldList& fields)
             out = std::string(*hours) + " y " + minute_words(*minutes);
             used = 2;
         }
-    } else if (const auto suffix = string_at(fields, 1, "suffix")) {
+    } else if (const auto suffix = es_nonempty_string_at(fields, 1, "suffix")) {
         const auto period = day_period_words(*hours, *suffix);
         if (!period)
             return std::nullopt;
@@ -152,13 +132,13 @@ std::optional<std::string> es_verbalize_time(const FieldList& fields)
         out = std::string(*hours);
     }
     if (used < fields.size() && fields[used].key == "zone") {
-        const auto zone = string_at(fields, used, "zone");
+        const auto zone = es_nonempty_string_at(fields, used, "zone");
         if (!zone)
             return std::nullopt;
         out += " " + std::string(*zone);
         ++used;
     }
-    if (!only_preserve_order_from(fields, used))
+    if (!es_only_preserve_order_from(fields, used))
         return std::nullopt;
     return out;
 }

@@ -1,5 +1,7 @@
 #include "lang/es/tables.h"
+#include "lang/es/text_edits.h"
 #include "lang/es/verbalizers/classes.h"
+#include "lang/es/verbalizers/field_reading.h"
 #include "built_once.h"
 #include "shared_tables.h"
 #include "text/utf8.h"
@@ -63,17 +65,6 @@ std::optional<std::vector<std::string>> spell_chars(std::string_view text)
     return out;
 }
 
-std::string join(const std::vector<std::string>& words)
-{
-    std::string out;
-    for (const std::string& w : words) {
-        if (!out.empty())
-            out += ' ';
-        out += w;
-    }
-    return out;
-}
-
 // The cheapest reading of a domain: known words are free, each spelled
 // character costs one; of equal costs the first path found stays.
 std::optional<std::string> domain_words(std::string_view text)
@@ -111,18 +102,11 @@ std::optional<std::string> domain_words(std::string_view text)
     }
     if (cells.back().cost == std::numeric_limits<int>::max())
         return std::nullopt;
-    return join(cells.back().words);
+    return es_join_words(cells.back().words);
 }
 
-bool only_preserve_order_from(const FieldList& fields, std::size_t index)
-{
-    for (std::size_t i = index; i < fields.size(); ++i)
-        if (fields[i].kind != TokenField::Kind::preserve_order)
-            return false;
-    return true;
-}
-
-std::optional<std::string_view> string_at(const FieldList& fields, std::size_t index, std::string_view key)
+// The text of the field at index if it has the key, an empty text too.
+std::optional<std::string_view> string_or_empty_at(const FieldList& fields, std::size_t index, std::string_view key)
 {
     if (index >= fields.size() || fields[index].key != key)
         return std::nullopt;
@@ -135,16 +119,16 @@ std::optional<std::string> es_verbalize_electronic(const FieldList& fields)
 {
     if (fields.empty())
         return std::nullopt;
-    if (const auto domain = string_at(fields, 0, "domain")) {
+    if (const auto domain = string_or_empty_at(fields, 0, "domain")) {
         const auto words = domain_words(*domain);
-        if (!words || !only_preserve_order_from(fields, 1))
+        if (!words || !es_only_preserve_order_from(fields, 1))
             return std::nullopt;
         return words;
     }
-    if (const auto protocol = string_at(fields, 0, "protocol")) {
+    if (const auto protocol = string_or_empty_at(fields, 0, "protocol")) {
         const auto pieces = spell_chars(*protocol);
-        const auto domain = string_at(fields, 1, "domain");
-        if (!pieces || !domain || !only_preserve_order_from(fields, 2))
+        const auto domain = string_or_empty_at(fields, 1, "domain");
+        if (!pieces || !domain || !es_only_preserve_order_from(fields, 2))
             return std::nullopt;
         std::vector<std::string> spoken;
         for (const std::string& piece : *pieces)
@@ -152,21 +136,21 @@ std::optional<std::string> es_verbalize_electronic(const FieldList& fields)
         const auto words = domain_words(*domain);
         if (!words)
             return std::nullopt;
-        return join(spoken) + " " + *words;
+        return es_join_words(spoken) + " " + *words;
     }
-    if (const auto username = string_at(fields, 0, "username")) {
+    if (const auto username = string_or_empty_at(fields, 0, "username")) {
         const auto pieces = spell_chars(*username);
         if (!pieces)
             return std::nullopt;
         std::vector<std::string> spoken;
         for (const std::string& piece : *pieces)
             spoken.push_back(symbol_words(piece));
-        const std::string user = join(spoken);
+        const std::string user = es_join_words(spoken);
         if (fields.size() < 2 || fields[1].key != "domain")
-            return only_preserve_order_from(fields, 1) ? std::optional<std::string>("arroba " + user) : std::nullopt;
-        const auto domain = string_at(fields, 1, "domain");
+            return es_only_preserve_order_from(fields, 1) ? std::optional<std::string>("arroba " + user) : std::nullopt;
+        const auto domain = string_or_empty_at(fields, 1, "domain");
         const auto words = domain ? domain_words(*domain) : std::nullopt;
-        if (!words || !only_preserve_order_from(fields, 2))
+        if (!words || !es_only_preserve_order_from(fields, 2))
             return std::nullopt;
         return user + " arroba " + *words;
     }

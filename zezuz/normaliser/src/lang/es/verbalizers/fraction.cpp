@@ -1,4 +1,5 @@
 #include "lang/es/number_forms.h"
+#include "lang/es/text_edits.h"
 #include "lang/es/verbalizers/classes.h"
 #include "lang/es/verbalizers/verbalizers.h"
 
@@ -7,12 +8,6 @@
 
 namespace tavro::normaliser::es {
 namespace {
-
-void replace_all(std::string& text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 struct FractionFields {
     bool negative = false;
@@ -76,7 +71,7 @@ std::vector<std::string> fraction_readings(const FieldList& fields, bool feminin
             return out;
         if (numerator == "un") {
             std::string r = "un " + es_avo_word(d);
-            replace_all(r, "un medio", "medio");
+            es_replace_all(r, "un medio", "medio");
             out.push_back(r);
             if (feminine && d == "medio")
                 out.push_back("media");
@@ -98,7 +93,7 @@ std::vector<std::string> fraction_readings(const FieldList& fields, bool feminin
 std::string es_avo_word(std::string_view text)
 {
     std::string out(text);
-    replace_all(out, " y ", "i");
+    es_replace_all(out, " y ", "i");
     std::string compact;
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r' || out[i] == ' ')

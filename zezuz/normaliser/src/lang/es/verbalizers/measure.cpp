@@ -1,7 +1,9 @@
 #include "lang/es/number_forms.h"
 #include "lang/es/tables.h"
+#include "lang/es/text_edits.h"
 #include "lang/es/verbalizers/best_reading.h"
 #include "lang/es/verbalizers/classes.h"
+#include "lang/es/verbalizers/field_reading.h"
 #include "lang/es/verbalizers/verbalizers.h"
 
 #include <vector>
@@ -17,19 +19,12 @@ bool is_space(char c)
     return c == '\t' || c == '\n' || c == '\r' || c == ' ';
 }
 
-std::string spaces_for_no_break(std::string text)
-{
-    for (std::size_t at = text.find("\u00A0"); at != std::string::npos; at = text.find("\u00A0", at))
-        text.replace(at, 2, " ");
-    return text;
-}
-
 // "un por" and "ún por" are said "uno por".
 void offer(EsBestReading& best, std::string text, std::int64_t score)
 {
     if (!best.would_take(score))
         return;
-    text = spaces_for_no_break(std::move(text));
+    text = es_spaces_for_no_break(std::move(text));
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = text.compare(at, 2, "un") == 0 ? 2 : text.compare(at, 3, "ún") == 0 ? 3 : 0;
@@ -92,14 +87,6 @@ bool unit_accepted(const WordTable& table, bool masculine_pass, std::string_view
     return false;
 }
 
-bool only_preserve_order_from(const FieldList& fields, std::size_t index)
-{
-    for (std::size_t i = index; i < fields.size(); ++i)
-        if (fields[i].kind != TokenField::Kind::preserve_order)
-            return false;
-    return true;
-}
-
 std::optional<std::string_view> units_at(const FieldList& fields, std::size_t index)
 {
     if (index >= fields.size() || fields[index].key != "units")
@@ -115,7 +102,7 @@ std::optional<std::string> es_verbalize_measure(const FieldList& fields)
     if (fields.size() >= 2 && fields[0].kind == TokenField::Kind::nested) {
         const TokenField& number = fields[0];
         const auto unit = units_at(fields, 1);
-        if (!unit || !only_preserve_order_from(fields, 2))
+        if (!unit || !es_only_preserve_order_from(fields, 2))
             return std::nullopt;
         const std::string u(*unit);
         if (!u.empty())
@@ -139,13 +126,13 @@ std::optional<std::string> es_verbalize_measure(const FieldList& fields)
         if (number.key == "cardinal" || number.key == "decimal")
             for (const std::string& r : number_readings(number, false, false))
                 if (!best.text || best.score > unknown_unit_score) {
-                    best.text = spaces_for_no_break(r + " " + u);
+                    best.text = es_spaces_for_no_break(r + " " + u);
                     best.score = unknown_unit_score;
                 }
         return best.text;
     }
     const auto unit = units_at(fields, 0);
-    if (!unit || fields.size() < 2 || !only_preserve_order_from(fields, 2))
+    if (!unit || fields.size() < 2 || !es_only_preserve_order_from(fields, 2))
         return std::nullopt;
     const TokenField& number = fields[1];
     if (*unit == "math" && number.key == "cardinal")
@@ -156,7 +143,7 @@ std::optional<std::string> es_verbalize_measure(const FieldList& fields)
             }
     for (const std::string& r : number_readings(number, false, false))
         if (!best.text || best.score > unknown_unit_score) {
-            best.text = spaces_for_no_break(std::string(*unit) + " " + r);
+            best.text = es_spaces_for_no_break(std::string(*unit) + " " + r);
             best.score = unknown_unit_score;
         }
     return best.text;

@@ -2,6 +2,7 @@
 #include "lang/es/tables.h"
 #include "lang/es/verbalizers/best_reading.h"
 #include "lang/es/verbalizers/classes.h"
+#include "lang/es/verbalizers/field_reading.h"
 #include "lang/es/verbalizers/verbalizers.h"
 
 namespace tavro::normaliser::es {
@@ -15,24 +16,6 @@ bool masculine(std::string_view currency)
 bool feminine(std::string_view currency)
 {
     return es_unit_known(es_currencies_feminine(), currency);
-}
-
-std::optional<std::string_view> string_at(const FieldList& fields, std::size_t index, std::string_view key)
-{
-    if (index >= fields.size() || fields[index].key != key)
-        return std::nullopt;
-    const auto value = field_string_value(fields[index]);
-    if (!value || value->empty())
-        return std::nullopt;
-    return value;
-}
-
-bool only_preserve_order_from(const FieldList& fields, std::size_t index)
-{
-    for (std::size_t i = index; i < fields.size(); ++i)
-        if (fields[i].kind != TokenField::Kind::preserve_order)
-            return false;
-    return true;
 }
 
 void offer_first(EsBestReading& best, std::string text)
@@ -51,8 +34,8 @@ void minor_readings(EsBestReading& best, std::string_view minor, std::string_vie
 
 void integer_and_major(const FieldList& fields, EsBestReading& best)
 {
-    const auto integer = string_at(fields, 0, "integer_part");
-    const auto major = string_at(fields, 1, "currency_maj");
+    const auto integer = es_nonempty_string_at(fields, 0, "integer_part");
+    const auto major = es_nonempty_string_at(fields, 1, "currency_maj");
     if (!integer || !major)
         return;
     const std::string m(*major);
@@ -63,11 +46,11 @@ void integer_and_major(const FieldList& fields, EsBestReading& best)
             offer_first(best, std::string(*integer) + " " + m);
         return;
     }
-    const auto fraction = string_at(fields, 2, "fractional_part");
+    const auto fraction = es_nonempty_string_at(fields, 2, "fractional_part");
     if (!fraction)
         return;
-    const auto minor = string_at(fields, 3, "currency_min");
-    if (!only_preserve_order_from(fields, minor ? 4 : 3))
+    const auto minor = es_nonempty_string_at(fields, 3, "currency_min");
+    if (!es_only_preserve_order_from(fields, minor ? 4 : 3))
         return;
     if (feminine(m)) {
         const std::string major_words = es_feminine(*integer) + " " + m;
@@ -94,7 +77,7 @@ void decimal_and_major(const FieldList& fields, EsBestReading& best)
     }
     if (cursor.index + 1 != fields.size())
         return;
-    const auto major = string_at(fields, cursor.index, "currency_maj");
+    const auto major = es_nonempty_string_at(fields, cursor.index, "currency_maj");
     if (!major)
         return;
     std::string quantity;
@@ -115,9 +98,9 @@ void decimal_and_major(const FieldList& fields, EsBestReading& best)
 
 void minor_alone(const FieldList& fields, EsBestReading& best)
 {
-    const auto fraction = string_at(fields, 0, "fractional_part");
-    const auto minor = string_at(fields, 1, "currency_min");
-    if (!fraction || !minor || !only_preserve_order_from(fields, 2))
+    const auto fraction = es_nonempty_string_at(fields, 0, "fractional_part");
+    const auto minor = es_nonempty_string_at(fields, 1, "currency_min");
+    if (!fraction || !minor || !es_only_preserve_order_from(fields, 2))
         return;
     if (feminine(*minor))
         offer_first(best, es_feminine(*fraction) + " " + std::string(*minor));

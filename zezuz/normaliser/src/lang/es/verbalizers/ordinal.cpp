@@ -1,14 +1,9 @@
+#include "lang/es/text_edits.h"
 #include "lang/es/verbalizers/classes.h"
 #include "lang/es/verbalizers/verbalizers.h"
 
 namespace tavro::normaliser::es {
 namespace {
-
-void replace_all(std::string& text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 // Every "o" that ends a word becomes "a", then a final "un" "una".
 std::string feminine_ordinal(std::string_view words)
@@ -36,9 +31,9 @@ std::optional<std::string> es_verbalize_ordinal(const FieldList& fields)
     if (*feature != "apocope")
         return std::nullopt;
     std::string out(*integer);
-    replace_all(out, "tercero", "tercer");
-    replace_all(out, "primero", "primer");
-    replace_all(out, "undécimo", "decimoprimer");
+    es_replace_all(out, "tercero", "tercer");
+    es_replace_all(out, "primero", "primer");
+    es_replace_all(out, "undécimo", "decimoprimer");
     return out;
 }
 

@@ -1,3 +1,4 @@
+#include "lang/es/text_edits.h"
 #include "lang/es/verbalizers/verbalizers.h"
 
 #include "lang/es/verbalizers/classes.h"
@@ -54,20 +55,6 @@ constexpr ClassEntry classes[] = {
     {"telephone", es_verbalize_telephone},
     {"electronic", es_verbalize_electronic},
 };
-
-std::string spaces_for_no_break(std::string text)
-{
-    std::string out;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text.compare(at, 2, "\u00A0") == 0) {
-            out += ' ';
-            ++at;
-        } else {
-            out += text[at];
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -127,7 +114,7 @@ std::optional<std::string> es_verbalize_token(const FieldList& fields)
     if (field.key == "name") {
         if (field.kind != TokenField::Kind::text || field.value.find(' ') != std::string::npos)
             return std::nullopt;
-        return spaces_for_no_break(field.value);
+        return es_spaces_for_no_break(field.value);
     }
     if (field.kind != TokenField::Kind::nested)
         return std::nullopt;
@@ -137,7 +124,7 @@ std::optional<std::string> es_verbalize_token(const FieldList& fields)
         auto spoken = entry.verbalise(field.children);
         if (!spoken)
             return std::nullopt;
-        return spaces_for_no_break(std::move(*spoken));
+        return es_spaces_for_no_break(std::move(*spoken));
     }
     return std::nullopt;
 }

@@ -3,11 +3,6 @@
 #include <array>
 
 namespace tavro::normaliser::ko {
-namespace {
-
-constexpr std::u32string_view minus_word = U"마이너스";
-
-} // namespace
 
 KoList ko_decimal_candidates(Chars text, std::size_t p)
 {
@@ -49,8 +44,8 @@ KoList ko_decimal_tagger(Chars text, std::size_t p)
     std::size_t s = 0;
     if (p < text.size() && text[p] == U'-')
         s = p + 1;
-    else if (ko_starts_with(text, p, minus_word))
-        s = p + minus_word.size();
+    else if (ko_starts_with(text, p, ko_minus_word))
+        s = p + ko_minus_word.size();
     else
         return result;
     for (KoListCandidate& item : ko_decimal_candidates(text, s))

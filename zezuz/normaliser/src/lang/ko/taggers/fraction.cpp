@@ -6,7 +6,6 @@
 namespace tavro::normaliser::ko {
 namespace {
 
-constexpr std::u32string_view minus_word = U"마이너스";
 constexpr std::u32string_view fraction_word = U"분의";
 
 // The mask's fraction bit: the characters from p lead over digits, signs,
@@ -139,8 +138,8 @@ KoList ko_fraction_candidates(Chars text, std::size_t p)
     constexpr std::string_view negative = "negative: \"마이너스\" ";
     std::array<Sign, 2> signs{{{std::string_view(), p}, {}}};
     std::size_t sign_count = 1;
-    if (ko_starts_with(text, p, minus_word))
-        signs[sign_count++] = {negative, p + minus_word.size()};
+    if (ko_starts_with(text, p, ko_minus_word))
+        signs[sign_count++] = {negative, p + ko_minus_word.size()};
     else if (p < text.size() && text[p] == U'-')
         signs[sign_count++] = {negative, p + 1};
     for (std::size_t i = 0; i < sign_count; ++i) {

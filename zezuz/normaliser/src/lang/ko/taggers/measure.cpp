@@ -4,8 +4,6 @@
 namespace tavro::normaliser::ko {
 namespace {
 
-constexpr std::u32string_view minus_word = U"마이너스";
-
 // Every unit key that begins at pos, shorter keys first.
 template <class Each>
 void units_at(Chars text, std::size_t pos, const Each& each)
@@ -115,8 +113,8 @@ KoList ko_measure_tagger(Chars text, std::size_t p)
     std::size_t s = 0;
     if (c == U'-')
         s = p + 1;
-    else if (ko_starts_with(text, p, minus_word))
-        s = p + minus_word.size();
+    else if (ko_starts_with(text, p, ko_minus_word))
+        s = p + ko_minus_word.size();
     if (s != 0) {
         const std::size_t i = ko_skip_space(text, s);
         for (std::size_t g = s; g <= i; g = g == i ? i + 1 : i)

@@ -11,6 +11,9 @@
 
 namespace tavro::normaliser::ko {
 
+// The spoken minus sign in front of a number.
+inline constexpr std::u32string_view ko_minus_word = U"마이너스";
+
 void ko_cardinal_candidates(Chars text, std::size_t start, KoPush& push);
 void ko_date_candidates(Chars text, std::size_t start, KoPush& push);
 void ko_time_candidates(Chars text, std::size_t start, KoPush& push);

@@ -1,0 +1,278 @@
+#include "lang/bn/money.h"
+
+#include "lang/bn/number_words.h"
+#include "lang/bn/numeric.h"
+#include "lang/bn/tables.h"
+#include "lang/bn/token_fields.h"
+#include "text/utf8.h"
+
+#include <array>
+#include <cctype>
+
+namespace tavro::normaliser::bn {
+namespace {
+
+constexpr std::int64_t money_base = 1100000;
+constexpr std::int64_t scaled_money_weight = 1090000;
+constexpr std::int64_t inner_range_bonus = -10000;
+constexpr std::int64_t decimal_money_bonus = -500;
+
+constexpr std::array<std::string_view, 3> amount_range_separators{"-", "–", "—"};
+constexpr std::array<std::string_view, 4> zero_endings{".00", ".০০", ".0", ".০"};
+
+struct ScaleLetter {
+    char letter;
+    std::string_view word;
+};
+constexpr std::array<ScaleLetter, 5> scale_letters{
+    {{'k', "হাজার"}, {'K', "হাজার"}, {'M', "মিলিয়ন"}, {'B', "বিলিয়ন"}, {'T', "ট্রিলিয়ন"}}};
+
+bool is_unicode_space(char32_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+std::string_view trim_spaces(std::string_view text)
+{
+    while (!text.empty()) {
+        std::size_t length = 0;
+        if (!is_unicode_space(decode_at(text, 0, length)))
+            break;
+        text.remove_prefix(length);
+    }
+    while (!text.empty()) {
+        std::size_t at = text.size() - 1;
+        while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+            --at;
+        std::size_t length = 0;
+        if (!is_unicode_space(decode_at(text, at, length)))
+            break;
+        text.remove_suffix(text.size() - at);
+    }
+    return text;
+}
+
+std::string_view drop_trailing_spaces(std::string_view text)
+{
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view drop_leading_spaces(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    return text;
+}
+
+// The minor amount of a decimal part of one or two digits ("5" is fifty).
+std::optional<std::string> minor_amount(std::string_view fraction)
+{
+    std::string digits;
+    for (std::size_t at = 0, length = 0; at < fraction.size(); at += length)
+        digits += static_cast<char>('0' + *bn_digit(decode_at(fraction, at, length)));
+    if (digits.size() == 1)
+        digits += '0';
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return std::nullopt;
+    return digits.substr(first);
+}
+
+class MoneySpan {
+public:
+    MoneySpan(std::string_view span, std::size_t end, ReadingSink& sink) : end_(end), sink_(sink)
+    {
+        const auto [sign, rest] = bn_split_sign(span);
+        sign_ = sign;
+        text_ = rest;
+    }
+
+    void read()
+    {
+        per_unit();
+        if (!currency())
+            return;
+        ranges();
+        if (scaled())
+            return;
+        plain();
+    }
+
+private:
+    void emit(std::int64_t weight, const auto& fields)
+    {
+        sink_.emit(end_, weight, rank_of(BnKind::money), [&] {
+            std::string text;
+            if (sign_)
+                bn_add_field(text, "negative", *sign_);
+            bn_add_field(text, "currency_maj", major_);
+            fields(text);
+            if (!per_unit_.empty())
+                bn_add_field(text, "morphosyntactic_features", per_unit_);
+            return bn_token("money", text);
+        });
+    }
+
+    void per_unit()
+    {
+        for (const BnPair& unit : bn_per_unit_words()) {
+            if (text_.size() <= unit.written.size() || !text_.ends_with(unit.written))
+                continue;
+            std::string_view before = text_.substr(0, text_.size() - unit.written.size());
+            if (before.ends_with("/ "))
+                before.remove_suffix(2);
+            else if (before.ends_with("/"))
+                before.remove_suffix(1);
+            else
+                continue;
+            text_ = drop_trailing_spaces(before);
+            per_unit_ = unit.spoken;
+            return;
+        }
+    }
+
+    bool currency()
+    {
+        for (const BnPair& row : bn_currencies()) {
+            if (!text_.starts_with(row.written))
+                continue;
+            std::string_view amount = text_.substr(row.written.size());
+            // The full stop of an abbreviated code (Tk.); after a sign a point
+            // starts the amount's decimal part.
+            const bool abbreviation = std::isalpha(static_cast<unsigned char>(row.written.back())) != 0;
+            if (abbreviation && amount.starts_with(". "))
+                amount.remove_prefix(2);
+            else if (abbreviation && amount.starts_with("."))
+                amount.remove_prefix(1);
+            amount_ = drop_leading_spaces(amount);
+            major_ = row.spoken;
+            return true;
+        }
+        for (const BnPair& row : bn_currencies()) {
+            if (!text_.ends_with(row.written))
+                continue;
+            amount_ = drop_trailing_spaces(text_.substr(0, text_.size() - row.written.size()));
+            major_ = row.spoken;
+            return true;
+        }
+        return false;
+    }
+
+    void ranges()
+    {
+        for (std::string_view separator : amount_range_separators) {
+            const std::size_t at = amount_.find(separator);
+            if (at == std::string_view::npos)
+                continue;
+            const std::string_view left = trim_spaces(amount_.substr(0, at));
+            const std::string_view right = trim_spaces(amount_.substr(at + separator.size()));
+            const auto left_weight = bn_spelling_weight(left);
+            const auto right_weight = bn_spelling_weight(right);
+            if (left_weight && right_weight)
+                emit(money_base + *left_weight + *right_weight + inner_range_bonus, [&](std::string& text) {
+                    bn_add_field(text, "integer_part", *bn_spell_number(left) + " থেকে " + *bn_spell_number(right));
+                });
+        }
+    }
+
+    bool scaled()
+    {
+        std::string_view scale;
+        std::string_view number;
+        for (const ScaleLetter& letter : scale_letters)
+            if (!amount_.empty() && amount_.back() == letter.letter) {
+                scale = letter.word;
+                number = amount_.substr(0, amount_.size() - 1);
+                break;
+            }
+        if (scale.empty())
+            for (const std::string& word : bn_scale_words())
+                if (amount_.ends_with(word)) {
+                    scale = word;
+                    number = amount_.substr(0, amount_.size() - word.size());
+                    break;
+                }
+        if (scale.empty())
+            return false;
+        number = drop_trailing_spaces(number);
+        const std::size_t point = number.find('.');
+        const std::string_view integer = number.substr(0, point);
+        if (!bn_spelling_weight(integer))
+            return false;
+        std::optional<std::string> fraction;
+        if (point != std::string_view::npos && !(fraction = bn_spell_digits(number.substr(point + 1))))
+            return false;
+        emit(scaled_money_weight, [&](std::string& text) {
+            std::string words = *bn_spell_number(integer);
+            if (fraction)
+                (words += " দশমিক ") += *fraction;
+            bn_add_field(text, "integer_part", words + " " + std::string(scale));
+        });
+        return true;
+    }
+
+    void plain()
+    {
+        std::string_view amount = amount_;
+        if (amount == ".0")
+            amount = {};
+        else
+            for (std::string_view ending : zero_endings)
+                if (amount.ends_with(ending)) {
+                    amount.remove_suffix(ending.size());
+                    break;
+                }
+        const std::size_t point = amount.find('.');
+        if (point == std::string_view::npos) {
+            if (const auto weight = bn_spelling_weight(amount))
+                emit(money_base + *weight,
+                     [&](std::string& text) { bn_add_field(text, "integer_part", *bn_spell_number(amount)); });
+            return;
+        }
+        const std::string_view integer = amount.substr(0, point);
+        const std::string_view fraction = amount.substr(point + 1);
+        const auto digit_words = bn_spell_digits(fraction);
+        const auto weight = bn_spelling_weight(integer);
+        if (integer.empty() || !digit_words || !weight)
+            return;
+        const auto minor = bn_minor_units().find(std::string(major_));
+        std::size_t fraction_digits = 0;
+        for (std::size_t at = 0, length = 0; at < fraction.size(); at += length, ++fraction_digits)
+            decode_at(fraction, at, length);
+        if (minor != bn_minor_units().end() && fraction_digits <= 2) {
+            const auto cents = minor_amount(fraction);
+            if (!cents)
+                return;
+            emit(money_base + *weight, [&](std::string& text) {
+                bn_add_field(text, "integer_part", *bn_spell_number(integer));
+                bn_add_field(text, "fractional_part", *bn_spell_number(*cents));
+                bn_add_field(text, "currency_min", minor->second);
+            });
+            return;
+        }
+        emit(money_base + *weight + decimal_money_bonus, [&](std::string& text) {
+            bn_add_field(text, "integer_part", *bn_spell_number(integer));
+            bn_add_field(text, "fractional_part", *digit_words);
+        });
+    }
+
+    std::optional<std::string_view> sign_;
+    std::string_view text_;
+    std::string_view amount_;
+    std::string_view major_;
+    std::string_view per_unit_;
+    std::size_t end_;
+    ReadingSink& sink_;
+};
+
+} // namespace
+
+void bn_propose_money(std::string_view span, std::size_t end, ReadingSink& sink)
+{
+    MoneySpan(span, end, sink).read();
+}
+
+} // namespace tavro::normaliser::bn

@@ -1,0 +1,32 @@
+#pragma once
+// What every Bengali reader shares: the rank of each kind of reading (the
+// tie value among readings of one weight) and the way a reader is called.
+
+#include "lang/common/reading_sink.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace tavro::normaliser::bn {
+
+enum class BnKind : std::int32_t {
+    whitelist = 0,
+    cardinal = 1,
+    decimal = 2,
+    fraction = 3,
+    time = 5,
+    money = 7,
+    ordinal = 9,
+    plain_word = 13,
+};
+
+constexpr std::int32_t rank_of(BnKind kind)
+{
+    return static_cast<std::int32_t>(kind);
+}
+
+// A reader reads the whole text of one span ending at end and reports every
+// reading of it to the sink.
+using BnReader = void (*)(std::string_view span, std::size_t end, ReadingSink& sink);
+
+} // namespace tavro::normaliser::bn

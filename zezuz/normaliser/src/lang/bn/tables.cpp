@@ -1,0 +1,172 @@
+#include "lang/bn/tables.h"
+
+#include "built_once.h"
+#include "lang/bn/embedded_tables.h"
+#include "text/utf8.h"
+#include "text/word_table.h"
+
+#include <charconv>
+
+namespace tavro::normaliser::bn {
+namespace {
+
+// Rows split at their first tab.
+std::vector<TsvRow> pair_rows(std::string_view text)
+{
+    return read_tsv_rows(text, TsvOptions{.columns = 2});
+}
+
+std::vector<std::string> word_list(std::string_view text)
+{
+    std::vector<std::string> words;
+    for (TsvRow& row : read_tsv_rows(text))
+        words.push_back(std::move(row.at(0)));
+    return words;
+}
+
+// A later row with the same written form replaces the earlier one.
+BnWordMap word_map(std::string_view text)
+{
+    BnWordMap map;
+    for (TsvRow& row : pair_rows(text))
+        map.insert_or_assign(std::move(row[0]), std::move(row[1]));
+    return map;
+}
+
+std::vector<std::string> build_number_words()
+{
+    std::vector<std::string> words(100);
+    for (TsvRow& row : pair_rows(tables::number_words_tsv())) {
+        unsigned value = 100;
+        std::from_chars(row[0].data(), row[0].data() + row[0].size(), value);
+        words.at(value) = std::move(row[1]);
+    }
+    return words;
+}
+
+std::vector<BnPair> pair_list(std::string_view text)
+{
+    std::vector<BnPair> pairs;
+    for (TsvRow& row : pair_rows(text))
+        pairs.push_back({std::move(row[0]), std::move(row[1])});
+    return pairs;
+}
+
+std::unordered_map<char32_t, std::vector<std::string>> build_whitelist_index()
+{
+    std::unordered_map<char32_t, std::vector<std::string>> index;
+    for (const auto& [written, spoken] : bn_whitelist_words()) {
+        std::size_t length = 0;
+        if (!written.empty())
+            index[decode_at(written, 0, length)].push_back(written);
+    }
+    return index;
+}
+
+std::vector<BnVulgarFraction> build_vulgar_fractions()
+{
+    std::vector<BnVulgarFraction> fractions;
+    for (TsvRow& row : read_tsv_rows(tables::vulgar_fractions_tsv()))
+        fractions.push_back({std::move(row.at(0)), std::move(row.at(1)), std::move(row.at(2))});
+    return fractions;
+}
+
+} // namespace
+
+std::span<const std::string> bn_number_words()
+{
+    static const BuiltOnce<std::vector<std::string>> words(build_number_words);
+    return words.get();
+}
+
+const BnWordMap& bn_whitelist_words()
+{
+    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::whitelist_words_tsv()); });
+    return words.get();
+}
+
+const std::unordered_map<char32_t, std::vector<std::string>>& bn_whitelist_index()
+{
+    static const BuiltOnce<std::unordered_map<char32_t, std::vector<std::string>>> index(build_whitelist_index);
+    return index.get();
+}
+
+std::span<const BnPair> bn_fraction_words()
+{
+    static const BuiltOnce<std::vector<BnPair>> pairs([] { return pair_list(tables::fraction_words_tsv()); });
+    return pairs.get();
+}
+
+const BnWordMap& bn_ordinal_words()
+{
+    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::ordinal_words_tsv()); });
+    return words.get();
+}
+
+const BnWordMap& bn_day_ordinal_words()
+{
+    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::day_ordinal_words_tsv()); });
+    return words.get();
+}
+
+std::span<const std::string> bn_classifier_words()
+{
+    static const BuiltOnce<std::vector<std::string>> words([] { return word_list(tables::classifiers_tsv()); });
+    return words.get();
+}
+
+std::span<const std::string> bn_scale_words()
+{
+    static const BuiltOnce<std::vector<std::string>> words([] { return word_list(tables::scale_words_tsv()); });
+    return words.get();
+}
+
+std::span<const BnVulgarFraction> bn_vulgar_fractions()
+{
+    static const BuiltOnce<std::vector<BnVulgarFraction>> fractions(build_vulgar_fractions);
+    return fractions.get();
+}
+
+const BnWordMap& bn_time_hours()
+{
+    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::time_hours_tsv()); });
+    return words.get();
+}
+
+const BnWordMap& bn_time_minutes()
+{
+    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::time_minutes_tsv()); });
+    return words.get();
+}
+
+const BnWordMap& bn_time_seconds()
+{
+    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::time_seconds_tsv()); });
+    return words.get();
+}
+
+std::span<const BnPair> bn_time_zones()
+{
+    static const BuiltOnce<std::vector<BnPair>> zones([] { return pair_list(tables::time_zones_tsv()); });
+    return zones.get();
+}
+
+std::span<const BnPair> bn_currencies()
+{
+    static const BuiltOnce<std::vector<BnPair>> rows([] { return pair_list(tables::currencies_tsv()); });
+    return rows.get();
+}
+
+const BnWordMap& bn_minor_units()
+{
+    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::minor_units_tsv()); });
+    return words.get();
+}
+
+std::span<const BnPair> bn_per_unit_words()
+{
+    static const BuiltOnce<std::vector<BnPair>> rows([] { return pair_list(tables::per_unit_words_tsv()); });
+    return rows.get();
+}
+
+} // namespace tavro::normaliser::bn

@@ -1,0 +1,59 @@
+#pragma once
+// Bengali word tables, each read once from its embedded text and then shared
+// read-only by every thread.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tavro::normaliser::bn {
+
+struct BnPair {
+    std::string written;
+    std::string spoken;
+};
+
+using BnWordMap = std::unordered_map<std::string, std::string>;
+
+// The words of 0 to 99, by value.
+std::span<const std::string> bn_number_words();
+// Whole spans spoken with fixed words: titles, units, era marks, signs.
+const BnWordMap& bn_whitelist_words();
+// The written whitelist forms by their first character.
+const std::unordered_map<char32_t, std::vector<std::string>>& bn_whitelist_index();
+// Fractions read as words ("1/2", "½"), in table order.
+std::span<const BnPair> bn_fraction_words();
+const BnWordMap& bn_ordinal_words();
+const BnWordMap& bn_day_ordinal_words();
+// Classifiers written after a number ("টা", "জন").
+std::span<const std::string> bn_classifier_words();
+// Scale words written after a number ("হাজার", "লাখ").
+std::span<const std::string> bn_scale_words();
+
+struct BnVulgarFraction {
+    std::string character;
+    std::string numerator;
+    std::string denominator;
+};
+// The vulgar fraction characters; the first 13 read alone, all of them after
+// a whole number.
+std::span<const BnVulgarFraction> bn_vulgar_fractions();
+
+// Clock hours 0-24 (one or two digits), minutes 01-59 and seconds 00-59,
+// in ASCII and Bengali digits.
+const BnWordMap& bn_time_hours();
+const BnWordMap& bn_time_minutes();
+const BnWordMap& bn_time_seconds();
+// Time zone abbreviations in the order they are tried.
+std::span<const BnPair> bn_time_zones();
+
+// Written currency forms with their spoken major unit, in the order tried.
+std::span<const BnPair> bn_currencies();
+// The spoken minor unit of a spoken major unit.
+const BnWordMap& bn_minor_units();
+// Units written after "/" with their spoken "per" phrase, in the order tried.
+std::span<const BnPair> bn_per_unit_words();
+
+} // namespace tavro::normaliser::bn

@@ -1,0 +1,445 @@
+#include "lang/bn/tagger.h"
+
+#include "built_once.h"
+#include "lang/bn/money.h"
+#include "lang/bn/number_words.h"
+#include "lang/bn/numeric.h"
+#include "lang/bn/tables.h"
+#include "lang/bn/time.h"
+#include "lang/bn/whitelist.h"
+#include "tag/fields.h"
+#include "text/unicode_classes.h"
+#include "text/utf8.h"
+#include "text_scratch.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace tavro::normaliser::bn {
+namespace {
+
+constexpr std::int64_t plain_word_base = 100000000;
+constexpr std::int64_t plain_word_letter = 100;
+// A clock time is short ("12:30:15 p.m. CEST"), and its colon comes after
+// at most two hour digits.
+constexpr std::size_t longest_time_span = 32;
+constexpr std::size_t longest_hour_digits = 3;
+// No number or amount has more parts apart by whitespace than a range with
+// a sign and a currency ("~ ৳ ১০০ - ২০০").
+constexpr std::size_t most_space_runs = 4;
+
+bool is_whitespace(char32_t c)
+{
+    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
+}
+
+bool is_alphanumeric(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+    return is_alphabetic(c) || is_numeric(c);
+}
+
+bool is_bengali_letter(char32_t c)
+{
+    return c >= U'\u0980' && c <= U'\u09FF' && !bn_is_digit(c);
+}
+
+bool is_sign(char32_t c)
+{
+    return c == U'-' || c == U'~' || c == U'±' || c == U'−';
+}
+
+bool is_fraction_char(char32_t c)
+{
+    return (c >= U'\u2150' && c <= U'\u215E') || c == U'¼' || c == U'½' || c == U'¾';
+}
+
+// Characters a number keeps reading through before any word follows it; the
+// en dash too, since a range may be written with it.
+bool is_free_number_char(char32_t c)
+{
+    static constexpr std::u32string_view free = U" +,-./=~±×÷−–";
+    return bn_is_digit(c) || is_fraction_char(c) || free.find(c) != std::u32string_view::npos;
+}
+
+// Characters a clock time keeps reading through: its digits and marks, and
+// Bengali letters, since a part of the day may be written in them (পিএম).
+bool is_time_char(char32_t c)
+{
+    static constexpr std::u32string_view marks = U" -.:–";
+    return bn_is_digit(c) || (c < 0x80 && std::isalpha(static_cast<int>(c))) || (c >= U'\u0980' && c <= U'\u09FF') ||
+           marks.find(c) != std::u32string_view::npos;
+}
+
+// Characters that end a plain word and can never stand inside one.
+bool is_word_stop(char32_t c)
+{
+    static constexpr std::u32string_view stops =
+        U"#$%¢£¥§©®°±²³¼½¾\u03A9\u058F\u09F3\u0E3F\u2030\u20A6\u20A8\u20A9\u20AA\u20AB\u20AC\u20B1\u20B4\u20B9"
+        U"\u20BA\u20BD\u2103\u2109\u2122\u2126";
+    return is_whitespace(c) || (c >= U'\u2150' && c <= U'\u215E') || stops.find(c) != std::u32string_view::npos;
+}
+
+bool starts_with(std::span<const char32_t> chars, std::size_t at, std::u32string_view word)
+{
+    return chars.size() - at >= word.size() && std::equal(word.begin(), word.end(), chars.begin() + at);
+}
+
+bool ends_with(std::span<const char32_t> span, std::u32string_view word)
+{
+    return span.size() >= word.size() && std::equal(word.begin(), word.end(), span.end() - word.size());
+}
+
+std::u32string code_points_of(std::string_view text)
+{
+    std::u32string out;
+    for (std::size_t at = 0, length = 0; at < text.size(); at += length)
+        out.push_back(decode_at(text, at, length));
+    return out;
+}
+
+// The words after a number that let it read on past its digits, and the
+// table keys a whole numeric span may be.
+struct NumberWords {
+    std::vector<std::u32string> after_number; // classifiers and scale words
+    std::vector<std::u32string> scale_words;
+    std::vector<std::u32string> whole_keys;   // fractions, ordinals, day ordinals
+};
+
+NumberWords build_number_words_index()
+{
+    NumberWords words;
+    for (const std::string& word : bn_classifier_words())
+        words.after_number.push_back(code_points_of(word));
+    for (const std::string& word : bn_scale_words()) {
+        words.after_number.push_back(code_points_of(word));
+        words.scale_words.push_back(words.after_number.back());
+    }
+    for (const BnPair& pair : bn_fraction_words())
+        words.whole_keys.push_back(code_points_of(pair.written));
+    for (const auto* table : {&bn_ordinal_words(), &bn_day_ordinal_words()})
+        for (const auto& [written, spoken] : *table)
+            words.whole_keys.push_back(code_points_of(written));
+    return words;
+}
+
+const NumberWords& number_words_index();
+
+// The written currency forms and per-unit endings, and every character of
+// the currency forms.
+struct MoneyWords {
+    std::vector<std::u32string> currencies;
+    std::vector<std::u32string> per_units;
+    std::vector<char32_t> currency_chars; // sorted
+};
+
+MoneyWords build_money_words()
+{
+    MoneyWords words;
+    for (const BnPair& row : bn_currencies()) {
+        words.currencies.push_back(code_points_of(row.written));
+        for (char32_t c : words.currencies.back())
+            words.currency_chars.push_back(c);
+    }
+    for (const BnPair& row : bn_per_unit_words())
+        words.per_units.push_back(code_points_of(row.written));
+    std::sort(words.currency_chars.begin(), words.currency_chars.end());
+    words.currency_chars.erase(std::unique(words.currency_chars.begin(), words.currency_chars.end()),
+                               words.currency_chars.end());
+    return words;
+}
+
+const MoneyWords& money_words()
+{
+    static const BuiltOnce<MoneyWords> words(build_money_words);
+    return words.get();
+}
+
+bool is_currency_char(char32_t c)
+{
+    const auto& chars = money_words().currency_chars;
+    return std::binary_search(chars.begin(), chars.end(), c);
+}
+
+bool ends_with_any(std::span<const char32_t> span, const std::vector<std::u32string>& words)
+{
+    return std::any_of(words.begin(), words.end(), [&](const std::u32string& word) { return ends_with(span, word); });
+}
+
+// Characters an amount of money keeps reading through.
+bool is_money_char(char32_t c)
+{
+    static constexpr std::u32string_view marks = U" ,-./~–—±−";
+    return bn_is_digit(c) || (c < 0x80 && std::isalpha(static_cast<int>(c))) || (c >= U'\u0980' && c <= U'\u09FF') ||
+           marks.find(c) != std::u32string_view::npos || is_currency_char(c);
+}
+
+// Whether a span could end an amount of money whose currency is not in front.
+bool may_end_amount(std::span<const char32_t> span)
+{
+    const char32_t last = span.back();
+    const bool fitting_last = bn_is_digit(last) || (last < 0x80 && std::isalpha(static_cast<int>(last))) ||
+                              (last >= U'\u0980' && last <= U'\u09FF') || last == U'²' || is_currency_char(last);
+    if (!fitting_last)
+        return false;
+    static constexpr std::u32string_view scale_letters = U"BKMTk";
+    const MoneyWords& words = money_words();
+    return ends_with_any(span, words.currencies) || ends_with_any(span, words.per_units) ||
+           scale_letters.find(last) != std::u32string_view::npos || ends_with_any(span, number_words_index().scale_words);
+}
+
+const NumberWords& number_words_index()
+{
+    static const BuiltOnce<NumberWords> words(build_number_words_index);
+    return words.get();
+}
+
+constexpr std::u32string_view ordinal_suffix_chars = U"তম";
+constexpr std::array<std::u32string_view, 4> latin_suffix_chars{U"st", U"nd", U"rd", U"th"};
+
+// How far past its digits a number may read when a word follows them at
+// at; none when no word may.
+std::optional<std::size_t> number_bound(std::span<const char32_t> chars, std::size_t pos, std::size_t at)
+{
+    std::optional<std::size_t> bound;
+    const auto widen = [&bound](std::size_t end) { bound = std::max(bound.value_or(0), end); };
+    const NumberWords& words = number_words_index();
+    for (const std::u32string& word : words.after_number)
+        if (starts_with(chars, at, word))
+            widen(at + word.size());
+    for (const std::u32string& key : words.whole_keys)
+        if (starts_with(chars, pos, key))
+            widen(pos + key.size());
+    if (starts_with(chars, at, ordinal_suffix_chars))
+        widen(at + ordinal_suffix_chars.size());
+    for (std::u32string_view suffix : latin_suffix_chars)
+        if (starts_with(chars, at, suffix))
+            widen(at + suffix.size());
+    return bound;
+}
+
+// Whether a numeric span may end here: still in its digits, or at a word
+// that makes it a number.
+bool numeric_span_complete(std::span<const char32_t> span)
+{
+    const NumberWords& words = number_words_index();
+    for (const std::u32string& word : words.after_number)
+        if (ends_with(span, word))
+            return true;
+    for (const std::u32string& key : words.whole_keys)
+        if (span.size() == key.size() && ends_with(span, key))
+            return true;
+    if (ends_with(span, ordinal_suffix_chars))
+        return true;
+    for (std::u32string_view suffix : latin_suffix_chars)
+        if (ends_with(span, suffix))
+            return true;
+    return false;
+}
+
+struct SpanText {
+    std::string text;
+    void clear() { text.clear(); }
+};
+
+void append_span(std::string& out, std::span<const char32_t> chars)
+{
+    for (char32_t c : chars)
+        append_utf8(out, c);
+}
+
+BnReader reader_of(std::int32_t rank)
+{
+    switch (static_cast<BnKind>(rank)) {
+    case BnKind::whitelist:
+        return bn_propose_whitelist;
+    case BnKind::cardinal:
+    case BnKind::decimal:
+    case BnKind::fraction:
+    case BnKind::ordinal:
+        return bn_propose_numeric;
+    case BnKind::time:
+        return bn_propose_time;
+    case BnKind::money:
+        return bn_propose_money;
+    case BnKind::plain_word:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+BnTagger::BnTagger() : punctuation_(span_matcher_new_with_table(bn_punctuation, bn_span_matcher_weight)) {}
+
+void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    const CharSet& punctuation = punctuation_.members();
+    if (pos > 0) {
+        const char32_t before = chars[pos - 1];
+        if ((!is_whitespace(before) && !char_set_contains(punctuation, before)) || is_alphanumeric(before))
+            return;
+    }
+    ReadingSink sink = ReadingSink::collect(out);
+
+    // Whitelist forms that begin the text here.
+    std::array<std::size_t, 8> whitelist_ends{};
+    std::size_t whitelist_count = 0;
+    const auto& index = bn_whitelist_index();
+    if (const auto found = index.find(chars[pos]); found != index.end())
+        for (const std::string& written : found->second) {
+            const std::u32string form = code_points_of(written);
+            if (starts_with(chars, pos, form) && whitelist_count < whitelist_ends.size())
+                whitelist_ends[whitelist_count++] = pos + form.size();
+        }
+    const std::size_t last_whitelist_end =
+        whitelist_count == 0 ? pos : *std::max_element(whitelist_ends.begin(), whitelist_ends.begin() + whitelist_count);
+
+    const char32_t first = chars[pos];
+    bool number_open = bn_is_digit(first) || is_sign(first) || is_fraction_char(first);
+    bool time_open = bn_is_digit(first);
+    std::size_t after_signs = pos;
+    while (after_signs < chars.size() && (is_sign(chars[after_signs]) || (after_signs > pos && chars[after_signs] == U' ')))
+        ++after_signs;
+    const auto& currencies = money_words().currencies;
+    const bool leading_currency = std::any_of(currencies.begin(), currencies.end(), [&](const std::u32string& key) {
+        return starts_with(chars, after_signs, key);
+    });
+    bool money_open = bn_is_digit(first) || is_sign(first) || leading_currency;
+    bool currency_seen = false;
+    bool colon_seen = false;
+    std::optional<std::size_t> number_limit; // set once a word follows the digits
+    bool digit_seen = false;
+    std::size_t space_runs = 0; // whitespace runs the span holds
+
+    const auto scratch = call_scratch<SpanText>();
+    std::string& text = (*scratch).text;
+    for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
+        const char32_t ch = chars[end - 1];
+        digit_seen = digit_seen || bn_is_digit(ch) || is_fraction_char(ch);
+        if (is_whitespace(ch) && (end - 1 == pos || !is_whitespace(chars[end - 2])))
+            ++space_runs;
+        colon_seen = colon_seen || (ch == U':' && time_open);
+        time_open = time_open && is_time_char(ch) && end - pos <= longest_time_span &&
+                    (colon_seen || end - pos <= longest_hour_digits);
+        money_open = money_open && is_money_char(ch) && end - pos <= bn_longest_read_span &&
+                     space_runs <= most_space_runs;
+        currency_seen = currency_seen || (money_open && is_currency_char(ch) &&
+                                          ends_with_any(chars.subspan(pos, end - pos), currencies));
+        if (number_open && !number_limit && !is_free_number_char(ch)) {
+            number_limit = number_bound(chars, pos, end - 1);
+            number_open = number_limit.has_value();
+        }
+        if (number_open &&
+            ((number_limit && end > *number_limit) || end - pos > bn_longest_read_span || space_runs > most_space_runs))
+            number_open = false;
+        if (!number_open && !time_open && !money_open && end > last_whitelist_end)
+            break;
+        if (!is_boundary(chars, end))
+            continue;
+        const bool whitelist = std::find(whitelist_ends.begin(), whitelist_ends.begin() + whitelist_count, end) !=
+                               whitelist_ends.begin() + whitelist_count;
+        const bool numeric = number_open && digit_seen &&
+                             (!number_limit || numeric_span_complete(chars.subspan(pos, end - pos)));
+        const bool time = time_open && colon_seen;
+        const bool money = money_open && currency_seen && digit_seen &&
+                           (leading_currency || may_end_amount(chars.subspan(pos, end - pos)));
+        if (!whitelist && !numeric && !time && !money)
+            continue;
+        text.clear();
+        append_span(text, chars.subspan(pos, end - pos));
+        if (whitelist)
+            bn_propose_whitelist(text, end, sink);
+        if (numeric)
+            bn_propose_numeric(text, end, sink);
+        if (time)
+            bn_propose_time(text, end, sink);
+        if (money)
+            bn_propose_money(text, end, sink);
+    }
+    propose_words(chars, pos, out);
+}
+
+// Where the runs of a text end, read once for the whole text.
+const WordRuns& BnTagger::word_runs(std::span<const char32_t> chars, std::size_t pos) const
+{
+    WordRuns& runs = *text_scratch<WordRuns>(pos);
+    if (runs.letters.size() == chars.size() + 1)
+        return runs;
+    const CharSet& punctuation = punctuation_.members();
+    const std::size_t count = chars.size();
+    runs.letters.assign(count + 1, 0);
+    runs.others.assign(count + 1, 0);
+    runs.stop_from.assign(count + 1, static_cast<std::uint32_t>(count));
+    runs.last_end_before.assign(count + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool is_punctuation = char_set_contains(punctuation, chars[i]);
+        runs.letters[i + 1] = runs.letters[i] + (!is_punctuation && is_bengali_letter(chars[i]) ? 1 : 0);
+        runs.others[i + 1] = runs.others[i] + (is_punctuation ? 0 : 1);
+    }
+    for (std::size_t i = count; i-- > 0;)
+        runs.stop_from[i] = is_word_stop(chars[i]) ? static_cast<std::uint32_t>(i) : runs.stop_from[i + 1];
+    for (std::size_t e = 1; e <= count; ++e)
+        runs.last_end_before[e] = is_boundary(chars, e) ? static_cast<std::uint32_t>(e) : runs.last_end_before[e - 1];
+    return runs;
+}
+
+bool BnTagger::is_boundary(std::span<const char32_t> chars, std::size_t end) const
+{
+    return end == chars.size() ||
+           ((is_whitespace(chars[end]) || char_set_contains(punctuation_.members(), chars[end])) &&
+            !is_alphanumeric(chars[end]));
+}
+
+// Plain words never cross whitespace or take in a symbol. Within the first
+// characters of a run every word end is offered; past them only the end of
+// the run, which a longer word reaches cheapest anyway.
+void BnTagger::propose_words(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    const WordRuns& runs = word_runs(chars, pos);
+    const CharSet& punctuation = punctuation_.members();
+    const auto push = [&](std::size_t end, std::size_t letters) {
+        out.push_back({std::string(), static_cast<std::uint32_t>(end),
+                       plain_word_base - plain_word_letter * static_cast<std::int64_t>(letters),
+                       rank_of(BnKind::plain_word)});
+    };
+    std::size_t letters = 0;
+    bool only_punctuation = true;
+    std::size_t end = pos + 1;
+    for (; end <= chars.size() && end - pos <= bn_longest_read_span; ++end) {
+        const char32_t ch = chars[end - 1];
+        if (is_word_stop(ch))
+            return;
+        const bool is_punctuation = char_set_contains(punctuation, ch);
+        only_punctuation = only_punctuation && is_punctuation;
+        if (!is_punctuation && is_bengali_letter(ch))
+            ++letters;
+        if (!only_punctuation && is_boundary(chars, end))
+            push(end, letters);
+    }
+    // The rest of the run: its last word end.
+    const std::size_t last = runs.last_end_before[runs.stop_from[end - 1]];
+    if (last >= end && runs.others[last] > runs.others[pos])
+        push(last, runs.letters[last] - runs.letters[pos]);
+}
+
+void BnTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    if (!candidate.text.empty())
+        return;
+    const auto span = chars.subspan(start, candidate.end - start);
+    if (candidate.rank == rank_of(BnKind::plain_word)) {
+        candidate.text = name_field(span).value_or(std::string());
+        return;
+    }
+    const BnReader reader = reader_of(candidate.rank);
+    if (reader == nullptr)
+        return;
+    std::string text;
+    append_span(text, span);
+    render_by_rerun(candidate, [&](ReadingSink& sink) { reader(text, candidate.end, sink); });
+}
+
+} // namespace tavro::normaliser::bn

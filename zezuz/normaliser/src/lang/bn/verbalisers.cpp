@@ -1,0 +1,216 @@
+#include "lang/bn/verbalisers.h"
+
+#include "lang/common/span_matcher.h"
+#include "lang/common/verbalisers.h"
+#include "tag/fields.h"
+
+namespace tavro::normaliser::bn {
+namespace {
+
+bool at_end(const FieldCursor& cursor)
+{
+    return cursor.index == cursor.fields->size();
+}
+
+bool next_key_is(const FieldCursor& cursor, std::string_view key)
+{
+    return !at_end(cursor) && (*cursor.fields)[cursor.index].key == key;
+}
+
+// The words before a signed number, each ending in a space.
+std::optional<std::string> sign_prefix(FieldCursor& cursor)
+{
+    if (!next_key_is(cursor, field_key::negative))
+        return std::string();
+    const auto value = next_string_field(cursor, field_key::negative);
+    if (!value)
+        return std::nullopt;
+    if (*value == "pm")
+        return std::string("যোগ বা বিয়োগ ");
+    if (*value == "approx")
+        return std::string("প্রায় ");
+    if (*value == "true")
+        return std::string("ঋণ ");
+    return std::string(*value) + " ";
+}
+
+// An optional string field: false when the key is there but the field is
+// not a string.
+bool optional_field(FieldCursor& cursor, std::string_view key, std::optional<std::string_view>& value)
+{
+    if (!next_key_is(cursor, key))
+        return true;
+    value = next_string_field(cursor, key);
+    return value.has_value();
+}
+
+} // namespace
+
+std::optional<std::string> bn_verbalize_cardinal(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    auto text = sign_prefix(cursor);
+    const auto integer = next_string_field(cursor, field_key::integer);
+    if (!text || !integer || !at_end(cursor))
+        return std::nullopt;
+    return *text + std::string(*integer);
+}
+
+std::optional<std::string> bn_verbalize_decimal(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    auto text = sign_prefix(cursor);
+    const auto integer = next_string_field(cursor, "integer_part");
+    std::optional<std::string_view> fraction;
+    std::optional<std::string_view> quantity;
+    if (!text || !integer || !optional_field(cursor, "fractional_part", fraction) ||
+        !optional_field(cursor, "quantity", quantity) || !at_end(cursor) || (!fraction && !quantity))
+        return std::nullopt;
+    *text += *integer;
+    if (fraction)
+        (*text += " দশমিক ") += *fraction;
+    if (quantity)
+        (*text += ' ') += *quantity;
+    return text;
+}
+
+std::optional<std::string> bn_verbalize_fraction(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    auto text = sign_prefix(cursor);
+    if (!text)
+        return std::nullopt;
+    if (next_key_is(cursor, "integer_part")) {
+        const auto integer = next_string_field(cursor, "integer_part");
+        if (!integer)
+            return std::nullopt;
+        (*text += *integer) += " পূর্ণ ";
+    } else if (next_key_is(cursor, "morphosyntactic_features")) {
+        const auto words = next_string_field(cursor, "morphosyntactic_features");
+        if (!words || !at_end(cursor))
+            return std::nullopt;
+        return *text + std::string(*words);
+    }
+    // The denominator is spoken first, whichever order the fields have.
+    std::optional<std::string_view> numerator;
+    std::optional<std::string_view> denominator;
+    if (next_key_is(cursor, "numerator")) {
+        numerator = next_string_field(cursor, "numerator");
+        denominator = next_string_field(cursor, "denominator");
+    } else {
+        denominator = next_string_field(cursor, "denominator");
+        numerator = next_string_field(cursor, "numerator");
+    }
+    if (!numerator || !denominator || !at_end(cursor))
+        return std::nullopt;
+    return *text + std::string(*denominator) + " ভাগের " + std::string(*numerator);
+}
+
+std::optional<std::string> bn_verbalize_time(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    std::optional<std::string_view> zone;
+    if (next_key_is(cursor, "morphosyntactic_features")) {
+        const auto words = next_string_field(cursor, "morphosyntactic_features");
+        if (!words || !optional_field(cursor, "zone", zone) || !at_end(cursor))
+            return std::nullopt;
+        std::string text(*words);
+        if (zone)
+            (text += ' ') += *zone;
+        return text;
+    }
+    std::optional<std::string_view> suffix;
+    if (!optional_field(cursor, "suffix", suffix))
+        return std::nullopt;
+    const auto hours = next_string_field(cursor, "hours");
+    std::optional<std::string_view> minutes;
+    std::optional<std::string_view> seconds;
+    if (!hours || !optional_field(cursor, "minutes", minutes) || !optional_field(cursor, "seconds", seconds))
+        return std::nullopt;
+    const OptionalFieldValue zone_field = next_optional_string_field(cursor, "zone");
+    if (zone_field.outcome == OptionalField::error || !at_end(cursor))
+        return std::nullopt;
+    // The part of the day comes before the hour.
+    std::string text;
+    if (suffix)
+        (text += *suffix) += ' ';
+    (text += *hours) += "টা";
+    if (minutes)
+        ((text += ' ') += *minutes) += seconds ? " মিনিট " : " মিনিট";
+    if (seconds)
+        ((text += minutes ? "" : " ") += *seconds) += " সেকেন্ড";
+    if (zone_field.outcome == OptionalField::present)
+        (text += ' ') += zone_field.value;
+    return text;
+}
+
+std::optional<std::string> bn_verbalize_money(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    auto text = sign_prefix(cursor);
+    const auto major = next_string_field(cursor, "currency_maj");
+    const auto integer = next_string_field(cursor, "integer_part");
+    std::optional<std::string_view> fraction;
+    std::optional<std::string_view> minor;
+    std::optional<std::string_view> per_unit;
+    if (!text || !major || !integer || !optional_field(cursor, "fractional_part", fraction) ||
+        !optional_field(cursor, "currency_min", minor) || !optional_field(cursor, "morphosyntactic_features", per_unit) ||
+        !at_end(cursor))
+        return std::nullopt;
+    std::string body;
+    const auto add = [&body](std::string_view piece) {
+        if (!body.empty())
+            body += ' ';
+        body += piece;
+    };
+    if (!fraction) {
+        if (minor)
+            return std::nullopt;
+        add(*integer);
+        add(*major);
+    } else if (!minor) {
+        add(*integer);
+        add("দশমিক");
+        add(*fraction);
+        add(*major);
+    } else {
+        // Less than one: only the minor amount is said.
+        if (*integer != "শূন্য") {
+            add(*integer);
+            add(*major);
+        }
+        add(*fraction);
+        add(*minor);
+    }
+    *text += body;
+    if (per_unit)
+        (*text += ' ') += *per_unit;
+    return text;
+}
+
+std::optional<std::string> bn_verbalize_token(const FieldList& fields)
+{
+    if (fields.size() != 1)
+        return std::nullopt;
+    const TokenField& field = fields.front();
+    if (field.key == field_key::name)
+        return verbalize_plain_word(fields);
+    if (field.kind != TokenField::Kind::nested)
+        return std::nullopt;
+    const FieldList& inner = field.children;
+    if (field.key == "cardinal")
+        return bn_verbalize_cardinal(inner);
+    if (field.key == "decimal")
+        return bn_verbalize_decimal(inner);
+    if (field.key == "fraction")
+        return bn_verbalize_fraction(inner);
+    if (field.key == "money")
+        return bn_verbalize_money(inner);
+    if (field.key == "time")
+        return bn_verbalize_time(inner);
+    if (field.key == "ordinal")
+        return integer_field(inner);
+    return std::nullopt;
+}
+
+} // namespace tavro::normaliser::bn

@@ -1,0 +1,293 @@
+// Electronic addresses in Marathi text: e-mail and web addresses, paths,
+// dotted quads, host names, file names and chemical formulas, each a whole
+// span; and how their tokens are spoken (digits and marks in Marathi words,
+// Latin letters as written, or named in formulas).
+
+#include "lang/mr/readers.h"
+#include "lang/mr/tables.h"
+#include "tables/shared_rows.h"
+#include "text/utf8.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tavro::normaliser::mr {
+namespace {
+
+constexpr std::int64_t electronic_weight = 2100000;
+constexpr std::int64_t domain_weight = 2200000;
+constexpr std::int64_t formula_weight = 2300000;
+
+enum Category : std::uint8_t { email = 1, url = 2, unix_path = 4, windows_path = 8, chem = 16 };
+
+struct CharCategories {
+    char32_t c;
+    std::uint8_t bits;
+};
+constexpr std::array<CharCategories, 16> char_categories{{
+    {U'.', email | url | unix_path | windows_path},
+    {U'-', email | url | unix_path | windows_path | chem},
+    {U'_', email | url | unix_path | windows_path},
+    {U'/', url | unix_path},
+    {U'$', unix_path},
+    {U'\\', windows_path},
+    {U'(', windows_path | chem},
+    {U')', windows_path | chem},
+    {U'+', url | chem},
+    {0x2013, chem},
+    {U'#', url},
+    {U'?', url},
+    {U'&', url},
+    {U'=', url},
+    {U'%', url},
+    {U':', url | windows_path},
+}};
+
+bool has(char32_t c, Category category)
+{
+    for (const CharCategories& row : char_categories)
+        if (row.c == c)
+            return (row.bits & category) != 0;
+    return false;
+}
+
+bool ascii_letter(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+
+bool ascii_digit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+
+bool subscript_digit(char32_t c)
+{
+    return c >= 0x2080 && c <= 0x2089;
+}
+
+bool word_char(char32_t c)
+{
+    return ascii_letter(c) || mr_is_digit(c) || subscript_digit(c);
+}
+
+template <class Test>
+bool all_chars(std::u32string_view chars, Test&& test)
+{
+    return std::all_of(chars.begin(), chars.end(), test);
+}
+
+void push_electronic(Candidates& out, std::uint32_t end, std::int64_t weight, const std::string& fields)
+{
+    mr_push(out, end, weight, kind::electronic, [&] { return "electronic { " + fields + " }"; });
+}
+
+bool is_path(std::u32string_view s)
+{
+    const auto unix_char = [](char32_t c) { return word_char(c) || has(c, unix_path); };
+    if (s.size() >= 4 && ascii_letter(s[0]) && s[1] == U':' && s[2] == U'\\' &&
+        all_chars(s.substr(3), [](char32_t c) { return word_char(c) || c == U' ' || has(c, windows_path); }))
+        return true;
+    if (s.size() >= 2 && s[0] == U'/' && all_chars(s.substr(1), unix_char))
+        return true;
+    const std::size_t slash = s.find(U'/');
+    if (slash != std::u32string_view::npos && slash > 0 && s[0] != U'$' && all_chars(s.substr(0, slash), unix_char) &&
+        all_chars(s.substr(slash + 1), unix_char))
+        return true;
+    return s.size() > 1 && s[0] == U'\\' && all_chars(s.substr(1), [](char32_t c) {
+               return word_char(c) || c == U' ' || c == U'\\' || (has(c, unix_path) && c != U'/');
+           });
+}
+
+std::vector<std::u32string_view> pieces(std::u32string_view s, char32_t separator)
+{
+    std::vector<std::u32string_view> out;
+    std::size_t start = 0;
+    for (std::size_t at = s.find(separator); at != std::u32string_view::npos; at = s.find(separator, start)) {
+        out.push_back(s.substr(start, at - start));
+        start = at + 1;
+    }
+    out.push_back(s.substr(start));
+    return out;
+}
+
+bool is_formula(std::u32string_view s)
+{
+    if (!std::any_of(s.begin(), s.end(), subscript_digit) ||
+        !all_chars(s, [](char32_t c) { return ascii_letter(c) || ascii_digit(c) || subscript_digit(c) || has(c, chem); }))
+        return false;
+    if (!s.empty() && s.back() == U')' && s.find(U'(') == std::u32string_view::npos)
+        return false;
+    bool symbol = false;
+    for (const char32_t c : s) {
+        std::string one;
+        append_utf8(one, c);
+        if (is_chemical_symbol(one))
+            symbol = true;
+        else if (has(c, chem))
+            continue;
+        else if (!symbol || !(ascii_digit(c) || subscript_digit(c)))
+            return false;
+    }
+    return symbol;
+}
+
+std::optional<std::string> symbol_word(char32_t c)
+{
+    if (const auto digit = mr_digit(c))
+        return std::string(mr_number_word(*digit));
+    if (subscript_digit(c))
+        return std::string(mr_number_word(static_cast<unsigned>(c - 0x2080)));
+    std::string one;
+    append_utf8(one, c);
+    if (const auto word = mr_electronic_symbols().find(one))
+        return std::string(*word);
+    return std::nullopt;
+}
+
+// Whether a stage can fit the text at all, tested on its bytes before any
+// character is read: a dotted name is tested at every span end.
+bool may_be_electronic(std::string_view text)
+{
+    if (text.find_first_of("@/\\") != std::string_view::npos || text.find("\xE2\x82") != std::string_view::npos ||
+        text.starts_with("www."))
+        return true;
+    const std::size_t dot = text.rfind('.');
+    if (dot == std::string_view::npos)
+        return false;
+    std::string_view last = text.substr(dot + 1);
+    if (last.ends_with('/'))
+        last.remove_suffix(1);
+    // Digits and dots alone are read only as a dotted quad, at most 15 long.
+    return is_top_level_domain(last) || is_file_extension(last) ||
+           (text.size() <= 15 && text.find_first_not_of("0123456789.") == std::string_view::npos);
+}
+
+} // namespace
+
+void mr_tag_electronic(std::string_view text, std::uint32_t end, Candidates& out)
+{
+    if (!may_be_electronic(text))
+        return;
+    const std::u32string chars = mr_code_points(text);
+    const std::u32string_view s = chars;
+    const bool wants = mr_wants_text();
+    const std::size_t at_sign = s.find(U'@');
+    if (at_sign != std::u32string_view::npos && at_sign > 0 && at_sign + 1 < s.size() &&
+        all_chars(s.substr(0, at_sign), [](char32_t c) { return ascii_digit(c) || ascii_letter(c) || has(c, email); }) &&
+        all_chars(s.substr(at_sign + 1), [](char32_t c) { return ascii_letter(c) || ascii_digit(c) || c == U'-' || c == U'.'; })) {
+        const std::size_t byte = text.find('@');
+        push_electronic(out, end, electronic_weight,
+                        wants ? mr_field("username", text.substr(0, byte)) + ' ' + mr_field("domain", text.substr(byte + 1))
+                              : std::string());
+    }
+    const std::int64_t first_prefix_weight = electronic_weight;
+    for (const UrlPrefix& prefix : url_prefixes()) {
+        if (!text.starts_with(prefix.written) || text.size() == prefix.written.size())
+            continue;
+        const std::u32string rest = mr_code_points(text.substr(prefix.written.size()));
+        if (!all_chars(rest, [](char32_t c) { return word_char(c) || has(c, url); }))
+            continue;
+        push_electronic(out, end, first_prefix_weight + prefix.weight_over_first,
+                        wants ? mr_field("protocol", prefix.protocol_key) + ' ' +
+                                    mr_field("domain", text.substr(prefix.written.size()))
+                              : std::string());
+    }
+    if (is_path(s))
+        push_electronic(out, end, electronic_weight, wants ? mr_field("path", text) : std::string());
+    const auto quad = pieces(s, U'.');
+    if (quad.size() == 4 && std::all_of(quad.begin(), quad.end(), [](std::u32string_view p) {
+            return !p.empty() && p.size() <= 3 && all_chars(p, ascii_digit);
+        }))
+        push_electronic(out, end, electronic_weight, wants ? mr_field("domain", text) : std::string());
+    const std::u32string_view host = !s.empty() && s.back() == U'/' ? s.substr(0, s.size() - 1) : s;
+    const auto labels = pieces(host, U'.');
+    if (labels.size() >= 2 &&
+        std::all_of(labels.begin(), labels.end(), [](std::u32string_view p) {
+            return !p.empty() && all_chars(p, [](char32_t c) { return ascii_letter(c) || ascii_digit(c) || c == U'-'; });
+        }) &&
+        is_top_level_domain(to_utf8(labels.back())))
+        push_electronic(out, end, domain_weight, wants ? mr_field("domain", text) : std::string());
+    const std::size_t dot = s.rfind(U'.');
+    if (dot != std::u32string_view::npos && dot > 0 &&
+        all_chars(s.substr(0, dot), [](char32_t c) { return ascii_letter(c) || ascii_digit(c) || c == U'_' || c == U'-'; }) &&
+        is_file_extension(to_utf8(s.substr(dot + 1))))
+        push_electronic(out, end, domain_weight, wants ? mr_field("domain", text) : std::string());
+    if (is_formula(s))
+        push_electronic(out, end, formula_weight, wants ? mr_field("fragment_id", text) : std::string());
+}
+
+std::optional<std::string> mr_spell_electronic_text(std::string_view text, bool name_letters)
+{
+    std::string out;
+    std::string run;
+    const auto add = [&](std::string_view word) {
+        if (!out.empty())
+            out += ' ';
+        out += word;
+    };
+    for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
+        const char32_t c = decode_at(text, at, length);
+        if (!name_letters && ascii_letter(c)) {
+            run += static_cast<char>(c);
+            continue;
+        }
+        if (!run.empty()) {
+            add(run);
+            run.clear();
+        }
+        if (name_letters && ascii_letter(c)) {
+            const char lower = static_cast<char>(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c);
+            add(*mr_letter_names().find(std::string_view(&lower, 1)));
+            continue;
+        }
+        const auto word = symbol_word(c);
+        if (!word)
+            return std::nullopt;
+        add(*word);
+    }
+    if (!run.empty())
+        add(run);
+    return out;
+}
+
+std::optional<std::string> mr_verbalize_electronic(const FieldList& fields)
+{
+    const auto value = [&](std::size_t i, std::string_view key) -> std::optional<std::string_view> {
+        if (i >= fields.size() || fields[i].key != key)
+            return std::nullopt;
+        return field_string_value(fields[i]);
+    };
+    if (fields.empty())
+        return std::nullopt;
+    const std::string& key = fields[0].key;
+    if ((key == "path" || key == "domain" || key == "fragment_id") && fields.size() == 1) {
+        if (fields[0].kind == TokenField::Kind::empty)
+            return std::string();
+        const auto text = value(0, key);
+        if (!text || text->find('"') != std::string_view::npos)
+            return std::nullopt;
+        return mr_spell_electronic_text(*text, key == "fragment_id");
+    }
+    if ((key != "protocol" && key != "username") || fields.size() != 2)
+        return std::nullopt;
+    const auto first = value(0, key);
+    const auto domain = value(1, "domain");
+    if (!first || !domain || first->find('"') != std::string_view::npos || domain->find('"') != std::string_view::npos)
+        return std::nullopt;
+    const auto spoken_domain = mr_spell_electronic_text(*domain, false);
+    if (!spoken_domain)
+        return std::nullopt;
+    if (key == "protocol") {
+        const auto protocol = mr_protocol_words().find(*first);
+        if (!protocol)
+            return std::nullopt;
+        return std::string(*protocol) + ' ' + *spoken_domain;
+    }
+    const auto user = mr_spell_electronic_text(*first, false);
+    if (!user)
+        return std::nullopt;
+    return *user + " ॲट " + *spoken_domain;
+}
+
+} // namespace tavro::normaliser::mr

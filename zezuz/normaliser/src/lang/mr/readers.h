@@ -1,0 +1,104 @@
+#pragma once
+// The Marathi readers the tagger runs at a span end. Each reads the span's
+// UTF-8 text and appends a candidate per reading with the span's end, its
+// weight and its kind; while the thread only proposes the texts stay empty,
+// and rendering runs the reader of the chosen kind again and takes the
+// candidate with the chosen end, weight and kind.
+
+#include "language.h"
+#include "lang/mr/numbers.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavro::normaliser::mr {
+
+using Candidates = std::vector<SpanCandidate>;
+
+// The kinds of Marathi candidates, which also break ties on the lattice.
+namespace kind {
+inline constexpr std::int32_t name = 0;
+inline constexpr std::int32_t cardinal = 1;
+inline constexpr std::int32_t decimal = 2;
+inline constexpr std::int32_t fraction = 3;
+inline constexpr std::int32_t date = 4;
+inline constexpr std::int32_t time = 5;
+inline constexpr std::int32_t measure = 6;
+inline constexpr std::int32_t money = 7;
+inline constexpr std::int32_t telephone = 8;
+inline constexpr std::int32_t ordinal = 9;
+inline constexpr std::int32_t electronic = 10;
+inline constexpr std::int32_t serial = 11;
+inline constexpr std::int32_t roman = 12;
+inline constexpr std::int32_t plain_word = 13;
+} // namespace kind
+
+// Appends a candidate whose text build() writes only when text is wanted.
+template <class Build>
+void mr_push(Candidates& out, std::uint32_t end, std::int64_t weight, std::int32_t rank, Build&& build)
+{
+    out.push_back({mr_wants_text() ? std::string(build()) : std::string(), end, weight, rank});
+}
+
+// A quoted field `key: "value"`; the readers copy no quote into a value.
+std::string mr_field(std::string_view key, std::string_view value);
+
+// Abbreviations, ©/®/™, "No."/"§" forms and initials.
+void mr_tag_phrase(std::string_view phrase, std::uint32_t end, Candidates& out);
+// Cardinals, signed numbers, ranges, decimals, scale-word numbers, ordinals.
+void mr_tag_numeric(std::string_view text, std::uint32_t end, Candidates& out);
+// Fractions: the words of the common ones, दीड, अडीच, सव्वा, साडे and पावणे
+// forms, numerator over denominator with an optional whole part.
+void mr_tag_fraction(std::string_view text, std::uint32_t end, Candidates& out);
+// Dates in digits or with a written month, years with an era, decades and
+// ranges of years.
+void mr_tag_date(std::string_view text, std::uint32_t end, Candidates& out);
+// Clock times and ranges of them.
+void mr_tag_time(std::string_view text, std::uint32_t end, Candidates& out);
+// Amounts of money.
+void mr_money_candidates(std::string_view text, std::uint32_t end, Candidates& out);
+// Telephone, mobile, landline, card and PIN numbers with their cue words.
+void mr_telephone_candidates(std::string_view text, std::uint32_t end, Candidates& out);
+// Tab, line feed, carriage return, space, ",", ".", U+00A0 and "।": what
+// parts the words of an address.
+bool mr_is_address_separator(char32_t c);
+// Whether a known place name stands in the text as a whole word.
+bool mr_mentions_place(std::string_view text);
+// Addresses that end with a known place name and an optional PIN code.
+void mr_tag_place_address(std::string_view text, std::uint32_t end, Candidates& out);
+// Codes of letters and digits, versions and powers, spoken as a name.
+void mr_tag_serial(std::string_view text, std::uint32_t end, Candidates& out);
+// Roman numerals next to Marathi words, and Roman ordinals.
+void mr_tag_roman(std::string_view text, std::uint32_t end, Candidates& out);
+// Whether a text is Marathi words apart by single spaces or hyphens.
+bool mr_is_marathi_words(std::string_view text);
+// The cardinal words of a standard Roman numeral of I to C in capitals.
+std::optional<std::string> mr_roman_value_words(std::string_view numeral);
+// Where the first address keyword of a text ends, and how far the five
+// words after it reach (byte offsets).
+struct KeywordWindow {
+    std::size_t keyword_end;
+    std::size_t window_end;
+};
+std::optional<KeywordWindow> mr_find_address_keyword(std::string_view text);
+// Addresses around an address keyword, cut into their cheapest segments.
+void mr_tag_keyword_address(std::string_view text, std::uint32_t end, Candidates& out);
+// E-mail and web addresses, paths, dotted quads, host and file names and
+// chemical formulas, each the whole span.
+void mr_tag_electronic(std::string_view text, std::uint32_t end, Candidates& out);
+// An electronic text spoken: digits and marks as Marathi words, Latin
+// letters as written or named; none for a character with no word.
+std::optional<std::string> mr_spell_electronic_text(std::string_view text, bool name_letters);
+// The fields of an electronic token spoken, or none.
+std::optional<std::string> mr_verbalize_electronic(const FieldList& fields);
+// Numbers with units, dimensions (with times_flag) and time units.
+void mr_tag_measure(std::string_view text, std::uint32_t end, bool times_flag, Candidates& out);
+
+// Whether the text before byte position ends with a written currency form
+// or a scale word.
+bool mr_money_may_end_at(std::string_view text, std::size_t position);
+
+} // namespace tavro::normaliser::mr

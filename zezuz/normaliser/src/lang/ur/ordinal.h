@@ -1,0 +1,19 @@
+#pragma once
+// Ordinals written as digits and "واں" or "ویں" ("5واں", "21ویں"); one to
+// nine also have words of their own ("3ویں" is "تیسرے").
+
+#include "lang/common/reading_sink.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace tavro::normaliser::ur {
+
+// The endings of a written ordinal, tried in this order.
+inline constexpr std::array<std::u32string_view, 2> ur_ordinal_suffixes = {U"واں", U"ویں"};
+
+// Reports the ordinals that start at pos and end at or before end.
+void ur_ordinal_tagger(std::span<const char32_t> chars, std::size_t end, std::size_t pos, ReadingSink& sink);
+
+} // namespace tavro::normaliser::ur

@@ -1,0 +1,217 @@
+#include "lang/ur/verbalise.h"
+
+#include "lang/common/direct_first_sentence.h"
+#include "lang/common/verbalisers.h"
+#include "lang/ur/money.h"
+#include "lang/ur/roman.h"
+#include "tag/fields.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tavro::normaliser::ur {
+namespace {
+
+constexpr std::string_view negative_word = "منفی ";
+constexpr std::array<std::string_view, 5> decimal_quantity_words = {"ہزار", "لاکھ", "کروڑ", "ارب", "کھرب"};
+
+// "منفی " for a negative field "true" at the cursor, nothing for another
+// key, none for any other negative field.
+std::optional<std::string_view> read_negative(FieldCursor& cursor)
+{
+    const OptionalFieldValue negative = next_optional_string_field(cursor, field_key::negative);
+    if (negative.outcome == OptionalField::error)
+        return std::nullopt;
+    if (negative.outcome == OptionalField::absent)
+        return std::string_view();
+    if (negative.value != "true")
+        return std::nullopt;
+    return negative_word;
+}
+
+std::optional<std::string> verbalize_cardinal(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    const auto prefix = read_negative(cursor);
+    if (!prefix)
+        return std::nullopt;
+    const auto integer = next_string_field(cursor, field_key::integer);
+    if (!integer || cursor.index != fields.size())
+        return std::nullopt;
+    return std::string(*prefix) + std::string(*integer);
+}
+
+// Negative prefix, integer part, then a fractional part after "اعشاریہ", a
+// scale word, or both.
+std::optional<std::string> verbalize_decimal(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    const auto prefix = read_negative(cursor);
+    const auto integer = prefix ? next_string_field(cursor, "integer_part") : std::nullopt;
+    if (!integer)
+        return std::nullopt;
+    const OptionalFieldValue fraction = next_optional_string_field(cursor, "fractional_part");
+    const OptionalFieldValue quantity = next_optional_string_field(cursor, "quantity");
+    if (fraction.outcome == OptionalField::error || quantity.outcome == OptionalField::error ||
+        cursor.index != fields.size() ||
+        (fraction.outcome == OptionalField::absent && quantity.outcome == OptionalField::absent))
+        return std::nullopt;
+    std::string out = std::string(*prefix) + std::string(*integer);
+    if (fraction.outcome == OptionalField::present)
+        out += " اعشاریہ " + std::string(fraction.value);
+    if (quantity.outcome == OptionalField::present) {
+        if (std::find(decimal_quantity_words.begin(), decimal_quantity_words.end(), quantity.value) ==
+            decimal_quantity_words.end())
+            return std::nullopt;
+        out += " " + std::string(quantity.value);
+    }
+    return out;
+}
+
+// Negative prefix, then a ready spoken form, or an optional whole number,
+// numerator and denominator.
+std::optional<std::string> verbalize_fraction(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    const auto prefix = read_negative(cursor);
+    if (!prefix)
+        return std::nullopt;
+    std::string out(*prefix);
+    if (cursor.index < fields.size() && fields[cursor.index].key == "morphosyntactic_features") {
+        const auto words = next_string_field(cursor, "morphosyntactic_features");
+        if (!words || cursor.index != fields.size())
+            return std::nullopt;
+        return out + std::string(*words);
+    }
+    const OptionalFieldValue whole = next_optional_string_field(cursor, "integer_part");
+    if (whole.outcome == OptionalField::error)
+        return std::nullopt;
+    const auto numerator = next_string_field(cursor, "numerator");
+    const auto denominator = next_string_field(cursor, "denominator");
+    if (!numerator || !denominator || cursor.index != fields.size())
+        return std::nullopt;
+    if (whole.outcome == OptionalField::present)
+        out += std::string(whole.value) + " اور ";
+    return out + std::string(*numerator) + " بٹا " + std::string(*denominator);
+}
+
+// [negative] integer_part currency_maj [morphosyntactic_features]: the
+// amount, then the currency.
+std::optional<std::string> amount_then_currency(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    const auto prefix = read_negative(cursor);
+    if (!prefix)
+        return std::nullopt;
+    const auto amount = next_string_field(cursor, "integer_part");
+    const auto currency = next_string_field(cursor, "currency_maj");
+    if (!amount || !currency)
+        return std::nullopt;
+    std::string out = std::string(*prefix) + std::string(*amount) + " " + std::string(*currency);
+    const OptionalFieldValue feature = next_optional_string_field(cursor, "morphosyntactic_features");
+    if (feature.outcome == OptionalField::error || cursor.index != fields.size())
+        return std::nullopt;
+    if (feature.outcome == OptionalField::present)
+        out += " " + std::string(feature.value);
+    return out;
+}
+
+// [negative] currency_maj integer_part fractional_part [currency_min]
+// [morphosyntactic_features]: decimals, or major and minor units (zero
+// major units are not spoken).
+std::optional<std::string> currency_then_decimals(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    const auto prefix = read_negative(cursor);
+    if (!prefix)
+        return std::nullopt;
+    const auto currency = next_string_field(cursor, "currency_maj");
+    if (!currency || !ur_is_currency_name(*currency))
+        return std::nullopt;
+    const auto amount = next_string_field(cursor, "integer_part");
+    const auto fraction = next_string_field(cursor, "fractional_part");
+    if (!amount || !fraction)
+        return std::nullopt;
+    const OptionalFieldValue minor = next_optional_string_field(cursor, "currency_min");
+    const OptionalFieldValue feature = next_optional_string_field(cursor, "morphosyntactic_features");
+    if (minor.outcome == OptionalField::error || feature.outcome == OptionalField::error ||
+        cursor.index != fields.size())
+        return std::nullopt;
+    std::string out(*prefix);
+    if (minor.outcome == OptionalField::absent) {
+        out += std::string(*amount) + " اعشاریہ " + std::string(*fraction) + " " + std::string(*currency);
+    } else {
+        if (*amount != "صفر")
+            out += std::string(*amount) + " " + std::string(*currency) + " ";
+        out += std::string(*fraction) + " " + std::string(minor.value);
+    }
+    if (feature.outcome == OptionalField::present)
+        out += " " + std::string(feature.value);
+    return out;
+}
+
+std::optional<std::string> verbalize_money(const FieldList& fields)
+{
+    if (auto spoken = amount_then_currency(fields))
+        return spoken;
+    return currency_then_decimals(fields);
+}
+
+// currency_maj then integer_part, both plain: the amount, then the currency.
+std::optional<std::string> currency_then_amount(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    const auto currency = next_string_field(cursor, "currency_maj");
+    const auto amount = next_string_field(cursor, "integer_part");
+    if (!currency || !amount || cursor.index != fields.size())
+        return std::nullopt;
+    return std::string(*amount) + " " + std::string(*currency);
+}
+
+// The single-field items a sentence speaks without trying field orders.
+std::optional<std::string> direct_reading(const TokenField& field)
+{
+    if (field.key == field_key::name && field.kind == TokenField::Kind::text)
+        return field.value;
+    if (field.key == "cardinal" && field.kind == TokenField::Kind::nested && field.children.size() == 1)
+        return integer_field(field.children);
+    if (field.key == "money" && field.kind == TokenField::Kind::nested) {
+        if (auto spoken = currency_then_amount(field.children))
+            return spoken;
+        return amount_then_currency(field.children);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> ur_verbalize_token(const FieldList& fields)
+{
+    if (fields.size() != 1)
+        return std::nullopt;
+    const TokenField& field = fields.front();
+    if (field.key == field_key::name)
+        return field.kind == TokenField::Kind::text ? std::optional<std::string>(field.value) : std::nullopt;
+    if (field.kind != TokenField::Kind::nested)
+        return std::nullopt;
+    if (field.key == "cardinal")
+        return verbalize_cardinal(field.children);
+    if (field.key == "money")
+        return verbalize_money(field.children);
+    if (field.key == "roman")
+        return ur_verbalize_roman(field.children);
+    if (field.key == "decimal")
+        return verbalize_decimal(field.children);
+    if (field.key == "fraction")
+        return verbalize_fraction(field.children);
+    if (field.key == "ordinal")
+        return integer_field(field.children);
+    return std::nullopt;
+}
+
+std::optional<std::string> ur_verbalize_sentence(const Language&, const TokenItems& items)
+{
+    return verbalize_sentence_direct_first(items, direct_reading, ur_verbalize_token);
+}
+
+} // namespace tavro::normaliser::ur

@@ -1,0 +1,57 @@
+// Hindi for the shared language checks: the language object and the number
+// words the oracles compare, read through the Hindi tagger and token
+// verbaliser as a sentence would, in ASCII and in Devanagari digits.
+
+#include "harness/language_checks.h"
+
+#include "lang/hi/hindi.h"
+#include "lang/hi/mod.h"
+
+namespace tavro::normaliser::harness {
+namespace {
+
+// Nineteen digits: the Indian scales stop at "शंख".
+constexpr std::uint64_t largest_cardinal = 9'999'999'999'999'999'999u;
+// ICU's rules stop at "खरब" (10^11) and count thousands of it beyond, where
+// the Hindi words go on with "नील", "पद्म" and "शंख": compared below 10^13.
+constexpr std::uint64_t largest_icu_compared = 9'999'999'999'999;
+
+std::optional<std::string> whole_reading(const std::string& written)
+{
+    return harness::whole_reading(hi::hi_tagger(), written, hi::hi_verbalize_token);
+}
+
+std::optional<std::string> cardinal(std::uint64_t n)
+{
+    return whole_reading(std::to_string(n));
+}
+
+std::optional<std::string> devanagari_cardinal(std::uint64_t n)
+{
+    std::string written;
+    for (char digit : std::to_string(n))
+        written += hi::to_text(std::u32string(1, static_cast<char32_t>(0x0966 + (digit - '0'))));
+    return whole_reading(written);
+}
+
+} // namespace
+
+const LanguageChecks& language_checks()
+{
+    static const LanguageChecks checks{
+        "hi",
+        hi::hi_language,
+        OracleAdapter{
+            {
+                {"cardinal", cardinal, 0, largest_icu_compared, "%spellout-cardinal"},
+                {"cardinal-devanagari", devanagari_cardinal, 0, largest_icu_compared, "%spellout-cardinal"},
+            },
+            largest_cardinal,
+            "hi",
+            20000,
+        },
+    };
+    return checks;
+}
+
+} // namespace tavro::normaliser::harness

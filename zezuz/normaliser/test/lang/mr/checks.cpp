@@ -1,0 +1,58 @@
+// Marathi for the shared language checks: the language object and the
+// cardinal words the oracles compare, in ASCII and in Devanagari digits,
+// each read through the tagger and the token verbaliser, as a sentence
+// would.
+
+#include "harness/language_checks.h"
+
+#include "lang/mr/mod.h"
+#include "lang/mr/verbalise.h"
+
+namespace tavro::normaliser::harness {
+namespace {
+
+// Thirteen digits are the most the speller reads as a cardinal.
+constexpr std::uint64_t largest_cardinal = 9'999'999'999'999;
+
+std::optional<std::string> read(const std::string& written)
+{
+    return harness::whole_reading(mr::mr_tagger(), written, mr::mr_verbalize_token);
+}
+
+std::optional<std::string> cardinal(std::uint64_t n)
+{
+    return read(std::to_string(n));
+}
+
+// The same number in Devanagari digits (U+0966 to U+096F).
+std::optional<std::string> devanagari_cardinal(std::uint64_t n)
+{
+    std::string written;
+    for (const char digit : std::to_string(n)) {
+        written += "\xE0\xA5";
+        written += static_cast<char>(0xA6 + (digit - '0'));
+    }
+    return read(written);
+}
+
+} // namespace
+
+const LanguageChecks& language_checks()
+{
+    static const LanguageChecks checks{
+        "mr",
+        mr::mr_language,
+        OracleAdapter{
+            {
+                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
+                {"cardinal-devanagari", devanagari_cardinal, 0, largest_cardinal, "%spellout-cardinal"},
+            },
+            largest_cardinal,
+            "mr",
+            20000,
+        },
+    };
+    return checks;
+}
+
+} // namespace tavro::normaliser::harness
