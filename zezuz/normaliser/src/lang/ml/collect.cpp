@@ -1,0 +1,129 @@
+#include "lang/ml/collect.h"
+
+#include "lang/ml/amount.h"
+#include "lang/ml/composite.h"
+#include "lang/ml/datetime.h"
+#include "lang/ml/lexical.h"
+#include "lang/ml/number.h"
+#include "lang/ml/numeric.h"
+#include "lang/ml/tables.h"
+#include "lang/ml/telephone.h"
+#include "text/utf8.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tavro::normaliser::ml {
+namespace {
+
+constexpr std::int64_t amount_range_discount = 1'120'000;
+
+bool is_latin_letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_malayalam(char32_t c) { return c >= 0x0D00 && c <= 0x0D7F; }
+bool is_malayalam_letter(char32_t c) { return is_malayalam(c) && !ml_is_digit(c); }
+bool is_joiner(char32_t c) { return c == 0x200C || c == 0x200D; }
+bool is_vulgar_fraction(char32_t c) { return (c >= 0x00BC && c <= 0x00BE) || (c >= 0x2150 && c <= 0x215E); }
+bool in(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
+
+bool telephone_chars(const CodePoints& chars)
+{
+    return (ml_is_digit(chars[0]) || chars[0] == '+' || chars[0] == '(') &&
+           std::all_of(chars.begin(), chars.end(), [](char32_t c) { return ml_is_digit(c) || in(U" ()+-.", c); });
+}
+
+bool composite_chars(const CodePoints& chars)
+{
+    return std::all_of(chars.begin(), chars.end(), [](char32_t c) {
+        return ml_is_digit(c) || in(U" *+-/:=^x\u00A7\u00A9\u00D7\u00F7\u0D02\u0D2E\u0D38\u2013\u2014\u2212", c);
+    });
+}
+
+bool currency_sign(char32_t c)
+{
+    return (c >= 'A' && c <= 'Z') ||
+           in(U"$\u00A2\u00A3\u00A5\u058F\u09F3\u0E3F\u20A6\u20A9\u20AA\u20AB\u20AC\u20B1\u20B4\u20B9\u20BA\u20BD", c);
+}
+
+bool spoken_form_chars(const CodePoints& chars)
+{
+    return std::all_of(chars.begin(), chars.end(), [](char32_t c) {
+        return ml_is_digit(c) || is_latin_letter(c) || is_malayalam(c) || is_joiner(c) || in(U" -.^", c);
+    });
+}
+
+void amount_ranges(std::string_view text, MalayalamReadings& out)
+{
+    for (std::string_view dash : {"-", "\u2013", "\u2014"}) {
+        for (std::size_t at = text.find(dash); at != std::string_view::npos; at = text.find(dash, at + 1)) {
+            std::string_view left = text.substr(0, at);
+            std::string_view right = text.substr(at + dash.size());
+            while (left.ends_with(' '))
+                left.remove_suffix(1);
+            while (right.starts_with(' '))
+                right.remove_prefix(1);
+            MalayalamReadings first(out.want_text());
+            MalayalamReadings second(out.want_text());
+            ml_money_readings(left, first);
+            if (first.list().empty())
+                continue;
+            ml_money_readings(right, second);
+            for (const MalayalamReading& a : first.list())
+                for (const MalayalamReading& b : second.list())
+                    out.push(a.weight + b.weight - amount_range_discount, kind::amount_range, [&] {
+                        return a.text + " } tokens { name: \"മുതൽ\" } tokens { " + b.text + " } tokens { name: \"വരെ\"";
+                    });
+        }
+    }
+}
+
+} // namespace
+
+void ml_collect_readings(std::string_view text, bool skip_measure, MalayalamReadings& out)
+{
+    const CodePoints chars = to_code_points(text);
+    if (chars.empty())
+        return;
+    const char32_t first = chars.front();
+    if (text.back() == ' ') {
+        if (telephone_chars(chars))
+            ml_telephone_readings(text, out);
+        return;
+    }
+    ml_abbreviation_readings(text, out);
+    const bool has_digit = std::any_of(chars.begin(), chars.end(), ml_is_digit);
+    if (has_digit) {
+        const bool number_led = ml_is_digit(first) || first == '-' || first == 0x2212;
+        const bool has_colon = text.find(':') != std::string_view::npos;
+        if ((number_led || first == 0x00A7 || first == 0x00A9) && composite_chars(chars))
+            ml_composite_readings(text, out);
+        if (number_led && !has_colon)
+            ml_numeric_readings(text, out);
+        if (number_led && !skip_measure && std::binary_search(ml_unit_final_chars().begin(),
+                                                              ml_unit_final_chars().end(), chars.back()) &&
+            ml_table_has_suffix_of(ml_unit_words(), text))
+            ml_measure_readings(text, out);
+        if (std::any_of(chars.begin(), chars.end(), currency_sign) &&
+            ml_table_has_key_in(ml_currency_words(), text) &&
+            (number_led || ml_table_has_prefix_of(ml_currency_words(), text)))
+            ml_money_readings(text, out);
+        if (number_led || ml_table_has_prefix_of(ml_month_words(), text))
+            ml_date_readings(text, out);
+        if (ml_is_digit(first) && text.find_first_of(":APap") != std::string_view::npos)
+            ml_time_readings(text, out);
+        if (telephone_chars(chars))
+            ml_telephone_readings(text, out);
+        const bool word_led = is_latin_letter(first) || is_malayalam_letter(first) || is_joiner(first);
+        if ((word_led || number_led) && spoken_form_chars(chars) &&
+            (text.find(' ') == std::string_view::npos || is_latin_letter(first)))
+            ml_spoken_form_readings(text, out);
+    } else if (std::any_of(chars.begin(), chars.end(), is_vulgar_fraction)) {
+        ml_numeric_readings(text, out);
+    }
+    if (text.find_first_of("@./") != std::string_view::npos)
+        ml_electronic_readings(text, out);
+    if (text.find_first_of("CDILMVX") != std::string_view::npos)
+        ml_roman_readings(text, out);
+    amount_ranges(text, out);
+}
+
+} // namespace tavro::normaliser::ml
