@@ -1,3 +1,4 @@
+#include "lang/ml/chars.h"
 #include "lang/ml/collect.h"
 
 #include "lang/ml/amount.h"
@@ -18,10 +19,7 @@ namespace {
 
 constexpr std::int64_t amount_range_discount = 1'120'000;
 
-bool is_latin_letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_malayalam(char32_t c) { return c >= 0x0D00 && c <= 0x0D7F; }
-bool is_malayalam_letter(char32_t c) { return is_malayalam(c) && !ml_is_digit(c); }
-bool is_joiner(char32_t c) { return c == 0x200C || c == 0x200D; }
 bool is_vulgar_fraction(char32_t c) { return (c >= 0x00BC && c <= 0x00BE) || (c >= 0x2150 && c <= 0x215E); }
 bool in(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
 
@@ -47,7 +45,7 @@ bool currency_sign(char32_t c)
 bool spoken_form_chars(const CodePoints& chars)
 {
     return std::all_of(chars.begin(), chars.end(), [](char32_t c) {
-        return ml_is_digit(c) || is_latin_letter(c) || is_malayalam(c) || is_joiner(c) || in(U" -.^", c);
+        return ml_is_digit(c) || ml_is_ascii_letter(c) || is_malayalam(c) || ml_is_joiner(c) || in(U" -.^", c);
     });
 }
 
@@ -112,9 +110,9 @@ void ml_collect_readings(std::string_view text, bool skip_measure, MalayalamRead
             ml_time_readings(text, out);
         if (telephone_chars(chars))
             ml_telephone_readings(text, out);
-        const bool word_led = is_latin_letter(first) || is_malayalam_letter(first) || is_joiner(first);
+        const bool word_led = ml_is_ascii_letter(first) || ml_is_malayalam_letter(first) || ml_is_joiner(first);
         if ((word_led || number_led) && spoken_form_chars(chars) &&
-            (text.find(' ') == std::string_view::npos || is_latin_letter(first)))
+            (text.find(' ') == std::string_view::npos || ml_is_ascii_letter(first)))
             ml_spoken_form_readings(text, out);
     } else if (std::any_of(chars.begin(), chars.end(), is_vulgar_fraction)) {
         ml_numeric_readings(text, out);

@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint64_t composite_weight = 1'030'000;
 constexpr std::uint64_t ratio_extra = 100'000;
 constexpr std::uint64_t clock_base_weight = 1'020'000;
-constexpr std::size_t most_short_integer_chars = 6;
+constexpr std::size_t most_composite_chars = 6;
 
 struct Operator {
     std::string_view sign;
@@ -39,7 +39,7 @@ void push_name(const std::string& words, std::uint64_t extra, MalayalamReadings&
 std::optional<NumberReading> read_short_integer(std::string_view text)
 {
     const std::size_t chars = ml_char_count(text);
-    if (chars < 1 || chars > most_short_integer_chars || !ml_all_digits(text))
+    if (chars < 1 || chars > most_composite_chars || !ml_all_digits(text))
         return std::nullopt;
     return ml_read_integer(text);
 }
@@ -103,7 +103,7 @@ void signed_number(std::string_view text, std::string_view sign, std::string_vie
         push_name(std::string(word) + " " + n->words, n->cost, out);
 }
 
-void ranges(std::string_view text, MalayalamReadings& out)
+void number_ranges(std::string_view text, MalayalamReadings& out)
 {
     for (std::string_view separator : {"-", "\u2013", "\u2014"}) {
         const std::size_t at = text.find(separator);
@@ -141,7 +141,7 @@ void ratio(std::string_view text, MalayalamReadings& out)
 bool digits_only(std::string_view text)
 {
     const std::size_t chars = ml_char_count(text);
-    return chars >= 1 && chars <= most_short_integer_chars && ml_all_digits(text);
+    return chars >= 1 && chars <= most_composite_chars && ml_all_digits(text);
 }
 
 void arithmetic(std::string_view text, MalayalamReadings& out)
@@ -182,7 +182,7 @@ void ml_composite_readings(std::string_view text, MalayalamReadings& out)
 {
     signed_number(text, "\u00A9", "പകർപ്പവകാശം", out);
     signed_number(text, "\u00A7", "വിഭാഗം", out);
-    ranges(text, out);
+    number_ranges(text, out);
     ratio(text, out);
     arithmetic(text, out);
 }

@@ -1,3 +1,4 @@
+#include "lang/ml/chars.h"
 #include "lang/ml/datetime.h"
 
 #include "lang/ml/number.h"
@@ -16,7 +17,7 @@ constexpr std::int64_t year_range_extra = -50'000;
 constexpr std::uint64_t time_weight = 1'020'000;
 constexpr std::int64_t marker_extra = -100'000;
 constexpr std::int64_t minutes_extra = 300'000;
-constexpr std::uint64_t hour_only_weight = 1'220'000;
+constexpr std::uint64_t hour_only_time_weight = 1'220'000;
 constexpr std::uint64_t hour_only_marker_weight = 920'000;
 
 struct Zone {
@@ -63,19 +64,6 @@ void push_time(MalayalamReadings& out, const Fields& fields, std::uint64_t weigh
     out.push(weight, kind::time_or_speed, [&] { return "time { " + joined_fields(fields) + " }"; });
 }
 
-std::vector<std::string_view> split(std::string_view text, std::string_view separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t begin = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, begin);
-        parts.push_back(text.substr(begin, at == std::string_view::npos ? text.npos : at - begin));
-        if (at == std::string_view::npos)
-            return parts;
-        begin = at + separator.size();
-    }
-}
-
 std::optional<std::string_view> month_of_number(std::string_view text)
 {
     return ml_table_find_digits(ml_month_number_words(), text);
@@ -86,7 +74,7 @@ void numeric_dates(std::string_view text, MalayalamReadings& out)
     for (std::string_view separator : {"/", "-", "."}) {
         if (text.find(separator) == std::string_view::npos)
             continue;
-        const auto parts = split(text, separator);
+        const auto parts = ml_split(text, separator);
         if (parts.size() != 3)
             continue;
         const auto month = month_of_number(parts[1]);
@@ -107,7 +95,7 @@ void numeric_dates(std::string_view text, MalayalamReadings& out)
 
 void year_ranges(std::string_view text, MalayalamReadings& out)
 {
-    for (std::string_view separator : {" - ", " \u2013 ", "-", "\u2013"}) {
+    for (std::string_view separator : ml_range_separators) {
         const std::size_t at = text.find(separator);
         if (at == std::string_view::npos)
             continue;
@@ -146,7 +134,7 @@ void dates_with_words(std::string_view text, MalayalamReadings& out)
 {
     if (text.find(' ') == std::string_view::npos)
         return;
-    const auto words = split(text, " ");
+    const auto words = ml_split(text, " ");
     for (std::string_view word : words)
         if (word.empty())
             return;
@@ -248,7 +236,7 @@ void ml_time_readings(std::string_view text, MalayalamReadings& out)
             return;
         fields.push_back(field("day_period", day_period(value, *afternoon)));
     }
-    const auto parts = split(time, ":");
+    const auto parts = ml_split(time, ":");
     if (afternoon ? parts.size() > 2 : parts.size() < 2 || parts.size() > 3)
         return;
     const auto hours = ml_table_find_digits(ml_hour_words(), parts[0]);
@@ -267,7 +255,7 @@ void ml_time_readings(std::string_view text, MalayalamReadings& out)
         if (!digits || digits->size() != 2 || !minutes)
             return;
         if (parts.size() == 2 && parts[1] == "00")
-            push_time(out, with_zone(fields), afternoon ? hour_only_marker_weight : hour_only_weight);
+            push_time(out, with_zone(fields), afternoon ? hour_only_marker_weight : hour_only_time_weight);
         fields.push_back(field("minutes", *minutes));
         if (parts.size() == 2)
             extra = afternoon ? marker_extra : minutes_extra;

@@ -1,3 +1,4 @@
+#include "lang/ml/chars.h"
 #include "lang/ml/lexical.h"
 
 #include "lang/ml/number.h"
@@ -45,28 +46,14 @@ constexpr std::array<RomanValue, 14> roman_ordinal_values{{{"I", 1},
                                                            {"XX", 20},
                                                            {"XXI", 21}}};
 
-bool is_ascii_letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_malayalam_letter_or_sign(char32_t c)
 {
     return (c >= 0x0D00 && c <= 0x0D65) || (c >= 0x0D70 && c <= 0x0D7F) || c == 0x200C || c == 0x200D;
 }
 
-std::vector<std::string_view> split(std::string_view text, std::string_view separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t begin = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, begin);
-        parts.push_back(text.substr(begin, at == std::string_view::npos ? text.npos : at - begin));
-        if (at == std::string_view::npos)
-            return parts;
-        begin = at + separator.size();
-    }
-}
-
 void initialism(std::string_view text, std::string_view separator, MalayalamReadings& out)
 {
-    const auto parts = split(text, separator);
+    const auto parts = ml_split(text, separator);
     if (parts.size() <= 2)
         return;
     std::string letters;
@@ -93,7 +80,7 @@ void power(std::string_view text, MalayalamReadings& out)
     std::string base;
     if (const auto number = ml_read_integer(left))
         base = number->words;
-    else if (left.size() == 1 && is_ascii_letter(static_cast<unsigned char>(left[0])))
+    else if (left.size() == 1 && ml_is_ascii_letter(static_cast<unsigned char>(left[0])))
         base = left;
     else
         return;
@@ -160,7 +147,7 @@ void code_reading(std::string_view text, MalayalamReadings& out)
             cost += number->cost;
         } else {
             const CodePoints chars = to_code_points(segment);
-            if (std::all_of(chars.begin(), chars.end(), is_ascii_letter)) {
+            if (std::all_of(chars.begin(), chars.end(), ml_is_ascii_letter)) {
                 for (char32_t c : chars) {
                     if (!piece.empty())
                         piece += ' ';
@@ -189,14 +176,14 @@ void dotted_reading(std::string_view text, MalayalamReadings& out)
     const std::string_view before_space = text.substr(0, space);
     if (space != std::string_view::npos && !before_space.empty() &&
         std::all_of(before_space.begin(), before_space.end(),
-                    [](char c) { return is_ascii_letter(static_cast<unsigned char>(c)); })) {
+                    [](char c) { return ml_is_ascii_letter(static_cast<unsigned char>(c)); })) {
         prefix = std::string(before_space) + " ";
         rest = text.substr(space + 1);
     } else if (text.starts_with('v') || text.starts_with('V')) {
         prefix = std::string(1, text[0]) + " ";
         rest = text.substr(1);
     }
-    const auto parts = split(rest, ".");
+    const auto parts = ml_split(rest, ".");
     if (parts.size() < 2)
         return;
     std::string words = prefix;

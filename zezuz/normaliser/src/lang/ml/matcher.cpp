@@ -4,6 +4,7 @@
 // measures, plain words) and those of the reading collection. Proposing
 // builds no text: the chosen candidate is written by walking again.
 
+#include "lang/ml/chars.h"
 #include "lang/ml/mod.h"
 
 #include "lang/common/reading_sink.h"
@@ -29,14 +30,14 @@ constexpr std::size_t longest_word_tail = 64;
 
 constexpr std::int64_t cardinal_weight = 1'100'000;
 constexpr std::int64_t leading_zero_cardinal_weight = 1'600'000;
-constexpr std::int64_t telephone_weight = 1'100'000;
+constexpr std::int64_t digits_telephone_weight = 1'100'000;
 constexpr std::int64_t ratio_weight = 1'130'000;
 constexpr std::int64_t leading_zero_field = 500'000;
-constexpr std::int64_t hour_only_weight = 1'220'000;
+constexpr std::int64_t clock_hour_only_weight = 1'220'000;
 constexpr std::int64_t clock_weight = 1'320'000;
 constexpr std::int64_t clock_seconds_weight = 1'020'000;
-constexpr std::int64_t measure_weight = 1'080'000;
-constexpr std::int64_t speed_weight = 1'070'000;
+constexpr std::int64_t unit_measure_weight = 1'080'000;
+constexpr std::int64_t unit_speed_weight = 1'070'000;
 constexpr std::int64_t segmented_word_weight = 100'000'000;
 constexpr std::int64_t plain_span_weight = 200'000'000;
 constexpr std::int64_t pure_segment_bonus = 100;
@@ -50,8 +51,6 @@ constexpr std::array<Approximation, 2> approximations{{{"~", "ഏകദേശം
 
 bool is_whitespace(char32_t c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 bool is_blank(char32_t c) { return is_whitespace(c) || c == 0x00A0; }
-bool is_joiner(char32_t c) { return c == 0x200C || c == 0x200D; }
-bool is_malayalam_letter(char32_t c) { return c >= 0x0D00 && c <= 0x0D7F && !ml_is_digit(c); }
 
 // How a word's characters make up segments of letters, for the weight of
 // a segmented word.
@@ -80,7 +79,7 @@ struct WordClass {
         } else if (no_symbols) {
             has_letters = true;
             in_segment = true;
-            segment_pure = segment_pure && (is_malayalam_letter(c) || is_joiner(c));
+            segment_pure = segment_pure && (ml_is_malayalam_letter(c) || ml_is_joiner(c));
         }
     }
     std::int64_t segments() const { return pure_segments + (in_segment && segment_pure ? 1 : 0); }
@@ -136,7 +135,7 @@ private:
 
 bool Walk::may_take_space() const
 {
-    if (space_taken_ || first_ < 0x0D00 || ml_is_digit(first_) || (first_ >= 0x0D80 && !is_joiner(first_)))
+    if (space_taken_ || first_ < 0x0D00 || ml_is_digit(first_) || (first_ >= 0x0D80 && !ml_is_joiner(first_)))
         return true;
     std::string_view month = word_;
     if (month.ends_with(','))
@@ -162,7 +161,7 @@ bool Walk::after_space_passes() const
         return true;
     std::size_t length = 0;
     const char32_t c = decode_at(rest, 0, length);
-    if (!is_malayalam_letter(c) && !is_joiner(c))
+    if (!ml_is_malayalam_letter(c) && !ml_is_joiner(c))
         return true;
     if (std::string_view(word_).substr(0, first_space_).find(':') != std::string_view::npos)
         return false;
@@ -261,11 +260,11 @@ void Walk::digit_string(std::size_t end)
     if (first_digit == 0 && digits >= 2) {
         sink_.emit(end, leading_zero_cardinal_weight, kind::cardinal, cardinal);
         if (digits >= 8 && digits <= 13)
-            sink_.emit(end, telephone_weight, kind::telephone, telephone);
+            sink_.emit(end, digits_telephone_weight, kind::telephone, telephone);
     } else if (digits <= most_cardinal_digits) {
         sink_.emit(end, cardinal_weight, kind::cardinal, cardinal);
         if (first_digit >= 6 && digits == 10)
-            sink_.emit(end, telephone_weight, kind::telephone, telephone);
+            sink_.emit(end, digits_telephone_weight, kind::telephone, telephone);
     }
 }
 
@@ -318,7 +317,7 @@ void Walk::digits_and_colons(std::size_t end)
     };
     if (fields.size() == 2) {
         if (fields[1].value == 0)
-            sink_.emit(end, hour_only_weight, kind::time_or_speed, [&] { return clock(false); });
+            sink_.emit(end, clock_hour_only_weight, kind::time_or_speed, [&] { return clock(false); });
         sink_.emit(end, clock_weight, kind::time_or_speed, [&] { return clock(true); });
     } else if (fields[2].digits <= 2 && fields[2].value < 60) {
         sink_.emit(end, clock_seconds_weight, kind::time_or_speed, [&] { return clock(true); });
@@ -363,11 +362,11 @@ bool Walk::unit_candidates(std::size_t end)
                "\" }";
     };
     for (; entry; entry = lookup.next()) {
-        sink_.emit(end, measure_weight + zero_bonus + entry->weight, kind::measure, [&] {
+        sink_.emit(end, unit_measure_weight + zero_bonus + entry->weight, kind::measure, [&] {
             return "measure { " + cardinal() + " units: \"" + entry->spoken + "\" preserve_order: true }";
         });
         if (unit == "km/h")
-            sink_.emit(end, speed_weight + zero_bonus, kind::time_or_speed, [&] {
+            sink_.emit(end, unit_speed_weight + zero_bonus, kind::time_or_speed, [&] {
                 return "measure { morphosyntactic_features: \"മണിക്കൂറിൽ\" " + cardinal() +
                        " units: \"കിലോമീറ്റർ\" preserve_order: true }";
             });

@@ -1,3 +1,4 @@
+#include "lang/ml/chars.h"
 #include "lang/ml/amount.h"
 
 #include "lang/ml/numeric.h"
@@ -14,7 +15,6 @@ constexpr std::uint64_t speed_weight = 1'070'000;
 constexpr std::size_t most_short_integer_chars = 5;
 constexpr std::size_t most_short_fraction_chars = 3;
 constexpr std::string_view range_from = " മുതൽ ";
-constexpr std::array<std::string_view, 4> range_separators{" - ", " \u2013 ", "-", "\u2013"};
 
 // A decade written with "s" ("1990s"), which is no number of seconds.
 bool is_decade(std::string_view number)
@@ -41,7 +41,7 @@ std::vector<NumberForm> number_forms(std::string_view number, bool want_text)
         forms.push_back({want_text ? "decimal { " + sign + *f + " }" : std::string(), 0, false});
     if (negative)
         return forms;
-    for (std::string_view separator : range_separators) {
+    for (std::string_view separator : ml_range_separators) {
         const std::size_t at = number.find(separator);
         if (at == std::string_view::npos)
             continue;

@@ -1,3 +1,4 @@
+#include "lang/ml/chars.h"
 #include "lang/ml/amount.h"
 
 #include "lang/ml/numeric.h"
@@ -18,7 +19,6 @@ constexpr std::uint64_t decimal_weight = 1'079'500;
 constexpr std::int64_t one_bonus = -1'000;
 constexpr std::size_t most_scaled_integer_chars = 6;
 constexpr std::size_t most_scaled_fraction_chars = 4;
-constexpr std::array<std::string_view, 4> range_separators{" - ", " \u2013 ", "-", "\u2013"};
 
 struct Pair {
     std::string_view written;
@@ -105,9 +105,9 @@ std::optional<NumberReading> range_side(std::string_view side)
     return integer;
 }
 
-void ranges(const MoneyShape& shape, const WordTableEntry& row, std::string_view number, MalayalamReadings& out)
+void money_ranges(const MoneyShape& shape, const WordTableEntry& row, std::string_view number, MalayalamReadings& out)
 {
-    for (std::string_view separator : range_separators) {
+    for (std::string_view separator : ml_range_separators) {
         const std::size_t at = number.find(separator);
         if (at == std::string_view::npos)
             continue;
@@ -227,7 +227,7 @@ void ml_money_readings(std::string_view text, MalayalamReadings& out)
                         out.push(r->cost + scaled_weight, kind::money,
                                  [&] { return money_token_text(shape, r->words, nullptr); });
                     if (!negative)
-                        ranges(shape, row, number, out);
+                        money_ranges(shape, row, number, out);
                 }
                 plain(shape, row, number, one_table, out);
             }

@@ -1,3 +1,4 @@
+#include "lang/ml/chars.h"
 #include "lang/ml/telephone.h"
 
 #include "lang/ml/lexical.h"
@@ -10,11 +11,10 @@
 namespace tavro::normaliser::ml {
 namespace {
 
-constexpr std::uint64_t telephone_weight = 1'100'000;
+constexpr std::uint64_t phone_weight = 1'100'000;
 constexpr std::size_t fewest_digits = 7;
 
 bool is_separator(char32_t c) { return c == ' ' || c == '-' || c == '.'; }
-bool is_ascii_letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
 template <class Test>
@@ -73,7 +73,7 @@ std::vector<std::size_t> group_lengths(std::string_view text)
 void push_number(std::string_view text, MalayalamReadings& out)
 {
     if (const auto words = ml_phone_digit_words(text))
-        out.push(telephone_weight, kind::telephone,
+        out.push(phone_weight, kind::telephone,
                  [&] { return "telephone { number_part: \"" + *words + " \" }"; });
 }
 
@@ -89,7 +89,7 @@ void plus_readings(std::string_view rest, bool with_plus_number, MalayalamReadin
         ascii_digits += c >= '0' && c <= '9';
     if (with_plus_number && plain && ascii_digits >= 7 && ascii_digits <= 15)
         if (const auto words = ml_phone_digit_words(rest))
-            ml_push_word_reading("പ്ലസ് " + *words, telephone_weight, kind::plus_telephone, out);
+            ml_push_word_reading("പ്ലസ് " + *words, phone_weight, kind::plus_telephone, out);
     const CodePoints chars = to_code_points(rest);
     for (std::size_t k = 1; k <= 3 && k <= chars.size(); ++k) {
         bool code_digits = true;
@@ -107,7 +107,7 @@ void plus_readings(std::string_view rest, bool with_plus_number, MalayalamReadin
         const auto code_words = ml_phone_digit_words(code);
         const auto number_words = ml_phone_digit_words(number);
         if (code_words && number_words)
-            out.push(telephone_weight, kind::plus_telephone, [&] {
+            out.push(phone_weight, kind::plus_telephone, [&] {
                 return "telephone { country_code: \"പ്ലസ് " + *code_words + " \" number_part: \"" + *number_words +
                        " \" }";
             });
@@ -131,7 +131,7 @@ bool all_labels(std::string_view text)
         const std::size_t dot = text.find('.', begin);
         const std::string_view label = text.substr(begin, dot == std::string_view::npos ? text.npos : dot - begin);
         if (label.empty() ||
-            !every_char(label, [](char32_t c) { return ml_is_digit(c) || is_ascii_letter(c) || c == '-' || c == '_'; }))
+            !every_char(label, [](char32_t c) { return ml_is_digit(c) || ml_is_ascii_letter(c) || c == '-' || c == '_'; }))
             return false;
         if (dot == std::string_view::npos)
             return true;
@@ -157,7 +157,7 @@ bool is_ipv4(std::string_view text)
 
 void push_electronic(std::string fields, MalayalamReadings& out)
 {
-    out.push(telephone_weight, kind::electronic, [&] { return "electronic { " + fields + " }"; });
+    out.push(phone_weight, kind::electronic, [&] { return "electronic { " + fields + " }"; });
 }
 
 void telephone_readings(std::string_view text, bool with_plus_number, MalayalamReadings& out)
@@ -189,7 +189,7 @@ void ml_electronic_readings(std::string_view text, MalayalamReadings& out)
         const std::string_view domain = text.substr(at + 1);
         if (!user.empty() &&
             every_char(user, [](char32_t c) {
-                return ml_is_digit(c) || is_ascii_letter(c) || c == '+' || c == '-' || c == '.' || c == '_';
+                return ml_is_digit(c) || ml_is_ascii_letter(c) || c == '+' || c == '-' || c == '.' || c == '_';
             }) &&
             ml_is_domain(domain))
             push_electronic("username: \"" + std::string(user) + "\" domain: \"" + std::string(domain) + "\"", out);
@@ -257,7 +257,7 @@ bool ml_is_domain(std::string_view text)
     if (dot == std::string_view::npos)
         return false;
     const std::string_view ending = text.substr(dot + 1);
-    if (ending.size() < 2 || !every_char(ending, is_ascii_letter))
+    if (ending.size() < 2 || !every_char(ending, ml_is_ascii_letter))
         return false;
     return all_labels(text.substr(0, dot));
 }
@@ -265,7 +265,7 @@ bool ml_is_domain(std::string_view text)
 bool ml_is_url_text(std::string_view text)
 {
     return every_char(text, [](char32_t c) {
-        return ml_is_digit(c) || is_ascii_letter(c) || std::u32string_view(U"#%&-./:=?_~").find(c) != std::u32string_view::npos;
+        return ml_is_digit(c) || ml_is_ascii_letter(c) || std::u32string_view(U"#%&-./:=?_~").find(c) != std::u32string_view::npos;
     });
 }
 

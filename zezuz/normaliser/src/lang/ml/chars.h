@@ -1,0 +1,35 @@
+#pragma once
+// Character classes and text cuts the Malayalam readers share.
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace tavro::normaliser::ml {
+
+inline bool ml_is_ascii_letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// Zero-width non-joiner and joiner, which Malayalam words hold.
+inline bool ml_is_joiner(char32_t c) { return c == 0x200C || c == 0x200D; }
+inline bool ml_is_malayalam_letter(char32_t c)
+{
+    return c >= 0x0D00 && c <= 0x0D7F && !(c >= 0x0D66 && c <= 0x0D6F);
+}
+
+// The separators of a range of two numbers, in the order they are tried.
+inline constexpr std::array<std::string_view, 4> ml_range_separators{" - ", " \u2013 ", "-", "\u2013"};
+
+// The pieces of text between every two separators, empty ones included.
+inline std::vector<std::string_view> ml_split(std::string_view text, std::string_view separator)
+{
+    std::vector<std::string_view> parts;
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, begin);
+        parts.push_back(text.substr(begin, at == std::string_view::npos ? text.npos : at - begin));
+        if (at == std::string_view::npos)
+            return parts;
+        begin = at + separator.size();
+    }
+}
+
+} // namespace tavro::normaliser::ml
