@@ -27,6 +27,7 @@
 #include "lang/pt/embedded_tables.h"
 #include "lang/ro/embedded_tables.h"
 #include "lang/ru/embedded_tables.h"
+#include "lang/ml/embedded_tables.h"
 #include "lang/sk/embedded_tables.h"
 #include "lang/uk/embedded_tables.h"
 #include "lang/ur/embedded_tables.h"
@@ -246,6 +247,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("it", it::tables::embedded_tables);
     check("ko", ko::tables::embedded_tables);
     check("ka", ka::tables::embedded_tables);
+    check("ml", ml::tables::embedded_tables);
     check("pl", pl::tables::embedded_tables);
     check("ms", ms::tables::embedded_tables);
     check("mr", mr::tables::embedded_tables);
