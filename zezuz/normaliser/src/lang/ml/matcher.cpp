@@ -27,6 +27,12 @@ constexpr std::size_t longest_spaced_span = 64;
 // A longer word is offered from its start only, and only at ends this
 // close to its end.
 constexpr std::size_t longest_word_tail = 64;
+// A number's word of three or more digit groups apart by spaces is read
+// only as a telephone number: of at most thirteen digits (a trunk zero, an
+// area code and eight digits) and eight spaces. A longer one, and any word
+// it grows into, is read by nothing.
+constexpr std::size_t most_grouped_telephone_digits = 13;
+constexpr std::size_t most_grouped_telephone_spaces = 8;
 
 constexpr std::int64_t cardinal_weight = 1'100'000;
 constexpr std::int64_t leading_zero_cardinal_weight = 1'600'000;
@@ -130,6 +136,11 @@ private:
     bool digits_or_colons_ = false;
     bool space_taken_ = false;
     std::size_t first_space_ = 0;
+    std::size_t last_space_ = 0;
+    // Whether the word is digit groups apart by spaces, and their counts.
+    bool digit_groups_ = false;
+    std::size_t group_digits_ = 0;
+    std::size_t group_spaces_ = 0;
     WordClass class_;
 };
 
@@ -150,31 +161,50 @@ bool Walk::may_take_space() const
                        });
 }
 
+// Whether a word may follow a number: one of the followers (a unit, a
+// scale word, a month, an era), the beginning of one, or one of them
+// followed by more (a month's full stop).
+bool follows_number(std::string_view word)
+{
+    const std::vector<std::string>& followers = ml_number_followers();
+    const auto found = std::lower_bound(followers.begin(), followers.end(), word);
+    if (found != followers.end() && std::string_view(*found).starts_with(word))
+        return true;
+    std::size_t length = 0;
+    decode_at(word, 0, length);
+    for (std::size_t b = length; b < word.size(); b += length) {
+        if (std::binary_search(followers.begin(), followers.end(), word.substr(0, b)))
+            return true;
+        decode_at(word, b, length);
+    }
+    return false;
+}
+
+bool starts_malayalam_word(std::string_view word)
+{
+    if (word.empty())
+        return false;
+    std::size_t length = 0;
+    const char32_t c = decode_at(word, 0, length);
+    return ml_is_malayalam_letter(c) || ml_is_joiner(c);
+}
+
 // Whether a number's word may go on past its first space: only into a word
-// that may follow a number (a unit, a scale word, a month, an era).
+// that may follow a number (a unit, a scale word, a month, an era). No
+// reading holds any other Malayalam word after a number and a space, so a
+// later such word ends the walk as well.
 bool Walk::after_space_passes() const
 {
     if (!ml_is_digit(first_))
         return true;
-    const std::string_view rest = std::string_view(word_).substr(first_space_ + 1);
-    if (rest.empty())
-        return true;
-    std::size_t length = 0;
-    const char32_t c = decode_at(rest, 0, length);
-    if (!ml_is_malayalam_letter(c) && !ml_is_joiner(c))
-        return true;
-    if (std::string_view(word_).substr(0, first_space_).find(':') != std::string_view::npos)
-        return false;
-    const std::vector<std::string>& followers = ml_number_followers();
-    const auto found = std::lower_bound(followers.begin(), followers.end(), rest);
-    if (found != followers.end() && std::string_view(*found).starts_with(rest))
-        return true;
-    for (std::size_t b = length; b < rest.size(); b += length) {
-        if (std::binary_search(followers.begin(), followers.end(), rest.substr(0, b)))
-            return true;
-        decode_at(rest, b, length);
+    const std::string_view word = word_;
+    const std::string_view rest = word.substr(first_space_ + 1);
+    if (starts_malayalam_word(rest)) {
+        if (word.substr(0, first_space_).find(':') != std::string_view::npos || !follows_number(rest))
+            return false;
     }
-    return false;
+    const std::string_view last = word.substr(last_space_ + 1);
+    return last_space_ == first_space_ || !starts_malayalam_word(last) || follows_number(last);
 }
 
 void Walk::run()
@@ -186,6 +216,7 @@ void Walk::run()
         return;
     first_ = chars_[start_];
     digits_or_colons_ = ml_is_digit(first_);
+    digit_groups_ = digits_or_colons_;
     const bool word_start = start_ == 0 || is_blank(chars_[start_ - 1]);
     std::size_t word_end = 0; // found once the word is long
     for (std::size_t i = start_; i < n; ++i) {
@@ -203,6 +234,7 @@ void Walk::run()
                 first_space_ = word_.size();
                 space_taken_ = true;
             }
+            last_space_ = word_.size();
             word_ += ' ';
             if (!after_space_passes())
                 return;
@@ -212,6 +244,14 @@ void Walk::run()
         }
         if (check && !after_space_passes())
             return;
+        if (digit_groups_) {
+            digit_groups_ = c == ' ' || ml_is_digit(c);
+            group_spaces_ += c == ' ';
+            group_digits_ += c != ' ';
+            if (digit_groups_ && group_spaces_ >= 2 &&
+                (group_digits_ > most_grouped_telephone_digits || group_spaces_ > most_grouped_telephone_spaces))
+                return;
+        }
         all_digits_ = all_digits_ && ml_is_digit(c);
         digits_or_colons_ = digits_or_colons_ && (ml_is_digit(c) || c == ':');
         class_.take(c, marks_);
