@@ -33,6 +33,9 @@ constexpr std::size_t longest_word_tail = 64;
 // it grows into, is read by nothing.
 constexpr std::size_t most_grouped_telephone_digits = 13;
 constexpr std::size_t most_grouped_telephone_spaces = 8;
+// Past a space, a word that begins with "+" is read only as a telephone
+// number: digits and " ()-." with at most fifteen digits.
+constexpr std::size_t most_plus_telephone_digits = 15;
 
 constexpr std::int64_t cardinal_weight = 1'100'000;
 constexpr std::int64_t leading_zero_cardinal_weight = 1'600'000;
@@ -139,6 +142,10 @@ private:
     std::size_t last_space_ = 0;
     // Whether the word is digit groups apart by spaces, and their counts.
     bool digit_groups_ = false;
+    // Whether every character is a punctuation mark: the collection reads
+    // no two marks without a letter or digit.
+    bool marks_only_ = true;
+    std::size_t plus_digits_ = 0;
     std::size_t group_digits_ = 0;
     std::size_t group_spaces_ = 0;
     WordClass class_;
@@ -252,6 +259,14 @@ void Walk::run()
                 (group_digits_ > most_grouped_telephone_digits || group_spaces_ > most_grouped_telephone_spaces))
                 return;
         }
+        if (first_ == '+') {
+            plus_digits_ += ml_is_digit(c);
+            if (space_taken_ && (plus_digits_ > most_plus_telephone_digits ||
+                                 !(ml_is_digit(c) || std::u32string_view(U" ()+-.").find(c) != std::u32string_view::npos) ||
+                                 (c == '+' && i > start_)))
+                return;
+        }
+        marks_only_ = marks_only_ && char_set_contains(marks_, c);
         all_digits_ = all_digits_ && ml_is_digit(c);
         digits_or_colons_ = digits_or_colons_ && (ml_is_digit(c) || c == ':');
         class_.take(c, marks_);
@@ -418,7 +433,9 @@ void Walk::propose_collection(std::string_view text, bool skip_measure, std::siz
                               std::string_view approximation)
 {
     MalayalamReadings readings(sink_.wants_text());
-    ml_collect_readings(text, skip_measure, readings);
+    // The rest after an approximation sign is all marks when the word is.
+    if (!marks_only_ || ml_char_count(text) < 2)
+        ml_collect_readings(text, skip_measure, readings);
     if (!approximation.empty() && text.find_first_of("\t\n\r ") == std::string_view::npos &&
         text.find("\u00A0") == std::string_view::npos) {
         WordClass rest;

@@ -39,12 +39,17 @@ void MalayalamPunctuationMatcher::propose(std::span<const char32_t> chars, std::
     const std::size_t first = out.size();
     scan_special_span(marks_, chars, pos, alone_characters, out);
     // Markup that holds a character read on its own is no markup.
-    const auto markup_with_alone = [&](const SpanCandidate& candidate) {
-        return candidate.end > pos + 1 && std::any_of(chars.begin() + static_cast<std::ptrdiff_t>(pos),
-                                                      chars.begin() + static_cast<std::ptrdiff_t>(candidate.end),
-                                                      reads_alone);
-    };
-    out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), markup_with_alone),
+    if (chars[pos] != '<' || out.size() == first)
+        return;
+    // Only markup holds more than one character and one read alone.
+    std::uint32_t longest = 0;
+    for (std::size_t k = first; k < out.size(); ++k)
+        longest = std::max(longest, out[k].end);
+    const auto alone = std::find_if(chars.begin() + static_cast<std::ptrdiff_t>(pos),
+                                    chars.begin() + static_cast<std::ptrdiff_t>(longest), reads_alone);
+    const auto first_alone = static_cast<std::size_t>(alone - chars.begin());
+    out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                             [&](const SpanCandidate& c) { return c.end > pos + 1 && c.end > first_alone; }),
               out.end());
 }
 
@@ -52,6 +57,16 @@ void MalayalamPunctuationMatcher::render(std::span<const char32_t> chars, std::s
                                          SpanCandidate& candidate) const
 {
     render_special_span(chars, start, candidate);
+}
+
+// Inside a run, a position offers the ends of the rest of the run, which
+// the run's start offered too; a character read alone starts a run of its
+// own, and its run ends where it does.
+bool MalayalamPunctuationMatcher::repeats_offers(std::span<const char32_t> chars, std::size_t start,
+                                                 std::size_t pos) const
+{
+    return start < pos && pos < chars.size() && !reads_alone(chars[start]) && !reads_alone(chars[pos]) &&
+           marks_.repeats_offers(chars, start, pos);
 }
 
 const Language& ml_language()

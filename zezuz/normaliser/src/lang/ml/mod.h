@@ -26,6 +26,7 @@ public:
     MalayalamPunctuationMatcher();
     void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
     void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
+    bool repeats_offers(std::span<const char32_t> chars, std::size_t start, std::size_t pos) const override;
 
 private:
     SpanMatcher marks_;
