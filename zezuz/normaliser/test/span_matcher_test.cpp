@@ -67,6 +67,8 @@ TEST(SpanMatcher, RepeatsItsOffersInsideARunButNotAfterMarkupOrAtIt)
         {U"<->->-", 0, 5, true},  // markup would end after the first '>'
         {U"<->->-", 0, 3, false},
         {U"<----x", 0, 3, true},
+        {U"-<<<--", 0, 2, true},  // a '<' that no '>' closes opens no markup
+        {U"-<a>--", 0, 1, false}, // markup starts at pos
     };
     const SpanMatcher& m = default_span_matcher();
     for (const Case& c : cases) {

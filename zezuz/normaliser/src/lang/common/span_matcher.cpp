@@ -101,10 +101,11 @@ void SpanMatcher::render(std::span<const char32_t> chars, std::size_t start, Spa
 }
 
 // A span other than markup is a run of members, and its start offered every
-// end of the rest of the run; markup starts only at '<' and ends after '>'.
+// end of the rest of the run; markup starts only at a '<' that a '>' closes
+// and ends after it.
 bool SpanMatcher::repeats_offers(std::span<const char32_t> chars, std::size_t start, std::size_t pos) const
 {
-    if (weight_ < 0 || start >= pos || pos >= chars.size() || chars[pos] == '<')
+    if (weight_ < 0 || start >= pos || pos >= chars.size() || markup_end_at(chars, pos) != 0)
         return false;
     if (chars[start] != '<' || chars[pos - 1] != '>')
         return true;

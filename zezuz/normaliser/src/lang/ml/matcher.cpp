@@ -33,6 +33,10 @@ constexpr std::size_t longest_word_tail = 64;
 // it grows into, is read by nothing.
 constexpr std::size_t most_grouped_telephone_digits = 13;
 constexpr std::size_t most_grouped_telephone_spaces = 8;
+// A span of three to this many marks is read by nothing but a plain name
+// (200,000,000), which never beats the punctuation matcher's runs
+// (1,100,000 each) over the same marks; it is not offered.
+constexpr std::size_t longest_unread_marks = 64;
 // Past a space, a word that begins with "+" is read only as a telephone
 // number: digits and " ()-." with at most fifteen digits.
 constexpr std::size_t most_plus_telephone_digits = 15;
@@ -237,6 +241,10 @@ void Walk::run()
         if (c == ' ') {
             if (length > longest_spaced_span || !may_take_space())
                 return;
+            // After a lone mark only a sign that a number follows keeps
+            // its space ("+ 91 …", "~ 5", "§ 5").
+            if (length == 2 && char_set_contains(marks_, first_) && first_ != '+' && first_ != '~' && first_ != U'\u00A7')
+                return;
             if (!space_taken_) {
                 first_space_ = word_.size();
                 space_taken_ = true;
@@ -283,6 +291,8 @@ void Walk::run()
             if (word_end - (i + 1) > longest_word_tail)
                 continue;
         }
+        if (marks_only_ && length >= 3 && length <= longest_unread_marks)
+            continue;
         if (!wanted_end_ || *wanted_end_ == i + 1)
             evaluate(i + 1);
     }
