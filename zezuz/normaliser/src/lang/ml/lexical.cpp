@@ -253,7 +253,9 @@ void roman_ordinal(std::string_view text, std::string_view numeral, MalayalamRea
          {"ാമത്തെ", &ml_ordinal_adjective_table()},
          {"-ാം", &ml_ordinal_table()},
          {"ാം", &ml_ordinal_table()}}};
-    for (const auto& [suffix, table] : suffixes) {
+    for (const auto& ending : suffixes) {
+        const std::string_view suffix = ending.first;
+        const WordTable* table = ending.second;
         if (!text.starts_with(numeral) || !text.substr(numeral.size()).starts_with(suffix))
             continue;
         const auto ordinal = ml_table_find(*table, std::to_string(known->value));

@@ -140,7 +140,9 @@ void ordinals(std::string_view text, MalayalamReadings& out)
 {
     const std::array<std::pair<std::string_view, const WordTable*>, 2> suffixes{
         {{"ാമത്തെ", &ml_ordinal_adjective_table()}, {"ാം", &ml_ordinal_table()}}};
-    for (const auto& [suffix, table] : suffixes) {
+    for (const auto& ending : suffixes) {
+        const std::string_view suffix = ending.first;
+        const WordTable* table = ending.second;
         if (!text.ends_with(suffix))
             continue;
         std::string_view stem = text.substr(0, text.size() - suffix.size());
