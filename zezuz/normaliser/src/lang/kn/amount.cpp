@@ -221,6 +221,16 @@ void currency_scan(std::string_view base, std::string_view sign, std::string_vie
     }
 }
 
+// "21st" is twenty-first, not twenty-one stone: a number that ends in
+// 1 (but not 11) before "st" is an ordinal as written.
+bool is_written_ordinal_number(std::string_view number)
+{
+    if (!kn_all_digits(number))
+        return false;
+    const auto digits = kn_ascii_digits(number);
+    return digits->ends_with('1') && !digits->ends_with("11");
+}
+
 bool money_may_end_with(char32_t c) { return c == 'c' || kn_in_chars(kn_currency_edges().last, c); }
 
 void measures(std::string_view text, KnReadings& out)
@@ -246,6 +256,8 @@ void measures(std::string_view text, KnReadings& out)
             if ((first == '1' || first == '2' || first == 0x0CE7 || first == 0x0CE8) && (last == '0' || last == 0x0CE6))
                 continue;
         }
+        if (entry.written == "st" && number.size() + entry.written.size() == text.size() && is_written_ordinal_number(number))
+            continue;
         std::string per;
         if (entry.compound) {
             const auto per_word = kn_tsv_lookup(KnTable::per_units, entry.written);

@@ -73,8 +73,10 @@ TEST(KannadaNumberWords, DigitReadersAcceptBothScriptsAndRefuseTheRest)
     expect_cases([](std::string_view t) { return kn_read_digits(t); },
                  {{"೧೨", "ಹನ್ನೆರಡು"}, {"1೨", "ಹನ್ನೆರಡು"}, {"0", "ಸೊನ್ನೆ"}, {"೦", "ಸೊನ್ನೆ"}, {"", std::nullopt},
                   {"00", std::nullopt}, {"012", std::nullopt}, {"12a", std::nullopt}, {"1,000", std::nullopt},
-                  {"999999999999999999", "ಒಂಬೈನೂರ ತೊಂಬತ್ತೊಂಬತ್ತು ಖರಬ್ ತೊಂಬತ್ತೊಂಬತ್ತು ಅರಬ್ ತೊಂಬತ್ತೊಂಬತ್ತು ಕೋಟಿಯ "
-                                         "ತೊಂಬತ್ತೊಂಬತ್ತು ಲಕ್ಷದ ತೊಂಬತ್ತೊಂಬತ್ತು ಸಾವಿರದ ಒಂಬೈನೂರ ತೊಂಬತ್ತೊಂಬತ್ತು"},
+                  // The quotient of a place value is spelled in full, with place values of its own.
+                  {"999999999999999999", "ತೊಂಬತ್ತೊಂಬತ್ತು ಲಕ್ಷದ ತೊಂಬತ್ತೊಂಬತ್ತು ಸಾವಿರದ ಒಂಬೈನೂರ ತೊಂಬತ್ತೊಂಬತ್ತು ಖರಬ್ "
+                                         "ತೊಂಬತ್ತೊಂಬತ್ತು ಅರಬ್ ತೊಂಬತ್ತೊಂಬತ್ತು ಕೋಟಿಯ ತೊಂಬತ್ತೊಂಬತ್ತು ಲಕ್ಷದ ತೊಂಬತ್ತೊಂಬತ್ತು ಸಾವಿರದ "
+                                         "ಒಂಬೈನೂರ ತೊಂಬತ್ತೊಂಬತ್ತು"},
                   {"1000000000000000000", std::nullopt}});
     expect_cases([](std::string_view t) { return kn_read_digit_by_digit(t); },
                  {{"೦೭", "ಸೊನ್ನೆ ಏಳು"}, {"", std::nullopt}, {"1-2", std::nullopt}});
@@ -321,8 +323,10 @@ TEST(KannadaReaders, MeasureReadings)
               (std::vector<Reading>{{1080000, 0,
                                      "measure { cardinal { integer: \"ಎರಡು ರಿಂದ ಮೂರು\" } units: \"ಕಿಲೋಗ್ರಾಂ\" preserve_order: true }"}}));
     EXPECT_EQ(readings_of(kn_amount_readings, "1 km").size(), 2U);
-    for (const std::string_view none : {"1990s", "km", "1234567-2 kg", "500", "xyz"})
+    for (const std::string_view none : {"1990s", "km", "1234567-2 kg", "500", "xyz", "21st", "1st"})
         EXPECT_TRUE(readings_of(kn_amount_readings, none).empty()) << none;
+    for (const std::string_view stones : {"3st", "11st", "21 st"})
+        EXPECT_FALSE(readings_of(kn_amount_readings, stones).empty()) << stones;
     EXPECT_FALSE(readings_of(kn_amount_readings, "1995s").empty());
 }
 
@@ -342,7 +346,7 @@ TEST(KannadaReaders, OtherForms)
     for (const std::string_view none : {"", "U.S.", "U.SA.", "u.s.a.", "ಅಧ್ಯಾಯ XXXI", "ಅಧ್ಯಾಯII", "XXIIನೇ", "IIನೇ ಪುಸ್ತಕ",
                                         "12345", "1920x1080", "21st", "5kg", "5-10kg", "₹500", "1990ರಲ್ಲಿ", "ab-cd", "KA-01-AB",
                                         "AB-", "-AB", "AB#1", "ಬಿA", "5876543210", "(987) 654-3210", "80 23456789", "12345678",
-                                        "123456789012", "ಪಿನ್560001", "12.05.2024", "1.2", "v1.2.3", "1.02.3", "1..3", "10^", "^2",
+                                        "123456789012", "12.05.2024", "1.2", "v1.2.3", "1.02.3", "1..3", "10^", "^2",
                                         "10^#", "C:/x"})
         EXPECT_EQ(phrase(none), Texts{}) << none;
     EXPECT_EQ(phrase("ಅಧ್ಯಾಯ II"), (Texts{"1100000 roman { preserve_order: true key_cardinal: \"ಅಧ್ಯಾಯ\" integer: \"II\" }"}));
@@ -355,6 +359,9 @@ TEST(KannadaReaders, OtherForms)
     EXPECT_EQ(phrase("560001 ಪಿನ್ ಕೋಡ್"),
               (Texts{"1100000 telephone { number_part: \"ಐದು ಆರು ಸೊನ್ನೆ ಸೊನ್ನೆ ಸೊನ್ನೆ ಒಂದು ಪಿನ್ ಕೋಡ್\" }"}));
     EXPECT_EQ(phrase("ಕಾರ್ಡ್ ಸಂಖ್ಯೆ: 1234567812345678").size(), 1U);
+    // Without a separator the keyword is no PIN keyword; the mixed-code reader reads it instead.
+    EXPECT_TRUE(readings_of(kn_telephone_readings, "ಪಿನ್560001").empty());
+    EXPECT_TRUE(readings_of(kn_telephone_readings, "ಕಾರ್ಡ್ ಸಂಖ್ಯೆ: 123456781234567").empty());
     EXPECT_EQ(phrase("https://www.x.org"),
               (Texts{"3110000 electronic { protocol: \"httpswww\" domain: \"x.org\" }",
                      "3120000 electronic { protocol: \"https\" domain: \"www.x.org\" }"}));
@@ -403,6 +410,27 @@ TEST(KannadaTagger, BoundariesAndGates)
     EXPECT_TRUE(out.empty());
 }
 
+TEST(KannadaSpanMatcher, KeepsLoneSignsAndMarkupButNotRunsWithReadSigns)
+{
+    const auto& matcher = *kn_language().span_matcher();
+    const auto ends = [&](std::string_view text) {
+        const CodePoints chars = to_code_points(text);
+        std::vector<SpanCandidate> out;
+        matcher.propose(chars, 0, out);
+        std::set<std::uint32_t> found;
+        for (const SpanCandidate& c : out) {
+            EXPECT_EQ(c.weight, 2100000);
+            found.insert(c.end);
+        }
+        return found;
+    };
+    EXPECT_EQ(ends("%"), (std::set<std::uint32_t>{1}));
+    EXPECT_EQ(ends("%%"), (std::set<std::uint32_t>{1}));
+    EXPECT_EQ(ends("!%"), (std::set<std::uint32_t>{1}));
+    EXPECT_EQ(ends("!!"), (std::set<std::uint32_t>{1, 2}));
+    EXPECT_EQ(ends("<b>"), (std::set<std::uint32_t>{1, 3}));
+}
+
 TEST(KannadaTagger, RenderOnAnotherThreadGivesTheSameText)
 {
     const CodePoints chars = to_code_points("₹1,500 ಮತ್ತು 10:30 ~5 km");
@@ -430,15 +458,15 @@ TEST(KannadaTagger, RenderOnAnotherThreadGivesTheSameText)
 
 TEST(KannadaTagger, ALongWordIsReadWholeFromItsStartOnly)
 {
-    std::string word(200, 'a');
-    word += ".b";
+    const std::string word = "x." + std::string(200, 'a') + "@example.com";
     const CodePoints chars = to_code_points(word);
-    std::vector<SpanCandidate> from_start;
-    kn_tagger().propose(chars, 0, from_start);
-    EXPECT_TRUE(std::any_of(from_start.begin(), from_start.end(), [&](const SpanCandidate& c) { return c.end == chars.size(); }));
-    std::vector<SpanCandidate> inside;
-    kn_tagger().propose(chars, 201, inside);
-    EXPECT_TRUE(std::all_of(inside.begin(), inside.end(), [](const SpanCandidate& c) { return c.end <= 202 + 1; }));
+    const auto ends_whole = [&](std::size_t start) {
+        std::vector<SpanCandidate> out;
+        kn_tagger().propose(chars, start, out);
+        return std::any_of(out.begin(), out.end(), [&](const SpanCandidate& c) { return c.end == chars.size(); });
+    };
+    EXPECT_TRUE(ends_whole(0));
+    EXPECT_FALSE(ends_whole(2));
 }
 
 } // namespace
