@@ -109,6 +109,8 @@ void kn_power_readings(std::string_view chunk, KnReadings& out)
 
 void kn_dotted_readings(std::string_view chunk, KnReadings& out)
 {
+    if (chunk.find('.') == std::string_view::npos)
+        return;
     const bool version = chunk.starts_with('v') || chunk.starts_with('V');
     const std::string_view s = version ? chunk.substr(1) : chunk;
     std::vector<std::string_view> pieces;

@@ -32,7 +32,6 @@ constexpr std::size_t least_digits_for_other = 10;
 constexpr std::u32string_view symbols = U"₹$€£¥%‰°&~±@#§¶©®™^²³½¼¾⅓⅔⅕⅖⅗⅘⅙⅚⅛⅜⅝⅞";
 constexpr std::u32string_view numeric_starts = U"-\u2212©§½¼¾⅓⅔⅕⅖⅗⅘⅙⅚⅛⅜⅝⅞⅒";
 constexpr std::u32string_view amount_starts = U"-\u2212½¼¾";
-constexpr std::u32string_view span_filter = U"%‰~&§¶";
 
 struct Approximation {
     std::string_view sign;
@@ -41,6 +40,8 @@ struct Approximation {
 constexpr Approximation approximations[] = {{"~", "ಸುಮಾರು"}, {"±", "ಪ್ಲಸ್\u00A0ಮೈನಸ್"}};
 
 bool in(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
+// Signs the tagger reads: the span matcher offers them only alone.
+bool is_read_sign(char32_t c) { return c == '%' || c == 0x2030 || c == '~' || c == '&' || c == 0xA7 || c == 0xB6; }
 bool is_whitespace(char32_t c) { return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0; }
 bool is_kannada_letter(char32_t c) { return c >= 0x0C80 && c <= 0x0CFF && c != 0x0C84 && !kn_is_digit(c); }
 bool is_joiner(char32_t c) { return c == 0x200C || c == 0x200D; }
@@ -240,6 +241,11 @@ void evaluate(const ChunkState& state, std::size_t end, ReadingSink& sink)
     }
 }
 
+const SpanMatcher& kn_punctuation();
+
+// A character the span matcher offers (in runs, unless it is a read sign).
+bool is_span_mark(char32_t c) { return char_set_contains(kn_punctuation().members(), c); }
+
 bool is_word_start(std::span<const char32_t> chars, std::size_t pos) { return pos == 0 || is_whitespace(chars[pos - 1]); }
 
 bool ends_token(std::span<const char32_t> chars, std::size_t k) { return k == chars.size() || kn_is_boundary(chars[k]); }
@@ -269,14 +275,18 @@ void fallback_words(std::span<const char32_t> chars, std::size_t start, ReadingS
 {
     bool symbol_seen = false;
     bool all_kannada = true;
+    bool marks_only = true;
     for (std::size_t k = start + 1; k <= chars.size() && !sink.done(); ++k) {
         const char32_t c = chars[k - 1];
         if (is_whitespace(c) || c == '"')
             return;
         symbol_seen |= in(symbols, c);
         all_kannada &= is_kannada_written(c);
+        marks_only &= is_span_mark(c);
         if (ends_token(chars, k)) {
-            emit_word(sink, chars, start, k, plain_weight(symbol_seen, all_kannada));
+            // The span matcher offers a stretch of marks for far less.
+            if (!marks_only)
+                emit_word(sink, chars, start, k, plain_weight(symbol_seen, all_kannada));
             if (k - start > kn_longest_spaced_chunk)
                 return;
         }
@@ -295,6 +305,7 @@ void chunk_path(std::span<const char32_t> chars, std::size_t start, ReadingSink&
     const bool month_word = state.date_start && !state.digit_first;
     const bool latin_start = c0 < 0x80 && ((c0 >= 'A' && c0 <= 'Z') || (c0 >= 'a' && c0 <= 'z'));
     const bool long_word_allowed = is_word_start(chars, start);
+    bool marks_only = true;
     for (std::size_t p = start; p < chars.size() && !sink.done(); ++p) {
         const char32_t c = chars[p];
         if (c == ' ') {
@@ -324,6 +335,7 @@ void chunk_path(std::span<const char32_t> chars, std::size_t start, ReadingSink&
         if (state.space_passed && state.chars >= kn_longest_spaced_chunk)
             break;
         take(state, c, p == start);
+        marks_only &= is_span_mark(c);
         if (state.chars > kn_longest_spaced_chunk) {
             // A long word is read once, whole, from its word start.
             if (!long_word_allowed)
@@ -334,7 +346,9 @@ void chunk_path(std::span<const char32_t> chars, std::size_t start, ReadingSink&
             evaluate(state, end, sink);
             break;
         }
-        if (ends_token(chars, p + 1))
+        // Two marks or more read only as paths or addresses of marks, which
+        // never cost less than the span matcher's run of the same marks.
+        if (ends_token(chars, p + 1) && !(marks_only && state.chars >= 2))
             evaluate(state, p + 1, sink);
     }
     fallback_words(chars, start, sink);
@@ -440,7 +454,7 @@ void KannadaSpanMatcher::propose(std::span<const char32_t> chars, std::size_t po
         bool filtered = false;
         if (end - pos > 1 && !markup)
             for (std::size_t k = pos; k < end && !filtered; ++k)
-                filtered = in(span_filter, chars[k]);
+                filtered = is_read_sign(chars[k]);
         if (!filtered)
             out[kept++] = std::move(out[i]);
     }
@@ -458,8 +472,8 @@ bool KannadaSpanMatcher::repeats_offers(std::span<const char32_t> chars, std::si
 {
     if (!matcher_.repeats_offers(chars, start, pos))
         return false;
-    for (std::size_t k = start; k <= pos && k < chars.size(); ++k)
-        if (in(span_filter, chars[k]))
+    for (std::size_t k = pos + 1; k-- > start;)
+        if (is_read_sign(chars[k]))
             return false;
     return true;
 }

@@ -72,18 +72,24 @@ bool is_measure_number(std::string_view p)
     return kn_all_digits(p.substr(0, at)) && kn_all_digits(p.substr(at + size));
 }
 
+// The unit index holds every unit and rate under its last character.
 bool is_measure(std::string_view chunk)
 {
-    for (const auto* table : {&kn_unit_rows(), &kn_compound_unit_rows()})
-        for (const KnRow& row : *table)
-            if (chunk.size() > row.written.size() && chunk.ends_with(row.written) &&
-                is_measure_number(chunk.substr(0, chunk.size() - row.written.size())))
-                return true;
+    const std::vector<UnitEntry>* entries = kn_unit_index(kn_last_char(chunk));
+    if (entries == nullptr)
+        return false;
+    for (const UnitEntry& entry : *entries)
+        if (chunk.size() > entry.written.size() && chunk.ends_with(entry.written) &&
+            is_measure_number(chunk.substr(0, chunk.size() - entry.written.size())))
+            return true;
     return false;
 }
 
 bool is_money(std::string_view chunk)
 {
+    const CurrencyEdges& edges = kn_currency_edges();
+    if (!kn_in_chars(edges.first, kn_first_char(chunk)) && !kn_in_chars(edges.last, kn_last_char(chunk)))
+        return false;
     for (const KnRow& row : kn_currency_rows()) {
         if (chunk.starts_with(row.written) && kn_all_digits(chunk.substr(row.written.size())))
             return true;
@@ -211,9 +217,9 @@ void kn_tag_other(std::string_view chunk, KnReadings& out)
     if (chunk.find('^') != std::string_view::npos)
         kn_power_readings(chunk, out);
     kn_dotted_readings(chunk, out);
-    if (is_dimension(chunk) || is_written_ordinal(chunk) || is_measure(chunk) || is_money(chunk) || is_decade(chunk))
-        return;
-    if (every_char(chunk, [](char32_t c) { return is_latin_letter(c) || c == '-' || c == '/'; }))
+    // Forms the other readers take, tested cheapest first.
+    if (every_char(chunk, [](char32_t c) { return is_latin_letter(c) || c == '-' || c == '/'; }) || is_dimension(chunk) ||
+        is_written_ordinal(chunk) || is_decade(chunk) || is_money(chunk) || is_measure(chunk))
         return;
     if (chunk.find("²") != std::string_view::npos || chunk.find("³") != std::string_view::npos ||
         chunk.find("-^") != std::string_view::npos || chunk.find("/^") != std::string_view::npos)
