@@ -53,7 +53,9 @@ void add_phrase(KnReadings& out, std::int64_t weight, const std::string& phrase)
     out.add(weight, 0, KnHead::name, [&] { return kn_name_token(phrase); });
 }
 
+// The spoken segments of a code; only counted while proposing.
 struct Segments {
+    bool build;
     std::string text;
     std::size_t count = 0;
 };
@@ -64,21 +66,54 @@ bool append_segment_words(std::string& segment, SegmentClass segment_class, Segm
 {
     if (segment.empty())
         return true;
-    std::optional<std::string> words;
-    switch (segment_class) {
-    case SegmentClass::digits: words = number_words(segment, 3); break;
-    case SegmentClass::letters: words = kn_spell_letters(segment); break;
-    case SegmentClass::kannada: words = segment; break;
-    case SegmentClass::none: break;
-    }
-    if (!words)
+    if (segment_class == SegmentClass::none)
         return false;
-    if (!out.text.empty() && out.text.back() != '-' && out.text.back() != '/')
-        out.text += ' ';
-    out.text += *words;
+    // Only a number led by zero fails: letters all have names.
+    const bool zero_led = segment_class == SegmentClass::digits && kn_char_count(segment) > 1 && kn_char_count(segment) <= 3 &&
+                          *kn_digit(kn_first_char(segment)) == 0;
+    if (zero_led)
+        return false;
+    if (out.build) {
+        const std::optional<std::string> words = segment_class == SegmentClass::digits    ? number_words(segment, 3)
+                                                 : segment_class == SegmentClass::letters ? kn_spell_letters(segment)
+                                                                                         : std::optional<std::string>(segment);
+        if (!out.text.empty() && out.text.back() != '-' && out.text.back() != '/')
+            out.text += ' ';
+        out.text += *words;
+    }
     ++out.count;
     segment.clear();
     return true;
+}
+
+// The phrase of a code of letters, digits and Kannada apart by "-" or "/".
+bool mixed_code(std::string_view chunk, Segments& spoken)
+{
+    std::string segment;
+    SegmentClass previous = SegmentClass::none;
+    for (std::size_t i = 0, length = 0; i < chunk.size(); i += length) {
+        const char32_t c = decode_at(chunk, i, length);
+        if (c == '-' || c == '/') {
+            if (segment.empty() || !append_segment_words(segment, previous, spoken))
+                return false;
+            if (spoken.build)
+                spoken.text += static_cast<char>(c);
+            previous = SegmentClass::none;
+            continue;
+        }
+        const SegmentClass current = class_of(c);
+        if (current == SegmentClass::none)
+            return false;
+        if (previous != SegmentClass::none && previous != current) {
+            if ((previous == SegmentClass::letters || previous == SegmentClass::kannada) && current != SegmentClass::digits)
+                return false;
+            if (!append_segment_words(segment, previous, spoken))
+                return false;
+        }
+        segment += chunk.substr(i, length);
+        previous = current;
+    }
+    return !segment.empty() && append_segment_words(segment, previous, spoken) && spoken.count >= 2;
 }
 
 } // namespace
@@ -131,18 +166,18 @@ void kn_dotted_readings(std::string_view chunk, KnReadings& out)
         if (digits_of_size(pieces[0], 1, 2) && digits_of_size(pieces[1], 1, 2) && digits_of_size(pieces[2], 4, 4))
             return;
     }
-    std::string phrase;
+    // One to eighteen digits each, none led by zero but a lone "0".
     for (const std::string_view piece : pieces) {
-        const auto words = kn_read_digits(piece);
-        if (!words)
+        const std::size_t count = kn_char_count(piece);
+        if (count < 1 || count > 18 || !kn_all_digits(piece) || (count > 1 && *kn_digit(kn_first_char(piece)) == 0))
             return;
-        if (!phrase.empty())
-            phrase += " ಡಾಟ್ ";
-        phrase += *words;
     }
-    if (version)
-        phrase = *kn_spell_letters(chunk.substr(0, 1)) + " " + phrase;
-    add_phrase(out, dotted_weight, phrase);
+    out.add(dotted_weight, 0, KnHead::name, [&] {
+        std::string phrase = version ? *kn_spell_letters(chunk.substr(0, 1)) + " " : std::string();
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            phrase += (i > 0 ? " ಡಾಟ್ " : "") + *kn_read_digits(pieces[i]);
+        return kn_name_token(phrase);
+    });
 }
 
 void kn_unit_expression_readings(std::string_view chunk, KnReadings& out)
@@ -184,35 +219,14 @@ void kn_unit_expression_readings(std::string_view chunk, KnReadings& out)
 
 void kn_mixed_code_readings(std::string_view chunk, KnReadings& out)
 {
-    if (chunk.empty())
+    Segments counted{false};
+    if (chunk.empty() || !mixed_code(chunk, counted))
         return;
-    Segments spoken;
-    std::string segment;
-    SegmentClass previous = SegmentClass::none;
-    for (std::size_t i = 0, length = 0; i < chunk.size(); i += length) {
-        const char32_t c = decode_at(chunk, i, length);
-        if (c == '-' || c == '/') {
-            if (segment.empty() || !append_segment_words(segment, previous, spoken))
-                return;
-            spoken.text += static_cast<char>(c);
-            previous = SegmentClass::none;
-            continue;
-        }
-        const SegmentClass current = class_of(c);
-        if (current == SegmentClass::none)
-            return;
-        if (previous != SegmentClass::none && previous != current) {
-            if ((previous == SegmentClass::letters || previous == SegmentClass::kannada) && current != SegmentClass::digits)
-                return;
-            if (!append_segment_words(segment, previous, spoken))
-                return;
-        }
-        segment += chunk.substr(i, length);
-        previous = current;
-    }
-    if (segment.empty() || !append_segment_words(segment, previous, spoken) || spoken.count < 2)
-        return;
-    add_phrase(out, code_weight, spoken.text);
+    out.add(code_weight, 0, KnHead::name, [&] {
+        Segments spoken{true};
+        mixed_code(chunk, spoken);
+        return kn_name_token(spoken.text);
+    });
 }
 
 } // namespace tavro::normaliser::kn

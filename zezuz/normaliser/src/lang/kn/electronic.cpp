@@ -2,6 +2,7 @@
 // known ending, four-part dotted addresses, and Unix and Windows paths,
 // written into electronic tokens as they stand; the verbaliser spells them.
 
+#include "built_once.h"
 #include "lang/kn/graph_utils.h"
 #include "lang/kn/other.h"
 #include "lang/kn/tables.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 
+#include <unordered_map>
 #include <vector>
 
 namespace tavro::normaliser::kn {
@@ -71,16 +73,25 @@ bool kn_symbol_allowed(char32_t c, std::string_view kind)
 {
     if (kn_is_digit(c) || (c < 0x80 && is_ascii_alnum(static_cast<char>(c))))
         return true;
-    std::string key;
-    append_utf8(key, c);
-    if (kn_tsv_lookup(KnTable::subscript_digits, key))
-        return true;
-    const auto kinds = kn_tsv_lookup(KnTable::symbol_kinds, key);
-    if (!kinds)
+    // The signs and subscript digits by code point, read once from their tables.
+    using Kinds = std::unordered_map<char32_t, std::string_view>;
+    static const BuiltOnce<Kinds> kinds_of(+[] {
+        Kinds out;
+        for (const KnRow& row : kn_table_rows(KnTable::subscript_digits))
+            out.emplace(kn_first_char(row.written), std::string_view());
+        for (const KnRow& row : kn_table_rows(KnTable::symbol_kinds))
+            out.emplace(kn_first_char(row.written), row.spoken);
+        return out;
+    });
+    const auto found = kinds_of.get().find(c);
+    if (found == kinds_of.get().end())
         return false;
-    for (std::size_t start = 0; start <= kinds->size();) {
-        const std::size_t comma = std::min(kinds->find(',', start), kinds->size());
-        if (kinds->substr(start, comma - start) == kind)
+    const std::string_view kinds = found->second;
+    if (kinds.empty())
+        return true;
+    for (std::size_t start = 0; start <= kinds.size();) {
+        const std::size_t comma = std::min(kinds.find(',', start), kinds.size());
+        if (kinds.substr(start, comma - start) == kind)
             return true;
         start = comma + 1;
     }

@@ -13,6 +13,7 @@
 #include "tag/fields.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace tavro::normaliser::kn {
@@ -447,15 +448,18 @@ void KannadaSpanMatcher::propose(std::span<const char32_t> chars, std::size_t po
 {
     const std::size_t first = out.size();
     scan_special_span(matcher_, chars, pos, {}, out);
+    std::uint32_t longest = static_cast<std::uint32_t>(pos);
+    for (std::size_t i = first; i < out.size(); ++i)
+        longest = std::max(longest, out[i].end);
+    // Every span starts at pos, so one scan finds the first read sign of all.
+    std::size_t sign = pos;
+    while (sign < longest && !is_read_sign(chars[sign]))
+        ++sign;
     std::size_t kept = first;
     for (std::size_t i = first; i < out.size(); ++i) {
         const std::size_t end = out[i].end;
         const bool markup = chars[pos] == '<' && chars[end - 1] == '>';
-        bool filtered = false;
-        if (end - pos > 1 && !markup)
-            for (std::size_t k = pos; k < end && !filtered; ++k)
-                filtered = is_read_sign(chars[k]);
-        if (!filtered)
+        if (end - pos <= 1 || markup || sign >= end)
             out[kept++] = std::move(out[i]);
     }
     out.resize(kept);

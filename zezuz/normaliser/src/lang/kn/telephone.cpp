@@ -8,6 +8,7 @@
 #include "tag/fields.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tavro::normaliser::kn {
@@ -124,8 +125,14 @@ void telephone_numbers(std::string_view chunk, const std::string& digits, KnRead
 {
     if (!every_char(chunk, is_group_char))
         return;
+    const std::size_t n = kn_char_count(digits);
+    const std::size_t separators = static_cast<std::size_t>(std::count_if(chunk.begin(), chunk.end(), [](char c) {
+        return c == ' ' || c == '-' || c == '.';
+    }));
+    // A mobile number has ten digits (eleven after a trunk 0), a landline two groups.
+    if (n != 10 && n != 11 && separators != 1)
+        return;
     const auto points = to_code_points(digits);
-    const std::size_t n = points.size();
     const bool z = *kn_digit(points[0]) == 0;
     const bool trunk = n == 11 && z;
     const std::uint8_t lead = trunk ? *kn_digit(points[1]) : *kn_digit(points[0]);
@@ -181,12 +188,17 @@ void kn_telephone_readings(std::string_view chunk, KnReadings& out)
             return;
         }
     }
+    // Without "+" or a keyword only a number of one to three groups reads.
+    if (!card && !pin && chunk[0] != '+' && std::count_if(chunk.begin(), chunk.end(), [](char c) { return c == ' ' || c == '-' || c == '.'; }) > 2)
+        return;
     const std::string digits = digits_of(chunk);
     if (digits.empty())
         return;
     if (chunk.starts_with('+'))
         plus_numbers(chunk, kn_char_count(digits), out);
-    keyword_numbers(chunk, out);
+    // Every keyword holds "ಕಾರ್ಡ್", "ಖಾತೆ" or "ಪಿನ್".
+    if (card || pin)
+        keyword_numbers(chunk, out);
     telephone_numbers(chunk, digits, out);
 }
 
