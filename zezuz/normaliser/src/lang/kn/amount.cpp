@@ -1,5 +1,6 @@
 #include "lang/kn/amount.h"
 
+#include "lang/kn/datetime.h"
 #include "lang/kn/graph_utils.h"
 #include "lang/kn/tables.h"
 
@@ -42,17 +43,6 @@ constexpr std::array<HalfForm, 6> half_forms{{{"½", "ಅರ್ಧ"}, {"1/2", "�
                                               {"2½", "ಎರಡುವರೆ"}, {"2 1/2", "ಎರಡುವರೆ"}}};
 constexpr std::array<std::string_view, 3> range_separators{"-", "\u2013", "\u2014"};
 
-std::string field(std::string_view key, std::string_view value)
-{
-    std::string out(key);
-    out += ": \"";
-    out += value;
-    out += '"';
-    return out;
-}
-
-std::string_view without_one_leading_space(std::string_view s) { return s.starts_with(' ') ? s.substr(1) : s; }
-std::string_view without_one_trailing_space(std::string_view s) { return s.ends_with(' ') ? s.substr(0, s.size() - 1) : s; }
 
 // A number, then " ದಶಮಾಂಶ " and its fraction digit by digit when it holds a ".".
 std::optional<std::string> scaled_number(std::string_view number)
@@ -94,7 +84,7 @@ std::vector<AmountField> amount_fields(std::string_view amount, bool before, std
     const std::size_t dot = amount.find('.');
     const bool zero_fraction = dot != std::string_view::npos && only_zero_digits(amount.substr(dot + 1));
     if (const auto whole = kn_read_number(zero_fraction ? amount.substr(0, dot) : amount))
-        found.push_back({field("integer_part", whole->words), whole->cost});
+        found.push_back({kn_format_pair("integer_part", whole->words), whole->cost});
     if (dot != std::string_view::npos) {
         const auto integer = kn_read_number(amount.substr(0, dot));
         const std::string_view fraction = amount.substr(dot + 1);
@@ -108,13 +98,13 @@ std::vector<AmountField> amount_fields(std::string_view amount, bool before, std
                 const auto minor_words = kn_read_digits(minor);
                 const auto minor_name = kn_tsv_lookup(KnTable::minor_currencies, currency);
                 if (minor_words && minor_name)
-                    found.push_back({field("integer_part", integer->words) + " " + field("fractional_part", *minor_words) + " " +
-                                         field("currency_min", *minor_name),
+                    found.push_back({kn_format_pair("integer_part", integer->words) + " " + kn_format_pair("fractional_part", *minor_words) + " " +
+                                         kn_format_pair("currency_min", *minor_name),
                                      -1000});
             }
             if (before && f.size() >= 3)
                 if (const auto fraction_words = kn_read_digit_by_digit(fraction))
-                    found.push_back({field("integer_part", integer->words) + " " + field("fractional_part", *fraction_words), 1000});
+                    found.push_back({kn_format_pair("integer_part", integer->words) + " " + kn_format_pair("fractional_part", *fraction_words), 1000});
         }
     }
     if (before)
@@ -122,7 +112,7 @@ std::vector<AmountField> amount_fields(std::string_view amount, bool before, std
             if (amount.empty() || amount.back() != scale.letter)
                 continue;
             if (const auto number = scaled_number(amount.substr(0, amount.size() - 1)))
-                found.push_back({field("integer_part", *number + " " + std::string(scale.word)), 0});
+                found.push_back({kn_format_pair("integer_part", *number + " " + std::string(scale.word)), 0});
         }
     return found;
 }
@@ -147,8 +137,8 @@ void money_ranges(std::string_view base, std::string_view sign, std::string_view
                 if (!lw || !rw)
                     return;
                 out.add(money_range_weight, 0, KnHead::other, [&] {
-                    const std::string amount = field("integer_part", *lw + std::string(range_joint) + *rw);
-                    const std::string currency = field("currency_maj", row.spoken);
+                    const std::string amount = kn_format_pair("integer_part", *lw + std::string(range_joint) + *rw);
+                    const std::string currency = kn_format_pair("currency_maj", row.spoken);
                     return "money { " + std::string(sign) + (currency_first ? currency + " " + amount : amount + " " + currency) +
                            std::string(rate) + " }";
                 });
@@ -157,13 +147,13 @@ void money_ranges(std::string_view base, std::string_view sign, std::string_view
                 std::string_view right_amount = right;
                 for (const KnRow& other : currencies)
                     if (other.spoken == row.spoken && right.starts_with(other.written)) {
-                        right_amount = without_one_leading_space(right.substr(other.written.size()));
+                        right_amount = kn_without_leading_space(right.substr(other.written.size()));
                         break;
                     }
-                add(without_one_leading_space(left.substr(row.written.size())), right_amount, true);
+                add(kn_without_leading_space(left.substr(row.written.size())), right_amount, true);
             }
             if (right.ends_with(row.written))
-                add(left, without_one_trailing_space(right.substr(0, right.size() - row.written.size())), false);
+                add(left, kn_without_trailing_space(right.substr(0, right.size() - row.written.size())), false);
         }
     }
 }
@@ -173,12 +163,12 @@ void cents(std::string_view base, std::string_view sign, KnReadings& out)
     for (const std::string_view mark : {std::string_view("¢"), std::string_view("c")}) {
         if (!base.ends_with(mark))
             continue;
-        const std::string_view amount = without_one_trailing_space(base.substr(0, base.size() - mark.size()));
+        const std::string_view amount = kn_without_trailing_space(base.substr(0, base.size() - mark.size()));
         if (kn_char_count(amount) > 2)
             continue;
         if (const auto words = kn_read_digits(amount))
             out.add(amount_weight, 0, KnHead::other, [&] {
-                return "money { " + std::string(sign) + "integer_part: \"ಸೊನ್ನೆ\" " + field("fractional_part", *words) +
+                return "money { " + std::string(sign) + "integer_part: \"ಸೊನ್ನೆ\" " + kn_format_pair("fractional_part", *words) +
                        " currency_maj: \"ಡಾಲರ್\" currency_min: \"ಸೆಂಟ್\" }";
             });
     }
@@ -192,17 +182,17 @@ void currency_scan(std::string_view base, std::string_view sign, std::string_vie
             if (before) {
                 if (!base.starts_with(row.written))
                     continue;
-                amount = without_one_leading_space(base.substr(row.written.size()));
+                amount = kn_without_leading_space(base.substr(row.written.size()));
             } else {
                 if (!base.ends_with(row.written))
                     continue;
-                amount = without_one_trailing_space(base.substr(0, base.size() - row.written.size()));
+                amount = kn_without_trailing_space(base.substr(0, base.size() - row.written.size()));
             }
             const std::string_view currency = before && (row.written == "USD" || row.written == "US$") ? us_dollar
                                                                                                        : std::string_view(row.spoken);
             for (const AmountField& found : amount_fields(amount, before, currency))
                 out.add(amount_weight + found.cost, 0, KnHead::other, [&] {
-                    const std::string major = field("currency_maj", currency);
+                    const std::string major = kn_format_pair("currency_maj", currency);
                     std::string body;
                     if (before) {
                         body = major + " " + found.fields;
@@ -241,7 +231,7 @@ void measures(std::string_view text, KnReadings& out)
     for (const UnitEntry& entry : *entries) {
         if (text.size() <= entry.written.size() || !text.ends_with(entry.written))
             continue;
-        const std::string_view number = without_one_trailing_space(text.substr(0, text.size() - entry.written.size()));
+        const std::string_view number = kn_without_trailing_space(text.substr(0, text.size() - entry.written.size()));
         if (number.empty())
             continue;
         std::string_view unsigned_number = number;
@@ -263,12 +253,12 @@ void measures(std::string_view text, KnReadings& out)
             const auto per_word = kn_tsv_lookup(KnTable::per_units, entry.written);
             if (!per_word)
                 continue;
-            per = field("morphosyntactic_features", *per_word) + " ";
+            per = kn_format_pair("morphosyntactic_features", *per_word) + " ";
         }
         const std::int32_t priority = entry.compound ? -1 : 0;
         const auto add = [&](std::string_view token_class, const std::string& fields, std::int64_t cost) {
             out.add(amount_weight + cost, priority, KnHead::other, [&] {
-                return "measure { " + per + std::string(token_class) + " { " + fields + " } " + field("units", entry.spoken) +
+                return "measure { " + per + std::string(token_class) + " { " + fields + " } " + kn_format_pair("units", entry.spoken) +
                        " preserve_order: true }";
             });
         };
@@ -281,13 +271,13 @@ void measures(std::string_view text, KnReadings& out)
             continue;
         for (const HalfForm& half : half_forms)
             if (number == half.written)
-                add("cardinal", field("integer", half.word), 0);
+                add("cardinal", kn_format_pair("integer", half.word), 0);
         for (const std::string_view separator : range_separators) {
             const std::size_t at = number.find(separator);
             if (at == std::string_view::npos)
                 continue;
-            const std::string_view left = without_one_trailing_space(number.substr(0, at));
-            const std::string_view right = without_one_leading_space(number.substr(at + separator.size()));
+            const std::string_view left = kn_without_trailing_space(number.substr(0, at));
+            const std::string_view right = kn_without_leading_space(number.substr(at + separator.size()));
             const std::size_t lc = kn_char_count(left);
             const std::size_t rc = kn_char_count(right);
             if (lc < 1 || lc > 6 || rc < 1 || rc > 6 || !kn_all_digits(left) || !kn_all_digits(right))
@@ -295,7 +285,7 @@ void measures(std::string_view text, KnReadings& out)
             const auto l = kn_read_number(left);
             const auto r = kn_read_number(right);
             if (l && r)
-                add("cardinal", field("integer", l->words + std::string(range_joint) + r->words), l->cost + r->cost);
+                add("cardinal", kn_format_pair("integer", l->words + std::string(range_joint) + r->words), l->cost + r->cost);
         }
     }
 }
@@ -307,12 +297,12 @@ RateSplit kn_split_rate_unit(std::string_view text)
     const std::size_t slash = text.rfind('/');
     if (slash == std::string_view::npos)
         return {text, std::nullopt};
-    const std::string_view unit = without_one_leading_space(text.substr(slash + 1));
+    const std::string_view unit = kn_without_leading_space(text.substr(slash + 1));
     if (unit.empty() || unit.size() > 5)
         return {text, std::nullopt};
     for (const RateUnit& rate : rate_units)
         if (rate.unit == unit)
-            return {without_one_trailing_space(text.substr(0, slash)), rate.per_word};
+            return {kn_without_trailing_space(text.substr(0, slash)), rate.per_word};
     return {text, std::nullopt};
 }
 
@@ -345,7 +335,7 @@ void kn_money_readings(std::string_view text, KnReadings& out)
     const bool negative = kn_strip_sign(text);
     const std::string_view sign = negative ? kn_negative_field : "";
     const RateSplit split = kn_split_rate_unit(text);
-    const std::string rate = split.per_word ? " " + field("morphosyntactic_features", *split.per_word) : std::string();
+    const std::string rate = split.per_word ? " " + kn_format_pair("morphosyntactic_features", *split.per_word) : std::string();
     money_ranges(split.base, sign, rate, out);
     cents(split.base, sign, out);
     currency_scan(split.base, sign, rate, out);

@@ -1,6 +1,7 @@
 #include "lang/kn/datetime.h"
 
 #include "lang/kn/numeric.h"
+#include "tag/fields.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -27,8 +28,6 @@ constexpr std::array<std::string_view, 10> markers{"a.m.", "A.M.", "p.m.", "P.M.
 bool is_separator(char c) { return c == '-' || c == '.' || c == '/'; }
 bool is_zero(char32_t c) { return c == '0' || c == 0x0CE6; }
 
-std::string_view without_trailing_space(std::string_view s) { return s.ends_with(' ') ? s.substr(0, s.size() - 1) : s; }
-std::string_view without_leading_space(std::string_view s) { return s.starts_with(' ') ? s.substr(1) : s; }
 
 std::optional<std::string> year_words(std::string_view text)
 {
@@ -38,7 +37,6 @@ std::optional<std::string> year_words(std::string_view text)
     return reading ? std::optional<std::string>(std::move(reading->words)) : std::nullopt;
 }
 
-bool is_double_zero(std::string_view text) { return text == "00" || text == "\u0CE6\u0CE6"; }
 
 void push_name(KnReadings& out, std::int64_t weight, const std::string& phrase)
 {
@@ -121,8 +119,8 @@ void year_ranges(std::string_view piece, KnReadings& out)
         const std::size_t at = piece.find(dash);
         if (at == std::string_view::npos)
             continue;
-        const std::string_view left = without_trailing_space(piece.substr(0, at));
-        const std::string_view right = without_leading_space(piece.substr(at + dash.size()));
+        const std::string_view left = kn_without_trailing_space(piece.substr(0, at));
+        const std::string_view right = kn_without_leading_space(piece.substr(at + dash.size()));
         if (kn_char_count(left) != 4 || kn_char_count(right) != 4)
             continue;
         const auto a = year_words(left);
@@ -219,7 +217,7 @@ void clock_time(std::string_view piece, KnReadings& out)
                 return;
             fields.push_back(kn_format_pair("minutes", *minute));
             fields.push_back(kn_format_pair("seconds", *second));
-        } else if (is_double_zero(parts[1])) {
+        } else if (kn_is_double_zero(parts[1])) {
             std::vector<std::string> with_zero = fields;
             with_zero.push_back(kn_format_pair("minutes", "ಸೊನ್ನೆ"));
             if (zone != nullptr)
@@ -245,8 +243,8 @@ void time_ranges(std::string_view piece, KnReadings& out)
         const std::size_t at = piece.find(dash);
         if (at == std::string_view::npos)
             continue;
-        const std::string_view left = without_trailing_space(piece.substr(0, at));
-        const std::string_view right = without_leading_space(piece.substr(at + dash.size()));
+        const std::string_view left = kn_without_trailing_space(piece.substr(0, at));
+        const std::string_view right = kn_without_leading_space(piece.substr(at + dash.size()));
         const auto left_words = kn_clock_words(left);
         const auto right_words = kn_clock_words(right);
         if (left_words && right_words)
@@ -267,11 +265,8 @@ void time_ranges(std::string_view piece, KnReadings& out)
 
 std::string kn_format_pair(std::string_view key, std::string_view value)
 {
-    std::string out(key);
-    out += ": \"";
-    out += value;
-    out += '"';
-    return out;
+    // Values are words and written forms the readers checked as quotable.
+    return quoted_field(key, value).value_or(std::string());
 }
 
 void kn_push_reading(KnReadings& out, std::string_view token_class, const std::vector<std::string>& fields, std::int64_t weight)
@@ -337,7 +332,7 @@ std::optional<std::string> kn_clock_words(std::string_view text)
         return std::nullopt;
     std::string phrase(*hour);
     phrase += " ಗಂಟೆ";
-    if (count == 3 || !is_double_zero(parts[1])) {
+    if (count == 3 || !kn_is_double_zero(parts[1])) {
         phrase += ' ';
         phrase += *minute;
         phrase += " ನಿಮಿಷ";

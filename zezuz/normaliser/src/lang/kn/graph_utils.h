@@ -3,6 +3,8 @@
 // every Kannada reader rests on (ASCII and Kannada digits, mixed freely),
 // and the cardinal and decimal fields of the numeric and amount readers.
 
+#include "text/utf8.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +22,25 @@ bool kn_all_digits(std::string_view text);
 bool kn_has_digit(std::string_view text);
 // Code points of a UTF-8 text.
 std::size_t kn_char_count(std::string_view text);
+// Whether test holds for some (every) code point of a UTF-8 text.
+template <class Test>
+bool kn_any_char(std::string_view text, Test&& test)
+{
+    for (std::size_t i = 0, length = 0; i < text.size(); i += length)
+        if (test(decode_at(text, i, length)))
+            return true;
+    return false;
+}
+template <class Test>
+bool kn_every_char(std::string_view text, Test&& test)
+{
+    return !kn_any_char(text, [&](char32_t c) { return !test(c); });
+}
+// One space taken off the start (the end) when there is one.
+inline std::string_view kn_without_leading_space(std::string_view s) { return s.starts_with(' ') ? s.substr(1) : s; }
+inline std::string_view kn_without_trailing_space(std::string_view s) { return s.ends_with(' ') ? s.substr(0, s.size() - 1) : s; }
+// "00" or "೦೦": minutes that a clock time may leave unsaid.
+inline bool kn_is_double_zero(std::string_view s) { return s == "00" || s == "\u0CE6\u0CE6"; }
 
 std::string_view kn_digit_word(std::uint8_t value);
 // "" below ten.

@@ -96,13 +96,12 @@ std::optional<ClockParts> clock_parts(std::string_view chunk)
     return parts;
 }
 
-bool is_double_zero(std::string_view part) { return part == "00" || part == "\u0CE6\u0CE6"; }
 
 std::string clock_text(std::string_view chunk, std::int32_t rank)
 {
     const auto parts = clock_parts(chunk);
     std::string text = "time { hours: \"" + std::string(kn_lookup_clock_part(parts->hours, KnDateMap::hours).value_or("")) + '"';
-    if (parts->seconds || rank == 1 || !is_double_zero(parts->minutes))
+    if (parts->seconds || rank == 1 || !kn_is_double_zero(parts->minutes))
         text += " minutes: \"" + std::string(kn_lookup_clock_part(parts->minutes, KnDateMap::minutes).value_or("")) + '"';
     if (parts->seconds)
         text += " seconds: \"" + std::string(kn_lookup_clock_part(*parts->seconds, KnDateMap::seconds).value_or("")) + '"';

@@ -22,21 +22,6 @@ bool is_unicode_space(char32_t c)
            c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-template <class Test>
-bool any_char(std::string_view text, Test&& test)
-{
-    for (std::size_t i = 0, length = 0; i < text.size(); i += length)
-        if (test(decode_at(text, i, length)))
-            return true;
-    return false;
-}
-
-template <class Test>
-bool every_char(std::string_view text, Test&& test)
-{
-    return !any_char(text, [&](char32_t c) { return !test(c); });
-}
-
 // Digits, one "x" (or "X"), digits: a screen size, not a code.
 bool is_dimension(std::string_view chunk)
 {
@@ -208,9 +193,9 @@ void kn_tag_other(std::string_view chunk, KnReadings& out)
     kn_telephone_readings(chunk, out);
     if (!chunk.empty() && electronic_may_start(chunk))
         kn_electronic_readings(chunk, out);
-    if (any_char(chunk, is_unicode_space) || every_char(chunk, kn_is_digit))
+    if (kn_any_char(chunk, is_unicode_space) || kn_every_char(chunk, kn_is_digit))
         return;
-    if (!any_char(chunk, [](char32_t c) { return kn_is_digit(c) || c == '-' || c == '/' || c == '^' || c == 0xB2 || c == 0xB3; }))
+    if (!kn_any_char(chunk, [](char32_t c) { return kn_is_digit(c) || c == '-' || c == '/' || c == '^' || c == 0xB2 || c == 0xB3; }))
         return;
     if (kn_char_count(chunk) < 2)
         return;
@@ -218,7 +203,7 @@ void kn_tag_other(std::string_view chunk, KnReadings& out)
         kn_power_readings(chunk, out);
     kn_dotted_readings(chunk, out);
     // Forms the other readers take, tested cheapest first.
-    if (every_char(chunk, [](char32_t c) { return is_latin_letter(c) || c == '-' || c == '/'; }) || is_dimension(chunk) ||
+    if (kn_every_char(chunk, [](char32_t c) { return is_latin_letter(c) || c == '-' || c == '/'; }) || is_dimension(chunk) ||
         is_written_ordinal(chunk) || is_decade(chunk) || is_money(chunk) || is_measure(chunk))
         return;
     if (chunk.find("²") != std::string_view::npos || chunk.find("³") != std::string_view::npos ||

@@ -22,15 +22,6 @@ constexpr std::size_t most_keyword_digits = 19;
 
 bool is_group_char(char32_t c) { return kn_is_digit(c) || c == ' ' || c == '(' || c == ')' || c == '-' || c == '.'; }
 
-template <class Test>
-bool every_char(std::string_view text, Test&& test)
-{
-    for (std::size_t i = 0, length = 0; i < text.size(); i += length)
-        if (!test(decode_at(text, i, length)))
-            return false;
-    return true;
-}
-
 // The digits of a text as written, everything else dropped.
 std::string digits_of(std::string_view text)
 {
@@ -45,7 +36,7 @@ bool skippable(char c) { return c == ' ' || c == '-' || c == ':'; }
 
 bool holds_digit_or_space(std::string_view text)
 {
-    return !every_char(text, [](char32_t c) { return !kn_is_digit(c) && c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != 0xA0; });
+    return !kn_every_char(text, [](char32_t c) { return !kn_is_digit(c) && c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != 0xA0; });
 }
 
 void add_number_part(KnReadings& out, std::int64_t weight, const std::string& value)
@@ -58,7 +49,7 @@ void add_number_part(KnReadings& out, std::int64_t weight, const std::string& va
 void plus_numbers(std::string_view chunk, std::size_t digit_count, KnReadings& out)
 {
     const std::string_view q = chunk.substr(1);
-    if (every_char(q, [](char32_t c) { return kn_is_digit(c) || c == ' ' || c == '-' || c == '.'; }))
+    if (kn_every_char(q, [](char32_t c) { return kn_is_digit(c) || c == ' ' || c == '-' || c == '.'; }))
         for (std::size_t k = 1; k <= 3; ++k) {
             const auto points = to_code_points(q);
             if (points.size() < k)
@@ -82,7 +73,7 @@ void plus_numbers(std::string_view chunk, std::size_t digit_count, KnReadings& o
             });
         }
     if (digit_count >= 7 && digit_count <= 15 &&
-        every_char(q, [](char32_t c) { return kn_is_digit(c) || c == ' ' || c == '(' || c == ')' || c == '-' || c == '.'; })) {
+        kn_every_char(q, [](char32_t c) { return kn_is_digit(c) || c == ' ' || c == '(' || c == ')' || c == '-' || c == '.'; })) {
         const auto words = kn_read_digit_by_digit(digits_of(chunk));
         out.add(number_weight, -1, KnHead::name, [&] { return kn_name_token("ಪ್ಲಸ್ " + *words); });
     }
@@ -123,7 +114,7 @@ void keyword_numbers(std::string_view chunk, KnReadings& out)
 
 void telephone_numbers(std::string_view chunk, const std::string& digits, KnReadings& out)
 {
-    if (!every_char(chunk, is_group_char))
+    if (!kn_every_char(chunk, is_group_char))
         return;
     const std::size_t n = kn_char_count(digits);
     const std::size_t separators = static_cast<std::size_t>(std::count_if(chunk.begin(), chunk.end(), [](char c) {
@@ -180,7 +171,7 @@ void kn_telephone_readings(std::string_view chunk, KnReadings& out)
     const bool pin = !card && chunk.find("ಪಿನ್") != std::string_view::npos;
     if (!card && !pin) {
         const char c0 = chunk[0];
-        const bool numeric_shape = every_char(chunk, [](char32_t c) { return is_group_char(c) || c == '+'; });
+        const bool numeric_shape = kn_every_char(chunk, [](char32_t c) { return is_group_char(c) || c == '+'; });
         if (c0 == '(' || c0 == '+') {
             if (!numeric_shape)
                 return;
