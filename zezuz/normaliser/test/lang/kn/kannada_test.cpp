@@ -13,6 +13,7 @@
 #include "lang/kn/tables.h"
 #include "lang/kn/verbalize.h"
 #include "tables/roman_numeral_tables.h"
+#include "tag/token_text.h"
 #include "text/utf8.h"
 
 #include "support/reader_cases.h"
@@ -454,6 +455,44 @@ TEST(KannadaTagger, RenderOnAnotherThreadGivesTheSameText)
     }
     EXPECT_EQ(here, there);
     EXPECT_TRUE(std::none_of(here.begin(), here.end(), [](const std::string& t) { return t.empty(); }));
+}
+
+// Random sentences of Kannada words, numbers, amounts, dates, codes and
+// marks: every candidate proposed at every start renders to one parsable
+// token text, and rendering it again gives the same text.
+TEST(KannadaTagger, EveryProposedCandidateRendersOnRandomSentences)
+{
+    const std::vector<std::string_view> pieces{
+        "ಕನ್ನಡ", "ಮತ್ತು", "12", "೧೨", "1,00,000", "₹500", "$5.50", "USD", "5.50", "25-12-2020", "10:30", "pm", "ಜನವರಿ",
+        "ಅಧ್ಯಾಯ", "IV", "IIನೇ", "km", "2.5", "½", "~", "98765", "43210", "ಕಾರ್ಡ್", "ಸಂಖ್ಯೆ:", "user@example.com", "x^2",
+        "v2.0", "AB12", "-", "(", ")", ".", ",", "%", "\"", "<b>", "ಡಾ.", "U.S.A.", "1990s", "21st", "ಪಿನ್", "560001"};
+    std::uint32_t seed = 43;
+    const auto next = [&seed] { return seed = seed * 1103515245U + 12345U; };
+    std::size_t rendered = 0;
+    for (int sentence = 0; sentence < 200; ++sentence) {
+        std::string text;
+        const std::size_t words = 1 + next() % 7;
+        for (std::size_t w = 0; w < words; ++w) {
+            if (w > 0 && next() % 4 != 0)
+                text += ' ';
+            text += pieces[(next() >> 8) % pieces.size()];
+        }
+        const CodePoints chars = to_code_points(text);
+        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+            std::vector<SpanCandidate> proposed;
+            kn_tagger().propose(chars, pos, proposed);
+            for (SpanCandidate candidate : proposed) {
+                SpanCandidate again = candidate;
+                kn_tagger().render(chars, pos, candidate);
+                kn_tagger().render(chars, pos, again);
+                ASSERT_FALSE(candidate.text.empty()) << text << " at " << pos << " to " << candidate.end;
+                EXPECT_EQ(candidate.text, again.text) << text;
+                EXPECT_TRUE(parse_token_text("tokens { " + candidate.text + " }").has_value()) << text << ": " << candidate.text;
+                ++rendered;
+            }
+        }
+    }
+    EXPECT_GT(rendered, 1000U);
 }
 
 TEST(KannadaTagger, ALongWordIsReadWholeFromItsStartOnly)
