@@ -13,7 +13,6 @@ namespace {
 constexpr std::int64_t amount_weight = 1'080'000;
 constexpr std::int64_t money_range_weight = 1'078'000;
 constexpr std::string_view decimal_joint = " ದಶಮಾಂಶ ";
-constexpr std::string_view range_joint = " ರಿಂದ ";
 constexpr std::string_view us_dollar = "ಯುಎಸ್ ಡಾಲರ್";
 
 struct RateUnit {
@@ -137,7 +136,7 @@ void money_ranges(std::string_view base, std::string_view sign, std::string_view
                 if (!lw || !rw)
                     return;
                 out.add(money_range_weight, 0, KnHead::other, [&] {
-                    const std::string amount = kn_format_pair("integer_part", *lw + std::string(range_joint) + *rw);
+                    const std::string amount = kn_format_pair("integer_part", *lw + std::string(kn_range_joint) + *rw);
                     const std::string currency = kn_format_pair("currency_maj", row.spoken);
                     return "money { " + std::string(sign) + (currency_first ? currency + " " + amount : amount + " " + currency) +
                            std::string(rate) + " }";
@@ -285,7 +284,7 @@ void measures(std::string_view text, KnReadings& out)
             const auto l = kn_read_number(left);
             const auto r = kn_read_number(right);
             if (l && r)
-                add("cardinal", kn_format_pair("integer", l->words + std::string(range_joint) + r->words), l->cost + r->cost);
+                add("cardinal", kn_format_pair("integer", l->words + std::string(kn_range_joint) + r->words), l->cost + r->cost);
         }
     }
 }

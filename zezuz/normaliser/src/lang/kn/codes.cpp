@@ -38,7 +38,7 @@ std::optional<std::string> number_words(std::string_view digits, std::size_t mos
     return kn_char_count(digits) > most_as_number ? kn_read_digit_by_digit(digits) : kn_read_digits(digits);
 }
 
-bool all_kannada(std::string_view text)
+bool is_all_kannada(std::string_view text)
 {
     if (text.empty())
         return false;
@@ -193,7 +193,7 @@ void kn_unit_expression_readings(std::string_view chunk, KnReadings& out)
             ;
         else if ((words = kn_spell_letters(segment)))
             ;
-        else if (all_kannada(segment))
+        else if (is_all_kannada(segment))
             words = segment;
         if (!words)
             return false;
@@ -219,11 +219,11 @@ void kn_unit_expression_readings(std::string_view chunk, KnReadings& out)
 
 void kn_mixed_code_readings(std::string_view chunk, KnReadings& out)
 {
-    Segments counted{false};
+    Segments counted{false, {}, 0};
     if (chunk.empty() || !mixed_code(chunk, counted))
         return;
     out.add(code_weight, 0, KnHead::name, [&] {
-        Segments spoken{true};
+        Segments spoken{true, {}, 0};
         mixed_code(chunk, spoken);
         return kn_name_token(spoken.text);
     });

@@ -14,7 +14,6 @@ constexpr std::int64_t date_weight = 1'080'000;
 constexpr std::int64_t time_weight = 1'100'000;
 constexpr std::int64_t marked_time_weight = 1'000'000;
 constexpr std::int64_t phrase_range_weight = 1'030'000;
-constexpr std::string_view range_joint = " ರಿಂದ ";
 
 constexpr std::array<std::string_view, 3> dashes{"-", "\u2013", "\u2014"};
 
@@ -26,7 +25,6 @@ constexpr std::array<Zone, 5> zones{{{"UTC", "ಯು ಟಿ ಸಿ"}, {"GMT", "�
 constexpr std::array<std::string_view, 10> markers{"a.m.", "A.M.", "p.m.", "P.M.", "am", "AM", "Am", "pm", "PM", "Pm"};
 
 bool is_separator(char c) { return c == '-' || c == '.' || c == '/'; }
-bool is_zero(char32_t c) { return c == '0' || c == 0x0CE6; }
 
 
 std::optional<std::string> year_words(std::string_view text)
@@ -126,7 +124,7 @@ void year_ranges(std::string_view piece, KnReadings& out)
         const auto a = year_words(left);
         const auto b = year_words(right);
         if (a && b)
-            kn_push_reading(out, "date", {kn_format_pair("year", *a + std::string(range_joint) + *b)},
+            kn_push_reading(out, "date", {kn_format_pair("year", *a + std::string(kn_range_joint) + *b)},
                             date_weight + kn_leading_zero_cost(left) + kn_leading_zero_cost(right));
     }
 }
@@ -248,7 +246,7 @@ void time_ranges(std::string_view piece, KnReadings& out)
         const auto left_words = kn_clock_words(left);
         const auto right_words = kn_clock_words(right);
         if (left_words && right_words)
-            push_name(out, phrase_range_weight, *left_words + std::string(range_joint) + *right_words);
+            push_name(out, phrase_range_weight, *left_words + std::string(kn_range_joint) + *right_words);
         if (dash == "\u2014")
             continue;
         const auto on_the_hour = [](std::string_view s) { return s.ends_with(":00") || s.ends_with(":\u0CE6\u0CE6"); };
@@ -287,7 +285,7 @@ std::optional<std::string_view> kn_lookup_word(std::string_view text, KnDateMap 
 std::optional<std::string> kn_day_words(std::string_view text)
 {
     std::size_t length = 0;
-    if (!text.empty() && is_zero(decode_at(text, 0, length)))
+    if (!text.empty() && kn_is_zero_digit(decode_at(text, 0, length)))
         text.remove_prefix(length);
     const std::size_t count = kn_char_count(text);
     if (count < 1 || count > 3)
@@ -305,7 +303,7 @@ std::optional<NumberReading> kn_all_digits_words(std::string_view text)
 std::int64_t kn_leading_zero_cost(std::string_view text)
 {
     std::size_t length = 0;
-    return kn_char_count(text) >= 2 && is_zero(decode_at(text, 0, length)) ? 500'000 : 0;
+    return kn_char_count(text) >= 2 && kn_is_zero_digit(decode_at(text, 0, length)) ? 500'000 : 0;
 }
 
 std::optional<std::string> kn_clock_words(std::string_view text)

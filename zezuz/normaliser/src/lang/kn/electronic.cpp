@@ -58,7 +58,7 @@ std::vector<std::string_view> split_dots(std::string_view text)
     }
 }
 
-void add(KnReadings& out, std::int64_t weight, std::string fields)
+void add_address(KnReadings& out, std::int64_t weight, std::string fields)
 {
     out.add(weight, 0, KnHead::other, [&] { return "electronic { " + fields + " }"; });
 }
@@ -104,29 +104,29 @@ void kn_electronic_readings(std::string_view chunk, KnReadings& out)
         if (!user.empty() && !domain.empty() &&
             every_byte(user, [](char c) { return is_ascii_alnum(c) || c == '-' || c == '.' || c == '_'; }) &&
             every_byte(domain, [](char c) { return is_ascii_alnum(c) || c == '-' || c == '.'; }))
-            add(out, email_weight, kn_format_pair("username", user) + " " + kn_format_pair("domain", domain));
+            add_address(out, email_weight, kn_format_pair("username", user) + " " + kn_format_pair("domain", domain));
     }
     for (const UrlPrefix& prefix : url_prefixes()) {
         if (!chunk.starts_with(prefix.written))
             continue;
         const std::string_view rest = chunk.substr(prefix.written.size());
         if (!rest.empty() && all_allowed(rest, "url"))
-            add(out, first_prefix_weight + prefix.weight_over_first + url_weight_over_prefix,
+            add_address(out, first_prefix_weight + prefix.weight_over_first + url_weight_over_prefix,
                 kn_format_pair("protocol", prefix.protocol_key) + " " + kn_format_pair("domain", rest));
     }
     const std::vector<std::string_view> pieces = split_dots(chunk);
     if (pieces.size() == 2 && pieces[0].size() >= 2 && every_byte(pieces[0], is_ascii_letter) && is_top_level_domain(pieces[1]))
-        add(out, domain_weight, kn_format_pair("domain", chunk));
+        add_address(out, domain_weight, kn_format_pair("domain", chunk));
     if (pieces.size() == 4 && std::all_of(pieces.begin(), pieces.end(), [](std::string_view piece) {
             return !piece.empty() && piece.size() <= 3 && every_byte(piece, [](char c) { return c >= '0' && c <= '9'; });
         }))
-        add(out, dotted_address_weight, kn_format_pair("domain", chunk));
+        add_address(out, dotted_address_weight, kn_format_pair("domain", chunk));
     const bool path_like = (chunk.size() > 1 && chunk.starts_with('/')) || chunk.starts_with("./") || chunk.starts_with("../") ||
                            chunk.find('/') != std::string_view::npos;
     if (path_like && all_allowed(chunk, "unix"))
-        add(out, unix_path_weight, kn_format_pair("path", chunk));
+        add_address(out, unix_path_weight, kn_format_pair("path", chunk));
     if (chunk.size() >= 4 && is_ascii_letter(chunk[0]) && chunk.substr(1, 2) == ":\\" && all_allowed(chunk.substr(3), "windows", true))
-        add(out, windows_path_weight, kn_format_pair("path", chunk));
+        add_address(out, windows_path_weight, kn_format_pair("path", chunk));
 }
 
 } // namespace tavro::normaliser::kn

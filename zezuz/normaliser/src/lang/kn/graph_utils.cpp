@@ -36,8 +36,6 @@ void spell_below_hundred(std::string& out, std::uint64_t n)
     out += n < 10 ? digit_words[n] : kn_tens_word(static_cast<std::uint32_t>(n));
 }
 
-bool is_zero_digit(char32_t c) { return c == '0' || c == 0x0CE6; }
-
 } // namespace
 
 std::optional<std::uint8_t> kn_digit(char32_t c)
@@ -192,7 +190,7 @@ std::optional<NumberReading> kn_read_number(std::string_view text)
         return NumberReading{std::move(*words), 0};
     }
     std::size_t length = 0;
-    if (text.size() > 1 && is_zero_digit(decode_at(text, 0, length)) && length < text.size()) {
+    if (text.size() > 1 && kn_is_zero_digit(decode_at(text, 0, length)) && length < text.size()) {
         auto words = kn_read_digit_by_digit(text);
         if (!words)
             return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "text/utf8.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,10 @@ inline std::string_view kn_without_leading_space(std::string_view s) { return s.
 inline std::string_view kn_without_trailing_space(std::string_view s) { return s.ends_with(' ') ? s.substr(0, s.size() - 1) : s; }
 // "00" or "೦೦": minutes that a clock time may leave unsaid.
 inline bool kn_is_double_zero(std::string_view s) { return s == "00" || s == "\u0CE6\u0CE6"; }
+inline bool kn_is_zero_digit(char32_t c) { return c == '0' || c == 0x0CE6; }
+inline constexpr std::string_view kn_range_joint = " ರಿಂದ ";
+// Endings of an ordinal written with digits, in the order they are tried.
+inline constexpr std::array<std::string_view, 6> kn_ordinal_suffixes{"ನೇ", "ನೆ", "st", "nd", "rd", "th"};
 
 std::string_view kn_digit_word(std::uint8_t value);
 // "" below ten.

@@ -24,7 +24,7 @@ constexpr std::int64_t kannada_word_weight = 99'999'900;
 constexpr std::int64_t word_weight = 100'000'000;
 constexpr std::int64_t symbol_word_weight = 200'000'000;
 constexpr std::int32_t word_rank = 100;
-constexpr std::int64_t number_weight = 1'100'000;
+constexpr std::int64_t integer_weight = 1'100'000;
 constexpr std::int64_t leading_zero_weight = 1'600'000;
 constexpr std::int64_t approximation_discount = -2'000'000;
 constexpr std::size_t longest_integer = 18;
@@ -48,7 +48,6 @@ bool is_kannada_letter(char32_t c) { return c >= 0x0C80 && c <= 0x0CFF && c != 0
 bool is_joiner(char32_t c) { return c == 0x200C || c == 0x200D; }
 // The Kannada block but its digits, and the joiners: a word as written.
 bool is_kannada_written(char32_t c) { return (c >= 0x0C80 && c <= 0x0CFF && !kn_is_digit(c)) || is_joiner(c); }
-bool is_zero(char32_t c) { return c == '0' || c == 0x0CE6; }
 
 std::int64_t plain_weight(bool symbol_seen, bool all_kannada)
 {
@@ -115,7 +114,7 @@ std::string integer_text(std::string_view chunk)
         text += kn_negative_field;
     text += "integer: \"";
     const auto points = to_code_points(chunk);
-    if (points.size() >= 2 && is_zero(points[0])) {
+    if (points.size() >= 2 && kn_is_zero_digit(points[0])) {
         text += kn_read_digit_by_digit(chunk).value_or("");
     } else {
         std::uint64_t value = 0;
@@ -180,7 +179,7 @@ std::optional<bool> valid_clock(std::string_view chunk)
     if (!value(parts->hours, 24) || !value(parts->minutes, 59) || (parts->seconds && !value(*parts->seconds, 59)))
         return std::nullopt;
     const auto minute = to_code_points(parts->minutes);
-    return !parts->seconds && minute.size() == 2 && is_zero(minute[0]) && is_zero(minute[1]) && (minute[0] == minute[1]);
+    return !parts->seconds && minute.size() == 2 && kn_is_zero_digit(minute[0]) && kn_is_zero_digit(minute[1]) && (minute[0] == minute[1]);
 }
 
 bool date_reader_applies(const ChunkState& state)
@@ -208,14 +207,14 @@ void evaluate(const ChunkState& state, std::size_t end, ReadingSink& sink)
         if (!double_zero)
             return;
         if (*double_zero)
-            sink.emit(end, number_weight, 1, [&] { return clock_text(chunk, 1); });
-        sink.emit(end, number_weight, 0, [&] { return clock_text(chunk, 0); });
+            sink.emit(end, integer_weight, 1, [&] { return clock_text(chunk, 1); });
+        sink.emit(end, integer_weight, 0, [&] { return clock_text(chunk, 0); });
         return;
     }
     KnReadings readings(sink, end);
     if (state.all_digits && state.has_digit()) {
         if (state.digits <= longest_integer || state.first_digit == 0) {
-            const std::int64_t weight = state.first_digit == 0 && state.digits >= 2 ? leading_zero_weight : number_weight;
+            const std::int64_t weight = state.first_digit == 0 && state.digits >= 2 ? leading_zero_weight : integer_weight;
             sink.emit(end, weight, 0, [&] { return integer_text(chunk); });
         }
         if (state.digit_first && state.digits >= least_digits_for_other)

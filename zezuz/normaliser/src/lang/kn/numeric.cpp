@@ -10,7 +10,7 @@
 namespace tavro::normaliser::kn {
 namespace {
 
-constexpr std::int64_t number_weight = 1'100'000;
+constexpr std::int64_t numeric_weight = 1'100'000;
 constexpr std::int64_t fraction_weight = 1'050'000;
 constexpr std::int64_t phrase_weight = 1'030'000;
 
@@ -28,7 +28,6 @@ constexpr std::array<VulgarFraction, 16> vulgar_fractions{{
 }};
 constexpr std::array<std::string_view, 10> and_a_half{"ಒಂದೂವರೆ", "ಎರಡುವರೆ", "ಮೂರೂವರೆ", "ನಾಲ್ಕೂವರೆ", "ಐದೂವರೆ",
                                                       "ಆರೂವರೆ",  "ಏಳೂವರೆ",  "ಎಂಟೂವರೆ", "ಒಂಬತ್ತೂವರೆ", "ಹತ್ತೂವರೆ"};
-constexpr std::array<std::string_view, 6> ordinal_suffixes{"ನೇ", "ನೆ", "st", "nd", "rd", "th"};
 
 struct PrefixSign {
     std::string_view sign;
@@ -64,22 +63,22 @@ bool short_digits(std::string_view s)
     return count >= 1 && count <= 6 && kn_all_digits(s);
 }
 
-void cardinal(std::string_view text, KnReadings& out)
+void cardinal_reading(std::string_view text, KnReadings& out)
 {
     auto fields = kn_cardinal_fields(text);
     if (!fields)
         return;
-    out.add(number_weight + fields->second, 0, KnHead::other, [&] { return "cardinal { " + fields->first + " }"; });
+    out.add(numeric_weight + fields->second, 0, KnHead::other, [&] { return "cardinal { " + fields->first + " }"; });
 }
 
-void decimal(std::string_view text, KnReadings& out)
+void decimal_reading(std::string_view text, KnReadings& out)
 {
     if (text.empty() || (text.find('.') == std::string_view::npos && kn_quantity_index(kn_last_char(text)) == nullptr))
         return;
     auto fields = kn_decimal_fields(text);
     if (!fields)
         return;
-    out.add(number_weight, 1, KnHead::other, [&] { return "decimal { " + *fields + " }"; });
+    out.add(numeric_weight, 1, KnHead::other, [&] { return "decimal { " + *fields + " }"; });
 }
 
 void fractions(std::string_view text, KnReadings& out)
@@ -162,14 +161,14 @@ void fractions(std::string_view text, KnReadings& out)
 
 void ordinals(std::string_view text, KnReadings& out)
 {
-    for (const std::string_view suffix : ordinal_suffixes) {
+    for (const std::string_view suffix : kn_ordinal_suffixes) {
         if (!text.ends_with(suffix))
             continue;
         const auto digits = kn_ascii_digits(text.substr(0, text.size() - suffix.size()));
         if (!digits || digits->empty() || digits->size() > 7 || (*digits)[0] == '0')
             continue;
         if (const auto words = kn_spell_ordinal(std::stoull(*digits)))
-            out.add(number_weight, 4, KnHead::ordinal, [&] { return "ordinal { integer: \"" + *words + "\" }"; });
+            out.add(numeric_weight, 4, KnHead::ordinal, [&] { return "ordinal { integer: \"" + *words + "\" }"; });
     }
 }
 
@@ -214,8 +213,8 @@ std::string kn_name_token(std::string_view phrase) { return name_field(phrase).v
 
 void kn_tag_numeric(std::string_view text, KnReadings& out)
 {
-    cardinal(text, out);
-    decimal(text, out);
+    cardinal_reading(text, out);
+    decimal_reading(text, out);
     fractions(text, out);
     ordinals(text, out);
     en_dash_range(text, out);

@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::int64_t abbreviation_weight = 1'010'000;
 constexpr std::int64_t roman_weight = 1'100'000;
-constexpr std::array<std::string_view, 6> ordinal_suffixes{"ನೇ", "ನೆ", "st", "nd", "rd", "th"};
 
 bool is_latin_letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -35,7 +34,7 @@ bool is_dimension(std::string_view chunk)
 
 bool is_written_ordinal(std::string_view chunk)
 {
-    for (const std::string_view suffix : ordinal_suffixes)
+    for (const std::string_view suffix : kn_ordinal_suffixes)
         if (chunk.ends_with(suffix) && kn_all_digits(chunk.substr(0, chunk.size() - suffix.size())))
             return true;
     return false;

@@ -14,7 +14,7 @@
 namespace tavro::normaliser::kn {
 namespace {
 
-constexpr std::int64_t number_weight = 1'100'000;
+constexpr std::int64_t keyword_number_weight = 1'100'000;
 constexpr std::int64_t mobile_weight = 900'000;
 constexpr std::size_t card_digits = 16;
 constexpr std::size_t pin_digits = 6;
@@ -68,14 +68,14 @@ void plus_numbers(std::string_view chunk, std::size_t digit_count, KnReadings& o
                 continue;
             const auto cc_words = kn_read_digit_by_digit(cc);
             const auto m_words = kn_read_digit_by_digit(rest);
-            out.add(number_weight, 0, KnHead::other, [&] {
+            out.add(keyword_number_weight, 0, KnHead::other, [&] {
                 return "telephone { country_code: \"ಪ್ಲಸ್ " + *cc_words + " \" number_part: \"" + *m_words + " \" }";
             });
         }
     if (digit_count >= 7 && digit_count <= 15 &&
         kn_every_char(q, [](char32_t c) { return kn_is_digit(c) || c == ' ' || c == '(' || c == ')' || c == '-' || c == '.'; })) {
         const auto words = kn_read_digit_by_digit(digits_of(chunk));
-        out.add(number_weight, -1, KnHead::name, [&] { return kn_name_token("ಪ್ಲಸ್ " + *words); });
+        out.add(keyword_number_weight, -1, KnHead::name, [&] { return kn_name_token("ಪ್ಲಸ್ " + *words); });
     }
 }
 
@@ -97,7 +97,7 @@ void keyword_numbers(std::string_view chunk, KnReadings& out)
                 const std::size_t count = kn_char_count(rest);
                 if (from > q && count >= least && count <= most_keyword_digits)
                     if (const auto words = kn_read_digit_by_digit(rest))
-                        add_number_part(out, number_weight, std::string(chunk.substr(0, from)) + *words);
+                        add_number_part(out, keyword_number_weight, std::string(chunk.substr(0, from)) + *words);
             }
             if (p > 0 && (q == chunk.size() || !holds_digit_or_space(chunk.substr(q)))) {
                 std::size_t to = p;
@@ -107,7 +107,7 @@ void keyword_numbers(std::string_view chunk, KnReadings& out)
                 const std::size_t count = kn_char_count(digits);
                 if (to < p && count >= least && count <= most_keyword_digits)
                     if (const auto words = kn_read_digit_by_digit(digits))
-                        add_number_part(out, number_weight, *words + std::string(chunk.substr(to)));
+                        add_number_part(out, keyword_number_weight, *words + std::string(chunk.substr(to)));
             }
         }
 }
@@ -158,7 +158,7 @@ void telephone_numbers(std::string_view chunk, const std::string& digits, KnRead
     const std::size_t area_size = kn_char_count(area);
     if (area_size < 2 || area_size > 5 || !kn_all_digits(area) || size(1) < 6 || size(1) > 8 || !kn_all_digits(groups[1]))
         return;
-    out.add(number_weight, 0, KnHead::other, [&] { return "telephone { number_part: \"" + words() + "\" }"; });
+    out.add(keyword_number_weight, 0, KnHead::other, [&] { return "telephone { number_part: \"" + words() + "\" }"; });
 }
 
 } // namespace
