@@ -179,9 +179,15 @@ void kn_telephone_readings(std::string_view chunk, KnReadings& out)
             return;
         }
     }
-    // Without "+" or a keyword only a number of one to three groups reads.
-    if (!card && !pin && chunk[0] != '+' && std::count_if(chunk.begin(), chunk.end(), [](char c) { return c == ' ' || c == '-' || c == '.'; }) > 2)
-        return;
+    // Without "+" or a keyword only a telephone number reads: one to three
+    // groups, and ten digits (eleven after a trunk 0) unless two groups.
+    if (!card && !pin && chunk[0] != '+') {
+        const auto separators = std::count_if(chunk.begin(), chunk.end(), [](char c) { return c == ' ' || c == '-' || c == '.'; });
+        const auto digit_count = std::count_if(chunk.begin(), chunk.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool kannada_digits = chunk.find("\xE0\xB3") != std::string_view::npos;
+        if (separators > 2 || (separators != 1 && !kannada_digits && digit_count != 10 && digit_count != 11))
+            return;
+    }
     const std::string digits = digits_of(chunk);
     if (digits.empty())
         return;
