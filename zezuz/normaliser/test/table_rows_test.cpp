@@ -19,6 +19,7 @@
 #include "lang/it/embedded_tables.h"
 #include "lang/ko/embedded_tables.h"
 #include "lang/ka/embedded_tables.h"
+#include "lang/kn/embedded_tables.h"
 #include "lang/pl/embedded_tables.h"
 #include "lang/mr/embedded_tables.h"
 #include "lang/ms/embedded_tables.h"
@@ -248,6 +249,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("ko", ko::tables::embedded_tables);
     check("ka", ka::tables::embedded_tables);
     check("ml", ml::tables::embedded_tables);
+    check("kn", kn::tables::embedded_tables);
     check("pl", pl::tables::embedded_tables);
     check("ms", ms::tables::embedded_tables);
     check("mr", mr::tables::embedded_tables);
