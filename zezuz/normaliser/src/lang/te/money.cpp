@@ -311,7 +311,8 @@ private:
             if (repeated_name == nullptr)
                 continue;
             for (const TePair& entry : te_currency_plural()) {
-                const std::string_view name = is_us_dollar(entry.written) ? "అమెరికన్ డాలర్లు" : entry.spoken;
+                const std::string_view name =
+                    is_us_dollar(entry.written) ? std::string_view("అమెరికన్ డాలర్లు") : std::string_view(entry.spoken);
                 if (name == *repeated_name && right.starts_with(entry.written))
                     range_side(names, *left, te_drop_leading(right.substr(entry.written.size()), ' '));
             }
