@@ -98,19 +98,6 @@ void push_telephone(ReadingSink& sink, std::uint32_t end, std::int64_t bonus, st
     });
 }
 
-std::vector<std::string_view> split_at(std::string_view text, std::string_view separators)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t at = text.find_first_of(separators); at != std::string_view::npos;
-         at = text.find_first_of(separators, start)) {
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 void international(std::string_view text, std::uint32_t end, ReadingSink& sink)
 {
     const std::u32string rest = te_code_points(text.substr(1));
@@ -153,26 +140,40 @@ unsigned first_value(std::string_view text)
     return te_digit(te_first_char(text)).value_or(10);
 }
 
+// Ten digits from 6-9, eleven from 0 then 6-9, or groups of 5 and 5 or 3, 3
+// and 4 apart by " " or "-" from 6-9: one pass, since every digit run
+// of a text is offered here.
 void mobile(std::string_view text, std::uint32_t end, ReadingSink& sink)
 {
-    const std::u32string chars = te_code_points(text);
-    if (te_all_digits(text)) {
-        const bool ten = chars.size() == 10 && *te_digit(chars[0]) >= 6;
-        const bool eleven = chars.size() == 11 && te_is_zero_digit(chars[0]) && *te_digit(chars[1]) >= 6;
-        if (ten || eleven)
-            push_telephone(sink, end, mobile_bonus, {}, text);
-        return;
-    }
-    const std::vector<std::string_view> groups = split_at(text, " -");
-    std::vector<std::size_t> sizes;
-    for (const std::string_view group : groups) {
-        if (!te_all_digits(group))
+    std::array<std::size_t, 3> sizes{};
+    std::size_t groups = 1;
+    std::size_t digits = 0;
+    unsigned first = 10;
+    unsigned second = 10;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 0;
+        const char32_t c = decode_at(text, i, length);
+        i += length;
+        if (const std::optional<unsigned> value = te_digit(c)) {
+            if (digits == 0)
+                first = *value;
+            else if (digits == 1)
+                second = *value;
+            ++digits;
+            ++sizes[groups - 1];
+        } else if ((c == U' ' || c == U'-') && groups < 3) {
+            ++groups;
+        } else {
             return;
-        sizes.push_back(te_char_count(group));
+        }
     }
-    const bool fives = sizes == std::vector<std::size_t>{5, 5};
-    const bool three_three_four = sizes == std::vector<std::size_t>{3, 3, 4};
-    if ((fives || three_three_four) && first_value(text) >= 6 && first_value(text) <= 9)
+    bool fits = false;
+    if (groups == 1)
+        fits = (digits == 10 && first >= 6) || (digits == 11 && first == 0 && second >= 6);
+    else
+        fits = first >= 6 && ((groups == 2 && sizes[0] == 5 && sizes[1] == 5) ||
+                              (groups == 3 && sizes[0] == 3 && sizes[1] == 3 && sizes[2] == 4));
+    if (fits)
         push_telephone(sink, end, mobile_bonus, {}, text);
 }
 
@@ -220,18 +221,24 @@ void landline(std::string_view text, std::uint32_t end, ReadingSink& sink)
 
 // Words split at single spaces: the first a keyword of the list, then at
 // most five plain words.
-bool keyword_then_plain_words(std::string_view text, const KeywordList& list, bool keyword_first)
+bool keyword_then_plain_words(std::string_view text, const KeywordList& list)
 {
-    const std::vector<std::string_view> words = split_at(text, " ");
-    if (words.empty() || (keyword_first && !is_keyword(list, words.front())))
-        return false;
-    const std::size_t plain_from = keyword_first ? 1 : 0;
-    if (words.size() - plain_from > 5)
-        return false;
-    for (std::size_t i = plain_from; i < words.size(); ++i)
-        if (!te_is_plain_word(words[i]))
+    std::size_t plain = 0;
+    bool first = true;
+    while (true) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        if (first) {
+            if (!is_keyword(list, word))
+                return false;
+        } else if (++plain > 5 || !te_is_plain_word(word)) {
             return false;
-    return true;
+        }
+        first = false;
+        if (space == std::string_view::npos)
+            return true;
+        text.remove_prefix(space + 1);
+    }
 }
 
 bool keyword_lead_in(std::string_view text, std::size_t p, const KeywordList& list)
@@ -240,7 +247,7 @@ bool keyword_lead_in(std::string_view text, std::size_t p, const KeywordList& li
         return true;
     if (text[p - 1] != ' ')
         return false;
-    return keyword_then_plain_words(text.substr(0, p - 1), list, true);
+    return keyword_then_plain_words(text.substr(0, p - 1), list);
 }
 
 void keyword_readings(std::string_view text, std::uint32_t end, ReadingSink& sink)
@@ -272,7 +279,7 @@ void keyword_readings(std::string_view text, std::uint32_t end, ReadingSink& sin
     for (const auto& [list, lead_in] : {std::pair{&card_keywords, card}, std::pair{&pin_keywords, pin}}) {
         if (!lead_in || digits < list->fewest_digits || digits > 19)
             continue;
-        if (!tail.empty() && (tail.front() != ' ' || !keyword_then_plain_words(tail.substr(1), *list, true)))
+        if (!tail.empty() && (tail.front() != ' ' || !keyword_then_plain_words(tail.substr(1), *list)))
             continue;
         sink.emit(end, list->weight, class_telephone, [&] {
             std::string value(text.substr(0, p));

@@ -78,6 +78,13 @@ bool te_all_digits(std::string_view text)
     if (text.empty())
         return false;
     for (std::size_t i = 0; i < text.size();) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            if (byte < '0' || byte > '9')
+                return false;
+            ++i;
+            continue;
+        }
         std::size_t length = 0;
         if (!te_is_digit(decode_at(text, i, length)))
             return false;
