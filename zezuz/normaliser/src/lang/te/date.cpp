@@ -7,6 +7,7 @@
 #include "built_once.h"
 #include "lang/te/telugu.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -90,6 +91,8 @@ std::string date_token(std::initializer_list<std::pair<std::string_view, std::st
 bool numeric_day_month_year(std::string_view text, std::uint32_t end, ReadingSink& sink)
 {
     for (const char separator : {'/', '-', '.'}) {
+        if (std::count(text.begin(), text.end(), separator) != 2)
+            continue;
         const std::vector<std::string_view> parts = split_all(text, separator);
         if (parts.size() != 3)
             continue;
@@ -107,6 +110,8 @@ bool numeric_day_month_year(std::string_view text, std::uint32_t end, ReadingSin
 
 bool numeric_year_month_day(std::string_view text, std::uint32_t end, ReadingSink& sink)
 {
+    if (std::count(text.begin(), text.end(), '-') != 2)
+        return false;
     const std::vector<std::string_view> parts = split_all(text, '-');
     if (parts.size() != 3)
         return false;

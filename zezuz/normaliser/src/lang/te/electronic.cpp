@@ -3,6 +3,7 @@
 // chemical formulas with subscript digits. Every reading that fits the whole
 // span is offered with the weight of its kind.
 
+#include "built_once.h"
 #include "lang/te/tables.h"
 #include "lang/te/telugu.h"
 #include "tables/shared_rows.h"
@@ -49,22 +50,49 @@ bool is_ascii_alnum(char32_t c)
     return te_is_ascii_letter(c) || (c >= U'0' && c <= U'9');
 }
 
-bool separator_allowed(char32_t c, std::string_view kind)
+enum SeparatorKind : std::uint8_t { kind_email = 1, kind_url = 2, kind_unix = 4, kind_windows = 8, kind_chem = 16 };
+
+// The kinds of each separator: ASCII by code point, then the en dash. Every
+// character of every span is tested against it.
+struct Separators {
+    std::array<std::uint8_t, 128> ascii{};
+    std::uint8_t en_dash = 0;
+};
+
+const Separators& separators()
 {
-    std::string written;
-    append_utf8(written, c);
-    for (const TePair& row : te_separator_kinds()) {
-        if (row.written != written)
-            continue;
-        std::string_view kinds = row.spoken;
-        while (!kinds.empty()) {
-            const std::size_t comma = kinds.find(',');
-            if (kinds.substr(0, comma) == kind)
-                return true;
-            kinds = comma == std::string_view::npos ? std::string_view() : kinds.substr(comma + 1);
+    static const BuiltOnce<Separators> table([] {
+        Separators built;
+        for (const TePair& row : te_separator_kinds()) {
+            std::uint8_t kinds_of = 0;
+            std::string_view kinds = row.spoken;
+            while (!kinds.empty()) {
+                const std::size_t comma = kinds.find(',');
+                const std::string_view kind = kinds.substr(0, comma);
+                kinds_of |= kind == "email"     ? kind_email
+                                   : kind == "url"     ? kind_url
+                                   : kind == "unix"    ? kind_unix
+                                   : kind == "windows" ? kind_windows
+                                   : kind == "chem"    ? kind_chem
+                                                       : 0;
+                kinds = comma == std::string_view::npos ? std::string_view() : kinds.substr(comma + 1);
+            }
+            const char32_t c = te_first_char(row.written);
+            if (c < 128)
+                built.ascii[c] = kinds_of;
+            else if (c == U'\u2013')
+                built.en_dash = kinds_of;
         }
-    }
-    return false;
+        return built;
+    });
+    return table.get();
+}
+
+bool separator_allowed(char32_t c, SeparatorKind kind)
+{
+    const Separators& table = separators();
+    const std::uint8_t kinds = c < 128 ? table.ascii[c] : c == U'\u2013' ? table.en_dash : 0;
+    return (kinds & kind) != 0;
 }
 
 template <class Test>
@@ -89,7 +117,7 @@ std::string electronic_token(std::string_view key, std::string_view value)
 
 bool unix_pair_ok(std::string_view first, std::string_view rest)
 {
-    const auto allowed = [](char32_t c) { return is_word_char(c) || separator_allowed(c, "unix"); };
+    const auto allowed = [](char32_t c) { return is_word_char(c) || separator_allowed(c, kind_unix); };
     return !first.empty() && first.find('/') == std::string_view::npos && all_chars(first, allowed) &&
            all_chars(rest, allowed);
 }
@@ -98,16 +126,16 @@ bool is_path(std::string_view text)
 {
     if (text.size() > 3 && te_is_ascii_letter(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
         text[2] == '\\' && all_chars(text.substr(3), [](char32_t c) {
-            return is_word_char(c) || c == U' ' || separator_allowed(c, "windows");
+            return is_word_char(c) || c == U' ' || separator_allowed(c, kind_windows);
         }))
         return true;
     if (text.size() >= 2 && text[0] == '\\' && all_chars(text.substr(1), [](char32_t c) {
-            return is_word_char(c) || c == U' ' || c == U'\\' || (c != U'/' && separator_allowed(c, "unix"));
+            return is_word_char(c) || c == U' ' || c == U'\\' || (c != U'/' && separator_allowed(c, kind_unix));
         }))
         return true;
     if (text.starts_with('/'))
-        return te_char_count(text) > 1 &&
-               all_chars(text.substr(1), [](char32_t c) { return is_word_char(c) || separator_allowed(c, "unix"); });
+        return text.size() > 1 &&
+               all_chars(text.substr(1), [](char32_t c) { return is_word_char(c) || separator_allowed(c, kind_unix); });
     const std::size_t slash = text.find('/');
     return slash != std::string_view::npos && unix_pair_ok(text.substr(0, slash), text.substr(slash + 1));
 }
@@ -118,7 +146,7 @@ bool is_email(std::string_view text)
     if (at == std::string_view::npos || at == 0 || at + 1 == text.size())
         return false;
     return all_chars(text.substr(0, at),
-                     [](char32_t c) { return is_ascii_alnum(c) || separator_allowed(c, "email"); }) &&
+                     [](char32_t c) { return is_ascii_alnum(c) || separator_allowed(c, kind_email); }) &&
            all_chars(text.substr(at + 1), [](char32_t c) { return is_ascii_alnum(c) || c == U'-' || c == U'.'; });
 }
 
@@ -179,7 +207,13 @@ void mark_symbols(std::string_view text, std::size_t pos, std::vector<bool>& rea
 
 bool is_formula(std::string_view text)
 {
-    if (!std::ranges::any_of(te_code_points(text), is_subscript_digit))
+    // U+2080..U+2089 are E2 82 80..89 in UTF-8.
+    bool subscript = false;
+    for (std::size_t at = text.find("\xE2\x82"); at != std::string_view::npos && !subscript;
+         at = text.find("\xE2\x82", at + 1))
+        subscript = at + 2 < text.size() && static_cast<unsigned char>(text[at + 2]) >= 0x80 &&
+                    static_cast<unsigned char>(text[at + 2]) <= 0x89;
+    if (!subscript)
         return false;
     if (text.find('(') == std::string_view::npos && text.ends_with(')'))
         return false;
@@ -189,7 +223,7 @@ bool is_formula(std::string_view text)
     while (p < text.size()) {
         std::size_t length = 0;
         const char32_t c = decode_at(text, p, length);
-        if (!separator_allowed(c, "chem"))
+        if (!separator_allowed(c, kind_chem))
             break;
         p += length;
         mark_symbols(text, p, reachable);
@@ -199,7 +233,7 @@ bool is_formula(std::string_view text)
             continue;
         std::size_t length = 0;
         const char32_t c = decode_at(text, at, length);
-        if ((c >= U'0' && c <= U'9') || is_subscript_digit(c) || separator_allowed(c, "chem"))
+        if ((c >= U'0' && c <= U'9') || is_subscript_digit(c) || separator_allowed(c, kind_chem))
             reachable[at + length] = true;
         mark_symbols(text, at, reachable);
     }
@@ -214,7 +248,7 @@ void te_electronic_tagger(std::string_view span, std::uint32_t end, ReadingSink&
         if (!span.starts_with(prefix.prefix) || span.size() == prefix.prefix.size())
             continue;
         const std::string_view rest = span.substr(prefix.prefix.size());
-        if (!all_chars(rest, [](char32_t c) { return is_word_char(c) || separator_allowed(c, "url"); }))
+        if (!all_chars(rest, [](char32_t c) { return is_word_char(c) || separator_allowed(c, kind_url); }))
             continue;
         sink.emit(end, prefix.weight, class_electronic, [&] {
             std::string out = "electronic {";

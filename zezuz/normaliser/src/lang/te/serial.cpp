@@ -56,28 +56,31 @@ std::optional<std::string> letter_names(std::string_view text)
     return out;
 }
 
-bool telugu_letters(std::u32string_view piece)
+// Two or more Telugu letters.
+bool telugu_letters(std::string_view piece)
 {
-    if (piece.size() < 2)
-        return false;
-    for (const char32_t c : piece)
-        if (!te_is_telugu_letter(c))
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < piece.size(); ++count) {
+        std::size_t length = 0;
+        if (!te_is_telugu_letter(decode_at(piece, i, length)))
             return false;
-    return true;
+        i += length;
+    }
+    return count >= 2;
 }
 
-std::string_view symbol_word(std::u32string_view piece)
+std::string_view symbol_word(std::string_view piece)
 {
     if (piece.size() != 1)
         return {};
     switch (piece[0]) {
-    case U'#':
+    case '#':
         return "హ్యాష్";
-    case U'%':
+    case '%':
         return "శాతం";
-    case U'&':
+    case '&':
         return "అండ్";
-    case U'@':
+    case '@':
         return "ఎట్";
     default:
         return {};
@@ -86,21 +89,19 @@ std::string_view symbol_word(std::u32string_view piece)
 
 bool speakable(std::string_view piece)
 {
-    const std::u32string chars = te_code_points(piece);
-    return short_number_ok(piece) || ascii_letters(piece) || telugu_letters(chars) || !symbol_word(chars).empty();
+    return short_number_ok(piece) || ascii_letters(piece) || telugu_letters(piece) || !symbol_word(piece).empty();
 }
 
 void push_piece(std::string& out, std::string_view piece, char32_t separator)
 {
-    const std::u32string chars = te_code_points(piece);
     if (te_all_digits(piece))
         out += *te_short_number_words(piece);
     else if (ascii_letters(piece))
         out += *letter_names(piece);
-    else if (telugu_letters(chars))
+    else if (telugu_letters(piece))
         out += piece;
     else
-        out += symbol_word(chars);
+        out += symbol_word(piece);
     if (separator != 0)
         append_utf8(out, separator);
 }
@@ -117,15 +118,28 @@ std::vector<std::string_view> split_dots(std::string_view body)
     return parts;
 }
 
+// Parts apart by full stops, each a plain whole number.
+bool plain_integer_parts(std::string_view body, std::size_t fewest)
+{
+    std::size_t parts = 0;
+    while (true) {
+        const std::size_t dot = body.find('.');
+        if (!te_is_plain_integer(body.substr(0, dot)))
+            return false;
+        ++parts;
+        if (dot == std::string_view::npos)
+            return parts >= fewest;
+        body.remove_prefix(dot + 1);
+    }
+}
+
 bool version(std::string_view span, std::uint32_t end, ReadingSink& sink)
 {
     const bool lead = span.front() == 'v' || span.front() == 'V';
-    const std::vector<std::string_view> parts = split_dots(lead ? span.substr(1) : span);
-    if (parts.size() < (lead ? 2u : 3u))
+    const std::string_view body = lead ? span.substr(1) : span;
+    if (!plain_integer_parts(body, lead ? 2 : 3))
         return false;
-    for (const std::string_view part : parts)
-        if (!te_is_plain_integer(part))
-            return false;
+    const std::vector<std::string_view> parts = split_dots(body);
     if (te_serial_excluded(span))
         return false;
     sink.emit(end, version_weight, class_serial, [&] {
@@ -231,11 +245,13 @@ bool te_is_telugu_letter(char32_t c)
 
 void te_serial_tagger(std::string_view span, std::uint32_t end, ReadingSink& sink)
 {
-    if (te_char_count(span) < 2)
+    if (span.empty())
         return;
-    for (const char32_t c : te_code_points(span))
-        if (te_is_whitespace(c))
-            return;
+    std::size_t first_length = 0;
+    decode_at(span, 0, first_length);
+    if (span.size() <= first_length || span.find_first_of(" \t\n\r") != std::string_view::npos ||
+        span.find("\u00A0") != std::string_view::npos)
+        return;
     if (version(span, end, sink) || power(span, end, sink))
         return;
     segmented(span, end, sink);

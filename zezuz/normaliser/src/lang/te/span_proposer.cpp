@@ -356,6 +356,9 @@ private:
                               (rest_.size() > 2 && te_is_ascii_letter(c0_) && rest_[1] == ':' && rest_[2] == '\\');
         electronic_ = allowed && (c != U' ' || path_led);
         electronic_separator_ = electronic_separator_ || in_text(U"./@\\", c) || (c >= 0x2080 && c <= 0x2089);
+        // Every address holds a letter, a digit, "@", "/" or a backslash.
+        electronic_anchor_ = electronic_anchor_ || te_is_ascii_letter(c) || te_is_digit(c) ||
+                             (c >= 0x2080 && c <= 0x2089) || in_text(U"@/\\", c);
     }
 
     void step_serial(char32_t c)
@@ -370,6 +373,8 @@ private:
         const bool digit = te_is_digit(c);
         if (in_text(U"-./^", c) || (letter && previous_digit_) || (digit && previous_letter_))
             serial_mixed_ = true;
+        // Every code holds a digit, a letter or one of "#%&@".
+        serial_speakable_ = serial_speakable_ || letter || digit || in_text(U"#%&@", c);
         previous_letter_ = letter;
         previous_digit_ = digit;
     }
@@ -401,9 +406,9 @@ private:
             call(te_telephone_tagger, span, end);
         if (measure_)
             call(te_measure_tagger, span, end);
-        if (electronic_ && electronic_separator_)
+        if (electronic_ && electronic_separator_ && electronic_anchor_)
             call(te_electronic_tagger, span, end);
-        if (serial_ && serial_mixed_)
+        if (serial_ && serial_mixed_ && serial_speakable_)
             call(te_serial_tagger, span, end);
         if (roman_)
             call(te_roman_tagger, span, end);
@@ -447,8 +452,10 @@ private:
     bool approximate_money_ = false;
     bool electronic_ = false;
     bool electronic_separator_ = false;
+    bool electronic_anchor_ = false;
     bool serial_ = false;
     bool serial_mixed_ = false;
+    bool serial_speakable_ = false;
     bool previous_letter_ = false;
     bool previous_digit_ = false;
     bool roman_ = false;
@@ -495,17 +502,28 @@ void word_names(const CharSet& punctuation, std::span<const char32_t> chars, std
     }
 }
 
-// The whole token up to the next whitespace.
-void whole_token(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out)
+// The word (run without whitespace) around a position: every start in it
+// asks for it, so it is found once per word of a text.
+struct WordBounds {
+    const char32_t* text = nullptr;
+    std::size_t start = 0;
+    std::size_t end = 0;
+    void clear() { *this = WordBounds{}; }
+};
+
+std::pair<std::size_t, std::size_t> word_around(std::span<const char32_t> chars, std::size_t pos)
 {
-    for (std::size_t e = pos + 1; e <= chars.size(); ++e) {
-        if (te_is_whitespace(chars[e - 1]))
-            return;
-        if (e == chars.size() || te_is_whitespace(chars[e])) {
-            out.push_back({{}, static_cast<std::uint32_t>(e), whole_token_weight, class_plain_word});
-            return;
-        }
+    auto bounds = text_scratch<WordBounds>(pos);
+    if (bounds->text != chars.data() || pos < bounds->start || pos >= bounds->end) {
+        std::size_t start = pos;
+        while (start > 0 && !te_is_whitespace(chars[start - 1]))
+            --start;
+        std::size_t end = pos;
+        while (end < chars.size() && !te_is_whitespace(chars[end]))
+            ++end;
+        *bounds = {chars.data(), start, end};
     }
+    return {bounds->start, bounds->end};
 }
 
 } // namespace
@@ -513,24 +531,22 @@ void whole_token(std::span<const char32_t> chars, std::size_t pos, std::vector<S
 void propose_spans(const CharSet& punctuation, std::span<const char32_t> chars, std::size_t pos,
                    std::vector<SpanCandidate>& out)
 {
-    {
+    const auto [word_start, word_end] = word_around(chars, pos);
+    // Spans with whitespace end at the longest read span; a longer word is
+    // read whole, from its start only.
+    const bool long_word = word_end - word_start > longest_read_span;
+    if (!long_word || pos == word_start) {
         auto text = call_scratch<SpanText>();
-        // Spans with whitespace end at the longest read span; a longer word
-        // is read whole, from its start only.
-        std::size_t end = std::min(chars.size(), pos + longest_read_span);
-        if (pos == 0 || te_is_whitespace(chars[pos - 1])) {
-            std::size_t word_end = pos;
-            while (word_end < chars.size() && !te_is_whitespace(chars[word_end]))
-                ++word_end;
-            end = std::max(end, word_end);
-        }
+        const std::size_t end = std::max(std::min(chars.size(), pos + longest_read_span), word_end);
         for (std::size_t i = pos; i < end; ++i)
             append_utf8(text->bytes, chars[i]);
         Walk walk(punctuation, chars, pos, text->bytes, out);
         walk.run();
     }
     word_names(punctuation, chars, pos, out);
-    whole_token(chars, pos, out);
+    // The whole token up to the next whitespace.
+    if (!te_is_whitespace(chars[pos]))
+        out.push_back({{}, static_cast<std::uint32_t>(word_end), whole_token_weight, class_plain_word});
 }
 
 } // namespace tavro::normaliser::te

@@ -54,7 +54,10 @@ inline bool te_is_zero_digit(char32_t c) { return c == U'0' || c == 0x0C66; }
 inline bool te_is_ascii_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
 inline bool te_is_fraction_sign(char32_t c) { return (c >= 0xBC && c <= 0xBE) || (c >= 0x2150 && c <= 0x215E); }
 // TAB, LF, CR, SPACE and U+00A0.
-bool te_is_whitespace(char32_t c);
+inline bool te_is_whitespace(char32_t c)
+{
+    return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == 0xA0;
+}
 // An ASCII letter or digit, or at or above U+0080 an Alphabetic or numeric
 // character: no word boundary falls before or after it.
 bool te_is_letter_or_digit(char32_t c);

@@ -29,11 +29,6 @@ bool te_is_letter_or_digit(char32_t c)
     return is_alphabetic(c) || is_numeric(c);
 }
 
-bool te_is_whitespace(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == 0xA0;
-}
-
 std::u32string te_code_points(std::string_view text)
 {
     std::u32string out;
