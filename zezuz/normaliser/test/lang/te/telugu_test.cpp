@@ -189,6 +189,33 @@ TEST(TeluguVerbaliser, DropsTheLastVowelSignBeforeTheLocative)
     EXPECT_EQ(te_denominator_locative("నాలుగు"), "నాలుగింటిలో");
 }
 
+// The texts a class reader writes for one whole span, in the order it
+// reports them.
+std::vector<std::string> readings(ClassTagger tagger, std::string_view span)
+{
+    std::vector<SpanCandidate> proposed;
+    ReadingSink collect = ReadingSink::collect(proposed);
+    tagger(span, 9, collect);
+    std::vector<std::string> texts;
+    for (const SpanCandidate& candidate : proposed)
+        texts.push_back(std::to_string(candidate.weight) + " " +
+                        render_by_rerun(candidate.end, candidate.weight, candidate.rank,
+                                        [&](ReadingSink& sink) { tagger(span, 9, sink); }));
+    return texts;
+}
+
+// Spans the proposer never offers the money reader (a sign first) are still
+// read by it, as the approximate reader asks for them.
+TEST(TeluguMoney, ReadsASignBeforeTheCurrencyButNoSignedRange)
+{
+    EXPECT_EQ(readings(te_money_tagger, "-$5"),
+              std::vector<std::string>{"1080000 money { negative: \"true\" currency_maj: \"డాలర్లు\" integer_part: \"ఐదు\" }"});
+    EXPECT_TRUE(readings(te_money_tagger, "-₹10-20").empty());
+    EXPECT_TRUE(readings(te_money_tagger, "$5m").empty());
+    EXPECT_EQ(readings(te_money_tagger, "10-20 ₹"),
+              std::vector<std::string>{"1078000 money { integer_part: \"పది నుండి ఇరవై\" currency_maj: \"రూపాయలు\" }"});
+}
+
 // The table files cannot show trailing spaces: a number part keeps all but
 // its last one, and a lone space stays.
 TEST(TeluguVerbaliser, DropsOneTrailingSpaceOfATelephoneNumber)
