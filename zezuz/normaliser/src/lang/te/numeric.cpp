@@ -17,14 +17,6 @@ constexpr std::array<std::string_view, 13> scale_words_in_order{
     "మిలియన్లు", "బిలియన్లు", "మిలియన్", "బిలియన్", "లక్షలు", "కోట్లు", "లక్షల", "కోట్ల", "వెయ్యి", "వేలు", "వేల", "లక్ష", "కోటి",
 };
 
-// One leading hyphen-minus: whether it was there, and the rest.
-std::pair<bool, std::string_view> split_negative(std::string_view span)
-{
-    if (!span.empty() && span.front() == '-')
-        return {true, span.substr(1)};
-    return {false, span};
-}
-
 std::string open_token(std::string_view name, bool negative)
 {
     std::string out(name);
@@ -115,7 +107,8 @@ std::string te_cardinal_token_text(bool negative, std::string_view words)
 
 void te_cardinal_tagger(std::string_view span, std::uint32_t end, ReadingSink& sink)
 {
-    const auto [negative, rest] = split_negative(span);
+    const bool negative = span.starts_with('-');
+    const std::string_view rest = negative ? span.substr(1) : span;
     if (const std::optional<std::string> digits = te_strip_group_commas(rest)) {
         if (te_is_plain_integer(*digits)) {
             sink.emit(end, numeric_weight, class_cardinal, [&] {
@@ -144,7 +137,8 @@ void te_cardinal_tagger(std::string_view span, std::uint32_t end, ReadingSink& s
 
 void te_decimal_tagger(std::string_view span, std::uint32_t end, ReadingSink& sink)
 {
-    const auto [negative, rest] = split_negative(span);
+    const bool negative = span.starts_with('-');
+    const std::string_view rest = negative ? span.substr(1) : span;
     for (const std::string_view word : scale_words_in_order) {
         if (!rest.ends_with(word))
             continue;

@@ -135,11 +135,6 @@ void international(std::string_view text, std::uint32_t end, ReadingSink& sink)
     }
 }
 
-unsigned first_value(std::string_view text)
-{
-    return te_digit(te_first_char(text)).value_or(10);
-}
-
 // Ten digits from 6-9, eleven from 0 then 6-9, or groups of 5 and 5 or 3, 3
 // and 4 apart by " " or "-" from 6-9: one pass, since every digit run
 // of a text is offered here.

@@ -119,8 +119,7 @@ std::optional<std::string> te_verbalize_token(const FieldList& fields)
         return std::nullopt;
     const TokenField& field = fields.front();
     if (field.key == "name" && field.kind == TokenField::Kind::text) {
-        if (field.value.empty() || field.value.find(' ') != std::string::npos ||
-            field.value.find('"') != std::string::npos)
+        if (field.value.empty() || field.value.find(' ') != std::string::npos)
             return std::nullopt;
         return field.value;
     }
