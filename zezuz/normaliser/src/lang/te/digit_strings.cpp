@@ -4,50 +4,31 @@
 
 #include "lang/te/telugu.h"
 
-#include <algorithm>
-#include <vector>
+#include "lang/common/numbers.h"
+
+#include <utility>
 
 namespace tavro::normaliser::te {
 namespace {
 
-std::vector<std::string_view> split_commas(std::string_view text)
+// The digits of a whole text grouped by commas in the Western pattern
+// (threes) or the Indian one (twos, the last three), as ASCII digits.
+std::optional<std::string> grouped_digits(std::string_view text)
 {
-    std::vector<std::string_view> groups;
-    std::size_t start = 0;
-    for (std::size_t comma = text.find(','); comma != std::string_view::npos; comma = text.find(',', start)) {
-        groups.push_back(text.substr(start, comma - start));
-        start = comma + 1;
+    const std::u32string chars = te_code_points(text);
+    for (const auto& [grouping, head] : {std::pair{DigitGrouping::western_threes, std::size_t{3}},
+                                         std::pair{DigitGrouping::indian_twos, std::size_t{2}}}) {
+        DigitGroupOptions options;
+        options.grouping = grouping;
+        options.longest_head = head;
+        options.leading_zero = true;
+        options.ungrouped = false;
+        options.native_zero = 0x0C66;
+        std::optional<DigitGroups> groups = read_digit_groups(chars, 0, options);
+        if (groups && groups->end == chars.size())
+            return std::move(groups->digits);
     }
-    groups.push_back(text.substr(start));
-    return groups;
-}
-
-bool grouping_holds(const std::vector<std::string_view>& groups)
-{
-    const std::size_t head = te_char_count(groups.front());
-    if (!te_all_digits(groups.front()))
-        return false;
-    bool western = head >= 1 && head <= 3;
-    bool indian = head >= 1 && head <= 2;
-    for (std::size_t i = 1; i < groups.size(); ++i) {
-        const std::size_t size = te_char_count(groups[i]);
-        if (!te_all_digits(groups[i]))
-            return false;
-        western = western && size == 3;
-        const bool last = i + 1 == groups.size();
-        indian = indian && size == (last ? 3u : 2u);
-    }
-    return western || indian;
-}
-
-std::string without_commas(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text)
-        if (c != ',')
-            out += c;
-    return out;
+    return std::nullopt;
 }
 
 } // namespace
@@ -56,9 +37,7 @@ std::optional<std::string> te_strip_group_commas(std::string_view text)
 {
     if (text.find(',') == std::string_view::npos)
         return std::nullopt;
-    if (!grouping_holds(split_commas(text)))
-        return std::nullopt;
-    return without_commas(text);
+    return grouped_digits(text);
 }
 
 bool te_is_plain_integer(std::string_view text)
@@ -74,9 +53,8 @@ std::optional<ScannedNumber> te_scan_number(std::string_view text)
     if (text.empty())
         return std::nullopt;
     if (text.find(',') != std::string_view::npos) {
-        if (!grouping_holds(split_commas(text)) || te_is_zero_digit(te_first_char(text)))
-            return std::nullopt;
-        if (te_char_count(text) - static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) > 18)
+        const std::optional<std::string> digits = te_strip_group_commas(text);
+        if (!digits || digits->size() > 18 || te_is_zero_digit(te_first_char(text)))
             return std::nullopt;
         return ScannedNumber{text, 0, true, false};
     }
@@ -95,7 +73,7 @@ std::string te_scanned_number_words(const ScannedNumber& number)
     if (number.read_as_digits)
         return *te_digit_words(number.text);
     std::string out;
-    te_push_cardinal_from_digits(out, number.grouped ? without_commas(number.text) : number.text);
+    te_push_cardinal_from_digits(out, number.grouped ? *te_strip_group_commas(number.text) : std::string(number.text));
     return out;
 }
 

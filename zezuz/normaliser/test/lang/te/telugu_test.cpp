@@ -128,7 +128,7 @@ TEST(TeluguDigitStrings, AcceptsWesternAndIndianGroups)
     const std::pair<std::string_view, std::optional<std::string_view>> groups[] = {
         {"1,000", "1000"},       {"100,000", "100000"}, {"1,00,000", "100000"}, {"12,34,567", "1234567"},
         {"1,000,000", "1000000"}, {"1,0000", std::nullopt}, {"1,000,", std::nullopt}, {",100", std::nullopt},
-        {"1,000,00", std::nullopt}, {"1000", std::nullopt}, {"౧,౦౦,౦౦౦", "౧౦౦౦౦౦"},
+        {"1,000,00", std::nullopt}, {"1000", std::nullopt}, {"౧,౦౦,౦౦౦", "100000"}, {"1,,000", std::nullopt},
     };
     for (const auto& [text, stripped] : groups)
         EXPECT_EQ(te_strip_group_commas(text), stripped ? std::optional<std::string>(*stripped) : std::nullopt)
@@ -155,8 +155,9 @@ TEST(TeluguDigitStrings, AcceptsWesternAndIndianGroups)
         if (!scanned)
             continue;
         EXPECT_EQ(scanned->extra_weight, *scan.extra) << scan.text;
-        if (!scan.words.empty())
+        if (!scan.words.empty()) {
             EXPECT_EQ(te_scanned_number_words(*scanned), scan.words) << scan.text;
+        }
     }
     EXPECT_EQ(te_number_words_with_cost("0,123"), std::nullopt);
     EXPECT_EQ(te_number_cost("05"), digit_by_digit_extra);
