@@ -31,6 +31,7 @@
 #include "lang/ru/mod.h"
 #include "lang/sk/mod.h"
 #include "lang/sv/mod.h"
+#include "lang/te/mod.h"
 #include "lang/th/mod.h"
 #include "lang/tl/mod.h"
 #include "lang/tr/mod.h"
@@ -56,7 +57,7 @@ constexpr std::array<LanguageRow, language_slot_count> slots{{
     {"kn", 0, false, kn::kn_language}, {"ml", 2, false, ml::ml_language}, {"pa", 0, false, nullptr},  {"or", 2, false, nullptr},
     {"ru", 3, false, ru::ru_language}, {"sv", 0, false, sv::sv_language}, {"hu", 0, false, hu::hu_language},  {"ar", 3, false, ar::ar_language},
     {"vi", 1, false, nullptr}, {"id", 2, false, id::id_language}, {"hi", 0, false, hi::hi_language}, {"bn", 0, false, bn::bn_language},
-    {"te", 0, false, nullptr}, {"mr", 0, false, mr::mr_language}, {"ur", 0, false, ur::ur_language},
+    {"te", 0, false, te::te_language}, {"mr", 0, false, mr::mr_language}, {"ur", 0, false, ur::ur_language},
 }};
 
 // A language whose own code is not written yet: no taggers and no span

@@ -31,6 +31,7 @@
 #include "lang/ml/embedded_tables.h"
 #include "lang/sk/embedded_tables.h"
 #include "lang/uk/embedded_tables.h"
+#include "lang/te/embedded_tables.h"
 #include "lang/ur/embedded_tables.h"
 #include "lang/sv/embedded_tables.h"
 #include "lang/th/embedded_tables.h"
@@ -259,6 +260,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("ro", ro::tables::embedded_tables);
     check("ru", ru::tables::embedded_tables);
     check("sk", sk::tables::embedded_tables);
+    check("te", te::tables::embedded_tables);
     check("uk", uk::tables::embedded_tables);
     check("ur", ur::tables::embedded_tables);
     check("sv", sv::tables::embedded_tables);

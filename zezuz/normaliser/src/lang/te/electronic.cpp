@@ -1,0 +1,283 @@
+// Electronic addresses: web addresses with a scheme or "www.", e-mail
+// addresses, file paths, IPv4 addresses, domain names, file names and
+// chemical formulas with subscript digits. Every reading that fits the whole
+// span is offered with the weight of its kind.
+
+#include "built_once.h"
+#include "lang/te/tables.h"
+#include "lang/te/telugu.h"
+#include "tables/shared_rows.h"
+#include "text/utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace tavro::normaliser::te {
+namespace {
+
+constexpr std::int64_t address_weight = 2100000;
+constexpr std::int64_t name_weight = 2200000;
+constexpr std::int64_t formula_weight = 2300000;
+
+struct WebPrefix {
+    std::string_view prefix;
+    std::string_view protocol;
+    std::int64_t weight;
+};
+
+// 1,100,000 plus (factor + 1) × 1,000,000.
+constexpr std::array<WebPrefix, 5> web_prefixes{{
+    {"https://www.", "httpswww", 3100000},
+    {"http://www.", "httpwww", 3100000},
+    {"https://", "https", 3110000},
+    {"http://", "http", 3110000},
+    {"www.", "www", 3120000},
+}};
+
+bool is_subscript_digit(char32_t c)
+{
+    return c >= 0x2080 && c <= 0x2089;
+}
+
+bool is_word_char(char32_t c)
+{
+    return te_is_ascii_letter(c) || te_is_digit(c) || is_subscript_digit(c);
+}
+
+bool is_ascii_alnum(char32_t c)
+{
+    return te_is_ascii_letter(c) || (c >= U'0' && c <= U'9');
+}
+
+enum SeparatorKind : std::uint8_t { kind_email = 1, kind_url = 2, kind_unix = 4, kind_windows = 8, kind_chem = 16 };
+
+// The kinds of each separator: ASCII by code point, then the en dash. Every
+// character of every span is tested against it.
+struct Separators {
+    std::array<std::uint8_t, 128> ascii{};
+    std::uint8_t en_dash = 0;
+};
+
+const Separators& separators()
+{
+    static const BuiltOnce<Separators> table([] {
+        Separators built;
+        for (const TePair& row : te_separator_kinds()) {
+            std::uint8_t kinds_of = 0;
+            std::string_view kinds = row.spoken;
+            while (!kinds.empty()) {
+                const std::size_t comma = kinds.find(',');
+                const std::string_view kind = kinds.substr(0, comma);
+                kinds_of |= kind == "email"     ? kind_email
+                                   : kind == "url"     ? kind_url
+                                   : kind == "unix"    ? kind_unix
+                                   : kind == "windows" ? kind_windows
+                                   : kind == "chem"    ? kind_chem
+                                                       : 0;
+                kinds = comma == std::string_view::npos ? std::string_view() : kinds.substr(comma + 1);
+            }
+            const char32_t c = te_first_char(row.written);
+            if (c < 128)
+                built.ascii[c] = kinds_of;
+            else if (c == U'\u2013')
+                built.en_dash = kinds_of;
+        }
+        return built;
+    });
+    return table.get();
+}
+
+bool separator_allowed(char32_t c, SeparatorKind kind)
+{
+    const Separators& table = separators();
+    const std::uint8_t kinds = c < 128 ? table.ascii[c] : c == U'\u2013' ? table.en_dash : 0;
+    return (kinds & kind) != 0;
+}
+
+template <class Test>
+bool all_chars(std::string_view text, Test test)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 0;
+        if (!test(decode_at(text, i, length)))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string electronic_token(std::string_view key, std::string_view value)
+{
+    std::string out = "electronic {";
+    te_push_field(out, key, value);
+    out += " }";
+    return out;
+}
+
+bool unix_pair_ok(std::string_view first, std::string_view rest)
+{
+    const auto allowed = [](char32_t c) { return is_word_char(c) || separator_allowed(c, kind_unix); };
+    return !first.empty() && first.find('/') == std::string_view::npos && all_chars(first, allowed) &&
+           all_chars(rest, allowed);
+}
+
+bool is_path(std::string_view text)
+{
+    if (text.size() > 3 && te_is_ascii_letter(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
+        text[2] == '\\' && all_chars(text.substr(3), [](char32_t c) {
+            return is_word_char(c) || c == U' ' || separator_allowed(c, kind_windows);
+        }))
+        return true;
+    if (text.size() >= 2 && text[0] == '\\' && all_chars(text.substr(1), [](char32_t c) {
+            return is_word_char(c) || c == U' ' || c == U'\\' || (c != U'/' && separator_allowed(c, kind_unix));
+        }))
+        return true;
+    if (text.starts_with('/'))
+        return text.size() > 1 &&
+               all_chars(text.substr(1), [](char32_t c) { return is_word_char(c) || separator_allowed(c, kind_unix); });
+    const std::size_t slash = text.find('/');
+    return slash != std::string_view::npos && unix_pair_ok(text.substr(0, slash), text.substr(slash + 1));
+}
+
+bool is_email(std::string_view text)
+{
+    const std::size_t at = text.find('@');
+    if (at == std::string_view::npos || at == 0 || at + 1 == text.size())
+        return false;
+    return all_chars(text.substr(0, at),
+                     [](char32_t c) { return is_ascii_alnum(c) || separator_allowed(c, kind_email); }) &&
+           all_chars(text.substr(at + 1), [](char32_t c) { return is_ascii_alnum(c) || c == U'-' || c == U'.'; });
+}
+
+bool is_ipv4(std::string_view text)
+{
+    std::size_t parts = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t stop = text.find('.', start);
+        const std::string_view part = text.substr(start, stop == std::string_view::npos ? stop : stop - start);
+        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string_view::npos)
+            return false;
+        ++parts;
+        if (stop == std::string_view::npos)
+            break;
+        start = stop + 1;
+    }
+    return parts == 4;
+}
+
+bool is_label(std::string_view label)
+{
+    return !label.empty() && all_chars(label, [](char32_t c) { return is_ascii_alnum(c) || c == U'-'; });
+}
+
+bool is_domain(std::string_view text)
+{
+    const std::string_view name = te_drop_trailing(text, '/');
+    const std::size_t stop = name.rfind('.');
+    if (stop == std::string_view::npos || !is_top_level_domain(name.substr(stop + 1)))
+        return false;
+    std::string_view labels = name.substr(0, stop);
+    while (true) {
+        const std::size_t dot = labels.find('.');
+        if (!is_label(labels.substr(0, dot)))
+            return false;
+        if (dot == std::string_view::npos)
+            return true;
+        labels.remove_prefix(dot + 1);
+    }
+}
+
+bool is_file_name(std::string_view text)
+{
+    const std::size_t stop = text.rfind('.');
+    if (stop == std::string_view::npos || stop == 0 || !is_file_extension(text.substr(stop + 1)))
+        return false;
+    return all_chars(text.substr(0, stop), [](char32_t c) { return is_ascii_alnum(c) || c == U'_' || c == U'-'; });
+}
+
+// Marks every byte position a chemical symbol at pos reaches.
+void mark_symbols(std::string_view text, std::size_t pos, std::vector<bool>& reachable)
+{
+    for (const std::string& symbol : chemical_symbols())
+        if (text.substr(pos).starts_with(symbol))
+            reachable[pos + symbol.size()] = true;
+}
+
+bool is_formula(std::string_view text)
+{
+    // U+2080..U+2089 are E2 82 80..89 in UTF-8.
+    bool subscript = false;
+    for (std::size_t at = text.find("\xE2\x82"); at != std::string_view::npos && !subscript;
+         at = text.find("\xE2\x82", at + 1))
+        subscript = at + 2 < text.size() && static_cast<unsigned char>(text[at + 2]) >= 0x80 &&
+                    static_cast<unsigned char>(text[at + 2]) <= 0x89;
+    if (!subscript)
+        return false;
+    if (text.find('(') == std::string_view::npos && text.ends_with(')'))
+        return false;
+    std::vector<bool> reachable(text.size() + 1, false);
+    std::size_t p = 0;
+    mark_symbols(text, p, reachable);
+    while (p < text.size()) {
+        std::size_t length = 0;
+        const char32_t c = decode_at(text, p, length);
+        if (!separator_allowed(c, kind_chem))
+            break;
+        p += length;
+        mark_symbols(text, p, reachable);
+    }
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (!reachable[at] || (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+            continue;
+        std::size_t length = 0;
+        const char32_t c = decode_at(text, at, length);
+        if ((c >= U'0' && c <= U'9') || is_subscript_digit(c) || separator_allowed(c, kind_chem))
+            reachable[at + length] = true;
+        mark_symbols(text, at, reachable);
+    }
+    return reachable[text.size()];
+}
+
+} // namespace
+
+void te_electronic_tagger(std::string_view span, std::uint32_t end, ReadingSink& sink)
+{
+    for (const WebPrefix& prefix : web_prefixes) {
+        if (!span.starts_with(prefix.prefix) || span.size() == prefix.prefix.size())
+            continue;
+        const std::string_view rest = span.substr(prefix.prefix.size());
+        if (!all_chars(rest, [](char32_t c) { return is_word_char(c) || separator_allowed(c, kind_url); }))
+            continue;
+        sink.emit(end, prefix.weight, class_electronic, [&] {
+            std::string out = "electronic {";
+            te_push_field(out, "protocol", prefix.protocol);
+            te_push_field(out, "domain", rest);
+            out += " }";
+            return out;
+        });
+    }
+    if (is_email(span)) {
+        const std::size_t at = span.find('@');
+        sink.emit(end, address_weight, class_electronic, [&] {
+            std::string out = "electronic {";
+            te_push_field(out, "username", span.substr(0, at));
+            te_push_field(out, "domain", span.substr(at + 1));
+            out += " }";
+            return out;
+        });
+    }
+    if (is_path(span))
+        sink.emit(end, address_weight, class_electronic, [&] { return electronic_token("path", span); });
+    if (is_ipv4(span))
+        sink.emit(end, address_weight, class_electronic, [&] { return electronic_token("domain", span); });
+    if (is_domain(span))
+        sink.emit(end, name_weight, class_electronic, [&] { return electronic_token("domain", span); });
+    if (is_file_name(span))
+        sink.emit(end, name_weight, class_electronic, [&] { return electronic_token("domain", span); });
+    if (is_formula(span))
+        sink.emit(end, formula_weight, class_electronic, [&] { return electronic_token("fragment_id", span); });
+}
+
+} // namespace tavro::normaliser::te

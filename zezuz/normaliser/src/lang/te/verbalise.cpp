@@ -1,0 +1,170 @@
+// The Telugu token dispatch and sentence loop. The sentence loop speaks the
+// commonest single-field tokens (plain words, bare cardinals, hour-minute
+// times, simple measures, whole-number money) straight from their fields.
+
+#include "lang/te/verbalise.h"
+
+#include "permute.h"
+#include "tag/fields.h"
+
+namespace tavro::normaliser::te {
+namespace {
+
+using ClassVerbaliser = std::optional<std::string> (*)(const FieldList&);
+
+struct ClassEntry {
+    std::string_view key;
+    ClassVerbaliser verbalise;
+};
+
+std::optional<std::string> ordinal(const FieldList& fields)
+{
+    if (fields.size() != 1)
+        return std::nullopt;
+    FieldCursor cursor{&fields};
+    const std::optional<std::string_view> value = next_string_field(cursor, "integer");
+    if (!value)
+        return std::nullopt;
+    return std::string(*value);
+}
+
+constexpr ClassEntry classes[] = {
+    {"cardinal", te_verbalize_cardinal},     {"decimal", te_verbalize_decimal}, {"fraction", te_verbalize_fraction},
+    {"ordinal", ordinal},                    {"measure", te_verbalize_measure}, {"money", te_verbalize_money},
+    {"date", te_verbalize_date},             {"time", te_verbalize_time},       {"telephone", te_verbalize_telephone},
+    {"electronic", te_verbalize_electronic}, {"roman", te_verbalize_roman},
+};
+
+// The value of a lone string field of the given key, or none.
+std::optional<std::string_view> only_string(const FieldList& fields, std::string_view key)
+{
+    if (fields.size() != 1)
+        return std::nullopt;
+    FieldCursor cursor{&fields};
+    return next_string_field(cursor, key);
+}
+
+// The sentence shortcuts: true when the token was spoken into out.
+bool shortcut(const TokenField& field, std::string& out)
+{
+    if (field.kind != TokenField::Kind::nested)
+        return false;
+    const FieldList& children = field.children;
+    FieldCursor cursor{&children};
+    if (field.key == "time" && children.size() == 2) {
+        const std::optional<std::string_view> hours = next_string_field(cursor, "hours");
+        const std::optional<std::string_view> minutes = hours ? next_string_field(cursor, "minutes") : std::nullopt;
+        if (!minutes)
+            return false;
+        split_on_nbsp(out, te_hours_and_minutes(*hours, *minutes));
+        return true;
+    }
+    if (field.key == "cardinal") {
+        const std::optional<std::string_view> integer = only_string(children, "integer");
+        if (!integer)
+            return false;
+        split_on_nbsp(out, *integer);
+        return true;
+    }
+    if (field.key == "measure" && (children.size() == 2 || children.size() == 3)) {
+        const TokenField& number = children[0];
+        if (number.kind != TokenField::Kind::nested || number.key != "cardinal")
+            return false;
+        const std::optional<std::string_view> integer = only_string(number.children, "integer");
+        cursor.index = 1;
+        const std::optional<std::string_view> units = integer ? next_string_field(cursor, "units") : std::nullopt;
+        if (!units)
+            return false;
+        if (children.size() == 3 &&
+            (children[2].kind != TokenField::Kind::preserve_order || children[2].key != "preserve_order"))
+            return false;
+        split_on_nbsp(out, *integer);
+        out += ' ';
+        split_on_nbsp(out, *units);
+        return true;
+    }
+    if (field.key == "money" && children.size() == 2) {
+        const std::optional<std::string_view> amount = next_string_field(cursor, "integer_part");
+        const std::optional<std::string_view> currency = amount ? next_string_field(cursor, "currency_maj") : std::nullopt;
+        if (!currency)
+            return false;
+        split_on_nbsp(out, *amount);
+        out += ' ';
+        split_on_nbsp(out, *currency);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+OptionalString te_optional_field(FieldCursor& cursor, std::string_view key)
+{
+    const OptionalFieldValue read = next_optional_string_field(cursor, key);
+    if (read.outcome == OptionalField::error)
+        return {true, std::nullopt};
+    if (read.outcome == OptionalField::absent)
+        return {false, std::nullopt};
+    return {false, read.value};
+}
+
+bool te_at_end(const FieldCursor& cursor)
+{
+    return cursor.index == cursor.fields->size();
+}
+
+std::optional<std::string> te_verbalize_token(const FieldList& fields)
+{
+    if (fields.size() != 1)
+        return std::nullopt;
+    const TokenField& field = fields.front();
+    if (field.key == "name" && field.kind == TokenField::Kind::text) {
+        if (field.value.empty() || field.value.find(' ') != std::string::npos)
+            return std::nullopt;
+        return field.value;
+    }
+    if (field.kind != TokenField::Kind::nested)
+        return std::nullopt;
+    for (const ClassEntry& entry : classes) {
+        if (entry.key != field.key)
+            continue;
+        std::optional<std::string> text = entry.verbalise(field.children);
+        if (text && text->find("\u00A0") != std::string::npos)
+            text = nbsp_to_space(*text);
+        return text;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> te_verbalize_sentence(const Language&, const TokenItems& items)
+{
+    std::string out;
+    out.reserve(48 * items.size());
+    bool first = true;
+    for (const FieldList& item : items) {
+        if (item.size() != 1 || item.front().key != "tokens" || item.front().kind != TokenField::Kind::nested)
+            return std::nullopt;
+        if (!first)
+            out += ' ';
+        first = false;
+        const FieldList& token = item.front().children;
+        if (token.size() == 1) {
+            const TokenField& field = token.front();
+            if (field.key == "name" && field.kind == TokenField::Kind::text) {
+                if (field.value.empty() || field.value.find(' ') != std::string::npos)
+                    return std::nullopt;
+                out += field.value;
+                continue;
+            }
+            if (shortcut(field, out))
+                continue;
+        }
+        const std::optional<std::string> text = permute_verbalize(token, te_verbalize_token);
+        if (!text)
+            return std::nullopt;
+        out += *text;
+    }
+    return out;
+}
+
+} // namespace tavro::normaliser::te

@@ -1,0 +1,41 @@
+#pragma once
+// The Telugu verbaliser: the token dispatch, the sentence loop with its
+// shortcuts, and the class verbalisers. The taggers already wrote spoken
+// Telugu into the fields; the verbalisers order and join them.
+
+#include "language.h"
+#include "tag/token_text.h"
+
+#include <optional>
+#include <string>
+
+namespace tavro::normaliser::te {
+
+std::optional<std::string> te_verbalize_token(const FieldList& fields);
+std::optional<std::string> te_verbalize_sentence(const Language& language, const TokenItems& items);
+
+std::optional<std::string> te_verbalize_cardinal(const FieldList& fields);
+std::optional<std::string> te_verbalize_decimal(const FieldList& fields);
+std::optional<std::string> te_verbalize_fraction(const FieldList& fields);
+std::optional<std::string> te_verbalize_measure(const FieldList& fields);
+std::optional<std::string> te_verbalize_money(const FieldList& fields);
+std::optional<std::string> te_verbalize_date(const FieldList& fields);
+std::optional<std::string> te_verbalize_time(const FieldList& fields);
+std::optional<std::string> te_verbalize_telephone(const FieldList& fields);
+std::optional<std::string> te_verbalize_electronic(const FieldList& fields);
+std::optional<std::string> te_verbalize_roman(const FieldList& fields);
+
+// The words of a clock's hours followed by minutes ("పది గంటల ముప్పై
+// నిమిషాలు"), shared by the time verbaliser and the sentence shortcut.
+std::string te_hours_and_minutes(std::string_view hours, std::string_view minutes);
+std::string te_denominator_locative(std::string_view word);
+
+// Reads an optional string field: absent (nullopt inside), or a failure.
+struct OptionalString {
+    bool failed = false;
+    std::optional<std::string_view> value;
+};
+OptionalString te_optional_field(FieldCursor& cursor, std::string_view key);
+bool te_at_end(const FieldCursor& cursor);
+
+} // namespace tavro::normaliser::te

@@ -1,0 +1,108 @@
+// Verbalisers of dates, clock times and telephone numbers.
+
+#include "lang/te/verbalise.h"
+
+namespace tavro::normaliser::te {
+namespace {
+
+constexpr std::string_view one = "ఒకటి";
+
+std::string hours_part(std::string_view hours, bool more)
+{
+    if (hours == one)
+        return "ఒంటి గంట";
+    return std::string(hours) + (more ? " గంటల" : " గంటలు");
+}
+
+} // namespace
+
+std::string te_hours_and_minutes(std::string_view hours, std::string_view minutes)
+{
+    std::string out = hours_part(hours, true) + " ";
+    out += minutes == one ? std::string("ఒక నిమిషం") : std::string(minutes) + " నిమిషాలు";
+    return out;
+}
+
+std::optional<std::string> te_verbalize_date(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    std::optional<std::string_view> values[4];
+    constexpr std::string_view keys[4] = {"day", "month", "year", "era"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const OptionalString read = te_optional_field(cursor, keys[i]);
+        if (read.failed)
+            return std::nullopt;
+        values[i] = read.value;
+    }
+    if (!te_at_end(cursor))
+        return std::nullopt;
+    const auto& [day, month, year, era] = values;
+    const bool accepted = (day && month && !era) || (day && month && year) || (!day && month && year) ||
+                          (!day && !month && year);
+    if (!accepted)
+        return std::nullopt;
+    std::string out;
+    for (const std::optional<std::string_view>& value : values) {
+        if (!value)
+            continue;
+        if (!out.empty())
+            out += ' ';
+        out += *value;
+    }
+    return out;
+}
+
+std::optional<std::string> te_verbalize_time(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    const OptionalString period = te_optional_field(cursor, "day_period");
+    const std::optional<std::string_view> hours = period.failed ? std::nullopt : next_string_field(cursor, "hours");
+    if (!hours)
+        return std::nullopt;
+    const OptionalString minutes = te_optional_field(cursor, "minutes");
+    const OptionalString seconds = minutes.failed ? OptionalString{true, {}} : te_optional_field(cursor, "seconds");
+    const OptionalString zone = seconds.failed ? OptionalString{true, {}} : te_optional_field(cursor, "zone");
+    if (zone.failed || !te_at_end(cursor) || (seconds.value && !minutes.value))
+        return std::nullopt;
+    std::string out;
+    if (period.value)
+        out += std::string(*period.value) + " ";
+    if (!minutes.value) {
+        out += hours_part(*hours, false);
+    } else if (!seconds.value) {
+        out += te_hours_and_minutes(*hours, *minutes.value);
+    } else {
+        out += hours_part(*hours, true) + " ";
+        out += *minutes.value == one ? std::string("ఒక నిమిషం") : std::string(*minutes.value) + " నిమిషాల";
+        out += " ";
+        out += *seconds.value == one ? std::string("ఒక సెకను") : std::string(*seconds.value) + " సెకన్లు";
+    }
+    if (zone.value)
+        out += " " + std::string(*zone.value);
+    return out;
+}
+
+std::optional<std::string> te_verbalize_telephone(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    const OptionalString country = te_optional_field(cursor, "country_code");
+    const std::optional<std::string_view> number =
+        country.failed ? std::nullopt : next_string_field(cursor, "number_part");
+    if (!number)
+        return std::nullopt;
+    const OptionalString extension = te_optional_field(cursor, "extension");
+    if (extension.failed || !te_at_end(cursor))
+        return std::nullopt;
+    std::string out;
+    if (country.value)
+        out += std::string(*country.value) + " ";
+    std::string_view part = *number;
+    if (part.size() > 1 && part.back() == ' ')
+        part.remove_suffix(1);
+    out += part;
+    if (extension.value)
+        out += " " + std::string(*extension.value);
+    return out;
+}
+
+} // namespace tavro::normaliser::te
