@@ -1,0 +1,87 @@
+// Telephone numbers, numbers beside a card or PIN word, electronic
+// addresses, identifiers read as words and Roman numerals.
+
+#include "lang/common/numbers.h"
+#include "lang/ta/context_words.h"
+#include "lang/ta/date_time.h"
+#include "lang/ta/identifiers.h"
+#include "lang/ta/number.h"
+#include "lang/ta/tagger.h"
+#include "lang/ta/text.h"
+#include "tag/fields.h"
+
+namespace tavro::normaliser::ta {
+namespace {
+
+void telephone_rule(const SpanFacts& span, Offer& offer)
+{
+    if (span.digits <= 6 || (!span.starts_with_digit && span.first != U'+' && span.first != U'('))
+        return;
+    for (TaReading& reading : ta_telephone_readings(span.text))
+        offer.final(span.end, weight_from_cost(1.1 + reading.adjustment), telephone,
+                    [&] { return "telephone { " + reading.text + " }"; });
+    if (!span.text.starts_with('+') || span.text.size() == 1)
+        return;
+    std::string digits;
+    for (char c : span.text.substr(1)) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (c != ' ' && c != '(' && c != ')' && c != '-' && c != '.')
+            return;
+    }
+    if (digits.size() >= 7 && digits.size() <= 15)
+        offer.final(span.end, 1'100'000, telephone,
+                    [&] { return ta_name_text("பிளஸ் " + *ta_spell_digits(digits)); });
+}
+
+void context_rule(const SpanFacts& span, Offer& offer)
+{
+    if (span.digits <= 3 || !span.first_word_all_digits || !span.no_digit_after_space)
+        return;
+    if (!(in_tamil_block(span.first) || (span.starts_with_digit && span.first_word_digits >= 4)))
+        return;
+    for (const ContextGroup& group : ta_context_groups())
+        if (ta_context_matches(span.text, group).has_value())
+            offer.deferred(span.end, weight_from_cost(1.1 + group.score), telephone);
+}
+
+void electronic_rule(const SpanFacts& span, Offer& offer)
+{
+    if (!span.address_sign)
+        return;
+    for (TaReading& reading : ta_electronic_readings(span.text))
+        if (quotable(reading.text))
+            offer.final(span.end, weight_from_cost(1.1 + reading.adjustment), electronic,
+                        [&] { return "electronic { " + reading.text + " }"; });
+}
+
+void identifier_words_rule(const SpanFacts& span, bool digit_branch, Offer& offer)
+{
+    if (span.white_space > 0 || !(span.symbol || (digit_branch && span.letter)))
+        return;
+    for (TaReading& reading : ta_composite_readings(span.text))
+        if (quotable(reading.text))
+            offer.final(span.end, weight_from_cost(1.11 + reading.adjustment), identifier,
+                        [&] { return ta_name_text(reading.text); });
+}
+
+void roman_rule(const SpanFacts& span, Offer& offer)
+{
+    for (std::string& fields : ta_roman_readings(span.text))
+        offer.final(span.end, 1'100'000, roman, [&] { return "roman { " + fields + " }"; });
+}
+
+} // namespace
+
+void ta_identifier_rules(const SpanFacts& span, bool digit_branch, Offer& offer)
+{
+    if (digit_branch) {
+        telephone_rule(span, offer);
+        context_rule(span, offer);
+    }
+    electronic_rule(span, offer);
+    identifier_words_rule(span, digit_branch, offer);
+    roman_rule(span, offer);
+}
+
+} // namespace tavro::normaliser::ta
