@@ -47,12 +47,12 @@ void context_rule(const SpanFacts& span, Offer& offer)
 
 void electronic_rule(const SpanFacts& span, Offer& offer)
 {
-    if (!span.address_sign)
+    // The readings copy the span into their fields.
+    if (!span.address_sign || !quotable(span.text))
         return;
     for (TaReading& reading : ta_electronic_readings(span.text))
-        if (quotable(reading.text))
-            offer.final(span.end, weight_from_cost(1.1 + reading.adjustment), electronic,
-                        [&] { return "electronic { " + reading.text + " }"; });
+        offer.final(span.end, weight_from_cost(1.1 + reading.adjustment), electronic,
+                    [&] { return "electronic { " + reading.text + " }"; });
 }
 
 void identifier_words_rule(const SpanFacts& span, bool digit_branch, Offer& offer)
@@ -67,6 +67,8 @@ void identifier_words_rule(const SpanFacts& span, bool digit_branch, Offer& offe
 
 void roman_rule(const SpanFacts& span, Offer& offer)
 {
+    if (!quotable(span.text))
+        return;
     for (std::string& fields : ta_roman_readings(span.text))
         offer.final(span.end, 1'100'000, roman, [&] { return "roman { " + fields + " }"; });
 }
