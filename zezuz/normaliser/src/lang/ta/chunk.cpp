@@ -15,6 +15,9 @@ namespace {
 constexpr std::u32string_view special_symbols =
     U"$¢€₩£¥₹₨₦৳₽₫₱฿₵₪₺₴₸₼₾֏#%‰~±&©®™§¶½¼¾⅓⅔⅕⅖⅗⅘⅙⅚⅐⅛⅜⅝⅞⅑⅒";
 constexpr std::u32string_view marked_punctuation = U"%‰~&§¶";
+// Chunks from inside a word end within this many characters; a word is
+// offered whole from its start, so a long run costs linear time.
+constexpr std::size_t longest_inner_chunk = 64;
 
 bool is_tamil_word_char(char32_t c)
 {
@@ -30,7 +33,10 @@ void TamilChunkTagger::propose(std::span<const char32_t> chars, std::size_t p, s
         return;
     bool word_chunk = true, text = false, in_word = false, tamil_word = true, marked = false;
     std::size_t tamil_words = 0, run = 0;
+    const bool word_start = p == 0 || is_space(chars[p - 1]);
     for (std::size_t i = p; i < n && !is_space(chars[i]);) {
+        if (!word_start && i - p >= longest_inner_chunk)
+            return;
         const char32_t c = chars[i];
         if (ta_is_punctuation(c)) {
             if (in_word) {
@@ -55,6 +61,9 @@ void TamilChunkTagger::propose(std::span<const char32_t> chars, std::size_t p, s
         }
         ++i;
         if (i < n && !ta_is_boundary(chars[i]))
+            continue;
+        // From a word's start, past the inner length only the word's end.
+        if (i - p > longest_inner_chunk && i < n && !is_space(chars[i]))
             continue;
         if (!quotable(chars.subspan(p, i - p)))
             continue;

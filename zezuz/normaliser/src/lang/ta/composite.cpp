@@ -14,13 +14,17 @@
 namespace tavro::normaliser::ta {
 namespace {
 
-std::optional<std::string> symbol_word(char32_t c)
+// The words of the signs read in codes, keyed by their ASCII character.
+const std::vector<TsvRow>& symbol_rows()
 {
     static const BuiltOnce<std::vector<TsvRow>> rows([] { return read_tsv_rows(tables::composite_symbols_tsv()); });
-    std::string key;
-    append_utf8(key, c);
-    for (const TsvRow& row : rows.get())
-        if (row[0] == key)
+    return rows.get();
+}
+
+std::optional<std::string> symbol_word(char32_t c)
+{
+    for (const TsvRow& row : symbol_rows())
+        if (row[0].size() == 1 && static_cast<char32_t>(row[0][0]) == c)
             return row[1];
     return std::nullopt;
 }
@@ -147,6 +151,24 @@ Run kind_of(char32_t c)
     return Run::none;
 }
 
+// Whether a run reads, without building its words.
+bool run_reads(Run kind, std::string_view run)
+{
+    const std::size_t k = char_count(run);
+    switch (kind) {
+    case Run::digits:
+        return k >= 4 || k == 1 || digit_of(first_char(run)) != 0;
+    case Run::tamil:
+        return k >= 2;
+    case Run::letters:
+    case Run::symbol:
+        return true;
+    case Run::none:
+        break;
+    }
+    return false;
+}
+
 std::optional<std::string> read_run(Run kind, std::string_view run)
 {
     switch (kind) {
@@ -172,8 +194,9 @@ std::optional<std::string> read_run(Run kind, std::string_view run)
     return std::nullopt;
 }
 
-// Reads the text run by run; none where a run or a character cannot be read.
-std::optional<std::string> run_by_run(std::string_view t)
+// Reads the text run by run; none where a run or a character cannot be
+// read. Without words it only checks that the text reads.
+std::optional<std::string> run_by_run(std::string_view t, bool words)
 {
     std::string out, run;
     Run kind = Run::none;
@@ -182,12 +205,17 @@ std::optional<std::string> run_by_run(std::string_view t)
     const auto close = [&]() -> bool {
         if (kind == Run::none)
             return true;
-        const auto words = read_run(kind, run);
-        if (!words)
-            return false;
-        if (segments > 0 && !after_separator)
-            out += ' ';
-        out += *words;
+        if (!words) {
+            if (!run_reads(kind, run))
+                return false;
+        } else {
+            const auto read = read_run(kind, run);
+            if (!read)
+                return false;
+            if (segments > 0 && !after_separator)
+                out += ' ';
+            out += *read;
+        }
         ++segments;
         after_separator = false;
         kind = Run::none;
@@ -209,7 +237,8 @@ std::optional<std::string> run_by_run(std::string_view t)
         } else if (c == U'-' || c == U'/') {
             if (segments == 0 || after_separator)
                 return std::nullopt;
-            append_utf8(out, c);
+            if (words)
+                append_utf8(out, c);
             after_separator = true;
         } else {
             return std::nullopt;
@@ -222,7 +251,7 @@ std::optional<std::string> run_by_run(std::string_view t)
 
 } // namespace
 
-std::vector<TaReading> ta_composite_readings(std::string_view t)
+std::vector<TaReading> ta_composite_readings(std::string_view t, bool words)
 {
     std::vector<TaReading> out;
     const bool dotted = t.find('.') != std::string_view::npos;
@@ -248,8 +277,8 @@ std::vector<TaReading> ta_composite_readings(std::string_view t)
     if (ta_parse_ordinal_suffix(t) || plain_word || is_measure(t) || ta_is_money_text(t) || is_decade(t) ||
         is_dimension(t))
         return out;
-    if (auto words = run_by_run(t))
-        out.push_back({std::move(*words), 0.0});
+    if (auto read = run_by_run(t, words))
+        out.push_back({std::move(*read), 0.0});
     return out;
 }
 

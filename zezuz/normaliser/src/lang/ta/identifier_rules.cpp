@@ -48,7 +48,8 @@ void context_rule(const SpanFacts& span, Offer& offer)
 void electronic_rule(const SpanFacts& span, Offer& offer)
 {
     // The readings copy the span into their fields.
-    if (!span.address_sign || !quotable(span.text))
+    const bool readable = span.letter || span.digits > 0 || span.subscript || span.slash;
+    if (!span.address_sign || !readable || !quotable(span.text))
         return;
     for (TaReading& reading : ta_electronic_readings(span.text))
         offer.final(span.end, weight_from_cost(1.1 + reading.adjustment), electronic,
@@ -59,15 +60,19 @@ void identifier_words_rule(const SpanFacts& span, bool digit_branch, Offer& offe
 {
     if (span.white_space > 0 || !(span.symbol || (digit_branch && span.letter)))
         return;
-    for (TaReading& reading : ta_composite_readings(span.text))
-        if (quotable(reading.text))
-            offer.final(span.end, weight_from_cost(1.11 + reading.adjustment), identifier,
-                        [&] { return ta_name_text(reading.text); });
+    // Codes are read from letters, digits and the signs read as words.
+    if (!span.letter && span.digits == 0 && !span.word_sign)
+        return;
+    // Words are built only for the reading written.
+    const std::vector<TaReading> readings = ta_composite_readings(span.text, false);
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        offer.final(span.end, weight_from_cost(1.11 + readings[i].adjustment), identifier,
+                    [&] { return ta_name_text(ta_composite_readings(span.text)[i].text); });
 }
 
 void roman_rule(const SpanFacts& span, Offer& offer)
 {
-    if (!quotable(span.text))
+    if (!span.roman_capital || !span.tamil_block || !quotable(span.text))
         return;
     for (std::string& fields : ta_roman_readings(span.text))
         offer.final(span.end, 1'100'000, roman, [&] { return "roman { " + fields + " }"; });

@@ -25,6 +25,8 @@ bool ta_is_path_char(char32_t c);
 std::vector<TaReading> ta_electronic_readings(std::string_view text);
 std::vector<TaReading> ta_telephone_readings(std::string_view text);
 std::vector<std::string> ta_roman_readings(std::string_view text);
-std::vector<TaReading> ta_composite_readings(std::string_view text);
+// With words false the readings carry their adjustments only, which is
+// all proposing needs; the words are built when one is written.
+std::vector<TaReading> ta_composite_readings(std::string_view text, bool words = true);
 
 } // namespace tavro::normaliser::ta

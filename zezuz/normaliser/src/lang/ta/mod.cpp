@@ -43,6 +43,14 @@ const PunctuationTables& punctuation_tables()
     return tables.get();
 }
 
+// Signs Tamil reads as words: a span of punctuation holds one only alone.
+constexpr std::u32string_view marked_signs = U"%‰~&§¶";
+
+bool is_marked(char32_t c)
+{
+    return marked_signs.find(c) != std::u32string_view::npos;
+}
+
 // The shared punctuation scan without the spans of two or more characters
 // that hold a sign Tamil reads as a word ("50%." keeps "%" alone), markup
 // excepted.
@@ -50,15 +58,30 @@ class TamilSpanMatcher final : public Tagger {
 public:
     void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override
     {
+        if (pos < chars.size() && chars[pos] != U'<') {
+            // The scan stops before a marked sign, which stands alone.
+            std::size_t stop = pos;
+            while (stop < chars.size() && char_set_contains(punctuation_matcher().members(), chars[stop]) &&
+                   !is_marked(chars[stop]))
+                ++stop;
+            if (stop == pos && stop < chars.size() && is_marked(chars[stop]))
+                ++stop;
+            scan_special_span(punctuation_matcher(), chars.first(stop), pos, {}, out);
+            return;
+        }
+        // At "<" markup may hold a marked sign; runs of marks may not.
         const std::size_t first = out.size();
         scan_special_span(punctuation_matcher(), chars, pos, {}, out);
+        std::size_t marked = pos;
+        while (marked < chars.size() && !is_marked(chars[marked]))
+            ++marked;
         const auto added = out.begin() + static_cast<std::ptrdiff_t>(first);
         out.erase(std::remove_if(added, out.end(),
                                  [&](const SpanCandidate& candidate) {
-                                     const std::u32string_view span(chars.data() + pos, candidate.end - pos);
-                                     if (span.size() <= 1 || (span.front() == U'<' && span.back() == U'>'))
+                                     const std::size_t length = candidate.end - pos;
+                                     if (length <= 1 || chars[candidate.end - 1] == U'>')
                                          return false;
-                                     return span.find_first_of(U"%‰~&§¶") != std::u32string_view::npos;
+                                     return marked < candidate.end;
                                  }),
                   out.end());
     }
@@ -72,7 +95,7 @@ public:
         if (pos >= chars.size())
             return false;
         for (std::size_t i = start; i <= pos; ++i)
-            if (std::u32string_view(U"%‰~&§¶").find(chars[i]) != std::u32string_view::npos)
+            if (is_marked(chars[i]))
                 return false;
         return punctuation_matcher().repeats_offers(chars, start, pos);
     }

@@ -2,6 +2,7 @@
 // a sign with a number, numeric and clock ranges, whole-span abbreviations
 // and dotted capital initials.
 
+#include "built_once.h"
 #include "lang/common/numbers.h"
 #include "lang/ta/date_time.h"
 #include "lang/ta/number.h"
@@ -10,6 +11,7 @@
 #include "lang/ta/text.h"
 #include "tag/fields.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavro::normaliser::ta {
@@ -86,8 +88,23 @@ void clock_range(const SpanFacts& span, Offer& offer)
     }
 }
 
+// The longest written form of the word table, in bytes: longer spans are
+// not looked up.
+std::size_t longest_entry()
+{
+    static const BuiltOnce<std::size_t> longest([] {
+        std::size_t most = 0;
+        for (const auto& [written, spoken] : ta_abbreviation_table())
+            most = std::max(most, written.size());
+        return most;
+    });
+    return longest.get();
+}
+
 void whole_span_entry(const SpanFacts& span, Offer& offer)
 {
+    if (span.text.size() > longest_entry())
+        return;
     const auto& table = ta_abbreviation_table();
     const auto it = table.find(std::string(span.text));
     if (it == table.end())
@@ -124,11 +141,14 @@ void dotted_initials(const SpanFacts& span, Offer& offer)
 
 void ta_named_span_rules(const SpanFacts& span, Offer& offer)
 {
-    sign_and_number(span, offer);
-    en_dash_range(span, offer);
-    clock_range(span, offer);
+    if (span.digits > 0) {
+        sign_and_number(span, offer);
+        en_dash_range(span, offer);
+        clock_range(span, offer);
+    }
     whole_span_entry(span, offer);
-    dotted_initials(span, offer);
+    if (span.letter)
+        dotted_initials(span, offer);
 }
 
 } // namespace tavro::normaliser::ta

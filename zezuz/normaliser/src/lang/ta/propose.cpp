@@ -99,8 +99,6 @@ private:
     std::string_view word_;
 };
 
-void walk(std::span<const char32_t> chars, std::size_t pos, Offer& offer, std::optional<std::size_t> wanted_end);
-
 void grow(std::span<const char32_t> chars, std::size_t pos, Offer& offer, std::optional<std::size_t> wanted_end)
 {
     const std::size_t n = chars.size();
@@ -141,6 +139,11 @@ void grow(std::span<const char32_t> chars, std::size_t pos, Offer& offer, std::o
         span.address_sign = span.address_sign || is_address_sign(c);
         span.symbol = span.symbol || is_symbol_char(c);
         span.letter = span.letter || is_latin_letter(c) || tamil;
+        span.roman_capital = span.roman_capital || std::u32string_view(U"IVXLCDM").find(c) != std::u32string_view::npos;
+        span.tamil_block = span.tamil_block || in_tamil_block(c);
+        span.word_sign = span.word_sign || c == U'#' || c == U'%' || c == U'&' || c == U'@';
+        span.slash = span.slash || c == U'/' || c == U'\\';
+        span.subscript = span.subscript || (c >= 0x2080 && c <= 0x2089);
         span.plain_latin = span.plain_latin && (is_latin_letter(c) || is_digit(c) || c == U' ' || c == U'.' || c == U':');
         span.no_tamil_letter = span.no_tamil_letter && !tamil;
 
@@ -185,7 +188,10 @@ void grow(std::span<const char32_t> chars, std::size_t pos, Offer& offer, std::o
     }
 }
 
-void walk(std::span<const char32_t> chars, std::size_t pos, Offer& offer, std::optional<std::size_t> wanted_end)
+// The approximation sign applies once: a sign after a sign is read as
+// written, so a run of signs costs linear time.
+void walk(std::span<const char32_t> chars, std::size_t pos, Offer& offer, std::optional<std::size_t> wanted_end,
+          bool after_sign = false)
 {
     const std::size_t n = chars.size();
     if (pos >= n)
@@ -195,13 +201,13 @@ void walk(std::span<const char32_t> chars, std::size_t pos, Offer& offer, std::o
     if (!ta_may_start_span(chars, pos))
         return;
     const char32_t c0 = chars[pos];
-    if (c0 == U'~' || c0 == U'±') {
+    if (!after_sign && (c0 == U'~' || c0 == U'±')) {
         std::size_t s = pos + 1;
         if (s < n && chars[s] == U' ')
             ++s;
         if (s < n) {
             ApproximateOffer approximate(offer, c0 == U'~' ? "தோராயமாக" : "பிளஸ்\u00A0அல்லது\u00A0மைனஸ்");
-            walk(chars, s, approximate, wanted_end);
+            walk(chars, s, approximate, wanted_end, true);
         }
     }
     grow(chars, pos, offer, wanted_end);

@@ -209,6 +209,9 @@ bool ta_is_money_text(std::string_view text)
     const bool negative = text.starts_with('-');
     const std::string_view unsigned_text = negative ? text.substr(1) : text;
     const std::string_view body = ta_split_rate_suffix(unsigned_text).head;
+    const CurrencyKeyChars& keys = ta_currency_key_chars();
+    if (body.empty() || (!keys.first.contains(first_char(body)) && !keys.last.contains(last_char(body))))
+        return false;
     bool result = false;
     for (const std::uint32_t i : ta_currency_union(body)) {
         const CurrencyEntry& entry = ta_currency_entries()[i];

@@ -63,6 +63,12 @@ struct SpanFacts {
     bool no_digit_after_space = true;
     char32_t first = 0;
     char32_t last = 0;
+    // Facts that let the rules skip spans no reader of theirs reads.
+    bool roman_capital = false;  // one of I V X L C D M
+    bool tamil_block = false;    // any character of the Tamil block
+    bool word_sign = false;      // one of # % & @, read as words in codes
+    bool slash = false;          // "/" or "\", which paths are made of
+    bool subscript = false;      // a subscript digit
 };
 
 // "name" field of words whose spaces become no-break spaces.
