@@ -69,11 +69,11 @@ const std::vector<ContextGroup>& ta_context_groups()
     return groups.get();
 }
 
-std::optional<std::string> ta_context_matches(std::string_view body, const ContextGroup& group)
+bool ta_context_accepts(std::string_view body, const ContextGroup& group)
 {
-    std::optional<std::string> found;
-    each_accepted(body, group, [&](std::string_view before, std::string_view token, std::string_view after) {
-        found = context_number_part(before, token, after);
+    bool found = false;
+    each_accepted(body, group, [&](std::string_view, std::string_view, std::string_view) {
+        found = true;
         return false;
     });
     return found;

@@ -18,9 +18,8 @@ struct ContextGroup {
 
 const std::vector<ContextGroup>& ta_context_groups();
 
-// The number_part value of the first digit token the group's words accept,
-// or none.
-std::optional<std::string> ta_context_matches(std::string_view body, const ContextGroup& group);
+// Whether the group's words accept a digit token of the body.
+bool ta_context_accepts(std::string_view body, const ContextGroup& group);
 // Every accepted (token, word) pair's number_part value, in order.
 std::vector<std::string> ta_context_readings(std::string_view body, const ContextGroup& group);
 

@@ -135,6 +135,10 @@ bool ta_is_path_char(char32_t c)
 std::vector<TaReading> ta_electronic_readings(std::string_view written)
 {
     std::vector<TaReading> out;
+    // Only a path from a drive or a backslash holds a space.
+    if (written.find(' ') != std::string_view::npos && !written.starts_with('\\') &&
+        !(written.size() > 3 && written.substr(1, 2) == ":\\"))
+        return out;
     const std::u32string chars = code_points(written);
     const std::u32string_view text(chars);
     if (const std::size_t at = text.find(U'@'); at != std::u32string_view::npos) {

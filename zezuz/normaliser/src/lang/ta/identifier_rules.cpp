@@ -13,9 +13,17 @@
 namespace tavro::normaliser::ta {
 namespace {
 
+// Telephone numbers hold digits and these signs only.
+bool telephone_chars(std::string_view text)
+{
+    return text.find_first_not_of("0123456789 -.()+\xE0\xAF\xA6\xA7\xA8\xA9\xAA\xAB\xAC\xAD\xAE\xAF") ==
+           std::string_view::npos;
+}
+
 void telephone_rule(const SpanFacts& span, Offer& offer)
 {
-    if (span.digits <= 6 || (!span.starts_with_digit && span.first != U'+' && span.first != U'('))
+    if (span.digits <= 6 || (!span.starts_with_digit && span.first != U'+' && span.first != U'(') ||
+        !telephone_chars(span.text))
         return;
     for (TaReading& reading : ta_telephone_readings(span.text))
         offer.final(span.end, weight_from_cost(1.1 + reading.adjustment), telephone,
@@ -41,14 +49,19 @@ void context_rule(const SpanFacts& span, Offer& offer)
     if (!(in_tamil_block(span.first) || (span.starts_with_digit && span.first_word_digits >= 4)))
         return;
     for (const ContextGroup& group : ta_context_groups())
-        if (ta_context_matches(span.text, group).has_value())
+        if (ta_context_accepts(span.text, group))
             offer.deferred(span.end, weight_from_cost(1.1 + group.score), telephone);
 }
 
 void electronic_rule(const SpanFacts& span, Offer& offer)
 {
     // The readings copy the span into their fields.
-    const bool readable = span.letter || span.digits > 0 || span.subscript || span.slash;
+    // Without a letter only an e-mail, a formula, a path or a dotted
+    // address of digits can be read.
+    const bool dotted_digits =
+        span.text.find_first_not_of("0123456789.") == std::string_view::npos && span.digits > 0;
+    const bool readable = span.letter || span.subscript || span.slash || dotted_digits ||
+                          span.text.find('@') != std::string_view::npos;
     if (!span.address_sign || !readable || !quotable(span.text))
         return;
     for (TaReading& reading : ta_electronic_readings(span.text))

@@ -144,7 +144,8 @@ void ta_named_span_rules(const SpanFacts& span, Offer& offer)
     if (span.digits > 0) {
         sign_and_number(span, offer);
         en_dash_range(span, offer);
-        clock_range(span, offer);
+        if (span.text.find(':') != std::string_view::npos)
+            clock_range(span, offer);
     }
     whole_span_entry(span, offer);
     if (span.letter)
