@@ -14,12 +14,12 @@ constexpr TsvOptions plain_rows{.comments = TsvOptions::Comments::hash,
                                 .columns = 2};
 constexpr TsvOptions word_rows{.comments = TsvOptions::Comments::none, .drop_carriage_return = true};
 
-std::vector<TsvRow> rows(std::string_view text)
+std::vector<TsvRow> table_rows(std::string_view text)
 {
     return read_tsv_rows(text, plain_rows);
 }
 
-std::vector<std::string> words(std::string_view text)
+std::vector<std::string> word_list(std::string_view text)
 {
     std::vector<std::string> out;
     for (const TsvRow& row : read_tsv_rows(text, word_rows))
@@ -35,7 +35,7 @@ void add_written(PrefixIndex& index, std::string_view written)
 
 void add_first_column(PrefixIndex& index, std::string_view text)
 {
-    for (const TsvRow& row : rows(text))
+    for (const TsvRow& row : table_rows(text))
         add_written(index, row[0]);
 }
 
@@ -69,7 +69,7 @@ const std::unordered_map<std::string, std::vector<std::string>>& ta_abbreviation
 {
     static const BuiltOnce<std::unordered_map<std::string, std::vector<std::string>>> table([] {
         std::unordered_map<std::string, std::vector<std::string>> map;
-        for (const TsvRow& row : rows(tables::abbreviations_tsv()))
+        for (const TsvRow& row : table_rows(tables::abbreviations_tsv()))
             map[row[0]].push_back(row[1]);
         return map;
     });
@@ -91,9 +91,9 @@ const std::vector<CurrencyEntry>& ta_currency_entries()
 {
     static const BuiltOnce<std::vector<CurrencyEntry>> entries([] {
         std::vector<CurrencyEntry> out;
-        for (const TsvRow& row : rows(tables::currencies_plural_tsv()))
+        for (const TsvRow& row : table_rows(tables::currencies_plural_tsv()))
             out.push_back({row[0], row[1], false});
-        for (const TsvRow& row : rows(tables::currencies_singular_tsv()))
+        for (const TsvRow& row : table_rows(tables::currencies_singular_tsv()))
             out.push_back({row[0], row[1], true});
         return out;
     });
@@ -135,7 +135,7 @@ const std::unordered_set<std::string>& ta_minor_currency_keys()
 {
     static const BuiltOnce<std::unordered_set<std::string>> keys([] {
         std::unordered_set<std::string> out;
-        for (const TsvRow& row : rows(tables::minor_currencies_tsv()))
+        for (const TsvRow& row : table_rows(tables::minor_currencies_tsv()))
             out.insert(row[0]);
         return out;
     });
@@ -153,11 +153,11 @@ const std::unordered_map<char32_t, std::vector<UnitEntry>>& ta_unit_index()
 {
     static const BuiltOnce<std::unordered_map<char32_t, std::vector<UnitEntry>>> index([] {
         std::unordered_map<char32_t, std::vector<UnitEntry>> out;
-        const std::vector<TsvRow> units = rows(tables::units_tsv());
+        const std::vector<TsvRow> unit_rows = table_rows(tables::units_tsv());
         for (const bool singular : {true, false})
-            for (const TsvRow& row : units)
+            for (const TsvRow& row : unit_rows)
                 out[last_char(row[0])].push_back({row[0], row[1], singular, std::nullopt});
-        const std::vector<TsvRow> speeds = rows(tables::speeds_tsv());
+        const std::vector<TsvRow> speeds = table_rows(tables::speeds_tsv());
         for (const bool singular : {true, false})
             for (const TsvRow& row : speeds)
                 if (const auto per = ta_tsv_lookup(tables::per_hour_tsv(), row[0]))
@@ -171,7 +171,7 @@ const std::vector<std::string>& ta_quantity_words()
 {
     static const BuiltOnce<std::vector<std::string>> list([] {
         std::vector<std::string> out;
-        for (const TsvRow& row : rows(tables::quantity_words_tsv()))
+        for (const TsvRow& row : table_rows(tables::quantity_words_tsv()))
             out.push_back(row[0]);
         return out;
     });
@@ -191,19 +191,19 @@ const std::unordered_set<char32_t>& ta_quantity_last_chars()
 
 const std::vector<std::string>& ta_roman_context_words()
 {
-    static const BuiltOnce<std::vector<std::string>> list([] { return words(tables::roman_context_words_tsv()); });
+    static const BuiltOnce<std::vector<std::string>> list([] { return word_list(tables::roman_context_words_tsv()); });
     return list.get();
 }
 
 const std::vector<std::string>& ta_card_words()
 {
-    static const BuiltOnce<std::vector<std::string>> list([] { return words(tables::card_words_tsv()); });
+    static const BuiltOnce<std::vector<std::string>> list([] { return word_list(tables::card_words_tsv()); });
     return list.get();
 }
 
 const std::vector<std::string>& ta_code_words()
 {
-    static const BuiltOnce<std::vector<std::string>> list([] { return words(tables::code_words_tsv()); });
+    static const BuiltOnce<std::vector<std::string>> list([] { return word_list(tables::code_words_tsv()); });
     return list.get();
 }
 
