@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -410,6 +411,29 @@ TEST(TamilTagger, AReadingNotFoundAgainIsAnInternalFault)
     EXPECT_THROW(ta_realize(chars, 0, 2, 1'234'567, money), std::logic_error);
     EXPECT_THROW(ta_realize(chars, 0, 2, 1'080'000, date), std::logic_error);
     EXPECT_EQ(ta_realize(chars, 0, 2, 1'080'000, money), "money { currency_maj: \"டாலர்கள்\" integer_part: \"ஐந்து\" }");
+}
+
+TEST(TamilSpanMatcher, ASignReadAsAWordStandsAloneButInMarkup)
+{
+    const Tagger& matcher = *ta_language().span_matcher();
+    const auto ends = [&](std::string_view text, std::size_t pos) {
+        const CodePoints chars = to_code_points(text);
+        std::vector<SpanCandidate> out;
+        matcher.propose(chars, pos, out);
+        std::vector<std::uint32_t> got;
+        for (const SpanCandidate& c : out) {
+            EXPECT_EQ(c.weight, 2'100'000) << text;
+            got.push_back(c.end);
+        }
+        std::sort(got.begin(), got.end());
+        return got;
+    };
+    using V = std::vector<std::uint32_t>;
+    EXPECT_EQ(ends("5%.", 1), V{2});
+    EXPECT_EQ(ends("a.&.", 1), V{2});
+    EXPECT_EQ(ends("..", 0), (V{1, 2}));
+    EXPECT_EQ(ends("<a%b>", 0), (V{1, 5}));
+    EXPECT_EQ(ends("<%%", 0), V{1});
 }
 
 TEST(TamilChunkTagger, WordChunksCostLessWithEachTamilWord)
