@@ -34,6 +34,7 @@
 #include "lang/te/embedded_tables.h"
 #include "lang/ur/embedded_tables.h"
 #include "lang/sv/embedded_tables.h"
+#include "lang/ta/embedded_tables.h"
 #include "lang/th/embedded_tables.h"
 #include "lang/tl/embedded_tables.h"
 #include "lang/tr/embedded_tables.h"
@@ -264,6 +265,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("uk", uk::tables::embedded_tables);
     check("ur", ur::tables::embedded_tables);
     check("sv", sv::tables::embedded_tables);
+    check("ta", ta::tables::embedded_tables);
     check("th", th::tables::embedded_tables);
     check("tl", tl::tables::embedded_tables);
     check("tr", tr::tables::embedded_tables);

@@ -1,0 +1,94 @@
+#include "lang/ta/text.h"
+
+namespace tavro::normaliser::ta {
+
+std::u32string code_points(std::string_view text)
+{
+    std::u32string out;
+    Chars chars(text);
+    for (char32_t c = 0; chars.next(c);)
+        out.push_back(c);
+    return out;
+}
+
+std::size_t char_count(std::string_view text)
+{
+    std::size_t n = 0;
+    for (unsigned char b : text)
+        n += (b & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+char32_t first_char(std::string_view text)
+{
+    char32_t c = 0;
+    Chars chars(text);
+    return chars.next(c) ? c : 0;
+}
+
+char32_t last_char(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    const std::size_t start = zezuz::utf8::start_before(text, text.size());
+    std::size_t length = 0;
+    return decode_at(text, start, length);
+}
+
+std::string_view drop_last_char(std::string_view text)
+{
+    return text.empty() ? text : text.substr(0, zezuz::utf8::start_before(text, text.size()));
+}
+
+bool all_digits(std::string_view text)
+{
+    Chars chars(text);
+    for (char32_t c = 0; chars.next(c);)
+        if (!is_digit(c))
+            return false;
+    return true;
+}
+
+bool has_digit(std::string_view text)
+{
+    Chars chars(text);
+    for (char32_t c = 0; chars.next(c);)
+        if (is_digit(c))
+            return true;
+    return false;
+}
+
+bool is_white_space(char32_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == U' ' || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+std::optional<Split> split_first(std::string_view text, std::string_view sep)
+{
+    const std::size_t at = text.find(sep);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    return Split{text.substr(0, at), text.substr(at + sep.size())};
+}
+
+std::optional<Split> split_range(std::string_view text)
+{
+    for (std::string_view sep : {std::string_view(" - "), std::string_view(" \u2013 "), std::string_view("-"),
+                                 std::string_view("\u2013")})
+        if (auto split = split_first(text, sep))
+            return split;
+    return std::nullopt;
+}
+
+std::string_view strip_prefix(std::string_view text, std::string_view prefix)
+{
+    return text.starts_with(prefix) ? text.substr(prefix.size()) : text;
+}
+
+std::string_view strip_suffix(std::string_view text, std::string_view suffix)
+{
+    return text.ends_with(suffix) ? text.substr(0, text.size() - suffix.size()) : text;
+}
+
+} // namespace tavro::normaliser::ta

@@ -1,0 +1,73 @@
+// Tamil for the shared language checks: the language object and the number
+// words the oracles compare, read through the Tamil tagger and token
+// verbaliser as a sentence would, in ASCII and in Tamil digits.
+
+#include "harness/language_checks.h"
+
+#include "lang/ta/mod.h"
+#include "lang/ta/verbalize.h"
+
+namespace tavro::normaliser::harness {
+namespace {
+
+// Eighteen digits: longer numbers are no number to the Tamil reader.
+constexpr std::uint64_t largest_cardinal = 999'999'999'999'999'999u;
+// ICU writes the thousands and the scale words as separate uninflected
+// words ("ஒன்று ஆயிரம்" for 1000) where the Tamil words join them
+// ("ஆயிரம்", "இரண்டாயிரத்து"): compared below a thousand, where the
+// differences are a few joining forms.
+constexpr std::uint64_t largest_icu_compared = 999;
+// A written ordinal has at most nine digits.
+constexpr std::uint64_t largest_ordinal = 999'999'999;
+
+std::optional<std::string> whole_reading(const std::string& written)
+{
+    return harness::whole_reading(ta::ta_tagger(), written, ta::ta_verbalize_token);
+}
+
+std::string tamil_digits(std::uint64_t n)
+{
+    std::string written;
+    for (char digit : std::to_string(n))
+        append_utf8(written, static_cast<char32_t>(0x0BE6 + (digit - '0')));
+    return written;
+}
+
+std::optional<std::string> cardinal(std::uint64_t n)
+{
+    return whole_reading(std::to_string(n));
+}
+
+std::optional<std::string> tamil_digit_cardinal(std::uint64_t n)
+{
+    return whole_reading(tamil_digits(n));
+}
+
+std::optional<std::string> ordinal(std::uint64_t n)
+{
+    return whole_reading(std::to_string(n) + "வது");
+}
+
+} // namespace
+
+const LanguageChecks& language_checks()
+{
+    static const LanguageChecks checks{
+        "ta",
+        ta::ta_language,
+        OracleAdapter{
+            {
+                {"cardinal", cardinal, 0, largest_cardinal, ""},
+                {"cardinal-below-thousand", cardinal, 0, largest_icu_compared, "%spellout-cardinal"},
+                {"cardinal-tamil-digits", tamil_digit_cardinal, 0, largest_icu_compared, "%spellout-cardinal"},
+                {"ordinal", ordinal, 1, largest_ordinal, "%spellout-ordinal"},
+            },
+            largest_cardinal,
+            "ta",
+            20000,
+        },
+    };
+    return checks;
+}
+
+} // namespace tavro::normaliser::harness
