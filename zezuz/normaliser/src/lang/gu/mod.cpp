@@ -341,8 +341,9 @@ void read_prefix(std::string_view prefix, Walk& w, StartFeatures& f, std::string
             gu_date_candidates(prefix, out);
         if (w.colon && w.time)
             gu_read_time(prefix, out);
-        if (w.money && (f.money_first || ends_with_currency_or_rate(prefix)) &&
-            char_set_contains(gu_money_last_chars(), gu_last_char(prefix)))
+        // The last character is tested before the currency and rate lists.
+        if (w.money && (f.money_first || (char_set_contains(gu_money_last_chars(), gu_last_char(prefix)) &&
+                                          ends_with_currency_or_rate(prefix))))
             gu_money_candidates(prefix, out);
         if (f.telephone_like && w.digits >= 4) {
             if (w.phone_chars) {
