@@ -386,9 +386,9 @@ bool walk_open(const Walk& w, const StartFeatures& f, std::size_t bytes, std::si
         return true;
     if (f.place_match >= bytes || (f.address && f.address->second >= bytes))
         return true;
-    if (f.word_start && chars < f.word_reach)
+    if (f.word_start && chars <= f.word_reach)
         return true;
-    return std::any_of(f.abbreviations.begin(), f.abbreviations.end(), [&](std::size_t b) { return b > bytes; });
+    return std::any_of(f.abbreviations.begin(), f.abbreviations.end(), [&](std::size_t b) { return b >= bytes; });
 }
 
 void propose_plain_word(std::span<const char32_t> chars, std::size_t pos, const CharSet& boundaries, ReadingSink& sink)

@@ -253,6 +253,43 @@ TEST(GujaratiAddress, ReadsTheCheapestStreetReadingWithoutTryingEverySplit)
     EXPECT_EQ(render.at(0).text, "measure { units: \"address\" cardinal { integer: \"બાર  શેરી\" } preserve_order: true }");
 }
 
+// Readings the tagger's gates leave to other readers still come from the
+// readers themselves, with the same weights while proposing.
+TEST(GujaratiReaders, GiveTheSameCandidatesWithAndWithoutText)
+{
+    const std::vector<std::pair<void (*)(std::string_view, GuSink&), std::string_view>> spans{
+        {gu_date_candidates, "8 1947"},   {gu_date_candidates, "15 8"},         {gu_date_candidates, "15/ઑગ/1947"},
+        {gu_read_time, "10:00"},          {gu_money_candidates, "₹1.50"},       {gu_numeric_candidates, "1 1/2"},
+        {gu_roman_candidates, "અધ્યાય ભાગ IV"}, {gu_read_serial, "A/12/B"}, {gu_electronic_candidates, "a.b/c"},
+    };
+    for (const auto& [reader, span] : spans) {
+        const auto probe = tokens_of(reader, span, false);
+        const auto render = tokens_of(reader, span, true);
+        ASSERT_EQ(probe.size(), render.size()) << span;
+        for (std::size_t i = 0; i < probe.size(); ++i) {
+            EXPECT_EQ(probe[i].weight, render[i].weight) << span;
+            EXPECT_EQ(probe[i].order, render[i].order) << span;
+            EXPECT_TRUE(probe[i].text.empty()) << span;
+        }
+    }
+    const auto month_year = tokens_of(gu_date_candidates, "8 1947", true);
+    ASSERT_EQ(month_year.size(), 1u);
+    EXPECT_EQ(month_year[0].text, "date { month: \"ઑગસ્ટ\" year: \"એક હજાર નવ સો સુડતાલીસ\" }");
+    EXPECT_EQ(month_year[0].weight, 900000);
+    EXPECT_EQ(tokens_of(gu_date_candidates, "15 8", true).at(0).text, "date { day: \"પંદર\" month: \"ઑગસ્ટ\" }");
+    EXPECT_TRUE(tokens_of(gu_date_candidates, "15/ઑગ/1947", true).empty());
+    const auto clock = tokens_of(gu_read_time, "10:00", true);
+    ASSERT_EQ(clock.size(), 2u);
+    EXPECT_EQ(clock[0].text, "time { hours: \"દસ\"  }");
+    EXPECT_EQ(clock[1].text, "time { hours: \"દસ\" minutes: \"શૂન્ય\"  }");
+    const auto chapter = tokens_of(gu_roman_candidates, "અધ્યાય ભાગ IV", true);
+    ASSERT_EQ(chapter.size(), 1u);
+    EXPECT_EQ(chapter[0].text, "roman { preserve_order: true key_cardinal: \"અધ્યાય\u00A0ભાગ\" integer: \"IV\" }");
+    const auto code = tokens_of(gu_read_serial, "A/12/B", true);
+    ASSERT_FALSE(code.empty());
+    EXPECT_EQ(code[0].text, "name: \"એ/બાર/બી\"");
+}
+
 TEST(GujaratiLanguage, IsTheGuRowOfTheRegistry)
 {
     const Language& language = gu_language();
