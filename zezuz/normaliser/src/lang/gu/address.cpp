@@ -114,8 +114,8 @@ void pieces_at(std::u32string_view chars, std::size_t s, bool words, std::vector
         ++p;
     if (p < n && chars[p] == U',')
         out.push_back({",", p + 1, 0, false});
-    if (auto name = gu_address_symbol_names().find(gu_utf8(chars.substr(s, 1))))
-        out.push_back({std::string(*name), s + 1, 0, true});
+    if (c == U'-')
+        out.push_back({std::string(*gu_address_symbol_names().find("-")), s + 1, 0, true});
     if (auto name = gu_latin_letter_name(c))
         out.push_back({words ? std::string(*name) : std::string(), s + 1, 0, true});
     bool capitals = true, digits = true, word_chars = true, serial_chars = true;
@@ -128,8 +128,9 @@ void pieces_at(std::u32string_view chars, std::size_t s, bool words, std::vector
         digits = digits && gu_is_digit(last);
         word_chars = word_chars && is_word_char(last);
         serial_chars = serial_chars && is_serial_char(last);
-        numeric_chars = numeric_chars && (gu_is_numeric_char(last) || (last >= 0x0A81 && last <= 0x0AFF) ||
-                                          std::u32string_view(U"dhnrst").find(last) != std::u32string_view::npos);
+        numeric_chars = numeric_chars && e - s <= longest_ordinal &&
+                        (gu_is_numeric_char(last) || (last >= 0x0A81 && last <= 0x0AFF) ||
+                         std::u32string_view(U"dhnrst").find(last) != std::u32string_view::npos);
         has_digit = has_digit || gu_is_digit(last);
         has_letter = has_letter || gu_is_latin_letter(last) || gu_is_letter(last);
         if (!capitals && !digits && !word_chars && !serial_chars && !numeric_chars)
@@ -154,11 +155,10 @@ void pieces_at(std::u32string_view chars, std::size_t s, bool words, std::vector
         if (numeric_chars) {
             std::vector<GuToken> tokens;
             GuSink inner(tokens, words);
-            gu_numeric_candidates(gu_utf8(span), inner);
+            gu_ordinal_candidates(gu_utf8(span), inner);
             constexpr std::string_view open = "ordinal { integer: \"";
             for (const GuToken& t : tokens)
-                if (t.order == class_ordinal)
-                    out.push_back({words ? t.text.substr(open.size(), t.text.size() - open.size() - 3) : std::string(),
+                out.push_back({words ? t.text.substr(open.size(), t.text.size() - open.size() - 3) : std::string(),
                                    e, t.weight - 1100100, true});
         }
         if (word_chars)

@@ -225,6 +225,11 @@ const CharSet& gu_roman_chars();
 
 bool gu_is_numeric_char(char32_t c);
 void gu_numeric_candidates(std::string_view span, GuSink& out);
+// The ordinal candidates of gu_numeric_candidates alone, in the same order.
+void gu_ordinal_candidates(std::string_view span, GuSink& out);
+// No written ordinal is longer: a table form, or a number of seven digits
+// with its two commas and an ending of three characters.
+inline constexpr std::size_t longest_ordinal = 12;
 void gu_date_candidates(std::string_view span, GuSink& out);
 void gu_electronic_candidates(std::string_view span, GuSink& out);
 void gu_address_measure_candidates(std::string_view span, GuSink& out, bool allow_pin, bool street_hint,

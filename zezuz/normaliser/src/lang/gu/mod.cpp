@@ -185,7 +185,18 @@ struct Walk {
     bool roman_letter = false;
     bool quote = false;
     bool whitespace = false;
+    std::size_t blanks = 0;
+    std::size_t words = 0; // runs of characters other than blanks
+    bool in_word = false;
 };
+
+// No reading of these kinds holds more: a numeric form or a date at most
+// four blanks ("~ 1 2 / 3", "15 ઑગ., 1947 B.C."), a clock time or an amount
+// of money six ("10:30 a.m. IST - 11:30 p.m. IST", "~ Rs. 10 - Rs. 20 /kg"),
+// a measure five words ("~ 10 - 20 km").
+constexpr std::size_t most_numeric_blanks = 4;
+constexpr std::size_t most_time_blanks = 6;
+constexpr std::size_t most_measure_words = 5;
 
 struct StartFeatures {
     std::optional<std::pair<std::size_t, std::size_t>> address;
@@ -290,6 +301,19 @@ void grow(Walk& w, char32_t c, std::string_view text, std::size_t prefix_bytes, 
     w.roman_letter = w.roman_letter || in(U"CDILMVX", c);
     w.quote = w.quote || c == U'"';
     w.whitespace = w.whitespace || is_whitespace(c);
+    if (gu_is_blank(c)) {
+        ++w.blanks;
+        w.in_word = false;
+    } else if (!w.in_word) {
+        ++w.words;
+        w.in_word = true;
+    }
+    if (w.blanks > most_numeric_blanks)
+        w.numeric = w.date = false;
+    if (w.blanks > most_time_blanks)
+        w.time = w.money = false;
+    if (w.words > most_measure_words)
+        w.measure = false;
 }
 
 bool date_gate(std::string_view prefix)

@@ -278,6 +278,17 @@ bool gu_is_numeric_char(char32_t c)
            std::u32string_view(U" ,-./~±¼½¾").find(c) != std::u32string_view::npos;
 }
 
+void gu_ordinal_candidates(std::string_view span, GuSink& out)
+{
+    for (char32_t c : gu_code_points(span))
+        if (!accepted_char(c))
+            return;
+    if (!numeric_sign(span).value.empty())
+        return;
+    NumericWriter write(out, {});
+    read_ordinals(span, write);
+}
+
 void gu_numeric_candidates(std::string_view span, GuSink& out)
 {
     const std::u32string chars = gu_code_points(span);

@@ -24,7 +24,7 @@ struct Chars {
         std::size_t at = 0;
         for (char32_t c : points) {
             offsets.push_back(at);
-            at += gu_utf8(std::u32string_view(&c, 1)).size();
+            at += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
         }
         offsets.push_back(at);
     }
@@ -357,11 +357,24 @@ private:
 void gu_read_telephone(std::string_view span, GuSink& out, bool all_phone_chars)
 {
     TelephoneReader reader(span, out);
-    std::size_t digits = 0;
-    for (char32_t c : reader.t())
-        if (gu_is_digit(c) && ++digits >= 10)
-            break;
-    if (digits >= 10) {
+    // A mobile or landline number takes ten digits in at most two runs, a
+    // card or PIN number a run of four: shorter runs skip those passes.
+    std::size_t digits = 0, longest = 0, second = 0;
+    for (std::size_t i = 0; i < reader.size();) {
+        const std::size_t run = digits_at(reader.t(), i);
+        digits += run;
+        if (run > longest) {
+            second = longest;
+            longest = run;
+        } else if (run > second) {
+            second = run;
+        }
+        i += run == 0 ? 1 : run;
+    }
+    const bool plus = !reader.t().empty() && reader.t()[0] == U'+';
+    if (!plus && longest < 4 && longest + second < 10)
+        return;
+    if (digits >= 10 && longest + second >= 10) {
         for (const GuTable* list : {&gu_mobile_words(), &gu_landline_words()}) {
             for (std::size_t s = 0; s <= reader.size(); ++s) {
                 if (s > 0 && (all_phone_chars || !left_fits(reader.before(s), *list)))
@@ -374,7 +387,8 @@ void gu_read_telephone(std::string_view span, GuSink& out, bool all_phone_chars)
         }
     }
     reader.short_plus();
-    reader.cards();
+    if (longest >= 4)
+        reader.cards();
 }
 
 std::optional<std::size_t> gu_find_phone_context(std::string_view text)
