@@ -172,11 +172,40 @@ struct Best {
     bool reached = false;
 };
 
-void street_candidates(std::string_view text, GuSink& out)
+} // namespace
+
+GuStreetCosts gu_street_costs(std::u32string_view chars)
+{
+    GuStreetCosts costs(chars.size() + 1);
+    costs[0] = 0;
+    std::vector<Piece> pieces;
+    for (std::size_t s = 0; s < chars.size(); ++s) {
+        if (!costs[s])
+            continue;
+        pieces.clear();
+        pieces_at(chars, s, false, pieces);
+        for (const Piece& piece : pieces)
+            if (!costs[piece.end] || *costs[s] + piece.cost < *costs[piece.end])
+                costs[piece.end] = *costs[s] + piece.cost;
+    }
+    return costs;
+}
+
+namespace {
+
+void street_candidates(std::string_view text, GuSink& out, const GuStreetCosts* known)
 {
     if (!street_accepted(text))
         return;
     const bool words = out.text();
+    if (!words && known != nullptr) {
+        // While proposing only the cost is wanted, and the costs of a
+        // longer text hold those of every prefix of it.
+        const std::size_t n = gu_char_count(text);
+        if (n < known->size() && (*known)[n])
+            out.push(address_weight + *(*known)[n], class_measure, [] { return std::string(); });
+        return;
+    }
     const std::u32string chars = gu_code_points(text);
     std::vector<Best> best(chars.size() + 1);
     best[0].reached = true;
@@ -216,12 +245,12 @@ void street_candidates(std::string_view text, GuSink& out)
 } // namespace
 
 void gu_address_measure_candidates(std::string_view text, GuSink& out, bool allow_pin, bool street_hint,
-                                   bool has_times_sign)
+                                   bool has_times_sign, const GuStreetCosts* street_costs)
 {
     if (allow_pin && !text.empty())
         pin_candidates(text, out);
     if (street_hint)
-        street_candidates(text, out);
+        street_candidates(text, out, street_costs);
     gu_measure_stage(text, out, has_times_sign);
 }
 

@@ -232,8 +232,14 @@ void gu_ordinal_candidates(std::string_view span, GuSink& out);
 inline constexpr std::size_t longest_ordinal = 12;
 void gu_date_candidates(std::string_view span, GuSink& out);
 void gu_electronic_candidates(std::string_view span, GuSink& out);
+// The cheapest street reading's cost at every position of a text (none:
+// no reading reaches it).
+using GuStreetCosts = std::vector<std::optional<std::int64_t>>;
+GuStreetCosts gu_street_costs(std::u32string_view chars);
+// street_costs: those of a text the span begins, for proposing without
+// reading the span again.
 void gu_address_measure_candidates(std::string_view span, GuSink& out, bool allow_pin, bool street_hint,
-                                   bool has_times_sign);
+                                   bool has_times_sign, const GuStreetCosts* street_costs = nullptr);
 void gu_measure_stage(std::string_view span, GuSink& out, bool has_times_sign);
 void gu_money_candidates(std::string_view span, GuSink& out);
 void gu_roman_candidates(std::string_view span, GuSink& out);

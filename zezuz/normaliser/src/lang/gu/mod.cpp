@@ -178,6 +178,7 @@ struct Walk {
     bool all_numeric = true;
     std::optional<std::size_t> numeric_limit;
     bool electronic = true;
+    bool spaced_path = false; // "C:\" or "\" leads the text
     bool electronic_mark = false;
     bool serial = false;
     bool serial_sign = false;
@@ -188,6 +189,11 @@ struct Walk {
     std::size_t blanks = 0;
     std::size_t words = 0; // runs of characters other than blanks
     bool in_word = false;
+    // The two longest runs of digits: a telephone reading needs ten digits
+    // in at most two runs, or a run of four beside a context word.
+    std::size_t digit_run = 0;
+    std::size_t longest_run = 0;
+    std::size_t second_run = 0;
 };
 
 // No reading of these kinds holds more: a numeric form or a date at most
@@ -210,6 +216,7 @@ struct StartFeatures {
     bool digit_start = false;
     bool number_start = false;
     bool money_first = false;
+    std::optional<GuStreetCosts> street_costs; // of the whole window, once asked
 };
 
 StartFeatures start_features(std::u32string_view t, std::string_view text)
@@ -260,6 +267,7 @@ Walk start_walk(std::u32string_view t, std::string_view text, const StartFeature
     w.numeric = f.digit_start || in(U"-~±¼½¾\u2212", c) || is_vulgar_fraction(c);
     w.serial = serial_start(t);
     w.roman = std::any_of(t.begin(), t.end(), [](char32_t x) { return in(U"CDILMVX", x); });
+    w.spaced_path = c == U'\\' || (t.size() >= 3 && gu_is_latin_letter(c) && t[1] == U':' && t[2] == U'\\');
     return w;
 }
 
@@ -277,6 +285,13 @@ void grow(Walk& w, char32_t c, std::string_view text, std::size_t prefix_bytes, 
     if (digit || is_vulgar_fraction(c) || in(U"¼½¾", c))
         w.number_seen = true;
     w.digits += digit ? 1 : 0;
+    if (digit) {
+        ++w.digit_run;
+    } else if (w.digit_run > 0) {
+        w.second_run = std::max(w.second_run, std::min(w.digit_run, w.longest_run));
+        w.longest_run = std::max(w.longest_run, w.digit_run);
+        w.digit_run = 0;
+    }
     w.phone_chars = w.phone_chars && phone_char(c);
     if (w.measure && !(gu_is_numeric_char(c) || in(U"\t\n\r*Xx\u00A0\u2014", c) ||
                        char_set_contains(gu_measure_char_set(), c)))
@@ -293,7 +308,8 @@ void grow(Walk& w, char32_t c, std::string_view text, std::size_t prefix_bytes, 
     }
     if (w.numeric && w.numeric_limit && prefix_bytes > *w.numeric_limit)
         w.numeric = false;
-    w.electronic = w.electronic && electronic_char(c);
+    // Only a Windows path or one led by a backslash holds a space.
+    w.electronic = w.electronic && electronic_char(c) && (c != U' ' || w.spaced_path);
     w.electronic_mark = w.electronic_mark || in(U"./@\\", c) || (c >= 0x2080 && c <= 0x2089);
     if (w.serial && is_whitespace(c))
         w.serial = false;
@@ -369,7 +385,11 @@ void read_prefix(std::string_view prefix, Walk& w, StartFeatures& f, std::string
         if (w.money && (f.money_first || (char_set_contains(gu_money_last_chars(), gu_last_char(prefix)) &&
                                           ends_with_currency_or_rate(prefix))))
             gu_money_candidates(prefix, out);
-        if (f.telephone_like && w.digits >= 4) {
+        const std::size_t run = w.digit_run;
+        const std::size_t longest = std::max(w.longest_run, run);
+        const std::size_t second = std::max(w.second_run, std::min(w.longest_run, run));
+        const bool telephone_runs = text[0] == '+' || longest >= 4 || longest + second >= 10;
+        if (f.telephone_like && w.digits >= 4 && telephone_runs) {
             if (w.phone_chars) {
                 gu_read_telephone(prefix, out, true);
             } else {
@@ -385,8 +405,11 @@ void read_prefix(std::string_view prefix, Walk& w, StartFeatures& f, std::string
     }
     const bool place = f.place_match > 0 && bytes <= f.place_match;
     const bool address = f.address && bytes >= f.address->first && bytes <= f.address->second;
+    if (address && !f.street_costs)
+        f.street_costs = gu_street_costs(gu_code_points(text));
     if (w.measure || place || address)
-        gu_address_measure_candidates(prefix, out, place, address, w.dimension);
+        gu_address_measure_candidates(prefix, out, place, address, w.dimension,
+                                      f.street_costs ? &*f.street_costs : nullptr);
     if (w.electronic && w.electronic_mark)
         gu_electronic_candidates(prefix, out);
     if (w.serial && !w.whitespace &&
