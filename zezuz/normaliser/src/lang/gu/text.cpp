@@ -2,6 +2,7 @@
 // separators and short phrases.
 
 #include "lang/gu/gujarati.h"
+#include "text/utf8.h"
 
 namespace tavro::normaliser::gu {
 namespace {
@@ -69,32 +70,31 @@ GuSignSplit gu_split_sign_prefix(std::string_view text)
 
 std::string_view gu_trim_leading_separators(std::string_view text)
 {
-    const std::u32string chars = gu_code_points(text);
-    std::size_t skipped = 0;
-    for (char32_t c : chars) {
-        if (!is_word_separator(c))
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t length = 0;
+        if (!is_word_separator(decode_at(text, at, length)))
             break;
-        skipped += gu_utf8(std::u32string_view(&c, 1)).size();
+        at += length;
     }
-    return text.substr(skipped);
+    return text.substr(at);
 }
 
 bool gu_is_short_phrase(std::string_view text)
 {
-    if (text.empty())
-        return true;
-    const std::u32string chars = gu_code_points(text);
-    if (is_word_separator(chars[0]))
-        return false;
     std::size_t words = 0;
     bool in_word = false;
-    for (char32_t c : chars) {
-        const bool separator = is_word_separator(c);
-        if (!separator && !in_word)
-            ++words;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t length = 0;
+        const bool separator = is_word_separator(decode_at(text, at, length));
+        if (at == 0 && separator)
+            return false;
+        if (!separator && !in_word && ++words > 5)
+            return false;
         in_word = !separator;
+        at += length;
     }
-    return words <= 5;
+    return true;
 }
 
 } // namespace tavro::normaliser::gu
