@@ -150,6 +150,9 @@ void push_electronic(GuSink& out, std::int64_t weight, const std::string& fields
 void gu_electronic_candidates(std::string_view span, GuSink& out)
 {
     const std::u32string t = gu_code_points(span);
+    // An address holds a letter or a digit: marks alone ("///", "...") are none.
+    if (!std::any_of(t.begin(), t.end(), address_char))
+        return;
     const bool words = out.text();
     const auto field = [&](std::string_view key, std::string_view value) {
         return words ? gu_field(key, value) : std::string();

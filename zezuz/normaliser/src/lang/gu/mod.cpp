@@ -186,6 +186,10 @@ struct Walk {
     bool roman_letter = false;
     bool quote = false;
     bool whitespace = false;
+    bool letter_or_digit = false; // a code or an electronic address holds one
+    std::size_t length = 0; // characters
+    std::size_t full_stops = 0, slashes = 0, en_dashes = 0, commas = 0, hyphens = 0;
+    std::size_t without_number = 0; // characters before the first digit or fraction
     std::size_t blanks = 0;
     std::size_t words = 0; // runs of characters other than blanks
     bool in_word = false;
@@ -201,6 +205,19 @@ struct Walk {
 // of money six ("10:30 a.m. IST - 11:30 p.m. IST", "~ Rs. 10 - Rs. 20 /kg"),
 // a measure five words ("~ 10 - 20 km").
 constexpr std::size_t most_numeric_blanks = 4;
+// A number's first digit follows at most a sign and a space ("~ 5"); an
+// amount's at most a sign, a space, a currency and a space ("± NZ$ 5").
+constexpr std::size_t most_before_number = 2;
+constexpr std::size_t most_before_amount = 7;
+// The longest date ("૦૩૧ સપ્ટેમ્બર, 1947 ઈ.સ.પૂર્વે"), clock time range
+// ("10:30:15 a.m. AEST - 11:30:15 p.m. AEST") and code
+// ("ABCDE-12345-FGHIJ-67890-KLMNO") hold fewer characters than these.
+constexpr std::size_t longest_date = 32;
+// Three grouped numbers of thirteen digits (a whole, a numerator and a
+// denominator) hold fifteen commas.
+constexpr std::size_t most_numeric_commas = 15;
+constexpr std::size_t longest_time = 48;
+constexpr std::size_t longest_code = 32;
 constexpr std::size_t most_time_blanks = 6;
 constexpr std::size_t most_measure_words = 5;
 
@@ -316,6 +333,8 @@ void grow(Walk& w, char32_t c, std::string_view text, std::size_t prefix_bytes, 
     w.roman = w.roman && char_set_contains(gu_roman_chars(), c);
     w.roman_letter = w.roman_letter || in(U"CDILMVX", c);
     w.quote = w.quote || c == U'"';
+    w.letter_or_digit = w.letter_or_digit || gu_is_latin_letter(c) || gu_is_letter(c) || digit ||
+                        (c >= 0x2080 && c <= 0x2089);
     w.whitespace = w.whitespace || is_whitespace(c);
     if (gu_is_blank(c)) {
         ++w.blanks;
@@ -324,6 +343,32 @@ void grow(Walk& w, char32_t c, std::string_view text, std::size_t prefix_bytes, 
         ++w.words;
         w.in_word = true;
     }
+    if (!w.number_seen && ++w.without_number > most_before_number)
+        w.numeric = w.measure = false;
+    if (!w.number_seen && w.without_number > most_before_amount)
+        w.money = false;
+    // Marks no numeric form or date holds so often: a sign past the start,
+    // a second full stop, slash or en dash; a third hyphen or slash, a
+    // fifth full stop in a date.
+    const std::size_t position = w.length;
+    if (in(U"-\u2212~±", c) && position > 0)
+        w.numeric = false;
+    if (c == U'.' && ++w.full_stops > 1)
+        w.numeric = false;
+    if (c == U'/' && ++w.slashes > 1)
+        w.numeric = false;
+    if (c == 0x2013 && ++w.en_dashes > 1)
+        w.numeric = false;
+    if (c == U',' && ++w.commas > most_numeric_commas)
+        w.numeric = false;
+    if ((c == U'-' && ++w.hyphens > 2) || w.slashes > 2 || w.full_stops > 4)
+        w.date = false;
+    if (++w.length > longest_date)
+        w.date = false;
+    if (w.length > longest_code)
+        w.serial = false;
+    if (w.length > longest_time)
+        w.time = false;
     if (w.blanks > most_numeric_blanks)
         w.numeric = w.date = false;
     if (w.blanks > most_time_blanks)
@@ -410,9 +455,9 @@ void read_prefix(std::string_view prefix, Walk& w, StartFeatures& f, std::string
     if (w.measure || place || address)
         gu_address_measure_candidates(prefix, out, place, address, w.dimension,
                                       f.street_costs ? &*f.street_costs : nullptr);
-    if (w.electronic && w.electronic_mark)
+    if (w.electronic && w.electronic_mark && w.letter_or_digit)
         gu_electronic_candidates(prefix, out);
-    if (w.serial && !w.whitespace &&
+    if (w.serial && !w.whitespace && w.letter_or_digit &&
         (prefix.find_first_of("-./^") != std::string_view::npos || prefix.find("²") != std::string_view::npos ||
          prefix.find("³") != std::string_view::npos || [&] {
              const std::u32string t = gu_code_points(prefix);

@@ -15,6 +15,9 @@ constexpr std::int64_t serial_weight = 1110000;
 // Group readings multiply with every group of several readings; a code
 // keeps the first this many, which every code of ordinary length stays under.
 constexpr std::size_t most_group_readings = 64;
+// A version number has a few parts; a longer run of dotted numbers is a list,
+// whose readings would multiply with every part.
+constexpr std::size_t most_version_parts = 8;
 
 bool is_letter(char32_t c)
 {
@@ -46,8 +49,17 @@ void push_serial(GuSink& out, const std::string& words, std::int64_t offset)
 GuReadings group_readings(std::u32string_view g, bool words)
 {
     GuReadings out;
-    if (gu_all_digits(g))
-        out = gu_digit_group_readings(gu_utf8(g), words);
+    if (gu_all_digits(g)) {
+        if (g.size() < 4) {
+            gu_spell_cardinal(g, words, out);
+        } else {
+            std::string spelled;
+            for (char32_t c : g)
+                if (words)
+                    spelled += (spelled.empty() ? "" : " ") + std::string(gu_digit_word(*gu_digit(c)));
+            out.push_back({std::move(spelled), 0});
+        }
+    }
     if (all(g, gu_is_capital)) {
         std::string names;
         for (char32_t c : g) {
@@ -59,8 +71,9 @@ GuReadings group_readings(std::u32string_view g, bool words)
     }
     if (g.size() >= 2 && all(g, [](char32_t c) { return gu_is_letter(c); }))
         out.push_back({words ? gu_utf8(g) : std::string(), 0});
-    if (auto name = gu_symbol_names().find(gu_utf8(g)))
-        out.push_back({words ? std::string(*name) : std::string(), 0});
+    if (g.size() == 1 && std::u32string_view(U"-_/\\").find(g[0]) != std::u32string_view::npos)
+        if (auto name = gu_symbol_names().find(gu_utf8(g)))
+            out.push_back({words ? std::string(*name) : std::string(), 0});
     return out;
 }
 
@@ -68,7 +81,15 @@ void enumerate(std::u32string_view chars, std::size_t start, std::size_t depth, 
                std::int64_t prefix_cost, bool words, GuReadings& out)
 {
     const std::size_t n = chars.size();
+    // A group is one kind of character throughout, or one symbol.
+    bool digits = true, capitals = true, letters = true;
     for (std::size_t e = start + 1; e <= n; ++e) {
+        const char32_t last = chars[e - 1];
+        digits = digits && gu_is_digit(last);
+        capitals = capitals && gu_is_capital(last);
+        letters = letters && gu_is_letter(last);
+        if (e > start + 1 && !digits && !capitals && !letters)
+            return;
         const char32_t next = e < n ? chars[e] : 0;
         const bool separator = next == U' ' || next == U'-' || next == U'/';
         if (e < n && !separator)
@@ -179,7 +200,7 @@ void dotted_versions(std::string_view text, GuSink& out)
             break;
         from = dot + 1;
     }
-    if (parts.size() < (prefix.empty() ? 3u : 2u))
+    if (parts.size() < (prefix.empty() ? 3u : 2u) || parts.size() > most_version_parts)
         return;
     GuReadings acc{{words ? prefix : std::string(), 0}};
     for (std::size_t i = 0; i < parts.size() && !acc.empty(); ++i) {
@@ -232,7 +253,10 @@ void gu_read_serial(std::string_view span, GuSink& out)
     for (std::size_t i = 0; i < t.size(); ++i)
         sign = sign || std::u32string_view(U"-./^²³").find(t[i]) != std::u32string_view::npos ||
                (i > 0 && boundary(t[i - 1], t[i]));
-    if (!sign || t.size() < 2 || std::any_of(t.begin(), t.end(), is_whitespace) || rejected(t, span))
+    // A code holds a letter or a digit: marks alone ("---", "-/-") are no code.
+    const bool letter_or_digit = std::any_of(t.begin(), t.end(), [](char32_t c) { return is_letter(c) || gu_is_digit(c); });
+    if (!sign || t.size() < 2 || !letter_or_digit || std::any_of(t.begin(), t.end(), is_whitespace) ||
+        rejected(t, span))
         return;
     if (t.find_first_of(U"^²³") != std::u32string::npos)
         powers(t, out);
