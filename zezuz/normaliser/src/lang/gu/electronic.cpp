@@ -153,6 +153,15 @@ void gu_electronic_candidates(std::string_view span, GuSink& out)
     // An address holds a letter or a digit: marks alone ("///", "...") are none.
     if (!std::any_of(t.begin(), t.end(), address_char))
         return;
+    // What each test needs before it is made: a mark of its kind, or a
+    // domain's last piece of letters.
+    const bool slash = t.find_first_of(U"/\\") != std::u32string::npos;
+    const bool subscript = std::any_of(t.begin(), t.end(), is_subscript);
+    const std::size_t dots = static_cast<std::size_t>(std::count(t.begin(), t.end(), U'.'));
+    const std::u32string_view unslashed =
+        !t.empty() && t.back() == U'/' ? std::u32string_view(t).substr(0, t.size() - 1) : std::u32string_view(t);
+    const bool letter_end = unslashed.size() >= 2 && gu_is_latin_letter(unslashed.back()) &&
+                            gu_is_latin_letter(unslashed[unslashed.size() - 2]);
     const bool words = out.text();
     const auto field = [&](std::string_view key, std::string_view value) {
         return words ? gu_field(key, value) : std::string();
@@ -173,15 +182,15 @@ void gu_electronic_candidates(std::string_view span, GuSink& out)
         if (all_of(gu_code_points(rest), [](char32_t c) { return address_char(c) || gu_symbol_in_context(c, ctx_url); }))
             push_electronic(out, row.weight, field("protocol", row.protocol) + " " + field("domain", rest));
     }
-    if (is_path(t))
+    if (slash && is_path(t))
         push_electronic(out, 2100000, field("path", span));
-    if (is_ipv4(t))
+    if (dots == 3 && is_ipv4(t))
         push_electronic(out, 2100000, field("domain", span));
-    if (is_domain(t))
+    if (dots >= 1 && letter_end && is_domain(t))
         push_electronic(out, 2200000, field("domain", span));
-    if (is_file_name(span))
+    if (dots >= 2 && is_file_name(span))
         push_electronic(out, 2200000, field("domain", span));
-    if (is_formula(t))
+    if (subscript && is_formula(t))
         push_electronic(out, 2300000, field("fragment_id", span));
 }
 

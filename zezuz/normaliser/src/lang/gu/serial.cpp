@@ -17,7 +17,7 @@ constexpr std::int64_t serial_weight = 1110000;
 constexpr std::size_t most_group_readings = 64;
 // A version number has a few parts; a longer run of dotted numbers is a list,
 // whose readings would multiply with every part.
-constexpr std::size_t most_version_parts = 8;
+constexpr std::size_t most_version_parts = 6;
 
 bool is_letter(char32_t c)
 {
@@ -39,11 +39,28 @@ bool ascii_digits(std::u32string_view text)
     return all(text, [](char32_t c) { return c >= U'0' && c <= U'9'; });
 }
 
-void push_serial(GuSink& out, const std::string& words, std::int64_t offset)
-{
-    out.push(serial_weight + offset, class_serial,
-             [&] { return "name: \"" + gu_no_break_spaces(words) + "\""; });
-}
+// The candidates of one code share their end and class: while proposing, a
+// weight already offered adds nothing (rendering takes the first reading of
+// a weight either way).
+class SerialOut {
+public:
+    explicit SerialOut(GuSink& out) : out_(out) {}
+    bool text() const { return out_.text(); }
+    void push(const std::string& words, std::int64_t offset)
+    {
+        const std::int64_t weight = serial_weight + offset;
+        if (!out_.text()) {
+            if (std::find(offered_.begin(), offered_.end(), weight) != offered_.end())
+                return;
+            offered_.push_back(weight);
+        }
+        out_.push(weight, class_serial, [&] { return "name: \"" + gu_no_break_spaces(words) + "\""; });
+    }
+
+private:
+    GuSink& out_;
+    std::vector<std::int64_t> offered_;
+};
 
 // The readings of one group of a code.
 GuReadings group_readings(std::u32string_view g, bool words)
@@ -152,7 +169,7 @@ bool rejected(std::u32string_view t, std::string_view text)
     return false;
 }
 
-void powers(std::u32string_view t, GuSink& out)
+void powers(std::u32string_view t, SerialOut& out)
 {
     const bool words = out.text();
     const std::size_t mark = t.find_first_of(U"^²³");
@@ -176,14 +193,14 @@ void powers(std::u32string_view t, GuSink& out)
     const GuReadings exponents = t[mark] == U'^' ? gu_digit_group_readings(gu_utf8(exponent), words) : GuReadings{};
     for (const GuReading& b : bases) {
         if (power)
-            push_serial(out, words ? b.words + " " + std::string(*power) : std::string(), b.weight - 1000000);
+            out.push(words ? b.words + " " + std::string(*power) : std::string(), b.weight - 1000000);
         for (const GuReading& e : exponents)
-            push_serial(out, words ? b.words + " ઘાત " + negative + e.words : std::string(),
+            out.push(words ? b.words + " ઘાત " + negative + e.words : std::string(),
                         b.weight + e.weight + 1000000);
     }
 }
 
-void dotted_versions(std::string_view text, GuSink& out)
+void dotted_versions(std::string_view text, SerialOut& out)
 {
     const bool words = out.text();
     std::string_view rest = text;
@@ -217,7 +234,7 @@ void dotted_versions(std::string_view text, GuSink& out)
         acc = std::move(next);
     }
     for (const GuReading& r : acc)
-        push_serial(out, r.words, r.weight);
+        out.push(r.words, r.weight);
 }
 
 } // namespace
@@ -258,12 +275,13 @@ void gu_read_serial(std::string_view span, GuSink& out)
     if (!sign || t.size() < 2 || !letter_or_digit || std::any_of(t.begin(), t.end(), is_whitespace) ||
         rejected(t, span))
         return;
+    SerialOut serial(out);
     if (t.find_first_of(U"^²³") != std::u32string::npos)
-        powers(t, out);
+        powers(t, serial);
     if (span.find('.') != std::string_view::npos)
-        dotted_versions(span, out);
+        dotted_versions(span, serial);
     for (const GuReading& r : gu_serial_group_readings(span, out.text()))
-        push_serial(out, r.words, r.weight);
+        serial.push(r.words, r.weight);
 }
 
 } // namespace tavro::normaliser::gu
