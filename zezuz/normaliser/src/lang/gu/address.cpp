@@ -47,7 +47,8 @@ void pin_candidates(std::string_view text, GuSink& out)
     if (chars.size() < 6 || !gu_all_digits(std::u32string_view(chars).substr(chars.size() - 6)))
         return;
     for (const GuTable* names : {&gu_city_names(), &gu_state_names()})
-        for (const auto& [name, same] : names->rows()) {
+        for (const auto& row : names->rows()) {
+            const std::string_view name = row.first;
             if (!gu_starts_with(text, name))
                 continue;
             std::string_view rest = text.substr(name.size());

@@ -91,7 +91,8 @@ void unit_measures(std::string_view text, std::span<const std::pair<std::string_
                    GuSink& out)
 {
     const bool words = out.text();
-    for (const auto& [written, spoken] : units) {
+    for (const auto& unit : units) {
+        const std::string_view written = unit.first, spoken = unit.second;
         if (text.size() <= written.size() || !gu_ends_with(text, written))
             continue;
         const std::string_view number = trim_trailing_blanks(text.substr(0, text.size() - written.size()));
@@ -148,7 +149,8 @@ void time_fractions(std::string_view text, std::span<const std::pair<std::string
                     GuSink& out)
 {
     const bool words = out.text();
-    for (const auto& [written, spoken] : units) {
+    for (const auto& unit : units) {
+        const std::string_view written = unit.first, spoken = unit.second;
         if (text.size() <= written.size() || !gu_ends_with(text, written))
             continue;
         const GuSignSplit sign = gu_split_sign_prefix(trim_trailing_blanks(text.substr(0, text.size() - written.size())));

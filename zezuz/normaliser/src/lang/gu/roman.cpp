@@ -63,7 +63,7 @@ void gu_roman_candidates(std::string_view text, GuSink& out)
                 longest = p;
         const std::optional<std::string_view> ordinal = gu_roman_ordinals().find(head);
         for (std::size_t p = 0; p < numerals.size(); ++p) {
-            const auto& [numeral, cardinal] = numerals[p];
+            const std::string_view numeral = numerals[p].first, cardinal = numerals[p].second;
             if (!gu_starts_with(head, numeral))
                 continue;
             const std::string_view rest = head.substr(numeral.size());
