@@ -23,7 +23,7 @@ bool is_vulgar_fraction(char32_t c)
     return c >= 0x2150 && c <= 0x215E;
 }
 
-bool is_word_char(char32_t c)
+bool is_alphanumeric(char32_t c)
 {
     return (c < 0x80 && (gu_is_latin_letter(c) || (c >= U'0' && c <= U'9'))) || is_alphabetic(c) || is_numeric(c);
 }
@@ -31,7 +31,7 @@ bool is_word_char(char32_t c)
 // The tagger's word boundaries: blanks and marks that are no letter or digit.
 bool is_boundary(const CharSet& boundaries, char32_t c)
 {
-    return (gu_is_blank(c) || char_set_contains(boundaries, c)) && !is_word_char(c);
+    return (gu_is_blank(c) || char_set_contains(boundaries, c)) && !is_alphanumeric(c);
 }
 
 // Signs that end a plain word where they stand.

@@ -52,7 +52,7 @@ std::optional<unsigned> number_of(std::string_view text)
 
 std::vector<Variant> variants(std::string_view text)
 {
-    std::vector<Variant> out{{text}};
+    std::vector<Variant> out{{text, Marker::none, {}}};
     const char32_t last = gu_last_char(text);
     if (gu_is_capital(last))
         for (const auto& [written, spoken] : gu_time_zones().rows())
