@@ -80,6 +80,17 @@ TEST(SpanMatcher, RepeatsItsOffersInsideARunButNotAfterMarkupOrAtIt)
     EXPECT_FALSE(span_matcher_new(-1).repeats_offers(run, 0, 2)) << "a negative weight makes two spans cheaper";
 }
 
+TEST(CharSet, HoldsTheGivenCodePointsBelowAndAboveTheBitmap)
+{
+    const std::u32string members = U"a\u0A95\u20B9\u20B9\U0001F600";
+    const CharSet set = char_set_of(std::u32string_view(members));
+    for (char32_t member : members)
+        EXPECT_TRUE(char_set_contains(set, member)) << static_cast<std::uint32_t>(member);
+    for (char32_t other : {U'b', U'\u0A96', U'\u20B8', U'\U0001F601'})
+        EXPECT_FALSE(char_set_contains(set, other)) << static_cast<std::uint32_t>(other);
+    EXPECT_EQ(set.list.size(), 2u) << "a repeated member is kept once";
+}
+
 TEST(PlainWord, ReadsASingleNameWithoutSpaces)
 {
     const auto name = [](std::string value) {

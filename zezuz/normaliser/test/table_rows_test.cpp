@@ -15,6 +15,7 @@
 #include "lang/hu/embedded_tables.h"
 #include "lang/id/embedded_tables.h"
 #include "lang/he/embedded_tables.h"
+#include "lang/gu/embedded_tables.h"
 #include "lang/hi/embedded_tables.h"
 #include "lang/it/embedded_tables.h"
 #include "lang/ko/embedded_tables.h"
@@ -246,6 +247,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("hu", hu::tables::embedded_tables);
     check("id", id::tables::embedded_tables);
     check("he", he::tables::embedded_tables);
+    check("gu", gu::tables::embedded_tables);
     check("hi", hi::tables::embedded_tables);
     check("it", it::tables::embedded_tables);
     check("ko", ko::tables::embedded_tables);

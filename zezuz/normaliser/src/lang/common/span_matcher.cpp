@@ -88,6 +88,20 @@ bool char_set_contains(const CharSet& set, char32_t cp)
     return std::binary_search(set.list.begin(), set.list.end(), static_cast<std::uint32_t>(cp));
 }
 
+CharSet char_set_of(std::span<const char32_t> members)
+{
+    CharSet set;
+    for (char32_t cp : members) {
+        if (cp < 8192)
+            set.bitmap[cp / 64] |= std::uint64_t{1} << (cp % 64);
+        else
+            set.list.push_back(cp);
+    }
+    std::sort(set.list.begin(), set.list.end());
+    set.list.erase(std::unique(set.list.begin(), set.list.end()), set.list.end());
+    return set;
+}
+
 SpanMatcher::SpanMatcher(CharSet members, std::int64_t weight) : members_(std::move(members)), weight_(weight) {}
 
 void SpanMatcher::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const

@@ -19,6 +19,8 @@ struct CharSet {
 };
 
 bool char_set_contains(const CharSet& set, char32_t cp);
+// The set of the given code points (duplicates allowed).
+CharSet char_set_of(std::span<const char32_t> members);
 
 class SpanMatcher final : public Tagger {
 public:

@@ -1,0 +1,205 @@
+// Quantities with a unit in one span: dimensions ("10x20"), numbers and
+// ranges before a written unit, and the quarter words before a time unit
+// ("સાડા બે કલાક"). Decades written with "s" are left to the date reader.
+
+#include "lang/gu/gujarati.h"
+
+namespace tavro::normaliser::gu {
+namespace {
+
+struct TimeFraction {
+    std::string_view ending;
+    std::string_view word;
+    std::int64_t base;
+};
+constexpr std::array<TimeFraction, 6> fraction_time_forms{{
+    {".5", "સાડા", 1000000},
+    {".૫", "સાડા", 1000000},
+    {".25", "સવા", 1000000},
+    {".૨૫", "સવા", 1000000},
+    {".75", "પોણા", 600000},
+    {".૭૫", "પોણા", 600000},
+}};
+constexpr std::array<std::string_view, 3> dashes{"-", "\u2013", "\u2014"};
+
+bool is_zero(char32_t c)
+{
+    return c == U'0' || c == U'૦';
+}
+
+std::string_view trim_trailing_blanks(std::string_view text)
+{
+    while (!text.empty()) {
+        const char32_t last = gu_last_char(text);
+        if (!gu_is_blank(last))
+            break;
+        text.remove_suffix(gu_utf8(std::u32string_view(&last, 1)).size());
+    }
+    return text;
+}
+
+std::size_t count_digits(std::string_view text)
+{
+    std::size_t n = 0;
+    for (char32_t c : gu_code_points(text))
+        if (gu_is_digit(c))
+            ++n;
+    return n;
+}
+
+bool is_decade(std::string_view text)
+{
+    if (!gu_ends_with(text, "s"))
+        return false;
+    const std::u32string d = gu_code_points(text.substr(0, text.size() - 1));
+    const bool shape = (d.size() == 4 && (d[0] == U'1' || d[0] == U'2' || d[0] == U'૧' || d[0] == U'૨')) ||
+                       (d.size() == 2 && !is_zero(d[0]));
+    return shape && is_zero(d.back()) && gu_all_digits(d);
+}
+
+std::string measure_text(std::string_view inner, std::string_view units)
+{
+    return "measure { " + std::string(inner) + " " + gu_field("units", units) + " }";
+}
+
+void dimensions(std::string_view text, GuSink& out)
+{
+    const bool words = out.text();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '*' && text[i] != 'x' && text[i] != 'X')
+            continue;
+        const GuSignSplit left = gu_split_sign_prefix(text.substr(0, i));
+        const GuSignSplit right = gu_split_sign_prefix(text.substr(i + 1));
+        if (gu_char_count(left.rest) > 7 || gu_char_count(right.rest) > 7)
+            continue;
+        const std::u32string right_digits = gu_code_points(right.rest);
+        if (!gu_all_digits(right_digits))
+            continue;
+        GuReadings rights;
+        gu_spell_cardinal(right_digits, words, rights);
+        for (const GuReading& a : gu_cardinal_readings(left.rest, words))
+            for (const GuReading& b : rights)
+                out.push(a.weight + b.weight + 1200000, class_measure, [&] {
+                    return "measure { cardinal { " + std::string(left.field) + gu_field("integer", a.words) +
+                           " } units: \"બાય\" } } tokens { cardinal { " + std::string(right.field) +
+                           gu_field("integer", b.words) + " }";
+                });
+    }
+}
+
+void unit_measures(std::string_view text, std::span<const std::pair<std::string_view, std::string_view>> units,
+                   GuSink& out)
+{
+    const bool words = out.text();
+    for (const auto& unit : units) {
+        const std::string_view written = unit.first, spoken = unit.second;
+        if (text.size() <= written.size() || !gu_ends_with(text, written))
+            continue;
+        const std::string_view number = trim_trailing_blanks(text.substr(0, text.size() - written.size()));
+        if (number.empty())
+            continue;
+        for (std::string_view dash : dashes) {
+            const std::size_t at = number.find(dash);
+            if (at == std::string_view::npos)
+                continue;
+            std::string_view left = number.substr(0, at);
+            std::string_view right = number.substr(at + dash.size());
+            if (gu_ends_with(left, " ") && gu_starts_with(right, " ")) {
+                left.remove_suffix(1);
+                right.remove_prefix(1);
+            }
+            if (count_digits(left) > 7 || count_digits(right) > 7)
+                continue;
+            const GuReadings rights = gu_read_decimal(right, words);
+            for (const GuReading& a : gu_read_decimal(left, words))
+                for (const GuReading& b : rights)
+                    out.push(a.weight + b.weight + 1050000, class_measure, [&] {
+                        return measure_text("cardinal { " + gu_field("integer", a.words + " થી " + b.words) + " }",
+                                            spoken);
+                    });
+        }
+        std::vector<GuToken> numbers;
+        GuSink inner(numbers, words);
+        gu_numeric_candidates(number, inner);
+        const bool has_comma = number.find(',') != std::string_view::npos;
+        const bool year = written == "yr";
+        for (const GuToken& x : numbers) {
+            if ((x.order != class_cardinal && x.order != class_decimal) || has_comma)
+                continue;
+            if (x.order == class_cardinal && x.weight > 1100000)
+                continue;
+            if (x.order == class_decimal &&
+                (number.find('.') == std::string_view::npos || !gu_is_digit(gu_last_char(number))))
+                continue;
+            if (count_digits(text) >= 8 && !year)
+                continue;
+            if (!year) {
+                out.push(x.weight - 50000, class_measure, [&] { return measure_text(x.text, spoken); });
+                continue;
+            }
+            if (x.order == class_cardinal && gu_char_count(number) <= 3)
+                out.push(x.weight - 100000, class_measure, [&] { return measure_text(x.text, "વર્ષ"); });
+            const std::string_view year_word = *gu_year_unit().find("yr");
+            out.push(x.weight - 50000, class_measure, [&] { return measure_text(x.text, year_word); });
+        }
+    }
+}
+
+void time_fractions(std::string_view text, std::span<const std::pair<std::string_view, std::string_view>> units,
+                    GuSink& out)
+{
+    const bool words = out.text();
+    for (const auto& unit : units) {
+        const std::string_view written = unit.first, spoken = unit.second;
+        if (text.size() <= written.size() || !gu_ends_with(text, written))
+            continue;
+        const GuSignSplit sign = gu_split_sign_prefix(trim_trailing_blanks(text.substr(0, text.size() - written.size())));
+        const auto push = [&](std::int64_t weight, const std::string& integer) {
+            out.push(weight, class_measure, [&] {
+                return measure_text("cardinal { " + std::string(sign.field) + gu_field("integer", integer) + " }",
+                                    spoken);
+            });
+        };
+        for (const TimeFraction& row : fraction_time_forms) {
+            if (!gu_ends_with(sign.rest, row.ending))
+                continue;
+            const std::string_view whole = sign.rest.substr(0, sign.rest.size() - row.ending.size());
+            if (row.word == "પોણા") {
+                if (auto next = gu_next_number_words().find(whole))
+                    push(600000, "પોણા " + std::string(*next));
+                continue;
+            }
+            if (gu_char_count(whole) <= 7)
+                for (const GuReading& g : gu_cardinal_readings(whole, words))
+                    push(g.weight + row.base, words ? std::string(row.word) + " " + g.words : std::string());
+            if (row.word == "સાડા") {
+                if (whole == "1" || whole == "૧")
+                    push(900000, "દોઢ");
+                else if (whole == "2" || whole == "૨")
+                    push(900000, "અઢી");
+            }
+        }
+    }
+}
+
+} // namespace
+
+void gu_measure_stage(std::string_view text, GuSink& out, bool has_times_sign)
+{
+    const char32_t first = gu_first_char(text);
+    if (text.empty() || !(gu_is_digit(first) || first == U'-' || first == U'~' || first == 0x2212 || first == U'±'))
+        return;
+    const char32_t last = gu_last_char(text);
+    const auto units = gu_measure_units().bucket(last);
+    const auto times = gu_time_units().bucket(last);
+    if (units.empty() && times.empty() && !has_times_sign)
+        return;
+    if (is_decade(text))
+        return;
+    if (has_times_sign)
+        dimensions(text, out);
+    unit_measures(text, units, out);
+    time_fractions(text, times, out);
+}
+
+} // namespace tavro::normaliser::gu

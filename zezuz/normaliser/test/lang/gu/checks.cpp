@@ -1,0 +1,62 @@
+// Gujarati for the shared language checks: the language object and the
+// cardinal words the oracles compare, the cheapest reading of the number
+// speller in ASCII and in Gujarati digits.
+
+#include "harness/language_checks.h"
+
+#include "lang/gu/gujarati.h"
+#include "lang/gu/mod.h"
+
+#include <algorithm>
+
+namespace tavro::normaliser::harness {
+namespace {
+
+// Thirteen digits are the most the speller reads as a cardinal.
+constexpr std::uint64_t largest_cardinal = 9'999'999'999'999;
+
+std::optional<std::string> cheapest(const std::string& written)
+{
+    const gu::GuReadings readings = gu::gu_cardinal_readings(written, true);
+    if (readings.empty())
+        return std::nullopt;
+    return std::min_element(readings.begin(), readings.end(),
+                            [](const gu::GuReading& a, const gu::GuReading& b) { return a.weight < b.weight; })
+        ->words;
+}
+
+std::optional<std::string> cardinal(std::uint64_t n)
+{
+    return cheapest(std::to_string(n));
+}
+
+// The same number in Gujarati digits (U+0AE6 to U+0AEF).
+std::optional<std::string> gujarati_cardinal(std::uint64_t n)
+{
+    std::string written;
+    for (const char digit : std::to_string(n))
+        written += gu::gu_utf8(std::u32string(1, static_cast<char32_t>(gu::gujarati_zero + (digit - '0'))));
+    return cheapest(written);
+}
+
+} // namespace
+
+const LanguageChecks& language_checks()
+{
+    static const LanguageChecks checks{
+        "gu",
+        gu::gu_language,
+        OracleAdapter{
+            {
+                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
+                {"cardinal-gujarati", gujarati_cardinal, 0, largest_cardinal, "%spellout-cardinal"},
+            },
+            largest_cardinal,
+            "gu",
+            20000,
+        },
+    };
+    return checks;
+}
+
+} // namespace tavro::normaliser::harness
