@@ -128,6 +128,9 @@ std::string words_of(std::initializer_list<std::string_view> words)
 
 void numeric_dates(std::string_view span, std::vector<OrDateReading>& readings)
 {
+    const auto separators = std::count_if(span.begin(), span.end(), [](char c) { return c == '/' || c == '-' || c == '.'; });
+    if (separators != 2)
+        return;
     const std::vector<std::string_view> parts = split_any(span, "/-.");
     if (parts.size() != 3)
         return;
@@ -158,6 +161,9 @@ void numeric_dates(std::string_view span, std::vector<OrDateReading>& readings)
 
 void day_and_month(std::string_view span, std::vector<OrDateReading>& readings)
 {
+    const auto spaces = std::count(span.begin(), span.end(), ' ');
+    if (spaces != 1 && spaces != 2)
+        return;
     const std::vector<std::string_view> parts = split_any(span, " ");
     if (parts.size() != 2 && parts.size() != 3)
         return;
@@ -227,12 +233,10 @@ const std::vector<std::string_view>& or_month_names()
 
 OrSmallNumber or_parse_small_number(std::string_view text, unsigned max, bool zero_allowed)
 {
-    const auto digits = or_digit_values(text);
-    if (!digits || digits->empty() || digits->size() > 2)
+    const auto digits = or_read_digits(text);
+    if (!digits || digits->count == 0 || digits->count > 2)
         return {false, 0};
-    unsigned value = 0;
-    for (const int d : *digits)
-        value = value * 10 + static_cast<unsigned>(d);
+    const auto value = static_cast<unsigned>(digits->value);
     return {value <= max && (value != 0 || zero_allowed), value};
 }
 

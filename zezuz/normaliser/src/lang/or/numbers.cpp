@@ -78,8 +78,8 @@ std::optional<std::string_view> letter_scale(char last)
 
 bool all_digits(std::string_view text)
 {
-    const auto values = or_digit_values(text);
-    return values && !values->empty();
+    const auto digits = or_read_digits(text);
+    return digits && digits->count > 0;
 }
 
 } // namespace
@@ -125,6 +125,31 @@ void or_write_number_words(std::string& out, std::uint64_t n, std::string_view s
     }
 }
 
+std::optional<OrDigits> or_read_digits(std::string_view text)
+{
+    OrDigits digits;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        int d = -1;
+        if (byte >= '0' && byte <= '9') {
+            d = byte - '0';
+            ++i;
+        } else {
+            std::size_t length = 0;
+            const char32_t c = decode_at(text, i, length);
+            if (!or_is_digit(c))
+                return std::nullopt;
+            d = or_digit_of(c);
+            i += length;
+        }
+        if (digits.count++ == 0)
+            digits.first = d;
+        if (digits.count <= 19)
+            digits.value = digits.value * 10 + static_cast<std::uint64_t>(d);
+    }
+    return digits;
+}
+
 std::optional<std::vector<int>> or_digit_values(std::string_view text)
 {
     std::vector<int> values;
@@ -141,16 +166,11 @@ std::optional<std::vector<int>> or_digit_values(std::string_view text)
 
 std::optional<std::string> or_number_words(std::string_view text)
 {
-    const auto digits = or_digit_values(text);
-    if (!digits || digits->empty() || digits->size() > most_digits)
+    const auto digits = or_read_digits(text);
+    if (!digits || digits->count == 0 || digits->count > most_digits || (digits->first == 0 && digits->count > 1))
         return std::nullopt;
-    if ((*digits)[0] == 0)
-        return digits->size() == 1 ? std::optional<std::string>(std::string(or_table_word(0))) : std::nullopt;
-    std::uint64_t value = 0;
-    for (const int d : *digits)
-        value = value * 10 + static_cast<std::uint64_t>(d);
     std::string out;
-    or_write_number_words(out, value, " ", false);
+    or_write_number_words(out, digits->value, " ", false);
     return out;
 }
 
@@ -170,7 +190,7 @@ std::optional<std::string> or_digit_words(std::string_view text)
 
 std::optional<std::string> or_strip_digit_groups(std::string_view text)
 {
-    if (text.find_first_of(", ") == std::string_view::npos)
+    if (text.find_first_of(", ") == std::string_view::npos || text.ends_with(',') || text.ends_with(' '))
         return std::nullopt;
     std::vector<std::size_t> lengths;
     for (std::size_t from = 0;;) {

@@ -28,6 +28,16 @@ std::string_view or_table_word(unsigned n);
 // ଏକ <separator> ଶହ instead of ଶହେ.
 void or_write_number_words(std::string& out, std::uint64_t n, std::string_view separator, bool long_hundred);
 
+// A text read as digits without building anything: how many, the value
+// of at most nineteen of them, and the first digit; none when a character
+// is no digit.
+struct OrDigits {
+    std::size_t count = 0;
+    std::uint64_t value = 0;
+    int first = -1;
+};
+std::optional<OrDigits> or_read_digits(std::string_view text);
+
 // The digit values of a text, or none at its first character that is no digit.
 std::optional<std::vector<int>> or_digit_values(std::string_view text);
 // An integer of 1 to 13 digits, no leading zero but "0" itself.

@@ -10,6 +10,7 @@
 #include "lang/or/measure_money.h"
 #include "lang/or/mod.h"
 #include "lang/or/number_kinds.h"
+#include "lang/or/walk_bounds.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
@@ -405,6 +406,9 @@ void or_scan(std::span<const char32_t> chars, std::size_t start, ReadingSink& si
                 return;
             next_word = span.size();
             pending = true;
+        } else if (pending && next_word == before && or_is_digit(c) &&
+                   !or_digit_word_may_follow(std::string_view(span).substr(0, before))) {
+            return;
         } else if (pending) {
             const std::string_view word = std::string_view(span).substr(next_word);
             const char32_t first = or_first_char(word);

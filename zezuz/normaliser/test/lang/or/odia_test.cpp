@@ -15,6 +15,7 @@
 #include "lang/or/number_kinds.h"
 #include "lang/or/numbers.h"
 #include "lang/or/tagger.h"
+#include "lang/or/walk_bounds.h"
 #include "text/utf8.h"
 
 #include <gmock/gmock.h>
@@ -505,6 +506,45 @@ TEST(OdiaTagger, KnowsWordsAndTheirPrefixes)
     EXPECT_TRUE(known.prefixes.contains("ଶତାବ୍ଦୀ")); // also a word of its own
     EXPECT_FALSE(known.prefixes.contains("a"));
     EXPECT_FALSE(known.prefixes.contains("Louis"));
+}
+
+// The walk over a space into a word that begins with a digit goes on only
+// where some reading may still take the longer span.
+TEST(OdiaTagger, WalksIntoADigitWordOnlyWhereAReadingMayFollow)
+{
+    struct Row {
+        std::string_view text; // the span so far, up to the space
+        bool may_follow;
+    };
+    const Row rows[] = {
+        {"1 ", true},             // 1 234, 1 1/2
+        {"1234 ", true},          // 1234 1/2
+        {"1 234 ", true},         // 1 234 567
+        {"12 34 ", true},         // 12 34 567 (Indian)
+        {"1 234 567 890 ", true}, // ten digits, three more at most
+        {"1 234 567 890 123 ", false},
+        {"1 23 ", true},
+        {"1 23 456 ", false},     // neither Western nor Indian any more
+        {"553 742 82 ", false},
+        {"-1 234 ", true},
+        {"$1 234 ", true},
+        {"Rs. ", true},
+        {"Rs. 1 234 ", true},
+        {"$5 - ", true},
+        {"1990 to ", true},
+        {"15 ଅଗଷ୍ଟ ", true},
+        {"2x ", true},
+        {"10:30 – ", true},
+        {"1 234-5 ", true},       // 1 234-5 678
+        {"+91 98765 ", true},
+        {"(0674) ", true},
+        {"84.7 -492 20:49 ", false},
+        {"20:49 ", true},         // the first word may carry a prefix
+        {"ABC ", false},
+        {"5 km ", false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(or_digit_word_may_follow(row.text), row.may_follow) << row.text;
 }
 
 TEST(OdiaSpanMatcher, ProposesSinglePunctuationOnly)
