@@ -326,9 +326,9 @@ std::optional<OrSplit> time_range_split(std::string_view span)
 
 } // namespace
 
-bool or_is_time_span(std::string_view span)
+bool or_is_time_span(std::string_view span, bool with_ranges)
 {
-    return or_is_time(span, true) || time_range_split(span).has_value();
+    return or_is_time(span, true) || (with_ranges && time_range_split(span).has_value());
 }
 
 std::string or_time_span_words(std::string_view span)
@@ -346,14 +346,15 @@ std::string or_time_span_words(std::string_view span)
     return out;
 }
 
-std::vector<OrDateReading> or_date_readings(std::string_view span)
+std::vector<OrDateReading> or_date_readings(std::string_view span, bool with_ranges)
 {
     std::vector<OrDateReading> readings;
     numeric_dates(span, readings);
     day_and_month(span, readings);
     era_dates(span, readings);
     decades(span, readings);
-    year_ranges(span, readings);
+    if (with_ranges)
+        year_ranges(span, readings);
     return readings;
 }
 

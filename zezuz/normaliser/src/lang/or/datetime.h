@@ -32,7 +32,8 @@ bool or_is_time(std::string_view text, bool seconds_allowed);
 // Appends the time words of a text or_is_time accepts; words apart by U+00A0.
 void or_write_time_words(std::string& out, std::string_view text);
 // Whether a span with a colon is a time or a range of two times.
-bool or_is_time_span(std::string_view span);
+// Ranges are looked for only when with_ranges is set.
+bool or_is_time_span(std::string_view span, bool with_ranges = true);
 // The time words of a span or_is_time_span accepts: a time, or two joined
 // by ରୁ; nothing for any other span.
 std::string or_time_span_words(std::string_view span);
@@ -45,6 +46,6 @@ struct OrDateReading {
     std::int64_t adjustment = 0;
     std::string year, month, day;
 };
-std::vector<OrDateReading> or_date_readings(std::string_view span);
+std::vector<OrDateReading> or_date_readings(std::string_view span, bool with_ranges = true);
 
 } // namespace tavro::normaliser::odia

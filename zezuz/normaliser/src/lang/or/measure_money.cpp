@@ -233,15 +233,17 @@ OrReadings or_money_readings(std::string_view text)
     return readings;
 }
 
-OrReadings or_money_candidate_readings(std::string_view span)
+OrReadings or_money_candidate_readings(std::string_view span, bool with_ranges)
 {
     OrReadings readings = or_money_readings(span);
+    if (!with_ranges)
+        return readings;
     for (const auto& [left, right] : or_range_splits(span))
         add_pairs(readings, or_money_readings(left), " ରୁ ", or_money_readings(right));
     return readings;
 }
 
-OrReadings or_measure_candidate_readings(std::string_view span)
+OrReadings or_measure_candidate_readings(std::string_view span, bool with_ranges)
 {
     OrReadings readings;
     if (span.starts_with('~'))
@@ -251,6 +253,8 @@ OrReadings or_measure_candidate_readings(std::string_view span)
         for (const std::string& r : or_measure_readings(span.substr(2)))
             readings.push_back(or_join(or_plus_minus_prefix, r, ""));
     add_all(readings, or_measure_readings(span));
+    if (!with_ranges)
+        return readings;
     for (const auto& [left, right] : or_range_splits(span)) {
         const OrReadings right_measures = or_measure_readings(right);
         add_pairs(readings, or_measure_readings(left), " ରୁ ", right_measures);

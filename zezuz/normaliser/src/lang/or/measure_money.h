@@ -38,7 +38,8 @@ OrReadings or_money_readings(std::string_view text);
 
 // The readings the tagger pushes for a span as money, as a measure and as
 // a fraction (duplicates kept, in the order made).
-OrReadings or_money_candidate_readings(std::string_view span);
-OrReadings or_measure_candidate_readings(std::string_view span);
+// Ranges and dimensions are read only when with_ranges is set.
+OrReadings or_money_candidate_readings(std::string_view span, bool with_ranges = true);
+OrReadings or_measure_candidate_readings(std::string_view span, bool with_ranges = true);
 
 } // namespace tavro::normaliser::odia

@@ -162,7 +162,7 @@ std::optional<std::string> or_telephone_words(std::string_view span)
     return all.words;
 }
 
-std::vector<OrNumberReading> or_number_kind_readings(std::string_view span)
+std::vector<OrNumberReading> or_number_kind_readings(std::string_view span, bool with_ranges)
 {
     std::vector<OrNumberReading> readings;
     if (span.size() > 1 && or_is_digit(or_first_char(span)) && or_digit_of(or_first_char(span)) == 0)
@@ -187,6 +187,8 @@ std::vector<OrNumberReading> or_number_kind_readings(std::string_view span)
                 if (const auto words = or_grouped_number_words(before(rest, classifier.suffix)))
                     readings.push_back({or_join(prefix.words, *words, classifier.written), -100'000});
     }
+    if (!with_ranges)
+        return readings;
     for (const auto& [left, right] : or_dash_splits(span, 1, false)) {
         const auto from = or_grouped_number_words(left);
         const auto to = or_grouped_number_words(right);

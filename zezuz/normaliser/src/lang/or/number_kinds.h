@@ -23,6 +23,7 @@ struct OrNumberReading {
     std::string text;
     std::int64_t adjustment;
 };
-std::vector<OrNumberReading> or_number_kind_readings(std::string_view span);
+// Ranges are read only when with_ranges is set.
+std::vector<OrNumberReading> or_number_kind_readings(std::string_view span, bool with_ranges = true);
 
 } // namespace tavro::normaliser::odia

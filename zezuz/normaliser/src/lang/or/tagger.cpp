@@ -259,9 +259,9 @@ bool signed_cardinal(std::string_view span, Reporter& report)
     return true;
 }
 
-void date_candidates(std::string_view span, Reporter& report)
+void date_candidates(std::string_view span, bool with_ranges, Reporter& report)
 {
-    for (const OrDateReading& reading : or_date_readings(span)) {
+    for (const OrDateReading& reading : or_date_readings(span, with_ranges)) {
         if (!reading.structured) {
             report.words(or_weight::date + reading.adjustment, or_kind::date, reading.text);
             continue;
@@ -281,7 +281,8 @@ bool may_be_measure(std::string_view span)
 void measure_and_fraction(std::string_view span, const SpanFlags& flags, Reporter& report)
 {
     if (may_be_measure(span))
-        report.all_words(or_weight::reading, or_kind::measure, or_measure_candidate_readings(span));
+        report.all_words(or_weight::reading, or_kind::measure,
+                         or_measure_candidate_readings(span, flags.length <= longest_span));
     if (flags.has_fraction || flags.has_slash)
         report.all_words(or_weight::reading, or_kind::fraction, or_fraction_readings(span));
 }
@@ -296,7 +297,7 @@ void number_kinds(std::string_view span, const SpanFlags& flags, Reporter& repor
     if (const auto telephone = or_telephone_words(span))
         report.words(or_weight::reading, or_kind::telephone, *telephone);
     if (!flags.has_colon)
-        for (const OrNumberReading& reading : or_number_kind_readings(span))
+        for (const OrNumberReading& reading : or_number_kind_readings(span, flags.length <= longest_span))
             report.words(or_weight::cardinal + reading.adjustment, or_kind::cardinal, reading.text);
 }
 
@@ -323,15 +324,19 @@ void span_candidates(std::string_view span, const SpanFlags& flags, Reporter& re
     if (flags.has_space || flags.has_hyphen)
         if (const auto roman = or_roman_readings(span))
             report.words(or_weight::roman, or_kind::roman, *roman);
+    // Ranges and dimensions are read up to the longest span: a longer span
+    // is read once, at the end of its word, and each of its splits would
+    // read it all again.
+    const bool with_ranges = flags.length <= longest_span;
     if (flags.has_digit) {
         if (flags.has_colon) {
-            if (or_is_time_span(span))
+            if (or_is_time_span(span, with_ranges))
                 report.deferred(or_weight::time, or_kind::time);
         } else {
-            date_candidates(span, report);
+            date_candidates(span, with_ranges, report);
         }
         if (flags.has_letter || flags.has_currency)
-            report.all_words(or_weight::money, or_kind::money, or_money_candidate_readings(span));
+            report.all_words(or_weight::money, or_kind::money, or_money_candidate_readings(span, with_ranges));
         number_kinds(span, flags, report);
         measure_and_fraction(span, flags, report);
     } else if (flags.has_fraction) {
