@@ -409,6 +409,12 @@ void or_scan(std::span<const char32_t> chars, std::size_t start, ReadingSink& si
             if (!flags.has_digit && !flags.has_fraction && !had_space &&
                 !first_word_passes(std::string_view(span).substr(0, before), known))
                 return;
+            // Without a digit or a fraction before its second space a span
+            // is read by nothing (a roman numeral and its word take one
+            // space, an amount after its currency one), nor is any longer
+            // one, but a telephone number's.
+            if (had_space && !flags.has_digit && !flags.has_fraction && span.front() != '+' && span.front() != '(')
+                return;
             next_word = span.size();
             pending = true;
         } else if (pending && next_word == before && or_is_digit(c) &&
