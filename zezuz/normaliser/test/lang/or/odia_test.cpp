@@ -16,6 +16,7 @@
 #include "lang/or/numbers.h"
 #include "lang/or/tagger.h"
 #include "lang/or/walk_bounds.h"
+#include "tag/token_text.h"
 #include "text/utf8.h"
 
 #include <gmock/gmock.h>
@@ -23,6 +24,7 @@
 
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -545,6 +547,40 @@ TEST(OdiaTagger, WalksIntoADigitWordOnlyWhereAReadingMayFollow)
     };
     for (const Row& row : rows)
         EXPECT_EQ(or_digit_word_may_follow(row.text), row.may_follow) << row.text;
+}
+
+// Every candidate proposed without text on random sentences of number
+// shapes is written again by running the walk to its end, as one item.
+TEST(OdiaTagger, WritesEveryCandidateItProposesOnRandomSentences)
+{
+    const std::u32string pieces[] = {U"1", U"0", U"5", U"୨", U"୦", U" ", U" ", U":", U"/", U"-", U".", U",", U"$",
+                                     U"₹", U"km", U"kg", U"x", U"½", U"th", U"ଟି", U"ଅଗଷ୍ଟ", U"to", U"Louis",
+                                     U"XIV", U"~", U"+", U"(", U")", U"@", U"a", U"\"", U"BC", U"ଲକ୍ଷ", U"°C"};
+    std::mt19937 random(50);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> length(1, 14);
+    const Tagger& tagger = or_tagger();
+    std::size_t written = 0;
+    for (int sentence = 0; sentence < 400; ++sentence) {
+        std::u32string text;
+        for (int k = length(random); k > 0; --k)
+            text += pieces[piece(random)];
+        const std::span<const char32_t> chars(text.data(), text.size());
+        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+            std::vector<SpanCandidate> proposed;
+            tagger.propose(chars, pos, proposed);
+            for (SpanCandidate& candidate : proposed) {
+                ASSERT_GT(candidate.end, pos);
+                ASSERT_LE(candidate.end, chars.size());
+                ASSERT_NO_THROW(tagger.render(chars, pos, candidate)) << to_utf8(text) << " at " << pos;
+                ASSERT_FALSE(candidate.text.empty()) << to_utf8(text) << " at " << pos;
+                const auto items = parse_token_text("tokens { " + candidate.text + " }");
+                ASSERT_TRUE(items && items->size() == 1) << candidate.text;
+                ++written;
+            }
+        }
+    }
+    EXPECT_GT(written, 1000u);
 }
 
 TEST(OdiaSpanMatcher, ProposesSinglePunctuationOnly)
