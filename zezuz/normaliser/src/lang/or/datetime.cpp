@@ -10,8 +10,6 @@
 namespace tavro::normaliser::odia {
 namespace {
 
-constexpr std::string_view nbsp = "\u00A0";
-
 struct Zone {
     std::string_view name;
     std::string_view letters; // letter names apart by U+00A0
@@ -286,26 +284,26 @@ void or_write_time_words(std::string& out, std::string_view text)
     const unsigned minute = or_parse_small_number(parts.pieces[1], 59, true).value;
     if (parts.pieces.size() == 2) {
         if (minute != 0) {
-            out += nbsp;
+            out += or_nbsp;
             out += or_table_word(minute);
         }
     } else {
-        out += nbsp;
+        out += or_nbsp;
         if (minute != 0) {
             out += or_table_word(minute);
-            out += nbsp;
+            out += or_nbsp;
             out += "ମିନିଟ୍";
         }
-        out += nbsp;
+        out += or_nbsp;
         const unsigned second = or_parse_small_number(parts.pieces[2], 59, true).value;
         if (second != 0) {
             out += or_table_word(second);
-            out += nbsp;
+            out += or_nbsp;
             out += "ସେକେଣ୍ଡ";
         }
     }
     if (const Zone* zone = parts.zone.size() == 3 ? find_zone(parts.zone) : nullptr) {
-        out += nbsp;
+        out += or_nbsp;
         out += zone->letters;
     }
 }

@@ -55,7 +55,7 @@ std::optional<std::string_view> url_symbol_words(char c)
 
 bool is_letter(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return or_is_ascii_letter(static_cast<unsigned char>(c));
 }
 
 bool all_letters(std::string_view text)

@@ -50,11 +50,6 @@ constexpr std::array<std::string_view, 28> lexical_words{
 
 constexpr std::array<std::string_view, 5> century_words{"Century", "ଭାଗ", "ଅଧ୍ୟାୟ", "ଶତାବ୍ଦୀ", "ଶତାବ୍ଦୀର"};
 
-bool is_ascii_letter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 template <std::size_t N>
 bool listed(const std::array<std::string_view, N>& words, std::string_view word)
 {
@@ -108,7 +103,7 @@ std::optional<std::string> or_domain_words(std::string_view text)
         return std::nullopt;
     const std::string_view name = text.substr(0, dot);
     const std::string_view domain = text.substr(dot + 1);
-    if (name.empty() || !std::all_of(name.begin(), name.end(), is_ascii_letter) || !listed(domains, domain))
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return or_is_ascii_letter(static_cast<unsigned char>(c)); }) || !listed(domains, domain))
         return std::nullopt;
     return std::string(name) + " ଡଟ୍ " + std::string(domain);
 }

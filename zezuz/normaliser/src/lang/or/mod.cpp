@@ -14,8 +14,6 @@
 namespace tavro::normaliser::odia {
 namespace {
 
-constexpr std::string_view nbsp = "\u00A0";
-
 std::unique_ptr<const Language> build_or()
 {
     LanguageDescription odia;
@@ -50,7 +48,7 @@ void write_cardinal(std::string& out, std::span<const char32_t> span, std::int64
     if (weight == or_weight::digit_by_digit) {
         for (std::size_t i = 0; i < span.size(); ++i) {
             if (i > 0)
-                out += nbsp;
+                out += or_nbsp;
             if (or_is_digit(span[i]))
                 out += or_table_word(static_cast<unsigned>(or_digit_of(span[i])));
         }
@@ -60,7 +58,7 @@ void write_cardinal(std::string& out, std::span<const char32_t> span, std::int64
     for (const char32_t c : span)
         if (or_is_digit(c))
             value = value * 10 + static_cast<std::uint64_t>(or_digit_of(c));
-    or_write_number_words(out, value, nbsp, code != or_kind::cardinal);
+    or_write_number_words(out, value, or_nbsp, code != or_kind::cardinal);
 }
 
 } // namespace

@@ -92,11 +92,6 @@ bool is_currency_char(char32_t c)
     }
 }
 
-bool is_ascii_letter(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
-}
-
 bool ends_line(char32_t c)
 {
     return c == U'\t' || c == U'\n' || c == U'\r' || c == 0x00A0;
@@ -147,7 +142,7 @@ struct SpanFlags {
         has_slash = has_slash || c == U'/';
         has_comma_or_period = has_comma_or_period || c == U',' || c == U'.';
         has_special = has_special || c == U'.' || c == U'@' || c == U'^' || c == 0x00B2 || c == 0x00B3;
-        has_letter = has_letter || is_ascii_letter(c);
+        has_letter = has_letter || or_is_ascii_letter(c);
         has_currency = has_currency || is_currency_char(c);
         only_marks = only_marks && or_is_punctuation(c);
     }
@@ -423,7 +418,7 @@ void or_scan(std::span<const char32_t> chars, std::size_t start, ReadingSink& si
         } else if (pending) {
             const std::string_view word = std::string_view(span).substr(next_word);
             const char32_t first = or_first_char(word);
-            if (is_ascii_letter(first) || (first >= 0x80 && is_alphabetic(first) && !or_is_digit(first))) {
+            if (or_is_ascii_letter(first) || (first >= 0x80 && is_alphabetic(first) && !or_is_digit(first))) {
                 if (known.words.contains(word))
                     pending = false;
                 else if (!known.prefixes.contains(word))
