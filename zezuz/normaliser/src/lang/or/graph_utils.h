@@ -1,0 +1,67 @@
+#pragma once
+// What every Odia reader shares: digits in either script, the characters
+// that end a span, and the small cuts of UTF-8 texts the readers make
+// (one space off a side, splits at dashes).
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tavro::normaliser::odia {
+
+// Hashes texts so that sets and maps of strings are searched with views.
+struct OrTextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// The no-break space that joins the words of one field value.
+inline constexpr std::string_view or_nbsp = "\u00A0";
+
+// A-Z or a-z.
+inline bool or_is_ascii_letter(char32_t c)
+{
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+}
+
+// An ASCII digit or an Odia digit (U+0B66 to U+0B6F).
+bool or_is_digit(char32_t c);
+// Its value 0 to 9; the character must be a digit.
+int or_digit_of(char32_t c);
+// The single characters the span matcher reads as punctuation: ASCII
+// punctuation but the backslash, « », । ॥ and the dashes, quotes and
+// ellipsis of U+2013 to U+2026.
+bool or_is_punctuation(char32_t c);
+// Where a span may start after and end before: whitespace, U+00A0 and
+// the punctuation above.
+bool or_is_boundary_char(char32_t c);
+
+// The first and the last code point of a non-empty UTF-8 text.
+char32_t or_first_char(std::string_view text);
+char32_t or_last_char(std::string_view text);
+// The number of code points of a UTF-8 text.
+std::size_t or_char_count(std::string_view text);
+
+// The text less one plain space at its end, or at its start.
+std::string_view or_drop_trailing_space(std::string_view text);
+std::string_view or_drop_leading_space(std::string_view text);
+
+// The text less a prefix of "-" or U+2212, when it has one.
+std::optional<std::string_view> or_after_minus(std::string_view text);
+
+// Left and right side of a text cut at one place.
+using OrSplit = std::pair<std::string_view, std::string_view>;
+// Every dash ("-", U+2013, U+2014) from the left, from byte `from` on, with
+// one space dropped on each side when trim is set.
+std::vector<OrSplit> or_dash_splits(std::string_view text, std::size_t from = 0, bool trim = true);
+// The first " to ", with one more space dropped on each side.
+std::optional<OrSplit> or_to_split(std::string_view text);
+
+// Appends the two texts joined by a plain space.
+std::string or_join(std::string_view left, std::string_view middle, std::string_view right);
+
+} // namespace tavro::normaliser::odia
