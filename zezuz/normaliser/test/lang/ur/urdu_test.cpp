@@ -161,6 +161,8 @@ TEST(UrduTables, HoldTheRowCountsTheirReadersNeed)
         {"abbreviations", 29},   {"currency_plural", 57}, {"currency_singular", 57}, {"eras", 16},
         {"fraction_words", 23},  {"minor_units", 41},     {"months", 12},            {"one_to_nine", 9},
         {"ordinal_words", 18},   {"postpositions", 9},    {"two_digit_words", 90},   {"year_words", 3},
+        {"measure_units", 194},  {"time_units", 10},      {"time_unit_words", 10},   {"street_words", 11},
+        {"provinces", 7},        {"cities", 20},
     };
     std::size_t seen = 0;
     for (const auto& table : tables::embedded_tables) {
