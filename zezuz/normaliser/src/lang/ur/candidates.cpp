@@ -181,6 +181,25 @@ struct TokenFacts {
     std::size_t digits = 0;
     bool saw_non_digit = false;
     bool saw_serial_sign = false;
+    // Enough of the token's shape to tell whether any electronic reading
+    // could take it: most runs of marks and digits have none.
+    std::size_t length = 0;
+    bool drive_or_prefix = false; // "C:", or "h", "w", "/", "\\" first
+    bool first_letter = false;
+    bool inner_at = false;
+    bool slash = false;
+    bool subscript = false;
+    bool dotted_quad = true; // digits and at most three points so far
+    std::size_t points = 0;
+    std::size_t ending = 0;         // characters after the last point
+    bool ending_is_name = false;    // they start with a letter and are letters or digits
+
+    // Whether an electronic reader could read the token as it stands.
+    bool electronic_worth() const
+    {
+        return drive_or_prefix || inner_at || slash || subscript || (dotted_quad && points == 3) ||
+               (points > 0 && ending_is_name && ending <= 5);
+    }
 
     // Any whole-token reader may still read the token.
     bool alive() const { return no_space || word || electronic || telephone || roman; }
@@ -203,6 +222,25 @@ struct TokenFacts {
         else
             saw_non_digit = true;
         saw_serial_sign = saw_serial_sign || is_one_of(ch, U"#%&-./@^");
+        if (length == 0) {
+            drive_or_prefix = is_one_of(ch, U"hw/\\");
+            first_letter = is_ascii_latin(ch);
+        } else if (length == 1 && ch == U':' && first_letter) {
+            drive_or_prefix = true;
+        }
+        inner_at = inner_at || (ch == U'@' && length > 0);
+        slash = slash || ch == U'/';
+        subscript = subscript || is_subscript_digit(ch);
+        if (ch == U'.') {
+            ++points;
+            ending = 0;
+            ending_is_name = false;
+        } else {
+            ending_is_name = ending == 0 ? is_ascii_latin(ch) : ending_is_name && is_ascii_alnum(ch);
+            ++ending;
+        }
+        dotted_quad = dotted_quad && points <= 3 && (ch == U'.' || is_ur_digit(ch));
+        ++length;
     }
 };
 
@@ -217,7 +255,7 @@ void offer_token(const TokenFacts& facts, std::span<const char32_t> chars, std::
     if (facts.telephone && facts.digits > 3 &&
         (is_ur_digit(chars[end - 1]) || ur_ends_with_telephone_word(chars, end)))
         ur_telephone_tagger(token, end, sink);
-    if (facts.electronic && facts.electronic_sign)
+    if (facts.electronic && facts.electronic_sign && facts.electronic_worth())
         ur_electronic_tagger(token, end, sink);
     if (facts.no_space && ((facts.digits > 0 && facts.saw_non_digit) || facts.saw_serial_sign))
         ur_serial_tagger(token, end, sink);

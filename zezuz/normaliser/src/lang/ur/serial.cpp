@@ -202,8 +202,90 @@ std::string spaces_to_nbsp(std::string_view words)
     return out;
 }
 
+struct SerialReading {
+    std::int64_t weight;
+    std::string spoken;
+};
+
+// "x^2", "10^-3": a power, or nothing when one part cannot be read.
+std::optional<SerialReading> power_reading(std::u32string_view t, std::size_t caret)
+{
+    const std::u32string_view base = t.substr(0, caret);
+    const std::u32string_view exponent = t.substr(caret + 1);
+    std::optional<std::string> base_words = digits_reading(base);
+    if (!base_words && base.size() == 1 && ur_letter_name(base[0]))
+        base_words = std::string(*ur_letter_name(base[0]));
+    if (!base_words)
+        return std::nullopt;
+    const bool square_or_cube = exponent == U"2" || exponent == U"3";
+    std::optional<std::string> power;
+    if (exponent == U"3")
+        power = "کا مکعب";
+    else if (exponent == U"2")
+        power = "کا مربع";
+    else if (exponent.front() == U'-') {
+        if (const auto rest = digits_reading(exponent.substr(1)))
+            power = "کی طاقت منفی " + *rest;
+    } else if (const auto rest = digits_reading(exponent)) {
+        power = "کی طاقت " + *rest;
+    }
+    if (!power)
+        return std::nullopt;
+    std::int64_t weight = square_or_cube ? square_weight : power_weight;
+    if (const auto reading = all_digits(base) ? short_number(base) : std::nullopt)
+        weight += reading->weight;
+    const auto bare = exponent.front() == U'-' ? exponent.substr(1) : exponent;
+    if (!square_or_cube)
+        if (const auto reading = all_digits(bare) ? short_number(bare) : std::nullopt)
+            weight += reading->weight;
+    return SerialReading{weight, ur_wanted(*base_words + " " + *power)};
+}
+
+// "v2.1", "1.2.3": none when the text is no version; a piece that cannot be
+// read gives an empty reading.
+std::optional<std::optional<SerialReading>> version_reading(std::u32string_view t)
+{
+    const bool v = t[0] == U'v' || t[0] == U'V';
+    const std::u32string_view rest = t.substr(v ? 1 : 0);
+    const auto points = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), U'.'));
+    if (points + 1 < (v ? 2u : 3u) || points + 1 > 5)
+        return std::nullopt;
+    const auto pieces = split(rest, U'.');
+    if (!std::all_of(pieces.begin(), pieces.end(), [](std::u32string_view p) { return all_digits(p); }))
+        return std::nullopt;
+    std::string spoken = v ? "وی" : "";
+    std::int64_t weight = code_weight;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const auto piece = pieces[i];
+        const auto reading = piece.size() >= 2 && piece[0] == U'0' ? ur_digit_words(piece) : digits_reading(piece);
+        if (!reading)
+            return std::optional<SerialReading>();
+        if (const auto number = short_number(piece))
+            weight += number->weight;
+        if (!spoken.empty())
+            spoken += " ";
+        if (i > 0)
+            spoken += "اعشاریہ ";
+        spoken += *reading;
+    }
+    return std::optional<SerialReading>(SerialReading{weight, ur_wanted(spoken)});
+}
+
+std::optional<SerialReading> serial_reading(std::u32string_view t)
+{
+    if (const std::size_t caret = t.find(U'^'); caret != std::u32string::npos && caret > 0 && caret + 1 < t.size())
+        return power_reading(t, caret);
+    if (auto version = version_reading(t))
+        return *version;
+    if (const auto code = ur_spell_code(t))
+        return SerialReading{code_weight + code->weight, code->words};
+    return std::nullopt;
+}
+
 } // namespace
 
+// The reading is found first and checked against the other readers only
+// then: most texts have none, and the checks cost more.
 void ur_serial_tagger(std::string_view text, std::size_t end, ReadingSink& sink)
 {
     if (text.empty())
@@ -211,73 +293,13 @@ void ur_serial_tagger(std::string_view text, std::size_t end, ReadingSink& sink)
     const std::u32string t = ur_code_points(text);
     if (std::any_of(t.begin(), t.end(), [](char32_t c) {
             return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
-        }) ||
-        read_elsewhere(t))
+        }))
         return;
-    const bool words = ur_state().render;
-    const auto emit = [&](std::int64_t weight, const std::string& spoken) {
-        sink.emit(end, weight, rank_of(UrKind::serial),
-                  [&] { return "name: \"" + spaces_to_nbsp(spoken) + "\""; });
-    };
-
-    if (const std::size_t caret = t.find(U'^'); caret != std::u32string::npos && caret > 0 && caret + 1 < t.size()) {
-        const std::u32string_view base(t.data(), caret);
-        const std::u32string_view exponent = std::u32string_view(t).substr(caret + 1);
-        std::optional<std::string> base_words = digits_reading(base);
-        if (!base_words && base.size() == 1 && ur_letter_name(base[0]))
-            base_words = std::string(*ur_letter_name(base[0]));
-        if (!base_words)
-            return;
-        const bool square_or_cube = exponent == U"2" || exponent == U"3";
-        std::optional<std::string> power;
-        if (exponent == U"3")
-            power = "کا مکعب";
-        else if (exponent == U"2")
-            power = "کا مربع";
-        else if (exponent.front() == U'-') {
-            if (const auto rest = digits_reading(exponent.substr(1)))
-                power = "کی طاقت منفی " + *rest;
-        } else if (const auto rest = digits_reading(exponent)) {
-            power = "کی طاقت " + *rest;
-        }
-        if (!power)
-            return;
-        std::int64_t weight = square_or_cube ? square_weight : power_weight;
-        if (const auto reading = all_digits(base) ? short_number(base) : std::nullopt)
-            weight += reading->weight;
-        const auto bare = exponent.front() == U'-' ? exponent.substr(1) : exponent;
-        if (!square_or_cube)
-            if (const auto reading = all_digits(bare) ? short_number(bare) : std::nullopt)
-                weight += reading->weight;
-        emit(weight, words ? *base_words + " " + *power : std::string());
+    const auto reading = serial_reading(t);
+    if (!reading || read_elsewhere(t))
         return;
-    }
-
-    const bool v = t[0] == U'v' || t[0] == U'V';
-    const auto pieces = split(std::u32string_view(t).substr(v ? 1 : 0), U'.');
-    if (pieces.size() >= (v ? 2u : 3u) && pieces.size() <= 5 &&
-        std::all_of(pieces.begin(), pieces.end(), [](std::u32string_view p) { return all_digits(p); })) {
-        std::string spoken = v ? "وی" : "";
-        std::int64_t weight = code_weight;
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            const auto piece = pieces[i];
-            const auto reading = piece.size() >= 2 && piece[0] == U'0' ? ur_digit_words(piece) : digits_reading(piece);
-            if (!reading)
-                return;
-            if (const auto number = short_number(piece))
-                weight += number->weight;
-            if (!spoken.empty())
-                spoken += " ";
-            if (i > 0)
-                spoken += "اعشاریہ ";
-            spoken += *reading;
-        }
-        emit(weight, words ? spoken : std::string());
-        return;
-    }
-
-    if (const auto code = ur_spell_code(t))
-        emit(code_weight + code->weight, code->words);
+    sink.emit(end, reading->weight, rank_of(UrKind::serial),
+              [&] { return "name: \"" + spaces_to_nbsp(reading->spoken) + "\""; });
 }
 
 } // namespace tavro::normaliser::ur

@@ -240,6 +240,13 @@ private:
         for (std::size_t at = 1; at < span_.size(); ++at) {
             if (!is_digit_byte(span_[at]) || is_digit_byte(span_[at - 1]))
                 continue;
+            // The extension is one to three digits, then the end or a space
+            // before its context words.
+            std::size_t run = at;
+            while (run < span_.size() && is_digit_byte(span_[run]))
+                ++run;
+            if (run - at > 3 || (run < span_.size() && span_[run] != ' '))
+                continue;
             std::size_t cut = at;
             while (cut > 0 && (span_[cut - 1] == ' ' || span_[cut - 1] == '\t' || span_[cut - 1] == '\n' ||
                                span_[cut - 1] == '\r'))

@@ -21,6 +21,9 @@ constexpr std::int64_t clock_weight = 1'400'000;
 constexpr std::int64_t seconds_weight = 1'100'000;
 constexpr std::int64_t day_half_weight = 1'100'000;
 constexpr std::int64_t range_saving = 1'150'000;
+// No single time is longer than "12:30:45 p.m." and a zone such as
+// " CEST+12".
+constexpr std::size_t longest_single_time = 21;
 
 struct Zone {
     std::u32string_view code;
@@ -251,6 +254,8 @@ private:
     void marked(std::size_t e, unsigned h, const std::vector<TimeField>& fields)
     {
         const std::size_t at = e < chars_.size() && chars_[e] == U' ' ? e + 1 : e;
+        if (at >= chars_.size() || (chars_[at] != U'a' && chars_[at] != U'A' && chars_[at] != U'p' && chars_[at] != U'P'))
+            return;
         for (const bool pm : {false, true})
             for (const std::u32string_view marker : pm ? pm_markers : am_markers) {
                 if (!ur_starts_at(chars_, at, marker))
@@ -320,7 +325,12 @@ std::vector<Half> halves(std::span<const char32_t> chars, std::size_t p, std::si
 // "10:30-11:15", "9 am - 5 pm": each pair of halves, and with a zone after.
 void ranges(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
 {
-    for (std::size_t i = p; i < chars.size(); ++i) {
+    const std::size_t last_dash = std::min(chars.size(), p + longest_single_time + 2);
+    // A first time holds ":" or a day-half marker.
+    if (std::none_of(chars.begin() + p, chars.begin() + last_dash,
+                     [](char32_t c) { return c == U':' || c == U'm' || c == U'M'; }))
+        return;
+    for (std::size_t i = p; i < last_dash; ++i) {
         if (chars[i] != U'-' && chars[i] != U'\u2013')
             continue;
         std::size_t a = i;
@@ -336,7 +346,7 @@ void ranges(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink)
         const std::vector<Half> firsts = halves(chars, p, a);
         if (firsts.empty())
             continue;
-        for (std::size_t m = b + 1; m <= chars.size(); ++m) {
+        for (std::size_t m = b + 1; m <= std::min(chars.size(), b + longest_single_time); ++m) {
             const std::vector<Half> seconds = halves(chars, b, m);
             for (const Half& first : firsts)
                 for (const Half& second : seconds) {
