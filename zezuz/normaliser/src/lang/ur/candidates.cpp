@@ -186,6 +186,14 @@ struct TokenFacts {
     std::size_t length = 0;
     bool drive_or_prefix = false; // "C:", or "h", "w", "/", "\\" first
     bool first_letter = false;
+    bool backslash_first = false;
+    bool drive = false; // "C:"
+    // A number holds at most four runs of digits (a country code, an
+    // operator code, the subscriber and an extension); one written with
+    // "+" and single separators holds thirteen.
+    bool plus_first = false;
+    std::size_t digit_runs = 0;
+    bool last_was_digit = false;
     bool inner_at = false;
     bool slash = false;
     bool subscript = false;
@@ -197,6 +205,8 @@ struct TokenFacts {
     // Whether an electronic reader could read the token as it stands.
     bool electronic_worth() const
     {
+        if (!no_space)
+            return drive || backslash_first; // only these paths hold spaces
         return drive_or_prefix || inner_at || slash || subscript || (dotted_quad && points == 3) ||
                (points > 0 && ending_is_name && ending <= 5);
     }
@@ -217,16 +227,25 @@ struct TokenFacts {
         electronic_sign = electronic_sign || is_one_of(ch, U"./@\\") || is_subscript_digit(ch);
         if (telephone_checked && !is_ur_digit(ch) && !is_ur_space(ch) && !is_one_of(ch, U"()+-."))
             telephone = false;
-        if (is_ur_digit(ch))
+        if (is_ur_digit(ch)) {
+            if (digits == 0 || !last_was_digit)
+                ++digit_runs;
             ++digits;
-        else
+        } else {
             saw_non_digit = true;
+        }
+        last_was_digit = is_ur_digit(ch);
+        if (digit_runs > (plus_first ? 13u : 4u))
+            telephone = false;
         saw_serial_sign = saw_serial_sign || is_one_of(ch, U"#%&-./@^");
         if (length == 0) {
             drive_or_prefix = is_one_of(ch, U"hw/\\");
             first_letter = is_ascii_latin(ch);
+            backslash_first = ch == U'\\';
+            plus_first = ch == U'+';
         } else if (length == 1 && ch == U':' && first_letter) {
             drive_or_prefix = true;
+            drive = true;
         }
         inner_at = inner_at || (ch == U'@' && length > 0);
         slash = slash || ch == U'/';
