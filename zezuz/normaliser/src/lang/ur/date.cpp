@@ -157,11 +157,13 @@ private:
     // "12-05", "12/05/2023", "2023-05-12".
     void numeric()
     {
+        // No numeric date is longer than "2023-05-12".
+        constexpr std::size_t longest_numeric = 10;
         std::size_t end = p_;
-        while (end < chars_.size() &&
-               (ur_digit_run(chars_, end) > 0 || chars_[end] == U'-' || chars_[end] == U'.' || chars_[end] == U'/'))
+        while (end < chars_.size() && end - p_ <= longest_numeric &&
+               (is_ascii_digit(chars_[end]) || chars_[end] == U'-' || chars_[end] == U'.' || chars_[end] == U'/'))
             ++end;
-        if (end - p_ < 3)
+        if (end - p_ < 3 || end - p_ > longest_numeric)
             return;
         for (const char32_t separator : {U'-', U'/', U'.'}) {
             std::vector<std::size_t> at;

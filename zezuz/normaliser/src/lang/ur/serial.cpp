@@ -120,6 +120,8 @@ std::optional<std::string> digits_reading(std::u32string_view text)
 bool read_elsewhere(std::u32string_view t)
 {
     for (const char32_t separator : {U'/', U'.', U'-'}) {
+        if (std::count(t.begin(), t.end(), separator) != 2)
+            continue;
         const auto pieces = split(t, separator);
         if (pieces.size() == 3 && pieces[0].size() >= 1 && pieces[0].size() <= 2 && all_digits(pieces[0]) &&
             pieces[1].size() >= 1 && pieces[1].size() <= 2 && all_digits(pieces[1]) && pieces[2].size() == 4 &&
@@ -140,7 +142,7 @@ bool read_elsewhere(std::u32string_view t)
             all_digits(after))
             return true;
     }
-    const auto quads = split(t, U'.');
+    const auto quads = std::count(t.begin(), t.end(), U'.') == 3 ? split(t, U'.') : std::vector<std::u32string_view>();
     if (quads.size() == 4 && std::all_of(quads.begin(), quads.end(), [](std::u32string_view q) {
             return q.size() >= 1 && q.size() <= 3 && all_digits(q);
         }))
