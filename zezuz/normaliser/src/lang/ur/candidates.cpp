@@ -51,7 +51,12 @@ struct ClassCandidates {
 
 struct TokenText {
     std::string bytes;
-    void clear() { bytes.clear(); }
+    std::u32string chars;
+    void clear()
+    {
+        bytes.clear();
+        chars.clear();
+    }
 };
 
 void number_pass(const UrduTagger& tagger, std::span<const char32_t> chars, std::size_t pos,
@@ -265,21 +270,21 @@ struct TokenFacts {
 
 // Offers the token text, ending at end, to the whole-token readers whose
 // facts hold.
-void offer_token(const TokenFacts& facts, std::span<const char32_t> chars, std::size_t end, const std::string& token,
+void offer_token(const TokenFacts& facts, std::span<const char32_t> chars, std::size_t end, const TokenText& token,
                  std::vector<SpanCandidate>& out)
 {
     ReadingSink sink = ReadingSink::collect(out);
     if (facts.word)
-        ur_word_tagger(token, end, sink);
+        ur_word_tagger(token.bytes, end, sink);
     if (facts.telephone && facts.digits > 3 &&
         (is_ur_digit(chars[end - 1]) || ur_ends_with_telephone_word(chars, end)))
-        ur_telephone_tagger(token, end, sink);
+        ur_telephone_tagger(token.bytes, end, sink);
     if (facts.electronic && facts.electronic_sign && facts.electronic_worth())
-        ur_electronic_tagger(token, end, sink);
+        ur_electronic_tagger(token.chars, token.bytes, end, sink);
     if (facts.no_space && ((facts.digits > 0 && facts.saw_non_digit) || facts.saw_serial_sign))
-        ur_serial_tagger(token, end, sink);
+        ur_serial_tagger(std::u32string_view(token.chars), end, sink);
     if (facts.roman)
-        ur_roman_tagger(token, end, sink);
+        ur_roman_tagger(token.bytes, end, sink);
 }
 
 // Grows the written token at pos and offers it, at every end where a word
@@ -309,9 +314,10 @@ void token_pass(const UrduTagger& tagger, const UrTextCounts& counts, std::span<
         if (!facts.alive())
             return;
         append_utf8(token->bytes, ch);
+        token->chars.push_back(ch);
         if (!is_boundary(tagger, chars, e))
             continue;
-        offer_token(facts, chars, e, token->bytes, out);
+        offer_token(facts, chars, e, *token, out);
         if (facts.no_space)
             offer_plain_name(e);
     }
@@ -324,10 +330,11 @@ void token_pass(const UrduTagger& tagger, const UrTextCounts& counts, std::span<
         for (std::size_t e = limit + 1; e <= word_end; ++e) {
             facts.add(chars[e - 1], capital, telephone_word_later);
             append_utf8(token->bytes, chars[e - 1]);
+            token->chars.push_back(chars[e - 1]);
         }
         facts.roman = false;
         facts.word = false;
-        offer_token(facts, chars, word_end, token->bytes, out);
+        offer_token(facts, chars, word_end, *token, out);
     }
     offer_plain_name(word_end);
 }

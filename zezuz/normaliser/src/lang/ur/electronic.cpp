@@ -127,10 +127,14 @@ bool ur_is_electronic_symbol(char32_t c)
 
 void ur_electronic_tagger(std::string_view text, std::size_t end, ReadingSink& sink)
 {
+    const std::vector<char32_t> points = to_code_points(text);
+    ur_electronic_tagger(std::u32string_view(points.data(), points.size()), text, end, sink);
+}
+
+void ur_electronic_tagger(std::u32string_view word, std::string_view text, std::size_t end, ReadingSink& sink)
+{
     if (text.empty())
         return;
-    const std::vector<char32_t> points = to_code_points(text);
-    const std::u32string_view word(points.data(), points.size());
     const std::int32_t rank = rank_of(UrKind::electronic);
     const auto emit = [&](std::int64_t weight, auto build) { sink.emit(end, weight, rank, build); };
 

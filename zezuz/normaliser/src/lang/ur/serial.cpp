@@ -290,9 +290,13 @@ std::optional<SerialReading> serial_reading(std::u32string_view t)
 // then: most texts have none, and the checks cost more.
 void ur_serial_tagger(std::string_view text, std::size_t end, ReadingSink& sink)
 {
-    if (text.empty())
+    ur_serial_tagger(ur_code_points(text), end, sink);
+}
+
+void ur_serial_tagger(std::u32string_view t, std::size_t end, ReadingSink& sink)
+{
+    if (t.empty())
         return;
-    const std::u32string t = ur_code_points(text);
     if (std::any_of(t.begin(), t.end(), [](char32_t c) {
             return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
         }))

@@ -13,5 +13,7 @@ namespace tavro::normaliser::ur {
 // Reports the reading of the whole text, a span that ends at end, as a
 // name token of its spoken form.
 void ur_serial_tagger(std::string_view text, std::size_t end, ReadingSink& sink);
+// The same for a token at hand as characters.
+void ur_serial_tagger(std::u32string_view text, std::size_t end, ReadingSink& sink);
 
 } // namespace tavro::normaliser::ur
