@@ -218,6 +218,7 @@ struct TokenFacts {
 
     // Any whole-token reader may still read the token.
     bool alive() const { return no_space || word || electronic || telephone || roman; }
+    bool serial_allowed = true;
 
     void add(char32_t ch, bool capital, bool telephone_word_later)
     {
@@ -281,7 +282,7 @@ void offer_token(const TokenFacts& facts, std::span<const char32_t> chars, std::
         ur_telephone_tagger(token.bytes, end, sink);
     if (facts.electronic && facts.electronic_sign && facts.electronic_worth())
         ur_electronic_tagger(token.chars, token.bytes, end, sink);
-    if (facts.no_space && ((facts.digits > 0 && facts.saw_non_digit) || facts.saw_serial_sign))
+    if (facts.serial_allowed && facts.no_space && ((facts.digits > 0 && facts.saw_non_digit) || facts.saw_serial_sign))
         ur_serial_tagger(std::u32string_view(token.chars), end, sink);
     if (facts.roman)
         ur_roman_tagger(token.bytes, end, sink);
@@ -300,6 +301,14 @@ void token_pass(const UrduTagger& tagger, const UrTextCounts& counts, std::span<
     facts.roman = ur_roman_may_start_at(chars, pos);
     facts.telephone_checked = is_ur_digit(c0) || c0 == U'+' || c0 == U'(';
     facts.telephone = facts.telephone_checked || ur_telephone_word_starts_at(chars, pos);
+    // Inside a word longer than a spaced token, the readers of whole tokens
+    // read from the word's start only.
+    const bool word_start = pos == 0 || is_ur_space(chars[pos - 1]);
+    if (!word_start && counts.word_end[pos] - pos > longest_spaced_token) {
+        facts.telephone = false;
+        facts.electronic = false;
+        facts.serial_allowed = false;
+    }
     auto token = call_scratch<TokenText>();
     const std::size_t limit = std::min(chars.size(), pos + longest_spaced_token);
     const auto offer_plain_name = [&](std::size_t end) {
