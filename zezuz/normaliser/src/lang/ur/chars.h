@@ -14,4 +14,25 @@ inline bool is_ascii_capital(char32_t c)
     return c >= U'A' && c <= U'Z';
 }
 
+inline bool is_ascii_digit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+
+inline bool is_ascii_latin(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+
+inline bool is_ascii_alnum(char32_t c)
+{
+    return is_ascii_latin(c) || is_ascii_digit(c);
+}
+
+// "₀" to "₉".
+inline bool is_subscript_digit(char32_t c)
+{
+    return c >= U'\u2080' && c <= U'\u2089';
+}
+
 } // namespace tavro::normaliser::ur

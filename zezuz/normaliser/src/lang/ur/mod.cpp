@@ -4,6 +4,8 @@
 #include "lang/ur/candidates.h"
 #include "lang/ur/chars.h"
 #include "lang/ur/kinds.h"
+#include "lang/ur/measure_tables.h"
+#include "lang/ur/telephone.h"
 #include "lang/ur/state.h"
 #include "lang/ur/verbalise.h"
 #include "make_language.h"
@@ -81,6 +83,21 @@ std::string with_nbsp(std::string_view words)
     return out;
 }
 
+// Where the last street word or place name and the last context word of
+// a number end, for the readers that look that far ahead.
+void mark_text(std::span<const char32_t> chars)
+{
+    UrduTaggingState& state = ur_state();
+    state.address_mark = 0;
+    state.telephone_mark = 0;
+    for (std::size_t c = chars.size(); c >= 1 && (state.address_mark == 0 || state.telephone_mark == 0); --c) {
+        if (state.address_mark == 0 && (ur_ends_with_street_word(chars, c) || ur_ends_with_place_name(chars, c)))
+            state.address_mark = c;
+        if (state.telephone_mark == 0 && ur_ends_with_telephone_word(chars, c))
+            state.telephone_mark = c;
+    }
+}
+
 std::unique_ptr<const Language> build_ur()
 {
     LanguageDescription ur;
@@ -99,6 +116,8 @@ UrduTagger::UrduTagger() : punctuation_(span_matcher_new_with_table(ur_punctuati
 
 void UrduTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
+    if (pos == 0)
+        mark_text(chars);
     if (pos >= chars.size() || !may_start_at(punctuation(), chars, pos))
         return;
     const UrRenderScope proposing(false);

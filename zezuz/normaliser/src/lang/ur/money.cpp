@@ -6,8 +6,11 @@
 #include "lang/ur/number_words.h"
 #include "lang/ur/state.h"
 #include "lang/ur/table_options.h"
+#include "text/unicode_classes.h"
+#include "text/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 namespace tavro::normaliser::ur {
@@ -16,6 +19,26 @@ namespace {
 constexpr std::int64_t money_weight = 1'100'000;
 constexpr std::int64_t singular_adjustment = -1'000;
 constexpr std::int64_t scaled_adjustment = -500;
+constexpr std::int64_t range_adjustment = -10'000;
+constexpr std::int64_t per_unit_adjustment = -10'000;
+
+struct PerUnit {
+    std::u32string_view unit;
+    std::string_view spoken;
+};
+
+// Units a price may be given per ("$5/hr"), tried in this order.
+constexpr std::array<PerUnit, 34> per_unit_words = {{
+    {U"h", "فی گھنٹہ"},     {U"hr", "فی گھنٹہ"},     {U"hrs", "فی گھنٹہ"},      {U"hour", "فی گھنٹہ"},
+    {U"min", "فی منٹ"},     {U"s", "فی سیکنڈ"},      {U"sec", "فی سیکنڈ"},      {U"d", "فی دن"},
+    {U"day", "فی دن"},      {U"wk", "فی ہفتہ"},       {U"week", "فی ہفتہ"},      {U"mo", "فی مہینہ"},
+    {U"month", "فی مہینہ"}, {U"yr", "فی سال"},        {U"y", "فی سال"},          {U"year", "فی سال"},
+    {U"kg", "فی کلو گرام"}, {U"g", "فی گرام"},        {U"mg", "فی ملی گرام"},    {U"t", "فی ٹن"},
+    {U"lb", "فی پونڈ"},     {U"oz", "فی اونس"},       {U"L", "فی لیٹر"},         {U"l", "فی لیٹر"},
+    {U"mL", "فی ملی لیٹر"}, {U"ml", "فی ملی لیٹر"},   {U"m", "فی میٹر"},         {U"km", "فی کلومیٹر"},
+    {U"m²", "فی مربع میٹر"}, {U"m2", "فی مربع میٹر"}, {U"m³", "فی کیوبک میٹر"}, {U"m3", "فی کیوبک میٹر"},
+    {U"kWh", "فی کلو واٹ آور"}, {U"unit", "فی یونٹ"},
+}};
 
 WordTable build_plural()
 {
@@ -81,7 +104,17 @@ std::optional<UrReading> integer_reading(std::span<const char32_t> chars, std::s
     return ur_cardinal_words(chars.subspan(start, end - start));
 }
 
-enum class AmountKind { integer, major_minor, decimal_digits, spoken };
+enum class AmountKind { integer, major_minor, decimal_digits, spoken, range };
+
+// An integer part with optional fractional digits and scale word, as a
+// range speaks each of its amounts.
+struct SpokenPart {
+    std::size_t integer_start = 0;
+    std::size_t integer_end = 0;
+    std::size_t fraction_start = 0;
+    std::size_t fraction_end = 0;
+    std::string_view scale;
+};
 
 struct Amount {
     AmountKind kind = AmountKind::integer;
@@ -92,6 +125,7 @@ struct Amount {
     std::size_t fraction_start = 0;
     std::size_t fraction_end = 0;
     std::string_view scale;
+    SpokenPart first, second; // a range's two amounts
 };
 
 struct Currency {
@@ -126,7 +160,136 @@ public:
         });
     }
 
+    // Two amounts in one currency: "$5-$10", "$5 - 10", "5-10 USD".
+    void ranges(std::size_t i)
+    {
+        const WordTable& table = plural_currencies();
+        PrefixWalk walk = word_table_prefix_walk(table, chars_, i);
+        while (const auto match = word_table_prefix_next(walk)) {
+            const std::string_view spoken = match->entry->spoken;
+            const bool bare_second = !all_letters(match->entry->written);
+            spoken_amounts(after_optional_space(i + match->consumed), [&](const SpokenPart& first, std::size_t e1,
+                                                                          std::int64_t w1) {
+                const auto b = separator_after(e1);
+                if (!b)
+                    return;
+                PrefixWalk again = word_table_prefix_walk(table, chars_, *b);
+                while (const auto other = word_table_prefix_next(again)) {
+                    if (other->entry->spoken != spoken)
+                        continue;
+                    spoken_amounts(after_optional_space(*b + other->consumed),
+                                   [&](const SpokenPart& second, std::size_t e2, std::int64_t w2) {
+                                       emit_range(first, second, w1 + w2, e2, spoken);
+                                   });
+                }
+                if (bare_second)
+                    spoken_amounts(*b, [&](const SpokenPart& second, std::size_t e2, std::int64_t w2) {
+                        emit_range(first, second, w1 + w2, e2, spoken);
+                    });
+            });
+        }
+        spoken_amounts(i, [&](const SpokenPart& first, std::size_t e1, std::int64_t w1) {
+            const auto b = separator_after(e1);
+            if (!b)
+                return;
+            spoken_amounts(*b, [&](const SpokenPart& second, std::size_t e2, std::int64_t w2) {
+                const std::size_t key = after_optional_space(e2);
+                PrefixWalk after = word_table_prefix_walk(table, chars_, key);
+                while (const auto match = word_table_prefix_next(after))
+                    emit_range(first, second, w1 + w2, key + match->consumed, match->entry->spoken);
+            });
+        });
+    }
+
 private:
+    static bool all_letters(std::string_view key)
+    {
+        for (const char32_t c : to_code_points(key))
+            if (!is_alphabetic(c))
+                return false;
+        return true;
+    }
+
+    std::size_t after_optional_space(std::size_t p) const
+    {
+        return p < chars_.size() && chars_[p] == U' ' ? p + 1 : p;
+    }
+
+    static bool is_dash(char32_t c) { return c == U'-' || c == U'\u2013'; }
+
+    // Where the second amount of a range starts: after " - " (a space on
+    // both sides) or a dash right after the first amount.
+    std::optional<std::size_t> separator_after(std::size_t e) const
+    {
+        if (e + 2 < chars_.size() && chars_[e] == U' ' && is_dash(chars_[e + 1]) && chars_[e + 2] == U' ')
+            return e + 3;
+        if (e < chars_.size() && is_dash(chars_[e]))
+            return e + 1;
+        return std::nullopt;
+    }
+
+    // Every spoken amount that starts at p: the integer, with a scale
+    // letter, with each count of fractional digits, and those with a scale
+    // letter; visit(part, end, reading weight).
+    template <class Visit>
+    void spoken_amounts(std::size_t p, Visit visit)
+    {
+        if (p >= chars_.size() || !is_ur_digit(chars_[p]))
+            return;
+        ur_walk_number_ends(chars_, p, [&](std::size_t e) {
+            if (sink_.done())
+                return false;
+            const auto reading = integer_reading(chars_, p, e);
+            if (!reading)
+                return true;
+            SpokenPart part{p, e, 0, 0, {}};
+            visit(part, e, reading->weight);
+            scaled_part(part, e, reading->weight, visit);
+            if (e + 1 < chars_.size() && chars_[e] == U'.') {
+                for (std::size_t k = e + 1; k < chars_.size() && is_ur_digit(chars_[k]); ++k) {
+                    SpokenPart decimal{p, e, e + 1, k + 1, {}};
+                    visit(decimal, k + 1, reading->weight);
+                    scaled_part(decimal, k + 1, reading->weight, visit);
+                }
+            }
+            return true;
+        });
+    }
+
+    template <class Visit>
+    void scaled_part(SpokenPart part, std::size_t e, std::int64_t weight, Visit& visit)
+    {
+        const std::size_t letter = after_optional_space(e);
+        if (letter >= chars_.size() || scale_word(chars_[letter]).empty())
+            return;
+        part.scale = scale_word(chars_[letter]);
+        visit(part, letter + 1, weight);
+    }
+
+    void emit_range(const SpokenPart& first, const SpokenPart& second, std::int64_t weights, std::size_t end,
+                    std::string_view spoken)
+    {
+        Amount amount;
+        amount.kind = AmountKind::range;
+        amount.first = first;
+        amount.second = second;
+        amount.weight = weights + range_adjustment;
+        emit(amount, end, Currency{spoken, false});
+    }
+
+    std::string spoken_words(const SpokenPart& part) const
+    {
+        std::string words = integer_reading(chars_, part.integer_start, part.integer_end)->words;
+        if (part.fraction_end > part.fraction_start)
+            words += " اعشاریہ " +
+                     *ur_digit_words(chars_.subspan(part.fraction_start, part.fraction_end - part.fraction_start));
+        if (!part.scale.empty()) {
+            words += " ";
+            words += part.scale;
+        }
+        return words;
+    }
+
     void variants(Amount amount, std::size_t e, const WordTable& table, bool singular,
                   const std::optional<Currency>& before)
     {
@@ -204,13 +367,30 @@ private:
             amount.kind == AmountKind::major_minor ? minor_units().find(std::string(currency.spoken)) : minor_units().end();
         if (amount.kind == AmountKind::major_minor && minor == minor_units().end())
             return;
-        sink_.emit(end, money_weight + amount.weight, rank_of(UrKind::money), [&] {
+        const std::string* minor_unit = minor == minor_units().end() ? nullptr : &minor->second;
+        const std::int64_t weight = money_weight + amount.weight;
+        sink_.emit(end, weight, rank_of(UrKind::money), [&] {
             const UrRenderScope rendering(true);
-            return token_text(amount, currency, minor == minor_units().end() ? nullptr : &minor->second);
+            return token_text(amount, currency, minor_unit, {});
         });
+        // A price per unit: "/" with at most one space on either side.
+        std::size_t slash = after_optional_space(end);
+        if (slash >= chars_.size() || chars_[slash] != U'/')
+            return;
+        const std::size_t unit = after_optional_space(slash + 1);
+        for (const PerUnit& row : per_unit_words) {
+            if (unit + row.unit.size() > chars_.size() ||
+                !std::equal(row.unit.begin(), row.unit.end(), chars_.begin() + unit))
+                continue;
+            sink_.emit(unit + row.unit.size(), weight + per_unit_adjustment, rank_of(UrKind::money), [&] {
+                const UrRenderScope rendering(true);
+                return token_text(amount, currency, minor_unit, row.spoken);
+            });
+        }
     }
 
-    std::string token_text(const Amount& amount, const Currency& currency, const std::string* minor) const
+    std::string token_text(const Amount& amount, const Currency& currency, const std::string* minor,
+                           std::string_view per_unit) const
     {
         std::string text = "money {";
         const auto field = [&](std::string_view key, std::string_view value) {
@@ -224,7 +404,9 @@ private:
             field("negative", "true");
         if (currency.first)
             field("currency_maj", currency.spoken);
-        std::string words = integer_reading(chars_, amount.integer_start, amount.integer_end)->words;
+        std::string words = amount.kind == AmountKind::range
+                                ? std::string()
+                                : integer_reading(chars_, amount.integer_start, amount.integer_end)->words;
         const auto fraction_digits = [&] {
             return *ur_digit_words(chars_.subspan(amount.fraction_start, amount.fraction_end - amount.fraction_start));
         };
@@ -247,11 +429,16 @@ private:
             words += amount.scale;
             field("integer_part", words);
             break;
+        case AmountKind::range:
+            field("integer_part", spoken_words(amount.first) + " سے " + spoken_words(amount.second));
+            break;
         }
         if (!currency.first)
             field("currency_maj", currency.spoken);
         if (minor)
             field("currency_min", *minor);
+        if (!per_unit.empty())
+            field("morphosyntactic_features", per_unit);
         return text + " }";
     }
 
@@ -274,19 +461,28 @@ bool currency_at(std::span<const char32_t> chars, std::size_t pos)
 
 bool ur_money_may_start_at(std::span<const char32_t> chars, std::size_t pos)
 {
+    // An amount or a range of two holds at most four spaces (" - " and one
+    // before a scale letter or the currency) and one dash.
+    constexpr std::size_t most_spaces = 4;
+    constexpr std::size_t most_dashes = 1;
     std::size_t i = pos < chars.size() && chars[pos] == U'-' ? pos + 1 : pos;
-    if (i >= chars.size())
+    if (i >= chars.size() || (!is_ur_digit(chars[i]) && !currency_at(chars, i)))
         return false;
-    if (!is_ur_digit(chars[i]))
-        return currency_at(chars, i);
-    while (i < chars.size() && (is_ur_digit(chars[i]) || chars[i] == U','))
-        ++i;
-    if (i + 1 < chars.size() && chars[i] == U'.' && is_ur_digit(chars[i + 1]))
-        for (++i; i < chars.size() && is_ur_digit(chars[i]);)
-            ++i;
-    if (i < chars.size() && chars[i] == U' ')
-        ++i;
-    return i < chars.size() && currency_at(chars, i);
+    std::size_t spaces = 0;
+    std::size_t dashes = 0;
+    for (; i < chars.size(); ++i) {
+        const char32_t c = chars[i];
+        if (currency_at(chars, i))
+            return true;
+        if (c == U' ' && ++spaces > most_spaces)
+            return false;
+        if ((c == U'-' || c == U'\u2013') && ++dashes > most_dashes)
+            return false;
+        if (!is_ur_digit(c) && c != U' ' && c != U',' && c != U'-' && c != U'.' && c != U'\u2013' &&
+            c != U'B' && c != U'K' && c != U'M' && c != U'T' && c != U'b' && c != U'k' && c != U'm')
+            return false;
+    }
+    return false;
 }
 
 void ur_money_tagger(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink)
@@ -309,6 +505,8 @@ void ur_money_tagger(std::span<const char32_t> chars, std::size_t pos, ReadingSi
         }
         reader.amounts(i, table, singular, std::nullopt);
     }
+    if (!negative)
+        reader.ranges(i);
 }
 
 bool ur_is_currency_name(std::string_view name)

@@ -86,3 +86,35 @@ void ur_ordinal_tagger(std::span<const char32_t> chars, std::size_t end, std::si
 }
 
 } // namespace tavro::normaliser::ur
+
+namespace tavro::normaliser::ur {
+
+void ur_ordinal_readings(std::span<const char32_t> chars,
+                         const std::function<void(const std::string&, std::int64_t)>& visit)
+{
+    if (chars.empty())
+        return;
+    const bool words = ur_state().render;
+    if (is_ur_digit(chars[0]))
+        for (const OrdinalWord& row : ordinal_words()[chars[0] - U'0'])
+            if (std::equal(row.written.begin(), row.written.end(), chars.begin(), chars.end()))
+                visit(words ? row.spoken : std::string(), -100'000);
+    if (chars.size() < 3)
+        return;
+    const std::span<const char32_t> digits = chars.first(chars.size() - 3);
+    if (digits.size() > most_ordinal_digits)
+        return;
+    for (const std::u32string_view suffix : ur_ordinal_suffixes) {
+        if (!std::equal(suffix.begin(), suffix.end(), chars.end() - 3))
+            continue;
+        if (const auto reading = ur_cardinal_readings(digits)) {
+            std::string spoken = reading->words;
+            if (words)
+                for (const char32_t c : suffix)
+                    append_utf8(spoken, c);
+            visit(spoken, reading->weight);
+        }
+    }
+}
+
+} // namespace tavro::normaliser::ur

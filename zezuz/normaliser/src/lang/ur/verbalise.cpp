@@ -3,7 +3,9 @@
 #include "lang/common/direct_first_sentence.h"
 #include "lang/common/verbalisers.h"
 #include "lang/ur/money.h"
+#include "lang/ur/electronic_words.h"
 #include "lang/ur/roman.h"
+#include "text/utf8.h"
 #include "tag/fields.h"
 
 #include <algorithm>
@@ -168,6 +170,130 @@ std::optional<std::string> currency_then_amount(const FieldList& fields)
     return std::string(*amount) + " " + std::string(*currency);
 }
 
+// Day, month, year and era in this order, each optional, then only
+// preserve_order flags and one-character field_order fields: a day and a
+// month (a year, then an era), a month and a year (an era), or an era.
+std::optional<std::string> verbalize_date(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    std::array<OptionalFieldValue, 4> parts{};
+    std::size_t i = 0;
+    for (const std::string_view key : {"day", "month", "year", "era"}) {
+        parts[i] = next_optional_string_field(cursor, key);
+        if (parts[i++].outcome == OptionalField::error)
+            return std::nullopt;
+    }
+    for (; cursor.index < fields.size(); ++cursor.index) {
+        const TokenField& field = fields[cursor.index];
+        if (field.kind == TokenField::Kind::preserve_order)
+            continue;
+        if (field.key != "field_order" || field.kind != TokenField::Kind::text ||
+            field.value.find('"') != std::string::npos || to_code_points(field.value).size() != 1)
+            return std::nullopt;
+    }
+    const auto has = [&](std::size_t k) { return parts[k].outcome == OptionalField::present; };
+    const bool accepted = (has(0) && has(1) && (has(2) || !has(3))) || (!has(0) && has(1) && has(2)) ||
+                          (!has(0) && !has(1) && !has(2) && has(3));
+    if (!accepted)
+        return std::nullopt;
+    std::string out;
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        if (has(k)) {
+            if (!out.empty())
+                out += " ";
+            out += parts[k].value;
+        }
+    return out;
+}
+
+// A ready form with an optional zone, or [suffix] hours [minutes
+// [seconds]] [zone] as "بجے" or "بج کر … منٹ".
+std::optional<std::string> verbalize_time(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    if (!fields.empty() && fields.front().key == "morphosyntactic_features") {
+        const auto words = next_string_field(cursor, "morphosyntactic_features");
+        const OptionalFieldValue zone = next_optional_string_field(cursor, "zone");
+        if (!words || zone.outcome == OptionalField::error || cursor.index != fields.size())
+            return std::nullopt;
+        std::string out(*words);
+        if (zone.outcome == OptionalField::present)
+            out += " " + std::string(zone.value);
+        return out;
+    }
+    const OptionalFieldValue suffix = next_optional_string_field(cursor, "suffix");
+    const auto hours = suffix.outcome == OptionalField::error ? std::nullopt : next_string_field(cursor, "hours");
+    if (!hours)
+        return std::nullopt;
+    const OptionalFieldValue minutes = next_optional_string_field(cursor, "minutes");
+    const OptionalFieldValue seconds = next_optional_string_field(cursor, "seconds");
+    const OptionalFieldValue zone = next_optional_string_field(cursor, "zone");
+    if (minutes.outcome == OptionalField::error || seconds.outcome == OptionalField::error ||
+        zone.outcome == OptionalField::error || cursor.index != fields.size() ||
+        (seconds.outcome == OptionalField::present && minutes.outcome != OptionalField::present))
+        return std::nullopt;
+    std::string out;
+    if (suffix.outcome == OptionalField::present)
+        out += std::string(suffix.value) + " ";
+    out += *hours;
+    if (minutes.outcome == OptionalField::present) {
+        out += " بج کر " + std::string(minutes.value);
+        out += seconds.outcome == OptionalField::present ? " منٹ " + std::string(seconds.value) + " سیکنڈ" : " منٹ";
+    } else {
+        out += " بجے";
+    }
+    if (zone.outcome == OptionalField::present)
+        out += " " + std::string(zone.value);
+    return out;
+}
+
+// A number as a cardinal or a decimal token speaks it.
+std::optional<std::string> verbalize_number(const TokenField& field)
+{
+    if (field.kind != TokenField::Kind::nested)
+        return std::nullopt;
+    if (field.key == "cardinal")
+        return verbalize_cardinal(field.children);
+    if (field.key == "decimal")
+        return verbalize_decimal(field.children);
+    return std::nullopt;
+}
+
+// An address (units "address", then its cardinal, then preserve_order
+// flags) or a number and its unit.
+std::optional<std::string> verbalize_measure(const FieldList& fields)
+{
+    if (fields.size() >= 2 && fields[0].key == "units") {
+        if (fields[0].kind != TokenField::Kind::text || fields[0].value != "address" ||
+            fields[1].key != "cardinal")
+            return std::nullopt;
+        for (std::size_t i = 2; i < fields.size(); ++i)
+            if (fields[i].kind != TokenField::Kind::preserve_order)
+                return std::nullopt;
+        return verbalize_number(fields[1]);
+    }
+    if (fields.size() != 2 || fields[1].key != "units" || !field_has_value(fields[1]) ||
+        fields[1].value.find('"') != std::string::npos || fields[1].value == "address")
+        return std::nullopt;
+    const auto number = verbalize_number(fields[0]);
+    if (!number)
+        return std::nullopt;
+    return *number + " " + fields[1].value;
+}
+
+// A measure of a cardinal (with an optional negative sign) and its unit.
+std::optional<std::string> cardinal_measure(const FieldList& fields)
+{
+    if (fields.size() != 2 || fields[0].key != "cardinal" || fields[0].kind != TokenField::Kind::nested ||
+        fields[1].key != "units" || !field_has_value(fields[1]) || fields[1].value == "address" ||
+        fields[1].value.find('"') != std::string::npos)
+        return std::nullopt;
+    const auto number = verbalize_cardinal(fields[0].children);
+    if (!number)
+        return std::nullopt;
+    return *number + " " + fields[1].value;
+}
+
 // The single-field items a sentence speaks without trying field orders.
 std::optional<std::string> direct_reading(const TokenField& field)
 {
@@ -180,6 +306,10 @@ std::optional<std::string> direct_reading(const TokenField& field)
             return spoken;
         return amount_then_currency(field.children);
     }
+    if (field.key == "time" && field.kind == TokenField::Kind::nested)
+        return verbalize_time(field.children);
+    if (field.key == "measure" && field.kind == TokenField::Kind::nested)
+        return cardinal_measure(field.children);
     return std::nullopt;
 }
 
@@ -206,6 +336,16 @@ std::optional<std::string> ur_verbalize_token(const FieldList& fields)
         return verbalize_fraction(field.children);
     if (field.key == "ordinal")
         return integer_field(field.children);
+    if (field.key == "date")
+        return verbalize_date(field.children);
+    if (field.key == "time")
+        return verbalize_time(field.children);
+    if (field.key == "measure")
+        return verbalize_measure(field.children);
+    if (field.key == "telephone")
+        return verbalize_telephone(field.children);
+    if (field.key == "electronic")
+        return ur_verbalize_electronic(field.children);
     return std::nullopt;
 }
 

@@ -3,11 +3,18 @@
 // and the near misses they must refuse. Whole sentences and readings are in
 // the golden tables (sentences.tsv, readers.tsv).
 
+#include "harness/contract_checker.h"
 #include "harness/table_file.h"
+#include "lang/ur/address.h"
+#include "lang/ur/date.h"
 #include "lang/ur/embedded_tables.h"
 #include "lang/ur/lists.h"
+#include "lang/ur/measure_tables.h"
+#include "lang/ur/mod.h"
 #include "lang/ur/number_words.h"
 #include "lang/ur/state.h"
+#include "lang/ur/time.h"
+#include "text/utf8.h"
 #include "tables/derived_char_sets.h"
 #include "tables/roman_numeral_tables.h"
 #include "text/word_table.h"
@@ -15,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -161,6 +170,8 @@ TEST(UrduTables, HoldTheRowCountsTheirReadersNeed)
         {"abbreviations", 29},   {"currency_plural", 57}, {"currency_singular", 57}, {"eras", 16},
         {"fraction_words", 23},  {"minor_units", 41},     {"months", 12},            {"one_to_nine", 9},
         {"ordinal_words", 18},   {"postpositions", 9},    {"two_digit_words", 90},   {"year_words", 3},
+        {"measure_units", 194},  {"time_units", 10},      {"time_unit_words", 10},   {"street_words", 11},
+        {"provinces", 7},        {"cities", 20},
     };
     std::size_t seen = 0;
     for (const auto& table : tables::embedded_tables) {
@@ -197,6 +208,135 @@ TEST(UrduTables, GiveTheCoreItsDerivedCharacterSets)
     EXPECT_EQ(ur_date_chars().size(), 46u);
     EXPECT_TRUE(ur_word_end_chars().contains(U'ں'));
     EXPECT_TRUE(ur_date_chars().contains(U'،'));
+}
+
+TEST(UrduMeasureTables, OrderUnitsLongestFirstAndKeepYearsApart)
+{
+    EXPECT_EQ(ur_measure_units().size(), 193u);
+    for (const UrUnit& unit : ur_measure_units())
+        EXPECT_NE(unit.written, U"yr");
+    const UrUnitList* m = ur_unit_index_lookup(U'm');
+    ASSERT_TRUE(m);
+    const auto at = [&](std::u32string_view written) {
+        return std::find_if(m->begin(), m->end(), [&](const UrUnit* unit) { return unit->written == written; });
+    };
+    EXPECT_LT(at(U"months"), at(U"mi/min"));
+    EXPECT_EQ(m->back()->written, U"m");
+    EXPECT_EQ(ur_unit_index_lookup(U'@'), nullptr);
+    const UrUnitList* years = ur_time_unit_lookup(U'y');
+    ASSERT_TRUE(years);
+    EXPECT_EQ(years->front()->spoken, "سال");
+}
+
+TEST(UrduMeasureTables, TellWhetherATextEndsWithAnAddressWordOrAUnit)
+{
+    const std::vector<std::tuple<std::u32string, bool, bool, bool>> cases{
+        // text, ends with a place name, with a street word, with a unit
+        {U"گلی 5، کراچی", true, false, false},
+        {U"شہر گلگت بلتستان", true, false, false},
+        {U"مکان گلی", false, true, false},
+        {U"کراچی 5", false, false, false},
+        {U"5 km", false, false, true},
+        {U"5 yr", false, false, true},
+        {U"", false, false, false},
+    };
+    for (const auto& [text, place, street, unit] : cases) {
+        SCOPED_TRACE(to_utf8(std::span<const char32_t>(text.data(), text.size())));
+        EXPECT_EQ(ur_ends_with_place_name(text, text.size()), place);
+        EXPECT_EQ(ur_ends_with_street_word(text, text.size()), street);
+        EXPECT_EQ(ur_ends_with_unit(text, text.size()), unit);
+    }
+}
+
+// Random texts of the pieces dates, times, measures and addresses are made
+// of.
+std::vector<std::u32string> random_texts(std::size_t count, std::size_t pieces, unsigned seed)
+{
+    const std::vector<std::u32string> parts{
+        U"1", U"5", U"12", U"05", U"2023", U"1990", U"30", U"45", U"-", U"–", U"/", U".", U":", U",", U"،",
+        U" ", U" ", U"s", U"'s", U"ویں", U"مئی", U"جنوری", U"ء", U"ق م", U"AD", U"سن", U"میں", U"سو", U"انیس",
+        U"am", U"p.m.", U"PKT", U"UTC", U"+", U"km", U"hr", U"%", U"x", U"yr", U"گلی", U"روڈ", U"لاہور",
+        U"کراچی", U"B", U"7واں", U"مکان", U"\"",
+    };
+    std::mt19937 random(seed);
+    std::vector<std::u32string> texts;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::u32string text;
+        for (std::size_t k = random() % pieces + 1; k > 0; --k)
+            text += parts[random() % parts.size()];
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+template <class Tag>
+std::set<std::pair<std::uint32_t, std::int64_t>> readings_at(Tag tag, std::u32string_view text, std::size_t pos,
+                                                             std::size_t end)
+{
+    std::vector<SpanCandidate> found;
+    ReadingSink sink = ReadingSink::collect(found);
+    tag(std::span<const char32_t>(text.data(), end), pos, sink);
+    std::set<std::pair<std::uint32_t, std::int64_t>> ends;
+    for (const SpanCandidate& candidate : found)
+        if (candidate.end == end)
+            ends.insert({candidate.end, candidate.weight});
+    return ends;
+}
+
+// The walk over a span's ends stops at the longest date and time: no
+// reading of theirs ends further from its start, whatever follows.
+TEST(UrduWalks, StopWhereNoDateOrTimeCanEnd)
+{
+    std::vector<std::u32string> texts = random_texts(150, 40, 11);
+    // The longest readings there are.
+    texts.push_back(U"12 جنوری، 2023 B.C.E.");
+    texts.push_back(U"سنہ اٹھانوے سو ننانوے دہائی");
+    texts.push_back(U"12:30:45 p.m. - 11:15:30 a.m. CEST+12");
+    for (const std::u32string& text : texts)
+        for (std::size_t pos = 0; pos < text.size(); ++pos)
+            for (std::size_t end = pos + 1; end <= text.size(); ++end) {
+                if (end - pos > ur_longest_date)
+                    EXPECT_TRUE(readings_at(ur_date_tagger, text, pos, end).empty());
+                if (end - pos > ur_longest_time)
+                    EXPECT_TRUE(readings_at(ur_time_tagger, text, pos, end).empty());
+            }
+}
+
+// One search from a start gives every end the address readings that a
+// search cut at that end gives.
+TEST(UrduWalks, ReadAddressesForEveryEndAsForEachEndAlone)
+{
+    for (const std::u32string& text : random_texts(300, 12, 5)) {
+        const std::span<const char32_t> chars(text.data(), text.size());
+        for (std::size_t pos = 0; pos < text.size(); ++pos) {
+            std::vector<SpanCandidate> all;
+            ReadingSink sink = ReadingSink::collect(all);
+            ur_address_readings(chars, pos, sink, [](std::size_t) { return true; });
+            std::set<std::pair<std::uint32_t, std::int64_t>> together;
+            for (const SpanCandidate& candidate : all)
+                together.insert({candidate.end, candidate.weight});
+            std::set<std::pair<std::uint32_t, std::int64_t>> alone;
+            for (std::size_t end = pos + 1; end <= text.size(); ++end) {
+                const auto at_end = readings_at(
+                    [end](std::span<const char32_t> cut, std::size_t start, ReadingSink& s) {
+                        ur_address_readings(cut, start, s, [end](std::size_t e) { return e == end; });
+                    },
+                    text, pos, end);
+                alone.insert(at_end.begin(), at_end.end());
+            }
+            EXPECT_EQ(together, alone) << to_utf8(chars);
+        }
+    }
+}
+
+// Every reading proposed for random sentences renders, as chosen or not.
+TEST(UrduWalks, RenderEveryReadingTheyPropose)
+{
+    std::vector<harness::NamedInput> inputs;
+    std::size_t row = 0;
+    for (const std::u32string& text : random_texts(400, 16, 23))
+        inputs.push_back({"random " + std::to_string(++row), to_utf8(std::span<const char32_t>(text.data(), text.size()))});
+    EXPECT_EQ(harness::check_inputs(ur_language(), inputs), std::vector<std::string>{});
 }
 
 } // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// Matching written forms against the text the Urdu readers see, which is
+// cut where the span under test ends.
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tavro::normaliser::ur {
+
+// Whether word stands in chars from pos on, wholly inside chars.
+inline bool ur_starts_at(std::span<const char32_t> chars, std::size_t pos, std::u32string_view word)
+{
+    return pos <= chars.size() && chars.size() - pos >= word.size() &&
+           std::equal(word.begin(), word.end(), chars.begin() + pos);
+}
+
+// Whether chars[0, end) ends with word.
+inline bool ur_ends_at(std::span<const char32_t> chars, std::size_t end, std::u32string_view word)
+{
+    return end >= word.size() && end <= chars.size() &&
+           std::equal(word.begin(), word.end(), chars.begin() + (end - word.size()));
+}
+
+// The number of ASCII digits from pos on.
+inline std::size_t ur_digit_run(std::span<const char32_t> chars, std::size_t pos)
+{
+    std::size_t n = 0;
+    while (pos + n < chars.size() && chars[pos + n] >= U'0' && chars[pos + n] <= U'9')
+        ++n;
+    return n;
+}
+
+} // namespace tavro::normaliser::ur
+
+#include "text/utf8.h"
+
+namespace tavro::normaliser::ur {
+
+inline std::u32string ur_code_points(std::string_view text)
+{
+    const std::vector<char32_t> cps = to_code_points(text);
+    return std::u32string(cps.begin(), cps.end());
+}
+
+inline std::string ur_utf8(std::span<const char32_t> chars, std::size_t start, std::size_t end)
+{
+    return to_utf8(chars.subspan(start, end - start));
+}
+
+} // namespace tavro::normaliser::ur
