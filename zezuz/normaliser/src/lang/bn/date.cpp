@@ -284,7 +284,9 @@ private:
         const auto found = days.find(decode_at(span_, 0, length));
         if (found == days.end())
             return;
-        for (const auto& [written, day] : found->second) {
+        for (const auto& row : found->second) {
+            const std::string_view written = row.first;
+            const std::string_view day = row.second;
             if (!span_.starts_with(written) || span_.size() <= written.size() || span_[written.size()] != ' ')
                 continue;
             const std::string_view rest = span_.substr(written.size() + 1);

@@ -288,4 +288,15 @@ bool bn_is_electronic_char(char32_t c)
            signs.find(c) != std::u32string_view::npos;
 }
 
+bool bn_ends_with_address_ending(std::string_view text)
+{
+    if (text.ends_with('/'))
+        text.remove_suffix(1);
+    const std::size_t dot = text.rfind('.');
+    if (dot == std::string_view::npos)
+        return false;
+    const std::string_view ending = text.substr(dot + 1);
+    return is_domain_ending(ending) || is_file_extension(ending);
+}
+
 } // namespace tavro::normaliser::bn

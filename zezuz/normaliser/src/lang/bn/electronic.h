@@ -18,6 +18,10 @@ void bn_propose_electronic(std::string_view span, std::size_t end, ReadingSink& 
 // empty text).
 std::optional<std::string> bn_spell_electronic(std::string_view text, bool name_letters);
 
+// Whether the text ends with a dot and a domain ending or a file name
+// extension (a "/" after it allowed), as every domain and file name does.
+bool bn_ends_with_address_ending(std::string_view text);
+
 // Whether a character may stand in an electronic address.
 bool bn_is_electronic_char(char32_t c);
 

@@ -114,8 +114,12 @@ private:
             const std::size_t at = span_.find(sign);
             if (at == std::string_view::npos)
                 continue;
-            const auto [left_sign, left] = bn_split_sign(span_.substr(0, at));
-            const auto [right_sign, right] = bn_split_sign(span_.substr(at + sign.size()));
+            const auto left_split = bn_split_sign(span_.substr(0, at));
+            const auto right_split = bn_split_sign(span_.substr(at + sign.size()));
+            const std::optional<std::string_view> left_sign = left_split.first;
+            const std::optional<std::string_view> right_sign = right_split.first;
+            const std::string_view left = left_split.second;
+            const std::string_view right = right_split.second;
             const auto left_weight = bn_spelling_weight(left);
             const auto right_weight = bn_spelling_weight(right);
             if (!left_weight || !right_weight)
@@ -140,7 +144,9 @@ private:
             number.remove_suffix(1);
         if (number.empty() || (unit.written == "s" && is_decade(number)))
             return;
-        const auto [sign, rest] = bn_split_sign(number);
+        const auto split = bn_split_sign(number);
+        const std::optional<std::string_view> sign = split.first;
+        const std::string_view rest = split.second;
         if (ranges(sign, rest, unit))
             return;
         decimal(sign, rest, unit);
@@ -250,6 +256,27 @@ bool bn_ends_with_unit(std::string_view text)
         return false;
     return std::any_of(found->second.begin(), found->second.end(),
                        [&](const BnPair* unit) { return text.ends_with(unit->written); });
+}
+
+bool bn_digits_before_unit(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    const auto& by_last = unit_index().by_last;
+    const auto found = by_last.find(bn_last_char(text));
+    if (found == by_last.end())
+        return false;
+    for (const BnPair* unit : found->second) {
+        if (!text.ends_with(unit->written))
+            continue;
+        std::string_view number = text.substr(0, text.size() - unit->written.size());
+        while (number.ends_with(' '))
+            number.remove_suffix(1);
+        for (std::size_t at = 0, length = 0; at < number.size(); at += length)
+            if (bn_is_digit(decode_at(number, at, length)))
+                return true;
+    }
+    return false;
 }
 
 } // namespace tavro::normaliser::bn

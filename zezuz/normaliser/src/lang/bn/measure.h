@@ -17,6 +17,9 @@ std::optional<std::size_t> bn_unit_key_end(std::string_view text, std::size_t at
 // reads through, so that the first unit character marks where a unit
 // starts.
 bool bn_unit_keys_clean();
+// Whether the text ends with a unit key after a text holding a digit (less
+// the spaces before the unit), as a quantity does.
+bool bn_digits_before_unit(std::string_view text);
 // Whether the text ends with a unit key.
 bool bn_ends_with_unit(std::string_view text);
 

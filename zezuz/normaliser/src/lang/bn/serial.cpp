@@ -122,16 +122,8 @@ std::optional<std::string> general_code(std::string_view span)
 // Forms other readers own: a number before a unit, a word, a dimension.
 bool belongs_elsewhere(std::string_view span)
 {
-    for (const BnPair& unit : bn_units()) {
-        if (!span.ends_with(unit.written))
-            continue;
-        std::string_view number = span.substr(0, span.size() - unit.written.size());
-        while (number.ends_with(' '))
-            number.remove_suffix(1);
-        const std::u32string chars = bn_code_points(number);
-        if (std::any_of(chars.begin(), chars.end(), bn_is_digit))
-            return true;
-    }
+    if (bn_digits_before_unit(span))
+        return true;
     const std::u32string chars = bn_code_points(span);
     if (std::all_of(chars.begin(), chars.end(), [](char32_t c) { return bn_is_latin_letter(c) || c == U'-' || c == U'/'; }))
         return true;

@@ -337,7 +337,12 @@ constexpr std::size_t most_telephone_digits = 15;
 // month, a year and a spaced era ("১লা জানু, ২০২০ খ্রি. পূ.") or a signed
 // spaced range with its unit ("± ৫ - ১০ কিমি").
 constexpr std::size_t most_date_space_runs = 4;
+// No date has more digits than a day, a month and a year (০১/০১/২০২০) or two
+// years.
+constexpr std::size_t most_date_digits = 8;
 
+// No month name, Roman context word or web prefix is longer.
+constexpr std::size_t longest_start_word = 16;
 // No unit key is longer ("km/min").
 constexpr std::size_t longest_unit_chars = 8;
 
@@ -403,6 +408,42 @@ bool may_be_date(std::string_view text, char32_t first, bool separator_seen)
            text.ends_with('s') || contains_era();
 }
 
+// What an electronic address needs that the span holds so far: an "@", a
+// "/" or a backslash, a subscript digit, a web prefix, or else an ending
+// after a dot that a domain or file name has, or only the digits and dots
+// of an IPv4 address (three dots).
+class AddressMarks {
+public:
+    explicit AddressMarks(std::string_view rest)
+        : web_prefix_(rest.starts_with("https://") || rest.starts_with("http://") || rest.starts_with("www."))
+    {
+    }
+    void take(char32_t ch)
+    {
+        letter_or_digit_ = letter_or_digit_ || bn_is_latin_letter(ch) || bn_is_digit(ch);
+        marked_ = marked_ || ch == U'@' || ch == U'/' || ch == U'\\' || (ch >= U'₀' && ch <= U'₉');
+        digits_and_dots_ = digits_and_dots_ && ((ch >= U'0' && ch <= U'9') || ch == U'.');
+        dots_ += ch == U'.' ? 1 : 0;
+    }
+    // Inside a run of marks, a span of marks alone is no address: the run is
+    // read from its start.
+    bool may_read(std::string_view span, std::size_t length, bool inside_marks) const
+    {
+        if (inside_marks && !letter_or_digit_)
+            return false;
+        return marked_ || web_prefix_ || (digits_and_dots_ && dots_ == 3 && length <= longest_ipv4) ||
+               bn_ends_with_address_ending(span);
+    }
+
+private:
+    static constexpr std::size_t longest_ipv4 = 15;
+    bool web_prefix_;
+    bool letter_or_digit_ = false;
+    std::size_t dots_ = 0;
+    bool marked_ = false;
+    bool digits_and_dots_ = true;
+};
+
 // The gates of the readers that read codes and addresses: what the span
 // holds so far.
 struct SerialMarks {
@@ -425,7 +466,61 @@ struct SerialMarks {
         caret = caret || ch == U'^';
         dots += ch == U'.' ? 1 : 0;
     }
-    bool may_be_code() const { return transition && digit && (letter || caret || dots >= 2); }
+    // Without a letter or a "^", only a dotted triple reads.
+    bool may_be_code() const { return transition && digit && (letter || caret || dots == 2); }
+};
+
+// What the whitelist may read beyond its table words, followed character
+// by character: an acronym of single capitals apart by "." or ". ", or a
+// sign ("§", "নং", "#") and the number after it.
+class WhitelistShape {
+public:
+    WhitelistShape(std::span<const char32_t> chars, std::size_t pos)
+    {
+        acronym_ = chars[pos] >= U'A' && chars[pos] <= U'Z';
+        static constexpr std::array<std::u32string_view, 8> signs{U"নং.", U"নং", U"No.", U"Nº", U"№", U"#", U"§", U"©"};
+        for (std::u32string_view sign : signs)
+            if (starts_with(chars, pos, sign)) {
+                sign_left_ = sign.size();
+                numbered_ = true;
+                break;
+            }
+    }
+
+    bool open() const { return acronym_ || numbered_; }
+
+    // The next character of the span; past the longest span read, none.
+    void take(char32_t ch, bool within)
+    {
+        acronym_ = acronym_ && within;
+        numbered_ = numbered_ && within;
+        if (acronym_) {
+            const bool capital = ch >= U'A' && ch <= U'Z';
+            acronym_ = (expect_ == Expect::capital && capital) || (expect_ == Expect::dot && ch == U'.') ||
+                       (expect_ == Expect::space_or_capital && (ch == U' ' || capital));
+            expect_ = capital ? Expect::dot : ch == U'.' ? Expect::space_or_capital : Expect::capital;
+        }
+        if (!numbered_)
+            return;
+        if (sign_left_ > 0) {
+            --sign_left_;
+            return;
+        }
+        if (ch == U' ' && digits_ == 0)
+            return;
+        digits_ += bn_is_digit(ch) ? 1 : 0;
+        numbered_ = (bn_is_digit(ch) || (ch == U',' && digits_ > 0)) && digits_ <= most_number_digits;
+    }
+
+private:
+    // No number read aloud has more digits.
+    static constexpr std::size_t most_number_digits = 14;
+    enum class Expect : std::uint8_t { capital, dot, space_or_capital };
+    bool acronym_ = false;
+    Expect expect_ = Expect::capital;
+    bool numbered_ = false;
+    std::size_t sign_left_ = 0;
+    std::size_t digits_ = 0;
 };
 
 } // namespace
@@ -454,18 +549,15 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         }
     const std::size_t last_whitelist_end =
         whitelist_count == 0 ? pos : *std::max_element(whitelist_ends.begin(), whitelist_ends.begin() + whitelist_count);
-    // Acronyms and numbered signs are read from these first characters on.
-    static constexpr std::u32string_view numbered_signs = U"#§©№";
-    const bool whitelist_open = (chars[pos] >= U'A' && chars[pos] <= U'Z') ||
-                                numbered_signs.find(chars[pos]) != std::u32string_view::npos ||
-                                starts_with(chars, pos, U"নং");
+    WhitelistShape whitelist_shape(chars, pos);
 
     const auto scratch = call_scratch<SpanText>();
     std::string& text = (*scratch).text;
-    // The text from here to the end of the longest span any reader is
-    // asked about, for the prefix tests of the gates.
+    // The span's text, written as far as the span has grown at a reader's
+    // call, and at first as far as the prefix tests of the gates look.
     text.clear();
-    append_span(text, chars.subspan(pos, std::min(chars.size() - pos, bn_longest_read_span)));
+    std::size_t text_chars = std::min(chars.size() - pos, longest_start_word);
+    append_span(text, chars.subspan(pos, text_chars));
 
     const char32_t first = chars[pos];
     bool number_open = bn_is_digit(first) || is_sign(first) || is_fraction_char(first);
@@ -495,10 +587,13 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     std::optional<std::size_t> number_limit; // set once a word follows the digits
     bool digit_seen = false;
     std::size_t telephone_digits = 0;
+    std::size_t date_digits = 0;
     SerialMarks serial;
+    AddressMarks address(text);
     std::size_t space_runs = 0; // whitespace runs the span holds
     // A long word is read as an address from its start only, and only whole.
     const bool word_start = pos == 0 || bn_is_whitespace(chars[pos - 1]);
+    const bool inside_marks = !word_start && !is_alphanumeric(first) && !bn_is_whitespace(first);
 
     for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
         const char32_t ch = chars[end - 1];
@@ -507,8 +602,11 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         digit_seen = digit_seen || bn_is_digit(ch) || is_fraction_char(ch);
         if (bn_is_whitespace(ch) && (end - 1 == pos || !bn_is_whitespace(chars[end - 2])))
             ++space_runs;
+        whitelist_shape.take(ch, within);
         colon_seen = colon_seen || (ch == U':' && (time_open || date_open));
-        date_open = date_open && is_date_char(ch) && within && space_runs <= most_date_space_runs;
+        date_digits += bn_is_digit(ch) ? 1 : 0;
+        date_open = date_open && is_date_char(ch) && within && space_runs <= most_date_space_runs &&
+                    date_digits <= most_date_digits;
         date_separator_seen = date_separator_seen || (bn_is_digit(first) && date_open && is_date_separator(ch));
         time_open = time_open && is_time_char(ch) && length <= longest_time_span &&
                     (colon_seen || length <= longest_hour_digits);
@@ -534,6 +632,7 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             number_open = false;
         telephone_digits += bn_is_digit(ch) ? 1 : 0;
         telephone_open = telephone_open && is_telephone_char(ch) && within && telephone_digits <= most_telephone_digits;
+        address.take(ch);
         electronic_open = electronic_open && bn_is_electronic_char(ch) && (ch != U' ' || spaced_path) &&
                           (within || (word_start && !bn_is_whitespace(ch)));
         serial_open = serial_open && !normaliser::is_whitespace(ch) && within;
@@ -541,7 +640,7 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             serial.take(ch, end - 1 > pos ? chars[end - 2] : 0);
         roman_open = roman_open && is_roman_char(ch) && within;
         if (!number_open && !time_open && !money_open && !date_open && !measure_open && !telephone_open &&
-            !electronic_open && !serial_open && !roman_open && !(whitelist_open && within) &&
+            !electronic_open && !serial_open && !roman_open && !whitelist_shape.open() &&
             end > last_whitelist_end)
             break;
         if (!is_boundary(chars, end))
@@ -549,13 +648,13 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         const auto span = chars.subspan(pos, length);
         const bool whitelist = std::find(whitelist_ends.begin(), whitelist_ends.begin() + whitelist_count, end) !=
                                whitelist_ends.begin() + whitelist_count;
-        if (!within) {
-            text.clear();
-            append_span(text, span);
+        if (text_chars < length) {
+            append_span(text, chars.subspan(pos + text_chars, length - text_chars));
+            text_chars = length;
         }
-        const std::string_view span_text = within ? std::string_view(text).substr(0, byte_length(text, length))
-                                                  : std::string_view(text);
-        if (whitelist || (whitelist_open && within))
+        const std::string_view span_text =
+            text_chars == length ? std::string_view(text) : std::string_view(text).substr(0, byte_length(text, length));
+        if (whitelist || whitelist_shape.open())
             bn_propose_whitelist(span_text, end, sink);
         if (digit_seen) {
             if (number_open && (!number_limit || numeric_span_complete(span)))
@@ -572,7 +671,8 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if (measure_open && ((times_sign_seen && ends_in_digit(span)) || bn_ends_with_unit(span_text)))
             bn_propose_measure(span_text, end, sink);
         // Past the longest span, an address only where its word ends.
-        if (electronic_open && (within || end == chars.size() || bn_is_whitespace(chars[end])))
+        if (electronic_open && (within || end == chars.size() || bn_is_whitespace(chars[end])) &&
+            address.may_read(span_text, length, inside_marks))
             bn_propose_electronic(span_text, end, sink);
         if (serial_open && serial.may_be_code())
             bn_propose_serial(span_text, end, sink);

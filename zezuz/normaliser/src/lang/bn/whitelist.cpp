@@ -1,11 +1,12 @@
 #include "lang/bn/whitelist.h"
 
+#include "built_once.h"
 #include "lang/bn/number_words.h"
 #include "lang/bn/tables.h"
 #include "tag/fields.h"
 
+#include <algorithm>
 #include <array>
-#include <vector>
 
 namespace tavro::normaliser::bn {
 namespace {
@@ -26,30 +27,47 @@ bool is_latin_capital(char c)
 }
 
 // Single capitals apart by the separator, at least three of them; an empty
-// last piece left out. The spoken form is the letters apart by spaces.
-std::optional<std::string> acronym(std::string_view text, std::string_view separator)
+// last piece left out.
+bool is_acronym(std::string_view text, std::string_view separator)
 {
-    std::vector<std::string_view> pieces;
-    for (std::size_t from = 0;;) {
-        const std::size_t at = text.find(separator, from);
-        pieces.push_back(text.substr(from, at == std::string_view::npos ? at : at - from));
-        if (at == std::string_view::npos)
+    std::size_t letters = 0;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        if (!is_latin_capital(text[from]))
+            return false;
+        ++letters;
+        if (++from == text.size())
             break;
-        from = at + separator.size();
+        if (!text.substr(from).starts_with(separator))
+            return false;
+        from += separator.size();
     }
-    if (pieces.back().empty())
-        pieces.pop_back();
-    if (pieces.size() < 3)
-        return std::nullopt;
+    return letters >= 3;
+}
+
+// The capitals of an acronym apart by spaces.
+std::string acronym_letters(std::string_view text)
+{
     std::string spoken;
-    for (std::string_view piece : pieces) {
-        if (piece.size() != 1 || !is_latin_capital(piece[0]))
-            return std::nullopt;
-        if (!spoken.empty())
-            spoken += ' ';
-        spoken += piece;
-    }
+    for (char c : text)
+        if (is_latin_capital(c)) {
+            if (!spoken.empty())
+                spoken += ' ';
+            spoken += c;
+        }
     return spoken;
+}
+
+// The longest written whitelist form.
+std::size_t longest_whitelist_form()
+{
+    static const BuiltOnce<std::size_t> longest([] {
+        std::size_t bytes = 0;
+        for (const auto& [written, spoken] : bn_whitelist_words())
+            bytes = std::max(bytes, written.size());
+        return bytes;
+    });
+    return longest.get();
 }
 
 class WhitelistSpan {
@@ -59,15 +77,12 @@ public:
     void read()
     {
         const auto& words = bn_whitelist_words();
-        if (const auto found = words.find(std::string(span_)); found != words.end())
-            emit(whitelist_weight, found->second);
-        if (is_latin_capital(span_[0])) {
-            auto letters = acronym(span_, ". ");
-            if (!letters)
-                letters = acronym(span_, ".");
-            if (letters)
-                emit(whitelist_weight, *letters);
-        }
+        if (span_.size() <= longest_whitelist_form())
+            if (const auto found = words.find(std::string(span_)); found != words.end())
+                emit(whitelist_weight, found->second);
+        if (is_acronym(span_, ". ") || is_acronym(span_, "."))
+            sink_.emit(end_, whitelist_weight, rank_of(BnKind::whitelist),
+                       [&] { return name_field(acronym_letters(span_)).value_or(std::string()); });
         for (const SignWord& sign : section_signs)
             if (span_.starts_with(sign.sign))
                 numbered(sign.word, after_spaces(span_.substr(sign.sign.size())));
