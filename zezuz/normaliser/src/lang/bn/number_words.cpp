@@ -1,5 +1,6 @@
 #include "lang/bn/number_words.h"
 
+#include "lang/bn/chars.h"
 #include "lang/bn/tables.h"
 #include "text/utf8.h"
 
@@ -212,6 +213,17 @@ std::optional<std::string> bn_spell_digits(std::string_view text)
         words += bn_number_words()[*value];
     }
     return words;
+}
+
+std::optional<std::string> bn_best_spelling(std::string_view text)
+{
+    std::string digits;
+    for (const char byte : text)
+        if (byte != ',')
+            digits += byte;
+    if (bn_char_count(digits) < 4)
+        return bn_spell_number(digits);
+    return bn_spell_digits(digits);
 }
 
 } // namespace tavro::normaliser::bn

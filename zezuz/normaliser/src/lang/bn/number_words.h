@@ -28,4 +28,9 @@ bool bn_render_spelling(std::string_view digits, std::int64_t target, std::strin
 // with anything but digits.
 std::optional<std::string> bn_spell_digits(std::string_view digits);
 
+// The spelling a code reads a digit run with: its commas left out, fewer
+// than four digits as a number, longer runs digit by digit; none for an
+// empty run or one with anything but digits and commas.
+std::optional<std::string> bn_best_spelling(std::string_view digits);
+
 } // namespace tavro::normaliser::bn

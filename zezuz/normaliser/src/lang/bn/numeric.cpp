@@ -64,14 +64,6 @@ std::string words_of(std::string_view digits)
     return bn_spell_number(digits).value_or(std::string());
 }
 
-std::string sign_fields(std::optional<std::string_view> sign)
-{
-    std::string fields;
-    if (sign)
-        bn_add_field(fields, "negative", *sign);
-    return fields;
-}
-
 // Readings of a span read after its sign.
 class NumericSpan {
 public:
@@ -105,7 +97,7 @@ private:
     {
         if (const auto weight = bn_spelling_weight(rest))
             emit(BnKind::cardinal, number_base + *weight, [&] {
-                std::string fields = sign_fields(sign);
+                std::string fields = bn_sign_fields(sign);
                 bn_add_field(fields, "integer", words_of(rest));
                 return bn_token("cardinal", fields);
             });
@@ -125,7 +117,7 @@ private:
         if (!left_weight || !right_weight)
             return;
         emit(BnKind::cardinal, number_base + *left_weight + *right_weight, [&] {
-            std::string fields = sign_fields(sign);
+            std::string fields = bn_sign_fields(sign);
             bn_add_field(fields, "integer", words_of(left) + std::string(word) + words_of(right));
             return bn_token("cardinal", fields);
         });
@@ -147,7 +139,7 @@ private:
             const std::string_view number = rest.substr(0, rest.size() - classifier.size());
             if (const auto weight = bn_spelling_weight(number))
                 emit(BnKind::cardinal, number_base + *weight, [&] {
-                    std::string fields = sign_fields(sign);
+                    std::string fields = bn_sign_fields(sign);
                     bn_add_field(fields, "integer", words_of(number) + classifier);
                     return bn_token("cardinal", fields);
                 });
@@ -167,7 +159,7 @@ private:
                 continue;
             if (const auto weight = bn_spelling_weight(head))
                 emit(BnKind::decimal, number_base + *weight, [&] {
-                    std::string fields = sign_fields(sign);
+                    std::string fields = bn_sign_fields(sign);
                     bn_add_field(fields, "integer_part", words_of(head));
                     bn_add_field(fields, "quantity", scale);
                     return bn_token("decimal", fields);
@@ -184,7 +176,7 @@ private:
             return;
         if (const auto weight = bn_spelling_weight(integer))
             emit(BnKind::decimal, number_base + *weight, [&] {
-                std::string fields = sign_fields(sign);
+                std::string fields = bn_sign_fields(sign);
                 bn_add_field(fields, "integer_part", words_of(integer));
                 bn_add_field(fields, "fractional_part", *bn_spell_digits(fraction));
                 if (first_scale != nullptr)
@@ -196,7 +188,7 @@ private:
     void word_fraction(std::optional<std::string_view> sign, std::int64_t weight, const auto& words)
     {
         emit(BnKind::fraction, weight, [&] {
-            std::string fields = sign_fields(sign);
+            std::string fields = bn_sign_fields(sign);
             bn_add_field(fields, "morphosyntactic_features", words());
             return bn_token("fraction", fields);
         });
@@ -242,7 +234,7 @@ private:
                 std::string_view numerator, std::string_view denominator, bool spell_parts)
     {
         emit(BnKind::fraction, weight, [&] {
-            std::string fields = sign_fields(sign);
+            std::string fields = bn_sign_fields(sign);
             if (!integer.empty())
                 bn_add_field(fields, "integer_part", words_of(integer));
             bn_add_field(fields, "numerator", spell_parts ? words_of(numerator) : std::string(numerator));

@@ -14,9 +14,15 @@ enum class BnKind : std::int32_t {
     cardinal = 1,
     decimal = 2,
     fraction = 3,
+    date = 4,
     time = 5,
+    measure = 6,
     money = 7,
+    telephone = 8,
     ordinal = 9,
+    electronic = 10,
+    serial = 11,
+    roman = 12,
     plain_word = 13,
 };
 

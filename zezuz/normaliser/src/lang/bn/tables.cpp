@@ -5,6 +5,7 @@
 #include "text/utf8.h"
 #include "text/word_table.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace tavro::normaliser::bn {
@@ -69,6 +70,20 @@ std::vector<BnVulgarFraction> build_vulgar_fractions()
     for (TsvRow& row : read_tsv_rows(tables::vulgar_fractions_tsv()))
         fractions.push_back({std::move(row.at(0)), std::move(row.at(1)), std::move(row.at(2))});
     return fractions;
+}
+
+// One character per row, both cases for a Latin letter.
+std::unordered_map<char32_t, std::string> char_map(std::string_view text, bool both_cases)
+{
+    std::unordered_map<char32_t, std::string> map;
+    for (TsvRow& row : pair_rows(text)) {
+        std::size_t length = 0;
+        const char32_t c = decode_at(row[0], 0, length);
+        if (both_cases && c < 0x80 && std::isalpha(static_cast<int>(c)))
+            map[static_cast<char32_t>(std::toupper(static_cast<int>(c)))] = row[1];
+        map[c] = std::move(row[1]);
+    }
+    return map;
 }
 
 } // namespace
@@ -167,6 +182,105 @@ std::span<const BnPair> bn_per_unit_words()
 {
     static const BuiltOnce<std::vector<BnPair>> rows([] { return pair_list(tables::per_unit_words_tsv()); });
     return rows.get();
+}
+
+std::span<const BnPair> bn_units()
+{
+    static const BuiltOnce<std::vector<BnPair>> rows([] { return pair_list(tables::units_tsv()); });
+    return rows.get();
+}
+
+std::span<const std::string> bn_month_names()
+{
+    static const BuiltOnce<std::vector<std::string>> words([] { return word_list(tables::month_names_tsv()); });
+    return words.get();
+}
+
+std::span<const BnPair> bn_month_abbreviations()
+{
+    static const BuiltOnce<std::vector<BnPair>> rows([] { return pair_list(tables::month_abbreviations_tsv()); });
+    return rows.get();
+}
+
+const BnWordMap& bn_day_words()
+{
+    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::day_words_tsv()); });
+    return words.get();
+}
+
+const BnWordMap& bn_month_numbers()
+{
+    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::month_numbers_tsv()); });
+    return words.get();
+}
+
+std::span<const BnPair> bn_era_words()
+{
+    static const BuiltOnce<std::vector<BnPair>> rows([] { return pair_list(tables::era_words_tsv()); });
+    return rows.get();
+}
+
+const BnWordMap& bn_decade_words()
+{
+    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::decade_words_tsv()); });
+    return words.get();
+}
+
+const BnWordMap& bn_decade_endings()
+{
+    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::decade_endings_tsv()); });
+    return words.get();
+}
+
+const std::unordered_map<char32_t, std::string>& bn_letter_names()
+{
+    static const BuiltOnce<std::unordered_map<char32_t, std::string>> words(
+        [] { return char_map(tables::letter_names_tsv(), true); });
+    return words.get();
+}
+
+const std::unordered_map<char32_t, std::string>& bn_symbol_words()
+{
+    static const BuiltOnce<std::unordered_map<char32_t, std::string>> words(
+        [] { return char_map(tables::symbol_words_tsv(), false); });
+    return words.get();
+}
+
+const std::unordered_map<char32_t, std::string>& bn_serial_symbols()
+{
+    static const BuiltOnce<std::unordered_map<char32_t, std::string>> words(
+        [] { return char_map(tables::serial_symbols_tsv(), false); });
+    return words.get();
+}
+
+std::span<const BnPair> bn_serial_powers()
+{
+    static const BuiltOnce<std::vector<BnPair>> rows([] { return pair_list(tables::serial_powers_tsv()); });
+    return rows.get();
+}
+
+std::span<const std::string> bn_domain_endings()
+{
+    static const BuiltOnce<std::vector<std::string>> words([] { return word_list(tables::domain_endings_tsv()); });
+    return words.get();
+}
+
+const BnWordMap& bn_protocol_words()
+{
+    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::protocol_words_tsv()); });
+    return words.get();
+}
+
+const BnWordMap& bn_roman_ordinals()
+{
+    static const BuiltOnce<BnWordMap> words([] { return word_map(tables::roman_ordinals_tsv()); });
+    return words.get();
+}
+
+std::span<const std::string> bn_roman_context_words()
+{
+    static const BuiltOnce<std::vector<std::string>> words([] { return word_list(tables::roman_context_words_tsv()); });
+    return words.get();
 }
 
 } // namespace tavro::normaliser::bn

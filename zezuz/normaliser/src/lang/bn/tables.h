@@ -56,4 +56,37 @@ const BnWordMap& bn_minor_units();
 // Units written after "/" with their spoken "per" phrase, in the order tried.
 std::span<const BnPair> bn_per_unit_words();
 
+// Measure units with their spoken names, in table order.
+std::span<const BnPair> bn_units();
+
+// The months in calendar order; abbreviations with their month, in table
+// order; days 1-31 and months 1-12 written in digits, with their words.
+std::span<const std::string> bn_month_names();
+std::span<const BnPair> bn_month_abbreviations();
+const BnWordMap& bn_day_words();
+const BnWordMap& bn_month_numbers();
+// Era forms with their spoken era, in table order.
+std::span<const BnPair> bn_era_words();
+// Two-digit decades ("৯০") and the endings of four-digit ones ("90"),
+// spoken as the decade's name.
+const BnWordMap& bn_decade_words();
+const BnWordMap& bn_decade_endings();
+
+// Latin letters by name (both cases), and the signs an address or a code
+// is read with.
+const std::unordered_map<char32_t, std::string>& bn_letter_names();
+const std::unordered_map<char32_t, std::string>& bn_symbol_words();
+const std::unordered_map<char32_t, std::string>& bn_serial_symbols();
+// Power endings ("^2") with their spoken ending, in the order tried.
+std::span<const BnPair> bn_serial_powers();
+// Domain endings Bengali knows beside the shared ones.
+std::span<const std::string> bn_domain_endings();
+// Spoken web address prefixes by their protocol key ("httpswww").
+const BnWordMap& bn_protocol_words();
+
+// Roman ordinals with a Bengali ending ("IVর্থ"), and the words that call
+// for a Roman numeral beside them, in the order tried.
+const BnWordMap& bn_roman_ordinals();
+std::span<const std::string> bn_roman_context_words();
+
 } // namespace tavro::normaliser::bn

@@ -1,14 +1,23 @@
 #include "lang/bn/tagger.h"
 
 #include "built_once.h"
+#include "lang/bn/chars.h"
+#include "lang/bn/date.h"
+#include "lang/bn/electronic.h"
+#include "lang/bn/gates.h"
+#include "lang/bn/measure.h"
 #include "lang/bn/money.h"
 #include "lang/bn/number_words.h"
 #include "lang/bn/numeric.h"
+#include "lang/bn/roman.h"
+#include "lang/bn/serial.h"
 #include "lang/bn/tables.h"
+#include "lang/bn/telephone.h"
 #include "lang/bn/time.h"
 #include "lang/bn/whitelist.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
+#include "text/whitespace.h"
 #include "text/utf8.h"
 #include "text_scratch.h"
 
@@ -29,21 +38,11 @@ constexpr std::size_t longest_hour_digits = 3;
 // a sign and a currency ("~ ৳ ১০০ - ২০০").
 constexpr std::size_t most_space_runs = 4;
 
-bool is_whitespace(char32_t c)
-{
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
-}
-
 bool is_alphanumeric(char32_t c)
 {
     if (c < 0x80)
         return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
     return is_alphabetic(c) || is_numeric(c);
-}
-
-bool is_bengali_letter(char32_t c)
-{
-    return c >= U'\u0980' && c <= U'\u09FF' && !bn_is_digit(c);
 }
 
 bool is_sign(char32_t c)
@@ -79,7 +78,7 @@ bool is_word_stop(char32_t c)
     static constexpr std::u32string_view stops =
         U"#$%¢£¥§©®°±²³¼½¾\u03A9\u058F\u09F3\u0E3F\u2030\u20A6\u20A8\u20A9\u20AA\u20AB\u20AC\u20B1\u20B4\u20B9"
         U"\u20BA\u20BD\u2103\u2109\u2122\u2126";
-    return is_whitespace(c) || (c >= U'\u2150' && c <= U'\u215E') || stops.find(c) != std::u32string_view::npos;
+    return bn_is_whitespace(c) || (c >= U'\u2150' && c <= U'\u215E') || stops.find(c) != std::u32string_view::npos;
 }
 
 bool starts_with(std::span<const char32_t> chars, std::size_t at, std::u32string_view word)
@@ -90,14 +89,6 @@ bool starts_with(std::span<const char32_t> chars, std::size_t at, std::u32string
 bool ends_with(std::span<const char32_t> span, std::u32string_view word)
 {
     return span.size() >= word.size() && std::equal(word.begin(), word.end(), span.end() - word.size());
-}
-
-std::u32string code_points_of(std::string_view text)
-{
-    std::u32string out;
-    for (std::size_t at = 0, length = 0; at < text.size(); at += length)
-        out.push_back(decode_at(text, at, length));
-    return out;
 }
 
 // The words after a number that let it read on past its digits, and the
@@ -112,16 +103,16 @@ NumberWords build_number_words_index()
 {
     NumberWords words;
     for (const std::string& word : bn_classifier_words())
-        words.after_number.push_back(code_points_of(word));
+        words.after_number.push_back(bn_code_points(word));
     for (const std::string& word : bn_scale_words()) {
-        words.after_number.push_back(code_points_of(word));
+        words.after_number.push_back(bn_code_points(word));
         words.scale_words.push_back(words.after_number.back());
     }
     for (const BnPair& pair : bn_fraction_words())
-        words.whole_keys.push_back(code_points_of(pair.written));
+        words.whole_keys.push_back(bn_code_points(pair.written));
     for (const auto* table : {&bn_ordinal_words(), &bn_day_ordinal_words()})
         for (const auto& [written, spoken] : *table)
-            words.whole_keys.push_back(code_points_of(written));
+            words.whole_keys.push_back(bn_code_points(written));
     return words;
 }
 
@@ -139,12 +130,12 @@ MoneyWords build_money_words()
 {
     MoneyWords words;
     for (const BnPair& row : bn_currencies()) {
-        words.currencies.push_back(code_points_of(row.written));
+        words.currencies.push_back(bn_code_points(row.written));
         for (char32_t c : words.currencies.back())
             words.currency_chars.push_back(c);
     }
     for (const BnPair& row : bn_per_unit_words())
-        words.per_units.push_back(code_points_of(row.written));
+        words.per_units.push_back(bn_code_points(row.written));
     std::sort(words.currency_chars.begin(), words.currency_chars.end());
     words.currency_chars.erase(std::unique(words.currency_chars.begin(), words.currency_chars.end()),
                                words.currency_chars.end());
@@ -260,14 +251,44 @@ BnReader reader_of(std::int32_t rank)
     case BnKind::fraction:
     case BnKind::ordinal:
         return bn_propose_numeric;
+    case BnKind::date:
+        return bn_propose_date;
     case BnKind::time:
         return bn_propose_time;
+    case BnKind::measure:
+        return bn_propose_measure;
     case BnKind::money:
         return bn_propose_money;
+    case BnKind::telephone:
+        return bn_propose_telephone;
+    case BnKind::electronic:
+        return bn_propose_electronic;
+    case BnKind::serial:
+        return bn_propose_serial;
+    case BnKind::roman:
+        return bn_propose_roman;
     case BnKind::plain_word:
         break;
     }
     return nullptr;
+}
+
+// The bytes of the first count characters of a text.
+std::size_t byte_length(std::string_view text, std::size_t count)
+{
+    std::size_t at = 0;
+    for (std::size_t length = 0; count > 0 && at < text.size(); at += length, --count)
+        decode_at(text, at, length);
+    return at;
+}
+
+// A digit last, or a digit followed only by whitespace.
+bool ends_in_digit(std::span<const char32_t> span)
+{
+    std::size_t end = span.size();
+    while (end > 0 && normaliser::is_whitespace(span[end - 1]))
+        --end;
+    return end > 0 && bn_is_digit(span[end - 1]);
 }
 
 } // namespace
@@ -279,7 +300,7 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     const CharSet& punctuation = punctuation_.members();
     if (pos > 0) {
         const char32_t before = chars[pos - 1];
-        if ((!is_whitespace(before) && !char_set_contains(punctuation, before)) || is_alphanumeric(before))
+        if ((!bn_is_whitespace(before) && !char_set_contains(punctuation, before)) || is_alphanumeric(before))
             return;
     }
     ReadingSink sink = ReadingSink::collect(out);
@@ -290,16 +311,34 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     const auto& index = bn_whitelist_index();
     if (const auto found = index.find(chars[pos]); found != index.end())
         for (const std::string& written : found->second) {
-            const std::u32string form = code_points_of(written);
+            const std::u32string form = bn_code_points(written);
             if (starts_with(chars, pos, form) && whitelist_count < whitelist_ends.size())
                 whitelist_ends[whitelist_count++] = pos + form.size();
         }
     const std::size_t last_whitelist_end =
         whitelist_count == 0 ? pos : *std::max_element(whitelist_ends.begin(), whitelist_ends.begin() + whitelist_count);
+    WhitelistShape whitelist_shape(chars, pos);
+
+    const auto scratch = call_scratch<SpanText>();
+    std::string& text = (*scratch).text;
+    // The span's text, written as far as the span has grown at a reader's
+    // call, and at first as far as the prefix tests of the gates look.
+    text.clear();
+    std::size_t text_chars = std::min(chars.size() - pos, longest_start_word);
+    append_span(text, chars.subspan(pos, text_chars));
 
     const char32_t first = chars[pos];
     bool number_open = bn_is_digit(first) || is_sign(first) || is_fraction_char(first);
     bool time_open = bn_is_digit(first);
+    bool date_open = first == U'\'' || bn_is_digit(first) || bn_month_prefix(text).has_value();
+    bool measure_open = bn_is_digit(first) || is_sign(first);
+    bool telephone_open = first == U'(' || first == U'+' || first == U'0' || first == U'০';
+    bool electronic_open = true;
+    bool serial_open = first != U' ';
+    bool roman_open = bn_may_start_roman(text);
+    // Only paths that begin with a drive or a backslash hold spaces.
+    const bool spaced_path = first == U'\\' || (chars.size() - pos > 2 && bn_is_latin_letter(first) &&
+                                                 chars[pos + 1] == U':' && chars[pos + 2] == U'\\');
     std::size_t after_signs = pos;
     while (after_signs < chars.size() && (is_sign(chars[after_signs]) || (after_signs > pos && chars[after_signs] == U' ')))
         ++after_signs;
@@ -310,54 +349,103 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool money_open = bn_is_digit(first) || is_sign(first) || leading_currency;
     bool currency_seen = false;
     bool colon_seen = false;
+    bool date_separator_seen = false;
+    bool times_sign_seen = false;
+    std::optional<std::size_t> unit_limit; // set once a unit follows the number
     std::optional<std::size_t> number_limit; // set once a word follows the digits
     bool digit_seen = false;
+    std::size_t telephone_digits = 0;
+    std::size_t date_digits = 0;
+    SerialMarks serial;
+    AddressMarks address(text);
     std::size_t space_runs = 0; // whitespace runs the span holds
+    // A long word is read as an address from its start only, and only whole.
+    const bool word_start = pos == 0 || bn_is_whitespace(chars[pos - 1]);
+    const bool inside_marks = !word_start && !is_alphanumeric(first) && !bn_is_whitespace(first);
 
-    const auto scratch = call_scratch<SpanText>();
-    std::string& text = (*scratch).text;
     for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
         const char32_t ch = chars[end - 1];
+        const std::size_t length = end - pos;
+        const bool within = length <= bn_longest_read_span;
         digit_seen = digit_seen || bn_is_digit(ch) || is_fraction_char(ch);
-        if (is_whitespace(ch) && (end - 1 == pos || !is_whitespace(chars[end - 2])))
+        if (bn_is_whitespace(ch) && (end - 1 == pos || !bn_is_whitespace(chars[end - 2])))
             ++space_runs;
-        colon_seen = colon_seen || (ch == U':' && time_open);
-        time_open = time_open && is_time_char(ch) && end - pos <= longest_time_span &&
-                    (colon_seen || end - pos <= longest_hour_digits);
-        money_open = money_open && is_money_char(ch) && end - pos <= bn_longest_read_span &&
-                     space_runs <= most_space_runs;
+        whitelist_shape.take(ch, within);
+        colon_seen = colon_seen || (ch == U':' && (time_open || date_open));
+        date_digits += bn_is_digit(ch) ? 1 : 0;
+        date_open = date_open && is_date_char(ch) && within && space_runs <= most_date_space_runs &&
+                    date_digits <= most_date_digits;
+        date_separator_seen = date_separator_seen || (bn_is_digit(first) && date_open && is_date_separator(ch));
+        time_open = time_open && is_time_char(ch) && length <= longest_time_span &&
+                    (colon_seen || length <= longest_hour_digits);
+        if (measure_open) {
+            times_sign_seen = times_sign_seen || ch == U'*' || ch == U'x' || ch == U'X';
+            if (!unit_limit && is_unit_char(ch)) {
+                unit_limit = unit_around(chars, pos, end - 1);
+                measure_open = unit_limit.has_value() || !bn_unit_keys_clean();
+            } else {
+                measure_open = is_measure_char(ch) || (is_unit_char(ch) && !bn_unit_keys_clean());
+            }
+            measure_open = measure_open && (!unit_limit || end <= *unit_limit) && within &&
+                           space_runs <= most_date_space_runs;
+        }
+        money_open = money_open && is_money_char(ch) && within && space_runs <= most_space_runs;
         currency_seen = currency_seen || (money_open && is_currency_char(ch) &&
-                                          ends_with_any(chars.subspan(pos, end - pos), currencies));
+                                          ends_with_any(chars.subspan(pos, length), currencies));
         if (number_open && !number_limit && !is_free_number_char(ch)) {
             number_limit = number_bound(chars, pos, end - 1);
             number_open = number_limit.has_value();
         }
-        if (number_open &&
-            ((number_limit && end > *number_limit) || end - pos > bn_longest_read_span || space_runs > most_space_runs))
+        if (number_open && ((number_limit && end > *number_limit) || !within || space_runs > most_space_runs))
             number_open = false;
-        if (!number_open && !time_open && !money_open && end > last_whitelist_end)
+        telephone_digits += bn_is_digit(ch) ? 1 : 0;
+        telephone_open = telephone_open && is_telephone_char(ch) && within && telephone_digits <= most_telephone_digits;
+        address.take(ch);
+        electronic_open = electronic_open && bn_is_electronic_char(ch) && (ch != U' ' || spaced_path) &&
+                          (within || (word_start && !bn_is_whitespace(ch)));
+        serial_open = serial_open && !normaliser::is_whitespace(ch) && within;
+        if (serial_open)
+            serial.take(ch, end - 1 > pos ? chars[end - 2] : 0);
+        roman_open = roman_open && is_roman_char(ch) && within;
+        if (!number_open && !time_open && !money_open && !date_open && !measure_open && !telephone_open &&
+            !electronic_open && !serial_open && !roman_open && !whitelist_shape.open() &&
+            end > last_whitelist_end)
             break;
         if (!is_boundary(chars, end))
             continue;
+        const auto span = chars.subspan(pos, length);
         const bool whitelist = std::find(whitelist_ends.begin(), whitelist_ends.begin() + whitelist_count, end) !=
                                whitelist_ends.begin() + whitelist_count;
-        const bool numeric = number_open && digit_seen &&
-                             (!number_limit || numeric_span_complete(chars.subspan(pos, end - pos)));
-        const bool time = time_open && colon_seen;
-        const bool money = money_open && currency_seen && digit_seen &&
-                           (leading_currency || may_end_amount(chars.subspan(pos, end - pos)));
-        if (!whitelist && !numeric && !time && !money)
-            continue;
-        text.clear();
-        append_span(text, chars.subspan(pos, end - pos));
-        if (whitelist)
-            bn_propose_whitelist(text, end, sink);
-        if (numeric)
-            bn_propose_numeric(text, end, sink);
-        if (time)
-            bn_propose_time(text, end, sink);
-        if (money)
-            bn_propose_money(text, end, sink);
+        if (text_chars < length) {
+            append_span(text, chars.subspan(pos + text_chars, length - text_chars));
+            text_chars = length;
+        }
+        const std::string_view span_text =
+            text_chars == length ? std::string_view(text) : std::string_view(text).substr(0, byte_length(text, length));
+        if (whitelist || whitelist_shape.open())
+            bn_propose_whitelist(span_text, end, sink);
+        if (digit_seen) {
+            if (number_open && (!number_limit || numeric_span_complete(span)))
+                bn_propose_numeric(span_text, end, sink);
+            if (date_open && !colon_seen && may_be_date(span_text, first, date_separator_seen))
+                bn_propose_date(span_text, end, sink);
+            if (colon_seen && time_open)
+                bn_propose_time(span_text, end, sink);
+            if (money_open && currency_seen && (leading_currency || may_end_amount(span)))
+                bn_propose_money(span_text, end, sink);
+            if (telephone_open)
+                bn_propose_telephone(span_text, end, sink);
+        }
+        if (measure_open && ((times_sign_seen && ends_in_digit(span)) || bn_ends_with_unit(span_text)))
+            bn_propose_measure(span_text, end, sink);
+        // Past the longest span, an address only where its word ends.
+        if (electronic_open && (within || end == chars.size() || bn_is_whitespace(chars[end])) &&
+            address.may_read(span_text, length, inside_marks))
+            bn_propose_electronic(span_text, end, sink);
+        if (serial_open && serial.may_be_code())
+            bn_propose_serial(span_text, end, sink);
+        if (roman_open)
+            bn_propose_roman(span_text, end, sink);
     }
     propose_words(chars, pos, out);
 }
@@ -376,7 +464,7 @@ const WordRuns& BnTagger::word_runs(std::span<const char32_t> chars, std::size_t
     runs.last_end_before.assign(count + 1, 0);
     for (std::size_t i = 0; i < count; ++i) {
         const bool is_punctuation = char_set_contains(punctuation, chars[i]);
-        runs.letters[i + 1] = runs.letters[i] + (!is_punctuation && is_bengali_letter(chars[i]) ? 1 : 0);
+        runs.letters[i + 1] = runs.letters[i] + (!is_punctuation && bn_is_bengali_letter(chars[i]) ? 1 : 0);
         runs.others[i + 1] = runs.others[i] + (is_punctuation ? 0 : 1);
     }
     for (std::size_t i = count; i-- > 0;)
@@ -389,7 +477,7 @@ const WordRuns& BnTagger::word_runs(std::span<const char32_t> chars, std::size_t
 bool BnTagger::is_boundary(std::span<const char32_t> chars, std::size_t end) const
 {
     return end == chars.size() ||
-           ((is_whitespace(chars[end]) || char_set_contains(punctuation_.members(), chars[end])) &&
+           ((bn_is_whitespace(chars[end]) || char_set_contains(punctuation_.members(), chars[end])) &&
             !is_alphanumeric(chars[end]));
 }
 
@@ -414,7 +502,7 @@ void BnTagger::propose_words(std::span<const char32_t> chars, std::size_t pos, s
             return;
         const bool is_punctuation = char_set_contains(punctuation, ch);
         only_punctuation = only_punctuation && is_punctuation;
-        if (!is_punctuation && is_bengali_letter(ch))
+        if (!is_punctuation && bn_is_bengali_letter(ch))
             ++letters;
         if (!only_punctuation && is_boundary(chars, end))
             push(end, letters);

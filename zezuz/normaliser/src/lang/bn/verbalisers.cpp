@@ -1,8 +1,13 @@
 #include "lang/bn/verbalisers.h"
 
+#include "lang/bn/electronic.h"
+#include "lang/bn/roman.h"
+#include "lang/bn/tables.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/verbalisers.h"
 #include "tag/fields.h"
+
+#include <algorithm>
 
 namespace tavro::normaliser::bn {
 namespace {
@@ -188,6 +193,132 @@ std::optional<std::string> bn_verbalize_money(const FieldList& fields)
     return text;
 }
 
+std::optional<std::string> bn_verbalize_measure(const FieldList& fields)
+{
+    if (fields.size() != 2 || fields[0].kind != TokenField::Kind::nested)
+        return std::nullopt;
+    std::optional<std::string> number;
+    if (fields[0].key == "decimal")
+        number = bn_verbalize_decimal(fields[0].children);
+    else if (fields[0].key == "cardinal")
+        number = bn_verbalize_cardinal(fields[0].children);
+    FieldCursor cursor{&fields, 1};
+    const auto units = next_string_field(cursor, "units");
+    if (!number || !units)
+        return std::nullopt;
+    return *number + " " + std::string(*units);
+}
+
+std::optional<std::string> bn_verbalize_electronic(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    if (fields.size() == 1) {
+        const std::string_view key = fields[0].key;
+        if (key != "path" && key != field_key::domain && key != "fragment_id")
+            return std::nullopt;
+        const auto value = next_string_field(cursor, key);
+        if (!value)
+            return std::nullopt;
+        return bn_spell_electronic(*value, key == "fragment_id");
+    }
+    if (fields.size() != 2)
+        return std::nullopt;
+    if (fields[0].key == field_key::protocol) {
+        const auto protocol = next_string_field(cursor, field_key::protocol);
+        const auto domain = next_string_field(cursor, field_key::domain);
+        if (!protocol || !domain)
+            return std::nullopt;
+        const auto spoken = bn_protocol_words().find(std::string(*protocol));
+        const auto address = bn_spell_electronic(*domain, false);
+        if (spoken == bn_protocol_words().end() || !address)
+            return std::nullopt;
+        return spoken->second + " " + *address;
+    }
+    const auto user = next_string_field(cursor, field_key::username);
+    const auto domain = next_string_field(cursor, field_key::domain);
+    if (!user || !domain)
+        return std::nullopt;
+    const auto user_words = bn_spell_electronic(*user, false);
+    const auto domain_words = bn_spell_electronic(*domain, false);
+    if (!user_words || !domain_words)
+        return std::nullopt;
+    return *user_words + " অ্যাট " + *domain_words;
+}
+
+std::optional<std::string> bn_verbalize_roman(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    skip_preserve_order(cursor);
+    const auto finish = [&cursor] {
+        skip_preserve_order(cursor);
+        return at_end(cursor);
+    };
+    if (next_key_is(cursor, "key_cardinal")) {
+        const auto word = next_string_field(cursor, "key_cardinal");
+        const auto numeral = next_string_field(cursor, field_key::integer);
+        if (!word || !numeral || !finish())
+            return std::nullopt;
+        const auto words = bn_roman_lookup(*numeral);
+        if (!words)
+            return std::nullopt;
+        return std::string(*word) + " " + std::string(*words);
+    }
+    const auto numeral = next_string_field(cursor, field_key::integer);
+    if (!numeral)
+        return std::nullopt;
+    const bool has_ordinal = std::any_of(fields.begin(), fields.end(),
+                                         [](const TokenField& field) { return field.key == "default_ordinal"; });
+    std::string text;
+    if (has_ordinal) {
+        const auto ordinal = next_string_field(cursor, "default_ordinal");
+        if (!ordinal)
+            return std::nullopt;
+        text = *ordinal;
+    } else {
+        const auto words = bn_roman_lookup(*numeral);
+        if (!words)
+            return std::nullopt;
+        text = *words;
+    }
+    std::optional<std::string_view> word;
+    if (!optional_field(cursor, "key_cardinal", word) || !finish())
+        return std::nullopt;
+    if (word)
+        (text += ' ') += *word;
+    return text;
+}
+
+// A date holding only an era is that era; otherwise day, month, year and era
+// in this order, those present, joined by spaces.
+std::optional<std::string> bn_verbalize_date(const FieldList& fields)
+{
+    FieldCursor cursor{&fields};
+    skip_preserve_order(cursor);
+    if (next_key_is(cursor, "era")) {
+        const auto era = next_string_field(cursor, "era");
+        if (!era)
+            return std::nullopt;
+        skip_preserve_order(cursor);
+        if (at_end(cursor))
+            return std::string(*era);
+    }
+    std::string text;
+    for (std::string_view key : {field_key::day, field_key::month, field_key::year, std::string_view("era")}) {
+        std::optional<std::string_view> value;
+        if (!optional_field(cursor, key, value))
+            return std::nullopt;
+        if (!value)
+            continue;
+        if (!text.empty())
+            text += ' ';
+        text += *value;
+    }
+    skip_preserve_order(cursor);
+    if (!at_end(cursor) || text.empty())
+        return std::nullopt;
+    return text;
+}
+
 std::optional<std::string> bn_verbalize_token(const FieldList& fields)
 {
     if (fields.size() != 1)
@@ -210,6 +341,16 @@ std::optional<std::string> bn_verbalize_token(const FieldList& fields)
         return bn_verbalize_time(inner);
     if (field.key == "ordinal")
         return integer_field(inner);
+    if (field.key == "measure")
+        return bn_verbalize_measure(inner);
+    if (field.key == "telephone")
+        return verbalize_telephone(inner);
+    if (field.key == "electronic")
+        return bn_verbalize_electronic(inner);
+    if (field.key == "roman")
+        return bn_verbalize_roman(inner);
+    if (field.key == field_key::date)
+        return bn_verbalize_date(inner);
     return std::nullopt;
 }
 

@@ -14,6 +14,10 @@ std::optional<std::string> bn_verbalize_decimal(const FieldList& fields);
 std::optional<std::string> bn_verbalize_fraction(const FieldList& fields);
 std::optional<std::string> bn_verbalize_time(const FieldList& fields);
 std::optional<std::string> bn_verbalize_money(const FieldList& fields);
+std::optional<std::string> bn_verbalize_measure(const FieldList& fields);
+std::optional<std::string> bn_verbalize_electronic(const FieldList& fields);
+std::optional<std::string> bn_verbalize_roman(const FieldList& fields);
+std::optional<std::string> bn_verbalize_date(const FieldList& fields);
 // One tokens item: its class's verbaliser, plain words as written.
 std::optional<std::string> bn_verbalize_token(const FieldList& fields);
 

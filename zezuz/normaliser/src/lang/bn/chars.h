@@ -1,0 +1,66 @@
+#pragma once
+// Character classes the Bengali readers and the tagger test.
+
+#include "text/utf8.h"
+
+#include <string>
+#include <string_view>
+
+namespace tavro::normaliser::bn {
+
+// Tab, line feed, carriage return, space and no-break space.
+inline bool bn_is_whitespace(char32_t c)
+{
+    return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0';
+}
+
+inline bool bn_is_ascii_digit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+
+inline bool bn_is_latin_letter(char32_t c)
+{
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+}
+
+// Any character of the Bengali block, digits included.
+inline bool bn_is_bengali_char(char32_t c)
+{
+    return c >= U'\u0980' && c <= U'\u09FF';
+}
+
+// A character of the Bengali block that is no digit.
+inline bool bn_is_bengali_letter(char32_t c)
+{
+    return bn_is_bengali_char(c) && !(c >= U'০' && c <= U'৯');
+}
+
+inline std::u32string bn_code_points(std::string_view text)
+{
+    std::u32string out;
+    for (std::size_t at = 0, length = 0; at < text.size(); at += length)
+        out.push_back(decode_at(text, at, length));
+    return out;
+}
+
+// The last character of a non-empty text.
+inline char32_t bn_last_char(std::string_view text)
+{
+    std::size_t at = text.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    std::size_t length = 0;
+    return decode_at(text, at, length);
+}
+
+// The number of characters of a text.
+inline std::size_t bn_char_count(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char byte : text)
+        count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+} // namespace tavro::normaliser::bn
