@@ -196,6 +196,8 @@ struct SpanState {
     bool times = false;
     bool date = false;
     bool date_separator = false; // after a leading digit: a space, "'", "-", ".", "/", "–" or "s"
+    std::size_t date_marks = 0;   // "-", "/", "." or "–" right after a digit
+    std::array<bool, 3> numeric_marks{}; // "-", "/" and "." right after a digit, while pure
     bool electronic = true;
     bool electronic_separator = false; // ".", "/", "@", "\\" or a subscript digit occurred
     bool roman = false;       // spaces, hyphens, Roman letters and Devanagari
@@ -314,6 +316,7 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
     s.time = digit_start;
     s.measure = sign_start;
 
+    MrSerialWalk serial;
     std::size_t b = 0;
     for (std::size_t e = pos + 1; e <= limit; ++e) {
         const char32_t c = chars[e - 1];
@@ -333,8 +336,25 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
                 s.numeric = b <= longest;
             }
         }
+        const bool after_digit = e - 1 > pos && mr_is_digit(chars[e - 2]);
+        // A numeric reading splits its digits at most once at each of "-",
+        // "/" and "." (a sign, a fraction, a decimal point; ranges take an
+        // en dash, and no written number form holds two), so a second such
+        // mark after a digit ends every numeric reading from this start.
+        if (s.numeric && s.pure && after_digit) {
+            const std::size_t mark = c == U'-' ? 0 : c == U'/' ? 1 : c == U'.' ? 2 : s.numeric_marks.size();
+            if (mark < s.numeric_marks.size()) {
+                s.numeric = !s.numeric_marks[mark];
+                s.numeric_marks[mark] = true;
+            }
+        }
         s.colon = s.colon || c == U':';
-        s.date = s.date && (mr_is_digit(c) || in_char_list(mr_date_chars(), c));
+        // A date holds at most three numbers (day, month and year, or two
+        // years), and its month and era words hold no digit, so a third
+        // separator right after a digit ends every date reading.
+        if (after_digit && (c == U'-' || c == U'/' || c == U'.' || c == 0x2013))
+            ++s.date_marks;
+        s.date = s.date && s.date_marks <= 2 && (mr_is_digit(c) || in_char_list(mr_date_chars(), c));
         s.date_separator = s.date_separator || (digit_start && (c == U' ' || c == U'\'' || c == U'-' || c == U'.' ||
                                                                  c == U'/' || c == 0x2013 || c == U's'));
         s.time = s.time && (mr_is_digit(c) || is_ascii_letter(c) || c == U' ' ||
@@ -351,6 +371,10 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
         const bool doubled_separator =
             e - 1 > pos && chars[e - 2] == c && (c == U'.' || c == U'-' || c == U'/');
         s.serial = s.serial && !is_whitespace(c) && !(doubled_separator && !s.caret);
+        if (s.serial) {
+            serial.add(std::string_view(rest.data(), b), c);
+            s.serial = serial.may_grow();
+        }
         s.caret = s.caret || c == U'^';
         const bool roman_letter = c < 0x80 && std::string_view("CDILMVX").find(static_cast<char>(c)) != std::string_view::npos;
         s.roman_letter = s.roman_letter || roman_letter;
@@ -389,7 +413,7 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
         if (s.electronic && s.electronic_separator)
             mr_tag_electronic(phrase, end, out);
         if (s.serial && s.mixed)
-            mr_tag_serial(phrase, end, out);
+            serial.propose(phrase, end, out);
         if (s.roman && s.roman_letter)
             mr_tag_roman(phrase, end, out);
         const bool in_keyword_window = keyword && keyword->keyword_end <= b && b <= keyword->window_end;

@@ -71,6 +71,40 @@ bool mr_mentions_place(std::string_view text);
 void mr_tag_place_address(std::string_view text, std::uint32_t end, Candidates& out);
 // Codes of letters and digits, versions and powers, spoken as a name.
 void mr_tag_serial(std::string_view text, std::uint32_t end, Candidates& out);
+// The serial readings of the spans that grow from one start, proposed one
+// end at a time. A text of four or more parts split by "-" alone or by "/"
+// alone is scored from the parts already read, and one of five or more
+// dotted digit groups at once; any other text goes to mr_tag_serial, as
+// does every text while words are written.
+class MrSerialWalk {
+public:
+    // Takes the span's next character; text is the span so far, ending
+    // with it.
+    void add(std::string_view text, char32_t c);
+    // Whether a longer span may still have a serial reading: none does once
+    // a dotted text holds a character besides digits (after a leading "v"),
+    // or once a text holds two "^".
+    bool may_grow() const { return !refused_; }
+    void propose(std::string_view text, std::uint32_t end, Candidates& out) const;
+
+private:
+    std::size_t count_ = 0; // characters so far
+    std::size_t hyphens_ = 0;
+    std::size_t slashes_ = 0;
+    std::size_t dots_ = 0;
+    std::size_t carets_ = 0;
+    bool other_ = false;      // a character besides digits, code letters, "-", "/" and "."
+    bool non_letter_ = false; // a character besides ASCII letters, "-" and "/"
+    bool letter_ = false;     // an ASCII letter
+    bool version_ = false;    // led by "v" or "V"
+    bool digits_and_dots_ = true; // every character after a leading "v"
+    bool empty_piece_ = false;    // a "." first after a leading "v", or after another "."
+    bool last_dot_ = false;
+    bool parts_read_ = true; // every part before the last separator has a reading
+    std::int64_t parts_score_ = 0;
+    std::size_t part_start_ = 0; // byte
+    bool refused_ = false;
+};
 // Roman numerals next to Marathi words, and Roman ordinals.
 void mr_tag_roman(std::string_view text, std::uint32_t end, Candidates& out);
 // Whether a text is Marathi words apart by single spaces or hyphens.
