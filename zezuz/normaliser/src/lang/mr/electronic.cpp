@@ -165,6 +165,77 @@ bool may_be_electronic(std::string_view text)
 
 } // namespace
 
+void MrElectronicWalk::add(std::string_view text, char32_t c)
+{
+    const std::size_t i = count_++;
+    const bool unix_char = word_char(c) || has(c, unix_path);
+    const auto& prefixes = url_prefixes();
+    // Bit p stands for prefix p; a prefix past the bits stays the reader's.
+    const bool untracked_prefixes = prefixes.size() > 32;
+    if (i == 0)
+        prefixes_ = untracked_prefixes ? ~0u : (1u << prefixes.size()) - 1;
+    for (std::size_t p = 0; p < prefixes.size() && p < 32; ++p) {
+        const std::string& written = prefixes[p].written;
+        const bool alive = text.size() <= written.size()
+                               ? std::string_view(written).starts_with(text)
+                               : text.starts_with(written) && (word_char(c) || has(c, url));
+        if (!alive)
+            prefixes_ &= ~(1u << p);
+    }
+    // A name before the first "@", a domain after it; a second "@" or one
+    // first is no address.
+    if (c == U'@') {
+        email_ = email_ && !at_sign_ && i > 0;
+        at_sign_ = true;
+    } else if (at_sign_) {
+        email_ = email_ && (ascii_letter(c) || ascii_digit(c) || c == U'-' || c == U'.');
+    } else {
+        email_ = email_ && (ascii_digit(c) || ascii_letter(c) || has(c, email));
+    }
+    // Labels of letters, digits and "-" apart by single dots, and at most a
+    // "/" at the very end.
+    host_ = host_ && !host_slash_ && (ascii_letter(c) || ascii_digit(c) || c == U'-' || c == U'.' || c == U'/');
+    host_slash_ = c == U'/';
+    // One dot after a name of letters, digits, "_" and "-", then the extension.
+    if (c == U'.') {
+        file_ = file_ && !file_dot_;
+        file_dot_ = true;
+    } else if (!file_dot_) {
+        file_ = file_ && (ascii_letter(c) || ascii_digit(c) || c == U'_' || c == U'-');
+    }
+    quad_ = quad_ && count_ <= 15 && (ascii_digit(c) || c == U'.');
+    formula_ = formula_ && (ascii_letter(c) || ascii_digit(c) || subscript_digit(c) || has(c, chem));
+    others_ = prefixes_ != 0 || untracked_prefixes || email_ || host_ || file_ || quad_ || formula_;
+
+    if (i == 0)
+        windows_ = ascii_letter(c);
+    else if (i == 1)
+        windows_ = windows_ && c == U':';
+    else if (i == 2)
+        windows_ = windows_ && c == U'\\';
+    else
+        windows_ = windows_ && (word_char(c) || c == U' ' || has(c, windows_path));
+    rooted_ = rooted_ && (i == 0 ? c == U'/' : unix_char);
+    split_ = split_ && unix_char && !(i == 0 && (c == U'$' || c == U'/'));
+    slash_seen_ = slash_seen_ || c == U'/';
+    backslashed_ = backslashed_ && (i == 0 ? c == U'\\'
+                                           : word_char(c) || c == U' ' || c == U'\\' ||
+                                                 (has(c, unix_path) && c != U'/'));
+}
+
+void MrElectronicWalk::propose(std::string_view text, std::uint32_t end, Candidates& out) const
+{
+    if (mr_wants_text() || others_) {
+        mr_tag_electronic(text, end, out);
+        return;
+    }
+    // Only a path may read the span: the reader would find it as this does.
+    const bool path = (windows_ && count_ >= 4) || (rooted_ && count_ >= 2) || (split_ && slash_seen_) ||
+                      (backslashed_ && count_ > 1);
+    if (path)
+        push_electronic(out, end, electronic_weight, std::string());
+}
+
 void mr_tag_electronic(std::string_view text, std::uint32_t end, Candidates& out)
 {
     if (!may_be_electronic(text))

@@ -317,6 +317,7 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
     s.measure = sign_start;
 
     MrSerialWalk serial;
+    MrElectronicWalk electronic;
     std::size_t b = 0;
     for (std::size_t e = pos + 1; e <= limit; ++e) {
         const char32_t c = chars[e - 1];
@@ -362,6 +363,10 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
         s.money = s.money && (mr_is_number_char(c) || in_char_list(mr_currency_first_chars(), c) ||
                               in_char_list(mr_money_chars(), c));
         s.electronic = s.electronic && may_stand_in_electronic(c);
+        if (s.electronic) {
+            electronic.add(std::string_view(rest.data(), b), c);
+            s.electronic = electronic.may_grow();
+        }
         s.electronic_separator = s.electronic_separator || c == U'.' || c == U'/' || c == U'@' || c == U'\\' ||
                                  (c >= 0x2080 && c <= 0x2089);
         // A serial code's pieces are never empty and no sign or serial letter
@@ -411,7 +416,7 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
                 mr_telephone_candidates(phrase, end, out);
         }
         if (s.electronic && s.electronic_separator)
-            mr_tag_electronic(phrase, end, out);
+            electronic.propose(phrase, end, out);
         if (s.serial && s.mixed)
             serial.propose(phrase, end, out);
         if (s.roman && s.roman_letter)

@@ -123,6 +123,40 @@ void mr_tag_keyword_address(std::string_view text, std::uint32_t end, Candidates
 // E-mail and web addresses, paths, dotted quads, host and file names and
 // chemical formulas, each the whole span.
 void mr_tag_electronic(std::string_view text, std::uint32_t end, Candidates& out);
+// The electronic readings of the spans that grow from one start, proposed
+// one end at a time. The walk follows, character by character, whether
+// each kind of address may still read the span; once only paths can, the
+// path is decided from the characters already seen, and once none can, the
+// walk stops. Any other span goes to mr_tag_electronic, as does every span
+// while words are written.
+class MrElectronicWalk {
+public:
+    // Takes the span's next character; text is the span so far, ending
+    // with it.
+    void add(std::string_view text, char32_t c);
+    bool may_grow() const { return others_ || path_possible(); }
+    void propose(std::string_view text, std::uint32_t end, Candidates& out) const;
+
+private:
+    bool path_possible() const { return windows_ || rooted_ || split_ || backslashed_; }
+
+    std::size_t count_ = 0; // characters so far
+    std::uint32_t prefixes_ = 0; // the web prefixes the span may still start with
+    bool email_ = true;
+    bool at_sign_ = false;
+    bool host_ = true;
+    bool host_slash_ = false; // a "/" ended the host name
+    bool file_ = true;
+    bool file_dot_ = false;
+    bool quad_ = true;
+    bool formula_ = true;
+    bool others_ = true; // a reading besides a path may still hold the span
+    bool windows_ = true;     // "C:\" and then path characters
+    bool rooted_ = true;      // "/" and then path characters
+    bool split_ = true;       // path characters around a "/" not first
+    bool slash_seen_ = false;
+    bool backslashed_ = true; // "\" and then path characters
+};
 // An electronic text spoken: digits and marks as Marathi words, Latin
 // letters as written or named; none for a character with no word.
 std::optional<std::string> mr_spell_electronic_text(std::string_view text, bool name_letters);
