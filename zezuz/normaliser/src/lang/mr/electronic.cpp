@@ -163,6 +163,15 @@ bool may_be_electronic(std::string_view text)
            (text.size() <= 15 && text.find_first_not_of("0123456789.") == std::string_view::npos);
 }
 
+// The length in bytes of the longest of the rows.
+std::size_t longest_of(const std::vector<std::string>& rows)
+{
+    std::size_t longest = 0;
+    for (const std::string& row : rows)
+        longest = std::max(longest, row.size());
+    return longest;
+}
+
 } // namespace
 
 void MrElectronicWalk::add(std::string_view text, char32_t c)
@@ -194,18 +203,25 @@ void MrElectronicWalk::add(std::string_view text, char32_t c)
     }
     // Labels of letters, digits and "-" apart by single dots, and at most a
     // "/" at the very end.
-    host_ = host_ && !host_slash_ && (ascii_letter(c) || ascii_digit(c) || c == U'-' || c == U'.' || c == U'/');
+    host_ = host_ && !host_slash_ && (ascii_letter(c) || ascii_digit(c) || c == U'-' || c == U'.' || c == U'/') &&
+            !(c == U'.' && (i == 0 || last_dot_)) && !(c == U'/' && (i == 0 || last_dot_));
     host_slash_ = c == U'/';
     // One dot after a name of letters, digits, "_" and "-", then the extension.
     if (c == U'.') {
-        file_ = file_ && !file_dot_;
+        file_ = file_ && !file_dot_ && i > 0;
         file_dot_ = true;
     } else if (!file_dot_) {
         file_ = file_ && (ascii_letter(c) || ascii_digit(c) || c == U'_' || c == U'-');
     }
+    last_dot_ = c == U'.';
+    if (last_dot_)
+        label_start_ = text.size();
+    last_at_ = c == U'@';
     quad_ = quad_ && count_ <= 15 && (ascii_digit(c) || c == U'.');
     formula_ = formula_ && (ascii_letter(c) || ascii_digit(c) || subscript_digit(c) || has(c, chem));
     others_ = prefixes_ != 0 || untracked_prefixes || email_ || host_ || file_ || quad_ || formula_;
+    // Web addresses, dotted quads and formulas are left to the reader.
+    undecided_ = prefixes_ != 0 || untracked_prefixes || quad_ || formula_;
 
     if (i == 0)
         windows_ = ascii_letter(c);
@@ -225,15 +241,34 @@ void MrElectronicWalk::add(std::string_view text, char32_t c)
 
 void MrElectronicWalk::propose(std::string_view text, std::uint32_t end, Candidates& out) const
 {
-    if (mr_wants_text() || others_) {
+    if (mr_wants_text() || undecided_) {
         mr_tag_electronic(text, end, out);
         return;
     }
-    // Only a path may read the span: the reader would find it as this does.
+    // The rest is decided from the characters seen, in the reader's order.
+    if (email_ && at_sign_ && !last_at_)
+        push_electronic(out, end, electronic_weight, std::string());
     const bool path = (windows_ && count_ >= 4) || (rooted_ && count_ >= 2) || (split_ && slash_seen_) ||
                       (backslashed_ && count_ > 1);
     if (path)
         push_electronic(out, end, electronic_weight, std::string());
+    // The last label or extension, unless longer than any there is.
+    const auto last_piece = [&](std::size_t longest) {
+        std::string_view piece = text.substr(label_start_);
+        return piece.size() <= longest ? std::optional<std::string_view>(piece) : std::nullopt;
+    };
+    if (host_ && label_start_ > 0 && !last_dot_) {
+        static const std::size_t longest_domain = longest_of(top_level_domains());
+        std::optional<std::string_view> label = last_piece(longest_domain + 1);
+        if (label && label->ends_with('/'))
+            label->remove_suffix(1);
+        if (label && !label->empty() && is_top_level_domain(*label))
+            push_electronic(out, end, domain_weight, std::string());
+    }
+    static const std::size_t longest_extension = longest_of(file_extensions());
+    if (file_ && file_dot_)
+        if (const auto extension = last_piece(longest_extension); extension && is_file_extension(*extension))
+            push_electronic(out, end, domain_weight, std::string());
 }
 
 void mr_tag_electronic(std::string_view text, std::uint32_t end, Candidates& out)

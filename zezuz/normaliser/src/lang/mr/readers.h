@@ -125,10 +125,11 @@ void mr_tag_keyword_address(std::string_view text, std::uint32_t end, Candidates
 void mr_tag_electronic(std::string_view text, std::uint32_t end, Candidates& out);
 // The electronic readings of the spans that grow from one start, proposed
 // one end at a time. The walk follows, character by character, whether
-// each kind of address may still read the span; once only paths can, the
-// path is decided from the characters already seen, and once none can, the
-// walk stops. Any other span goes to mr_tag_electronic, as does every span
-// while words are written.
+// each kind of address may still read the span. E-mail addresses, paths,
+// host and file names are decided from the characters already seen; while
+// a web address, dotted quad or formula may still read the span, it goes to
+// mr_tag_electronic, as does every span while words are written; once no
+// address can, the walk stops.
 class MrElectronicWalk {
 public:
     // Takes the span's next character; text is the span so far, ending
@@ -150,7 +151,11 @@ private:
     bool file_dot_ = false;
     bool quad_ = true;
     bool formula_ = true;
-    bool others_ = true; // a reading besides a path may still hold the span
+    bool others_ = true;    // a reading besides a path may still hold the span
+    bool undecided_ = true; // a reading the walk leaves to the reader may still hold it
+    bool last_dot_ = false;
+    bool last_at_ = false;
+    std::size_t label_start_ = 0; // byte after the last "."
     bool windows_ = true;     // "C:\" and then path characters
     bool rooted_ = true;      // "/" and then path characters
     bool split_ = true;       // path characters around a "/" not first
