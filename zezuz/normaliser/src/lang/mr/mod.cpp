@@ -198,6 +198,9 @@ struct SpanState {
     bool date_separator = false; // after a leading digit: a space, "'", "-", ".", "/", "–" or "s"
     std::size_t date_marks = 0;   // "-", "/", "." or "–" right after a digit
     std::array<bool, 3> numeric_marks{}; // "-", "/" and "." right after a digit, while pure
+    bool comma_group = false;         // digits since a comma, with no other mark since
+    std::size_t group_digits = 0;
+    std::size_t piece_digits = 0;     // digits since a mark besides a comma
     bool electronic = true;
     bool electronic_separator = false; // ".", "/", "@", "\\" or a subscript digit occurred
     bool roman = false;       // spaces, hyphens, Roman letters and Devanagari
@@ -347,6 +350,24 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
             if (mark < s.numeric_marks.size()) {
                 s.numeric = !s.numeric_marks[mark];
                 s.numeric_marks[mark] = true;
+            }
+        }
+        // Digits between two commas are a group of two or three in every
+        // number that holds them, and a number grouped by commas has at most
+        // thirteen digits, so another group, or more digits, ends every
+        // numeric reading from this start.
+        if (s.numeric && s.pure) {
+            if (c == U',') {
+                s.numeric = !s.comma_group || s.group_digits == 2 || s.group_digits == 3;
+                s.comma_group = true;
+                s.group_digits = 0;
+            } else if (mr_is_digit(c)) {
+                ++s.group_digits;
+                ++s.piece_digits;
+                s.numeric = !s.comma_group || s.piece_digits <= 13;
+            } else {
+                s.comma_group = false;
+                s.piece_digits = 0;
             }
         }
         s.colon = s.colon || c == U':';
