@@ -13,6 +13,7 @@
 #include "text_scratch.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavro::normaliser::mr {
 namespace {
@@ -198,6 +199,7 @@ struct SpanState {
     bool date_separator = false; // after a leading digit: a space, "'", "-", ".", "/", "–" or "s"
     std::size_t date_marks = 0;   // "-", "/", "." or "–" right after a digit
     std::array<bool, 3> numeric_marks{}; // "-", "/" and "." right after a digit, while pure
+    bool spaced_groups = false; // a space between two digits, while pure
     bool comma_group = false;         // digits since a comma, with no other mark since
     std::size_t group_digits = 0;
     std::size_t piece_digits = 0;     // digits since a mark besides a comma
@@ -345,6 +347,13 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
         // "/" and "." (a sign, a fraction, a decimal point; ranges take an
         // en dash, and no written number form holds two), so a second such
         // mark after a digit ends every numeric reading from this start.
+        // Of digit groups apart by single spaces a numeric reading holds at
+        // most two (a whole number before a fraction); no piece of a number,
+        // fraction or range holds a space, so a second such space ends
+        // every numeric reading from this start.
+        if (s.numeric && s.pure && e >= pos + 3 && chars[e - 2] == U' ' && mr_is_digit(c) &&
+            mr_is_digit(chars[e - 3]))
+            s.numeric = !std::exchange(s.spaced_groups, true);
         if (s.numeric && s.pure && after_digit) {
             const std::size_t mark = c == U'-' ? 0 : c == U'/' ? 1 : c == U'.' ? 2 : s.numeric_marks.size();
             if (mark < s.numeric_marks.size()) {
