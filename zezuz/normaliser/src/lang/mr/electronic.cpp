@@ -43,12 +43,17 @@ constexpr std::array<CharCategories, 16> char_categories{{
     {U':', url | windows_path},
 }};
 
-bool has(char32_t c, Category category)
+std::uint8_t categories_of(char32_t c)
 {
     for (const CharCategories& row : char_categories)
         if (row.c == c)
-            return (row.bits & category) != 0;
-    return false;
+            return row.bits;
+    return 0;
+}
+
+bool has(char32_t c, Category category)
+{
+    return (categories_of(c) & category) != 0;
 }
 
 bool ascii_letter(char32_t c)
@@ -177,17 +182,19 @@ std::size_t longest_of(const std::vector<std::string>& rows)
 void MrElectronicWalk::add(std::string_view text, char32_t c)
 {
     const std::size_t i = count_++;
-    const bool unix_char = word_char(c) || has(c, unix_path);
+    const std::uint8_t bits = categories_of(c);
+    const bool word = word_char(c);
+    const bool unix_char = word || (bits & unix_path) != 0;
     const auto& prefixes = url_prefixes();
     // Bit p stands for prefix p; a prefix past the bits stays the reader's.
     const bool untracked_prefixes = prefixes.size() > 32;
     if (i == 0)
         prefixes_ = untracked_prefixes ? ~0u : (1u << prefixes.size()) - 1;
-    for (std::size_t p = 0; p < prefixes.size() && p < 32; ++p) {
+    for (std::size_t p = 0; prefixes_ != 0 && p < prefixes.size() && p < 32; ++p) {
         const std::string& written = prefixes[p].written;
         const bool alive = text.size() <= written.size()
                                ? std::string_view(written).starts_with(text)
-                               : text.starts_with(written) && (word_char(c) || has(c, url));
+                               : text.starts_with(written) && (word || (bits & url) != 0);
         if (!alive)
             prefixes_ &= ~(1u << p);
     }
@@ -199,7 +206,7 @@ void MrElectronicWalk::add(std::string_view text, char32_t c)
     } else if (at_sign_) {
         email_ = email_ && (ascii_letter(c) || ascii_digit(c) || c == U'-' || c == U'.');
     } else {
-        email_ = email_ && (ascii_digit(c) || ascii_letter(c) || has(c, email));
+        email_ = email_ && (ascii_digit(c) || ascii_letter(c) || (bits & email) != 0);
     }
     // Labels of letters, digits and "-" apart by single dots, and at most a
     // "/" at the very end.
@@ -218,7 +225,7 @@ void MrElectronicWalk::add(std::string_view text, char32_t c)
         label_start_ = text.size();
     last_at_ = c == U'@';
     quad_ = quad_ && count_ <= 15 && (ascii_digit(c) || c == U'.');
-    formula_ = formula_ && (ascii_letter(c) || ascii_digit(c) || subscript_digit(c) || has(c, chem));
+    formula_ = formula_ && (ascii_letter(c) || ascii_digit(c) || subscript_digit(c) || (bits & chem) != 0);
     others_ = prefixes_ != 0 || untracked_prefixes || email_ || host_ || file_ || quad_ || formula_;
     // Web addresses, dotted quads and formulas are left to the reader.
     undecided_ = prefixes_ != 0 || untracked_prefixes || quad_ || formula_;
@@ -230,13 +237,13 @@ void MrElectronicWalk::add(std::string_view text, char32_t c)
     else if (i == 2)
         windows_ = windows_ && c == U'\\';
     else
-        windows_ = windows_ && (word_char(c) || c == U' ' || has(c, windows_path));
+        windows_ = windows_ && (word || c == U' ' || (bits & windows_path) != 0);
     rooted_ = rooted_ && (i == 0 ? c == U'/' : unix_char);
     split_ = split_ && unix_char && !(i == 0 && (c == U'$' || c == U'/'));
     slash_seen_ = slash_seen_ || c == U'/';
     backslashed_ = backslashed_ && (i == 0 ? c == U'\\'
-                                           : word_char(c) || c == U' ' || c == U'\\' ||
-                                                 (has(c, unix_path) && c != U'/'));
+                                           : word || c == U' ' || c == U'\\' ||
+                                                 ((bits & unix_path) != 0 && c != U'/'));
 }
 
 void MrElectronicWalk::propose(std::string_view text, std::uint32_t end, Candidates& out) const

@@ -100,6 +100,13 @@ private:
     bool digits_and_dots_ = true; // every character after a leading "v"
     bool empty_piece_ = false;    // a "." first after a leading "v", or after another "."
     bool last_dot_ = false;
+    std::optional<std::int64_t> part_score(std::string_view text) const;
+
+    struct PartScore {
+        std::size_t end = 0; // byte; 0 before any part is read
+        std::optional<std::int64_t> score;
+    };
+    mutable PartScore last_part_;
     bool parts_read_ = true; // every part before the last separator has a reading
     std::int64_t parts_score_ = 0;
     std::size_t part_start_ = 0; // byte

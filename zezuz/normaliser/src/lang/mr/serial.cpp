@@ -247,18 +247,27 @@ void MrSerialWalk::add(std::string_view text, char32_t c)
     else if (c != U'-' && c != U'/')
         non_letter_ = true;
     if (c == U'-' || c == U'/') {
-        const std::string_view part = text.substr(part_start_, text.size() - 1 - part_start_);
         if (parts_read_) {
-            const NumberReadings readings = part_readings(part);
-            parts_read_ = !readings.empty();
-            if (parts_read_)
-                parts_score_ += readings.front().score;
+            const std::optional<std::int64_t> score = part_score(text.substr(0, text.size() - 1));
+            parts_read_ = score.has_value();
+            parts_score_ += score.value_or(0);
         }
         part_start_ = text.size();
     }
     // The reader refuses a dotted text with any other character in its body
     // for good; and no power, part or run of a code holds a second "^".
     refused_ = refused_ || (dots_ > 0 && !digits_and_dots_) || carets_ >= 2;
+}
+
+// The score of the part from the last separator to the end of text, kept
+// for the separator that follows an end.
+std::optional<std::int64_t> MrSerialWalk::part_score(std::string_view text) const
+{
+    if (last_part_.end != text.size()) {
+        const NumberReadings readings = part_readings(text.substr(part_start_));
+        last_part_ = {text.size(), readings.empty() ? std::nullopt : std::optional(readings.front().score)};
+    }
+    return last_part_.score;
 }
 
 void MrSerialWalk::propose(std::string_view text, std::uint32_t end, Candidates& out) const
@@ -275,9 +284,8 @@ void MrSerialWalk::propose(std::string_view text, std::uint32_t end, Candidates&
     const bool slashed = slashes_ >= 3 && hyphens_ == 0 && dots_ == 0;
     if (hyphenated || slashed) {
         if (!letter_ || non_letter_) {
-            const NumberReadings last = parts_read_ ? part_readings(text.substr(part_start_)) : NumberReadings();
-            if (!last.empty())
-                push_serial(out, end, parts_score_ + last.front().score, std::string());
+            if (const auto last = parts_read_ ? part_score(text) : std::nullopt)
+                push_serial(out, end, parts_score_ + *last, std::string());
         }
         return;
     }
