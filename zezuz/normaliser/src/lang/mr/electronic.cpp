@@ -43,12 +43,17 @@ constexpr std::array<CharCategories, 16> char_categories{{
     {U':', url | windows_path},
 }};
 
-bool has(char32_t c, Category category)
+std::uint8_t categories_of(char32_t c)
 {
     for (const CharCategories& row : char_categories)
         if (row.c == c)
-            return (row.bits & category) != 0;
-    return false;
+            return row.bits;
+    return 0;
+}
+
+bool has(char32_t c, Category category)
+{
+    return (categories_of(c) & category) != 0;
 }
 
 bool ascii_letter(char32_t c)
@@ -163,7 +168,115 @@ bool may_be_electronic(std::string_view text)
            (text.size() <= 15 && text.find_first_not_of("0123456789.") == std::string_view::npos);
 }
 
+// The length in bytes of the longest of the rows.
+std::size_t longest_of(const std::vector<std::string>& rows)
+{
+    std::size_t longest = 0;
+    for (const std::string& row : rows)
+        longest = std::max(longest, row.size());
+    return longest;
+}
+
 } // namespace
+
+void MrElectronicWalk::add(std::string_view text, char32_t c)
+{
+    const std::size_t i = count_++;
+    const std::uint8_t bits = categories_of(c);
+    const bool word = word_char(c);
+    const bool unix_char = word || (bits & unix_path) != 0;
+    const auto& prefixes = url_prefixes();
+    // Bit p stands for prefix p; a prefix past the bits stays the reader's.
+    const bool untracked_prefixes = prefixes.size() > 32;
+    if (i == 0)
+        prefixes_ = untracked_prefixes ? ~0u : (1u << prefixes.size()) - 1;
+    for (std::size_t p = 0; prefixes_ != 0 && p < prefixes.size() && p < 32; ++p) {
+        const std::string& written = prefixes[p].written;
+        const bool alive = text.size() <= written.size()
+                               ? std::string_view(written).starts_with(text)
+                               : text.starts_with(written) && (word || (bits & url) != 0);
+        if (!alive)
+            prefixes_ &= ~(1u << p);
+    }
+    // A name before the first "@", a domain after it; a second "@" or one
+    // first is no address.
+    if (c == U'@') {
+        email_ = email_ && !at_sign_ && i > 0;
+        at_sign_ = true;
+    } else if (at_sign_) {
+        email_ = email_ && (ascii_letter(c) || ascii_digit(c) || c == U'-' || c == U'.');
+    } else {
+        email_ = email_ && (ascii_digit(c) || ascii_letter(c) || (bits & email) != 0);
+    }
+    // Labels of letters, digits and "-" apart by single dots, and at most a
+    // "/" at the very end.
+    host_ = host_ && !host_slash_ && (ascii_letter(c) || ascii_digit(c) || c == U'-' || c == U'.' || c == U'/') &&
+            !(c == U'.' && (i == 0 || last_dot_)) && !(c == U'/' && (i == 0 || last_dot_));
+    host_slash_ = c == U'/';
+    // One dot after a name of letters, digits, "_" and "-", then the extension.
+    if (c == U'.') {
+        file_ = file_ && !file_dot_ && i > 0;
+        file_dot_ = true;
+    } else if (!file_dot_) {
+        file_ = file_ && (ascii_letter(c) || ascii_digit(c) || c == U'_' || c == U'-');
+    }
+    last_dot_ = c == U'.';
+    if (last_dot_)
+        label_start_ = text.size();
+    last_at_ = c == U'@';
+    quad_ = quad_ && count_ <= 15 && (ascii_digit(c) || c == U'.');
+    formula_ = formula_ && (ascii_letter(c) || ascii_digit(c) || subscript_digit(c) || (bits & chem) != 0);
+    others_ = prefixes_ != 0 || untracked_prefixes || email_ || host_ || file_ || quad_ || formula_;
+    // Web addresses, dotted quads and formulas are left to the reader.
+    undecided_ = prefixes_ != 0 || untracked_prefixes || quad_ || formula_;
+
+    if (i == 0)
+        windows_ = ascii_letter(c);
+    else if (i == 1)
+        windows_ = windows_ && c == U':';
+    else if (i == 2)
+        windows_ = windows_ && c == U'\\';
+    else
+        windows_ = windows_ && (word || c == U' ' || (bits & windows_path) != 0);
+    rooted_ = rooted_ && (i == 0 ? c == U'/' : unix_char);
+    split_ = split_ && unix_char && !(i == 0 && (c == U'$' || c == U'/'));
+    slash_seen_ = slash_seen_ || c == U'/';
+    backslashed_ = backslashed_ && (i == 0 ? c == U'\\'
+                                           : word || c == U' ' || c == U'\\' ||
+                                                 ((bits & unix_path) != 0 && c != U'/'));
+}
+
+void MrElectronicWalk::propose(std::string_view text, std::uint32_t end, Candidates& out) const
+{
+    if (mr_wants_text() || undecided_) {
+        mr_tag_electronic(text, end, out);
+        return;
+    }
+    // The rest is decided from the characters seen, in the reader's order.
+    if (email_ && at_sign_ && !last_at_)
+        push_electronic(out, end, electronic_weight, std::string());
+    const bool path = (windows_ && count_ >= 4) || (rooted_ && count_ >= 2) || (split_ && slash_seen_) ||
+                      (backslashed_ && count_ > 1);
+    if (path)
+        push_electronic(out, end, electronic_weight, std::string());
+    // The last label or extension, unless longer than any there is.
+    const auto last_piece = [&](std::size_t longest) {
+        std::string_view piece = text.substr(label_start_);
+        return piece.size() <= longest ? std::optional<std::string_view>(piece) : std::nullopt;
+    };
+    if (host_ && label_start_ > 0 && !last_dot_) {
+        static const std::size_t longest_domain = longest_of(top_level_domains());
+        std::optional<std::string_view> label = last_piece(longest_domain + 1);
+        if (label && label->ends_with('/'))
+            label->remove_suffix(1);
+        if (label && !label->empty() && is_top_level_domain(*label))
+            push_electronic(out, end, domain_weight, std::string());
+    }
+    static const std::size_t longest_extension = longest_of(file_extensions());
+    if (file_ && file_dot_)
+        if (const auto extension = last_piece(longest_extension); extension && is_file_extension(*extension))
+            push_electronic(out, end, domain_weight, std::string());
+}
 
 void mr_tag_electronic(std::string_view text, std::uint32_t end, Candidates& out)
 {

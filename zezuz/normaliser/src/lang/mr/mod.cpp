@@ -13,6 +13,7 @@
 #include "text_scratch.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavro::normaliser::mr {
 namespace {
@@ -196,6 +197,12 @@ struct SpanState {
     bool times = false;
     bool date = false;
     bool date_separator = false; // after a leading digit: a space, "'", "-", ".", "/", "–" or "s"
+    std::size_t date_marks = 0;   // "-", "/", "." or "–" right after a digit
+    std::array<bool, 3> numeric_marks{}; // "-", "/" and "." right after a digit, while pure
+    bool spaced_groups = false; // a space between two digits, while pure
+    bool comma_group = false;         // digits since a comma, with no other mark since
+    std::size_t group_digits = 0;
+    std::size_t piece_digits = 0;     // digits since a mark besides a comma
     bool electronic = true;
     bool electronic_separator = false; // ".", "/", "@", "\\" or a subscript digit occurred
     bool roman = false;       // spaces, hyphens, Roman letters and Devanagari
@@ -314,6 +321,8 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
     s.time = digit_start;
     s.measure = sign_start;
 
+    MrSerialWalk serial;
+    MrElectronicWalk electronic;
     std::size_t b = 0;
     for (std::size_t e = pos + 1; e <= limit; ++e) {
         const char32_t c = chars[e - 1];
@@ -333,8 +342,50 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
                 s.numeric = b <= longest;
             }
         }
+        const bool after_digit = e - 1 > pos && mr_is_digit(chars[e - 2]);
+        // A numeric reading splits its digits at most once at each of "-",
+        // "/" and "." (a sign, a fraction, a decimal point; ranges take an
+        // en dash, and no written number form holds two), so a second such
+        // mark after a digit ends every numeric reading from this start.
+        // Of digit groups apart by single spaces a numeric reading holds at
+        // most two (a whole number before a fraction); no piece of a number,
+        // fraction or range holds a space, so a second such space ends
+        // every numeric reading from this start.
+        if (s.numeric && s.pure && e >= pos + 3 && chars[e - 2] == U' ' && mr_is_digit(c) &&
+            mr_is_digit(chars[e - 3]))
+            s.numeric = !std::exchange(s.spaced_groups, true);
+        if (s.numeric && s.pure && after_digit) {
+            const std::size_t mark = c == U'-' ? 0 : c == U'/' ? 1 : c == U'.' ? 2 : s.numeric_marks.size();
+            if (mark < s.numeric_marks.size()) {
+                s.numeric = !s.numeric_marks[mark];
+                s.numeric_marks[mark] = true;
+            }
+        }
+        // Digits between two commas are a group of two or three in every
+        // number that holds them, and a number grouped by commas has at most
+        // thirteen digits, so another group, or more digits, ends every
+        // numeric reading from this start.
+        if (s.numeric && s.pure) {
+            if (c == U',') {
+                s.numeric = !s.comma_group || s.group_digits == 2 || s.group_digits == 3;
+                s.comma_group = true;
+                s.group_digits = 0;
+            } else if (mr_is_digit(c)) {
+                ++s.group_digits;
+                ++s.piece_digits;
+                s.numeric = !s.comma_group || s.piece_digits <= 13;
+            } else {
+                s.comma_group = false;
+                s.piece_digits = 0;
+            }
+        }
         s.colon = s.colon || c == U':';
-        s.date = s.date && (mr_is_digit(c) || in_char_list(mr_date_chars(), c));
+        // A date holds at most three numbers (day, month and year, or two
+        // years), and its month and era words hold no digit, so a third
+        // separator right after a digit ends every date reading.
+        if (after_digit && (c == U'-' || c == U'/' || c == U'.' || c == 0x2013))
+            ++s.date_marks;
+        s.date = s.date && s.date_marks <= 2 && (mr_is_digit(c) || in_char_list(mr_date_chars(), c));
         s.date_separator = s.date_separator || (digit_start && (c == U' ' || c == U'\'' || c == U'-' || c == U'.' ||
                                                                  c == U'/' || c == 0x2013 || c == U's'));
         s.time = s.time && (mr_is_digit(c) || is_ascii_letter(c) || c == U' ' ||
@@ -342,6 +393,10 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
         s.money = s.money && (mr_is_number_char(c) || in_char_list(mr_currency_first_chars(), c) ||
                               in_char_list(mr_money_chars(), c));
         s.electronic = s.electronic && may_stand_in_electronic(c);
+        if (s.electronic) {
+            electronic.add(std::string_view(rest.data(), b), c);
+            s.electronic = electronic.may_grow();
+        }
         s.electronic_separator = s.electronic_separator || c == U'.' || c == U'/' || c == U'@' || c == U'\\' ||
                                  (c >= 0x2080 && c <= 0x2089);
         // A serial code's pieces are never empty and no sign or serial letter
@@ -351,6 +406,10 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
         const bool doubled_separator =
             e - 1 > pos && chars[e - 2] == c && (c == U'.' || c == U'-' || c == U'/');
         s.serial = s.serial && !is_whitespace(c) && !(doubled_separator && !s.caret);
+        if (s.serial) {
+            serial.add(std::string_view(rest.data(), b), c);
+            s.serial = serial.may_grow();
+        }
         s.caret = s.caret || c == U'^';
         const bool roman_letter = c < 0x80 && std::string_view("CDILMVX").find(static_cast<char>(c)) != std::string_view::npos;
         s.roman_letter = s.roman_letter || roman_letter;
@@ -387,9 +446,9 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
                 mr_telephone_candidates(phrase, end, out);
         }
         if (s.electronic && s.electronic_separator)
-            mr_tag_electronic(phrase, end, out);
+            electronic.propose(phrase, end, out);
         if (s.serial && s.mixed)
-            mr_tag_serial(phrase, end, out);
+            serial.propose(phrase, end, out);
         if (s.roman && s.roman_letter)
             mr_tag_roman(phrase, end, out);
         const bool in_keyword_window = keyword && keyword->keyword_end <= b && b <= keyword->window_end;

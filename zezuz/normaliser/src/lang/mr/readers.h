@@ -71,6 +71,47 @@ bool mr_mentions_place(std::string_view text);
 void mr_tag_place_address(std::string_view text, std::uint32_t end, Candidates& out);
 // Codes of letters and digits, versions and powers, spoken as a name.
 void mr_tag_serial(std::string_view text, std::uint32_t end, Candidates& out);
+// The serial readings of the spans that grow from one start, proposed one
+// end at a time. A text of four or more parts split by "-" alone or by "/"
+// alone is scored from the parts already read, and one of five or more
+// dotted digit groups at once; any other text goes to mr_tag_serial, as
+// does every text while words are written.
+class MrSerialWalk {
+public:
+    // Takes the span's next character; text is the span so far, ending
+    // with it.
+    void add(std::string_view text, char32_t c);
+    // Whether a longer span may still have a serial reading: none does once
+    // a dotted text holds a character besides digits (after a leading "v"),
+    // or once a text holds two "^".
+    bool may_grow() const { return !refused_; }
+    void propose(std::string_view text, std::uint32_t end, Candidates& out) const;
+
+private:
+    std::size_t count_ = 0; // characters so far
+    std::size_t hyphens_ = 0;
+    std::size_t slashes_ = 0;
+    std::size_t dots_ = 0;
+    std::size_t carets_ = 0;
+    bool other_ = false;      // a character besides digits, code letters, "-", "/" and "."
+    bool non_letter_ = false; // a character besides ASCII letters, "-" and "/"
+    bool letter_ = false;     // an ASCII letter
+    bool version_ = false;    // led by "v" or "V"
+    bool digits_and_dots_ = true; // every character after a leading "v"
+    bool empty_piece_ = false;    // a "." first after a leading "v", or after another "."
+    bool last_dot_ = false;
+    std::optional<std::int64_t> part_score(std::string_view text) const;
+
+    struct PartScore {
+        std::size_t end = 0; // byte; 0 before any part is read
+        std::optional<std::int64_t> score;
+    };
+    mutable PartScore last_part_;
+    bool parts_read_ = true; // every part before the last separator has a reading
+    std::int64_t parts_score_ = 0;
+    std::size_t part_start_ = 0; // byte
+    bool refused_ = false;
+};
 // Roman numerals next to Marathi words, and Roman ordinals.
 void mr_tag_roman(std::string_view text, std::uint32_t end, Candidates& out);
 // Whether a text is Marathi words apart by single spaces or hyphens.
@@ -89,6 +130,45 @@ void mr_tag_keyword_address(std::string_view text, std::uint32_t end, Candidates
 // E-mail and web addresses, paths, dotted quads, host and file names and
 // chemical formulas, each the whole span.
 void mr_tag_electronic(std::string_view text, std::uint32_t end, Candidates& out);
+// The electronic readings of the spans that grow from one start, proposed
+// one end at a time. The walk follows, character by character, whether
+// each kind of address may still read the span. E-mail addresses, paths,
+// host and file names are decided from the characters already seen; while
+// a web address, dotted quad or formula may still read the span, it goes to
+// mr_tag_electronic, as does every span while words are written; once no
+// address can, the walk stops.
+class MrElectronicWalk {
+public:
+    // Takes the span's next character; text is the span so far, ending
+    // with it.
+    void add(std::string_view text, char32_t c);
+    bool may_grow() const { return others_ || path_possible(); }
+    void propose(std::string_view text, std::uint32_t end, Candidates& out) const;
+
+private:
+    bool path_possible() const { return windows_ || rooted_ || split_ || backslashed_; }
+
+    std::size_t count_ = 0; // characters so far
+    std::uint32_t prefixes_ = 0; // the web prefixes the span may still start with
+    bool email_ = true;
+    bool at_sign_ = false;
+    bool host_ = true;
+    bool host_slash_ = false; // a "/" ended the host name
+    bool file_ = true;
+    bool file_dot_ = false;
+    bool quad_ = true;
+    bool formula_ = true;
+    bool others_ = true;    // a reading besides a path may still hold the span
+    bool undecided_ = true; // a reading the walk leaves to the reader may still hold it
+    bool last_dot_ = false;
+    bool last_at_ = false;
+    std::size_t label_start_ = 0; // byte after the last "."
+    bool windows_ = true;     // "C:\" and then path characters
+    bool rooted_ = true;      // "/" and then path characters
+    bool split_ = true;       // path characters around a "/" not first
+    bool slash_seen_ = false;
+    bool backslashed_ = true; // "\" and then path characters
+};
 // An electronic text spoken: digits and marks as Marathi words, Latin
 // letters as written or named; none for a character with no word.
 std::optional<std::string> mr_spell_electronic_text(std::string_view text, bool name_letters);

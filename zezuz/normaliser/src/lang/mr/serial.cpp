@@ -226,6 +226,78 @@ void powers(std::string_view text, std::uint32_t end, Candidates& out)
 
 } // namespace
 
+void MrSerialWalk::add(std::string_view text, char32_t c)
+{
+    const bool first = count_++ == 0;
+    version_ = version_ || (first && (c == U'v' || c == U'V'));
+    if (!(first && version_)) {
+        if (c == U'.')
+            empty_piece_ = empty_piece_ || last_dot_ || count_ == (version_ ? 2u : 1u);
+        else if (!mr_is_digit(c))
+            digits_and_dots_ = false;
+    }
+    last_dot_ = c == U'.';
+    hyphens_ += c == U'-';
+    slashes_ += c == U'/';
+    dots_ += c == U'.';
+    carets_ += c == U'^';
+    other_ = other_ || !(mr_is_digit(c) || mr_is_code_letter(c) || c == U'-' || c == U'/' || c == U'.');
+    if (is_ascii_alpha(c))
+        letter_ = true;
+    else if (c != U'-' && c != U'/')
+        non_letter_ = true;
+    if (c == U'-' || c == U'/') {
+        if (parts_read_) {
+            const std::optional<std::int64_t> score = part_score(text.substr(0, text.size() - 1));
+            parts_read_ = score.has_value();
+            parts_score_ += score.value_or(0);
+        }
+        part_start_ = text.size();
+    }
+    // The reader refuses a dotted text with any other character in its body
+    // for good; and no power, part or run of a code holds a second "^".
+    refused_ = refused_ || (dots_ > 0 && !digits_and_dots_) || carets_ >= 2;
+}
+
+// The score of the part from the last separator to the end of text, kept
+// for the separator that follows an end.
+std::optional<std::int64_t> MrSerialWalk::part_score(std::string_view text) const
+{
+    if (last_part_.end != text.size()) {
+        const NumberReadings readings = part_readings(text.substr(part_start_));
+        last_part_ = {text.size(), readings.empty() ? std::nullopt : std::optional(readings.front().score)};
+    }
+    return last_part_.score;
+}
+
+void MrSerialWalk::propose(std::string_view text, std::uint32_t end, Candidates& out) const
+{
+    if (refused_)
+        return;
+    if (mr_wants_text() || other_) {
+        mr_tag_serial(text, end, out);
+        return;
+    }
+    // Four or more parts are no date, dimension or dotted quad, so the
+    // reader would only split them; each part has at most one reading.
+    const bool hyphenated = hyphens_ >= 3 && slashes_ == 0 && dots_ == 0;
+    const bool slashed = slashes_ >= 3 && hyphens_ == 0 && dots_ == 0;
+    if (hyphenated || slashed) {
+        if (!letter_ || non_letter_) {
+            if (const auto last = parts_read_ ? part_score(text) : std::nullopt)
+                push_serial(out, end, parts_score_ + *last, std::string());
+        }
+        return;
+    }
+    // Five or more dotted groups of digits are a version, and nothing else.
+    if (dots_ >= 4 && hyphens_ == 0 && slashes_ == 0) {
+        if (!empty_piece_ && !last_dot_)
+            push_serial(out, end, 0, std::string());
+        return;
+    }
+    mr_tag_serial(text, end, out);
+}
+
 void mr_tag_serial(std::string_view text, std::uint32_t end, Candidates& out)
 {
     // A full stop is read only in a version: no other text holding one has

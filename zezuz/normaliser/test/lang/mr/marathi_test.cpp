@@ -157,6 +157,80 @@ TEST(MarathiNumbers, NumberCharactersAndSigns)
     EXPECT_FALSE(mr_split_sign("+5").marker);
 }
 
+// Random texts of the given pieces; a third of them repeat one of the
+// separators between pieces, the shape long codes and addresses take.
+std::vector<std::string> random_texts(const std::vector<std::string>& pieces, std::string_view separators)
+{
+    std::uint32_t state = 12345;
+    const auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) & 0x7fff;
+    };
+    std::vector<std::string> texts;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const std::size_t count = 1 + next() % 14;
+        const std::string separator =
+            round % 3 == 0 ? std::string(1, separators[next() % separators.size()]) : std::string();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!separator.empty() && i > 0)
+                text += separator;
+            text += pieces[next() % pieces.size()];
+        }
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+// A walk must give every end of every prefix exactly the candidates the
+// reader gives that text, and stop only where no longer text has any.
+template <class Walk, class Reader>
+void expect_walk_proposes_as_reader(const std::vector<std::string>& texts, Reader&& reader)
+{
+    const ReadingModeScope proposing(true, std::nullopt, 0);
+    for (const std::string& text : texts) {
+        Walk walk;
+        const std::u32string chars = mr_code_points(text);
+        std::size_t b = 0;
+        for (std::size_t i = 0; i < chars.size() && walk.may_grow(); ++i) {
+            b += mr_utf8_length(chars[i]);
+            const std::string_view prefix(text.data(), b);
+            walk.add(prefix, chars[i]);
+            Candidates walked;
+            Candidates read;
+            walk.propose(prefix, 7, walked);
+            reader(prefix, 7, read);
+            ASSERT_EQ(walked.size(), read.size()) << prefix;
+            for (std::size_t k = 0; k < read.size(); ++k) {
+                EXPECT_EQ(walked[k].weight, read[k].weight) << prefix;
+                EXPECT_EQ(walked[k].rank, read[k].rank) << prefix;
+            }
+        }
+        if (!walk.may_grow()) {
+            Candidates read;
+            reader(text, 7, read);
+            EXPECT_TRUE(read.empty()) << text;
+        }
+    }
+}
+
+TEST(MarathiWalks, SerialCodesProposeAsTheSerialReader)
+{
+    const std::vector<std::string> pieces{"1", "7", "12", "123", "1234", "0", "\u0967", "\u0967\u0968", "1\u0968",
+                                          "a", "X", "ab", "v", "V", "x", "\u0905", "-", "-", "/", "/", ".", ".", "^",
+                                          "\u00b2", "#", "%", "_"};
+    expect_walk_proposes_as_reader<MrSerialWalk>(random_texts(pieces, "-/."), mr_tag_serial);
+}
+
+TEST(MarathiWalks, ElectronicAddressesProposeAsTheElectronicReader)
+{
+    const std::vector<std::string> pieces{"a", "Z", "ab", "com", "in", "txt", "pdf", "1", "12", "\u0967", "\u2082",
+                                          "H", "O", "Na", ".", ".", "/", "/", "\\", "\\", "@", "@", ":", "C:",
+                                          "-", "_", "$", "(", ")", "+", "#", "?", "=", " ", "http://", "https://www.",
+                                          "www.", "\u0905"};
+    expect_walk_proposes_as_reader<MrElectronicWalk>(random_texts(pieces, "./\\@"), mr_tag_electronic);
+}
+
 TEST(MarathiPhraseIndex, FilesKeysDirectlyOrThroughTheMap)
 {
     FirstCharIndex<std::string_view> index;
