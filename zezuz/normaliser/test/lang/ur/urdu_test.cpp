@@ -295,10 +295,12 @@ TEST(UrduWalks, StopWhereNoDateOrTimeCanEnd)
     for (const std::u32string& text : texts)
         for (std::size_t pos = 0; pos < text.size(); ++pos)
             for (std::size_t end = pos + 1; end <= text.size(); ++end) {
-                if (end - pos > ur_longest_date)
+                if (end - pos > ur_longest_date) {
                     EXPECT_TRUE(readings_at(ur_date_tagger, text, pos, end).empty());
-                if (end - pos > ur_longest_time)
+                }
+                if (end - pos > ur_longest_time) {
                     EXPECT_TRUE(readings_at(ur_time_tagger, text, pos, end).empty());
+                }
             }
 }
 
