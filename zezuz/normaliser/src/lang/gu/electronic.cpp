@@ -3,24 +3,15 @@
 // their spoken form: letter runs as written, digits and marks as words.
 
 #include "lang/gu/gujarati.h"
+#include "tables/shared_rows.h"
 
 #include <algorithm>
 
 namespace tavro::normaliser::gu {
 namespace {
 
-struct WebPrefix {
-    std::string_view prefix;
-    std::string_view protocol;
-    std::int64_t weight;
-};
-constexpr std::array<WebPrefix, 5> web_prefixes{{
-    {"https://www.", "httpswww", 3100000},
-    {"http://www.", "httpwww", 3100000},
-    {"https://", "https", 3110000},
-    {"http://", "http", 3110000},
-    {"www.", "www", 3120000},
-}};
+// The weight of a web address after the first shared prefix.
+constexpr std::int64_t first_web_prefix_weight = 3100000;
 
 bool ascii_alnum(char32_t c)
 {
@@ -175,12 +166,13 @@ void gu_electronic_candidates(std::string_view span, GuSink& out)
             push_electronic(out, 2100000,
                             field("username", span.substr(0, at)) + " " + field("domain", span.substr(at + 1)));
     }
-    for (const WebPrefix& row : web_prefixes) {
-        if (span.size() <= row.prefix.size() || !gu_starts_with(span, row.prefix))
+    for (const UrlPrefix& row : url_prefixes()) {
+        if (span.size() <= row.written.size() || !gu_starts_with(span, row.written))
             continue;
-        const std::string_view rest = span.substr(row.prefix.size());
+        const std::string_view rest = span.substr(row.written.size());
         if (all_of(gu_code_points(rest), [](char32_t c) { return address_char(c) || gu_symbol_in_context(c, ctx_url); }))
-            push_electronic(out, row.weight, field("protocol", row.protocol) + " " + field("domain", rest));
+            push_electronic(out, first_web_prefix_weight + row.weight_over_first,
+                            field("protocol", row.protocol_key) + " " + field("domain", rest));
     }
     if (slash && is_path(t))
         push_electronic(out, 2100000, field("path", span));

@@ -20,20 +20,9 @@ constexpr std::int64_t address_weight = 2100000;
 constexpr std::int64_t name_weight = 2200000;
 constexpr std::int64_t formula_weight = 2300000;
 
-struct WebPrefix {
-    std::string_view prefix;
-    std::string_view protocol;
-    std::int64_t weight;
-};
-
-// 1,100,000 plus (factor + 1) × 1,000,000.
-constexpr std::array<WebPrefix, 5> web_prefixes{{
-    {"https://www.", "httpswww", 3100000},
-    {"http://www.", "httpwww", 3100000},
-    {"https://", "https", 3110000},
-    {"http://", "http", 3110000},
-    {"www.", "www", 3120000},
-}};
+// The weight of a web address after the first shared prefix: 1,100,000
+// plus (factor + 1) × 1,000,000.
+constexpr std::int64_t first_web_prefix_weight = 3100000;
 
 bool is_subscript_digit(char32_t c)
 {
@@ -244,15 +233,15 @@ bool is_formula(std::string_view text)
 
 void te_electronic_tagger(std::string_view span, std::uint32_t end, ReadingSink& sink)
 {
-    for (const WebPrefix& prefix : web_prefixes) {
-        if (!span.starts_with(prefix.prefix) || span.size() == prefix.prefix.size())
+    for (const UrlPrefix& prefix : url_prefixes()) {
+        if (!span.starts_with(prefix.written) || span.size() == prefix.written.size())
             continue;
-        const std::string_view rest = span.substr(prefix.prefix.size());
+        const std::string_view rest = span.substr(prefix.written.size());
         if (!all_chars(rest, [](char32_t c) { return is_word_char(c) || separator_allowed(c, kind_url); }))
             continue;
-        sink.emit(end, prefix.weight, class_electronic, [&] {
+        sink.emit(end, first_web_prefix_weight + prefix.weight_over_first, class_electronic, [&] {
             std::string out = "electronic {";
-            te_push_field(out, "protocol", prefix.protocol);
+            te_push_field(out, "protocol", prefix.protocol_key);
             te_push_field(out, "domain", rest);
             out += " }";
             return out;
