@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cctype>
+#include <vector>
 
 namespace tavro::normaliser::bn {
 namespace {
@@ -16,8 +17,13 @@ constexpr std::int64_t money_base = 1100000;
 constexpr std::int64_t scaled_money_weight = 1090000;
 constexpr std::int64_t inner_range_bonus = -10000;
 constexpr std::int64_t decimal_money_bonus = -500;
+// Added to the weights of the two amounts of a range between two whole
+// money expressions.
+constexpr std::int64_t expression_range_weight = 1090000;
 
-constexpr std::array<std::string_view, 3> amount_range_separators{"-", "–", "—"};
+constexpr std::array<std::string_view, 3> money_range_separators{"-", "–", "—"};
+// Between the two tokens of a range of two expressions, the word "to".
+constexpr std::string_view range_joint = " } tokens { name: \"থেকে\" } tokens { ";
 constexpr std::array<std::string_view, 4> zero_endings{".00", ".০০", ".0", ".০"};
 
 struct ScaleLetter {
@@ -81,11 +87,15 @@ std::optional<std::string> minor_amount(std::string_view fraction)
     return digits.substr(first);
 }
 
-class MoneySpan {
+// One money expression. Each reading goes to report(weight, build), where
+// build() writes the reading's token text; with ranges clear the range
+// inside the amount is not read (each side of a range of two expressions).
+template <class Report>
+class MoneyExpression {
 public:
-    MoneySpan(std::string_view span, std::size_t end, ReadingSink& sink) : end_(end), sink_(sink)
+    MoneyExpression(std::string_view text, bool ranges, Report report) : ranges_(ranges), report_(report)
     {
-        const auto [sign, rest] = bn_split_sign(span);
+        const auto [sign, rest] = bn_split_sign(text);
         sign_ = sign;
         text_ = rest;
     }
@@ -95,7 +105,8 @@ public:
         per_unit();
         if (!currency())
             return;
-        ranges();
+        if (ranges_)
+            ranges();
         if (scaled())
             return;
         plain();
@@ -104,7 +115,7 @@ public:
 private:
     void emit(std::int64_t weight, const auto& fields)
     {
-        sink_.emit(end_, weight, rank_of(BnKind::money), [&] {
+        report_(weight, [&] {
             std::string text;
             if (sign_)
                 bn_add_field(text, "negative", *sign_);
@@ -163,7 +174,7 @@ private:
 
     void ranges()
     {
-        for (std::string_view separator : amount_range_separators) {
+        for (std::string_view separator : money_range_separators) {
             const std::size_t at = amount_.find(separator);
             if (at == std::string_view::npos)
                 continue;
@@ -264,15 +275,58 @@ private:
     std::string_view amount_;
     std::string_view major_;
     std::string_view per_unit_;
-    std::size_t end_;
-    ReadingSink& sink_;
+    bool ranges_;
+    Report report_;
 };
+
+template <class Report>
+void read_expression(std::string_view text, bool ranges, Report report)
+{
+    MoneyExpression<Report>(text, ranges, report).read();
+}
+
+// The weights of the readings of one side of a range, in order.
+std::vector<std::int64_t> side_weights(std::string_view side)
+{
+    std::vector<std::int64_t> weights;
+    read_expression(side, false, [&](std::int64_t weight, const auto&) { weights.push_back(weight); });
+    return weights;
+}
+
+// The token text of the reading at index of one side of a range.
+std::string side_text(std::string_view side, std::size_t index)
+{
+    std::string text;
+    std::size_t at = 0;
+    read_expression(side, false, [&](std::int64_t, const auto& build) {
+        if (at++ == index)
+            text = build();
+    });
+    return text;
+}
 
 } // namespace
 
 void bn_propose_money(std::string_view span, std::size_t end, ReadingSink& sink)
 {
-    MoneySpan(span, end, sink).read();
+    const std::int32_t rank = rank_of(BnKind::money);
+    for (std::string_view separator : money_range_separators) {
+        const std::size_t at = span.find(separator);
+        if (at == std::string_view::npos)
+            continue;
+        const std::string_view left = trim_spaces(span.substr(0, at));
+        const std::string_view right = trim_spaces(span.substr(at + separator.size()));
+        const std::vector<std::int64_t> left_weights = side_weights(left);
+        if (left_weights.empty())
+            continue;
+        const std::vector<std::int64_t> right_weights = side_weights(right);
+        for (std::size_t l = 0; l < left_weights.size(); ++l)
+            for (std::size_t r = 0; r < right_weights.size(); ++r)
+                sink.emit(end, left_weights[l] + right_weights[r] + expression_range_weight, rank,
+                          [&] { return side_text(left, l) + std::string(range_joint) + side_text(right, r); });
+    }
+    read_expression(span, true,
+                    [&](std::int64_t weight, const auto& build) { sink.emit(end, weight, rank, build); });
 }
 
 } // namespace tavro::normaliser::bn

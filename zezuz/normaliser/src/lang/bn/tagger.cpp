@@ -37,6 +37,12 @@ constexpr std::size_t longest_hour_digits = 3;
 // No number or amount has more parts apart by whitespace than a range with
 // a sign and a currency ("~ ৳ ১০০ - ২০০").
 constexpr std::size_t most_space_runs = 4;
+// One amount of money holds at most five: after its sign, after its
+// currency, before its scale and around the "/" of its per-unit ending
+// ("~ Tk. 5 K / month"). Before a dash an amount has at most one more; after
+// it a range of two such amounts has twelve in all.
+constexpr std::size_t most_money_space_runs = 6;
+constexpr std::size_t most_money_range_space_runs = 12;
 
 bool is_alphanumeric(char32_t c)
 {
@@ -165,6 +171,11 @@ bool is_money_char(char32_t c)
     static constexpr std::u32string_view marks = U" ,-./~–—±−";
     return bn_is_digit(c) || (c < 0x80 && std::isalpha(static_cast<int>(c))) || (c >= U'\u0980' && c <= U'\u09FF') ||
            marks.find(c) != std::u32string_view::npos || is_currency_char(c);
+}
+
+bool is_range_dash(char32_t c)
+{
+    return c == U'-' || c == U'–' || c == U'—';
 }
 
 // Whether a span could end an amount of money whose currency is not in front.
@@ -348,6 +359,7 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     });
     bool money_open = bn_is_digit(first) || is_sign(first) || leading_currency;
     bool currency_seen = false;
+    bool money_dash_seen = false;
     bool colon_seen = false;
     bool date_separator_seen = false;
     bool times_sign_seen = false;
@@ -389,7 +401,9 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             measure_open = measure_open && (!unit_limit || end <= *unit_limit) && within &&
                            space_runs <= most_date_space_runs;
         }
-        money_open = money_open && is_money_char(ch) && within && space_runs <= most_space_runs;
+        money_dash_seen = money_dash_seen || (end - 1 > pos && is_range_dash(ch));
+        money_open = money_open && is_money_char(ch) && within &&
+                     space_runs <= (money_dash_seen ? most_money_range_space_runs : most_money_space_runs);
         currency_seen = currency_seen || (money_open && is_currency_char(ch) &&
                                           ends_with_any(chars.subspan(pos, length), currencies));
         if (number_open && !number_limit && !is_free_number_char(ch)) {
