@@ -4,10 +4,13 @@
 #include "lang/bn/numeric.h"
 #include "lang/bn/tables.h"
 #include "lang/bn/token_fields.h"
+#include "built_once.h"
 #include "text/utf8.h"
 
 #include <array>
 #include <cctype>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace tavro::normaliser::bn {
@@ -39,6 +42,15 @@ bool is_unicode_space(char32_t c)
            c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
+// Where the last character of a non-empty text starts.
+std::size_t last_char_start(std::string_view text)
+{
+    std::size_t at = text.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
+}
+
 std::string_view trim_spaces(std::string_view text)
 {
     while (!text.empty()) {
@@ -48,15 +60,49 @@ std::string_view trim_spaces(std::string_view text)
         text.remove_prefix(length);
     }
     while (!text.empty()) {
-        std::size_t at = text.size() - 1;
-        while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
-            --at;
+        const std::size_t at = last_char_start(text);
         std::size_t length = 0;
         if (!is_unicode_space(decode_at(text, at, length)))
             break;
         text.remove_suffix(text.size() - at);
     }
     return text;
+}
+
+// The currency rows under the first and under the last character of their
+// written forms, in list order, so a span is compared with the rows that
+// can match it only.
+struct CurrencyIndex {
+    std::unordered_map<char32_t, std::vector<const BnPair*>> by_first;
+    std::unordered_map<char32_t, std::vector<const BnPair*>> by_last;
+};
+
+CurrencyIndex build_currency_index()
+{
+    CurrencyIndex index;
+    for (const BnPair& row : bn_currencies()) {
+        std::size_t length = 0;
+        index.by_first[decode_at(row.written, 0, length)].push_back(&row);
+        index.by_last[decode_at(row.written, last_char_start(row.written), length)].push_back(&row);
+    }
+    return index;
+}
+
+const CurrencyIndex& currency_index()
+{
+    static const BuiltOnce<CurrencyIndex> index(build_currency_index);
+    return index.get();
+}
+
+// The rows of one side of the index under a character of the text.
+std::span<const BnPair* const> currency_rows(const std::unordered_map<char32_t, std::vector<const BnPair*>>& side,
+                                             std::string_view text, std::size_t at)
+{
+    std::size_t length = 0;
+    const auto found = side.find(decode_at(text, at, length));
+    if (found == side.end())
+        return {};
+    return found->second;
 }
 
 std::string_view drop_trailing_spaces(std::string_view text)
@@ -129,6 +175,9 @@ private:
 
     void per_unit()
     {
+        // Every per-unit ending follows a "/".
+        if (text_.find('/') == std::string_view::npos)
+            return;
         for (const BnPair& unit : bn_per_unit_words()) {
             if (text_.size() <= unit.written.size() || !text_.ends_with(unit.written))
                 continue;
@@ -147,7 +196,10 @@ private:
 
     bool currency()
     {
-        for (const BnPair& row : bn_currencies()) {
+        if (text_.empty())
+            return false;
+        for (const BnPair* found : currency_rows(currency_index().by_first, text_, 0)) {
+            const BnPair& row = *found;
             if (!text_.starts_with(row.written))
                 continue;
             std::string_view amount = text_.substr(row.written.size());
@@ -162,7 +214,8 @@ private:
             major_ = row.spoken;
             return true;
         }
-        for (const BnPair& row : bn_currencies()) {
+        for (const BnPair* found : currency_rows(currency_index().by_last, text_, last_char_start(text_))) {
+            const BnPair& row = *found;
             if (!text_.ends_with(row.written))
                 continue;
             amount_ = drop_trailing_spaces(text_.substr(0, text_.size() - row.written.size()));
