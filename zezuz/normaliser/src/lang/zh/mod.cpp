@@ -22,26 +22,27 @@ namespace {
 // Characters of a run besides Unicode punctuation.
 constexpr std::u32string_view extra_punctuation = U"!#%&'()*+,-/:;<=>?@^_`{|}~\"。，；-《》“”";
 
+// Unicode punctuation but "[" and "]", and the extra characters, less the
+// symbols that have a name.
 CharSet build_punctuation()
 {
     std::vector<std::string> named;
     for (const TsvRow& row : symbol_name_pairs())
         if (!row.empty())
             named.push_back(row[0]);
-    const CharRanges& ranges = unicode_punctuation_ranges();
     std::vector<char32_t> members;
-    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-        if (c >= 0xD800 && c <= 0xDFFF)
-            continue;
-        const bool member = in_ranges(ranges, c) ? (c != U'[' && c != U']')
-                                                 : extra_punctuation.find(c) != std::u32string_view::npos;
-        if (!member)
-            continue;
+    auto add = [&](char32_t c) {
         std::string utf8;
         append_utf8(utf8, c);
         if (std::find(named.begin(), named.end(), utf8) == named.end())
             members.push_back(c);
-    }
+    };
+    for (const auto& [first, last] : unicode_punctuation_ranges())
+        for (char32_t c = first; c <= last; ++c)
+            if (c != U'[' && c != U']')
+                add(c);
+    for (char32_t c : extra_punctuation)
+        add(c);
     return char_set_of(members);
 }
 

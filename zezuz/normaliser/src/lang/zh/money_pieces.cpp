@@ -74,11 +74,16 @@ void zh_extend_decimal_nodes(ZhText text, std::size_t start, ZhMoneyStore& store
     // Each end is reached once: a later piece ending where an earlier one
     // ended would only repeat its readings.
     std::vector<bool> reached(text.size() + 1, false);
-    std::vector<std::pair<std::size_t, std::int32_t>> stack{{start, -1}};
+    struct Work {
+        std::size_t position;
+        std::int32_t parent;
+        std::size_t depth;
+    };
+    std::vector<Work> stack{{start, -1, 0}};
     while (!stack.empty()) {
-        const auto [p, parent] = stack.back();
+        const auto [p, parent, depth] = stack.back();
         stack.pop_back();
-        if (p >= text.size())
+        if (p >= text.size() || depth >= zh_most_chained_decimals)
             continue;
         const std::size_t l = zh_digit_run_end(text, p);
         if (l == p || l >= text.size() || text[l] != U'.')
@@ -97,7 +102,7 @@ void zh_extend_decimal_nodes(ZhText text, std::size_t start, ZhMoneyStore& store
             node.parent = parent;
             const std::int32_t index = zh_path_push(store, node);
             added.push_back(index);
-            stack.push_back({e, index});
+            stack.push_back({e, index, depth + 1});
         }
     }
 }

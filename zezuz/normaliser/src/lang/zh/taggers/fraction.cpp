@@ -163,6 +163,11 @@ void percent_with_decimals(ZhCandidateSink& sink, std::size_t p, std::size_t sig
     while (!work.empty()) {
         const auto [q, parent] = work.back();
         work.pop_back();
+        std::size_t depth = 0;
+        for (std::int32_t i = parent; i >= 0; i = store[static_cast<std::size_t>(i)].parent)
+            ++depth;
+        if (depth >= zh_most_chained_decimals)
+            continue;
         const ZhNumberEnds ints = zh_number_ends(text, q);
         for (std::size_t i = ints.first; !ints.empty() && i <= ints.last; ++i) {
             if (!zh_at(text, i, U'.'))
@@ -203,6 +208,9 @@ void zh_read_fractions(ZhCandidateSink& sink)
     std::vector<Ordered> list;
     for (std::size_t signs = 0; signs <= passes; ++signs) {
         const std::size_t p = signs <= hyphens ? start + signs : start + 1;
+        // Every shape starts with something else than a sign.
+        if (p >= text.size() || text[p] == U'-')
+            continue;
         list.clear();
         shapes_at(text, p, list);
         for (const Ordered& o : list)

@@ -12,6 +12,10 @@ namespace {
 
 constexpr std::size_t most_unit_pieces = 3;
 constexpr std::int64_t own_reading_offset = -1000000;
+// Symbols read one after another before an amount (US$ is one, "$$" two);
+// a longer row of them reads no differently, and each more would read the
+// whole row again from every one of its positions.
+constexpr std::uint32_t most_chained_symbols = 4;
 
 bool is_plain_money_char(char32_t c) { return std::u32string_view(U".万亿仟佰億元分十千块塊拾毛百萬角").find(c) != std::u32string_view::npos; }
 
@@ -79,6 +83,8 @@ void symbol_first(ZhMoneyContext& c)
     while (!c.work.empty()) {
         const ZhMoneyWork w = c.work.back();
         c.work.pop_back();
+        if (w.depth >= most_chained_symbols)
+            continue;
         PrefixWalk walk = word_table_prefix_walk(zh_currency_symbols(), text, w.position);
         while (const std::optional<PrefixMatch> match = word_table_prefix_next(walk)) {
             ZhMoneyNode node;
@@ -88,7 +94,7 @@ void symbol_first(ZhMoneyContext& c)
             node.parent = w.node;
             const std::int32_t index = zh_path_push(c.store, node);
             symbols.push_back(index);
-            c.work.push_back({node.end, index, 0});
+            c.work.push_back({node.end, index, w.depth + 1});
         }
     }
     std::vector<std::int32_t> decimals;

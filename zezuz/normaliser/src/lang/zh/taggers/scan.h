@@ -60,6 +60,11 @@ inline bool zh_whole_run_is_number(ZhText text, std::size_t pos, std::size_t run
     return n >= 1 && n <= 12 && (text[pos] != U'0' || n == 1);
 }
 
+// Decimal numbers read one after another as one (12.53.75): a longer row
+// reads no differently, and each more would read the whole row again from
+// every one of its positions.
+inline constexpr std::size_t zh_most_chained_decimals = 4;
+
 // The characters magnitude words begin with.
 inline constexpr std::u32string_view zh_magnitude_chars = U"十千拾萬百万亿仟佰億";
 

@@ -5,6 +5,7 @@
 #include "built_once.h"
 #include "lang/zh/records.h"
 #include "lang/zh/tables.h"
+#include "text_scratch.h"
 #include "lang/zh/taggers/scan.h"
 #include "lang/zh/taggers/search.h"
 
@@ -13,6 +14,16 @@
 
 namespace tavro::normaliser::zh {
 namespace {
+
+constexpr std::size_t longest_run_prefix = 64;
+
+// Where the long run the last position of this text found ends: the next
+// positions inside it need not walk it again.
+struct RunEndMemo {
+    const char32_t* text = nullptr;
+    std::size_t from = 0;
+    std::size_t end = 0;
+};
 
 bool is_han(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
 
@@ -71,9 +82,22 @@ void zh_read_punctuation(const CharSet& punctuation, ZhCandidateSink& sink)
     const std::size_t start = sink.start();
     if (text[start] != U'<' && !zh_is_punctuation(punctuation, text[start]))
         return;
+    // Every prefix of a run up to 64 characters, then only the whole run: a
+    // run of n marks would otherwise offer n ends at each of its n
+    // positions, and no path takes a long run in more pieces than it must.
+    auto memo = text_scratch<RunEndMemo>(start);
     std::size_t run = start;
     while (run < text.size() && zh_is_punctuation(punctuation, text[run])) {
         ++run;
+        if (run - start <= longest_run_prefix) {
+            sink.emit(run, 0, [&] { return name_of(text, start, run); });
+        } else if (memo->text == text.data() && memo->from < start && start < memo->end) {
+            run = memo->end;
+            break;
+        }
+    }
+    if (run - start > longest_run_prefix) {
+        *memo = {text.data(), start, run};
         sink.emit(run, 0, [&] { return name_of(text, start, run); });
     }
     if (text[start] != U'<' || start + 1 >= text.size())
