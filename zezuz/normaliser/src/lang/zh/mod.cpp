@@ -5,6 +5,7 @@
 #include "lang/zh/numbers.h"
 #include "lang/zh/records.h"
 #include "lang/zh/tables.h"
+#include "lang/zh/taggers/scan.h"
 #include "lang/zh/taggers/search.h"
 #include "lang/zh/verbalizers/verbalize.h"
 #include "make_language.h"
@@ -49,11 +50,6 @@ CharSet build_punctuation()
 // Han characters that may begin a reading; any other starts none.
 constexpr std::u32string_view reading_han = U"万亿从仟佰億公分十千差拾百第纪萬西負负";
 
-bool is_han(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
-
-constexpr std::u32string_view date_after_digits = U"·号年日號月-./ABCabc";
-constexpr std::u32string_view fraction_after_digits = U"%./又分";
-constexpr std::u32string_view time_after_digits = U":个個分刻小差点秒點：";
 
 bool in(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
 
@@ -69,12 +65,12 @@ std::array<bool, zh_mode_count> modes_after_digits(std::span<const char32_t> cha
     if (run == chars.size())
         return set;
     const char32_t n = chars[run];
-    set[mode_date] = in(date_after_digits, n);
-    set[mode_fraction] = in(fraction_after_digits, n);
+    set[mode_date] = in(zh_date_after_digits, n);
+    set[mode_fraction] = in(zh_fraction_after_digits, n);
     set[mode_money] = zh_is_money_char(n);
     set[mode_measure] = n == U'.' || in_char_index(zh_measure_first_chars(), n);
     set[mode_decimal] = n == U'.';
-    set[mode_time] = n != U'.' && in(time_after_digits, n);
+    set[mode_time] = n != U'.' && in(zh_time_after_digits, n);
     return set;
 }
 
@@ -91,7 +87,7 @@ void ZhTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     std::array<bool, zh_mode_count> set{};
     if (c >= U'0' && c <= U'9') {
         set = modes_after_digits(chars, pos);
-    } else if (is_han(c) && !in(reading_han, c)) {
+    } else if (zh_is_han(c) && !in(reading_han, c)) {
         out.push_back({std::string(), static_cast<std::uint32_t>(pos + 1), 100000000, mode_single * 1000});
         return;
     } else {

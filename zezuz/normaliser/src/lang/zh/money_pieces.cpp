@@ -52,9 +52,14 @@ void emit_path(ZhMoneyContext& c, std::size_t end, std::int32_t index)
 
 } // namespace
 
+bool zh_is_money_word_char(char32_t c)
+{
+    return money_chars.find(c) != std::u32string_view::npos;
+}
+
 bool zh_is_money_char(char32_t c)
 {
-    return money_chars.find(c) != std::u32string_view::npos || in_char_index(zh_currency_name_first_chars(), c);
+    return zh_is_money_word_char(c) || in_char_index(zh_currency_name_first_chars(), c);
 }
 
 std::int32_t zh_path_push(ZhMoneyStore& store, ZhMoneyNode node)

@@ -46,6 +46,9 @@ struct ZhMoneyWork {
     std::uint32_t depth;
 };
 
+// The point, magnitude and unit characters after an amount.
+bool zh_is_money_word_char(char32_t c);
+// Those, or the first character of a currency name.
 bool zh_is_money_char(char32_t c);
 // Calls f(end, name) for every currency name the text continues with at pos.
 template <class F>

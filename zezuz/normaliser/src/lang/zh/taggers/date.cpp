@@ -6,12 +6,6 @@
 #include "lang/zh/taggers/search.h"
 
 namespace tavro::normaliser::zh {
-namespace {
-
-constexpr std::u32string_view after_digits = U"-./·ABCabc年月日号號";
-
-} // namespace
-
 void zh_read_dates(ZhCandidateSink& sink)
 {
     const ZhText text = sink.text();
@@ -19,7 +13,7 @@ void zh_read_dates(ZhCandidateSink& sink)
     const char32_t c = text[start];
     if (zh_is_digit(c)) {
         const std::size_t run = zh_digit_run_end(text, start);
-        if (run >= text.size() || after_digits.find(text[run]) == std::u32string_view::npos)
+        if (run >= text.size() || zh_date_after_digits.find(text[run]) == std::u32string_view::npos)
             return;
     } else if (c != U'从' && c != U'公' && c != U'纪' && c != U'西') {
         return;

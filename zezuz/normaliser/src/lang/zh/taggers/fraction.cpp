@@ -37,7 +37,7 @@ struct Reading {
 
 // The numbers at p: a 0 alone or 1 to 12 digits, each end.
 template <class F>
-void each_number(ZhText text, std::size_t p, F&& f)
+void each_fraction_number(ZhText text, std::size_t p, F&& f)
 {
     const ZhNumberEnds ends = zh_number_ends(text, p);
     for (std::size_t e = ends.first; !ends.empty() && e <= ends.last; ++e)
@@ -92,24 +92,24 @@ void shapes_at(ZhText text, std::size_t p, std::vector<Ordered>& list)
         if (zh_at(text, n_end, U'%'))
             list.push_back({{n_end + 1, n, word(U"百"), {}}, false});
         if (zh_at(text, n_end, U'/'))
-            each_number(text, n_end + 1, [&](std::size_t m) { list.push_back({{m, n, digits(n_end + 1, m), {}}, false}); });
+            each_fraction_number(text, n_end + 1, [&](std::size_t m) { list.push_back({{m, n, digits(n_end + 1, m), {}}, false}); });
         if (zh_starts_with(text, n_end, U"分之"))
-            each_number(text, n_end + 2, [&](std::size_t m) { list.push_back({{m, digits(n_end + 2, m), n, {}}, true}); });
+            each_fraction_number(text, n_end + 2, [&](std::size_t m) { list.push_back({{m, digits(n_end + 2, m), n, {}}, true}); });
         std::size_t m_end = 0;
         if (zh_at(text, n_end, U'又') && n_end + 1 < text.size() && zh_is_digit(text[n_end + 1]) &&
             whole_number(text, n_end + 1, m_end)) {
             const Slot m = digits(n_end + 1, m_end);
             if (zh_at(text, m_end, U'/'))
-                each_number(text, m_end + 1,
+                each_fraction_number(text, m_end + 1,
                             [&](std::size_t k) { list.push_back({{k, m, digits(m_end + 1, k), n}, false}); });
             if (zh_starts_with(text, m_end, U"分之"))
-                each_number(text, m_end + 2,
+                each_fraction_number(text, m_end + 2,
                             [&](std::size_t k) { list.push_back({{k, digits(m_end + 2, k), m, n}, true}); });
         }
     }
     auto magnitude = [&](std::size_t q, Slot denominator) {
         if (zh_starts_with(text, q, U"分之"))
-            each_number(text, q + 2, [&](std::size_t k) { list.push_back({{k, digits(q + 2, k), denominator, {}}, true}); });
+            each_fraction_number(text, q + 2, [&](std::size_t k) { list.push_back({{k, digits(q + 2, k), denominator, {}}, true}); });
     };
     magnitude(p, {});
     if (p < text.size() && zh_is_magnitude_char(text[p]))
@@ -195,7 +195,7 @@ void zh_read_fractions(ZhCandidateSink& sink)
     const char32_t c = text[start];
     if (zh_is_digit(c)) {
         const std::size_t run = zh_digit_run_end(text, start);
-        if (run >= text.size() || std::u32string_view(U"%./又分").find(text[run]) == std::u32string_view::npos)
+        if (run >= text.size() || zh_fraction_after_digits.find(text[run]) == std::u32string_view::npos)
             return;
     } else if (entry_chars.find(c) == std::u32string_view::npos) {
         return;

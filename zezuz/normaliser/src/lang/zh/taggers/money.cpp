@@ -17,8 +17,6 @@ constexpr std::int64_t own_reading_offset = -1000000;
 // whole row again from every one of its positions.
 constexpr std::uint32_t most_chained_symbols = 4;
 
-bool is_plain_money_char(char32_t c) { return std::u32string_view(U".万亿仟佰億元分十千块塊拾毛百萬角").find(c) != std::u32string_view::npos; }
-
 // The amount at pos and the magnitude words after it, each as an amount
 // (with the word first, then without).
 template <class F>
@@ -37,7 +35,7 @@ void each_amount_alternative(ZhText text, std::size_t pos, std::size_t digits_en
 
 // The units after an amount that ends at u.
 template <class F>
-void each_unit(ZhText text, std::size_t u, F&& f)
+void each_money_unit(ZhText text, std::size_t u, F&& f)
 {
     if (u >= text.size())
         return;
@@ -173,7 +171,7 @@ void amount_first(ZhMoneyContext& c)
     const char32_t after = text[run];
     if (!zh_is_money_char(after))
         return;
-    if (!is_plain_money_char(after)) {
+    if (!zh_is_money_word_char(after)) {
         bool name = false;
         zh_each_currency_name(text, run, [&](std::size_t, std::string_view) { name = true; });
         if (!name)
@@ -190,7 +188,7 @@ void amount_first(ZhMoneyContext& c)
             if (!zh_whole_run_is_number(text, w.position, digits_end))
                 continue;
             each_amount_alternative(text, w.position, digits_end, [&](const ZhMoneyInteger& amount) {
-                each_unit(text, amount.end, [&](const ZhMoneyUnit& unit) {
+                each_money_unit(text, amount.end, [&](const ZhMoneyUnit& unit) {
                     zh_extend_currency_nodes(c, w.node, w.depth, amount, unit);
                 });
             });

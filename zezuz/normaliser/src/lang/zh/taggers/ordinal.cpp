@@ -10,12 +10,12 @@
 namespace tavro::normaliser::zh {
 namespace {
 
-struct Connector {
+struct OrdinalConnector {
     std::u32string_view written;
     std::string_view utf8;
 };
 
-constexpr std::array<Connector, 6> connectors{{{U"-", "-"}, {U"~", "~"}, {U"——", "——"}, {U"—", "—"}, {U"到", "到"}, {U"至", "至"}}};
+constexpr std::array<OrdinalConnector, 6> ordinal_connectors{{{U"-", "-"}, {U"~", "~"}, {U"——", "——"}, {U"—", "—"}, {U"到", "到"}, {U"至", "至"}}};
 
 void write_integer(ZhText text, std::size_t from, std::size_t to, std::string& out)
 {
@@ -44,7 +44,7 @@ void zh_read_ordinals(ZhCandidateSink& sink)
                 out += " }";
                 return out;
             });
-        for (const Connector& connector : connectors) {
+        for (const OrdinalConnector& connector : ordinal_connectors) {
             if (!zh_starts_with(text, a, connector.written))
                 continue;
             const std::size_t c = a + connector.written.size();

@@ -65,6 +65,14 @@ inline bool zh_whole_run_is_number(ZhText text, std::size_t pos, std::size_t run
 // every one of its positions.
 inline constexpr std::size_t zh_most_chained_decimals = 4;
 
+inline bool zh_is_han(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
+
+// The characters after a digit run that may go on to a date, a fraction or
+// a time.
+inline constexpr std::u32string_view zh_date_after_digits = U"·号年日號月-./ABCabc";
+inline constexpr std::u32string_view zh_fraction_after_digits = U"%./又分";
+inline constexpr std::u32string_view zh_time_after_digits = U":：个個分刻小差点秒點";
+
 // The characters magnitude words begin with.
 inline constexpr std::u32string_view zh_magnitude_chars = U"十千拾萬百万亿仟佰億";
 

@@ -25,8 +25,6 @@ struct RunEndMemo {
     std::size_t end = 0;
 };
 
-bool is_han(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
-
 bool is_ascii_alnum(char32_t c)
 {
     return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
@@ -73,7 +71,7 @@ const WhitelistFirstChars& whitelist_first_chars()
 
 bool zh_is_punctuation(const CharSet& punctuation, char32_t c)
 {
-    return !is_ascii_alnum(c) && !is_han(c) && char_set_contains(punctuation, c);
+    return !is_ascii_alnum(c) && !zh_is_han(c) && char_set_contains(punctuation, c);
 }
 
 void zh_read_punctuation(const CharSet& punctuation, ZhCandidateSink& sink)

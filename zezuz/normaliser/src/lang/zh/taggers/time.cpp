@@ -48,7 +48,6 @@ constexpr std::array<UnitWord, 4> minute_unit_words{{{U"分", "分"}, {U"刻", "
 constexpr std::array<UnitWord, 3> second_unit_words{{{U"秒", "秒"}, {U"秒钟", "秒钟"}, {U"秒鐘", "秒钟"}}};
 
 constexpr std::u32string_view unit_start_chars = U"个個分刻小点秒點";
-constexpr std::u32string_view after_digits = U":：个個分刻小差点秒點";
 
 bool is_colon(ZhText text, std::size_t p) { return zh_at(text, p, U':') || zh_at(text, p, U'：'); }
 bool at_unit_start(ZhText text, std::size_t p)
@@ -63,7 +62,7 @@ struct Number {
 
 // The one- and two-digit numbers at p that the slots have words for.
 template <class F>
-void each_number(ZhText text, std::size_t p, const ZhNumberSlots& slots, F&& f)
+void each_time_number(ZhText text, std::size_t p, const ZhNumberSlots& slots, F&& f)
 {
     if (p >= text.size() || !zh_is_digit(text[p]))
         return;
@@ -78,7 +77,7 @@ void each_number(ZhText text, std::size_t p, const ZhNumberSlots& slots, F&& f)
 }
 
 template <std::size_t N, class F>
-void each_unit(ZhText text, std::size_t p, const std::array<UnitWord, N>& words, F&& f)
+void each_time_unit(ZhText text, std::size_t p, const std::array<UnitWord, N>& words, F&& f)
 {
     for (const UnitWord& w : words)
         if (zh_starts_with(text, p, w.written))
@@ -94,8 +93,8 @@ ZhTimeField field_of(const Number& n, ZhTimeUnit kind, std::string_view unit, st
 template <class F>
 void each_second(ZhText text, std::size_t p, F&& f)
 {
-    each_number(text, p, second_words(), [&](const Number& s) {
-        each_unit(text, s.end, second_unit_words, [&](std::string_view unit, std::size_t end) {
+    each_time_number(text, p, second_words(), [&](const Number& s) {
+        each_time_unit(text, s.end, second_unit_words, [&](std::string_view unit, std::size_t end) {
             f(field_of(s, ZhTimeUnit::seconds, unit, end));
         });
     });
@@ -105,10 +104,10 @@ void each_second(ZhText text, std::size_t p, F&& f)
 template <class F>
 void each_minute(ZhText text, std::size_t p, bool needs_unit_start, F&& f)
 {
-    each_number(text, p, minute_words(), [&](const Number& m) {
+    each_time_number(text, p, minute_words(), [&](const Number& m) {
         if (needs_unit_start && !at_unit_start(text, m.end))
             return;
-        each_unit(text, m.end, minute_unit_words, [&](std::string_view unit, std::size_t end) {
+        each_time_unit(text, m.end, minute_unit_words, [&](std::string_view unit, std::size_t end) {
             f(field_of(m, ZhTimeUnit::minutes, unit, end));
         });
     });
@@ -117,10 +116,10 @@ void each_minute(ZhText text, std::size_t p, bool needs_unit_start, F&& f)
 template <class F>
 void each_hour(ZhText text, std::size_t p, F&& f)
 {
-    each_number(text, p, hour_slots(), [&](const Number& h) {
+    each_time_number(text, p, hour_slots(), [&](const Number& h) {
         if (!at_unit_start(text, h.end))
             return;
-        each_unit(text, h.end, hour_words, [&](std::string_view unit, std::size_t end) {
+        each_time_unit(text, h.end, hour_words, [&](std::string_view unit, std::size_t end) {
             f(field_of(h, ZhTimeUnit::hours, unit, end));
         });
     });
@@ -172,7 +171,7 @@ void zh_read_times(ZhCandidateSink& sink)
     const bool digit_start = zh_is_digit(text[start]);
     if (digit_start) {
         const std::size_t run = zh_digit_run_end(text, start);
-        if (run >= text.size() || after_digits.find(text[run]) == std::u32string_view::npos)
+        if (run >= text.size() || zh_time_after_digits.find(text[run]) == std::u32string_view::npos)
             return;
     } else if (text[start] != U'差') {
         return;
@@ -180,16 +179,16 @@ void zh_read_times(ZhCandidateSink& sink)
     auto emit = [&](const ZhTimeRecord& r) { zh_time_suffix_continue(sink, r); };
 
     if (digit_start && (is_colon(text, start + 1) || is_colon(text, start + 2))) {
-        each_number(text, start, hour_slots(), [&](const Number& h) {
+        each_time_number(text, start, hour_slots(), [&](const Number& h) {
             if (!is_colon(text, h.end))
                 return;
-            each_number(text, h.end + 1, minute_words(), [&](const Number& m) {
+            each_time_number(text, h.end + 1, minute_words(), [&](const Number& m) {
                 ZhTimeRecord r;
                 r.shape = ZhTimeShape::clock;
                 r.fields[0].number = h.word;
                 r.fields[1].number = m.word;
                 if (is_colon(text, m.end) && m.end + 1 < text.size() && zh_is_digit(text[m.end + 1]))
-                    each_number(text, m.end + 1, second_words(), [&](const Number& s) {
+                    each_time_number(text, m.end + 1, second_words(), [&](const Number& s) {
                         ZhTimeRecord with = r;
                         with.fields[2].number = s.word;
                         with.end = static_cast<std::uint32_t>(s.end);
