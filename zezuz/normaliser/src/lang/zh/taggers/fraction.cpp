@@ -145,20 +145,20 @@ void percent_with_decimals(ZhCandidateSink& sink, std::size_t p, std::size_t sig
     if (!zh_at(text, scan, U'%'))
         return;
     std::vector<ZhPointNode> store;
-    std::vector<std::int32_t> ends(text.size() + 1, -2); // node ending there; -1: the start
+    std::vector<std::int32_t> ends(text.size() + 1, -1); // the node ending there
     auto emit_at = [&](std::size_t at, std::int32_t node) {
         if (!zh_at(text, at, U'%'))
             return;
         sink.emit(at + 1, fraction_offset, [&] {
             std::string out = sign_fields(signs);
             out += "integer_part: \"";
-            if (node >= 0)
-                zh_write_point_chain(text, store, node, out);
+            zh_write_point_chain(text, store, node, out);
             out += "\" denominator: \"百\" }";
             return out;
         });
     };
-    emit_at(p, -1);
+    // A sign with no number before it would be an empty value, which no
+    // sentence can speak: it stays a character as written.
     std::vector<std::pair<std::size_t, std::int32_t>> work{{p, -1}};
     while (!work.empty()) {
         const auto [q, parent] = work.back();
@@ -174,7 +174,7 @@ void percent_with_decimals(ZhCandidateSink& sink, std::size_t p, std::size_t sig
                 continue;
             const std::size_t frac_run = zh_digit_run_end(text, i + 1);
             for (std::size_t f = i + 2; f <= frac_run; ++f) {
-                if (ends[f] != -2)
+                if (ends[f] != -1)
                     continue;
                 store.push_back({static_cast<std::uint32_t>(q), static_cast<std::uint32_t>(i),
                                  static_cast<std::uint32_t>(f), parent});
