@@ -51,6 +51,12 @@ CharSet build_punctuation()
 constexpr std::u32string_view reading_han = U"万亿从仟佰億公分十千差拾百第纪萬西負负";
 
 
+struct DigitRunMemo {
+    const char32_t* text = nullptr;
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
 bool in(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
 
 // The modes worth running after a digit run, from the character after it.
@@ -59,9 +65,18 @@ std::array<bool, zh_mode_count> modes_after_digits(std::span<const char32_t> cha
     std::array<bool, zh_mode_count> set{};
     set[mode_cardinal] = true;
     set[mode_single] = true;
+    // Inside a run the lattice asked about at the position before, its end
+    // is known: each position of a long run would read all of it again.
+    auto memo = text_scratch<DigitRunMemo>(pos);
     std::size_t run = pos;
-    while (run < chars.size() && chars[run] >= U'0' && chars[run] <= U'9')
-        ++run;
+    if (memo->text == chars.data() && memo->start + 1 == pos && pos < memo->end) {
+        run = memo->end;
+        memo->start = pos;
+    } else {
+        while (run < chars.size() && chars[run] >= U'0' && chars[run] <= U'9')
+            ++run;
+        *memo = {chars.data(), pos, run};
+    }
     if (run == chars.size())
         return set;
     const char32_t n = chars[run];
@@ -93,13 +108,12 @@ void ZhTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     } else {
         set.fill(true);
     }
-    auto ends = call_scratch<ZhEndIndex>();
+    auto ends = PerThreadSlot<Exclusive<ZhEndIndex>>::get().borrow();
     ZhCandidateSink sink(chars, pos, out, *ends, *cache);
     for (int mode = 0; mode < mode_single; ++mode)
         if (set[static_cast<std::size_t>(mode)])
             zh_tagger_search(punctuation_, mode, sink);
     zh_tagger_search(punctuation_, mode_single, sink);
-    sink.finish();
 }
 
 void ZhTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const

@@ -44,7 +44,9 @@ struct ZhNumberEnds {
 
 inline ZhNumberEnds zh_number_ends(ZhText text, std::size_t pos)
 {
-    const std::size_t run = zh_digit_run_end(text, pos);
+    std::size_t run = pos;
+    while (run < text.size() && run < pos + 12 && zh_is_digit(text[run]))
+        ++run;
     if (run == pos)
         return {1, 0};
     if (text[pos] == U'0')

@@ -6,7 +6,8 @@ ZhCandidateSink::ZhCandidateSink(std::span<const char32_t> text, std::size_t sta
                                  ZhEndIndex& ends, ZhRenderCache& cache)
     : text_(text), start_(start), out_(&out), first_(out.size()), ends_(&ends), cache_(&cache)
 {
-    ends_->slot_of_end.assign(text.size() - start + 1, 0);
+    if (ends_->slot_of_end.size() < text.size() + 1)
+        ends_->slot_of_end.resize(text.size() + 1, 0);
 }
 
 ZhCandidateSink::ZhCandidateSink(std::span<const char32_t> text, std::size_t start, ReadingSink& render)
@@ -16,7 +17,7 @@ ZhCandidateSink::ZhCandidateSink(std::span<const char32_t> text, std::size_t sta
 
 bool ZhCandidateSink::merge(std::size_t end, std::int64_t weight, std::int32_t rank)
 {
-    std::uint32_t& slot = ends_->slot_of_end[end - start_];
+    std::uint32_t& slot = ends_->slot_of_end[end];
     if (slot == 0) {
         out_->push_back({std::string(), static_cast<std::uint32_t>(end), weight, rank});
         slot = static_cast<std::uint32_t>(out_->size() - first_);
@@ -47,10 +48,12 @@ void ZhCandidateSink::emit_record(std::size_t end, std::int64_t offset, const Zh
     });
 }
 
-void ZhCandidateSink::finish()
+ZhCandidateSink::~ZhCandidateSink()
 {
-    if (ends_ != nullptr)
-        ends_->slot_of_end.clear();
+    if (ends_ == nullptr)
+        return;
+    for (std::size_t i = first_; i < out_->size(); ++i)
+        ends_->slot_of_end[(*out_)[i].end] = 0;
 }
 
 } // namespace tavro::normaliser::zh

@@ -31,10 +31,12 @@ struct ZhRenderCache {
     void clear() { entries.clear(); }
 };
 
-// Where each end's candidate stands in the list of one position.
+// Where each end's candidate stands in the list of one position: by end,
+// 0 for none, else its place among the position's candidates + 1. Only the
+// slots a position used are emptied after it, so a position costs what it
+// proposes, not the length of the text.
 struct ZhEndIndex {
-    std::vector<std::uint32_t> slot_of_end; // by end - start; 0: none, else index + 1
-    void clear() {}
+    std::vector<std::uint32_t> slot_of_end;
 };
 
 class ZhCandidateSink {
@@ -45,6 +47,10 @@ public:
                     ZhEndIndex& ends, ZhRenderCache& cache);
     // Rendering one reading.
     ZhCandidateSink(std::span<const char32_t> text, std::size_t start, ReadingSink& render);
+    ZhCandidateSink(const ZhCandidateSink&) = delete;
+    ZhCandidateSink& operator=(const ZhCandidateSink&) = delete;
+    // Empties the end index slots this position used, on every exit.
+    ~ZhCandidateSink();
 
     std::span<const char32_t> text() const { return text_; }
     std::size_t start() const { return start_; }
@@ -75,9 +81,6 @@ public:
     // A date or time reading: proposing, its record is cached with the
     // candidate it made or improved.
     void emit_record(std::size_t end, std::int64_t offset, const ZhRenderRecord& record);
-
-    // Forgets the end index of this position; called once its readers ran.
-    void finish();
 
 private:
     // Whether the reading made or improved a candidate.

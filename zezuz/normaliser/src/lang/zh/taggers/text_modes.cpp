@@ -21,6 +21,7 @@ constexpr std::size_t longest_run_prefix = 64;
 // positions inside it need not walk it again.
 struct RunEndMemo {
     const char32_t* text = nullptr;
+    std::size_t size = 0;
     std::size_t from = 0;
     std::size_t end = 0;
 };
@@ -89,13 +90,13 @@ void zh_read_punctuation(const CharSet& punctuation, ZhCandidateSink& sink)
         ++run;
         if (run - start <= longest_run_prefix) {
             sink.emit(run, 0, [&] { return name_of(text, start, run); });
-        } else if (memo->text == text.data() && memo->from < start && start < memo->end) {
+        } else if (memo->text == text.data() && memo->size == text.size() && memo->from < start && start < memo->end) {
             run = memo->end;
             break;
         }
     }
     if (run - start > longest_run_prefix) {
-        *memo = {text.data(), start, run};
+        *memo = {text.data(), text.size(), start, run};
         sink.emit(run, 0, [&] { return name_of(text, start, run); });
     }
     if (text[start] != U'<' || start + 1 >= text.size())
