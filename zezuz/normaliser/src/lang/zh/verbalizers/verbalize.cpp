@@ -111,7 +111,7 @@ bool speak_plain_side(std::span<const std::string_view> f, std::span<const ZhDat
 }
 
 // A range of two dates of which one or both carry an era, with an optional
-// 从 before them: each date spoken whole, the connector between.
+// 从 before them: each date spoken whole, 到 between.
 bool speak_era_range(std::span<const std::string_view> f, std::span<const ZhDateKind> k, std::string& out)
 {
     std::size_t from = 0;
@@ -140,7 +140,7 @@ bool speak_era_range(std::span<const std::string_view> f, std::span<const ZhDate
     bool first_era = false, second_era = false;
     const bool first = side(from, connector, first_era);
     if (first)
-        zh_speak_date_field(ZhDateKind::range, f[connector], out);
+        out += "到";
     if (!first || !side(connector + 1, k.size(), second_era) || !(first_era || second_era)) {
         out.resize(mark);
         return false;
