@@ -54,8 +54,6 @@ public:
 
     std::span<const char32_t> text() const { return text_; }
     std::size_t start() const { return start_; }
-    bool proposing() const { return out_ != nullptr; }
-    bool wants_text() const { return render_ != nullptr && render_->wants_text(); }
 
     // Set by the search when it starts a mode.
     void set_mode(std::int64_t base_weight, std::int32_t rank)
@@ -63,8 +61,6 @@ public:
         base_ = base_weight;
         rank_ = rank;
     }
-    std::int64_t base_weight() const { return base_; }
-    std::int32_t rank() const { return rank_; }
 
     // One reading ending at end, weighing the base plus offset, with rank
     // the mode's rank plus rank_offset; build gives its token text.
