@@ -51,7 +51,10 @@ void write_time(const ZhTimeRecord& t, std::string& out)
         write_cha(t.cha_before, out);
         out.push_back(' ');
         zh_write_time_field(t.fields[0], out);
-        out.push_back(' ');
+        // A 差 on both sides repeats the key, of which the token text keeps
+        // only the last: the second follows inside the hour's value.
+        if (t.cha_before == 0 || t.cha_after == 0)
+            out.push_back(' ');
         write_cha(t.cha_after, out);
         out.push_back(' ');
         write_fields(std::span<const ZhTimeField>(t.fields).subspan(1), out);

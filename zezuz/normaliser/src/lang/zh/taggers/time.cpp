@@ -224,7 +224,10 @@ void zh_read_times(ZhCandidateSink& sink)
         const std::size_t b_end = cha_run_end(text, hour.end);
         const auto a = static_cast<std::uint32_t>(a_end - start);
         const auto b = static_cast<std::uint32_t>(b_end - hour.end);
-        if (a + b == 0)
+        // A time is spoken with at most one 差 on each side of its hour; a
+        // reading of more could not be spoken and would leave its whole
+        // sentence as written.
+        if (a + b == 0 || a > 1 || b > 1)
             return;
         auto counted = [&](ZhTimeField second_part, ZhTimeField third_part) {
             ZhTimeRecord r;
