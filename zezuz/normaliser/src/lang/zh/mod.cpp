@@ -1,0 +1,174 @@
+#include "lang/zh/mod.h"
+
+#include "built_once.h"
+#include "lang/zh/money_pieces.h"
+#include "lang/zh/numbers.h"
+#include "lang/zh/records.h"
+#include "lang/zh/tables.h"
+#include "lang/zh/taggers/scan.h"
+#include "lang/zh/taggers/search.h"
+#include "lang/zh/verbalizers/verbalize.h"
+#include "make_language.h"
+#include "shared_tables.h"
+#include "text/unicode_classes.h"
+#include "text/utf8.h"
+#include "text_scratch.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tavro::normaliser::zh {
+namespace {
+
+// Characters of a run besides Unicode punctuation.
+constexpr std::u32string_view extra_punctuation = U"!#%&'()*+,-/:;<=>?@^_`{|}~\"。，；-《》“”";
+
+// Unicode punctuation but "[" and "]", and the extra characters, less the
+// symbols that have a name.
+CharSet build_punctuation()
+{
+    std::vector<std::string> named;
+    for (const TsvRow& row : symbol_name_pairs())
+        if (!row.empty())
+            named.push_back(row[0]);
+    std::vector<char32_t> members;
+    auto add = [&](char32_t c) {
+        std::string utf8;
+        append_utf8(utf8, c);
+        if (std::find(named.begin(), named.end(), utf8) == named.end())
+            members.push_back(c);
+    };
+    for (const auto& [first, last] : unicode_punctuation_ranges())
+        for (char32_t c = first; c <= last; ++c)
+            if (c != U'[' && c != U']')
+                add(c);
+    for (char32_t c : extra_punctuation)
+        add(c);
+    return char_set_of(members);
+}
+
+// Han characters that may begin a reading; any other starts none.
+constexpr std::u32string_view reading_han = U"万亿从仟佰億公分十千差拾百第纪萬西負负";
+
+
+struct DigitRunMemo {
+    const char32_t* text = nullptr;
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+bool in(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
+
+// The modes worth running after a digit run, from the character after it.
+std::array<bool, zh_mode_count> modes_after_digits(std::span<const char32_t> chars, std::size_t pos)
+{
+    std::array<bool, zh_mode_count> set{};
+    set[mode_cardinal] = true;
+    set[mode_single] = true;
+    // Inside a run the lattice asked about at the position before, its end
+    // is known: each position of a long run would read all of it again.
+    auto memo = text_scratch<DigitRunMemo>(pos);
+    std::size_t run = pos;
+    if (memo->text == chars.data() && memo->start + 1 == pos && pos < memo->end) {
+        run = memo->end;
+        memo->start = pos;
+    } else {
+        while (run < chars.size() && chars[run] >= U'0' && chars[run] <= U'9')
+            ++run;
+        *memo = {chars.data(), pos, run};
+    }
+    if (run == chars.size())
+        return set;
+    const char32_t n = chars[run];
+    set[mode_date] = in(zh_date_after_digits, n);
+    set[mode_fraction] = in(zh_fraction_after_digits, n);
+    set[mode_money] = zh_is_money_char(n);
+    set[mode_measure] = n == U'.' || in_char_index(zh_measure_first_chars(), n);
+    set[mode_decimal] = n == U'.';
+    set[mode_time] = n != U'.' && in(zh_time_after_digits, n);
+    return set;
+}
+
+} // namespace
+
+ZhTagger::ZhTagger() : punctuation_(build_punctuation()) {}
+
+void ZhTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    auto cache = text_scratch<ZhRenderCache>(pos);
+    if (pos >= chars.size())
+        throw std::out_of_range("position beyond the text");
+    const char32_t c = chars[pos];
+    std::array<bool, zh_mode_count> set{};
+    if (c >= U'0' && c <= U'9') {
+        set = modes_after_digits(chars, pos);
+    } else if (zh_is_han(c) && !in(reading_han, c)) {
+        out.push_back({std::string(), static_cast<std::uint32_t>(pos + 1), 100000000, mode_single * 1000});
+        return;
+    } else {
+        set.fill(true);
+    }
+    auto ends = PerThreadSlot<Exclusive<ZhEndIndex>>::get().borrow();
+    ZhCandidateSink sink(chars, pos, out, *ends, *cache);
+    for (int mode = 0; mode < mode_single; ++mode)
+        if (set[static_cast<std::size_t>(mode)])
+            zh_tagger_search(punctuation_, mode, sink);
+    zh_tagger_search(punctuation_, mode_single, sink);
+}
+
+void ZhTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    const int mode = zh_mode_of(candidate.rank);
+    std::string text;
+    if (mode == mode_punctuation || mode == mode_single) {
+        zh_write_name_field(chars, start, candidate.end, text);
+    } else if (mode == mode_cardinal) {
+        zh_write_cardinal(chars, start, candidate.end, text);
+    } else {
+        if (mode == mode_date || mode == mode_time) {
+            auto cache = PerThreadSlot<Exclusive<ZhRenderCache>>::get().borrow();
+            for (const ZhRenderCacheEntry& e : cache->entries) {
+                if (e.start == start && e.end == candidate.end && e.weight == candidate.weight &&
+                    e.rank == candidate.rank) {
+                    zh_write_date_time_token(e.record, chars, text);
+                    break;
+                }
+            }
+        }
+        if (text.empty())
+            render_by_rerun(candidate.end, candidate.weight, candidate.rank, [&](ReadingSink& reading) {
+                ZhCandidateSink sink(chars, start, reading);
+                zh_tagger_search(punctuation_, mode, sink);
+            }).swap(text);
+    }
+    candidate.text = std::move(text);
+}
+
+namespace {
+
+std::unique_ptr<const Language> build_zh()
+{
+    LanguageDescription zh;
+    zh.code = "zh";
+    zh.profile = {10, 0};
+    zh.taggers.push_back(std::make_unique<ZhTagger>());
+    zh.verbalize_token = zh_verbalize_token;
+    zh.verbalize_sentence = zh_verbalize_sentence;
+    zh.word_separator = "";
+    return make_language(std::move(zh));
+}
+
+} // namespace
+
+const Language& zh_language()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(build_zh);
+    return *language.get();
+}
+
+const ZhTagger& zh_tagger()
+{
+    return static_cast<const ZhTagger&>(*zh_language().taggers().front());
+}
+
+} // namespace tavro::normaliser::zh
