@@ -59,14 +59,17 @@ bool verbalize_decimal(const FieldList& fields, std::string& out)
     return take(cursor, "fractional_part", out) && all_used(cursor);
 }
 
+// A plain word or mark as written. A run of punctuation may hold a double
+// quote (彼は"はい"と): the token text keeps it, since no space follows it
+// inside the run, and it is spoken as written rather than failing the
+// sentence.
 bool verbalize_name(const TokenField& field, std::string& out)
 {
-    const auto value = field_string_value(field);
     if (field.kind == TokenField::Kind::empty)
         return true;
-    if (!value || value->find(' ') != std::string_view::npos)
+    if (field.kind != TokenField::Kind::text || field.value.find(' ') != std::string::npos)
         return false;
-    out += *value;
+    out += field.value;
     return true;
 }
 
