@@ -37,14 +37,24 @@ inline std::size_t ja_run_end(Chars chars, std::size_t p)
     return p;
 }
 
+// One past the last digit of the run at p, looking at most `most` digits
+// ahead: p + most + 1 when the run is longer.
+inline std::size_t ja_run_end_within(Chars chars, std::size_t p, std::size_t most)
+{
+    const std::size_t stop = chars.size() - p > most ? p + most + 1 : chars.size();
+    while (p < stop && ja_is_digit(chars[p]))
+        ++p;
+    return p;
+}
+
 // The last end a number read from the run at s may reach: twelve digits at
 // most, and only the "0" itself for a run that starts with "0". s must hold
-// a digit.
+// a digit. Looks no further than the thirteenth digit.
 inline std::size_t ja_number_limit(Chars chars, std::size_t s)
 {
     if (chars[s] == U'0')
         return s + 1;
-    const std::size_t end = ja_run_end(chars, s);
+    const std::size_t end = ja_run_end_within(chars, s, ja_most_digits);
     return end - s > ja_most_digits ? s + ja_most_digits : end;
 }
 
@@ -54,7 +64,7 @@ inline std::size_t ja_number_limit(Chars chars, std::size_t s)
 inline std::size_t ja_whole_number_end(Chars chars, std::size_t s)
 {
     const std::size_t limit = ja_number_limit(chars, s);
-    return limit == ja_run_end(chars, s) ? limit : 0;
+    return limit == ja_run_end_within(chars, s, ja_most_digits) ? limit : 0;
 }
 
 inline bool ja_text_at(Chars chars, std::size_t p, std::u32string_view text)

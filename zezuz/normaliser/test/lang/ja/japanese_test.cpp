@@ -8,7 +8,9 @@
 #include "lang/ja/tables.h"
 #include "lang/ja/taggers/mod.h"
 #include "lang/ja/verbalizers/mod.h"
+#include "tag/fields.h"
 #include "tag/token_text.h"
+#include "text/unicode_classes.h"
 #include "text/utf8.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 namespace tavro::normaliser::ja {
 namespace {
@@ -176,6 +179,83 @@ TEST(JaClasses, WriteEveryReadingTheyPropose)
             }
     }
     EXPECT_GT(readings, 10000u);
+}
+
+// The walk as first written, every offer made as it is found: the sentence
+// tagger, which hands a run of marks the best offer of the run instead,
+// must choose the same tokens.
+std::optional<std::pair<std::string, std::int64_t>> plain_walk(std::span<const char32_t> chars)
+{
+    struct Cell {
+        bool reached = false;
+        std::int64_t cost = 0, rank = 0;
+        std::uint32_t digits = 0;
+        std::size_t back = 0, klass = 0;
+        SpanCandidate reading{};
+    };
+    std::vector<std::uint32_t> digits(chars.size() + 1, 0);
+    for (std::size_t i = 0; i < chars.size(); ++i)
+        digits[i + 1] = digits[i] + (is_decimal_digit(chars[i]) ? 1 : 0);
+    std::vector<Cell> cells(chars.size() + 1);
+    cells[0].reached = true;
+    const auto offer = [&](std::size_t p, const SpanCandidate& r, std::size_t klass, bool blank) {
+        Cell next{true, cells[p].cost + r.weight, cells[p].rank + (blank ? 0 : klass * 1000 + r.rank),
+                  cells[p].digits + (digits[r.end] > digits[p] ? 1 : 0), p, klass, r};
+        Cell& to = cells[r.end];
+        if (!to.reached || std::tie(next.cost, next.digits, next.rank) < std::tie(to.cost, to.digits, to.rank))
+            to = next;
+    };
+    for (std::size_t p = 0; p < chars.size(); ++p) {
+        if (!cells[p].reached)
+            continue;
+        if (ja_is_blank(chars[p])) {
+            std::size_t e = p;
+            while (e < chars.size() && ja_is_blank(chars[e]))
+                ++e;
+            offer(p, {{}, static_cast<std::uint32_t>(e), 0, 0}, 9, true);
+        }
+        for (std::size_t k = tagger().is_plain(chars[p]) ? 8 : 0; k < ja_classes.size(); ++k) {
+            std::vector<SpanCandidate> found;
+            ReadingSink sink = ReadingSink::collect(found);
+            ja_classes[k](tagger(), chars, p, sink);
+            for (const SpanCandidate& r : found)
+                offer(p, r, k, false);
+        }
+    }
+    if (!cells.back().reached)
+        return std::nullopt;
+    std::vector<std::string> texts;
+    for (std::size_t at = chars.size(); at != 0; at = cells[at].back) {
+        const Cell& c = cells[at];
+        if (c.klass == 9)
+            continue;
+        texts.insert(texts.begin(), render_by_rerun(c.reading.end, c.reading.weight, c.reading.rank, [&](ReadingSink& s) {
+            ja_classes[c.klass](tagger(), chars, c.back, s);
+        }));
+    }
+    if (texts.empty())
+        return std::nullopt;
+    return std::pair{join_tokens(texts), cells.back().cost};
+}
+
+TEST(JaWalk, ChoosesAsAWalkOfEveryOfferWould)
+{
+    const std::u32string alphabet = U"!!!。。、「」(（)〜〜から<>br-12/.3 月年時分半第マイナス";
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::u32string text;
+        const std::size_t length = 1 + random() % 20;
+        for (std::size_t i = 0; i < length; ++i)
+            text.push_back(alphabet[random() % alphabet.size()]);
+        const auto expected = plain_walk(text);
+        std::vector<SpanCandidate> out;
+        tagger().propose(text, 0, out);
+        ASSERT_EQ(out.empty(), !expected) << to_utf8(text);
+        if (!expected)
+            continue;
+        EXPECT_EQ(out.front().text, expected->first) << to_utf8(text);
+        EXPECT_EQ(out.front().weight, expected->second) << to_utf8(text);
+    }
 }
 
 TEST(JaVerbaliser, CutsBackWhatAFailedTokenWrote)

@@ -53,7 +53,8 @@ bool may_start(Chars chars, std::size_t s)
         ++s;
     if (!ja_digit_at(chars, s))
         return false;
-    std::size_t r = ja_run_end(chars, s);
+    // No number of a fraction takes more than twelve digits before its mark.
+    std::size_t r = ja_run_end_within(chars, s, ja_most_digits);
     if (r >= chars.size())
         return false;
     if (follows_fraction(chars[r]))

@@ -77,6 +77,14 @@ inline constexpr std::array<JaClassReader, 9> ja_classes{
 };
 inline constexpr std::uint8_t ja_word_class = 8;
 
+// The end of the run of punctuation that starts at p (p when none does);
+// the run is offered as one mark at every end in it.
+std::size_t ja_punctuation_run_end(const JaSentenceTagger& tagger, Chars chars, std::size_t p);
+// The readings of the punctuation class but the run's: markup tags and the
+// range marks 〜 and から.
+void ja_punctuation_marks_read(const JaSentenceTagger& tagger, Chars chars, std::size_t p, ReadingSink& sink);
+inline constexpr std::uint8_t ja_punctuation_class = 7;
+
 // Where a date may start: digits, spaces and opening brackets before a
 // weekday, 上, 中, 下 and the first characters of the eras.
 bool ja_date_start_char(char32_t c);

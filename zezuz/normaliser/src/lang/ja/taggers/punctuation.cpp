@@ -23,32 +23,43 @@ std::string range_mark()
 
 } // namespace
 
-void ja_punctuation_read(const JaSentenceTagger& tagger, Chars chars, std::size_t p, ReadingSink& sink)
+std::size_t ja_punctuation_run_end(const JaSentenceTagger& tagger, Chars chars, std::size_t p)
+{
+    std::size_t end = p;
+    while (end < chars.size() && tagger.is_punctuation(chars[end]))
+        ++end;
+    return end;
+}
+
+void ja_punctuation_marks_read(const JaSentenceTagger& tagger, Chars chars, std::size_t p, ReadingSink& sink)
 {
     const char32_t c = chars[p];
-    const auto as_written = [&](std::size_t end) {
-        return [&chars, p, end] { return name_field(chars.subspan(p, end - p)).value_or(std::string()); };
-    };
-    std::size_t run_end = p;
-    if (tagger.is_punctuation(c) || c == U'<' || c == wave_dash || c == U'か') {
-        while (run_end < chars.size() && tagger.is_punctuation(chars[run_end])) {
-            ++run_end;
-            sink.emit(run_end, ja_w_punct, 0, as_written(run_end));
-        }
-    }
     if (c == wave_dash) {
         sink.emit(p + 1, 0, 0, range_mark);
         return;
     }
     if (c == U'<') {
+        // A tag is one mark unless the run of punctuation from "<" already
+        // reaches past its ">".
+        bool inside_run = true;
         std::size_t g = p + 1;
-        while (g < chars.size() && !ends_markup(chars[g]))
-            ++g;
-        if (g < chars.size() && chars[g] == U'>' && g > p + 1 && g + 1 > run_end)
-            sink.emit(g + 1, ja_w_punct, 0, as_written(g + 1));
+        for (; g < chars.size() && !ends_markup(chars[g]); ++g)
+            inside_run = inside_run && tagger.is_punctuation(chars[g]);
+        if (g < chars.size() && chars[g] == U'>' && g > p + 1 && !(inside_run && tagger.is_punctuation(c) && tagger.is_punctuation(U'>')))
+            sink.emit(g + 1, ja_w_punct, 0, [&chars, p, g] { return *name_field(chars.subspan(p, g + 1 - p)); });
     }
     if (ja_text_at(chars, p, U"から"))
         sink.emit(p + 2, 0, 0, range_mark);
+}
+
+// The marks first: writing a chosen から or tag then reads no run, and a
+// run is read only up to the chosen end, so that writing every token of a
+// sentence stays linear in its length.
+void ja_punctuation_read(const JaSentenceTagger& tagger, Chars chars, std::size_t p, ReadingSink& sink)
+{
+    ja_punctuation_marks_read(tagger, chars, p, sink);
+    for (std::size_t end = p + 1; !sink.done() && end <= chars.size() && tagger.is_punctuation(chars[end - 1]); ++end)
+        sink.emit(end, ja_w_punct, 0, [&chars, p, end] { return *name_field(chars.subspan(p, end - p)); });
 }
 
 } // namespace tavro::normaliser::ja

@@ -242,14 +242,15 @@ private:
 // or 秒, or in a point, digits and one of the three.
 bool digits_lead_to_time(Chars chars, std::size_t p)
 {
-    const std::size_t r = ja_run_end(chars, p);
+    // No reading takes more than twelve digits before its mark.
+    const std::size_t r = ja_run_end_within(chars, p, ja_most_digits);
     if (r >= chars.size())
         return false;
     if (chars[r] == U':' || is_time_mark(chars[r]))
         return true;
     if (chars[r] != U'.' || !ja_digit_at(chars, r + 1))
         return false;
-    const std::size_t s = ja_run_end(chars, r + 1);
+    const std::size_t s = ja_run_end_within(chars, r + 1, ja_most_digits);
     return s < chars.size() && is_time_mark(chars[s]);
 }
 

@@ -56,27 +56,101 @@ bool counts_as_digit(char32_t c)
     return c >= 0x80 && (c < 0x1C5A || c > 0xA61F) && is_decimal_digit(c);
 }
 
+struct Offer {
+    std::int64_t cost;
+    std::uint32_t digit_tokens;
+    std::int64_t rank;
+};
+
+bool better(const Offer& a, const Offer& b);
+
+// Whether an offer from start in class klass, made after the cell's other
+// offers, takes it: lower cost, then fewer digit tokens, then lower rank;
+// at a full tie what would have been offered first (from an earlier start,
+// or an earlier class at one start).
+bool takes(const JaPathCell& cell, const Offer& offer, std::size_t start, std::uint8_t klass)
+{
+    if (!cell.reached)
+        return true;
+    const Offer held{cell.cost, cell.digit_tokens, cell.rank};
+    if (better(offer, held) || better(held, offer))
+        return better(offer, held);
+    return start < cell.back || (start == cell.back && klass < cell.klass);
+}
+
+bool better(const Offer& a, const Offer& b)
+{
+    if (a.cost != b.cost)
+        return a.cost < b.cost;
+    if (a.digit_tokens != b.digit_tokens)
+        return a.digit_tokens < b.digit_tokens;
+    return a.rank < b.rank;
+}
+
+Offer offer_from(const JaScratch& s, std::size_t p, std::size_t end, std::int64_t weight, std::int32_t kind,
+                 std::uint8_t klass)
+{
+    const JaPathCell& from = s.cells[p];
+    return {from.cost + weight, from.digit_tokens + (s.digit_prefix[end] > s.digit_prefix[p] ? 1u : 0u),
+            from.rank + (klass == blank_class ? 0 : klass * 1000 + kind)};
+}
+
+void take(JaPathCell& cell, const Offer& offer, std::size_t start, std::uint32_t alternative, std::uint8_t klass,
+          std::int64_t weight, std::int32_t kind)
+{
+    cell = {true, offer.cost, offer.rank, offer.digit_tokens, static_cast<std::uint32_t>(start), alternative, klass,
+            weight, kind};
+}
+
+// An offer made as the walk reaches it, after every offer the cell holds:
+// at a full tie the cell keeps what it holds.
 void relax(JaScratch& s, std::size_t p, std::size_t end, std::int64_t weight, std::int32_t kind, std::uint8_t klass,
            std::uint32_t alternative)
 {
-    const JaPathCell& from = s.cells[p];
-    JaPathCell& to = s.cells[end];
-    const std::int64_t cost = from.cost + weight;
-    const std::uint32_t digits = from.digit_tokens + (s.digit_prefix[end] > s.digit_prefix[p] ? 1 : 0);
-    const std::int64_t rank = from.rank + (klass == blank_class ? 0 : klass * 1000 + kind);
-    if (to.reached) {
-        if (cost != to.cost) {
-            if (cost > to.cost)
-                return;
-        } else if (digits != to.digit_tokens) {
-            if (digits > to.digit_tokens)
-                return;
-        } else if (rank >= to.rank) {
+    const Offer offer = offer_from(s, p, end, weight, kind, klass);
+    JaPathCell& cell = s.cells[end];
+    if (!cell.reached || better(offer, {cell.cost, cell.digit_tokens, cell.rank}))
+        take(cell, offer, p, alternative, klass, weight, kind);
+}
+
+// A run of n marks offers every end of the run from each of its reached
+// positions, n² offers in all. They are alike but for their start, so the
+// walk keeps only the best start of the run so far and hands its offer to
+// each later position of the run when it gets there: the same choice in
+// time linear in n.
+struct RunOffers {
+    std::size_t begin = 0, end = 0; // the run being walked
+    bool any = false;
+    std::size_t start = 0; // of the best offer
+    Offer best{};
+
+    void enter(const JaSentenceTagger& tagger, Chars chars, std::size_t p)
+    {
+        if (p >= begin && p < end)
             return;
+        begin = p;
+        end = ja_punctuation_run_end(tagger, chars, p);
+        any = false;
+    }
+    void offer(const JaScratch& s, std::size_t p)
+    {
+        const Offer o = offer_from(s, p, p, ja_w_punct, 0, ja_punctuation_class);
+        if (!any || better(o, best)) {
+            best = o;
+            start = p;
+            any = true;
         }
     }
-    to = {true, cost, rank, digits, static_cast<std::uint32_t>(p), alternative, klass, weight, kind};
-}
+    void arrive(JaScratch& s, std::size_t q) const
+    {
+        if (!any || q <= start || q > end)
+            return;
+        Offer o = best;
+        o.digit_tokens += s.digit_prefix[q] > s.digit_prefix[start] ? 1 : 0;
+        if (takes(s.cells[q], o, start, ja_punctuation_class))
+            take(s.cells[q], o, start, static_cast<std::uint32_t>(q - start - 1), ja_punctuation_class, ja_w_punct, 0);
+    }
+};
 
 std::size_t blank_run_end(Chars chars, std::size_t p)
 {
@@ -101,16 +175,27 @@ void tokenize_and_classify(const JaSentenceTagger& tagger, Chars chars, std::vec
     for (std::size_t i = 0; i < n; ++i)
         s.digit_prefix[i + 1] = s.digit_prefix[i] + (counts_as_digit(chars[i]) ? 1 : 0);
 
+    RunOffers runs;
     for (std::size_t p = 0; p < n; ++p) {
+        runs.arrive(s, p);
         if (!s.cells[p].reached)
             continue;
         const char32_t c = chars[p];
         if (ja_is_blank(c))
             relax(s, p, blank_run_end(chars, p), 0, 0, blank_class, 0);
+        const bool punctuation = tagger.is_punctuation(c);
+        if (punctuation)
+            runs.enter(tagger, chars, p);
         for (std::size_t k = tagger.is_plain(c) ? ja_word_class : 0; k < ja_classes.size(); ++k) {
             s.ends.clear();
             ReadingSink sink = ReadingSink::collect(s.ends);
-            ja_classes[k](tagger, chars, p, sink);
+            if (k == ja_punctuation_class) {
+                if (punctuation)
+                    runs.offer(s, p);
+                ja_punctuation_marks_read(tagger, chars, p, sink);
+            } else {
+                ja_classes[k](tagger, chars, p, sink);
+            }
             for (std::size_t i = 0; i < s.ends.size(); ++i) {
                 const SpanCandidate& e = s.ends[i];
                 if (e.end <= p || e.end > n)
@@ -119,6 +204,7 @@ void tokenize_and_classify(const JaSentenceTagger& tagger, Chars chars, std::vec
             }
         }
     }
+    runs.arrive(s, n);
     if (!s.cells[n].reached)
         return;
     for (std::size_t at = n; at != 0 && s.cells[at].back != no_back;) {
