@@ -13,7 +13,7 @@ constexpr std::string_view root_word = "ルート";
 constexpr std::string_view joiner_to = "と";
 constexpr std::string_view joiner_ni = "荷";
 
-bool take(FieldCursor& cursor, std::string_view key, std::string& out)
+bool append_field(FieldCursor& cursor, std::string_view key, std::string& out)
 {
     const auto value = next_string_field(cursor, key);
     if (!value)
@@ -24,7 +24,7 @@ bool take(FieldCursor& cursor, std::string_view key, std::string& out)
 
 // An optional field: appended when present; false only for a value that
 // cannot be used.
-bool take_optional(FieldCursor& cursor, std::string_view key, std::string& out)
+bool append_optional_field(FieldCursor& cursor, std::string_view key, std::string& out)
 {
     const OptionalFieldValue value = next_optional_string_field(cursor, key);
     if (value.outcome == OptionalField::error)
@@ -41,22 +41,22 @@ bool all_used(const FieldCursor& cursor)
 bool verbalize_cardinal(const FieldList& fields, std::string& out)
 {
     FieldCursor cursor{&fields};
-    return take_optional(cursor, "negative", out) && take(cursor, "integer", out) && all_used(cursor);
+    return append_optional_field(cursor, "negative", out) && append_field(cursor, "integer", out) && all_used(cursor);
 }
 
 bool verbalize_ordinal(const FieldList& fields, std::string& out)
 {
     FieldCursor cursor{&fields};
-    return take(cursor, "integer", out) && all_used(cursor);
+    return append_field(cursor, "integer", out) && all_used(cursor);
 }
 
 bool verbalize_decimal(const FieldList& fields, std::string& out)
 {
     FieldCursor cursor{&fields};
-    if (!take_optional(cursor, "negative", out) || !take(cursor, "integer_part", out))
+    if (!append_optional_field(cursor, "negative", out) || !append_field(cursor, "integer_part", out))
         return false;
     out += "点";
-    return take(cursor, "fractional_part", out) && all_used(cursor);
+    return append_field(cursor, "fractional_part", out) && all_used(cursor);
 }
 
 // A plain word or mark as written. A run of punctuation may hold a double
@@ -137,7 +137,7 @@ bool ja_verbalize_date(const FieldList& fields, std::string& out)
 {
     FieldCursor cursor{&fields};
     for (std::string_view key : {"era", "year", "month", "day", "weekday"})
-        if (cursor.index < fields.size() && fields[cursor.index].key == key && !take(cursor, key, out))
+        if (cursor.index < fields.size() && fields[cursor.index].key == key && !append_field(cursor, key, out))
             return false;
     return all_used(cursor);
 }
@@ -151,7 +151,7 @@ bool ja_verbalize_time(const FieldList& fields, std::string& out)
     constexpr std::array<std::string_view, 4> keys{"suffix", "hours", "minutes", "seconds"};
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (cursor.index < fields.size() && fields[cursor.index].key == keys[i]) {
-            if (!take(cursor, keys[i], out))
+            if (!append_field(cursor, keys[i], out))
                 return false;
             present[i] = true;
         }
@@ -165,7 +165,7 @@ bool ja_verbalize_time(const FieldList& fields, std::string& out)
 bool ja_verbalize_fraction(const FieldList& fields, std::string& out)
 {
     FieldCursor cursor{&fields};
-    if (!take_optional(cursor, "negative", out))
+    if (!append_optional_field(cursor, "negative", out))
         return false;
     const OptionalFieldValue whole = next_optional_string_field(cursor, "integer_part");
     if (whole.outcome == OptionalField::error ||
