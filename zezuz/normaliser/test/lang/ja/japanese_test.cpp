@@ -229,9 +229,9 @@ std::optional<std::pair<std::string, std::int64_t>> plain_walk(std::span<const c
         const Cell& c = cells[at];
         if (c.klass == 9)
             continue;
-        texts.insert(texts.begin(), render_by_rerun(c.reading.end, c.reading.weight, c.reading.rank, [&](ReadingSink& s) {
-            ja_classes[c.klass](tagger(), chars, c.back, s);
-        }));
+        const JaClassReader read = ja_classes[c.klass];
+        texts.insert(texts.begin(), render_by_rerun(c.reading.end, c.reading.weight, c.reading.rank,
+                                                    [&](ReadingSink& s) { read(tagger(), chars, c.back, s); }));
     }
     if (texts.empty())
         return std::nullopt;
@@ -269,7 +269,8 @@ TEST(JaVerbaliser, CutsBackWhatAFailedTokenWrote)
 
 TEST(JaVerbaliser, SpeaksASentenceOnlyWhenEveryItemSpeaks)
 {
-    const auto good = parse_token_text("tokens { name: \"あ\" } tokens { fraction { numerator: \"一\" denominator: \"二\" } }");
+    const auto good =
+        parse_token_text("tokens { name: \"あ\" } tokens { fraction { numerator: \"一\" denominator: \"二\" } }");
     ASSERT_TRUE(good);
     EXPECT_EQ(ja_verbalize_sentence(*good), "あ二分の一");
     const auto bad = parse_token_text("tokens { name: \"あ\" } tokens { money { amount: \"五\" } }");

@@ -19,7 +19,8 @@ void decimals_at(Chars chars, std::size_t s, bool negative, ReadingSink& sink)
     const std::size_t last = ja_run_end(chars, point + 1);
     for (std::size_t e = point + 2; e <= last; ++e)
         sink.emit(e, ja_w_decimal, negative ? 1 : 0, [&] {
-            std::string text = negative ? "decimal { negative: \"マイナス\" integer_part: \"" : "decimal { integer_part: \"";
+            std::string text = negative ? "decimal { negative: \"マイナス\" integer_part: \""
+                                        : "decimal { integer_part: \"";
             ja_kanji_number(chars.subspan(s, point - s), text);
             text += "\" fractional_part: \"";
             ja_spoken_digits(chars.subspan(point + 1, e - point - 1), text);

@@ -41,11 +41,12 @@ void ja_punctuation_marks_read(const JaSentenceTagger& tagger, Chars chars, std:
     if (c == U'<') {
         // A tag is one mark unless the run of punctuation from "<" already
         // reaches past its ">".
-        bool inside_run = true;
+        bool inside_run = tagger.is_punctuation(c);
         std::size_t g = p + 1;
         for (; g < chars.size() && !ends_markup(chars[g]); ++g)
             inside_run = inside_run && tagger.is_punctuation(chars[g]);
-        if (g < chars.size() && chars[g] == U'>' && g > p + 1 && !(inside_run && tagger.is_punctuation(c) && tagger.is_punctuation(U'>')))
+        const bool run_covers_tag = inside_run && tagger.is_punctuation(U'>');
+        if (g < chars.size() && chars[g] == U'>' && g > p + 1 && !run_covers_tag)
             sink.emit(g + 1, ja_w_punct, 0, [&chars, p, g] { return *name_field(chars.subspan(p, g + 1 - p)); });
     }
     if (ja_text_at(chars, p, U"から"))

@@ -225,8 +225,9 @@ void tokenize_and_classify(const JaSentenceTagger& tagger, Chars chars, std::vec
             candidate.text += " } tokens { ";
         first = false;
         const std::size_t start = step.start;
+        const JaClassReader read = ja_classes[step.klass];
         candidate.text += render_by_rerun(static_cast<std::uint32_t>(step.end), step.weight, step.kind,
-                                          [&](ReadingSink& sink) { ja_classes[step.klass](tagger, chars, start, sink); });
+                                          [&](ReadingSink& sink) { read(tagger, chars, start, sink); });
     }
     s.path.clear();
     if (!first)

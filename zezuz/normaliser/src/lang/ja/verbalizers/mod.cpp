@@ -88,8 +88,8 @@ bool verbalize_whole_part(std::string_view value, std::string& out)
         value.remove_suffix(joiner_to.size());
         ++count;
     }
-    if (count > 1 || value.find(root_sign) != std::string_view::npos || value.find(joiner_to) != std::string_view::npos ||
-        value.find(joiner_ni) != std::string_view::npos)
+    const auto holds = [&](std::string_view part) { return value.find(part) != std::string_view::npos; };
+    if (count > 1 || holds(root_sign) || holds(joiner_to) || holds(joiner_ni))
         return false;
     out += value;
     out += count == 1 ? stripped : joiner_ni;
