@@ -198,19 +198,8 @@ TEST(Oracles, ParsersReadOurWordsBackToTheirNumbers)
         TAVRO_REQUIRE_TOOL(errors.find("not installed in .deps") == std::string::npos,
                            "a numeral parser is missing from .deps (scripts/setup-deps installs it): " + errors);
         ASSERT_EQ(status, 0) << errors;
-        std::ifstream parsed(folder / "parsed");
-        std::string line;
-        ASSERT_TRUE(std::getline(parsed, line)) << "the parser printed no version";
-        std::size_t read_back = 0, wrong = 0;
-        for (; std::getline(parsed, line); ++read_back) {
-            const std::size_t tab = line.find('\t');
-            if (tab != std::string::npos && line.substr(0, tab) == line.substr(tab + 1))
-                continue;
-            if (++wrong <= 40)
-                ADD_FAILURE() << "read back as \"" << line.substr(tab + 1) << "\": " << line.substr(0, tab) << " \""
-                              << cardinal->spell(std::stoull(line.substr(0, tab))).value_or("<none>") << "\"";
-        }
-        EXPECT_EQ(read_back, numbers.size());
+        expect_no_problems(compare_read_back(*cardinal, {numbers.begin(), numbers.end()}, parser,
+                                             file_text(folder / "parsed")));
     }
     std::filesystem::remove_all(folder);
 }
