@@ -27,7 +27,6 @@ struct JaPathCell {
     std::int64_t rank = 0;
     std::uint32_t digit_tokens = 0;
     std::uint32_t back = no_back;
-    std::uint32_t alternative = 0;
     std::uint8_t klass = 0;
     std::int64_t weight = 0; // of the chosen reading
     std::int32_t kind = 0;
@@ -36,7 +35,6 @@ struct JaPathCell {
 struct JaPathStep {
     std::uint64_t start;
     std::uint64_t end;
-    std::uint32_t alternative;
     std::uint8_t klass;
     std::int64_t weight;
     std::int32_t kind;
@@ -95,22 +93,21 @@ Offer offer_from(const JaScratch& s, std::size_t p, std::size_t end, std::int64_
             from.rank + (klass == blank_class ? 0 : klass * 1000 + kind)};
 }
 
-void take(JaPathCell& cell, const Offer& offer, std::size_t start, std::uint32_t alternative, std::uint8_t klass,
+void take(JaPathCell& cell, const Offer& offer, std::size_t start, std::uint8_t klass,
           std::int64_t weight, std::int32_t kind)
 {
-    cell = {true, offer.cost, offer.rank, offer.digit_tokens, static_cast<std::uint32_t>(start), alternative, klass,
+    cell = {true, offer.cost, offer.rank, offer.digit_tokens, static_cast<std::uint32_t>(start), klass,
             weight, kind};
 }
 
 // An offer made as the walk reaches it, after every offer the cell holds:
 // at a full tie the cell keeps what it holds.
-void relax(JaScratch& s, std::size_t p, std::size_t end, std::int64_t weight, std::int32_t kind, std::uint8_t klass,
-           std::uint32_t alternative)
+void relax(JaScratch& s, std::size_t p, std::size_t end, std::int64_t weight, std::int32_t kind, std::uint8_t klass)
 {
     const Offer offer = offer_from(s, p, end, weight, kind, klass);
     JaPathCell& cell = s.cells[end];
     if (!cell.reached || better(offer, {cell.cost, cell.digit_tokens, cell.rank}))
-        take(cell, offer, p, alternative, klass, weight, kind);
+        take(cell, offer, p, klass, weight, kind);
 }
 
 // A run of n marks offers every end of the run from each of its reached
@@ -148,7 +145,7 @@ struct RunOffers {
         Offer o = best;
         o.digit_tokens += s.digit_prefix[q] > s.digit_prefix[start] ? 1 : 0;
         if (takes(s.cells[q], o, start, ja_punctuation_class))
-            take(s.cells[q], o, start, static_cast<std::uint32_t>(q - start - 1), ja_punctuation_class, ja_w_punct, 0);
+            take(s.cells[q], o, start, ja_punctuation_class, ja_w_punct, 0);
     }
 };
 
@@ -182,7 +179,7 @@ void tokenize_and_classify(const JaSentenceTagger& tagger, Chars chars, std::vec
             continue;
         const char32_t c = chars[p];
         if (ja_is_blank(c))
-            relax(s, p, blank_run_end(chars, p), 0, 0, blank_class, 0);
+            relax(s, p, blank_run_end(chars, p), 0, 0, blank_class);
         const bool punctuation = tagger.is_punctuation(c);
         if (punctuation)
             runs.enter(tagger, chars, p);
@@ -196,11 +193,10 @@ void tokenize_and_classify(const JaSentenceTagger& tagger, Chars chars, std::vec
             } else {
                 ja_classes[k](tagger, chars, p, sink);
             }
-            for (std::size_t i = 0; i < s.ends.size(); ++i) {
-                const SpanCandidate& e = s.ends[i];
+            for (const SpanCandidate& e : s.ends) {
                 if (e.end <= p || e.end > n)
                     continue;
-                relax(s, p, e.end, e.weight, e.rank, static_cast<std::uint8_t>(k), static_cast<std::uint32_t>(i));
+                relax(s, p, e.end, e.weight, e.rank, static_cast<std::uint8_t>(k));
             }
         }
     }
@@ -209,7 +205,7 @@ void tokenize_and_classify(const JaSentenceTagger& tagger, Chars chars, std::vec
         return;
     for (std::size_t at = n; at != 0 && s.cells[at].back != no_back;) {
         const JaPathCell& cell = s.cells[at];
-        s.path.push_back({cell.back, at, cell.alternative, cell.klass, cell.weight, cell.kind});
+        s.path.push_back({cell.back, at, cell.klass, cell.weight, cell.kind});
         at = cell.back;
     }
     std::reverse(s.path.begin(), s.path.end());
