@@ -54,7 +54,9 @@ public:
         year_rule(p, end);
         month_rule(p, end);
         day_rule(p, end);
-        weekday_group(p, end);
+        // A weekday alone ends its reading: a second group after it would
+        // make a date of two weekdays, which no reading could speak.
+        weekday_group(p, [this](std::size_t q) { record(q); });
         bare_rule(p);
         if (era_here)
             each_era(p, [this](std::size_t q) { bare_rule(q); });
