@@ -258,6 +258,53 @@ TEST(JaWalk, ChoosesAsAWalkOfEveryOfferWould)
     }
 }
 
+std::size_t quoted_fields(const FieldList& fields)
+{
+    std::size_t count = 0;
+    for (const TokenField& field : fields)
+        count += field.kind == TokenField::Kind::nested ? quoted_fields(field.children) : 1;
+    return count;
+}
+
+std::size_t written_fields(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(": \""); at != std::string_view::npos; at = text.find(": \"", at + 1))
+        ++count;
+    return count;
+}
+
+// Whatever the tagger reads, the verbaliser speaks: no token of a chosen
+// path has a shape that no field order speaks, nor a key written twice,
+// which the token text reader would fold into one and so lose a value.
+TEST(JaWalk, ChoosesOnlyTokensThatSpeakWhole)
+{
+    const std::u32string pieces[] = {
+        U"2024", U"1", U"05", U"-", U"/", U".", U":", U" ", U"年", U"月", U"日", U"時", U"分", U"秒", U"半", U"頃",
+        U"過ぎ", U"間", U"年代", U"世紀", U"上旬", U"第", U"番目", U"マイナス", U"と", U"荷", U"分の", U"√", U"〜",
+        U"から", U"令和", U"H.", U"午後", U"(", U")", U"（", U"）", U"月", U"火", U"曜日", U"・", U"<br>", U"Mr.",
+        U"。", U"あ", U"\"", U"(月)", U" (火)",
+    };
+    std::mt19937 random(11);
+    for (int round = 0; round < 5000; ++round) {
+        std::u32string text;
+        const std::size_t length = 1 + random() % 10;
+        for (std::size_t i = 0; i < length; ++i)
+            text += pieces[random() % std::size(pieces)];
+        std::vector<SpanCandidate> out;
+        tagger().propose(text, 0, out);
+        if (out.empty())
+            continue;
+        const auto items = parse_token_text("tokens { " + out.front().text + " }");
+        ASSERT_TRUE(items) << to_utf8(text);
+        std::size_t parsed = 0;
+        for (const FieldList& item : *items)
+            parsed += quoted_fields(item);
+        EXPECT_EQ(parsed, written_fields(out.front().text)) << to_utf8(text) << ": " << out.front().text;
+        EXPECT_TRUE(ja_verbalize_sentence(*items)) << to_utf8(text) << ": " << out.front().text;
+    }
+}
+
 TEST(JaVerbaliser, CutsBackWhatAFailedTokenWrote)
 {
     const auto items = parse_token_text("tokens { time { hours: \"三時\" seconds: \"五秒\" } }");
