@@ -18,6 +18,7 @@
 #include "lang/hi/mod.h"
 #include "lang/id/mod.h"
 #include "lang/it/italian.h"
+#include "lang/ja/mod.h"
 #include "lang/ka/mod.h"
 #include "lang/kn/mod.h"
 #include "lang/ko/mod.h"
@@ -52,7 +53,7 @@ constexpr std::int64_t profile3_whitespace_weight = 1100000;
 
 constexpr std::array<LanguageRow, language_slot_count> slots{{
     {"en", 0, false, en::en_language}, {"de", 1, false, de::de_language}, {"es", 0, false, es::es_language}, {"fr", 6, false, fr::fr_language},
-    {"it", 1, false, it::it_language}, {"pt", 9, false, pt::pt_language}, {"ja", 10, true, nullptr},  {"zh", 10, true, zh::zh_language},
+    {"it", 1, false, it::it_language}, {"pt", 9, false, pt::pt_language}, {"ja", 10, true, ja::ja_language}, {"zh", 10, true, zh::zh_language},
     {"ko", 7, false, ko::ko_language}, {"nl", 2, false, nl::nl_language}, {"pl", 2, false, pl::pl_language},  {"tr", 2, false, tr::tr_language},
     {"uk", 2, false, uk::uk_language}, {"cs", 0, false, cs::cs_language}, {"da", 5, false, da::da_language}, {"fi", 2, false, fi::fi_language},
     {"el", 4, false, el::el_language}, {"nb", 2, false, nb::nb_language}, {"ro", 4, false, ro::ro_language},  {"sk", 2, false, sk::sk_language},

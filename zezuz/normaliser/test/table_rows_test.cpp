@@ -18,6 +18,7 @@
 #include "lang/gu/embedded_tables.h"
 #include "lang/hi/embedded_tables.h"
 #include "lang/it/embedded_tables.h"
+#include "lang/ja/embedded_tables.h"
 #include "lang/ko/embedded_tables.h"
 #include "lang/ka/embedded_tables.h"
 #include "lang/kn/embedded_tables.h"
@@ -252,6 +253,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("gu", gu::tables::embedded_tables);
     check("hi", hi::tables::embedded_tables);
     check("it", it::tables::embedded_tables);
+    check("ja", ja::tables::embedded_tables);
     check("ko", ko::tables::embedded_tables);
     check("ka", ka::tables::embedded_tables);
     check("ml", ml::tables::embedded_tables);

@@ -346,6 +346,20 @@ TEST_F(HarnessFiles, IcuDifferencesAreNamedAndALocaleIcuLacksIsReported)
     EXPECT_THAT(missing.problems, IsEmpty());
 }
 
+TEST(OracleWords, ReadBackNamesEveryNumberThatCameBackAsAnother)
+{
+    const Reading counting{"cardinal", [](std::uint64_t n) { return std::optional<std::string>(n == 2 ? "two" : "n"); },
+                           0, 3, ""};
+    EXPECT_THAT(compare_read_back(counting, {1, 2, 3}, "p", "1.0\n1\t1\n2\t20\n3\t3\n"),
+                ElementsAre("p: 2 \"two\" read back as 20"));
+    EXPECT_THAT(compare_read_back(counting, {1, 2}, "p", "1.0\n1\t1\n2\t2\n"), IsEmpty());
+    EXPECT_THAT(compare_read_back(counting, {1, 2}, "p", "1.0\n1\t1\n"), ElementsAre("p: read 1 of 2 numbers back"));
+    EXPECT_THAT(compare_read_back(counting, {1}, "p", "1.0\n1\terror\n"),
+                ElementsAre("p: 1 \"n\" read back as error"));
+    EXPECT_THAT(compare_read_back(counting, {1}, "p", "1.0\n5\t5\n"), ElementsAre("p: printed \"5\t5\" out of turn"));
+    EXPECT_THAT(compare_read_back(counting, {1}, "p", ""), ElementsAre("p: printed no version"));
+}
+
 TEST(OracleWords, CompareWithoutCaseSpacesHyphensSoftHyphensAndZeroWidthSpaces)
 {
     EXPECT_EQ(comparable("Twenty-One"), "twentyone");

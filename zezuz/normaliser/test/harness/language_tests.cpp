@@ -1,7 +1,8 @@
 // Every check of one language that needs no outside speller at run time:
 // its golden tables (also on eight threads at once), the span proposers'
 // contract over every golden input, and the committed words of the Node and
-// Python oracles, which the generator must write again byte for byte.
+// Python oracles, which the generator must write again byte for byte; and,
+// where the language names numeral parsers, its words read back by them.
 
 #include "harness/contract_checker.h"
 #include "harness/golden_tables.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include <unistd.h>
 
@@ -156,6 +158,50 @@ TEST(Oracles, GeneratorWritesTheCommittedWordsAgain)
             << file << " differs from what tools/oracles/generate writes now";
     }
     std::filesystem::remove_all(out);
+}
+
+
+// The numeral parsers of oracle/parsers.tsv (one a line) read the cardinal
+// speller's words for every number of the committed oracle files back to
+// that number, exactly.
+TEST(Oracles, ParsersReadOurWordsBackToTheirNumbers)
+{
+    if (!std::filesystem::exists(data_path("oracle/parsers.tsv")))
+        GTEST_SKIP() << "the language names no numeral parser";
+    const TableFile parsers = loaded(read_table(data_path("oracle/parsers.tsv"), 1, 1, {}));
+    ASSERT_FALSE(parsers.rows.empty());
+    TAVRO_REQUIRE_TOOL(runs("node --version"), "Node.js is missing; the numeral parsers run on it");
+    const Reading* cardinal = cardinal_reading();
+    ASSERT_NE(cardinal, nullptr) << "the adapter has no cardinal reading";
+    std::set<std::uint64_t> numbers;
+    for (const std::string& oracle : oracle_settings().oracles)
+        for (const auto& [n, words] : read_fixture(data_path("oracle/" + oracle + ".tsv")).words)
+            numbers.insert(n);
+    ASSERT_FALSE(numbers.empty()) << "no committed oracle file gives the numbers to read back";
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                         ("tn-parsers-" + language_checks().code + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream words(folder / "words");
+        for (std::uint64_t n : numbers)
+            words << n << '\t' << cardinal->spell(n).value_or("") << '\n';
+    }
+    for (const TableRow& row : parsers.rows) {
+        const std::string& parser = row.fields[0];
+        SCOPED_TRACE(parser);
+        const std::string command = std::string(TN_ORACLE_GENERATOR) + " --parse " + parser + " <" +
+                                    (folder / "words").string() + " >" + (folder / "parsed").string() + " 2>" +
+                                    (folder / "errors").string();
+        const int status = std::system(command.c_str());
+        const std::string errors = file_text(folder / "errors");
+        TAVRO_REQUIRE_TOOL(errors.find("not installed in .deps") == std::string::npos,
+                           "a numeral parser is missing from .deps (scripts/setup-deps installs it): " + errors);
+        ASSERT_EQ(status, 0) << errors;
+        expect_no_problems(compare_read_back(*cardinal, {numbers.begin(), numbers.end()}, parser,
+                                             file_text(folder / "parsed")));
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -196,6 +196,39 @@ std::vector<std::string> compare_fixture(const Reading& cardinal, std::uint64_t 
     return problems;
 }
 
+std::vector<std::string> compare_read_back(const Reading& cardinal, const std::vector<std::uint64_t>& numbers,
+                                           std::string_view parser, std::string_view printed)
+{
+    std::vector<std::string> problems;
+    std::size_t differences = 0;
+    std::size_t next = 0; // of numbers
+    std::size_t at = printed.find('\n');
+    if (at == std::string_view::npos)
+        return {std::string(parser) + ": printed no version"};
+    for (++at; at < printed.size();) {
+        std::size_t end = printed.find('\n', at);
+        if (end == std::string_view::npos)
+            end = printed.size();
+        const std::string_view line = printed.substr(at, end - at);
+        at = end + 1;
+        const std::size_t tab = line.find('\t');
+        const auto n = whole_number(line.substr(0, tab));
+        if (tab == std::string_view::npos || !n || next >= numbers.size() || *n != numbers[next]) {
+            problems.push_back(std::string(parser) + ": printed \"" + std::string(line) + "\" out of turn");
+            return problems;
+        }
+        ++next;
+        if (line.substr(tab + 1) != line.substr(0, tab))
+            add_capped(problems, differences,
+                       std::string(parser) + ": " + std::to_string(*n) + " \"" + cardinal.spell(*n).value_or("<none>") +
+                           "\" read back as " + std::string(line.substr(tab + 1)));
+    }
+    if (next != numbers.size())
+        problems.push_back(std::string(parser) + ": read " + std::to_string(next) + " of " +
+                           std::to_string(numbers.size()) + " numbers back");
+    return problems;
+}
+
 IcuComparison compare_with_icu(const OracleAdapter& adapter, AllowList& allowed)
 {
     IcuComparison result;

@@ -80,6 +80,12 @@ Fixture read_fixture(const std::string& path);
 std::vector<std::string> compare_fixture(const Reading& cardinal, std::uint64_t largest, const Fixture& fixture,
                                          AllowList& allowed);
 
+// What a numeral parser printed for the speller's words of the numbers
+// (its version line, then "number<TAB>parsed" per number): a problem for
+// every number read back as another, and for a number missing or extra.
+std::vector<std::string> compare_read_back(const Reading& cardinal, const std::vector<std::uint64_t>& numbers,
+                                           std::string_view parser, std::string_view printed);
+
 // ICU's spell-out of each reading with a rule set, over every number of
 // its range up to a million and the adapter's count of seeded random ones.
 struct IcuComparison {
