@@ -1,0 +1,266 @@
+#include "lang/pa/recognisers.h"
+
+#include "built_once.h"
+#include "lang/pa/affix_tables.h"
+#include "lang/pa/number_words.h"
+#include "lang/pa/numeric.h"
+#include "lang/pa/reading.h"
+#include "lang/pa/tables.h"
+#include "text/utf8.h"
+#include "text/whitespace.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tavro::normaliser::pa {
+namespace {
+
+constexpr std::array<std::int64_t, pa_entry_count> entry_weights{
+    1010000, 1100000, 1100000, 1050000, 1100000, 1100000, 1100000,
+    1100000, 1100000, 1100000, 1100000, 1110000, 1100000,
+};
+
+bool contains(std::u32string_view set, char32_t c)
+{
+    return set.find(c) != std::u32string_view::npos;
+}
+
+void add_distinct(std::u32string& set, char32_t c)
+{
+    if (!contains(set, c))
+        set.push_back(c);
+}
+
+// Every character of a table's written column that is not a digit.
+void add_written_chars(std::u32string& set, std::string_view table_text)
+{
+    while (!table_text.empty()) {
+        const std::size_t end = table_text.find('\n');
+        const std::string_view line = table_text.substr(0, end);
+        table_text = end == std::string_view::npos ? std::string_view() : table_text.substr(end + 1);
+        for (char32_t c : pa_code_points(line.substr(0, line.find('\t'))))
+            if (!pa_is_digit(c))
+                add_distinct(set, c);
+    }
+}
+
+std::u32string build_ordinal_suffix_chars()
+{
+    std::u32string set;
+    add_written_chars(set, table::ordinal_suffixes());
+    add_written_chars(set, table::ordinals());
+    for (char32_t c : std::u32string_view(U"ਵਾstndrh"))
+        add_distinct(set, c);
+    return set;
+}
+
+std::u32string first_chars_of(std::string_view table_text)
+{
+    std::u32string set;
+    while (!table_text.empty()) {
+        const std::size_t end = table_text.find('\n');
+        const std::string_view line = table_text.substr(0, end);
+        table_text = end == std::string_view::npos ? std::string_view() : table_text.substr(end + 1);
+        if (!line.empty())
+            add_distinct(set, pa_first_char(line));
+    }
+    return set;
+}
+
+std::u32string build_abbreviation_first_chars()
+{
+    return first_chars_of(table::abbreviations());
+}
+
+std::u32string build_currency_first_chars()
+{
+    std::u32string set;
+    for (const AffixEntry& entry : pa_currency_table().entries)
+        if (!entry.written.empty())
+            add_distinct(set, pa_first_char(entry.written));
+    return set;
+}
+
+// The loop every recogniser shares: read a character, stop when the kind
+// reads no further, report the reading at token boundaries.
+template <class Reader>
+void read_on(PaPass& pass, std::size_t entry, PaReading reading, Reader& reader)
+{
+    const std::int64_t weight = pa_entry_weight(entry);
+    const std::int32_t code = pa_entry_code(entry);
+    const std::size_t last = std::min(pass.chars.size(), pass.pos + pa_longest_reading);
+    for (std::size_t end = pass.pos + 1; end <= last && !pass.sink.done(); ++end) {
+        const char32_t c = pass.chars[end - 1];
+        append_utf8(pass.text, c);
+        if (!reader.read(c, pass.text))
+            return;
+        if (!pass.memo.at(pass.chars, end) || !reader.ready(pass.text))
+            continue;
+        const PaCost cost = reading(pass.text, nullptr);
+        if (!cost)
+            continue;
+        pass.sink.emit(end, weight + *cost, code, [&] {
+            std::string token;
+            reading(pass.text, &token);
+            return token;
+        });
+    }
+}
+
+// Cardinals: number characters, then at most an ordinal ending.
+struct CardinalReader {
+    bool digit = false;
+    std::size_t suffix_start = std::string::npos;
+
+    bool read(char32_t c, const std::string& text)
+    {
+        static constexpr std::u32string_view number_chars = U" +,-=~±×÷−–";
+        if (suffix_start == std::string::npos) {
+            if (pa_is_digit(c)) {
+                digit = true;
+                return true;
+            }
+            if (contains(number_chars, c))
+                return true;
+            suffix_start = pa_last_char_start(text);
+        }
+        const std::string_view suffix = std::string_view(text).substr(suffix_start);
+        if (suffix.size() > 9)
+            return false;
+        for (std::string_view word : {"ਵਾਂ", "ਵੇਂ", "ਵੀਂ"})
+            if (pa_starts_with(word, suffix))
+                return true;
+        return false;
+    }
+    bool ready(const std::string&) const { return digit; }
+};
+
+// Decimals: a sign, digits with at most one point, then a magnitude word,
+// after one space only when a point was read.
+struct DecimalReader {
+    bool digit = false;
+    bool point = false;
+
+    bool read(char32_t c, const std::string& text)
+    {
+        if (pa_last_char_start(text) == 0 && !pa_is_digit(c) && c != U'.' && c != U'-' && c != U'~' && c != U'±' &&
+            c != U'−')
+            return false;
+        const std::string_view rest = pa_split_sign(text).rest;
+        std::size_t at = 0;
+        bool seen_point = false;
+        bool seen_digit = false;
+        for (std::size_t length = 0; at < rest.size(); at += length) {
+            const char32_t d = decode_at(rest, at, length);
+            if (d == U'.') {
+                if (seen_point)
+                    return false;
+                seen_point = true;
+            } else if (pa_is_digit(d)) {
+                seen_digit = true;
+            } else {
+                break;
+            }
+        }
+        if (at == 0 && !rest.empty())
+            return false;
+        digit = seen_digit;
+        point = seen_point;
+        std::string_view magnitude = rest.substr(at);
+        if (!magnitude.empty() && magnitude.front() == ' ' && point)
+            magnitude.remove_prefix(1);
+        return magnitude.empty() || pa_magnitude_table().prefixes.contains(magnitude);
+    }
+    bool ready(const std::string& text) const
+    {
+        return pa_ends_with_magnitude(text, pa_last_char(text), digit, point);
+    }
+};
+
+struct FractionReader {
+    bool number = false;
+    bool slash = false;
+
+    bool read(char32_t c, const std::string&)
+    {
+        if (pa_is_digit(c))
+            number = true;
+        else if (pa_is_vulgar_fraction(c))
+            number = slash = true;
+        else if (c == U'/')
+            slash = true;
+        else if (c != U' ' && c != U',' && c != U'-' && c != U'−' && !is_whitespace(c))
+            return false;
+        return true;
+    }
+    bool ready(const std::string&) const { return number && slash; }
+};
+
+struct OrdinalReader {
+    bool digit = false;
+    bool last_digit = false;
+
+    bool read(char32_t c, const std::string&)
+    {
+        last_digit = pa_is_digit(c);
+        digit = digit || last_digit;
+        return last_digit || contains(pa_ordinal_suffix_chars(), c);
+    }
+    bool ready(const std::string&) const { return digit && !last_digit; }
+};
+
+} // namespace
+
+std::int64_t pa_entry_weight(std::size_t entry)
+{
+    return entry_weights.at(entry);
+}
+
+const std::u32string& pa_ordinal_suffix_chars()
+{
+    static const BuiltOnce<std::u32string> set(build_ordinal_suffix_chars);
+    return set.get();
+}
+
+const std::u32string& pa_abbreviation_first_chars()
+{
+    static const BuiltOnce<std::u32string> set(build_abbreviation_first_chars);
+    return set.get();
+}
+
+const std::u32string& pa_currency_first_chars()
+{
+    static const BuiltOnce<std::u32string> set(build_currency_first_chars);
+    return set.get();
+}
+
+void pa_run_recogniser(std::size_t entry, PaPass& pass)
+{
+    pass.text.clear();
+    switch (entry) {
+    case 1: {
+        CardinalReader reader;
+        read_on(pass, entry, pa_read_cardinal, reader);
+        break;
+    }
+    case 2: {
+        DecimalReader reader;
+        read_on(pass, entry, pa_read_decimal, reader);
+        break;
+    }
+    case 3: {
+        FractionReader reader;
+        read_on(pass, entry, pa_read_fraction, reader);
+        break;
+    }
+    case 9: {
+        OrdinalReader reader;
+        read_on(pass, entry, pa_read_ordinal, reader);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace tavro::normaliser::pa
