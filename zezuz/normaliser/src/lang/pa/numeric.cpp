@@ -108,14 +108,6 @@ PaCost read_chain(std::u32string_view rest, std::string* words)
     return total;
 }
 
-void write_field(std::string* out, std::string_view key, std::string_view value)
-{
-    pa_write(out, key);
-    pa_write(out, ": \"");
-    pa_write(out, value);
-    pa_write(out, "\"");
-}
-
 PaCost cardinal_words(std::string_view rest, std::string* words)
 {
     if (const PaCost plain = pa_number_words(rest, words))
@@ -254,12 +246,12 @@ PaCost fraction_parts(std::string_view rest, std::string* out)
         if (!integer_cost)
             return std::nullopt;
         cost += *integer_cost;
-        write_field(out, "integer_part", integer);
+        pa_write_field(out, "integer_part", integer);
         pa_write(out, " ");
     }
-    write_field(out, "numerator", numerator);
+    pa_write_field(out, "numerator", numerator);
     pa_write(out, " ");
-    write_field(out, "denominator", denominator);
+    pa_write_field(out, "denominator", denominator);
     return cost;
 }
 
@@ -274,7 +266,7 @@ PaCost pa_read_cardinal(std::string_view text, std::string* out)
         return std::nullopt;
     pa_write(out, "cardinal { ");
     pa_write(out, sign.field);
-    write_field(out, "integer", words);
+    pa_write_field(out, "integer", words);
     pa_write(out, " }");
     return cost;
 }
@@ -316,14 +308,14 @@ PaCost pa_read_decimal(std::string_view text, std::string* out)
         return std::nullopt;
     pa_write(out, "decimal { ");
     pa_write(out, sign.field);
-    write_field(out, "integer_part", words);
+    pa_write_field(out, "integer_part", words);
     if (fraction) {
         pa_write(out, " ");
-        write_field(out, "fractional_part", *fraction);
+        pa_write_field(out, "fractional_part", *fraction);
     }
     if (quantity) {
         pa_write(out, " ");
-        write_field(out, "quantity", *quantity);
+        pa_write_field(out, "quantity", *quantity);
     }
     pa_write(out, " }");
     return cost;
@@ -399,7 +391,7 @@ PaCost pa_read_ordinal(std::string_view text, std::string* out)
     if (!cost)
         return std::nullopt;
     pa_write(out, "ordinal { ");
-    write_field(out, "integer", word);
+    pa_write_field(out, "integer", word);
     pa_write(out, " }");
     return cost;
 }
@@ -418,13 +410,13 @@ PaCost pa_read_fraction(std::string_view text, std::string* out)
     std::string* const body_out = out != nullptr ? &body : nullptr;
     PaCost cost;
     if (const auto phrase = pa_lookup_word(table::fractions(), rest)) {
-        write_field(body_out, "morphosyntactic_features", *phrase);
+        pa_write_field(body_out, "morphosyntactic_features", *phrase);
         cost = table_fraction_cost;
     } else {
         std::string words;
         cost = mixed_fraction(rest, &words);
         if (cost)
-            write_field(body_out, "morphosyntactic_features", words);
+            pa_write_field(body_out, "morphosyntactic_features", words);
         else if (!rest.empty() && !std::any_of(fraction_endings.begin(), fraction_endings.end(),
                                                [&](const FractionEnding& e) { return pa_ends_with(rest, e.written); }))
             cost = fraction_parts(rest, body_out);

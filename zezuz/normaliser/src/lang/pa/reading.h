@@ -21,6 +21,14 @@ inline void pa_write(std::string* out, std::string_view text)
         out->append(text);
 }
 
+// key: "value", the value as it is.
+inline void pa_write_field(std::string* out, std::string_view key, std::string_view value)
+{
+    if (out == nullptr)
+        return;
+    out->append(key).append(": \"").append(value).append("\"");
+}
+
 // The token text of a reading, or none.
 inline std::optional<std::string> pa_written(PaReading reading, std::string_view text)
 {

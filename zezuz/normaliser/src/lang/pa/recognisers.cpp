@@ -2,6 +2,8 @@
 
 #include "built_once.h"
 #include "lang/pa/affix_tables.h"
+#include "lang/pa/commerce.h"
+#include "lang/pa/date_time.h"
 #include "lang/pa/number_words.h"
 #include "lang/pa/numeric.h"
 #include "lang/pa/reading.h"
@@ -209,6 +211,76 @@ struct OrdinalReader {
     bool ready(const std::string&) const { return digit && !last_digit; }
 };
 
+// Dates: no colon; once a space is read, the first word must be a month,
+// a day before a month, or a year before an era.
+struct DateReader {
+    bool digit = false;
+    bool other = false;
+
+    bool read(char32_t c, const std::string& text)
+    {
+        if (c == U':')
+            return false;
+        (pa_is_digit(c) ? digit : other) = true;
+        const std::size_t space = text.find(' ');
+        if (space == std::string::npos)
+            return true;
+        const std::string_view first = std::string_view(text).substr(0, space);
+        const std::string_view rest = std::string_view(text).substr(space + 1);
+        if (!pa_is_digit(pa_first_char(first))) {
+            std::string_view name = first;
+            while (!name.empty() && name.back() == ',')
+                name.remove_suffix(1);
+            std::string_view abbreviation = first;
+            if (pa_ends_with(abbreviation, "."))
+                abbreviation.remove_suffix(1);
+            if (pa_lookup_word(table::month_names(), name) || pa_lookup_word(table::month_abbreviations(), abbreviation))
+                return true;
+        }
+        if (pa_is_day_word(first) && pa_prefix_key_match(pa_month_sets(), rest))
+            return true;
+        return year_like(first) && pa_prefix_key_match(pa_era_sets(), rest);
+    }
+    bool ready(const std::string&) const { return digit && other; }
+
+    static bool year_like(std::string_view word)
+    {
+        const std::size_t length = pa_length(word);
+        return length >= 1 && length <= 4 && pa_all_digits(word) && !pa_is_zero_digit(pa_first_char(word));
+    }
+};
+
+// Clock times: Gurmukhi only in digits and the letters of the day halves.
+struct TimeReader {
+    bool colon = false;
+    bool digit = false;
+
+    bool read(char32_t c, const std::string&)
+    {
+        static constexpr std::u32string_view time_letters = U"ਏਐਮਪੀ";
+        if (pa_is_gurmukhi(c) && !pa_is_gurmukhi_digit(c) && !contains(time_letters, c))
+            return false;
+        colon = colon || c == U':';
+        digit = digit || pa_is_digit(c);
+        return true;
+    }
+    bool ready(const std::string&) const { return colon && digit; }
+};
+
+// Money: reads on while a currency or magnitude word may still follow.
+struct MoneyReader {
+    bool digit = false;
+    bool currency = false;
+
+    bool read(char32_t c, const std::string& text)
+    {
+        digit = digit || pa_is_digit(c);
+        currency = currency || contains(pa_currency_first_chars(), c);
+        return pa_money_viable(text);
+    }
+    bool ready(const std::string&) const { return digit && currency; }
+};
+
 } // namespace
 
 std::int64_t pa_entry_weight(std::size_t entry)
@@ -251,6 +323,21 @@ void pa_run_recogniser(std::size_t entry, PaPass& pass)
     case 3: {
         FractionReader reader;
         read_on(pass, entry, pa_read_fraction, reader);
+        break;
+    }
+    case 4: {
+        DateReader reader;
+        read_on(pass, entry, pa_read_date, reader);
+        break;
+    }
+    case 5: {
+        TimeReader reader;
+        read_on(pass, entry, pa_read_time, reader);
+        break;
+    }
+    case 7: {
+        MoneyReader reader;
+        read_on(pass, entry, pa_read_money, reader);
         break;
     }
     case 9: {
