@@ -4,6 +4,7 @@
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/number_words.h"
 #include "lang/pa/tables.h"
+#include "tag/fields.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -268,7 +269,240 @@ bool affix_viable(const AffixTable& table, std::string_view rest)
     return false;
 }
 
+bool is_dimension_mark(char32_t c)
+{
+    return c == U'x' || c == U'X' || c == U'*';
+}
+
+// A number with at most one point, read as "... ਦਸ਼ਮਲਵ ..." after it.
+PaCost decimal_words(std::string_view text, std::string* words)
+{
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos)
+        return pa_number_words(text, words);
+    const PaCost cost = pa_number_words(text.substr(0, point), words);
+    const auto digits = cost ? pa_read_digits(text.substr(point + 1)) : std::nullopt;
+    if (!digits)
+        return std::nullopt;
+    pa_write(words, " ਦਸ਼ਮਲਵ ");
+    pa_write(words, *digits);
+    return cost;
+}
+
+void write_measure(std::string* out, std::string_view kind, std::string_view sign, std::string_view number_fields,
+                   std::string_view units)
+{
+    if (out == nullptr)
+        return;
+    out->append("measure { ").append(kind).append(" { ").append(sign).append(number_fields).append(" } ");
+    pa_write_field(out, "units", units);
+    out->append(" }");
+}
+
+bool decade_like(std::string_view number)
+{
+    const auto values = pa_digit_values(number);
+    if (!values || values->empty() || values->back() != 0)
+        return false;
+    return values->size() == 2 || (values->size() == 4 && (values->front() == 1 || values->front() == 2));
+}
+
+PaCost measure_with_unit(std::string_view rest, std::string_view sign, std::string* out)
+{
+    const auto& units = pa_unit_table();
+    const auto list = units.find(pa_last_char(rest));
+    if (list == units.end())
+        return std::nullopt;
+    for (const AffixEntry& unit : list->second) {
+        if (!pa_ends_with(rest, unit.written))
+            continue;
+        const std::string_view before = rest.substr(0, rest.size() - unit.written.size());
+        const std::string_view number = pa_trim_end_spaces(before);
+        if (number.empty())
+            continue;
+        if (unit.written == "s" && !pa_ends_with(before, " ") && decade_like(number))
+            continue;
+        std::size_t dash = std::string_view::npos;
+        std::size_t dash_length = 0;
+        for (std::size_t at = 0, length = 0; at < number.size() && dash == std::string_view::npos; at += length)
+            if (is_range_dash(decode_at(number, at, length))) {
+                dash = at;
+                dash_length = length;
+            }
+        std::string words;
+        std::string* const words_out = out != nullptr ? &words : nullptr;
+        if (dash != std::string_view::npos) {
+            const PaCost left = decimal_words(number.substr(0, dash), words_out);
+            pa_write(words_out, " ਤੋਂ ");
+            const PaCost right = left ? decimal_words(number.substr(dash + dash_length), words_out) : std::nullopt;
+            if (!right)
+                continue;
+            std::string fields;
+            pa_write_field(&fields, "integer", words);
+            write_measure(out, "cardinal", sign, fields, unit.spoken);
+            return *left + *right;
+        }
+        if (const std::size_t point = number.find('.'); point != std::string_view::npos) {
+            const PaCost cost = pa_number_words(number.substr(0, point), words_out);
+            const auto digits = cost ? pa_read_digits(number.substr(point + 1)) : std::nullopt;
+            if (!digits)
+                continue;
+            std::string fields;
+            pa_write_field(&fields, "integer_part", words);
+            fields += ' ';
+            pa_write_field(&fields, "fractional_part", *digits);
+            write_measure(out, "decimal", sign, fields, unit.spoken);
+            return cost;
+        }
+        const PaCost cost = pa_number_words(number, words_out);
+        if (!cost)
+            continue;
+        std::string fields;
+        pa_write_field(&fields, "integer", words);
+        write_measure(out, "cardinal", sign, fields, unit.spoken);
+        return cost;
+    }
+    return std::nullopt;
+}
+
+void write_telephone(std::string* out, std::optional<std::string_view> country, std::string_view number)
+{
+    if (out == nullptr)
+        return;
+    out->append("telephone { ");
+    if (country) {
+        pa_write_field(out, "country_code", *country);
+        out->append(" ");
+    }
+    pa_write_field(out, "number_part", number);
+    out->append(" }");
+}
+
+std::string_view skip_joint(std::string_view text)
+{
+    if (!text.empty() && (text.front() == ' ' || text.front() == '-'))
+        text.remove_prefix(1);
+    return text;
+}
+
+// The first count characters of a text, or all of it when it is shorter.
+std::string_view first_chars(std::string_view text, std::size_t count)
+{
+    std::size_t at = 0;
+    for (std::size_t length = 0; count > 0 && at < text.size(); at += length, --count)
+        decode_at(text, at, length);
+    return text.substr(0, at);
+}
+
+PaCost international(std::string_view tail, std::string* out)
+{
+    for (std::size_t digits = 3; digits >= 1; --digits) {
+        const std::string_view code = first_chars(tail, digits);
+        const auto code_words = pa_read_digits(code);
+        const auto groups =
+            code_words ? pa_read_digit_groups(skip_joint(tail.substr(code.size())), 6, 12, 1) : std::nullopt;
+        if (groups) {
+            write_telephone(out, "ਪਲੱਸ " + *code_words, *groups);
+            return 0;
+        }
+    }
+    if (tail.empty())
+        return std::nullopt;
+    std::string digits;
+    for (const char c : tail) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (c != ' ' && c != '(' && c != ')' && c != '-' && c != '.')
+            return std::nullopt;
+    }
+    if (digits.size() < 7 || digits.size() > 15)
+        return std::nullopt;
+    if (out != nullptr) {
+        std::string words = "ਪਲੱਸ " + *pa_read_digits(digits);
+        out->append(*name_field(words));
+    }
+    return 0;
+}
+
 } // namespace
+
+std::optional<std::string> pa_read_digit_groups(std::string_view text, std::size_t least, std::size_t most,
+                                                std::size_t least_first)
+{
+    if (text.empty())
+        return std::nullopt;
+    std::string joined;
+    bool first = true;
+    for (std::size_t at = 0;;) {
+        const std::size_t next = text.find_first_of(" -.", at);
+        const std::string_view group = text.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at);
+        if (pa_length(group) < (first ? least_first : 2))
+            return std::nullopt;
+        joined += group;
+        first = false;
+        if (next == std::string_view::npos)
+            break;
+        at = next + 1;
+    }
+    const std::size_t digits = pa_length(joined);
+    if (digits < least || digits > most)
+        return std::nullopt;
+    return pa_read_digits(joined);
+}
+
+PaCost pa_read_measure(std::string_view text, std::string* out)
+{
+    const PaSign sign = pa_split_sign(text);
+    const std::string_view rest = sign.rest;
+    for (std::size_t at = 0, length = 0; at < rest.size(); at += length) {
+        if (!is_dimension_mark(decode_at(rest, at, length)))
+            continue;
+        std::string left;
+        std::string right;
+        const PaCost first = pa_number_words(rest.substr(0, at), &left);
+        const PaCost second = first ? pa_number_words(rest.substr(at + length), &right) : std::nullopt;
+        if (second) {
+            std::string fields;
+            pa_write_field(&fields, "integer", left);
+            write_measure(out, "cardinal", sign.field, fields, "ਬਾਈ " + right);
+            return *first + *second;
+        }
+        break;
+    }
+    if (rest.empty())
+        return std::nullopt;
+    return measure_with_unit(rest, sign.field, out);
+}
+
+PaCost pa_read_telephone(std::string_view text, std::string* out)
+{
+    if (text.empty())
+        return std::nullopt;
+    if (text.front() == '(') {
+        const std::size_t close = text.find(')');
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view area = text.substr(1, close - 1);
+        const std::size_t length = pa_length(area);
+        const auto area_words = length >= 2 && length <= 5 && pa_is_zero_digit(pa_first_char(area))
+                                    ? pa_read_digits(area)
+                                    : std::nullopt;
+        const auto groups = area_words ? pa_read_digit_groups(skip_joint(text.substr(close + 1)), 5, 8, 2) : std::nullopt;
+        if (!groups)
+            return std::nullopt;
+        write_telephone(out, std::nullopt, *area_words + " " + *groups);
+        return 0;
+    }
+    if (text.front() == '+')
+        return international(text.substr(1), out);
+    if (!pa_is_zero_digit(pa_first_char(text)))
+        return std::nullopt;
+    const auto groups = pa_read_digit_groups(text, 9, 11, 2);
+    if (!groups)
+        return std::nullopt;
+    write_telephone(out, std::nullopt, *groups);
+    return 0;
+}
 
 PaCost pa_read_money(std::string_view text, std::string* out)
 {

@@ -74,6 +74,14 @@ std::u32string build_abbreviation_first_chars()
     return first_chars_of(table::abbreviations());
 }
 
+std::u32string build_unit_last_chars()
+{
+    std::u32string set;
+    for (const auto& [last, units] : pa_unit_table())
+        add_distinct(set, last);
+    return set;
+}
+
 std::u32string build_currency_first_chars()
 {
     std::u32string set;
@@ -281,6 +289,46 @@ struct MoneyReader {
     bool ready(const std::string&) const { return digit && currency; }
 };
 
+// Measures: number characters, then a unit that is still a prefix of one.
+struct MeasureReader {
+    bool digit = false;
+    bool dimension = false;
+    std::size_t unit_start = std::string::npos;
+
+    bool read(char32_t c, const std::string& text)
+    {
+        static constexpr std::u32string_view number_marks = U"*,-.xX–—";
+        static constexpr std::u32string_view signs = U"~±−";
+        dimension = dimension || c == U'x' || c == U'X' || c == U'*';
+        if (unit_start == std::string::npos) {
+            const bool at_start = pa_last_char_start(text) == 0;
+            if (pa_is_digit(c)) {
+                digit = true;
+                return true;
+            }
+            if (is_whitespace(c) || contains(number_marks, c) || (at_start && contains(signs, c)))
+                return true;
+            unit_start = pa_last_char_start(text);
+        }
+        return pa_unit_prefixes().contains(std::string_view(text).substr(unit_start));
+    }
+    bool ready(const std::string& text) const
+    {
+        return digit && (dimension || contains(pa_unit_last_chars(), pa_last_char(text)));
+    }
+};
+
+struct TelephoneReader {
+    bool digit = false;
+
+    bool read(char32_t c, const std::string&)
+    {
+        digit = digit || pa_is_digit(c);
+        return pa_is_digit(c) || contains(U" ()+-.", c);
+    }
+    bool ready(const std::string&) const { return digit; }
+};
+
 } // namespace
 
 std::int64_t pa_entry_weight(std::size_t entry)
@@ -297,6 +345,12 @@ const std::u32string& pa_ordinal_suffix_chars()
 const std::u32string& pa_abbreviation_first_chars()
 {
     static const BuiltOnce<std::u32string> set(build_abbreviation_first_chars);
+    return set.get();
+}
+
+const std::u32string& pa_unit_last_chars()
+{
+    static const BuiltOnce<std::u32string> set(build_unit_last_chars);
     return set.get();
 }
 
@@ -335,9 +389,19 @@ void pa_run_recogniser(std::size_t entry, PaPass& pass)
         read_on(pass, entry, pa_read_time, reader);
         break;
     }
+    case 6: {
+        MeasureReader reader;
+        read_on(pass, entry, pa_read_measure, reader);
+        break;
+    }
     case 7: {
         MoneyReader reader;
         read_on(pass, entry, pa_read_money, reader);
+        break;
+    }
+    case 8: {
+        TelephoneReader reader;
+        read_on(pass, entry, pa_read_telephone, reader);
         break;
     }
     case 9: {

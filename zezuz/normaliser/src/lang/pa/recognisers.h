@@ -38,5 +38,6 @@ void pa_run_recogniser(std::size_t entry, PaPass& pass);
 const std::u32string& pa_ordinal_suffix_chars();
 const std::u32string& pa_abbreviation_first_chars();
 const std::u32string& pa_currency_first_chars();
+const std::u32string& pa_unit_last_chars();
 
 } // namespace tavro::normaliser::pa
