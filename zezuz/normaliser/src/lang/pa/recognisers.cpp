@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/pa/affix_tables.h"
 #include "lang/pa/commerce.h"
+#include "lang/pa/context.h"
 #include "lang/pa/date_time.h"
 #include "lang/pa/number_words.h"
 #include "lang/pa/numeric.h"
@@ -329,6 +330,35 @@ struct TelephoneReader {
     bool ready(const std::string&) const { return digit; }
 };
 
+struct AbbreviationReader {
+    bool read(char32_t, const std::string& text) const { return pa_abbreviation_viable(text); }
+    bool ready(const std::string&) const { return true; }
+};
+
+// Roman numerals: a text that starts with a keyword stays a keyword, then
+// Roman letters; one that starts with a numeral reads on.
+struct RomanReader {
+    bool keyword = false;
+
+    bool read(char32_t c, const std::string& text)
+    {
+        if (pa_last_char_start(text) == 0)
+            keyword = c >= 0x80;
+        return !keyword || pa_roman_keyword_viable(text);
+    }
+    bool ready(const std::string&) const { return true; }
+};
+
+// Mixed codes: no whitespace, only digits, letters, Gurmukhi and a few
+// marks; a digit or symbol must be read.
+struct ContextReader {
+    bool read(char32_t c, const std::string&) const
+    {
+        return pa_is_digit(c) || pa_is_ascii_letter(c) || pa_is_gurmukhi(c) || contains(U"%&-./@^", c);
+    }
+    bool ready(const std::string&) const { return true; }
+};
+
 } // namespace
 
 std::int64_t pa_entry_weight(std::size_t entry)
@@ -364,6 +394,11 @@ void pa_run_recogniser(std::size_t entry, PaPass& pass)
 {
     pass.text.clear();
     switch (entry) {
+    case 0: {
+        AbbreviationReader reader;
+        read_on(pass, entry, pa_read_abbreviation, reader);
+        break;
+    }
     case 1: {
         CardinalReader reader;
         read_on(pass, entry, pa_read_cardinal, reader);
@@ -407,6 +442,16 @@ void pa_run_recogniser(std::size_t entry, PaPass& pass)
     case 9: {
         OrdinalReader reader;
         read_on(pass, entry, pa_read_ordinal, reader);
+        break;
+    }
+    case 11: {
+        ContextReader reader;
+        read_on(pass, entry, pa_read_context, reader);
+        break;
+    }
+    case 12: {
+        RomanReader reader;
+        read_on(pass, entry, pa_read_roman, reader);
         break;
     }
     default:
