@@ -113,7 +113,7 @@ void PaCompositeTagger::propose(std::span<const char32_t> chars, std::size_t pos
         auto scratch = PerThreadSlot<Exclusive<PaScratch>>::get().borrow();
         scratch->memo.start(chars.size());
         ReadingSink sink = ReadingSink::collect(out);
-        PaPass pass{chars, pos, scratch->memo, scratch->text, sink};
+        PaPass pass{chars, pos, scratch->memo, scratch->text, sink, &out, first};
         for (std::size_t entry = 0; entry < pa_entry_count; ++entry)
             if ((mask & bit(entry)) != 0)
                 pa_run_recogniser(entry, pass);

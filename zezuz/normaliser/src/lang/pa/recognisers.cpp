@@ -5,6 +5,7 @@
 #include "lang/pa/commerce.h"
 #include "lang/pa/context.h"
 #include "lang/pa/date_time.h"
+#include "lang/pa/electronic.h"
 #include "lang/pa/number_words.h"
 #include "lang/pa/numeric.h"
 #include "lang/pa/reading.h"
@@ -107,6 +108,9 @@ void read_on(PaPass& pass, std::size_t entry, PaReading reading, Reader& reader)
             return;
         if (!pass.memo.at(pass.chars, end) || !reader.ready(pass.text))
             continue;
+        if constexpr (requires { reader.open_at(pass, end); })
+            if (!reader.open_at(pass, end))
+                continue;
         const PaCost cost = reading(pass.text, nullptr);
         if (!cost)
             continue;
@@ -359,6 +363,21 @@ struct ContextReader {
     bool ready(const std::string&) const { return true; }
 };
 
+// Electronic forms: no Gurmukhi letters; an end another reading already
+// takes well below the electronic weight is left to it.
+struct ElectronicReader {
+    bool read(char32_t c, const std::string&) const { return !pa_is_gurmukhi(c) || pa_is_gurmukhi_digit(c); }
+    bool ready(const std::string&) const { return true; }
+    bool open_at(const PaPass& pass, std::size_t end) const
+    {
+        if (pass.proposed == nullptr)
+            return true;
+        const std::int64_t below = pa_entry_weight(10) + 1000000;
+        return std::none_of(pass.proposed->begin() + static_cast<std::ptrdiff_t>(pass.first), pass.proposed->end(),
+                            [&](const SpanCandidate& c) { return c.end == end && c.weight < below; });
+    }
+};
+
 } // namespace
 
 std::int64_t pa_entry_weight(std::size_t entry)
@@ -442,6 +461,11 @@ void pa_run_recogniser(std::size_t entry, PaPass& pass)
     case 9: {
         OrdinalReader reader;
         read_on(pass, entry, pa_read_ordinal, reader);
+        break;
+    }
+    case 10: {
+        ElectronicReader reader;
+        read_on(pass, entry, pa_read_electronic, reader);
         break;
     }
     case 11: {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tavro::normaliser::pa {
 
@@ -25,6 +26,10 @@ struct PaPass {
     PaBoundaryMemo& memo;
     std::string& text; // the characters read so far, UTF-8
     ReadingSink& sink;
+    // The candidates this pass proposed so far, from first on; none when a
+    // chosen candidate is read again.
+    const std::vector<SpanCandidate>* proposed = nullptr;
+    std::size_t first = 0;
 };
 
 std::int64_t pa_entry_weight(std::size_t entry);

@@ -1,0 +1,250 @@
+#include "lang/pa/electronic.h"
+
+#include "built_once.h"
+#include "lang/pa/embedded_tables.h"
+#include "lang/pa/graph_utils.h"
+#include "lang/pa/tables.h"
+#include "tables/shared_rows.h"
+#include "text/utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
+
+namespace tavro::normaliser::pa {
+namespace {
+
+enum ClassBit : std::uint8_t { email = 1, url = 2, unix_path = 4, windows = 8, chem = 16 };
+
+constexpr std::int64_t address_weight = 1000000;
+constexpr std::int64_t domain_weight = 1100000;
+constexpr std::int64_t formula_weight = 1200000;
+
+struct WebPrefix {
+    std::string_view written;
+    std::string_view protocol;
+    std::int64_t weight;
+};
+constexpr std::array<WebPrefix, 5> web_prefixes{{
+    {"https://www.", "httpswww", 2000000},
+    {"http://www.", "httpwww", 2000000},
+    {"https://", "https", 2010000},
+    {"http://", "http", 2010000},
+    {"www.", "www", 2020000},
+}};
+
+std::map<char32_t, std::uint8_t> build_classes()
+{
+    static constexpr std::array<std::pair<std::string_view, ClassBit>, 5> names{
+        {{"email", email}, {"url", url}, {"unix", unix_path}, {"windows", windows}, {"chem", chem}}};
+    std::map<char32_t, std::uint8_t> classes;
+    std::string_view text = tables::electronic_classes_tsv();
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos || tab == 0)
+            continue;
+        std::uint8_t bits = 0;
+        for (const auto& [name, bit] : names) {
+            const std::string_view list = line.substr(tab + 1);
+            for (std::size_t at = 0; at <= list.size();) {
+                const std::size_t comma = std::min(list.find(',', at), list.size());
+                if (list.substr(at, comma - at) == name)
+                    bits |= bit;
+                at = comma + 1;
+            }
+        }
+        classes[pa_first_char(line)] = bits;
+    }
+    return classes;
+}
+
+bool has_class(char32_t c, std::uint8_t bit)
+{
+    static const BuiltOnce<std::map<char32_t, std::uint8_t>> classes(build_classes);
+    const auto& map = classes.get();
+    const auto it = map.find(c);
+    return it != map.end() && (it->second & bit) != 0;
+}
+
+bool is_subscript_digit(char32_t c)
+{
+    return c >= U'\u2080' && c <= U'\u2089';
+}
+
+bool is_word_char(char32_t c)
+{
+    return pa_is_ascii_letter(c) || (c >= U'0' && c <= U'9') || pa_is_gurmukhi_digit(c) || is_subscript_digit(c);
+}
+
+bool is_ascii_alnum(char32_t c)
+{
+    return pa_is_ascii_letter(c) || (c >= U'0' && c <= U'9');
+}
+
+template <class Test>
+bool every(std::u32string_view chars, Test&& test)
+{
+    for (char32_t c : chars)
+        if (!test(c))
+            return false;
+    return !chars.empty();
+}
+
+struct Form {
+    std::string fields;
+    std::int64_t weight;
+};
+
+std::optional<Form> email_form(std::string_view text)
+{
+    const std::size_t at = text.find('@');
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    const std::u32string user = pa_code_points(text.substr(0, at));
+    const std::u32string host = pa_code_points(text.substr(at + 1));
+    if (!every(user, [](char32_t c) { return is_ascii_alnum(c) || has_class(c, email); }) ||
+        !every(host, [](char32_t c) { return is_ascii_alnum(c) || c == U'-' || c == U'.'; }))
+        return std::nullopt;
+    std::string fields;
+    pa_write_field(&fields, "username", text.substr(0, at));
+    fields += ' ';
+    pa_write_field(&fields, "domain", text.substr(at + 1));
+    return Form{fields, address_weight};
+}
+
+std::optional<Form> web_form(std::string_view text)
+{
+    for (const WebPrefix& prefix : web_prefixes) {
+        if (text.size() <= prefix.written.size() || !pa_starts_with(text, prefix.written))
+            continue;
+        const std::string_view rest = text.substr(prefix.written.size());
+        if (!every(pa_code_points(rest), [](char32_t c) { return is_word_char(c) || has_class(c, url); }))
+            continue;
+        std::string fields;
+        pa_write_field(&fields, "protocol", prefix.protocol);
+        fields += ' ';
+        pa_write_field(&fields, "domain", rest);
+        return Form{fields, prefix.weight};
+    }
+    return std::nullopt;
+}
+
+bool is_path(std::string_view text)
+{
+    const std::u32string chars = pa_code_points(text);
+    const std::u32string_view all = chars;
+    const auto unix_char = [](char32_t c) { return is_word_char(c) || has_class(c, unix_path); };
+    if (chars.size() > 1 && chars[0] == U'/' && every(all.substr(1), unix_char))
+        return true;
+    if (chars.size() > 1 && chars[0] == U'\\' && every(all.substr(1), [](char32_t c) {
+            return c != U'/' && (is_word_char(c) || c == U' ' || c == U'\\' || has_class(c, unix_path));
+        }))
+        return true;
+    if (text.size() > 3 && pa_is_ascii_letter(chars[0]) && pa_starts_with(text.substr(1), ":\\") &&
+        every(all.substr(3), [](char32_t c) { return is_word_char(c) || c == U' ' || has_class(c, windows); }))
+        return true;
+    return all.find(U'/', 1) != std::u32string_view::npos && every(all, unix_char);
+}
+
+std::optional<Form> domain_form(std::string_view text)
+{
+    std::string_view name = text;
+    while (!name.empty() && name.back() == '/')
+        name.remove_suffix(1);
+    if (name.find('.') == std::string_view::npos)
+        return std::nullopt;
+    std::vector<std::string_view> labels;
+    for (std::size_t at = 0;;) {
+        const std::size_t point = name.find('.', at);
+        labels.push_back(name.substr(at, point == std::string_view::npos ? std::string_view::npos : point - at));
+        if (point == std::string_view::npos)
+            break;
+        at = point + 1;
+    }
+    std::string fields;
+    pa_write_field(&fields, "domain", text);
+    const auto digits_label = [](std::string_view label) {
+        return !label.empty() && label.size() <= 3 &&
+               every(pa_code_points(label), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+    };
+    if (labels.size() == 4 && std::all_of(labels.begin(), labels.end(), digits_label))
+        return Form{fields, address_weight};
+    for (std::string_view label : labels)
+        if (!every(pa_code_points(label), [](char32_t c) { return is_ascii_alnum(c) || c == U'-'; }))
+            return std::nullopt;
+    const std::string_view last = labels.back();
+    if (!pa_lookup_word(table::domain_endings(), last) && !pa_lookup_word(table::file_extensions(), last))
+        return std::nullopt;
+    return Form{fields, domain_weight};
+}
+
+bool is_formula(std::string_view text)
+{
+    const std::u32string chars = pa_code_points(text);
+    if (std::none_of(chars.begin(), chars.end(), is_subscript_digit))
+        return false;
+    if (chars.back() == U')' && chars.find(U'(') == std::u32string::npos)
+        return false;
+    bool symbol = false;
+    for (std::size_t i = 0; i < chars.size();) {
+        std::size_t length = 0;
+        for (std::size_t candidate : {2, 1}) {
+            if (i + candidate > chars.size())
+                continue;
+            std::string written;
+            pa_append(written, std::u32string_view(chars).substr(i, candidate));
+            if (is_chemical_symbol(written)) {
+                length = candidate;
+                break;
+            }
+        }
+        if (length > 0) {
+            symbol = true;
+            i += length;
+            continue;
+        }
+        const char32_t c = chars[i];
+        if (((c >= U'0' && c <= U'9') || is_subscript_digit(c)) ? !symbol : !has_class(c, chem))
+            return false;
+        ++i;
+    }
+    return symbol;
+}
+
+std::optional<Form> parse(std::string_view text)
+{
+    if (auto form = email_form(text))
+        return form;
+    if (auto form = web_form(text))
+        return form;
+    const auto whole = [&](std::string_view key, std::int64_t weight) {
+        std::string fields;
+        pa_write_field(&fields, key, text);
+        return Form{fields, weight};
+    };
+    if (is_path(text))
+        return whole("path", address_weight);
+    if (auto form = domain_form(text))
+        return form;
+    if (is_formula(text))
+        return whole("fragment_id", formula_weight);
+    return std::nullopt;
+}
+
+} // namespace
+
+PaCost pa_read_electronic(std::string_view text, std::string* out)
+{
+    const auto form = parse(text);
+    if (!form)
+        return std::nullopt;
+    if (out != nullptr)
+        out->append("electronic { ").append(form->fields).append(" }");
+    return form->weight;
+}
+
+} // namespace tavro::normaliser::pa
