@@ -47,7 +47,7 @@ struct Body {
 
 bool all_zero_digits(std::string_view text)
 {
-    for (char32_t c : pa_code_points(text))
+    for (char32_t c : PaChars(text))
         if (!pa_is_digit(c) || !pa_is_zero_digit(c))
             return false;
     return true;

@@ -6,14 +6,28 @@
 #include "text/whitespace.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tavro::normaliser::pa {
 namespace {
 
-// The text a recogniser reads, and the token boundaries of one pass.
+// Where the plain words of a text may end, worked out once per text: for
+// each position the stop of its run of word characters and the first
+// character that is not Gurmukhi, and for each end the last word end at or
+// before it.
+struct WordRuns {
+    std::u32string text;
+    std::vector<std::uint32_t> stop;
+    std::vector<std::uint32_t> non_gurmukhi;
+    std::vector<std::uint32_t> last_end; // 0: none
+};
+
+// The text a recogniser reads, the token boundaries of one pass, and the
+// plain-word runs of the text.
 struct PaScratch {
     std::string text;
     PaBoundaryMemo memo;
+    WordRuns runs;
 };
 
 constexpr std::uint16_t bit(std::size_t entry)
@@ -30,6 +44,9 @@ bool contains(std::u32string_view set, char32_t c)
 // Characters that end a plain word and never stand inside one.
 bool stops_word(char32_t c)
 {
+    if (c < 0x80)
+        return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'"' || c == U'$' || c == U'#' ||
+               c == U'%';
     static constexpr std::u32string_view symbols =
         U"$€₩£¥₹₨₦৳֏₽₫₺₪₴₱฿¢#%‰°℃℉\u03A9\u2126²³±©§®™½¼¾⅓⅔⅕⅖⅗⅘⅙⅚⅛⅜⅝⅞⅐⅑⅒";
     return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ' || c == U'\u00A0' || c == U'"' ||
@@ -37,9 +54,10 @@ bool stops_word(char32_t c)
 }
 
 // Drops the entries a digit run cannot start, from what follows the digits.
+// Nothing past the longest reading can open a gate.
 std::uint16_t refine_for_digits(std::span<const char32_t> chars, std::size_t pos, std::uint16_t mask)
 {
-    const std::size_t n = chars.size();
+    const std::size_t n = std::min(chars.size(), pos + pa_longest_reading + 1);
     std::size_t after = pos;
     while (after < n && pa_is_digit(chars[after]))
         ++after;
@@ -70,6 +88,29 @@ std::uint16_t refine_for_digits(std::span<const char32_t> chars, std::size_t pos
     if (!has_after || next == U' ')
         mask &= ~bit(2);
     return mask;
+}
+
+bool is_word_end(std::span<const char32_t> chars, std::size_t end)
+{
+    return end == chars.size() || pa_is_word_break(chars[end]);
+}
+
+const WordRuns& word_runs(WordRuns& runs, std::span<const char32_t> chars)
+{
+    if (runs.text.size() == chars.size() && std::equal(chars.begin(), chars.end(), runs.text.begin()))
+        return runs;
+    const std::size_t n = chars.size();
+    runs.text.assign(chars.begin(), chars.end());
+    runs.stop.assign(n + 1, static_cast<std::uint32_t>(n));
+    runs.non_gurmukhi.assign(n + 1, static_cast<std::uint32_t>(n));
+    runs.last_end.assign(n + 1, 0);
+    for (std::size_t i = n; i-- > 0;) {
+        runs.stop[i] = stops_word(chars[i]) ? static_cast<std::uint32_t>(i) : runs.stop[i + 1];
+        runs.non_gurmukhi[i] = pa_is_gurmukhi(chars[i]) ? runs.non_gurmukhi[i + 1] : static_cast<std::uint32_t>(i);
+    }
+    for (std::size_t end = 1; end <= n; ++end)
+        runs.last_end[end] = is_word_end(chars, end) ? static_cast<std::uint32_t>(end) : runs.last_end[end - 1];
+    return runs;
 }
 
 } // namespace
@@ -109,28 +150,31 @@ void PaCompositeTagger::propose(std::span<const char32_t> chars, std::size_t pos
         return;
     const std::uint16_t mask = pa_gate_mask(chars, pos);
     const std::size_t first = out.size();
-    {
-        auto scratch = PerThreadSlot<Exclusive<PaScratch>>::get().borrow();
-        scratch->memo.start(chars.size());
-        ReadingSink sink = ReadingSink::collect(out);
-        PaPass pass{chars, pos, scratch->memo, scratch->text, sink, &out, first};
-        for (std::size_t entry = 0; entry < pa_entry_count; ++entry)
-            if ((mask & bit(entry)) != 0)
-                pa_run_recogniser(entry, pass);
-    }
+    auto scratch = PerThreadSlot<Exclusive<PaScratch>>::get().borrow();
+    scratch->memo.start(chars.size());
+    ReadingSink sink = ReadingSink::collect(out);
+    PaPass pass{chars, pos, scratch->memo, scratch->text, sink, &out, first};
+    for (std::size_t entry = 0; entry < pa_entry_count; ++entry)
+        if ((mask & bit(entry)) != 0)
+            pa_run_recogniser(entry, pass);
     const std::size_t mid = out.size();
-    bool gurmukhi = true;
-    for (std::size_t j = pos; j < chars.size() && !stops_word(chars[j]); ++j) {
-        gurmukhi = gurmukhi && pa_is_gurmukhi(chars[j]);
-        const std::size_t end = j + 1;
-        if (end != chars.size() && !pa_is_word_break(chars[end]))
-            continue;
+    const auto offer = [&](std::size_t end, bool gurmukhi) {
         const std::int64_t weight = gurmukhi ? pa_gurmukhi_word_weight : pa_plain_word_weight;
         const bool cheaper_there = std::any_of(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
                                                [&](const SpanCandidate& c) { return c.end == end && c.weight < weight; });
         if (!cheaper_there)
             out.push_back({std::string(), static_cast<std::uint32_t>(end), weight, 0});
-    }
+    };
+    // Ends past the longest reading are offered only where the run of word
+    // characters ends, so that a run of marks stays linear.
+    const WordRuns& runs = word_runs(scratch->runs, chars);
+    const std::size_t stop = runs.stop[pos];
+    const std::size_t window_end = std::min<std::size_t>(stop, pos + pa_longest_reading);
+    for (std::size_t end = pos + 1; end <= window_end; ++end)
+        if (is_word_end(chars, end))
+            offer(end, runs.non_gurmukhi[pos] >= end);
+    if (const std::size_t far = runs.last_end[stop]; far > window_end)
+        offer(far, runs.non_gurmukhi[pos] >= far);
     for (std::size_t i = mid; i < out.size(); ++i)
         out[i].rank += pa_plain_word_code;
 }

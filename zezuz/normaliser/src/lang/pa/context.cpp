@@ -130,7 +130,7 @@ std::string spaced(std::string_view words)
 
 bool all_gurmukhi_listed(std::string_view words)
 {
-    for (char32_t c : pa_code_points(words)) {
+    for (char32_t c : PaChars(words)) {
         std::string one;
         append_utf8(one, c);
         if (!pa_lookup_word(table::gurmukhi_chars(), one))
@@ -262,12 +262,6 @@ PaCost dotted(std::string_view text, std::string& reading)
 
 bool refused_as_mixed(std::string_view text)
 {
-    if (!pa_has_letter_dash_or_slash(text))
-        return true;
-    if (pa_is_digit(pa_first_char(text)) && pa_read_date(text, nullptr))
-        return true;
-    if (pa_ordinal_words(text, nullptr) || pa_read_measure(text, nullptr))
-        return true;
     const char first = text.front();
     const char last = text.back();
     if (first == '-' || first == '/' || last == '-' || last == '/')
@@ -275,7 +269,11 @@ bool refused_as_mixed(std::string_view text)
     for (std::string_view pair : {"--", "//", "-/", "/-"})
         if (text.find(pair) != std::string_view::npos)
             return true;
-    return false;
+    if (!pa_has_letter_dash_or_slash(text))
+        return true;
+    if (pa_is_digit(pa_first_char(text)) && pa_read_date(text, nullptr))
+        return true;
+    return pa_ordinal_words(text, nullptr) || pa_read_measure(text, nullptr);
 }
 
 // Letters by name, digit runs as short numbers, Gurmukhi words as written,
@@ -341,7 +339,7 @@ PaCost mixed(std::string_view text, std::string& reading)
 PaCost pa_read_context(std::string_view text, std::string* out)
 {
     bool gate = false;
-    for (char32_t c : pa_code_points(text)) {
+    for (char32_t c : PaChars(text)) {
         if (is_whitespace(c))
             return std::nullopt;
         gate = gate || pa_is_digit(c) || c == U'%' || c == U'&' || c == U'@';
@@ -378,7 +376,7 @@ bool pa_abbreviation_viable(std::string_view text)
         if (pa_starts_with(rest, " "))
             rest.remove_prefix(1);
         bool digits = true;
-        for (char32_t c : pa_code_points(rest))
+        for (char32_t c : PaChars(rest))
             digits = digits && (pa_is_digit(c) || c == U',');
         if (digits)
             return true;

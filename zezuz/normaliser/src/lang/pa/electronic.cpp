@@ -62,12 +62,31 @@ std::map<char32_t, std::uint8_t> build_classes()
     return classes;
 }
 
+// The classes of the ASCII characters, and of the one other (the en dash).
+struct ClassIndex {
+    std::array<std::uint8_t, 128> ascii{};
+    std::map<char32_t, std::uint8_t> others;
+};
+
+ClassIndex build_class_index()
+{
+    ClassIndex index;
+    for (const auto& [c, bits] : build_classes())
+        if (c < 0x80)
+            index.ascii[c] = bits;
+        else
+            index.others[c] = bits;
+    return index;
+}
+
 bool has_class(char32_t c, std::uint8_t bit)
 {
-    static const BuiltOnce<std::map<char32_t, std::uint8_t>> classes(build_classes);
-    const auto& map = classes.get();
-    const auto it = map.find(c);
-    return it != map.end() && (it->second & bit) != 0;
+    static const BuiltOnce<ClassIndex> classes(build_class_index);
+    const ClassIndex& index = classes.get();
+    if (c < 0x80)
+        return (index.ascii[c] & bit) != 0;
+    const auto it = index.others.find(c);
+    return it != index.others.end() && (it->second & bit) != 0;
 }
 
 bool is_subscript_digit(char32_t c)
@@ -85,13 +104,17 @@ bool is_ascii_alnum(char32_t c)
     return pa_is_ascii_letter(c) || (c >= U'0' && c <= U'9');
 }
 
-template <class Test>
-bool every(std::u32string_view chars, Test&& test)
+// Whether a text holds characters and every one passes.
+template <class Chars, class Test>
+bool every(const Chars& chars, Test&& test)
 {
-    for (char32_t c : chars)
+    bool any = false;
+    for (char32_t c : chars) {
         if (!test(c))
             return false;
-    return !chars.empty();
+        any = true;
+    }
+    return any;
 }
 
 struct Form {
@@ -104,8 +127,8 @@ std::optional<Form> email_form(std::string_view text)
     const std::size_t at = text.find('@');
     if (at == std::string_view::npos)
         return std::nullopt;
-    const std::u32string user = pa_code_points(text.substr(0, at));
-    const std::u32string host = pa_code_points(text.substr(at + 1));
+    const PaChars user(text.substr(0, at));
+    const PaChars host(text.substr(at + 1));
     if (!every(user, [](char32_t c) { return is_ascii_alnum(c) || has_class(c, email); }) ||
         !every(host, [](char32_t c) { return is_ascii_alnum(c) || c == U'-' || c == U'.'; }))
         return std::nullopt;
@@ -122,7 +145,7 @@ std::optional<Form> web_form(std::string_view text)
         if (text.size() <= prefix.written.size() || !pa_starts_with(text, prefix.written))
             continue;
         const std::string_view rest = text.substr(prefix.written.size());
-        if (!every(pa_code_points(rest), [](char32_t c) { return is_word_char(c) || has_class(c, url); }))
+        if (!every(PaChars(rest), [](char32_t c) { return is_word_char(c) || has_class(c, url); }))
             continue;
         std::string fields;
         pa_write_field(&fields, "protocol", prefix.protocol);
@@ -135,19 +158,23 @@ std::optional<Form> web_form(std::string_view text)
 
 bool is_path(std::string_view text)
 {
-    const std::u32string chars = pa_code_points(text);
-    const std::u32string_view all = chars;
+    const bool drive = text.size() > 3 && pa_is_ascii_letter(static_cast<unsigned char>(text[0])) &&
+                       pa_starts_with(text.substr(1), ":\\");
+    if (text.empty() || (text.front() != '/' && text.front() != '\\' && !drive &&
+                         text.find('/', 1) == std::string_view::npos))
+        return false;
     const auto unix_char = [](char32_t c) { return is_word_char(c) || has_class(c, unix_path); };
-    if (chars.size() > 1 && chars[0] == U'/' && every(all.substr(1), unix_char))
+    if (text.front() == '/' && every(PaChars(text.substr(1)), unix_char))
         return true;
-    if (chars.size() > 1 && chars[0] == U'\\' && every(all.substr(1), [](char32_t c) {
+    if (text.front() == '\\' && every(PaChars(text.substr(1)), [](char32_t c) {
             return c != U'/' && (is_word_char(c) || c == U' ' || c == U'\\' || has_class(c, unix_path));
         }))
         return true;
-    if (text.size() > 3 && pa_is_ascii_letter(chars[0]) && pa_starts_with(text.substr(1), ":\\") &&
-        every(all.substr(3), [](char32_t c) { return is_word_char(c) || c == U' ' || has_class(c, windows); }))
+    if (drive && every(PaChars(text.substr(3)), [](char32_t c) {
+            return is_word_char(c) || c == U' ' || has_class(c, windows);
+        }))
         return true;
-    return all.find(U'/', 1) != std::u32string_view::npos && every(all, unix_char);
+    return text.find('/', 1) != std::string_view::npos && every(PaChars(text), unix_char);
 }
 
 std::optional<Form> domain_form(std::string_view text)
@@ -169,12 +196,12 @@ std::optional<Form> domain_form(std::string_view text)
     pa_write_field(&fields, "domain", text);
     const auto digits_label = [](std::string_view label) {
         return !label.empty() && label.size() <= 3 &&
-               every(pa_code_points(label), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+               every(PaChars(label), [](char32_t c) { return c >= U'0' && c <= U'9'; });
     };
     if (labels.size() == 4 && std::all_of(labels.begin(), labels.end(), digits_label))
         return Form{fields, address_weight};
     for (std::string_view label : labels)
-        if (!every(pa_code_points(label), [](char32_t c) { return is_ascii_alnum(c) || c == U'-'; }))
+        if (!every(PaChars(label), [](char32_t c) { return is_ascii_alnum(c) || c == U'-'; }))
             return std::nullopt;
     const std::string_view last = labels.back();
     if (!pa_lookup_word(table::domain_endings(), last) && !pa_lookup_word(table::file_extensions(), last))
@@ -184,6 +211,9 @@ std::optional<Form> domain_form(std::string_view text)
 
 bool is_formula(std::string_view text)
 {
+    // Every subscript digit begins with these two bytes.
+    if (text.find("\xE2\x82") == std::string_view::npos)
+        return false;
     const std::u32string chars = pa_code_points(text);
     if (std::none_of(chars.begin(), chars.end(), is_subscript_digit))
         return false;

@@ -116,7 +116,7 @@ bool pa_ends_with_magnitude(std::string_view text, char32_t last, bool has_digit
 
 bool pa_has_letter_dash_or_slash(std::string_view text)
 {
-    for (char32_t c : pa_code_points(text))
+    for (char32_t c : PaChars(text))
         if (pa_is_ascii_letter(c) || (c > 0x7F && is_alphabetic(c)) || c == U'-' || c == U'/')
             return true;
     return false;
@@ -124,7 +124,7 @@ bool pa_has_letter_dash_or_slash(std::string_view text)
 
 bool pa_has_non_digit(std::string_view text)
 {
-    for (char32_t c : pa_code_points(text))
+    for (char32_t c : PaChars(text))
         if (!pa_is_digit(c))
             return true;
     return false;
@@ -133,12 +133,18 @@ bool pa_has_non_digit(std::string_view text)
 std::optional<std::vector<unsigned>> pa_digit_values(std::string_view text)
 {
     std::vector<unsigned> values;
-    for (char32_t c : pa_code_points(text)) {
+    for (char32_t c : PaChars(text)) {
         if (!pa_is_digit(c))
             return std::nullopt;
         values.push_back(pa_digit(c));
     }
     return values;
+}
+
+void PaChars::iterator::read()
+{
+    if (at_ < text_.size())
+        c_ = decode_at(text_, at_, length_);
 }
 
 std::u32string pa_code_points(std::string_view text)

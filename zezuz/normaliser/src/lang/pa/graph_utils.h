@@ -79,6 +79,36 @@ bool pa_has_non_digit(std::string_view text);
 // The digit values of a text of digits only; none at any other character.
 std::optional<std::vector<unsigned>> pa_digit_values(std::string_view text);
 
+// The code points of a UTF-8 text, read as the loop goes, without a copy.
+class PaChars {
+public:
+    explicit PaChars(std::string_view text) : text_(text) {}
+    class iterator {
+    public:
+        iterator(std::string_view text, std::size_t at) : text_(text), at_(at) { read(); }
+        char32_t operator*() const { return c_; }
+        iterator& operator++()
+        {
+            at_ += length_;
+            read();
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return at_ != other.at_; }
+
+    private:
+        void read();
+        std::string_view text_;
+        std::size_t at_;
+        std::size_t length_ = 0;
+        char32_t c_ = 0;
+    };
+    iterator begin() const { return {text_, 0}; }
+    iterator end() const { return {text_, text_.size()}; }
+
+private:
+    std::string_view text_;
+};
+
 // The code points of a UTF-8 text, and the text of code points.
 std::u32string pa_code_points(std::string_view text);
 void pa_append(std::string& out, std::span<const char32_t> chars);

@@ -55,7 +55,7 @@ std::optional<std::u32string> grouped_digits(std::string_view text)
 {
     std::u32string digits;
     std::vector<std::size_t> groups{0};
-    for (char32_t c : pa_code_points(text)) {
+    for (char32_t c : PaChars(text)) {
         if (c == U',') {
             groups.push_back(0);
             continue;
@@ -98,7 +98,7 @@ bool pa_all_digits(std::string_view text)
 {
     if (text.empty())
         return false;
-    for (char32_t c : pa_code_points(text))
+    for (char32_t c : PaChars(text))
         if (!pa_is_digit(c))
             return false;
     return true;
@@ -109,7 +109,7 @@ std::optional<std::string> pa_read_digits(std::string_view text)
     if (!pa_all_digits(text))
         return std::nullopt;
     std::string words;
-    for (char32_t c : pa_code_points(text)) {
+    for (char32_t c : PaChars(text)) {
         if (!words.empty())
             words += ' ';
         words += digit_words[pa_digit(c)];
@@ -159,10 +159,14 @@ PaCost pa_build_cardinal(std::span<const char32_t> digits, std::string* out)
 
 PaCost pa_cardinal_words(std::string_view text, std::string* out)
 {
-    const std::u32string chars = pa_code_points(text);
-    if (chars.size() > pa_most_cardinal_digits)
-        return std::nullopt;
-    return pa_build_cardinal(chars, out);
+    std::array<char32_t, pa_most_cardinal_digits> chars;
+    std::size_t count = 0;
+    for (char32_t c : PaChars(text)) {
+        if (count == chars.size())
+            return std::nullopt;
+        chars[count++] = c;
+    }
+    return pa_build_cardinal(std::span<const char32_t>(chars.data(), count), out);
 }
 
 PaCost pa_digits_cost(std::string_view text)

@@ -42,7 +42,7 @@ void add_written_chars(std::u32string& set, std::string_view table_text)
         const std::size_t end = table_text.find('\n');
         const std::string_view line = table_text.substr(0, end);
         table_text = end == std::string_view::npos ? std::string_view() : table_text.substr(end + 1);
-        for (char32_t c : pa_code_points(line.substr(0, line.find('\t'))))
+        for (char32_t c : PaChars(line.substr(0, line.find('\t'))))
             if (!pa_is_digit(c))
                 add_distinct(set, c);
     }
@@ -100,7 +100,7 @@ void read_on(PaPass& pass, std::size_t entry, PaReading reading, Reader& reader)
 {
     const std::int64_t weight = pa_entry_weight(entry);
     const std::int32_t code = pa_entry_code(entry);
-    const std::size_t last = std::min(pass.chars.size(), pass.pos + pa_longest_reading);
+    const std::size_t last = std::min(pass.chars.size(), pass.pos + pa_longest_reading_of(entry));
     for (std::size_t end = pass.pos + 1; end <= last && !pass.sink.done(); ++end) {
         const char32_t c = pass.chars[end - 1];
         append_utf8(pass.text, c);
@@ -126,6 +126,10 @@ void read_on(PaPass& pass, std::size_t entry, PaReading reading, Reader& reader)
 struct CardinalReader {
     bool digit = false;
     std::size_t suffix_start = std::string::npos;
+    // With two dashes, or a dash and another operator, only a number with
+    // an ordinal ending still reads.
+    std::size_t dashes = 0;
+    bool other_operator = false;
 
     bool read(char32_t c, const std::string& text)
     {
@@ -135,6 +139,8 @@ struct CardinalReader {
                 digit = true;
                 return true;
             }
+            dashes += c == U'-' || c == U'–';
+            other_operator = other_operator || c == U'+' || c == U'=' || c == U'×' || c == U'÷';
             if (contains(number_chars, c))
                 return true;
             suffix_start = pa_last_char_start(text);
@@ -147,7 +153,11 @@ struct CardinalReader {
                 return true;
         return false;
     }
-    bool ready(const std::string&) const { return digit; }
+    bool ready(const std::string&) const
+    {
+        const bool chain_or_number = dashes < 2 && !(dashes == 1 && other_operator);
+        return digit && (chain_or_number || suffix_start != std::string::npos);
+    }
 };
 
 // Decimals: a sign, digits with at most one point, then a magnitude word,
@@ -192,20 +202,24 @@ struct DecimalReader {
     }
 };
 
+// Fractions: no fraction holds two slashes or marks, so the reader stops
+// at a second one.
 struct FractionReader {
     bool number = false;
     bool slash = false;
 
     bool read(char32_t c, const std::string&)
     {
-        if (pa_is_digit(c))
+        if (pa_is_digit(c)) {
             number = true;
-        else if (pa_is_vulgar_fraction(c))
-            number = slash = true;
-        else if (c == U'/')
+        } else if (pa_is_vulgar_fraction(c) || c == U'/') {
+            if (slash)
+                return false;
             slash = true;
-        else if (c != U' ' && c != U',' && c != U'-' && c != U'−' && !is_whitespace(c))
+            number = number || c != U'/';
+        } else if (c != U' ' && c != U',' && c != U'-' && c != U'−' && !is_whitespace(c)) {
             return false;
+        }
         return true;
     }
     bool ready(const std::string&) const { return number && slash; }
@@ -229,10 +243,18 @@ struct OrdinalReader {
 struct DateReader {
     bool digit = false;
     bool other = false;
+    // No date holds more than two dashes or slashes (a day, a month and a
+    // year) or three points (a month abbreviation and an era).
+    std::size_t dashes = 0;
+    std::size_t slashes = 0;
+    std::size_t points = 0;
 
     bool read(char32_t c, const std::string& text)
     {
-        if (c == U':')
+        dashes += c == U'-';
+        slashes += c == U'/';
+        points += c == U'.';
+        if (c == U':' || dashes > 2 || slashes > 2 || points > 3)
             return false;
         (pa_is_digit(c) ? digit : other) = true;
         const std::size_t space = text.find(' ');
@@ -299,12 +321,16 @@ struct MeasureReader {
     bool digit = false;
     bool dimension = false;
     std::size_t unit_start = std::string::npos;
+    // A range has one dash; a leading "-" is a sign.
+    std::size_t dashes = 0;
 
     bool read(char32_t c, const std::string& text)
     {
         static constexpr std::u32string_view number_marks = U"*,-.xX–—";
         static constexpr std::u32string_view signs = U"~±−";
         dimension = dimension || c == U'x' || c == U'X' || c == U'*';
+        if ((c == U'-' || c == U'–' || c == U'—') && pa_last_char_start(text) > 0 && ++dashes > 1)
+            return false;
         if (unit_start == std::string::npos) {
             const bool at_start = pa_last_char_start(text) == 0;
             if (pa_is_digit(c)) {
@@ -366,8 +392,16 @@ struct ContextReader {
 // Electronic forms: no Gurmukhi letters; an end another reading already
 // takes well below the electronic weight is left to it.
 struct ElectronicReader {
-    bool read(char32_t c, const std::string&) const { return !pa_is_gurmukhi(c) || pa_is_gurmukhi_digit(c); }
-    bool ready(const std::string&) const { return true; }
+    bool word_char = false;
+
+    bool read(char32_t c, const std::string&)
+    {
+        word_char = word_char || pa_is_alphanumeric(c) || (c >= U'\u2080' && c <= U'\u2089');
+        return !pa_is_gurmukhi(c) || pa_is_gurmukhi_digit(c);
+    }
+    // An address, path, name or formula holds a letter or digit; a run of
+    // marks alone is none of them.
+    bool ready(const std::string&) const { return word_char; }
     bool open_at(const PaPass& pass, std::size_t end) const
     {
         if (pass.proposed == nullptr)
@@ -379,6 +413,11 @@ struct ElectronicReader {
 };
 
 } // namespace
+
+std::size_t pa_longest_reading_of(std::size_t entry)
+{
+    return entry == 7 || entry == 10 ? pa_longest_reading : pa_longest_short_reading;
+}
 
 std::int64_t pa_entry_weight(std::size_t entry)
 {

@@ -17,8 +17,11 @@ namespace tavro::normaliser::pa {
 
 inline constexpr std::size_t pa_entry_count = 13;
 // No reading is longer: a text a recogniser reads past this is read no
-// further, so that runs of number characters stay linear.
+// further, so that runs of number characters stay linear. Addresses and
+// ranges of amounts may run longer than numbers, dates, times and codes.
 inline constexpr std::size_t pa_longest_reading = 64;
+inline constexpr std::size_t pa_longest_short_reading = 32;
+std::size_t pa_longest_reading_of(std::size_t entry);
 
 struct PaPass {
     std::span<const char32_t> chars;

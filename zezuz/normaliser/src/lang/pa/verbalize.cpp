@@ -401,7 +401,7 @@ std::optional<std::string> pa_spell_text(std::string_view text, bool spell_lette
             spoken += ' ';
         spoken += piece;
     };
-    for (char32_t c : pa_code_points(text)) {
+    for (char32_t c : PaChars(text)) {
         if (!spell_letters && pa_is_ascii_letter(c)) {
             append_utf8(run, c);
             continue;
