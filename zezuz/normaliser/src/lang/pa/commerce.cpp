@@ -163,7 +163,8 @@ PaCost single_amount(std::string_view text, std::string* out)
         const AffixEntry& currency = currencies.entries[index];
         if (currency.written.size() > rest.size())
             continue;
-        Body body{currency.spoken};
+        Body body;
+        body.currency = currency.spoken;
         std::string_view amount;
         const bool first = pa_starts_with(rest, currency.written);
         if (first) {

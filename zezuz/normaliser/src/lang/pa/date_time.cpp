@@ -382,7 +382,8 @@ PaCost pa_read_date(std::string_view text, std::string* out)
 
 PaTimeSuffix pa_split_time_suffix(std::string_view text)
 {
-    PaTimeSuffix split{text};
+    PaTimeSuffix split;
+    split.rest = text;
     if (text.empty() || suffix_end_chars().find(pa_last_char(text)) == std::u32string::npos)
         return split;
     for (const ZoneRow& zone : zones())
