@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/pa/embedded_tables.h"
 #include "lang/pa/graph_utils.h"
+#include "lang/pa/table_lines.h"
 
 #include <algorithm>
 
@@ -11,21 +12,14 @@ namespace {
 
 const std::vector<std::size_t> no_entries;
 
-// The lines of a table text: split at the first tab, a carriage return
-// before the line feed dropped, lines without a tab skipped.
+// The rows of a table text; lines without a tab are no rows.
 template <class Row>
 void for_each_row(std::string_view text, Row&& row)
 {
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        const std::size_t tab = line.find('\t');
-        if (tab != std::string_view::npos)
-            row(AffixEntry{line.substr(0, tab), line.substr(tab + 1)});
-    }
+    pa_for_each_line(text, [&](const PaTableLine& line) {
+        if (line.has_tab)
+            row(AffixEntry{line.written, line.spoken});
+    });
 }
 
 void add_prefixes(std::unordered_set<std::string_view>& prefixes, std::string_view written)

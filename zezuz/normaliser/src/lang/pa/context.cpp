@@ -7,6 +7,7 @@
 #include "lang/pa/number_words.h"
 #include "lang/pa/numeric.h"
 #include "lang/pa/tables.h"
+#include "lang/pa/table_lines.h"
 #include "tag/fields.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
@@ -46,16 +47,12 @@ bool is_capital(char32_t c)
 std::unordered_set<std::string_view> build_abbreviation_prefixes()
 {
     std::unordered_set<std::string_view> prefixes;
-    std::string_view text = table::abbreviations();
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        const std::string_view written = line.substr(0, line.find('\t'));
+    pa_for_each_line(table::abbreviations(), [&](const PaTableLine& line) {
+        const std::string_view written = line.written;
         for (std::size_t at = 1; at <= written.size(); ++at)
             if (at == written.size() || (static_cast<unsigned char>(written[at]) & 0xC0) != 0x80)
                 prefixes.insert(written.substr(0, at));
-    }
+    });
     return prefixes;
 }
 
@@ -161,32 +158,27 @@ PaCost roman_ordinal(std::string_view text, std::string* out)
     const std::string_view words = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
     if (space != std::string_view::npos && !ordinal_words_fit(words))
         return std::nullopt;
-    std::string_view table_text = table::roman_numerals();
-    while (!table_text.empty()) {
-        const std::size_t end = table_text.find('\n');
-        const std::string_view line = table_text.substr(0, end);
-        table_text = end == std::string_view::npos ? std::string_view() : table_text.substr(end + 1);
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos)
-            break;
-        const std::string_view numeral = line.substr(0, tab);
+    PaCost cost;
+    pa_for_each_line(table::roman_numerals(), [&](const PaTableLine& line) {
+        if (!line.has_tab)
+            return false;
+        const std::string_view numeral = line.written;
         if (head.size() <= numeral.size() || !pa_starts_with(head, numeral))
-            continue;
+            return true;
         std::string_view ending = head.substr(numeral.size());
         if (pa_starts_with(ending, "-"))
             ending.remove_prefix(1);
         if (ending.empty())
-            continue;
+            return true;
         std::string word;
-        PaCost cost;
         if (const auto ordinal = pa_lookup_word(table::roman_ordinals(), std::string(numeral) + std::string(ending))) {
             word = *ordinal;
             cost = table_cost;
         } else if (const auto suffix = pa_lookup_word(table::ordinal_suffixes(), ending)) {
-            word = std::string(line.substr(tab + 1)) + std::string(*suffix);
+            word = std::string(line.spoken) + std::string(*suffix);
             cost = 0;
         } else {
-            continue;
+            return true;
         }
         if (out != nullptr) {
             out->append("roman { preserve_order: true ");
@@ -199,9 +191,9 @@ PaCost roman_ordinal(std::string_view text, std::string* out)
             }
             out->append(" }");
         }
-        return cost;
-    }
-    return std::nullopt;
+        return false;
+    });
+    return cost;
 }
 
 constexpr std::int64_t known_power_cost = -1000000;

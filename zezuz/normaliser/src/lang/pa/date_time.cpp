@@ -4,6 +4,7 @@
 #include "lang/pa/embedded_tables.h"
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/number_words.h"
+#include "lang/pa/table_lines.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -95,15 +96,10 @@ struct EraRow {
 std::vector<EraRow> build_eras()
 {
     std::vector<EraRow> rows;
-    std::string_view text = tables::eras_tsv();
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        const std::size_t tab = line.find('\t');
-        if (tab != std::string_view::npos)
-            rows.push_back({line.substr(0, tab), line.substr(tab + 1)});
-    }
+    pa_for_each_line(tables::eras_tsv(), [&](const PaTableLine& line) {
+        if (line.has_tab)
+            rows.push_back({line.written, line.spoken});
+    });
     return rows;
 }
 
@@ -270,15 +266,10 @@ struct ZoneRow {
 std::vector<ZoneRow> build_zones()
 {
     std::vector<ZoneRow> rows;
-    std::string_view text = tables::zones_tsv();
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        const std::size_t tab = line.find('\t');
-        if (tab != std::string_view::npos)
-            rows.push_back({line.substr(0, tab), line.substr(tab + 1)});
-    }
+    pa_for_each_line(tables::zones_tsv(), [&](const PaTableLine& line) {
+        if (line.has_tab)
+            rows.push_back({line.written, line.spoken});
+    });
     return rows;
 }
 

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/pa/embedded_tables.h"
 #include "lang/pa/graph_utils.h"
+#include "lang/pa/table_lines.h"
 #include "lang/pa/tables.h"
 #include "tables/shared_rows.h"
 #include "text/utf8.h"
@@ -39,17 +40,12 @@ std::map<char32_t, std::uint8_t> build_classes()
     static constexpr std::array<std::pair<std::string_view, ClassBit>, 5> names{
         {{"email", email}, {"url", url}, {"unix", unix_path}, {"windows", windows}, {"chem", chem}}};
     std::map<char32_t, std::uint8_t> classes;
-    std::string_view text = tables::electronic_classes_tsv();
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos || tab == 0)
-            continue;
+    pa_for_each_line(tables::electronic_classes_tsv(), [&](const PaTableLine& line) {
+        if (!line.has_tab || line.written.empty())
+            return;
         std::uint8_t bits = 0;
         for (const auto& [name, bit] : names) {
-            const std::string_view list = line.substr(tab + 1);
+            const std::string_view list = line.spoken;
             for (std::size_t at = 0; at <= list.size();) {
                 const std::size_t comma = std::min(list.find(',', at), list.size());
                 if (list.substr(at, comma - at) == name)
@@ -57,8 +53,8 @@ std::map<char32_t, std::uint8_t> build_classes()
                 at = comma + 1;
             }
         }
-        classes[pa_first_char(line)] = bits;
-    }
+        classes[pa_first_char(line.written)] = bits;
+    });
     return classes;
 }
 

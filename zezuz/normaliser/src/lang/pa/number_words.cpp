@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/pa/embedded_tables.h"
 #include "lang/pa/graph_utils.h"
+#include "lang/pa/table_lines.h"
 
 #include <array>
 
@@ -36,15 +37,11 @@ ScaleRow scale_for(std::size_t digits)
 std::array<std::optional<std::string_view>, 100> build_two_digit_words()
 {
     std::array<std::optional<std::string_view>, 100> words;
-    std::string_view text = tables::two_digit_words_tsv();
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        const std::size_t tab = line.find('\t');
-        if (tab == 2 && line[0] >= '1' && line[0] <= '9' && line[1] >= '0' && line[1] <= '9')
-            words[static_cast<std::size_t>((line[0] - '0') * 10 + (line[1] - '0'))] = line.substr(tab + 1);
-    }
+    pa_for_each_line(tables::two_digit_words_tsv(), [&](const PaTableLine& line) {
+        const std::string_view key = line.written;
+        if (line.has_tab && key.size() == 2 && key[0] >= '1' && key[0] <= '9' && key[1] >= '0' && key[1] <= '9')
+            words[static_cast<std::size_t>((key[0] - '0') * 10 + (key[1] - '0'))] = line.spoken;
+    });
     return words;
 }
 
@@ -184,8 +181,7 @@ PaCost pa_number_words(std::string_view text, std::string* out)
             return std::nullopt;
         return pa_build_cardinal(*digits, out);
     }
-    if (text.size() > 1 && pa_is_digit(pa_first_char(text)) && pa_is_zero_digit(pa_first_char(text)) &&
-        pa_length(text) > 1) {
+    if (pa_length(text) > 1 && pa_is_digit(pa_first_char(text)) && pa_is_zero_digit(pa_first_char(text))) {
         const auto words = pa_read_digits(text);
         if (!words)
             return std::nullopt;

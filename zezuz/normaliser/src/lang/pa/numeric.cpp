@@ -2,6 +2,7 @@
 
 #include "lang/pa/graph_utils.h"
 #include "lang/pa/number_words.h"
+#include "lang/pa/table_lines.h"
 #include "lang/pa/tables.h"
 #include "text/utf8.h"
 
@@ -354,25 +355,25 @@ PaCost pa_ordinal_words(std::string_view text, std::string* out)
         pa_write(out, *hit);
         return ending_cost;
     }
-    for (std::string_view line = table::ordinal_suffixes(); !line.empty();) {
-        const std::size_t end = line.find('\n');
-        const std::string_view row = line.substr(0, end);
-        line = end == std::string_view::npos ? std::string_view() : line.substr(end + 1);
-        const std::size_t tab = row.find('\t');
-        const std::string_view written = row.substr(0, tab);
-        if (written.empty() || !pa_ends_with(text, written))
-            continue;
-        const std::string_view head = text.substr(0, text.size() - written.size());
+    // The first ending with a head of two to five characters decides.
+    std::optional<PaCost> decided;
+    pa_for_each_line(table::ordinal_suffixes(), [&](const PaTableLine& row) {
+        if (row.written.empty() || !pa_ends_with(text, row.written))
+            return true;
+        const std::string_view head = text.substr(0, text.size() - row.written.size());
         if (!head_fits(head))
-            continue;
+            return true;
+        decided = PaCost();
         if (!pa_all_digits(head))
-            return std::nullopt;
+            return false;
         std::string words;
-        const PaCost cost = pa_cardinal_words(head, &words);
-        if (cost)
-            pa_write(out, words + std::string(tab == std::string_view::npos ? written : row.substr(tab + 1)));
-        return cost;
-    }
+        *decided = pa_cardinal_words(head, &words);
+        if (*decided)
+            pa_write(out, words + std::string(row.spoken));
+        return false;
+    });
+    if (decided)
+        return *decided;
     if (english && head_fits(english_head) && pa_all_digits(english_head)) {
         std::string words;
         const PaCost cost = pa_cardinal_words(english_head, &words);

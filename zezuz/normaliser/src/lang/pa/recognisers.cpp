@@ -10,6 +10,7 @@
 #include "lang/pa/numeric.h"
 #include "lang/pa/reading.h"
 #include "lang/pa/tables.h"
+#include "lang/pa/table_lines.h"
 #include "text/utf8.h"
 #include "text/whitespace.h"
 
@@ -38,14 +39,11 @@ void add_distinct(std::u32string& set, char32_t c)
 // Every character of a table's written column that is not a digit.
 void add_written_chars(std::u32string& set, std::string_view table_text)
 {
-    while (!table_text.empty()) {
-        const std::size_t end = table_text.find('\n');
-        const std::string_view line = table_text.substr(0, end);
-        table_text = end == std::string_view::npos ? std::string_view() : table_text.substr(end + 1);
-        for (char32_t c : PaChars(line.substr(0, line.find('\t'))))
+    pa_for_each_line(table_text, [&](const PaTableLine& line) {
+        for (char32_t c : PaChars(line.written))
             if (!pa_is_digit(c))
                 add_distinct(set, c);
-    }
+    });
 }
 
 std::u32string build_ordinal_suffix_chars()
@@ -61,13 +59,10 @@ std::u32string build_ordinal_suffix_chars()
 std::u32string first_chars_of(std::string_view table_text)
 {
     std::u32string set;
-    while (!table_text.empty()) {
-        const std::size_t end = table_text.find('\n');
-        const std::string_view line = table_text.substr(0, end);
-        table_text = end == std::string_view::npos ? std::string_view() : table_text.substr(end + 1);
-        if (!line.empty())
-            add_distinct(set, pa_first_char(line));
-    }
+    pa_for_each_line(table_text, [&](const PaTableLine& line) {
+        if (!line.written.empty())
+            add_distinct(set, pa_first_char(line.written));
+    });
     return set;
 }
 

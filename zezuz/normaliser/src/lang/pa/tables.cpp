@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/pa/embedded_tables.h"
 #include "lang/pa/graph_utils.h"
+#include "lang/pa/table_lines.h"
 #include "text_scratch.h"
 
 #include <map>
@@ -51,30 +52,10 @@ TextIdentity identity_of(std::string_view text)
     return {text.data(), text.size()};
 }
 
-// Every line is split at "\n"; carriage returns at its end are dropped.
-template <class Row>
-void for_each_line(std::string_view text, Row&& row)
-{
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        while (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos) {
-            row(line, line, false);
-            continue;
-        }
-        const std::string_view value = line.substr(tab + 1);
-        row(line.substr(0, tab), value.substr(0, value.find('\t')), true);
-    }
-}
-
 WordMap parse_map(std::string_view text)
 {
     WordMap map;
-    for_each_line(text, [&](std::string_view key, std::string_view value, bool) { map.emplace(key, value); });
+    pa_for_each_line(text, [&](const PaTableLine& line) { map.emplace(line.written, line.spoken); });
     return map;
 }
 
@@ -158,9 +139,9 @@ SmallNumberTable pa_build_small_number_table(std::string_view table_text)
 {
     SmallNumberTable built;
     built.text = table_text;
-    for_each_line(table_text, [&](std::string_view key, std::string_view value, bool) {
-        if (const auto slot = pa_small_number_key(key); slot && !built.slots[*slot])
-            built.slots[*slot] = value;
+    pa_for_each_line(table_text, [&](const PaTableLine& line) {
+        if (const auto slot = pa_small_number_key(line.written); slot && !built.slots[*slot])
+            built.slots[*slot] = line.spoken;
     });
     return built;
 }
@@ -176,9 +157,10 @@ PrefixKeySets pa_build_prefix_key_sets(std::initializer_list<std::string_view> t
 {
     PrefixKeySets sets;
     for (std::string_view text : table_texts)
-        for_each_line(text, [&](std::string_view key, std::string_view, bool has_tab) {
-            if (!has_tab)
+        pa_for_each_line(text, [&](const PaTableLine& line) {
+            if (!line.has_tab)
                 return;
+            const std::string_view key = line.written;
             sets.keys.insert(key);
             for (std::size_t at = 1; at <= key.size(); ++at)
                 if (at == key.size() || (static_cast<unsigned char>(key[at]) & 0xC0) != 0x80)
