@@ -178,31 +178,34 @@ std::optional<Form> domain_form(std::string_view text)
     std::string_view name = text;
     while (!name.empty() && name.back() == '/')
         name.remove_suffix(1);
-    if (name.find('.') == std::string_view::npos)
+    const std::size_t last_point = name.rfind('.');
+    if (last_point == std::string_view::npos)
         return std::nullopt;
-    std::vector<std::string_view> labels;
-    for (std::size_t at = 0;;) {
-        const std::size_t point = name.find('.', at);
-        labels.push_back(name.substr(at, point == std::string_view::npos ? std::string_view::npos : point - at));
-        if (point == std::string_view::npos)
-            break;
+    const auto digits_label = [](std::string_view label) {
+        return label.size() <= 3 && every(PaChars(label), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+    };
+    const auto name_label = [](std::string_view label) {
+        return every(PaChars(label), [](char32_t c) { return is_ascii_alnum(c) || c == U'-'; });
+    };
+    const std::string_view last = name.substr(last_point + 1);
+    const bool address = std::count(name.begin(), name.end(), '.') == 3;
+    const bool named = pa_lookup_word(table::domain_endings(), last) || pa_lookup_word(table::file_extensions(), last);
+    if (!address && !named)
+        return std::nullopt;
+    bool all_digits = address;
+    bool all_names = named;
+    for (std::size_t at = 0; at <= name.size();) {
+        const std::size_t point = std::min(name.find('.', at), name.size());
+        const std::string_view label = name.substr(at, point - at);
+        all_digits = all_digits && digits_label(label);
+        all_names = all_names && name_label(label);
         at = point + 1;
     }
+    if (!all_digits && !all_names)
+        return std::nullopt;
     std::string fields;
     pa_write_field(&fields, "domain", text);
-    const auto digits_label = [](std::string_view label) {
-        return !label.empty() && label.size() <= 3 &&
-               every(PaChars(label), [](char32_t c) { return c >= U'0' && c <= U'9'; });
-    };
-    if (labels.size() == 4 && std::all_of(labels.begin(), labels.end(), digits_label))
-        return Form{fields, address_weight};
-    for (std::string_view label : labels)
-        if (!every(PaChars(label), [](char32_t c) { return is_ascii_alnum(c) || c == U'-'; }))
-            return std::nullopt;
-    const std::string_view last = labels.back();
-    if (!pa_lookup_word(table::domain_endings(), last) && !pa_lookup_word(table::file_extensions(), last))
-        return std::nullopt;
-    return Form{fields, domain_weight};
+    return Form{fields, all_digits ? address_weight : domain_weight};
 }
 
 bool is_formula(std::string_view text)

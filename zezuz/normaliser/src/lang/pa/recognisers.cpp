@@ -301,12 +301,17 @@ struct TimeReader {
 struct MoneyReader {
     bool digit = false;
     bool currency = false;
+    // While only a sign and number characters were read, the amount may
+    // still be followed by its currency.
+    bool number_only = true;
 
     bool read(char32_t c, const std::string& text)
     {
         digit = digit || pa_is_digit(c);
         currency = currency || contains(pa_currency_first_chars(), c);
-        return pa_money_viable(text);
+        const bool first = pa_last_char_start(text) == 0;
+        number_only = number_only && (pa_is_digit(c) || c == U',' || c == U'.' || (first && pa_is_sign(c)));
+        return number_only || pa_money_viable(text);
     }
     bool ready(const std::string&) const { return digit && currency; }
 };
