@@ -28,6 +28,7 @@
 #include "lang/nb/mod.h"
 #include "lang/nl/mod.h"
 #include "lang/or/mod.h"
+#include "lang/pa/mod.h"
 #include "lang/pl/mod.h"
 #include "lang/pt/mod.h"
 #include "lang/ro/mod.h"
@@ -59,7 +60,7 @@ constexpr std::array<LanguageRow, language_slot_count> slots{{
     {"el", 4, false, el::el_language}, {"nb", 2, false, nb::nb_language}, {"ro", 4, false, ro::ro_language},  {"sk", 2, false, sk::sk_language},
     {"bg", 4, false, bg::bg_language}, {"he", 2, false, he::he_language}, {"th", 8, true, th::th_language},   {"tl", 2, false, tl::tl_language},
     {"ms", 2, false, ms::ms_language}, {"ka", 2, false, ka::ka_language}, {"ta", 0, false, ta::ta_language},  {"gu", 0, false, gu::gu_language},
-    {"kn", 0, false, kn::kn_language}, {"ml", 2, false, ml::ml_language}, {"pa", 0, false, nullptr},  {"or", 2, false, odia::or_language},
+    {"kn", 0, false, kn::kn_language}, {"ml", 2, false, ml::ml_language}, {"pa", 0, false, pa::pa_language}, {"or", 2, false, odia::or_language},
     {"ru", 3, false, ru::ru_language}, {"sv", 0, false, sv::sv_language}, {"hu", 0, false, hu::hu_language},  {"ar", 3, false, ar::ar_language},
     {"vi", 1, false, nullptr}, {"id", 2, false, id::id_language}, {"hi", 0, false, hi::hi_language}, {"bn", 0, false, bn::bn_language},
     {"te", 0, false, te::te_language}, {"mr", 0, false, mr::mr_language}, {"ur", 0, false, ur::ur_language},

@@ -1,5 +1,7 @@
 #include "cache.h"
 #include "handle.h"
+#include "make_language.h"
+#include "registry.h"
 #include "support/toy_language.h"
 #include "tavro_normaliser/tn.h"
 
@@ -21,6 +23,27 @@ using Handle = std::unique_ptr<NormalizerHandle, HandleDeleter>;
 Handle make_handle(std::string_view config = {})
 {
     return Handle(tn_handle_new(config.empty() ? nullptr : config.data(), config.size()));
+}
+
+// A language without taggers in the row of "pa", for the tests of what the
+// core does around a language's readers: every row has its own language or
+// is being written, so the tests bring their own.
+const Language* registry_with_reader_less(std::string_view code)
+{
+    static const std::unique_ptr<const Language> reader_less = [] {
+        LanguageDescription described;
+        described.code = "pa";
+        described.verbalize_token = [](const FieldList&) -> std::optional<std::string> { return std::nullopt; };
+        return make_language(std::move(described));
+    }();
+    return code == "pa" ? reader_less.get() : language_for_code(code);
+}
+
+Handle make_reader_less_handle(std::string_view config = {})
+{
+    Handle handle = make_handle(config);
+    handle->languages = registry_with_reader_less;
+    return handle;
 }
 
 std::string take(char* result)
@@ -71,7 +94,7 @@ TEST(CInterface, MarkerSpansComeBackVerbatim)
 
 TEST(CInterface, ProtectedTagsPassThrough)
 {
-    const Handle h = make_handle("b");
+    const Handle h = make_reader_less_handle("b");
     EXPECT_EQ(normalise(h.get(), "a  <b>  c", "pa"), "a <b> c");
     for (std::string_view tag : {"<b/>", "</b>", "<b >"})
         EXPECT_EQ(normalise(h.get(), "x  " + std::string(tag) + "  y", "pa"), "x " + std::string(tag) + " y");
@@ -79,17 +102,17 @@ TEST(CInterface, ProtectedTagsPassThrough)
         EXPECT_EQ(normalise(h.get(), no_tag, "pa"), no_tag);
     EXPECT_EQ(normalise(h.get(), "<b>  a", "pa"), "<b> a");
 
-    const Handle b_first = make_handle("b\nbr");
+    const Handle b_first = make_reader_less_handle("b\nbr");
     EXPECT_EQ(normalise(b_first.get(), "x  <br>  y", "pa"), "x  <br>  y");
-    const Handle br_first = make_handle("br\nb\n");
+    const Handle br_first = make_reader_less_handle("br\nb\n");
     EXPECT_EQ(normalise(br_first.get(), "x  <br>  y", "pa"), "x <br> y");
-    const Handle untrimmed = make_handle("b\r\n");
+    const Handle untrimmed = make_reader_less_handle("b\r\n");
     EXPECT_EQ(normalise(untrimmed.get(), "x  <b>  y", "pa"), "x  <b>  y");
 }
 
 TEST(CInterface, OneHandleServesSeveralThreads)
 {
-    const Handle h = make_handle();
+    const Handle h = make_reader_less_handle();
     std::vector<std::thread> threads;
     std::vector<std::string> results(8);
     for (int t = 0; t < 8; ++t)

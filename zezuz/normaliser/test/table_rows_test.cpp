@@ -28,6 +28,7 @@
 #include "lang/nb/embedded_tables.h"
 #include "lang/nl/embedded_tables.h"
 #include "lang/or/embedded_tables.h"
+#include "lang/pa/embedded_tables.h"
 #include "lang/pt/embedded_tables.h"
 #include "lang/ro/embedded_tables.h"
 #include "lang/ru/embedded_tables.h"
@@ -264,6 +265,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("nb", nb::tables::embedded_tables);
     check("nl", nl::tables::embedded_tables);
     check("or", odia::tables::embedded_tables);
+    check("pa", pa::tables::embedded_tables);
     check("pt", pt::tables::embedded_tables);
     check("ro", ro::tables::embedded_tables);
     check("ru", ru::tables::embedded_tables);

@@ -1,0 +1,40 @@
+#include "lang/pa/mod.h"
+
+#include "built_once.h"
+#include "lang/common/span_matcher.h"
+#include "lang/pa/composite.h"
+#include "lang/pa/verbalize.h"
+#include "make_language.h"
+
+namespace tavro::normaliser::pa {
+namespace {
+
+constexpr std::string_view punctuation = "!#%&'()*+,-./:;<=>?@^_`{|}~\"।॥";
+constexpr std::int64_t span_matcher_weight = 2100000;
+
+std::unique_ptr<const Language> build_pa()
+{
+    LanguageDescription pa;
+    pa.code = "pa";
+    pa.profile = {0, 0};
+    pa.taggers.push_back(std::make_unique<PaCompositeTagger>());
+    pa.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new_with_table(punctuation, span_matcher_weight));
+    pa.verbalize_token = pa_verbalize_token;
+    pa.verbalize_sentence = pa_verbalize_sentence;
+    return make_language(std::move(pa));
+}
+
+} // namespace
+
+const Language& pa_language()
+{
+    static const BuiltOnce<std::unique_ptr<const Language>> language(build_pa);
+    return *language.get();
+}
+
+const Tagger& pa_tagger()
+{
+    return *pa_language().taggers().front();
+}
+
+} // namespace tavro::normaliser::pa
