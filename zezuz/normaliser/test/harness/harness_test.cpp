@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace tavro::normaliser::harness {
 namespace {
@@ -358,6 +359,20 @@ TEST(OracleWords, ReadBackNamesEveryNumberThatCameBackAsAnother)
                 ElementsAre("p: 1 \"n\" read back as error"));
     EXPECT_THAT(compare_read_back(counting, {1}, "p", "1.0\n5\t5\n"), ElementsAre("p: printed \"5\t5\" out of turn"));
     EXPECT_THAT(compare_read_back(counting, {1}, "p", ""), ElementsAre("p: printed no version"));
+}
+
+TEST_F(HarnessFiles, NumeralParsersMayNameTheLargestNumberTheyRead)
+{
+    const NumeralParsers listed = read_numeral_parsers(write(
+        "parsers.tsv", "# parser, largest\nevery\nbelow-a-hundred-million\t99999999\nwords\tmany\nnegative\t-1\n"));
+    ASSERT_EQ(listed.parsers.size(), 2u);
+    EXPECT_EQ(listed.parsers[0].name, "every");
+    EXPECT_EQ(listed.parsers[0].largest, std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(listed.parsers[1].name, "below-a-hundred-million");
+    EXPECT_EQ(listed.parsers[1].largest, 99'999'999u);
+    EXPECT_THAT(listed.problems,
+                ElementsAre(AllOf(HasSubstr("parsers.tsv:4"), HasSubstr("\"many\" is not a whole number")),
+                            AllOf(HasSubstr("parsers.tsv:5"), HasSubstr("\"-1\" is not a whole number"))));
 }
 
 TEST(OracleWords, CompareWithoutCaseSpacesHyphensSoftHyphensAndZeroWidthSpaces)

@@ -161,15 +161,17 @@ TEST(Oracles, GeneratorWritesTheCommittedWordsAgain)
 }
 
 
-// The numeral parsers of oracle/parsers.tsv (one a line) read the cardinal
-// speller's words for every number of the committed oracle files back to
+// The numeral parsers of oracle/parsers.tsv (one a line, optionally with
+// the largest number each reads) read the cardinal speller's words for
+// every number of the committed oracle files up to that largest back to
 // that number, exactly.
 TEST(Oracles, ParsersReadOurWordsBackToTheirNumbers)
 {
     if (!std::filesystem::exists(data_path("oracle/parsers.tsv")))
         GTEST_SKIP() << "the language names no numeral parser";
-    const TableFile parsers = loaded(read_table(data_path("oracle/parsers.tsv"), 1, 1, {}));
-    ASSERT_FALSE(parsers.rows.empty());
+    const NumeralParsers listed = read_numeral_parsers(data_path("oracle/parsers.tsv"));
+    expect_no_problems(listed.problems);
+    ASSERT_FALSE(listed.parsers.empty());
     TAVRO_REQUIRE_TOOL(runs("node --version"), "Node.js is missing; the numeral parsers run on it");
     const Reading* cardinal = cardinal_reading();
     ASSERT_NE(cardinal, nullptr) << "the adapter has no cardinal reading";
@@ -182,15 +184,16 @@ TEST(Oracles, ParsersReadOurWordsBackToTheirNumbers)
                                          ("tn-parsers-" + language_checks().code + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    {
-        std::ofstream words(folder / "words");
-        for (std::uint64_t n : numbers)
-            words << n << '\t' << cardinal->spell(n).value_or("") << '\n';
-    }
-    for (const TableRow& row : parsers.rows) {
-        const std::string& parser = row.fields[0];
-        SCOPED_TRACE(parser);
-        const std::string command = std::string(TN_ORACLE_GENERATOR) + " --parse " + parser + " <" +
+    for (const NumeralParser& parser : listed.parsers) {
+        SCOPED_TRACE(parser.name);
+        const std::vector<std::uint64_t> sent(numbers.begin(), numbers.upper_bound(parser.largest));
+        ASSERT_FALSE(sent.empty()) << "no number of the oracle files is at most " << parser.largest;
+        {
+            std::ofstream words(folder / "words");
+            for (std::uint64_t n : sent)
+                words << n << '\t' << cardinal->spell(n).value_or("") << '\n';
+        }
+        const std::string command = std::string(TN_ORACLE_GENERATOR) + " --parse " + parser.name + " <" +
                                     (folder / "words").string() + " >" + (folder / "parsed").string() + " 2>" +
                                     (folder / "errors").string();
         const int status = std::system(command.c_str());
@@ -198,8 +201,7 @@ TEST(Oracles, ParsersReadOurWordsBackToTheirNumbers)
         TAVRO_REQUIRE_TOOL(errors.find("not installed in .deps") == std::string::npos,
                            "a numeral parser is missing from .deps (scripts/setup-deps installs it): " + errors);
         ASSERT_EQ(status, 0) << errors;
-        expect_no_problems(compare_read_back(*cardinal, {numbers.begin(), numbers.end()}, parser,
-                                             file_text(folder / "parsed")));
+        expect_no_problems(compare_read_back(*cardinal, sent, parser.name, file_text(folder / "parsed")));
     }
     std::filesystem::remove_all(folder);
 }

@@ -196,6 +196,26 @@ std::vector<std::string> compare_fixture(const Reading& cardinal, std::uint64_t 
     return problems;
 }
 
+NumeralParsers read_numeral_parsers(const std::string& path)
+{
+    TableFile table = read_table(path, 1, 2, {});
+    NumeralParsers result{{}, std::move(table.problems)};
+    for (const TableRow& row : table.rows) {
+        NumeralParser parser{row.fields[0]};
+        if (row.fields.size() == 2) {
+            const auto largest = whole_number(row.fields[1]);
+            if (!largest) {
+                result.problems.push_back(row.where + ": the largest number \"" + row.fields[1] +
+                                          "\" is not a whole number");
+                continue;
+            }
+            parser.largest = *largest;
+        }
+        result.parsers.push_back(std::move(parser));
+    }
+    return result;
+}
+
 std::vector<std::string> compare_read_back(const Reading& cardinal, const std::vector<std::uint64_t>& numbers,
                                            std::string_view parser, std::string_view printed)
 {

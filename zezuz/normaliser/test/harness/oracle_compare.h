@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,18 @@ Fixture read_fixture(const std::string& path);
 // list does not allow, and the list's stale rows of that oracle.
 std::vector<std::string> compare_fixture(const Reading& cardinal, std::uint64_t largest, const Fixture& fixture,
                                          AllowList& allowed);
+
+// A numeral parser of oracle/parsers.tsv, a row "parser" or
+// "parser<TAB>largest": numbers above the largest it reads are not sent to it.
+struct NumeralParser {
+    std::string name;
+    std::uint64_t largest = std::numeric_limits<std::uint64_t>::max();
+};
+struct NumeralParsers {
+    std::vector<NumeralParser> parsers;
+    std::vector<std::string> problems; // the table's, and a largest that is no whole number
+};
+NumeralParsers read_numeral_parsers(const std::string& path);
 
 // What a numeral parser printed for the speller's words of the numbers
 // (its version line, then "number<TAB>parsed" per number): a problem for

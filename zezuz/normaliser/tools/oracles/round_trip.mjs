@@ -9,6 +9,16 @@ import { readFileSync } from 'node:fs';
 // package and how it reads words.
 const parsers = {
   'japanese-numeral': { module: '@geolonia/japanese-numeral', reader: (m) => (words) => m.kanji2number(words) },
+  // nzh knows only 二 for two, so 两 (the two before 千, 万 and 亿) is
+  // written 二 before it reads.
+  nzh: {
+    module: 'nzh',
+    reader: (m) => (words) => m.cn.decodeS(words.replaceAll('两', '二'), { outputString: true }),
+  },
+  'chinese-numbers-converter': {
+    module: 'chinese-numbers-converter',
+    reader: (ChineseNumber) => (words) => new ChineseNumber(words).toInteger(),
+  },
 };
 
 const [deps, name] = process.argv.slice(2);
