@@ -40,6 +40,7 @@
 #include "lang/th/embedded_tables.h"
 #include "lang/tl/embedded_tables.h"
 #include "lang/tr/embedded_tables.h"
+#include "lang/vi/embedded_tables.h"
 #include "tables/embedded_shared_rows.h"
 #include "tables/shared_rows.h"
 #include "text/table_index.h"
@@ -273,6 +274,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("th", th::tables::embedded_tables);
     check("tl", tl::tables::embedded_tables);
     check("tr", tr::tables::embedded_tables);
+    check("vi", vi::tables::embedded_tables);
     check("shared", shared_rows::embedded_tables);
     EXPECT_EQ(checked, recorded.size()) << "a recorded table is no longer embedded";
 }
