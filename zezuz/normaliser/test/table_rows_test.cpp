@@ -43,6 +43,7 @@
 #include "lang/tl/embedded_tables.h"
 #include "lang/tr/embedded_tables.h"
 #include "lang/zh/embedded_tables.h"
+#include "lang/vi/embedded_tables.h"
 #include "tables/embedded_shared_rows.h"
 #include "tables/shared_rows.h"
 #include "text/table_index.h"
@@ -279,6 +280,7 @@ TEST(EmbeddedTables, MatchTheirRecordedRowCountsAndChecksums)
     check("tl", tl::tables::embedded_tables);
     check("tr", tr::tables::embedded_tables);
     check("zh", zh::tables::embedded_tables);
+    check("vi", vi::tables::embedded_tables);
     check("shared", shared_rows::embedded_tables);
     EXPECT_EQ(checked, recorded.size()) << "a recorded table is no longer embedded";
 }
