@@ -1,6 +1,7 @@
 #include "lang/hi/hindi.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tavro::normaliser::hi {
 namespace {
@@ -10,9 +11,6 @@ constexpr std::int64_t address_words_weight = 1100000;
 constexpr std::int64_t digit_run_cost = 500000;
 constexpr std::int64_t written_word_cost = 100000;
 constexpr std::int64_t ordinal_discount = 1100100;
-// Readings of equal weight kept at one position: they differ only in where
-// a run of letters is cut, and the lattice keeps the first of equal ones.
-constexpr std::size_t most_equal_partials = 4;
 
 bool is_separator(char32_t c)
 {
@@ -106,36 +104,37 @@ void named_places(std::u32string_view span, std::size_t end, ReadingSink& sink)
     }
 }
 
-struct Partial {
-    std::string text;
-    std::int64_t weight;
-};
-
-// The cheapest readings of a span cut into address pieces.
+// The cheapest reading of a span cut into address pieces: its weight at
+// every position and, when text is wanted, its words. Of readings of equal
+// weight the first found is kept, the one the lattice would keep.
 class Segmentation {
 public:
-    Segmentation(std::u32string_view span, bool want_text) : span_(span), want_text_(want_text), best_(span.size() + 1)
+    Segmentation(std::u32string_view span, bool want_text)
+        : span_(span), want_text_(want_text), weight_(span.size() + 1, unreached),
+          text_(want_text ? span.size() + 1 : 0)
     {
-        best_[0].push_back({std::string(), 0});
+        weight_[0] = 0;
         for (std::size_t p = 0; p < span_.size(); ++p)
-            if (!best_[p].empty())
+            if (weight_[p] != unreached)
                 segments_at(p);
     }
-    const std::vector<Partial>& readings() const { return best_[span_.size()]; }
+    std::optional<std::int64_t> weight() const
+    {
+        return weight_.back() == unreached ? std::nullopt : std::optional<std::int64_t>(weight_.back());
+    }
+    const std::string& text() const { return text_.back(); }
 
 private:
+    static constexpr std::int64_t unreached = std::numeric_limits<std::int64_t>::max();
+
     void add(std::size_t p, std::size_t q, std::int64_t weight, auto text)
     {
-        std::vector<Partial>& at = best_[q];
-        for (const Partial& from : best_[p]) {
-            const std::int64_t total = from.weight + weight;
-            if (!at.empty() && at.front().weight < total)
-                continue;
-            if (!at.empty() && at.front().weight > total)
-                at.clear();
-            if (at.size() < most_equal_partials)
-                at.push_back({want_text_ ? from.text + text() : std::string(), total});
-        }
+        const std::int64_t total = weight_[p] + weight;
+        if (total >= weight_[q])
+            return;
+        weight_[q] = total;
+        if (want_text_)
+            text_[q] = text_[p] + text();
     }
 
     std::string words(std::u32string_view text) const { return want_text_ ? " " + to_text(text) : std::string(); }
@@ -162,13 +161,18 @@ private:
             for (const SpokenReading& reading : hi_digits_or_number_words(span_.substr(p, q - p), want_text_))
                 add(p, q, reading.score + digit_run_cost, [&] { return " " + reading.text; });
         std::size_t word_end = p;
-        while (word_end < span_.size() && !hi_is_whitespace(span_[word_end]) && span_[word_end] != U',')
+        bool digit_in_word = false;
+        while (word_end < span_.size() && !hi_is_whitespace(span_[word_end]) && span_[word_end] != U',') {
+            digit_in_word = digit_in_word || hi_is_digit(span_[word_end]);
             ++word_end;
+        }
         if (hi_is_digit(c))
             for (std::size_t q = p + 1; q <= word_end; ++q)
                 for (const SpokenReading& reading : hi_ordinal_readings(span_.substr(p, q - p), want_text_))
                     add(p, q, reading.score - ordinal_discount, [&] { return " " + reading.text; });
-        serial_codes(p, word_end);
+        // A code needs a digit and a letter.
+        if (digit_in_word)
+            serial_codes(p, word_end);
         if (!hi_is_whitespace(c) && !hi_is_digit(c) && !hi_is_latin_letter(c) && c != U',' && c != U'-' && c != U'/')
             for (std::size_t q = p + 1; q <= span_.size(); ++q) {
                 add(p, q, written_word_cost, [&] { return words(span_.substr(p, q - p)); });
@@ -222,7 +226,8 @@ private:
 
     std::u32string_view span_;
     bool want_text_;
-    std::vector<std::vector<Partial>> best_;
+    std::vector<std::int64_t> weight_;
+    std::vector<std::string> text_;
 };
 
 // Whether an address word stands in the span between separators, with few
@@ -257,8 +262,8 @@ void address_words(std::u32string_view span, std::size_t end, ReadingSink& sink)
     if (!holds_address_word(span))
         return;
     const Segmentation segmentation(span, sink.wants_text());
-    for (const Partial& reading : segmentation.readings())
-        emit_address(sink, end, reading.weight + address_words_weight, [&] { return reading.text; });
+    if (const auto weight = segmentation.weight())
+        emit_address(sink, end, *weight + address_words_weight, [&] { return segmentation.text(); });
 }
 
 } // namespace
