@@ -1,4 +1,6 @@
+#include "built_once.h"
 #include "lang/hi/hindi.h"
+#include "text/char_keyed_index.h"
 
 #include <algorithm>
 #include <limits>
@@ -46,6 +48,20 @@ void emit_address(ReadingSink& sink, std::size_t end, std::int64_t weight, auto 
     });
 }
 
+// The rows of the place names, in order, filed under their last character.
+const CharKeyedIndex<std::size_t>& place_rows_by_last_char()
+{
+    static const BuiltOnce<CharKeyedIndex<std::size_t>> index(+[] {
+        CharKeyedIndex<std::size_t> out(0x0900);
+        const HindiKeys& keys = hi_place_name_keys();
+        for (std::size_t row = 0; row < keys.size(); ++row)
+            if (!keys[row].empty())
+                out.add(keys[row].back(), row);
+        return out;
+    });
+    return index.get();
+}
+
 // "नई दिल्ली 110001": a state or capital at the end of the span, or before
 // its PIN code, after at most five words.
 void named_places(std::u32string_view span, std::size_t end, ReadingSink& sink)
@@ -53,8 +69,10 @@ void named_places(std::u32string_view span, std::size_t end, ReadingSink& sink)
     const bool want_text = sink.wants_text();
     const bool pin = span.size() > 7 && span[span.size() - 7] == U' ' && hi_all_digits(span.substr(span.size() - 6));
     const std::u32string_view place = pin ? span.substr(0, span.size() - 7) : span;
+    if (place.empty())
+        return;
     const HindiKeys& keys = hi_place_name_keys();
-    for (std::size_t row = 0; row < keys.size(); ++row) {
+    for (const std::size_t row : place_rows_by_last_char().bucket(place.back())) {
         const std::u32string& n = keys[row];
         if (!place.ends_with(n))
             continue;

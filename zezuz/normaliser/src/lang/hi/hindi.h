@@ -47,16 +47,24 @@ struct HindiDigit {
     bool devanagari;
 };
 // An ASCII digit or a Devanagari digit U+0966..U+096F.
-std::optional<HindiDigit> hi_digit(char32_t c);
-inline bool hi_is_digit(char32_t c) { return hi_digit(c).has_value(); }
+inline std::optional<HindiDigit> hi_digit(char32_t c)
+{
+    if (c >= U'0' && c <= U'9')
+        return HindiDigit{static_cast<std::uint8_t>(c - U'0'), false};
+    if (c >= 0x0966 && c <= 0x096F)
+        return HindiDigit{static_cast<std::uint8_t>(c - 0x0966), true};
+    return std::nullopt;
+}
+inline bool hi_is_digit(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= 0x0966 && c <= 0x096F); }
 
 // A token value cannot hold a double quote (a quote followed by a space
 // ends the value), so a reading that copies such text is not offered.
 inline bool holds_quote(std::u32string_view text) { return text.find(U'"') != std::u32string_view::npos; }
 bool hi_all_digits(std::u32string_view text); // false for the empty text
-bool hi_is_zero_digit(char32_t c);
-bool hi_is_whitespace(char32_t c);
-bool hi_is_latin_letter(char32_t c); // "A".."Z", "a".."z"
+inline bool hi_is_zero_digit(char32_t c) { return c == U'0' || c == 0x0966; }
+inline bool hi_is_whitespace(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
+// "A".."Z", "a".."z"
+inline bool hi_is_latin_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
 // The unit word of a digit of either script ("शून्य" … "नौ").
 std::string_view hi_digit_char_word(char32_t c);
 
