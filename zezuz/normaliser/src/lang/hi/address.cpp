@@ -122,131 +122,141 @@ void named_places(std::u32string_view span, std::size_t end, ReadingSink& sink)
     }
 }
 
-// The cheapest reading of a span cut into address pieces: its weight at
-// every position and, when text is wanted, its words. Of readings of equal
-// weight the first found is kept, the one the lattice would keep.
-class Segmentation {
-public:
-    Segmentation(std::u32string_view span, bool want_text)
-        : span_(span), want_text_(want_text), weight_(span.size() + 1, unreached),
-          text_(want_text ? span.size() + 1 : 0)
-    {
+} // namespace
+
+void HindiAddressCuts::grow(std::u32string_view span)
+{
+    if (span.data() != span_.data() || span.size() < span_.size())
+        *this = HindiAddressCuts(want_text_);
+    const std::size_t from = span_.size();
+    span_ = span;
+    weight_.resize(span.size() + 1, unreached);
+    if (want_text_)
+        text_.resize(span.size() + 1);
+    if (from == 0)
         weight_[0] = 0;
-        for (std::size_t p = 0; p < span_.size(); ++p)
-            if (weight_[p] != unreached)
-                segments_at(p);
+    // Only pieces that start in the last word, or in the whitespace before
+    // it, can end past from: any other ends at whitespace or a comma.
+    std::size_t first = from;
+    while (first > 0 && !hi_is_whitespace(span_[first - 1]) && span_[first - 1] != U',')
+        --first;
+    while (first > 0 && hi_is_whitespace(span_[first - 1]))
+        --first;
+    settled_ = from;
+    for (std::size_t p = first; p < span_.size(); ++p)
+        if (weight_[p] != unreached)
+            segments_at(p);
+}
+
+std::optional<std::int64_t> HindiAddressCuts::weight() const
+{
+    return weight_.empty() || weight_.back() == unreached ? std::nullopt : std::optional<std::int64_t>(weight_.back());
+}
+
+void HindiAddressCuts::add(std::size_t p, std::size_t q, std::int64_t weight, auto text)
+{
+    if (q <= settled_)
+        return;
+    const std::int64_t total = weight_[p] + weight;
+    if (total >= weight_[q])
+        return;
+    weight_[q] = total;
+    if (want_text_)
+        text_[q] = text_[p] + text();
+}
+
+std::string HindiAddressCuts::words(std::u32string_view text) const
+{
+    return want_text_ ? " " + to_text(text) : std::string();
+}
+
+void HindiAddressCuts::segments_at(std::size_t p)
+{
+    const char32_t c = span_[p];
+    if (c == U' ')
+        add(p, p + 1, 0, [] { return std::string(" "); });
+    std::size_t k = p;
+    while (k < span_.size() && hi_is_whitespace(span_[k]))
+        ++k;
+    if (k < span_.size() && span_[k] == U',')
+        add(p, k + 1, 0, [] { return std::string(","); });
+    for (const HindiPair& separator : hi_serial_separators())
+        if (separator.key == std::u32string_view(&c, 1))
+            add(p, p + 1, 0, [&] { return " " + separator.spoken; });
+    if (hi_is_latin_letter(c)) {
+        add(p, p + 1, 0, [&] { return " " + std::string(*hi_latin_letter_name(c)); });
+        for (std::size_t q = p + 2; q <= span_.size() && hi_is_latin_letter(span_[q - 1]); ++q)
+            add(p, q, 0, [&] { return words(span_.substr(p, q - p)); });
     }
-    std::optional<std::int64_t> weight() const
-    {
-        return weight_.back() == unreached ? std::nullopt : std::optional<std::int64_t>(weight_.back());
-    }
-    const std::string& text() const { return text_.back(); }
-
-private:
-    static constexpr std::int64_t unreached = std::numeric_limits<std::int64_t>::max();
-
-    void add(std::size_t p, std::size_t q, std::int64_t weight, auto text)
-    {
-        const std::int64_t total = weight_[p] + weight;
-        if (total >= weight_[q])
-            return;
-        weight_[q] = total;
-        if (want_text_)
-            text_[q] = text_[p] + text();
-    }
-
-    std::string words(std::u32string_view text) const { return want_text_ ? " " + to_text(text) : std::string(); }
-
-    void segments_at(std::size_t p)
-    {
-        const char32_t c = span_[p];
-        if (c == U' ')
-            add(p, p + 1, 0, [] { return std::string(" "); });
-        std::size_t k = p;
-        while (k < span_.size() && hi_is_whitespace(span_[k]))
-            ++k;
-        if (k < span_.size() && span_[k] == U',')
-            add(p, k + 1, 0, [] { return std::string(","); });
-        for (const HindiPair& separator : hi_serial_separators())
-            if (separator.key == std::u32string_view(&c, 1))
-                add(p, p + 1, 0, [&] { return " " + separator.spoken; });
-        if (hi_is_latin_letter(c)) {
-            add(p, p + 1, 0, [&] { return " " + std::string(*hi_latin_letter_name(c)); });
-            for (std::size_t q = p + 2; q <= span_.size() && hi_is_latin_letter(span_[q - 1]); ++q)
-                add(p, q, 0, [&] { return words(span_.substr(p, q - p)); });
-        }
-        for (std::size_t q = p + 1; q <= span_.size() && hi_is_digit(span_[q - 1]); ++q)
+    for (std::size_t q = p + 1; q <= span_.size() && hi_is_digit(span_[q - 1]); ++q)
+        if (q > settled_)
             for (const SpokenReading& reading : hi_digits_or_number_words(span_.substr(p, q - p), want_text_))
                 add(p, q, reading.score + digit_run_cost, [&] { return " " + reading.text; });
-        std::size_t word_end = p;
-        bool digit_in_word = false;
-        while (word_end < span_.size() && !hi_is_whitespace(span_[word_end]) && span_[word_end] != U',') {
-            digit_in_word = digit_in_word || hi_is_digit(span_[word_end]);
-            ++word_end;
-        }
-        if (hi_is_digit(c))
-            for (std::size_t q = p + 1; q <= word_end; ++q)
-                for (const SpokenReading& reading : hi_ordinal_readings(span_.substr(p, q - p), want_text_))
-                    add(p, q, reading.score - ordinal_discount, [&] { return " " + reading.text; });
-        // A code needs a digit and a letter.
-        if (digit_in_word)
-            serial_codes(p, word_end);
-        if (!hi_is_whitespace(c) && !hi_is_digit(c) && !hi_is_latin_letter(c) && c != U',' && c != U'-' && c != U'/')
-            for (std::size_t q = p + 1; q <= span_.size(); ++q) {
-                add(p, q, written_word_cost, [&] { return words(span_.substr(p, q - p)); });
-                if (q < span_.size() && (hi_is_whitespace(span_[q]) || span_[q] == U',' || span_[q] == U'-' || span_[q] == U'/'))
-                    break;
-            }
+    std::size_t word_end = p;
+    bool digit_in_word = false;
+    while (word_end < span_.size() && !hi_is_whitespace(span_[word_end]) && span_[word_end] != U',') {
+        digit_in_word = digit_in_word || hi_is_digit(span_[word_end]);
+        ++word_end;
     }
+    if (hi_is_digit(c))
+        for (std::size_t q = std::max(p, settled_) + 1; q <= word_end; ++q)
+            for (const SpokenReading& reading : hi_ordinal_readings(span_.substr(p, q - p), want_text_))
+                add(p, q, reading.score - ordinal_discount, [&] { return " " + reading.text; });
+    // A code needs a digit and a letter.
+    if (digit_in_word && word_end > settled_)
+        serial_codes(p, word_end);
+    if (!hi_is_whitespace(c) && !hi_is_digit(c) && !hi_is_latin_letter(c) && c != U',' && c != U'-' && c != U'/')
+        for (std::size_t q = p + 1; q <= span_.size(); ++q) {
+            add(p, q, written_word_cost, [&] { return words(span_.substr(p, q - p)); });
+            if (q < span_.size() && (hi_is_whitespace(span_[q]) || span_[q] == U',' || span_[q] == U'-' || span_[q] == U'/'))
+                break;
+        }
+}
 
-    // Codes of letters and digits: readable where both have been seen.
-    void serial_codes(std::size_t p, std::size_t word_end)
-    {
-        // The states reached at each position: bit 0 nothing, 1 digits,
-        // 2 letters, 3 both.
-        std::vector<std::uint8_t> states(word_end - p + 1, 0);
-        states[0] = 1;
-        const auto move = [](std::uint8_t from, bool digit) {
-            std::uint8_t to = 0;
-            for (int s = 0; s < 4; ++s) {
-                if (!(from & (1 << s)))
-                    continue;
-                const int next = digit ? (s <= 1 ? 1 : 3) : (s == 0 || s == 2 ? 2 : 3);
-                to |= static_cast<std::uint8_t>(1 << next);
-            }
-            return to;
-        };
-        for (std::size_t i = p; i < word_end; ++i) {
-            const std::uint8_t here = states[i - p];
-            if (here == 0)
+// Codes of letters and digits: readable where both have been seen.
+void HindiAddressCuts::serial_codes(std::size_t p, std::size_t word_end)
+{
+    // The states reached at each position: bit 0 nothing, 1 digits,
+    // 2 letters, 3 both.
+    std::vector<std::uint8_t> states(word_end - p + 1, 0);
+    states[0] = 1;
+    const auto move = [](std::uint8_t from, bool digit) {
+        std::uint8_t to = 0;
+        for (int s = 0; s < 4; ++s) {
+            if (!(from & (1 << s)))
                 continue;
-            const char32_t c = span_[i];
-            if (hi_is_digit(c))
-                states[i - p + 1] |= move(here, true);
-            else if (hi_is_latin_letter(c))
-                states[i - p + 1] |= move(here, false);
-            else if (c == U'-' || c == U'/')
-                states[i - p + 1] |= here;
-            HindiTrie::Walk piece;
-            for (std::size_t q = i + 1; q <= word_end; ++q) {
-                hi_letter_trie().step(piece, span_[q - 1]);
-                if (!piece.on_path)
-                    break;
-                if (piece.at_word)
-                    states[q - p] |= move(here, false);
-            }
+            const int next = digit ? (s <= 1 ? 1 : 3) : (s == 0 || s == 2 ? 2 : 3);
+            to |= static_cast<std::uint8_t>(1 << next);
         }
-        for (std::size_t e = p + 1; e <= word_end; ++e)
-            if (states[e - p] & (1 << 3))
-                for (const SpokenReading& reading : hi_serial_readings(span_.substr(p, e - p), want_text_))
-                    add(p, e, reading.score, [&] { return " " + reading.text; });
+        return to;
+    };
+    for (std::size_t i = p; i < word_end; ++i) {
+        const std::uint8_t here = states[i - p];
+        if (here == 0)
+            continue;
+        const char32_t c = span_[i];
+        if (hi_is_digit(c))
+            states[i - p + 1] |= move(here, true);
+        else if (hi_is_latin_letter(c))
+            states[i - p + 1] |= move(here, false);
+        else if (c == U'-' || c == U'/')
+            states[i - p + 1] |= here;
+        HindiTrie::Walk piece;
+        for (std::size_t q = i + 1; q <= word_end; ++q) {
+            hi_letter_trie().step(piece, span_[q - 1]);
+            if (!piece.on_path)
+                break;
+            if (piece.at_word)
+                states[q - p] |= move(here, false);
+        }
     }
+    for (std::size_t e = std::max(p, settled_) + 1; e <= word_end; ++e)
+        if (states[e - p] & (1 << 3))
+            for (const SpokenReading& reading : hi_serial_readings(span_.substr(p, e - p), want_text_))
+                add(p, e, reading.score, [&] { return " " + reading.text; });
+}
 
-    std::u32string_view span_;
-    bool want_text_;
-    std::vector<std::int64_t> weight_;
-    std::vector<std::string> text_;
-};
+namespace {
 
 // Whether an address word stands in the span between separators, with few
 // enough words around it; which one does not change the reading.
@@ -275,24 +285,26 @@ bool holds_address_word(std::u32string_view span)
     return false;
 }
 
-void address_words(std::u32string_view span, std::size_t end, ReadingSink& sink)
+void address_words(std::u32string_view span, std::size_t end, ReadingSink& sink, HindiAddressCuts* grown)
 {
     if (!holds_address_word(span))
         return;
-    const Segmentation segmentation(span, sink.wants_text());
-    if (const auto weight = segmentation.weight())
-        emit_address(sink, end, *weight + address_words_weight, [&] { return segmentation.text(); });
+    HindiAddressCuts own(sink.wants_text());
+    HindiAddressCuts& cuts = grown != nullptr && !sink.wants_text() ? *grown : own;
+    cuts.grow(span);
+    if (const auto weight = cuts.weight())
+        emit_address(sink, end, *weight + address_words_weight, [&] { return cuts.text(); });
 }
 
 } // namespace
 
-void hi_read_address(std::u32string_view span, std::size_t end, ReadingSink& sink)
+void hi_read_address(std::u32string_view span, std::size_t end, ReadingSink& sink, HindiAddressCuts* cuts)
 {
     // Both readings copy the span's words as written.
     if (holds_quote(span))
         return;
     named_places(span, end, sink);
-    address_words(span, end, sink);
+    address_words(span, end, sink, cuts);
 }
 
 } // namespace tavro::normaliser::hi

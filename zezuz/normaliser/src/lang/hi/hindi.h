@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -163,7 +164,10 @@ private:
     };
     std::optional<std::uint32_t> child(std::uint32_t node, char32_t c) const;
     std::optional<std::uint32_t> node_of(std::u32string_view text) const; // none: off every word
+    // ASCII and the Devanagari block answered at the root by index.
+    static std::optional<std::size_t> root_slot(char32_t c);
     std::vector<Node> nodes_;
+    std::array<std::uint32_t, 256> root_children_{}; // 0: no edge (no edge leads to the root)
 };
 
 std::u32string hi_code_points(std::string_view text);
@@ -247,16 +251,45 @@ std::optional<std::string_view> hi_next_number_word(std::u32string_view number);
 
 // ---- readers ---------------------------------------------------------
 
+// The cheapest cut of a span into address pieces: its weight at every
+// position and, when text is wanted, its words (of equal weights the first
+// found, the one the lattice keeps). A position's weight does not depend on
+// what follows it, so a span that grows from one start, as the tagger
+// proposes at each end, goes on from the cut it has.
+class HindiAddressCuts {
+public:
+    explicit HindiAddressCuts(bool want_text) : want_text_(want_text) {}
+    // Cuts span: from the last span cut if span begins with it, else afresh.
+    void grow(std::u32string_view span);
+    std::optional<std::int64_t> weight() const; // none: no cut
+    const std::string& text() const { return text_.back(); }
+
+private:
+    static constexpr std::int64_t unreached = std::numeric_limits<std::int64_t>::max();
+    void add(std::size_t p, std::size_t q, std::int64_t weight, auto text);
+    std::string words(std::u32string_view text) const;
+    void segments_at(std::size_t p);
+    void serial_codes(std::size_t p, std::size_t word_end);
+
+    bool want_text_;
+    std::u32string_view span_;
+    std::size_t settled_ = 0; // positions whose weight is final
+    std::vector<std::int64_t> weight_;
+    std::vector<std::string> text_;
+};
+
 // Each reports every reading of the whole span text, all ending at end.
 void hi_read_whitelist(std::u32string_view span, std::size_t end, ReadingSink& sink);
 void hi_read_numeric(std::u32string_view span, std::size_t end, ReadingSink& sink);
 void hi_read_time(std::u32string_view span, std::size_t end, ReadingSink& sink);
 void hi_read_money(std::u32string_view span, std::size_t end, ReadingSink& sink);
-void hi_read_measure(std::u32string_view span, std::size_t end, ReadingSink& sink);
+// cuts, where given, follows the address cut of a span growing from one
+// start while proposing.
+void hi_read_measure(std::u32string_view span, std::size_t end, ReadingSink& sink, HindiAddressCuts* cuts = nullptr);
 void hi_read_date(std::u32string_view span, std::size_t end, ReadingSink& sink);
 void hi_read_telephone(std::u32string_view span, std::size_t end, ReadingSink& sink);
 void hi_read_serial(std::u32string_view span, std::size_t end, ReadingSink& sink);
-void hi_read_address(std::u32string_view span, std::size_t end, ReadingSink& sink);
+void hi_read_address(std::u32string_view span, std::size_t end, ReadingSink& sink, HindiAddressCuts* cuts = nullptr);
 void hi_read_electronic(std::u32string_view span, std::size_t end, ReadingSink& sink);
 void hi_read_roman(std::u32string_view span, std::size_t end, ReadingSink& sink);
 // The most Devanagari letter entries the text is cut into; 0 when it is

@@ -216,6 +216,7 @@ struct SpanState {
     HindiTrie::Walk ordinal_endings;
     bool number_context = false; // a cue word of a telephone number lies ahead
     bool address_context = false; // an address word lies ahead
+    bool address_in_reach = false; // and ends within the longest span
     std::size_t first_address_end = 0; // where the first one ahead ends
     bool word_open = false;
     std::size_t mark_run = 0;
@@ -226,6 +227,7 @@ struct SpanState {
     bool spaced = false;
     std::size_t spaces = 0;
     std::int64_t devanagari_letters = 0;
+    HindiAddressCuts address_cuts{false};
 
     bool any_reader() const { return whitelist || numeric || date || time || measure || money || telephone || serial || electronic || roman; }
     void close_readers() { whitelist = numeric = date = time = measure = money = telephone = serial = electronic = roman = false; }
@@ -310,7 +312,8 @@ void grow(SpanState& state, std::u32string_view span, char32_t c, bool punctuati
             hi_unit_trie().step(state.units, c);
             state.measure_open = state.units.on_path;
         }
-        state.measure = state.measure && (state.measure_open || state.address_context);
+        // Past its number, a measure span is read only as an address.
+        state.measure = state.measure && (state.measure_open || state.address_in_reach);
         if (state.money)
             state.money = money_may_follow(span);
         state.roman = state.roman && (roman_word_char(c) || c == U' ' || c == U'-');
@@ -372,7 +375,7 @@ void propose_long_word(const Scan& scan, const SpanState& state, std::size_t fro
     }
 }
 
-void read_span(const Scan& scan, const SpanState& state, std::size_t end, ReadingSink& sink)
+void read_span(const Scan& scan, SpanState& state, std::size_t end, ReadingSink& sink)
 {
     const std::u32string_view span = scan.span(end);
     const char32_t last = span.back();
@@ -387,7 +390,7 @@ void read_span(const Scan& scan, const SpanState& state, std::size_t end, Readin
     if (state.measure &&
         ((state.measure_open && (state.dimension_mark || hi_ends_with_unit(span))) ||
          (state.address_context && state.first_address_end <= end)))
-        hi_read_measure(span, end, sink);
+        hi_read_measure(span, end, sink, &state.address_cuts);
     if (state.money && !hi_all_digits(span) && ends_money(span))
         hi_read_money(span, end, sink);
     if (state.roman && span.find_first_of(roman_letters) != std::u32string_view::npos)
@@ -524,11 +527,12 @@ void HindiTagger::propose(std::span<const char32_t> chars, std::size_t pos, std:
         state.number_context = analysis->number_context && *analysis->number_context >= pos;
         state.first_address_end = analysis->address_end_from[pos];
         state.address_context = state.first_address_end != std::u32string_view::npos;
+        state.address_in_reach = state.first_address_end <= pos + std::max(longest_reading, longest_spaced_span);
         state.roman_context = analysis->roman && *analysis->roman >= pos;
     }
-    devanagari_start = devanagari_start && !state.address_context && !state.roman_context;
+    devanagari_start = devanagari_start && !state.address_in_reach && !state.roman_context;
     state.roman = state.roman_context && roman_word_char(c0);
-    state.measure = state.measure_open || state.address_context;
+    state.measure = state.measure_open || state.address_in_reach;
     const ReadingModeScope proposing(true, std::nullopt, 0);
     ReadingSink sink = ReadingSink::collect(out);
     for (std::size_t e = pos + 1; e <= n; ++e) {
