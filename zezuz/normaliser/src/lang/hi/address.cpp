@@ -97,9 +97,10 @@ void named_places(std::u32string_view span, std::size_t end, ReadingSink& sink)
             if (words.empty())
                 digits_first = hi_all_digits(word);
             std::vector<SpokenReading> readings;
-            if (hi_all_digits(word))
-                readings = hi_digits_or_number_words(word, want_text);
-            else if (std::none_of(word.begin(), word.end(), [](char32_t c) { return hi_is_digit(c) || is_separator(c); }))
+            if (hi_all_digits(word)) {
+                if (auto reading = hi_digits_or_number_words(word, want_text))
+                    readings.push_back(std::move(*reading));
+            } else if (std::none_of(word.begin(), word.end(), [](char32_t c) { return hi_is_digit(c) || is_separator(c); }))
                 readings = {{want_text ? to_text(word) : std::string(), 0}};
             readable = !readings.empty() && words.size() < (digits_first ? 6u : 5u);
             words.push_back({std::move(readings), comma});
@@ -190,8 +191,8 @@ void HindiAddressCuts::segments_at(std::size_t p)
     }
     for (std::size_t q = p + 1; q <= span_.size() && hi_is_digit(span_[q - 1]); ++q)
         if (q > settled_)
-            for (const SpokenReading& reading : hi_digits_or_number_words(span_.substr(p, q - p), want_text_))
-                add(p, q, reading.score + digit_run_cost, [&] { return " " + reading.text; });
+            if (const auto reading = hi_digits_or_number_words(span_.substr(p, q - p), want_text_))
+                add(p, q, reading->score + digit_run_cost, [&] { return " " + reading->text; });
     std::size_t word_end = p;
     bool digit_in_word = false;
     while (word_end < span_.size() && !hi_is_whitespace(span_[word_end]) && span_[word_end] != U',') {
@@ -252,8 +253,8 @@ void HindiAddressCuts::serial_codes(std::size_t p, std::size_t word_end)
     }
     for (std::size_t e = std::max(p, settled_) + 1; e <= word_end; ++e)
         if (states[e - p] & (1 << 3))
-            for (const SpokenReading& reading : hi_serial_readings(span_.substr(p, e - p), want_text_))
-                add(p, e, reading.score, [&] { return " " + reading.text; });
+            if (const auto reading = hi_serial_readings(span_.substr(p, e - p), want_text_))
+                add(p, e, reading->score, [&] { return " " + reading->text; });
 }
 
 namespace {

@@ -242,9 +242,8 @@ private:
 
     void era_alone() const
     {
-        const std::string written = to_text(text_);
         for (const HindiPair& row : hi_era_abbreviations())
-            if (row.written == written)
+            if (row.key == text_)
                 era(1099000, [&] { return row.spoken; }, true);
     }
 

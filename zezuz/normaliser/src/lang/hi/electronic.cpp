@@ -1,3 +1,4 @@
+#include "built_once.h"
 #include "lang/hi/hindi.h"
 #include "tables/shared_rows.h"
 #include "text/utf8.h"
@@ -28,22 +29,37 @@ bool is_wide_alnum(char32_t c)
     return is_alnum(c) || (c >= 0x0966 && c <= 0x096F) || is_subscript_digit(c);
 }
 
-// Whether c joins addresses of the kind ("email", "url", "unix", "windows", "chem").
+// The characters that join each kind of address ("email", "url", "unix",
+// "windows", "chem"), from the separator table.
+const std::vector<std::pair<std::string, std::u32string>>& joining_chars()
+{
+    static const BuiltOnce<std::vector<std::pair<std::string, std::u32string>>> kinds(+[] {
+        std::vector<std::pair<std::string, std::u32string>> out;
+        for (const HindiPair& row : hi_electronic_separators()) {
+            if (row.key.size() != 1)
+                continue;
+            std::string_view names = row.spoken;
+            while (!names.empty()) {
+                const std::size_t comma = names.find(',');
+                const std::string_view name = names.substr(0, comma);
+                auto kind = std::find_if(out.begin(), out.end(), [&](const auto& k) { return k.first == name; });
+                if (kind == out.end())
+                    kind = out.insert(out.end(), {std::string(name), std::u32string()});
+                kind->second += row.key[0];
+                names.remove_prefix(comma == std::string_view::npos ? names.size() : comma + 1);
+            }
+        }
+        return out;
+    });
+    return kinds.get();
+}
+
+// Whether c joins addresses of the kind.
 bool separates(char32_t c, std::string_view kind)
 {
-    std::string key;
-    append_utf8(key, c);
-    for (const HindiPair& row : hi_electronic_separators()) {
-        if (row.written != key)
-            continue;
-        std::string_view kinds = row.spoken;
-        while (!kinds.empty()) {
-            const std::size_t comma = kinds.find(',');
-            if (kinds.substr(0, comma) == kind)
-                return true;
-            kinds.remove_prefix(comma == std::string_view::npos ? kinds.size() : comma + 1);
-        }
-    }
+    for (const auto& [name, chars] : joining_chars())
+        if (name == kind)
+            return chars.find(c) != std::u32string::npos;
     return false;
 }
 

@@ -302,9 +302,10 @@ struct SpokenReading {
     std::string text;
     std::int64_t score = 0;
 };
-std::vector<SpokenReading> hi_serial_readings(std::u32string_view text, bool want_text);
-// Digits read as a number (one to three) or spelled (four or more).
-std::vector<SpokenReading> hi_digits_or_number_words(std::u32string_view digits, bool want_text);
+// A code read piece by piece, or none.
+std::optional<SpokenReading> hi_serial_readings(std::u32string_view text, bool want_text);
+// Digits read as a number (one to three) or spelled (four or more), or none.
+std::optional<SpokenReading> hi_digits_or_number_words(std::u32string_view digits, bool want_text);
 // The ordinal readings of a text: spoken words (built when want_text is
 // set) and the weight the numeric reader gives them.
 std::vector<SpokenReading> hi_ordinal_readings(std::u32string_view text, bool want_text);
