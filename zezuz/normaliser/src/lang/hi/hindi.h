@@ -186,6 +186,8 @@ struct HindiCurrency {
     std::string singular;
 };
 
+// The most code points a key of the table holds: a longer text is none.
+std::size_t hi_longest_key(const HindiMap& map);
 const HindiMap& hi_hour_words();
 const HindiMap& hi_minute_words();
 const HindiMap& hi_next_number_words();
