@@ -54,7 +54,7 @@ std::optional<std::vector<Segment>> segments_of(std::u32string_view text)
         if (i == start)
             continue;
         const char32_t p = text[i - 1];
-        const bool letter_to_digit = is_letter(p) && hi_is_digit(c);
+        const bool letter_to_digit = hi_is_digit(c) && is_letter(p);
         const bool digit_to_letter =
             hi_is_digit(p) && (is_letter(c) || hi_letter_trie().has_key_prefix(text.substr(i)));
         if (letter_to_digit || digit_to_letter) {
@@ -206,10 +206,10 @@ void hi_read_serial(std::u32string_view word, std::size_t end, ReadingSink& sink
             if (const auto e = hi_digits_or_number_words(exponent, want_text))
                 emit(e->score + 1000000, [&] { return name + " की घात " + e->text; });
         }
-        const std::string power = to_text(word.substr(caret));
+        const std::u32string_view power = word.substr(caret);
         if (const auto b = hi_digits_or_number_words(base, want_text)) {
             for (const HindiPair& row : hi_power_words())
-                if (row.written == power)
+                if (row.key == power)
                     emit(b->score - 1000000, [&] { return b->text + " " + row.spoken; });
             if (const auto e = hi_digits_or_number_words(exponent, want_text))
                 emit(b->score + 1000000 + e->score, [&] { return b->text + " टु द पावर " + e->text; });
