@@ -285,9 +285,15 @@ void hi_read_whitelist(std::u32string_view span, std::size_t end, ReadingSink& s
 void hi_read_numeric(std::u32string_view span, std::size_t end, ReadingSink& sink);
 void hi_read_time(std::u32string_view span, std::size_t end, ReadingSink& sink);
 void hi_read_money(std::u32string_view span, std::size_t end, ReadingSink& sink);
-// cuts, where given, follows the address cut of a span growing from one
-// start while proposing.
-void hi_read_measure(std::u32string_view span, std::size_t end, ReadingSink& sink, HindiAddressCuts* cuts = nullptr);
+// What the tagger knows of a measure span growing from one start while it
+// proposes: whether an address word or place name lies inside the span,
+// and the address cut it grows.
+struct HindiMeasureWalk {
+    bool holds_address_key = false;
+    HindiAddressCuts* cuts = nullptr;
+};
+void hi_read_measure(std::u32string_view span, std::size_t end, ReadingSink& sink,
+                     const HindiMeasureWalk* walk = nullptr);
 void hi_read_date(std::u32string_view span, std::size_t end, ReadingSink& sink);
 void hi_read_telephone(std::u32string_view span, std::size_t end, ReadingSink& sink);
 void hi_read_serial(std::u32string_view span, std::size_t end, ReadingSink& sink);

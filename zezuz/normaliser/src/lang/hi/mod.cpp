@@ -387,10 +387,11 @@ void read_span(const Scan& scan, SpanState& state, std::size_t end, ReadingSink&
         hi_read_date(span, end, sink);
     if (state.time && span.find(U':') != std::u32string_view::npos)
         hi_read_time(span, end, sink);
-    if (state.measure &&
-        ((state.measure_open && (state.dimension_mark || hi_ends_with_unit(span))) ||
-         (state.address_context && state.first_address_end <= end)))
-        hi_read_measure(span, end, sink, &state.address_cuts);
+    // The first address word or place name ahead ends inside the span: the
+    // span holds one.
+    const HindiMeasureWalk measure{state.address_context && state.first_address_end <= end, &state.address_cuts};
+    if (state.measure && ((state.measure_open && (state.dimension_mark || hi_ends_with_unit(span))) || measure.holds_address_key))
+        hi_read_measure(span, end, sink, &measure);
     if (state.money && !hi_all_digits(span) && ends_money(span))
         hi_read_money(span, end, sink);
     if (state.roman && span.find_first_of(roman_letters) != std::u32string_view::npos)
