@@ -172,8 +172,13 @@ std::optional<SpokenReading> hi_serial_readings(std::u32string_view text, bool w
     if (!segments)
         return std::nullopt;
     SpokenReading reading{std::string(), 0};
+    // A piece like the one before reads as it did ("12-12-12").
+    const std::u32string_view* last = nullptr;
+    std::optional<SpokenReading> option;
     for (const Segment& segment : *segments) {
-        const auto option = segment_reading(segment.text, want_text);
+        if (last == nullptr || segment.text != *last)
+            option = segment_reading(segment.text, want_text);
+        last = &segment.text;
         if (!option)
             return std::nullopt;
         if (want_text)
