@@ -1,6 +1,9 @@
+#include "built_once.h"
 #include "lang/hi/hindi.h"
+#include "text/char_keyed_index.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tavro::normaliser::hi {
 namespace {
@@ -10,9 +13,6 @@ constexpr std::int64_t address_words_weight = 1100000;
 constexpr std::int64_t digit_run_cost = 500000;
 constexpr std::int64_t written_word_cost = 100000;
 constexpr std::int64_t ordinal_discount = 1100100;
-// Readings of equal weight kept at one position: they differ only in where
-// a run of letters is cut, and the lattice keeps the first of equal ones.
-constexpr std::size_t most_equal_partials = 4;
 
 bool is_separator(char32_t c)
 {
@@ -48,6 +48,20 @@ void emit_address(ReadingSink& sink, std::size_t end, std::int64_t weight, auto 
     });
 }
 
+// The rows of the place names, in order, filed under their last character.
+const CharKeyedIndex<std::size_t>& place_rows_by_last_char()
+{
+    static const BuiltOnce<CharKeyedIndex<std::size_t>> index(+[] {
+        CharKeyedIndex<std::size_t> out(0x0900);
+        const HindiKeys& keys = hi_place_name_keys();
+        for (std::size_t row = 0; row < keys.size(); ++row)
+            if (!keys[row].empty())
+                out.add(keys[row].back(), row);
+        return out;
+    });
+    return index.get();
+}
+
 // "नई दिल्ली 110001": a state or capital at the end of the span, or before
 // its PIN code, after at most five words.
 void named_places(std::u32string_view span, std::size_t end, ReadingSink& sink)
@@ -55,8 +69,10 @@ void named_places(std::u32string_view span, std::size_t end, ReadingSink& sink)
     const bool want_text = sink.wants_text();
     const bool pin = span.size() > 7 && span[span.size() - 7] == U' ' && hi_all_digits(span.substr(span.size() - 6));
     const std::u32string_view place = pin ? span.substr(0, span.size() - 7) : span;
+    if (place.empty())
+        return;
     const HindiKeys& keys = hi_place_name_keys();
-    for (std::size_t row = 0; row < keys.size(); ++row) {
+    for (const std::size_t row : place_rows_by_last_char().bucket(place.back())) {
         const std::u32string& n = keys[row];
         if (!place.ends_with(n))
             continue;
@@ -81,9 +97,10 @@ void named_places(std::u32string_view span, std::size_t end, ReadingSink& sink)
             if (words.empty())
                 digits_first = hi_all_digits(word);
             std::vector<SpokenReading> readings;
-            if (hi_all_digits(word))
-                readings = hi_digits_or_number_words(word, want_text);
-            else if (std::none_of(word.begin(), word.end(), [](char32_t c) { return hi_is_digit(c) || is_separator(c); }))
+            if (hi_all_digits(word)) {
+                if (auto reading = hi_digits_or_number_words(word, want_text))
+                    readings.push_back(std::move(*reading));
+            } else if (std::none_of(word.begin(), word.end(), [](char32_t c) { return hi_is_digit(c) || is_separator(c); }))
                 readings = {{want_text ? to_text(word) : std::string(), 0}};
             readable = !readings.empty() && words.size() < (digits_first ? 6u : 5u);
             words.push_back({std::move(readings), comma});
@@ -106,124 +123,141 @@ void named_places(std::u32string_view span, std::size_t end, ReadingSink& sink)
     }
 }
 
-struct Partial {
-    std::string text;
-    std::int64_t weight;
-};
+} // namespace
 
-// The cheapest readings of a span cut into address pieces.
-class Segmentation {
-public:
-    Segmentation(std::u32string_view span, bool want_text) : span_(span), want_text_(want_text), best_(span.size() + 1)
-    {
-        best_[0].push_back({std::string(), 0});
-        for (std::size_t p = 0; p < span_.size(); ++p)
-            if (!best_[p].empty())
-                segments_at(p);
+void HindiAddressCuts::grow(std::u32string_view span)
+{
+    if (span.data() != span_.data() || span.size() < span_.size())
+        *this = HindiAddressCuts(want_text_);
+    const std::size_t from = span_.size();
+    span_ = span;
+    weight_.resize(span.size() + 1, unreached);
+    if (want_text_)
+        text_.resize(span.size() + 1);
+    if (from == 0)
+        weight_[0] = 0;
+    // Only pieces that start in the last word, or in the whitespace before
+    // it, can end past from: any other ends at whitespace or a comma.
+    std::size_t first = from;
+    while (first > 0 && !hi_is_whitespace(span_[first - 1]) && span_[first - 1] != U',')
+        --first;
+    while (first > 0 && hi_is_whitespace(span_[first - 1]))
+        --first;
+    settled_ = from;
+    for (std::size_t p = first; p < span_.size(); ++p)
+        if (weight_[p] != unreached)
+            segments_at(p);
+}
+
+std::optional<std::int64_t> HindiAddressCuts::weight() const
+{
+    return weight_.empty() || weight_.back() == unreached ? std::nullopt : std::optional<std::int64_t>(weight_.back());
+}
+
+void HindiAddressCuts::add(std::size_t p, std::size_t q, std::int64_t weight, auto text)
+{
+    if (q <= settled_)
+        return;
+    const std::int64_t total = weight_[p] + weight;
+    if (total >= weight_[q])
+        return;
+    weight_[q] = total;
+    if (want_text_)
+        text_[q] = text_[p] + text();
+}
+
+std::string HindiAddressCuts::words(std::u32string_view text) const
+{
+    return want_text_ ? " " + to_text(text) : std::string();
+}
+
+void HindiAddressCuts::segments_at(std::size_t p)
+{
+    const char32_t c = span_[p];
+    if (c == U' ')
+        add(p, p + 1, 0, [] { return std::string(" "); });
+    std::size_t k = p;
+    while (k < span_.size() && hi_is_whitespace(span_[k]))
+        ++k;
+    if (k < span_.size() && span_[k] == U',')
+        add(p, k + 1, 0, [] { return std::string(","); });
+    for (const HindiPair& separator : hi_serial_separators())
+        if (separator.key == std::u32string_view(&c, 1))
+            add(p, p + 1, 0, [&] { return " " + separator.spoken; });
+    if (hi_is_latin_letter(c)) {
+        add(p, p + 1, 0, [&] { return " " + std::string(*hi_latin_letter_name(c)); });
+        for (std::size_t q = p + 2; q <= span_.size() && hi_is_latin_letter(span_[q - 1]); ++q)
+            add(p, q, 0, [&] { return words(span_.substr(p, q - p)); });
     }
-    const std::vector<Partial>& readings() const { return best_[span_.size()]; }
-
-private:
-    void add(std::size_t p, std::size_t q, std::int64_t weight, auto text)
-    {
-        std::vector<Partial>& at = best_[q];
-        for (const Partial& from : best_[p]) {
-            const std::int64_t total = from.weight + weight;
-            if (!at.empty() && at.front().weight < total)
-                continue;
-            if (!at.empty() && at.front().weight > total)
-                at.clear();
-            if (at.size() < most_equal_partials)
-                at.push_back({want_text_ ? from.text + text() : std::string(), total});
-        }
+    for (std::size_t q = p + 1; q <= span_.size() && hi_is_digit(span_[q - 1]); ++q)
+        if (q > settled_)
+            if (const auto reading = hi_digits_or_number_words(span_.substr(p, q - p), want_text_))
+                add(p, q, reading->score + digit_run_cost, [&] { return " " + reading->text; });
+    std::size_t word_end = p;
+    bool digit_in_word = false;
+    while (word_end < span_.size() && !hi_is_whitespace(span_[word_end]) && span_[word_end] != U',') {
+        digit_in_word = digit_in_word || hi_is_digit(span_[word_end]);
+        ++word_end;
     }
-
-    std::string words(std::u32string_view text) const { return want_text_ ? " " + to_text(text) : std::string(); }
-
-    void segments_at(std::size_t p)
-    {
-        const char32_t c = span_[p];
-        if (c == U' ')
-            add(p, p + 1, 0, [] { return std::string(" "); });
-        std::size_t k = p;
-        while (k < span_.size() && hi_is_whitespace(span_[k]))
-            ++k;
-        if (k < span_.size() && span_[k] == U',')
-            add(p, k + 1, 0, [] { return std::string(","); });
-        for (const HindiPair& separator : hi_serial_separators())
-            if (separator.key == std::u32string_view(&c, 1))
-                add(p, p + 1, 0, [&] { return " " + separator.spoken; });
-        if (hi_is_latin_letter(c)) {
-            add(p, p + 1, 0, [&] { return " " + std::string(*hi_latin_letter_name(c)); });
-            for (std::size_t q = p + 2; q <= span_.size() && hi_is_latin_letter(span_[q - 1]); ++q)
-                add(p, q, 0, [&] { return words(span_.substr(p, q - p)); });
-        }
-        for (std::size_t q = p + 1; q <= span_.size() && hi_is_digit(span_[q - 1]); ++q)
-            for (const SpokenReading& reading : hi_digits_or_number_words(span_.substr(p, q - p), want_text_))
-                add(p, q, reading.score + digit_run_cost, [&] { return " " + reading.text; });
-        std::size_t word_end = p;
-        while (word_end < span_.size() && !hi_is_whitespace(span_[word_end]) && span_[word_end] != U',')
-            ++word_end;
-        if (hi_is_digit(c))
-            for (std::size_t q = p + 1; q <= word_end; ++q)
-                for (const SpokenReading& reading : hi_ordinal_readings(span_.substr(p, q - p), want_text_))
-                    add(p, q, reading.score - ordinal_discount, [&] { return " " + reading.text; });
+    if (hi_is_digit(c))
+        for (std::size_t q = std::max(p, settled_) + 1; q <= word_end; ++q)
+            for (const SpokenReading& reading : hi_ordinal_readings(span_.substr(p, q - p), want_text_))
+                add(p, q, reading.score - ordinal_discount, [&] { return " " + reading.text; });
+    // A code needs a digit and a letter.
+    if (digit_in_word && word_end > settled_)
         serial_codes(p, word_end);
-        if (!hi_is_whitespace(c) && !hi_is_digit(c) && !hi_is_latin_letter(c) && c != U',' && c != U'-' && c != U'/')
-            for (std::size_t q = p + 1; q <= span_.size(); ++q) {
-                add(p, q, written_word_cost, [&] { return words(span_.substr(p, q - p)); });
-                if (q < span_.size() && (hi_is_whitespace(span_[q]) || span_[q] == U',' || span_[q] == U'-' || span_[q] == U'/'))
-                    break;
-            }
-    }
-
-    // Codes of letters and digits: readable where both have been seen.
-    void serial_codes(std::size_t p, std::size_t word_end)
-    {
-        // The states reached at each position: bit 0 nothing, 1 digits,
-        // 2 letters, 3 both.
-        std::vector<std::uint8_t> states(word_end - p + 1, 0);
-        states[0] = 1;
-        const auto move = [](std::uint8_t from, bool digit) {
-            std::uint8_t to = 0;
-            for (int s = 0; s < 4; ++s) {
-                if (!(from & (1 << s)))
-                    continue;
-                const int next = digit ? (s <= 1 ? 1 : 3) : (s == 0 || s == 2 ? 2 : 3);
-                to |= static_cast<std::uint8_t>(1 << next);
-            }
-            return to;
-        };
-        for (std::size_t i = p; i < word_end; ++i) {
-            const std::uint8_t here = states[i - p];
-            if (here == 0)
-                continue;
-            const char32_t c = span_[i];
-            if (hi_is_digit(c))
-                states[i - p + 1] |= move(here, true);
-            else if (hi_is_latin_letter(c))
-                states[i - p + 1] |= move(here, false);
-            else if (c == U'-' || c == U'/')
-                states[i - p + 1] |= here;
-            HindiTrie::Walk piece;
-            for (std::size_t q = i + 1; q <= word_end; ++q) {
-                hi_letter_trie().step(piece, span_[q - 1]);
-                if (!piece.on_path)
-                    break;
-                if (piece.at_word)
-                    states[q - p] |= move(here, false);
-            }
+    if (!hi_is_whitespace(c) && !hi_is_digit(c) && !hi_is_latin_letter(c) && c != U',' && c != U'-' && c != U'/')
+        for (std::size_t q = p + 1; q <= span_.size(); ++q) {
+            add(p, q, written_word_cost, [&] { return words(span_.substr(p, q - p)); });
+            if (q < span_.size() && (hi_is_whitespace(span_[q]) || span_[q] == U',' || span_[q] == U'-' || span_[q] == U'/'))
+                break;
         }
-        for (std::size_t e = p + 1; e <= word_end; ++e)
-            if (states[e - p] & (1 << 3))
-                for (const SpokenReading& reading : hi_serial_readings(span_.substr(p, e - p), want_text_))
-                    add(p, e, reading.score, [&] { return " " + reading.text; });
-    }
+}
 
-    std::u32string_view span_;
-    bool want_text_;
-    std::vector<std::vector<Partial>> best_;
-};
+// Codes of letters and digits: readable where both have been seen.
+void HindiAddressCuts::serial_codes(std::size_t p, std::size_t word_end)
+{
+    // The states reached at each position: bit 0 nothing, 1 digits,
+    // 2 letters, 3 both.
+    std::vector<std::uint8_t> states(word_end - p + 1, 0);
+    states[0] = 1;
+    const auto move = [](std::uint8_t from, bool digit) {
+        std::uint8_t to = 0;
+        for (int s = 0; s < 4; ++s) {
+            if (!(from & (1 << s)))
+                continue;
+            const int next = digit ? (s <= 1 ? 1 : 3) : (s == 0 || s == 2 ? 2 : 3);
+            to |= static_cast<std::uint8_t>(1 << next);
+        }
+        return to;
+    };
+    for (std::size_t i = p; i < word_end; ++i) {
+        const std::uint8_t here = states[i - p];
+        if (here == 0)
+            continue;
+        const char32_t c = span_[i];
+        if (hi_is_digit(c))
+            states[i - p + 1] |= move(here, true);
+        else if (hi_is_latin_letter(c))
+            states[i - p + 1] |= move(here, false);
+        else if (c == U'-' || c == U'/')
+            states[i - p + 1] |= here;
+        HindiTrie::Walk piece;
+        for (std::size_t q = i + 1; q <= word_end; ++q) {
+            hi_letter_trie().step(piece, span_[q - 1]);
+            if (!piece.on_path)
+                break;
+            if (piece.at_word)
+                states[q - p] |= move(here, false);
+        }
+    }
+    for (std::size_t e = std::max(p, settled_) + 1; e <= word_end; ++e)
+        if (states[e - p] & (1 << 3))
+            if (const auto reading = hi_serial_readings(span_.substr(p, e - p), want_text_))
+                add(p, e, reading->score, [&] { return " " + reading->text; });
+}
+
+namespace {
 
 // Whether an address word stands in the span between separators, with few
 // enough words around it; which one does not change the reading.
@@ -252,24 +286,26 @@ bool holds_address_word(std::u32string_view span)
     return false;
 }
 
-void address_words(std::u32string_view span, std::size_t end, ReadingSink& sink)
+void address_words(std::u32string_view span, std::size_t end, ReadingSink& sink, HindiAddressCuts* grown)
 {
     if (!holds_address_word(span))
         return;
-    const Segmentation segmentation(span, sink.wants_text());
-    for (const Partial& reading : segmentation.readings())
-        emit_address(sink, end, reading.weight + address_words_weight, [&] { return reading.text; });
+    HindiAddressCuts own(sink.wants_text());
+    HindiAddressCuts& cuts = grown != nullptr && !sink.wants_text() ? *grown : own;
+    cuts.grow(span);
+    if (const auto weight = cuts.weight())
+        emit_address(sink, end, *weight + address_words_weight, [&] { return cuts.text(); });
 }
 
 } // namespace
 
-void hi_read_address(std::u32string_view span, std::size_t end, ReadingSink& sink)
+void hi_read_address(std::u32string_view span, std::size_t end, ReadingSink& sink, HindiAddressCuts* cuts)
 {
     // Both readings copy the span's words as written.
     if (holds_quote(span))
         return;
     named_places(span, end, sink);
-    address_words(span, end, sink);
+    address_words(span, end, sink, cuts);
 }
 
 } // namespace tavro::normaliser::hi

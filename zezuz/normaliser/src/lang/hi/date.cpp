@@ -242,9 +242,8 @@ private:
 
     void era_alone() const
     {
-        const std::string written = to_text(text_);
         for (const HindiPair& row : hi_era_abbreviations())
-            if (row.written == written)
+            if (row.key == text_)
                 era(1099000, [&] { return row.spoken; }, true);
     }
 
@@ -339,7 +338,9 @@ private:
     void one_separator() const
     {
         for (const char32_t separator : {U'-', U'/', U'.'}) {
-            if (text_.find(separator) == std::u32string_view::npos)
+            // Two or three parts, or no date.
+            const auto count = std::count(text_.begin(), text_.end(), separator);
+            if (count == 0 || count > 2)
                 continue;
             std::vector<std::u32string_view> parts;
             std::u32string_view rest = text_;
@@ -381,6 +382,10 @@ private:
 
     void two_separators() const
     {
+        const auto separators = std::count_if(text_.begin(), text_.end(),
+                                              [](char32_t c) { return c == U'-' || c == U'.' || c == U'/'; });
+        if (separators != 2)
+            return;
         std::vector<std::size_t> cuts;
         for (std::size_t i = 0; i < text_.size(); ++i)
             if (text_[i] == U'-' || text_[i] == U'.' || text_[i] == U'/')

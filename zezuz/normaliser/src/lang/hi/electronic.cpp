@@ -1,4 +1,6 @@
+#include "built_once.h"
 #include "lang/hi/hindi.h"
+#include "lang/common/span_matcher.h"
 #include "tables/shared_rows.h"
 #include "text/utf8.h"
 
@@ -28,23 +30,39 @@ bool is_wide_alnum(char32_t c)
     return is_alnum(c) || (c >= 0x0966 && c <= 0x096F) || is_subscript_digit(c);
 }
 
-// Whether c joins addresses of the kind ("email", "url", "unix", "windows", "chem").
-bool separates(char32_t c, std::string_view kind)
+// The kinds of address a separator joins, as the separator table names them.
+enum class Joins : std::uint8_t { email, url, unix_path, windows_path, chem };
+constexpr std::array<std::string_view, 5> join_names{"email", "url", "unix", "windows", "chem"};
+
+// The characters that join each kind of address, from the separator table.
+const std::array<CharSet, 5>& joining_chars()
 {
-    std::string key;
-    append_utf8(key, c);
-    for (const HindiPair& row : hi_electronic_separators()) {
-        if (row.written != key)
-            continue;
-        std::string_view kinds = row.spoken;
-        while (!kinds.empty()) {
-            const std::size_t comma = kinds.find(',');
-            if (kinds.substr(0, comma) == kind)
-                return true;
-            kinds.remove_prefix(comma == std::string_view::npos ? kinds.size() : comma + 1);
+    static const BuiltOnce<std::array<CharSet, 5>> kinds(+[] {
+        std::array<std::u32string, 5> chars;
+        for (const HindiPair& row : hi_electronic_separators()) {
+            if (row.key.size() != 1)
+                continue;
+            std::string_view names = row.spoken;
+            while (!names.empty()) {
+                const std::size_t comma = names.find(',');
+                const auto kind = std::find(join_names.begin(), join_names.end(), names.substr(0, comma));
+                if (kind != join_names.end())
+                    chars[static_cast<std::size_t>(kind - join_names.begin())] += row.key[0];
+                names.remove_prefix(comma == std::string_view::npos ? names.size() : comma + 1);
+            }
         }
-    }
-    return false;
+        std::array<CharSet, 5> out;
+        for (std::size_t k = 0; k < out.size(); ++k)
+            out[k] = char_set_of(std::span(chars[k].data(), chars[k].size()));
+        return out;
+    });
+    return kinds.get();
+}
+
+// Whether c joins addresses of the kind.
+bool separates(char32_t c, Joins kind)
+{
+    return char_set_contains(joining_chars()[static_cast<std::size_t>(kind)], c);
 }
 
 template <class Test>
@@ -69,7 +87,7 @@ bool labels(std::u32string_view text)
 
 bool unix_char(char32_t c)
 {
-    return is_wide_alnum(c) || separates(c, "unix");
+    return is_wide_alnum(c) || separates(c, Joins::unix_path);
 }
 
 bool chemical_formula(std::u32string_view text)
@@ -86,7 +104,7 @@ bool chemical_formula(std::u32string_view text)
         if (!reach[p])
             continue;
         const char32_t c = text[p];
-        const bool separator = separates(c, "chem");
+        const bool separator = separates(c, Joins::chem);
         if ((separator || ((c >= U'0' && c <= U'9') || is_subscript_digit(c))) && (separator || element[p])) {
             reach[p + 1] = true;
             element[p + 1] = element[p + 1] || element[p];
@@ -147,7 +165,7 @@ private:
         const std::u32string_view domain = text_.substr(at + 1);
         if (user.empty() || domain.empty())
             return;
-        if (!all_of(user, [](char32_t c) { return is_alnum(c) || separates(c, "email"); }) ||
+        if (!all_of(user, [](char32_t c) { return is_alnum(c) || separates(c, Joins::email); }) ||
             !all_of(domain, [](char32_t c) { return is_alnum(c) || c == U'-' || c == U'.'; }))
             return;
         emit(address_weight, {{"username", user}, {"domain", domain}});
@@ -162,7 +180,7 @@ private:
             if (!text_.starts_with(written) || text_.size() == written.size())
                 continue;
             const std::u32string_view rest = text_.substr(written.size());
-            if (!all_of(rest, [](char32_t c) { return is_wide_alnum(c) || separates(c, "url"); }))
+            if (!all_of(rest, [](char32_t c) { return is_wide_alnum(c) || separates(c, Joins::url); }))
                 continue;
             emit(first_prefix_weight + prefix.weight_over_first, {{"domain", rest}}, prefix.protocol_key);
         }
@@ -174,7 +192,7 @@ private:
         // "C:\Program Files\app"
         if (text_.size() >= 4 && ((text_[0] >= U'A' && text_[0] <= U'Z') || (text_[0] >= U'a' && text_[0] <= U'z')) &&
             text_[1] == U':' && text_[2] == U'\\' &&
-            all_of(text_.substr(3), [](char32_t c) { return is_wide_alnum(c) || c == U' ' || separates(c, "windows"); }))
+            all_of(text_.substr(3), [](char32_t c) { return is_wide_alnum(c) || c == U' ' || separates(c, Joins::windows_path); }))
             path();
         if (text_[0] == U'/') {
             if (text_.size() > 1 && all_of(text_.substr(1), unix_char))

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,16 +48,24 @@ struct HindiDigit {
     bool devanagari;
 };
 // An ASCII digit or a Devanagari digit U+0966..U+096F.
-std::optional<HindiDigit> hi_digit(char32_t c);
-inline bool hi_is_digit(char32_t c) { return hi_digit(c).has_value(); }
+inline std::optional<HindiDigit> hi_digit(char32_t c)
+{
+    if (c >= U'0' && c <= U'9')
+        return HindiDigit{static_cast<std::uint8_t>(c - U'0'), false};
+    if (c >= 0x0966 && c <= 0x096F)
+        return HindiDigit{static_cast<std::uint8_t>(c - 0x0966), true};
+    return std::nullopt;
+}
+inline bool hi_is_digit(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= 0x0966 && c <= 0x096F); }
 
 // A token value cannot hold a double quote (a quote followed by a space
 // ends the value), so a reading that copies such text is not offered.
 inline bool holds_quote(std::u32string_view text) { return text.find(U'"') != std::u32string_view::npos; }
 bool hi_all_digits(std::u32string_view text); // false for the empty text
-bool hi_is_zero_digit(char32_t c);
-bool hi_is_whitespace(char32_t c);
-bool hi_is_latin_letter(char32_t c); // "A".."Z", "a".."z"
+inline bool hi_is_zero_digit(char32_t c) { return c == U'0' || c == 0x0966; }
+inline bool hi_is_whitespace(char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0; }
+// "A".."Z", "a".."z"
+inline bool hi_is_latin_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
 // The unit word of a digit of either script ("शून्य" … "नौ").
 std::string_view hi_digit_char_word(char32_t c);
 
@@ -155,7 +164,10 @@ private:
     };
     std::optional<std::uint32_t> child(std::uint32_t node, char32_t c) const;
     std::optional<std::uint32_t> node_of(std::u32string_view text) const; // none: off every word
+    // ASCII and the Devanagari block answered at the root by index.
+    static std::optional<std::size_t> root_slot(char32_t c);
     std::vector<Node> nodes_;
+    std::array<std::uint32_t, 256> root_children_{}; // 0: no edge (no edge leads to the root)
 };
 
 std::u32string hi_code_points(std::string_view text);
@@ -174,6 +186,8 @@ struct HindiCurrency {
     std::string singular;
 };
 
+// The most code points a key of the table holds: a longer text is none.
+std::size_t hi_longest_key(const HindiMap& map);
 const HindiMap& hi_hour_words();
 const HindiMap& hi_minute_words();
 const HindiMap& hi_next_number_words();
@@ -239,16 +253,51 @@ std::optional<std::string_view> hi_next_number_word(std::u32string_view number);
 
 // ---- readers ---------------------------------------------------------
 
+// The cheapest cut of a span into address pieces: its weight at every
+// position and, when text is wanted, its words (of equal weights the first
+// found, the one the lattice keeps). A position's weight does not depend on
+// what follows it, so a span that grows from one start, as the tagger
+// proposes at each end, goes on from the cut it has.
+class HindiAddressCuts {
+public:
+    explicit HindiAddressCuts(bool want_text) : want_text_(want_text) {}
+    // Cuts span: from the last span cut if span begins with it, else afresh.
+    void grow(std::u32string_view span);
+    std::optional<std::int64_t> weight() const; // none: no cut
+    const std::string& text() const { return text_.back(); }
+
+private:
+    static constexpr std::int64_t unreached = std::numeric_limits<std::int64_t>::max();
+    void add(std::size_t p, std::size_t q, std::int64_t weight, auto text);
+    std::string words(std::u32string_view text) const;
+    void segments_at(std::size_t p);
+    void serial_codes(std::size_t p, std::size_t word_end);
+
+    bool want_text_;
+    std::u32string_view span_;
+    std::size_t settled_ = 0; // positions whose weight is final
+    std::vector<std::int64_t> weight_;
+    std::vector<std::string> text_;
+};
+
 // Each reports every reading of the whole span text, all ending at end.
 void hi_read_whitelist(std::u32string_view span, std::size_t end, ReadingSink& sink);
 void hi_read_numeric(std::u32string_view span, std::size_t end, ReadingSink& sink);
 void hi_read_time(std::u32string_view span, std::size_t end, ReadingSink& sink);
 void hi_read_money(std::u32string_view span, std::size_t end, ReadingSink& sink);
-void hi_read_measure(std::u32string_view span, std::size_t end, ReadingSink& sink);
+// What the tagger knows of a measure span growing from one start while it
+// proposes: whether an address word or place name lies inside the span,
+// and the address cut it grows.
+struct HindiMeasureWalk {
+    bool holds_address_key = false;
+    HindiAddressCuts* cuts = nullptr;
+};
+void hi_read_measure(std::u32string_view span, std::size_t end, ReadingSink& sink,
+                     const HindiMeasureWalk* walk = nullptr);
 void hi_read_date(std::u32string_view span, std::size_t end, ReadingSink& sink);
 void hi_read_telephone(std::u32string_view span, std::size_t end, ReadingSink& sink);
 void hi_read_serial(std::u32string_view span, std::size_t end, ReadingSink& sink);
-void hi_read_address(std::u32string_view span, std::size_t end, ReadingSink& sink);
+void hi_read_address(std::u32string_view span, std::size_t end, ReadingSink& sink, HindiAddressCuts* cuts = nullptr);
 void hi_read_electronic(std::u32string_view span, std::size_t end, ReadingSink& sink);
 void hi_read_roman(std::u32string_view span, std::size_t end, ReadingSink& sink);
 // The most Devanagari letter entries the text is cut into; 0 when it is
@@ -261,9 +310,10 @@ struct SpokenReading {
     std::string text;
     std::int64_t score = 0;
 };
-std::vector<SpokenReading> hi_serial_readings(std::u32string_view text, bool want_text);
-// Digits read as a number (one to three) or spelled (four or more).
-std::vector<SpokenReading> hi_digits_or_number_words(std::u32string_view digits, bool want_text);
+// A code read piece by piece, or none.
+std::optional<SpokenReading> hi_serial_readings(std::u32string_view text, bool want_text);
+// Digits read as a number (one to three) or spelled (four or more), or none.
+std::optional<SpokenReading> hi_digits_or_number_words(std::u32string_view digits, bool want_text);
 // The ordinal readings of a text: spoken words (built when want_text is
 // set) and the weight the numeric reader gives them.
 std::vector<SpokenReading> hi_ordinal_readings(std::u32string_view text, bool want_text);

@@ -296,10 +296,10 @@ bool hi_ends_with_unit(std::u32string_view text)
     return false;
 }
 
-void hi_read_measure(std::u32string_view span, std::size_t end, ReadingSink& sink)
+void hi_read_measure(std::u32string_view span, std::size_t end, ReadingSink& sink, const HindiMeasureWalk* walk)
 {
-    if (hi_address_trie().contains_key(span))
-        hi_read_address(span, end, sink);
+    if (walk != nullptr ? walk->holds_address_key : hi_address_trie().contains_key(span))
+        hi_read_address(span, end, sink, walk != nullptr ? walk->cuts : nullptr);
     read_dimensions(span, end, sink);
     const MeasureSign sign = measure_sign(span);
     const MeasureReader reader(end, sign.value, sink);

@@ -30,10 +30,25 @@ constexpr std::u32string_view money_lead = U"0123456789०१२३४५६७�
 constexpr std::u32string_view magnitude_marks = U"BKMbkm";
 constexpr std::u32string_view date_lead = U"0123456789०१२३४५६७८९ ',-./\u2013s";
 
-bool in(std::u32string_view set, char32_t c)
-{
-    return set.find(c) != std::u32string_view::npos;
-}
+// A fixed set of characters, one table look-up a character.
+class FixedSet {
+public:
+    explicit FixedSet(std::u32string_view members) : set_(char_set_of(std::span(members.data(), members.size()))) {}
+    bool contains(char32_t c) const { return char_set_contains(set_, c); }
+
+private:
+    CharSet set_;
+};
+
+const FixedSet numeric_lead_set(numeric_lead);
+const FixedSet measure_lead_set(measure_lead);
+const FixedSet measure_start_set(measure_start);
+const FixedSet money_lead_set(money_lead);
+const FixedSet magnitude_mark_set(magnitude_marks);
+const FixedSet date_lead_set(date_lead);
+const FixedSet money_start_signs(U"-~\u2248\u00B1\u2212");
+const FixedSet electronic_mark_seen(U"@./\\");
+const FixedSet telephone_marks(U"()+-.");
 
 bool is_devanagari_letter(char32_t c)
 {
@@ -41,10 +56,10 @@ bool is_devanagari_letter(char32_t c)
 }
 
 // The part of a span after its leading characters of one set.
-std::u32string_view after_lead(std::u32string_view span, std::u32string_view lead)
+std::u32string_view after_lead(std::u32string_view span, const FixedSet& lead)
 {
     std::size_t k = 0;
-    while (k < span.size() && in(lead, span[k]))
+    while (k < span.size() && lead.contains(span[k]))
         ++k;
     return span.substr(k);
 }
@@ -67,16 +82,16 @@ bool money_may_follow(std::u32string_view span)
             return true;
         // A key, then an amount: the amount's characters.
         for (const char32_t c : body)
-            if (!(hi_is_digit(c) || in(money_lead, c) || in(magnitude_marks, c) || c == U'/' ||
+            if (!(hi_is_digit(c) || money_lead_set.contains(c) || magnitude_mark_set.contains(c) || c == U'/' ||
                   (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || is_devanagari_letter(c) || c >= 0x20A0 ||
                   c == U'$' || c == U'£' || c == U'¥' || c == U'¢'))
                 return false;
         return hi_money_has_currency(body);
     }
-    std::u32string_view rest = after_lead(body, money_lead);
+    std::u32string_view rest = after_lead(body, money_lead_set);
     if (hi_money_prefix_viable(rest))
         return true;
-    if (rest.empty() || !in(magnitude_marks, rest[0]))
+    if (rest.empty() || !magnitude_mark_set.contains(rest[0]))
         return false;
     rest.remove_prefix(1);
     if (!rest.empty() && rest[0] == U' ')
@@ -110,16 +125,18 @@ bool ends_money(std::u32string_view span)
 
 constexpr std::u32string_view electronic_start = U"()+-/\\\u2013";
 constexpr std::u32string_view electronic_marks = U".-_/$\\()+\u2013#?&=%:@";
+const FixedSet electronic_start_set(electronic_start);
+const FixedSet electronic_mark_set(electronic_marks);
 
 bool in_electronic_address(char32_t c)
 {
     return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
-           (c >= 0x0966 && c <= 0x096F) || (c >= 0x2080 && c <= 0x2089) || in(electronic_marks, c);
+           (c >= 0x0966 && c <= 0x096F) || (c >= 0x2080 && c <= 0x2089) || electronic_mark_set.contains(c);
 }
 
 bool starts_electronic(char32_t c)
 {
-    return in_electronic_address(c) && (!in(electronic_marks, c) || in(electronic_start, c));
+    return in_electronic_address(c) && (!electronic_mark_set.contains(c) || electronic_start_set.contains(c));
 }
 
 bool windows_path_start(std::u32string_view span)
@@ -131,10 +148,12 @@ constexpr std::u32string_view roman_letters = U"CDILMVX";
 // Signs that end a plain word where they are no punctuation.
 constexpr std::u32string_view word_signs =
     U"$€₩£¥₹₨₦৳֏₽₫₺₪₴₱฿¢#%‰°℃℉\u03A9\u2126²³±©§®™½¼¾⅓⅔⅕⅖⅗⅘⅙⅚⅛⅜⅝⅞⅐⅑⅒";
+const FixedSet roman_letter_set(roman_letters);
+const FixedSet word_sign_set(word_signs);
 
 bool roman_word_char(char32_t c)
 {
-    return in(roman_letters, c) || (c >= 0x0900 && c <= 0x097F && !hi_is_digit(c));
+    return roman_letter_set.contains(c) || (c >= 0x0900 && c <= 0x097F && !hi_is_digit(c));
 }
 
 bool starts_number(char32_t c)
@@ -197,6 +216,7 @@ struct SpanState {
     HindiTrie::Walk ordinal_endings;
     bool number_context = false; // a cue word of a telephone number lies ahead
     bool address_context = false; // an address word lies ahead
+    bool address_in_reach = false; // and ends within the longest span
     std::size_t first_address_end = 0; // where the first one ahead ends
     bool word_open = false;
     std::size_t mark_run = 0;
@@ -207,6 +227,7 @@ struct SpanState {
     bool spaced = false;
     std::size_t spaces = 0;
     std::int64_t devanagari_letters = 0;
+    HindiAddressCuts address_cuts{false};
 
     bool any_reader() const { return whitelist || numeric || date || time || measure || money || telephone || serial || electronic || roman; }
     void close_readers() { whitelist = numeric = date = time = measure = money = telephone = serial = electronic = roman = false; }
@@ -243,7 +264,7 @@ void grow(SpanState& state, std::u32string_view span, char32_t c, bool punctuati
     if ((c == U'-' || c == U'/') && length > 1 && (span[length - 2] == U'-' || span[length - 2] == U'/'))
         state.serial = false;
     // Every electronic form holds one of these.
-    state.electronic_mark = state.electronic_mark || in(U"@./\\", c) || (c >= 0x2080 && c <= 0x2089);
+    state.electronic_mark = state.electronic_mark || electronic_mark_seen.contains(c) || (c >= 0x2080 && c <= 0x2089);
     state.digits_and_spaces = state.digits_and_spaces && (hi_is_digit(c) || hi_is_whitespace(c));
     state.dimension_mark = state.dimension_mark || c == U'*' || c == U'x' || c == U'X';
     // A number or a measure starts with its digits (or a fraction sign),
@@ -260,14 +281,14 @@ void grow(SpanState& state, std::u32string_view span, char32_t c, bool punctuati
         state.measure = state.measure && state.address_context;
         state.telephone = state.telephone && state.number_context;
     }
-    const auto extend = [&](std::size_t& lead_end, std::u32string_view lead) {
-        if (lead_end == length - 1 && in(lead, c))
+    const auto extend = [&](std::size_t& lead_end, const FixedSet& lead) {
+        if (lead_end == length - 1 && lead.contains(c))
             lead_end = length;
     };
-    extend(state.numeric_lead_end, numeric_lead);
-    extend(state.date_lead_end, date_lead);
+    extend(state.numeric_lead_end, numeric_lead_set);
+    extend(state.date_lead_end, date_lead_set);
     if (length > 1)
-        extend(state.measure_lead_end, measure_lead);
+        extend(state.measure_lead_end, measure_lead_set);
     if (length > longest_reading) {
         state.close_readers();
     } else {
@@ -291,7 +312,8 @@ void grow(SpanState& state, std::u32string_view span, char32_t c, bool punctuati
             hi_unit_trie().step(state.units, c);
             state.measure_open = state.units.on_path;
         }
-        state.measure = state.measure && (state.measure_open || state.address_context);
+        // Past its number, a measure span is read only as an address.
+        state.measure = state.measure && (state.measure_open || state.address_in_reach);
         if (state.money)
             state.money = money_may_follow(span);
         state.roman = state.roman && (roman_word_char(c) || c == U' ' || c == U'-');
@@ -300,7 +322,7 @@ void grow(SpanState& state, std::u32string_view span, char32_t c, bool punctuati
             hi_number_context_trie().step(state.cue_words, c);
         if (state.telephone) {
             if (starts_number(span[0]))
-                state.telephone = state.number_context || hi_is_digit(c) || hi_is_whitespace(c) || in(U"()+-.", c);
+                state.telephone = state.number_context || hi_is_digit(c) || hi_is_whitespace(c) || telephone_marks.contains(c);
             else
                 state.telephone = state.number_context || state.cue_words.on_path || state.cue_words.passed_word;
         }
@@ -313,7 +335,7 @@ void grow(SpanState& state, std::u32string_view span, char32_t c, bool punctuati
     }
     if (state.word_open) {
         // A sign closes a plain word, as does a run of marks holding "%".
-        const bool sign = in(word_signs, c);
+        const bool sign = word_sign_set.contains(c);
         if (sign && !punctuation) {
             state.word_open = false;
         } else if (punctuation) {
@@ -353,7 +375,7 @@ void propose_long_word(const Scan& scan, const SpanState& state, std::size_t fro
     }
 }
 
-void read_span(const Scan& scan, const SpanState& state, std::size_t end, ReadingSink& sink)
+void read_span(const Scan& scan, SpanState& state, std::size_t end, ReadingSink& sink)
 {
     const std::u32string_view span = scan.span(end);
     const char32_t last = span.back();
@@ -365,10 +387,11 @@ void read_span(const Scan& scan, const SpanState& state, std::size_t end, Readin
         hi_read_date(span, end, sink);
     if (state.time && span.find(U':') != std::u32string_view::npos)
         hi_read_time(span, end, sink);
-    if (state.measure &&
-        ((state.measure_open && (state.dimension_mark || hi_ends_with_unit(span))) ||
-         (state.address_context && state.first_address_end <= end)))
-        hi_read_measure(span, end, sink);
+    // The first address word or place name ahead ends inside the span: the
+    // span holds one.
+    const HindiMeasureWalk measure{state.address_context && state.first_address_end <= end, &state.address_cuts};
+    if (state.measure && ((state.measure_open && (state.dimension_mark || hi_ends_with_unit(span))) || measure.holds_address_key))
+        hi_read_measure(span, end, sink, &measure);
     if (state.money && !hi_all_digits(span) && ends_money(span))
         hi_read_money(span, end, sink);
     if (state.roman && span.find_first_of(roman_letters) != std::u32string_view::npos)
@@ -391,12 +414,12 @@ SpanState start_state(char32_t c, bool punctuation)
     SpanState state;
     const bool digit = hi_is_digit(c);
     state.whitelist = hi_whitelist_prefix(std::u32string_view(&c, 1)) || (c >= U'A' && c <= U'Z');
-    state.numeric = digit || in(numeric_lead, c);
+    state.numeric = digit || numeric_lead_set.contains(c);
     state.date = true;
     state.time = digit;
-    state.measure_open = digit || in(measure_start, c);
+    state.measure_open = digit || measure_start_set.contains(c);
     state.measure = true;
-    state.money = digit || in(U"-~\u2248\u00B1\u2212", c) || hi_money_key_start(c);
+    state.money = digit || money_start_signs.contains(c) || hi_money_key_start(c);
     state.telephone = true;
     state.serial = true;
     state.electronic = starts_electronic(c);
@@ -489,14 +512,14 @@ void HindiTagger::propose(std::span<const char32_t> chars, std::size_t pos, std:
             for (std::size_t at = n; at-- > 0;) {
                 const char32_t c = chars[at];
                 const bool mark = char_set_contains(boundaries_.members(), c);
-                const bool stops = hi_is_whitespace(c) || (in(word_signs, c) && !mark) ||
+                const bool stops = hi_is_whitespace(c) || (word_sign_set.contains(c) && !mark) ||
                                    (c == U'%' && mark && at > 0 && char_set_contains(boundaries_.members(), chars[at - 1]));
                 analysis->word_stop[at] = stops ? at : analysis->word_stop[at + 1];
             }
             // A numeral begins a word: "°C" holds none.
             analysis->roman.reset();
             for (std::size_t at = n; at-- > 0;)
-                if (in(roman_letters, text[at]) && (at == 0 || text[at - 1] == U' ' || text[at - 1] == U'-')) {
+                if (roman_letter_set.contains(text[at]) && (at == 0 || text[at - 1] == U' ' || text[at - 1] == U'-')) {
                     analysis->roman = at;
                     break;
                 }
@@ -505,11 +528,12 @@ void HindiTagger::propose(std::span<const char32_t> chars, std::size_t pos, std:
         state.number_context = analysis->number_context && *analysis->number_context >= pos;
         state.first_address_end = analysis->address_end_from[pos];
         state.address_context = state.first_address_end != std::u32string_view::npos;
+        state.address_in_reach = state.first_address_end <= pos + std::max(longest_reading, longest_spaced_span);
         state.roman_context = analysis->roman && *analysis->roman >= pos;
     }
-    devanagari_start = devanagari_start && !state.address_context && !state.roman_context;
+    devanagari_start = devanagari_start && !state.address_in_reach && !state.roman_context;
     state.roman = state.roman_context && roman_word_char(c0);
-    state.measure = state.measure_open || state.address_context;
+    state.measure = state.measure_open || state.address_in_reach;
     const ReadingModeScope proposing(true, std::nullopt, 0);
     ReadingSink sink = ReadingSink::collect(out);
     for (std::size_t e = pos + 1; e <= n; ++e) {

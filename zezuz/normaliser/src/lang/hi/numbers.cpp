@@ -94,15 +94,6 @@ bool walk(std::u32string_view digits, NumberWords& out)
 
 } // namespace
 
-std::optional<HindiDigit> hi_digit(char32_t c)
-{
-    if (c >= U'0' && c <= U'9')
-        return HindiDigit{static_cast<std::uint8_t>(c - U'0'), false};
-    if (c >= 0x0966 && c <= 0x096F)
-        return HindiDigit{static_cast<std::uint8_t>(c - 0x0966), true};
-    return std::nullopt;
-}
-
 bool hi_all_digits(std::u32string_view text)
 {
     if (text.empty())
@@ -111,21 +102,6 @@ bool hi_all_digits(std::u32string_view text)
         if (!hi_is_digit(c))
             return false;
     return true;
-}
-
-bool hi_is_zero_digit(char32_t c)
-{
-    return c == U'0' || c == 0x0966;
-}
-
-bool hi_is_whitespace(char32_t c)
-{
-    return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0;
-}
-
-bool hi_is_latin_letter(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
 }
 
 std::string_view hi_digit_char_word(char32_t c)

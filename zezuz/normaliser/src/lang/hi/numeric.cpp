@@ -160,8 +160,10 @@ void read_fraction_forms(std::u32string_view rest, const SignSplit& sign, std::s
         });
     };
     const auto& fractions = hi_fraction_words();
-    if (const auto found = fractions.find(to_text(rest)); found != fractions.end())
-        feature(750000, [&] { return found->second; });
+    static const BuiltOnce<std::size_t> longest_fraction(+[] { return hi_longest_key(hi_fraction_words()); });
+    if (rest.size() <= longest_fraction.get())
+        if (const auto found = fractions.find(to_text(rest)); found != fractions.end())
+            feature(750000, [&] { return found->second; });
     if (contains(one_and_a_half, rest))
         feature(850000, [] { return std::string("डेढ़"); });
     if (contains(two_and_a_half, rest))
@@ -286,8 +288,10 @@ std::vector<SpokenReading> hi_ordinal_readings(std::u32string_view text, bool wa
 {
     std::vector<SpokenReading> out;
     const auto& ordinals = hi_ordinal_words();
-    if (const auto found = ordinals.find(to_text(text)); found != ordinals.end())
-        out.push_back({want_text ? found->second : std::string(), 1000000});
+    static const BuiltOnce<std::size_t> longest_ordinal(+[] { return hi_longest_key(hi_ordinal_words()); });
+    if (text.size() <= longest_ordinal.get())
+        if (const auto found = ordinals.find(to_text(text)); found != ordinals.end())
+            out.push_back({want_text ? found->second : std::string(), 1000000});
     for (const HindiPair& suffix : hi_ordinal_suffixes()) {
         const std::u32string& ending = suffix.key;
         if (!text.ends_with(ending))

@@ -54,7 +54,7 @@ std::optional<std::vector<Segment>> segments_of(std::u32string_view text)
         if (i == start)
             continue;
         const char32_t p = text[i - 1];
-        const bool letter_to_digit = is_letter(p) && hi_is_digit(c);
+        const bool letter_to_digit = hi_is_digit(c) && is_letter(p);
         const bool digit_to_letter =
             hi_is_digit(p) && (is_letter(c) || hi_letter_trie().has_key_prefix(text.substr(i)));
         if (letter_to_digit || digit_to_letter) {
@@ -71,7 +71,7 @@ std::optional<std::vector<Segment>> segments_of(std::u32string_view text)
     return out;
 }
 
-std::vector<SpokenReading> segment_options(std::u32string_view segment, bool want_text)
+std::optional<SpokenReading> segment_reading(std::u32string_view segment, bool want_text)
 {
     if (hi_all_digits(segment))
         return hi_digits_or_number_words(segment, want_text);
@@ -83,15 +83,14 @@ std::vector<SpokenReading> segment_options(std::u32string_view segment, bool wan
                     names += ' ';
                 names += *hi_latin_letter_name(c);
             }
-        return {{names, 0}};
+        return SpokenReading{names, 0};
     }
     if (hi_letter_entries(segment) >= 2)
-        return {{want_text ? to_text(segment) : std::string(), 0}};
-    const std::string written = to_text(segment);
+        return SpokenReading{want_text ? to_text(segment) : std::string(), 0};
     for (const HindiPair& symbol : hi_symbol_names())
-        if (symbol.written == written)
-            return {{want_text ? symbol.spoken : std::string(), 0}};
-    return {};
+        if (symbol.key == segment)
+            return SpokenReading{want_text ? symbol.spoken : std::string(), 0};
+    return std::nullopt;
 }
 
 bool stops(std::u32string_view word)
@@ -155,36 +154,38 @@ std::size_t hi_letter_entries(std::u32string_view text)
     return reached[text.size()] ? count[text.size()] : 0;
 }
 
-std::vector<SpokenReading> hi_digits_or_number_words(std::u32string_view digits, bool want_text)
+std::optional<SpokenReading> hi_digits_or_number_words(std::u32string_view digits, bool want_text)
 {
     if (!hi_all_digits(digits))
-        return {};
+        return std::nullopt;
     if (digits.size() >= 4)
-        return {{want_text ? hi_spell_digits(digits) : std::string(), 0}};
+        return SpokenReading{want_text ? hi_spell_digits(digits) : std::string(), 0};
     const auto words = hi_number_words(digits);
     if (!words)
-        return {};
-    return {{want_text ? words->text() : std::string(), words->score}};
+        return std::nullopt;
+    return SpokenReading{want_text ? words->text() : std::string(), words->score};
 }
 
-std::vector<SpokenReading> hi_serial_readings(std::u32string_view text, bool want_text)
+std::optional<SpokenReading> hi_serial_readings(std::u32string_view text, bool want_text)
 {
     const auto segments = segments_of(text);
     if (!segments)
-        return {};
-    std::vector<SpokenReading> readings{{std::string(), 0}};
+        return std::nullopt;
+    SpokenReading reading{std::string(), 0};
+    // A piece like the one before reads as it did ("12-12-12").
+    const std::u32string_view* last = nullptr;
+    std::optional<SpokenReading> option;
     for (const Segment& segment : *segments) {
-        const std::vector<SpokenReading> options = segment_options(segment.text, want_text);
-        std::vector<SpokenReading> next;
-        for (const SpokenReading& reading : readings)
-            for (const SpokenReading& option : options)
-                next.push_back({want_text ? reading.text + std::string(segment.separator) + option.text : std::string(),
-                                reading.score + option.score});
-        readings = std::move(next);
-        if (readings.empty())
-            break;
+        if (last == nullptr || segment.text != *last)
+            option = segment_reading(segment.text, want_text);
+        last = &segment.text;
+        if (!option)
+            return std::nullopt;
+        if (want_text)
+            reading.text += std::string(segment.separator) + option->text;
+        reading.score += option->score;
     }
-    return readings;
+    return reading;
 }
 
 void hi_read_serial(std::u32string_view word, std::size_t end, ReadingSink& sink)
@@ -207,20 +208,20 @@ void hi_read_serial(std::u32string_view word, std::size_t end, ReadingSink& sink
                 emit(0, [&] { return name + " का वर्ग"; });
             if (exponent == U"3" || exponent == U"३")
                 emit(0, [&] { return name + " का घन"; });
-            for (const SpokenReading& e : hi_digits_or_number_words(exponent, want_text))
-                emit(e.score + 1000000, [&] { return name + " की घात " + e.text; });
+            if (const auto e = hi_digits_or_number_words(exponent, want_text))
+                emit(e->score + 1000000, [&] { return name + " की घात " + e->text; });
         }
-        const std::string power = to_text(word.substr(caret));
-        for (const SpokenReading& b : hi_digits_or_number_words(base, want_text)) {
+        const std::u32string_view power = word.substr(caret);
+        if (const auto b = hi_digits_or_number_words(base, want_text)) {
             for (const HindiPair& row : hi_power_words())
-                if (row.written == power)
-                    emit(b.score - 1000000, [&] { return b.text + " " + row.spoken; });
-            for (const SpokenReading& e : hi_digits_or_number_words(exponent, want_text))
-                emit(b.score + 1000000 + e.score, [&] { return b.text + " टु द पावर " + e.text; });
+                if (row.key == power)
+                    emit(b->score - 1000000, [&] { return b->text + " " + row.spoken; });
+            if (const auto e = hi_digits_or_number_words(exponent, want_text))
+                emit(b->score + 1000000 + e->score, [&] { return b->text + " टु द पावर " + e->text; });
         }
     }
-    for (const SpokenReading& reading : hi_serial_readings(word, want_text))
-        emit(reading.score, [&] { return reading.text; });
+    if (const auto reading = hi_serial_readings(word, want_text))
+        emit(reading->score, [&] { return reading->text; });
 }
 
 } // namespace tavro::normaliser::hi

@@ -144,6 +144,14 @@ const HindiKeys& hi_phone_word_keys() { return keys_of<tables::phone_words_tsv>(
 const HindiKeys& hi_phone_line_word_keys() { return keys_of<tables::phone_line_words_tsv>(); }
 const HindiKeys& hi_card_word_keys() { return keys_of<tables::card_words_tsv>(); }
 const HindiKeys& hi_pin_word_keys() { return keys_of<tables::pin_words_tsv>(); }
+std::size_t hi_longest_key(const HindiMap& map)
+{
+    std::size_t longest = 0;
+    for (const auto& [key, value] : map)
+        longest = std::max(longest, to_code_points(key).size());
+    return longest;
+}
+
 const HindiKeys& hi_address_word_keys() { return keys_of<tables::address_words_tsv>(); }
 
 const HindiTrie& hi_address_word_trie()

@@ -1,5 +1,6 @@
 #include "lang/hi/hindi.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavro::normaliser::hi {
@@ -177,7 +178,14 @@ private:
     template <class Rule>
     void with_words(const HindiKeys& words, Rule rule) const
     {
-        for (std::size_t s = 0; s < span_.size(); ++s) {
+        // Lead-in words begin the span and tail words end it: where none
+        // does, the number starts at the span's start or ends at its end.
+        const bool any_lead = std::any_of(words.begin(), words.end(), [&](const std::u32string& word) {
+            return span_.size() > word.size() && span_.starts_with(word) && span_[word.size()] == U' ';
+        });
+        const bool any_tail =
+            std::any_of(words.begin(), words.end(), [&](const std::u32string& word) { return span_.ends_with(word); });
+        for (std::size_t s = 0; s < span_.size() && (s == 0 || any_lead); ++s) {
             if (s > 0 && span_[s - 1] != U' ')
                 continue;
             const char32_t c = span_[s];
@@ -185,7 +193,7 @@ private:
                 continue;
             if (!lead_in(words, s))
                 continue;
-            for (std::size_t e = s + 1; e <= span_.size(); ++e) {
+            for (std::size_t e = any_tail ? s + 1 : span_.size(); e <= span_.size(); ++e) {
                 if (e < span_.size() && span_[e] != U' ')
                     continue;
                 if (!tail(words, e))
@@ -338,7 +346,7 @@ private:
         }
         // Grouped: "011-23456789", or no separator at all.
         for (std::size_t length = 2; length <= 7; ++length)
-            for (std::size_t b = 1; b <= number.size(); ++b) {
+            for (std::size_t b = 1; b <= std::min(number.size(), length + 1); ++b) {
                 std::u32string_view area = number.substr(0, b);
                 if (hi_is_zero_digit(area[0]))
                     area.remove_prefix(1);

@@ -32,10 +32,25 @@ HindiTrie::HindiTrie(const std::vector<std::u32string>& words) : nodes_(1)
     }
     for (Node& node : nodes_)
         std::sort(node.edges.begin(), node.edges.end());
+    for (const auto& [c, next] : nodes_[0].edges)
+        if (const auto slot = root_slot(c))
+            root_children_[*slot] = next;
+}
+
+std::optional<std::size_t> HindiTrie::root_slot(char32_t c)
+{
+    if (c < 0x80)
+        return c;
+    if (c >= 0x0900 && c < 0x0980)
+        return 0x80 + (c - 0x0900);
+    return std::nullopt;
 }
 
 std::optional<std::uint32_t> HindiTrie::child(std::uint32_t node, char32_t c) const
 {
+    if (node == 0)
+        if (const auto slot = root_slot(c))
+            return root_children_[*slot] == 0 ? std::nullopt : std::optional<std::uint32_t>(root_children_[*slot]);
     const auto& edges = nodes_[node].edges;
     const auto found = std::lower_bound(edges.begin(), edges.end(), c,
                                         [](const auto& edge, char32_t value) { return edge.first < value; });

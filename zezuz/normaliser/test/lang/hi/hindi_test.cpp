@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace tavro::normaliser::hi {
 namespace {
 
@@ -272,6 +274,54 @@ TEST(HindiLetters, AreTheDecomposedNuktaLettersOnly)
     EXPECT_TRUE(roman_readings(U"अध्याय१ XII").empty()); // a Devanagari digit is no letter
     EXPECT_TRUE(roman_readings(U"अध्याय CI").empty());
     EXPECT_TRUE(roman_readings(U"अध्याय xii").empty());
+}
+
+// The cut of a span into address pieces, grown one end at a time as the
+// tagger proposes, weighs what a cut made afresh for the same span weighs,
+// with or without its words, at every end of random address texts.
+TEST(HindiAddressCuts, GrownEndByEndWeighAsCutAfresh)
+{
+    const std::vector<std::u32string> pieces{
+        U"फ्लैट", U"सेक्टर", U"गली", U"नई दिल्ली", U"पटना", U"घर", U"के", U"पास", U"12", U"१२", U"5वां",
+        U"A", U"AB", U"A12", U"12B", U"क1", U"B-4", U"3/2", U" ", U"  ", U", ", U" ,", U",", U"-", U"/", U".",
+        U"।", U"110001", U"0", U"007", U"\u00A0", U"x"};
+    std::mt19937 random(72);
+    for (int round = 0; round < 3000; ++round) {
+        std::u32string text;
+        const std::size_t count = 1 + random() % 12;
+        for (std::size_t i = 0; i < count; ++i)
+            text += pieces[random() % pieces.size()];
+        HindiAddressCuts grown(false);
+        for (std::size_t end = 1; end <= text.size(); ++end) {
+            const std::u32string_view span(text.data(), end);
+            grown.grow(span);
+            HindiAddressCuts afresh(false);
+            afresh.grow(span);
+            HindiAddressCuts written(true);
+            written.grow(span);
+            ASSERT_EQ(grown.weight(), afresh.weight()) << to_text(span);
+            ASSERT_EQ(grown.weight(), written.weight()) << to_text(span);
+        }
+    }
+}
+
+// The trie answers ASCII and Devanagari characters at its root by index and
+// any other through its edges.
+TEST(HindiTrie, FindsKeysOfEveryScriptFromTheRoot)
+{
+    const HindiTrie trie({U"kg", U"°C", U"गज", U"€", U"µm", U"ग"});
+    for (const std::u32string_view key : {U"kg", U"°C", U"गज", U"€", U"µm", U"ग"})
+        EXPECT_TRUE(trie.is_key(key)) << to_text(key);
+    for (const std::u32string_view other : {U"k", U"°", U"ज", U"$", U"µ", U"गजज", U"m"})
+        EXPECT_FALSE(trie.is_key(other)) << to_text(other);
+    EXPECT_EQ(trie.shortest_key_prefix(U"गजब"), 1u);
+    EXPECT_EQ(trie.find_last(U"5 °C और 10 kg"), 11u);
+    EXPECT_TRUE(trie.contains_key(U"दाम €5"));
+    EXPECT_FALSE(trie.contains_key(U"दाम $5 km"));
+    HindiTrie::Walk walk;
+    for (const char32_t c : std::u32string_view(U"µm"))
+        trie.step(walk, c);
+    EXPECT_TRUE(walk.at_word);
 }
 
 TEST(HindiTables, HoldTheirRows)
