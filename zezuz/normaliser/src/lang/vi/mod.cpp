@@ -102,7 +102,11 @@ std::vector<GroupMember> members()
     return out;
 }
 
-void begin_text() { vi_range_begin_text(); }
+void begin_text()
+{
+    vi_range_begin_text();
+    vi_word_begin_text();
+}
 
 TaggerGroup build_composite() { return TaggerGroup(members(), TaggerGroupRules{.on_new_text = begin_text}); }
 

@@ -6,6 +6,7 @@
 #include "lang/vi/mod.h"
 #include "lang/vi/taggers/punctuation.h"
 #include "lang/vi/taggers/range.h"
+#include "lang/vi/taggers/word.h"
 #include "lang/vi/verbalizers/verbalizers.h"
 #include "tag/token_text.h"
 #include "text/utf8.h"
@@ -218,6 +219,41 @@ TEST(VietnameseComposite, EveryProposedCandidateRendersToOneItem)
             }
         }
     }
+}
+
+std::vector<std::uint32_t> word_ends(std::span<const char32_t> chars, std::size_t pos)
+{
+    const ViWordTagger word;
+    vi_word_begin_text();
+    std::vector<SpanCandidate> out;
+    for (std::size_t p = 0; p <= pos; ++p) {
+        out.clear();
+        word.propose(chars, p, out);
+    }
+    std::vector<std::uint32_t> ends;
+    for (const SpanCandidate& c : out)
+        ends.push_back(c.end);
+    return ends;
+}
+
+// A word is offered whole from its start; inside a long word the gap
+// fillers reach 64 characters and the last 64 ends of the word.
+TEST(VietnameseWord, LongWordsAreOfferedWholeFromTheirStart)
+{
+    const CodePoints chars = to_code_points(std::string(200, 'a') + " b");
+    const std::vector<std::uint32_t> from_start = word_ends(chars, 0);
+    ASSERT_EQ(from_start.size(), 200u);
+    EXPECT_EQ(from_start.back(), 200u);
+    std::vector<std::uint32_t> inside = word_ends(chars, 10);
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t e = 11; e <= 74; ++e)
+        expected.push_back(e);
+    for (std::uint32_t e = 137; e <= 200; ++e)
+        expected.push_back(e);
+    EXPECT_EQ(inside, expected);
+    // A word of at most 128 characters after the start gets every end.
+    EXPECT_EQ(word_ends(chars, 72).size(), 128u);
+    EXPECT_EQ(word_ends(chars, 201), std::vector<std::uint32_t>{202});
 }
 
 // The range tagger as its description reads it: the left side read whole,
