@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace tavro::normaliser {
 namespace {
@@ -36,6 +38,29 @@ TEST(ReadingSink, CollectsBareSpansWithoutBuildingText)
     EXPECT_EQ(out[1].rank, 1);
     EXPECT_TRUE(out[1].text.empty());
     EXPECT_FALSE(sink.wants_text());
+}
+
+TEST(ReadingSink, EachHandsOverEveryReadingWithTextOnlyWhenAskedFor)
+{
+    for (const bool with_text : {false, true}) {
+        const ThreeReadings reader;
+        std::vector<std::string> seen;
+        ReadingSink sink = ReadingSink::each(
+            [&](std::size_t end, std::int64_t weight, std::string text) {
+                seen.push_back(std::to_string(end) + "/" + std::to_string(weight) + "/" + text);
+            },
+            with_text);
+        EXPECT_EQ(sink.wants_text(), with_text);
+        reader.run(sink);
+        EXPECT_FALSE(sink.done());
+        if (with_text) {
+            EXPECT_EQ(reader.builds, 3);
+            EXPECT_EQ(seen, (std::vector<std::string>{"1/5/one", "2/5/two", "2/5/two again"}));
+        } else {
+            EXPECT_EQ(reader.builds, 0);
+            EXPECT_EQ(seen, (std::vector<std::string>{"1/5/", "2/5/", "2/5/"}));
+        }
+    }
 }
 
 TEST(RenderByRerun, BuildsOnlyTheFirstReadingOfTheSameEndWeightAndRank)

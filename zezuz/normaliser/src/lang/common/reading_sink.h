@@ -15,12 +15,25 @@
 
 namespace tavro::normaliser {
 
+// Receives every reading a sink of each() is given: its end, weight and
+// token text (empty unless the sink builds text).
+using ReadingReport = std::function<void(std::size_t end, std::int64_t weight, std::string text)>;
+
 class ReadingSink {
 public:
     static ReadingSink collect(std::vector<SpanCandidate>& out) { return ReadingSink(&out, 0, 0, 0); }
     static ReadingSink render(std::uint32_t end, std::int64_t weight, std::int32_t rank)
     {
         return ReadingSink(nullptr, end, weight, rank);
+    }
+    // Hands every reading to report, for a reader that reads part of a
+    // longer span with another reader: with its text when with_text is set.
+    static ReadingSink each(ReadingReport report, bool with_text)
+    {
+        ReadingSink sink(nullptr, 0, 0, 0);
+        sink.state_ = with_text ? State::each_with_text : State::each;
+        sink.report_ = std::move(report);
+        return sink;
     }
 
     // Reports one reading; build() runs only when this is the reading asked
@@ -32,6 +45,10 @@ public:
             out_->push_back({std::string(), static_cast<std::uint32_t>(end), weight, rank});
         else if (state_ == State::render && matches(end, weight, rank))
             finish(build());
+        else if (state_ == State::each)
+            report_(end, weight, std::string());
+        else if (state_ == State::each_with_text)
+            report_(end, weight, build());
     }
     template <class Build>
     void emit(std::size_t end, std::int64_t weight, Build&& build)
@@ -39,14 +56,14 @@ public:
         emit(end, weight, 0, std::forward<Build>(build));
     }
 
-    // Whether a reading's text is wanted at all: false while collecting and
-    // after the reading asked for was rendered.
-    bool wants_text() const { return state_ == State::render; }
+    // Whether a reading's text is wanted at all: false while collecting,
+    // after the reading asked for was rendered and when each() builds none.
+    bool wants_text() const { return state_ == State::render || state_ == State::each_with_text; }
     bool done() const { return state_ == State::rendered; }
     std::string take_text() { return std::move(text_); }
 
 private:
-    enum class State : std::uint8_t { collect, render, rendered };
+    enum class State : std::uint8_t { collect, render, rendered, each, each_with_text };
     ReadingSink(std::vector<SpanCandidate>* out, std::uint32_t end, std::int64_t weight, std::int32_t rank)
         : state_(out != nullptr ? State::collect : State::render), out_(out), end_(end), weight_(weight), rank_(rank)
     {
@@ -67,6 +84,7 @@ private:
     std::int64_t weight_;
     std::int32_t rank_;
     std::string text_;
+    ReadingReport report_;
 };
 
 // Runs a reader again at the start of a chosen reading and returns the text

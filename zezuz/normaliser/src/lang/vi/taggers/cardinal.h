@@ -1,0 +1,32 @@
+#pragma once
+// Whole numbers in digits, with an optional "-": a plain run of up to 21
+// digits, or "." groups of three (1.234.567), each prefix that has a
+// reading proposed. The token builders also serve the readers of powers and
+// ranges.
+
+#include "lang/vi/graph_utils.h"
+#include "language.h"
+
+#include <string>
+#include <string_view>
+
+namespace tavro::normaliser::vi {
+
+class ViCardinalTagger : public Tagger {
+public:
+    void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
+    // Finds the reading by its end alone: a span with "." can only be
+    // grouped, one without only plain.
+    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
+};
+
+const ViCardinalTagger& vi_cardinal_tagger();
+
+// Appends `cardinal { [negative: "true" ]integer: "words" }` with the
+// cardinal reading of digits; when the result is invalid the text written
+// is not a whole token and the caller drops it.
+ViReading vi_cardinal_token(std::string_view digits, bool negative, std::string& out);
+// The same with the grouped reading.
+ViReading vi_cardinal_token_alt(std::string_view digits, bool negative, std::string& out);
+
+} // namespace tavro::normaliser::vi

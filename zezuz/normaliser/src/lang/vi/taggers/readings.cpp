@@ -1,0 +1,68 @@
+#include "lang/vi/taggers/readings.h"
+
+#include "text/utf8.h"
+
+namespace tavro::normaliser::vi {
+
+void vi_propose_readings(std::vector<SpanCandidate>& out, std::int64_t base, const ViScan& scan)
+{
+    const std::size_t from = out.size();
+    ReadingSink sink = ReadingSink::collect(out);
+    scan(sink);
+    for (std::size_t i = from; i < out.size(); ++i)
+        out[i].weight += base;
+}
+
+std::string vi_render_reading(const SpanCandidate& candidate, std::int64_t base, const ViScan& scan)
+{
+    return render_by_rerun(candidate.end, candidate.weight - base, 0, scan);
+}
+
+std::string vi_token(std::string_view token_class, std::string_view fields, bool negative)
+{
+    std::string out;
+    out.reserve(token_class.size() + fields.size() + 24);
+    out += token_class;
+    out += " { ";
+    if (negative)
+        out += "negative: \"true\" ";
+    out += fields;
+    out += " }";
+    return out;
+}
+
+void vi_push_field(std::string& out, std::string_view key, std::string_view value)
+{
+    if (!out.empty())
+        out += ' ';
+    out += key;
+    out += ": \"";
+    out += value;
+    out += '"';
+}
+
+bool vi_text_has(std::span<const char32_t> text, std::size_t pos, std::u32string_view key)
+{
+    if (pos > text.size() || text.size() - pos < key.size())
+        return false;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        if (text[pos + i] != key[i])
+            return false;
+    return true;
+}
+
+std::size_t vi_text_match(std::span<const char32_t> text, std::size_t pos, std::string_view key)
+{
+    std::size_t at = pos;
+    for (std::size_t i = 0; i < key.size();) {
+        std::size_t length = 0;
+        const char32_t c = decode_at(key, i, length);
+        if (at >= text.size() || text[at] != c)
+            return 0;
+        ++at;
+        i += length;
+    }
+    return at - pos;
+}
+
+} // namespace tavro::normaliser::vi
