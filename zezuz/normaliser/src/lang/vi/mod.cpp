@@ -3,6 +3,10 @@
 #include "built_once.h"
 #include "lang/vi/tables/indexes.h"
 #include "lang/vi/taggers/base.h"
+#include "lang/vi/taggers/cardinal.h"
+#include "lang/vi/taggers/date.h"
+#include "lang/vi/taggers/decimal.h"
+#include "lang/vi/taggers/fraction.h"
 #include "lang/vi/taggers/ordinal.h"
 #include "lang/vi/taggers/power.h"
 #include "lang/vi/taggers/punctuation.h"
@@ -84,10 +88,11 @@ std::vector<GroupMember> members()
     static const ViTelephoneTagger telephone;
     static const ViWordTagger word;
     static const ViRomanTagger roman;
+    static const ViDateTagger date;
     static const AbsentMember absent;
     static const std::array<const Tagger*, vi_member_count> readers{
-        &whitelist, &absent, &power, &absent, &range, &absent, &absent, &absent,
-        &ordinal, &absent, &time, &absent, &telephone, &absent, &word, &roman,
+        &whitelist, &absent, &power, &absent, &range, &vi_decimal_tagger(), &date, &vi_cardinal_tagger(),
+        &ordinal, &vi_fraction_tagger(), &time, &absent, &telephone, &absent, &word, &roman,
     };
     static const std::vector<GatedMember> gated = [] {
         std::vector<GatedMember> out;

@@ -10,9 +10,9 @@
 namespace tavro::normaliser::harness {
 namespace {
 
-// Eighteen digits, as far as the oracles spell exactly; the cardinal
-// reading goes on to 21.
-constexpr std::uint64_t largest_cardinal = 999'999'999'999'999'999ULL;
+// Twelve digits: from thirteen the number words split at "tỷ", which no
+// oracle does; the cardinal reading goes on to 21.
+constexpr std::uint64_t largest_cardinal = 999'999'999'999ULL;
 // ICU's ordinal rules give "thứ" and the cardinal; compared to a million.
 constexpr std::uint64_t largest_ordinal = 1'000'000;
 

@@ -4,6 +4,7 @@
 
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/taggers/base.h"
+#include "lang/vi/taggers/date.h"
 #include "lang/vi/taggers/range.h"
 #include "lang/vi/taggers/time.h"
 
@@ -267,6 +268,17 @@ struct Reader {
         }
     }
 
+    void dates() const
+    {
+        ReadingSink sink = ReadingSink::each(
+            [this](std::size_t end, std::int64_t weight, std::string fields) {
+                if (side.wants(end))
+                    side.push_date(end, fields, weight);
+            },
+            true);
+        vi_date_tagger(chars, p, sink);
+    }
+
     void times() const
     {
         vi_time_readings(chars, p, [&](const ViTimeReading& r) {
@@ -302,6 +314,7 @@ void vi_range_side_readings(RangeSide& side)
     }
     if (digit)
         reader.times();
+    reader.dates();
 }
 
 } // namespace tavro::normaliser::vi
