@@ -102,7 +102,8 @@ TEST(VietnameseDecimalTagger, Abbreviations)
     EXPECT_EQ(rendered(tagger, "1,5TR", 5),
               "decimal { integer_part: \"một\" fractional_part: \"năm\" quantity: \"triệu\" }");
     EXPECT_THAT(proposed(tagger, "1.5tr"), ElementsAre(Span{3, base}));
-    EXPECT_THAT(proposed(tagger, std::string(22, '1') + ",5"), IsEmpty());
+    const std::string long_run = std::string(22, '1').append(",5");
+    EXPECT_THAT(proposed(tagger, long_run), IsEmpty());
 }
 
 TEST(VietnameseFractionTagger, SlashVulgarAndMixed)

@@ -49,54 +49,45 @@ ViReading vi_cardinal_token_alt(std::string_view digits, bool negative, std::str
     return cardinal_push_token(digits, negative, out, vi_read_grouped);
 }
 
-void ViCardinalTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+void vi_cardinal_scan(std::span<const char32_t> text, std::size_t start, ReadingSink& sink)
 {
-    const auto d = cardinal_digits_start(chars, pos);
+    const auto d = cardinal_digits_start(text, start);
     if (!d)
         return;
-    cardinal_walk_groups(chars, *d, [&](std::size_t end, std::string_view digits) {
+    const bool negative = *d != start;
+    cardinal_walk_groups(text, *d, [&](std::size_t end, std::string_view digits) {
         const ViReading reading = vi_large_cardinal_weight(digits);
         if (reading.valid)
-            out.push_back({std::string(), static_cast<std::uint32_t>(end), vi_tagger_base + reading.weight, 0});
-        return true;
+            sink.emit(end, reading.weight, [&] {
+                std::string token;
+                vi_cardinal_token_alt(digits, negative, token);
+                return token;
+            });
+        return !sink.done();
     });
     ViDigits digits;
-    for (std::size_t i = *d; i < chars.size() && vi_is_digit(chars[i]) && digits.push(chars[i]); ++i) {
+    for (std::size_t i = *d; i < text.size() && vi_is_digit(text[i]) && digits.push(text[i]) && !sink.done(); ++i) {
         const ViReading reading = vi_cardinal_weight(digits.view());
         if (reading.valid)
-            out.push_back({std::string(), static_cast<std::uint32_t>(i + 1), vi_tagger_base + reading.weight, 0});
+            sink.emit(i + 1, reading.weight, [&] {
+                std::string token;
+                vi_cardinal_token(digits.view(), negative, token);
+                return token;
+            });
     }
+}
+
+void ViCardinalTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
+{
+    vi_propose_readings(out, vi_tagger_base, [&](ReadingSink& sink) { vi_cardinal_scan(chars, pos, sink); });
 }
 
 void ViCardinalTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
 {
     if (!candidate.text.empty())
         return;
-    const auto d = cardinal_digits_start(chars, start);
-    if (!d || candidate.end > chars.size() || candidate.end <= *d)
-        return;
-    const bool negative = *d != start;
-    bool grouped = false;
-    ViDigits digits;
-    for (std::size_t i = *d; i < candidate.end; ++i) {
-        if (chars[i] == U'.')
-            grouped = true;
-        else if (vi_is_digit(chars[i]) && !digits.push(chars[i]))
-            return;
-    }
-    std::string text;
-    if (!grouped) {
-        if (vi_cardinal_token(digits.view(), negative, text).valid)
-            candidate.text = std::move(text);
-        return;
-    }
-    cardinal_walk_groups(chars, *d, [&](std::size_t end, std::string_view group_digits) {
-        if (end != candidate.end)
-            return end < candidate.end;
-        if (vi_cardinal_token_alt(group_digits, negative, text).valid)
-            candidate.text = std::move(text);
-        return false;
-    });
+    candidate.text =
+        vi_render_reading(candidate, vi_tagger_base, [&](ReadingSink& sink) { vi_cardinal_scan(chars, start, sink); });
 }
 
 const ViCardinalTagger& vi_cardinal_tagger()

@@ -4,6 +4,7 @@
 // reading proposed. The token builders also serve the readers of powers and
 // ranges.
 
+#include "lang/common/reading_sink.h"
 #include "lang/vi/graph_utils.h"
 #include "language.h"
 
@@ -12,11 +13,15 @@
 
 namespace tavro::normaliser::vi {
 
+// Every cardinal reading that begins at start, with its whole token text
+// and its weight relative to the tagger's base: the grouped ends first,
+// then the plain ones. An end tells the two apart (only a grouped span
+// holds "."), so each end has one reading.
+void vi_cardinal_scan(std::span<const char32_t> text, std::size_t start, ReadingSink& sink);
+
 class ViCardinalTagger : public Tagger {
 public:
     void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
-    // Finds the reading by its end alone: a span with "." can only be
-    // grouped, one without only plain.
     void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
 };
 
