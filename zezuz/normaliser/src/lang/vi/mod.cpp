@@ -2,11 +2,15 @@
 
 #include "built_once.h"
 #include "lang/vi/tables/indexes.h"
+#include "lang/vi/taggers/approx.h"
 #include "lang/vi/taggers/base.h"
 #include "lang/vi/taggers/cardinal.h"
 #include "lang/vi/taggers/date.h"
 #include "lang/vi/taggers/decimal.h"
+#include "lang/vi/taggers/electronic.h"
 #include "lang/vi/taggers/fraction.h"
+#include "lang/vi/taggers/measure.h"
+#include "lang/vi/taggers/money.h"
 #include "lang/vi/taggers/ordinal.h"
 #include "lang/vi/taggers/power.h"
 #include "lang/vi/taggers/punctuation.h"
@@ -72,12 +76,6 @@ private:
     const Tagger& inner_;
 };
 
-// A member whose reader is not in this build yet: it proposes nothing.
-class AbsentMember final : public Tagger {
-public:
-    void propose(std::span<const char32_t>, std::size_t, std::vector<SpanCandidate>&) const override {}
-};
-
 std::vector<GroupMember> members()
 {
     static const ViWhitelistTagger whitelist;
@@ -88,11 +86,14 @@ std::vector<GroupMember> members()
     static const ViTelephoneTagger telephone;
     static const ViWordTagger word;
     static const ViRomanTagger roman;
+    static const ViApproxTagger approximate;
+    static const ViMoneyTagger money;
     static const ViDateTagger date;
-    static const AbsentMember absent;
+    static const ViMeasureTagger measure;
+    static const ViElectronicTagger electronic;
     static const std::array<const Tagger*, vi_member_count> readers{
-        &whitelist, &absent, &power, &absent, &range, &vi_decimal_tagger(), &date, &vi_cardinal_tagger(),
-        &ordinal, &vi_fraction_tagger(), &time, &absent, &telephone, &absent, &word, &roman,
+        &whitelist, &approximate, &power,     &money,      &range, &vi_decimal_tagger(), &date,  &vi_cardinal_tagger(),
+        &ordinal,   &vi_fraction_tagger(), &time, &measure, &telephone, &electronic, &word, &roman,
     };
     static const std::vector<GatedMember> gated = [] {
         std::vector<GatedMember> out;

@@ -58,9 +58,12 @@ bool RangeSide::wants(std::size_t end) const
     return end < chars_.size() && vi_is_range_dash(chars_[end]);
 }
 
+// Spoken in the first field order the verbaliser accepts, as the sentence
+// would speak it: the money readings with the currency first ("$5") are
+// written in an order the money verbaliser takes only rearranged.
 void RangeSide::keep(std::size_t end, std::string_view token_text, std::int64_t weight)
 {
-    std::optional<std::string> spoken = vi_parse_token_text(token_text);
+    std::optional<std::string> spoken = vi_parse_token_text_any_order(token_text);
     if (spoken)
         readings_.push_back({std::move(*spoken), end, weight});
 }

@@ -5,6 +5,8 @@
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/taggers/base.h"
 #include "lang/vi/taggers/date.h"
+#include "lang/vi/taggers/measure.h"
+#include "lang/vi/taggers/money.h"
 #include "lang/vi/taggers/range.h"
 #include "lang/vi/taggers/time.h"
 
@@ -268,15 +270,39 @@ struct Reader {
         }
     }
 
-    void dates() const
+    // Every reading of another tagger's recognition, with its text, for the
+    // ends the side wants.
+    template <class Scan, class Push>
+    void readings_of(Scan&& scan, Push&& push) const
     {
         ReadingSink sink = ReadingSink::each(
-            [this](std::size_t end, std::int64_t weight, std::string fields) {
+            [&](std::size_t end, std::int64_t weight, std::string text) {
                 if (side.wants(end))
-                    side.push_date(end, fields, weight);
+                    push(end, text, weight);
             },
             true);
-        vi_date_tagger(chars, p, sink);
+        scan(chars, p, sink);
+    }
+
+    void money() const
+    {
+        readings_of(vi_money_scan, [this](std::size_t end, const std::string& item, std::int64_t weight) {
+            side.push_parsed(end, item, weight);
+        });
+    }
+
+    void measures() const
+    {
+        readings_of(vi_measure_scan, [this](std::size_t end, const std::string& item, std::int64_t weight) {
+            side.push_parsed(end, item, weight);
+        });
+    }
+
+    void dates() const
+    {
+        readings_of(vi_date_tagger, [this](std::size_t end, const std::string& fields, std::int64_t weight) {
+            side.push_date(end, fields, weight);
+        });
     }
 
     void times() const
@@ -312,6 +338,8 @@ void vi_range_side_readings(RangeSide& side)
         reader.grouped_decimals_plain();
         reader.plain_decimals();
     }
+    reader.money();
+    reader.measures();
     if (digit)
         reader.times();
     reader.dates();

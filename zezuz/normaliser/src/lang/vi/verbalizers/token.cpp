@@ -5,6 +5,7 @@
 #include "lang/vi/verbalizers/shape.h"
 #include "lang/vi/verbalizers/verbalizers.h"
 
+#include "permute.h"
 #include "tag/fields.h"
 
 namespace tavro::normaliser::vi {
@@ -92,20 +93,37 @@ std::optional<std::string> vi_verbalize_fields(const FieldList& fields)
     return field.value;
 }
 
-std::optional<std::string> vi_parse_token_text(std::string_view token_text)
+namespace {
+
+// The children of the one tokens item of a token text, or none.
+std::optional<FieldList> token_children(std::string_view token_text)
 {
     std::string framed;
     framed.reserve(token_text.size() + 11);
     framed += "tokens { ";
     framed += token_text;
     framed += " }";
-    const std::optional<TokenItems> items = parse_token_text(framed);
+    std::optional<TokenItems> items = parse_token_text(framed);
     if (!items || items->size() != 1 || (*items)[0].size() != 1)
         return std::nullopt;
-    const TokenField& tokens = (*items)[0][0];
+    TokenField& tokens = (*items)[0][0];
     if (tokens.key != "tokens" || tokens.kind != TokenField::Kind::nested)
         return std::nullopt;
-    return vi_verbalize_fields(tokens.children);
+    return std::move(tokens.children);
+}
+
+} // namespace
+
+std::optional<std::string> vi_parse_token_text(std::string_view token_text)
+{
+    const std::optional<FieldList> children = token_children(token_text);
+    return children ? vi_verbalize_fields(*children) : std::nullopt;
+}
+
+std::optional<std::string> vi_parse_token_text_any_order(std::string_view token_text)
+{
+    const std::optional<FieldList> children = token_children(token_text);
+    return children ? permute_verbalize(*children, vi_verbalize_fields) : std::nullopt;
 }
 
 std::optional<std::string> vi_verbalize_token(const FieldList& fields) { return vi_verbalize_fields(fields); }
