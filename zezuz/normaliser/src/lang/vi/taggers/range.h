@@ -29,6 +29,8 @@ public:
     std::span<const char32_t> chars() const { return chars_; }
     std::size_t start() const { return start_; }
     bool wants(std::size_t end) const;
+    // Whether some ends are not wanted.
+    bool picks_ends() const { return ends_before_dash_only_; }
     const std::vector<RangeSideReading>& readings() const { return readings_; }
     std::vector<RangeSideReading>& readings() { return readings_; }
 

@@ -271,10 +271,19 @@ struct Reader {
     }
 
     // Every reading of another tagger's recognition, with its text, for the
-    // ends the side wants.
+    // ends the side wants; where it wants only some, the recognition runs
+    // first without text to learn whether any reading ends there.
     template <class Scan, class Push>
     void readings_of(Scan&& scan, Push&& push) const
     {
+        if (side.picks_ends()) {
+            bool any = false;
+            ReadingSink probe = ReadingSink::each(
+                [&](std::size_t end, std::int64_t, std::string) { any = any || side.wants(end); }, false);
+            scan(chars, p, probe);
+            if (!any)
+                return;
+        }
         ReadingSink sink = ReadingSink::each(
             [&](std::size_t end, std::int64_t weight, std::string text) {
                 if (side.wants(end))
