@@ -74,6 +74,24 @@ TEST(VietnameseElectronicTagger, Addresses)
         EXPECT_THAT(proposed(tagger, none), IsEmpty()) << none;
 }
 
+TEST(VietnameseElectronicTagger, AddressesEndWhereMailAndWebAddressesMust)
+{
+    const ViElectronicTagger tagger;
+    // A mail box name of 64 characters is read, one of 65 is not.
+    const std::string user(64, 'a');
+    EXPECT_THAT(ends(proposed(tagger, user + "@xy.com")), Contains(71u));
+    EXPECT_THAT(proposed(tagger, user + "a@xy.com"), IsEmpty());
+    // A domain of more than 253 characters ends no reading past them.
+    std::string long_domain;
+    while (long_domain.size() < 300)
+        long_domain += "ab.";
+    long_domain += "vn";
+    for (const Span& span : proposed(tagger, long_domain))
+        EXPECT_LE(span.end, 253u);
+    EXPECT_THAT(ends(proposed(tagger, "ab.vn/" + std::string(3000, 'a'))), Contains(6u + 2048u));
+    EXPECT_THAT(ends(proposed(tagger, "ab.vn/" + std::string(3000, 'a'))), Not(Contains(6u + 2049u)));
+}
+
 TEST(VietnameseApproxTagger, QuantitiesAfterATilde)
 {
     const ViApproxTagger tagger;

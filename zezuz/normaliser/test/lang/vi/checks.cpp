@@ -10,9 +10,10 @@
 namespace tavro::normaliser::harness {
 namespace {
 
-// Twelve digits: from thirteen the number words split at "tỷ", which no
-// oracle does; the cardinal reading goes on to 21.
-constexpr std::uint64_t largest_cardinal = 999'999'999'999ULL;
+// The comparison counts in signed 64 bits; ICU's rules spell numbers below
+// 10^18 only. The cardinal reading goes on to 21 digits.
+constexpr std::uint64_t largest_compared = 9'223'372'036'854'775'807ULL;
+constexpr std::uint64_t largest_icu_spells = 999'999'999'999'999'999ULL;
 // ICU's ordinal rules give "thứ" and the cardinal; compared to a million.
 constexpr std::uint64_t largest_ordinal = 1'000'000;
 
@@ -35,10 +36,10 @@ const LanguageChecks& language_checks()
         vi::vi_language,
         OracleAdapter{
             {
-                {"cardinal", cardinal, 0, largest_cardinal, "%spellout-cardinal"},
+                {"cardinal", cardinal, 0, largest_icu_spells, "%spellout-cardinal"},
                 {"ordinal", ordinal, 1, largest_ordinal, "%spellout-ordinal"},
             },
-            largest_cardinal,
+            largest_compared,
             "vi",
             20000,
         },

@@ -6,6 +6,7 @@
 #include "lang/vi/taggers/readings.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -13,6 +14,15 @@
 namespace tavro::normaliser::vi {
 
 namespace {
+
+// The longest parts of an address that are read: a mail box name of 64
+// characters, a domain of 253 and a path of 2,048, as mail and web
+// addresses allow. A run of dotted letters or digits longer than that is no
+// address, and reading it from every start would take time growing with
+// the square of its length.
+constexpr std::size_t electronic_longest_user = 64;
+constexpr std::size_t electronic_longest_domain = 253;
+constexpr std::size_t electronic_longest_path = 2048;
 
 constexpr std::array<std::u32string_view, 5> electronic_prefixes = {U"http://www.", U"https://www.", U"http://",
                                                                     U"https://", U"www."};
@@ -214,7 +224,8 @@ private:
     {
         bool after_dot = true;
         std::size_t dots = 0;
-        for (std::size_t i = pos; i < n_; ++i) {
+        const std::size_t end = std::min(n_, pos + electronic_longest_domain);
+        for (std::size_t i = pos; i < end; ++i) {
             const char32_t c = text_[i];
             if (electronic_is_alnum(c)) {
                 after_dot = false;
@@ -245,7 +256,8 @@ private:
             if (x >= n_ || text_[x] != U'/')
                 continue;
             emit_at(x + 1);
-            for (std::size_t p = x + 1; p < n_; ++p) {
+            const std::size_t path_end = std::min(n_, x + 1 + electronic_longest_path);
+            for (std::size_t p = x + 1; p < path_end; ++p) {
                 const char32_t c = text_[p];
                 if (electronic_is_alnum(c) || c == U'/')
                     emit_at(p + 1);
@@ -305,8 +317,9 @@ private:
         if (!electronic_is_alnum(text_[start_]))
             return;
         std::size_t at = start_;
-        while (at < n_ && (electronic_is_alnum(text_[at]) || std::u32string_view(U"+-._").find(text_[at]) !=
-                                                                std::u32string_view::npos))
+        const std::size_t user_end = std::min(n_, start_ + electronic_longest_user);
+        while (at < user_end && (electronic_is_alnum(text_[at]) || std::u32string_view(U"+-._").find(text_[at]) !=
+                                                                       std::u32string_view::npos))
             ++at;
         if (at >= n_ || text_[at] != U'@' || at == start_ || !electronic_is_alnum(text_[at - 1]))
             return;
