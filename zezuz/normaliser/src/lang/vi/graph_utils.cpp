@@ -100,17 +100,16 @@ GroupPlan number_plan_groups(std::string_view digits)
     if (first == std::string_view::npos)
         return {{true, 0}, false, no_tail};
     const std::size_t significant = rest.size() - first;
+    // A rest of six or more digits with at most three significant ones
+    // leads with the group "000", which has no group reading: the short
+    // tail is the only reading then.
+    if (significant <= 3)
+        return {{true, significant == 1 ? vi_linh_tail_weight : 0}, false, lead + first};
     // Only 7 to 15 digits read their rest as groups again, so the
     // recursion is at most two levels deep.
-    ViReading again;
-    if (n >= 7 && n <= 15)
-        again = number_plan_groups(rest).reading;
-    if (significant <= 3) {
-        const std::int64_t tail = significant == 1 ? vi_linh_tail_weight : 0;
-        if (!again.valid || tail < again.weight)
-            return {{true, tail}, false, lead + first};
-    }
-    return {again, true, no_tail};
+    if (n < 7 || n > 15)
+        return {};
+    return {number_plan_groups(rest).reading, true, no_tail};
 }
 
 void number_write_groups(std::string_view digits, const GroupPlan& plan, std::string& out)

@@ -65,7 +65,7 @@ std::unique_ptr<const Language> build_test_language()
     };
     LanguageDescription vi;
     vi.code = "vi";
-    vi.profile = {0, 0};
+    vi.profile = {1, 0};
     vi.taggers.push_back(std::make_unique<TaggerGroup>(std::move(members)));
     vi.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(1'100'000));
     vi.verbalize_token = basic_verbalize_token;

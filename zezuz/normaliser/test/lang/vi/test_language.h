@@ -5,7 +5,8 @@
 // fraction 9, measure 11, electronic 13), so that their ranks are the ones
 // the whole language gives them. Other places propose nothing; the word
 // place (14) reads any other character alone as itself, so that every
-// sentence is covered.
+// sentence is covered. Like the language itself it uses segmentation
+// profile 1, where whitespace costs nothing.
 
 #include "language.h"
 

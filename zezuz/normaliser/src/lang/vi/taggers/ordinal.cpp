@@ -6,7 +6,7 @@
 namespace tavro::normaliser::vi {
 namespace {
 
-constexpr std::size_t longest_digits = 21;
+constexpr std::size_t ordinal_digits_most = 21;
 
 std::string ordinal_text(std::string_view words) { return "ordinal { integer: \"" + std::string(words) + "\" }"; }
 
@@ -20,7 +20,7 @@ void ViOrdinalTagger::propose(std::span<const char32_t> chars, std::size_t pos, 
     if (first == '1' || first == '4')
         out.push_back({ordinal_text(first == '1' ? "nhất" : "tư"), static_cast<std::uint32_t>(pos + 5), vi_base_weight, 0});
     std::string digits;
-    for (std::size_t k = pos + 4; k < chars.size() && vi_is_digit(chars[k]) && digits.size() < longest_digits; ++k) {
+    for (std::size_t k = pos + 4; k < chars.size() && vi_is_digit(chars[k]) && digits.size() < ordinal_digits_most; ++k) {
         digits.push_back(static_cast<char>(chars[k]));
         std::string words;
         const ViReading reading = vi_read_cardinal(digits, words);

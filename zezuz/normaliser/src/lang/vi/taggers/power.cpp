@@ -10,8 +10,8 @@ namespace {
 constexpr std::int64_t short_reading_weight = 1'050'000;
 constexpr std::int64_t exponent_weight = 1'060'000;
 constexpr std::size_t longest_base = 4;
-constexpr std::size_t longest_digits = 21;
-constexpr std::size_t most_groups = 6;
+constexpr std::size_t exponent_digits_most = 21;
+constexpr std::size_t exponent_groups_most = 6;
 
 struct Exponent {
     std::span<const char32_t> chars;
@@ -64,7 +64,7 @@ void read_exponent(const Exponent& exponent, std::size_t caret)
         std::size_t k = d;
         while (k < chars.size() && vi_is_digit(chars[k]) && k - d < 3)
             digits.push_back(static_cast<char>(chars[k++]));
-        for (std::size_t group = 0; group < most_groups; ++group) {
+        for (std::size_t group = 0; group < exponent_groups_most; ++group) {
             if (k + 3 >= chars.size() || chars[k] != '.' || !vi_is_digit(chars[k + 1]) || !vi_is_digit(chars[k + 2]) ||
                 !vi_is_digit(chars[k + 3]))
                 break;
@@ -77,7 +77,7 @@ void read_exponent(const Exponent& exponent, std::size_t caret)
         }
     }
     digits.clear();
-    for (std::size_t k = d; k < chars.size() && vi_is_digit(chars[k]) && digits.size() < longest_digits; ++k) {
+    for (std::size_t k = d; k < chars.size() && vi_is_digit(chars[k]) && digits.size() < exponent_digits_most; ++k) {
         digits.push_back(static_cast<char>(chars[k]));
         const ViReading weight = vi_cardinal_weight(digits);
         if (weight.valid)

@@ -15,8 +15,8 @@
 namespace tavro::normaliser::vi {
 namespace {
 
-constexpr std::size_t longest_digits = 21;
-constexpr std::size_t most_groups = 6;
+constexpr std::size_t side_digits_most = 21;
+constexpr std::size_t side_groups_most = 6;
 
 struct Word {
     std::u32string_view written;
@@ -129,7 +129,7 @@ struct Reader {
         std::size_t k = p;
         while (digit_at(k) && digits.size() < 3)
             digits.push_back(static_cast<char>(chars[k++]));
-        for (std::size_t g = 0; g < most_groups; ++g) {
+        for (std::size_t g = 0; g < side_groups_most; ++g) {
             if (!at(k, '.') || !digit_at(k + 1) || !digit_at(k + 2) || !digit_at(k + 3))
                 return;
             for (std::size_t i = 1; i <= 3; ++i)
@@ -151,7 +151,7 @@ struct Reader {
     void plain_cardinals() const
     {
         std::string digits;
-        for (std::size_t k = p; digit_at(k) && digits.size() < longest_digits; ++k) {
+        for (std::size_t k = p; digit_at(k) && digits.size() < side_digits_most; ++k) {
             digits.push_back(static_cast<char>(chars[k]));
             const ViReading w = vi_cardinal_weight(digits);
             if (w.valid)
@@ -241,7 +241,7 @@ struct Reader {
     void plain_decimals() const
     {
         std::string digits;
-        for (std::size_t k = p; digit_at(k) && digits.size() < longest_digits; ++k) {
+        for (std::size_t k = p; digit_at(k) && digits.size() < side_digits_most; ++k) {
             digits.push_back(static_cast<char>(chars[k]));
             const std::size_t q = k + 1;
             if (q >= chars.size())
