@@ -22,7 +22,6 @@
 #include "lang/vi/taggers/word.h"
 #include "lang/vi/verbalizers/verbalizers.h"
 #include "make_language.h"
-#include "text/utf8.h"
 
 #include <array>
 
@@ -49,8 +48,8 @@ bool has_currency_key(std::span<const char32_t> chars, std::size_t pos)
     if (vi_is_digit(c) || c == '-' || c == 0x2212)
         return false;
     for (const TsvRow* row : vi_currency_variant_table().bucket(c)) {
-        const CodePoints key = to_code_points((*row)[0]);
-        if (key.size() <= longest_currency_key && vi_text_has(chars, pos, std::u32string_view(key.data(), key.size())))
+        const std::size_t matched = vi_text_match(chars, pos, (*row)[0]);
+        if (matched != 0 && matched <= longest_currency_key)
             return true;
     }
     return false;

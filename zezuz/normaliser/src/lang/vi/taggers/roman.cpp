@@ -4,7 +4,6 @@
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/tables/indexes.h"
 #include "lang/vi/taggers/base.h"
-#include "text/utf8.h"
 
 #include <array>
 
@@ -81,10 +80,9 @@ void readings(std::span<const char32_t> chars, std::size_t pos, Each&& each)
     if (pos >= chars.size())
         return;
     for (const std::string& key : vi_roman_context_table().bucket(chars[pos])) {
-        const CodePoints form = to_code_points(key);
-        const std::size_t space = pos + form.size();
-        if (!vi_text_has(chars, pos, std::u32string_view(form.data(), form.size())) || space >= chars.size() ||
-            chars[space] != ' ')
+        const std::size_t matched = vi_text_match(chars, pos, key);
+        const std::size_t space = pos + matched;
+        if (matched == 0 || space >= chars.size() || chars[space] != ' ')
             continue;
         const std::size_t q = space + 1;
         std::string letters;

@@ -4,7 +4,6 @@
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/tables/indexes.h"
 #include "lang/vi/taggers/base.h"
-#include "text/utf8.h"
 
 namespace tavro::normaliser::vi {
 namespace {
@@ -47,9 +46,8 @@ struct Enumeration {
         for (const TsvRow* row : vi_time_suffix_table().bucket(chars[p])) {
             if (row->size() < 2)
                 continue;
-            const CodePoints written = to_code_points((*row)[0]);
-            if (vi_text_has(chars, p, std::u32string_view(written.data(), written.size())))
-                reading(ViTimeReading{h, m, s, row, p + written.size()});
+            if (const std::size_t matched = vi_text_match(chars, p, (*row)[0]))
+                reading(ViTimeReading{h, m, s, row, p + matched});
         }
     }
 

@@ -3,7 +3,6 @@
 #include "lang/common/reading_sink.h"
 #include "lang/vi/tables/indexes.h"
 #include "lang/vi/taggers/base.h"
-#include "text/utf8.h"
 
 namespace tavro::normaliser::vi {
 namespace {
@@ -17,9 +16,8 @@ void matching_rows(std::span<const char32_t> chars, std::size_t pos, Each&& each
     if (pos >= chars.size())
         return;
     for (const TsvRow* row : vi_whitelist_table().bucket(chars[pos])) {
-        const CodePoints written = to_code_points((*row)[0]);
-        if (vi_text_has(chars, pos, std::u32string_view(written.data(), written.size())))
-            each(*row, pos + written.size());
+        if (const std::size_t matched = vi_text_match(chars, pos, (*row)[0]))
+            each(*row, pos + matched);
     }
 }
 
