@@ -54,14 +54,14 @@ struct DecimalCompound {
 };
 
 // What one reading is made of; empty parts are left out of its fields.
-struct DecimalParts {
+struct DecimalPieces {
     std::optional<SpelledNumber> integer;
     std::optional<DecimalCompound> compound;
     std::span<const char32_t> fraction;
     std::string_view quantity;
 };
 
-std::string decimal_fields(const DecimalParts& parts)
+std::string decimal_fields(const DecimalPieces& parts)
 {
     std::string fields;
     if (parts.integer) {
@@ -91,13 +91,13 @@ class DecimalRun {
 public:
     DecimalRun(std::span<const char32_t> text, ReadingSink& sink) : text_(text), sink_(sink) {}
 
-    void emit(std::size_t end, std::int64_t weight, const DecimalParts& parts)
+    void emit(std::size_t end, std::int64_t weight, const DecimalPieces& parts)
     {
         sink_.emit(end, weight, [&] { return decimal_fields(parts); });
     }
 
     // Each quantity word after pos, with the parts read so far.
-    void quantity_words(std::size_t pos, std::int64_t weight, DecimalParts parts)
+    void quantity_words(std::size_t pos, std::int64_t weight, DecimalPieces parts)
     {
         vi_quantity_words_at(text_, pos, [&](std::size_t end, std::string_view word) {
             parts.quantity = word;
@@ -105,7 +105,7 @@ public:
         });
     }
 
-    void abbreviations(std::size_t pos, std::int64_t weight, DecimalParts parts, std::span<const DecimalWord> rows)
+    void abbreviations(std::size_t pos, std::int64_t weight, DecimalPieces parts, std::span<const DecimalWord> rows)
     {
         for (const DecimalWord& row : rows) {
             if (!vi_text_has(text_, pos, row.written))
@@ -118,7 +118,7 @@ public:
     // The fraction digits after a separator at sep, each length a reading,
     // with quantity words after it and, after ",", "triệu" abbreviations.
     // After "." a third digit is no fraction: it would be a group.
-    void fraction(std::size_t sep, std::int64_t weight, DecimalParts parts)
+    void fraction(std::size_t sep, std::int64_t weight, DecimalPieces parts)
     {
         const bool comma = text_[sep] == U',';
         for (std::size_t j = sep + 1; j < text_.size() && vi_is_digit(text_[j]); ++j) {
@@ -157,7 +157,7 @@ void decimal_grouped_large(DecimalRun& run, std::size_t start)
         const ViReading reading = vi_large_cardinal_weight(digits);
         if (!reading.valid)
             return true;
-        const DecimalParts parts{SpelledNumber{digits, true}, std::nullopt, {}, {}};
+        const DecimalPieces parts{SpelledNumber{digits, true}, std::nullopt, {}, {}};
         run.quantity_words(g, reading.weight, parts);
         if (g + 1 < n && (text[g] == U',' || text[g] == U'.'))
             run.fraction(g, reading.weight, parts);
@@ -174,9 +174,9 @@ void decimal_grouped_plain(DecimalRun& run, std::size_t start)
         const ViReading reading = vi_cardinal_weight(digits);
         if (!reading.valid || g + 1 >= n || text[g] != U',')
             return true;
-        const DecimalParts parts{SpelledNumber{digits, false}, std::nullopt, {}, {}};
+        const DecimalPieces parts{SpelledNumber{digits, false}, std::nullopt, {}, {}};
         for (std::size_t j = g + 1; j < n && vi_is_digit(text[j]); ++j) {
-            DecimalParts with_fraction = parts;
+            DecimalPieces with_fraction = parts;
             with_fraction.fraction = text.subspan(g + 1, j - g);
             run.emit(j + 1, reading.weight, with_fraction);
             run.quantity_words(j + 1, reading.weight, with_fraction);
@@ -218,13 +218,13 @@ void decimal_plain(DecimalRun& run, std::size_t start)
     if (!reading.valid)
         return;
     const std::int64_t w = reading.weight;
-    const DecimalParts parts{SpelledNumber{digits.view(), false}, std::nullopt, {}, {}};
+    const DecimalPieces parts{SpelledNumber{digits.view(), false}, std::nullopt, {}, {}};
     run.quantity_words(next, w, parts);
     const bool short_number = digits.size() <= 3;
     if (short_number) {
         run.abbreviations(next, w, parts, decimal_abbreviations);
         if (text[next] == U't' && next + 1 < n) {
-            DecimalParts compound = parts;
+            DecimalPieces compound = parts;
             if (text[next + 1] == U'r' && next + 2 < n && vi_is_digit(text[next + 2])) {
                 compound.compound = DecimalCompound{"triệu", text[next + 2], "nghìn"};
                 run.emit(next + 3, w, compound);
