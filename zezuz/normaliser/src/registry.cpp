@@ -42,6 +42,7 @@
 #include "lang/tr/mod.h"
 #include "lang/uk/mod.h"
 #include "lang/ur/mod.h"
+#include "lang/vi/mod.h"
 #include "lang/zh/mod.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ constexpr std::array<LanguageRow, language_slot_count> slots{{
     {"ms", 2, false, ms::ms_language}, {"ka", 2, false, ka::ka_language}, {"ta", 0, false, ta::ta_language},  {"gu", 0, false, gu::gu_language},
     {"kn", 0, false, kn::kn_language}, {"ml", 2, false, ml::ml_language}, {"pa", 0, false, pa::pa_language}, {"or", 2, false, odia::or_language},
     {"ru", 3, false, ru::ru_language}, {"sv", 0, false, sv::sv_language}, {"hu", 0, false, hu::hu_language},  {"ar", 3, false, ar::ar_language},
-    {"vi", 1, false, nullptr}, {"id", 2, false, id::id_language}, {"hi", 0, false, hi::hi_language}, {"bn", 0, false, bn::bn_language},
+    {"vi", 1, false, vi::vi_language}, {"id", 2, false, id::id_language}, {"hi", 0, false, hi::hi_language}, {"bn", 0, false, bn::bn_language},
     {"te", 0, false, te::te_language}, {"mr", 0, false, mr::mr_language}, {"ur", 0, false, ur::ur_language},
 }};
 

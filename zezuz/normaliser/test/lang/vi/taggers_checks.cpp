@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tavro::normaliser::vi {
 namespace {
 
@@ -51,16 +53,31 @@ harness::TableFile loaded(harness::TableFile table)
     return table;
 }
 
+// The rows of the members the test language holds (by the band of their
+// rank); the table also holds rows of the language's other members.
+harness::TableFile test_language_rows(harness::TableFile table)
+{
+    constexpr int held[] = {1, 3, 5, 6, 7, 9, 11, 13};
+    std::erase_if(table.rows, [&](const harness::TableRow& row) {
+        const std::string& rank = row.fields[5];
+        if (rank.empty() || rank.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        const int band = std::stoi(rank) / 1000;
+        return std::find(std::begin(held), std::end(held), band) == std::end(held);
+    });
+    return table;
+}
+
 TEST(VietnameseTaggers, ReadersProposeWhatTheTableSays)
 {
-    const harness::TableFile table = loaded(harness::read_readers(harness::data_path("readers.tsv")));
+    const harness::TableFile table = test_language_rows(loaded(harness::read_readers(harness::data_path("readers.tsv"))));
     ASSERT_FALSE(table.rows.empty());
     expect_no_problems(harness::check_readers(testing::vi_test_language(), table));
 }
 
 TEST(VietnameseTaggers, EveryGoldenInputKeepsTheProposersContract)
 {
-    const harness::TableFile readers = loaded(harness::read_readers(harness::data_path("readers.tsv")));
+    const harness::TableFile readers = test_language_rows(loaded(harness::read_readers(harness::data_path("readers.tsv"))));
     expect_no_problems(harness::check_inputs(testing::vi_test_language(), harness::golden_inputs({&readers})));
 }
 
@@ -68,7 +85,7 @@ TEST(VietnameseTaggers, OracleWordsDifferOnlyAsAllowed)
 {
     harness::AllowList allowed = harness::AllowList::read(harness::data_path("oracle/allowed.tsv"));
     expect_no_problems(allowed.problems());
-    expect_no_problems(allowed.unknown({"to-words", "n2words", "num2words", "icu/cardinal"}));
+    expect_no_problems(allowed.unknown({"to-words", "n2words", "num2words", "icu/cardinal", "icu/ordinal"}));
     for (const std::string oracle : {"to-words", "n2words", "num2words"}) {
         SCOPED_TRACE(oracle);
         const harness::Fixture fixture = harness::read_fixture(harness::data_path("oracle/" + oracle + ".tsv"));
