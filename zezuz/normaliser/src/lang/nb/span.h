@@ -74,6 +74,7 @@ struct SpanFeatures {
     bool has_letter_colon_or_dot = false;
     bool has_phone_mark = false;   // " ", "(", ")", "-", "."
     bool has_address_mark = false; // ".", "/", ":", "@", "^"
+    bool has_at = false;
     bool has_vulgar_fraction = false;
     std::uint8_t separator_count = 0; // "-", "." and "/", saturating
     bool last_is_money_char = false;
