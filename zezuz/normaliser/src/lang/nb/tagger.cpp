@@ -141,6 +141,14 @@ void read_span_end(Span& span)
         all_digit_readings(span);
         return;
     }
+    // Every other reader needs a digit, an ASCII letter, a fraction sign, an
+    // "@" or a space: a run of marks is asked only for an abbreviation.
+    const SpanFeatures& f = span.features;
+    if (!f.has_digit && !f.has_letter && !f.has_vulgar_fraction && !f.has_at && f.no_whitespace) {
+        abbreviation_readings(span);
+        as_written_readings(span);
+        return;
+    }
     abbreviation_readings(span);
     telephone_readings(span);
     name_readings(span);
