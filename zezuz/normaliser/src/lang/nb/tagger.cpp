@@ -234,6 +234,9 @@ void NbTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     features.first = chars[pos];
     const bool letter_first = is_ascii_letter(chars[pos]) || (chars[pos] >= 0x80 && is_alphabetic(chars[pos]));
     const bool bracketed = chars[pos] == '[';
+    // A span led by "[" that no bracketed reading can take is read past the
+    // longest read span as any other: a run of "[" is not walked to its end.
+    const bool reads_bracketed = bracketed && may_read_bracketed(chars, pos);
     std::size_t spaces = 0;
     MarkRun marks(matcher_.members());
     for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
@@ -247,7 +250,7 @@ void NbTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             return;
         append_utf8(text, c);
         update_features(features, matcher_.members(), money_chars_, c, text);
-        if (text.size() > longest_read_span && !bracketed) {
+        if (text.size() > longest_read_span && !reads_bracketed) {
             propose_as_written_beyond(chars, end, features, marks, out);
             return;
         }
@@ -267,9 +270,10 @@ void NbTagger::propose_as_written_beyond(std::span<const char32_t> chars, std::s
                                          const SpanFeatures& features, MarkRun& marks,
                                          std::vector<SpanCandidate>& out) const
 {
-    // Past the longest read span a span not led by "[" is read only as
-    // written, which takes no whitespace and a span without punctuation or
-    // without digits and signs; only the flags that decide it are kept.
+    // Past the longest read span a span that no bracketed reading takes is
+    // read only as written, which takes no whitespace and a span without
+    // punctuation or without digits and signs; only the flags that decide it
+    // are kept.
     bool no_digit_or_sign = features.no_digit_or_sign;
     bool no_punctuation = features.no_punctuation;
     for (bool first = true; end <= chars.size(); ++end, first = false) {

@@ -28,7 +28,7 @@ private:
     // The readings of "~" or "±" and the reading after it.
     void propose_approximate(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const;
     // The as-written readings of a span grown past the longest read span,
-    // from its end at `end` on; the span is not led by "[".
+    // from its end at `end` on; no bracketed reading takes the span.
     void propose_as_written_beyond(std::span<const char32_t> chars, std::size_t end, const SpanFeatures& features,
                                    MarkRun& marks, std::vector<SpanCandidate>& out) const;
 
