@@ -82,7 +82,7 @@ void mail_address(std::string_view text, Readings& out)
 
 void dotted_number(std::string_view text, Readings& out)
 {
-    const auto pieces = split_at(text, '.');
+    const auto pieces = split_at(text, '.', 4);
     if (pieces.size() != 3 && pieces.size() != 4)
         return;
     if (auto reading = dotted_parts(pieces))
@@ -93,7 +93,7 @@ void ios_version(std::string_view text, Readings& out)
 {
     if (text.size() < 4 || !starts_with(text, "iOS "))
         return;
-    const auto pieces = split_at(text.substr(4), '.');
+    const auto pieces = split_at(text.substr(4), '.', 3);
     if (pieces.size() != 3)
         return;
     if (const auto reading = dotted_parts(pieces))

@@ -74,6 +74,7 @@ struct SpanFeatures {
     bool has_letter_colon_or_dot = false;
     bool has_phone_mark = false;   // " ", "(", ")", "-", "."
     bool has_address_mark = false; // ".", "/", ":", "@", "^"
+    bool has_at = false;
     bool has_vulgar_fraction = false;
     std::uint8_t separator_count = 0; // "-", "." and "/", saturating
     bool last_is_money_char = false;
@@ -120,6 +121,9 @@ void module_readings(Span& span, const SpanAnalysis& analysis);
 void direct_readings(Span& span, const SpanAnalysis& analysis);
 void iso_date_readings(Span& span);
 void as_written_readings(Span& span);
+// Whether a span led by "[" at pos may be read as bracketed codes or
+// phonemes: only if a code word, a stress mark or a phoneme follows the "[".
+bool may_read_bracketed(std::span<const char32_t> chars, std::size_t pos);
 
 // Whether a character ends a word: not an ASCII letter or digit, nor a
 // letter or number beyond ASCII.

@@ -106,6 +106,7 @@ void update_features(SpanFeatures& f, const CharSet& punctuation, const NbMoneyC
     f.has_letter_colon_or_dot |= letter || c == ':' || c == '.';
     f.has_phone_mark |= in(U" ()-.", c);
     f.has_address_mark |= in(U"./:@^", c);
+    f.has_at |= c == '@';
     f.has_vulgar_fraction |= is_vulgar_fraction(c);
     if (in(U"-./", c) && f.separator_count < 255)
         ++f.separator_count;
@@ -138,6 +139,14 @@ void read_span_end(Span& span)
     }
     if (span.features.all_digits) {
         all_digit_readings(span);
+        return;
+    }
+    // Every other reader needs a digit, an ASCII letter, a fraction sign, an
+    // "@" or a space: a run of marks is asked only for an abbreviation.
+    const SpanFeatures& f = span.features;
+    if (!f.has_digit && !f.has_letter && !f.has_vulgar_fraction && !f.has_at && f.no_whitespace) {
+        abbreviation_readings(span);
+        as_written_readings(span);
         return;
     }
     abbreviation_readings(span);
@@ -225,6 +234,9 @@ void NbTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     features.first = chars[pos];
     const bool letter_first = is_ascii_letter(chars[pos]) || (chars[pos] >= 0x80 && is_alphabetic(chars[pos]));
     const bool bracketed = chars[pos] == '[';
+    // A span led by "[" that no bracketed reading can take is read past the
+    // longest read span as any other: a run of "[" is not walked to its end.
+    const bool reads_bracketed = bracketed && may_read_bracketed(chars, pos);
     std::size_t spaces = 0;
     MarkRun marks(matcher_.members());
     for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
@@ -238,6 +250,10 @@ void NbTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             return;
         append_utf8(text, c);
         update_features(features, matcher_.members(), money_chars_, c, text);
+        if (text.size() > longest_read_span && !reads_bracketed) {
+            propose_as_written_beyond(chars, end, features, marks, out);
+            return;
+        }
         if (!is_span_end(chars, end))
             continue;
         // Past the longest read span only the pass-through reads, and only
@@ -247,6 +263,44 @@ void NbTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             continue;
         Span span{text, static_cast<std::uint32_t>(end), features, matcher_.members(), out};
         read_span_end(span);
+    }
+}
+
+void NbTagger::propose_as_written_beyond(std::span<const char32_t> chars, std::size_t end,
+                                         const SpanFeatures& features, MarkRun& marks,
+                                         std::vector<SpanCandidate>& out) const
+{
+    // Past the longest read span a span that no bracketed reading takes is
+    // read only as written, which takes no whitespace and a span without
+    // punctuation or without digits and signs; only the flags that decide it
+    // are kept.
+    bool no_digit_or_sign = features.no_digit_or_sign;
+    bool no_punctuation = features.no_punctuation;
+    for (bool first = true; end <= chars.size(); ++end, first = false) {
+        if (!first) {
+            const char32_t c = chars[end - 1];
+            if (nb_is_whitespace(c))
+                return;
+            no_digit_or_sign &= !is_ascii_digit(c) && !is_number_sign(c);
+            no_punctuation &= is_ascii_digit(c) || !char_set_contains(matcher_.members(), c);
+        }
+        if (!features.no_whitespace || !(no_punctuation || no_digit_or_sign))
+            return;
+        if (!is_span_end(chars, end))
+            continue;
+        // Only an end from which a reading could start can matter, and the
+        // ends deep in a long run of marks are passed over at once: the marks
+        // are punctuation and no whitespace, and "‰" among them a sign.
+        if (std::size_t next = end; !marks.worth_ending(chars, next)) {
+            no_punctuation = false;
+            no_digit_or_sign &= std::none_of(chars.begin() + end, chars.begin() + next, is_number_sign);
+            if (!no_digit_or_sign)
+                return;
+            end = next;
+            continue;
+        }
+        out.push_back({std::string(), static_cast<std::uint32_t>(end),
+                       no_digit_or_sign ? plain_word_weight : unread_weight, rank::as_written});
     }
 }
 

@@ -5,8 +5,10 @@
 // readings that are cheap to find but dear to spell are proposed without
 // text and spelled by render only when the lattice chooses them.
 
+#include "lang/common/mark_run.h"
 #include "lang/common/span_matcher.h"
 #include "lang/nb/money.h"
+#include "lang/nb/span.h"
 #include "language.h"
 
 namespace tavro::normaliser::nb {
@@ -25,6 +27,10 @@ public:
 private:
     // The readings of "~" or "±" and the reading after it.
     void propose_approximate(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const;
+    // The as-written readings of a span grown past the longest read span,
+    // from its end at `end` on; no bracketed reading takes the span.
+    void propose_as_written_beyond(std::span<const char32_t> chars, std::size_t end, const SpanFeatures& features,
+                                   MarkRun& marks, std::vector<SpanCandidate>& out) const;
 
     SpanMatcher matcher_; // its punctuation set marks codes and word breaks
     const NbMoneyChars& money_chars_;

@@ -95,6 +95,17 @@ bool bracketed_span(const Span& span)
 
 } // namespace
 
+bool may_read_bracketed(std::span<const char32_t> chars, std::size_t pos)
+{
+    if (pos + 1 >= chars.size())
+        return false;
+    const char32_t first = chars[pos + 1];
+    if (is_ascii_letter_code(first) || is_stress_mark(first))
+        return true;
+    PrefixWalk walk = word_table_prefix_walk(phoneme_inventory(), chars, pos + 1);
+    return word_table_prefix_next(walk).has_value();
+}
+
 void as_written_readings(Span& span)
 {
     // Only a span holding a space can hold a quote followed by one.

@@ -243,8 +243,9 @@ SpanAnalysis analyse_span(Span& span)
     const std::string_view text = span.text;
     SpanAnalysis analysis;
     const bool digit_last = is_ascii_digit(text.back());
-    // A decimal and a grouped cardinal hold no letter.
-    if (!span.features.has_letter && numeric_start(text)) {
+    // A decimal and a grouped cardinal hold a digit and no letter (a run
+    // of "-" is not searched for a decimal mark at every end).
+    if (span.features.has_digit && !span.features.has_letter && numeric_start(text)) {
         analysis.decimal = decimal_found(text);
         if (digit_last)
             analysis.grouped_cardinal = nb_parse_grouped_digits(without_sign(text));

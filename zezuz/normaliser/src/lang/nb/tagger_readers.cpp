@@ -251,7 +251,10 @@ void module_readings(Span& span, const SpanAnalysis& analysis)
             (ascii_digit(f.last) || f.has_vulgar_fraction))
             push_readings(span, nb_fraction_readings(text), rank::fraction, base_weight::fraction);
     }
-    if (reaches(span, base_weight::telephone) && (f.has_digit || f.has_address_mark) &&
+    // Without a digit an address is read only with an ASCII letter or an
+    // "@": a run of full stops or colons is not cut into pieces at every end.
+    if (reaches(span, base_weight::telephone) &&
+        (f.has_digit || (f.has_address_mark && (f.has_letter || f.has_at))) &&
         (f.no_whitespace || starts_with(text, "iOS ")))
         push_readings(span, nb_electronic_readings(text), rank::electronic, base_weight::electronic);
 }

@@ -74,12 +74,16 @@ inline std::size_t dash_at(std::string_view text, std::size_t i)
 }
 
 // The pieces between every two marks; an empty piece where marks meet.
-inline std::vector<std::string_view> split_at(std::string_view text, char mark)
+// With most_pieces, the split stops at one piece more than that (the rest
+// of the text in it), so that a reader taking a few pieces does not cut a
+// long run of marks into hundreds.
+inline std::vector<std::string_view> split_at(std::string_view text, char mark,
+                                              std::size_t most_pieces = std::string_view::npos)
 {
     std::vector<std::string_view> pieces;
     std::size_t start = 0;
     while (true) {
-        const std::size_t at = text.find(mark, start);
+        const std::size_t at = pieces.size() < most_pieces ? text.find(mark, start) : std::string_view::npos;
         if (at == std::string_view::npos) {
             pieces.push_back(text.substr(start));
             return pieces;
