@@ -158,6 +158,7 @@ void stage_positions(ZacGraph& g, int32_t first, std::vector<Upload>& uploads) {
     }
     uploads.push_back({in.positions, values, sizeof(int32_t) * static_cast<size_t>(in.steps)});
     uploads.push_back({in.cache_rows, values + in.steps, sizeof(int32_t) * static_cast<size_t>(in.steps)});
+    if (!in.mask) continue;
     std::vector<char>& mask = g.host_data.emplace_back(sizeof(ggml_fp16_t) * length * in.steps);
     auto* cells = reinterpret_cast<ggml_fp16_t*>(mask.data());
     for (int64_t j = 0; j < length; ++j) {
