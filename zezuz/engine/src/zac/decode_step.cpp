@@ -271,7 +271,9 @@ bool zac_stream_step(const ZacModel& m, ZacStream& s, const int32_t* codes, int3
     s.branch_base = 0;
     s.mixed = 0;
   }
-  for (int32_t k = 0; k < kZacBranches; ++k) zac_istft_accumulate(m, s, k, heads[k].data(), columns, s.stft_frames);
+  for (int32_t k = 0; k < kZacBranches; ++k) {
+    if (!zac_istft_accumulate_in_parallel(m, s, k, heads[k].data(), columns, s.stft_frames)) return false;
+  }
   s.stft_frames += columns;
   for (int32_t k = 0; k < kZacBranches; ++k) zac_ola_emit(m, s, k, int64_t{m.head_hop} * s.stft_frames);
   zac_mix_branches(m, s, out);
