@@ -12,6 +12,7 @@
 #include <ggml-alloc.h>
 #include <ggml-backend.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -131,23 +132,29 @@ double computing_nodes(ggml_cgraph* graph) {
   return count;
 }
 
-void BM_DecodeStep(benchmark::State& state) {
-  const int32_t slots = static_cast<int32_t>(state.range(0)), threads = static_cast<int32_t>(state.range(1));
-  Loaded loaded(threads);
-  KvState kv;
-  if (!kv_state_init(kv, loaded.model, slots, 1024, {}, {})) std::abort();
+// Every slot prefilled with the same 100 rows and about to decode row 100.
+std::vector<SequenceState*> prefilled_sequences(KvState& kv, std::vector<SequenceState>& sequences) {
   const std::vector<float> table = random_rows(120);
   const Zezuz3Prompt prompt = unconditioned();
   std::vector<float> logits(10 * 4098);
-  std::vector<SequenceState> sequences(static_cast<size_t>(slots));
   std::vector<SequenceState*> pointers;
-  for (int32_t s = 0; s < slots; ++s) {
+  for (int32_t s = 0; s < static_cast<int32_t>(sequences.size()); ++s) {
     if (zezuz3_prefill(kv, s, table.data(), 100, prompt, logits.data()) != ModelResult::ok) std::abort();
     sequences[s].slot = s;
     sequences[s].position = 100;
     sequences[s].token_row.assign(table.begin() + 100 * 11, table.begin() + 101 * 11);
     pointers.push_back(&sequences[s]);
   }
+  return pointers;
+}
+
+void BM_DecodeStep(benchmark::State& state) {
+  const int32_t slots = static_cast<int32_t>(state.range(0)), threads = static_cast<int32_t>(state.range(1));
+  Loaded loaded(threads);
+  KvState kv;
+  if (!kv_state_init(kv, loaded.model, slots, 1024, {}, {})) std::abort();
+  std::vector<SequenceState> sequences(static_cast<size_t>(slots));
+  std::vector<SequenceState*> pointers = prefilled_sequences(kv, sequences);
   for (auto _ : state) {
     if (zezuz3_decode_step(kv, pointers) != ModelResult::ok) std::abort();
     if (sequences[0].position >= 1000) {
@@ -213,43 +220,103 @@ void BM_Generate(benchmark::State& state) {
 BENCHMARK(BM_Generate)->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The floor: one product per weight matrix of the model, with the same shapes,
-// types and threads, over as many rows as slots; nothing else.
+// types and threads, over as many rows as slots; nothing else. Every row uses
+// two different experts, as the step's rows do (one expert twice would read
+// half the expert weights).
+class ProductsFloor {
+ public:
+  ProductsFloor(const Zezuz3Model& m, int32_t slots) : backend_(m.backend) {
+    ggml_init_params params{size_t{64} << 20, nullptr, true};
+    ctx_ = ggml_init(params);
+    graph_ = ggml_new_graph_custom(ctx_, 8192, false);
+    std::vector<ggml_tensor*> inputs, choices;
+    for (const auto& [name, w] : m.tensors) {
+      if (ggml_n_dims(w) < 2 || name.find("embd") != std::string::npos || name.starts_with("speaker_proj")) continue;
+      ggml_tensor* x = nullptr;
+      ggml_tensor* product = nullptr;
+      if (w->ne[2] > 1) {  // expert tables: the used experts of every row
+        x = ggml_new_tensor_3d(ctx_, GGML_TYPE_F32, w->ne[0], 1, slots);
+        ggml_tensor* ids = ggml_new_tensor_2d(ctx_, GGML_TYPE_I32, 2, slots);
+        ggml_set_input(ids);
+        choices.push_back(ids);
+        product = ggml_mul_mat_id(ctx_, w, x, ids);
+      } else {
+        x = ggml_new_tensor_2d(ctx_, GGML_TYPE_F32, w->ne[0], slots);
+        product = ggml_mul_mat(ctx_, w, x);
+      }
+      ggml_set_input(x);
+      inputs.push_back(x);
+      ggml_build_forward_expand(graph_, product);
+    }
+    alloc_ = ggml_gallocr_new(m.buffer_type);
+    if (!ggml_gallocr_alloc_graph(alloc_, graph_)) std::abort();
+    for (ggml_tensor* t : inputs) ggml_backend_tensor_memset(t, 0, 0, ggml_nbytes(t));
+    std::vector<int32_t> experts;
+    for (int32_t s = 0; s < slots; ++s) experts.insert(experts.end(), {0, 1});
+    for (ggml_tensor* t : choices) ggml_backend_tensor_set(t, experts.data(), 0, ggml_nbytes(t));
+    // The first runs page the weights in and start the workers, as prefill does before decoding.
+    for (int i = 0; i < 3; ++i) compute();
+  }
+  ~ProductsFloor() {
+    ggml_gallocr_free(alloc_);
+    ggml_free(ctx_);
+  }
+  ProductsFloor(const ProductsFloor&) = delete;
+  ProductsFloor& operator=(const ProductsFloor&) = delete;
+  void compute() { ggml_backend_graph_compute(backend_, graph_); }
+
+ private:
+  ggml_backend_t backend_;
+  ggml_context* ctx_ = nullptr;
+  ggml_cgraph* graph_ = nullptr;
+  ggml_gallocr_t alloc_ = nullptr;
+};
+
 void BM_DecodeProductsFloor(benchmark::State& state) {
   const int32_t slots = static_cast<int32_t>(state.range(0)), threads = static_cast<int32_t>(state.range(1));
   Loaded loaded(threads);
-  const Zezuz3Model& m = loaded.model;
-  ggml_init_params params{size_t{64} << 20, nullptr, true};
-  ggml_context* ctx = ggml_init(params);
-  ggml_cgraph* graph = ggml_new_graph_custom(ctx, 8192, false);
-  std::vector<ggml_tensor*> inputs;
-  for (const auto& [name, w] : m.tensors) {
-    if (ggml_n_dims(w) < 2 || name.find("embd") != std::string::npos || name.starts_with("speaker_proj")) continue;
-    ggml_tensor* x = nullptr;
-    ggml_tensor* product = nullptr;
-    if (w->ne[2] > 1) {  // expert tables: the used experts of every row
-      x = ggml_new_tensor_3d(ctx, GGML_TYPE_F32, w->ne[0], 1, slots);
-      ggml_tensor* ids = ggml_new_tensor_2d(ctx, GGML_TYPE_I32, 2, slots);
-      ggml_set_input(ids);
-      inputs.push_back(ids);
-      product = ggml_mul_mat_id(ctx, w, x, ids);
-    } else {
-      x = ggml_new_tensor_2d(ctx, GGML_TYPE_F32, w->ne[0], slots);
-      product = ggml_mul_mat(ctx, w, x);
-    }
-    ggml_set_input(x);
-    inputs.push_back(x);
-    ggml_build_forward_expand(graph, product);
-  }
-  ggml_gallocr_t alloc = ggml_gallocr_new(m.buffer_type);
-  if (!ggml_gallocr_alloc_graph(alloc, graph)) std::abort();
-  for (ggml_tensor* t : inputs) ggml_backend_tensor_memset(t, 0, 0, ggml_nbytes(t));
-  // The first runs page the weights in and start the workers, as prefill does before decoding.
-  for (int i = 0; i < 3; ++i) ggml_backend_graph_compute(m.backend, graph);
-  for (auto _ : state) ggml_backend_graph_compute(m.backend, graph);
-  ggml_gallocr_free(alloc);
-  ggml_free(ctx);
+  ProductsFloor floor(loaded.model, slots);
+  for (auto _ : state) floor.compute();
 }
 BENCHMARK(BM_DecodeProductsFloor)->Args({1, 1})->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The goal's ratio on a loaded machine: each iteration times one decode step
+// and, right after it, the floor of its products, so both meet the same load;
+// the median of the pairs' ratios is reported, with the medians of both times.
+void BM_StepOverProducts(benchmark::State& state) {
+  const int32_t slots = static_cast<int32_t>(state.range(0)), threads = static_cast<int32_t>(state.range(1));
+  Loaded loaded(threads);
+  KvState kv;
+  if (!kv_state_init(kv, loaded.model, slots, 1024, {}, {})) std::abort();
+  std::vector<SequenceState> sequences(static_cast<size_t>(slots));
+  std::vector<SequenceState*> pointers = prefilled_sequences(kv, sequences);
+  ProductsFloor floor(loaded.model, slots);
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ratios, step_ms, floor_ms;
+  for (auto _ : state) {
+    const auto started = Clock::now();
+    if (zezuz3_decode_step(kv, pointers) != ModelResult::ok) std::abort();
+    const auto stepped = Clock::now();
+    floor.compute();
+    const auto floored = Clock::now();
+    step_ms.push_back(std::chrono::duration<double, std::milli>(stepped - started).count());
+    floor_ms.push_back(std::chrono::duration<double, std::milli>(floored - stepped).count());
+    ratios.push_back(step_ms.back() / floor_ms.back());
+    if (sequences[0].position >= 1000) {
+      for (SequenceState& q : sequences) q.position = 100;
+    }
+  }
+  state.counters["step_ms"] = median(step_ms);
+  state.counters["floor_ms"] = median(floor_ms);
+  state.counters["ratio"] = median(ratios);
+  kv_state_reset(kv);
+}
+BENCHMARK(BM_StepOverProducts)->Args({1, 2})->Args({2, 2})->Args({1, 4})->Args({2, 4})->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace
 }  // namespace tavro::zezuz

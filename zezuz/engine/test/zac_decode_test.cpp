@@ -301,5 +301,23 @@ TEST_F(ZacDecode, ATwinDecodesWithTheSourcesWeights) {
   EXPECT_EQ(decode_in_calls(model_, codes, rows, {8}), from_twin);
 }
 
+// The step's own operations split their work by thread (attention by head and
+// query, the inverse transforms by column); every share is computed the same
+// way wherever it falls, so three workers give one worker's samples exactly,
+// over steps whose windows wrap round the ring caches.
+TEST_F(ZacDecode, ThreeWorkersGiveOneWorkersSamples) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "ggml's workers meet in code the thread sanitizer does not see";
+#endif
+  const int32_t frames = 75, rows = frames + kBooks - 1;
+  const std::vector<int32_t> codes = random_codes(rows, 13);
+  ZacModel twin;
+  ASSERT_TRUE(zac_model_share(twin, model_));
+  ggml_backend_cpu_set_n_threads(twin.backend, 3);
+  const std::vector<float> three = decode_in_calls(twin, codes, rows, {64, 11});
+  zac_model_reset(twin);
+  EXPECT_EQ(decode_in_calls(model_, codes, rows, {64, 11}), three);
+}
+
 }  // namespace
 }  // namespace tavro::zezuz

@@ -158,6 +158,7 @@ void stage_positions(ZacGraph& g, int32_t first, std::vector<Upload>& uploads) {
     }
     uploads.push_back({in.positions, values, sizeof(int32_t) * static_cast<size_t>(in.steps)});
     uploads.push_back({in.cache_rows, values + in.steps, sizeof(int32_t) * static_cast<size_t>(in.steps)});
+    if (!in.mask) continue;
     std::vector<char>& mask = g.host_data.emplace_back(sizeof(ggml_fp16_t) * length * in.steps);
     auto* cells = reinterpret_cast<ggml_fp16_t*>(mask.data());
     for (int64_t j = 0; j < length; ++j) {
@@ -270,7 +271,9 @@ bool zac_stream_step(const ZacModel& m, ZacStream& s, const int32_t* codes, int3
     s.branch_base = 0;
     s.mixed = 0;
   }
-  for (int32_t k = 0; k < kZacBranches; ++k) zac_istft_accumulate(m, s, k, heads[k].data(), columns, s.stft_frames);
+  for (int32_t k = 0; k < kZacBranches; ++k) {
+    if (!zac_istft_accumulate_in_parallel(m, s, k, heads[k].data(), columns, s.stft_frames)) return false;
+  }
   s.stft_frames += columns;
   for (int32_t k = 0; k < kZacBranches; ++k) zac_ola_emit(m, s, k, int64_t{m.head_hop} * s.stft_frames);
   zac_mix_branches(m, s, out);

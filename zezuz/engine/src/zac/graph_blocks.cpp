@@ -4,6 +4,7 @@
 #include "zac/gelu.h"
 #include "zac/layer_norm.h"
 #include "zac/stream.h"
+#include "zac/windowed_attention.h"
 
 #include <cmath>
 #include <cstdio>
@@ -124,20 +125,23 @@ ggml_tensor* zac_stage_block(ZacGraphBuilder& b, ggml_tensor* x, const std::stri
     k = ggml_cont(ctx, k);
     v = ggml_cont(ctx, v);
   }
-  q = ggml_permute(ctx, q, 0, 2, 1, 3);
-  const bool flash = !b.reference_mode && b.model->flash_attn;
-  if (!flash) q = ggml_cont(ctx, q);
   const float scale = 1.0f / std::sqrt(static_cast<float>(head));
-  ggml_tensor* o = nullptr;
-  if (b.reference_mode) {
-    o = rounded(b, chunked_attention(ctx, q, k, v, mask, scale, width, params.context));
-  } else if (flash) {
-    o = ggml_flash_attn_ext(ctx, q, k, v, mask, scale, 0.0f, 0.0f);
-    ggml_flash_attn_ext_set_prec(o, GGML_PREC_F32);
-    o = ggml_reshape_2d(ctx, o, width, steps);
-  } else {
-    o = explicit_attention(ctx, q, k, v, mask, scale, width);
-  }
+  // ggml's attention over the whole cache under the windowed mask.
+  const auto masked_attention = [&]() -> ggml_tensor* {
+    q = ggml_permute(ctx, q, 0, 2, 1, 3);
+    const bool flash = !b.reference_mode && b.model->flash_attn;
+    if (!flash) q = ggml_cont(ctx, q);
+    if (b.reference_mode) return rounded(b, chunked_attention(ctx, q, k, v, mask, scale, width, params.context));
+    if (!flash) return explicit_attention(ctx, q, k, v, mask, scale, width);
+    ggml_tensor* attention = ggml_flash_attn_ext(ctx, q, k, v, mask, scale, 0.0f, 0.0f);
+    ggml_flash_attn_ext_set_prec(attention, GGML_PREC_F32);
+    return ggml_reshape_2d(ctx, attention, width, steps);
+  };
+  // On the CPU a streaming step reads only each query's window of the ring caches.
+  ggml_tensor* o = b.stream && cache_rows && !b.reference_mode && !b.model->on_gpu
+                       ? zac_windowed_attention(ctx, q, k, v, positions, params.context, scale)
+                       : nullptr;
+  if (!o) o = masked_attention();
   if (names) ggml_set_name(o, "stage.0.l0.sdpa");
   x = ggml_add(ctx, x, ggml_mul(ctx, rounded(b, q8_mul_mat(ctx, w[3], o)), w[4]));
   ggml_tensor* n2 = rounded(b, zac_layer_norm(*b.model, ctx, x, &b.model->ln_eps, w[5], w[6]));

@@ -16,39 +16,53 @@ void drop_front(std::vector<float>& v, int64_t count) {
 
 }  // namespace
 
-void zac_istft_accumulate(const ZacModel& m, ZacStream& s, int32_t k, const float* columns, int64_t count,
-                          int64_t first_frame) {
+void zac_istft_frame(const ZacModel& m, int32_t k, const float* column, RealFft& fft, float* frame) {
   const int32_t n = m.n_fft[k];
   const int32_t bins = n / 2 + 1;
+  const float* log_magnitude = column;
+  const float* phase = log_magnitude + bins;
+  for (int32_t b = 0; b < bins; ++b) {
+    const float a = std::exp(std::min(m.max_log_magnitude, log_magnitude[b]));
+    if (b == 0) {
+      frame[0] = a * std::cos(phase[0]);
+    } else if (b == n / 2) {
+      frame[n - 1] = a * std::cos(phase[b]);
+    } else {
+      frame[2 * b - 1] = a * std::cos(phase[b]);
+      frame[2 * b] = a * std::sin(phase[b]);
+    }
+  }
+  fft.inverse(frame);
+  const std::vector<float>& window = m.window[k];
+  for (int32_t i = 0; i < n; ++i) frame[i] *= window[i];
+}
+
+void zac_istft_overlap_add(const ZacModel& m, ZacStream& s, int32_t k, const float* frames, int64_t count,
+                           int64_t first_frame) {
+  const int32_t n = m.n_fft[k];
   const std::vector<float>& window = m.window[k];
   std::vector<float>& signal = s.ola_signal[k];
   std::vector<float>& envelope = s.ola_envelope[k];
-  std::vector<float> frame(static_cast<size_t>(n));
   for (int64_t t = 0; t < count; ++t) {
-    const float* log_magnitude = columns + t * (n + 2);
-    const float* phase = log_magnitude + bins;
-    for (int32_t b = 0; b < bins; ++b) {
-      const float a = std::exp(std::min(m.max_log_magnitude, log_magnitude[b]));
-      if (b == 0) {
-        frame[0] = a * std::cos(phase[0]);
-      } else if (b == n / 2) {
-        frame[n - 1] = a * std::cos(phase[b]);
-      } else {
-        frame[2 * b - 1] = a * std::cos(phase[b]);
-        frame[2 * b] = a * std::sin(phase[b]);
-      }
-    }
-    s.fft[k]->inverse(frame.data());
+    const float* frame = frames + t * n;
     const int64_t start = int64_t{m.head_hop} * (first_frame + t) - s.ola_base[k];
     if (std::ssize(signal) < start + n) {
       signal.resize(static_cast<size_t>(start + n), 0.0f);
       envelope.resize(static_cast<size_t>(start + n), 0.0f);
     }
     for (int32_t i = 0; i < n; ++i) {
-      signal[start + i] += frame[i] * window[i];
+      signal[start + i] += frame[i];
       envelope[start + i] += window[i] * window[i];
     }
   }
+}
+
+void zac_istft_accumulate(const ZacModel& m, ZacStream& s, int32_t k, const float* columns, int64_t count,
+                          int64_t first_frame) {
+  const int32_t n = m.n_fft[k];
+  std::vector<float> frames(static_cast<size_t>(count * n));
+  for (int64_t t = 0; t < count; ++t) zac_istft_frame(m, k, columns + t * (n + 2), *s.fft[k], frames.data() + t * n);
+  zac_istft_overlap_add(m, s, k, frames.data(), count, first_frame);
 }
 
 void zac_ola_emit(const ZacModel& m, ZacStream& s, int32_t k, int64_t upto) {

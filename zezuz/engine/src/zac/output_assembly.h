@@ -14,6 +14,17 @@ namespace tavro::zezuz {
 // then phases) as STFT frames first_frame, first_frame + 1, ...
 void zac_istft_accumulate(const ZacModel& model, ZacStream& stream, int32_t k, const float* columns,
                           int64_t count, int64_t first_frame);
+// The two halves of that: one column's frame of n_fft[k] samples, already
+// times the window (fft of that length, used by one thread at a time), and
+// the overlap-add of count such frames with their windows' envelope.
+void zac_istft_frame(const ZacModel& model, int32_t k, const float* column, RealFft& fft, float* frame);
+void zac_istft_overlap_add(const ZacModel& model, ZacStream& stream, int32_t k, const float* frames, int64_t count,
+                           int64_t first_frame);
+// zac_istft_accumulate with the columns' frames made on the model's CPU
+// threads, each with one of the stream's worker transforms; false when
+// ggml stopped. The same samples as zac_istft_accumulate.
+bool zac_istft_accumulate_in_parallel(const ZacModel& model, ZacStream& stream, int32_t k, const float* columns,
+                                      int64_t count, int64_t first_frame);
 // Releases branch k up to, not including, the STFT-timeline index upto.
 void zac_ola_emit(const ZacModel& model, ZacStream& stream, int32_t k, int64_t upto);
 // Appends every mixer output the released branch samples allow.

@@ -19,7 +19,7 @@ struct ZacStream;
 struct ZacStageInputs {
   ggml_tensor* positions = nullptr;   // int32 [steps]
   ggml_tensor* cache_rows = nullptr;  // int32 [steps]
-  ggml_tensor* mask = nullptr;        // f16 [cache_len, steps]
+  ggml_tensor* mask = nullptr;        // f16 [cache_len, steps]; null when no node reads it
   int32_t time_scale = 1;
   int32_t steps = 0;
   int32_t context = 0;

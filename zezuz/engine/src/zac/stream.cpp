@@ -69,7 +69,12 @@ bool zac_stream_bind(const ZacModel& m, ZacStream& s) {
   s.kv_buffer = buffer;
   s.stream_id = zac_stream_counter.fetch_add(1) + 1;
   s.model = &m;
-  for (int32_t k = 0; k < kZacBranches; ++k) s.fft[k] = std::make_unique<RealFft>(m.n_fft[k]);
+  for (int32_t k = 0; k < kZacBranches; ++k) {
+    s.fft[k] = std::make_unique<RealFft>(m.n_fft[k]);
+    if (m.on_gpu) continue;
+    s.worker_fft[k].clear();
+    for (int32_t t = 0; t < kZacFrameThreads; ++t) s.worker_fft[k].emplace_back(m.n_fft[k]);
+  }
   return true;
 }
 
@@ -85,6 +90,7 @@ void zac_stream_free(ZacStream& s) {
   for (int32_t k = kZacBranches - 1; k >= 0; --k) s.ola_signal[k] = {};
   s.host_history = {};
   for (auto& fft : s.fft) fft.reset();
+  for (auto& workers : s.worker_fft) workers.clear();
 }
 
 ZacStream& zac_stream_move_assign(ZacStream& destination, ZacStream& source) {
@@ -116,6 +122,7 @@ ZacStream& zac_stream_move_assign(ZacStream& destination, ZacStream& source) {
   destination.hist_buffer = std::exchange(source.hist_buffer, nullptr);
   destination.hist_tensors = std::move(source.hist_tensors);
   destination.fft = std::move(source.fft);
+  destination.worker_fft = std::move(source.worker_fft);
   // Moved-from vectors are left empty, so freeing the source releases nothing.
   source.host_history.clear();
   for (int32_t k = 0; k < kZacBranches; ++k) {

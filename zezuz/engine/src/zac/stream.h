@@ -43,7 +43,14 @@ struct ZacStream {
   // Work buffers of the two branches' inverse transforms, so that twins of a
   // model decode on their own threads without sharing them.
   std::array<std::unique_ptr<RealFft>, kZacBranches> fft;
+  // One more per branch for each of the model's CPU threads that makes the
+  // step's frames (parallel_istft.cpp), up to kZacFrameThreads of them.
+  std::array<std::vector<RealFft>, kZacBranches> worker_fft;
 };
+
+// The most CPU threads that make a step's frames at once (the engine's
+// decoder runs on 2 to 8).
+constexpr int32_t kZacFrameThreads = 8;
 
 // The most frames of one decode step: 64 on the CPU, 32 on a GPU.
 inline int32_t zac_max_step_frames(const ZacModel& model) { return model.on_gpu ? 32 : 64; }

@@ -1,6 +1,7 @@
 #include "zac/stream_decode.h"
 
 #include "zac/decode_step.h"
+#include "zac/host_threads.h"
 #include "zac/output_assembly.h"
 
 #include <algorithm>
@@ -37,15 +38,40 @@ void drop_consumed_input(const ZacModel& m, ZacStream& s) {
   s.resample_base = keep_from;
 }
 
-void resample_streaming(const ZacModel& m, ZacStream& s, std::vector<float>& out) {
-  const int64_t orig = m.resample_orig, width = m.resample_width, taps = orig + 2 * width;
-  while (s.resample_total >= orig * s.resample_blocks - width + taps) {
-    const size_t at = out.size();
-    out.resize(at + static_cast<size_t>(m.resample_new));
-    resample_block(m, s, s.resample_blocks, out.data() + at, m.resample_new);
-    ++s.resample_blocks;
+struct BlocksTask {
+  const ZacModel* model;
+  const ZacStream* stream;
+  int64_t first;
+  int64_t count;
+  float* out;
+};
+
+// Thread ith resamples every nth block.
+void resample_blocks(int ith, int nth, void* context) {
+  const auto* task = static_cast<const BlocksTask*>(context);
+  const int64_t n = task->model->resample_new;
+  for (int64_t b = ith; b < task->count; b += nth) {
+    resample_block(*task->model, *task->stream, task->first + b, task->out + b * n, n);
   }
+}
+
+// Every whole block the input allows, on the model's CPU threads (each block
+// is summed alike wherever it runs); false when ggml stopped.
+bool resample_streaming(const ZacModel& m, ZacStream& s, std::vector<float>& out) {
+  const int64_t orig = m.resample_orig, width = m.resample_width, taps = orig + 2 * width;
+  int64_t blocks = 0;
+  while (s.resample_total >= orig * (s.resample_blocks + blocks) - width + taps) ++blocks;
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(blocks * m.resample_new));
+  BlocksTask task{&m, &s, s.resample_blocks, blocks, out.data() + at};
+  if (m.on_gpu || blocks < 2) {
+    resample_blocks(0, 1, &task);
+  } else if (!zac_on_threads(m, GGML_N_TASKS_MAX, resample_blocks, &task)) {
+    return false;
+  }
+  s.resample_blocks += blocks;
   drop_consumed_input(m, s);
+  return true;
 }
 
 void resample_final(const ZacModel& m, ZacStream& s, std::vector<float>& out) {
@@ -96,7 +122,7 @@ bool zac_stream_decode(const ZacModel& m, ZacStream& s, const int32_t* codes, in
     if (!zac_stream_step(m, s, codes, rows, s.frames_decoded, n, mixed)) return false;
     s.frames_decoded += n;
     append_mixed(s, mixed);
-    resample_streaming(m, s, out);
+    if (!resample_streaming(m, s, out)) return false;
   }
   return true;
 }
