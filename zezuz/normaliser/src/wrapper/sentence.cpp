@@ -73,8 +73,10 @@ std::optional<std::string> verbalise_prepared(const Language& language, const st
         std::optional<std::string> spoken = empty_value ? std::nullopt : language.verbalize_sentence(chunk);
         if (!spoken)
             return escape_brackets(trimmed);
+        // Chunks join as the words inside them do: languages written
+        // without spaces get none between chunks either.
         if (!output.empty())
-            output.push_back(' ');
+            output += language.word_separator();
         output += *spoken;
     }
     output = collapse_spaces(output);
