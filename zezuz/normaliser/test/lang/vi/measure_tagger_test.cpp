@@ -21,19 +21,9 @@ using ::testing::Not;
 
 constexpr std::int64_t base = 1'100'000;
 
-struct MeasureCase {
-    std::string_view text;
-    std::uint32_t end;
-    std::int64_t weight; // relative to the base
-    std::string_view token;
-};
-
-void expect_renders(std::initializer_list<MeasureCase> cases)
+void expect_renders(std::initializer_list<probe::RenderCase> cases)
 {
-    const ViMeasureTagger tagger;
-    for (const MeasureCase& c : cases)
-        EXPECT_EQ(rendered(tagger, c.text, c.end, base + c.weight).value_or("<not proposed>"), c.token)
-            << c.text << " end " << c.end << " weight " << c.weight;
+    probe::expect_renders<ViMeasureTagger>(base, cases);
 }
 
 TEST(VietnameseMeasureTagger, UnitsAfterEachKindOfNumber)

@@ -22,19 +22,9 @@ using ::testing::Not;
 constexpr std::int64_t base = 1'100'000;
 const std::string nbsp = "\u00A0";
 
-struct MoneyCase {
-    std::string_view text;
-    std::uint32_t end;
-    std::int64_t weight; // relative to the base
-    std::string_view token;
-};
-
-void expect_renders(std::initializer_list<MoneyCase> cases)
+void expect_renders(std::initializer_list<probe::RenderCase> cases)
 {
-    const ViMoneyTagger tagger;
-    for (const MoneyCase& c : cases)
-        EXPECT_EQ(rendered(tagger, c.text, c.end, base + c.weight).value_or("<not proposed>"), c.token)
-            << c.text << " end " << c.end << " weight " << c.weight;
+    probe::expect_renders<ViMoneyTagger>(base, cases);
 }
 
 TEST(VietnameseMoneyTagger, CurrencyFirst)

@@ -6,6 +6,9 @@
 #include "language.h"
 #include "text/utf8.h"
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +51,25 @@ inline std::optional<std::string> rendered(const Tagger& tagger, std::string_vie
         return c.text;
     }
     return std::nullopt;
+}
+
+// One expected render: the text, the candidate's end and weight (relative
+// to the tagger's base weight) and the token text it writes.
+struct RenderCase {
+    std::string_view text;
+    std::uint32_t end;
+    std::int64_t weight;
+    std::string_view token;
+};
+
+// Each case rendered by a tagger of the given kind.
+template <class TaggerKind>
+void expect_renders(std::int64_t base, std::initializer_list<RenderCase> cases)
+{
+    const TaggerKind tagger;
+    for (const RenderCase& c : cases)
+        EXPECT_EQ(rendered(tagger, c.text, c.end, base + c.weight).value_or("<not proposed>"), c.token)
+            << c.text << " end " << c.end << " weight " << c.weight;
 }
 
 } // namespace tavro::normaliser::vi::probe

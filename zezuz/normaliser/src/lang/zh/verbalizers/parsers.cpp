@@ -412,34 +412,49 @@ bool zh_parse_money(TokenCursor& c, std::string& out)
     });
 }
 
+namespace {
+
+// Reads the fields that follow while each is named by one of the keys, at
+// most most_fields of them, and gives how many it read; the cursor stays
+// before the first field it did not take.
+template <class Kind, std::size_t KeyCount>
+std::size_t read_keyed_fields(TokenCursor& cur, const std::array<std::pair<Chars, Kind>, KeyCount>& keys,
+                              std::array<Kind, most_fields>& kinds, std::array<Chars, most_fields>& values)
+{
+    std::size_t n = 0;
+    while (n < most_fields) {
+        const std::size_t before = cur.pos;
+        zh_skip_whitespace(cur);
+        bool found = false;
+        for (const auto& [key, kind] : keys) {
+            if (const auto v = field(cur, key)) {
+                kinds[n] = kind;
+                values[n++] = *v;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            cur.pos = before;
+            break;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
 bool zh_parse_date(TokenCursor& c, std::string& out)
 {
     return frame(c, out, U"date", [](TokenCursor& cur, std::string& o) {
         std::array<ZhDateKind, most_fields> kinds{};
         std::array<Chars, most_fields> values{};
-        std::size_t n = 0;
         static constexpr std::array<std::pair<Chars, ZhDateKind>, 5> keys{{{U"era", ZhDateKind::era},
                                                                             {U"year", ZhDateKind::year},
                                                                             {U"month", ZhDateKind::month},
                                                                             {U"day", ZhDateKind::day},
                                                                             {U"range", ZhDateKind::range}}};
-        while (n < most_fields) {
-            const std::size_t before = cur.pos;
-            zh_skip_whitespace(cur);
-            bool found = false;
-            for (const auto& [key, kind] : keys) {
-                if (const auto v = field(cur, key)) {
-                    kinds[n] = kind;
-                    values[n++] = *v;
-                    found = true;
-                    break;
-                }
-            }
-            if (!found) {
-                cur.pos = before;
-                break;
-            }
-        }
+        const std::size_t n = read_keyed_fields(cur, keys, kinds, values);
         if (n == 0)
             return true;
         std::array<std::string, most_fields> written;
@@ -458,29 +473,12 @@ bool zh_parse_time(TokenCursor& c, std::string& out)
         enum Kind : std::uint8_t { H, M, S, F, X };
         std::array<Kind, most_fields> kinds{};
         std::array<Chars, most_fields> values{};
-        std::size_t n = 0;
         static constexpr std::array<std::pair<Chars, Kind>, 5> keys{{{U"hours", H},
                                                                      {U"minutes", M},
                                                                      {U"seconds", S},
                                                                      {U"morphosyntactic_features", F},
                                                                      {U"suffix", X}}};
-        while (n < most_fields) {
-            const std::size_t before = cur.pos;
-            zh_skip_whitespace(cur);
-            bool found = false;
-            for (const auto& [key, kind] : keys) {
-                if (const auto v = field(cur, key)) {
-                    kinds[n] = kind;
-                    values[n++] = *v;
-                    found = true;
-                    break;
-                }
-            }
-            if (!found) {
-                cur.pos = before;
-                break;
-            }
-        }
+        const std::size_t n = read_keyed_fields(cur, keys, kinds, values);
         std::size_t checked = n;
         if (n > 0 && kinds[n - 1] == X) {
             if (!am_pm_markers(values[n - 1]))
