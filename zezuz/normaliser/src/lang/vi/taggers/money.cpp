@@ -107,6 +107,29 @@ private:
     std::string text_;
 };
 
+// A whole amount and its cents, in the order written ("$5,50", "5,50 $").
+std::string money_with_cents_fields(std::string_view integer_words, std::string_view major,
+                                    std::string_view cents_words, std::string_view minor)
+{
+    return MoneyFields()
+        .add("integer_part", integer_words)
+        .add("currency_maj", major)
+        .add("fractional_part", cents_words)
+        .add("currency_min", minor)
+        .preserve_order()
+        .take();
+}
+
+// Cents alone ("$0,50", "0,50 $").
+std::string money_cents_alone_fields(const std::string& cents, std::string_view minor)
+{
+    return MoneyFields()
+        .add("fractional_part", vi_number_words({cents, false}))
+        .add("currency_min", minor)
+        .preserve_order()
+        .take();
+}
+
 // One money run: the text, the sign and the sink every reading goes to.
 class MoneyRun {
 public:
@@ -250,13 +273,7 @@ private:
 
     std::string with_cents(std::string_view integer_words, std::string_view cents) const
     {
-        return MoneyFields()
-            .add("integer_part", integer_words)
-            .add("currency_maj", word_)
-            .add("fractional_part", cents)
-            .add("currency_min", *minor_)
-            .preserve_order()
-            .take();
+        return money_with_cents_fields(integer_words, word_, cents, *minor_);
     }
 
     // "$5 triệu", "$1,5": the decimal readings of the amount.
@@ -331,13 +348,8 @@ private:
             const auto cents = vi_minor_amount(text_.subspan(a + 2, count));
             if (!cents)
                 continue;
-            run_.close(a + 2 + count, money_cents_alone_weight, [&] {
-                return MoneyFields()
-                    .add("fractional_part", vi_number_words({*cents, false}))
-                    .add("currency_min", *minor_)
-                    .preserve_order()
-                    .take();
-            });
+            run_.close(a + 2 + count, money_cents_alone_weight,
+                       [&] { return money_cents_alone_fields(*cents, *minor_); });
         }
     }
 
@@ -538,13 +550,7 @@ private:
                 if (!minor)
                     return;
                 run_.close(end, w, [&] {
-                    return MoneyFields()
-                        .add("integer_part", words())
-                        .add("currency_maj", word)
-                        .add("fractional_part", vi_number_words({*cents, false}))
-                        .add("currency_min", *minor)
-                        .preserve_order()
-                        .take();
+                    return money_with_cents_fields(words(), word, vi_number_words({*cents, false}), *minor);
                 });
             });
         }
@@ -580,13 +586,8 @@ private:
                 const auto minor = money_minor_word(key);
                 if (!minor)
                     return;
-                run_.close(end, money_cents_alone_weight, [&] {
-                    return MoneyFields()
-                        .add("fractional_part", vi_number_words({*cents, false}))
-                        .add("currency_min", *minor)
-                        .preserve_order()
-                        .take();
-                });
+                run_.close(end, money_cents_alone_weight,
+                           [&] { return money_cents_alone_fields(*cents, *minor); });
             });
         }
     }
