@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,19 @@ inline void expect_no_problems(const std::vector<std::string>& problems)
         ADD_FAILURE() << problem;
 }
 
+// A candidate rendered and verbalised as one token; none when its text is
+// not one token.
+template <typename Verbalize>
+std::optional<std::string> spoken_candidate(const Tagger& tagger, const CodePoints& chars, SpanCandidate& candidate,
+                                            Verbalize verbalize)
+{
+    tagger.render(chars, 0, candidate);
+    const auto items = parse_token_text("tokens { " + candidate.text + " }");
+    if (!items || items->size() != 1 || items->front().size() != 1)
+        return std::nullopt;
+    return verbalize(items->front().front().children);
+}
+
 // What a reader says for the whole written text, as a sentence would read
 // it: the first candidate that spans all of it, rendered and verbalised as
 // one token; none when no candidate spans it or its text is not one token.
@@ -42,16 +56,27 @@ std::optional<std::string> whole_reading(const Tagger& tagger, const std::string
     const CodePoints chars = to_code_points(written);
     std::vector<SpanCandidate> proposed;
     tagger.propose(chars, 0, proposed);
-    for (SpanCandidate& candidate : proposed) {
-        if (candidate.end != chars.size())
-            continue;
-        tagger.render(chars, 0, candidate);
-        const auto items = parse_token_text("tokens { " + candidate.text + " }");
-        if (!items || items->size() != 1 || items->front().size() != 1)
-            return std::nullopt;
-        return verbalize(items->front().front().children);
-    }
+    for (SpanCandidate& candidate : proposed)
+        if (candidate.end == chars.size())
+            return spoken_candidate(tagger, chars, candidate, verbalize);
     return std::nullopt;
+}
+
+// The same for a reader that offers several readings of the whole text:
+// the one the lattice takes (lowest weight, then lowest rank).
+template <typename Verbalize>
+std::optional<std::string> chosen_whole_reading(const Tagger& tagger, const std::string& written, Verbalize verbalize)
+{
+    const CodePoints chars = to_code_points(written);
+    std::vector<SpanCandidate> proposed;
+    tagger.propose(chars, 0, proposed);
+    std::erase_if(proposed, [&](const SpanCandidate& c) { return c.end != chars.size(); });
+    if (proposed.empty())
+        return std::nullopt;
+    SpanCandidate chosen = *std::min_element(proposed.begin(), proposed.end(), [](const auto& a, const auto& b) {
+        return a.weight != b.weight ? a.weight < b.weight : a.rank < b.rank;
+    });
+    return spoken_candidate(tagger, chars, chosen, verbalize);
 }
 
 } // namespace tavro::normaliser::harness

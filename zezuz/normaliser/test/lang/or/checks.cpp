@@ -8,8 +8,6 @@
 #include "lang/common/verbalisers.h"
 #include "lang/or/mod.h"
 
-#include <algorithm>
-
 namespace tavro::normaliser::harness {
 namespace {
 
@@ -18,21 +16,7 @@ constexpr std::uint64_t largest_cardinal = 9'999'999'999'999;
 
 std::optional<std::string> read(const std::string& written)
 {
-    const Tagger& tagger = odia::or_tagger();
-    const CodePoints chars = to_code_points(written);
-    std::vector<SpanCandidate> proposed;
-    tagger.propose(chars, 0, proposed);
-    std::erase_if(proposed, [&](const SpanCandidate& c) { return c.end != chars.size(); });
-    if (proposed.empty())
-        return std::nullopt;
-    SpanCandidate chosen = *std::min_element(proposed.begin(), proposed.end(), [](const auto& a, const auto& b) {
-        return a.weight != b.weight ? a.weight < b.weight : a.rank < b.rank;
-    });
-    tagger.render(chars, 0, chosen);
-    const auto items = parse_token_text("tokens { " + chosen.text + " }");
-    if (!items || items->size() != 1 || items->front().size() != 1)
-        return std::nullopt;
-    return basic_verbalize_token(items->front().front().children);
+    return chosen_whole_reading(odia::or_tagger(), written, basic_verbalize_token);
 }
 
 std::optional<std::string> cardinal(std::uint64_t n)

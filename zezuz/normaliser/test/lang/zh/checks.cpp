@@ -8,8 +8,6 @@
 #include "lang/zh/mod.h"
 #include "lang/zh/verbalizers/verbalize.h"
 
-#include <algorithm>
-
 namespace tavro::normaliser::harness {
 namespace {
 
@@ -18,21 +16,7 @@ constexpr std::uint64_t largest_cardinal = 999'999'999'999;
 
 std::optional<std::string> cardinal(std::uint64_t n)
 {
-    const Tagger& tagger = zh::zh_tagger();
-    const CodePoints chars = to_code_points(std::to_string(n));
-    std::vector<SpanCandidate> proposed;
-    tagger.propose(chars, 0, proposed);
-    std::erase_if(proposed, [&](const SpanCandidate& c) { return c.end != chars.size(); });
-    if (proposed.empty())
-        return std::nullopt;
-    SpanCandidate chosen = *std::min_element(proposed.begin(), proposed.end(), [](const auto& a, const auto& b) {
-        return a.weight != b.weight ? a.weight < b.weight : a.rank < b.rank;
-    });
-    tagger.render(chars, 0, chosen);
-    const auto items = parse_token_text("tokens { " + chosen.text + " }");
-    if (!items || items->size() != 1 || items->front().size() != 1)
-        return std::nullopt;
-    return zh::zh_verbalize_token(items->front().front().children);
+    return chosen_whole_reading(zh::zh_tagger(), std::to_string(n), zh::zh_verbalize_token);
 }
 
 } // namespace
