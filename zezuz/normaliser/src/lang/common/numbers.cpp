@@ -110,6 +110,8 @@ std::optional<DigitGroups> read_digit_groups(std::span<const char32_t> chars, st
     return read;
 }
 
+bool is_roman_numeral_letter(char32_t c) { return roman_letter_value(to_upper_ascii(c)).has_value(); }
+
 std::string roman_standard_form(std::uint32_t value)
 {
     static constexpr std::pair<std::uint32_t, const char*> steps[] = {

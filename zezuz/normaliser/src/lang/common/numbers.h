@@ -78,6 +78,9 @@ struct RomanNumeral {
 std::optional<RomanNumeral> read_roman(std::span<const char32_t> chars, std::size_t pos,
                                        const RomanOptions& options = {});
 
+// Whether c is one of the letters I, V, X, L, C, D and M, in either case.
+bool is_roman_numeral_letter(char32_t c);
+
 // The standard form of 1..3999 in capitals.
 std::string roman_standard_form(std::uint32_t value);
 

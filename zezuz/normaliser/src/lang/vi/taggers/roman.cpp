@@ -1,5 +1,6 @@
 #include "lang/vi/taggers/roman.h"
 
+#include "lang/common/numbers.h"
 #include "lang/common/reading_sink.h"
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/tables/indexes.h"
@@ -12,59 +13,6 @@ namespace {
 
 constexpr std::int64_t roman_weight = 101'000'000;
 constexpr std::size_t longest_numeral = 15;
-
-struct Numeral {
-    int value;
-    std::string_view letters;
-};
-constexpr std::array<Numeral, 13> canonical{{{1000, "M"},
-                                             {900, "CM"},
-                                             {500, "D"},
-                                             {400, "CD"},
-                                             {100, "C"},
-                                             {90, "XC"},
-                                             {50, "L"},
-                                             {40, "XL"},
-                                             {10, "X"},
-                                             {9, "IX"},
-                                             {5, "V"},
-                                             {4, "IV"},
-                                             {1, "I"}}};
-
-int letter_value(char c)
-{
-    switch (c) {
-    case 'I': return 1;
-    case 'V': return 5;
-    case 'X': return 10;
-    case 'L': return 50;
-    case 'C': return 100;
-    case 'D': return 500;
-    case 'M': return 1000;
-    default: return 0;
-    }
-}
-
-bool is_roman_letter(char32_t c)
-{
-    const char32_t upper = c >= 'a' && c <= 'z' ? c - 32 : c;
-    return upper < 128 && letter_value(static_cast<char>(upper)) != 0;
-}
-
-char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool subtracts(int current, char next)
-{
-    switch (next) {
-    case 'C': return current < 100;
-    case 'D': return current < 500;
-    case 'L': return current < 50;
-    case 'M': return current < 1000;
-    case 'V': return current <= 4;
-    case 'X': return current <= 9;
-    default: return false;
-    }
-}
 
 struct Reading {
     std::string_view key;
@@ -86,7 +34,7 @@ void readings(std::span<const char32_t> chars, std::size_t pos, Each&& each)
             continue;
         const std::size_t q = space + 1;
         std::string letters;
-        for (std::size_t k = q; k < chars.size() && is_roman_letter(chars[k]) && letters.size() < longest_numeral; ++k) {
+        for (std::size_t k = q; k < chars.size() && is_roman_numeral_letter(chars[k]) && letters.size() < longest_numeral; ++k) {
             letters.push_back(static_cast<char>(chars[k]));
             const std::optional<int> value = vi_roman_value(letters);
             if (!value)
@@ -104,48 +52,11 @@ std::optional<int> vi_roman_value(std::string_view letters)
 {
     if (letters.empty() || letters.size() > longest_numeral)
         return std::nullopt;
-    bool upper = false;
-    bool lower = false;
-    for (const char c : letters) {
-        upper = upper || (c >= 'A' && c <= 'Z');
-        lower = lower || (c >= 'a' && c <= 'z');
-    }
-    if (upper && lower)
+    const CodePoints chars(letters.begin(), letters.end());
+    const auto numeral = read_roman(chars, 0, {.letter_case = LetterCase::either});
+    if (!numeral || numeral->end != chars.size())
         return std::nullopt;
-    int value = 0;
-    for (std::size_t i = 0; i < letters.size();) {
-        const int current = letter_value(to_upper(letters[i]));
-        if (current == 0)
-            return std::nullopt;
-        if (i + 1 < letters.size()) {
-            const char next = to_upper(letters[i + 1]);
-            const int next_value = letter_value(next);
-            if (next_value == 0)
-                return std::nullopt;
-            if (subtracts(current, next)) {
-                value += next_value - current;
-                i += 2;
-                continue;
-            }
-        }
-        value += current;
-        ++i;
-    }
-    if (value < 1 || value > 3999)
-        return std::nullopt;
-    std::string written;
-    int rest = value;
-    for (const Numeral& n : canonical)
-        while (rest >= n.value) {
-            written += n.letters;
-            rest -= n.value;
-        }
-    if (written.size() != letters.size())
-        return std::nullopt;
-    for (std::size_t i = 0; i < written.size(); ++i)
-        if (written[i] != to_upper(letters[i]))
-            return std::nullopt;
-    return value;
+    return static_cast<int>(numeral->value);
 }
 
 void ViRomanTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
