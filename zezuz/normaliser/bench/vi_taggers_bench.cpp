@@ -1,5 +1,5 @@
 // The Vietnamese number, date, measure, money and address taggers, tag and
-// render, on their test-only language until the language is registered:
+// render, alone on their test-only language:
 // every text of bench/texts/vi/ as one input, on one core with the result
 // cache bypassed (processor time of this thread). The 2 KB worst cases
 // (grouped amounts with currencies, runs of 25 digits, the digit paragraph)
