@@ -1,7 +1,7 @@
 #include "lang/zh/mod.h"
 
 #include "built_once.h"
-#include "lang/zh/money_pieces.h"
+#include "lang/zh/money_paths.h"
 #include "lang/zh/numbers.h"
 #include "lang/zh/records.h"
 #include "lang/zh/tables.h"

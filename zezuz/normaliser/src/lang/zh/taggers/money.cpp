@@ -2,7 +2,7 @@
 // before unit words (5元, 5块钱, 3元5角2分) and a decimal amount before a
 // currency name (1.5万美元).
 
-#include "lang/zh/money_pieces.h"
+#include "lang/zh/money_paths.h"
 #include "lang/zh/records.h"
 #include "lang/zh/taggers/search.h"
 #include "lang/zh/taggers/writers.h"

@@ -1,4 +1,4 @@
-#include "lang/zh/money_pieces.h"
+#include "lang/zh/money_paths.h"
 
 #include "lang/zh/numbers.h"
 #include "lang/zh/records.h"
