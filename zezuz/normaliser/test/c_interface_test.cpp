@@ -26,8 +26,8 @@ Handle make_handle(std::string_view config = {})
 }
 
 // A language without taggers in the row of "pa", for the tests of what the
-// core does around a language's readers: every row has its own language or
-// is being written, so the tests bring their own.
+// core does around a language's readers: every row has a language with
+// readers, so the tests bring their own.
 const Language* registry_with_reader_less(std::string_view code)
 {
     static const std::unique_ptr<const Language> reader_less = [] {
