@@ -5,6 +5,7 @@
 #include "zezuz3/graph_extras.h"
 #include "zezuz3/moe_ffn.h"
 #include "zezuz3/prompt.h"
+#include "zezuz3/weighted_sum.h"
 
 #include <algorithm>
 
@@ -137,10 +138,10 @@ ggml_tensor* attnres_mix(Zezuz3GraphBuilder& b, AttnResBank& bank, ggml_tensor* 
   logits = ggml_reshape_2d(ctx, ggml_cont(ctx, logits), n, T);
   ggml_tensor* w = ggml_reshape_3d(ctx, ggml_soft_max(ctx, logits), 1, n, T);
   ggml_tensor* values = ggml_view_3d(ctx, bank.values, E, n, T, bank.values->nb[1], bank.values->nb[2], 0);
-  // The weighted sum over the entries as one product along the bank's entry
-  // dimension: a chain of count - 1 additions would cost a graph node each,
-  // and in a decode step the nodes' synchronisation outweighs their arithmetic.
-  return ggml_reshape_2d(ctx, ggml_out_prod(ctx, values, w), E, T);
+  // The weighted sum over the entries as one operation: a chain of count - 1
+  // additions would cost a graph node each, and in a decode step the nodes'
+  // synchronisation outweighs their arithmetic.
+  return zezuz3_weighted_sum(ctx, values, w);
 }
 
 ggml_tensor* zezuz3_build_forward(Zezuz3GraphBuilder& b, int32_t n_layers) {

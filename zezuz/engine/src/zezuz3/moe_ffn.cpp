@@ -2,6 +2,7 @@
 
 #include "q8_products.h"
 #include "zezuz3/graph_extras.h"
+#include "zezuz3/weighted_sum.h"
 
 namespace tavro::zezuz {
 
@@ -43,8 +44,7 @@ ggml_tensor* zezuz3_build_moe_ffn(Zezuz3GraphBuilder& b, ggml_tensor* u, const Z
   }
   ggml_tensor* down = with_accent(q8_mul_mat_id(ctx, layer.ffn_down_exps, h, selected), h, "ffn_down_exps");
 
-  // The chosen experts' outputs weighted and summed in one product over the choices.
-  ggml_tensor* sum = ggml_reshape_2d(ctx, ggml_out_prod(ctx, down, weights), Lt, T);
+  ggml_tensor* sum = zezuz3_weighted_sum(ctx, down, weights);
   return zezuz3_linear(b, layer.ffn_latent_up, sum, p + "ffn_latent_up");
 }
 
