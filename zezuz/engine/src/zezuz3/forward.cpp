@@ -5,6 +5,7 @@
 #include "zezuz3/graph_extras.h"
 #include "zezuz3/moe_ffn.h"
 #include "zezuz3/prompt.h"
+#include "zezuz3/soft_cap.h"
 #include "zezuz3/weighted_sum.h"
 
 #include <algorithm>
@@ -180,7 +181,7 @@ ggml_tensor* zezuz3_build_forward(Zezuz3GraphBuilder& b, int32_t n_layers) {
   ggml_tensor* z = maybe_tap(b, "mout", zezuz3_linear(b, m.output, u, "output"));
   ggml_tensor* logits = ggml_reshape_3d(ctx, z, m.audio_vocab, m.n_codebooks, h->ne[1]);
   if (m.logit_softcap > 0) {
-    logits = ggml_scale(ctx, ggml_tanh(ctx, ggml_scale(ctx, logits, 1.0f / m.logit_softcap)), m.logit_softcap);
+    logits = zezuz3_soft_cap(ctx, logits, &m.logit_softcap);
   }
   if (b.capture) zezuz3_tap(b, "logits", logits);
   zezuz3_finish_probe(b);
