@@ -6,7 +6,7 @@
 #include "zezuz3/moe_ffn.h"
 #include "zezuz3/prompt.h"
 #include "zezuz3/soft_cap.h"
-#include "zezuz3/weighted_sum.h"
+#include "zezuz3/softmax_mix.h"
 
 #include <algorithm>
 
@@ -136,13 +136,11 @@ ggml_tensor* attnres_mix(Zezuz3GraphBuilder& b, AttnResBank& bank, ggml_tensor* 
   const int64_t n = bank.count;
   ggml_tensor* logits = ggml_view_3d(ctx, bank.keys, 1, n, T, bank.keys->nb[1], bank.keys->nb[2],
                                      a * ggml_element_size(bank.keys));
-  logits = ggml_reshape_2d(ctx, ggml_cont(ctx, logits), n, T);
-  ggml_tensor* w = ggml_reshape_3d(ctx, ggml_soft_max(ctx, logits), 1, n, T);
   ggml_tensor* values = ggml_view_3d(ctx, bank.values, E, n, T, bank.values->nb[1], bank.values->nb[2], 0);
-  // The weighted sum over the entries as one operation: a chain of count - 1
-  // additions would cost a graph node each, and in a decode step the nodes'
-  // synchronisation outweighs their arithmetic.
-  return zezuz3_weighted_sum(ctx, values, w);
+  // The softmax and the weighted sum over the entries as one operation: a
+  // chain of count - 1 additions would cost a graph node each, and in a
+  // decode step the nodes' synchronisation outweighs their arithmetic.
+  return zezuz3_softmax_mix(ctx, values, logits);
 }
 
 ggml_tensor* zezuz3_build_forward(Zezuz3GraphBuilder& b, int32_t n_layers) {

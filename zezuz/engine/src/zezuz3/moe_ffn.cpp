@@ -2,7 +2,7 @@
 
 #include "q8_products.h"
 #include "zezuz3/graph_extras.h"
-#include "zezuz3/weighted_sum.h"
+#include "zezuz3/softmax_mix.h"
 
 namespace tavro::zezuz {
 
@@ -24,8 +24,7 @@ ggml_tensor* zezuz3_build_moe_ffn(Zezuz3GraphBuilder& b, ggml_tensor* u, const Z
   ggml_tensor* scores = ggml_sub(ctx, r, bias);
   if (layer.router_mask) scores = ggml_add(ctx, scores, layer.router_mask);
   ggml_tensor* selected = ggml_top_k(ctx, scores, k);
-  ggml_tensor* weights = ggml_get_rows(ctx, ggml_reshape_3d(ctx, r, 1, X, T), selected);
-  weights = ggml_reshape_3d(ctx, ggml_soft_max(ctx, ggml_reshape_2d(ctx, weights, k, T)), 1, k, T);
+  ggml_tensor* chosen_logits = ggml_get_rows(ctx, ggml_reshape_3d(ctx, r, 1, X, T), selected);
 
   ggml_tensor* z = zezuz3_linear(b, layer.ffn_latent_down, u, p + "ffn_latent_down");
   if (b.moe_capture) zezuz3_tap(b, "moe_in_" + index, z);
@@ -44,7 +43,8 @@ ggml_tensor* zezuz3_build_moe_ffn(Zezuz3GraphBuilder& b, ggml_tensor* u, const Z
   }
   ggml_tensor* down = with_accent(q8_mul_mat_id(ctx, layer.ffn_down_exps, h, selected), h, "ffn_down_exps");
 
-  ggml_tensor* sum = zezuz3_weighted_sum(ctx, down, weights);
+  // The chosen experts' outputs weighted by the softmax of their router logits.
+  ggml_tensor* sum = zezuz3_softmax_mix(ctx, down, chosen_logits);
   return zezuz3_linear(b, layer.ffn_latent_up, sum, p + "ffn_latent_up");
 }
 
