@@ -9,6 +9,7 @@
 #include <ggml-cpu.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -38,14 +39,18 @@ struct CpuGraphPair {
     return graph_context.get();
   }
 
-  // Computes ours and theirs on the given threads (one under ThreadSanitizer);
-  // false when ggml could not.
-  bool compute(int threads) {
-    ggml_set_output(ours);
-    ggml_set_output(theirs);
+  // Computes ours and theirs, and any more of theirs, on the given threads
+  // (one under ThreadSanitizer); false when ggml could not.
+  bool compute(int threads, std::initializer_list<ggml_tensor*> more = {}) {
     ggml_cgraph* g = ggml_new_graph(graph_context.get());
-    ggml_build_forward_expand(g, ours);
-    ggml_build_forward_expand(g, theirs);
+    for (ggml_tensor* t : {ours, theirs}) {
+      ggml_set_output(t);
+      ggml_build_forward_expand(g, t);
+    }
+    for (ggml_tensor* t : more) {
+      ggml_set_output(t);
+      ggml_build_forward_expand(g, t);
+    }
     allocator.reset(ggml_gallocr_new(ggml_backend_get_default_buffer_type(backend.get())));
     ggml_backend_cpu_set_n_threads(backend.get(), kOneComputeThread ? 1 : threads);
     return ggml_gallocr_alloc_graph(allocator.get(), g) &&

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -215,6 +217,100 @@ TEST(ConvStepFallback, OtherKernelWidthsLeaveItToGgml) {
     EXPECT_EQ(zezuz3_conv_step_in_place(ctx.get(), x, state, weights, active), nullptr) << taps;
   }
 }
+
+struct InputsCase {
+  const char* name;
+  int64_t width, heads, sequences;
+  int threads;
+};
+
+void PrintTo(const InputsCase& c, std::ostream* os) { *os << c.name; }
+
+// The recurrence's inputs through ours and through ggml's silu, norms,
+// softplus, exponential and sigmoid, from projected rows P [3W + H + H + 3, n]
+// (a few columns wider, as the layer's projection is) whose last sequence of
+// several is frozen. Gate logits reach past softplus's threshold of 20.
+struct Inputs : testing::CpuGraphPair {
+  static constexpr int kParts = 5;
+  ggml_tensor* theirs_of[kParts] = {};
+  bool computed = false;
+
+  explicit Inputs(const InputsCase& c) {
+    const int64_t S = c.width, H = c.heads, n = c.sequences, W = S * H, width = 3 * W + 2 * H + 3;
+    ggml_context* h = hold(4);
+    ggml_tensor* P = ggml_new_tensor_2d(h, GGML_TYPE_F32, width, n);
+    ggml_tensor* dt_bias = ggml_new_tensor_1d(h, GGML_TYPE_F32, H);
+    ggml_tensor* A_log = ggml_new_tensor_1d(h, GGML_TYPE_F32, H);
+    ggml_tensor* active = ggml_new_tensor_1d(h, GGML_TYPE_F32, n);
+    allocate_held();
+    std::mt19937 random(static_cast<unsigned>(S * 7 + H + n));
+    std::vector<float> rows = normal_values(static_cast<size_t>(width * n), random);
+    for (int64_t s = 0; s < n; ++s) rows[s * width + 3 * W] = 25.0f;  // past softplus's threshold
+    ggml_backend_tensor_set(P, rows.data(), 0, ggml_nbytes(P));
+    for (ggml_tensor* t : {dt_bias, A_log}) {
+      ggml_backend_tensor_set(t, normal_values(static_cast<size_t>(H), random).data(), 0, ggml_nbytes(t));
+    }
+    std::vector<float> flags(static_cast<size_t>(n), 1.0f);
+    if (n > 1) flags.back() = 0.0f;
+    ggml_backend_tensor_set(active, flags.data(), 0, ggml_nbytes(active));
+
+    ggml_context* ctx = graph(64);
+    const size_t f = sizeof(float);
+    ggml_tensor* conv = ggml_cont(ctx, ggml_view_2d(ctx, P, 3 * W, n, P->nb[1], 0));
+    ggml_tensor* a = ggml_view_2d(ctx, P, H, n, P->nb[1], 3 * W * f);
+    ggml_tensor* b = ggml_view_2d(ctx, P, H, n, P->nb[1], (3 * W + H) * f);
+    ours = zezuz3_recurrence_inputs_step(ctx, conv, a, b, dt_bias, A_log, active, S);
+    if (!ours) return;
+    ggml_tensor* m = ggml_reshape_2d(ctx, ggml_silu(ctx, conv), 3 * W, n);
+    const auto heads = [&](int64_t block) {
+      return ggml_view_3d(ctx, m, S, H, n, S * f, m->nb[1], block * W * f);
+    };
+    const auto normalised = [&](ggml_tensor* t) {
+      return ggml_scale(ctx, ggml_rms_norm(ctx, t, 1e-6f / static_cast<float>(S)), 1.0f / std::sqrt(static_cast<float>(S)));
+    };
+    ggml_tensor* flags_row = ggml_reshape_2d(ctx, active, 1, n);
+    ggml_tensor* rate = ggml_mul(ctx, ggml_softplus(ctx, ggml_add(ctx, a, dt_bias)), ggml_exp(ctx, A_log));
+    theirs_of[0] = normalised(heads(0));
+    theirs_of[1] = normalised(heads(1));
+    theirs_of[2] = ggml_cont(ctx, heads(2));
+    theirs_of[3] = ggml_mul(ctx, rate, ggml_scale(ctx, flags_row, -1.0f));
+    theirs_of[4] = ggml_mul(ctx, ggml_sigmoid(ctx, b), flags_row);
+    theirs = theirs_of[0];
+    computed = compute(c.threads, {theirs_of[1], theirs_of[2], theirs_of[3], theirs_of[4]});
+  }
+};
+
+class RecurrenceInputs : public ::testing::TestWithParam<InputsCase> {};
+
+TEST_P(RecurrenceInputs, EqualGgmlsOperationsUpToTheirExponentials) {
+  const InputsCase& c = GetParam();
+  const Inputs inputs(c);
+  ASSERT_NE(inputs.ours, nullptr);
+  ASSERT_TRUE(inputs.computed);
+  const std::vector<float> ours = Inputs::values(inputs.ours);
+  const size_t W = static_cast<size_t>(c.width * c.heads * c.sequences), H = static_cast<size_t>(c.heads * c.sequences);
+  ASSERT_EQ(ours.size(), 3 * W + 2 * H);
+  const char* names[] = {"q", "k", "v", "g", "beta"};
+  size_t at = 0;
+  for (int part = 0; part < Inputs::kParts; ++part) {
+    const std::vector<float> theirs = Inputs::values(inputs.theirs_of[part]);
+    for (size_t i = 0; i < theirs.size(); ++i, ++at) {
+      ASSERT_NEAR(ours[at], theirs[i], 1e-6f * std::max(1.0f, std::abs(theirs[i]))) << names[part] << " " << i;
+      // The frozen slot's gates are exactly those ggml gives it: -0 and 0.
+      if (part >= 3 && c.sequences > 1 && i >= theirs.size() - static_cast<size_t>(c.heads)) {
+        ASSERT_EQ(std::memcmp(&ours[at], &theirs[i], sizeof(float)), 0) << names[part] << " " << i;
+      }
+    }
+  }
+}
+
+// One head and slot, the real head width over two slots of which one is
+// frozen, more heads than threads share evenly.
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RecurrenceInputs,
+    ::testing::Values(InputsCase{"OneHeadOneSequence", 32, 1, 1, 1}, InputsCase{"RealWidthTwoSlots", 128, 3, 2, 2},
+                      InputsCase{"FiveHeadsThreeSlotsFourThreads", 64, 5, 3, 4}),
+    [](const ::testing::TestParamInfo<InputsCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tavro::zezuz

@@ -56,44 +56,20 @@ struct Recurrence {
       xc = ggml_concat(ctx, conv0, x, 0);
       convolved = ggml_ssm_conv(ctx, xc, layer.gdn_conv);
     }
-    // In rows of one head, so that a decode step's few rows spread over the threads.
-    ggml_tensor* m = ggml_silu(ctx, ggml_reshape_2d(ctx, convolved, Dg, ggml_nelements(convolved) / Dg));
-    m = ggml_reshape_2d(ctx, m, 3 * W, n);
-    tap("gdn_conv", m);
-
-    const auto head_view = [&](int64_t block) {
-      return ggml_view_4d(ctx, m, Dg, G, n_t, n_seq, Dg * es, m->nb[1], n_t * m->nb[1], block * W * es);
-    };
-    // x / sqrt(sum x^2 + 1e-6) per head, through the mean-square norm.
-    const auto l2_normalise = [&](ggml_tensor* t) {
-      return ggml_scale(ctx, ggml_rms_norm(ctx, t, 1e-6f / static_cast<float>(Dg)), 1.0f / std::sqrt(static_cast<float>(Dg)));
-    };
-    ggml_tensor* q = l2_normalise(head_view(0));
-    ggml_tensor* k = l2_normalise(head_view(1));
-    ggml_tensor* v = ggml_cont(ctx, head_view(2));
-    if (b.capture) {
-      tap("gdn_q", ggml_reshape_3d(ctx, q, Dg, G, n));
-      tap("gdn_k", ggml_reshape_3d(ctx, k, Dg, G, n));
-      tap("gdn_v", ggml_reshape_3d(ctx, v, Dg, G, n));
-    }
-
-    ggml_tensor* rate =
-        ggml_mul(ctx, ggml_softplus(ctx, ggml_add(ctx, a, layer.gdn_dt_bias)), ggml_exp(ctx, layer.gdn_A_log));
-    ggml_tensor* decay = nullptr;
-    ggml_tensor* beta = ggml_sigmoid(ctx, beta_logit);
-    if (b.decode) {
-      // A frozen slot neither decays nor writes, so its state passes through;
-      // the flags' negation, made once per graph, also gives the decay its sign.
-      ggml_tensor* flags = ggml_reshape_2d(ctx, b.active, 1, n);
-      if (!b.negated_active) b.negated_active = ggml_scale(ctx, flags, -1.0f);
-      decay = ggml_mul(ctx, rate, b.negated_active);
-      beta = ggml_mul(ctx, beta, flags);
+    // A decode step makes the recurrence's inputs in one operation from the
+    // in-place convolution; otherwise ggml's operations make them.
+    ggml_tensor* inputs = xc ? nullptr
+                             : zezuz3_recurrence_inputs_step(ctx, convolved, a, beta_logit, layer.gdn_dt_bias,
+                                                             layer.gdn_A_log, b.active, Dg);
+    ggml_tensor *q = nullptr, *k = nullptr, *v = nullptr, *decay = nullptr, *beta = nullptr;
+    if (inputs) {
+      q = zezuz3_recurrence_input(ctx, inputs, 0, Dg, G, n);
+      k = zezuz3_recurrence_input(ctx, inputs, 1, Dg, G, n);
+      v = zezuz3_recurrence_input(ctx, inputs, 2, Dg, G, n);
+      decay = zezuz3_recurrence_input(ctx, inputs, 3, Dg, G, n);
+      beta = zezuz3_recurrence_input(ctx, inputs, 4, Dg, G, n);
     } else {
-      decay = ggml_neg(ctx, rate);
-    }
-    if (b.capture) {
-      tap("gdn_decay", ggml_exp(ctx, decay));
-      tap("gdn_beta", beta);
+      recurrence_inputs(convolved, a, beta_logit, n, n_seq, n_t, q, k, v, decay, beta);
     }
     decay = ggml_reshape_4d(ctx, decay, 1, G, n_t, n_seq);
     beta = ggml_reshape_4d(ctx, beta, 1, G, n_t, n_seq);
@@ -134,6 +110,53 @@ struct Recurrence {
     tap("gdn_conv_state", conv1);
     if (b.conv_states) b.state_copies.emplace_back(conv1, conv0);
     return out;
+  }
+
+  // The recurrence's inputs from the convolution through ggml's operations
+  // (with the diagnostic copies while capturing).
+  void recurrence_inputs(ggml_tensor* convolved, ggml_tensor* a, ggml_tensor* beta_logit, int64_t n, int64_t n_seq,
+                         int64_t n_t, ggml_tensor*& q, ggml_tensor*& k, ggml_tensor*& v, ggml_tensor*& decay,
+                         ggml_tensor*& beta) const {
+    ggml_context* ctx = b.ctx;
+    const size_t es = ggml_element_size(convolved);
+    // In rows of one head, so that a decode step's few rows spread over the threads.
+    ggml_tensor* m = ggml_silu(ctx, ggml_reshape_2d(ctx, convolved, Dg, ggml_nelements(convolved) / Dg));
+    m = ggml_reshape_2d(ctx, m, 3 * W, n);
+    tap("gdn_conv", m);
+
+    const auto head_view = [&](int64_t block) {
+      return ggml_view_4d(ctx, m, Dg, G, n_t, n_seq, Dg * es, m->nb[1], n_t * m->nb[1], block * W * es);
+    };
+    // x / sqrt(sum x^2 + 1e-6) per head, through the mean-square norm.
+    const auto l2_normalise = [&](ggml_tensor* t) {
+      return ggml_scale(ctx, ggml_rms_norm(ctx, t, 1e-6f / static_cast<float>(Dg)), 1.0f / std::sqrt(static_cast<float>(Dg)));
+    };
+    q = l2_normalise(head_view(0));
+    k = l2_normalise(head_view(1));
+    v = ggml_cont(ctx, head_view(2));
+    if (b.capture) {
+      tap("gdn_q", ggml_reshape_3d(ctx, q, Dg, G, n));
+      tap("gdn_k", ggml_reshape_3d(ctx, k, Dg, G, n));
+      tap("gdn_v", ggml_reshape_3d(ctx, v, Dg, G, n));
+    }
+
+    ggml_tensor* rate =
+        ggml_mul(ctx, ggml_softplus(ctx, ggml_add(ctx, a, layer.gdn_dt_bias)), ggml_exp(ctx, layer.gdn_A_log));
+    beta = ggml_sigmoid(ctx, beta_logit);
+    if (b.decode) {
+      // A frozen slot neither decays nor writes, so its state passes through;
+      // the flags' negation, made once per graph, also gives the decay its sign.
+      ggml_tensor* flags = ggml_reshape_2d(ctx, b.active, 1, n);
+      if (!b.negated_active) b.negated_active = ggml_scale(ctx, flags, -1.0f);
+      decay = ggml_mul(ctx, rate, b.negated_active);
+      beta = ggml_mul(ctx, beta, flags);
+    } else {
+      decay = ggml_neg(ctx, rate);
+    }
+    if (b.capture) {
+      tap("gdn_decay", ggml_exp(ctx, decay));
+      tap("gdn_beta", beta);
+    }
   }
 
   // A diagnostic copy named for the layer, taken only while capturing.

@@ -1,10 +1,10 @@
 #include "zezuz3/gdn_step.h"
 
-#if defined(__AVX2__) && defined(__FMA__)
-#include <immintrin.h>
-
 #include <cmath>
 #include <cstdint>
+
+#if defined(__AVX2__) && defined(__FMA__)
+#include <immintrin.h>
 
 namespace tavro::zezuz {
 namespace {
@@ -151,3 +151,86 @@ ggml_tensor* zezuz3_conv_step_in_place(ggml_context*, ggml_tensor*, ggml_tensor*
 }  // namespace tavro::zezuz
 
 #endif
+
+namespace tavro::zezuz {
+namespace {
+
+float silu(float x) { return x / (1.0f + std::exp(-x)); }
+float softplus(float x) { return x > 20.0f ? x : std::log1p(std::exp(x)); }
+float sigmoid(float x) { return 1.0f / (1.0f + std::exp(-x)); }
+
+const float* floats(const ggml_tensor* t, int64_t row = 0) {
+  return reinterpret_cast<const float*>(static_cast<const char*>(t->data) + row * t->nb[1]);
+}
+
+// y = silu(x) over one head, divided as ggml's mean-square norm and scale
+// divide it: the squares summed in double precision, the norm's scale and
+// then 1 / sqrt(S) applied one after the other.
+void silu_normalised(const float* x, float* y, int64_t S) {
+  double sum = 0;
+  for (int64_t i = 0; i < S; ++i) {
+    y[i] = silu(x[i]);
+    sum += static_cast<double>(y[i] * y[i]);
+  }
+  const float mean = static_cast<float>(sum / static_cast<double>(S));
+  const float scale = 1.0f / std::sqrt(mean + 1e-6f / static_cast<float>(S));
+  const float head_scale = 1.0f / std::sqrt(static_cast<float>(S));
+  for (int64_t i = 0; i < S; ++i) y[i] = y[i] * scale * head_scale;
+}
+
+// Sources c, a, b, dt_bias, A_log, active. Each thread takes an even share of
+// all sequences' heads, each with its q, k and v rows and its two gates.
+void recurrence_inputs_kernel(ggml_tensor* dst, int ith, int nth, void*) {
+  const ggml_tensor* c = dst->src[0];
+  const float* dt_bias = floats(dst->src[3]);
+  const float* A_log = floats(dst->src[4]);
+  const float* active = floats(dst->src[5]);
+  const int64_t H = dst->src[1]->ne[0], W = c->ne[0] / 3, S = W / H, n = c->ne[1], heads = H * n;
+  auto* q = static_cast<float*>(dst->data);
+  float* k = q + W * n;
+  float* v = k + W * n;
+  float* g = v + W * n;
+  float* beta = g + H * n;
+  for (int64_t unit = heads * ith / nth, last = heads * (ith + 1) / nth; unit < last; ++unit) {
+    const int64_t s = unit / H, h = unit % H, at = s * W + h * S;
+    const float* row = floats(c, s) + h * S;
+    silu_normalised(row, q + at, S);
+    silu_normalised(row + W, k + at, S);
+    for (int64_t i = 0; i < S; ++i) v[at + i] = silu(row[2 * W + i]);
+    const float on = active[s];
+    g[unit] = softplus(floats(dst->src[1], s)[h] + dt_bias[h]) * std::exp(A_log[h]) * (on * -1.0f);
+    beta[unit] = sigmoid(floats(dst->src[2], s)[h]) * on;
+  }
+}
+
+bool plain_floats(const ggml_tensor* t, int64_t n0, int64_t n1) {
+  return t->type == GGML_TYPE_F32 && t->nb[0] == sizeof(float) && t->ne[0] == n0 && t->ne[1] == n1 &&
+         t->ne[2] == 1 && t->ne[3] == 1;
+}
+
+}  // namespace
+
+ggml_tensor* zezuz3_recurrence_inputs_step(ggml_context* ctx, ggml_tensor* c, ggml_tensor* a, ggml_tensor* b,
+                                           ggml_tensor* dt_bias, ggml_tensor* A_log, ggml_tensor* active,
+                                           int64_t S) {
+  const int64_t H = a->ne[0], n = c->ne[1];
+  const bool ok = S > 0 && plain_floats(c, 3 * H * S, n) && ggml_is_contiguous(c) && plain_floats(a, H, n) &&
+                  plain_floats(b, H, n) && plain_floats(dt_bias, H, 1) && plain_floats(A_log, H, 1) &&
+                  plain_floats(active, n, 1) && ggml_is_contiguous(active);
+  if (!ok) return nullptr;
+  ggml_tensor* sources[] = {c, a, b, dt_bias, A_log, active};
+  return ggml_custom_4d(ctx, GGML_TYPE_F32, (3 * S + 2) * H * n, 1, 1, 1, sources, 6, recurrence_inputs_kernel,
+                        GGML_N_TASKS_MAX, nullptr);
+}
+
+ggml_tensor* zezuz3_recurrence_input(ggml_context* ctx, ggml_tensor* inputs, int which, int64_t S, int64_t H,
+                                     int64_t n) {
+  const size_t f = sizeof(float), W = static_cast<size_t>(S * H), rows = static_cast<size_t>(n);
+  if (which < 3) {
+    return ggml_view_4d(ctx, inputs, S, H, 1, n, S * f, W * f, W * f, static_cast<size_t>(which) * W * rows * f);
+  }
+  const size_t offset = (3 * W + static_cast<size_t>(which - 3) * static_cast<size_t>(H)) * rows * f;
+  return ggml_view_4d(ctx, inputs, 1, H, 1, n, f, H * f, H * f, offset);
+}
+
+}  // namespace tavro::zezuz

@@ -1,5 +1,6 @@
-// The gated delta net's two operations in a decode step, each updating its
-// state where it lies in the cache. ggml's operations write new states
+// The gated delta net's operations in a decode step: the convolution and the
+// recurrence, each updating its state where it lies in the cache, and the
+// recurrence's inputs made from the convolution in one operation. ggml's operations write new states
 // beside their output, which a decode step would then copy back (the
 // recurrent state is about 786 KB a layer and slot), and the convolution's
 // input is first joined to the state on one thread; here each state row is
@@ -29,5 +30,27 @@ ggml_tensor* zezuz3_recurrent_step_in_place(ggml_context* ctx, ggml_tensor* q, g
 // do not fit (another kernel width, or no kernel on this machine).
 ggml_tensor* zezuz3_conv_step_in_place(ggml_context* ctx, ggml_tensor* x, ggml_tensor* state, ggml_tensor* weights,
                                        ggml_tensor* active);
+
+// The recurrence's inputs of n sequences in one operation over every thread,
+// where ggml's would be thirteen graph nodes over a few rows each: from the
+// convolution c (F32 [3W, n], contiguous, W = H S) and the rows' gate and
+// write logits a and b (F32 [H, n], contiguous rows), with the layer's F32
+// [H] dt_bias and A_log and the slots' active flags (F32 [n]),
+//   q, k = the first and second W of silu(c), each head of S divided by
+//          sqrt(its sum of squares + 1e-6),
+//   v    = the third W of silu(c),
+//   g    = -softplus(a + dt_bias) * exp(A_log) * active,
+//   beta = sigmoid(b) * active,
+// one after another as F32 [W n] q, k, v, then [H n] g, beta; the views of
+// zezuz3_recurrence_inputs give each the shape the recurrence takes. Null
+// when the operands do not fit.
+ggml_tensor* zezuz3_recurrence_inputs_step(ggml_context* ctx, ggml_tensor* c, ggml_tensor* a, ggml_tensor* b,
+                                           ggml_tensor* dt_bias, ggml_tensor* A_log, ggml_tensor* active,
+                                           int64_t S);
+
+// One input of the operation above as the recurrence takes it: q, k, v
+// (which 0, 1, 2) F32 [S, H, 1, n], g and beta (3, 4) F32 [1, H, 1, n].
+ggml_tensor* zezuz3_recurrence_input(ggml_context* ctx, ggml_tensor* inputs, int which, int64_t S, int64_t H,
+                                     int64_t n);
 
 }  // namespace tavro::zezuz
