@@ -87,8 +87,8 @@ ggml_tensor* normalised(Zezuz3GraphBuilder& b, ggml_tensor* h, ggml_tensor* weig
 
 ggml_tensor* dense_ffn(Zezuz3GraphBuilder& b, ggml_tensor* u, const Zezuz3Layer& layer, const std::string& p) {
   ggml_tensor* up = zezuz3_linear(b, layer.ffn_up, u, p + "ffn_up");
-  ggml_tensor* gate = ggml_silu(b.ctx, zezuz3_linear(b, layer.ffn_gate, u, p + "ffn_gate"));
-  return zezuz3_linear(b, layer.ffn_down, ggml_mul(b.ctx, up, gate), p + "ffn_down");
+  ggml_tensor* gate = zezuz3_linear(b, layer.ffn_gate, u, p + "ffn_gate");
+  return zezuz3_linear(b, layer.ffn_down, zezuz3_swiglu(b.ctx, gate, up), p + "ffn_down");
 }
 
 ggml_tensor* maybe_tap(Zezuz3GraphBuilder& b, const std::string& name, ggml_tensor* t) {

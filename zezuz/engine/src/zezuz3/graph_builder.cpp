@@ -167,6 +167,14 @@ ggml_tensor* zezuz3_linear(Zezuz3GraphBuilder& b, ggml_tensor* weight, ggml_tens
   return accent ? ggml_add(b.ctx, product, accent) : product;
 }
 
+ggml_tensor* zezuz3_swiglu(ggml_context* ctx, ggml_tensor* gate, ggml_tensor* up) {
+  if (gate->type == up->type && ggml_are_same_shape(gate, up) && ggml_is_contiguous_1(gate) &&
+      ggml_is_contiguous_1(up)) {
+    return ggml_swiglu_split(ctx, gate, up);
+  }
+  return ggml_mul(ctx, up, ggml_silu(ctx, gate));
+}
+
 ggml_tensor* zezuz3_tap(Zezuz3GraphBuilder& b, const std::string& name, ggml_tensor* t) {
   ggml_tensor* copy = ggml_dup(b.ctx, t);
   ggml_set_output(copy);

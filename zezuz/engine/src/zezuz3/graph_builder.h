@@ -106,6 +106,9 @@ bool zezuz3_write_inputs(const std::vector<Zezuz3InputWrite>& writes);
 // weight x at F32 precision; name (the weight's without ".weight") is for adapters.
 ggml_tensor* zezuz3_linear(Zezuz3GraphBuilder& builder, ggml_tensor* weight, ggml_tensor* x, const std::string& name);
 
+// up * silu(gate), as one node where ggml's gated unit takes the operands.
+ggml_tensor* zezuz3_swiglu(ggml_context* ctx, ggml_tensor* gate, ggml_tensor* up);
+
 // A named output copy of t for diagnostics.
 ggml_tensor* zezuz3_tap(Zezuz3GraphBuilder& builder, const std::string& name, ggml_tensor* t);
 

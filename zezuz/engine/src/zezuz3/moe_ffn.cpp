@@ -36,7 +36,7 @@ ggml_tensor* zezuz3_build_moe_ffn(Zezuz3GraphBuilder& b, ggml_tensor* u, const Z
   };
   ggml_tensor* up = with_accent(q8_mul_mat_id(ctx, layer.ffn_up_exps, z, selected), z, "ffn_up_exps");
   ggml_tensor* gate = with_accent(q8_mul_mat_id(ctx, layer.ffn_gate_exps, z, selected), z, "ffn_gate_exps");
-  ggml_tensor* h = ggml_mul(ctx, up, ggml_silu(ctx, gate));
+  ggml_tensor* h = zezuz3_swiglu(ctx, gate, up);
   if (b.moe_capture) {
     zezuz3_tap(b, "moe_y_" + index, h);
     zezuz3_tap(b, "moe_sel_" + index, selected);
