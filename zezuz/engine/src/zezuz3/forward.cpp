@@ -5,6 +5,7 @@
 #include "zezuz3/graph_extras.h"
 #include "zezuz3/moe_ffn.h"
 #include "zezuz3/prompt.h"
+#include "zezuz3/rms_norm.h"
 #include "zezuz3/soft_cap.h"
 #include "zezuz3/softmax_mix.h"
 
@@ -81,8 +82,7 @@ ggml_tensor* substitute_conditioning(Zezuz3GraphBuilder& b, ggml_tensor* x) {
 }
 
 ggml_tensor* normalised(Zezuz3GraphBuilder& b, ggml_tensor* h, ggml_tensor* weight) {
-  ggml_tensor* u = ggml_rms_norm(b.ctx, h, b.model->layer_norm_rms_epsilon);
-  return weight ? ggml_mul(b.ctx, u, weight) : u;
+  return zezuz3_rms_norm(b.ctx, h, weight, b.model->layer_norm_rms_epsilon);
 }
 
 ggml_tensor* dense_ffn(Zezuz3GraphBuilder& b, ggml_tensor* u, const Zezuz3Layer& layer, const std::string& p) {
@@ -115,7 +115,7 @@ ggml_tensor* attnres_mix(Zezuz3GraphBuilder& b, AttnResBank& bank, ggml_tensor* 
   for (size_t i = 0; i < b.steer_indices.size(); ++i) {
     if (b.steer_indices[i] == a) x = ggml_add(ctx, x, b.steer_inputs[i]);
   }
-  ggml_tensor* k = ggml_mul_mat(ctx, m.attnres_q, ggml_rms_norm(ctx, x, m.layer_norm_rms_epsilon));
+  ggml_tensor* k = ggml_mul_mat(ctx, m.attnres_q, zezuz3_rms_norm(ctx, x, nullptr, m.layer_norm_rms_epsilon));
   ggml_mul_mat_set_prec(k, GGML_PREC_F32);
   if (!bank.keys) {
     // Room for every entry, written in place as they come: growing the bank

@@ -2,6 +2,7 @@
 
 #include "q8_products.h"
 #include "zezuz3/graph_extras.h"
+#include "zezuz3/rms_norm.h"
 #include "zezuz3/softmax_mix.h"
 
 namespace tavro::zezuz {
@@ -12,8 +13,7 @@ ggml_tensor* zezuz3_build_moe_ffn(Zezuz3GraphBuilder& b, ggml_tensor* u, const Z
   const int64_t X = layer.ffn_up_exps->ne[2], Lt = layer.ffn_up_exps->ne[0], T = u->ne[1];
   const int k = layer.n_expert_used;
 
-  ggml_tensor* xr = ggml_rms_norm(ctx, u, b.model->layer_norm_rms_epsilon);
-  if (layer.router_norm) xr = ggml_mul(ctx, xr, layer.router_norm);
+  ggml_tensor* xr = zezuz3_rms_norm(ctx, u, layer.router_norm, b.model->layer_norm_rms_epsilon);
   ggml_tensor* r = zezuz3_linear(b, layer.router, xr, p + "router");
   if (layer.router_mask) r = ggml_add(ctx, r, layer.router_mask);
   if (b.capture) zezuz3_tap(b, "router_logits_" + index, r);
