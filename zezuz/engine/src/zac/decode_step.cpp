@@ -242,11 +242,21 @@ bool zac_stream_step(const ZacModel& m, ZacStream& s, const int32_t* codes, int3
     return false;
   }
 
+  // The head's columns are read where the graph left them when that is host
+  // memory (the model's step allocator keeps it until the next step's graph
+  // is allocated), else copied out.
   const int64_t columns = int64_t{n} * (m.internal_hop / m.head_hop);
-  std::array<std::vector<float>, kZacBranches> heads;
+  std::array<std::vector<float>, kZacBranches> copied;
+  std::array<const float*, kZacBranches> heads{};
   for (int32_t k = 0; k < kZacBranches; ++k) {
-    heads[k].resize(static_cast<size_t>(columns * (m.n_fft[k] + 2)));
-    if (!read_back(g->head_out[k], heads[k].data(), heads[k].size() * sizeof(float))) return false;
+    const ggml_tensor* out = g->head_out[k];
+    if (!out->buffer || !ggml_backend_buffer_is_host(out->buffer) || !ggml_is_contiguous(out)) {
+      copied[k].resize(static_cast<size_t>(columns * (m.n_fft[k] + 2)));
+      if (!read_back(out, copied[k].data(), copied[k].size() * sizeof(float))) return false;
+      heads[k] = copied[k].data();
+    } else {
+      heads[k] = static_cast<const float*>(out->data);
+    }
   }
   if (m.on_gpu) {
     for (size_t i = 0; i < g->hist_out.size(); ++i) {
@@ -260,7 +270,6 @@ bool zac_stream_step(const ZacModel& m, ZacStream& s, const int32_t* codes, int3
       if (!read_back(g->hist_out[i], s.host_history[i].data(), ggml_nbytes(g->hist_out[i]))) return false;
     }
   }
-  g.reset();
 
   const int64_t lead = (m.fir_kernel - 1) / 2;
   if (s.stft_frames == 0) {
@@ -271,9 +280,8 @@ bool zac_stream_step(const ZacModel& m, ZacStream& s, const int32_t* codes, int3
     s.branch_base = 0;
     s.mixed = 0;
   }
-  for (int32_t k = 0; k < kZacBranches; ++k) {
-    if (!zac_istft_accumulate_in_parallel(m, s, k, heads[k].data(), columns, s.stft_frames)) return false;
-  }
+  if (!zac_istft_accumulate_in_parallel(m, s, heads, columns, s.stft_frames)) return false;
+  g.reset();
   s.stft_frames += columns;
   for (int32_t k = 0; k < kZacBranches; ++k) zac_ola_emit(m, s, k, int64_t{m.head_hop} * s.stft_frames);
   zac_mix_branches(m, s, out);

@@ -46,6 +46,9 @@ struct ZacStream {
   // One more per branch for each of the model's CPU threads that makes the
   // step's frames (parallel_istft.cpp), up to kZacFrameThreads of them.
   std::array<std::vector<RealFft>, kZacBranches> worker_fft;
+  // The frames those threads make, kept from step to step so that a step
+  // does not fault in fresh pages for them.
+  std::vector<float> step_frames;
 };
 
 // The most CPU threads that make a step's frames at once (the engine's
