@@ -108,6 +108,51 @@ TEST(ZacOutputAssembly, AFlatSpectrumGivesAConstantFrame) {
   }
 }
 
+// A frame of 64 points against its spectrum's inverse DFT in double
+// precision: phases in every quadrant and far from zero, some beyond the
+// range the vectorised sine takes, magnitudes below e^-87 and above the
+// ceiling; and a NaN phase, which spoils the frame as it always did.
+TEST(ZacOutputAssembly, FramesEqualTheInverseTransformOfTheirSpectrum) {
+  ZacModel m;
+  host_model(m, {1.0f, 1.0f}, 1);
+  m.n_fft = {64, 16};
+  m.window[0].assign(64, 1.0f);
+  constexpr int32_t n = 64, bins = n / 2 + 1;
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> log_magnitude(-4.0f, 3.0f), phase(-60.0f, 60.0f);
+  std::vector<float> column(2 * bins);
+  for (int32_t b = 0; b < bins; ++b) {
+    column[b] = log_magnitude(random);
+    column[bins + b] = phase(random);
+  }
+  column[3] = -200.0f;  // silent
+  column[4] = 50.0f;   // held at the ceiling of 10
+  column[bins + 5] = 3.0e4f;  // beyond the vectorised range
+  column[bins + 6] = -1.0e6f;
+  column[bins + 7] = 8191.0f;  // just within it
+  column[bins + 8] = std::numbers::pi_v<float> / 4;  // a quadrant's edge
+  RealFft fft(n);
+  std::vector<float> frame(n);
+  zac_istft_frame(m, 0, column.data(), fft, frame.data());
+
+  double total = 0;
+  std::vector<double> expected(n, 0.0);
+  for (int32_t b = 0; b < bins; ++b) {
+    const double a = std::exp(std::min(10.0, double{column[b]})), p = column[bins + b];
+    total += a;
+    const double weight = b == 0 || b == n / 2 ? 1.0 : 2.0;
+    for (int32_t i = 0; i < n; ++i) {
+      const double angle = 2 * std::numbers::pi * b * i / n;
+      expected[i] += weight * a * (std::cos(p) * std::cos(angle) - (weight == 2.0 ? std::sin(p) * std::sin(angle) : 0.0)) / n;
+    }
+  }
+  for (int32_t i = 0; i < n; ++i) EXPECT_NEAR(frame[i], expected[i], 2e-6 * total / n) << "sample " << i;
+
+  column[bins + 9] = std::numeric_limits<float>::quiet_NaN();
+  zac_istft_frame(m, 0, column.data(), fft, frame.data());
+  for (int32_t i = 0; i < n; ++i) EXPECT_TRUE(std::isnan(frame[i])) << "sample " << i;
+}
+
 TEST(ZacOutputAssembly, LaterFramesAddAtTheirHop) {
   ZacModel m;
   host_model(m, {1.0f, 1.0f}, 1);

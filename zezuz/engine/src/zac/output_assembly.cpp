@@ -1,5 +1,8 @@
 #include "zac/output_assembly.h"
 
+#include "zac/exp_in_range.h"
+#include "zac/sincos_in_range.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +12,9 @@ namespace {
 // Below this the windows leave (next to) no energy: the sample is silence,
 // not a quotient of two roundings.
 constexpr float kEnvelopeFloor = 1e-11f;
+
+// The exponents the vectorised exp takes: its 2^n stays a normal float.
+constexpr float kLeastExponent = -87.0f, kMostExponent = 88.0f;
 
 void drop_front(std::vector<float>& v, int64_t count) {
   v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min<int64_t>(count, std::ssize(v))));
@@ -21,8 +27,27 @@ void zac_istft_frame(const ZacModel& m, int32_t k, const float* column, RealFft&
   const int32_t bins = n / 2 + 1;
   const float* log_magnitude = column;
   const float* phase = log_magnitude + bins;
+  const float ceiling = m.max_log_magnitude;
+  // The bins between the two real ones by the vectorised exp and sincos: a
+  // magnitude below e^-87 is taken as 0 (the C library's exp gives under
+  // 1.2e-38 there), a NaN phase gives NaN parts as the C library's functions
+  // do, and the few bins beyond the ranges are made again below.
+  for (int32_t b = 1; b < n / 2; ++b) {
+    const float y = std::min(ceiling, log_magnitude[b]);
+    const float a = y < kLeastExponent ? 0.0f : exp_in_range(y <= kMostExponent ? y : 0.0f);
+    float sine = 0, cosine = 0;
+    sincos_in_range(std::fabs(phase[b]) <= kSinCosRange ? phase[b] : 0.0f, sine, cosine);
+    const bool lost = std::isnan(phase[b]);
+    frame[2 * b - 1] = lost ? phase[b] : a * cosine;
+    frame[2 * b] = lost ? phase[b] : a * sine;
+  }
+  // The real bins 0 and n / 2, and those beyond the ranges, by the C library.
   for (int32_t b = 0; b < bins; ++b) {
-    const float a = std::exp(std::min(m.max_log_magnitude, log_magnitude[b]));
+    const float y = std::min(ceiling, log_magnitude[b]);
+    const bool real = b == 0 || b == n / 2;
+    const bool beyond = y > kMostExponent || std::fabs(phase[b]) > kSinCosRange;
+    if (!real && !beyond) continue;
+    const float a = std::exp(y);
     if (b == 0) {
       frame[0] = a * std::cos(phase[0]);
     } else if (b == n / 2) {
