@@ -42,43 +42,50 @@ ZacStream host_stream(const ZacModel& m) {
 // before the signal and past its end taken as zero. Rows here start and end
 // with zeros of different lengths, one is all zeros, one has a zero inside,
 // one has none; the final flush runs every block, the first and last clipped.
+// Eight rows are summed side by side: 7 rows fill part of such a group, 19
+// two groups and part of a third.
 TEST(ZacResampler, SumsEachRowOverItsNonZeroSpanExactly) {
-  ZacModel m;
-  m.resample_orig = 8;
-  m.resample_new = 7;
-  m.resample_width = 3;
-  const int32_t taps = 8 + 2 * 3;
-  std::mt19937 random(11);
-  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
-  m.resample_kernel.resize(size_t{7} * taps);
-  for (int32_t j = 0; j < 7; ++j) {
-    for (int32_t i = 0; i < taps; ++i) {
-      const bool zero = i < j % 5 || i >= taps - (j * 3) % 6 || j == 4 || (j == 2 && i == 7);
-      m.resample_kernel[static_cast<size_t>(j * taps + i)] = zero ? 0.0f : value(random);
+  for (const int32_t rows : {7, 19}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows");
+    ZacModel m;
+    m.resample_orig = rows + 1;
+    m.resample_new = rows;
+    m.resample_width = 3;
+    const int32_t taps = m.resample_orig + 2 * 3;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+    m.resample_kernel.resize(static_cast<size_t>(rows) * taps);
+    for (int32_t j = 0; j < rows; ++j) {
+      for (int32_t i = 0; i < taps; ++i) {
+        const bool zero = i < j % 5 || i >= taps - (j * 3) % 6 || j == 4 || (j == 2 && i == 7);
+        m.resample_kernel[static_cast<size_t>(j * taps + i)] = zero ? 0.0f : value(random);
+      }
     }
-  }
-  m.resample_spans = zac_resample_spans(m.resample_kernel, m.resample_new);
-  EXPECT_EQ(m.resample_spans[0], (std::array<int32_t, 2>{0, taps}));
-  EXPECT_EQ(m.resample_spans[3], (std::array<int32_t, 2>{3, taps - 3}));
-  EXPECT_EQ(m.resample_spans[4][0], m.resample_spans[4][1]) << "a zero row has an empty span";
+    m.resample_spans = zac_resample_spans(m.resample_kernel, m.resample_new);
+    m.resample_lanes = zac_resample_lanes(m.resample_kernel, m.resample_new);
+    EXPECT_EQ(m.resample_spans[0], (std::array<int32_t, 2>{0, taps}));
+    EXPECT_EQ(m.resample_spans[3], (std::array<int32_t, 2>{3, taps - 3}));
+    EXPECT_EQ(m.resample_spans[4][0], m.resample_spans[4][1]) << "a zero row has an empty span";
 
-  std::vector<float> signal(50);
-  for (float& x : signal) x = value(random);
-  ZacStream s;
-  s.resample_in = signal;
-  s.resample_total = std::ssize(signal);
-  std::vector<float> out;
-  ASSERT_TRUE(zac_stream_finish(m, s, out));
-  ASSERT_EQ(out.size(), size_t{(7 * 50 + 7) / 8});
-  for (size_t o = 0; o < out.size(); ++o) {
-    const int64_t block = static_cast<int64_t>(o) / 7, j = static_cast<int64_t>(o) % 7;
-    float sum = 0.0f;
-    for (int64_t i = 0; i < taps; ++i) {
-      const int64_t at = 8 * block - 3 + i;
-      const float x = at >= 0 && at < 50 ? signal[static_cast<size_t>(at)] : 0.0f;
-      sum += m.resample_kernel[static_cast<size_t>(j * taps + i)] * x;
+    constexpr int64_t kSignal = 50;
+    std::vector<float> signal(kSignal);
+    for (float& x : signal) x = value(random);
+    ZacStream s;
+    s.resample_in = signal;
+    s.resample_total = kSignal;
+    std::vector<float> out;
+    ASSERT_TRUE(zac_stream_finish(m, s, out));
+    ASSERT_EQ(out.size(), static_cast<size_t>((rows * kSignal + rows) / (rows + 1)));
+    for (size_t o = 0; o < out.size(); ++o) {
+      const int64_t block = static_cast<int64_t>(o) / rows, j = static_cast<int64_t>(o) % rows;
+      float sum = 0.0f;
+      for (int64_t i = 0; i < taps; ++i) {
+        const int64_t at = m.resample_orig * block - 3 + i;
+        const float x = at >= 0 && at < kSignal ? signal[static_cast<size_t>(at)] : 0.0f;
+        sum += m.resample_kernel[static_cast<size_t>(j * taps + i)] * x;
+      }
+      ASSERT_EQ(out[o], sum) << "output " << o;
     }
-    ASSERT_EQ(out[o], sum) << "output " << o;
   }
 }
 
