@@ -62,24 +62,36 @@ void zac_istft_frame(const ZacModel& m, int32_t k, const float* column, RealFft&
   for (int32_t i = 0; i < n; ++i) frame[i] *= window[i];
 }
 
-void zac_istft_overlap_add(const ZacModel& m, ZacStream& s, int32_t k, const float* frames, int64_t count,
-                           int64_t first_frame) {
+int64_t zac_istft_overlap_room(const ZacModel& m, ZacStream& s, int32_t k, int64_t count, int64_t first_frame) {
+  const int64_t end = int64_t{m.head_hop} * (first_frame + count - 1) - s.ola_base[k] + m.n_fft[k];
+  if (count > 0 && std::ssize(s.ola_signal[k]) < end) {
+    s.ola_signal[k].resize(static_cast<size_t>(end), 0.0f);
+    s.ola_envelope[k].resize(static_cast<size_t>(end), 0.0f);
+  }
+  return std::ssize(s.ola_signal[k]);
+}
+
+void zac_istft_overlap_add_span(const ZacModel& m, ZacStream& s, int32_t k, const float* frames, int64_t count,
+                                int64_t first_frame, int64_t from, int64_t to) {
   const int32_t n = m.n_fft[k];
-  const std::vector<float>& window = m.window[k];
-  std::vector<float>& signal = s.ola_signal[k];
-  std::vector<float>& envelope = s.ola_envelope[k];
+  const float* window = m.window[k].data();
+  float* signal = s.ola_signal[k].data();
+  float* envelope = s.ola_envelope[k].data();
   for (int64_t t = 0; t < count; ++t) {
     const float* frame = frames + t * n;
     const int64_t start = int64_t{m.head_hop} * (first_frame + t) - s.ola_base[k];
-    if (std::ssize(signal) < start + n) {
-      signal.resize(static_cast<size_t>(start + n), 0.0f);
-      envelope.resize(static_cast<size_t>(start + n), 0.0f);
-    }
-    for (int32_t i = 0; i < n; ++i) {
+    const int64_t begin = std::max(from, start), end = std::min(to, start + n);
+    for (int64_t i = begin - start; i < end - start; ++i) {
       signal[start + i] += frame[i];
       envelope[start + i] += window[i] * window[i];
     }
   }
+}
+
+void zac_istft_overlap_add(const ZacModel& m, ZacStream& s, int32_t k, const float* frames, int64_t count,
+                           int64_t first_frame) {
+  const int64_t size = zac_istft_overlap_room(m, s, k, count, first_frame);
+  zac_istft_overlap_add_span(m, s, k, frames, count, first_frame, 0, size);
 }
 
 void zac_istft_accumulate(const ZacModel& m, ZacStream& s, int32_t k, const float* columns, int64_t count,

@@ -1,6 +1,7 @@
 // The columns' inverse transforms of a step on the decoder's CPU threads:
 // about 240 columns of each branch in a 15-frame step, an exp, a cosine and
-// a sine per bin and a transform each.
+// a sine per bin and a transform each; then their overlap-add, each thread
+// over its share of the accumulators.
 #include "zac/host_threads.h"
 #include "zac/output_assembly.h"
 
@@ -13,7 +14,9 @@ struct FramesTask {
   const ZacModel* model;
   std::array<const float*, kZacBranches> columns;
   int64_t count;
+  int64_t first_frame;
   std::array<float*, kZacBranches> frames;
+  std::array<int64_t, kZacBranches> lengths;
   ZacStream* stream;
 };
 
@@ -30,6 +33,16 @@ void make_frames(int ith, int nth, void* context) {
   }
 }
 
+// Thread ith adds the frames into its nth of each branch's accumulators.
+void add_frames(int ith, int nth, void* context) {
+  const auto* task = static_cast<const FramesTask*>(context);
+  for (int32_t k = 0; k < kZacBranches; ++k) {
+    const int64_t length = task->lengths[k];
+    zac_istft_overlap_add_span(*task->model, *task->stream, k, task->frames[k], task->count, task->first_frame,
+                               length * ith / nth, length * (ith + 1) / nth);
+  }
+}
+
 }  // namespace
 
 bool zac_istft_accumulate_in_parallel(const ZacModel& m, ZacStream& s,
@@ -41,10 +54,10 @@ bool zac_istft_accumulate_in_parallel(const ZacModel& m, ZacStream& s,
     return true;
   }
   s.step_frames.resize(static_cast<size_t>(count * (m.n_fft[0] + m.n_fft[1])));
-  FramesTask task{&m, columns, count, {s.step_frames.data(), s.step_frames.data() + count * m.n_fft[0]}, &s};
-  if (!zac_on_threads(m, threads, make_frames, &task)) return false;
-  for (int32_t k = 0; k < kZacBranches; ++k) zac_istft_overlap_add(m, s, k, task.frames[k], count, first_frame);
-  return true;
+  FramesTask task{&m, columns, count, first_frame, {s.step_frames.data(), s.step_frames.data() + count * m.n_fft[0]},
+                  {}, &s};
+  for (int32_t k = 0; k < kZacBranches; ++k) task.lengths[k] = zac_istft_overlap_room(m, s, k, count, first_frame);
+  return zac_on_threads(m, threads, make_frames, add_frames, &task);
 }
 
 }  // namespace tavro::zezuz
