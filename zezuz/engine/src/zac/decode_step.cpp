@@ -194,7 +194,15 @@ bool history_matches(const ZacModel& m, ZacStream& s, const ZacGraph& g) {
 
 std::shared_ptr<ZacGraph> step_graph(const ZacModel& m, ZacStream& s, int32_t n_pad, int32_t n,
                                      const std::vector<bool>& missing) {
-  if (!missing.empty() || !m.on_gpu) return zac_build_graph(m, s, n_pad, n, missing);
+  if (!missing.empty()) return zac_build_graph(m, s, n_pad, n, missing);
+  if (!m.on_gpu && !m.sched) {
+    std::shared_ptr<ZacGraph>& kept = m.last_step_graph;
+    if (!kept || kept->stream_id != s.stream_id || kept->frames != n || kept->allocation != m.step_allocations) {
+      kept.reset();
+      kept = zac_build_graph(m, s, n_pad, n, missing);
+    }
+    return kept;
+  }
   std::shared_ptr<ZacGraph>& cached = m.graph_cache[{n_pad, n}];
   if (!cached || cached->stream_id != s.stream_id) {
     cached.reset();
@@ -214,6 +222,8 @@ bool zac_stream_step(const ZacModel& m, ZacStream& s, const int32_t* codes, int3
   std::shared_ptr<ZacGraph> g = step_graph(m, s, n_pad, n, missing);
   if (!g || !history_matches(m, s, *g)) return false;
 
+  // A kept graph's staging from earlier steps has been uploaded.
+  g->host_data.clear();
   std::vector<Upload> uploads;
   stage_codes(m, *g, codes, rows, first, n_pad, uploads);
   if (!missing.empty()) stage_missing(m, *g, marks, n, n_pad, uploads);
