@@ -2,6 +2,7 @@
 
 #include "q8_products.h"
 #include "zac/gelu.h"
+#include "zac/join_steps.h"
 #include "zac/layer_norm.h"
 #include "zac/stream.h"
 #include "zac/windowed_attention.h"
@@ -183,7 +184,7 @@ ggml_tensor* zac_stream_pad(ZacGraphBuilder& b, ggml_tensor* x, int64_t n) {
   if (b.reference_mode) return ggml_pad_ext(b.ctx, x, 0, 0, static_cast<int>(n), 0, 0, 0, 0, 0);
   ggml_tensor* hist = ggml_new_tensor_2d(b.ctx, GGML_TYPE_F32, x->ne[0], n);
   ggml_set_input(hist);
-  ggml_tensor* xp = ggml_concat(b.ctx, hist, x, 1);
+  ggml_tensor* xp = zac_join_steps(*b.model, b.ctx, hist, x);
   const int64_t start = int64_t{b.frames} * b.time_scale;
   ggml_tensor* next =
       ggml_cont(b.ctx, ggml_view_2d(b.ctx, xp, x->ne[0], n, xp->nb[1], static_cast<size_t>(start) * xp->nb[1]));
