@@ -282,10 +282,10 @@ TEST_F(ZacDecode, MovedStreamsCarryOnWhereTheyStopped) {
   for (size_t i = 0; i < whole.size(); ++i) ASSERT_NEAR(out[i], whole[i], 1e-5) << "sample " << i;
 }
 
-// A step runs the last step's graph again only for the same stream and as
-// many frames while its tensors are still placed: two streams taking turns
-// on one model, one with a longer step in between (a larger graph placed over
-// the kept one's), each give the samples they give alone.
+// Streams share their model's step allocator but keep their own caches,
+// histories and read-back columns: two streams taking turns on one model,
+// one with a longer step in between (a larger graph placed where the last
+// one was), each give the samples they give alone.
 TEST_F(ZacDecode, StreamsTakingTurnsGiveTheirOwnSamples) {
   const int32_t rows = 40 + kBooks - 1;
   const std::vector<int32_t> codes_a = random_codes(rows, 21), codes_b = random_codes(rows, 22);

@@ -194,15 +194,7 @@ bool history_matches(const ZacModel& m, ZacStream& s, const ZacGraph& g) {
 
 std::shared_ptr<ZacGraph> step_graph(const ZacModel& m, ZacStream& s, int32_t n_pad, int32_t n,
                                      const std::vector<bool>& missing) {
-  if (!missing.empty()) return zac_build_graph(m, s, n_pad, n, missing);
-  if (!m.on_gpu && !m.sched) {
-    std::shared_ptr<ZacGraph>& kept = m.last_step_graph;
-    if (!kept || kept->stream_id != s.stream_id || kept->frames != n || kept->allocation != m.step_allocations) {
-      kept.reset();
-      kept = zac_build_graph(m, s, n_pad, n, missing);
-    }
-    return kept;
-  }
+  if (!missing.empty() || !m.on_gpu) return zac_build_graph(m, s, n_pad, n, missing);
   std::shared_ptr<ZacGraph>& cached = m.graph_cache[{n_pad, n}];
   if (!cached || cached->stream_id != s.stream_id) {
     cached.reset();
@@ -222,7 +214,7 @@ bool zac_stream_step(const ZacModel& m, ZacStream& s, const int32_t* codes, int3
   std::shared_ptr<ZacGraph> g = step_graph(m, s, n_pad, n, missing);
   if (!g || !history_matches(m, s, *g)) return false;
 
-  // A kept graph's staging from earlier steps has been uploaded.
+  // A cached graph's staging from earlier steps has been uploaded.
   g->host_data.clear();
   std::vector<Upload> uploads;
   stage_codes(m, *g, codes, rows, first, n_pad, uploads);
@@ -252,21 +244,15 @@ bool zac_stream_step(const ZacModel& m, ZacStream& s, const int32_t* codes, int3
     return false;
   }
 
-  // The head's columns are read where the graph left them when that is host
-  // memory (the model's step allocator keeps it until the next step's graph
-  // is allocated), else copied out.
+  // Into the stream's own vectors, kept from step to step so that a step
+  // does not fault in fresh pages for them.
   const int64_t columns = int64_t{n} * (m.internal_hop / m.head_hop);
-  std::array<std::vector<float>, kZacBranches> copied;
   std::array<const float*, kZacBranches> heads{};
   for (int32_t k = 0; k < kZacBranches; ++k) {
-    const ggml_tensor* out = g->head_out[k];
-    if (!out->buffer || !ggml_backend_buffer_is_host(out->buffer) || !ggml_is_contiguous(out)) {
-      copied[k].resize(static_cast<size_t>(columns * (m.n_fft[k] + 2)));
-      if (!read_back(out, copied[k].data(), copied[k].size() * sizeof(float))) return false;
-      heads[k] = copied[k].data();
-    } else {
-      heads[k] = static_cast<const float*>(out->data);
-    }
+    std::vector<float>& read = s.step_columns[static_cast<size_t>(k)];
+    read.resize(static_cast<size_t>(columns * (m.n_fft[k] + 2)));
+    if (!read_back(g->head_out[k], read.data(), read.size() * sizeof(float))) return false;
+    heads[k] = read.data();
   }
   if (m.on_gpu) {
     for (size_t i = 0; i < g->hist_out.size(); ++i) {
@@ -280,6 +266,7 @@ bool zac_stream_step(const ZacModel& m, ZacStream& s, const int32_t* codes, int3
       if (!read_back(g->hist_out[i], s.host_history[i].data(), ggml_nbytes(g->hist_out[i]))) return false;
     }
   }
+  g.reset();
 
   const int64_t lead = (m.fir_kernel - 1) / 2;
   if (s.stft_frames == 0) {
@@ -291,7 +278,6 @@ bool zac_stream_step(const ZacModel& m, ZacStream& s, const int32_t* codes, int3
     s.mixed = 0;
   }
   if (!zac_istft_accumulate_in_parallel(m, s, heads, columns, s.stft_frames)) return false;
-  g.reset();
   s.stft_frames += columns;
   for (int32_t k = 0; k < kZacBranches; ++k) zac_ola_emit(m, s, k, int64_t{m.head_hop} * s.stft_frames);
   zac_mix_branches(m, s, out);

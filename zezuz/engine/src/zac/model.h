@@ -69,12 +69,6 @@ struct ZacModel {
   // step (grown when a step needs more), so a step does not fault in fresh
   // pages for its activations.
   mutable std::unique_ptr<ggml_gallocr, void (*)(ggml_gallocr_t)> step_alloc{nullptr, ggml_gallocr_free};
-  // The CPU's last step graph, run again by the next step of as many frames
-  // of the same stream while the step allocator still holds its tensors
-  // (step_allocations counts the graphs that allocator has placed): building
-  // and placing a graph costs a step about half a millisecond.
-  mutable std::shared_ptr<ZacGraph> last_step_graph;
-  mutable int64_t step_allocations = 0;
   bool owns_weights = true;
   std::map<std::string, ggml_tensor*> tensors;
 

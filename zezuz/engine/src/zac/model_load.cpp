@@ -421,7 +421,6 @@ bool zac_model_load_default(ZacModel& model, const std::string& path, bool use_g
 
 void zac_model_reset(ZacModel& model) {
   model.graph_cache.clear();
-  model.last_step_graph.reset();
   model.step_alloc.reset();
   free_backends(model);
   model.tensors.clear();

@@ -186,8 +186,6 @@ std::shared_ptr<ZacGraph> zac_build_graph(const ZacModel& m, ZacStream& stream, 
     std::fprintf(stderr, "zac: graph allocation failed\n");
     return nullptr;
   }
-  g->frames = n;
-  if (alloc && alloc == m.step_alloc.get()) g->allocation = ++m.step_allocations;
   // Attention that reads only each query's window needs no mask: the
   // allocator left it out, and a step neither builds nor uploads it.
   for (ZacStageInputs& in : g->stage_inputs) {

@@ -43,8 +43,6 @@ struct ZacGraph {
   std::vector<ZacStageInputs> stage_inputs;
   std::deque<std::vector<char>> host_data;
   int64_t stream_id = 0;
-  int32_t frames = 0;
-  int64_t allocation = 0;  // its placement by the model's step allocator (0: none)
   std::vector<int32_t> codes_staging, positions_staging, rows_staging;
   std::vector<ggml_fp16_t> mask_staging;
 };
