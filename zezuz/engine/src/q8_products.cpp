@@ -57,25 +57,33 @@ inline float lane_sum(__m256 x) {
 // the integer sum of products 4i ... 4i + 3, scaled by the product of the two
 // scales and added with one fused multiply-add, as ggml does. The scales come
 // converted to single precision (exactly), row r's at row_scales[r * blocks].
+// The loops over the tile's rows and columns are unrolled so that the
+// accumulators stay in registers: left as loops, they were kept on the stack,
+// a load and a store around every multiply-add.
 template <int R, int C>
 void tile(const Q8Block* const* rows, const float* row_scales, const Q8Block* const* columns,
           const float* const* column_scales, int64_t blocks, float* const* outs) {
   __m256 acc[R][C];
+#pragma GCC unroll 8
   for (int r = 0; r < R; ++r) {
+#pragma GCC unroll 8
     for (int c = 0; c < C; ++c) acc[r][c] = _mm256_setzero_ps();
   }
   const __m256i ones = _mm256_set1_epi16(1);
   for (int64_t k = 0; k < blocks; ++k) {
     __m256i y[C];
     __m256 y_scale[C];
+#pragma GCC unroll 8
     for (int c = 0; c < C; ++c) {
       y[c] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns[c][k].values));
       y_scale[c] = _mm256_broadcast_ss(column_scales[c] + k);
     }
+#pragma GCC unroll 8
     for (int r = 0; r < R; ++r) {
       const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[r][k].values));
       const __m256i x_magnitude = _mm256_sign_epi8(x, x);
       const __m256 x_scale = _mm256_broadcast_ss(row_scales + r * blocks + k);
+#pragma GCC unroll 8
       for (int c = 0; c < C; ++c) {
         const __m256i products = _mm256_maddubs_epi16(x_magnitude, _mm256_sign_epi8(y[c], x));
         const __m256 sums = _mm256_cvtepi32_ps(_mm256_madd_epi16(ones, products));
@@ -83,7 +91,9 @@ void tile(const Q8Block* const* rows, const float* row_scales, const Q8Block* co
       }
     }
   }
+#pragma GCC unroll 8
   for (int r = 0; r < R; ++r) {
+#pragma GCC unroll 8
     for (int c = 0; c < C; ++c) outs[c][r] = lane_sum(acc[r][c]);
   }
 }

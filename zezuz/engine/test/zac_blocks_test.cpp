@@ -1,11 +1,14 @@
 // The decoder's graph blocks one at a time against the reference, its GELU
 // and layer norm against their exact forms, and the Snake kernel of the
 // convolutional blocks.
+#include "cpu_graph_pair.h"
 #include "decoder_reference.h"
 #include "decoder_scratch.h"
 #include "zac/gelu.h"
 #include "zac/graph_blocks.h"
+#include "zac/join_steps.h"
 #include "zac/layer_norm.h"
+#include "zac/residual.h"
 
 #include <ggml-alloc.h>
 #include <ggml-cpu.h>
@@ -223,6 +226,83 @@ TEST(ZacGelu, ThreadsShareTheValuesAndViewsTakeGgmlsOwn) {
     ggml_free(ctx);
   }
   ggml_backend_free(backend);
+}
+
+// The history pad's join against ggml's concat bit for bit, on one thread
+// and three, with a history longer than the piece and one shorter; steps
+// that are not contiguous (a transposed view) go to ggml's concat.
+TEST(ZacJoinSteps, EqualsGgmlsConcatOfTheSteps) {
+  const ZacModel cpu;
+  struct Case {
+    int64_t held, steps;
+    int threads;
+  };
+  for (const Case c : {Case{6, 15, 1}, Case{6, 15, 3}, Case{20, 3, 3}}) {
+    SCOPED_TRACE(std::to_string(c.held) + " + " + std::to_string(c.steps) + " steps");
+    testing::CpuGraphPair pair;
+    ggml_context* h = pair.hold(2);
+    ggml_tensor* first = ggml_new_tensor_2d(h, GGML_TYPE_F32, 37, c.held);
+    ggml_tensor* second = ggml_new_tensor_2d(h, GGML_TYPE_F32, 37, c.steps);
+    pair.allocate_held();
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+    for (ggml_tensor* t : {first, second}) {
+      std::vector<float> v(static_cast<size_t>(ggml_nelements(t)));
+      for (float& x : v) x = value(random);
+      ggml_backend_tensor_set(t, v.data(), 0, ggml_nbytes(t));
+    }
+    ggml_context* ctx = pair.graph(8);
+    pair.ours = zac_join_steps(cpu, ctx, first, second);
+    pair.theirs = ggml_concat(ctx, first, second, 1);
+    ASSERT_TRUE(pair.compute(c.threads));
+    EXPECT_EQ(pair.ours->op, GGML_OP_CUSTOM);
+    ASSERT_EQ(pair.ours->ne[1], c.held + c.steps);
+    const std::vector<float> ours = pair.values(pair.ours), theirs = pair.values(pair.theirs);
+    EXPECT_EQ(pair.differing_values(ours, theirs.data()), 0u);
+  }
+  ggml_init_params params{8 * ggml_tensor_overhead(), nullptr, true};
+  ggml_context* ctx = ggml_init(params);
+  ggml_tensor* square = ggml_new_tensor_2d(ctx, GGML_TYPE_F32, 8, 8);
+  EXPECT_EQ(zac_join_steps(cpu, ctx, square, ggml_transpose(ctx, square))->op, GGML_OP_CONCAT);
+  ggml_free(ctx);
+}
+
+// The residual sums against ggml's two operations bit for bit, on one thread
+// and three; a row of another length goes to ggml's own.
+TEST(ZacResidual, EqualsGgmlsProductOrSumAndAddition) {
+  const ZacModel cpu;
+  for (const ZacResidualPart part : {ZacResidualPart::scaled, ZacResidualPart::shifted}) {
+    for (const int threads : {1, 3}) {
+      SCOPED_TRACE(std::string(part == ZacResidualPart::scaled ? "scaled" : "shifted") + ", " +
+                   std::to_string(threads) + " threads");
+      testing::CpuGraphPair pair;
+      ggml_context* h = pair.hold(3);
+      ggml_tensor* x = ggml_new_tensor_2d(h, GGML_TYPE_F32, 37, 11);
+      ggml_tensor* a = ggml_new_tensor_2d(h, GGML_TYPE_F32, 37, 11);
+      ggml_tensor* v = ggml_new_tensor_1d(h, GGML_TYPE_F32, 37);
+      pair.allocate_held();
+      std::mt19937 random(29);
+      std::uniform_real_distribution<float> value(-3.0f, 3.0f);
+      for (ggml_tensor* t : {x, a, v}) {
+        std::vector<float> values(static_cast<size_t>(ggml_nelements(t)));
+        for (float& e : values) e = value(random);
+        ggml_backend_tensor_set(t, values.data(), 0, ggml_nbytes(t));
+      }
+      ggml_context* ctx = pair.graph(8);
+      pair.ours = zac_residual(cpu, ctx, x, a, v, part);
+      pair.theirs = ggml_add(ctx, x, part == ZacResidualPart::scaled ? ggml_mul(ctx, a, v) : ggml_add(ctx, a, v));
+      ASSERT_TRUE(pair.compute(threads));
+      EXPECT_EQ(pair.ours->op, GGML_OP_MAP_CUSTOM3);
+      const std::vector<float> ours = pair.values(pair.ours), theirs = pair.values(pair.theirs);
+      EXPECT_EQ(pair.differing_values(ours, theirs.data()), 0u);
+    }
+  }
+  ggml_init_params params{8 * ggml_tensor_overhead(), nullptr, true};
+  ggml_context* ctx = ggml_init(params);
+  ggml_tensor* x = ggml_new_tensor_2d(ctx, GGML_TYPE_F32, 8, 4);
+  ggml_tensor* short_row = ggml_new_tensor_1d(ctx, GGML_TYPE_F32, 1);
+  EXPECT_EQ(zac_residual(cpu, ctx, x, x, short_row, ZacResidualPart::scaled)->op, GGML_OP_ADD);
+  ggml_free(ctx);
 }
 
 // Rows far from zero with a small spread (where float sums would lose the

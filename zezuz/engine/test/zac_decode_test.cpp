@@ -282,6 +282,35 @@ TEST_F(ZacDecode, MovedStreamsCarryOnWhereTheyStopped) {
   for (size_t i = 0; i < whole.size(); ++i) ASSERT_NEAR(out[i], whole[i], 1e-5) << "sample " << i;
 }
 
+// Streams share their model's step allocator but keep their own caches,
+// histories and read-back columns: two streams taking turns on one model,
+// one with a longer step in between (a larger graph placed where the last
+// one was), each give the samples they give alone.
+TEST_F(ZacDecode, StreamsTakingTurnsGiveTheirOwnSamples) {
+  const int32_t rows = 40 + kBooks - 1;
+  const std::vector<int32_t> codes_a = random_codes(rows, 21), codes_b = random_codes(rows, 22);
+  const std::vector<float> alone_a = decode_in_calls(model_, codes_a, rows, {8, 8, 8, 8});
+  const std::vector<float> alone_b = decode_in_calls(model_, codes_b, rows, {8, 24, 8});
+  ZacStream a, b;
+  std::vector<float> out_a, out_b;
+  const auto step = [&](ZacStream& s, const std::vector<int32_t>& codes, int32_t target, std::vector<float>& out) {
+    EXPECT_TRUE(zac_stream_decode(model_, s, codes.data(), rows, target, out)) << "to frame " << target;
+  };
+  step(a, codes_a, 8, out_a);
+  step(b, codes_b, 8, out_b);
+  step(a, codes_a, 16, out_a);
+  step(b, codes_b, 32, out_b);
+  step(a, codes_a, 24, out_a);
+  step(a, codes_a, 32, out_a);
+  step(b, codes_b, 40, out_b);
+  EXPECT_TRUE(zac_stream_finish(model_, a, out_a));
+  EXPECT_TRUE(zac_stream_finish(model_, b, out_b));
+  zac_stream_free(a);
+  zac_stream_free(b);
+  EXPECT_EQ(out_a, alone_a);
+  EXPECT_EQ(out_b, alone_b);
+}
+
 // A twin decodes with the source's weights on a backend of its own, and its
 // reset leaves the source's weights alone.
 TEST_F(ZacDecode, ATwinDecodesWithTheSourcesWeights) {

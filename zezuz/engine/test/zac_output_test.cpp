@@ -42,43 +42,50 @@ ZacStream host_stream(const ZacModel& m) {
 // before the signal and past its end taken as zero. Rows here start and end
 // with zeros of different lengths, one is all zeros, one has a zero inside,
 // one has none; the final flush runs every block, the first and last clipped.
+// Eight rows are summed side by side: 7 rows fill part of such a group, 19
+// two groups and part of a third.
 TEST(ZacResampler, SumsEachRowOverItsNonZeroSpanExactly) {
-  ZacModel m;
-  m.resample_orig = 8;
-  m.resample_new = 7;
-  m.resample_width = 3;
-  const int32_t taps = 8 + 2 * 3;
-  std::mt19937 random(11);
-  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
-  m.resample_kernel.resize(size_t{7} * taps);
-  for (int32_t j = 0; j < 7; ++j) {
-    for (int32_t i = 0; i < taps; ++i) {
-      const bool zero = i < j % 5 || i >= taps - (j * 3) % 6 || j == 4 || (j == 2 && i == 7);
-      m.resample_kernel[static_cast<size_t>(j * taps + i)] = zero ? 0.0f : value(random);
+  for (const int32_t rows : {7, 19}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows");
+    ZacModel m;
+    m.resample_orig = rows + 1;
+    m.resample_new = rows;
+    m.resample_width = 3;
+    const int32_t taps = m.resample_orig + 2 * 3;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+    m.resample_kernel.resize(static_cast<size_t>(rows) * taps);
+    for (int32_t j = 0; j < rows; ++j) {
+      for (int32_t i = 0; i < taps; ++i) {
+        const bool zero = i < j % 5 || i >= taps - (j * 3) % 6 || j == 4 || (j == 2 && i == 7);
+        m.resample_kernel[static_cast<size_t>(j * taps + i)] = zero ? 0.0f : value(random);
+      }
     }
-  }
-  m.resample_spans = zac_resample_spans(m.resample_kernel, m.resample_new);
-  EXPECT_EQ(m.resample_spans[0], (std::array<int32_t, 2>{0, taps}));
-  EXPECT_EQ(m.resample_spans[3], (std::array<int32_t, 2>{3, taps - 3}));
-  EXPECT_EQ(m.resample_spans[4][0], m.resample_spans[4][1]) << "a zero row has an empty span";
+    m.resample_spans = zac_resample_spans(m.resample_kernel, m.resample_new);
+    m.resample_lanes = zac_resample_lanes(m.resample_kernel, m.resample_new);
+    EXPECT_EQ(m.resample_spans[0], (std::array<int32_t, 2>{0, taps}));
+    EXPECT_EQ(m.resample_spans[3], (std::array<int32_t, 2>{3, taps - 3}));
+    EXPECT_EQ(m.resample_spans[4][0], m.resample_spans[4][1]) << "a zero row has an empty span";
 
-  std::vector<float> signal(50);
-  for (float& x : signal) x = value(random);
-  ZacStream s;
-  s.resample_in = signal;
-  s.resample_total = std::ssize(signal);
-  std::vector<float> out;
-  ASSERT_TRUE(zac_stream_finish(m, s, out));
-  ASSERT_EQ(out.size(), size_t{(7 * 50 + 7) / 8});
-  for (size_t o = 0; o < out.size(); ++o) {
-    const int64_t block = static_cast<int64_t>(o) / 7, j = static_cast<int64_t>(o) % 7;
-    float sum = 0.0f;
-    for (int64_t i = 0; i < taps; ++i) {
-      const int64_t at = 8 * block - 3 + i;
-      const float x = at >= 0 && at < 50 ? signal[static_cast<size_t>(at)] : 0.0f;
-      sum += m.resample_kernel[static_cast<size_t>(j * taps + i)] * x;
+    constexpr int64_t kSignal = 50;
+    std::vector<float> signal(kSignal);
+    for (float& x : signal) x = value(random);
+    ZacStream s;
+    s.resample_in = signal;
+    s.resample_total = kSignal;
+    std::vector<float> out;
+    ASSERT_TRUE(zac_stream_finish(m, s, out));
+    ASSERT_EQ(out.size(), static_cast<size_t>((rows * kSignal + rows) / (rows + 1)));
+    for (size_t o = 0; o < out.size(); ++o) {
+      const int64_t block = static_cast<int64_t>(o) / rows, j = static_cast<int64_t>(o) % rows;
+      float sum = 0.0f;
+      for (int64_t i = 0; i < taps; ++i) {
+        const int64_t at = m.resample_orig * block - 3 + i;
+        const float x = at >= 0 && at < kSignal ? signal[static_cast<size_t>(at)] : 0.0f;
+        sum += m.resample_kernel[static_cast<size_t>(j * taps + i)] * x;
+      }
+      ASSERT_EQ(out[o], sum) << "output " << o;
     }
-    ASSERT_EQ(out[o], sum) << "output " << o;
   }
 }
 
@@ -106,6 +113,51 @@ TEST(ZacOutputAssembly, AFlatSpectrumGivesAConstantFrame) {
       EXPECT_EQ(s.ola_envelope[0][i], 1.0f) << "the window adds to the envelope even under silence";
     }
   }
+}
+
+// A frame of 64 points against its spectrum's inverse DFT in double
+// precision: phases in every quadrant and far from zero, some beyond the
+// range the vectorised sine takes, magnitudes below e^-87 and above the
+// ceiling; and a NaN phase, which spoils the frame as it always did.
+TEST(ZacOutputAssembly, FramesEqualTheInverseTransformOfTheirSpectrum) {
+  ZacModel m;
+  host_model(m, {1.0f, 1.0f}, 1);
+  m.n_fft = {64, 16};
+  m.window[0].assign(64, 1.0f);
+  constexpr int32_t n = 64, bins = n / 2 + 1;
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> log_magnitude(-4.0f, 3.0f), phase(-60.0f, 60.0f);
+  std::vector<float> column(2 * bins);
+  for (int32_t b = 0; b < bins; ++b) {
+    column[b] = log_magnitude(random);
+    column[bins + b] = phase(random);
+  }
+  column[3] = -200.0f;  // silent
+  column[4] = 50.0f;   // held at the ceiling of 10
+  column[bins + 5] = 3.0e4f;  // beyond the vectorised range
+  column[bins + 6] = -1.0e6f;
+  column[bins + 7] = 8191.0f;  // just within it
+  column[bins + 8] = std::numbers::pi_v<float> / 4;  // a quadrant's edge
+  RealFft fft(n);
+  std::vector<float> frame(n);
+  zac_istft_frame(m, 0, column.data(), fft, frame.data());
+
+  double total = 0;
+  std::vector<double> expected(n, 0.0);
+  for (int32_t b = 0; b < bins; ++b) {
+    const double a = std::exp(std::min(10.0, double{column[b]})), p = column[bins + b];
+    total += a;
+    const double weight = b == 0 || b == n / 2 ? 1.0 : 2.0;
+    for (int32_t i = 0; i < n; ++i) {
+      const double angle = 2 * std::numbers::pi * b * i / n;
+      expected[i] += weight * a * (std::cos(p) * std::cos(angle) - (weight == 2.0 ? std::sin(p) * std::sin(angle) : 0.0)) / n;
+    }
+  }
+  for (int32_t i = 0; i < n; ++i) EXPECT_NEAR(frame[i], expected[i], 2e-6 * total / n) << "sample " << i;
+
+  column[bins + 9] = std::numeric_limits<float>::quiet_NaN();
+  zac_istft_frame(m, 0, column.data(), fft, frame.data());
+  for (int32_t i = 0; i < n; ++i) EXPECT_TRUE(std::isnan(frame[i])) << "sample " << i;
 }
 
 TEST(ZacOutputAssembly, LaterFramesAddAtTheirHop) {

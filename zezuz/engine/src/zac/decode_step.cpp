@@ -214,6 +214,8 @@ bool zac_stream_step(const ZacModel& m, ZacStream& s, const int32_t* codes, int3
   std::shared_ptr<ZacGraph> g = step_graph(m, s, n_pad, n, missing);
   if (!g || !history_matches(m, s, *g)) return false;
 
+  // A cached graph's staging from earlier steps has been uploaded.
+  g->host_data.clear();
   std::vector<Upload> uploads;
   stage_codes(m, *g, codes, rows, first, n_pad, uploads);
   if (!missing.empty()) stage_missing(m, *g, marks, n, n_pad, uploads);
@@ -242,11 +244,15 @@ bool zac_stream_step(const ZacModel& m, ZacStream& s, const int32_t* codes, int3
     return false;
   }
 
+  // Into the stream's own vectors, kept from step to step so that a step
+  // does not fault in fresh pages for them.
   const int64_t columns = int64_t{n} * (m.internal_hop / m.head_hop);
-  std::array<std::vector<float>, kZacBranches> heads;
+  std::array<const float*, kZacBranches> heads{};
   for (int32_t k = 0; k < kZacBranches; ++k) {
-    heads[k].resize(static_cast<size_t>(columns * (m.n_fft[k] + 2)));
-    if (!read_back(g->head_out[k], heads[k].data(), heads[k].size() * sizeof(float))) return false;
+    std::vector<float>& read = s.step_columns[static_cast<size_t>(k)];
+    read.resize(static_cast<size_t>(columns * (m.n_fft[k] + 2)));
+    if (!read_back(g->head_out[k], read.data(), read.size() * sizeof(float))) return false;
+    heads[k] = read.data();
   }
   if (m.on_gpu) {
     for (size_t i = 0; i < g->hist_out.size(); ++i) {
@@ -271,9 +277,7 @@ bool zac_stream_step(const ZacModel& m, ZacStream& s, const int32_t* codes, int3
     s.branch_base = 0;
     s.mixed = 0;
   }
-  for (int32_t k = 0; k < kZacBranches; ++k) {
-    if (!zac_istft_accumulate_in_parallel(m, s, k, heads[k].data(), columns, s.stft_frames)) return false;
-  }
+  if (!zac_istft_accumulate_in_parallel(m, s, heads, columns, s.stft_frames)) return false;
   s.stft_frames += columns;
   for (int32_t k = 0; k < kZacBranches; ++k) zac_ola_emit(m, s, k, int64_t{m.head_hop} * s.stft_frames);
   zac_mix_branches(m, s, out);

@@ -9,8 +9,9 @@
 
 namespace tavro::zezuz {
 
-// exp(y) for y in [-88, 1]: y = n ln 2 + r with |r| <= ln 2 / 2, a degree-6
-// fit of exp(r) (relative error 6e-9), and 2^n put into the exponent.
+// exp(y) for y in [-87, 88] (from -88 to about -87.7, where 2^n would leave
+// the normal floats, 0): y = n ln 2 + r with |r| <= ln 2 / 2, a degree-6 fit
+// of exp(r) (relative error 6e-9), and 2^n put into the exponent.
 inline float exp_in_range(float y) {
   constexpr float kLog2e = 1.442695041f;
   constexpr float kLn2High = 6.931471825e-01f;

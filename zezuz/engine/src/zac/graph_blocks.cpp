@@ -2,7 +2,9 @@
 
 #include "q8_products.h"
 #include "zac/gelu.h"
+#include "zac/join_steps.h"
 #include "zac/layer_norm.h"
+#include "zac/residual.h"
 #include "zac/stream.h"
 #include "zac/windowed_attention.h"
 
@@ -143,10 +145,17 @@ ggml_tensor* zac_stage_block(ZacGraphBuilder& b, ggml_tensor* x, const std::stri
                        : nullptr;
   if (!o) o = masked_attention();
   if (names) ggml_set_name(o, "stage.0.l0.sdpa");
-  x = ggml_add(ctx, x, ggml_mul(ctx, rounded(b, q8_mul_mat(ctx, w[3], o)), w[4]));
+  ggml_tensor* attended = rounded(b, q8_mul_mat(ctx, w[3], o));
+  // Out of reference mode each residual sum is one operation.
+  if (b.reference_mode) {
+    x = ggml_add(ctx, x, ggml_mul(ctx, attended, w[4]));
+  } else {
+    x = zac_residual(*b.model, ctx, x, attended, w[4], ZacResidualPart::scaled);
+  }
   ggml_tensor* n2 = rounded(b, zac_layer_norm(*b.model, ctx, x, &b.model->ln_eps, w[5], w[6]));
   ggml_tensor* hidden = rounded(b, zac_gelu(*b.model, ctx, rounded(b, q8_mul_mat(ctx, w[7], n2))));
   ggml_tensor* f = rounded(b, q8_mul_mat(ctx, w[8], hidden));
+  if (!b.reference_mode) return zac_residual(*b.model, ctx, x, f, w[9], ZacResidualPart::scaled);
   return ggml_add(ctx, x, ggml_mul(ctx, f, w[9]));
 }
 
@@ -173,7 +182,9 @@ ggml_tensor* zac_convnext_block(ZacGraphBuilder& b, ggml_tensor* x, const std::s
   ggml_tensor* z = rounded(b, zac_layer_norm(*b.model, ctx, y, &b.model->convnext_eps, w[2], w[3]));
   z = rounded(b, ggml_add(ctx, q8_mul_mat(ctx, w[4], z), w[5]));
   z = rounded(b, zac_gelu(*b.model, ctx, z));
-  z = rounded(b, ggml_add(ctx, q8_mul_mat(ctx, w[6], z), w[7]));
+  ggml_tensor* projected = q8_mul_mat(ctx, w[6], z);
+  if (!b.reference_mode) return zac_residual(*b.model, ctx, x, projected, w[7], ZacResidualPart::shifted);
+  z = rounded(b, ggml_add(ctx, projected, w[7]));
   ggml_tensor* sum = ggml_add(ctx, x, z);
   return b.extra_round ? rounded(b, sum) : sum;
 }
@@ -183,7 +194,7 @@ ggml_tensor* zac_stream_pad(ZacGraphBuilder& b, ggml_tensor* x, int64_t n) {
   if (b.reference_mode) return ggml_pad_ext(b.ctx, x, 0, 0, static_cast<int>(n), 0, 0, 0, 0, 0);
   ggml_tensor* hist = ggml_new_tensor_2d(b.ctx, GGML_TYPE_F32, x->ne[0], n);
   ggml_set_input(hist);
-  ggml_tensor* xp = ggml_concat(b.ctx, hist, x, 1);
+  ggml_tensor* xp = zac_join_steps(*b.model, b.ctx, hist, x);
   const int64_t start = int64_t{b.frames} * b.time_scale;
   ggml_tensor* next =
       ggml_cont(b.ctx, ggml_view_2d(b.ctx, xp, x->ne[0], n, xp->nb[1], static_cast<size_t>(start) * xp->nb[1]));

@@ -15,5 +15,9 @@ namespace tavro::zezuz {
 // ggml stopped. work must not fail.
 bool zac_on_threads(const ZacModel& model, int32_t most, void (*work)(int ith, int nth, void* context),
                     void* context);
+// The same for two works, the second begun on any thread only when the
+// first has ended on every thread.
+bool zac_on_threads(const ZacModel& model, int32_t most, void (*first)(int ith, int nth, void* context),
+                    void (*second)(int ith, int nth, void* context), void* context);
 
 }  // namespace tavro::zezuz

@@ -89,6 +89,10 @@ struct ZacModel {
   // rows of a windowed sinc are zero beyond the window, and skipping those
   // products leaves every sum as it was.
   std::vector<std::array<int32_t, 2>> resample_spans;
+  // The kernel again, eight rows side by side: for rows 8g ... 8g + 7 and
+  // coefficient i, the eight at ((g * taps) + i) * 8 (rows past the last one
+  // zero), so that eight outputs are summed at once, each in its own order.
+  std::vector<float> resample_lanes;
   std::vector<float> res_bias;
   std::vector<float> res_biases;
 };

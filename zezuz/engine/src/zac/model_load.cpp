@@ -363,6 +363,7 @@ bool load(ZacModel& m, const std::string& path, bool use_gpu, const ZacLoadOptio
     return false;
   }
   m.resample_spans = zac_resample_spans(m.resample_kernel, m.resample_new);
+  m.resample_lanes = zac_resample_lanes(m.resample_kernel, m.resample_new);
   for (int32_t k = 0; k < kZacBranches; ++k) m.fft_plan[k] = std::make_shared<RealFft>(m.n_fft[k]);
   FlashProbeCall probe{m.backend, zac_cache_type(m), false};
   if (!zac_guarded(probe_flash_attention, &probe)) return false;
@@ -466,6 +467,7 @@ bool zac_model_share(ZacModel& destination, const ZacModel& source) {
   destination.resample_width = source.resample_width;
   destination.resample_kernel = source.resample_kernel;
   destination.resample_spans = source.resample_spans;
+  destination.resample_lanes = source.resample_lanes;
   destination.res_bias = source.res_bias;
   destination.res_biases = source.res_biases;
   destination.owns_weights = false;

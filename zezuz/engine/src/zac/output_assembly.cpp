@@ -1,5 +1,8 @@
 #include "zac/output_assembly.h"
 
+#include "zac/exp_in_range.h"
+#include "zac/sincos_in_range.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +12,9 @@ namespace {
 // Below this the windows leave (next to) no energy: the sample is silence,
 // not a quotient of two roundings.
 constexpr float kEnvelopeFloor = 1e-11f;
+
+// The exponents the vectorised exp takes: its 2^n stays a normal float.
+constexpr float kLeastExponent = -87.0f, kMostExponent = 88.0f;
 
 void drop_front(std::vector<float>& v, int64_t count) {
   v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min<int64_t>(count, std::ssize(v))));
@@ -21,8 +27,27 @@ void zac_istft_frame(const ZacModel& m, int32_t k, const float* column, RealFft&
   const int32_t bins = n / 2 + 1;
   const float* log_magnitude = column;
   const float* phase = log_magnitude + bins;
+  const float ceiling = m.max_log_magnitude;
+  // The bins between the two real ones by the vectorised exp and sincos: a
+  // magnitude below e^-87 is taken as 0 (the C library's exp gives under
+  // 1.2e-38 there), a NaN phase gives NaN parts as the C library's functions
+  // do, and the few bins beyond the ranges are made again below.
+  for (int32_t b = 1; b < n / 2; ++b) {
+    const float y = std::min(ceiling, log_magnitude[b]);
+    const float a = y < kLeastExponent ? 0.0f : exp_in_range(y <= kMostExponent ? y : 0.0f);
+    float sine = 0, cosine = 0;
+    sincos_in_range(std::fabs(phase[b]) <= kSinCosRange ? phase[b] : 0.0f, sine, cosine);
+    const bool lost = std::isnan(phase[b]);
+    frame[2 * b - 1] = lost ? phase[b] : a * cosine;
+    frame[2 * b] = lost ? phase[b] : a * sine;
+  }
+  // The real bins 0 and n / 2, and those beyond the ranges, by the C library.
   for (int32_t b = 0; b < bins; ++b) {
-    const float a = std::exp(std::min(m.max_log_magnitude, log_magnitude[b]));
+    const float y = std::min(ceiling, log_magnitude[b]);
+    const bool real = b == 0 || b == n / 2;
+    const bool beyond = y > kMostExponent || std::fabs(phase[b]) > kSinCosRange;
+    if (!real && !beyond) continue;
+    const float a = std::exp(y);
     if (b == 0) {
       frame[0] = a * std::cos(phase[0]);
     } else if (b == n / 2) {
@@ -37,24 +62,36 @@ void zac_istft_frame(const ZacModel& m, int32_t k, const float* column, RealFft&
   for (int32_t i = 0; i < n; ++i) frame[i] *= window[i];
 }
 
-void zac_istft_overlap_add(const ZacModel& m, ZacStream& s, int32_t k, const float* frames, int64_t count,
-                           int64_t first_frame) {
+int64_t zac_istft_overlap_room(const ZacModel& m, ZacStream& s, int32_t k, int64_t count, int64_t first_frame) {
+  const int64_t end = int64_t{m.head_hop} * (first_frame + count - 1) - s.ola_base[k] + m.n_fft[k];
+  if (count > 0 && std::ssize(s.ola_signal[k]) < end) {
+    s.ola_signal[k].resize(static_cast<size_t>(end), 0.0f);
+    s.ola_envelope[k].resize(static_cast<size_t>(end), 0.0f);
+  }
+  return std::ssize(s.ola_signal[k]);
+}
+
+void zac_istft_overlap_add_span(const ZacModel& m, ZacStream& s, int32_t k, const float* frames, int64_t count,
+                                int64_t first_frame, int64_t from, int64_t to) {
   const int32_t n = m.n_fft[k];
-  const std::vector<float>& window = m.window[k];
-  std::vector<float>& signal = s.ola_signal[k];
-  std::vector<float>& envelope = s.ola_envelope[k];
+  const float* window = m.window[k].data();
+  float* signal = s.ola_signal[k].data();
+  float* envelope = s.ola_envelope[k].data();
   for (int64_t t = 0; t < count; ++t) {
     const float* frame = frames + t * n;
     const int64_t start = int64_t{m.head_hop} * (first_frame + t) - s.ola_base[k];
-    if (std::ssize(signal) < start + n) {
-      signal.resize(static_cast<size_t>(start + n), 0.0f);
-      envelope.resize(static_cast<size_t>(start + n), 0.0f);
-    }
-    for (int32_t i = 0; i < n; ++i) {
+    const int64_t begin = std::max(from, start), end = std::min(to, start + n);
+    for (int64_t i = begin - start; i < end - start; ++i) {
       signal[start + i] += frame[i];
       envelope[start + i] += window[i] * window[i];
     }
   }
+}
+
+void zac_istft_overlap_add(const ZacModel& m, ZacStream& s, int32_t k, const float* frames, int64_t count,
+                           int64_t first_frame) {
+  const int64_t size = zac_istft_overlap_room(m, s, k, count, first_frame);
+  zac_istft_overlap_add_span(m, s, k, frames, count, first_frame, 0, size);
 }
 
 void zac_istft_accumulate(const ZacModel& m, ZacStream& s, int32_t k, const float* columns, int64_t count,

@@ -20,11 +20,21 @@ void zac_istft_accumulate(const ZacModel& model, ZacStream& stream, int32_t k, c
 void zac_istft_frame(const ZacModel& model, int32_t k, const float* column, RealFft& fft, float* frame);
 void zac_istft_overlap_add(const ZacModel& model, ZacStream& stream, int32_t k, const float* frames, int64_t count,
                            int64_t first_frame);
-// zac_istft_accumulate with the columns' frames made on the model's CPU
-// threads, each with one of the stream's worker transforms; false when
-// ggml stopped. The same samples as zac_istft_accumulate.
-bool zac_istft_accumulate_in_parallel(const ZacModel& model, ZacStream& stream, int32_t k, const float* columns,
-                                      int64_t count, int64_t first_frame);
+// The two parts of that overlap-add: room in the accumulators for the frames
+// (their new length returned), then the frames' sums into the positions
+// [from, to) of them alone, frame by frame in order, so that spans added
+// apart give the samples of one span.
+int64_t zac_istft_overlap_room(const ZacModel& model, ZacStream& stream, int32_t k, int64_t count,
+                               int64_t first_frame);
+void zac_istft_overlap_add_span(const ZacModel& model, ZacStream& stream, int32_t k, const float* frames,
+                                int64_t count, int64_t first_frame, int64_t from, int64_t to);
+// zac_istft_accumulate of both branches' columns on the model's CPU threads
+// in one call: the frames, each thread with its own worker transforms, then
+// the overlap-add by spans of the accumulators; false when ggml stopped. The
+// same samples as zac_istft_accumulate.
+bool zac_istft_accumulate_in_parallel(const ZacModel& model, ZacStream& stream,
+                                      const std::array<const float*, kZacBranches>& columns, int64_t count,
+                                      int64_t first_frame);
 // Releases branch k up to, not including, the STFT-timeline index upto.
 void zac_ola_emit(const ZacModel& model, ZacStream& stream, int32_t k, int64_t upto);
 // Appends every mixer output the released branch samples allow.

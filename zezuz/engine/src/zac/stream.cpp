@@ -91,6 +91,8 @@ void zac_stream_free(ZacStream& s) {
   s.host_history = {};
   for (auto& fft : s.fft) fft.reset();
   for (auto& workers : s.worker_fft) workers.clear();
+  for (auto& read : s.step_columns) read = {};
+  s.step_frames = {};
 }
 
 ZacStream& zac_stream_move_assign(ZacStream& destination, ZacStream& source) {
@@ -123,6 +125,8 @@ ZacStream& zac_stream_move_assign(ZacStream& destination, ZacStream& source) {
   destination.hist_tensors = std::move(source.hist_tensors);
   destination.fft = std::move(source.fft);
   destination.worker_fft = std::move(source.worker_fft);
+  destination.step_columns = std::move(source.step_columns);
+  destination.step_frames = std::move(source.step_frames);
   // Moved-from vectors are left empty, so freeing the source releases nothing.
   source.host_history.clear();
   for (int32_t k = 0; k < kZacBranches; ++k) {
@@ -135,6 +139,8 @@ ZacStream& zac_stream_move_assign(ZacStream& destination, ZacStream& source) {
   source.v_cache.clear();
   source.cache_len.clear();
   source.hist_tensors.clear();
+  for (auto& read : source.step_columns) read.clear();
+  source.step_frames.clear();
   return destination;
 }
 

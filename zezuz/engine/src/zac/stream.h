@@ -46,6 +46,11 @@ struct ZacStream {
   // One more per branch for each of the model's CPU threads that makes the
   // step's frames (parallel_istft.cpp), up to kZacFrameThreads of them.
   std::array<std::vector<RealFft>, kZacBranches> worker_fft;
+  // A step's head columns as read back and the frames those threads make of
+  // them, kept from step to step so that a step does not fault in fresh
+  // pages for them.
+  std::array<std::vector<float>, kZacBranches> step_columns;
+  std::vector<float> step_frames;
 };
 
 // The most CPU threads that make a step's frames at once (the engine's

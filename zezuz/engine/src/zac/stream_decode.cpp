@@ -4,13 +4,52 @@
 #include "zac/host_threads.h"
 #include "zac/output_assembly.h"
 
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 
 namespace tavro::zezuz {
 namespace {
+
+#if defined(__AVX2__)
+// Outputs first ... first + count - 1 (count at most 8) of block b, one per
+// lane, summed over the coefficients of any of their spans; a lane adds only
+// within its own, so each output's sum is the scalar loop's below.
+void resample_lanes(const ZacModel& m, const float* in, int64_t offset, int64_t inside_from, int64_t inside_end,
+                    int64_t first, int64_t count, float* out) {
+  const int64_t taps = m.resample_orig + 2 * m.resample_width;
+  alignas(32) int32_t starts[8], ends[8];
+  int64_t lowest = taps, highest = 0;
+  for (int64_t l = 0; l < 8; ++l) {
+    const auto [from, to] = l < count ? m.resample_spans[static_cast<size_t>(first + l)] : std::array<int32_t, 2>{0, 0};
+    starts[l] = from;
+    ends[l] = to;
+    if (from < to) {
+      lowest = std::min<int64_t>(lowest, from);
+      highest = std::max<int64_t>(highest, to);
+    }
+  }
+  const __m256i start = _mm256_load_si256(reinterpret_cast<const __m256i*>(starts));
+  const __m256i end = _mm256_load_si256(reinterpret_cast<const __m256i*>(ends));
+  const float* lanes = m.resample_lanes.data() + first / 8 * taps * 8;
+  __m256 sum = _mm256_setzero_ps();
+  for (int64_t i = std::max(lowest, inside_from); i < std::min(highest, inside_end); ++i) {
+    const __m256i at = _mm256_set1_epi32(static_cast<int32_t>(i));
+    const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(start, at), _mm256_cmpgt_epi32(end, at));
+    const __m256 added = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_loadu_ps(lanes + i * 8), _mm256_set1_ps(in[offset + i])));
+    sum = _mm256_blendv_ps(sum, added, _mm256_castsi256_ps(inside));
+  }
+  alignas(32) float sums[8];
+  _mm256_store_ps(sums, sum);
+  std::copy_n(sums, count, out);
+}
+#endif
 
 // Block b of the rational resampler: N outputs from the L inputs starting at
 // O b - W, each summed in order over its row's non-zero span (inputs outside
@@ -20,7 +59,16 @@ void resample_block(const ZacModel& m, const ZacStream& s, int64_t block, float*
   const int64_t start = orig * block - width;
   const int64_t offset = start - s.resample_base;
   const int64_t inside_from = std::max<int64_t>(0, -start), inside_end = s.resample_total - start;
-  for (int64_t j = 0; j < count; ++j) {
+  int64_t j = 0;
+#if defined(__AVX2__)
+  if (!m.resample_lanes.empty()) {
+    for (; j < count; j += 8) {
+      resample_lanes(m, s.resample_in.data(), offset, inside_from, inside_end, j, std::min<int64_t>(8, count - j),
+                     out + j);
+    }
+  }
+#endif
+  for (; j < count; ++j) {
     const float* kernel = m.resample_kernel.data() + j * taps;
     const auto [first, end] = m.resample_spans[static_cast<size_t>(j)];
     const int64_t to = std::min<int64_t>(end, inside_end);
@@ -104,6 +152,18 @@ std::vector<std::array<int32_t, 2>> zac_resample_spans(const std::vector<float>&
     spans[static_cast<size_t>(j)] = {first, end};
   }
   return spans;
+}
+
+std::vector<float> zac_resample_lanes(const std::vector<float>& kernel, int32_t rows) {
+  const auto taps = static_cast<int64_t>(kernel.size() / static_cast<size_t>(rows));
+  const int64_t groups = (rows + 7) / 8;
+  std::vector<float> lanes(static_cast<size_t>(groups * taps * 8), 0.0f);
+  for (int64_t j = 0; j < rows; ++j) {
+    for (int64_t i = 0; i < taps; ++i) {
+      lanes[static_cast<size_t>((j / 8 * taps + i) * 8 + j % 8)] = kernel[static_cast<size_t>(j * taps + i)];
+    }
+  }
+  return lanes;
 }
 
 bool zac_stream_decode(const ZacModel& m, ZacStream& s, const int32_t* codes, int32_t rows, int32_t target,

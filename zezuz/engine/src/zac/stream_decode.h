@@ -14,6 +14,8 @@ namespace tavro::zezuz {
 // Per row of a resampler kernel of the given rows, its first and
 // one-past-last non-zero coefficient (an empty span for a zero row).
 std::vector<std::array<int32_t, 2>> zac_resample_spans(const std::vector<float>& kernel, int32_t rows);
+// The kernel's rows eight side by side, as ZacModel::resample_lanes holds them.
+std::vector<float> zac_resample_lanes(const std::vector<float>& kernel, int32_t rows);
 
 // Decodes the stream's frames up to target from rows of codes (row r holds
 // codebook j of frame r - j; a negative code is missing), appending the
