@@ -1,6 +1,6 @@
 #include "zac/gelu.h"
 
-#include "zac/exp_in_range.h"
+#include "exp_in_range.h"
 
 #include <algorithm>
 #include <cmath>

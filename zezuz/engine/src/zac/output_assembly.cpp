@@ -1,6 +1,6 @@
 #include "zac/output_assembly.h"
 
-#include "zac/exp_in_range.h"
+#include "exp_in_range.h"
 #include "zac/sincos_in_range.h"
 
 #include <algorithm>

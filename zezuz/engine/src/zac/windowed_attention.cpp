@@ -1,7 +1,7 @@
 #include "zac/windowed_attention.h"
 
 #if defined(__AVX2__) && defined(__FMA__)
-#include "zac/exp_in_range.h"
+#include "exp_in_range.h"
 
 #include <immintrin.h>
 

@@ -1,4 +1,4 @@
-// exp for the decoder's vectorised kernels: plain code that the compiler
+// exp for the engine's vectorised kernels: plain code that the compiler
 // turns into vector instructions, with every product-sum an explicit fma so
 // that vector and scalar code round alike (built without contraction).
 #pragma once
