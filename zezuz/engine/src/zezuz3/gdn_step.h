@@ -1,10 +1,10 @@
 // The gated delta net's operations in a decode step: the convolution and the
 // recurrence, each updating its state where it lies in the cache, and the
-// recurrence's inputs made from the convolution in one operation. ggml's operations write new states
-// beside their output, which a decode step would then copy back (the
-// recurrent state is about 786 KB a layer and slot), and the convolution's
-// input is first joined to the state on one thread; here each state row is
-// read and written once, on every thread.
+// recurrence's inputs made from the convolution in one operation. ggml's
+// operations write new states beside their output, which a decode step would
+// then copy back (the recurrent state is about 786 KB a layer and slot), and
+// the convolution's input is first joined to the state on one thread; here
+// each state row is read and written once, on every thread.
 #pragma once
 
 #include <ggml.h>
