@@ -10,6 +10,13 @@ include(TavroBuildPaths)
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _tavro_settle_test_headers)
 
 set(TAVRO_WARNINGS -Wall -Wextra)
+# Test programs compile without optimisation in every build: a test file's
+# own code is small beside the libraries it drives, which keep their
+# build's optimisation, while optimising GoogleTest's and GoogleMock's
+# templates again in every file took half the release build's time. A test
+# file that does heavy arithmetic of its own (a reference model, say) sets
+# -O2 on itself.
+set(TAVRO_TEST_OPTIONS -O0)
 set(TAVRO_OWN_DISPLAY ${CMAKE_CURRENT_LIST_DIR}/own-display)
 set(TAVRO_MISSING_TOOL ${CMAKE_CURRENT_LIST_DIR}/missing-tool)
 set(TAVRO_EXIT_STATUS ${CMAKE_CURRENT_LIST_DIR}/exit-status)
@@ -38,6 +45,10 @@ set(TAVRO_SANITIZED_TESTS
   tavro_scriv_export_test
   tavro_export_test)
 add_custom_target(tavro_sanitized_tests)
+if(TAVRO_FUZZ_REPLAYS)
+  add_library(tavro_fuzz_replay_main STATIC ${CMAKE_CURRENT_LIST_DIR}/../testing/fuzz_replay/replay_main.cpp)
+  target_compile_options(tavro_fuzz_replay_main PRIVATE ${TAVRO_WARNINGS})
+endif()
 
 # The rules that all tests share (testing/include/tavro_testing): a test that
 # needs an outside program fails when it is missing (TAVRO_REQUIRE_TOOL).
@@ -218,7 +229,7 @@ function(_tavro_test_headers program kind)
   # A precompiled header serves only files compiled with its options. Most
   # test programs get -pthread from GLib's flags; all of them and the header
   # take it, so that they share one.
-  target_compile_options(${maker} PRIVATE -pthread)
+  target_compile_options(${maker} PRIVATE -pthread ${TAVRO_TEST_OPTIONS})
   target_compile_options(${program} PRIVATE -pthread)
   set_property(TARGET ${program} PROPERTY TAVRO_SHARED_HEADERS ${maker})
 endfunction()
@@ -281,15 +292,18 @@ endfunction()
 # that several files need lives once in the program's shared test header.
 set(TAVRO_TEST_UNITY_MIN_FILES 8 CACHE STRING "Test programs of this many files or more compile in unity batches")
 
-# tavro_test(name SOURCES ... [LIBS ...] [LABELS unit|gtk|slow ...] [UNITY|NO_UNITY] [PREFIX text])
+# tavro_test(name SOURCES ... [LIBS ...] [LABELS unit|gtk|slow ...] [UNITY|NO_UNITY] [PREFIX text] [THREADS])
 # One GoogleTest executable whose cases CTest discovers one by one. A
 # program of TAVRO_TEST_UNITY_MIN_FILES files or more compiles in unity
 # batches; UNITY batches a smaller one, NO_UNITY keeps a program's files
 # apart (and SKIP_UNITY_BUILD_INCLUSION one file, see tavro_unity_build).
+# THREADS marks a program whose tests start threads: a ThreadSanitizer build
+# builds and runs only those (and the TAVRO_LINKED_TESTS it names), since in
+# a program that runs on one thread it has nothing to find.
 # With tests off the target is still declared, outside the default build, so
 # that a folder may go on configuring it.
 function(tavro_test name)
-  cmake_parse_arguments(T "UNITY;NO_UNITY" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "UNITY;NO_UNITY;THREADS" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -304,6 +318,7 @@ function(tavro_test name)
   _tavro_test_headers(${name} ${headers})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} tavro_test_rules GTest::gmock ${main})
+  target_compile_options(${name} PRIVATE ${TAVRO_TEST_OPTIONS})
   tavro_warnings(${name})
   set(files ${T_SOURCES})
   list(FILTER files INCLUDE REGEX "\\.(cpp|cc|cxx)$")
@@ -312,7 +327,11 @@ function(tavro_test name)
     tavro_unity_build(${name})
   endif()
   tavro_linked_only(linked)
-  if(NOT TAVRO_TESTS OR (linked AND NOT name IN_LIST TAVRO_LINKED_TESTS))
+  set(unthreaded_under_tsan NO)
+  if(TAVRO_SANITIZE MATCHES "thread" AND NOT T_THREADS AND NOT name IN_LIST TAVRO_LINKED_TESTS)
+    set(unthreaded_under_tsan YES)
+  endif()
+  if(NOT TAVRO_TESTS OR (linked AND NOT name IN_LIST TAVRO_LINKED_TESTS) OR unthreaded_under_tsan)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()
@@ -335,8 +354,12 @@ function(tavro_test name)
   # flat list, so a second label would be read as a property name.
   # PREFIX keeps apart programs built from one test source (one per
   # language, say), whose tests would otherwise share their names.
+  # The value of a parameterised case stays out of its name: printed as
+  # bytes, it would hold heap addresses and change from build to build.
+  # Cases are named by their generators from their own fields instead.
   gtest_discover_tests(${name}
     TEST_PREFIX "${T_PREFIX}"
+    NO_PRETTY_TYPES NO_PRETTY_VALUES
     PROPERTIES TIMEOUT ${TAVRO_TEST_TIMEOUT} LABELS "${T_LABELS}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
@@ -393,30 +416,57 @@ function(tavro_benchmark name)
   tavro_warnings(${name})
 endfunction()
 
-# tavro_fuzzer(name SOURCES ... [LIBS ...] CORPUS dir [RUN option...]): a
-# libFuzzer target that the test suite runs briefly over its corpus; RUN
-# gives the options that bound the run (-max_total_time=20 by default).
+# tavro_fuzzer(name SOURCES ... [LIBS ...] [CORPUS dir] [RUN option...]): a
+# fuzz target. The fuzz preset (clang, TAVRO_FUZZERS) builds it with
+# libFuzzer for scripts/fuzz, which fuzzes it for as long as it is given;
+# the sanitizer build (TAVRO_FUZZ_REPLAYS) builds it with a plain main that
+# runs inputs once each, and the test suite replays the corpus through it
+# there, under AddressSanitizer and UndefinedBehaviorSanitizer. RUN holds
+# the options both pass (a dictionary, say). Without CORPUS, tests of its
+# own replay their inputs through it (tavro_fuzz_replay).
 function(tavro_fuzzer name)
-  if(NOT TAVRO_FUZZERS)
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS;RUN" ${ARGN})
+  if(TAVRO_FUZZERS)
+    add_executable(${name} ${F_SOURCES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(tavro_fuzzers ${name})
+  elseif(TAVRO_FUZZ_REPLAYS)
+    add_executable(${name} ${F_SOURCES})
+    target_link_libraries(${name} PRIVATE tavro_fuzz_replay_main)
+    add_dependencies(tavro_sanitized_tests ${name})
+  else()
     return()
   endif()
-  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS;RUN" ${ARGN})
-  if(NOT F_RUN)
-    set(F_RUN -max_total_time=20)
-  endif()
-  list(JOIN F_RUN " " run)
-  add_executable(${name} ${F_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
-  add_dependencies(tavro_fuzzers ${name})
-  # Runs over a copy of the corpus so that new inputs never touch the source
-  # tree, from a fixed seed so that every run explores the same inputs.
-  add_test(NAME ${name}
-    COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && cp -r \"$2\"/. \"$1\"/ && exec \"$0\" -seed=1 ${run} -timeout=10 -rss_limit_mb=2048 \"$1\""
-      $<TARGET_FILE:${name}> ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus ${F_CORPUS})
-  set_tests_properties(${name} PROPERTIES LABELS "fuzz;slow" TIMEOUT ${TAVRO_TEST_TIMEOUT})
+  tavro_warnings(${name})
+  if(F_CORPUS)
+    tavro_fuzz_replay(${name} ${name} CORPUS ${F_CORPUS} RUN ${F_RUN})
+  endif()
 endfunction()
+
+# tavro_fuzz_replay(test target CORPUS dir [RUN option...]): the test that
+# replays the corpus through the fuzz target (under libFuzzer, -runs=0 reads
+# every input once and writes nothing), and the line scripts/fuzz reads to
+# fuzz it: the target, its corpus and its options, in fuzz/targets.txt.
+function(tavro_fuzz_replay test target)
+  cmake_parse_arguments(F "" "CORPUS" "RUN" ${ARGN})
+  add_test(NAME ${test}
+    COMMAND $<TARGET_FILE:${target}> -runs=0 -timeout=10 -rss_limit_mb=2048 ${F_RUN} ${F_CORPUS})
+  set_tests_properties(${test} PROPERTIES LABELS "fuzz;sanitized" TIMEOUT ${TAVRO_TEST_TIMEOUT})
+  list(JOIN F_RUN " " run)
+  set_property(GLOBAL APPEND PROPERTY TAVRO_FUZZ_TARGETS "${test}\t$<TARGET_FILE:${target}>\t${F_CORPUS}\t${run}")
+endfunction()
+
+# Writes fuzz/targets.txt once every folder has declared its fuzz targets.
+function(_tavro_write_fuzz_targets)
+  get_property(lines GLOBAL PROPERTY TAVRO_FUZZ_TARGETS)
+  list(JOIN lines "\n" text)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz/targets.txt CONTENT "${text}\n")
+endfunction()
+if(TAVRO_FUZZERS)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _tavro_write_fuzz_targets)
+endif()
 
 # tavro_c_library_exports(target MAP version-script EXPORTS expected-list)
 # A shared library with a C interface exports exactly the functions its

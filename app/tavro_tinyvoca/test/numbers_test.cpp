@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tavro_testing/required_tool.hpp"
+#include "tavro_testing/sweeps.hpp"
 
 #include <functional>
 
@@ -128,20 +129,23 @@ TEST(NumberWords, RefuseWhatIsNotADecimalNumber) {
 //   as 1101 to 1909 read "eleven oh one" and so on in both.
 bool intendedYearDifference(int n) { return n < 1000 || n >= 3000 || (n >= 1001 && n <= 1009); }
 
+// Every number below ten thousand and every ninth beyond, or with
+// TAVRO_WHOLE_SWEEPS=1 every number to a hundred thousand.
 TEST(NumberWords, AgreeWithNum2Words) {
   TAVRO_REQUIRE_TOOL(pythonAvailable("num2words"), "python3-num2words is needed as the reference for number words");
-  const auto dump = pythonDump("number_words.py");
+  const bool whole = test_rules::wholeSweeps();
+  const auto dump = pythonDump("number_words.py", {whole ? "1" : "9"});
   ASSERT_FALSE(dump.empty()) << "the num2words dump failed";
   const auto lines = splitLines(readWholeFile(dump));
-  ASSERT_EQ(lines.size(), 100001u);
+  ASSERT_EQ(lines.size(), whole ? 100001u : 10000u + (100001u - 10000u + 8u) / 9u);
   int differences = 0;
   auto compare = [&](const char* what, int n, const std::u16string& ours, std::string_view theirs) {
     if (utf8(ours) != theirs && ++differences <= 20) {
       ADD_FAILURE() << what << " of " << n << ": ours \"" << utf8(ours) << "\", num2words \"" << theirs << "\"";
     }
   };
-  for (int n = 0; n <= 100000; ++n) {
-    const std::string& line = lines[static_cast<std::size_t>(n)];
+  for (const std::string& line : lines) {
+    const int n = std::stoi(line);
     const std::size_t a = line.find('|'), b = line.find('|', a + 1), c = line.find('|', b + 1);
     compare("cardinal", n, cardinal(n), std::string_view(line).substr(a + 1, b - a - 1));
     compare("ordinal", n, ordinal(n), std::string_view(line).substr(b + 1, c - b - 1));

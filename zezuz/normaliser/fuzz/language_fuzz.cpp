@@ -1,10 +1,9 @@
-// One language's fuzzer, linked once per language with the code that
-// fuzzed_language_code.cpp names: random UTF-8 through tn_normalize and
-// through the sentence driver under the proposers' contract checker, and the
-// same bytes read as token text through the language's token verbaliser. A
-// broken contract aborts with the checker's report.
+// The languages' fuzzer: random UTF-8 through tn_normalize and through the
+// sentence driver under the proposers' contract checker, and the same bytes
+// read as token text through the language's token verbaliser, in the
+// language that the option -language=<code> names. A broken contract aborts
+// with the checker's report.
 
-#include "fuzzed_language_code.h"
 #include "harness/contract_checker.h"
 #include "registry.h"
 #include "tag/token_text.h"
@@ -15,17 +14,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 using namespace tavro::normaliser;
 
 namespace {
 
+std::string fuzzed_code;
+
 const Language& fuzzed_language()
 {
-    const Language* language = language_for_code(fuzzed_language_code);
+    const Language* language = language_for_code(fuzzed_code);
     if (language == nullptr) {
-        std::fprintf(stderr, "%s is not a language code\n", fuzzed_language_code);
+        std::fprintf(stderr, "\"%s\" is not a language code: give one with -language=<code>\n", fuzzed_code.c_str());
         std::abort();
     }
     return *language;
@@ -33,12 +36,29 @@ const Language& fuzzed_language()
 
 } // namespace
 
+// Takes -language=<code> out of the options before libFuzzer reads them.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    constexpr std::string_view option = "-language=";
+    int kept = 0;
+    for (int i = 0; i < *argc; ++i) {
+        const std::string_view arg = (*argv)[i];
+        if (arg.substr(0, option.size()) == option)
+            fuzzed_code = arg.substr(option.size());
+        else
+            (*argv)[kept++] = (*argv)[i];
+    }
+    *argc = kept;
+    fuzzed_language();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static NormalizerHandle* const handle = tn_handle_new(nullptr, 0);
     static const Language& language = fuzzed_language();
     static const harness::CheckedLanguage checked(language);
-    const std::string_view code = fuzzed_language_code;
+    const std::string_view code = fuzzed_code;
     const char* text = reinterpret_cast<const char*>(data);
 
     char* result = tn_normalize(handle, text, size, code.data(), code.size());

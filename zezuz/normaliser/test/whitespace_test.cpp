@@ -1,6 +1,7 @@
 #include "text/whitespace.h"
 
 #include <gtest/gtest.h>
+#include <tavro_testing/case_names.hpp>
 
 namespace tavro::normaliser {
 namespace {
@@ -28,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Collapse,
                                                                                      "b",
                                                                                      "a b"},
                                            CollapseCase{"a\u200Bb", nullptr}, CollapseCase{"a\u3000\u3000b", "a b"},
-                                           CollapseCase{"x  \ty  z", "x y  z"}));
+                                           CollapseCase{"x  \ty  z", "x y  z"}),
+    [](const auto& info) { return tavro::test_rules::caseName(info.index, info.param.input); });
 
 TEST(Whitespace, TrimsAtBothEnds)
 {

@@ -212,7 +212,8 @@ TEST_P(PlanViewByWidth, WithoutAChosenViewTheWindowsWidthPicksListOrBubbles) {
   ui::testing::savePngsInBothLooks(*window_, width < 700 ? "plan-map-list" : "plan-map-bubbles");
 }
 
-INSTANTIATE_TEST_SUITE_P(NarrowAndWide, PlanViewByWidth, ::testing::Values(699, 700));
+INSTANTIATE_TEST_SUITE_P(NarrowAndWide, PlanViewByWidth, ::testing::Values(699, 700),
+    [](const auto& info) { return std::to_string(info.param) + "px"; });
 
 TEST_F(PlanTab, TypingIntoTheOutlineAddsIdeasInOrderAndTabMovesNothingAtTheTop) {
   TavroAppState& state = openPlan(format::ProjectType::novel, 600);

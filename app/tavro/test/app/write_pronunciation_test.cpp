@@ -115,7 +115,14 @@ TEST_F(WritePronunciation, ALongPressOpensTheEditToolbarAndMoreOpensTheMenuForTh
     auto* gesture = static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(view.textView().get_data("tavro-edit-long-press"));
     ASSERT_NE(gesture, nullptr);
     g_signal_emit_by_name((*gesture)->gobj(), "pressed", 10.0, 10.0);
-    platform::testing::runUntilIdle();
+    // The toolbar maps with the window's next layout, which a loaded
+    // machine may hold back past the idle loop.
+    ASSERT_TRUE(platform::testing::waitUntil(
+        [&] {
+          ui::testing::layOutNow(view);
+          return shows("write.toolbar");
+        },
+        kLimit));
   };
   g_signal_emit_by_name(view.inputMethod(), "commit", "Julio went home.");
   platform::testing::runUntilIdle();

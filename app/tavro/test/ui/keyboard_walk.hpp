@@ -69,7 +69,10 @@ struct WalkKey {
 // press made from every control reached before. Presses move the focus
 // only; none of the walk keys activates anything. The window is told it has
 // the keyboard first: in a window without it, GTK gives the focus back to
-// the control Tab left, so the walk would stop where it started.
+// the control Tab left, so the walk would stop where it started. Tab and the
+// arrows follow the controls' places on the screen, so the window is laid
+// out before each press: on a loaded machine a control shown since the last
+// frame may have no place yet, and the keys would pass it by.
 inline std::set<std::string> keysReachedByKeyboard(Gtk::Window& window, Gtk::Widget& start,
                                                    const std::vector<WalkKey>& walkKeys = {{GDK_KEY_Tab},
                                                                                            {GDK_KEY_Down}}) {
@@ -83,6 +86,7 @@ inline std::set<std::string> keysReachedByKeyboard(Gtk::Window& window, Gtk::Wid
     if (const std::string key = platform::ui::keyOf(*from); !key.empty()) keys.insert(key);
     for (const WalkKey& walkKey : walkKeys) {
       from->grab_focus();
+      layOutNow(window);
       pressKeyIn(window, walkKey.keyval, walkKey.modifiers);
       Gtk::Widget* to = window.get_focus();
       if (to && seen.insert(to).second) pending.push_back(to);

@@ -18,18 +18,6 @@
 // under that point, with grabs and event windows as for the author.
 namespace tavro::ui::testing {
 
-// Lays out the widget's window now. A size change is otherwise allocated at
-// the window's next frame, which a loaded machine can delay past the point
-// where a test reads the allocation, and a press aimed from a stale one
-// lands beside the widget.
-inline void layOutNow(Gtk::Widget& widget) {
-  for (int round = 0; round < 3; ++round) {
-    platform::testing::runUntilIdle();
-    if (auto* top = dynamic_cast<Gtk::Container*>(widget.get_toplevel())) top->check_resize();
-    while (gtk_events_pending()) gtk_main_iteration_do(false);
-  }
-}
-
 // The screen point of a point in the laid-out widget's own coordinates.
 inline std::pair<int, int> screenPointAt(Gtk::Widget& widget, int x, int y) {
   layOutNow(widget);

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tavro_testing/case_names.hpp>
 
 namespace tavro::ui::speech {
 namespace {
@@ -249,7 +250,8 @@ TEST_P(SpeechScreenStartTest, OpensAtTheTop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, SpeechScreenStartTest,
-                         ::testing::Values("/settings/speech?at=elsewhere", "/settings/speech"));
+                         ::testing::Values("/settings/speech?at=elsewhere", "/settings/speech"),
+    [](const auto& info) { return test_rules::caseName(info.index, info.param); });
 
 TEST_F(SpeechScreenTest, TheSpeedSliderMovesInTenthsAndTheTitleKeepsOneDecimal) {
   waitUntilDone(settings.setPlaybackSpeed(1.9));

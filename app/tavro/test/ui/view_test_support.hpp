@@ -92,6 +92,18 @@ inline void activate(Gtk::Window& window) {
   gdk_event_free(event);
 }
 
+// Lays out the widget's window now. A size change is otherwise allocated at
+// the window's next frame, which a loaded machine can delay past the point
+// where a test reads the allocation, and a press aimed from a stale one
+// lands beside the widget.
+inline void layOutNow(Gtk::Widget& widget) {
+  for (int round = 0; round < 3; ++round) {
+    platform::testing::runUntilIdle();
+    if (auto* top = dynamic_cast<Gtk::Container*>(widget.get_toplevel())) top->check_resize();
+    while (gtk_events_pending()) gtk_main_iteration_do(false);
+  }
+}
+
 // Every widget of type W at or below root, depth first.
 template <typename W>
 void collect(Gtk::Widget& root, std::vector<W*>& found) {

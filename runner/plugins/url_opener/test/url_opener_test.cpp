@@ -1,4 +1,6 @@
 #include <glib/gstdio.h>
+#include <tavro_testing/case_names.hpp>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -76,7 +78,8 @@ TEST_P(Address, IsOpenedOnlyWhenItIsAWebOrMailAddress) {
   g_clear_error(&error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, Address, ::testing::ValuesIn(address_cases));
+INSTANTIATE_TEST_SUITE_P(Addresses, Address, ::testing::ValuesIn(address_cases),
+                         [](const auto &info) { return tavro::test_rules::caseName(info.index, info.param.address); });
 
 TEST(UrlOpener, ALaunchFailureIsReportedAsAnError) {
   auto fail = [](const std::vector<std::string> &, GError **error) {

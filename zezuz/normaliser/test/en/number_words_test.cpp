@@ -4,6 +4,8 @@
 #include "lang/en/taggers/cardinal.h"
 #include "text/utf8.h"
 
+#include <tavro_testing/case_names.hpp>
+
 #include <gtest/gtest.h>
 
 namespace tavro::normaliser::en {
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                      R"(cardinal { integer: "one quadrillion two hundred thirty four trillion five hundred sixty seven billion eight hundred ninety million one hundred twenty three thousand four hundred and fifty six" })"},
         // 20 digits, every group after the first "000".
         CardinalCase{"12,000,000,000,000,000,000", 600000 + 10,
-                     R"(cardinal { integer: "twelve quintillion" })"}));
+                     R"(cardinal { integer: "twelve quintillion" })"}),
+    [](const auto& info) { return tavro::test_rules::caseName(info.index, info.param.input); });
 
 TEST(CardinalTagger, EndsOnlyWhereAReadingAndABoundaryAllow)
 {

@@ -8,6 +8,8 @@
 #include "registry.h"
 #include "text/utf8.h"
 
+#include <tavro_testing/case_names.hpp>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -368,7 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"[sic", {{R"(name: "[sic")", 99999900}}},
         WordCase{"[HH AH0 L OW1]",
                  {{R"(name: "[HH")", 99999900}, {"name: \"[HH\u00A0AH0\u00A0L\u00A0OW1]\"", 100000000}}},
-        WordCase{"[ˈhɛloʊ]", {{"name: \"[ˈhɛloʊ\"", 99999900}, {"name: \"[ˈhɛloʊ]\"", 100000000}}}));
+        WordCase{"[ˈhɛloʊ]", {{"name: \"[ˈhɛloʊ\"", 99999900}, {"name: \"[ˈhɛloʊ]\"", 100000000}}}),
+    [](const auto& info) { return tavro::test_rules::caseName(info.index, info.param.text); });
 
 } // namespace
 } // namespace tavro::normaliser::en

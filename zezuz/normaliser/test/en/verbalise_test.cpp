@@ -5,6 +5,8 @@
 
 #include "../support/token_fields.h"
 
+#include <tavro_testing/case_names.hpp>
+
 #include <gtest/gtest.h>
 
 namespace tavro::normaliser::en {
@@ -70,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PostCase{"", ""}, PostCase{"rock ' n ' roll", "rock ' n ' roll"},
                       PostCase{"John ' s book", "John's book"}, PostCase{"John' s book", "John's book"},
                       PostCase{"it \u2019 s", "it\u2019s"}, PostCase{"John 's book", "John 's book"},
-                      PostCase{"` hi ` there", "`hi` there"}, PostCase{"he said \" no , never \" .", "he said \"no, never\" ."}));
+                      PostCase{"` hi ` there", "`hi` there"}, PostCase{"he said \" no , never \" .", "he said \"no, never\" ."}),
+    [](const auto& info) { return tavro::test_rules::caseName(info.index, info.param.in); });
 
 TEST(PostProcess, ClosingPunctuationExcludesOpenersAndQuotes)
 {

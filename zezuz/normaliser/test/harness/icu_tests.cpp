@@ -15,9 +15,9 @@ TEST(Oracles, IcuSpellOutDiffersOnlyAsAllowed)
     AllowList allowed = AllowList::read(data_path("oracle/allowed.tsv"));
     expect_no_problems(allowed.problems());
     const IcuComparison result = compare_with_icu(language_checks().oracles, allowed);
-    if (result.locale_missing)
-        GTEST_SKIP() << "ICU has no spell-out for " << language_checks().oracles.icu_locale << " (it falls back to "
-                     << result.actual_locale << "); nothing compared";
+    // A language without one is built without this test (NO_ICU_SPELLOUT).
+    ASSERT_FALSE(result.locale_missing) << "ICU has no spell-out for " << language_checks().oracles.icu_locale
+                                        << " (it falls back to " << result.actual_locale << ")";
     expect_no_problems(result.problems);
 }
 

@@ -1,8 +1,9 @@
 // Every check of one language that needs no outside speller at run time:
-// its golden tables (also on eight threads at once), the span proposers'
-// contract over every golden input, and the committed words of the Node and
-// Python oracles, which the generator must write again byte for byte; and,
-// where the language names numeral parsers, its words read back by them.
+// its golden tables (thread_tests.cpp reads them on eight threads at once),
+// the span proposers' contract over every golden input, and the committed
+// words of the Node and Python oracles, which the generator must write again
+// byte for byte; and, where the language names numeral parsers, its words
+// read back by them.
 
 #include "harness/contract_checker.h"
 #include "harness/golden_tables.h"
@@ -40,12 +41,6 @@ TEST(GoldenTables, SentencesSpeakAsTheTableSays)
     const TableFile table = loaded(read_sentences(data_path("sentences.tsv")));
     ASSERT_FALSE(table.rows.empty());
     expect_no_problems(check_sentences(language(), through_c_entry(language_checks().code), table));
-}
-
-TEST(GoldenTables, SentencesGiveTheSameOnEightThreadsAtOnce)
-{
-    const TableFile table = loaded(read_sentences(data_path("sentences.tsv")));
-    expect_no_problems(check_sentences_on_threads(table, language_checks().code, 8));
 }
 
 TEST(GoldenTables, ReadersProposeWhatTheTableSays)
@@ -164,11 +159,21 @@ TEST(Oracles, GeneratorWritesTheCommittedWordsAgain)
 // The numeral parsers of oracle/parsers.tsv (one a line, optionally with
 // the largest number each reads) read the cardinal speller's words for
 // every number of the committed oracle files up to that largest back to
-// that number, exactly.
-TEST(Oracles, ParsersReadOurWordsBackToTheirNumbers)
+// that number, exactly. Only a language that names parsers has this test.
+class ParsersReadOurWordsBackToTheirNumbers : public ::testing::Test {
+public:
+    void TestBody() override;
+};
+
+[[maybe_unused]] const bool parsers_test_registered = [] {
+    if (std::filesystem::exists(data_path("oracle/parsers.tsv")))
+        ::testing::RegisterTest("Oracles", "ParsersReadOurWordsBackToTheirNumbers", nullptr, nullptr, __FILE__,
+                                __LINE__, []() -> ::testing::Test* { return new ParsersReadOurWordsBackToTheirNumbers; });
+    return true;
+}();
+
+void ParsersReadOurWordsBackToTheirNumbers::TestBody()
 {
-    if (!std::filesystem::exists(data_path("oracle/parsers.tsv")))
-        GTEST_SKIP() << "the language names no numeral parser";
     const NumeralParsers listed = read_numeral_parsers(data_path("oracle/parsers.tsv"));
     expect_no_problems(listed.problems);
     ASSERT_FALSE(listed.parsers.empty());

@@ -3,6 +3,8 @@
 #include "harness/table_file.h"
 #include "text/utf8.h"
 
+#include <tavro_testing/sweeps.hpp>
+
 #include <unicode/locid.h>
 #include <unicode/rbnf.h>
 #include <unicode/unistr.h>
@@ -18,6 +20,9 @@ namespace {
 
 constexpr std::string_view arrow = " \u2192 ";
 constexpr std::size_t reported_at_most = 40;
+// Numbers from ten thousand to a million that a sampled sweep compares.
+constexpr std::size_t sampled_below_a_million = 20000;
+
 
 bool left_out(char32_t c)
 {
@@ -119,13 +124,23 @@ bool AllowList::allows(std::string_view oracle, std::uint64_t n, std::string_vie
     return true;
 }
 
-std::vector<std::string> AllowList::stale(std::string_view oracle) const
+std::vector<std::string> AllowList::stale(std::string_view oracle, bool whole_sweep) const
 {
     std::vector<std::string> out;
     for (const Row& r : rows_)
-        if (r.oracle == oracle && !r.used)
+        if (r.oracle == oracle && !r.used && (whole_sweep || whole_number(r.what)))
             out.push_back(r.where + ": the allowed difference \"" + r.what + "\" of " + r.oracle +
                           " matches no difference");
+    return out;
+}
+
+std::vector<std::uint64_t> AllowList::numbers(std::string_view oracle) const
+{
+    std::vector<std::uint64_t> out;
+    for (const Row& r : rows_)
+        if (r.oracle == oracle)
+            if (const auto n = whole_number(r.what))
+                out.push_back(*n);
     return out;
 }
 
@@ -251,6 +266,8 @@ std::vector<std::string> compare_read_back(const Reading& cardinal, const std::v
 
 IcuComparison compare_with_icu(const OracleAdapter& adapter, AllowList& allowed)
 {
+    // Every number up to a million takes minutes over all languages.
+    const bool whole_sweep = test_rules::wholeSweeps();
     IcuComparison result;
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale wanted(adapter.icu_locale.c_str());
@@ -296,8 +313,25 @@ IcuComparison compare_with_icu(const OracleAdapter& adapter, AllowList& allowed)
                 add_capped(result.problems, differences, difference_row(oracle, n, ours_text, theirs));
         };
         const std::uint64_t swept_to = std::min<std::uint64_t>(reading.to, 1000000);
-        for (std::uint64_t n = reading.from; n <= swept_to; ++n)
-            compare(n);
+        if (whole_sweep) {
+            for (std::uint64_t n = reading.from; n <= swept_to; ++n)
+                compare(n);
+        } else {
+            // Every number below ten thousand, where the irregular words
+            // are, every number the list names, and a seeded sample of the
+            // rest up to a million.
+            const std::uint64_t dense_to = std::min<std::uint64_t>(swept_to, 9999);
+            for (std::uint64_t n = reading.from; n <= dense_to; ++n)
+                compare(n);
+            for (std::uint64_t n : allowed.numbers(oracle))
+                if (n > dense_to && n <= reading.to)
+                    compare(n);
+            if (swept_to > dense_to) {
+                std::mt19937_64 sample(20261228);
+                for (std::size_t i = 0; i < sampled_below_a_million; ++i)
+                    compare(dense_to + 1 + sample() % (swept_to - dense_to));
+            }
+        }
         if (reading.to > swept_to) {
             std::mt19937_64 random(20261217);
             const std::size_t digits = std::to_string(reading.to).size();
@@ -311,7 +345,7 @@ IcuComparison compare_with_icu(const OracleAdapter& adapter, AllowList& allowed)
                 compare(n);
             }
         }
-        for (std::string& s : allowed.stale(oracle))
+        for (std::string& s : allowed.stale(oracle, whole_sweep))
             result.problems.push_back(std::move(s));
     }
     return result;

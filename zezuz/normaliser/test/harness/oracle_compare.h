@@ -46,7 +46,11 @@ public:
     // Whether the difference is allowed; an allowed one marks its row used.
     bool allows(std::string_view oracle, std::uint64_t n, std::string_view ours, std::string_view theirs);
     // Rows of the oracle that matched nothing, and the list's own faults.
-    std::vector<std::string> stale(std::string_view oracle) const;
+    // After a sampled sweep only the rows naming a number (all of which the
+    // sample compares) can be known to be stale.
+    std::vector<std::string> stale(std::string_view oracle, bool whole_sweep = true) const;
+    // The numbers the oracle's rows name.
+    std::vector<std::uint64_t> numbers(std::string_view oracle) const;
     // Rows naming an oracle that is not among these.
     std::vector<std::string> unknown(const std::vector<std::string>& oracles) const;
     const std::vector<std::string>& problems() const { return problems_; }

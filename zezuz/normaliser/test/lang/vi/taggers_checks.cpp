@@ -99,8 +99,8 @@ TEST(VietnameseTaggers, IcuSpellOutDiffersOnlyAsAllowed)
 {
     harness::AllowList allowed = harness::AllowList::read(harness::data_path("oracle/allowed.tsv"));
     const harness::IcuComparison result = harness::compare_with_icu(adapter(), allowed);
-    if (result.locale_missing)
-        GTEST_SKIP() << "ICU has no Vietnamese spell-out (it falls back to " << result.actual_locale << ")";
+    ASSERT_FALSE(result.locale_missing) << "ICU has no Vietnamese spell-out (it falls back to "
+                                        << result.actual_locale << ")";
     expect_no_problems(result.problems);
 }
 
