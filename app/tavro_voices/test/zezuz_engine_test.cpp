@@ -78,18 +78,23 @@ class ZezuzEngineTest : public ::testing::Test {
     return texts;
   }
 
-  // The fake backbone stops before a step until a byte reaches this pipe.
+  void TearDown() override {
+    if (gateFd >= 0) ::close(gateFd);
+  }
+
+  // The fake backbone stops before a step until a byte reaches this pipe. The
+  // fixture holds the pipe open itself, so a byte written before the backbone
+  // has opened it waits there for it instead of being dropped.
   std::string makeGate() {
     std::string path = (dir / "gate").string();
     EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    gateFd = ::open(path.c_str(), O_RDWR);
+    EXPECT_GE(gateFd, 0);
     return path;
   }
-  static void releaseGate(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd < 0) return;
+  void releaseGate() const {
     const char byte = 1;
-    [[maybe_unused]] ssize_t written = ::write(fd, &byte, 1);
-    ::close(fd);
+    EXPECT_EQ(::write(gateFd, &byte, 1), 1);
   }
 
   static VoiceReference voice(std::vector<float> embedding) {
@@ -109,6 +114,7 @@ class ZezuzEngineTest : public ::testing::Test {
   platform::testing::TempFolder folder;
   fs::path dir = folder.path();
   std::vector<float> embedding = std::vector<float>(8, 0.5F);
+  int gateFd = -1;
 };
 
 TEST_F(ZezuzEngineTest, StreamsTheLibrarysBlocksAs24kHzParts) {
@@ -177,7 +183,7 @@ TEST_F(ZezuzEngineTest, AFlagSetMidJobEndsItWithinOneRead) {
                                [&](std::exception_ptr failure) { error = failure; }, [&] { done = true; });
   ASSERT_TRUE(waitUntil([&] { return heard > 0; }, std::chrono::seconds(60)));
   cancel.cancel();
-  releaseGate(gate);
+  releaseGate();
   ASSERT_TRUE(waitUntil([&] { return done; }, std::chrono::seconds(60)));
   ASSERT_TRUE(error);
   EXPECT_THROW(std::rethrow_exception(error), VoiceEngineCancelled);
@@ -189,12 +195,13 @@ TEST_F(ZezuzEngineTest, CloseEndsARunningSpeakAndTheNextRequestStartsAgain) {
   script({{"steps", 1000}, {"gate", gate}, {"gate_step", 100}});
   ZezuzVoiceEngine engine(config());
   auto running = engine.speak("A long text.", voice(embedding), 1, "English", std::nullopt);
-  ASSERT_TRUE(waitUntil([&] { return engine.loaded() || !prompts().empty(); }, std::chrono::seconds(60)));
+  // The library has the request (it may not have reached the gate yet).
+  ASSERT_TRUE(waitUntil([&] { return !prompts().empty(); }, std::chrono::seconds(60)));
   auto waiting = engine.speak("Waiting its turn.", voice(embedding), 1, "English", std::nullopt);
   auto closing = engine.close();
   EXPECT_EQ(failureOf(running), "Cancelled.");
   EXPECT_EQ(failureOf(waiting), "Cancelled.");
-  releaseGate(gate);  // the job's stream goes only when the job is freed
+  releaseGate();  // freeing the job waits for its backbone, held at the gate
   waitUntilDone(closing, std::chrono::seconds(60));
   EXPECT_FALSE(engine.loaded());
 
