@@ -80,16 +80,19 @@ TEST_F(LargeFileInAProject, isRefusedByNameAndNeverCopiedIntoTheSnapshots) {
   EXPECT_EQ(fs::file_size(temp.file("text/huge.md")), 1024 * MiB);
 }
 
-bool underSanitizer() {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return true;
+#define TAVRO_UNDER_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  return true;
+#define TAVRO_UNDER_SANITIZER 1
 #endif
 #endif
-  return false;
-}
+#ifndef TAVRO_UNDER_SANITIZER
+#define TAVRO_UNDER_SANITIZER 0
+#endif
+
+// Not built under the sanitizers, which reserve address space of their own.
+#if !TAVRO_UNDER_SANITIZER
 
 std::uint64_t addressSpaceInUse() {
   std::ifstream statm("/proc/self/statm");
@@ -109,7 +112,6 @@ std::string sha256OfZeros(std::uint64_t size) {
 // a child process whose address space may grow by far less than the file
 // still hashes it. Reading the file whole there fails to allocate.
 TEST_F(LargeFileInAProject, hashingAFileHoldsOnlyAChunkOfItInMemory) {
-  if (underSanitizer()) GTEST_SKIP() << "the sanitizers reserve address space of their own";
   constexpr std::uint64_t fileSize = 240 * MiB;
   constexpr std::uint64_t headroom = 128 * MiB;
   makeSparse(temp.file("research/long.md"), fileSize);
@@ -131,6 +133,7 @@ TEST_F(LargeFileInAProject, hashingAFileHoldsOnlyAChunkOfItInMemory) {
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong hash, 2: failed (out of memory), 3: no limit";
 }
+#endif
 
 }  // namespace
 }  // namespace tavro::format

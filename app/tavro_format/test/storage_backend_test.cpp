@@ -280,12 +280,11 @@ TEST_F(LocalFsBackendTest, WritesNobodyWaitsForLandInCallOrder) {
 
 // A forked child has none of its parent's threads; its file work must still
 // get done.
+// Not built under AddressSanitizer: its runtime holds none of its own locks
+// across fork, so a child forked while a thread is inside it can hang there
+// for good.
+#if !defined(__SANITIZE_ADDRESS__)
 TEST_F(LocalFsBackendTest, AForkedChildDoesItsOwnFileWork) {
-#if defined(__SANITIZE_ADDRESS__)
-  // AddressSanitizer's runtime holds none of its own locks across fork, so a
-  // child forked while a thread is inside it can hang there for good.
-  GTEST_SKIP() << "fork from a threaded process is not safe under AddressSanitizer";
-#endif
   waitUntilDone(backend.write("text/a.md", bytesOf("parent")));
   const pid_t child = ::fork();
   ASSERT_NE(child, -1);
@@ -302,6 +301,7 @@ TEST_F(LocalFsBackendTest, AForkedChildDoesItsOwnFileWork) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
   EXPECT_EQ(stringOf(*waitUntilDone(backend.read("text/a.md"))), "child");
 }
+#endif
 
 TEST(MemoryBackendTest, CountsWrites) {
   MemoryBackend backend;

@@ -334,10 +334,9 @@ TEST_F(ZacDecode, ATwinDecodesWithTheSourcesWeights) {
 // query, the inverse transforms by column); every share is computed the same
 // way wherever it falls, so three workers give one worker's samples exactly,
 // over steps whose windows wrap round the ring caches.
+// Not built under ThreadSanitizer: ggml's workers meet in code it does not see.
+#if !defined(__SANITIZE_THREAD__)
 TEST_F(ZacDecode, ThreeWorkersGiveOneWorkersSamples) {
-#if defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "ggml's workers meet in code the thread sanitizer does not see";
-#endif
   const int32_t frames = 75, rows = frames + kBooks - 1;
   const std::vector<int32_t> codes = random_codes(rows, 13);
   ZacModel twin;
@@ -347,6 +346,7 @@ TEST_F(ZacDecode, ThreeWorkersGiveOneWorkersSamples) {
   zac_model_reset(twin);
   EXPECT_EQ(decode_in_calls(model_, codes, rows, {64, 11}), three);
 }
+#endif
 
 }  // namespace
 }  // namespace tavro::zezuz
