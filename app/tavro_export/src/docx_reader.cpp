@@ -90,22 +90,24 @@ const platform::Regex& headingId() {
 std::optional<int> headingLevel(const std::optional<std::string>& styleId, pugi::xml_node pPr, const Styles& styles) {
   if (std::optional<int> v = parseInt(wVal(wChild(pPr, "outlineLvl")))) {
     if (*v >= 9) return std::nullopt;
-    return *v + 1;
+    return std::max(*v, 0) + 1;
   }
   std::optional<std::string> id = styleId;
   for (int step = 0; id && step < 8; ++step) {
     auto found = styles.find(*id);
     const std::string name = found != styles.end() ? found->second.name : *id;
     if (lower(*id) == "title" || lower(name) == "title") return 1;
+    // The style's own outline level says more than its name: a style
+    // named "Heading 0" is a top-level heading, as its level 0 says.
+    if (found != styles.end() && found->second.outlineLevel) {
+      if (*found->second.outlineLevel >= 9) return std::nullopt;
+      return std::max(*found->second.outlineLevel, 0) + 1;
+    }
     for (const std::string& candidate : {*id, name}) {
       const std::u16string text = toUtf16(candidate);
-      if (auto match = headingId().firstMatch(text)) return text[match->groups[0]->start] - u'0';
+      if (auto match = headingId().firstMatch(text)) return std::max(text[match->groups[0]->start] - u'0', 1);
     }
     if (found == styles.end()) return std::nullopt;
-    if (found->second.outlineLevel) {
-      if (*found->second.outlineLevel >= 9) return std::nullopt;
-      return *found->second.outlineLevel + 1;
-    }
     id = found->second.basedOn;
   }
   return std::nullopt;

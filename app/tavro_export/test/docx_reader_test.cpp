@@ -105,6 +105,22 @@ TEST(ImportDocx, HeadingLevelsFromStylesChainsAndOutlineLevels) {
   EXPECT_EQ(docs.back().blocks, last);
 }
 
+// Headings numbered from 0: by their outline levels when the styles give
+// them, else "Heading 0" counts as the top level.
+TEST(ImportDocx, HeadingsThatStartAtLevelZero) {
+  const std::string withOutline =
+      "<w:style w:type=\"paragraph\" w:styleId=\"H0\"><w:name w:val=\"Heading 0\"/>"
+      "<w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"H1\"><w:name w:val=\"Heading 1\"/>"
+      "<w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr></w:style>";
+  const std::string body = p("Part", "H0") + p("Chapter", "H1") + p("Text.");
+  EXPECT_EQ(titles(importDocx(docxOf(body, withOutline), u"f")),
+            (std::vector<std::pair<std::u16string, int>>{{u"Part", 1}, {u"Chapter", 2}}));
+  const std::string named = "<w:style w:type=\"paragraph\" w:styleId=\"H0\"><w:name w:val=\"Heading 0\"/></w:style>";
+  const std::vector<ImportedDocument> docs = importDocx(docxOf(p("Part", "H0") + p("Text."), named), u"f");
+  EXPECT_EQ(docs, (std::vector<ImportedDocument>{{u"Part", {para(u"Text.")}, 1}}));
+}
+
 TEST(ImportDocx, SceneBreakParagraphs) {
   const std::vector<ImportedDocument> docs =
       importDocx(docxOf(p("* * *") + p("a") + p("\u2042") + p("b") + p("x", "TavroSceneBreak") + p("c") + p("***")),
