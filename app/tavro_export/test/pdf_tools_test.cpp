@@ -187,11 +187,15 @@ TEST_F(PdfTools, NoLineRunsIntoTheBottomMargin) {
   std::vector<ExportBlock> lines;
   for (int i = 0; i < 90; ++i) {
     const std::u16string n = platform::toUtf16(std::to_string(i));
-    prose.push_back(i % 7 == 0 ? ExportBlock{HeadingBlock{1 + i % 2, u"Heading " + n}}
-                               : ExportBlock{para(u"Paragraph " + n + u" runs over one line: " +
-                                                  std::u16string(30, u'x') + u" and " + std::u16string(40, u'y'))});
-    lines.push_back(script(i % 3 == 0 ? ScriptElementKind::character : ScriptElementKind::dialogue,
-                           u"Line " + n + (i % 5 == 0 ? u" \u4e2d\u6587 \u0645\u0631\u062d\u0628\u0627" : u"")));
+    if (i % 7 == 0) {
+      prose.emplace_back(HeadingBlock{1 + i % 2, u"Heading " + n});
+    } else {
+      prose.emplace_back(para(u"Paragraph " + n + u" runs over one line: " + std::u16string(30, u'x') + u" and " +
+                              std::u16string(40, u'y')));
+    }
+    const std::u16string text = u"Line " + n + (i % 5 == 0 ? u" \u4e2d\u6587 \u0645\u0631\u062d\u0628\u0627" : u"");
+    lines.emplace_back(std::in_place_type<ScriptBlock>,
+                       i % 3 == 0 ? ScriptElementKind::character : ScriptElementKind::dialogue, text);
   }
   ExportManuscript scriptManuscript = screenplay();
   scriptManuscript.documents[0].blocks = lines;
