@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -88,22 +90,24 @@ const platform::Regex& headingId() {
 std::optional<int> headingLevel(const std::optional<std::string>& styleId, pugi::xml_node pPr, const Styles& styles) {
   if (std::optional<int> v = parseInt(wVal(wChild(pPr, "outlineLvl")))) {
     if (*v >= 9) return std::nullopt;
-    return *v + 1;
+    return std::max(*v, 0) + 1;
   }
   std::optional<std::string> id = styleId;
   for (int step = 0; id && step < 8; ++step) {
     auto found = styles.find(*id);
     const std::string name = found != styles.end() ? found->second.name : *id;
     if (lower(*id) == "title" || lower(name) == "title") return 1;
+    // The style's own outline level says more than its name: a style
+    // named "Heading 0" is a top-level heading, as its level 0 says.
+    if (found != styles.end() && found->second.outlineLevel) {
+      if (*found->second.outlineLevel >= 9) return std::nullopt;
+      return std::max(*found->second.outlineLevel, 0) + 1;
+    }
     for (const std::string& candidate : {*id, name}) {
       const std::u16string text = toUtf16(candidate);
-      if (auto match = headingId().firstMatch(text)) return text[match->groups[0]->start] - u'0';
+      if (auto match = headingId().firstMatch(text)) return std::max(text[match->groups[0]->start] - u'0', 1);
     }
     if (found == styles.end()) return std::nullopt;
-    if (found->second.outlineLevel) {
-      if (*found->second.outlineLevel >= 9) return std::nullopt;
-      return *found->second.outlineLevel + 1;
-    }
     id = found->second.basedOn;
   }
   return std::nullopt;
@@ -116,8 +120,53 @@ std::optional<ScriptElementKind> scriptKind(const std::string& styleId) {
   return std::nullopt;
 }
 
-// The text of every footnote and endnote by kind and id.
+// The text of every footnote, endnote and comment by kind and id; a
+// comment's text starts with its author's name and a colon.
 using Notes = std::map<std::pair<std::string, std::string>, std::u16string>;
+
+// What the Symbol font draws for each of its codes from 0x20 to 0xFE (0 for
+// none): Word keeps the font's own codes, often moved up to U+F020..U+F0FE.
+constexpr char16_t kSymbolFont[] = {
+    0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220B, 0x0028, 0x0029, 0x2217, 0x002B, 0x002C, 0x2212,
+    0x002E, 0x002F, 0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037, 0x0038, 0x0039, 0x003A, 0x003B,
+    0x003C, 0x003D, 0x003E, 0x003F, 0x2245, 0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393, 0x0397, 0x0399,
+    0x03D1, 0x039A, 0x039B, 0x039C, 0x039D, 0x039F, 0x03A0, 0x0398, 0x03A1, 0x03A3, 0x03A4, 0x03A5, 0x03C2, 0x03A9,
+    0x039E, 0x03A8, 0x0396, 0x005B, 0x2234, 0x005D, 0x22A5, 0x005F, 0x203E, 0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5,
+    0x03C6, 0x03B3, 0x03B7, 0x03B9, 0x03D5, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BF, 0x03C0, 0x03B8, 0x03C1, 0x03C3,
+    0x03C4, 0x03C5, 0x03D6, 0x03C9, 0x03BE, 0x03C8, 0x03B6, 0x007B, 0x007C, 0x007D, 0x223C, 0,
+    // 0x80 to 0x9F: no glyphs
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0x20AC, 0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663, 0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191,
+    0x2192, 0x2193, 0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D, 0x2202, 0x2022, 0x00F7, 0x2260, 0x2261, 0x2248,
+    0x2026, 0x23D0, 0x23AF, 0x21B5, 0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2205, 0x2229, 0x222A, 0x2283,
+    0x2287, 0x2284, 0x2282, 0x2286, 0x2208, 0x2209, 0x2220, 0x2207, 0x00AE, 0x00A9, 0x2122, 0x220F, 0x221A, 0x22C5,
+    0x00AC, 0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3, 0x25CA, 0x2329, 0x00AE, 0x00A9, 0x2122, 0x2211,
+    0x239B, 0x239C, 0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7, 0x23A8, 0x23A9, 0x23AA, 0,      0x232A, 0x222B, 0x2320,
+    0x23AE, 0x2321, 0x239E, 0x239F, 0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD,
+};
+static_assert(std::size(kSymbolFont) == 0xFF - 0x20);
+
+// A code of the Symbol font as the character it shows; other characters
+// stay as they are.
+char16_t fromSymbolFont(char16_t c) {
+  const char16_t code = c >= 0xF020 && c <= 0xF0FE ? static_cast<char16_t>(c - 0xF000) : c;
+  if (code < 0x20 || code > 0xFE) return c;
+  const char16_t shown = kSymbolFont[code - 0x20];
+  return shown ? shown : c;
+}
+
+bool isSymbolFont(std::string_view font) { return lower(font) == "symbol"; }
+
+std::optional<char16_t> hexCode(std::string_view hex) {
+  if (hex.empty() || hex.size() > 4) return std::nullopt;
+  char16_t value = 0;
+  for (char c : hex) {
+    const int digit = c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1;
+    if (digit < 0) return std::nullopt;
+    value = static_cast<char16_t>(value * 16 + digit);
+  }
+  return value;
+}
 
 class ParagraphReader {
  public:
@@ -161,12 +210,22 @@ class ParagraphReader {
     }
     const bool italic = toggle(wChild(rPr, "i")).value_or(styleItalic);
     const bool bold = toggle(wChild(rPr, "b")).value_or(styleBold);
+    const pugi::xml_node fonts = wChild(rPr, "rFonts");
+    const bool symbolText = isSymbolFont(xml::attribute(fonts, W, "ascii").value()) ||
+                            isSymbolFont(xml::attribute(fonts, W, "hAnsi").value());
     std::u16string text;
     for (pugi::xml_node node : run.children()) {
       if (node.type() != pugi::node_element || xml::namespaceOf(node) != W) continue;
       const std::string_view local = xml::localName(node.name());
       if (local == "t") {
-        text += toUtf16(node.text().get());
+        std::u16string t = toUtf16(node.text().get());
+        if (symbolText) std::transform(t.begin(), t.end(), t.begin(), fromSymbolFont);
+        text += t;
+      } else if (local == "sym") {
+        // A character of a symbol font, by the font's own code.
+        if (std::optional<char16_t> code = hexCode(xml::attribute(node, W, "char").value())) {
+          text += isSymbolFont(xml::attribute(node, W, "font").value()) ? fromSymbolFont(*code) : *code;
+        }
       } else if (local == "tab") {
         text += u'\t';
       } else if (local == "br") {
@@ -184,6 +243,12 @@ class ParagraphReader {
         pugi::xml_attribute id = xml::attribute(node, W, "id");
         auto note = notes_.find({kind, id ? id.value() : ""});
         out.push_back({u" [Footnote: " + (note != notes_.end() ? note->second : u"") + u"]", false, false});
+      } else if (local == "commentReference") {
+        if (!text.empty()) out.push_back({std::move(text), italic, bold});
+        text.clear();
+        pugi::xml_attribute id = xml::attribute(node, W, "id");
+        auto note = notes_.find({"comment", id ? id.value() : ""});
+        if (note != notes_.end()) out.push_back({u" [Comment by " + note->second + u"]", false, false});
       }
     }
     if (!text.empty()) out.push_back({std::move(text), italic, bold});
@@ -231,7 +296,10 @@ Notes readNotes(const ZipReader& zip, const std::string& mainPath, const Styles&
   xml::forEachElement(relsDocument, [&](pugi::xml_node node) {
     if (std::string_view(node.name()) != "Relationship") return true;
     const std::string_view type = node.attribute("Type").value();
-    const std::string kind = type.ends_with("/footnotes") ? "footnote" : type.ends_with("/endnotes") ? "endnote" : "";
+    const std::string kind = type.ends_with("/footnotes")  ? "footnote"
+                             : type.ends_with("/endnotes") ? "endnote"
+                             : type.ends_with("/comments") ? "comment"
+                                                           : "";
     const std::string target = node.attribute("Target").value();
     if (!kind.empty()) noteParts.emplace_back(kind, target.starts_with("/") ? target.substr(1) : folder + target);
     return false;
@@ -252,7 +320,12 @@ Notes readNotes(const ZipReader& zip, const std::string& mainPath, const Styles&
         if (!text.empty()) texts.push_back(std::move(text));
         return false;
       });
-      notes[{kind, xml::attribute(note, W, "id").value()}] = join(texts, u" ");
+      std::u16string text = join(texts, u" ");
+      if (kind == "comment") {
+        const std::u16string author = trim(toUtf16(xml::attribute(note, W, "author").value()));
+        text = (author.empty() ? u"someone" : author) + u": " + text;
+      }
+      notes[{kind, xml::attribute(note, W, "id").value()}] = std::move(text);
       return false;
     });
   }
@@ -264,17 +337,41 @@ class DocumentReader {
   DocumentReader(std::u16string_view fallbackTitle, const Styles& styles, const Notes& notes)
       : builder_(std::u16string(fallbackTitle)), styles_(styles), paragraphs_(styles, notes) {}
 
-  // Paragraphs nested inside a paragraph (text boxes and the like) are passed over.
   std::vector<ImportedDocument> read(pugi::xml_node root) {
-    xml::forEachElement(root, [this](pugi::xml_node node) {
-      if (!isW(node, "p")) return true;
-      paragraph(node);
-      return false;
-    });
+    paragraphsIn(root, 0);
     return builder_.build();
   }
 
  private:
+  // Text boxes inside text boxes deeper than any word processor writes are
+  // passed over, so that a hostile file cannot exhaust the stack.
+  static constexpr int kMaxTextBoxDepth = 8;
+
+  // The other form of a drawing (a picture for older readers) repeats it.
+  static bool isFallback(pugi::xml_node node) {
+    return xml::isElement(node, "http://schemas.openxmlformats.org/markup-compatibility/2006", "Fallback");
+  }
+
+  // Each paragraph in order; the paragraphs of its shapes and text boxes
+  // follow it.
+  void paragraphsIn(pugi::xml_node root, int depth) {
+    xml::forEachElement(root, [this, depth](pugi::xml_node node) {
+      if (isFallback(node)) return false;
+      if (!isW(node, "p")) return true;
+      paragraph(node);
+      if (depth < kMaxTextBoxDepth) textBoxesIn(node, depth + 1);
+      return false;
+    });
+  }
+
+  void textBoxesIn(pugi::xml_node p, int depth) {
+    xml::forEachElement(p, [this, depth](pugi::xml_node node) {
+      if (isFallback(node)) return false;
+      if (!isW(node, "txbxContent")) return true;
+      paragraphsIn(node, depth);
+      return false;
+    });
+  }
 
   void sceneBreak() {
     if (!builder_.currentIsEmpty()) builder_.add(kSceneBreak);

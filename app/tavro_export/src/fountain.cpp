@@ -78,10 +78,19 @@ std::u16string actionLine(const std::u16string& line) {
   return line;
 }
 
+// Scene headings, cues, transitions and centred text keep the author's
+// case: Fountain's forcing marks carry the kind where capitals would.
 std::u16string sceneLine(std::u16string_view text) {
-  std::u16string upper = toUpperCase(trim(text));
-  return sceneHeadingPrefix().hasMatch(upper) ? upper : u"." + upper;
+  std::u16string line = trim(text);
+  return sceneHeadingPrefix().hasMatch(line) ? line : u"." + line;
 }
+
+std::u16string centredLine(std::u16string_view text) { return u">" + trim(text) + u"<"; }
+
+// A line of two spaces keeps an empty line inside an element.
+constexpr std::u16string_view kContinuedLine = u"  ";
+
+std::u16string withinElement(std::u16string line) { return line.empty() ? std::u16string(kContinuedLine) : line; }
 
 std::vector<std::u16string> scriptLines(ScriptElementKind kind, std::u16string_view rawText) {
   const std::u16string text = trim(rawText);
@@ -90,30 +99,26 @@ std::vector<std::u16string> scriptLines(ScriptElementKind kind, std::u16string_v
       return {sceneLine(text)};
     case ScriptElementKind::action: {
       std::vector<std::u16string> lines;
-      for (const std::u16string& line : split(text, u"\n")) lines.push_back(actionLine(trimRight(line)));
+      for (const std::u16string& line : split(text, u"\n")) lines.push_back(withinElement(actionLine(trimRight(line))));
       return lines;
     }
-    case ScriptElementKind::character: {
-      std::u16string upper = toUpperCase(text);
-      return {isAllCaps(upper) ? upper : u"@" + upper};
-    }
+    case ScriptElementKind::character:
+      return {isAllCaps(text) ? text : u"@" + text};
     case ScriptElementKind::dialogue: {
       std::vector<std::u16string> lines;
-      for (const std::u16string& line : split(text, u"\n")) lines.push_back(trim(line));
+      for (const std::u16string& line : split(text, u"\n")) lines.push_back(withinElement(trim(line)));
       return lines;
     }
     case ScriptElementKind::parenthetical:
       return {wrapParens(text)};
-    case ScriptElementKind::transition: {
-      std::u16string upper = toUpperCase(text);
-      return {upper.ends_with(u"TO:") ? upper : u"> " + upper};
-    }
+    case ScriptElementKind::transition:
+      return {isAllCaps(text) && text.ends_with(u"TO:") ? text : u"> " + text};
     case ScriptElementKind::shot: {
       std::u16string upper = toUpperCase(text);
       return {sceneHeadingPrefix().hasMatch(upper) || upper.ends_with(u"TO:") ? u"!" + upper : upper};
     }
     case ScriptElementKind::actHeading:
-      return {u">" + toUpperCase(text) + u"<"};
+      return {centredLine(text)};
   }
   return {};
 }
@@ -136,6 +141,51 @@ std::vector<std::u16string> skipTitlePage(std::vector<std::u16string> lines) {
   return {lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end()};
 }
 
+bool isBlankLine(std::u16string_view line) { return line != kContinuedLine && trim(line).empty(); }
+
+// Whether the text holds a whole blank line (not its first or last line,
+// which an aside shares with the text around it).
+bool holdsBlankLine(std::u16string_view text) {
+  const std::vector<std::u16string> lines = split(text, u"\n");
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    if (isBlankLine(lines[i])) return true;
+  }
+  return false;
+}
+
+bool isSpaceOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// Removes boneyard or notes and leaves the lines around them as the
+// author saw them: an aside alone on its lines goes with its line end, or
+// leaves one blank line when it held one; an aside inside a line goes
+// alone, or leaves a blank line when it held one, so that the elements it
+// stood between stay apart.
+std::u16string removeAsides(const std::u16string& text, const Regex& aside) {
+  std::u16string out;
+  std::size_t copied = 0;
+  for (const platform::RegexMatch& match : aside.allMatches(text)) {
+    std::size_t start = match.span.start;
+    std::size_t end = match.span.end;
+    const bool blankInside = holdsBlankLine(std::u16string_view(text).substr(start, end - start));
+    std::size_t lineStart = start;
+    while (lineStart > copied && isSpaceOrTab(text[lineStart - 1])) --lineStart;
+    std::size_t lineEnd = end;
+    while (lineEnd < text.size() && isSpaceOrTab(text[lineEnd])) ++lineEnd;
+    const bool alone = (lineStart == 0 || text[lineStart - 1] == u'\n') && (lineEnd == text.size() || text[lineEnd] == u'\n');
+    std::u16string replacement = blankInside ? u"\n\n" : u"";
+    if (alone) {
+      start = lineStart;
+      end = blankInside || lineEnd == text.size() ? lineEnd : lineEnd + 1;
+      replacement.clear();
+    }
+    out.append(text, copied, start - copied);
+    out += replacement;
+    copied = end;
+  }
+  out.append(text, copied, std::u16string::npos);
+  return out;
+}
+
 std::u16string stripForce(const std::u16string& line) {
   return line.starts_with(u"!") || line.starts_with(u"~") ? line.substr(1) : line;
 }
@@ -145,14 +195,14 @@ class FountainReader {
   explicit FountainReader(std::u16string_view fallbackTitle) : builder_(std::u16string(fallbackTitle)) {}
 
   std::vector<ImportedDocument> read(std::u16string_view source) {
-    std::u16string text = note().replaceAll(boneyard().replaceAll(normalizeNewlines(source), u""), u"");
+    const std::u16string text = removeAsides(removeAsides(normalizeNewlines(source), boneyard()), note());
     lines_ = skipTitlePage(split(text, u"\n"));
     for (i_ = 0; i_ < lines_.size(); ++i_) readLine();
     return builder_.build();
   }
 
  private:
-  bool blank(std::size_t index) const { return trim(lines_[index]).empty(); }
+  bool blank(std::size_t index) const { return isBlankLine(lines_[index]); }
 
   void add(ScriptElementKind kind, std::u16string text) { builder_.add(ScriptBlock{kind, std::move(text)}); }
 
@@ -170,10 +220,12 @@ class FountainReader {
       hasTitle_ = true;
       return;
     }
-    if (t.starts_with(u">") && t.ends_with(u"<") && t.size() >= 3) return add(K::actHeading, trim(t.substr(1, t.size() - 2)));
+    if (t.starts_with(u">") && t.ends_with(u"<") && t.size() >= 3) {
+      return add(K::actHeading, trim(t.substr(1, t.size() - 2)));
+    }
     if (t.starts_with(u">")) return add(K::transition, trim(t.substr(1)));
     if (t.starts_with(u".") && !t.starts_with(u"..")) return scene(t.substr(1));
-    if (blankBefore && sceneHeadingPrefix().hasMatch(t)) return scene(toUpperCase(t));
+    if (blankBefore && sceneHeadingPrefix().hasMatch(t)) return scene(t);
     const bool forcedAction = t.starts_with(u"!");
     if (blankBefore && blankAfter && !forcedAction && isAllCaps(t) && t.ends_with(u"TO:")) return add(K::transition, t);
     if (t.starts_with(u"@") || (blankBefore && !blankAfter && !forcedAction && isAllCaps(t))) return speech(t);
@@ -204,13 +256,14 @@ class FountainReader {
     closeDialogue();
   }
 
+  // The heading keeps its scene number ("#12#"); the document's title has none.
   void scene(std::u16string_view text) {
     const std::u16string title = trim(sceneNumber().replaceAll(text, u""));
     if (!hasTitle_ || !builder_.currentIsEmpty()) {
       builder_.startDocument(title, depth_ + 1);
       hasTitle_ = true;
     }
-    add(ScriptElementKind::sceneHeading, title);
+    add(ScriptElementKind::sceneHeading, trim(text));
   }
 
   ImportBuilder builder_;
@@ -239,8 +292,10 @@ std::u16string exportFountain(const ExportManuscript& manuscript) {
         lines.push_back(renderEmphasis(paragraph->runs, escape));
         previous = nullptr;
       } else if (const auto* heading = std::get_if<HeadingBlock>(&block)) {
+        // Sections would start documents of their own: a heading inside a
+        // document is centred text, which reads back as a heading.
         blankLineBefore(lines);
-        lines.push_back(actionLine(toUpperCase(heading->text)));
+        lines.push_back(centredLine(heading->text));
         previous = nullptr;
       }
     }

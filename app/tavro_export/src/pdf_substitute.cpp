@@ -21,9 +21,10 @@ const std::map<char32_t, std::u16string>& substitutions() {
   return table;
 }
 
+// The zero-width joiner and non-joiner stay: shaping needs them.
 bool isDropped(char32_t c) {
-  return c == 0x00AD || c == 0x200B || c == 0x200C || c == 0x200D || c == 0x2060 || c == 0xFE0E || c == 0xFE0F ||
-         c == 0xFEFF || (c >= 0x1F3FB && c <= 0x1F3FF);
+  return c == 0x00AD || c == 0x200B || c == 0x2060 || c == 0xFE0E || c == 0xFE0F || c == 0xFEFF ||
+         (c >= 0x1F3FB && c <= 0x1F3FF);
 }
 
 }  // namespace
@@ -43,12 +44,15 @@ std::u16string substituteForFont(std::u16string_view text, const std::function<b
       continue;
     } else if (canShow(c)) {
       out += text.substr(start, i - start + 1);
-    } else if (auto found = substitutions().find(c); found != substitutions().end()) {
-      bool showable = true;
-      for (char16_t part : found->second) showable = showable && (part == u' ' || canShow(part));
-      out += showable ? found->second : u"?";
     } else {
-      out += u'?';
+      // What the font lacks and the table cannot spell in it is left to
+      // the fallback faces.
+      auto found = substitutions().find(c);
+      bool showable = found != substitutions().end();
+      for (std::size_t k = 0; showable && k < found->second.size(); ++k) {
+        showable = found->second[k] == u' ' || canShow(found->second[k]);
+      }
+      out += showable ? std::u16string_view(found->second) : text.substr(start, i - start + 1);
     }
   }
   return out;

@@ -1,11 +1,13 @@
-#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -47,60 +49,99 @@ Font fontFor(bool isItalic, bool isBold) {
   return isItalic && isBold ? boldItalic : isItalic ? italic : isBold ? bold : regular;
 }
 
-// One FreeType face with what it needs; cairo frees it when it drops the
-// font face, since its caches may outlive our use of the face.
-struct OwnedFace {
-  std::string bytes;
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
+// The faces that take over, script by script, where the manuscript's font
+// has no glyph: Debian's Noto faces, chosen for text that PDF readers
+// extract in reading order.
+constexpr const char* kFallbackFamilies =
+    "Noto Serif,Noto Sans Arabic,Noto Serif Hebrew,Noto Sans Hebrew,Noto Sans Devanagari,Noto Sans Thai,"
+    "Noto Serif CJK SC,Noto Sans CJK SC";
+constexpr const char* kMonoFallbackFamilies =
+    "Noto Sans Mono,Noto Sans Arabic,Noto Serif Hebrew,Noto Sans Hebrew,Noto Sans Devanagari,Noto Sans Thai,"
+    "Noto Sans Mono CJK SC,Noto Sans CJK SC";
 
-  static void destroy(void* data) {
-    auto* owned = static_cast<OwnedFace*>(data);
-    if (owned->face) FT_Done_Face(owned->face);
-    if (owned->library) FT_Done_FreeType(owned->library);
-    delete owned;
-  }
-};
-
-const cairo_user_data_key_t kOwnedFaceKey{};
-
-// Four TrueType faces made from font bytes, as cairo font faces.
+// A private font configuration: the system's fonts for fallback, and the
+// manuscript's own faces, written to a folder of their own for as long as
+// the document is being made (font configuration and shaping read files).
 class FontSet {
  public:
-  explicit FontSet(const PdfFonts& fonts) {
-    const std::array<const std::string*, 4> bytes{&fonts.regular, &fonts.italic, &fonts.bold, &fonts.boldItalic};
-    for (int i = 0; i < 4; ++i) {
-      auto owned = std::make_unique<OwnedFace>();
-      owned->bytes = bytes[i]->empty() ? fonts.regular : *bytes[i];
-      if (FT_Init_FreeType(&owned->library) ||
-          FT_New_Memory_Face(owned->library, reinterpret_cast<const FT_Byte*>(owned->bytes.data()),
-                             static_cast<FT_Long>(owned->bytes.size()), 0, &owned->face)) {
-        OwnedFace::destroy(owned.release());
-        throw std::runtime_error("A font for the PDF could not be read.");
-      }
-      faces_[i] = owned->face;
-      cairoFaces_[i] = cairo_ft_font_face_create_for_ft_face(owned->face, 0);
-      if (cairo_font_face_set_user_data(cairoFaces_[i], &kOwnedFaceKey, owned.get(), &OwnedFace::destroy) !=
-          CAIRO_STATUS_SUCCESS) {
-        throw std::runtime_error("A font for the PDF could not be read.");
-      }
-      owned.release();
+  FontSet(const PdfFonts& fonts, bool monospace) {
+    try {
+      prepare(fonts, monospace);
+    } catch (...) {
+      release();
+      throw;
     }
   }
-  ~FontSet() {
-    for (cairo_font_face_t* face : cairoFaces_) {
-      if (face) cairo_font_face_destroy(face);
-    }
-  }
+  ~FontSet() { release(); }
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;
 
-  cairo_font_face_t* face(Font font) const { return cairoFaces_[font]; }
-  bool hasGlyph(char32_t c) const { return FT_Get_Char_Index(faces_[regular], c) != 0; }
+  PangoFontMap* map() const { return map_; }
+  // The manuscript's family, then the fallback families.
+  const std::string& families() const { return families_; }
+  bool hasGlyph(char32_t c) const { return charset_ && FcCharSetHasChar(charset_, c); }
 
  private:
-  std::array<FT_Face, 4> faces_{};
-  std::array<cairo_font_face_t*, 4> cairoFaces_{};
+  void prepare(const PdfFonts& fonts, bool monospace) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavro-pdf-fonts-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("The fonts for the PDF could not be prepared.");
+    folder_ = pattern;
+    config_ = FcInitLoadConfigAndFonts();
+    if (!config_) throw std::runtime_error("The fonts for the PDF could not be prepared.");
+    const std::array<const std::string*, 4> bytes{&fonts.regular, &fonts.italic, &fonts.bold, &fonts.boldItalic};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      // A missing face is left to the configuration, which slants or
+      // emboldens the regular one.
+      if (bytes[i]->empty()) continue;
+      const std::filesystem::path file = folder_ / ("face-" + std::to_string(i) + ".ttf");
+      std::ofstream out(file, std::ios::binary);
+      out << *bytes[i];
+      out.close();
+      if (!out || !FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(file.c_str()))) {
+        throw std::runtime_error("A font for the PDF could not be read.");
+      }
+      if (i == regular) readRegular(file);
+    }
+    map_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    if (!map_) throw std::runtime_error("The fonts for the PDF could not be prepared.");
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map_), config_);
+    families_ = family_ + "," + (monospace ? kMonoFallbackFamilies : kFallbackFamilies);
+  }
+
+  void release() {
+    if (map_) g_object_unref(map_);
+    if (charset_) FcCharSetDestroy(charset_);
+    if (config_) FcConfigDestroy(config_);
+    map_ = nullptr;
+    charset_ = nullptr;
+    config_ = nullptr;
+    if (!folder_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder_, ignored);
+    }
+  }
+
+  void readRegular(const std::filesystem::path& file) {
+    int count = 0;
+    FcPattern* face = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, nullptr, &count);
+    FcChar8* family = nullptr;
+    FcCharSet* charset = nullptr;
+    if (!face || FcPatternGetString(face, FC_FAMILY, 0, &family) != FcResultMatch ||
+        FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) != FcResultMatch) {
+      if (face) FcPatternDestroy(face);
+      throw std::runtime_error("A font for the PDF could not be read.");
+    }
+    family_ = reinterpret_cast<const char*>(family);
+    charset_ = FcCharSetCopy(charset);
+    FcPatternDestroy(face);
+  }
+
+  std::filesystem::path folder_;
+  FcConfig* config_ = nullptr;
+  PangoFontMap* map_ = nullptr;
+  FcCharSet* charset_ = nullptr;
+  std::string family_;
+  std::string families_;
 };
 
 enum class Align { left, centre, right };
@@ -124,18 +165,40 @@ struct Paragraph {
   bool underline = false;
 };
 
-struct Piece {
-  std::string text;
-  Font font;
-  double size;
-  double width;
-};
+// One paragraph laid out in lines, each placed on its own so that pages
+// break between lines.
+class Laid {
+ public:
+  struct Line {
+    PangoLayoutLine* line;
+    double x;  // the line's origin from the layout's left edge
+    double ascent;
+    double height;
+  };
 
-struct Line {
-  std::vector<Piece> pieces;
-  double width = 0;
-  double ascent = 0;
-  double height = 0;
+  explicit Laid(PangoLayout* layout) : layout_(layout) {
+    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+    do {
+      PangoRectangle placed;
+      PangoRectangle own;
+      pango_layout_iter_get_line_extents(iter, nullptr, &placed);
+      PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+      pango_layout_line_get_extents(line, nullptr, &own);
+      const double baseline = pango_layout_iter_get_baseline(iter);
+      lines_.push_back({line, pango_units_to_double(placed.x - own.x), pango_units_to_double(baseline - placed.y),
+                        pango_units_to_double(placed.height)});
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+  }
+  ~Laid() { g_object_unref(layout_); }
+  Laid(const Laid&) = delete;
+  Laid& operator=(const Laid&) = delete;
+
+  const std::vector<Line>& lines() const { return lines_; }
+
+ private:
+  PangoLayout* layout_;
+  std::vector<Line> lines_;
 };
 
 class Renderer {
@@ -156,6 +219,15 @@ class Renderer {
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, stamp.c_str());
     cr_ = cairo_create(surface);
     cairo_set_source_rgb(cr_, 0, 0, 0);
+    context_ = pango_font_map_create_context(fonts_.map());
+    cairo_font_options_t* options = cairo_font_options_create();
+    // Outlines as designed, placed where the shaping puts them.
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context_, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context_, false);
+    pango_cairo_update_context(cr_, context_);
     titlePage();
     for (const std::vector<const ExportDocument*>& group : pageGroups()) {
       newPage();
@@ -164,6 +236,7 @@ class Renderer {
       }
     }
     cairo_show_page(cr_);
+    g_object_unref(context_);
     cairo_destroy(cr_);
     cairo_surface_finish(surface);
     const cairo_status_t status = cairo_surface_status(surface);
@@ -185,85 +258,65 @@ class Renderer {
 
   std::string filtered(std::u16string_view text) const { return platform::toUtf8(filter_(text)); }
 
-  void useFont(Font font, double size) {
-    cairo_set_font_face(cr_, fonts_.face(font));
-    cairo_set_font_size(cr_, size);
-  }
-
-  double measure(const std::string& text, Font font, double size) {
-    useFont(font, size);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr_, text.c_str(), &extents);
-    return extents.x_advance;
-  }
-
   Span span(std::u16string_view text, Font font = regular, double size = 12) { return {filtered(text), font, size}; }
 
-  // Greedy line breaking at spaces; a line feed ends a line.
-  std::vector<Line> lines(const Paragraph& paragraph) {
-    std::vector<Line> out(1);
-    double available = contentWidth() - paragraph.leftIndent - paragraph.rightIndent - paragraph.firstLineIndent;
-    out.back().width = 0;
-    auto finish = [&] {
-      while (!out.back().pieces.empty() && out.back().pieces.back().text == " ") {
-        out.back().width -= out.back().pieces.back().width;
-        out.back().pieces.pop_back();
-      }
-      out.emplace_back();
-      available = contentWidth() - paragraph.leftIndent - paragraph.rightIndent;
-    };
-    for (const Span& s : paragraph.spans) {
-      std::size_t i = 0;
-      while (i < s.text.size()) {
-        std::size_t end = i;
-        if (s.text[i] == '\n' || s.text[i] == ' ') {
-          end = i + 1;
-        } else {
-          while (end < s.text.size() && s.text[end] != ' ' && s.text[end] != '\n') ++end;
-        }
-        const std::string token = s.text.substr(i, end - i);
-        i = end;
-        if (token == "\n") {
-          finish();
-          continue;
-        }
-        if (token == " " && out.back().pieces.empty()) continue;
-        const double width = measure(token, s.font, s.size);
-        if (token != " " && out.back().width + width > available && !out.back().pieces.empty()) finish();
-        out.back().pieces.push_back({token, s.font, s.size, width});
-        out.back().width += width;
-      }
-    }
-    for (Line& line : out) {
-      double size = 0;
-      for (const Piece& piece : line.pieces) size = std::max(size, piece.size);
-      if (size == 0) size = paragraph.spans.empty() ? 12 : paragraph.spans.front().size;
-      useFont(paragraph.spans.empty() ? regular : paragraph.spans.front().font, size);
-      cairo_font_extents_t extents;
-      cairo_font_extents(cr_, &extents);
-      line.ascent = extents.ascent;
-      line.height = extents.height;
-    }
-    return out;
+  PangoFontDescription* description(Font font, double size) const {
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, fonts_.families().c_str());
+    pango_font_description_set_weight(description,
+                                      font == bold || font == boldItalic ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(description,
+                                     font == italic || font == boldItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+    return description;
   }
 
-  void drawLine(const Line& line, const Paragraph& paragraph, double x0, double width, double top) {
-    double x = x0;
-    if (paragraph.align == Align::centre) x += (width - line.width) / 2;
-    if (paragraph.align == Align::right) x += width - line.width;
-    const double baseline = top + line.ascent;
-    for (const Piece& piece : line.pieces) {
-      useFont(piece.font, piece.size);
-      cairo_move_to(cr_, x, baseline);
-      cairo_show_text(cr_, piece.text.c_str());
-      x += piece.width;
+  // The paragraph shaped and broken into lines of the given width. Each
+  // paragraph takes its direction from its first strong character, so
+  // right-to-left text is set from the right, in its own order.
+  std::unique_ptr<Laid> lay(const Paragraph& paragraph, double width) {
+    PangoLayout* layout = pango_layout_new(context_);
+    std::string text;
+    PangoAttrList* attributes = pango_attr_list_new();
+    const double firstSize = paragraph.spans.empty() ? 12 : paragraph.spans.front().size;
+    const Font firstFont = paragraph.spans.empty() ? regular : paragraph.spans.front().font;
+    PangoFontDescription* base = description(firstFont, firstSize);
+    pango_layout_set_font_description(layout, base);
+    pango_font_description_free(base);
+    for (const Span& s : paragraph.spans) {
+      const auto start = static_cast<guint>(text.size());
+      text += s.text;
+      PangoFontDescription* own = description(s.font, s.size);
+      PangoAttribute* attribute = pango_attr_font_desc_new(own);
+      pango_font_description_free(own);
+      attribute->start_index = start;
+      attribute->end_index = static_cast<guint>(text.size());
+      pango_attr_list_insert(attributes, attribute);
     }
-    if (paragraph.underline && line.width > 0) {
-      cairo_set_line_width(cr_, 0.6);
-      cairo_move_to(cr_, x - line.width, baseline + 1.5);
-      cairo_line_to(cr_, x, baseline + 1.5);
-      cairo_stroke(cr_);
-    }
+    if (paragraph.underline) pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+    pango_layout_set_width(layout, pango_units_from_double(std::max(1.0, width)));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_indent(layout, pango_units_from_double(paragraph.firstLineIndent));
+    pango_layout_set_alignment(layout, paragraph.align == Align::centre  ? PANGO_ALIGN_CENTER
+                                       : paragraph.align == Align::right ? PANGO_ALIGN_RIGHT
+                                                                         : PANGO_ALIGN_LEFT);
+    return std::make_unique<Laid>(layout);
+  }
+
+  void drawLine(const Laid::Line& line, double x0, double top) {
+    cairo_move_to(cr_, x0 + line.x, top + line.ascent);
+    pango_cairo_show_layout_line(cr_, line.line);
+  }
+
+  // Lines are placed one below the other at their own heights, the
+  // paragraph's line spacing after each.
+  double height(const Laid& laid, const Paragraph& paragraph) const {
+    double total = 0;
+    for (const Laid::Line& line : laid.lines()) total += line.height + paragraph.lineSpacing;
+    return total;
   }
 
   void titlePage() {
@@ -276,23 +329,22 @@ class Renderer {
       block.push_back({{span(*author)}, baseLineSpacing(), 12, 0, 0, 0, 0, Align::centre});
     }
     double fixed = 0;
-    std::vector<std::vector<Line>> topLines, blockLines;
+    std::vector<std::unique_ptr<Laid>> topLines, blockLines;
     for (const Paragraph& p : top) {
-      topLines.push_back(lines(p));
-      for (const Line& l : topLines.back()) fixed += l.height + p.lineSpacing;
+      topLines.push_back(lay(p, contentWidth()));
+      fixed += height(*topLines.back(), p);
     }
     for (const Paragraph& p : block) {
-      blockLines.push_back(lines(p));
-      fixed += p.spaceBefore;
-      for (const Line& l : blockLines.back()) fixed += l.height + p.lineSpacing;
+      blockLines.push_back(lay(p, contentWidth()));
+      fixed += p.spaceBefore + height(*blockLines.back(), p);
     }
     const double free = std::max(0.0, kPageHeight - 2 * kMargin - fixed);
     double y = kMargin;
-    auto draw = [&](const std::vector<Paragraph>& paragraphs, const std::vector<std::vector<Line>>& laid) {
+    auto draw = [&](const std::vector<Paragraph>& paragraphs, const std::vector<std::unique_ptr<Laid>>& laid) {
       for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         y += paragraphs[i].spaceBefore;
-        for (const Line& l : laid[i]) {
-          drawLine(l, paragraphs[i], leftMargin(), contentWidth(), y);
+        for (const Laid::Line& l : laid[i]->lines()) {
+          drawLine(l, leftMargin(), y);
           y += l.height + paragraphs[i].lineSpacing;
         }
       }
@@ -332,24 +384,26 @@ class Renderer {
       text = join(parts, u" / ");
     }
     const Paragraph header{{span(text)}, 0, 0, 0, 0, 0, 0, Align::right};
-    const std::vector<Line> laid = lines(header);
-    for (const Line& l : laid) {
-      drawLine(l, header, leftMargin(), contentWidth(), y_);
+    const std::unique_ptr<Laid> laid = lay(header, contentWidth());
+    for (const Laid::Line& l : laid->lines()) {
+      drawLine(l, leftMargin(), y_);
       y_ += l.height;
     }
     y_ += kHeaderGap;
     pageTop_ = y_;
   }
 
+  // A line goes onto the next page unless the whole of it, as tall as its
+  // tallest face makes it, stands above the bottom margin; only a page's
+  // first line may be taller than the page.
   void flow(const Paragraph& paragraph) {
     if (y_ > pageTop_) y_ += paragraph.spaceBefore;
-    bool first = true;
-    for (const Line& l : lines(paragraph)) {
+    const double width = contentWidth() - paragraph.leftIndent - paragraph.rightIndent;
+    const std::unique_ptr<Laid> laid = lay(paragraph, width);
+    for (const Laid::Line& l : laid->lines()) {
       if (y_ + l.height > kPageHeight - kMargin && y_ > pageTop_) newPage();
-      const double indent = paragraph.leftIndent + (first ? paragraph.firstLineIndent : 0);
-      drawLine(l, paragraph, leftMargin() + indent, contentWidth() - indent - paragraph.rightIndent, y_);
+      drawLine(l, leftMargin() + paragraph.leftIndent, y_);
       y_ += l.height + paragraph.lineSpacing;
-      first = false;
     }
     y_ += paragraph.spaceAfter;
   }
@@ -391,6 +445,7 @@ class Renderer {
   std::chrono::system_clock::time_point now_;
   std::string bytes_;
   cairo_t* cr_ = nullptr;
+  PangoContext* context_ = nullptr;
   int page_ = 1;
   double y_ = kMargin;
   double pageTop_ = kMargin;
@@ -405,7 +460,7 @@ StandardPdfFonts StandardPdfFonts::load(const std::filesystem::path& folder) {
 std::string renderPdf(const ExportManuscript& manuscript, const std::optional<PdfFonts>& fonts,
                       const StandardPdfFonts& standard, std::chrono::system_clock::time_point now) {
   const bool own = fonts && !manuscript.isScript();
-  const FontSet set(own ? *fonts : manuscript.isScript() ? standard.mono : standard.serif);
+  const FontSet set(own ? *fonts : manuscript.isScript() ? standard.mono : standard.serif, manuscript.isScript());
   std::function<std::u16string(std::u16string_view)> filter = latin1Fallback;
   if (own) {
     filter = [&set](std::u16string_view text) {

@@ -19,7 +19,10 @@ ZipReader::ZipReader(std::string_view bytes, ZipLimits limits) : state_(std::mak
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  if (source) state_->archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  // No strict consistency check: streamed archives whose local headers
+  // differ from the central directory in what the data descriptors repeat
+  // are valid. Sizes are checked below and checksums as entries are read.
+  if (source) state_->archive = zip_open_from_source(source, ZIP_RDONLY, &error);
   if (!state_->archive) {
     if (source) zip_source_free(source);
     std::string message = zip_error_strerror(&error);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "sample_manuscripts.hpp"
 #include "tavro_export/docx.hpp"
@@ -101,6 +103,22 @@ TEST(ImportDocx, HeadingLevelsFromStylesChainsAndOutlineLevels) {
                                       HeadingBlock{2, u"H4"},    HeadingBlock{3, u"H5"},    HeadingBlock{3, u"H6"},
                                       HeadingBlock{3, u"H7"},    HeadingBlock{3, u"H8"},    HeadingBlock{3, u"H9"}};
   EXPECT_EQ(docs.back().blocks, last);
+}
+
+// Headings numbered from 0: by their outline levels when the styles give
+// them, else "Heading 0" counts as the top level.
+TEST(ImportDocx, HeadingsThatStartAtLevelZero) {
+  const std::string withOutline =
+      "<w:style w:type=\"paragraph\" w:styleId=\"H0\"><w:name w:val=\"Heading 0\"/>"
+      "<w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"H1\"><w:name w:val=\"Heading 1\"/>"
+      "<w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr></w:style>";
+  const std::string body = p("Part", "H0") + p("Chapter", "H1") + p("Text.");
+  EXPECT_EQ(titles(importDocx(docxOf(body, withOutline), u"f")),
+            (std::vector<std::pair<std::u16string, int>>{{u"Part", 1}, {u"Chapter", 2}}));
+  const std::string named = "<w:style w:type=\"paragraph\" w:styleId=\"H0\"><w:name w:val=\"Heading 0\"/></w:style>";
+  const std::vector<ImportedDocument> docs = importDocx(docxOf(p("Part", "H0") + p("Text."), named), u"f");
+  EXPECT_EQ(docs, (std::vector<ImportedDocument>{{u"Part", {para(u"Text.")}, 1}}));
 }
 
 TEST(ImportDocx, SceneBreakParagraphs) {
@@ -242,6 +260,86 @@ TEST(ZipReader, RefusesAnEntryThatInflatesPastItsDeclaredSize) {
   ZipReader reader(archive);
   EXPECT_THROW(reader.read("word/document.xml"), ZipTooLargeError);
   EXPECT_EQ(errorOf(archive), "This DOCX is too large to import.");
+}
+
+}  // namespace
+}  // namespace tavro::exporting
+
+namespace tavro::exporting {
+namespace {
+
+using namespace testing;
+
+std::string fixtureBytes(const std::string& name) {
+  std::ifstream in(std::string(TAVRO_DOCX_FIXTURES) + "/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in) ADD_FAILURE() << "missing fixture " << name;
+  return bytes.str();
+}
+
+// Written as a stream: sizes and checksums follow each entry in data
+// descriptors, the first entry's local header already holds its checksum
+// (the central directory has it too), and the main part is not at
+// word/document.xml. unzip, Python's zipfile and pandoc read it.
+TEST(ImportDocx, ArchiveWithDataDescriptorsAndItsOwnMainPath) {
+  const std::vector<ImportedDocument> docs = importDocx(fixtureBytes("data-descriptors-and-own-main-path.docx"), u"f");
+  EXPECT_EQ(docs, (std::vector<ImportedDocument>{{u"f", {para(u"Streamed words.")}, 1}}));
+}
+
+const std::string kMc = "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"";
+
+std::string textBox(const std::string& paragraphs) {
+  return "<w:txbxContent>" + paragraphs + "</w:txbxContent>";
+}
+
+TEST(ImportDocx, TextInShapesAndTextBoxesFollowsItsParagraph) {
+  // A drawing shape offers its text twice: the drawing, and a fallback
+  // picture for older readers. It reads once.
+  const std::string shape = "<w:r><mc:AlternateContent " + kMc + "><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor " +
+                            "xmlns:wp=\"http://x/wp\"><wps:wsp xmlns:wps=\"http://x/wps\"><wps:txbx>" +
+                            textBox(p("In the shape.") + p("Second line.")) +
+                            "</wps:txbx></wps:wsp></wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict>" +
+                            "<v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\"><v:textbox>" +
+                            textBox(p("In the shape.") + p("Second line.")) + "</v:textbox></v:shape></w:pict>" +
+                            "</mc:Fallback></mc:AlternateContent></w:r>";
+  const std::string oldBox = "<w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\"><v:textbox>" +
+                             textBox(p("Old box.")) + "</v:textbox></v:shape></w:pict></w:r>";
+  const std::string body = "<w:p><w:r><w:t>Before.</w:t></w:r>" + shape + "</w:p>" + "<w:p>" + oldBox + "</w:p>" +
+                           p("After.");
+  const std::vector<ImportedDocument> docs = importDocx(docxOf(body), u"f");
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(docs[0].blocks, (std::vector<ExportBlock>{para(u"Before."), para(u"In the shape."), para(u"Second line."),
+                                                      para(u"Old box."), para(u"After.")}));
+}
+
+TEST(ImportDocx, CommentsStayAsTextWhereTheyWereMade) {
+  const std::string rels = "<Relationships " + kRelsNs +
+                           "><Relationship Id=\"rId1\" Type=\"http://x/comments\" Target=\"comments.xml\"/>"
+                           "</Relationships>";
+  const std::string comments = "<w:comments " + kW +
+                               "><w:comment w:id=\"3\" w:author=\"Ann\"><w:p><w:r><w:t>Check this.</w:t></w:r></w:p>"
+                               "<w:p><w:r><w:t>Really.</w:t></w:r></w:p></w:comment></w:comments>";
+  const std::string body =
+      "<w:p><w:commentRangeStart w:id=\"3\"/><w:r><w:t>The river</w:t></w:r><w:commentRangeEnd w:id=\"3\"/>"
+      "<w:r><w:commentReference w:id=\"3\"/></w:r><w:r><w:t xml:space=\"preserve\"> ran.</w:t></w:r></w:p>";
+  const std::string docx = zipOf({{"word/document.xml", documentXml(body)},
+                                  {"word/_rels/document.xml.rels", rels},
+                                  {"word/comments.xml", comments}});
+  const std::vector<ImportedDocument> docs = importDocx(docx, u"f");
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(docs[0].blocks, (std::vector<ExportBlock>{para(u"The river [Comment by Ann: Check this. Really.] ran.")}));
+}
+
+TEST(ImportDocx, SymbolFontCharactersReadAsWhatTheyShow) {
+  const std::string body =
+      "<w:p><w:r><w:t xml:space=\"preserve\">Angle </w:t></w:r><w:r><w:sym w:font=\"Symbol\" w:char=\"F061\"/></w:r>"
+      "<w:r><w:t xml:space=\"preserve\"> and </w:t></w:r><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" "
+      "w:hAnsi=\"Symbol\"/></w:rPr><w:t>p\xef\x82\xa3" "D</w:t></w:r><w:r><w:t xml:space=\"preserve\"> and </w:t>"
+      "<w:sym w:font=\"Wingdings\" w:char=\"F04A\"/></w:r></w:p>";
+  const std::vector<ImportedDocument> docs = importDocx(docxOf(body), u"f");
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(plainText(docs[0].blocks[0]), u"Angle \u03b1 and \u03c0\u2264\u0394 and \uf04a");
 }
 
 }  // namespace

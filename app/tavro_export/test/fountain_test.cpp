@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "sample_manuscripts.hpp"
 
 namespace tavro::exporting {
@@ -22,8 +25,8 @@ ExportManuscript oneDocument(std::vector<ExportBlock> blocks) {
 TEST(ExportFountain, TitlePageAndElements) {
   EXPECT_EQ(exportFountain(manuscript({}, u"T", std::nullopt)), u"Title: T\nCredit: Written by\n");
   EXPECT_EQ(exportFountain(screenplay()),
-            u"Title: The Road\nCredit: Written by\nAuthor: Lee\n\n>ACT ONE<\n\nINT. KITCHEN - NIGHT\n\n"
-            u"Rain on the window.\n\nANNA\n(quietly)\nIs anyone there?\n\nCUT TO:\n\nEXT. YARD - DAY\n\n"
+            u"Title: The Road\nCredit: Written by\nAuthor: Lee\n\n>Act One<\n\nint. kitchen - night\n\n"
+            u"Rain on the window.\n\n@Anna\n(quietly)\nIs anyone there?\n\n> cut to:\n\nEXT. YARD - DAY\n\n"
             u"CLOSE ON THE DOOR\n\nTOM\nOnly me.\n");
 }
 
@@ -34,18 +37,24 @@ TEST(ExportFountain, ForcesElementsThatWouldReadOtherwise) {
   };
   const Case cases[] = {
       {script(K::sceneHeading, u"KITCHEN"), u".KITCHEN"},
+      {script(K::sceneHeading, u"the roof"), u".the roof"},
+      {script(K::sceneHeading, u"Int. roof #3#"), u"Int. roof #3#"},
       {script(K::action, u"BANG!"), u"!BANG!"},
       {script(K::action, u"INT thing"), u"!INT thing"},
       {script(K::action, u"@home\n  two  "), u"!@home\n  two"},
+      {script(K::action, u"one\n\nthree"), u"one\n  \nthree"},
       {script(K::character, u"123"), u"@123"},
-      {script(K::character, u"John (V.O.)"), u"JOHN (V.O.)"},
-      {script(K::transition, u"cut to:"), u"CUT TO:"},
+      {script(K::character, u"JOHN (V.O.)"), u"JOHN (V.O.)"},
+      {script(K::character, u"McClane"), u"@McClane"},
+      {script(K::transition, u"CUT TO:"), u"CUT TO:"},
+      {script(K::transition, u"cut to:"), u"> cut to:"},
       {script(K::transition, u"FADE OUT."), u"> FADE OUT."},
       {script(K::shot, u"CUT TO BLACK"), u"CUT TO BLACK"},
       {script(K::shot, u"smash to:"), u"!SMASH TO:"},
       {script(K::parenthetical, u"(beat)"), u"(beat)"},
       {ParagraphBlock{{plain(u"a*b_c\\ "), italic(u"d")}}, u"a\\*b\\_c\\\\ *d*"},
-      {HeadingBlock{1, u"Chapter One"}, u"!CHAPTER ONE"},
+      {HeadingBlock{1, u"Chapter One"}, u">Chapter One<"},
+      {script(K::actHeading, u"The End"), u">The End<"},
   };
   for (const Case& c : cases) EXPECT_EQ(fountainBody(oneDocument({c.block})), c.expected + u"\n");
 }
@@ -64,7 +73,7 @@ TEST(ImportFountain, TitlePageSectionsAndScenes) {
       u".roof\n\n@mcCoy\nYes.\n\n~sung line\n";
   const std::vector<ImportedDocument> docs = importFountain(source, u"f");
   ASSERT_EQ(docs.size(), 3u);
-  EXPECT_EQ(docs[0], (ImportedDocument{u"Act One", {script(K::sceneHeading, u"INT. HOUSE - DAY"),
+  EXPECT_EQ(docs[0], (ImportedDocument{u"Act One", {script(K::sceneHeading, u"INT. HOUSE - DAY #12#"),
                                                     script(K::action, u"She waits.\nStill.")}, 1}));
   const std::vector<ExportBlock> hall{
       script(K::sceneHeading, u"INT. HALL - NIGHT"), script(K::character, u"ANNA"),
@@ -99,11 +108,11 @@ TEST(ImportFountain, EmptyOrBoneyardOnlyGivesNothing) {
 TEST(Fountain, ExportThenImportKeepsElements) {
   const std::vector<ImportedDocument> docs = importFountain(exportFountain(screenplay()), u"f");
   ASSERT_EQ(docs.size(), 3u);
-  EXPECT_EQ(docs[0].blocks, std::vector<ExportBlock>{script(K::actHeading, u"ACT ONE")});
-  const std::vector<ExportBlock> kitchen{script(K::sceneHeading, u"INT. KITCHEN - NIGHT"),
-                                         script(K::action, u"Rain on the window."), script(K::character, u"ANNA"),
+  EXPECT_EQ(docs[0].blocks, std::vector<ExportBlock>{script(K::actHeading, u"Act One")});
+  const std::vector<ExportBlock> kitchen{script(K::sceneHeading, u"int. kitchen - night"),
+                                         script(K::action, u"Rain on the window."), script(K::character, u"Anna"),
                                          script(K::parenthetical, u"quietly"), script(K::dialogue, u"Is anyone there?"),
-                                         script(K::transition, u"CUT TO:")};
+                                         script(K::transition, u"cut to:")};
   EXPECT_EQ(docs[1].blocks, kitchen);
   const std::vector<ExportBlock> yard{script(K::sceneHeading, u"EXT. YARD - DAY"), script(K::shot, u"CLOSE ON THE DOOR"),
                                       script(K::character, u"TOM"), script(K::dialogue, u"Only me.")};
@@ -113,6 +122,123 @@ TEST(Fountain, ExportThenImportKeepsElements) {
   ASSERT_EQ(prose.size(), 1u);
   EXPECT_EQ(prose[0].blocks, std::vector<ExportBlock>{script(K::action, u"It was *late*")});
 }
+
+}  // namespace
+}  // namespace tavro::exporting
+
+namespace tavro::exporting {
+namespace {
+
+using namespace testing;
+using K = ScriptElementKind;
+
+std::u16string fixture(const std::string& name) {
+  std::ifstream in(std::string(TAVRO_FOUNTAIN_FIXTURES) + "/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in) ADD_FAILURE() << "missing fixture " << name;
+  return platform::toUtf16(bytes.str());
+}
+
+// A fixture file and the documents it reads as.
+struct FountainFixture {
+  std::string file;
+  std::vector<ImportedDocument> documents;
+};
+
+void PrintTo(const FountainFixture& fixture, std::ostream* out) { *out << fixture.file; }
+
+const FountainFixture kFixtures[] = {
+    {"scene-headings.fountain",
+     {{u"INT. HOUSE - DAY", {script(K::sceneHeading, u"INT. HOUSE - DAY")}, 1},
+      {u"int. kitchen - night", {script(K::sceneHeading, u"int. kitchen - night")}, 1},
+      {u"EXT. YARD", {script(K::sceneHeading, u"EXT. YARD")}, 1},
+      {u"I/E. CAR - MOVING", {script(K::sceneHeading, u"I/E. CAR - MOVING")}, 1},
+      {u"EST. CITY", {script(K::sceneHeading, u"EST. CITY")}, 1},
+      {u"the roof", {script(K::sceneHeading, u"the roof")}, 1}}},
+    {"scene-numbers.fountain",
+     {{u"INT. HOUSE - DAY", {script(K::sceneHeading, u"INT. HOUSE - DAY #1#")}, 1},
+      {u"EXT. YARD - NIGHT", {script(K::sceneHeading, u"EXT. YARD - NIGHT #12A#")}, 1},
+      {u"INSIDE THE CAR", {script(K::sceneHeading, u"INSIDE THE CAR #I-1-A#")}, 1}}},
+    {"action-one-line.fountain", {{u"f", {script(K::action, u"She waits.")}, 1}}},
+    {"action-lines.fountain",
+     {{u"f",
+       {script(K::action, u"He runs.\nHe falls.\n\nHe rises."), script(K::action, u"BANG! GOES THE DOOR.\nThen nothing.")},
+       1}}},
+    {"dialogue-lines.fountain",
+     {{u"f", {script(K::character, u"PING"), script(K::dialogue, u"line one\nline two")}, 1}}},
+    {"characters.fountain",
+     {{u"f",
+       {script(K::character, u"ANNA"), script(K::dialogue, u"Hello."), script(K::character, u"BOB (V.O.)"),
+        script(K::dialogue, u"Hi."), script(K::character, u"ANNA"), script(K::dialogue, u"Hey."),
+        script(K::character, u"McClane"), script(K::dialogue, u"Yippee.")},
+       1}}},
+    {"parentheticals.fountain",
+     {{u"f",
+       {script(K::character, u"ANNA"), script(K::parenthetical, u"softly"), script(K::dialogue, u"Hello.\nIs it you?"),
+        script(K::parenthetical, u"beat"), script(K::dialogue, u"There.\n\nStill there.")},
+       1}}},
+    {"transitions.fountain",
+     {{u"f",
+       {script(K::transition, u"CUT TO:"), script(K::transition, u"FADE OUT."), script(K::transition, u"Smash cut")},
+       1}}},
+    {"centred.fountain",
+     {{u"f",
+       {script(K::actHeading, u"THE END"), script(K::actHeading, u"Intermission"),
+        script(K::actHeading, u"Ten minutes")},
+       1}}},
+    {"lyrics.fountain", {{u"f", {script(K::action, u"Sing a song\nof sixpence")}, 1}}},
+    {"notes.fountain",
+     {{u"f",
+       {script(K::action, u"He runs  away."), script(K::character, u"ANNA"), script(K::dialogue, u"Hello."),
+        script(K::action, u"She waits."), script(K::action, u"The end."), script(K::character, u"BOB"),
+        script(K::dialogue, u"Hi.")},
+       1}}},
+    {"boneyard.fountain",
+     {{u"f",
+       {script(K::action, u"She waits."), script(K::character, u"BOB"), script(K::dialogue, u"Hi."),
+        script(K::action, u"He leaves.")},
+       1}}},
+    {"sections-synopses-page-breaks.fountain",
+     {{u"Act One", {script(K::sceneHeading, u"INT. HOUSE - DAY"), script(K::action, u"She waits.")}, 1},
+      {u"Part Two", {script(K::sceneHeading, u"EXT. YARD - NIGHT"), script(K::action, u"Rain.")}, 2}}},
+    {"title-page.fountain",
+     {{u"INT. HOUSE - DAY", {script(K::sceneHeading, u"INT. HOUSE - DAY"), script(K::action, u"She waits.")}, 1}}},
+    {"emphasis.fountain",
+     {{u"f",
+       {script(K::action, u"She *waits*, **long**, _underlined_."), script(K::character, u"ANNA"),
+        script(K::dialogue, u"It is *you*.")},
+       1}}},
+    {"shot-and-line-ends.fountain",
+     {{u"f", {script(K::shot, u"CLOSE ON THE DOOR")}, 1},
+      {u"INT. HALL - DAY", {script(K::sceneHeading, u"INT. HALL - DAY"), script(K::action, u"It opens.")}, 1}}},
+};
+
+class FountainFixtures : public ::testing::TestWithParam<FountainFixture> {};
+
+std::vector<ExportBlock> allBlocks(const std::vector<ImportedDocument>& documents) {
+  std::vector<ExportBlock> blocks;
+  for (const ImportedDocument& document : documents) blocks.insert(blocks.end(), document.blocks.begin(), document.blocks.end());
+  return blocks;
+}
+
+TEST_P(FountainFixtures, ReadsEveryElement) {
+  EXPECT_EQ(importFountain(fixture(GetParam().file), u"f"), GetParam().documents);
+}
+
+TEST_P(FountainFixtures, ExportedAndImportedAgainKeepsTheElements) {
+  ExportManuscript m = manuscript({}, u"T", std::nullopt);
+  m.projectType = "screenplay";
+  for (const ImportedDocument& document : GetParam().documents) m.documents.push_back({document.title, false, 0, document.blocks});
+  const std::u16string exported = exportFountain(m);
+  EXPECT_EQ(allBlocks(importFountain(exported, u"f")), allBlocks(GetParam().documents)) << platform::toUtf8(exported);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FountainFixtures, ::testing::ValuesIn(kFixtures), [](const auto& info) {
+  std::string name = info.param.file.substr(0, info.param.file.find('.'));
+  std::erase(name, '-');
+  return name;
+});
 
 }  // namespace
 }  // namespace tavro::exporting

@@ -92,7 +92,7 @@ TEST_F(PdfTools, StructureInformationAndEmbeddedFonts) {
 TEST_F(PdfTools, TextHeadersAndSubstitutions) {
   const std::string prosePages = write("standard", prose(), std::nullopt).run("pdftotext", "-layout");
   EXPECT_TRUE(contains(prosePages, "Lee / THE ROAD / 1")) << prosePages;
-  EXPECT_TRUE(contains(prosePages, "Dash -- and EUR5 and ?.")) << prosePages;
+  EXPECT_TRUE(contains(prosePages, "Dash -- and EUR5 and \u03b1.")) << prosePages;
   EXPECT_TRUE(contains(prosePages, "about 17 words")) << prosePages;
   EXPECT_TRUE(contains(prosePages, "THE ROAD"));
   const std::string own = write("own", prose(), ownFonts()).run("pdftotext", "-layout");
@@ -145,6 +145,158 @@ TEST_F(PdfTools, MarginsAndIndents) {
   const std::string scriptBox = write("script", longScript(), std::nullopt).run("pdftotext", "-bbox");
   EXPECT_NEAR(firstX(scriptBox, "Rain"), 108, 0.5);
   EXPECT_NEAR(firstX(scriptBox, "Is"), 108 + 72, 0.5);
+}
+
+}  // namespace
+}  // namespace tavro::exporting
+
+namespace tavro::exporting {
+namespace {
+
+using namespace testing;
+
+// The boxes of every word pdftotext finds, page by page.
+struct WordBox {
+  int page;
+  double xMin, yMin, yMax;
+  std::string text;
+};
+
+std::vector<WordBox> wordBoxes(const std::string& bbox) {
+  std::vector<WordBox> words;
+  int page = 0;
+  auto number = [&](std::size_t from, const std::string& name) {
+    return std::stod(bbox.substr(bbox.find(name + "=\"", from) + name.size() + 2));
+  };
+  for (std::size_t at = 0; (at = bbox.find('<', at)) != std::string::npos; ++at) {
+    if (bbox.compare(at, 5, "<page") == 0) ++page;
+    if (bbox.compare(at, 6, "<word ") != 0) continue;
+    const std::size_t close = bbox.find('>', at);
+    const std::size_t end = bbox.find("</word>", close);
+    words.push_back({page, number(at, "xMin"), number(at, "yMin"), number(at, "yMax"),
+                     bbox.substr(close + 1, end - close - 1)});
+  }
+  return words;
+}
+
+TEST_F(PdfTools, NoLineRunsIntoTheBottomMargin) {
+  // Every line height the layouts use: double-spaced prose, headings,
+  // single-spaced script elements, and lines in a script falling back
+  // to other fonts.
+  std::vector<ExportBlock> prose;
+  std::vector<ExportBlock> lines;
+  for (int i = 0; i < 90; ++i) {
+    const std::u16string n = platform::toUtf16(std::to_string(i));
+    if (i % 7 == 0) {
+      prose.emplace_back(HeadingBlock{1 + i % 2, u"Heading " + n});
+    } else {
+      prose.emplace_back(para(u"Paragraph " + n + u" runs over one line: " + std::u16string(30, u'x') + u" and " +
+                              std::u16string(40, u'y')));
+    }
+    const std::u16string text = u"Line " + n + (i % 5 == 0 ? u" \u4e2d\u6587 \u0645\u0631\u062d\u0628\u0627" : u"");
+    lines.emplace_back(std::in_place_type<ScriptBlock>,
+                       i % 3 == 0 ? ScriptElementKind::character : ScriptElementKind::dialogue, text);
+  }
+  ExportManuscript scriptManuscript = screenplay();
+  scriptManuscript.documents[0].blocks = lines;
+  for (const auto& [name, pdf] :
+       {std::pair{"prose", write("prose", manuscript({{u"D", false, 0, prose}}), std::nullopt)},
+        std::pair{"script", write("script", scriptManuscript, std::nullopt)}}) {
+    const std::vector<WordBox> words = wordBoxes(pdf.run("pdftotext", "-bbox"));
+    ASSERT_GT(words.size(), 200u) << name;
+    int lastPage = 0;
+    for (const WordBox& word : words) {
+      lastPage = std::max(lastPage, word.page);
+      EXPECT_LE(word.yMax, 792 - 72 + 0.01) << name << " page " << word.page << ": " << word.text;
+      EXPECT_GE(word.yMin, 72 - 0.01) << name << " page " << word.page << ": " << word.text;
+    }
+    EXPECT_GE(lastPage, 3) << name;
+  }
+}
+
+}  // namespace
+}  // namespace tavro::exporting
+
+namespace tavro::exporting {
+namespace {
+
+using namespace testing;
+
+// One line in each of seven scripts, with the words pdftotext must give
+// back in reading order.
+struct ScriptLine {
+  const char* script;
+  std::u16string line;
+  bool rightToLeft;
+};
+
+const ScriptLine kScriptLines[] = {
+    {"Chinese", u"\u6211\u4eec\u4eca\u5929\u53bb\u516c\u56ed\u6563\u6b65\u3002", false},
+    {"Japanese", u"\u4eca\u65e5\u306f\u516c\u5712\u3092\u6563\u6b69\u3057\u307e\u3057\u305f\u3002", false},
+    {"Korean", u"\uc624\ub298 \uacf5\uc6d0\uc5d0\uc11c \uc0b0\ucc45\ud588\uc2b5\ub2c8\ub2e4.", false},
+    {"Arabic", u"\u0645\u0631\u062d\u0628\u0627 \u0628\u0643\u0645 \u0641\u064a \u0627\u0644\u0645\u062f\u064a\u0646\u0629", true},
+    {"Hebrew", u"\u05d4\u05dc\u05db\u05e0\u05d5 \u05d4\u05d9\u05d5\u05dd \u05dc\u05e4\u05d0\u05e8\u05e7", true},
+    {"Devanagari", u"\u0939\u092e \u0906\u091c \u092a\u093e\u0930\u094d\u0915 \u092e\u0947\u0902 \u091f\u0939\u0932\u0928\u0947 \u0917\u090f\u0964", false},
+    {"Thai", u"\u0e27\u0e31\u0e19\u0e19\u0e35\u0e49\u0e40\u0e23\u0e32\u0e44\u0e1b\u0e40\u0e14\u0e34\u0e19\u0e40\u0e25\u0e48\u0e19", false},
+};
+
+std::vector<std::string> wordsOf(const std::u16string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(platform::toUtf8(line));
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// The letters of the boxes as they stand from left to right on the page.
+std::string lettersLeftToRight(const std::vector<WordBox>& boxes) {
+  std::string letters;
+  for (const WordBox& box : boxes) letters += box.text;
+  return letters;
+}
+
+TEST_F(PdfTools, EveryScriptIsShapedEmbeddedAndReadsBack) {
+  std::vector<ExportBlock> paragraphs, actions;
+  for (const ScriptLine& line : kScriptLines) {
+    paragraphs.push_back(para(line.line));
+    actions.push_back(script(ScriptElementKind::action, line.line));
+  }
+  ExportManuscript scriptManuscript = screenplay();
+  scriptManuscript.documents[0].blocks = actions;
+  const ExportManuscript proseManuscript = manuscript({{u"D", false, 0, paragraphs}});
+  for (const auto& [name, pdf] : {std::pair{"standard", write("standard", proseManuscript, std::nullopt)},
+                                  std::pair{"own", write("own", proseManuscript, ownFonts())},
+                                  std::pair{"script", write("script", scriptManuscript, ownFonts())}}) {
+    const std::string text = pdf.run("pdftotext");
+    const std::vector<WordBox> boxes = wordBoxes(pdf.run("pdftotext", "-bbox"));
+    for (const ScriptLine& line : kScriptLines) {
+      const std::vector<std::string> words = wordsOf(line.line);
+      if (!line.rightToLeft) {
+        EXPECT_TRUE(contains(text, platform::toUtf8(line.line))) << name << " " << line.script << ":\n" << text;
+        continue;
+      }
+      // Read back in reading order, set from the right.
+      std::size_t at = 0;
+      for (const std::string& word : words) {
+        at = text.find(word, at);
+        EXPECT_NE(at, std::string::npos) << name << " " << line.script << " " << word << ":\n" << text;
+      }
+      std::u16string seen(line.line.rbegin(), line.line.rend());  // no surrogates in these lines
+      std::erase(seen, u' ');
+      EXPECT_TRUE(contains(lettersLeftToRight(boxes), platform::toUtf8(seen))) << name << " " << line.script;
+    }
+    EXPECT_FALSE(contains(text, "?")) << name << text;
+    // The faces that drew them are embedded as subsets that map back to text.
+    const std::string fonts = pdf.run("pdffonts");
+    for (const char* face : {"NotoSerifCJK", "NotoSansArabic", "NotoSansDevanagari", "NotoSansThai"}) {
+      if (name == std::string("script") && face == std::string("NotoSerifCJK")) face = "NotoSansMonoCJK";
+      EXPECT_TRUE(contains(fonts, face)) << name << ": " << face << "\n" << fonts;
+    }
+    std::istringstream rows(fonts);
+    std::string row;
+    std::getline(rows, row);
+    std::getline(rows, row);
+    while (std::getline(rows, row)) EXPECT_TRUE(contains(row, "yes yes yes")) << name << ": " << row;
+  }
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ struct Frame {
   bool ownsProperties = true;  // copied on first change, so parents never see it
   // The only paragraph property anything reads is \intbl; \pard clears it.
   bool inTable = false;
+  // Inside a list item's marker, whose tabs only place it.
+  bool listMarker = false;
 };
 
 struct ActiveField {
@@ -278,7 +280,13 @@ class Decoder {
       return close + 1;
     }
     if (group.starred || (group.word && vocabulary::isSkippedDestination(word))) return close + 1;
+    const bool shared = atDepthLimit();
     enterGroup(kind);
+    if (group.word && vocabulary::isListMarker(word) && kind == FrameKind::body && !shared) {
+      top().listMarker = true;
+      markerLength_ = 0;
+      markerEndsInSpace_ = false;
+    }
     return i + 1;
   }
 
@@ -297,6 +305,8 @@ class Decoder {
     if (sharedGroups_ > 0) {
       --sharedGroups_;
     } else {
+      const bool endsMarker = top().listMarker && !frames_[frames_.size() - 2].listMarker;
+      if (endsMarker && markerLength_ > 0 && !markerEndsInSpace_) emit(u' ', token.start, token.start);
       frames_.pop_back();
     }
     current_.lowestDepth = std::min(current_.lowestDepth, token.depth - 1);
@@ -376,7 +386,7 @@ class Decoder {
     while (pendingSkip_ > 0 && p < token.end) consumeFallback(++p);
     while (p < token.end) {
       // Most of a long text is ASCII body text, which goes in whole.
-      if (!lead_ && top().kind == FrameKind::body) {
+      if (!lead_ && top().kind == FrameKind::body && !top().listMarker) {
         std::int64_t q = p;
         while (q < token.end && byteAt(q) < 0x80) ++q;
         if (q > p) {
@@ -446,6 +456,14 @@ class Decoder {
   // when it became body text.
   std::optional<std::int64_t> emit(char16_t c, std::int64_t start, std::int64_t end) {
     Frame& frame = top();
+    if (frame.listMarker && frame.kind == FrameKind::body) {
+      // "\t1.\t" reads as "1. ": the marker stays as text, set off by one space.
+      const bool space = c == u'\t' || c == u' ';
+      if (space && (markerLength_ == 0 || markerEndsInSpace_)) return std::nullopt;
+      if (space) c = u' ';
+      ++markerLength_;
+      markerEndsInSpace_ = space;
+    }
     switch (frame.kind) {
       case FrameKind::body:
         body_.units.append(c, styleOf(frame), start, end);
@@ -710,6 +728,9 @@ class Decoder {
   std::int64_t pendingSkip_ = 0;
   std::optional<std::int64_t> skipUnit_;
   std::optional<Lead> lead_;
+  // What the list marker being read has given so far.
+  std::size_t markerLength_ = 0;
+  bool markerEndsInSpace_ = false;
   std::optional<ActiveField> field_;
   std::unordered_map<std::string_view, std::int32_t> valueIds_;
   std::vector<std::string_view> valueTexts_;

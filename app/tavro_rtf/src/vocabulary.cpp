@@ -24,9 +24,9 @@ constexpr std::array<std::string_view, 48> kHeaderWords = {
     "ftnstart"sv, "aftnstart"sv,
 };
 
-constexpr std::array<std::string_view, 55> kSkippedDestinations = {
-    "fonttbl"sv, "colortbl"sv, "stylesheet"sv, "info"sv, "listtable"sv, "listoverridetable"sv, "listtext"sv,
-    "pntext"sv, "pntxta"sv, "pntxtb"sv, "revtbl"sv, "rsidtbl"sv, "generator"sv, "xmlnstbl"sv, "header"sv,
+// A list item's marker ("listtext", "pntext") is read as text: see isListMarker.
+constexpr std::array<std::string_view, 53> kSkippedDestinations = {
+    "fonttbl"sv, "colortbl"sv, "stylesheet"sv, "info"sv, "listtable"sv, "listoverridetable"sv, "pntxta"sv, "pntxtb"sv, "revtbl"sv, "rsidtbl"sv, "generator"sv, "xmlnstbl"sv, "header"sv,
     "headerl"sv, "headerr"sv, "headerf"sv, "footer"sv, "footerl"sv, "footerr"sv, "footerf"sv, "ftnsep"sv,
     "ftnsepc"sv, "ftncn"sv, "aftnsep"sv, "aftnsepc"sv, "aftncn"sv, "xe"sv, "tc"sv, "txe"sv, "private"sv,
     "nonshppict"sv, "bkmkstart"sv, "bkmkend"sv, "atnid"sv, "atnauthor"sv, "atntime"sv, "atnicn"sv,
@@ -83,6 +83,8 @@ auto findPair(const Table& table, std::string_view word) {
 bool isHeaderWord(std::string_view word) { return contains(kHeaderWords, word); }
 
 bool isSkippedDestination(std::string_view word) { return contains(kSkippedDestinations, word); }
+
+bool isListMarker(std::string_view word) { return word == "listtext" || word == "pntext"; }
 
 std::optional<AtomKind> objectDestination(std::string_view word) {
   const auto it = findPair(kObjectDestinations, word);

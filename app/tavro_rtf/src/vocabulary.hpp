@@ -12,6 +12,8 @@ namespace tavro::rtf::vocabulary {
 bool isHeaderWord(std::string_view word);
 // Groups opening with one of these are skipped whole.
 bool isSkippedDestination(std::string_view word);
+// The group that spells a list item's bullet or number, as the writer drew it.
+bool isListMarker(std::string_view word);
 // Groups that become one placeholder unit of the given kind.
 std::optional<AtomKind> objectDestination(std::string_view word);
 std::optional<char16_t> specialCharacter(std::string_view word);

@@ -65,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"ShapePictureWithAlternative",
                    "{\\rtf1 {\\*\\shppict{\\pict\\pngblip 00}}{\\nonshppict{\\pict\\wmetafile8 00}}.}",
                    {"\u27e6img:0\u27e7."}, std::nullopt},
+        DecodeCase{"ListMarkersStayAsText",
+                   "{\\rtf1 {\\listtext\t1.\t}A\\\n{\\listtext\\tab 2.\\tab}B\\par {\\listtext \\'95}C\\par "
+                   "{\\pntext\\f1 (a)\\tab}D\\par {\\listtext {\\b 10.}\t\t}E}",
+                   {"1. A", "2. B", "\u2022 C", "(a) D", "10. E"}, std::nullopt},
         DecodeCase{"FootnoteIsAnObject", "{\\rtf1 x{\\footnote note}y}", {"x\u27e6obj:0\u27e7y"}, std::nullopt},
         DecodeCase{"TextAfterClose", "{\\rtf1 x}}", {"x"}, "There is RTF after the document closes."},
         DecodeCase{"NeverClosed", "{\\rtf1 x", {"x"}, "The document group is never closed."},

@@ -128,8 +128,8 @@ void checkItemTypes(const CheckContext& c) {
   if (!attachments.empty()) {
     c.issues.add(PreflightCode::attachments,
                  std::to_string(attachmentCount) +
-                     " PDF, image, web or other file item(s) are carried as research attachments: viewable, not "
-                     "editable.",
+                     " PDF, picture, web page or other file item(s) stay in Scrivener: Tavro can’t hold files "
+                     "like these yet, so each becomes a note that says where it is.",
                  {}, {{"types", attachments}});
   }
   if (!missingMedia.empty()) {

@@ -225,6 +225,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {C::unknownXml}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The import leaves such files where they are (a note stands in each one's
+// place), and the check before it says so.
+TEST(PackageOpening, AttachmentsAreSaidToStayInScrivener) {
+  PackageFolder folder;
+  folder.write("Novel.scrivx",
+               binderXml(standardItems("", item("Image", "P", "Photo") +
+                                               item("PDF", "Q", "Map", "<MetaData><FileExtension>pdf</FileExtension></MetaData>"))));
+  folder.write("Files/Data/P/content.png", "png").write("Files/Data/Q/content.pdf", "%PDF");
+  const ScrivOpenResult result = folder.open();
+  const auto* issue = test::issueOf(result.report, C::attachments);
+  ASSERT_NE(issue, nullptr);
+  EXPECT_EQ(issue->message,
+            "2 PDF, picture, web page or other file item(s) stay in Scrivener: Tavro can’t hold files like these yet, "
+            "so each becomes a note that says where it is.");
+}
+
 TEST(PackageOpening, LegacyBinderReadsTheDocsLayout) {
   PackageFolder folder;
   folder.write("Novel.scrivx",

@@ -22,6 +22,25 @@ using platform::Task;
 
 namespace {
 
+// A document of prose paragraphs only (a title page, notes kept in the
+// draft) stays in Scrivener's normal text mode, so that it reads back as
+// prose and not as script action. An empty one takes the draft's mode.
+bool isProse(const DocumentText& text) {
+  if (text.empty()) return false;
+  using format::ParagraphKind;
+  for (const Paragraph& paragraph : text.paragraphs()) {
+    switch (paragraph.kind()) {
+      case ParagraphKind::body:
+      case ParagraphKind::heading1:
+      case ParagraphKind::heading2:
+      case ParagraphKind::heading3:
+      case ParagraphKind::sceneBreak: break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
 const ScrivRtfWriter kWriter;
 
 Paragraph boldParagraph(const std::string& text) {
@@ -159,7 +178,7 @@ class ExportRun {
     if (node.file) {
       Task<DocumentText> reading = folder_.readText(*node.file);
       DocumentText text = co_await reading;
-      made->scriptMode = draftMode && scriptFormat_;
+      made->scriptMode = draftMode && scriptFormat_ && !isProse(text);
       addData(*made, "content.rtf",
               made->scriptMode ? kWriter.script(text, *scriptFormat_) : kWriter.prose(text));
     }

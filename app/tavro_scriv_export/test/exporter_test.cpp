@@ -176,7 +176,9 @@ TEST(ScrivExportTest, ScriptsWriteTheirDraftAsScript) {
     BinderNode scene = node("scene001", NodeKind::text, "Opening");
     scene.file = "text/scene001.fountain";
     BinderNode notes = node("resdoc01", NodeKind::text, "Notes");
-    project.write(format::Structure::withMatter({node("draft001", NodeKind::draftRoot, "Draft", {scene}),
+    BinderNode titlePage = node("title001", NodeKind::text, "Title page");
+    titlePage.file = "text/title001.fountain";
+    project.write(format::Structure::withMatter({node("draft001", NodeKind::draftRoot, "Draft", {scene, titlePage}),
                                                  node("resrch01", NodeKind::researchRoot, "Research", {notes}),
                                                  node("trash001", NodeKind::trashRoot, "Trash")}));
     waitUntilDone(project.folder->writeText("text/scene001.fountain",
@@ -184,6 +186,10 @@ TEST(ScrivExportTest, ScriptsWriteTheirDraftAsScript) {
                                                           para(u"ANNA", ParagraphKind::character),
                                                           para(u"Hello.", ParagraphKind::dialogue)})));
     project.text("resdoc01", DocumentText({para(u"Background.")}));
+    // Prose in the draft stays prose.
+    waitUntilDone(project.folder->writeText("text/title001.fountain",
+                                            DocumentText({para(u"A play in one act", ParagraphKind::heading1),
+                                                          para(u"Written for the stage.")})));
     auto result = project.exportPackage();
 
     std::string scrivx = project.fileText(result, "Play.scrivx");
@@ -194,17 +200,19 @@ TEST(ScrivExportTest, ScriptsWriteTheirDraftAsScript) {
     // Scripts have character and setting sketches too.
     EXPECT_EQ(topLevelTitles(scrivx), (std::vector<std::string>{"Draft", "Characters", "Places", "Research",
                                                                 "Template Sheets", "Trash"}));
-    // Only the draft's scene is in script mode.
+    // Only the draft's scene is in script mode, not its page of prose.
     EXPECT_EQ(scrivx.find("<TextMode>Script</TextMode>"), scrivx.rfind("<TextMode>Script</TextMode>"));
     EXPECT_NE(scrivx.find("<TextMode>Script</TextMode>"), std::string::npos);
     std::vector<std::string> rtfs;
     for (const auto& [path, bytes] : result.files) {
       if (path.ends_with("content.rtf")) rtfs.push_back(format::stringOf(bytes));
     }
-    ASSERT_EQ(rtfs.size(), 4u);  // the scene, the research note, the two sketches
+    ASSERT_EQ(rtfs.size(), 5u);  // the scene, the title page, the research note, the two sketches
     EXPECT_NE(rtfs[0].find("{\\f1\\fmodern\\fcharset0\\fprq2 CourierPrime;}"), std::string::npos);
     EXPECT_NE(rtfs[0].find("INT. HALL - DAY"), std::string::npos);
+    EXPECT_NE(rtfs[1].find("Written for the stage."), std::string::npos);
     EXPECT_EQ(rtfs[1].find("\\f1"), std::string::npos);
+    EXPECT_EQ(rtfs[2].find("\\f1"), std::string::npos);
   }
 }
 

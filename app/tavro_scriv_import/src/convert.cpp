@@ -138,6 +138,10 @@ const platform::Regex& scriptTags() {
   return pattern;
 }
 
+// Scrivener's style tags inside a link's or a field's shown text, which the
+// scan of the body text does not reach.
+std::u16string withoutStyleTags(std::u16string_view text) { return scriptTags().replaceAll(text, u""); }
+
 // One conversion: the document being walked and what it has given so far.
 class Conversion {
  public:
@@ -207,7 +211,7 @@ class Conversion {
         const auto found = options_.comments.find(platform::toUpperCase(*atom.target));
         if (found == options_.comments.end()) return;
         const auto kind = found->second.footnote ? CarriedNoteKind::linkedFootnote : CarriedNoteKind::comment;
-        carry(kind, found->second.text, onOneLine(cleaned(atom.displayText)), true);
+        carry(kind, found->second.text, onOneLine(cleaned(withoutStyleTags(atom.displayText))), true);
         return;
       }
       case AtomKind::documentLink:
@@ -268,7 +272,9 @@ class Conversion {
   // Display text of a link or comment. The decoder already ended the
   // paragraph where the text breaks, so each break here is taken as that end
   // and the one still to come is held back.
-  void addAnchored(std::u16string_view display) {
+  void addAnchored(std::u16string_view shown) {
+    const std::u16string untagged = withoutStyleTags(shown);
+    const std::u16string_view display = untagged;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= display.size(); ++i) {
       if (i < display.size() && !isBreak(display[i])) continue;

@@ -46,7 +46,14 @@ TEST(RtfConversion, ProseParagraphsAndSceneBreaks) {
       {"scene break marks", "One\\par * * *\\par #\\par \\u8258?\\par Chapter * * *", {"body:One", "sceneBreak:", "sceneBreak:", "sceneBreak:", "body:Chapter * * *"}},
       {"line breaks and controls", "a\\line b\\u1?\\tab c", {"body:a\u2028b\tc"}},
       {"image", "see {\\pict\\pngblip 89504e} here", {"body:see [image] here"}},
+      {"list markers stay as text",
+       "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0{\\*\\levelmarker \\{decimal\\}.}}}}"
+       "\\pard\\ls1\\ilvl0 {\\listtext\t1.\t}A\\\n{\\listtext\t2.\t}A\\\n{\\listtext\t\\'95\t}B\\par Done",
+       {"body:1. A", "body:2. A", "body:\u2022 B", "body:Done"}},
       {"links keep their text", "go {\\field{\\*\\fldinst HYPERLINK \"https://example.org\"}{\\fldrslt there}} now", {"body:go there now"}},
+      {"style tags in a link's text",
+       "<$Scr_Ps::0>go {\\field{\\*\\fldinst HYPERLINK \"https://example.org\"}{\\fldrslt <$Scr_Cs::2>there<!$Scr_Cs::2>}} now<!$Scr_Ps::0>",
+       {"body:go there now"}},
   };
   for (const auto& c : cases) EXPECT_EQ(shown(convert(c.body)), c.paragraphs) << c.what;
   EXPECT_EQ(convert("see {\\pict\\pngblip 89504e} {\\pict\\pngblip 00}").images, 2);

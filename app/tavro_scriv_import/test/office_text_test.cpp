@@ -114,7 +114,11 @@ TEST_F(OfficeText, RtfWrittenByLibreOfficeReadsAsLibreOfficeReadsIt) {
   // Under a name of its own, so its text file is not the page's.
   const fs::path copy = folder_ / "chapter-written.rtf";
   fs::copy_file(written, copy, fs::copy_options::overwrite_existing);
-  EXPECT_EQ(platform::toUtf8(ourText(rtf)), platform::toUtf8(officeText(copy)));
+  // The list's bullets stay as text, where LibreOffice's text leaves them out.
+  std::u16string ours = ourText(rtf);
+  EXPECT_NE(ours.find(u"\u2022boats\u2022nets"), std::u16string::npos) << platform::toUtf8(ours);
+  std::erase(ours, u'\u2022');
+  EXPECT_EQ(platform::toUtf8(ours), platform::toUtf8(officeText(copy)));
 }
 
 }  // namespace

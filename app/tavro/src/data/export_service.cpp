@@ -96,7 +96,11 @@ ExportBlock exportBlockOf(const format::Paragraph& paragraph) {
     case ParagraphKind::heading3:
       return exporting::HeadingBlock{format::headingLevel(paragraph.kind()), paragraph.plainText()};
     case ParagraphKind::sceneBreak: return exporting::kSceneBreak;
-    default: return exporting::ScriptBlock{scriptKind(paragraph.kind()), paragraph.plainText()};
+    default: {
+      std::u16string text = paragraph.plainText();
+      std::replace(text.begin(), text.end(), u'\u2028', u'\n');
+      return exporting::ScriptBlock{scriptKind(paragraph.kind()), std::move(text)};
+    }
   }
 }
 

@@ -132,7 +132,10 @@ format::DocumentText ImportService::toText(const std::vector<ExportBlock>& block
       paragraphs.emplace_back(std::move(id), std::vector<format::Run>{{heading->text}},
                               kinds[std::clamp(heading->level, 1, 3) - 1]);
     } else if (const auto* element = std::get_if<exporting::ScriptBlock>(&block)) {
-      paragraphs.emplace_back(std::move(id), std::vector<format::Run>{{element->text}}, kindOf(element->kind));
+      // An element over several lines (dialogue, action) stays one paragraph.
+      std::u16string text = element->text;
+      std::replace(text.begin(), text.end(), u'\n', u'\u2028');
+      paragraphs.emplace_back(std::move(id), std::vector<format::Run>{{std::move(text)}}, kindOf(element->kind));
     } else {
       paragraphs.emplace_back(std::move(id), std::vector<format::Run>{}, ParagraphKind::sceneBreak);
     }

@@ -1,5 +1,7 @@
 #include "tavro/data/import_service.hpp"
 
+#include "tavro/data/export_service.hpp"
+
 #include "../generated_project.hpp"
 
 #include <tavro_export/markdown.hpp>
@@ -160,6 +162,43 @@ TEST_F(ImportServiceTest, IntoTheOpenProjectAsAFolderAtTheEndOfTheDraft) {
   auto snapshots = awaitTask(library.folder().snapshots().list());
   ASSERT_FALSE(snapshots.empty());
   EXPECT_EQ(snapshots.front().reason, format::SnapshotReason::import_);
+}
+
+// A script of every element that may run over several lines, as other
+// screenwriting programs write them.
+const std::string kLongElements =
+    "Title: Ping\n\nINT. HALL - DAY #4#\n\nHe runs.\nHe falls.\n\nPING\nline one\nline two\n(beat)\nline three\n\n"
+    "> THE END <\n";
+
+TEST_F(ImportServiceTest, ScriptElementsOverSeveralLinesAreWrittenAndExportedWhole) {
+  library.create("Play", format::ProjectType::screenplay);
+  ImportResult result = awaitTask(service().importIntoCurrent("Ping.fountain", bytesOf(kLongElements)));
+  ASSERT_EQ(result.nodeIds.size(), 1u);
+  const format::BinderNode* node = library.structure().find(result.nodeIds[0]);
+  ASSERT_NE(node, nullptr);
+  const format::DocumentText stored = awaitTask(library.folder().readText(*node->file));
+  std::vector<std::pair<ParagraphKind, std::u16string>> paragraphs;
+  for (const auto& paragraph : stored.paragraphs()) paragraphs.emplace_back(paragraph.kind(), paragraph.plainText());
+  using P = ParagraphKind;
+  EXPECT_EQ(paragraphs, (std::vector<std::pair<P, std::u16string>>{{P::sceneHeading, u"INT. HALL - DAY #4#"},
+                                                                   {P::action, u"He runs.\u2028He falls."},
+                                                                   {P::character, u"PING"},
+                                                                   {P::dialogue, u"line one\u2028line two"},
+                                                                   {P::parenthetical, u"beat"},
+                                                                   {P::dialogue, u"line three"},
+                                                                   {P::heading1, u"THE END"}}));
+  // Exported and read again, the same elements come back.
+  ExportService exports(*library.session, PdfFontSource{}, [] { return std::chrono::system_clock::from_time_t(0); });
+  const std::string imported = library.structure().draft().children.back().id;
+  const std::string fountain = awaitTask(exports.exportFile(ExportFormat::fountain, false, {imported}));
+  const auto again = ImportService::parse("Again.fountain", bytesOf(fountain));
+  ASSERT_EQ(again.size(), 1u) << fountain;
+  std::vector<std::pair<P, std::u16string>> readBack;
+  const format::DocumentText read = ImportService::toText(again[0].blocks);
+  for (const auto& paragraph : read.paragraphs()) {
+    readBack.emplace_back(paragraph.kind(), paragraph.plainText());
+  }
+  EXPECT_EQ(readBack, paragraphs) << fountain;
 }
 
 // A Word file of two paragraphs without headings: one document, named after the file.

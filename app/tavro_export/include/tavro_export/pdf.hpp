@@ -11,8 +11,10 @@
 #include "tavro_platform/async/worker.hpp"
 
 // PDF in manuscript form: a title page, then the text on US Letter pages
-// with a running header. Every font is embedded as a subset with a map back
-// to Unicode, so the text extracts.
+// with a running header. Text is shaped, set in its own direction, and
+// where the manuscript's font lacks a character a fallback face draws it.
+// Every font is embedded as a subset with a map back to Unicode, so the
+// text extracts.
 namespace tavro::exporting {
 
 // The bytes of four TrueType files; only the regular one must be present.
@@ -33,7 +35,8 @@ struct StandardPdfFonts {
 };
 
 // Drops invisible characters and control characters and replaces what
-// canShow refuses by the substitution table's text, or "?".
+// canShow refuses by the substitution table's text where canShow takes all
+// of it; anything else stays, for the fallback faces to draw.
 std::u16string substituteForFont(std::u16string_view text, const std::function<bool(char32_t)>& canShow);
 // The substitution for fonts limited to printable Latin-1.
 std::u16string latin1Fallback(std::u16string_view text);
