@@ -44,8 +44,8 @@ TEST_F(AiHostApp, AnAskedRequestComposesRunsInTheBackgroundAndCancels) {
   ui::testing::clickWithPointer("write.suggest");
   waitFor("ai.sheet");
   EXPECT_TRUE(showsLabel("ai.sheet", "Try"));
-  EXPECT_TRUE(shows("ai.example.8"));  // nine in Full AI
-  EXPECT_FALSE(shows("ai.example.9"));
+  EXPECT_TRUE(shows("ai.example.2"));  // three paragraph requests in Full AI
+  EXPECT_FALSE(shows("ai.example.3"));
   EXPECT_TRUE(shows("ai.estimate.hint"));
   EXPECT_FALSE(findInAnyWindow("ai.send")->get_sensitive());
   EXPECT_EQ(labelText("ai.mode"), "Full AI \u00b7 may suggest new prose, always as a proposal");
@@ -137,8 +137,8 @@ TEST_F(AiHostApp, ClosingTheSheetWhileComposingDropsTheRequest) {
   TavroAppState& state = startWithAi(services::AiMode::editing);
   ui::testing::clickWithPointer("write.suggest");
   waitFor("ai.sheet");
-  EXPECT_TRUE(shows("ai.example.7"));  // eight in AI editing
-  EXPECT_FALSE(shows("ai.example.8"));
+  EXPECT_TRUE(shows("ai.example.1"));  // two in AI editing
+  EXPECT_FALSE(shows("ai.example.2"));
   typeRequest(state.aiRequests(), "fix the spelling in this paragraph");
   closeWindowOf("ai.sheet");
   ASSERT_TRUE(phaseIs(state, bloc::AiPhase::idle));

@@ -35,7 +35,7 @@ class WriteAi : public WriteTab {
     request.docId = docId;
     request.paraId = "p0000001";
     request.paraText = "The ferry was late.";
-    for (auto& text : attempts) request.attempts.push_back(ParagraphAttempt{std::move(text), {}, 0});
+    for (auto& text : attempts) request.attempts.push_back(ParagraphAttempt{std::move(text), {}, 0, {}});
     request.selected = static_cast<int>(request.attempts.size()) - 1;
     return request;
   }
@@ -92,7 +92,7 @@ TEST(ProposalRules, ShowingSamenessAndWritingRules) {
   request.phase = AiPhase::proposal;
   request.docId = "scene001";
   request.paraText = "  The ferry was late.\n";
-  request.attempts = {ParagraphAttempt{"The ferry was late.  ", {}, 0}};
+  request.attempts = {ParagraphAttempt{"The ferry was late.  ", {}, 0, {}}};
   EXPECT_TRUE(ui::write::proposalShowsFor(request, std::string("scene001")));
   EXPECT_TRUE(ui::write::attemptIsSame(request));
 
@@ -123,7 +123,7 @@ TEST(ProposalRules, ShowingSamenessAndWritingRules) {
                     {ai::LintKind::emDash, 24, 25, u"\u2014"}};
   EXPECT_EQ(ui::write::writingRuleLine(attempt),
             "Breaks your writing rules: \u201c\u2014\u201d, \u201cnot a boat but a raft\u201d");
-  EXPECT_EQ(ui::write::writingRuleLine(ParagraphAttempt{"Clean.", {}, 0}), "");
+  EXPECT_EQ(ui::write::writingRuleLine(ParagraphAttempt{"Clean.", {}, 0, {}}), "");
 }
 
 TEST_F(WriteAi, ThreeAttemptsGiveNumberedChipsThatChooseAndRunningDisablesThem) {

@@ -11,6 +11,9 @@ using ai::testing::chatReply;
 using namespace std::chrono_literals;
 
 constexpr const char* kCancelled = "Cancelled. Nothing was changed.";
+constexpr const char* kCapRefusal =
+    "This request alone would pass your cost cap of US$0.01. Raise \u201cStop each request at\u201d in Settings \u25b8 AI, "
+    "or ask about less of the book.";
 
 AiStart paragraphRequest(const std::string& text) {
   AiStart request;
@@ -105,8 +108,49 @@ const Case kCases[] = {
      [](AiRequestFixture& f) {
        EXPECT_EQ(f.cubit.state().phase, AiPhase::failed);
        EXPECT_TRUE(f.cubit.state().insufficientCredits);
-       EXPECT_EQ(f.cubit.state().error, "This request needs about 1 credit and you have 0. Add credits to send it.");
+       EXPECT_EQ(f.cubit.state().error, "This request needs about 1 credit and you have 0. Tavro can\u2019t sell credits yet: to send it, add your own key in "
+                 "Settings \u25b8 AI \u25b8 Your own API keys.");
        EXPECT_TRUE(f.ai.relayChats().empty());
+     }},
+
+    {"a cap too low for the smallest reply shows its refusal before sending, not an estimate",
+     [](AiRequestFixture& f) {
+       f.ai.settings.aiCapUsd = 0.01;
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+       EXPECT_FALSE(f.cubit.state().estimate);
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::composing);
+       EXPECT_EQ(f.cubit.state().error, kCapRefusal);
+       waitUntilDone(f.cubit.send());
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::failed);
+       EXPECT_EQ(f.cubit.state().error, kCapRefusal);
+       EXPECT_TRUE(f.ai.relayChats().empty());
+       // A cap that fits takes the refusal away again.
+       f.ai.settings.aiCapUsd = 1.0;
+       f.cubit.setText("make it much shorter");
+       platform::testing::runUntilIdle();
+       EXPECT_FALSE(f.cubit.state().error);
+       EXPECT_TRUE(f.cubit.state().estimate);
+     }},
+
+    {"the estimate's high cost is the price of the reply budget the request is sent with",
+     [](AiRequestFixture& f) {
+       f.ai.settings.aiCapUsd = 0.05;
+       f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200, chatReply("Shorter."));
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+       ASSERT_TRUE(f.cubit.state().estimate);
+       waitUntilDone(f.cubit.send());
+     },
+     [](AiRequestFixture& f) {
+       ASSERT_EQ(f.cubit.state().phase, AiPhase::proposal) << f.cubit.state().error.value_or("");
+       ASSERT_EQ(f.ai.relayChats().size(), 1u);
+       const auto sent = nlohmann::json::parse(f.ai.relayChats()[0].body);
+       const ai::ChatRequest request = f.ai.service->paragraphRequest(f.cubit.state().keptBlocks(), "make it shorter");
+       const double promptUsd = static_cast<double>(ai::estimateRequestTokens(request)) * 2.0 / 1e6;
+       const double replyUsd = sent["max_tokens"].get<double>() * 10.0 / 1e6;
+       EXPECT_NEAR(f.cubit.state().estimate->high, promptUsd + replyUsd, 1e-9);
+       EXPECT_LE(f.cubit.state().estimate->high, 0.05);
      }},
 
     {"a request about the book with a relay model is refused before sending",

@@ -75,6 +75,9 @@ class AiService {
   bool canFuzz() const;
   std::optional<Fuzzer> fuzzer() const;
   CostGuard newGuard() const;
+  // True while the chosen model goes through the relay: only then may a
+  // request tell the relay anything (its balance included).
+  bool usesRelay() const;
   RequestKind classify(const std::string& text) const;
 
   // The paragraph road.

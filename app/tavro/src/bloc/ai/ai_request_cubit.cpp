@@ -149,7 +149,9 @@ Task<void> AiRequestCubit::begin(AiStart request) {
   next.seq = state().seq + 1;
   emit(std::move(next));
 
-  platform::detach(credits_.refresh());
+  // The balance lives on the relay: an author on an own key or a local
+  // server never has the relay told that they use the AI.
+  if (service_.usesRelay()) platform::detach(credits_.refresh());
   Task<void> refreshing = refresh();
   co_await refreshing;
   if (request.send) {
@@ -302,6 +304,7 @@ void AiRequestCubit::estimate() {
   std::optional<std::string> billedBy;
   bool priceKnown = current.priceKnown;
   bool warn = false;
+  std::optional<std::string> capRefusal;
   try {
     const bool none = trimmedText(current.text).empty() || current.kind == ai::RequestKind::needsFullAi ||
                       (current.kind == ai::RequestKind::paragraph && current.blocks.empty());
@@ -314,6 +317,9 @@ void AiRequestCubit::estimate() {
                                         briefTokens_);
       }
     }
+  } catch (const ai::CostCapException& refusal) {
+    cost.reset();
+    capRefusal = refusal.message();
   } catch (const ai::LlmException&) {
     cost.reset();
   }
@@ -330,7 +336,15 @@ void AiRequestCubit::estimate() {
   } catch (const ai::LlmException&) {
     // No model to bill: the estimate stays as worked out.
   }
+  // The cap's refusal shows while composing, as sending would give it.
+  const std::optional<std::string> shownRefusal = capRefusal_;
+  capRefusal_ = capRefusal;
   update([&](AiRequestState& s) {
+    if (capRefusal && s.phase == AiPhase::composing) {
+      s.error = capRefusal;
+    } else if (!capRefusal && shownRefusal && s.error == shownRefusal) {
+      s.error.reset();
+    }
     s.estimate = cost;
     s.billedBy = billedBy;
     s.priceKnown = priceKnown;
@@ -379,6 +393,10 @@ Task<void> AiRequestCubit::send() {
       co_return;
     }
   }
+  if (capRefusal_) {
+    fail(*capRefusal_);
+    co_return;
+  }
   if (current.kind == ai::RequestKind::paragraph && (!current.docId || !current.paraId)) {
     fail("Put the cursor in the paragraph you want help with, then ask again.");
     co_return;
@@ -390,7 +408,7 @@ Task<void> AiRequestCubit::send() {
   const std::optional<long long> balance = credits_.state().balance;
   if (balance && *balance < needed) {
     fail("This request needs about " + std::to_string(needed) + (needed == 1 ? " credit" : " credits") +
-             " and you have " + std::to_string(*balance) + ". Add credits to send it.",
+             " and you have " + std::to_string(*balance) + ". Tavro can\u2019t sell credits yet: to send it, add your own key in Settings \u25b8 AI \u25b8 Your own API keys.",
          true);
     co_return;
   }
@@ -438,7 +456,12 @@ Task<void> AiRequestCubit::runParagraph() {
     const ai::ParagraphReply& reply = outcome.reply;
     if (!reply.refusal && !trimmedText(reply.text).empty()) {
       update([&](AiRequestState& s) {
-        s.attempts.push_back(ParagraphAttempt{reply.text, reply.issues, outcome.credits});
+        std::optional<std::string> cutShort;
+        if (outcome.cutOffLimit) {
+          cutShort = "The reply was cut short at its limit of " + std::to_string(*outcome.cutOffLimit) +
+                     " tokens, so its end may be missing. Raise Longest reply in Settings \u25b8 AI, or lower Thinking.";
+        }
+        s.attempts.push_back(ParagraphAttempt{reply.text, reply.issues, outcome.credits, cutShort});
         s.phase = AiPhase::proposal;
         s.acceptBlocked.reset();
         s.selected = static_cast<int>(s.attempts.size()) - 1;
@@ -791,7 +814,7 @@ void AiRequestCubit::fixDashes() {
   const std::u16string fixed = ai::Humaniser::fixDashes(platform::toUtf16(attempt->text));
   const std::shared_ptr<const ai::Humaniser> rules = service_.currentRules();
   ParagraphAttempt next{platform::toUtf8(fixed), rules ? rules->lint(fixed) : std::vector<ai::LintIssue>{},
-                        attempt->credits};
+                        attempt->credits, attempt->cutShort};
   update([&](AiRequestState& s) {
     s.attempts[static_cast<std::size_t>(std::clamp(s.selected, 0, static_cast<int>(s.attempts.size()) - 1))] =
         std::move(next);
