@@ -188,6 +188,36 @@ const Case kCases[] = {
        EXPECT_THAT(f.history.all(), ElementsAre("make it shorter"));
      }},
 
+    {"a reply cut at its length limit is offered with word that it was cut short",
+     [](AiRequestFixture& f) {
+       f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200,
+                                 chatReply("Mara asked Silas about", "length"));
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+       waitUntilDone(f.cubit.send());
+     },
+     [](AiRequestFixture& f) {
+       ASSERT_EQ(f.cubit.state().phase, AiPhase::proposal) << f.cubit.state().error.value_or("");
+       const auto sent = nlohmann::json::parse(f.ai.relayChats().at(0).body);
+       EXPECT_EQ(f.cubit.state().attempt()->cutShort,
+                 "The reply was cut short at its limit of " + std::to_string(sent["max_tokens"].get<long long>()) +
+                     " tokens, so its end may be missing. Raise Longest reply in Settings \u25b8 AI, or lower Thinking.");
+     }},
+
+    {"a whole reply carries no such word, and controls and bidi overrides never reach the editor",
+     [](AiRequestFixture& f) {
+       f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200,
+                                 chatReply("Mara\u0007 asked \u202eabout\u202c the\u0085 ferry.\u001b"));
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+       waitUntilDone(f.cubit.send());
+       ASSERT_EQ(f.cubit.state().phase, AiPhase::proposal) << f.cubit.state().error.value_or("");
+       EXPECT_FALSE(f.cubit.state().attempt()->cutShort);
+       waitUntilDone(f.cubit.acceptProposal());
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_THAT(f.editor.calls, ElementsAre("accept scene001 000a08 mark [Mara asked Silas about the ferry.] -> "
+                                               "[Mara asked about the ferry.]"));
+     }},
+
     {"a changed paragraph blocks acceptance until it is forced",
      [](AiRequestFixture& f) {
        f.editor.acceptOutcome = ai::AcceptOutcome::changed;
