@@ -1,5 +1,8 @@
 #include "ai_request_fixture.hpp"
 
+#include <tavro/editor/changeset_applier.hpp>
+#include <tavro/editor/changeset_session_port.hpp>
+
 #include <gmock/gmock.h>
 
 namespace tavro::bloc::testing {
@@ -359,6 +362,65 @@ TEST(AiRequestCubitTest, TheRequestMovesThroughItsPhasesAsTheTableSays) {
     if (::testing::Test::HasFatalFailure()) return;
     c.expect(fixture);
   }
+}
+
+// The mind map's "Flesh out this branch", started as the plan screen starts
+// it: one request whose reply lines become ideas proposed under the branch,
+// shown in place, and accepting them puts them on the map.
+TEST(AiRequestCubitTest, IdeasForAMindMapBranchArriveAsIdeasUnderItAndApply) {
+  AiRequestFixture f;
+  f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200,
+                            chatReply("1. The levee breaks\n- floods\n* Boats on the square\n\n\"Mara's lost boat\"\n"));
+  const ai::AiCommand& command = ai::aiCommand("fleshOutBranch");
+  AiStart request;
+  request.text = command.fill({{"branch", "\u201cFloods\u201d [m0000002]"}});
+  request.scope = ai::ScopeKind::book;
+  request.inlineTag = "mindmap:m0000002";
+  request.send = true;
+  request.command = command;
+  waitUntilDone(f.cubit.begin(request));
+
+  const AiRequestState& s = f.cubit.state();
+  ASSERT_EQ(s.phase, AiPhase::changeset) << s.error.value_or("");
+  ASSERT_TRUE(s.changeset());
+  std::vector<std::string> texts;
+  std::set<std::string> accepted;
+  for (const editor::ChangesetItem& item : s.changeset()->items) {
+    const auto* idea = item.as<editor::MindMapEditItem>();
+    ASSERT_TRUE(idea);
+    EXPECT_EQ(idea->parentId, "m0000002");
+    texts.push_back(idea->text);
+    accepted.insert(item.id);
+  }
+  EXPECT_THAT(texts, ElementsAre("The levee breaks", "Boats on the square", "Mara's lost boat"));
+  ASSERT_EQ(f.ai.relayChats().size(), 1u);
+  const std::string sent = f.ai.relayChats()[0].body;
+  EXPECT_THAT(sent, HasSubstr("The ferry"));  // the map goes with it
+  EXPECT_THAT(sent, HasSubstr("Floods"));
+
+  editor::SessionChangesetProject port(*f.ai.project.session);
+  editor::ChangesetApplier applier(*f.ai.project.database, port);
+  waitUntilDone(applier.apply(*s.changeset(), accepted));
+  const std::optional<format::MindMapNode> map = waitUntilDone(f.ai.project.session->folder().readMindMap());
+  ASSERT_TRUE(map);
+  std::vector<std::string> children;
+  for (const format::MindMapNode& child : map->find("m0000002")->children) children.push_back(child.text);
+  EXPECT_THAT(children, ElementsAre("The levee breaks", "Boats on the square", "Mara's lost boat"));
+}
+
+TEST(AiRequestCubitTest, BranchIdeasAreTheRepliesNewLinesWithoutMarkers) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    std::vector<std::string> ideas;
+  };
+  const Case cases[] = {
+      {"markers and quotes come off", "1) A storm\n2. A flood\n\u2022 A dam\n\"A bridge\"", {"A storm", "A flood", "A dam", "A bridge"}},
+      {"ideas already there, in any case, and repeats are left out", "The ferry\nTHE FERRY\nA wreck\na wreck", {"A wreck"}},
+      {"blank lines give nothing", "\n  \n", {}},
+      {"at most eight", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj", {"a", "b", "c", "d", "e", "f", "g", "h"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ai::branchIdeasOf(c.reply, {"The ferry"}), c.ideas) << c.name;
 }
 
 TEST(AiRequestCubitTest, TheProgressLineNamesWhatIsReadAndCountsCreditsAgainstTheEstimate) {

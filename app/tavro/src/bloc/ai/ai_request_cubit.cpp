@@ -61,6 +61,17 @@ ai::AiModePolicy policyOf(services::AiMode mode) {
   return ai::AiModePolicy::off;
 }
 
+// The mind-map idea whose new ideas the request asks for, if it does: the
+// branch command shown in place on the mind map.
+std::optional<std::string> branchOf(const AiRequestState& request) {
+  static constexpr std::string_view kMindMap = "mindmap:";
+  if (!request.command || request.command->id != "fleshOutBranch" || !request.inlineTag ||
+      !request.inlineTag->starts_with(kMindMap) || request.inlineTag->size() == kMindMap.size()) {
+    return std::nullopt;
+  }
+  return request.inlineTag->substr(kMindMap.size());
+}
+
 }  // namespace
 
 AiRequestCubit::AiRequestCubit(ai::AiService& service, CreditsCubit& credits, ai::EditorAiPort& editor,
@@ -381,7 +392,10 @@ Task<void> AiRequestCubit::send() {
   const bool sceneWrite = !fuzz && current.kind == ai::RequestKind::projectWide &&
                           current.scopeKind == ai::ScopeKind::scene && current.docId &&
                           (current.command ? current.command->sceneWriter : ai::isGenerativeRequest(current.text));
-  if ((current.kind == ai::RequestKind::projectWide || fuzz) && !sceneWrite) {
+  // Ideas for a mind-map branch are one request without tools, so they
+  // too run with every model.
+  const bool branchIdeas = !fuzz && branchOf(current).has_value();
+  if ((current.kind == ai::RequestKind::projectWide || fuzz) && !sceneWrite && !branchIdeas) {
     std::optional<std::string> unavailable;
     try {
       unavailable = service_.projectRequestsUnavailable();
@@ -588,6 +602,10 @@ Task<void> AiRequestCubit::runProject(bool fuzz, bool sceneWrite) {
     if (sceneWrite) {
       Task<ai::ProjectOutcome> running = service_.runSceneWrite(current.text, *current.docId, token,
                                                                 progress_.creditsEstimated, current.includePlan);
+      outcome = co_await running;
+    } else if (const std::optional<std::string> branch = branchOf(current); branch && !fuzz) {
+      Task<ai::ProjectOutcome> running =
+          service_.runBranchIdeas(current.text, *branch, token, progress_.creditsEstimated);
       outcome = co_await running;
     } else {
       std::string request = current.text;
