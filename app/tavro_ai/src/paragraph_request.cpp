@@ -173,7 +173,10 @@ std::pair<std::string, std::vector<SceneNote>> ParagraphRequest::splitSceneNotes
   auto parsed = detail::parseJson(std::string_view(rest).substr(open, close - open + 1));
   if (!parsed || !parsed->is_array()) return {prose, {}};
 
-  const auto textOrEmpty = [](const Json& value) { return value.is_null() ? std::string() : detail::textOf(value); };
+  // Escapes in the JSON could still carry controls: cleaned as the prose is.
+  const auto textOrEmpty = [](const Json& value) {
+    return value.is_null() ? std::string() : plainReplyText(detail::textOf(value));
+  };
   std::vector<SceneNote> notes;
   for (const Json& element : *parsed) {
     if (!element.is_object()) continue;

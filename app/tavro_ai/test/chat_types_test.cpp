@@ -1,5 +1,7 @@
+#include "tavro_ai/llm/anthropic_messages_format.hpp"
 #include "tavro_ai/llm/chat_types.hpp"
 #include "tavro_ai/llm/llm_exception.hpp"
+#include "tavro_ai/llm/openai_chat_format.hpp"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,37 @@ TEST(LlmException, KeepsOnlyTheStartOfALongDetail) {
     EXPECT_EQ(error.detail(), c.kept) << c.detail.size() << " bytes";
   }
   EXPECT_EQ(LlmException("Failed.").detail(), std::nullopt);
+}
+
+// What a reply may not bring into the author's text, and what it keeps.
+TEST(PlainReplyText, DropsControlsAndBidiOverridesAndKeepsTabsLinesAndLetters) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"bell and escape", "Ring\x07 the \x1b[31mbell", "Ring the [31mbell"},
+      {"nul, backspace and delete", std::string("a\0b\x08" "c\x7f", 6), "abc"},
+      {"tab and line feed stay", "one\ttwo\nthree", "one\ttwo\nthree"},
+      {"carriage returns become line feeds", "one\r\ntwo\rthree", "one\ntwo\nthree"},
+      {"C1 controls", "next\u0085line\u009bcsi", "nextlinecsi"},
+      {"bidi overrides, embeddings and isolates", "\u202eevil\u202c \u202aa\u202b \u2066b\u2067c\u2068\u2069",
+       "evil a bc"},
+      {"letters, marks and emoji stay", "\u00c9lodie \u200f\u05d0 \u0301 \U0001F600 \u2014",
+       "\u00c9lodie \u200f\u05d0 \u0301 \U0001F600 \u2014"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plainReplyText(c.reply), c.kept) << c.name;
+}
+
+// Both wire formats hand on the reply's text cleaned.
+TEST(PlainReplyText, BothWireFormatsCleanTheRepliesText) {
+  const Json openAi = Json::parse(R"({"choices":[{"message":{"content":"Mara\u0007 waited \u202eby the water."},
+                                     "finish_reason":"stop"}]})");
+  EXPECT_EQ(OpenAiChatFormat::decodeResponse(openAi).content, "Mara waited by the water.");
+  const Json anthropic = Json::parse(R"({"content":[{"type":"text","text":"Mara\u0007 waited "},
+                                        {"type":"text","text":"\u202eby the water.\u0085"}],"stop_reason":"end_turn"})");
+  EXPECT_EQ(AnthropicMessagesFormat::decodeResponse(anthropic).content, "Mara waited by the water.");
 }
 
 TEST(ChatResponse, AsMessageCarriesContentCallsAndBlocks) {

@@ -130,6 +130,38 @@ TEST_F(HttpTransportTest, ARedirectIsNotFollowedWithTheKey) {
   EXPECT_EQ(elsewhere.requestCount(), 0u);
 }
 
+// A server that answers and then stops mid-reply was reached: the author
+// reads that the reply broke off, from the transport and from the clients
+// of both wire formats, not that the server could not be reached.
+TEST_F(HttpTransportTest, AReplyCutMidBodySaysItBrokeOff) {
+  const std::string part = R"({"choices":[{"message":{"content":"Mara wa)";
+  const auto brokenOff = [part](const httplib::Request&, httplib::Response& response) {
+    response.status = 200;
+    response.set_content_provider(
+        part.size() + 200, "application/json", [part](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+          if (offset == 0) sink.write(part.data(), part.size());
+          return false;  // the connection closes 200 bytes short
+        });
+  };
+  fake.post("/broken", brokenOff);
+  fake.post("/v1/chat/completions", brokenOff);
+  fake.post("/v1/messages", brokenOff);
+  const std::string message = "The reply broke off before it was complete. Try again?";
+  EXPECT_EQ(testing::failureOf(transport->postJson(fake.url("/broken"), {}, Json::object())).message(), message);
+
+  ChatRequest request;
+  request.model = "local";
+  request.maxTokens = 100;
+  request.messages = {ChatMessage::of(ChatRole::user, "Hi")};
+  for (const ApiProvider provider : {ApiProvider::custom, ApiProvider::anthropic}) {
+    auto client = providerClient(
+        provider, fake.url(), std::string("k"), [] { return ReasoningEffort::low; },
+        [](const std::string&) { return false; }, transport);
+    const LlmException failure = testing::failureOf(client->send(request));
+    EXPECT_EQ(failure.message(), message) << providerInfo(provider).label;
+  }
+}
+
 // Each kind of request holds at most its own limit of reply, an error body
 // included; past it the author reads why, not that the server is away.
 TEST_F(HttpTransportTest, RepliesPastTheirKindsLimitFailWithASentence) {

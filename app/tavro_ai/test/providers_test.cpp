@@ -111,7 +111,9 @@ TEST(RelayHttpError, MapsStatusesToTheRelaysMessages) {
     std::rethrow_exception(httpError({402, "{}"}));
     FAIL();
   } catch (const InsufficientCreditsException& error) {
-    EXPECT_EQ(error.message(), "You are out of AI credits. Buy more in Manage to continue.");
+    EXPECT_EQ(error.message(),
+              "You are out of AI credits, and Tavro can\u2019t sell more yet. To go on, add your own key in Settings "
+              "\u25b8 AI \u25b8 Your own API keys.");
     EXPECT_EQ(error.status(), 402);
   }
 }

@@ -59,6 +59,15 @@ ModelInfo AiService::model() const {
   return models.front();
 }
 
+bool AiService::usesRelay() const {
+  try {
+    const ModelInfo current = model();
+    return !current.provider && !current.freeLocal;
+  } catch (const LlmException&) {
+    return false;  // no model: nothing is sent anywhere
+  }
+}
+
 AiModePolicy AiService::mode() const { return policyOf(settings_().aiMode); }
 
 std::int64_t AiService::replyTokens() const {
@@ -123,7 +132,9 @@ std::string AiService::describeRequest(const std::vector<ContextBlock>& blocks, 
 }
 
 CostEstimate AiService::estimateParagraph(const std::vector<ContextBlock>& blocks, const std::string& instruction) const {
-  const ChatRequest request = paragraphRequest(blocks, instruction);
+  // The reply budget is the one the request will be sent with, so the
+  // estimate never promises what the cost cap then refuses.
+  const ChatRequest request = fitToCap(paragraphRequest(blocks, instruction));
   std::u16string target;
   for (const ContextBlock& block : blocks) {
     if (block.kind == ContextKind::target) target += platform::toUtf16(block.text);
@@ -246,7 +257,7 @@ ChatRequest AiService::fitToCap(const ChatRequest& request) const {
   const CostGuard guard = newGuard();
   const std::optional<std::int64_t> budget = guard.fitOutput(model(), request);
   if (!budget) {
-    throw LlmException("This request alone would pass your cost cap of US$" + capText(guard.capUsd()) +
+    throw CostCapException("This request alone would pass your cost cap of US$" + capText(guard.capUsd()) +
                        ". Raise \u201cStop each request at\u201d in Settings \u25b8 AI, or ask about less of the book.");
   }
   if (*budget == request.maxTokens) return request;

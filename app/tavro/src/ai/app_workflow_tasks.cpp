@@ -25,7 +25,7 @@ using platform::Task;
 
 namespace {
 
-constexpr const char* kOutOfCredits = "Out of credits. Add credits, then run it again: it carries on where it stopped.";
+constexpr const char* kOutOfCredits = "Out of credits. Add your own key in Settings \u25b8 AI \u25b8 Your own API keys, then run it again: it carries on where it stopped.";
 
 // A tool call's input as a map: {key: value, ...}, texts bare.
 std::string callInput(const ToolCall& call) {

@@ -190,7 +190,7 @@ Task<VoiceDescription> AiService::voiceForCharacter(std::string name, std::strin
   }
   const auto textOfValue = [](const nlohmann::json& object, const char* key) -> std::string {
     if (!object.contains(key) || object[key].is_null()) return "";
-    return object[key].is_string() ? object[key].get<std::string>() : object[key].dump();
+    return plainReplyText(object[key].is_string() ? object[key].get<std::string>() : object[key].dump());
   };
   if (parsed.is_object()) {
     voice.description = textOfValue(parsed, "description");

@@ -1,5 +1,7 @@
 #include "ai_test_project.hpp"
 
+#include "../bloc/ai_request_fixture.hpp"
+
 #include "../services/memory_secrets.hpp"
 
 #include <tavro/ai/ai_root.hpp>
@@ -48,6 +50,10 @@ class AiRootTest : public ::testing::Test {
                                                       .writingRules = writingRules,
                                                       .commands = commands,
                                                       .logFile = (folder.path() / "ai-log.jsonl").string(),
+                                                      .ownKeys = [this](const std::string& id) {
+                                                        return id == "custom:m" ? own : nullptr;
+                                                      },
+                                                      .ownKeyModels = [] { return testing::testModels(); },
                                                       .relay = {relay.base(), relay.base()}});
     }
     return *root_;
@@ -61,6 +67,13 @@ class AiRootTest : public ::testing::Test {
       waitUntilDone(services::PreferencesStore::open(folder.path().string()));
   tavro::testing::SessionSceneProject project;
   ai::testing::FakeRelay relay;
+  // The author's own OpenAI-compatible server, for the model "custom:m".
+  ai::testing::FakeServer provider;
+  std::shared_ptr<LlmClient> own = [this] {
+    OpenAiCompatibleClient::Settings ownSettings;
+    ownSettings.baseUri = provider.url();
+    return std::make_shared<OpenAiCompatibleClient>(ownSettings, testing::aiTestTransport());
+  }();
   std::shared_ptr<services::testing::MemorySecrets> secrets = std::make_shared<services::testing::MemorySecrets>();
   services::AppSettings settings;
   data::WritingRulesRepository writingRules{*preferences, data::builtInWritingRulesLoader()};
@@ -85,6 +98,44 @@ TEST_F(AiRootTest, AStartWithARelayModelReadsTheCredits) {
   root().start();
   ASSERT_TRUE(eventually([this] { return root().credits().state().balance == 12; }));
   EXPECT_EQ(secrets->values.count(services::TesselineLive::kMasterKeyName), 1u);
+}
+
+// The balance lives on the relay: while the author's own key or server is
+// in use, asking the AI registers no relay identity and reads no balance;
+// the same request with a relay model does both.
+TEST_F(AiRootTest, ARequestOnAnOwnKeyTellsTheRelayNothing) {
+  project.addScene("scene001", "The Ferry", {u"Mara waited by the water.", u"The ferry was late."});
+  waitUntilDone(project.session->reload());
+  provider.reply("/v1/chat/completions", 200, testing::chatReply("Mara waited at the water's edge."));
+  relay.server().reply("/api/tesseline/getUser", 200, R"({"google_balance":12000000})");
+  settings.aiMode = services::AiMode::full;
+  settings.aiModelId = "custom:m";
+  root().start();
+  ASSERT_TRUE(eventually([this] { return root().service().currentRules() != nullptr; }));
+
+  bloc::testing::ScriptedAiEditor editor;
+  editor.openDoc = "scene001";
+  editor.caret = std::pair<std::string, std::string>("b00000", "Mara waited by the water.");
+  data::AiHistory history{*preferences};
+  services::AiRunLog runLog{(folder.path() / "requests.jsonl").string()};
+  bloc::AiRequestCubit requests(root().service(), root().credits(), editor, history, runLog,
+                                [this] { return settings; });
+  bloc::AiStart request;
+  request.text = "make it shorter";
+  request.send = true;
+  waitUntilDone(requests.begin(request));
+  ASSERT_EQ(requests.state().phase, bloc::AiPhase::proposal) << requests.state().error.value_or("");
+  runUntilIdle();
+  EXPECT_EQ(provider.requests().size(), 1u);
+  EXPECT_EQ(relay.server().requestCount(), 0u);
+  EXPECT_TRUE(secrets->values.empty()) << "a relay identity was made";
+  EXPECT_EQ(root().credits().state().balance, std::nullopt);
+
+  settings.aiModelId = "sonnet-5.5";
+  request.send = false;
+  waitUntilDone(requests.begin(request));
+  EXPECT_TRUE(eventually([&] { return root().credits().state().balance == 12; }));
+  waitUntilDone(requests.close());
 }
 
 TEST_F(AiRootTest, OlderFuzzingTextOfTheAuthorsRulesBecomesTheFuzzCommand) {

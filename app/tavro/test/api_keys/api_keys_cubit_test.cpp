@@ -1,5 +1,7 @@
 #include "api_keys_fixture.hpp"
 
+#include <tavro_ai/llm/routing_llm_client.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -162,6 +164,91 @@ TEST_F(ApiKeysTest, ClientsAreKeptUntilTheProvidersNextSave) {
 
   for (const char* id : {"sonnet-5.5", "openai:gpt-x", ":custom", "custom"}) {
     EXPECT_EQ(cubit->clientFor(id), nullptr) << id;
+  }
+}
+
+// A key for Google Gemini, DeepSeek or OpenRouter, saved as the author
+// saves it: its model list and then a request go to the provider's own
+// address (here a fake on 127.0.0.1 speaking the provider's public
+// OpenAI-compatible format) with the key, and the reply comes back as text.
+TEST_F(ApiKeysTest, GeminiDeepSeekAndOpenRouterKeysListModelsAndAnswerRequests) {
+  struct Case {
+    ApiProvider provider;
+    std::string modelList;  // as the provider lists its models
+    std::string modelId;    // the id the program gives the first one
+    std::string reply;      // a chat reply as the provider sends it
+    ai::Headers headers;    // what the requests must carry besides the key
+  };
+  const Case cases[] = {
+      {ApiProvider::gemini,
+       R"({"object":"list","data":[{"id":"models/gemini-2.5-flash","object":"model","owned_by":"google"},
+           {"id":"models/text-embedding-004","object":"model","owned_by":"google"}]})",
+       "gemini:gemini-2.5-flash",
+       R"({"choices":[{"finish_reason":"stop","index":0,"message":{"content":"The ferry was late.","role":"assistant"}}],
+           "created":1767000000,"model":"gemini-2.5-flash","object":"chat.completion",
+           "usage":{"completion_tokens":5,"prompt_tokens":12,"total_tokens":17}})",
+       {}},
+      {ApiProvider::deepseek,
+       R"({"object":"list","data":[{"id":"deepseek-chat","object":"model","owned_by":"deepseek"}]})",
+       "deepseek:deepseek-chat",
+       R"({"id":"930c60df","object":"chat.completion","created":1767000000,"model":"deepseek-chat",
+           "choices":[{"index":0,"message":{"role":"assistant","content":"The ferry was late."},"logprobs":null,
+           "finish_reason":"stop"}],"usage":{"prompt_tokens":12,"completion_tokens":5,"total_tokens":17,
+           "prompt_cache_hit_tokens":0,"prompt_cache_miss_tokens":12},"system_fingerprint":"fp_1"})",
+       {}},
+      {ApiProvider::openrouter,
+       R"({"data":[{"id":"mistralai/mistral-small","name":"Mistral: Small","context_length":32000,
+           "pricing":{"prompt":"0.0000002","completion":"0.0000006"},
+           "architecture":{"input_modalities":["text"],"output_modalities":["text"]},
+           "top_provider":{"max_completion_tokens":8000}}]})",
+       "openrouter:mistralai/mistral-small",
+       R"({"id":"gen-1","provider":"Mistral","model":"mistralai/mistral-small","object":"chat.completion",
+           "created":1767000000,"choices":[{"logprobs":null,"finish_reason":"stop","native_finish_reason":"stop",
+           "index":0,"message":{"role":"assistant","content":"The ferry was late.","refusal":null}}],
+           "usage":{"prompt_tokens":12,"completion_tokens":5,"total_tokens":17}})",
+       {{"X-Title", "Tavro"}}},
+  };
+  for (const Case& c : cases) {
+    const ai::ApiProviderInfo& info = ai::providerInfo(c.provider);
+    SCOPED_TRACE(info.label);
+    ai::testing::FakeServer server;
+    const std::string base = "/" + std::string(info.name);
+    server.reply(base + info.modelListPath, 200, c.modelList);
+    server.reply(base + info.chatPath, 200, c.reply);
+    keyStore = std::make_unique<services::SecureApiKeyStore>(store);
+    ApiKeysCubit keys(*keyStore, *preferences, [] { return ai::ReasoningEffort::medium; },
+                      [&]() -> std::shared_ptr<ai::HttpTransport> {
+                        return std::make_shared<RedirectingTransport>(info.defaultBaseUrl, server.url(base));
+                      });
+    await(keys.load());
+    const std::string key = "sk-" + std::string(info.name) + "-secret";
+    ASSERT_EQ(await(keys.save(c.provider, std::nullopt, key, "")), std::nullopt);
+    const ProviderAccount* account = keys.state().account(c.provider);
+    ASSERT_NE(account, nullptr);
+    ASSERT_EQ(idsOf(account->models), (std::vector<std::string>{c.modelId}));
+
+    ai::RoutingLlmClient routing(nullptr, [&keys](const std::string& id) { return keys.clientFor(id); });
+    ai::ChatRequest request;
+    request.model = c.modelId;
+    request.maxTokens = 200;
+    request.messages = {ai::ChatMessage::of(ai::ChatRole::system, "You edit fiction."),
+                        ai::ChatMessage::of(ai::ChatRole::user, "Shorten: The ferry, it was late.")};
+    const ai::ChatResponse response = await(routing.send(request));
+    EXPECT_EQ(response.content, "The ferry was late.");
+    EXPECT_EQ(response.stopReason, ai::StopReason::endTurn);
+    EXPECT_EQ(response.usage.inputTokens, 12);
+    EXPECT_EQ(response.usage.outputTokens, 5);
+
+    const ai::testing::RecordedRequest sent = server.lastRequest();
+    EXPECT_EQ(sent.path, base + info.chatPath);
+    EXPECT_EQ(sent.header("Authorization"), "Bearer " + key);
+    for (const auto& [name, value] : c.headers) EXPECT_EQ(sent.header(name), value) << name;
+    const nlohmann::json body = nlohmann::json::parse(sent.body);
+    EXPECT_EQ(body.at("model"), ai::bareModelId(c.modelId));
+    EXPECT_EQ(body.at("messages").size(), 2u);
+    EXPECT_EQ(body.at("messages")[0].at("role"), "system");
+    EXPECT_EQ(get(("tavro.apikey." + std::string(info.name)).c_str()), key);
+    EXPECT_EQ(preferencesText().find(key), std::string::npos) << "the key stays in the keyring";
   }
 }
 

@@ -44,8 +44,8 @@ TEST_F(AiHostApp, AnAskedRequestComposesRunsInTheBackgroundAndCancels) {
   ui::testing::clickWithPointer("write.suggest");
   waitFor("ai.sheet");
   EXPECT_TRUE(showsLabel("ai.sheet", "Try"));
-  EXPECT_TRUE(shows("ai.example.8"));  // nine in Full AI
-  EXPECT_FALSE(shows("ai.example.9"));
+  EXPECT_TRUE(shows("ai.example.2"));  // three paragraph requests in Full AI
+  EXPECT_FALSE(shows("ai.example.3"));
   EXPECT_TRUE(shows("ai.estimate.hint"));
   EXPECT_FALSE(findInAnyWindow("ai.send")->get_sensitive());
   EXPECT_EQ(labelText("ai.mode"), "Full AI \u00b7 may suggest new prose, always as a proposal");
@@ -137,8 +137,8 @@ TEST_F(AiHostApp, ClosingTheSheetWhileComposingDropsTheRequest) {
   TavroAppState& state = startWithAi(services::AiMode::editing);
   ui::testing::clickWithPointer("write.suggest");
   waitFor("ai.sheet");
-  EXPECT_TRUE(shows("ai.example.7"));  // eight in AI editing
-  EXPECT_FALSE(shows("ai.example.8"));
+  EXPECT_TRUE(shows("ai.example.1"));  // two in AI editing
+  EXPECT_FALSE(shows("ai.example.2"));
   typeRequest(state.aiRequests(), "fix the spelling in this paragraph");
   closeWindowOf("ai.sheet");
   ASSERT_TRUE(phaseIs(state, bloc::AiPhase::idle));
@@ -243,6 +243,103 @@ TEST_F(AiHostApp, AWrittenSceneIsReviewedReportedAndApplied) {
   EXPECT_TRUE(platform::testing::waitUntil([&] { return marks().find(sceneId) == std::string::npos; }, kLimit))
       << marks();
   EXPECT_TRUE(platform::testing::waitUntil([&] { return !savedOnDisk("The ferry creaked at the landing."); }, kLimit));
+}
+
+// The report dialog driven through the display as the author drives it: a
+// kind chosen with the pointer, a note typed, "Send report" clicked. A relay
+// that refuses the report is said to have refused it; the next one is sent
+// with the kind and the note the author gave.
+TEST_F(AiHostApp, TheReportDialogTakesRealInputAndSaysWhenTheRelayRefuses) {
+  TavroAppState& state = startWithAi(services::AiMode::full);
+  const std::string sceneId = *state.editor().state().docId;
+  auto& binder = state.provider().read<data::BinderRepository>();
+  services::testing::await(binder.update(sceneId, [](const format::BinderNode& node) {
+    format::BinderNode changed = node;
+    changed.synopsis = "Mara meets the ferryman at dawn.";
+    return changed;
+  }));
+  relay.server().reply(ai::testing::AiTestProject::kChatPath, 200, chatReply("The ferry creaked at the landing."));
+  relay.server().reply("/api/tesseline/submitUserReport", 500, "{}");
+  services::testing::await(state.provider().read<bloc::AiStarters>().writeSceneFromSynopsis(sceneId));
+  ASSERT_TRUE(phaseIs(state, bloc::AiPhase::changeset)) << state.aiRequests().state().error.value_or("no error");
+  waitFor("changeset.report");
+  const std::string request = state.aiRequests().state().changesets.front().request;
+  const auto reports = [this] {
+    std::vector<nlohmann::json> sent;
+    for (const auto& seen : relay.server().requests()) {
+      if (seen.path == "/api/tesseline/submitUserReport") sent.push_back(nlohmann::json::parse(seen.body));
+    }
+    return sent;
+  };
+  struct Round {
+    const char* kind;
+    const char* note;
+    int type;
+    const char* told;
+  };
+  const Round rounds[] = {{"ai.report.bug", "Wrong ferry", 0, "Couldn't send the report. Try again later."},
+                          {"ai.report.other", "Lovely", 3, "Thanks, reported."}};
+  for (std::size_t i = 0; i < std::size(rounds); ++i) {
+    const Round& round = rounds[i];
+    SCOPED_TRACE(round.kind);
+    if (i == 1) relay.server().reply("/api/tesseline/submitUserReport", 200, "true");
+    ui::testing::clickWithPointer("changeset.report");
+    waitFor("ai.report");
+    ui::testing::clickWithPointer(round.kind);
+    ui::testing::clickWithPointer("ai.report.text");
+    ASSERT_EQ(ui::testing::xdotool("type --delay 15 '" + std::string(round.note) + "'"), 0);
+    auto* note = dynamic_cast<Gtk::TextView*>(findInAnyWindow("ai.report.text"));
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return note->get_buffer()->get_text() == round.note; }, kLimit));
+    ui::testing::clickWithPointer("ai.report.send");
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return state.messenger().showing() == round.told; }, kLimit))
+        << state.messenger().showing();
+    EXPECT_TRUE(platform::testing::waitUntil([] { return !shows("ai.report"); }, kLimit));
+    state.messenger().clear();
+    const std::vector<nlohmann::json> sent = reports();
+    ASSERT_EQ(sent.size(), i + 1);
+    EXPECT_EQ(sent.back()["report_type"], round.type);
+    EXPECT_EQ(sent.back()["report_content"], std::string(round.note) + "\n\nRequest: " + request);
+    EXPECT_EQ(sent.back()["contact_email"], "");
+  }
+}
+
+// The mind map's AI ideas in the running program: "Flesh out this branch"
+// from an idea's menu sends one request, its ideas show in place under the
+// branch, and accepting them all puts them on the map.
+TEST_F(AiHostApp, FleshingOutAMindMapBranchProposesIdeasInPlaceThatAreAccepted) {
+  TavroAppState& state = startWithAi(services::AiMode::full);
+  services::testing::await(state.mindMap().start("The river"));
+  const std::string rootId = state.mindMap().state().root->id;
+  const std::string floods = services::testing::await(state.mindMap().addChild(rootId, "Floods"));
+  relay.server().reply(ai::testing::AiTestProject::kChatPath, 200, chatReply("- The levee breaks\n- Boats on the square"));
+  state.router().go("/plan");
+  waitFor("plan.screen");
+  ui::testing::settleAt(*window_, 600, 800);  // the outline, with a menu on every idea
+  ui::testing::clickWithPointer("plan.segment.map");
+  waitFor("mm.more." + floods);
+  ui::testing::clickWithPointer("mm.more." + floods);
+  waitFor("mm.flesh");
+  ui::testing::clickWithPointer("mm.flesh");
+  ASSERT_TRUE(phaseIs(state, bloc::AiPhase::changeset)) << state.aiRequests().state().error.value_or("no error");
+  waitFor("mm.ghost.bar");
+  EXPECT_EQ(labelText("mm.ghost.text"), "\u2728 2 proposed ideas for \u201cFloods\u201d");
+  EXPECT_FALSE(shows("changeset.screen")) << "the ideas show in place, not in the review";
+  ui::testing::clickWithPointer("mm.ghost.acceptAll");
+  const auto children = [&] {
+    std::vector<std::string> texts;
+    const auto& root = state.mindMap().state().root;
+    if (const format::MindMapNode* branch = root ? root->find(floods) : nullptr) {
+      for (const format::MindMapNode& child : branch->children) texts.push_back(child.text);
+    }
+    return texts;
+  };
+  EXPECT_TRUE(platform::testing::waitUntil(
+      [&] { return children() == std::vector<std::string>{"The levee breaks", "Boats on the square"}; }, kLimit));
+  EXPECT_TRUE(phaseIs(state, bloc::AiPhase::idle));
+  int chats = 0;
+  for (const auto& seen : relay.server().requests()) chats += seen.path == ai::testing::AiTestProject::kChatPath;
+  EXPECT_EQ(chats, 1);
 }
 
 TEST_F(AiHostApp, ASuggestionBringsTheAuthorToWriteAndItsAcceptanceCanBeUndone) {

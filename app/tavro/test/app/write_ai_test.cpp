@@ -35,7 +35,7 @@ class WriteAi : public WriteTab {
     request.docId = docId;
     request.paraId = "p0000001";
     request.paraText = "The ferry was late.";
-    for (auto& text : attempts) request.attempts.push_back(ParagraphAttempt{std::move(text), {}, 0});
+    for (auto& text : attempts) request.attempts.push_back(ParagraphAttempt{std::move(text), {}, 0, {}});
     request.selected = static_cast<int>(request.attempts.size()) - 1;
     return request;
   }
@@ -92,7 +92,7 @@ TEST(ProposalRules, ShowingSamenessAndWritingRules) {
   request.phase = AiPhase::proposal;
   request.docId = "scene001";
   request.paraText = "  The ferry was late.\n";
-  request.attempts = {ParagraphAttempt{"The ferry was late.  ", {}, 0}};
+  request.attempts = {ParagraphAttempt{"The ferry was late.  ", {}, 0, {}}};
   EXPECT_TRUE(ui::write::proposalShowsFor(request, std::string("scene001")));
   EXPECT_TRUE(ui::write::attemptIsSame(request));
 
@@ -117,13 +117,13 @@ TEST(ProposalRules, ShowingSamenessAndWritingRules) {
     EXPECT_TRUE(ui::write::proposalShowsFor(changed, std::string("scene001")));
   }
 
-  ParagraphAttempt attempt{"It was late \u2014 very late \u2014 and not a boat but a raft.", {}, 0};
+  ParagraphAttempt attempt{"It was late \u2014 very late \u2014 and not a boat but a raft.", {}, 0, {}};
   attempt.issues = {{ai::LintKind::emDash, 12, 13, u"\u2014"},
                     {ai::LintKind::notXButY, 30, 50, u"not a boat but a raft"},
                     {ai::LintKind::emDash, 24, 25, u"\u2014"}};
   EXPECT_EQ(ui::write::writingRuleLine(attempt),
             "Breaks your writing rules: \u201c\u2014\u201d, \u201cnot a boat but a raft\u201d");
-  EXPECT_EQ(ui::write::writingRuleLine(ParagraphAttempt{"Clean.", {}, 0}), "");
+  EXPECT_EQ(ui::write::writingRuleLine(ParagraphAttempt{"Clean.", {}, 0, {}}), "");
 }
 
 TEST_F(WriteAi, ThreeAttemptsGiveNumberedChipsThatChooseAndRunningDisablesThem) {
@@ -168,6 +168,14 @@ TEST_F(WriteAi, ThreeAttemptsGiveNumberedChipsThatChooseAndRunningDisablesThem) 
   ai.emit(proposal(docId, {"The ferry came late."}));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return buttonLabel(window, "ai.reject") == "Reject"; }, kLimit));
   EXPECT_EQ(platform::ui::findKeyed(window, "ai.attempt.0"), nullptr) << "one attempt has no chips";
+  EXPECT_FALSE(showsIn(window, "ai.proposal.cutShort"));
+
+  // A reply cut at its length limit says so under the suggestion.
+  AiRequestState cut = proposal(docId, {"The ferry came"});
+  cut.attempts.back().cutShort = "The reply was cut short.";
+  ai.emit(cut);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return showsIn(window, "ai.proposal.cutShort"); }, kLimit));
+  EXPECT_EQ(labelText("ai.proposal.cutShort"), "The reply was cut short.");
 
   AiRequestState elsewhere = proposal("another-doc", {"The ferry came late."});
   ai.emit(elsewhere);

@@ -63,14 +63,14 @@ TEST_F(WriteMenus, At840TheHeaderHoldsReadAloudAndAskAt839TheMenuDoes) {
   EXPECT_FALSE(showsIn(window, "write.readAloud"));
   EXPECT_FALSE(showsIn(window, "write.suggest"));
   EXPECT_EQ(menuKeys(window),
-            "write.menu.inspector write.menu.readAloud write.menu.speakers write.menu.speakersAi write.menu.split "
+            "write.menu.inspector write.menu.readAloud write.menu.speakers write.menu.split "
             "write.menu.target write.menu.suggest");
 
   ui::testing::settleAt(window, 840, 600);
   EXPECT_TRUE(showsIn(window, "write.readAloud"));
   EXPECT_TRUE(showsIn(window, "write.suggest"));
   EXPECT_EQ(menuKeys(window),
-            "write.menu.inspector write.menu.speakers write.menu.speakersAi write.menu.split write.menu.target");
+            "write.menu.inspector write.menu.speakers write.menu.split write.menu.target");
   static_cast<Gtk::Button*>(platform::ui::findKeyed(window, "write.readAloud"))->clicked();
   static_cast<Gtk::Button*>(platform::ui::findKeyed(window, "write.suggest"))->clicked();
   const auto& editor = state.editor().state();

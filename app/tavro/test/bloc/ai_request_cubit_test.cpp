@@ -1,5 +1,8 @@
 #include "ai_request_fixture.hpp"
 
+#include <tavro/editor/changeset_applier.hpp>
+#include <tavro/editor/changeset_session_port.hpp>
+
 #include <gmock/gmock.h>
 
 namespace tavro::bloc::testing {
@@ -11,6 +14,9 @@ using ai::testing::chatReply;
 using namespace std::chrono_literals;
 
 constexpr const char* kCancelled = "Cancelled. Nothing was changed.";
+constexpr const char* kCapRefusal =
+    "This request alone would pass your cost cap of US$0.01. Raise \u201cStop each request at\u201d in Settings \u25b8 AI, "
+    "or ask about less of the book.";
 
 AiStart paragraphRequest(const std::string& text) {
   AiStart request;
@@ -105,8 +111,49 @@ const Case kCases[] = {
      [](AiRequestFixture& f) {
        EXPECT_EQ(f.cubit.state().phase, AiPhase::failed);
        EXPECT_TRUE(f.cubit.state().insufficientCredits);
-       EXPECT_EQ(f.cubit.state().error, "This request needs about 1 credit and you have 0. Add credits to send it.");
+       EXPECT_EQ(f.cubit.state().error, "This request needs about 1 credit and you have 0. Tavro can\u2019t sell credits yet: to send it, add your own key in "
+                 "Settings \u25b8 AI \u25b8 Your own API keys.");
        EXPECT_TRUE(f.ai.relayChats().empty());
+     }},
+
+    {"a cap too low for the smallest reply shows its refusal before sending, not an estimate",
+     [](AiRequestFixture& f) {
+       f.ai.settings.aiCapUsd = 0.01;
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+       EXPECT_FALSE(f.cubit.state().estimate);
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::composing);
+       EXPECT_EQ(f.cubit.state().error, kCapRefusal);
+       waitUntilDone(f.cubit.send());
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::failed);
+       EXPECT_EQ(f.cubit.state().error, kCapRefusal);
+       EXPECT_TRUE(f.ai.relayChats().empty());
+       // A cap that fits takes the refusal away again.
+       f.ai.settings.aiCapUsd = 1.0;
+       f.cubit.setText("make it much shorter");
+       platform::testing::runUntilIdle();
+       EXPECT_FALSE(f.cubit.state().error);
+       EXPECT_TRUE(f.cubit.state().estimate);
+     }},
+
+    {"the estimate's high cost is the price of the reply budget the request is sent with",
+     [](AiRequestFixture& f) {
+       f.ai.settings.aiCapUsd = 0.05;
+       f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200, chatReply("Shorter."));
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+       ASSERT_TRUE(f.cubit.state().estimate);
+       waitUntilDone(f.cubit.send());
+     },
+     [](AiRequestFixture& f) {
+       ASSERT_EQ(f.cubit.state().phase, AiPhase::proposal) << f.cubit.state().error.value_or("");
+       ASSERT_EQ(f.ai.relayChats().size(), 1u);
+       const auto sent = nlohmann::json::parse(f.ai.relayChats()[0].body);
+       const ai::ChatRequest request = f.ai.service->paragraphRequest(f.cubit.state().keptBlocks(), "make it shorter");
+       const double promptUsd = static_cast<double>(ai::estimateRequestTokens(request)) * 2.0 / 1e6;
+       const double replyUsd = sent["max_tokens"].get<double>() * 10.0 / 1e6;
+       EXPECT_NEAR(f.cubit.state().estimate->high, promptUsd + replyUsd, 1e-9);
+       EXPECT_LE(f.cubit.state().estimate->high, 0.05);
      }},
 
     {"a request about the book with a relay model is refused before sending",
@@ -142,6 +189,36 @@ const Case kCases[] = {
        EXPECT_EQ(f.cubit.state().mode, services::AiMode::full);
        EXPECT_EQ(f.cubit.state().notice, "Suggestion accepted. Undo puts your words back.");
        EXPECT_THAT(f.history.all(), ElementsAre("make it shorter"));
+     }},
+
+    {"a reply cut at its length limit is offered with word that it was cut short",
+     [](AiRequestFixture& f) {
+       f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200,
+                                 chatReply("Mara asked Silas about", "length"));
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+       waitUntilDone(f.cubit.send());
+     },
+     [](AiRequestFixture& f) {
+       ASSERT_EQ(f.cubit.state().phase, AiPhase::proposal) << f.cubit.state().error.value_or("");
+       const auto sent = nlohmann::json::parse(f.ai.relayChats().at(0).body);
+       EXPECT_EQ(f.cubit.state().attempt()->cutShort,
+                 "The reply was cut short at its limit of " + std::to_string(sent["max_tokens"].get<long long>()) +
+                     " tokens, so its end may be missing. Raise Longest reply in Settings \u25b8 AI, or lower Thinking.");
+     }},
+
+    {"a whole reply carries no such word, and controls and bidi overrides never reach the editor",
+     [](AiRequestFixture& f) {
+       f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200,
+                                 chatReply("Mara\u0007 asked \u202eabout\u202c the\u0085 ferry.\u001b"));
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+       waitUntilDone(f.cubit.send());
+       ASSERT_EQ(f.cubit.state().phase, AiPhase::proposal) << f.cubit.state().error.value_or("");
+       EXPECT_FALSE(f.cubit.state().attempt()->cutShort);
+       waitUntilDone(f.cubit.acceptProposal());
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_THAT(f.editor.calls, ElementsAre("accept scene001 000a08 mark [Mara asked Silas about the ferry.] -> "
+                                               "[Mara asked about the ferry.]"));
      }},
 
     {"a changed paragraph blocks acceptance until it is forced",
@@ -285,6 +362,65 @@ TEST(AiRequestCubitTest, TheRequestMovesThroughItsPhasesAsTheTableSays) {
     if (::testing::Test::HasFatalFailure()) return;
     c.expect(fixture);
   }
+}
+
+// The mind map's "Flesh out this branch", started as the plan screen starts
+// it: one request whose reply lines become ideas proposed under the branch,
+// shown in place, and accepting them puts them on the map.
+TEST(AiRequestCubitTest, IdeasForAMindMapBranchArriveAsIdeasUnderItAndApply) {
+  AiRequestFixture f;
+  f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200,
+                            chatReply("1. The levee breaks\n- floods\n* Boats on the square\n\n\"Mara's lost boat\"\n"));
+  const ai::AiCommand& command = ai::aiCommand("fleshOutBranch");
+  AiStart request;
+  request.text = command.fill({{"branch", "\u201cFloods\u201d [m0000002]"}});
+  request.scope = ai::ScopeKind::book;
+  request.inlineTag = "mindmap:m0000002";
+  request.send = true;
+  request.command = command;
+  waitUntilDone(f.cubit.begin(request));
+
+  const AiRequestState& s = f.cubit.state();
+  ASSERT_EQ(s.phase, AiPhase::changeset) << s.error.value_or("");
+  ASSERT_TRUE(s.changeset());
+  std::vector<std::string> texts;
+  std::set<std::string> accepted;
+  for (const editor::ChangesetItem& item : s.changeset()->items) {
+    const auto* idea = item.as<editor::MindMapEditItem>();
+    ASSERT_TRUE(idea);
+    EXPECT_EQ(idea->parentId, "m0000002");
+    texts.push_back(idea->text);
+    accepted.insert(item.id);
+  }
+  EXPECT_THAT(texts, ElementsAre("The levee breaks", "Boats on the square", "Mara's lost boat"));
+  ASSERT_EQ(f.ai.relayChats().size(), 1u);
+  const std::string sent = f.ai.relayChats()[0].body;
+  EXPECT_THAT(sent, HasSubstr("The ferry"));  // the map goes with it
+  EXPECT_THAT(sent, HasSubstr("Floods"));
+
+  editor::SessionChangesetProject port(*f.ai.project.session);
+  editor::ChangesetApplier applier(*f.ai.project.database, port);
+  waitUntilDone(applier.apply(*s.changeset(), accepted));
+  const std::optional<format::MindMapNode> map = waitUntilDone(f.ai.project.session->folder().readMindMap());
+  ASSERT_TRUE(map);
+  std::vector<std::string> children;
+  for (const format::MindMapNode& child : map->find("m0000002")->children) children.push_back(child.text);
+  EXPECT_THAT(children, ElementsAre("The levee breaks", "Boats on the square", "Mara's lost boat"));
+}
+
+TEST(AiRequestCubitTest, BranchIdeasAreTheRepliesNewLinesWithoutMarkers) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    std::vector<std::string> ideas;
+  };
+  const Case cases[] = {
+      {"markers and quotes come off", "1) A storm\n2. A flood\n\u2022 A dam\n\"A bridge\"", {"A storm", "A flood", "A dam", "A bridge"}},
+      {"ideas already there, in any case, and repeats are left out", "The ferry\nTHE FERRY\nA wreck\na wreck", {"A wreck"}},
+      {"blank lines give nothing", "\n  \n", {}},
+      {"at most eight", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj", {"a", "b", "c", "d", "e", "f", "g", "h"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ai::branchIdeasOf(c.reply, {"The ferry"}), c.ideas) << c.name;
 }
 
 TEST(AiRequestCubitTest, TheProgressLineNamesWhatIsReadAndCountsCreditsAgainstTheEstimate) {

@@ -46,7 +46,7 @@ TEST(AiRequestStateTest, KeptBlocksAlwaysHoldTheTargetAndSelectionsClampToTheLis
 
   EXPECT_EQ(state.attempt(), nullptr);
   EXPECT_EQ(state.changeset(), nullptr);
-  state.attempts = {{"one", {}, 0}, {"two", {}, 0}};
+  state.attempts = {{"one", {}, 0, {}}, {"two", {}, 0, {}}};
   state.selected = 7;
   ASSERT_TRUE(state.attempt());
   EXPECT_EQ(state.attempt()->text, "two");

@@ -38,9 +38,9 @@ TEST(OverflowEntriesTest, EntriesFollowTheSettingsTheWidthAndTheDocument) {
   const Case cases[] = {
       {"everything off", with(scene(), [](auto& c) { c.speakerColours = false; }), "inspector split target"},
       {"speaker colours", scene(), "inspector speakers split target"},
-      {"AI and voice, narrow", aiVoiceNarrow, "inspector readAloud speakers speakersAi split target suggest"},
+      {"AI and voice, narrow", aiVoiceNarrow, "inspector readAloud speakers split target suggest"},
       {"AI and voice, wide", with(aiVoiceNarrow, [](auto& c) { c.wide = true; }),
-       "inspector speakers speakersAi split target"},
+       "inspector speakers split target"},
       {"script", with(aiVoiceNarrow, [](auto& c) { c.isScript = true; }), "inspector readAloud split target suggest"},
       {"note", with(aiVoiceNarrow, [](auto& c) { c.docId = "note:n1"; }), "inspector readAloud split target suggest"},
       {"full AI with a fuzzer model",
@@ -48,7 +48,7 @@ TEST(OverflowEntriesTest, EntriesFollowTheSettingsTheWidthAndTheDocument) {
          c.aiOn = c.fullAi = c.fuzzerModel = c.wide = true;
          c.writeSceneLabel = "✨ Write this scene from its synopsis";
        }),
-       "inspector speakers speakersAi writeScene fuzzScene split target"},
+       "inspector speakers writeScene split target"},
       {"fuzzer model on a note",
        with(scene(), [](auto& c) {
          c.aiOn = c.fullAi = c.fuzzerModel = c.wide = true;
@@ -61,12 +61,12 @@ TEST(OverflowEntriesTest, EntriesFollowTheSettingsTheWidthAndTheDocument) {
          c.codexCharacter = true;
          c.aiOn = c.wide = true;
        }),
-       "inspector voice fleshCodex split target"},
+       "inspector voice split target"},
       {"a place's entry with AI", with(scene(), [](auto& c) {
          c.docId = "codex:p1";
          c.aiOn = c.wide = true;
        }),
-       "inspector fleshCodex split target"},
+       "inspector split target"},
       {"pronunciations", with(scene(), [](auto& c) {
          c.speakerColours = false;
          c.canSayItAs = c.canPronounceAs = true;
@@ -85,7 +85,9 @@ TEST(OverflowEntriesTest, LabelsAreTheMenusOwnTexts) {
   std::map<std::string, std::string> labels;
   for (const auto& item : items) labels[item.id] = item.label;
   EXPECT_EQ(labels["inspector"], "Info");
-  EXPECT_EQ(labels["speakersAi"], "✨ Tag speakers with AI");
+  // Requests about the project are not offered: they cannot run.
+  EXPECT_EQ(labels.count("speakersAi"), 0u);
+  EXPECT_EQ(labels.count("fuzzScene"), 0u);
   EXPECT_EQ(labels["writeScene"], "✨ Continue this scene from its synopsis");
   EXPECT_EQ(labels["suggest"], "Suggest…");
 }

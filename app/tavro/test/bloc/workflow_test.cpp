@@ -165,7 +165,8 @@ TEST_F(WorkflowTest, AKnownBalanceOfNothingStopsBeforeAnyRequest) {
   waitUntilDone(credits.refresh());
   waitUntilDone(cubit.run(AiWorkflow::draftScenes));
   EXPECT_EQ(cubit.state().finished, "Draft all scenes: stopped");
-  EXPECT_EQ(cubit.state().error, "Out of credits. Add credits, then run it again: it carries on where it stopped.");
+  EXPECT_EQ(cubit.state().error, "Out of credits. Add your own key in Settings \u25b8 AI \u25b8 Your own API keys, then run it again: it carries on "
+            "where it stopped.");
   EXPECT_THAT(ai.relayChats(), IsEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include <tavro/ui/ai/ai_texts.hpp>
+#include <tavro_ai/ai_mode.hpp>
 
 #include <gtest/gtest.h>
 
@@ -53,11 +54,19 @@ TEST(AiTextsTest, CountsAndAmountsReadAsTheAuthorExpects) {
   EXPECT_EQ(skippedText({"Old Jon", "The Landing"}), "Couldn't place: Old Jon; The Landing.");
 }
 
-TEST(AiTextsTest, FullAiOffersNineExamplesAndEditingEight) {
-  EXPECT_EQ(exampleRequests(services::AiMode::full).size(), 9u);
-  EXPECT_EQ(exampleRequests(services::AiMode::full).back(), "revise this paragraph to active voice");
-  EXPECT_EQ(exampleRequests(services::AiMode::editing).size(), 8u);
-  EXPECT_EQ(exampleRequests(services::AiMode::editing).back(), "fix the spelling in this paragraph");
+// Every example is a paragraph request in its mode, the kind of request
+// that runs: none is refused as being about the project or needing Full AI.
+TEST(AiTextsTest, EveryExampleIsAParagraphRequestInItsMode) {
+  for (const auto& [mode, policy] : {std::pair{services::AiMode::full, ai::AiModePolicy::full},
+                                     std::pair{services::AiMode::editing, ai::AiModePolicy::editing}}) {
+    const std::vector<std::string> examples = exampleRequests(mode);
+    EXPECT_GE(examples.size(), 2u);
+    for (const std::string& example : examples) {
+      EXPECT_EQ(ai::classifyRequest(example, policy), ai::RequestKind::paragraph) << example;
+    }
+  }
+  EXPECT_EQ(exampleRequests(services::AiMode::full).front(), "flesh that out");
+  EXPECT_EQ(exampleRequests(services::AiMode::editing).front(), "fix the spelling in this paragraph");
   EXPECT_EQ(modeLine(services::AiMode::editing), "AI editing \u00b7 never writes your story");
   EXPECT_EQ(modeLine(services::AiMode::full), "Full AI \u00b7 may suggest new prose, always as a proposal");
 }

@@ -124,20 +124,19 @@ TEST_F(InspectorSheetTest, WithAiOffThereIsNoSuggestOrKeepOutOfAiAndEscapeSavesT
   EXPECT_EQ(windowHolding("inspector"), nullptr);
 }
 
-TEST_F(InspectorSheetTest, SuggestOnAChapterAsksForItsSynopsisAfterTheSave) {
+// With the AI on the sheet keeps its AI switch but offers no synopsis
+// suggestion, a request about the whole node that the AI cannot carry out.
+TEST_F(InspectorSheetTest, WithAiOnAChapterOffersNoSuggestionThatCannotRun) {
   setAi(services::AiMode::editing);
   const std::string chapter = manuscript.chapterIds[0];
   auto task = open(chapter);
-  ASSERT_TRUE(shows("inspector.suggest"));
+  ASSERT_TRUE(shows("inspector.sheet"));
   EXPECT_TRUE(shows("inspector.keepOutOfAi"));
+  EXPECT_FALSE(shows("inspector.suggest"));
   field("inspector.title").setText("Crossing");
-  static_cast<Gtk::Button*>(findInAnyWindow("inspector.suggest"))->clicked();
-  waitUntilDone(task, std::chrono::seconds(10));
+  closeWithEscape(task);
   EXPECT_EQ(stored(chapter).title, "Crossing");
-  ASSERT_EQ(requests.started.size(), 1u);
-  EXPECT_EQ(requests.started[0].command->id, "summariseChapter");
-  EXPECT_EQ(requests.started[0].scope, ai::ScopeKind::chapter);
-  EXPECT_EQ(requests.started[0].text, ai::aiCommand("summariseChapter").fill({{"title", "“Crossing”"}}));
+  EXPECT_TRUE(requests.started.empty());
 }
 
 TEST_F(InspectorSheetTest, LabelAndStatusChipsFollowTheProjectAndSetTheNode) {
@@ -213,9 +212,7 @@ TEST_F(InspectorSheetTest, AFailedClosingSaveShowsRetryAndRetrySaves) {
   std::filesystem::create_directories(notes + "/blocker");
   field("inspector.title").setText("Harbour");
   field("inspector.notes").setText("Check the tides.");
-  static_cast<Gtk::Button*>(findInAnyWindow("inspector.suggest"))->clicked();
-  waitUntilDone(task, std::chrono::seconds(10));
-  EXPECT_TRUE(requests.started.empty()) << "no synopsis after a failed save";
+  closeWithEscape(task);
   EXPECT_EQ(messenger.showing().rfind("Couldn't save the changes to “Harbour”: ", 0), 0u) << messenger.showing();
   ASSERT_TRUE(shows("inspector.saveFailed.action"));
 

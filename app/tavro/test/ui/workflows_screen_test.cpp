@@ -35,7 +35,7 @@ TEST(WorkflowsScreenTest, TheProgressShowsTheNewestSixLinesAndTheSummaryFollowsT
   EXPECT_THAT(shownLogLines({"only"}), ElementsAre("\u2713 only"));
 
   bloc::WorkflowState state;
-  EXPECT_EQ(workflowsSubtitle(state), "Placeholder voices, draft all scenes, tag speakers, auto-book");
+  EXPECT_EQ(workflowsSubtitle(state), "Placeholder voices, draft all scenes");
   state.running = ai::AiWorkflow::draftScenes;
   EXPECT_EQ(workflowsSubtitle(state), "Draft all scenes: working\u2026");
   state.doing = "Writing \u201cArrival\u201d (1 of 2)";
@@ -128,7 +128,11 @@ TEST(WorkflowsScreenTest, TheKeyboardAloneReachesEveryControl) {
   WorkflowsScreen* screen = showScreen(window, workflows);
   const std::set<std::string> focusable = testing::focusableKeys(*screen);
   EXPECT_TRUE(focusable.count("workflows.dismiss"));
-  EXPECT_TRUE(focusable.count("workflows.autoBook.run"));
+  // Only workflows whose every step runs are offered.
+  EXPECT_NE(findKeyed(*screen, "workflows.voices.run"), nullptr);
+  EXPECT_NE(findKeyed(*screen, "workflows.draftScenes.run"), nullptr);
+  EXPECT_EQ(findKeyed(*screen, "workflows.tagSpeakers"), nullptr);
+  EXPECT_EQ(findKeyed(*screen, "workflows.autoBook"), nullptr);
   const std::set<std::string> reached = testing::keysReachedByKeyboard(window, *findKeyed(*screen, "workflows.dismiss"));
   for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
   platform::testing::runUntilDone(workflows.close());

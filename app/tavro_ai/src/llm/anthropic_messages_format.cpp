@@ -121,6 +121,7 @@ ChatResponse AnthropicMessagesFormat::decodeResponse(Json json) {
     }
     response.providerBlocks = std::move(blocks);
   }
+  response.content = plainReplyText(response.content);
   const Json& usage = detail::member(json, "usage");
   const std::int64_t cacheRead = countOf(usage, "cache_read_input_tokens");
   response.usage.inputTokens = countOf(usage, "input_tokens") + cacheRead + countOf(usage, "cache_creation_input_tokens");

@@ -1,6 +1,36 @@
 #include "tavro_ai/llm/chat_types.hpp"
 
+#include "tavro_text/utf.hpp"
+
 namespace tavro::ai {
+
+namespace {
+
+bool dropped(char32_t c) {
+  if (c < 0x20) return c != U'\t' && c != U'\n';
+  if (c >= 0x7F && c <= 0x9F) return true;
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+}  // namespace
+
+std::string plainReplyText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    const text::Decoded next = text::decodeUtf8(text, pos);
+    const std::string_view bytes = text.substr(pos, next.length);
+    pos += next.length;
+    if (next.codePoint == U'\r') {
+      if (pos >= text.size() || text[pos] != '\n') out += '\n';
+    } else if (!next.wellFormed) {
+      text::appendUtf8(out, 0xFFFD);
+    } else if (!dropped(next.codePoint)) {
+      out += bytes;
+    }
+  }
+  return out;
+}
 
 const char* chatRoleName(ChatRole role) {
   switch (role) {

@@ -29,6 +29,9 @@ platform::Task<platform::HttpResponse> sendChecked(platform::HttpClient& client,
     platform::Task<platform::HttpResponse> sending = client.send(std::move(request), std::move(abort));
     co_return co_await sending;
   } catch (const platform::HttpError& error) {
+    if (error.kind() == platform::HttpError::Kind::brokeOff) {
+      throw LlmException("The reply broke off before it was complete. Try again?", std::nullopt, error.what());
+    }
     if (error.kind() != platform::HttpError::Kind::tooLarge &&
         error.kind() != platform::HttpError::Kind::invalidRequest) {
       throw;

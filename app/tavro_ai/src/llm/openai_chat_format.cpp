@@ -127,7 +127,7 @@ ChatResponse OpenAiChatFormat::decodeResponse(const Json& json) {
   const Json& message = detail::member(choice, "message");
 
   ChatResponse response;
-  response.content = contentOf(detail::member(message, "content"));
+  response.content = plainReplyText(contentOf(detail::member(message, "content")));
   const Json& calls = detail::member(message, "tool_calls");
   if (calls.is_array()) {
     for (std::size_t i = 0; i < calls.size(); ++i) {

@@ -252,9 +252,15 @@ class HttpClient::Impl {
       return;
     }
     std::string detail = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+    long answered = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &answered);
     auto kind = HttpError::Kind::other;
     if (code == CURLE_OPERATION_TIMEDOUT) {
       kind = HttpError::Kind::timeout;
+    } else if (answered > 0 && (code == CURLE_PARTIAL_FILE || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING ||
+                                code == CURLE_BAD_CONTENT_ENCODING || code == CURLE_READ_ERROR ||
+                                code == CURLE_WRITE_ERROR || code == CURLE_HTTP2_STREAM)) {
+      kind = HttpError::Kind::brokeOff;  // the status line came: the server was reached
     } else if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
                code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR ||
                code == CURLE_GOT_NOTHING || code == CURLE_SSL_CONNECT_ERROR ||

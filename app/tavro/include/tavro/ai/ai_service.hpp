@@ -51,6 +51,11 @@ struct VoiceDescription {
 // A small margin keeps 0.05 at 5, which binary fractions would round to 6.
 long long startedCents(double usd);
 
+// The ideas of a reply listing new mind-map ideas, one a line: numbering,
+// bullets and quotes taken off, blank lines and ideas already there (in
+// any letter case) left out, at most eight.
+std::vector<std::string> branchIdeasOf(const std::string& reply, const std::vector<std::string>& existing);
+
 class AiService {
  public:
   using SettingsReader = std::function<services::AppSettings()>;
@@ -75,6 +80,9 @@ class AiService {
   bool canFuzz() const;
   std::optional<Fuzzer> fuzzer() const;
   CostGuard newGuard() const;
+  // True while the chosen model goes through the relay: only then may a
+  // request tell the relay anything (its balance included).
+  bool usesRelay() const;
   RequestKind classify(const std::string& text) const;
 
   // The paragraph road.
@@ -101,6 +109,12 @@ class AiService {
                                                std::optional<long long> creditsEstimated = std::nullopt,
                                                bool includePlan = true);
   std::optional<std::string> sceneOutline(const std::string& docId) const;
+
+  // New ideas under one idea of the mind map, in one request: a change set
+  // of ideas to add under it (Full AI only, as the command says).
+  platform::Task<ProjectOutcome> runBranchIdeas(std::string instruction, std::string ideaId,
+                                                std::optional<CancelToken> cancel = std::nullopt,
+                                                std::optional<long long> creditsEstimated = std::nullopt);
   std::string titleOf(const std::string& docId) const;
 
   // Requests about a scene, a chapter or the book.

@@ -61,6 +61,17 @@ ai::AiModePolicy policyOf(services::AiMode mode) {
   return ai::AiModePolicy::off;
 }
 
+// The mind-map idea whose new ideas the request asks for, if it does: the
+// branch command shown in place on the mind map.
+std::optional<std::string> branchOf(const AiRequestState& request) {
+  static constexpr std::string_view kMindMap = "mindmap:";
+  if (!request.command || request.command->id != "fleshOutBranch" || !request.inlineTag ||
+      !request.inlineTag->starts_with(kMindMap) || request.inlineTag->size() == kMindMap.size()) {
+    return std::nullopt;
+  }
+  return request.inlineTag->substr(kMindMap.size());
+}
+
 }  // namespace
 
 AiRequestCubit::AiRequestCubit(ai::AiService& service, CreditsCubit& credits, ai::EditorAiPort& editor,
@@ -149,7 +160,9 @@ Task<void> AiRequestCubit::begin(AiStart request) {
   next.seq = state().seq + 1;
   emit(std::move(next));
 
-  platform::detach(credits_.refresh());
+  // The balance lives on the relay: an author on an own key or a local
+  // server never has the relay told that they use the AI.
+  if (service_.usesRelay()) platform::detach(credits_.refresh());
   Task<void> refreshing = refresh();
   co_await refreshing;
   if (request.send) {
@@ -302,6 +315,7 @@ void AiRequestCubit::estimate() {
   std::optional<std::string> billedBy;
   bool priceKnown = current.priceKnown;
   bool warn = false;
+  std::optional<std::string> capRefusal;
   try {
     const bool none = trimmedText(current.text).empty() || current.kind == ai::RequestKind::needsFullAi ||
                       (current.kind == ai::RequestKind::paragraph && current.blocks.empty());
@@ -314,6 +328,9 @@ void AiRequestCubit::estimate() {
                                         briefTokens_);
       }
     }
+  } catch (const ai::CostCapException& refusal) {
+    cost.reset();
+    capRefusal = refusal.message();
   } catch (const ai::LlmException&) {
     cost.reset();
   }
@@ -330,7 +347,15 @@ void AiRequestCubit::estimate() {
   } catch (const ai::LlmException&) {
     // No model to bill: the estimate stays as worked out.
   }
+  // The cap's refusal shows while composing, as sending would give it.
+  const std::optional<std::string> shownRefusal = capRefusal_;
+  capRefusal_ = capRefusal;
   update([&](AiRequestState& s) {
+    if (capRefusal && s.phase == AiPhase::composing) {
+      s.error = capRefusal;
+    } else if (!capRefusal && shownRefusal && s.error == shownRefusal) {
+      s.error.reset();
+    }
     s.estimate = cost;
     s.billedBy = billedBy;
     s.priceKnown = priceKnown;
@@ -367,7 +392,10 @@ Task<void> AiRequestCubit::send() {
   const bool sceneWrite = !fuzz && current.kind == ai::RequestKind::projectWide &&
                           current.scopeKind == ai::ScopeKind::scene && current.docId &&
                           (current.command ? current.command->sceneWriter : ai::isGenerativeRequest(current.text));
-  if ((current.kind == ai::RequestKind::projectWide || fuzz) && !sceneWrite) {
+  // Ideas for a mind-map branch are one request without tools, so they
+  // too run with every model.
+  const bool branchIdeas = !fuzz && branchOf(current).has_value();
+  if ((current.kind == ai::RequestKind::projectWide || fuzz) && !sceneWrite && !branchIdeas) {
     std::optional<std::string> unavailable;
     try {
       unavailable = service_.projectRequestsUnavailable();
@@ -378,6 +406,10 @@ Task<void> AiRequestCubit::send() {
       fail(*unavailable);
       co_return;
     }
+  }
+  if (capRefusal_) {
+    fail(*capRefusal_);
+    co_return;
   }
   if (current.kind == ai::RequestKind::paragraph && (!current.docId || !current.paraId)) {
     fail("Put the cursor in the paragraph you want help with, then ask again.");
@@ -390,7 +422,7 @@ Task<void> AiRequestCubit::send() {
   const std::optional<long long> balance = credits_.state().balance;
   if (balance && *balance < needed) {
     fail("This request needs about " + std::to_string(needed) + (needed == 1 ? " credit" : " credits") +
-             " and you have " + std::to_string(*balance) + ". Add credits to send it.",
+             " and you have " + std::to_string(*balance) + ". Tavro can\u2019t sell credits yet: to send it, add your own key in Settings \u25b8 AI \u25b8 Your own API keys.",
          true);
     co_return;
   }
@@ -438,7 +470,12 @@ Task<void> AiRequestCubit::runParagraph() {
     const ai::ParagraphReply& reply = outcome.reply;
     if (!reply.refusal && !trimmedText(reply.text).empty()) {
       update([&](AiRequestState& s) {
-        s.attempts.push_back(ParagraphAttempt{reply.text, reply.issues, outcome.credits});
+        std::optional<std::string> cutShort;
+        if (outcome.cutOffLimit) {
+          cutShort = "The reply was cut short at its limit of " + std::to_string(*outcome.cutOffLimit) +
+                     " tokens, so its end may be missing. Raise Longest reply in Settings \u25b8 AI, or lower Thinking.";
+        }
+        s.attempts.push_back(ParagraphAttempt{reply.text, reply.issues, outcome.credits, cutShort});
         s.phase = AiPhase::proposal;
         s.acceptBlocked.reset();
         s.selected = static_cast<int>(s.attempts.size()) - 1;
@@ -565,6 +602,10 @@ Task<void> AiRequestCubit::runProject(bool fuzz, bool sceneWrite) {
     if (sceneWrite) {
       Task<ai::ProjectOutcome> running = service_.runSceneWrite(current.text, *current.docId, token,
                                                                 progress_.creditsEstimated, current.includePlan);
+      outcome = co_await running;
+    } else if (const std::optional<std::string> branch = branchOf(current); branch && !fuzz) {
+      Task<ai::ProjectOutcome> running =
+          service_.runBranchIdeas(current.text, *branch, token, progress_.creditsEstimated);
       outcome = co_await running;
     } else {
       std::string request = current.text;
@@ -791,7 +832,7 @@ void AiRequestCubit::fixDashes() {
   const std::u16string fixed = ai::Humaniser::fixDashes(platform::toUtf16(attempt->text));
   const std::shared_ptr<const ai::Humaniser> rules = service_.currentRules();
   ParagraphAttempt next{platform::toUtf8(fixed), rules ? rules->lint(fixed) : std::vector<ai::LintIssue>{},
-                        attempt->credits};
+                        attempt->credits, attempt->cutShort};
   update([&](AiRequestState& s) {
     s.attempts[static_cast<std::size_t>(std::clamp(s.selected, 0, static_cast<int>(s.attempts.size()) - 1))] =
         std::move(next);

@@ -14,17 +14,17 @@ std::vector<WriteMenuItem> overflowEntries(const OverflowContext& c) {
   const bool manuscript = isManuscript(c.docId);
   const bool codex = c.docId && c.docId->rfind("codex:", 0) == 0;
   const bool taggable = c.speakerColours && !c.isScript && manuscript;
+  // Tagging speakers, fuzzing a scene and fleshing out an entry with the AI
+  // are requests about the project, which the AI service does not carry out
+  // yet: the menu does not offer them.
   const std::pair<bool, WriteMenuItem> table[] = {
       {true, {"inspector", "Info"}},
       {c.voiceOn && !c.wide, {"readAloud", "Read aloud"}},
       {taggable, {"speakers", "Tag obvious speakers"}},
-      {c.aiOn && taggable, {"speakersAi", "✨ Tag speakers with AI"}},
       {c.canSayItAs, {"sayAs", "Say it as…"}},
       {c.canPronounceAs, {"pronounceAs", "Pronounce as…"}},
       {c.writeSceneLabel.has_value(), {"writeScene", c.writeSceneLabel.value_or("")}},
-      {c.fullAi && c.fuzzerModel && manuscript, {"fuzzScene", "✨ Fuzz this scene"}},
       {codex && c.codexCharacter, {"voice", "Voice…"}},
-      {c.aiOn && codex, {"fleshCodex", "✨ Flesh out this entry"}},
       {true, {"split", "Split at cursor"}},
       {true, {"target", "Set target"}},
       {c.aiOn && !c.wide, {"suggest", "Suggest…"}},

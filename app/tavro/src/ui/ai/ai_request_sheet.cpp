@@ -210,7 +210,7 @@ Gtk::Widget* AiRequestSheet::header() {
 Gtk::Widget* AiRequestSheet::requestRow() {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   setKey(request_, "ai.request");
-  request_.set_placeholder_text("What would you like? e.g. write a synopsis for every chapter");
+  request_.set_placeholder_text("What would you like? e.g. fix the spelling in this paragraph");
   request_.set_activates_default(false);
   request_.signal_changed().connect([this] {
     if (!settingText_) links_.requests.setText(request_.get_text());

@@ -48,23 +48,13 @@ std::string modeLine(services::AiMode mode) {
          (full ? "may suggest new prose, always as a proposal" : "never writes your story");
 }
 
+// Only requests that run: requests about a whole chapter or the book are
+// not offered as examples, since the AI service cannot carry them out.
 std::vector<std::string> exampleRequests(services::AiMode mode) {
-  std::vector<std::string> examples{
-      "split this chapter into two at the fountain scene",
-      "write a synopsis for every chapter that has none",
-      "mark chapters 1 to 3 as revised",
-      "find every scene where Mara is on the ferry",
-      "check that the old man's name is consistent",
-      "make a mind-map branch from my chapter 4 notes",
-      "tag each scene with its point-of-view character",
-  };
   if (mode == services::AiMode::full) {
-    examples.push_back("flesh that out");
-    examples.push_back("revise this paragraph to active voice");
-  } else {
-    examples.push_back("fix the spelling in this paragraph");
+    return {"flesh that out", "revise this paragraph to active voice", "fix the spelling in this paragraph"};
   }
-  return examples;
+  return {"fix the spelling in this paragraph", "fix the punctuation in this paragraph"};
 }
 
 std::string warnText(double warnUsd) {

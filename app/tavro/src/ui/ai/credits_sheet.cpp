@@ -12,7 +12,8 @@ CreditsSheet::CreditsSheet(bloc::CreditsCubit& credits, std::function<void(const
       showMessage_(std::move(showMessage)),
       title_("AI credits"),
       explanation_("A paragraph request usually costs 1 to 3 credits. Every request shows its estimate before you send it."),
-      store_("The store is unavailable right now.") {
+      store_("Credits can\u2019t be bought in Tavro yet. You can use your own key instead: Settings \u25b8 AI \u25b8 "
+             "Your own API keys.") {
   platform::ui::setKey(*this, "credits.sheet");
   platform::ui::setKey(balance_, "credits.balance");
   set_border_width(24);

@@ -125,7 +125,7 @@ Gtk::Widget* InspectorContent::buildForm(const bloc::InspectorState& state) {
   form->pack_start(*safeTextFormField({"Synopsis", ""}, state.synopsis, "inspector.synopsis",
                                       [&cubit](const std::string& text) { cubit.setSynopsis(text); }, 3, 1),
                    Gtk::PACK_SHRINK);
-  if (links_.aiAvailable) {
+  if (links_.aiAvailable && links_.suggest) {
     auto* suggest = keyed(Gtk::make_managed<Gtk::Button>("✨ Suggest a synopsis"), "inspector.suggest");
     suggest->set_halign(Gtk::ALIGN_END);
     suggest->get_style_context()->add_class("flat");

@@ -40,8 +40,11 @@ platform::Task<void> showInspectorSheet(Gtk::Widget& caller, InspectorSheetLinks
   options.openFraction = 0.6;
   options.maxFraction = 0.95;
   std::function<Gtk::Widget*(SheetCloser<std::string>)> build = [&](SheetCloser<std::string> closer) {
-    InspectorContentLinks content{opening.cubit(), links.session, aiAvailable, [closer] { closer.close(kSuggest); },
-                                  showNarratorPicker};
+    // No "Suggest a synopsis": writing a synopsis is a request about the
+    // whole scene or chapter, which the AI service does not carry out, so
+    // the sheet does not offer it.
+    (void)closer;
+    InspectorContentLinks content{opening.cubit(), links.session, aiAvailable, {}, showNarratorPicker};
     return Gtk::make_managed<InspectorContent>(std::move(content));
   };
   platform::Task<std::optional<std::string>> showing = showModalSheet<std::string>(*window, options, build);

@@ -41,7 +41,7 @@ std::string workflowName(AiWorkflow workflow) {
 }
 
 std::string workflowsSubtitle(const bloc::WorkflowState& state) {
-  if (!state.running) return "Placeholder voices, draft all scenes, tag speakers, auto-book";
+  if (!state.running) return "Placeholder voices, draft all scenes";
   return std::string(ai::workflowTitle(*state.running)) + ": " + state.doing.value_or("working\u2026");
 }
 
@@ -87,7 +87,7 @@ void WorkflowsScreen::redraw() {
   const bloc::WorkflowState& state = workflows_.state();
   content_.pack_start(*library::textLabel(kWorkflowsIntro, "muted"), Gtk::PACK_SHRINK);
   if (state.running || state.finished) content_.pack_start(*progressCard(state), Gtk::PACK_SHRINK);
-  for (AiWorkflow workflow : ai::kAiWorkflows) content_.pack_start(*workflowCard(workflow, state), Gtk::PACK_SHRINK);
+  for (AiWorkflow workflow : ai::kOfferedWorkflows) content_.pack_start(*workflowCard(workflow, state), Gtk::PACK_SHRINK);
   content_.show_all();
 }
 
@@ -151,7 +151,7 @@ Gtk::Widget* WorkflowsScreen::workflowCard(AiWorkflow workflow, const bloc::Work
 Task<void> WorkflowsScreen::fetchReasons() {
   std::shared_ptr<bool> alive = alive_;
   std::array<std::optional<std::string>, 4> found;
-  for (AiWorkflow workflow : ai::kAiWorkflows) {
+  for (AiWorkflow workflow : ai::kOfferedWorkflows) {
     Task<std::optional<std::string>> asking = workflows_.whyNot(workflow);
     found[indexOf(workflow)] = co_await asking;
     if (!*alive) co_return;

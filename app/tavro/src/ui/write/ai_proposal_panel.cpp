@@ -157,6 +157,9 @@ void AiProposalPanel::build(const bloc::AiRequestState& request) {
     card_.pack_start(*wrappedLabel(request.paraText, "ai.proposal.original", "ai-proposal-original"), Gtk::PACK_SHRINK);
     card_.pack_start(*wrappedLabel(attempt.text, "ai.proposal.text", "ai-proposal-text"), Gtk::PACK_SHRINK);
   }
+  if (attempt.cutShort) {
+    card_.pack_start(*wrappedLabel(*attempt.cutShort, "ai.proposal.cutShort", "ai-lint"), Gtk::PACK_SHRINK);
+  }
   if (const std::string rules = writingRuleLine(attempt); !rules.empty()) {
     card_.pack_start(*wrappedLabel(rules, "ai.lint", "ai-lint"), Gtk::PACK_SHRINK);
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The provider-neutral chat request and reply that every client speaks.
@@ -73,6 +74,14 @@ struct ChatResponse {
 
   ChatMessage asMessage() const;
 };
+
+// A model's text as it may become the author's: the C0 and C1 control
+// characters and DEL removed except tab and line feed (a carriage return,
+// alone or before a line feed, becomes one line feed), and the
+// bidirectional embeddings, overrides and isolates removed, so that no
+// reply rings, hides or reorders what the author reads. Valid UTF-8 in,
+// valid UTF-8 out.
+std::string plainReplyText(std::string_view text);
 
 }  // namespace tavro::ai
 

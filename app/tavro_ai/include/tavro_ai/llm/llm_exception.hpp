@@ -45,8 +45,15 @@ class LlmCancelledException : public LlmException {
 
 class InsufficientCreditsException : public LlmException {
  public:
-  static constexpr const char* kMessage = "You are out of AI credits. Buy more in Manage to continue.";
+  static constexpr const char* kMessage = "You are out of AI credits, and Tavro can\u2019t sell more yet. To go on, add your own key in Settings \u25b8 AI \u25b8 Your own API keys.";
   explicit InsufficientCreditsException(std::string body) : LlmException(kMessage, 402, std::move(body)) {}
+};
+
+// Even the smallest useful reply would pass the author's cost cap: refused
+// before sending, and already when the request is estimated.
+class CostCapException : public LlmException {
+ public:
+  explicit CostCapException(std::string message) : LlmException(std::move(message)) {}
 };
 
 class ToolsUnsupportedException : public LlmException {

@@ -63,8 +63,9 @@ struct HttpResponse {
 class HttpError : public std::runtime_error {
  public:
   // invalidRequest: refused before sending (a header that would split the
-  // request); tooLarge: the body passed the request's limit.
-  enum class Kind { connection, timeout, tooLarge, invalidRequest, other };
+  // request); tooLarge: the body passed the request's limit; brokeOff: the
+  // server answered, then its reply ended before it was whole.
+  enum class Kind { connection, timeout, tooLarge, invalidRequest, brokeOff, other };
   HttpError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
   Kind kind() const noexcept { return kind_; }
 

@@ -123,6 +123,8 @@ class AiRequestCubit final : public platform::Cubit<AiRequestState>, public AiRe
   std::shared_ptr<ContextRead> contextRead_;
   std::int64_t briefTokens_ = 0;
   std::optional<std::string> briefKey_;
+  // The cost cap's refusal of the request as last estimated, if any.
+  std::optional<std::string> capRefusal_;
   Progress progress_;
   std::unique_ptr<platform::Timer> ticker_;
 };

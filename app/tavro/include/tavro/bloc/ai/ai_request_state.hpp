@@ -31,6 +31,8 @@ struct ParagraphAttempt {
   std::string text;
   std::vector<ai::LintIssue> issues;
   long long credits = 0;
+  // Set when the reply stopped at its length limit: what the author is told.
+  std::optional<std::string> cutShort;
   bool operator==(const ParagraphAttempt&) const = default;
 };
 
