@@ -62,29 +62,41 @@ inline int xdotool(const std::string& arguments) {
   return status;
 }
 
+// Whether the widget, laid out now, lies wholly inside its window.
+inline bool whollyInsideItsWindow(Gtk::Widget& widget) {
+  layOutNow(widget);
+  Gtk::Widget* window = widget.get_toplevel();
+  int x = 0;
+  int y = 0;
+  return widget.translate_coordinates(*window, 0, 0, x, y) && x >= 0 && y >= 0 &&
+         x + widget.get_allocated_width() <= window->get_allocated_width() &&
+         y + widget.get_allocated_height() <= window->get_allocated_height();
+}
+
 // A click of the button in the middle of the widget, once its layout has
 // settled with all of it inside its window.
 inline void clickWithPointer(Gtk::Widget& widget, int button = 1) {
-  Gtk::Widget* window = widget.get_toplevel();
-  const bool inside = platform::testing::waitUntil(
-      [&] {
-        layOutNow(widget);
-        int x = 0;
-        int y = 0;
-        return widget.translate_coordinates(*window, 0, 0, x, y) && x >= 0 && y >= 0 &&
-               x + widget.get_allocated_width() <= window->get_allocated_width() &&
-               y + widget.get_allocated_height() <= window->get_allocated_height();
-      },
-      std::chrono::seconds(10));
+  const bool inside =
+      platform::testing::waitUntil([&] { return whollyInsideItsWindow(widget); }, std::chrono::seconds(10));
   ASSERT_TRUE(inside) << platform::ui::keyOf(widget) << " is not wholly inside its window";
   const std::string command = pointerTo(screenPointOf(widget)) + " click " + std::to_string(button);
   ASSERT_EQ(xdotool(command), 0) << command;
 }
 
+// The same for the shown widget of the key, looked up again at every try: a
+// view that draws itself again meanwhile replaces its widgets, and one found
+// before that would never settle.
 inline void clickWithPointer(const std::string& key) {
-  Gtk::Widget* widget = findInAnyWindow(key);
-  ASSERT_NE(widget, nullptr) << key;
-  clickWithPointer(*widget);
+  Gtk::Widget* widget = nullptr;
+  const bool inside = platform::testing::waitUntil(
+      [&] {
+        widget = shown(key);
+        return widget != nullptr && whollyInsideItsWindow(*widget);
+      },
+      std::chrono::seconds(10));
+  ASSERT_TRUE(inside) << key << (widget ? " is not wholly inside its window" : " never showed");
+  const std::string command = pointerTo(screenPointOf(*widget)) + " click 1";
+  ASSERT_EQ(xdotool(command), 0) << command;
 }
 
 }  // namespace tavro::ui::testing
