@@ -404,13 +404,17 @@ function(tavro_source_paths)
   set_property(SOURCE ${P_SOURCES} APPEND PROPERTY COMPILE_DEFINITIONS ${P_DEFINITIONS})
 endfunction()
 
-# tavro_benchmark(name SOURCES ... [LIBS ...]): a Google Benchmark program, run by hand.
+# tavro_benchmark(name SOURCES ... [LIBS ...]): a Google Benchmark program,
+# run by hand. The bench preset builds them all (target tavro_benchmarks);
+# the release preset, which the tests use, leaves them out.
+add_custom_target(tavro_benchmarks)
 function(tavro_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   if(NOT TAVRO_BENCHMARKS)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
+  add_dependencies(tavro_benchmarks ${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main)
   tavro_warnings(${name})
