@@ -171,6 +171,18 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
   }
 }
 
+Task<void> DocumentRepository::recover(std::string id, format::DocumentText document) {
+  Task<Handle> resolving = resolve(id);
+  Handle handle = co_await resolving;
+  Task<format::SnapshotManifest> snapshot = session_.folder().snapshots().create(
+      format::SnapshotReason::restore, handle.title + " before recovering unsaved text");
+  co_await snapshot;
+  Task<void> journalling = journal(id, document);
+  co_await journalling;
+  Task<void> saving = save(std::move(id), std::move(document));
+  co_await saving;
+}
+
 Task<void> DocumentRepository::keepOtherVersion(format::BinderNode node) {
   format::ProjectFolder& folder = session_.folder();
   Task<format::DocumentText> reading = folder.readText(*node.file);

@@ -48,6 +48,10 @@ class DocumentRepository {
   Task<LoadedDocument> load(std::string id);
   Task<void> save(std::string id, format::DocumentText document,
                   JournalAfterSave journal = JournalAfterSave::markSaved);
+  // Puts recovered journal text in place of the document: a snapshot first
+  // keeps the project as it was, the journal then holds the text until the
+  // file does, so a crash on the way still offers it.
+  Task<void> recover(std::string id, format::DocumentText document);
   // Replaces the document's journal entry with this text.
   Task<void> journal(std::string id, format::DocumentText document);
   Task<void> discardJournal(std::string id);

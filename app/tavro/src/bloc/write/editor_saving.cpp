@@ -10,6 +10,7 @@
 
 #include "editor_private_events.hpp"
 
+#include <tavro/editor/recovery_merge.hpp>
 #include <tavro/editor/script_ops.hpp>
 
 #include <algorithm>
@@ -288,23 +289,17 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
     }
     co_return;
   }
-  // What was typed meanwhile becomes the journal text offered at the reopen,
-  // unless it is the file's text at open or the recovered one. A novel's
-  // texts are built and compared by the worker.
-  struct Texts {
-    format::DocumentText recovered;
-    std::optional<format::DocumentText> typed;
-  };
-  platform::Task<Texts> building = converter_.run(
+  // Recovering never discards saved text: what was saved or typed since the
+  // open is merged with the journal's text, and the project as it was goes
+  // into a snapshot first. A novel's texts are built and merged by the worker.
+  platform::Task<format::DocumentText> merging = converter_.run(
       [snapshot = live_->tracker->snapshot(), opened = openedText_, recovery](const platform::CancellationToken&) {
-        Texts texts{*recovery, editor::DocumentTracker::textOf(snapshot)};
-        if (*texts.typed == *recovery || (opened && *texts.typed == *opened)) texts.typed.reset();
-        return texts;
+        const format::DocumentText typed = editor::DocumentTracker::textOf(snapshot);
+        return editor::mergeRecovery(opened ? *opened : format::DocumentText(), *recovery, typed);
       });
-  Texts texts = co_await building;
-  co_await documents_.save(docId, std::move(texts.recovered));
-  if (texts.typed) co_await documents_.journal(docId, std::move(*texts.typed));
-  detach();  // the editor's text is in the journal now, not to be saved again
+  format::DocumentText merged = co_await merging;
+  co_await documents_.recover(docId, std::move(merged));
+  detach();  // the editor's text is in the file now, within the merged text
   update([](EditorState& s) {
     s.recovery.reset();
     s.recoveryWords = 0;
