@@ -51,6 +51,17 @@ void makeDatabasePrivate(const std::string& path) {
   }
 }
 
+// The reserve beside the database, and the crash copy in the runtime
+// folder, which is on another file system than the author's home.
+data::JournalRescue::Places journalRescuePlaces(const std::string& supportFolder, const std::string& applicationId,
+                                                const Environment& environment) {
+  data::JournalRescue::Places places;
+  places.reserveFile = supportFolder + "/journal-reserve";
+  const std::optional<std::string> runtime = environment("XDG_RUNTIME_DIR");
+  if (runtime && runtime->starts_with("/")) places.crashCopyFolder = *runtime + "/" + applicationId;
+  return places;
+}
+
 }  // namespace
 
 platform::Task<std::string> pinnedProjectsRoot(PreferencesStore& preferences, std::string fallback) {
@@ -125,7 +136,11 @@ platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions optio
   auto voiceModels = openVoiceModels(services->supportFolder + "/models", *services->preferences);
   bool voiceOnDefault = !voiceModels->installed().empty();
   services->settings = std::make_unique<SettingsRepository>(*services->preferences, voiceOnDefault);
-  services->documents = std::make_unique<data::DocumentRepository>(*services->database, *services->session);
+  services->journalRescue = std::make_unique<data::JournalRescue>(
+      journalRescuePlaces(services->supportFolder, options.applicationId, options.environment));
+  co_await services->journalRescue->open();
+  services->documents =
+      std::make_unique<data::DocumentRepository>(*services->database, *services->session, services->journalRescue.get());
   services->platform =
       systemPlatform(*services->preferences, std::move(voiceModels), std::move(options.files), *options.clock,
                      [program = services.get()]() -> dictation::MicCapture& {

@@ -41,6 +41,9 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   static constexpr platform::Duration kJournalDelay = std::chrono::milliseconds(300);
   static constexpr platform::Duration kAutosaveDelay = std::chrono::milliseconds(1200);
   static constexpr platform::Duration kResumeDelay = std::chrono::milliseconds(800);
+  // After a failed save, the next pass comes by itself this much later, so
+  // saving resumes once the disk has room again.
+  static constexpr platform::Duration kRetryDelay = std::chrono::seconds(2);
   // The longest steady typing can hold back the save of its first edit.
   static constexpr platform::Duration kSaveCeiling = std::chrono::seconds(5);
 

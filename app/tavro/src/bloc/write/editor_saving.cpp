@@ -123,8 +123,9 @@ platform::Task<> EditorBloc::onJournal() {
   if (!live_->tracker->textDiffers()) co_return;
   platform::Task<format::DocumentText> building = trackedTextOnWorker(converter_, *live_->tracker);
   format::DocumentText text = co_await building;
-  co_await documents_.journal(docId, std::move(text));
-  journalWritten_ = true;
+  const data::JournalSafety safety = co_await documents_.journal(docId, std::move(text));
+  journalWritten_ = safety != data::JournalSafety::none;
+  update([&](EditorState& s) { s.journalSafety = safety; });
 }
 
 platform::Task<void> EditorBloc::save() {
@@ -151,6 +152,10 @@ platform::Task<void> EditorBloc::saveNow() {
   std::optional<editor::DocumentTracker::MarksSnapshot> marksTaken;
   if (speakersChanged || spokenChanged) marksTaken = tracker.marksSnapshot();
   update([](EditorState& s) { s.saveStatus = SaveStatus::saving; });
+  // Text typed while journal text waits for the author's choice is in no
+  // journal until the file holds it.
+  data::JournalSafety safety =
+      textChanged && keepRecovery ? data::JournalSafety::none : state().journalSafety;
   try {
     if (textChanged) {
       // A novel's text costs the main loop a frame or more for every copy:
@@ -165,7 +170,8 @@ platform::Task<void> EditorBloc::saveNow() {
       if (!keepRecovery) {
         platform::Task<format::DocumentText> copying = copyOf(text);
         format::DocumentText journalled = co_await copying;
-        co_await documents_.journal(live.docId, std::move(journalled));
+        safety = data::JournalSafety::none;  // unless the journal says otherwise
+        safety = co_await documents_.journal(live.docId, std::move(journalled));
       }
       platform::Task<format::DocumentText> copying = copyOf(text);
       format::DocumentText saved = co_await copying;
@@ -232,10 +238,16 @@ platform::Task<void> EditorBloc::saveNow() {
     const bool upToDate = !tracker.textDiffers();
     update([&](EditorState& s) {
       s.saveStatus = upToDate ? SaveStatus::saved : SaveStatus::dirty;
+      s.journalSafety = data::JournalSafety::journal;
       s.wordsToday = wordsToday;
     });
   } catch (...) {
-    update([](EditorState& s) { s.saveStatus = SaveStatus::failed; });
+    update([&](EditorState& s) {
+      s.saveStatus = SaveStatus::failed;
+      s.journalSafety = safety;
+    });
+    // Saving resumes by itself: the next pass is already due.
+    if (live_ && !closed_) autosaveTimer_ = clock_.startTimer(kRetryDelay, [this] { add(detail::AutosaveDue{}); });
     co_return;
   }
   co_await persistResumeLogged();

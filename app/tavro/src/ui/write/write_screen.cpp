@@ -189,7 +189,8 @@ Gtk::Widget* WriteScreen::buildBanners() {
   keyed(&saveFailed_, "write.saveFailed");
   saveFailed_.set_spacing(8);
   saveFailed_.get_style_context()->add_class("write-save-failed");
-  auto* failed = makeLabel("Couldn't save. Your text is safe in the recovery journal.", "write-save-failed-text");
+  auto* failed = makeLabel(saveFailedText(data::JournalSafety::journal), "write-save-failed-text");
+  saveFailedText_ = failed;
   failed->set_line_wrap(true);
   failed->set_xalign(0);
   saveFailed_.pack_start(*failed, Gtk::PACK_EXPAND_WIDGET);
@@ -275,6 +276,7 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   count_.set_visible(ready);
   if (state.recovery) recoveryQuestion_.set_text(recoveryQuestion(state.recoveryWords));
   recovery_.set_visible(state.recovery != nullptr);
+  if (state.saveStatus == bloc::SaveStatus::failed) saveFailedText_->set_text(saveFailedText(state.journalSafety));
   saveFailed_.set_visible(state.saveStatus == bloc::SaveStatus::failed);
 
   switch (state.status) {
