@@ -245,11 +245,10 @@ Task<JournalSafety> DocumentRepository::journal(std::string id, format::Document
   format::StorageBackend& backend = session_.folder().backend();
   if (!refused) {
     // Freeing a long text holds the main loop for a frame: the backend does it.
-    Task<bool> freeing = format::computed(backend, [shared = std::move(shared)]() mutable {
+    platform::detach(format::computed(backend, [shared = std::move(shared)]() mutable {
       shared.reset();
       return true;
-    });
-    co_await freeing;
+    }));
     Task<void> dropping = dropRescued(project, handle.path);
     co_await dropping;
     co_return JournalSafety::journal;
@@ -259,6 +258,7 @@ Task<JournalSafety> DocumentRepository::journal(std::string id, format::Document
       backend, [path = handle.path, shared = std::move(shared)]() mutable { return format::ProjectFolder::encodeText(path, *shared); });
   std::string content = co_await encodingAgain;
   const std::int64_t createdAt = toDbTime(session_.repository().clock().wallNow()).time_since_epoch().count();
+  rescuedPaths_.insert({project, handle.path});
   Task<JournalSafety> keeping =
       rescue_->keep(JournalRescue::Entry{project, handle.path, std::move(content), createdAt});
   co_return co_await keeping;
@@ -269,11 +269,14 @@ Task<std::optional<std::string>> DocumentRepository::rescued(std::string project
   Task<std::optional<JournalRescue::Entry>> finding = rescue_->find(std::move(project), std::move(path));
   std::optional<JournalRescue::Entry> entry = co_await finding;
   if (!entry) co_return std::nullopt;
+  rescuedPaths_.insert({entry->projectId, entry->docPath});
   co_return std::move(entry->content);
 }
 
 Task<void> DocumentRepository::dropRescued(std::string project, std::string path) {
-  if (!rescue_) co_return;
+  // Only what the rescue was seen to hold: a journal write costs no more
+  // than the database's while the disk has room.
+  if (!rescue_ || rescuedPaths_.erase({project, path}) == 0) co_return;
   Task<void> dropping = rescue_->drop(std::move(project), std::move(path));
   co_await dropping;
 }

@@ -83,6 +83,9 @@ TEST_F(FirstStart, KeepsTheSupportFolderAndTheDatabaseToTheAuthor) {
   auto services = start();
   EXPECT_EQ(modeOf(support()), 0700u);
   EXPECT_EQ(modeOf(support() + "/tavro.sqlite"), 0600u);
+  // The journal's reserve for a full disk, its room taken at the start.
+  EXPECT_EQ(modeOf(support() + "/journal-reserve"), 0600u);
+  EXPECT_EQ(std::filesystem::file_size(support() + "/journal-reserve"), std::uintmax_t{4} << 20);
   // A write leaves the database's journal behind while the statement runs;
   // whatever SQLite makes beside the database takes the database's mode.
   await(services->database->custom("CREATE TABLE probe (x INTEGER)"));

@@ -91,6 +91,8 @@ class DocumentRepository {
   AppDatabase& database_;
   ProjectSession& session_;
   JournalRescue* rescue_;
+  // Documents whose text the rescue holds, as this process saw it.
+  std::set<std::pair<std::string, std::string>> rescuedPaths_;
   std::set<std::string> snapshotted_;
   std::map<std::string, std::int64_t> wordCounts_;
 };
