@@ -117,7 +117,7 @@ class Element {
   std::optional<Element> find(const Query& query) const;
   // One line per object below this one ("role id 'name' [states]"), for
   // failure messages.
-  std::string dump(int depth = 12) const;
+  std::string dump(int depth = 48) const;
 
  private:
   std::uint64_t stateBits() const;
