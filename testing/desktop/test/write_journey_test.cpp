@@ -82,4 +82,60 @@ TEST_F(WriteJourney, ARightClickOpensTheMenuOfTheClickedParagraph) {
   program->waitUntilGone(Query::byId("write.ctx.speaker"));
 }
 
+// At an author's pace (a key every 150 ms), a typed sentence is one undo
+// step and the sentence after it another.
+TEST_F(WriteJourney, UndoTakesBackATypedSentenceAtOnce) {
+  input::type("It rains. Then", std::chrono::milliseconds(150));
+  program->waitForText(editor, "It rains. Then");
+  input::press("ctrl+z");
+  program->waitForText(editor, "It rains.");
+  input::press("ctrl+z");
+  program->waitForText(editor, "");
+}
+
+// A screenplay's first scene, in a program of its own.
+class ScriptJourney : public WriteJourney {
+ protected:
+  static void SetUpTestSuite() {
+    home = std::make_unique<ScratchHome>();
+    makeLibraryWithProject(home->path(), "Night Shift", "screenplay");
+    program = std::make_unique<Program>(*home);
+    program->activate();
+  }
+
+  // Cycles the caret's element with the script bar's chip until it reads
+  // so; the bar is built again as the element changes, so the chip is
+  // looked up afresh each time.
+  void chooseElement(const std::string& label) {
+    const auto chip = [&] { return program->waitFor(Query::byId("script.element")); };
+    for (int clicks = 0; clicks < 8 && chip().name() != label; ++clicks) {
+      const std::string before = chip().name();
+      input::click(chip());
+      program->waitUntil([&] { return chip().name() != before; }, "the element chip to move on from " + before);
+    }
+    ASSERT_EQ(chip().name(), label);
+    input::click(editor);
+    input::press("ctrl+End");
+  }
+
+  std::string scriptFile() {
+    const std::vector<std::string> scripts = filesBelow(home->path() + "/Tavro", ".fountain");
+    std::string all;
+    for (const std::string& path : scripts) all += readFile(path).value_or("");
+    return all;
+  }
+};
+
+TEST_F(ScriptJourney, AParentheticalTypedInBracketsIsWrittenInOnePair) {
+  input::type("ANNA");
+  chooseElement("Character");
+  input::type("\n(not looking up)");
+  program->waitForText(editor, "ANNA\n(not looking up)");
+  chooseElement("Parenthetical");
+  EXPECT_EQ(program->close(), 0);
+  const std::string written = scriptFile();
+  EXPECT_NE(written.find("\n(not looking up) [[p:"), std::string::npos) << written;
+  EXPECT_EQ(written.find("(("), std::string::npos) << written;
+}
+
 }  // namespace
