@@ -420,6 +420,13 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   if (state.isScript) {
     scriptBar_ = std::make_unique<ScriptBar>(viewOps_, links_.planNotes, links_.editor);
     tools_.pack_start(*scriptBar_, Gtk::PACK_SHRINK);
+    // The band keeps the height it measured before the bar came (the
+    // bar's request for room, made while the window lays itself out, is
+    // lost), and the keyboard row would be drawn over the bar: the band
+    // measures itself again once the loop is free.
+    platform::postToLoop([this, alive = alive_] {
+      if (*alive) tools_.queue_resize();
+    });
   }
   editorArea_.add(*view_);
   view_->show_all();
