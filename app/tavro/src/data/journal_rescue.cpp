@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <array>
@@ -23,6 +24,12 @@ int FileLayer::mkdir(const std::string& path, mode_t mode) { return ::mkdir(path
 off_t FileLayer::size(int fd) {
   struct stat info {};
   return ::fstat(fd, &info) == 0 ? info.st_size : -1;
+}
+
+std::optional<std::uint64_t> FileLayer::freeBytes(const std::string& folder) {
+  struct statvfs info {};
+  if (::statvfs(folder.c_str(), &info) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
 }
 
 FileLayer& systemFiles() {
@@ -47,6 +54,8 @@ constexpr std::string_view kMagic = "TVRESCUE";
 constexpr std::size_t kHeader = 8 + 8 + 8;
 constexpr std::string_view kPayloadStart = "tavro-journal-rescue 1\n";
 constexpr const char* kCrashCopyName = "journal-rescue";
+// The reserve is taken only where the disk has this many times its size free.
+constexpr std::uint64_t kRoomToSpare = 8;
 
 std::uint64_t checksum(std::string_view bytes) {
   std::uint64_t hash = 1469598103934665603ull;
@@ -179,7 +188,12 @@ struct JournalRescue::State {
     const int fd = files.open(*places.reserveFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return;
     off_t size = files.size(fd);
-    if (size >= 0 && static_cast<std::uint64_t>(size) < places.reserveBytes) {
+    // On a disk nearly full already the reserve would take the room the
+    // saves need: it is taken only with room to spare.
+    const std::string folder = places.reserveFile->substr(0, places.reserveFile->rfind('/') + 1);
+    const std::optional<std::uint64_t> free = files.freeBytes(folder);
+    const bool roomToSpare = free && *free >= kRoomToSpare * places.reserveBytes;
+    if (size >= 0 && static_cast<std::uint64_t>(size) < places.reserveBytes && roomToSpare) {
       static const std::array<char, 1 << 16> zeros{};
       while (static_cast<std::uint64_t>(size) < places.reserveBytes) {
         const std::size_t chunk = std::min<std::uint64_t>(zeros.size(), places.reserveBytes - static_cast<std::uint64_t>(size));

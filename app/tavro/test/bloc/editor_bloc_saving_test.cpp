@@ -401,7 +401,8 @@ TEST_F(EditorRecoveryTest, journalTextSurvivesTypingUntilTheAuthorChooses) {
 }
 
 // Opening another document saves what was typed while the choice was open;
-// the journal text is offered again when the document comes back.
+// when the document comes back the journal text is offered again, merged
+// with what was saved meanwhile, and recovering it then keeps both.
 TEST_F(EditorRecoveryTest, textTypedWhileTheChoiceIsOpenIsSavedWhenAnotherDocumentOpens) {
   type(u" typed meanwhile");
   openScene(addScene("n0000002", "Other"));
@@ -409,7 +410,27 @@ TEST_F(EditorRecoveryTest, textTypedWhileTheChoiceIsOpenIsSavedWhenAnotherDocume
   openScene(scene);
   EXPECT_EQ(ops().flatten().text, u"On disk typed meanwhile");
   ASSERT_TRUE(bloc.state().recovery);
-  EXPECT_EQ(*bloc.state().recovery, text(u"From the journal"));
+  EXPECT_EQ(*bloc.state().recovery, text(u"From the journal typed meanwhile"));
+  EXPECT_EQ(bloc.state().recoveryWords, 3u);
+
+  const auto revision = bloc.state().docRevision;
+  bloc.add(EditorRecoveryResolved(true));
+  ASSERT_TRUE(eventually([&] { return bloc.state().docRevision == revision + 1; }));
+  EXPECT_EQ(ops().flatten().text, u"From the journal typed meanwhile");
+}
+
+// Typed while the offer shows and not yet saved: the journal has it within
+// its usual delay, merged with the text on offer.
+TEST_F(EditorRecoveryTest, textTypedWhileTheChoiceIsOpenIsJournalledWithTheOffer) {
+  type(u" typed meanwhile");
+  advance(EditorBloc::kJournalDelay);
+  ASSERT_TRUE(eventually([&] {
+    const auto rows = journalRows();
+    return rows.size() == 1 && rows[0].content.find("From the journal typed meanwhile") != std::string::npos;
+  }));
+  EXPECT_FALSE(journalRows()[0].flushed);
+  EXPECT_NE(fileText(path(scene)).find("On disk"), std::string::npos);
+  EXPECT_EQ(fileText(path(scene)).find("typed meanwhile"), std::string::npos);
 }
 
 // Typed and saved while the offer was open, then recovered: the file holds

@@ -47,6 +47,7 @@ class FullDisk {
   void leave(std::int64_t bytes) { left_ = bytes; }
   void free() { left_ = kUnlimited; }
   bool full() const { return left_ == 0; }
+  std::int64_t left() const { return left_; }
 
   data::FileLayer& files() { return files_; }
   // A project folder on the disk, as a session's backend factory makes it.
@@ -174,6 +175,11 @@ class FullDisk {
         }
       }
       return data::FileLayer::pwrite(fd, data, size, offset);
+    }
+    std::optional<std::uint64_t> freeBytes(const std::string& folder) override {
+      const std::int64_t left = disk_.left_;
+      if (disk_.beneath(folder) && left != kUnlimited) return static_cast<std::uint64_t>(left);
+      return data::FileLayer::freeBytes(folder);
     }
     int close(int fd) override {
       {

@@ -149,6 +149,23 @@ TEST(JournalRescueReserveTest, aReserveMadeOnAFullDiskClaimsNothing) {
             fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// On a disk with little room left the reserve is not taken: the saves
+// need that room more.
+TEST(JournalRescueReserveTest, aDiskNearlyFullKeepsItsRoomForTheSaves) {
+  TempFolder temp;
+  testing::FullDisk disk(temp.path().string() + "/home");
+  fs::create_directories(temp.path() / "home");
+  JournalRescue::Places places;
+  places.reserveFile = (temp.path() / "home/journal-reserve").string();
+  places.reserveBytes = 64 << 10;
+  disk.leave(100 << 10);
+  JournalRescue rescue(places, disk.files());
+  await(rescue.open());
+  EXPECT_EQ(disk.left(), 100 << 10);
+  EXPECT_EQ(fs::file_size(*places.reserveFile), 0u);
+  EXPECT_EQ(await(rescue.keep({"p", "text/a.md", "typed", 1})), JournalSafety::none);
+}
+
 // A write torn in the middle of the reserve leaves the copy before it.
 TEST(JournalRescueReserveTest, aTornWriteLeavesTheCopyBeforeIt) {
   TempFolder temp;

@@ -116,13 +116,24 @@ void EditorBloc::onChanged() {
   }
 }
 
+platform::Task<format::DocumentText> EditorBloc::journalText(std::shared_ptr<const format::DocumentText> text) {
+  if (!recoveryPending()) {
+    return converter_.run([text](const platform::CancellationToken&) { return format::DocumentText(*text); });
+  }
+  return converter_.run([text, opened = openedText_, recovery = state().recovery](const platform::CancellationToken&) {
+    return editor::mergeRecovery(opened ? *opened : format::DocumentText(), *recovery, *text);
+  });
+}
+
 platform::Task<> EditorBloc::onJournal() {
-  // Journal text found at open stays until the author recovers or discards it.
-  if (!live_ || recoveryPending()) co_return;
+  if (!live_) co_return;
   const std::string docId = live_->docId;
   if (!live_->tracker->textDiffers()) co_return;
   platform::Task<format::DocumentText> building = trackedTextOnWorker(converter_, *live_->tracker);
-  format::DocumentText text = co_await building;
+  format::DocumentText built = co_await building;
+  auto typed = std::make_shared<const format::DocumentText>(std::move(built));
+  platform::Task<format::DocumentText> merging = journalText(std::move(typed));
+  format::DocumentText text = co_await merging;
   const data::JournalSafety safety = co_await documents_.journal(docId, std::move(text));
   journalWritten_ = safety != data::JournalSafety::none;
   update([&](EditorState& s) { s.journalSafety = safety; });
@@ -143,7 +154,8 @@ platform::Task<void> EditorBloc::saveNow() {
   editor::DocumentTracker& tracker = *live.tracker;
   const bool textChanged = tracker.textDiffers();
   // Journal text waiting for the author's choice keeps its entry unsaved, so
-  // it is still offered; what was typed meanwhile goes to the file.
+  // it is still offered, merged with what was typed meanwhile, which goes to
+  // the file: a later start offers what recovering now would give.
   const bool keepRecovery = recoveryPending();
   const bool speakersChanged = tracker.speakersDiffer();
   const bool spokenChanged = tracker.spokenDiffer();
@@ -152,10 +164,7 @@ platform::Task<void> EditorBloc::saveNow() {
   std::optional<editor::DocumentTracker::MarksSnapshot> marksTaken;
   if (speakersChanged || spokenChanged) marksTaken = tracker.marksSnapshot();
   update([](EditorState& s) { s.saveStatus = SaveStatus::saving; });
-  // Text typed while journal text waits for the author's choice is in no
-  // journal until the file holds it.
-  data::JournalSafety safety =
-      textChanged && keepRecovery ? data::JournalSafety::none : state().journalSafety;
+  data::JournalSafety safety = state().journalSafety;
   try {
     if (textChanged) {
       // A novel's text costs the main loop a frame or more for every copy:
@@ -167,8 +176,8 @@ platform::Task<void> EditorBloc::saveNow() {
       auto copyOf = [this](std::shared_ptr<const format::DocumentText> taken) {
         return converter_.run([taken](const platform::CancellationToken&) { return format::DocumentText(*taken); });
       };
-      if (!keepRecovery) {
-        platform::Task<format::DocumentText> copying = copyOf(text);
+      {
+        platform::Task<format::DocumentText> copying = journalText(text);
         format::DocumentText journalled = co_await copying;
         safety = data::JournalSafety::none;  // unless the journal says otherwise
         safety = co_await documents_.journal(live.docId, std::move(journalled));
