@@ -127,15 +127,23 @@ INSTANTIATE_TEST_SUITE_P(Places, JournalRescueTest,
                                            RescueCase{"NowhereWithNeither", false, false, JournalSafety::none}),
                          [](const auto& info) { return info.param.name; });
 
+// A reserve of 64 KiB in a home folder on a disk that fills up.
+class JournalRescueReserveTest : public ::testing::Test {
+ protected:
+  JournalRescueReserveTest() {
+    fs::create_directories(temp.path() / "home");
+    places.reserveFile = (temp.path() / "home/journal-reserve").string();
+    places.reserveBytes = 64 << 10;
+  }
+
+  TempFolder temp;
+  testing::FullDisk disk{temp.path().string() + "/home"};
+  JournalRescue::Places places;
+};
+
 // A reserve made on a full disk gets no room and takes nothing; the crash
 // copy on the other disk does.
-TEST(JournalRescueReserveTest, aReserveMadeOnAFullDiskClaimsNothing) {
-  TempFolder temp;
-  testing::FullDisk disk(temp.path().string() + "/home");
-  fs::create_directories(temp.path() / "home");
-  JournalRescue::Places places;
-  places.reserveFile = (temp.path() / "home/journal-reserve").string();
-  places.reserveBytes = 64 << 10;
+TEST_F(JournalRescueReserveTest, aReserveMadeOnAFullDiskClaimsNothing) {
   disk.fill();
   {
     JournalRescue rescue(places, disk.files());
@@ -151,13 +159,7 @@ TEST(JournalRescueReserveTest, aReserveMadeOnAFullDiskClaimsNothing) {
 
 // On a disk with little room left the reserve is not taken: the saves
 // need that room more.
-TEST(JournalRescueReserveTest, aDiskNearlyFullKeepsItsRoomForTheSaves) {
-  TempFolder temp;
-  testing::FullDisk disk(temp.path().string() + "/home");
-  fs::create_directories(temp.path() / "home");
-  JournalRescue::Places places;
-  places.reserveFile = (temp.path() / "home/journal-reserve").string();
-  places.reserveBytes = 64 << 10;
+TEST_F(JournalRescueReserveTest, aDiskNearlyFullKeepsItsRoomForTheSaves) {
   disk.leave(100 << 10);
   JournalRescue rescue(places, disk.files());
   await(rescue.open());
@@ -167,11 +169,7 @@ TEST(JournalRescueReserveTest, aDiskNearlyFullKeepsItsRoomForTheSaves) {
 }
 
 // A write torn in the middle of the reserve leaves the copy before it.
-TEST(JournalRescueReserveTest, aTornWriteLeavesTheCopyBeforeIt) {
-  TempFolder temp;
-  JournalRescue::Places places;
-  places.reserveFile = (temp.path() / "journal-reserve").string();
-  places.reserveBytes = 64 << 10;
+TEST_F(JournalRescueReserveTest, aTornWriteLeavesTheCopyBeforeIt) {
   {
     JournalRescue rescue(places);
     EXPECT_EQ(await(rescue.keep({"p", "text/a.md", "first", 1})), JournalSafety::journal);
