@@ -26,6 +26,7 @@ off_t FileLayer::size(int fd) {
   return ::fstat(fd, &info) == 0 ? info.st_size : -1;
 }
 
+int FileLayer::allocate(int fd, off_t length) { return ::posix_fallocate(fd, 0, length); }
 std::optional<std::uint64_t> FileLayer::freeBytes(const std::string& folder) {
   struct statvfs info {};
   if (::statvfs(folder.c_str(), &info) != 0) return std::nullopt;
@@ -187,13 +188,17 @@ struct JournalRescue::State {
     if (!places.reserveFile) return;
     const int fd = files.open(*places.reserveFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return;
-    off_t size = files.size(fd);
+    const off_t before = files.size(fd);
+    off_t size = before;
     // On a disk nearly full already the reserve would take the room the
     // saves need: it is taken only with room to spare.
     const std::string folder = places.reserveFile->substr(0, places.reserveFile->rfind('/') + 1);
     const std::optional<std::uint64_t> free = files.freeBytes(folder);
     const bool roomToSpare = free && *free >= kRoomToSpare * places.reserveBytes;
-    if (size >= 0 && static_cast<std::uint64_t>(size) < places.reserveBytes && roomToSpare) {
+    const bool allocated = size >= 0 && static_cast<std::uint64_t>(size) < places.reserveBytes && roomToSpare &&
+                           files.allocate(fd, static_cast<off_t>(places.reserveBytes)) == 0;
+    if (!allocated && size >= 0 && static_cast<std::uint64_t>(size) < places.reserveBytes && roomToSpare) {
+      // A file system that cannot allocate ahead gets zeros written.
       static const std::array<char, 1 << 16> zeros{};
       while (static_cast<std::uint64_t>(size) < places.reserveBytes) {
         const std::size_t chunk = std::min<std::uint64_t>(zeros.size(), places.reserveBytes - static_cast<std::uint64_t>(size));
@@ -201,9 +206,9 @@ struct JournalRescue::State {
         if (n <= 0) break;  // the disk gives no more: the reserve is what it has
         size += n;
       }
-      files.fsync(fd);
     }
     size = files.size(fd);
+    if (size != before) files.fsync(fd);
     slotBytes = size > 0 ? static_cast<std::uint64_t>(size) / 2 : 0;
     files.close(fd);
   }

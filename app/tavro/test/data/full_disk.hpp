@@ -176,6 +176,16 @@ class FullDisk {
       }
       return data::FileLayer::pwrite(fd, data, size, offset);
     }
+    int allocate(int fd, off_t length) override {
+      bool limited = false;
+      {
+        std::lock_guard lock(mutex_);
+        limited = limited_[fd];
+      }
+      const off_t now = this->size(fd);
+      if (limited && (now < 0 || !disk_.take(static_cast<std::int64_t>(length) - now))) return ENOSPC;
+      return data::FileLayer::allocate(fd, length);
+    }
     std::optional<std::uint64_t> freeBytes(const std::string& folder) override {
       const std::int64_t left = disk_.left_;
       if (disk_.beneath(folder) && left != kUnlimited) return static_cast<std::uint64_t>(left);

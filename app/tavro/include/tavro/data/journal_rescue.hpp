@@ -47,6 +47,8 @@ class FileLayer {
   virtual int mkdir(const std::string& path, mode_t mode);
   // The file's size, or -1.
   virtual off_t size(int fd);
+  // Takes the room for the file's first `length` bytes; 0 or an error number.
+  virtual int allocate(int fd, off_t length);
   // The bytes still free on the file system of the folder, or none.
   virtual std::optional<std::uint64_t> freeBytes(const std::string& folder);
 };
