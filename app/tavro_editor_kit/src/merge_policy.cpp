@@ -43,6 +43,48 @@ MergeDecision MergeRapidTextInputPolicy::decide(const HistoryTransaction& newest
   return newest.firstChangeAt - previous.lastChangeAt <= window_ ? MergeDecision::merge : MergeDecision::noOpinion;
 }
 
+namespace {
+
+bool endsSentence(char16_t c) { return c == u'.' || c == u'!' || c == u'?' || c == u'\u2026'; }
+
+// Closing quotes and brackets, which belong to the sentence they follow.
+bool closesQuote(char16_t c) {
+  return c == u'"' || c == u'\'' || c == u')' || c == u']' || c == u'\u201D' || c == u'\u2019' || c == u'\u00BB';
+}
+
+// The first character the step typed, or 0.
+char16_t firstTyped(const HistoryTransaction& step) {
+  for (const auto& change : step.changes) {
+    if (const auto* inserted = std::get_if<TextInsertion>(&change); inserted && !inserted->text.empty()) {
+      return inserted->text.front();
+    }
+  }
+  return 0;
+}
+
+// Whether what the step typed ends a sentence, closing quotes and brackets
+// after its mark included.
+bool typedSentenceEnd(const HistoryTransaction& step) {
+  for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) {
+    const auto* inserted = std::get_if<TextInsertion>(&*change);
+    if (inserted == nullptr) continue;
+    for (auto c = inserted->text.rbegin(); c != inserted->text.rend(); ++c) {
+      if (!closesQuote(*c)) return endsSentence(*c);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+MergeDecision MergeTypingRunPolicy::decide(const HistoryTransaction& newest, const HistoryTransaction& previous) const {
+  if (!newest.isTextInputOnly() || !previous.isTextInputOnly()) return MergeDecision::noOpinion;
+  if (newest.firstChangeAt - previous.lastChangeAt > pause_) return MergeDecision::noOpinion;
+  const char16_t next = firstTyped(newest);
+  if (typedSentenceEnd(previous) && !endsSentence(next) && !closesQuote(next)) return MergeDecision::noOpinion;
+  return MergeDecision::merge;
+}
+
 MergeDecision ChainedMergePolicy::decide(const HistoryTransaction& newest, const HistoryTransaction& previous) const {
   for (const auto& policy : policies_) {
     const auto decision = policy->decide(newest, previous);

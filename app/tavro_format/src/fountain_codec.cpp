@@ -94,6 +94,12 @@ bool needsActionForcing(std::u16string_view text) {
   return classify(text) != Element{Kind::action, std::u16string(text)};
 }
 
+// A parenthetical goes in brackets once: one the author bracketed keeps
+// their own. Only a whole bracketing counts, so that "(beat" still reads
+// back as a parenthetical.
+bool inBrackets(std::u16string_view text) { return text.size() >= 2 && text.starts_with(u"(") && text.ends_with(u")"); }
+std::u16string bracketed(const std::u16string& text) { return inBrackets(text) ? text : u"(" + text + u")"; }
+
 // One paragraph that stands alone in its block. Each element gets the plain
 // form when it reads back the same, else Fountain's forcing mark, else the
 // kind in its note.
@@ -122,7 +128,7 @@ Line standaloneLine(const Paragraph& paragraph) {
       return {text, kind};
     }
     case Kind::parenthetical:
-      return {u"(" + text + u")", kind};
+      return {bracketed(text), kind};
     default:  // body, shot, and a cue or dialogue outside a dialogue block
       return {text, kind};
   }
@@ -137,7 +143,7 @@ std::vector<Line> dialogueBlock(const std::vector<Paragraph>& paragraphs, std::s
   for (std::size_t i = begin + 1; i < end; ++i) {
     std::u16string text = textOf(paragraphs[i]);
     if (paragraphs[i].kind() == Kind::parenthetical) {
-      lines.push_back({u"(" + text + u")"});
+      lines.push_back({bracketed(text)});
     } else {
       bool looksParenthetical = text.starts_with(u"(") && text.ends_with(u")");
       lines.push_back({text, looksParenthetical ? std::optional(Kind::dialogue) : std::nullopt});
@@ -256,8 +262,7 @@ DocumentText decode(std::string_view text) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       std::string id = ids.assign(lines[i].id);
       Element element = readLine(lines[i], dialogue, i == 0);
-      if (element.kind == Kind::parenthetical && element.text.size() >= 2 && element.text.starts_with(u"(") &&
-          element.text.ends_with(u")")) {
+      if (element.kind == Kind::parenthetical && inBrackets(element.text)) {
         element.text = element.text.substr(1, element.text.size() - 2);
       }
       std::vector<Run> runs;
@@ -266,6 +271,18 @@ DocumentText decode(std::string_view text) {
     }
   }
   return DocumentText(std::move(paragraphs));
+}
+
+std::u16string readBackText(const DocumentText& document) {
+  std::u16string text;
+  bool first = true;
+  for (const Paragraph& paragraph : document.paragraphs()) {
+    if (!first) text += u'\n';
+    first = false;
+    const std::u16string own = paragraph.plainText();
+    text += paragraph.kind() == Kind::parenthetical && inBrackets(own) ? own.substr(1, own.size() - 2) : own;
+  }
+  return text;
 }
 
 }  // namespace tavro::format::fountain

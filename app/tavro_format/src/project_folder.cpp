@@ -340,7 +340,8 @@ Task<void> ProjectFolder::writeText(std::string path, DocumentText document) {
   Task<void> pending = writeVerified(path, std::move(text), [path, shared](const std::string& back) {
     const DocumentText decoded = decodeText(path, back);
     if (decoded != decodeText(path, back)) throw WriteVerificationException(path, "parse mismatch");
-    if (decoded.plainText() != shared->plainText()) throw WriteVerificationException(path, "text mismatch");
+    const std::u16string expected = isFountain(path) ? fountain::readBackText(*shared) : shared->plainText();
+    if (decoded.plainText() != expected) throw WriteVerificationException(path, "text mismatch");
   });
   co_await pending;
   // Freeing a novel's paragraphs takes a while too: it happens off the loop.

@@ -54,6 +54,35 @@ TEST(FountainEncode, KeepsLowerCaseCuesAndBracketedDialogue) {
   EXPECT_EQ(fountain::decode(encoded), document);
 }
 
+// A parenthetical the author bracketed keeps its own brackets, in a
+// dialogue block and standing alone, and reads back without them, as the
+// written check expects; a half bracketing gets brackets of its own.
+TEST(FountainEncode, BracketsAParentheticalOnce) {
+  struct Case {
+    std::u16string text;
+    std::string line;
+    std::u16string readBack;
+  };
+  const Case cases[] = {
+      {u"(not looking up)", "(not looking up) [[p:cccc]]", u"not looking up"},
+      {u"not looking up", "(not looking up) [[p:cccc]]", u"not looking up"},
+      {u"(beat", "((beat) [[p:cccc]]", u"(beat"},
+  };
+  for (const Case& c : cases) {
+    DocumentText inBlock({para("aaaa", u"ANNA", K::character), para("cccc", c.text, K::parenthetical),
+                          para("dddd", u"Hello.", K::dialogue)});
+    const std::string encoded = fountain::encode(inBlock);
+    EXPECT_EQ(encoded, "@ANNA [[p:aaaa]]\n" + c.line + "\nHello. [[p:dddd]]\n");
+    EXPECT_EQ(fountain::decode(encoded).paragraphs()[1].plainText(), c.readBack) << c.line;
+    EXPECT_EQ(fountain::decode(encoded).plainText(), fountain::readBackText(inBlock)) << c.line;
+
+    DocumentText alone({para("cccc", c.text, K::parenthetical)});
+    const DocumentText read = fountain::decode(fountain::encode(alone));
+    EXPECT_EQ(read.paragraphs()[0].kind(), K::parenthetical) << c.line;
+    EXPECT_EQ(read.plainText(), fountain::readBackText(alone)) << c.line;
+  }
+}
+
 TEST(FountainDecode, ReadsAnotherToolsScript) {
   DocumentText document = fountain::decode(
       "EXT. PARK - NIGHT\n\nBOB\n(softly)\nIt's late.\n\nRain falls.\nThunder rolls.\n\n"

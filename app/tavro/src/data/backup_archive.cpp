@@ -303,6 +303,8 @@ Plan plan(zip_t* archive, const std::string& fileName, const Bounds& bounds) {
     // Entries outside any project group are not part of a backup.
     if (parts.size() <= depth) throw BackupException(unreadable(fileName));
     const std::string prefix = depth == 1 ? "project/" : parts[0] + "/" + parts[1] + "/";
+    // Another device's lock and write record would claim the restored folder.
+    if (!belongsInBackup(name.substr(prefix.size()))) continue;
     auto [at, added] = groupIndex.emplace(prefix, result.groups.size());
     if (added) result.groups.push_back(Group{prefix, {}, std::nullopt});
     Group& group = result.groups[at->second];
@@ -363,6 +365,10 @@ void extractFile(zip_t* archive, zip_uint64_t index, std::uint64_t declared, con
 }
 
 }  // namespace
+
+bool belongsInBackup(const std::string& path) {
+  return !path.starts_with(".tavro/local/") && !path.ends_with(".tavro-tmp");
+}
 
 Extraction extract(const std::string& archivePath, const std::string& fileName, const std::string& stagingRoot,
                    const Bounds& bounds, const platform::CancellationToken& cancel, const Progress& progress) {

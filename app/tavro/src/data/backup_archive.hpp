@@ -11,6 +11,11 @@
 // The zip side of backups, run on the backup worker: no database, no loop.
 namespace tavro::data::backup_archive {
 
+// Whether a project file goes into backups and comes back out of them: the
+// folder's local state (its lock, its write record) and the temporaries of
+// interrupted writes belong to the device that made them.
+bool belongsInBackup(const std::string& path);
+
 // Called on the worker thread with the share done, 0 to 1.
 using Progress = std::function<void(double)>;
 
@@ -53,7 +58,8 @@ struct Extraction {
 // Checks every entry of the archive, then writes each project group into a
 // new staging folder under stagingRoot, streaming entry by entry. Throws
 // BackupException (with the unreadable-backup message) before writing
-// anything for an unreadable, hostile or oversized archive; on cancellation
+// anything for an unreadable, hostile or oversized archive; leaves out the
+// files that do not belong in a backup; on cancellation
 // or any other error removes what it wrote and rethrows.
 Extraction extract(const std::string& archivePath, const std::string& fileName, const std::string& stagingRoot,
                    const Bounds& bounds, const platform::CancellationToken& cancel, const Progress& progress);

@@ -32,9 +32,6 @@ std::unique_ptr<format::ProjectFolder> folderAt(const std::string& path) {
   return std::make_unique<format::ProjectFolder>(std::make_shared<format::LocalFsBackend>(path));
 }
 
-// The folder's local state and the temporaries of interrupted writes stay out of backups.
-bool included(const std::string& path) { return !path.starts_with(".tavro/local/") && !path.ends_with(".tavro-tmp"); }
-
 // Progress reported on the worker thread reaches the caller on the main loop.
 backup_archive::Progress onLoop(BackupProgress progress) {
   if (!progress) return {};
@@ -74,7 +71,7 @@ Task<std::vector<backup_archive::Entry>> entriesOf(ProjectSummary project, std::
   std::vector<std::string> paths = co_await listing;
   std::vector<backup_archive::Entry> entries;
   for (std::string& path : paths) {
-    if (included(path)) entries.push_back({prefix + path, project.path, path});
+    if (backup_archive::belongsInBackup(path)) entries.push_back({prefix + path, project.path, path});
   }
   co_return entries;
 }

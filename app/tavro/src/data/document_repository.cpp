@@ -30,8 +30,8 @@ std::string toString(DocKind kind) {
   return "DocKind.binder";
 }
 
-DocumentRepository::DocumentRepository(AppDatabase& database, ProjectSession& session)
-    : database_(database), session_(session) {}
+DocumentRepository::DocumentRepository(AppDatabase& database, ProjectSession& session, JournalRescue* rescue)
+    : database_(database), session_(session), rescue_(rescue) {}
 
 std::string DocumentRepository::projectId() const {
   if (!session_.current()) throw NoProjectOpen();
@@ -112,10 +112,14 @@ Task<LoadedDocument> DocumentRepository::load(std::string id) {
                OrderBy{"id", true}, 1};
   Task<std::vector<JournalEntry>> selecting = database_.journalEntries().select(newest);
   std::vector<JournalEntry> entries = co_await selecting;
+  // What the rescue holds was refused by the database, so it is newer.
+  Task<std::optional<std::string>> rescuing = rescued(projectId(), handle.path);
+  std::optional<std::string> unsaved = co_await rescuing;
+  if (!unsaved && !entries.empty()) unsaved = std::move(entries.front().content);
   std::optional<format::DocumentText> recovery;
-  if (!entries.empty()) {
+  if (unsaved) {
     Task<std::optional<format::DocumentText>> decoding = format::computed(
-        backend, [document, path = handle.path, content = std::move(entries.front().content)] {
+        backend, [document, path = handle.path, content = std::move(*unsaved)] {
           format::DocumentText journalled = format::ProjectFolder::decodeText(path, content);
           return journalled != *document ? std::optional(std::move(journalled)) : std::nullopt;
         });
@@ -162,6 +166,8 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
     saved.flushed = true;
     Task<std::int64_t> marking = database_.journalEntries().update(saved, entriesOf(project, handle.path));
     co_await marking;
+    Task<void> dropping = dropRescued(project, handle.path);
+    co_await dropping;
   }
   Task<void> changing = session_.repository().markChanged(project);
   co_await changing;
@@ -169,6 +175,20 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
     Task<void> counting = countWords(id, words);
     co_await counting;
   }
+}
+
+Task<void> DocumentRepository::recover(std::string id, format::DocumentText document) {
+  Task<Handle> resolving = resolve(id);
+  Handle handle = co_await resolving;
+  Task<format::SnapshotManifest> snapshot = session_.folder().snapshots().create(
+      format::SnapshotReason::restore, handle.title + " before recovering unsaved text");
+  co_await snapshot;
+  // A journal that cannot be written leaves the old entry, and the file
+  // the text saved since, so recovering still loses nothing.
+  Task<JournalSafety> journalling = journal(id, document);
+  co_await journalling;
+  Task<void> saving = save(std::move(id), std::move(document));
+  co_await saving;
 }
 
 Task<void> DocumentRepository::keepOtherVersion(format::BinderNode node) {
@@ -195,7 +215,7 @@ Task<void> DocumentRepository::keepOtherVersion(format::BinderNode node) {
 
 // ---- Journal ----------------------------------------------------------------------
 
-Task<void> DocumentRepository::journal(std::string id, format::DocumentText document) {
+Task<JournalSafety> DocumentRepository::journal(std::string id, format::DocumentText document) {
   Task<Handle> resolving = resolve(id);
   Handle handle = co_await resolving;
   const std::string project = projectId();
@@ -204,18 +224,61 @@ Task<void> DocumentRepository::journal(std::string id, format::DocumentText docu
   // lose the newest unsaved text. A long text is encoded, and its statement
   // made, by the backend's compute: copies of a 50 MB text cost the main
   // loop a frame each.
+  auto shared = std::make_shared<const format::DocumentText>(std::move(document));
   Task<std::vector<SqlStatement>> encoding = format::computed(
       session_.folder().backend(),
-      [&statements, project, path = handle.path, document = std::move(document),
+      [&statements, project, path = handle.path, document = shared,
        createdAt = toDbTime(session_.repository().clock().wallNow())] {
         return std::vector<SqlStatement>{
             statements.remove(entriesOf(project, path)),
             statements.insert(presentSlots(JournalEntriesCompanion::insert(
-                project, path, format::ProjectFolder::encodeText(path, document), createdAt)))};
+                project, path, format::ProjectFolder::encodeText(path, *document), createdAt)))};
       });
   std::vector<SqlStatement> replace = co_await encoding;
-  Task<void> replacing = database_.transaction(std::move(replace));
-  co_await replacing;
+  bool refused = false;  // by the database, its disk full or failing
+  try {
+    Task<void> replacing = database_.transaction(std::move(replace));
+    co_await replacing;
+  } catch (const std::exception&) {
+    refused = true;
+  }
+  format::StorageBackend& backend = session_.folder().backend();
+  if (!refused) {
+    // Freeing a long text holds the main loop for a frame: the backend does it.
+    platform::detach(format::computed(backend, [shared = std::move(shared)]() mutable {
+      shared.reset();
+      return true;
+    }));
+    Task<void> dropping = dropRescued(project, handle.path);
+    co_await dropping;
+    co_return JournalSafety::journal;
+  }
+  if (!rescue_) co_return JournalSafety::none;
+  Task<std::string> encodingAgain = format::computed(
+      backend, [path = handle.path, shared = std::move(shared)]() mutable { return format::ProjectFolder::encodeText(path, *shared); });
+  std::string content = co_await encodingAgain;
+  const std::int64_t createdAt = toDbTime(session_.repository().clock().wallNow()).time_since_epoch().count();
+  rescuedPaths_.insert({project, handle.path});
+  Task<JournalSafety> keeping =
+      rescue_->keep(JournalRescue::Entry{project, handle.path, std::move(content), createdAt});
+  co_return co_await keeping;
+}
+
+Task<std::optional<std::string>> DocumentRepository::rescued(std::string project, std::string path) {
+  if (!rescue_) co_return std::nullopt;
+  Task<std::optional<JournalRescue::Entry>> finding = rescue_->find(std::move(project), std::move(path));
+  std::optional<JournalRescue::Entry> entry = co_await finding;
+  if (!entry) co_return std::nullopt;
+  rescuedPaths_.insert({entry->projectId, entry->docPath});
+  co_return std::move(entry->content);
+}
+
+Task<void> DocumentRepository::dropRescued(std::string project, std::string path) {
+  // Only what the rescue was seen to hold: a journal write costs no more
+  // than the database's while the disk has room.
+  if (!rescue_ || rescuedPaths_.erase({project, path}) == 0) co_return;
+  Task<void> dropping = rescue_->drop(std::move(project), std::move(path));
+  co_await dropping;
 }
 
 Task<void> DocumentRepository::discardJournal(std::string id) {
@@ -223,6 +286,8 @@ Task<void> DocumentRepository::discardJournal(std::string id) {
   Handle handle = co_await resolving;
   Task<std::int64_t> removing = database_.journalEntries().remove(entriesOf(projectId(), handle.path));
   co_await removing;
+  Task<void> dropping = dropRescued(projectId(), handle.path);
+  co_await dropping;
 }
 
 // ---- Words per day ------------------------------------------------------------------

@@ -91,9 +91,16 @@ std::shared_ptr<kit::Editor> EditorOps::createEditor(kit::Document document, pla
   options.reactions = tavroEditorReactions();
   // Read-aloud's marks follow the voice, not the author: never undo steps.
   options.transientAttributions = {kReadingAttribution, "rendered0", "rendered1"};
-  // Every flat edit carries an undo boundary; the standard grouping keeps it
-  // apart and merges only caret moves and rapid typing.
-  options.mergePolicy = kit::standardMergePolicy();
+  // Every flat edit carries an undo boundary, which keeps it apart; caret
+  // moves merge, and a run of typing is one step until a pause of about a
+  // second, a caret move or a sentence's end (a step per keystroke, as
+  // grouping only within 100 ms gives at an author's speed, makes undo
+  // take a sentence back letter by letter).
+  options.mergePolicy = std::make_shared<kit::ChainedMergePolicy>(std::vector<kit::MergePolicyPtr>{
+      std::make_shared<kit::UndoBoundaryMergePolicy>(),
+      std::make_shared<kit::MergeRepeatSelectionChangesPolicy>(),
+      std::make_shared<kit::MergeTypingRunPolicy>(),
+  });
   options.clock = &clock;
   return std::make_shared<kit::Editor>(std::move(document), std::move(options));
 }

@@ -4,6 +4,10 @@
 #include "tavro/services/model_required_engine.hpp"
 #include "tavro/services/spd_say_tts_service.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +22,44 @@ void makeFolder(const std::string& path, const char* what) {
     throw StartupError("Tavro cannot create its " + std::string(what) + " " + path + ": " +
                        (error ? error.message() : "something else is in its place") + ".");
   }
+}
+
+// The support folder holds the journal of unsaved text, the preferences and
+// the logs: the author's alone. Folders and files made before are mended.
+void makePrivateFolder(const std::string& path) {
+  makeFolder(path, "support folder");
+  if (::chmod(path.c_str(), 0700) != 0) {
+    throw StartupError("Tavro cannot keep its support folder " + path +
+                       " private: " + std::generic_category().message(errno) + ".");
+  }
+}
+
+// The database and the files SQLite keeps beside it, readable by the author
+// alone; the database is made so before SQLite opens it, and SQLite gives
+// its journals the database's own mode.
+void makeDatabasePrivate(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd >= 0) ::close(fd);
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    const std::string file = path + suffix;
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 07777) != 0600 &&
+        ::chmod(file.c_str(), 0600) != 0) {
+      throw StartupError("Tavro cannot keep its database " + file +
+                         " private: " + std::generic_category().message(errno) + ".");
+    }
+  }
+}
+
+// The reserve beside the database, and the crash copy in the runtime
+// folder, which is on another file system than the author's home.
+data::JournalRescue::Places journalRescuePlaces(const std::string& supportFolder, const std::string& applicationId,
+                                                const Environment& environment) {
+  data::JournalRescue::Places places;
+  places.reserveFile = supportFolder + "/journal-reserve";
+  const std::optional<std::string> runtime = environment("XDG_RUNTIME_DIR");
+  if (runtime && runtime->starts_with("/")) places.crashCopyFolder = *runtime + "/" + applicationId;
+  return places;
 }
 
 }  // namespace
@@ -70,9 +112,10 @@ platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions optio
   auto services = std::make_unique<AppServices>();
   services->programLibrary = options.programLibrary;
   services->supportFolder = supportFolder(options.applicationId, options.environment);
-  makeFolder(services->supportFolder, "support folder");
+  makePrivateFolder(services->supportFolder);
 
   std::string databasePath = services->supportFolder + "/" + data::AppDatabase::fileName;
+  makeDatabasePrivate(databasePath);
   services->database = std::make_unique<data::AppDatabase>(databasePath);
   try {
     // The database opens lazily; a file that is no database of ours must
@@ -93,7 +136,11 @@ platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions optio
   auto voiceModels = openVoiceModels(services->supportFolder + "/models", *services->preferences);
   bool voiceOnDefault = !voiceModels->installed().empty();
   services->settings = std::make_unique<SettingsRepository>(*services->preferences, voiceOnDefault);
-  services->documents = std::make_unique<data::DocumentRepository>(*services->database, *services->session);
+  services->journalRescue = std::make_unique<data::JournalRescue>(
+      journalRescuePlaces(services->supportFolder, options.applicationId, options.environment));
+  co_await services->journalRescue->open();
+  services->documents =
+      std::make_unique<data::DocumentRepository>(*services->database, *services->session, services->journalRescue.get());
   services->platform =
       systemPlatform(*services->preferences, std::move(voiceModels), std::move(options.files), *options.clock,
                      [program = services.get()]() -> dictation::MicCapture& {

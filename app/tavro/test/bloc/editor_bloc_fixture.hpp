@@ -79,18 +79,22 @@ using platform::testing::TempFolder;
 
 // The editor and what it saves through, over the library in a folder: one
 // process's view of it, on the fake clock unless given another.
+// A rescue for the journal and the folders' backends may be given.
 struct EditorOverLibrary {
-  explicit EditorOverLibrary(const fs::path& root, platform::Clock* otherClock = nullptr)
+  explicit EditorOverLibrary(const fs::path& root, platform::Clock* otherClock = nullptr,
+                             data::JournalRescue* rescue = nullptr, data::ProjectSession::BackendFactory backends = {})
       : database((root / "tavro.sqlite").string()),
         time(otherClock ? *otherClock : clock),
-        projects(database, (root / "projects").string(), time) {}
+        projects(database, (root / "projects").string(), time),
+        session(projects, std::move(backends)),
+        documents(database, session, rescue) {}
 
   data::AppDatabase database;
   platform::testing::FakeClock clock;
   platform::Clock& time;
   data::ProjectRepository projects;
-  data::ProjectSession session{projects};
-  data::DocumentRepository documents{database, session};
+  data::ProjectSession session;
+  data::DocumentRepository documents;
   editor::SessionAccess access{session};
   editor::AiMarksRepository aiMarks{access};
   FakePlan plan;

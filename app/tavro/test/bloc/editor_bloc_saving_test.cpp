@@ -401,7 +401,8 @@ TEST_F(EditorRecoveryTest, journalTextSurvivesTypingUntilTheAuthorChooses) {
 }
 
 // Opening another document saves what was typed while the choice was open;
-// the journal text is offered again when the document comes back.
+// when the document comes back the journal text is offered again, merged
+// with what was saved meanwhile, and recovering it then keeps both.
 TEST_F(EditorRecoveryTest, textTypedWhileTheChoiceIsOpenIsSavedWhenAnotherDocumentOpens) {
   type(u" typed meanwhile");
   openScene(addScene("n0000002", "Other"));
@@ -409,19 +410,59 @@ TEST_F(EditorRecoveryTest, textTypedWhileTheChoiceIsOpenIsSavedWhenAnotherDocume
   openScene(scene);
   EXPECT_EQ(ops().flatten().text, u"On disk typed meanwhile");
   ASSERT_TRUE(bloc.state().recovery);
-  EXPECT_EQ(*bloc.state().recovery, text(u"From the journal"));
+  EXPECT_EQ(*bloc.state().recovery, text(u"From the journal typed meanwhile"));
+  EXPECT_EQ(bloc.state().recoveryWords, 3u);
+
+  const auto revision = bloc.state().docRevision;
+  bloc.add(EditorRecoveryResolved(true));
+  ASSERT_TRUE(eventually([&] { return bloc.state().docRevision == revision + 1; }));
+  EXPECT_EQ(ops().flatten().text, u"From the journal typed meanwhile");
 }
 
-TEST_F(EditorRecoveryTest, recoverSavesTheJournalTextAndKeepsWhatWasTypedRecoverable) {
+// Typed while the offer shows and not yet saved: the journal has it within
+// its usual delay, merged with the text on offer.
+TEST_F(EditorRecoveryTest, textTypedWhileTheChoiceIsOpenIsJournalledWithTheOffer) {
   type(u" typed meanwhile");
-  await(bloc.flushNow());  // the typed text is in the file, which recovering replaces
+  advance(EditorBloc::kJournalDelay);
+  ASSERT_TRUE(eventually([&] {
+    const auto rows = journalRows();
+    return rows.size() == 1 && rows[0].content.find("From the journal typed meanwhile") != std::string::npos;
+  }));
+  EXPECT_FALSE(journalRows()[0].flushed);
+  EXPECT_NE(fileText(path(scene)).find("On disk"), std::string::npos);
+  EXPECT_EQ(fileText(path(scene)).find("typed meanwhile"), std::string::npos);
+}
+
+// Typed and saved while the offer was open, then recovered: the file holds
+// both texts, the project as it was is in a snapshot, and nothing is offered
+// again, neither at the reopen nor at the next start.
+TEST_F(EditorRecoveryTest, recoverKeepsWhatWasSavedSinceAndSnapshotsTheProjectFirst) {
+  type(u" typed meanwhile");
+  await(bloc.flushNow());
+  ASSERT_NE(fileText(path(scene)).find("On disk typed meanwhile"), std::string::npos);
+  const std::size_t snapshotsBefore = snapshotCount();
   bloc.add(EditorRecoveryResolved(true));
   const auto revision = bloc.state().docRevision;
   ASSERT_TRUE(eventually([&] { return bloc.state().docRevision == revision + 1; }));
-  EXPECT_EQ(ops().flatten().text, u"From the journal");
-  EXPECT_NE(fileText(path(scene)).find("From the journal"), std::string::npos);
-  ASSERT_TRUE(bloc.state().recovery);
-  EXPECT_EQ(bloc.state().recovery->plainText(), u"On disk typed meanwhile");
+  EXPECT_EQ(ops().flatten().text, u"From the journal typed meanwhile");
+  EXPECT_NE(fileText(path(scene)).find("From the journal typed meanwhile"), std::string::npos);
+  EXPECT_FALSE(bloc.state().recovery);
+  for (const auto& row : journalRows()) EXPECT_TRUE(row.flushed);
+
+  const auto snapshots = await(session.folder().snapshots().list());
+  ASSERT_EQ(snapshots.size(), snapshotsBefore + 1);
+  const auto taken = std::find_if(snapshots.begin(), snapshots.end(),
+                                  [](const auto& s) { return s.reason == format::SnapshotReason::restore; });
+  ASSERT_NE(taken, snapshots.end());
+  EXPECT_EQ(taken->note, bloc.state().title + " before recovering unsaved text");
+  const auto before = await(session.folder().snapshots().fileAt(*taken, path(scene)));
+  ASSERT_TRUE(before);
+  EXPECT_NE(std::string(before->begin(), before->end()).find("On disk typed meanwhile"), std::string::npos);
+
+  EditorOverLibrary next(temp.path());
+  await(next.session.open(summary));
+  EXPECT_FALSE(await(next.documents.load(scene)).recovery);
+  await(next.database.close());
 }
 
 TEST_F(EditorRecoveryTest, recoverWithNothingTypedOffersNothingAfterTheReopen) {
@@ -439,28 +480,33 @@ TEST_F(EditorRecoveryTest, discardDeletesTheJournalAndKeepsTheFileText) {
   EXPECT_EQ(ops().flatten().text, u"On disk");
 }
 
-// A long journal text is recovered whole, and a long text typed meanwhile
-// is offered whole after the reopen; the offer counts the journal's words.
+// A long journal text and a long text typed meanwhile: the offer counts the
+// journal's unsaved words only, and recovering keeps every paragraph of both.
 TEST_F(EditorBlocTest, recoveringALongDocumentKeepsBothTextsWhole) {
-  const format::DocumentText journalled = longText(3000, u"Journalled");
-  await(documents.save(scene, longText(3000, u"Saved")));
+  const format::DocumentText saved = longText(3000, u"Saved");
+  format::DocumentText journalled = saved;
+  for (std::size_t i : {10u, 1500u}) {
+    const format::Paragraph& p = journalled.paragraphs()[i];
+    journalled = journalled.replaceParagraph(i, p.withRuns({format::Run{p.plainText() + u" Five more journalled words here."}}));
+  }
+  await(documents.save(scene, saved));
   await(documents.journal(scene, journalled));
   openScene(scene);
   ASSERT_TRUE(bloc.state().recovery);
   EXPECT_EQ(*bloc.state().recovery, journalled);
-  EXPECT_EQ(bloc.state().recoveryWords, journalled.wordCount());
+  EXPECT_EQ(bloc.state().recoveryWords, 10u);
   ops().restoreCaret("p0002999", 0);
   type(u"Typed meanwhile. ");
-  const format::DocumentText typed = bloc.state().mapping->fromEditor(editor().document());
+  format::DocumentText expected = journalled;
+  expected = expected.replaceParagraph(
+      2999, expected.paragraphs()[2999].withRuns(bloc.state().mapping->fromEditor(editor().document()).paragraphs()[2999].runs()));
 
   const auto revision = bloc.state().docRevision;
   bloc.add(EditorRecoveryResolved(true));
   ASSERT_TRUE(eventually([&] { return bloc.state().docRevision == revision + 1; }));
-  EXPECT_EQ(await(documents.load(scene)).text, journalled);
-  EXPECT_EQ(bloc.state().mapping->fromEditor(editor().document()), journalled);
-  ASSERT_TRUE(bloc.state().recovery);
-  EXPECT_EQ(*bloc.state().recovery, typed);
-  EXPECT_EQ(bloc.state().recoveryWords, typed.wordCount());
+  EXPECT_EQ(await(documents.load(scene)).text, expected);
+  EXPECT_EQ(bloc.state().mapping->fromEditor(editor().document()), expected);
+  EXPECT_FALSE(bloc.state().recovery);
 }
 
 // The process dies between the journal write and the save; the next open

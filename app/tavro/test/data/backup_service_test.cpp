@@ -200,6 +200,36 @@ TEST_F(BackupFixture, RestoresArchivesMadeByOtherZipTools) {
   }
 }
 
+// An archive that carries another device's lock, write record and a stray
+// temporary: the restored folder holds none of them and nothing looks
+// changed outside.
+TEST_F(BackupFixture, ARestoreLeavesOutTheLocalStateAnArchiveCarries) {
+  const fs::path staging = out.path() / "staging";
+  fs::create_directories(staging);
+  fs::copy(project.path, staging / "project", fs::copy_options::recursive);
+  const fs::path local = staging / "project/.tavro/local";
+  fs::create_directories(local);
+  std::ofstream(local / "lock") << "pid 1 on another-device\n";
+  std::ofstream(local / "written.json") << R"({"text/forged.md":"0000"})" << '\n';
+  std::ofstream(staging / "project/text/draft.md.tavro-tmp") << "half a write\n";
+  std::ofstream(staging / "tavro-backup.json") << R"({"kind":"project","projects":[]})" << '\n';
+  const fs::path archive = out.path() / "carried.zip";
+  const CommandRun made = run("cd " + quoted(staging) + " && zip -r -q " + quoted(archive) + " tavro-backup.json project");
+  ASSERT_EQ(made.status, 0) << made.output;
+
+  EmptyLibrary other;
+  const std::vector<ProjectSummary> restored = awaitTask(other.backups.restore(archive.string(), "carried.zip"));
+  ASSERT_EQ(restored.size(), 1u);
+  const std::map<std::string, std::string> files = filesUnder(restored[0].path);
+  EXPECT_EQ(files.count(".tavro/local/lock"), 0u);
+  EXPECT_NE(files.count(".tavro/local/written.json"), 0u);  // the restore's own record
+  EXPECT_EQ(files.at(".tavro/local/written.json").find("forged"), std::string::npos);
+  EXPECT_EQ(files.count("text/draft.md.tavro-tmp"), 0u);
+  EXPECT_EQ(withoutLocalState(files), withoutLocalState(filesUnder(project.path)));
+  format::ProjectFolder folder(std::make_shared<format::LocalFsBackend>(restored[0].path));
+  EXPECT_TRUE(awaitTask(folder.externalChanges()).empty());
+}
+
 // Python writes archives that no backup of ours would hold.
 TEST_F(BackupFixture, RefusesHostileArchivesBeforeWritingAnything) {
   const std::string manifest = "  z.writestr('tavro-backup.json', '{}')\n";

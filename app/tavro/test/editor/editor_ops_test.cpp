@@ -181,14 +181,69 @@ TEST(EditorOpsUndoTest, typingSoonAfterAFlatEditIsAStepOfItsOwn) {
   EXPECT_EQ(open.texts(), std::vector<std::u16string>{u""});
 }
 
-TEST(EditorOpsUndoTest, rapidTypingMergesButAPauseSeparates) {
+// Typing at an author's pace, key by key: each case types its keys with
+// the gap before each, and lists what each undo leaves.
+struct TypingRunCase {
+  const char* name;
+  std::vector<std::pair<std::chrono::milliseconds, std::u16string>> keys;  // gap before the key, the key
+  std::vector<std::u16string> afterEachUndo;
+};
+
+std::vector<std::pair<std::chrono::milliseconds, std::u16string>> keysOf(const std::u16string& text,
+                                                                          std::chrono::milliseconds gap) {
+  std::vector<std::pair<std::chrono::milliseconds, std::u16string>> keys;
+  for (char16_t c : text) keys.emplace_back(gap, std::u16string(1, c));
+  return keys;
+}
+
+std::vector<std::pair<std::chrono::milliseconds, std::u16string>> operator+(
+    std::vector<std::pair<std::chrono::milliseconds, std::u16string>> first,
+    const std::vector<std::pair<std::chrono::milliseconds, std::u16string>>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+class EditorOpsTypingRunTest : public ::testing::TestWithParam<TypingRunCase> {};
+
+TEST_P(EditorOpsTypingRunTest, undoTakesBackOneRunOfTypingAtATime) {
+  OpenEditor open({paragraph("aaaa", u"")});
+  open.caretAt("aaaa", 0);
+  for (const auto& [gap, key] : GetParam().keys) {
+    open.clock.advance(gap);
+    open.type(key);
+  }
+  for (const std::u16string& expected : GetParam().afterEachUndo) {
+    open.editor().undo();
+    EXPECT_EQ(open.texts(), std::vector<std::u16string>{expected});
+  }
+  EXPECT_FALSE(open.editor().canUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typing, EditorOpsTypingRunTest,
+    ::testing::Values(
+        // Five keys a second is one run.
+        TypingRunCase{"AWordAtFiveKeysASecond", keysOf(u"Rain falls", 200ms), {u""}},
+        TypingRunCase{"APauseOfOverASecondStartsARun", keysOf(u"ab", 50ms) + keysOf(u"c", 1100ms), {u"ab", u""}},
+        TypingRunCase{"APauseOfASecondKeepsTheRun", keysOf(u"ab", 50ms) + keysOf(u"c", 1000ms), {u""}},
+        // The text after a sentence's end is the next run, closing quotes
+        // and further marks stay with the sentence.
+        TypingRunCase{"ASentenceEndStartsARun", keysOf(u"It rains. Then", 150ms), {u"It rains.", u""}},
+        TypingRunCase{"ClosingMarksStayWithTheSentence", keysOf(u"\u201CGo?!\u201D Now", 150ms),
+                      {u"\u201CGo?!\u201D", u""}}),
+    [](const ::testing::TestParamInfo<TypingRunCase>& info) { return std::string(info.param.name); });
+
+TEST(EditorOpsUndoTest, aCaretMoveEndsARunOfTyping) {
   OpenEditor open({paragraph("aaaa", u"")});
   open.caretAt("aaaa", 0);
   open.type(u"a");
   open.clock.advance(50ms);
   open.type(u"b");
-  open.clock.advance(500ms);
+  open.clock.advance(50ms);
+  open.caretAt("aaaa", 0);
+  open.clock.advance(50ms);
   open.type(u"c");
+  EXPECT_EQ(open.texts(), std::vector<std::u16string>{u"cab"});
   open.editor().undo();
   EXPECT_EQ(open.texts(), std::vector<std::u16string>{u"ab"});
   open.editor().undo();

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace tavro::services {
 namespace {
 
@@ -65,6 +67,44 @@ TEST_F(FirstStart, PinsTheProjectsRootInTheDocumentsFolderAndMakesIt) {
   auto again = start();
   EXPECT_EQ(again->projects->root(), root);
   EXPECT_TRUE(std::filesystem::is_directory(root));
+  close(again);
+}
+
+unsigned modeOf(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return 0;
+  return info.st_mode & 07777;
+}
+
+// The journal of unsaved text is in the database: no other user reads it,
+// whatever the umask, on a first start and on one over older, open files.
+TEST_F(FirstStart, KeepsTheSupportFolderAndTheDatabaseToTheAuthor) {
+  const mode_t umaskBefore = ::umask(0);
+  auto services = start();
+  EXPECT_EQ(modeOf(support()), 0700u);
+  EXPECT_EQ(modeOf(support() + "/tavro.sqlite"), 0600u);
+  // The journal's reserve for a full disk, its room taken at the start.
+  EXPECT_EQ(modeOf(support() + "/journal-reserve"), 0600u);
+  EXPECT_EQ(std::filesystem::file_size(support() + "/journal-reserve"), std::uintmax_t{4} << 20);
+  // A write leaves the database's journal behind while the statement runs;
+  // whatever SQLite makes beside the database takes the database's mode.
+  await(services->database->custom("CREATE TABLE probe (x INTEGER)"));
+  close(services);
+  EXPECT_EQ(modeOf(support() + "/tavro.sqlite"), 0600u);
+
+  std::filesystem::permissions(support(), std::filesystem::perms(0755));
+  std::filesystem::permissions(support() + "/tavro.sqlite", std::filesystem::perms(0644));
+  for (const char* suffix : {"-journal", "-wal"}) {
+    std::ofstream(support() + "/tavro.sqlite" + suffix).close();
+    std::filesystem::permissions(support() + "/tavro.sqlite" + suffix, std::filesystem::perms(0666));
+  }
+  auto again = start();
+  ::umask(umaskBefore);
+  EXPECT_EQ(modeOf(support()), 0700u);
+  for (const char* suffix : {"", "-journal", "-wal"}) {
+    EXPECT_EQ(modeOf(support() + "/tavro.sqlite" + suffix), 0600u) << suffix;
+  }
+  EXPECT_EQ(userVersion(support() + "/tavro.sqlite"), 1);
   close(again);
 }
 

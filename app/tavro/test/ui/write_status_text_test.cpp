@@ -51,5 +51,18 @@ TEST(WriteStatusText, RecoveryQuestionSaysWordOnlyForOne) {
   EXPECT_EQ(recoveryQuestion(1234), "Recover 1234 unsaved words from the last session?");
 }
 
+// The banner never says the text is safe when the journal did not take it.
+TEST(WriteStatusText, SaveFailedTextSaysWhatIsSafe) {
+  EXPECT_EQ(saveFailedText(data::JournalSafety::journal), "Couldn't save. Your text is safe in the recovery journal.");
+  for (const auto safety : {data::JournalSafety::crashCopy, data::JournalSafety::none}) {
+    const std::string text = saveFailedText(safety);
+    EXPECT_EQ(text.find("safe in the recovery journal"), std::string::npos) << text;
+    EXPECT_NE(text.find("the recovery journal could not be written"), std::string::npos) << text;
+    EXPECT_NE(text.find("Saving resumes by itself."), std::string::npos) << text;
+  }
+  EXPECT_NE(saveFailedText(data::JournalSafety::crashCopy).find("not a restart of the computer"), std::string::npos);
+  EXPECT_NE(saveFailedText(data::JournalSafety::none).find("only in this window"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tavro::ui::write

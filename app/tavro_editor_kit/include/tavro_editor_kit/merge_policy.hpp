@@ -68,6 +68,21 @@ private:
   std::chrono::milliseconds window_;
 };
 
+// A run of typing is one step, as an author thinks of it: typing joins the
+// typing before it until a pause of `pause`, or the end of a sentence (the
+// text after a full stop, question or exclamation mark starts a step of
+// its own; closing marks typed straight after it stay with the sentence).
+// A caret move between two runs is a step between them, so it ends a run
+// too.
+class MergeTypingRunPolicy final : public UndoMergePolicy {
+public:
+  explicit MergeTypingRunPolicy(std::chrono::milliseconds pause = std::chrono::milliseconds(1000)) : pause_(pause) {}
+  MergeDecision decide(const HistoryTransaction& newest, const HistoryTransaction& previous) const override;
+
+private:
+  std::chrono::milliseconds pause_;
+};
+
 // Asks each policy in order; the first opinion wins, else the fallback.
 class ChainedMergePolicy final : public UndoMergePolicy {
 public:

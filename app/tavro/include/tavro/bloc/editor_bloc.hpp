@@ -41,6 +41,9 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   static constexpr platform::Duration kJournalDelay = std::chrono::milliseconds(300);
   static constexpr platform::Duration kAutosaveDelay = std::chrono::milliseconds(1200);
   static constexpr platform::Duration kResumeDelay = std::chrono::milliseconds(800);
+  // After a failed save, the next pass comes by itself this much later, so
+  // saving resumes once the disk has room again.
+  static constexpr platform::Duration kRetryDelay = std::chrono::seconds(2);
   // The longest steady typing can hold back the save of its first edit.
   static constexpr platform::Duration kSaveCeiling = std::chrono::seconds(5);
 
@@ -112,6 +115,9 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   // Saving, the journal and the timers.
   void onChanged();
   platform::Task<> onJournal();
+  // What the journal takes of the text: while journal text waits for the
+  // author's choice, that text merged with this one, as recovering would.
+  platform::Task<format::DocumentText> journalText(std::shared_ptr<const format::DocumentText> text);
   platform::Task<> onFlush(bool endSessions);
   platform::Task<> onRecovery(bool recover);
   platform::Task<void> save();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tavro/data/journal_safety.hpp>
 #include <tavro/editor/document_mapping.hpp>
 #include <tavro/editor/editor_ops.hpp>
 #include <tavro_format/document_text.hpp>
@@ -36,6 +37,9 @@ struct EditorState {
   std::int64_t wordsToday = 0;
   std::optional<long long> sessionTarget;
   SaveStatus saveStatus = SaveStatus::saved;
+  // Where the newest unsaved text is kept, as the last journal write found;
+  // what the save-failed banner tells the author.
+  data::JournalSafety journalSafety = data::JournalSafety::journal;
   // Journal text offered for recovery, shared so that the state's copies and
   // comparisons on every edit never go over a novel; with its word count.
   std::shared_ptr<const format::DocumentText> recovery;

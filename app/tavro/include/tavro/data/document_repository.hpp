@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tavro/data/app_database.hpp"
+#include "tavro/data/journal_rescue.hpp"
 #include "tavro/data/project_session.hpp"
 
 #include <tavro_format/document_text.hpp>
@@ -43,13 +44,19 @@ enum class JournalAfterSave { markSaved, keepUnsaved };
 
 class DocumentRepository {
  public:
-  DocumentRepository(AppDatabase& database, ProjectSession& session);
+  // Without a rescue, journal text the database refuses is in no journal.
+  DocumentRepository(AppDatabase& database, ProjectSession& session, JournalRescue* rescue = nullptr);
 
   Task<LoadedDocument> load(std::string id);
   Task<void> save(std::string id, format::DocumentText document,
                   JournalAfterSave journal = JournalAfterSave::markSaved);
-  // Replaces the document's journal entry with this text.
-  Task<void> journal(std::string id, format::DocumentText document);
+  // Puts recovered journal text in place of the document: a snapshot first
+  // keeps the project as it was, the journal then holds the text until the
+  // file does, so a crash on the way still offers it.
+  Task<void> recover(std::string id, format::DocumentText document);
+  // Replaces the document's journal entry with this text; when the database
+  // refuses it (a full disk), the rescue keeps it. Says how safe it is.
+  Task<JournalSafety> journal(std::string id, format::DocumentText document);
   Task<void> discardJournal(std::string id);
   // The next save of the document takes a session snapshot again.
   void endSession(const std::string& id) { snapshotted_.erase(id); }
@@ -77,8 +84,15 @@ class DocumentRepository {
   std::string projectId() const;
   std::string today() const;
 
+  // The text the rescue kept for the document, newer than the database's.
+  Task<std::optional<std::string>> rescued(std::string project, std::string path);
+  Task<void> dropRescued(std::string project, std::string path);
+
   AppDatabase& database_;
   ProjectSession& session_;
+  JournalRescue* rescue_;
+  // Documents whose text the rescue holds, as this process saw it.
+  std::set<std::pair<std::string, std::string>> rescuedPaths_;
   std::set<std::string> snapshotted_;
   std::map<std::string, std::int64_t> wordCounts_;
 };

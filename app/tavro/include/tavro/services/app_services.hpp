@@ -62,6 +62,9 @@ struct AppServices {
   std::unique_ptr<SettingsRepository> settings;
   std::unique_ptr<data::ProjectRepository> projects;
   std::unique_ptr<data::ProjectSession> session;
+  // Where unsaved text goes when the database's disk is full; before the
+  // documents, which write through it.
+  std::unique_ptr<data::JournalRescue> journalRescue;
   std::unique_ptr<data::DocumentRepository> documents;
   PlatformServices platform;
 };

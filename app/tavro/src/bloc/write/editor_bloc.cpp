@@ -2,6 +2,7 @@
 
 #include "editor_private_events.hpp"
 
+#include <tavro/editor/recovery_merge.hpp>
 #include <tavro/editor/script_ops.hpp>
 #include <tavro/editor/speaker_guessing.hpp>
 #include <tavro_platform/text/utf16.hpp>
@@ -205,7 +206,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
         result->opened = std::make_shared<const format::DocumentText>(std::move(text));
         // The journal of a read-only project belongs to the window that writes it.
         if (recovery && !readOnly) {
-          result->recoveryWords = recovery->wordCount();
+          result->recoveryWords = editor::unsavedWords(*result->opened, *recovery);
           result->recovery = std::make_shared<const format::DocumentText>(std::move(*recovery));
         }
         return result;

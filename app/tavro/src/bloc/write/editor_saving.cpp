@@ -10,6 +10,7 @@
 
 #include "editor_private_events.hpp"
 
+#include <tavro/editor/recovery_merge.hpp>
 #include <tavro/editor/script_ops.hpp>
 
 #include <algorithm>
@@ -115,15 +116,27 @@ void EditorBloc::onChanged() {
   }
 }
 
+platform::Task<format::DocumentText> EditorBloc::journalText(std::shared_ptr<const format::DocumentText> text) {
+  if (!recoveryPending()) {
+    return converter_.run([text](const platform::CancellationToken&) { return format::DocumentText(*text); });
+  }
+  return converter_.run([text, opened = openedText_, recovery = state().recovery](const platform::CancellationToken&) {
+    return editor::mergeRecovery(opened ? *opened : format::DocumentText(), *recovery, *text);
+  });
+}
+
 platform::Task<> EditorBloc::onJournal() {
-  // Journal text found at open stays until the author recovers or discards it.
-  if (!live_ || recoveryPending()) co_return;
+  if (!live_) co_return;
   const std::string docId = live_->docId;
   if (!live_->tracker->textDiffers()) co_return;
   platform::Task<format::DocumentText> building = trackedTextOnWorker(converter_, *live_->tracker);
-  format::DocumentText text = co_await building;
-  co_await documents_.journal(docId, std::move(text));
-  journalWritten_ = true;
+  format::DocumentText built = co_await building;
+  auto typed = std::make_shared<const format::DocumentText>(std::move(built));
+  platform::Task<format::DocumentText> merging = journalText(std::move(typed));
+  format::DocumentText text = co_await merging;
+  const data::JournalSafety safety = co_await documents_.journal(docId, std::move(text));
+  journalWritten_ = safety != data::JournalSafety::none;
+  update([&](EditorState& s) { s.journalSafety = safety; });
 }
 
 platform::Task<void> EditorBloc::save() {
@@ -141,7 +154,8 @@ platform::Task<void> EditorBloc::saveNow() {
   editor::DocumentTracker& tracker = *live.tracker;
   const bool textChanged = tracker.textDiffers();
   // Journal text waiting for the author's choice keeps its entry unsaved, so
-  // it is still offered; what was typed meanwhile goes to the file.
+  // it is still offered, merged with what was typed meanwhile, which goes to
+  // the file: a later start offers what recovering now would give.
   const bool keepRecovery = recoveryPending();
   const bool speakersChanged = tracker.speakersDiffer();
   const bool spokenChanged = tracker.spokenDiffer();
@@ -150,6 +164,7 @@ platform::Task<void> EditorBloc::saveNow() {
   std::optional<editor::DocumentTracker::MarksSnapshot> marksTaken;
   if (speakersChanged || spokenChanged) marksTaken = tracker.marksSnapshot();
   update([](EditorState& s) { s.saveStatus = SaveStatus::saving; });
+  data::JournalSafety safety = state().journalSafety;
   try {
     if (textChanged) {
       // A novel's text costs the main loop a frame or more for every copy:
@@ -161,10 +176,11 @@ platform::Task<void> EditorBloc::saveNow() {
       auto copyOf = [this](std::shared_ptr<const format::DocumentText> taken) {
         return converter_.run([taken](const platform::CancellationToken&) { return format::DocumentText(*taken); });
       };
-      if (!keepRecovery) {
-        platform::Task<format::DocumentText> copying = copyOf(text);
+      {
+        platform::Task<format::DocumentText> copying = journalText(text);
         format::DocumentText journalled = co_await copying;
-        co_await documents_.journal(live.docId, std::move(journalled));
+        safety = data::JournalSafety::none;  // unless the journal says otherwise
+        safety = co_await documents_.journal(live.docId, std::move(journalled));
       }
       platform::Task<format::DocumentText> copying = copyOf(text);
       format::DocumentText saved = co_await copying;
@@ -231,10 +247,16 @@ platform::Task<void> EditorBloc::saveNow() {
     const bool upToDate = !tracker.textDiffers();
     update([&](EditorState& s) {
       s.saveStatus = upToDate ? SaveStatus::saved : SaveStatus::dirty;
+      s.journalSafety = data::JournalSafety::journal;
       s.wordsToday = wordsToday;
     });
   } catch (...) {
-    update([](EditorState& s) { s.saveStatus = SaveStatus::failed; });
+    update([&](EditorState& s) {
+      s.saveStatus = SaveStatus::failed;
+      s.journalSafety = safety;
+    });
+    // Saving resumes by itself: the next pass is already due.
+    if (live_ && !closed_) autosaveTimer_ = clock_.startTimer(kRetryDelay, [this] { add(detail::AutosaveDue{}); });
     co_return;
   }
   co_await persistResumeLogged();
@@ -288,23 +310,17 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
     }
     co_return;
   }
-  // What was typed meanwhile becomes the journal text offered at the reopen,
-  // unless it is the file's text at open or the recovered one. A novel's
-  // texts are built and compared by the worker.
-  struct Texts {
-    format::DocumentText recovered;
-    std::optional<format::DocumentText> typed;
-  };
-  platform::Task<Texts> building = converter_.run(
+  // Recovering never discards saved text: what was saved or typed since the
+  // open is merged with the journal's text, and the project as it was goes
+  // into a snapshot first. A novel's texts are built and merged by the worker.
+  platform::Task<format::DocumentText> merging = converter_.run(
       [snapshot = live_->tracker->snapshot(), opened = openedText_, recovery](const platform::CancellationToken&) {
-        Texts texts{*recovery, editor::DocumentTracker::textOf(snapshot)};
-        if (*texts.typed == *recovery || (opened && *texts.typed == *opened)) texts.typed.reset();
-        return texts;
+        const format::DocumentText typed = editor::DocumentTracker::textOf(snapshot);
+        return editor::mergeRecovery(opened ? *opened : format::DocumentText(), *recovery, typed);
       });
-  Texts texts = co_await building;
-  co_await documents_.save(docId, std::move(texts.recovered));
-  if (texts.typed) co_await documents_.journal(docId, std::move(*texts.typed));
-  detach();  // the editor's text is in the journal now, not to be saved again
+  format::DocumentText merged = co_await merging;
+  co_await documents_.recover(docId, std::move(merged));
+  detach();  // the editor's text is in the file now, within the merged text
   update([](EditorState& s) {
     s.recovery.reset();
     s.recoveryWords = 0;

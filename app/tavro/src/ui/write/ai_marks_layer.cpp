@@ -25,6 +25,11 @@ AiMarksLayer::AiMarksLayer(editor_kit::view::DocumentView& view)
   platform::ui::setKey(*this, "write.aiMarks");
   get_style_context()->add_class("ai-mark");
   set_can_focus(false);
+  // A drawing area has an input window of its own, which would take every
+  // click meant for the text beneath it (an overlay's pass-through leaves
+  // the child's own window alone): without one, the layer draws on its
+  // parent's window and the pointer goes through to the text.
+  set_has_window(false);
   Gtk::TextView& text = view_.textView();
   connections_.push_back(view_.get_vadjustment()->signal_value_changed().connect([this] { place(); }));
   connections_.push_back(text.get_buffer()->signal_changed().connect([this] { place(); }));

@@ -189,7 +189,8 @@ Gtk::Widget* WriteScreen::buildBanners() {
   keyed(&saveFailed_, "write.saveFailed");
   saveFailed_.set_spacing(8);
   saveFailed_.get_style_context()->add_class("write-save-failed");
-  auto* failed = makeLabel("Couldn't save. Your text is safe in the recovery journal.", "write-save-failed-text");
+  auto* failed = makeLabel(saveFailedText(data::JournalSafety::journal), "write-save-failed-text");
+  saveFailedText_ = failed;
   failed->set_line_wrap(true);
   failed->set_xalign(0);
   saveFailed_.pack_start(*failed, Gtk::PACK_EXPAND_WIDGET);
@@ -275,6 +276,7 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   count_.set_visible(ready);
   if (state.recovery) recoveryQuestion_.set_text(recoveryQuestion(state.recoveryWords));
   recovery_.set_visible(state.recovery != nullptr);
+  if (state.saveStatus == bloc::SaveStatus::failed) saveFailedText_->set_text(saveFailedText(state.journalSafety));
   saveFailed_.set_visible(state.saveStatus == bloc::SaveStatus::failed);
 
   switch (state.status) {
@@ -418,6 +420,13 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   if (state.isScript) {
     scriptBar_ = std::make_unique<ScriptBar>(viewOps_, links_.planNotes, links_.editor);
     tools_.pack_start(*scriptBar_, Gtk::PACK_SHRINK);
+    // The band keeps the height it measured before the bar came (the
+    // bar's request for room, made while the window lays itself out, is
+    // lost), and the keyboard row would be drawn over the bar: the band
+    // measures itself again once the loop is free.
+    platform::postToLoop([this, alive = alive_] {
+      if (*alive) tools_.queue_resize();
+    });
   }
   editorArea_.add(*view_);
   view_->show_all();

@@ -18,4 +18,8 @@ std::string countText(const bloc::EditorState& state);
 // The question of the recovery banner for a recovery of that many words.
 std::string recoveryQuestion(std::size_t words);
 
+// The save-failed banner's text: it claims only what the last journal
+// write found to be safe.
+std::string saveFailedText(data::JournalSafety safety);
+
 }  // namespace tavro::ui::write

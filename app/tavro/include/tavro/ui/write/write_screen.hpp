@@ -102,6 +102,7 @@ class WriteScreen : public Gtk::Box {
   Gtk::Box recovery_;
   Gtk::Label recoveryQuestion_;
   Gtk::Box saveFailed_;
+  Gtk::Label* saveFailedText_ = nullptr;  // in saveFailed_
   Gtk::Stack body_;
   Gtk::Overlay editorArea_;
   Gtk::Label emptyHint_;

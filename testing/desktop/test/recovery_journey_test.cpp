@@ -1,0 +1,147 @@
+// The author's text across a crash, with a real keyboard and mouse: text
+// typed before a kill is offered at the next start, text typed while the
+// offer shows is saved, and recovering keeps both; nothing is offered again.
+#include <gtest/gtest.h>
+
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace tavro::desktop;
+
+// The text of the journal's unsaved entries, read as another program reads
+// the database while the application writes it.
+std::string unsavedJournal(const std::string& database) {
+  sqlite3* db = nullptr;
+  std::string text;
+  if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 1000);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT content FROM journal_entries WHERE flushed = 0", -1, &statement, nullptr) ==
+        SQLITE_OK) {
+      while (sqlite3_step(statement) == SQLITE_ROW) {
+        if (const unsigned char* content = sqlite3_column_text(statement, 0)) text += reinterpret_cast<const char*>(content);
+      }
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return text;
+}
+
+std::string manuscript(const LibraryProject& library) {
+  std::string all;
+  for (const std::string& path : filesBelow(library.projectFolder + "/text", ".md")) all += readFile(path).value_or("");
+  return all;
+}
+
+bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+// Both texts, the one recovered first.
+bool holdsBoth(const std::string& text, const std::string& first, const std::string& second) {
+  const std::size_t at = text.find(first);
+  return at != std::string::npos && text.find(second, at + first.size()) != std::string::npos;
+}
+
+Element focusedEditor(Program& program) {
+  Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  input::click(editor);
+  program.waitForFocus(Query::byIdPrefix("doc-"));
+  return editor;
+}
+
+// A library whose scene has text only the journal holds: typed, then the
+// program killed after the journal took it and before the autosave, which
+// comes a second later.
+class RecoveryJourney : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Program first(home);
+    first.activate();
+    Element editor = focusedEditor(first);
+    input::type(before);
+    first.waitForText(editor, before);
+    first.waitUntil([&] { return holds(unsavedJournal(database), before); }, "the journal to hold the typed text");
+    first.kill();
+    ASSERT_FALSE(holds(manuscript(library), before)) << "saved before the kill: nothing was left to recover";
+  }
+
+  // Starts again: the offer shows, and the author types on and it is saved.
+  std::unique_ptr<Program> restartAndTypeWhileOffered() {
+    auto program = std::make_unique<Program>(home);
+    program->activate();
+    program->waitFor(Query::byId("write.recovery"));
+    program->waitFor(Query::byName("Recover 4 unsaved words from the last session?"));
+    Element editor = focusedEditor(*program);
+    EXPECT_EQ(editor.text(), "");
+    input::type(after);
+    program->waitForText(editor, after);
+    program->waitUntil([&] { return holds(manuscript(library), after); }, "the autosave of the text typed meanwhile");
+    return program;
+  }
+
+  static void waitForBoth(Program& program, const std::string& what) {
+    program.waitUntil(
+        [&] {
+          const std::optional<Element> shown = program.application().find(Query::byIdPrefix("doc-"));
+          return shown && holdsBoth(shown->text(), before, after);
+        },
+        what);
+  }
+
+  ScratchHome home;
+  LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  std::string database = library.supportFolder + "/tavro.sqlite";
+  static inline const std::string before = "Typed before the crash.";
+  static inline const std::string after = "Typed after the restart.";
+};
+
+TEST_F(RecoveryJourney, RecoveringKeepsWhatWasTypedBeforeAndAfterTheKill) {
+  {
+    std::unique_ptr<Program> second = restartAndTypeWhileOffered();
+    input::click(second->waitFor(Query::byId("write.recovery.recover")));
+    second->waitUntilGone(Query::byId("write.recovery"));
+    waitForBoth(*second, "the recovered text above the text typed meanwhile");
+    EXPECT_EQ(second->close(), 0);
+  }
+  const std::string written = manuscript(library);
+  EXPECT_TRUE(holdsBoth(written, before, after)) << written;
+  EXPECT_FALSE(holds(unsavedJournal(database), before));
+
+  // The next start offers nothing: neither text comes back as a recovery
+  // that would drop the other.
+  Program third(home);
+  third.activate();
+  waitForBoth(third, "both texts in the scene");
+  EXPECT_FALSE(third.application().find(Query::byId("write.recovery")));
+  EXPECT_EQ(third.close(), 0);
+}
+
+// Killed the moment Recover is pressed, wherever the recovery then is: the
+// next start shows both texts, or offers the recovery again, and recovering
+// then shows both.
+TEST_F(RecoveryJourney, AKillWhileRecoveringLosesNeitherText) {
+  {
+    std::unique_ptr<Program> second = restartAndTypeWhileOffered();
+    input::click(second->waitFor(Query::byId("write.recovery.recover")));
+    second->kill();
+  }
+  Program third(home);
+  third.activate();
+  third.waitFor(Query::byIdPrefix("doc-"));
+  if (third.application().find(Query::byId("write.recovery"))) {
+    input::click(third.waitFor(Query::byId("write.recovery.recover")));
+    third.waitUntilGone(Query::byId("write.recovery"));
+  }
+  waitForBoth(third, "both texts in the scene after the kill");
+  EXPECT_EQ(third.close(), 0);
+  EXPECT_TRUE(holdsBoth(manuscript(library), before, after)) << manuscript(library);
+}
+
+}  // namespace

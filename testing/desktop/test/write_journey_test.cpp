@@ -1,0 +1,141 @@
+// The author's basic journeys in the Write screen, with a real mouse and
+// keyboard: what is typed and clicked reaches the scene's text, and the
+// project's files keep it.
+#include <gtest/gtest.h>
+
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
+
+namespace {
+
+using namespace tavro::desktop;
+
+// One program for the suite, on a novel's first scene; each test starts
+// from an empty scene with the keyboard in it.
+class WriteJourney : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    home = std::make_unique<ScratchHome>();
+    makeLibraryWithProject(home->path(), "Harbour Lights");
+    program = std::make_unique<Program>(*home);
+    program->activate();
+  }
+  static void TearDownTestSuite() {
+    program.reset();
+    home.reset();
+  }
+
+  void SetUp() override {
+    editor = program->waitFor(Query::byIdPrefix("doc-"));
+    input::click(editor);
+    program->waitForFocus(Query::byIdPrefix("doc-"));
+    input::press("ctrl+a");
+    input::press("Delete");
+    program->waitForText(editor, "");
+  }
+
+  static inline std::unique_ptr<ScratchHome> home;
+  static inline std::unique_ptr<Program> program;
+  Element editor;
+};
+
+TEST_F(WriteJourney, AClickPlacesTheCaretWhereTheAuthorClicked) {
+  input::type("First line\nSecond line");
+  program->waitForText(editor, "First line\nSecond line");
+  input::clickAtCharacter(editor, 0);
+  program->waitUntil([&] { return editor.caret() == 0; }, "the caret at the start of the first line");
+  input::type("X");
+  program->waitForText(editor, "XFirst line\nSecond line");
+}
+
+TEST_F(WriteJourney, AClickInTheTextTakesTheKeyboardBackFromAButton) {
+  input::type("Kept");
+  program->waitForText(editor, "Kept");
+  input::click(program->waitFor(Query::byId("tab.write")));
+  program->waitUntil([&] { return !editor.focused(); }, "the keyboard away from the text");
+  input::clickAtCharacter(editor, 4);
+  program->waitForFocus(Query::byIdPrefix("doc-"));
+  input::type("!");
+  program->waitForText(editor, "Kept!");
+}
+
+TEST_F(WriteJourney, DraggingAndDoubleClickingSelectText) {
+  input::type("Rain on the glass");
+  program->waitForText(editor, "Rain on the glass");
+  const Box from = editor.characterBox(0);
+  const Box to = editor.characterBox(7);
+  input::drag({from.x + 1, from.y + from.height / 2}, {to.x + 1, to.y + to.height / 2});
+  program->waitUntil([&] { return editor.selection() == Range{0, 7}; }, "\"Rain on\" selected by the drag");
+  const Box word = editor.characterBox(13);
+  input::doubleClick({word.x + 1, word.y + word.height / 2});
+  program->waitUntil([&] { return editor.selection() == Range{12, 17}; }, "\"glass\" selected by the double click");
+}
+
+TEST_F(WriteJourney, ARightClickOpensTheMenuOfTheClickedParagraph) {
+  input::type("One\nTwo");
+  program->waitForText(editor, "One\nTwo");
+  const Box first = editor.characterBox(1);
+  input::rightClick({first.x + 1, first.y + first.height / 2});
+  program->waitFor(Query::byId("write.ctx.speaker"));
+  EXPECT_LE(editor.caret(), 3) << "the menu is for the clicked paragraph, where the caret now is";
+  input::press("Escape");
+  program->waitUntilGone(Query::byId("write.ctx.speaker"));
+}
+
+// At an author's pace (a key every 150 ms), a typed sentence is one undo
+// step and the sentence after it another.
+TEST_F(WriteJourney, UndoTakesBackATypedSentenceAtOnce) {
+  input::type("It rains. Then", std::chrono::milliseconds(150));
+  program->waitForText(editor, "It rains. Then");
+  input::press("ctrl+z");
+  program->waitForText(editor, "It rains.");
+  input::press("ctrl+z");
+  program->waitForText(editor, "");
+}
+
+// A screenplay's first scene, in a program of its own.
+class ScriptJourney : public WriteJourney {
+ protected:
+  static void SetUpTestSuite() {
+    home = std::make_unique<ScratchHome>();
+    makeLibraryWithProject(home->path(), "Night Shift", "screenplay");
+    program = std::make_unique<Program>(*home);
+    program->activate();
+  }
+
+  // Cycles the caret's element with the script bar's chip until it reads
+  // so; the bar is built again as the element changes, so the chip is
+  // looked up afresh each time.
+  void chooseElement(const std::string& label) {
+    const auto chip = [&] { return program->waitFor(Query::byId("script.element")); };
+    for (int clicks = 0; clicks < 8 && chip().name() != label; ++clicks) {
+      const std::string before = chip().name();
+      input::click(chip());
+      program->waitUntil([&] { return chip().name() != before; }, "the element chip to move on from " + before);
+    }
+    ASSERT_EQ(chip().name(), label);
+    input::click(editor);
+    input::press("ctrl+End");
+  }
+
+  std::string scriptFile() {
+    const std::vector<std::string> scripts = filesBelow(home->path() + "/Tavro", ".fountain");
+    std::string all;
+    for (const std::string& path : scripts) all += readFile(path).value_or("");
+    return all;
+  }
+};
+
+TEST_F(ScriptJourney, AParentheticalTypedInBracketsIsWrittenInOnePair) {
+  input::type("ANNA");
+  chooseElement("Character");
+  input::type("\n(not looking up)");
+  program->waitForText(editor, "ANNA\n(not looking up)");
+  chooseElement("Parenthetical");
+  EXPECT_EQ(program->close(), 0);
+  const std::string written = scriptFile();
+  EXPECT_NE(written.find("\n(not looking up) [[p:"), std::string::npos) << written;
+  EXPECT_EQ(written.find("(("), std::string::npos) << written;
+}
+
+}  // namespace
