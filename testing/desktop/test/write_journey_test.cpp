@@ -93,6 +93,48 @@ TEST_F(WriteJourney, UndoTakesBackATypedSentenceAtOnce) {
   program->waitForText(editor, "");
 }
 
+// Whatever road opens a scene, the author types into it at once.
+class OpeningScenes : public WriteJourney {
+ protected:
+  // Types into the scene that the road opened, once the keyboard is in it.
+  Element typeIntoOpenScene(const std::string& road, const std::string& text) {
+    try {
+      Element shown = program->waitForFocus(Query::byIdPrefix("doc-"));
+      const std::string before = shown.text();
+      input::type(text);
+      program->waitForText(shown, before + text);
+      return shown;
+    } catch (const DesktopError& error) {
+      throw DesktopError("after " + road + ": " + error.what());
+    }
+  }
+};
+
+// Each opening makes a new view (a new "doc-N"), so the scene is known by
+// its text.
+TEST_F(OpeningScenes, EveryRoadIntoASceneGivesItTheKeyboard) {
+  input::type("One");
+  program->waitForText(editor, "One");
+
+  // New scene, from Contents: the new scene opens in Write.
+  input::click(program->waitFor(Query::byId("tab.contents")));
+  input::click(program->waitFor(Query::byId("contents.new")));
+  input::click(program->waitFor(Query::byId("contents.newScene")));
+  EXPECT_EQ(typeIntoOpenScene("New scene", "Two").text(), "Two");
+
+  // The scene keys, back and on.
+  input::press("ctrl+Prior");
+  EXPECT_EQ(typeIntoOpenScene("Ctrl+Page Up", "a").text(), "Onea");
+  input::press("ctrl+Next");
+  EXPECT_EQ(typeIntoOpenScene("Ctrl+Page Down", "b").text(), "Twob");
+
+  // The previous and next buttons.
+  input::click(program->waitFor(Query::byId("write.prevScene")));
+  EXPECT_EQ(typeIntoOpenScene("the previous button", "c").text(), "Oneac");
+  input::click(program->waitFor(Query::byId("write.nextScene")));
+  EXPECT_EQ(typeIntoOpenScene("the next button", "d").text(), "Twobd");
+}
+
 // A screenplay's first scene, in a program of its own.
 class ScriptJourney : public WriteJourney {
  protected:
@@ -104,8 +146,8 @@ class ScriptJourney : public WriteJourney {
   }
 
   // Cycles the caret's element with the script bar's chip until it reads
-  // so; the bar is built again as the element changes, so the chip is
-  // looked up afresh each time.
+  // so (the chip is looked up afresh each time: the bar is built again as
+  // the element changes); the keyboard is back in the text after each click.
   void chooseElement(const std::string& label) {
     const auto chip = [&] { return program->waitFor(Query::byId("script.element")); };
     for (int clicks = 0; clicks < 8 && chip().name() != label; ++clicks) {
@@ -114,8 +156,7 @@ class ScriptJourney : public WriteJourney {
       program->waitUntil([&] { return chip().name() != before; }, "the element chip to move on from " + before);
     }
     ASSERT_EQ(chip().name(), label);
-    input::click(editor);
-    input::press("ctrl+End");
+    program->waitForFocus(Query::byIdPrefix("doc-"));
   }
 
   std::string scriptFile() {
