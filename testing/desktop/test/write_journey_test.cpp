@@ -135,6 +135,49 @@ TEST_F(OpeningScenes, EveryRoadIntoASceneGivesItTheKeyboard) {
   EXPECT_EQ(typeIntoOpenScene("the next button", "d").text(), "Twobd");
 }
 
+bool aSceneFileHolds(const std::string& home, const std::string& text) {
+  for (const std::string& path : filesBelow(home + "/Tavro", ".md")) {
+    if (readFile(path).value_or("").find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A second program on a project another one writes opens it read-only: its
+// text shows and cannot change, and closing it loses nothing.
+TEST(ReadOnlyWindow, TypingChangesNothingAndClosingLosesNothing) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  Program writer(home);
+  writer.activate();
+  Element written = writer.waitFor(Query::byIdPrefix("doc-"));
+  input::click(written);
+  writer.waitForFocus(Query::byIdPrefix("doc-"));
+  input::type("Kept");
+  writer.waitForText(written, "Kept");
+  writer.waitUntil([&] { return aSceneFileHolds(home.path(), "Kept"); }, "the scene saved");
+
+  Program reader(home);
+  reader.activate();
+  Element shown = reader.waitFor(Query::byIdPrefix("doc-"));
+  reader.waitForText(shown, "Kept");
+  EXPECT_FALSE(shown.editable());
+  input::click(shown);
+  reader.waitForFocus(Query::byIdPrefix("doc-"));
+  input::press("End");
+  input::type("Lost\n");
+  input::press("BackSpace");
+  // Select-all still works there: once it shows, every key before it was handled.
+  input::press("ctrl+a");
+  reader.waitUntil([&] { return shown.selection() == Range{0, 4}; }, "the whole text selected");
+  EXPECT_EQ(shown.text(), "Kept");
+  EXPECT_EQ(reader.close(), 0);
+
+  EXPECT_EQ(written.text(), "Kept");
+  EXPECT_FALSE(aSceneFileHolds(home.path(), "Lost"));
+  EXPECT_EQ(writer.close(), 0);
+  EXPECT_TRUE(aSceneFileHolds(home.path(), "Kept"));
+}
+
 // A screenplay's first scene, in a program of its own.
 class ScriptJourney : public WriteJourney {
  protected:

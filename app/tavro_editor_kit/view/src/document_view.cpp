@@ -51,6 +51,7 @@ struct DocumentView::Impl {
   DocumentView& owner;
   Editor& editor;
   KeyRoutes routes;
+  bool editable = true;
   EditorTextView text;
   Glib::RefPtr<Gtk::TextBuffer> buffer = text.get_buffer();
   BufferMirror mirror;
@@ -202,10 +203,12 @@ struct DocumentView::Impl {
   void wireInput() {
     text.keyPressed = [this](GdkEventKey* event) { return onKey(event); };
     text.keyReleased = [this](GdkEventKey* event) { return gtk_im_context_filter_keypress(inputMethod, event) != 0; };
-    text.selectionMovedAway = [this] { edits::deleteSelection(editor); };
+    text.selectionMovedAway = [this] {
+      if (editable) edits::deleteSelection(editor);
+    };
     g_signal_connect(inputMethod, "commit", G_CALLBACK(+[](GtkIMContext*, const char* committed, Impl* self) {
       self->clearPreedit();
-      edits::typeText(self->editor, text::utf8ToUtf16(committed));
+      if (self->editable) edits::typeText(self->editor, text::utf8ToUtf16(committed));
     }), this);
     g_signal_connect(inputMethod, "preedit-changed", G_CALLBACK(+[](GtkIMContext*, Impl* self) {
       self->showPreedit();
@@ -244,6 +247,7 @@ struct DocumentView::Impl {
     const bool shift = (event->state & GDK_SHIFT_MASK) != 0;
     const guint key = gdk_keyval_to_lower(event->keyval);
     if (control) return onControlKey(key, shift);
+    if (!editable) return editingKey(event->keyval);
     switch (event->keyval) {
       case GDK_KEY_Return:
       case GDK_KEY_KP_Enter:
@@ -261,11 +265,29 @@ struct DocumentView::Impl {
     }
   }
 
+  // The keys that would change the text, swallowed where it cannot change.
+  static bool editingKey(guint keyval) {
+    switch (keyval) {
+      case GDK_KEY_Return: case GDK_KEY_KP_Enter: case GDK_KEY_BackSpace: case GDK_KEY_Delete: case GDK_KEY_KP_Delete:
+        return true;
+      default:
+        return false;
+    }
+  }
+
   bool onControlKey(guint key, bool shift) {
     auto route = [](const std::function<void()>& handler) {
       if (handler) handler();
       return true;
     };
+    if (!editable) {
+      switch (key) {
+        case GDK_KEY_a: edits::selectAll(editor); return true;
+        case GDK_KEY_c: copy(); return true;
+        case GDK_KEY_b: case GDK_KEY_i: case GDK_KEY_x: case GDK_KEY_v: case GDK_KEY_z: case GDK_KEY_y: return true;
+        default: break;
+      }
+    }
     switch (key) {
       case GDK_KEY_b: edits::toggleStyle(editor, styles::bold()); return true;
       case GDK_KEY_i: edits::toggleStyle(editor, styles::italics()); return true;
@@ -456,6 +478,13 @@ void DocumentView::restoreScroll(double offset) {
 }
 
 void DocumentView::setWashes(std::vector<Wash> washes) { impl_->setWashes(std::move(washes)); }
+
+void DocumentView::setEditable(bool editable) {
+  impl_->editable = editable;
+  // Also what assistive tools read, and no middle-click paste or drop.
+  impl_->text.set_editable(editable);
+  impl_->text.set_cursor_visible(true);
+}
 
 const std::vector<Wash>& DocumentView::washes() const { return impl_->washes; }
 

@@ -296,6 +296,7 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   if (!ready) dropDocument();
   emptyHint_.set_visible(ready && state.wordCount == 0);
   tools_.set_visible(ready);
+  tools_.set_sensitive(!state.readOnly);
   refreshSteps();
   refreshActions();
   showNotice(state);
@@ -396,6 +397,8 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   viewSpeakers_ = settings.speakerColours;
   keyed(view_.get(), "write.editor");
   keyed(&view_->textView(), "doc-" + std::to_string(state.docRevision));
+  // A window that may not write the project shows its text, never changes it.
+  view_->setEditable(!state.readOnly);
   Gtk::TextView& text = view_->textView();
   text.set_left_margin(kSideInset);
   text.set_right_margin(kSideInset);
