@@ -178,6 +178,42 @@ TEST(ReadOnlyWindow, TypingChangesNothingAndClosingLosesNothing) {
   EXPECT_TRUE(aSceneFileHolds(home.path(), "Kept"));
 }
 
+bool inside(const Box& inner, const Box& outer) {
+  return inner.height > 0 && inner.y >= outer.y && inner.y + inner.height <= outer.y + outer.height &&
+         inner.x >= outer.x && inner.x + inner.width <= outer.x + outer.width;
+}
+
+// A scene opened again after a restart shows its text from the start.
+TEST(ReopenedScene, ShowsItsTextFromTheStartAfterARestart) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string text = "The tide came in over the flats.\nBy noon the boats were afloat again.";
+  {
+    Program first(home);
+    first.activate();
+    Element editor = first.waitFor(Query::byIdPrefix("doc-"));
+    input::click(editor);
+    first.waitForFocus(Query::byIdPrefix("doc-"));
+    input::type(text);
+    first.waitForText(editor, text);
+    EXPECT_EQ(first.close(), 0);
+  }
+  Program again(home);
+  again.activate();
+  Element editor = again.waitFor(Query::byIdPrefix("doc-"));
+  again.waitForText(editor, text);
+  const Element view = again.waitFor(Query::byId("write.editor"));
+  const auto where = [&] {
+    const Box letter = editor.characterBox(0);
+    const Box shown = view.box();
+    return "the scene's first letter (at " + std::to_string(letter.x) + "," + std::to_string(letter.y) + ") in view (" +
+           std::to_string(shown.x) + "," + std::to_string(shown.y) + " " + std::to_string(shown.width) + "x" +
+           std::to_string(shown.height) + ")";
+  };
+  again.waitUntil([&] { return inside(editor.characterBox(0), view.box()); }, where());
+  EXPECT_TRUE(inside(editor.characterBox(static_cast<int>(text.find('\n')) + 1), view.box()));
+}
+
 // A screenplay's first scene, in a program of its own.
 class ScriptJourney : public WriteJourney {
  protected:

@@ -102,7 +102,10 @@ struct DocumentView::Impl {
 
   // Shows the next part of the document, pieces of about this many units for
   // about this long (one piece at least); true while there is more. The
-  // caret is placed once its node is shown.
+  // caret is placed once its node is shown, without scrolling to it: a
+  // document opens where its stored scroll offset says, else at its start,
+  // and a scroll to a caret in lines not yet laid out would land on a guess
+  // (a blank stretch) and then jump.
   bool loadStep(std::size_t units = kLoadStepUnits, std::chrono::milliseconds time = kLoadStepTime) {
     const std::size_t shownBefore = mirror.shownNodes();
     const auto started = std::chrono::steady_clock::now();
@@ -116,7 +119,7 @@ struct DocumentView::Impl {
     const auto& selection = editor.selection();
     const auto caretNode = selection ? editor.document().indexOf(selection->extent.nodeId) : std::nullopt;
     if (shownBefore == 0 || (caretNode && *caretNode >= shownBefore && *caretNode < mirror.shownNodes())) {
-      showModelSelection(true);
+      showModelSelection(false);
     }
     return !complete;
   }
