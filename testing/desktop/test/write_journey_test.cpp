@@ -93,6 +93,26 @@ TEST_F(WriteJourney, UndoTakesBackATypedSentenceAtOnce) {
   program->waitForText(editor, "");
 }
 
+// What a screen reader says for the controls that show no text of their own.
+TEST_F(WriteJourney, TheTextAndTheContentsControlsHaveNames) {
+  EXPECT_EQ(editor.name(), "Scene 1");
+  input::click(program->waitFor(Query::byId("tab.contents")));
+  const Element row = program->waitFor(Query::byIdPrefix("row.menu."));
+  EXPECT_EQ(row.name().rfind("More for ", 0), 0u) << row.name();
+  Element expand = program->waitFor(Query::byIdPrefix("row.expand."));
+  EXPECT_TRUE(expand.name() == "Expand" || expand.name() == "Collapse") << expand.name();
+  EXPECT_FALSE(program->waitFor(Query::byIdPrefix("row.")).name().empty());
+  Element create = program->waitFor(Query::byId("contents.new"));
+  EXPECT_EQ(create.name(), "New");
+  input::click(create);
+  EXPECT_EQ(program->waitFor(Query::byId("contents.newScene")).name(), "New scene");
+  EXPECT_EQ(program->waitFor(Query::byId("contents.newChapter")).name(), "New chapter");
+  input::press("Escape");
+  program->waitUntilGone(Query::byId("contents.newScene"));
+  input::click(program->waitFor(Query::byId("tab.write")));
+  program->waitFor(Query::byIdPrefix("doc-"));
+}
+
 // Whatever road opens a scene, the author types into it at once.
 class OpeningScenes : public WriteJourney {
  protected:

@@ -397,6 +397,7 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   viewSpeakers_ = settings.speakerColours;
   keyed(view_.get(), "write.editor");
   keyed(&view_->textView(), "doc-" + std::to_string(state.docRevision));
+  platform::ui::setAccessibleName(view_->textView(), state.title.empty() ? "Text" : state.title);
   // A window that may not write the project shows its text, never changes it.
   view_->setEditable(!state.readOnly);
   Gtk::TextView& text = view_->textView();
