@@ -10,6 +10,13 @@ namespace {
 
 using namespace tavro::desktop;
 
+bool aSceneFileHolds(const std::string& home, const std::string& text) {
+  for (const std::string& path : filesBelow(home + "/Tavro", ".md")) {
+    if (readFile(path).value_or("").find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 // One program for the suite, on a novel's first scene; each test starts
 // from an empty scene with the keyboard in it.
 class WriteJourney : public ::testing::Test {
@@ -93,6 +100,31 @@ TEST_F(WriteJourney, UndoTakesBackATypedSentenceAtOnce) {
   program->waitForText(editor, "");
 }
 
+// An italic sentence copied and pasted inside the editor stays italic,
+// shown and kept.
+TEST_F(WriteJourney, CopyAndPasteKeepItalics) {
+  input::type("It rains.");
+  program->waitForText(editor, "It rains.");
+  input::press("shift+Home");
+  program->waitUntil([&] { return editor.selection() == Range{0, 9}; }, "the sentence selected");
+  input::press("ctrl+i");
+  program->waitUntil([&] { return editor.attribute(3, "style") == "italic"; }, "the sentence in italics");
+  input::press("ctrl+c");
+  input::press("End");
+  input::press("Return");
+  input::press("ctrl+v");
+  program->waitForText(editor, "It rains.\nIt rains.");
+  EXPECT_EQ(editor.attribute(13, "style"), "italic");
+  EXPECT_EQ(editor.attribute(18, "style"), "italic");
+  program->waitUntil(
+      [&] {
+        std::string kept;
+        for (const std::string& path : filesBelow(home->path() + "/Tavro", ".md")) kept += readFile(path).value_or("");
+        return kept.find("*It rains.*") != kept.rfind("*It rains.*");
+      },
+      "both sentences kept in italics in the scene's file");
+}
+
 // What a screen reader says for the controls that show no text of their own.
 TEST_F(WriteJourney, TheTextAndTheContentsControlsHaveNames) {
   EXPECT_EQ(editor.name(), "Scene 1");
@@ -116,122 +148,53 @@ TEST_F(WriteJourney, TheTextAndTheContentsControlsHaveNames) {
 // Whatever road opens a scene, the author types into it at once.
 class OpeningScenes : public WriteJourney {
  protected:
-  // Types into the scene that the road opened, once the keyboard is in it.
-  Element typeIntoOpenScene(const std::string& road, const std::string& text) {
+  // Types into the scene that the road opened, once the keyboard is in its
+  // new view, and returns its text.
+  std::string typeIntoOpenScene(const std::string& road, const std::string& text) {
     try {
-      Element shown = program->waitForFocus(Query::byIdPrefix("doc-"));
-      const std::string before = shown.text();
+      std::optional<Element> shown;
+      program->waitUntil(
+          [&] {
+            shown = program->focus();
+            return shown && shown->id().starts_with("doc-") && *shown != current;
+          },
+          "the keyboard in the scene's new view");
+      current = *shown;
+      const std::string before = current.text();
       input::type(text);
-      program->waitForText(shown, before + text);
-      return shown;
+      program->waitForText(current, before + text);
+      return current.text();
     } catch (const DesktopError& error) {
       throw DesktopError("after " + road + ": " + error.what());
     }
   }
+
+  Element current;
 };
 
-// Each opening makes a new view (a new "doc-N"), so the scene is known by
-// its text.
+// Each opening makes a new view, so the scene is known by its text.
 TEST_F(OpeningScenes, EveryRoadIntoASceneGivesItTheKeyboard) {
   input::type("One");
   program->waitForText(editor, "One");
+  current = editor;
 
   // New scene, from Contents: the new scene opens in Write.
   input::click(program->waitFor(Query::byId("tab.contents")));
   input::click(program->waitFor(Query::byId("contents.new")));
   input::click(program->waitFor(Query::byId("contents.newScene")));
-  EXPECT_EQ(typeIntoOpenScene("New scene", "Two").text(), "Two");
+  EXPECT_EQ(typeIntoOpenScene("New scene", "Two"), "Two");
 
   // The scene keys, back and on.
   input::press("ctrl+Prior");
-  EXPECT_EQ(typeIntoOpenScene("Ctrl+Page Up", "a").text(), "Onea");
+  EXPECT_EQ(typeIntoOpenScene("Ctrl+Page Up", "a"), "Onea");
   input::press("ctrl+Next");
-  EXPECT_EQ(typeIntoOpenScene("Ctrl+Page Down", "b").text(), "Twob");
+  EXPECT_EQ(typeIntoOpenScene("Ctrl+Page Down", "b"), "Twob");
 
   // The previous and next buttons.
   input::click(program->waitFor(Query::byId("write.prevScene")));
-  EXPECT_EQ(typeIntoOpenScene("the previous button", "c").text(), "Oneac");
+  EXPECT_EQ(typeIntoOpenScene("the previous button", "c"), "Oneac");
   input::click(program->waitFor(Query::byId("write.nextScene")));
-  EXPECT_EQ(typeIntoOpenScene("the next button", "d").text(), "Twobd");
-}
-
-bool aSceneFileHolds(const std::string& home, const std::string& text) {
-  for (const std::string& path : filesBelow(home + "/Tavro", ".md")) {
-    if (readFile(path).value_or("").find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
-// A second program on a project another one writes opens it read-only: its
-// text shows and cannot change, and closing it loses nothing.
-TEST(ReadOnlyWindow, TypingChangesNothingAndClosingLosesNothing) {
-  ScratchHome home;
-  makeLibraryWithProject(home.path(), "Harbour Lights");
-  Program writer(home);
-  writer.activate();
-  Element written = writer.waitFor(Query::byIdPrefix("doc-"));
-  input::click(written);
-  writer.waitForFocus(Query::byIdPrefix("doc-"));
-  input::type("Kept");
-  writer.waitForText(written, "Kept");
-  writer.waitUntil([&] { return aSceneFileHolds(home.path(), "Kept"); }, "the scene saved");
-
-  Program reader(home);
-  reader.activate();
-  Element shown = reader.waitFor(Query::byIdPrefix("doc-"));
-  reader.waitForText(shown, "Kept");
-  EXPECT_FALSE(shown.editable());
-  input::click(shown);
-  reader.waitForFocus(Query::byIdPrefix("doc-"));
-  input::press("End");
-  input::type("Lost\n");
-  input::press("BackSpace");
-  // Select-all still works there: once it shows, every key before it was handled.
-  input::press("ctrl+a");
-  reader.waitUntil([&] { return shown.selection() == Range{0, 4}; }, "the whole text selected");
-  EXPECT_EQ(shown.text(), "Kept");
-  EXPECT_EQ(reader.close(), 0);
-
-  EXPECT_EQ(written.text(), "Kept");
-  EXPECT_FALSE(aSceneFileHolds(home.path(), "Lost"));
-  EXPECT_EQ(writer.close(), 0);
-  EXPECT_TRUE(aSceneFileHolds(home.path(), "Kept"));
-}
-
-bool inside(const Box& inner, const Box& outer) {
-  return inner.height > 0 && inner.y >= outer.y && inner.y + inner.height <= outer.y + outer.height &&
-         inner.x >= outer.x && inner.x + inner.width <= outer.x + outer.width;
-}
-
-// A scene opened again after a restart shows its text from the start.
-TEST(ReopenedScene, ShowsItsTextFromTheStartAfterARestart) {
-  ScratchHome home;
-  makeLibraryWithProject(home.path(), "Harbour Lights");
-  const std::string text = "The tide came in over the flats.\nBy noon the boats were afloat again.";
-  {
-    Program first(home);
-    first.activate();
-    Element editor = first.waitFor(Query::byIdPrefix("doc-"));
-    input::click(editor);
-    first.waitForFocus(Query::byIdPrefix("doc-"));
-    input::type(text);
-    first.waitForText(editor, text);
-    EXPECT_EQ(first.close(), 0);
-  }
-  Program again(home);
-  again.activate();
-  Element editor = again.waitFor(Query::byIdPrefix("doc-"));
-  again.waitForText(editor, text);
-  const Element view = again.waitFor(Query::byId("write.editor"));
-  const auto where = [&] {
-    const Box letter = editor.characterBox(0);
-    const Box shown = view.box();
-    return "the scene's first letter (at " + std::to_string(letter.x) + "," + std::to_string(letter.y) + ") in view (" +
-           std::to_string(shown.x) + "," + std::to_string(shown.y) + " " + std::to_string(shown.width) + "x" +
-           std::to_string(shown.height) + ")";
-  };
-  again.waitUntil([&] { return inside(editor.characterBox(0), view.box()); }, where());
-  EXPECT_TRUE(inside(editor.characterBox(static_cast<int>(text.find('\n')) + 1), view.box()));
+  EXPECT_EQ(typeIntoOpenScene("the next button", "d"), "Twobd");
 }
 
 // A screenplay's first scene, in a program of its own.

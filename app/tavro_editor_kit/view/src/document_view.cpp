@@ -307,15 +307,35 @@ struct DocumentView::Impl {
     }
   }
 
+  // What this program put on the clipboard last, with its styles: while
+  // the clipboard still holds that text, a paste brings the styles too.
+  struct Copied {
+    std::u16string text;
+    std::vector<edits::CopiedLine> lines;
+  };
+  static std::optional<Copied>& lastCopied() {
+    static std::optional<Copied> copied;
+    return copied;
+  }
+
   void copy() {
-    const std::u16string selected = edits::selectedText(editor);
-    if (!selected.empty()) Gtk::Clipboard::get()->set_text(text::utf16ToUtf8(selected));
+    std::vector<edits::CopiedLine> lines = edits::selectedLines(editor);
+    const std::u16string selected = edits::textOf(lines);
+    if (selected.empty()) return;
+    lastCopied() = Copied{selected, std::move(lines)};
+    Gtk::Clipboard::get()->set_text(text::utf16ToUtf8(selected));
   }
 
   void paste() {
     std::weak_ptr<bool> stillHere = alive;
     Gtk::Clipboard::get()->request_text([this, stillHere](const Glib::ustring& pasted) {
-      if (!stillHere.expired() && !pasted.empty()) edits::pasteText(editor, text::utf8ToUtf16(pasted.raw()));
+      if (stillHere.expired() || pasted.empty()) return;
+      const std::u16string text = text::utf8ToUtf16(pasted.raw());
+      if (lastCopied() && lastCopied()->text == text) {
+        edits::pasteLines(editor, lastCopied()->lines);
+      } else {
+        edits::pasteText(editor, text);
+      }
     });
   }
 
