@@ -197,6 +197,78 @@ TEST_F(OpeningScenes, EveryRoadIntoASceneGivesItTheKeyboard) {
   EXPECT_EQ(typeIntoOpenScene("the next button", "d"), "Twobd");
 }
 
+// A second program on a project another one writes opens it read-only: its
+// text shows and cannot change, and closing it loses nothing.
+TEST(ReadOnlyWindow, TypingChangesNothingAndClosingLosesNothing) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  Program writer(home);
+  writer.activate();
+  Element written = writer.waitFor(Query::byIdPrefix("doc-"));
+  input::click(written);
+  writer.waitForFocus(Query::byIdPrefix("doc-"));
+  input::type("Kept");
+  writer.waitForText(written, "Kept");
+  writer.waitUntil([&] { return aSceneFileHolds(home.path(), "Kept"); }, "the scene saved");
+
+  Program reader(home);
+  reader.activate();
+  Element shown = reader.waitFor(Query::byIdPrefix("doc-"));
+  reader.waitForText(shown, "Kept");
+  EXPECT_FALSE(shown.editable());
+  input::click(shown);
+  reader.waitForFocus(Query::byIdPrefix("doc-"));
+  input::press("End");
+  input::type("Lost\n");
+  input::press("BackSpace");
+  // Select-all still works there: once it shows, every key before it was handled.
+  input::press("ctrl+a");
+  reader.waitUntil([&] { return shown.selection() == Range{0, 4}; }, "the whole text selected");
+  EXPECT_EQ(shown.text(), "Kept");
+  EXPECT_EQ(reader.close(), 0);
+
+  EXPECT_EQ(written.text(), "Kept");
+  EXPECT_FALSE(aSceneFileHolds(home.path(), "Lost"));
+  EXPECT_EQ(writer.close(), 0);
+  EXPECT_TRUE(aSceneFileHolds(home.path(), "Kept"));
+}
+
+bool inside(const Box& inner, const Box& outer) {
+  return inner.height > 0 && inner.y >= outer.y && inner.y + inner.height <= outer.y + outer.height &&
+         inner.x >= outer.x && inner.x + inner.width <= outer.x + outer.width;
+}
+
+// A scene opened again after a restart shows its text from the start.
+TEST(ReopenedScene, ShowsItsTextFromTheStartAfterARestart) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string text = "The tide came in over the flats.\nBy noon the boats were afloat again.";
+  {
+    Program first(home);
+    first.activate();
+    Element editor = first.waitFor(Query::byIdPrefix("doc-"));
+    input::click(editor);
+    first.waitForFocus(Query::byIdPrefix("doc-"));
+    input::type(text);
+    first.waitForText(editor, text);
+    EXPECT_EQ(first.close(), 0);
+  }
+  Program again(home);
+  again.activate();
+  Element editor = again.waitFor(Query::byIdPrefix("doc-"));
+  again.waitForText(editor, text);
+  const Element view = again.waitFor(Query::byId("write.editor"));
+  const auto where = [&] {
+    const Box letter = editor.characterBox(0);
+    const Box shown = view.box();
+    return "the scene's first letter (at " + std::to_string(letter.x) + "," + std::to_string(letter.y) + ") in view (" +
+           std::to_string(shown.x) + "," + std::to_string(shown.y) + " " + std::to_string(shown.width) + "x" +
+           std::to_string(shown.height) + ")";
+  };
+  again.waitUntil([&] { return inside(editor.characterBox(0), view.box()); }, where());
+  EXPECT_TRUE(inside(editor.characterBox(static_cast<int>(text.find('\n')) + 1), view.box()));
+}
+
 // A screenplay's first scene, in a program of its own.
 class ScriptJourney : public WriteJourney {
  protected:
