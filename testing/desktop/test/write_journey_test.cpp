@@ -195,6 +195,24 @@ TEST_F(OpeningScenes, EveryRoadIntoASceneGivesItTheKeyboard) {
   EXPECT_EQ(typeIntoOpenScene("the previous button", "c"), "Oneac");
   input::click(program->waitFor(Query::byId("write.nextScene")));
   EXPECT_EQ(typeIntoOpenScene("the next button", "d"), "Twobd");
+
+  // A click on a Contents row, and Enter on one reached with Tab.
+  input::click(program->waitFor(Query::byId("tab.contents")));
+  const auto rowTitle = [&](const std::string& title) {
+    Query query = Query::byIdPrefix("row.title.");
+    return program->waitFor(query.withName(title));
+  };
+  input::click(rowTitle("Scene 1"));
+  EXPECT_EQ(typeIntoOpenScene("a click on the first scene's row", "e"), "Oneace");
+  input::click(program->waitFor(Query::byId("tab.contents")));
+  for (int presses = 0; presses < 20; ++presses) {
+    const std::optional<Element> focused = program->focus();
+    if (focused && focused->id().starts_with("row.") && focused->name() == "Scene 2") break;
+    input::press("Tab");
+    program->waitUntil([&] { return program->focus() != focused; }, "Tab to move the keyboard on");
+  }
+  input::press("Return");
+  EXPECT_EQ(typeIntoOpenScene("Enter on the second scene's row", "f"), "Twobdf");
 }
 
 // A second program on a project another one writes opens it read-only: its
