@@ -262,6 +262,7 @@ void PlanScreen::redraw() {
   if (toggle) {
     toggleView_.set_image(*iconNamed(bubbles ? "view-list-symbolic" : "view-grid-symbolic"));
     toggleView_.set_tooltip_text(bubbles ? "Show as list" : "Show as bubbles");
+    platform::ui::setAccessibleName(toggleView_, bubbles ? "Show as list" : "Show as bubbles");
   }
   newNote_.set_visible(segment_ == 0 && !empty);
   showStepsCard(empty);
