@@ -10,6 +10,13 @@ namespace {
 
 using namespace tavro::desktop;
 
+bool aSceneFileHolds(const std::string& home, const std::string& text) {
+  for (const std::string& path : filesBelow(home + "/Tavro", ".md")) {
+    if (readFile(path).value_or("").find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 // One program for the suite, on a novel's first scene; each test starts
 // from an empty scene with the keyboard in it.
 class WriteJourney : public ::testing::Test {
@@ -93,6 +100,193 @@ TEST_F(WriteJourney, UndoTakesBackATypedSentenceAtOnce) {
   program->waitForText(editor, "");
 }
 
+// An italic sentence copied and pasted inside the editor stays italic,
+// shown and kept.
+TEST_F(WriteJourney, CopyAndPasteKeepItalics) {
+  input::type("It rains.");
+  program->waitForText(editor, "It rains.");
+  input::press("shift+Home");
+  program->waitUntil([&] { return editor.selection() == Range{0, 9}; }, "the sentence selected");
+  input::press("ctrl+i");
+  program->waitUntil([&] { return editor.attribute(3, "style") == "italic"; }, "the sentence in italics");
+  input::press("ctrl+c");
+  input::press("End");
+  input::press("Return");
+  input::press("ctrl+v");
+  program->waitForText(editor, "It rains.\nIt rains.");
+  EXPECT_EQ(editor.attribute(13, "style"), "italic");
+  EXPECT_EQ(editor.attribute(18, "style"), "italic");
+  program->waitUntil(
+      [&] {
+        std::string kept;
+        for (const std::string& path : filesBelow(home->path() + "/Tavro", ".md")) kept += readFile(path).value_or("");
+        return kept.find("*It rains.*") != kept.rfind("*It rains.*");
+      },
+      "both sentences kept in italics in the scene's file");
+}
+
+// What a screen reader says for the controls that show no text of their own.
+TEST_F(WriteJourney, TheTextAndTheContentsControlsHaveNames) {
+  EXPECT_EQ(editor.name(), "Scene 1");
+  input::click(program->waitFor(Query::byId("tab.contents")));
+  const Element row = program->waitFor(Query::byIdPrefix("row.menu."));
+  EXPECT_EQ(row.name().rfind("More for ", 0), 0u) << row.name();
+  Element expand = program->waitFor(Query::byIdPrefix("row.expand."));
+  EXPECT_TRUE(expand.name() == "Expand" || expand.name() == "Collapse") << expand.name();
+  EXPECT_FALSE(program->waitFor(Query::byIdPrefix("row.")).name().empty());
+  Element create = program->waitFor(Query::byId("contents.new"));
+  EXPECT_EQ(create.name(), "New");
+  input::click(create);
+  EXPECT_EQ(program->waitFor(Query::byId("contents.newScene")).name(), "New scene");
+  EXPECT_EQ(program->waitFor(Query::byId("contents.newChapter")).name(), "New chapter");
+  input::press("Escape");
+  program->waitUntilGone(Query::byId("contents.newScene"));
+  input::click(program->waitFor(Query::byId("tab.write")));
+  program->waitFor(Query::byIdPrefix("doc-"));
+}
+
+// Whatever road opens a scene, the author types into it at once.
+class OpeningScenes : public WriteJourney {
+ protected:
+  // Types into the scene that the road opened, once the keyboard is in its
+  // new view, and returns its text.
+  std::string typeIntoOpenScene(const std::string& road, const std::string& text) {
+    try {
+      std::optional<Element> shown;
+      program->waitUntil(
+          [&] {
+            shown = program->focus();
+            return shown && shown->id().starts_with("doc-") && *shown != current;
+          },
+          "the keyboard in the scene's new view");
+      current = *shown;
+      const std::string before = current.text();
+      input::type(text);
+      program->waitForText(current, before + text);
+      return current.text();
+    } catch (const DesktopError& error) {
+      throw DesktopError("after " + road + ": " + error.what());
+    }
+  }
+
+  Element current;
+};
+
+// Each opening makes a new view, so the scene is known by its text.
+TEST_F(OpeningScenes, EveryRoadIntoASceneGivesItTheKeyboard) {
+  input::type("One");
+  program->waitForText(editor, "One");
+  current = editor;
+
+  // New scene, from Contents: the new scene opens in Write.
+  input::click(program->waitFor(Query::byId("tab.contents")));
+  input::click(program->waitFor(Query::byId("contents.new")));
+  input::click(program->waitFor(Query::byId("contents.newScene")));
+  EXPECT_EQ(typeIntoOpenScene("New scene", "Two"), "Two");
+
+  // The scene keys, back and on.
+  input::press("ctrl+Prior");
+  EXPECT_EQ(typeIntoOpenScene("Ctrl+Page Up", "a"), "Onea");
+  input::press("ctrl+Next");
+  EXPECT_EQ(typeIntoOpenScene("Ctrl+Page Down", "b"), "Twob");
+
+  // The previous and next buttons.
+  input::click(program->waitFor(Query::byId("write.prevScene")));
+  EXPECT_EQ(typeIntoOpenScene("the previous button", "c"), "Oneac");
+  input::click(program->waitFor(Query::byId("write.nextScene")));
+  EXPECT_EQ(typeIntoOpenScene("the next button", "d"), "Twobd");
+
+  // A click on a Contents row, and Enter on one reached with Tab.
+  input::click(program->waitFor(Query::byId("tab.contents")));
+  const auto rowTitle = [&](const std::string& title) {
+    Query query = Query::byIdPrefix("row.title.");
+    return program->waitFor(query.withName(title));
+  };
+  input::click(rowTitle("Scene 1"));
+  EXPECT_EQ(typeIntoOpenScene("a click on the first scene's row", "e"), "Oneace");
+  input::click(program->waitFor(Query::byId("tab.contents")));
+  for (int presses = 0; presses < 20; ++presses) {
+    const std::optional<Element> focused = program->focus();
+    if (focused && focused->id().starts_with("row.") && focused->name() == "Scene 2") break;
+    input::press("Tab");
+    program->waitUntil([&] { return program->focus() != focused; }, "Tab to move the keyboard on");
+  }
+  input::press("Return");
+  EXPECT_EQ(typeIntoOpenScene("Enter on the second scene's row", "f"), "Twobdf");
+}
+
+// A second program on a project another one writes opens it read-only: its
+// text shows and cannot change, and closing it loses nothing.
+TEST(ReadOnlyWindow, TypingChangesNothingAndClosingLosesNothing) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  Program writer(home);
+  writer.activate();
+  Element written = writer.waitFor(Query::byIdPrefix("doc-"));
+  input::click(written);
+  writer.waitForFocus(Query::byIdPrefix("doc-"));
+  input::type("Kept");
+  writer.waitForText(written, "Kept");
+  writer.waitUntil([&] { return aSceneFileHolds(home.path(), "Kept"); }, "the scene saved");
+
+  Program reader(home);
+  reader.activate();
+  Element shown = reader.waitFor(Query::byIdPrefix("doc-"));
+  reader.waitForText(shown, "Kept");
+  EXPECT_FALSE(shown.editable());
+  input::click(shown);
+  reader.waitForFocus(Query::byIdPrefix("doc-"));
+  input::press("End");
+  input::type("Lost\n");
+  input::press("BackSpace");
+  // Select-all still works there: once it shows, every key before it was handled.
+  input::press("ctrl+a");
+  reader.waitUntil([&] { return shown.selection() == Range{0, 4}; }, "the whole text selected");
+  EXPECT_EQ(shown.text(), "Kept");
+  EXPECT_EQ(reader.close(), 0);
+
+  EXPECT_EQ(written.text(), "Kept");
+  EXPECT_FALSE(aSceneFileHolds(home.path(), "Lost"));
+  EXPECT_EQ(writer.close(), 0);
+  EXPECT_TRUE(aSceneFileHolds(home.path(), "Kept"));
+}
+
+bool inside(const Box& inner, const Box& outer) {
+  return inner.height > 0 && inner.y >= outer.y && inner.y + inner.height <= outer.y + outer.height &&
+         inner.x >= outer.x && inner.x + inner.width <= outer.x + outer.width;
+}
+
+// A scene opened again after a restart shows its text from the start.
+TEST(ReopenedScene, ShowsItsTextFromTheStartAfterARestart) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string text = "The tide came in over the flats.\nBy noon the boats were afloat again.";
+  {
+    Program first(home);
+    first.activate();
+    Element editor = first.waitFor(Query::byIdPrefix("doc-"));
+    input::click(editor);
+    first.waitForFocus(Query::byIdPrefix("doc-"));
+    input::type(text);
+    first.waitForText(editor, text);
+    EXPECT_EQ(first.close(), 0);
+  }
+  Program again(home);
+  again.activate();
+  Element editor = again.waitFor(Query::byIdPrefix("doc-"));
+  again.waitForText(editor, text);
+  const Element view = again.waitFor(Query::byId("write.editor"));
+  const auto where = [&] {
+    const Box letter = editor.characterBox(0);
+    const Box shown = view.box();
+    return "the scene's first letter (at " + std::to_string(letter.x) + "," + std::to_string(letter.y) + ") in view (" +
+           std::to_string(shown.x) + "," + std::to_string(shown.y) + " " + std::to_string(shown.width) + "x" +
+           std::to_string(shown.height) + ")";
+  };
+  again.waitUntil([&] { return inside(editor.characterBox(0), view.box()); }, where());
+  EXPECT_TRUE(inside(editor.characterBox(static_cast<int>(text.find('\n')) + 1), view.box()));
+}
+
 // A screenplay's first scene, in a program of its own.
 class ScriptJourney : public WriteJourney {
  protected:
@@ -104,8 +298,8 @@ class ScriptJourney : public WriteJourney {
   }
 
   // Cycles the caret's element with the script bar's chip until it reads
-  // so; the bar is built again as the element changes, so the chip is
-  // looked up afresh each time.
+  // so (the chip is looked up afresh each time: the bar is built again as
+  // the element changes); the keyboard is back in the text after each click.
   void chooseElement(const std::string& label) {
     const auto chip = [&] { return program->waitFor(Query::byId("script.element")); };
     for (int clicks = 0; clicks < 8 && chip().name() != label; ++clicks) {
@@ -114,8 +308,7 @@ class ScriptJourney : public WriteJourney {
       program->waitUntil([&] { return chip().name() != before; }, "the element chip to move on from " + before);
     }
     ASSERT_EQ(chip().name(), label);
-    input::click(editor);
-    input::press("ctrl+End");
+    program->waitForFocus(Query::byIdPrefix("doc-"));
   }
 
   std::string scriptFile() {

@@ -82,6 +82,7 @@ ChangesetItemCard::ChangesetItemCard(const ChangesetItem& item, const editor::De
     top->pack_start(*reason, Gtk::PACK_EXPAND_WIDGET);
   }
   platform::ui::setKey(toggle_, "changeset.toggle." + item.id);
+  platform::ui::setAccessibleName(toggle_, "Accept: " + item.title);
   toggle_.set_valign(Gtk::ALIGN_CENTER);
   toggle_.property_active().signal_changed().connect([this] {
     if (!updating_ && onToggle_) onToggle_();

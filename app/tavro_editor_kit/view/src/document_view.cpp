@@ -51,6 +51,7 @@ struct DocumentView::Impl {
   DocumentView& owner;
   Editor& editor;
   KeyRoutes routes;
+  bool editable = true;
   EditorTextView text;
   Glib::RefPtr<Gtk::TextBuffer> buffer = text.get_buffer();
   BufferMirror mirror;
@@ -101,7 +102,10 @@ struct DocumentView::Impl {
 
   // Shows the next part of the document, pieces of about this many units for
   // about this long (one piece at least); true while there is more. The
-  // caret is placed once its node is shown.
+  // caret is placed once its node is shown, without scrolling to it: a
+  // document opens where its stored scroll offset says, else at its start,
+  // and a scroll to a caret in lines not yet laid out would land on a guess
+  // (a blank stretch) and then jump.
   bool loadStep(std::size_t units = kLoadStepUnits, std::chrono::milliseconds time = kLoadStepTime) {
     const std::size_t shownBefore = mirror.shownNodes();
     const auto started = std::chrono::steady_clock::now();
@@ -115,7 +119,7 @@ struct DocumentView::Impl {
     const auto& selection = editor.selection();
     const auto caretNode = selection ? editor.document().indexOf(selection->extent.nodeId) : std::nullopt;
     if (shownBefore == 0 || (caretNode && *caretNode >= shownBefore && *caretNode < mirror.shownNodes())) {
-      showModelSelection(true);
+      showModelSelection(false);
     }
     return !complete;
   }
@@ -202,10 +206,12 @@ struct DocumentView::Impl {
   void wireInput() {
     text.keyPressed = [this](GdkEventKey* event) { return onKey(event); };
     text.keyReleased = [this](GdkEventKey* event) { return gtk_im_context_filter_keypress(inputMethod, event) != 0; };
-    text.selectionMovedAway = [this] { edits::deleteSelection(editor); };
+    text.selectionMovedAway = [this] {
+      if (editable) edits::deleteSelection(editor);
+    };
     g_signal_connect(inputMethod, "commit", G_CALLBACK(+[](GtkIMContext*, const char* committed, Impl* self) {
       self->clearPreedit();
-      edits::typeText(self->editor, text::utf8ToUtf16(committed));
+      if (self->editable) edits::typeText(self->editor, text::utf8ToUtf16(committed));
     }), this);
     g_signal_connect(inputMethod, "preedit-changed", G_CALLBACK(+[](GtkIMContext*, Impl* self) {
       self->showPreedit();
@@ -244,6 +250,7 @@ struct DocumentView::Impl {
     const bool shift = (event->state & GDK_SHIFT_MASK) != 0;
     const guint key = gdk_keyval_to_lower(event->keyval);
     if (control) return onControlKey(key, shift);
+    if (!editable) return editingKey(event->keyval);
     switch (event->keyval) {
       case GDK_KEY_Return:
       case GDK_KEY_KP_Enter:
@@ -261,11 +268,29 @@ struct DocumentView::Impl {
     }
   }
 
+  // The keys that would change the text, swallowed where it cannot change.
+  static bool editingKey(guint keyval) {
+    switch (keyval) {
+      case GDK_KEY_Return: case GDK_KEY_KP_Enter: case GDK_KEY_BackSpace: case GDK_KEY_Delete: case GDK_KEY_KP_Delete:
+        return true;
+      default:
+        return false;
+    }
+  }
+
   bool onControlKey(guint key, bool shift) {
     auto route = [](const std::function<void()>& handler) {
       if (handler) handler();
       return true;
     };
+    if (!editable) {
+      switch (key) {
+        case GDK_KEY_a: edits::selectAll(editor); return true;
+        case GDK_KEY_c: copy(); return true;
+        case GDK_KEY_b: case GDK_KEY_i: case GDK_KEY_x: case GDK_KEY_v: case GDK_KEY_z: case GDK_KEY_y: return true;
+        default: break;
+      }
+    }
     switch (key) {
       case GDK_KEY_b: edits::toggleStyle(editor, styles::bold()); return true;
       case GDK_KEY_i: edits::toggleStyle(editor, styles::italics()); return true;
@@ -282,15 +307,35 @@ struct DocumentView::Impl {
     }
   }
 
+  // What this program put on the clipboard last, with its styles: while
+  // the clipboard still holds that text, a paste brings the styles too.
+  struct Copied {
+    std::u16string text;
+    std::vector<edits::CopiedLine> lines;
+  };
+  static std::optional<Copied>& lastCopied() {
+    static std::optional<Copied> copied;
+    return copied;
+  }
+
   void copy() {
-    const std::u16string selected = edits::selectedText(editor);
-    if (!selected.empty()) Gtk::Clipboard::get()->set_text(text::utf16ToUtf8(selected));
+    std::vector<edits::CopiedLine> lines = edits::selectedLines(editor);
+    const std::u16string selected = edits::textOf(lines);
+    if (selected.empty()) return;
+    lastCopied() = Copied{selected, std::move(lines)};
+    Gtk::Clipboard::get()->set_text(text::utf16ToUtf8(selected));
   }
 
   void paste() {
     std::weak_ptr<bool> stillHere = alive;
     Gtk::Clipboard::get()->request_text([this, stillHere](const Glib::ustring& pasted) {
-      if (!stillHere.expired() && !pasted.empty()) edits::pasteText(editor, text::utf8ToUtf16(pasted.raw()));
+      if (stillHere.expired() || pasted.empty()) return;
+      const std::u16string text = text::utf8ToUtf16(pasted.raw());
+      if (lastCopied() && lastCopied()->text == text) {
+        edits::pasteLines(editor, lastCopied()->lines);
+      } else {
+        edits::pasteText(editor, text);
+      }
     });
   }
 
@@ -456,6 +501,13 @@ void DocumentView::restoreScroll(double offset) {
 }
 
 void DocumentView::setWashes(std::vector<Wash> washes) { impl_->setWashes(std::move(washes)); }
+
+void DocumentView::setEditable(bool editable) {
+  impl_->editable = editable;
+  // Also what assistive tools read, and no middle-click paste or drop.
+  impl_->text.set_editable(editable);
+  impl_->text.set_cursor_visible(true);
+}
 
 const std::vector<Wash>& DocumentView::washes() const { return impl_->washes; }
 

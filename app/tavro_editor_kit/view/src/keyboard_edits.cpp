@@ -2,6 +2,8 @@
 
 #include "tavro_text/offsets.hpp"
 
+#include <algorithm>
+
 namespace tavro::editor_kit::view::edits {
 namespace {
 
@@ -91,22 +93,35 @@ void deleteForward(Editor& editor) {
 }
 
 void pasteText(Editor& editor, const std::u16string& text) {
-  const auto range = selectedRange(editor);
-  if (!range) return;
-  auto requests = clearing(*range);
-  DocumentPosition at = range->start;
+  std::vector<CopiedLine> lines;
   std::size_t lineStart = 0;
   while (true) {
     const std::size_t lineEnd = std::min(text.find(u'\n', lineStart), text.size());
     std::u16string line = text.substr(lineStart, lineEnd - lineStart);
     std::erase(line, u'\r');
-    if (!line.empty()) requests.push_back(std::make_shared<InsertTextRequest>(at, line));
-    at.offset += static_cast<int>(line.size());
+    lines.push_back({CopiedRun{std::move(line), {}}});
     if (lineEnd >= text.size()) break;
-    const std::string id = newNodeId();
-    requests.push_back(std::make_shared<SplitParagraphRequest>(at, id));
-    at = {id, 0};
     lineStart = lineEnd + 1;
+  }
+  pasteLines(editor, lines);
+}
+
+void pasteLines(Editor& editor, const std::vector<CopiedLine>& lines) {
+  const auto range = selectedRange(editor);
+  if (!range || lines.empty()) return;
+  auto requests = clearing(*range);
+  DocumentPosition at = range->start;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) {
+      const std::string id = newNodeId();
+      requests.push_back(std::make_shared<SplitParagraphRequest>(at, id));
+      at = {id, 0};
+    }
+    for (const CopiedRun& run : lines[i]) {
+      if (run.text.empty()) continue;
+      requests.push_back(std::make_shared<InsertTextRequest>(at, run.text, run.styles));
+      at.offset += static_cast<int>(run.text.size());
+    }
   }
   requests.push_back(selectAt(at));
   editor.execute(requests);
@@ -152,21 +167,51 @@ void moveByParagraph(Editor& editor, bool forward, bool extend) {
       SelectionReason::userInteraction));
 }
 
-std::u16string selectedText(const Editor& editor) {
+std::vector<CopiedLine> selectedLines(const Editor& editor) {
   const auto& selection = editor.selection();
   if (!selection || selection->isCollapsed()) return {};
   const Document& document = editor.document();
   const auto range = document.ordered({selection->base, selection->extent});
   if (!range) return {};
-  std::u16string text;
+  const AttributionSet formatting = styles::carriedOnByTyping();
+  const auto stylesAt = [&](const Node& node, int offset) {
+    AttributionSet kept;
+    for (const AttributionPtr& attribution : node.text.attributionsAt(offset)) {
+      if (containsAttribution(formatting, *attribution)) kept.push_back(attribution);
+    }
+    return kept;
+  };
+  const auto same = [](const AttributionSet& a, const AttributionSet& b) {
+    return a.size() == b.size() &&
+           std::all_of(a.begin(), a.end(), [&](const AttributionPtr& each) { return containsAttribution(b, *each); });
+  };
+  std::vector<CopiedLine> lines;
   const std::size_t first = *document.indexOf(range->start.nodeId);
   const std::size_t last = *document.indexOf(range->end.nodeId);
   for (std::size_t i = first; i <= last; ++i) {
     const Node& node = document.nodeAt(i);
     const int start = i == first ? range->start.offset : 0;
     const int end = i == last ? range->end.offset : node.text.length();
-    if (i > first) text += u'\n';
-    if (node.isText && start < end) text += node.text.text().substr(start, end - start);
+    CopiedLine line;
+    for (int offset = start; node.isText && offset < end; ++offset) {
+      AttributionSet here = stylesAt(node, offset);
+      if (line.empty() || !same(line.back().styles, here)) line.push_back({u"", std::move(here)});
+      line.back().text += node.text.text()[static_cast<std::size_t>(offset)];
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::u16string selectedText(const Editor& editor) { return textOf(selectedLines(editor)); }
+
+std::u16string textOf(const std::vector<CopiedLine>& lines) {
+  std::u16string text;
+  bool first = true;
+  for (const CopiedLine& line : lines) {
+    if (!first) text += u'\n';
+    first = false;
+    for (const CopiedRun& run : line) text += run.text;
   }
   return text;
 }

@@ -3,6 +3,7 @@
 #include "tavro_editor_kit/editor.hpp"
 
 #include <string>
+#include <vector>
 
 // What the editing keys do to the editor, each as one edit.
 namespace tavro::editor_kit::view::edits {
@@ -15,9 +16,21 @@ void splitAtCaret(Editor& editor);
 // between two paragraphs.
 void deleteBackward(Editor& editor);
 void deleteForward(Editor& editor);
+// A stretch of copied text with the formatting styles over it (bold,
+// italics and the like; marks of the application's own stay behind).
+struct CopiedRun {
+  std::u16string text;
+  AttributionSet styles;
+};
+// One paragraph's share of a copied selection.
+using CopiedLine = std::vector<CopiedRun>;
+
 // Replaces the selection by plain text; each line after the first starts a
 // new paragraph.
 void pasteText(Editor& editor, const std::u16string& text);
+// Replaces the selection by copied lines, each run with its styles; each
+// line after the first starts a new paragraph.
+void pasteLines(Editor& editor, const std::vector<CopiedLine>& lines);
 void deleteSelection(Editor& editor);
 void selectAll(Editor& editor);
 // Over a selection the attribution is toggled in the text; at a caret, for
@@ -29,5 +42,9 @@ void toggleStyle(Editor& editor, const AttributionPtr& style);
 void moveByParagraph(Editor& editor, bool forward, bool extend);
 // The selected text, paragraphs separated by line feeds.
 std::u16string selectedText(const Editor& editor);
+// The selection's paragraphs, with their styles.
+std::vector<CopiedLine> selectedLines(const Editor& editor);
+// The lines' text, separated by line feeds.
+std::u16string textOf(const std::vector<CopiedLine>& lines);
 
 }  // namespace tavro::editor_kit::view::edits

@@ -16,6 +16,10 @@ void setKey(Gtk::Widget& widget, const std::string& key) {
   atk_object_set_accessible_id(gtk_widget_get_accessible(widget.gobj()), key.c_str());
 }
 
+void setAccessibleName(Gtk::Widget& widget, const std::string& name) {
+  atk_object_set_name(gtk_widget_get_accessible(widget.gobj()), name.c_str());
+}
+
 std::string keyOf(const Gtk::Widget& widget) {
   auto* key = static_cast<const char*>(g_object_get_data(G_OBJECT(widget.gobj()), kKeyData));
   return key ? key : "";

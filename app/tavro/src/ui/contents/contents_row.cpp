@@ -33,6 +33,7 @@ Gtk::Button* iconButton(const char* iconName, const std::string& key, const std:
   auto* button = keyed(Gtk::make_managed<Gtk::Button>(), key);
   button->set_image(*icon(iconName));
   button->set_tooltip_text(tooltip);
+  platform::ui::setAccessibleName(*button, tooltip);
   button->get_style_context()->add_class("flat");
   button->set_valign(Gtk::ALIGN_CENTER);
   return button;
@@ -100,6 +101,7 @@ bool ContentsRow::show(const RowLook& look) {
 
 void ContentsRow::build() {
   keyed(this, "row." + look_.id);
+  platform::ui::setAccessibleName(*this, look_.title);
   auto style = get_style_context();
   if (look_.selected) {
     style->add_class("selected-row");
@@ -146,6 +148,7 @@ Gtk::Widget* ContentsRow::leading() {
     auto* check = keyed(Gtk::make_managed<Gtk::CheckButton>(), "row.check." + look_.id);
     check->set_active(look_.selected);
     check->set_tooltip_text(look_.selected ? "Selected" : "Select");
+    platform::ui::setAccessibleName(*check, "Select " + look_.title);
     check->signal_toggled().connect([this] { actions_.toggleSelected(look_.id); });
     control = check;
   } else if (look_.kind == NodeKind::text || (look_.kind == NodeKind::folder && look_.childCount == 0)) {

@@ -110,6 +110,7 @@ Gtk::Widget* ContentsScreen::buildTopBar() {
   sparkle->set_from_icon_name("starred-symbolic", Gtk::ICON_SIZE_BUTTON);
   ai_.set_image(*sparkle);
   ai_.set_tooltip_text("Ask the assistant about the book");
+  platform::ui::setAccessibleName(ai_, "Ask the assistant about the book");
   ai_.get_style_context()->add_class("flat");
   ai_.signal_clicked().connect([this] { askAboutTheBook(); });
   ai_.set_no_show_all(true);

@@ -59,6 +59,7 @@ void NewSpeedDial::setActions(std::vector<DialAction> actions) {
     auto* button = keyed(Gtk::make_managed<Gtk::Button>(), actions_[i].key);
     button->set_image(*iconNamed(actions_[i].iconName));
     button->set_tooltip_text(actions_[i].label);
+    platform::ui::setAccessibleName(*button, actions_[i].label);
     button->get_style_context()->add_class("contents-dial-action");
     auto choose = [this, i] {
       // Close first and without animation: the action may leave the screen.
@@ -81,6 +82,7 @@ void NewSpeedDial::setOpen(bool open) {
   if (open) revealer_.set_transition_duration(platform::ui::Motion::of(*this, kOpening).count());
   revealer_.set_reveal_child(open);
   main_.set_tooltip_text(open ? "Close" : "New");
+  platform::ui::setAccessibleName(main_, open ? "Close" : "New");
   if (open && !actions_.empty()) {
     // Hand the keyboard to the nearest action.
     std::vector<Gtk::Widget*> rows = actionsBox_.get_children();

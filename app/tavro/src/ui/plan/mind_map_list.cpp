@@ -33,6 +33,7 @@ Gtk::Button* iconButton(const char* iconName, const std::string& key, const std:
   image->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
   button->set_image(*image);
   button->set_tooltip_text(tooltip);
+  platform::ui::setAccessibleName(*button, tooltip);
   button->get_style_context()->add_class("flat");
   button->set_valign(Gtk::ALIGN_CENTER);
   return button;

@@ -183,6 +183,7 @@ Gtk::Widget* PlanScreen::buildTopBar() {
   keyed(&ai_, "plan.ai");
   ai_.set_image(*iconNamed("starred-symbolic"));
   ai_.set_tooltip_text("Ask the assistant about the book");
+  platform::ui::setAccessibleName(ai_, "Ask the assistant about the book");
   ai_.get_style_context()->add_class("flat");
   ai_.set_no_show_all(true);
   ai_.signal_clicked().connect([this] {
@@ -261,6 +262,7 @@ void PlanScreen::redraw() {
   if (toggle) {
     toggleView_.set_image(*iconNamed(bubbles ? "view-list-symbolic" : "view-grid-symbolic"));
     toggleView_.set_tooltip_text(bubbles ? "Show as list" : "Show as bubbles");
+    platform::ui::setAccessibleName(toggleView_, bubbles ? "Show as list" : "Show as bubbles");
   }
   newNote_.set_visible(segment_ == 0 && !empty);
   showStepsCard(empty);
@@ -462,6 +464,7 @@ Gtk::ListBoxRow* PlanScreen::noteRow(const format::PlanNoteRef& note, std::size_
   if (note.styleReference) texts->pack_start(*planLabel("Style reference", "muted"), Gtk::PACK_SHRINK);
   box->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
   auto* menu = keyed(Gtk::make_managed<Gtk::Button>(), "note.menu." + note.id);
+  platform::ui::setAccessibleName(*menu, "More for " + note.title);
   menu->set_image(*iconNamed("view-more-symbolic"));
   menu->get_style_context()->add_class("flat");
   menu->signal_clicked().connect([this, menu, id = note.id] { platform::detach(noteMenu(id, menu)); });
@@ -488,6 +491,7 @@ Gtk::ListBoxRow* PlanScreen::codexRow(const format::CodexEntry& entry, const std
   if (!subtitle.empty()) texts->pack_start(*planLabel(subtitle, "muted"), Gtk::PACK_SHRINK);
   box->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
   auto* menu = keyed(Gtk::make_managed<Gtk::Button>(), "codex.menu." + entry.id);
+  platform::ui::setAccessibleName(*menu, "More for " + entry.name);
   menu->set_image(*iconNamed("view-more-symbolic"));
   menu->get_style_context()->add_class("flat");
   menu->signal_clicked().connect([this, menu, id = entry.id] { platform::detach(codexMenu(id, menu)); });

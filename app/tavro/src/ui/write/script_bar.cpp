@@ -38,8 +38,10 @@ Gtk::Button* chip(const std::string& text, const std::string& key) {
 
 }  // namespace
 
-ScriptBar::ScriptBar(std::shared_ptr<editor::EditorOps> ops, bloc::PlanNotesCubit& planNotes, bloc::EditorBloc& editor)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6), ops_(std::move(ops)), planNotes_(planNotes), editor_(editor) {
+ScriptBar::ScriptBar(std::shared_ptr<editor::EditorOps> ops, bloc::PlanNotesCubit& planNotes, bloc::EditorBloc& editor,
+                     Gtk::Widget& text)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6), ops_(std::move(ops)), planNotes_(planNotes), editor_(editor),
+      text_(text) {
   keyed(this, "write.scriptBar");
   get_style_context()->add_class("write-band");
   keyed(&element_, "script.element");
@@ -53,6 +55,7 @@ ScriptBar::ScriptBar(std::shared_ptr<editor::EditorOps> ops, bloc::PlanNotesCubi
   element_.signal_clicked().connect([this] {
     editor::ScriptOps script(*ops_);
     script.setCaretElement(editor::cycleScriptElement(script.caretElement()));
+    text_.grab_focus();
   });
   element_.signal_button_press_event().connect(
       [this](GdkEventButton* event) {
@@ -95,7 +98,10 @@ void ScriptBar::refresh() {
   for (const auto& entry : planNotes_.state().codexOf("character")) names.push_back(entry.name);
   for (const std::string& cue : bloc::cueSuggestions(names, caretText(*ops_))) {
     auto* button = chip(cue, "script.character." + cue);
-    button->signal_clicked().connect([this, cue] { editor::ScriptOps(*ops_).replaceCaretParagraphText(platform::toUtf16(cue)); });
+    button->signal_clicked().connect([this, cue] {
+      editor::ScriptOps(*ops_).replaceCaretParagraphText(platform::toUtf16(cue));
+      text_.grab_focus();
+    });
     suggestions_.pack_start(*button, Gtk::PACK_SHRINK);
     button->show();
   }
@@ -127,7 +133,9 @@ platform::Task<void> ScriptBar::pick() {
   const std::optional<std::string> chosen = co_await picking;
   if (chosen) editor::ScriptOps(*ops).setCaretElement(*chosen);
   // Chosen or not, the editor looks at the paragraphs again.
-  if (*alive) editor.add(bloc::EditorContentChanged());
+  if (!*alive) co_return;
+  editor.add(bloc::EditorContentChanged());
+  text_.grab_focus();
 }
 
 KeyboardRow::KeyboardRow(bloc::EditorBloc& editor) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), editor_(editor) {

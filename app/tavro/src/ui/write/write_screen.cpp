@@ -30,6 +30,8 @@ namespace {
 
 constexpr int kSideInset = kPageSide;
 constexpr int kTextWidth = 680;
+// How long after a newly opened document took the focus it asks again.
+constexpr unsigned kFocusAgainMs = 600;
 
 editor::MarkColor markColorOf(const Rgb& rgb, double alpha = 1.0) {
   return {rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0, alpha};
@@ -286,6 +288,7 @@ void WriteScreen::onState(const bloc::EditorState& state) {
       if (ready) {
         showDocument(state);
         body_.set_visible_child("ready");
+        focusOpenedDocument();
         break;
       }
       [[fallthrough]];
@@ -295,6 +298,7 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   if (!ready) dropDocument();
   emptyHint_.set_visible(ready && state.wordCount == 0);
   tools_.set_visible(ready);
+  tools_.set_sensitive(!state.readOnly);
   refreshSteps();
   refreshActions();
   showNotice(state);
@@ -370,6 +374,7 @@ void WriteScreen::onSettings(const services::AppSettings& settings) {
   const double offset = view_->scrollOffset();
   viewRevision_ = -1;  // made again with the new look
   showDocument(links_.editor.state());
+  focusOpenedDocument();
   if (view_) view_->restoreScroll(offset);
 }
 
@@ -394,6 +399,9 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   viewSpeakers_ = settings.speakerColours;
   keyed(view_.get(), "write.editor");
   keyed(&view_->textView(), "doc-" + std::to_string(state.docRevision));
+  platform::ui::setAccessibleName(view_->textView(), state.title.empty() ? "Text" : state.title);
+  // A window that may not write the project shows its text, never changes it.
+  view_->setEditable(!state.readOnly);
   Gtk::TextView& text = view_->textView();
   text.set_left_margin(kSideInset);
   text.set_right_margin(kSideInset);
@@ -418,7 +426,7 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
                        &links_.planNotes, links_.later.performances},
                       ai_ ? &ai_->markActions() : nullptr);
   if (state.isScript) {
-    scriptBar_ = std::make_unique<ScriptBar>(viewOps_, links_.planNotes, links_.editor);
+    scriptBar_ = std::make_unique<ScriptBar>(viewOps_, links_.planNotes, links_.editor, text);
     tools_.pack_start(*scriptBar_, Gtk::PACK_SHRINK);
     // The band keeps the height it measured before the bar came (the
     // bar's request for room, made while the window lays itself out, is
@@ -438,14 +446,34 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   if (ai_) ai_->attach(*view_);
   // The newly opened document takes the focus once it shows, unless the
   // author dictates.
-  if (voice_ && voice_->voiceMode()) return;
-  if (text.get_mapped()) {
+  focusPending_ = !(voice_ && voice_->voiceMode());
+}
+
+// Once the body shows the new view: a page switch of the body's stack
+// unmaps the text for a moment and drops a focus taken before it. What
+// opened the document may still move the focus in its own handling (a
+// menu or a dial closing gives it back to its button), so the text asks
+// again a little later, while it still shows and has lost it.
+void WriteScreen::focusOpenedDocument() {
+  if (!focusPending_ || !view_) return;
+  focusPending_ = false;
+  Gtk::TextView& text = view_->textView();
+  const auto again = [this, alive = alive_, revision = viewRevision_] {
+    if (!*alive || !view_ || viewRevision_ != revision) return;
+    Gtk::TextView& shown = view_->textView();
+    if (shown.get_mapped() && !shown.has_focus()) shown.grab_focus();
+  };
+  const auto take = [&text, again] {
     text.grab_focus();
+    Glib::signal_timeout().connect_once(again, kFocusAgainMs);
+  };
+  if (text.get_mapped()) {
+    take();
   } else {
     auto once = std::make_shared<sigc::connection>();
-    *once = text.signal_map().connect([&text, once] {
-      text.grab_focus();
+    *once = text.signal_map().connect([take, once] {
       once->disconnect();
+      take();
     });
   }
 }

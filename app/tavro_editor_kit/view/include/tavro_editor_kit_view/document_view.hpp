@@ -48,6 +48,10 @@ public:
   void setWashes(std::vector<Wash> washes);
   const std::vector<Wash>& washes() const;
 
+  // A view that is not editable shows, scrolls, selects and copies, but
+  // no key, paste, drop or typed text changes the document through it.
+  void setEditable(bool editable);
+
   Gtk::TextView& textView();
   // The input method the view reads typed text from.
   GtkIMContext* inputMethod();

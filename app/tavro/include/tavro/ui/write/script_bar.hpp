@@ -13,12 +13,15 @@
 
 // The band over a script's keyboard row: the caret paragraph's element,
 // which a click cycles and a right click or long press picks from a list,
-// and the character cues that complete what is typed.
+// and the character cues that complete what is typed. After each choice
+// the keyboard goes back to the text the bar serves, so the author types on.
 namespace tavro::ui::write {
 
 class ScriptBar : public Gtk::Box {
  public:
-  ScriptBar(std::shared_ptr<editor::EditorOps> ops, bloc::PlanNotesCubit& planNotes, bloc::EditorBloc& editor);
+  // `text` is the editor's text, which outlives the bar.
+  ScriptBar(std::shared_ptr<editor::EditorOps> ops, bloc::PlanNotesCubit& planNotes, bloc::EditorBloc& editor,
+            Gtk::Widget& text);
   ~ScriptBar() override;
 
  private:
@@ -28,6 +31,7 @@ class ScriptBar : public Gtk::Box {
   std::shared_ptr<editor::EditorOps> ops_;
   bloc::PlanNotesCubit& planNotes_;
   bloc::EditorBloc& editor_;
+  Gtk::Widget& text_;
   Gtk::Button element_;
   Gtk::Label elementLabel_;
   Gtk::Box suggestions_;

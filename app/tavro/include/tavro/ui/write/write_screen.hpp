@@ -79,6 +79,7 @@ class WriteScreen : public Gtk::Box {
   platform::Task<void> openOverflow();
   void showDocument(const bloc::EditorState& state);
   void dropDocument();
+  void focusOpenedDocument();
   void showNotice(const bloc::EditorState& state);
   void refreshSteps();
   // Opens the document step places from the open one in the draft's
@@ -122,6 +123,7 @@ class WriteScreen : public Gtk::Box {
   platform::Subscription settingsStates_;
   platform::Subscription projectChanges_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  bool focusPending_ = false;  // a view made since the focus was last given to the text
   // The AI's proposal panel and marks, where an AI request holder is given;
   // last, so it goes before the view its marks follow.
   std::unique_ptr<class WriteAiOverlay> ai_;

@@ -13,6 +13,10 @@ namespace tavro::platform::ui {
 
 void setKey(Gtk::Widget& widget, const std::string& key);
 
+// The name a screen reader says for a control that shows no text of its
+// own (an icon button, a check box, a text area), as its label would be.
+void setAccessibleName(Gtk::Widget& widget, const std::string& name);
+
 // The key of a widget; empty when it has none.
 std::string keyOf(const Gtk::Widget& widget);
 
