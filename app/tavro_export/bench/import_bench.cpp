@@ -1,0 +1,74 @@
+// Imports of hostile text: each should take time linear in its size (the
+// fitted complexity comes out as O(N)) and heap within a small multiple of it.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "tavro_export/docx.hpp"
+#include "tavro_export/markdown.hpp"
+#include "tavro_export/plain_text.hpp"
+#include "tavro_testing/heap_counter.hpp"
+
+namespace tavro::exporting {
+namespace {
+
+std::u16string repeated(std::u16string_view piece, std::size_t length) {
+  std::u16string text;
+  text.reserve(length + piece.size());
+  while (text.size() < length) text += piece;
+  return text;
+}
+
+template <typename Import>
+void importAndCount(benchmark::State& state, const std::u16string& text, Import import) {
+  std::size_t peak = 0;
+  for (auto _ : state) {
+    peak = std::max(peak, testing::peakHeapOf([&] {
+      try {
+        benchmark::DoNotOptimize(import(text, u"Hostile"));
+      } catch (const std::exception&) {
+        // A refusal is an answer too: its cost is what is measured.
+      }
+    }));
+  }
+  state.SetComplexityN(static_cast<std::int64_t>(text.size()));
+  // The input's own UTF-16 code units count as two bytes each.
+  state.counters["peakHeapPerInputByte"] = static_cast<double>(peak) / static_cast<double>(2 * text.size());
+}
+
+void markdown(benchmark::State& state, std::u16string_view piece) {
+  importAndCount(state, repeated(piece, static_cast<std::size_t>(state.range(0))), importMarkdown);
+}
+
+void BM_MarkdownImportOfBrackets(benchmark::State& state) { markdown(state, u"["); }
+void BM_MarkdownImportOfLinkOpenings(benchmark::State& state) { markdown(state, u"[a]("); }
+void BM_MarkdownImportOfAsteriskLine(benchmark::State& state) { markdown(state, u"*"); }
+void BM_MarkdownImportOfAlternatingEmphasis(benchmark::State& state) { markdown(state, u"*a"); }
+void BM_MarkdownImportOfHeadings(benchmark::State& state) { markdown(state, u"# h\n"); }
+void BM_MarkdownImportOfUnclosedCode(benchmark::State& state) { markdown(state, u"``x`"); }
+void BM_MarkdownImportOfSpacedHeading(benchmark::State& state) {
+  importAndCount(state, u"# " + repeated(u" ", static_cast<std::size_t>(state.range(0))) + u"x", importMarkdown);
+}
+
+void BM_PlainTextImportOfSpaces(benchmark::State& state) {
+  importAndCount(state, u"a" + repeated(u" ", static_cast<std::size_t>(state.range(0))) + u"b", importPlainText);
+}
+void BM_PlainTextImportOfChapters(benchmark::State& state) {
+  importAndCount(state, repeated(u"Chapter 1\n\nText.\n\n", static_cast<std::size_t>(state.range(0))),
+                 importPlainText);
+}
+
+}  // namespace
+
+#define TAVRO_LINEAR_IMPORT(name) BENCHMARK(name)->RangeMultiplier(4)->Range(1 << 14, 1 << 20)->Complexity()
+TAVRO_LINEAR_IMPORT(BM_MarkdownImportOfBrackets);
+TAVRO_LINEAR_IMPORT(BM_MarkdownImportOfLinkOpenings);
+TAVRO_LINEAR_IMPORT(BM_MarkdownImportOfAsteriskLine);
+TAVRO_LINEAR_IMPORT(BM_MarkdownImportOfAlternatingEmphasis);
+TAVRO_LINEAR_IMPORT(BM_MarkdownImportOfHeadings);
+TAVRO_LINEAR_IMPORT(BM_MarkdownImportOfUnclosedCode);
+TAVRO_LINEAR_IMPORT(BM_MarkdownImportOfSpacedHeading);
+TAVRO_LINEAR_IMPORT(BM_PlainTextImportOfSpaces);
+TAVRO_LINEAR_IMPORT(BM_PlainTextImportOfChapters);
+
+}  // namespace tavro::exporting
