@@ -7,6 +7,7 @@
 #include "tavro_export/docx.hpp"
 #include "tavro_export/markdown.hpp"
 #include "tavro_export/plain_text.hpp"
+#include "tavro_export/zip_writer.hpp"
 #include "tavro_testing/heap_counter.hpp"
 
 namespace tavro::exporting {
@@ -57,6 +58,30 @@ void BM_PlainTextImportOfChapters(benchmark::State& state) {
   importAndCount(state, repeated(u"Chapter 1\n\nText.\n\n", static_cast<std::size_t>(state.range(0))),
                  importPlainText);
 }
+
+// A small DOCX whose main part inflates to range(0) bytes of empty paragraphs.
+void BM_DocxImportOfEmptyParagraphs(benchmark::State& state) {
+  std::string body;
+  while (body.size() < static_cast<std::size_t>(state.range(0))) body += "<w:p/>";
+  ZipWriter zip{std::chrono::system_clock::time_point{}};
+  zip.add("word/document.xml",
+          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" + body +
+              "</w:body></w:document>");
+  const std::string docx = zip.finish();
+  std::size_t peak = 0;
+  for (auto _ : state) {
+    peak = std::max(peak, testing::peakHeapOf([&] {
+      try {
+        benchmark::DoNotOptimize(importDocx(docx, u"Hostile"));
+      } catch (const std::exception&) {
+      }
+    }));
+  }
+  state.counters["docxBytes"] = static_cast<double>(docx.size());
+  // The parsed tree is pugixml's, taken with malloc and not counted here.
+  state.counters["peakHeapPerDocxByte"] = static_cast<double>(peak) / static_cast<double>(docx.size());
+}
+BENCHMARK(BM_DocxImportOfEmptyParagraphs)->Arg(120 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
