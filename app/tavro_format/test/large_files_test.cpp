@@ -132,5 +132,37 @@ TEST_F(LargeFileInAProject, hashingAFileHoldsOnlyAChunkOfItInMemory) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong hash, 2: failed (out of memory), 3: no limit";
 }
 
+// Eight sparse files just under the limit once made a snapshot hold all of
+// them in memory at once: large files are stored one after another, so a
+// child whose address space may grow by less than two of them still takes
+// the snapshot.
+TEST_F(LargeFileInAProject, aSnapshotHoldsOneLargeFileInMemoryAtATime) {
+  if (underSanitizer()) GTEST_SKIP() << "the sanitizers reserve address space of their own";
+  constexpr std::uint64_t fileSize = 64 * MiB;
+  constexpr int files = 4;
+  for (int i = 0; i < files; ++i) {
+    const std::string path = temp.file("research/sparse" + std::to_string(i) + ".bin");
+    makeSparse(path, fileSize);
+    std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).put(static_cast<char>('a' + i));
+  }
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    const std::uint64_t headroom = fileSize + fileSize / 2;
+    const rlimit limit{addressSpaceInUse() + headroom, addressSpaceInUse() + headroom};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+    try {
+      const SnapshotManifest manifest = waitUntilDone(folder->snapshots().create(SnapshotReason::externalChange));
+      ::_exit(manifest.files.contains("research/sparse3.bin") ? 0 : 1);
+    } catch (...) {
+      ::_exit(2);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a file left out, 2: failed (out of memory), 3: no limit";
+}
+
 }  // namespace
 }  // namespace tavro::format
