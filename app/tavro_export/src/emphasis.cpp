@@ -221,6 +221,7 @@ std::vector<ExportRun> parseEmphasis(std::u16string_view text) {
   LinkFinder links(text);
   // Lengths of code fences known to have no closing fence further on.
   std::set<std::size_t> unclosedFences;
+  std::size_t delimiters = 0;
   std::size_t i = 0;
   while (i < text.size()) {
     const char16_t c = text[i];
@@ -271,11 +272,12 @@ std::vector<ExportRun> parseEmphasis(std::u16string_view text) {
           isLetterOrDigit(characterAt(text, runEnd))) {
         canOpen = canClose = false;
       }
-      if (count > 3 || (!canOpen && !canClose)) {
+      if (count > 3 || (!canOpen && !canClose) || delimiters == kMaxEmphasisDelimiters) {
         buffer.append(text.substr(i, count));
       } else {
         flush();
         tokens.emplace_back(Delim{c, count, canOpen, canClose});
+        ++delimiters;
       }
       i = runEnd;
       continue;

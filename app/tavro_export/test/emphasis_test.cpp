@@ -121,6 +121,19 @@ TEST(ParseEmphasis, LongRunsOfBracketsAndDelimitersAreText) {
   EXPECT_EQ(parseEmphasis(u"a " + stars + u" b"), std::vector<ExportRun>{plain(u"a " + stars + u" b")});
 }
 
+// 50 MB of "*a" once took 4.6 GB: past the bound, delimiters are text.
+TEST(ParseEmphasis, DelimitersPastTheBoundAreText) {
+  std::u16string text;
+  for (std::size_t i = 0; i < 2 * kMaxEmphasisDelimiters; ++i) text += u"*a";
+  const std::vector<ExportRun> runs = parseEmphasis(text);
+  EXPECT_LE(runs.size(), kMaxEmphasisDelimiters + 1);
+  std::u16string read;
+  for (const ExportRun& run : runs) read += run.text;
+  EXPECT_EQ(read, std::u16string(kMaxEmphasisDelimiters, u'a') + text.substr(2 * kMaxEmphasisDelimiters));
+  EXPECT_EQ(runs.front(), italic(u"a"));
+  EXPECT_FALSE(runs.back().italic);
+}
+
 TEST(ParseEmphasis, ReadsWhatRenderEmphasisWrites) {
   const std::vector<ExportRun> runs{plain(u"One "), italic(u"two"), plain(u" "), bold(u"three"), plain(u" "),
                                     both(u"four"), plain(u" five")};
