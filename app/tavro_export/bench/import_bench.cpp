@@ -20,18 +20,25 @@ std::u16string repeated(std::u16string_view piece, std::size_t length) {
   return text;
 }
 
-template <typename Import>
-void importAndCount(benchmark::State& state, const std::u16string& text, Import import) {
+// Imports the input at every iteration; gives the most heap one import took.
+template <typename Input, typename Import>
+std::size_t peakOfImports(benchmark::State& state, const Input& input, Import import) {
   std::size_t peak = 0;
   for (auto _ : state) {
     peak = std::max(peak, testing::peakHeapOf([&] {
       try {
-        benchmark::DoNotOptimize(import(text, u"Hostile"));
+        benchmark::DoNotOptimize(import(input, u"Hostile"));
       } catch (const std::exception&) {
         // A refusal is an answer too: its cost is what is measured.
       }
     }));
   }
+  return peak;
+}
+
+template <typename Import>
+void importAndCount(benchmark::State& state, const std::u16string& text, Import import) {
+  const std::size_t peak = peakOfImports(state, text, import);
   state.SetComplexityN(static_cast<std::int64_t>(text.size()));
   // The input's own UTF-16 code units count as two bytes each.
   state.counters["peakHeapPerInputByte"] = static_cast<double>(peak) / static_cast<double>(2 * text.size());
@@ -68,15 +75,7 @@ void BM_DocxImportOfEmptyParagraphs(benchmark::State& state) {
           "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" + body +
               "</w:body></w:document>");
   const std::string docx = zip.finish();
-  std::size_t peak = 0;
-  for (auto _ : state) {
-    peak = std::max(peak, testing::peakHeapOf([&] {
-      try {
-        benchmark::DoNotOptimize(importDocx(docx, u"Hostile"));
-      } catch (const std::exception&) {
-      }
-    }));
-  }
+  const std::size_t peak = peakOfImports(state, docx, importDocx);
   state.counters["docxBytes"] = static_cast<double>(docx.size());
   // The parsed tree is pugixml's, taken with malloc and not counted here.
   state.counters["peakHeapPerDocxByte"] = static_cast<double>(peak) / static_cast<double>(docx.size());
