@@ -34,7 +34,7 @@ void BM_PunctuationRun(benchmark::State& state, char mark)
 
 BENCHMARK_CAPTURE(BM_PunctuationRun, dash, '-')->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PunctuationRun, dot, '.')->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PunctuationRun, equals, '=')->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PunctuationRun, equals, '=')->Arg(512)->Arg(1024)->Arg(2048)->Arg(8192)->Unit(benchmark::kMillisecond);
 
 struct LanguageRun {
     std::string_view code;
