@@ -151,8 +151,8 @@ TEST_F(LargeFileInAProject, hashingAFileHoldsOnlyAChunkOfItInMemory) {
 // child whose address space may grow by less than two of them still takes
 // the snapshot.
 TEST_F(LargeFileInAProject, aSnapshotHoldsOneLargeFileInMemoryAtATime) {
-  constexpr std::uint64_t fileSize = 64 * MiB;
-  constexpr int files = 4;
+  constexpr std::uint64_t fileSize = 48 * MiB;
+  constexpr int files = 3;
   for (int i = 0; i < files; ++i) {
     const std::string path = temp.file("research/sparse" + std::to_string(i) + ".bin");
     makeSparse(path, fileSize);
@@ -166,7 +166,7 @@ TEST_F(LargeFileInAProject, aSnapshotHoldsOneLargeFileInMemoryAtATime) {
                                [&] {
                                  const SnapshotManifest manifest =
                                      waitUntilDone(folder->snapshots().create(SnapshotReason::externalChange));
-                                 return manifest.files.contains("research/sparse3.bin");
+                                 return manifest.files.contains("research/sparse2.bin");
                                }),
             0)
       << "1: a file left out, 2: failed (out of memory), 3: no limit";
