@@ -416,7 +416,7 @@ function(tavro_benchmark name)
   endif()
   add_dependencies(tavro_benchmarks ${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main tavro_test_rules)
   tavro_warnings(${name})
 endfunction()
 

@@ -420,9 +420,13 @@ class DocumentReader {
 
 }  // namespace
 
+// The parts read are inflated whole and then parsed into a tree several
+// times their size: a novel's main part is a few megabytes.
+constexpr ZipLimits kDocxLimits{.maxEntrySize = 64ull << 20};
+
 std::vector<ImportedDocument> importDocx(std::string_view bytes, std::u16string_view fallbackTitle) {
   try {
-    ZipReader zip(bytes);
+    ZipReader zip(bytes, kDocxLimits);
     const std::string mainPath = mainDocumentPath(zip);
     std::optional<std::string> main = zip.read(mainPath);
     if (!main) throw ImportFormatError("DOCX has no main document part (" + mainPath + ")");

@@ -1,15 +1,16 @@
 #include "tavro_export/emphasis.hpp"
 
 #include <optional>
+#include <set>
+#include <utility>
 #include <variant>
 
 #include "tavro_export/text_utils.hpp"
-#include "tavro_platform/text/regex.hpp"
 #include "tavro_platform/text/utf16.hpp"
+#include "tavro_platform/text/word_characters.hpp"
+#include "tavro_text/char_class.hpp"
 
 namespace tavro::exporting {
-
-using platform::Regex;
 
 std::vector<ExportRun> normalizeRuns(const std::vector<ExportRun>& runs) {
   std::vector<ExportRun> out;
@@ -71,20 +72,45 @@ std::u16string renderEmphasis(const std::vector<ExportRun>& runs,
 
 namespace {
 
-const Regex& linkRe() {
-  static const Regex re(u"!?\\[([^\\]\\n]*)\\]\\(([^)\\n]*)\\)");
-  return re;
-}
+// Finds "[label](target)" (with an optional "!" before it) starting at a
+// given index, as the index moves forward through one text. Each scan for the
+// next "]" or ")" is remembered until the index passes it, so a text of many
+// "[" takes time linear in its length.
+class LinkFinder {
+ public:
+  explicit LinkFinder(std::u16string_view text) : text_(text) {}
 
-const Regex& whiteSpaceRe() {
-  static const Regex re(u"^\\s$");
-  return re;
-}
+  // The label's span and the link's end, when a link starts at start.
+  std::optional<std::pair<platform::TextSpan, std::size_t>> at(std::size_t start) {
+    const std::size_t open = text_[start] == u'!' ? start + 1 : start;
+    const std::size_t labelEnd = nextOf(u']', open + 1, closeBracket_);
+    if (labelEnd >= text_.size() || text_[labelEnd] != u']') return std::nullopt;
+    if (labelEnd + 1 >= text_.size() || text_[labelEnd + 1] != u'(') return std::nullopt;
+    const std::size_t targetEnd = nextOf(u')', labelEnd + 2, closeParen_);
+    if (targetEnd >= text_.size() || text_[targetEnd] != u')') return std::nullopt;
+    return std::pair{platform::TextSpan{open + 1, labelEnd}, targetEnd + 1};
+  }
 
-const Regex& letterOrDigitRe() {
-  static const Regex re(u"^[\\p{L}\\p{N}]$");
-  return re;
-}
+ private:
+  struct Scan {
+    std::size_t from = 0;
+    std::size_t found = 0;  // the first stop at or after from; the text's size when none
+    bool valid = false;
+  };
+
+  // The first index at or after from holding the closer or a line feed.
+  std::size_t nextOf(char16_t closer, std::size_t from, Scan& scan) {
+    if (scan.valid && scan.from <= from && from <= scan.found) return scan.found;
+    std::size_t at = from;
+    while (at < text_.size() && text_[at] != closer && text_[at] != u'\n') ++at;
+    scan = {from, at, true};
+    return at;
+  }
+
+  std::u16string_view text_;
+  Scan closeBracket_;
+  Scan closeParen_;
+};
 
 // The whole character that starts at index, or ends just before it.
 std::u16string_view characterAt(std::u16string_view text, std::size_t index) {
@@ -99,6 +125,20 @@ std::u16string_view characterBefore(std::u16string_view text, std::size_t index)
   std::size_t length =
       index >= 2 && platform::isLowSurrogate(text[index - 1]) && platform::isHighSurrogate(text[index - 2]) ? 2 : 1;
   return text.substr(index - length, length);
+}
+
+// The code point of a character that characterAt or characterBefore gave.
+char32_t codePoint(std::u16string_view character) {
+  if (character.size() == 2) return 0x10000 + ((character[0] - 0xD800) << 10) + (character[1] - 0xDC00);
+  return character[0];
+}
+
+bool isSpace(std::u16string_view character) { return text::isEcmaScriptWhiteSpace(codePoint(character)); }
+
+// Lone surrogates are neither letters nor digits.
+bool isLetterOrDigit(std::u16string_view character) {
+  const char32_t c = codePoint(character);
+  return !(c >= 0xD800 && c <= 0xDFFF) && platform::isWordCharacter(c);
 }
 
 bool isAsciiPunctuation(char16_t c) {
@@ -178,6 +218,10 @@ std::vector<ExportRun> parseEmphasis(std::u16string_view text) {
     if (!buffer.empty()) tokens.emplace_back(std::move(buffer));
     buffer.clear();
   };
+  LinkFinder links(text);
+  // Lengths of code fences known to have no closing fence further on.
+  std::set<std::size_t> unclosedFences;
+  std::size_t delimiters = 0;
   std::size_t i = 0;
   while (i < text.size()) {
     const char16_t c = text[i];
@@ -190,8 +234,10 @@ std::vector<ExportRun> parseEmphasis(std::u16string_view text) {
       std::size_t runEnd = i;
       while (runEnd < text.size() && text[runEnd] == u'`') ++runEnd;
       const std::u16string fence(runEnd - i, u'`');
-      std::size_t close = text.find(fence, runEnd);
+      std::size_t close =
+          unclosedFences.contains(fence.size()) ? std::u16string_view::npos : text.find(fence, runEnd);
       if (close == std::u16string_view::npos) {
+        unclosedFences.insert(fence.size());
         buffer += fence;
         i = runEnd;
       } else {
@@ -201,14 +247,13 @@ std::vector<ExportRun> parseEmphasis(std::u16string_view text) {
       continue;
     }
     if (c == u'[' || (c == u'!' && i + 1 < text.size() && text[i + 1] == u'[')) {
-      auto match = linkRe().firstMatch(text, i);
-      if (match && match->span.start == i) {
+      if (auto link = links.at(i)) {
         flush();
-        const platform::TextSpan label = *match->groups[0];
+        const platform::TextSpan label = link->first;
         for (const ExportRun& run : parseEmphasis(text.substr(label.start, label.length()))) {
           tokens.emplace_back(run.text);
         }
-        i = match->span.end;
+        i = link->second;
         continue;
       }
       buffer += c;
@@ -221,17 +266,18 @@ std::vector<ExportRun> parseEmphasis(std::u16string_view text) {
       const int count = static_cast<int>(runEnd - i);
       const bool hasBefore = i > 0;
       const bool hasAfter = runEnd < text.size();
-      bool canOpen = hasAfter && !whiteSpaceRe().hasMatch(characterAt(text, runEnd));
-      bool canClose = hasBefore && !whiteSpaceRe().hasMatch(characterBefore(text, i));
-      if (c == u'_' && hasBefore && hasAfter && letterOrDigitRe().hasMatch(characterBefore(text, i)) &&
-          letterOrDigitRe().hasMatch(characterAt(text, runEnd))) {
+      bool canOpen = hasAfter && !isSpace(characterAt(text, runEnd));
+      bool canClose = hasBefore && !isSpace(characterBefore(text, i));
+      if (c == u'_' && hasBefore && hasAfter && isLetterOrDigit(characterBefore(text, i)) &&
+          isLetterOrDigit(characterAt(text, runEnd))) {
         canOpen = canClose = false;
       }
-      if (count > 3 || (!canOpen && !canClose)) {
+      if (count > 3 || (!canOpen && !canClose) || delimiters == kMaxEmphasisDelimiters) {
         buffer.append(text.substr(i, count));
       } else {
         flush();
         tokens.emplace_back(Delim{c, count, canOpen, canClose});
+        ++delimiters;
       }
       i = runEnd;
       continue;

@@ -25,7 +25,11 @@ void ImportBuilder::startDocument(std::u16string_view title, int level) {
 void ImportBuilder::flush() {
   while (!blocks_.empty() && std::holds_alternative<SceneBreakBlock>(blocks_.back())) blocks_.pop_back();
   if (title_ || !blocks_.empty()) {
-    documents_.push_back(ImportedDocument{title_.value_or(fallbackTitle_), blocks_, title_ ? level_ : 1});
+    if (documents_.size() >= kMaxImportedDocuments) {
+      throw ImportFormatError("This file would make more than " + std::to_string(kMaxImportedDocuments / 1000) +
+                              ",000 documents, more than Tavro imports from one file.");
+    }
+    documents_.push_back(ImportedDocument{title_.value_or(fallbackTitle_), std::move(blocks_), title_ ? level_ : 1});
   }
   blocks_.clear();
   title_.reset();

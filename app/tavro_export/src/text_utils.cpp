@@ -6,6 +6,7 @@
 #include "tavro_platform/text/regex.hpp"
 #include "tavro_platform/text/text_case.hpp"
 #include "tavro_platform/text/utf16.hpp"
+#include "tavro_text/char_class.hpp"
 
 namespace tavro::exporting {
 
@@ -23,31 +24,21 @@ const Regex& wordRe() {
   return re;
 }
 
-const Regex& sceneBreakLine() {
-  static const Regex re(u"^(?:\u2042|#|\\*(?:\\s*\\*){2,}|-(?:\\s*-){2,}|_(?:\\s*_){2,}|~(?:\\s*~){2,})$");
-  return re;
-}
-
-const Regex& leadingSpace() {
-  static const Regex re(u"^\\s+");
-  return re;
-}
-
-const Regex& trailingSpace() {
-  static const Regex re(u"\\s+$");
-  return re;
-}
+// White space as \s matches it; every such character is a single code unit.
+bool isSpace(char16_t c) { return text::isEcmaScriptWhiteSpace(c); }
 
 }  // namespace
 
 std::u16string trimLeft(std::u16string_view text) {
-  auto match = leadingSpace().firstMatch(text);
-  return std::u16string(match ? text.substr(match->span.end) : text);
+  std::size_t start = 0;
+  while (start < text.size() && isSpace(text[start])) ++start;
+  return std::u16string(text.substr(start));
 }
 
 std::u16string trimRight(std::u16string_view text) {
-  auto match = trailingSpace().firstMatch(text);
-  return std::u16string(match ? text.substr(0, match->span.start) : text);
+  std::size_t end = text.size();
+  while (end > 0 && isSpace(text[end - 1])) --end;
+  return std::u16string(text.substr(0, end));
 }
 
 std::u16string trim(std::u16string_view text) { return trimLeft(trimRight(text)); }
@@ -153,6 +144,23 @@ std::u16string normalizeNewlines(std::u16string_view text) {
   return replaceAll(replaceAll(text, u"\r\n", u"\n"), u"\r", u"\n");
 }
 
-bool isSceneBreakLine(std::u16string_view line) { return sceneBreakLine().hasMatch(line); }
+// "\u2042", "#", or three or more of one of * - _ ~ with white space between
+// them. Read by hand: a line of thousands of "*" would exhaust a regular
+// expression's backtracking stack.
+bool isSceneBreakLine(std::u16string_view line) {
+  if (line == u"\u2042" || line == u"#") return true;
+  if (line.empty() || std::u16string_view(u"*-_~").find(line.front()) == std::u16string_view::npos) return false;
+  const char16_t mark = line.front();
+  if (line.back() != mark) return false;
+  std::size_t marks = 0;
+  for (const char16_t c : line) {
+    if (c == mark) {
+      ++marks;
+    } else if (!isSpace(c)) {
+      return false;
+    }
+  }
+  return marks >= 3;
+}
 
 }  // namespace tavro::exporting

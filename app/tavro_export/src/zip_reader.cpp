@@ -38,6 +38,10 @@ ZipReader::ZipReader(std::string_view bytes, ZipLimits limits) : state_(std::mak
     zip_stat_init(&stat);
     if (zip_stat_index(state_->archive, i, 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE)) continue;
     if (stat.size > limits.maxEntrySize) throw ZipTooLargeError("entry too large");
+    if (stat.size > limits.ratioFloor &&
+        (!(stat.valid & ZIP_STAT_COMP_SIZE) || stat.size / limits.maxRatio > stat.comp_size)) {
+      throw ZipTooLargeError("entry compressed too far");
+    }
     total += stat.size;
     if (total > limits.maxTotalSize) throw ZipTooLargeError("archive too large");
   }

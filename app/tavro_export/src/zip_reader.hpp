@@ -27,6 +27,10 @@ struct ZipLimits {
   std::uint64_t maxEntries = 10'000;
   std::uint64_t maxEntrySize = 256ull << 20;
   std::uint64_t maxTotalSize = 1ull << 30;
+  // An entry larger than ratioFloor may inflate to at most maxRatio times its
+  // compressed size: more is a bomb, not a document.
+  std::uint64_t maxRatio = 100;
+  std::uint64_t ratioFloor = 1ull << 20;
 };
 
 class ZipReader {

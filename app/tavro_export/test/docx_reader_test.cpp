@@ -241,6 +241,23 @@ TEST(ZipReader, ChecksDeclaredSizesBeforeInflating) {
   EXPECT_EQ(ZipReader(archive, {.maxEntries = 2, .maxEntrySize = 10, .maxTotalSize = 20}).read("b"), std::string(10, 'b'));
 }
 
+// A 348 KB file of 120 MB of document.xml once took 21 s and 2 GB to read.
+TEST(ZipReader, RefusesAnEntryThatInflatesTooFar) {
+  std::string emptyParagraphs;
+  while (emptyParagraphs.size() < (2u << 20)) emptyParagraphs += "<w:p/>";
+  EXPECT_EQ(errorOf(docxOf(emptyParagraphs)), "This DOCX is too large to import.");
+
+  // Small parts and stored parts may inflate as far as they like.
+  const std::string small = zipOf({{"a", std::string(1u << 20, 'a')}});
+  EXPECT_EQ(ZipReader(small).read("a")->size(), 1u << 20);
+  const std::string ratio = zipOf({{"a", std::string(3u << 20, 'a')}});
+  EXPECT_THROW(ZipReader(ratio, {.maxRatio = 100}), ZipTooLargeError);
+  EXPECT_EQ(ZipReader(ratio, {.maxRatio = 10'000}).read("a")->size(), 3u << 20);
+  ZipWriter stored(kEpoch);
+  stored.add("word/document.xml", documentXml(emptyParagraphs), ZipWriter::Method::stored);
+  EXPECT_EQ(importDocx(stored.finish(), u"f").size(), 0u);
+}
+
 // Rewrites the uncompressed size of the one stored entry in both headers.
 std::string withDeclaredSize(std::string archive, std::uint32_t size) {
   auto patch = [&](const std::string& signature, std::size_t offset) {

@@ -85,6 +85,55 @@ TEST(ParseEmphasis, ReadsDelimitersEscapesCodeAndLinks) {
   }
 }
 
+// Each "[" once looked for its link to the end of the text; the links found
+// after many that are no link must still be the same.
+TEST(ParseEmphasis, LinksAfterBracketsThatOpenNoLink) {
+  struct Case {
+    std::u16string text;
+    std::u16string plainText;
+  };
+  const Case cases[] = {
+      {u"[[[a](b)", u"[[a"},
+      {u"[x] [a](b)", u"[x] a"},
+      {u"[a](b [c](d)", u"a"},
+      {u"[a](\n[b](c)", u"[a](\nb"},
+      {u"[a]\n(b) [c](d)", u"[a]\n(b) c"},
+      {u"![a](b) ![c]", u"a ![c]"},
+      {u"``a` `b``", u"a` `b"},
+      {u"```a`` b", u"```a`` b"},
+      {u"`a` `b", u"a `b"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parseEmphasis(c.text), std::vector<ExportRun>{plain(c.plainText)})
+        << std::string(c.text.begin(), c.text.end());
+  }
+}
+
+TEST(ParseEmphasis, LongRunsOfBracketsAndDelimitersAreText) {
+  for (const std::u16string piece : {u"[", u"[a](", u"![", u"`"}) {
+    std::u16string text;
+    for (int i = 0; i < 50'000; ++i) text += piece;
+    const std::vector<ExportRun> runs = parseEmphasis(text);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0], plain(text));
+  }
+  const std::u16string stars(20'000, u'*');
+  EXPECT_EQ(parseEmphasis(u"a " + stars + u" b"), std::vector<ExportRun>{plain(u"a " + stars + u" b")});
+}
+
+// 50 MB of "*a" once took 4.6 GB: past the bound, delimiters are text.
+TEST(ParseEmphasis, DelimitersPastTheBoundAreText) {
+  std::u16string text;
+  for (std::size_t i = 0; i < 2 * kMaxEmphasisDelimiters; ++i) text += u"*a";
+  const std::vector<ExportRun> runs = parseEmphasis(text);
+  EXPECT_LE(runs.size(), kMaxEmphasisDelimiters + 1);
+  std::u16string read;
+  for (const ExportRun& run : runs) read += run.text;
+  EXPECT_EQ(read, std::u16string(kMaxEmphasisDelimiters, u'a') + text.substr(2 * kMaxEmphasisDelimiters));
+  EXPECT_EQ(runs.front(), italic(u"a"));
+  EXPECT_FALSE(runs.back().italic);
+}
+
 TEST(ParseEmphasis, ReadsWhatRenderEmphasisWrites) {
   const std::vector<ExportRun> runs{plain(u"One "), italic(u"two"), plain(u" "), bold(u"three"), plain(u" "),
                                     both(u"four"), plain(u" five")};

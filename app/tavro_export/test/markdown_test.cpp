@@ -93,6 +93,14 @@ TEST(ImportMarkdown, FrontMatterWithoutCloseIsRead) {
   EXPECT_EQ(docs[0].blocks, (std::vector<ExportBlock>{testing::para(u"title: X")}));
 }
 
+TEST(ImportMarkdown, ALineOfThousandsOfAsterisksIsASceneBreak) {
+  const std::u16string stars(5'000, u'*');
+  const std::vector<ImportedDocument> docs = importMarkdown(u"a\n\n" + stars + u"\n\nb *" + stars + u"* c", u"f");
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(docs[0].blocks, (std::vector<ExportBlock>{testing::para(u"a"), kSceneBreak,
+                                                      testing::para(u"b *" + stars + u"* c")}));
+}
+
 TEST(ImportMarkdown, CrLfAndEmptyInput) {
   EXPECT_TRUE(importMarkdown(u"", u"f").empty());
   EXPECT_EQ(importMarkdown(u"# A\r\n\r\nb\rc", u"f"),

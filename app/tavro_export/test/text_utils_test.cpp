@@ -69,5 +69,27 @@ TEST(SceneBreakLine, MatchesTheSeparatorsOnly) {
   }
 }
 
+// A line of thousands of asterisks once failed the whole import with the
+// regular expression engine's "JIT stack limit reached".
+TEST(SceneBreakLine, ThousandsOfMarksAreOneSeparator) {
+  std::u16string spaced;
+  for (int i = 0; i < 20'000; ++i) spaced += u"* ";
+  spaced += u"*";
+  EXPECT_TRUE(isSceneBreakLine(std::u16string(20'000, u'*')));
+  EXPECT_TRUE(isSceneBreakLine(spaced));
+  EXPECT_TRUE(isSceneBreakLine(u"~\u00a0~\t~"));
+  EXPECT_FALSE(isSceneBreakLine(std::u16string(20'000, u'*') + u"x"));
+  EXPECT_FALSE(isSceneBreakLine(u" " + std::u16string(20'000, u'-')));
+  EXPECT_FALSE(isSceneBreakLine(std::u16string(20'000, u'*') + u"-"));
+}
+
+TEST(Trim, RemovesEcmaScriptWhiteSpaceAtEitherEnd) {
+  EXPECT_EQ(trim(u"\ufeff\u00a0 a b\u2028\t"), u"a b");
+  EXPECT_EQ(trimLeft(u"  a  "), u"a  ");
+  EXPECT_EQ(trimRight(u"  a  "), u"  a");
+  EXPECT_EQ(trim(u"\u0085a\u0085"), u"\u0085a\u0085");
+  EXPECT_EQ(trim(std::u16string(100'000, u' ')), u"");
+}
+
 }  // namespace
 }  // namespace tavro::exporting

@@ -55,6 +55,9 @@ std::string manifestPath(const std::string& id) { return snapshotsFolder + "/" +
 // thread never waits for the main loop, few enough that a folder of large
 // research files is never held in memory whole.
 constexpr std::size_t filesInFlight = 8;
+// Files larger than this are read one at a time, so that storing holds at
+// most filesInFlight small files, or one large one, in memory at once.
+constexpr std::uint64_t largeFileBytes = 16u << 20;
 
 // Parsed where the backend keeps long work off the main loop: a manifest in
 // a shared folder may be of any size.
@@ -210,13 +213,16 @@ Task<Bytes> SnapshotStore::readTracked(std::string path) {
 
 // Every path is hashed by the backend in a few requests; a file past
 // maxProjectFileBytes has no hash and is left out.
-Task<FileHashes> SnapshotStore::hashesOf(std::vector<std::string> paths) {
+Task<FileHashes> SnapshotStore::hashesOf(std::vector<std::string> paths,
+                                         std::map<std::string, std::uint64_t>* sizes) {
   Task<std::vector<std::optional<FileDigest>>> hashing = backend_.digests(paths);
   std::vector<std::optional<FileDigest>> digests = co_await hashing;
   FileHashes hashes;
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (!digests[i]) throw StateException("The file " + paths[i] + " vanished while it was being read.");
-    if (digests[i]->size <= maxProjectFileBytes) hashes[paths[i]] = std::move(digests[i]->sha256);
+    if (digests[i]->size > maxProjectFileBytes) continue;
+    hashes[paths[i]] = std::move(digests[i]->sha256);
+    if (sizes) (*sizes)[paths[i]] = digests[i]->size;
   }
   co_return hashes;
 }
@@ -273,16 +279,22 @@ Task<SnapshotManifest> SnapshotStore::create(SnapshotReason reason, std::optiona
     }
   }
   // Only content the store lacks is read whole; the rest costs a streamed hash.
-  Task<FileHashes> hashing = hashesOf(tracked);
+  std::map<std::string, std::uint64_t> sizes;
+  Task<FileHashes> hashing = hashesOf(tracked, &sizes);
   FileHashes files = co_await hashing;
-  std::vector<std::string> lacking;
+  std::vector<std::string> lackingSmall;
+  std::vector<std::string> lackingLarge;
   for (const auto& [path, hash] : files) {
-    if (!stored.contains(hash)) lacking.push_back(path);
+    if (!stored.contains(hash)) (sizes[path] > largeFileBytes ? lackingLarge : lackingSmall).push_back(path);
   }
-  Task<void> storing = platform::forEachInOrder(
-      lacking.size(), filesInFlight, [this, &lacking, &stored](std::size_t i) { return storeContent(lacking[i], stored); },
-      [&files, &lacking](std::size_t i, std::string hash) { files[lacking[i]] = std::move(hash); });
-  co_await storing;
+  const std::array<const std::vector<std::string>*, 2> groups{&lackingSmall, &lackingLarge};
+  for (const std::vector<std::string>* lacking : groups) {
+    Task<void> storing = platform::forEachInOrder(
+        lacking->size(), lacking == &lackingSmall ? filesInFlight : 1,
+        [this, lacking, &stored](std::size_t i) { return storeContent((*lacking)[i], stored); },
+        [&files, lacking](std::size_t i, std::string hash) { files[(*lacking)[i]] = std::move(hash); });
+    co_await storing;
+  }
   std::optional<SnapshotManifest> previous = co_await newest();
   UtcTime createdAt = clock_();
   // Creation times strictly increase, so ids sort in creation order even

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <fstream>
 
 // Files far larger than any text, as a shared folder or a mistake could
@@ -101,6 +103,27 @@ std::uint64_t addressSpaceInUse() {
   return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
+// Runs check in a child process whose address space may grow by headroom
+// alone (without limit when none); its exit status: 0 when check held, 1
+// when it did not, 2 when it threw (out of memory), 3 when the limit could
+// not be set, -1 when the child did not exit.
+int exitOfLimitedChild(std::optional<std::uint64_t> headroom, const std::function<bool()>& check) {
+  const pid_t child = ::fork();
+  if (child == -1) return -1;
+  if (child == 0) {
+    const rlimit limit{addressSpaceInUse() + headroom.value_or(0), addressSpaceInUse() + headroom.value_or(0)};
+    if (headroom && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+    try {
+      ::_exit(check() ? 0 : 1);
+    } catch (...) {
+      ::_exit(2);
+    }
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 std::string sha256OfZeros(std::uint64_t size) {
   Sha256 hash;
   const std::vector<std::uint8_t> zeros(MiB);
@@ -116,22 +139,39 @@ TEST_F(LargeFileInAProject, hashingAFileHoldsOnlyAChunkOfItInMemory) {
   constexpr std::uint64_t headroom = 128 * MiB;
   makeSparse(temp.file("research/long.md"), fileSize);
   const std::string expected = sha256OfZeros(fileSize);
-  const pid_t child = ::fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    const rlimit limit{addressSpaceInUse() + headroom, addressSpaceInUse() + headroom};
-    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
-    try {
-      const FileHashes hashes = waitUntilDone(folder->snapshots().currentHashes());
-      ::_exit(hashes.contains("research/long.md") && hashes.at("research/long.md") == expected ? 0 : 1);
-    } catch (...) {
-      ::_exit(2);
-    }
+  EXPECT_EQ(exitOfLimitedChild(headroom,
+                               [&] {
+                                 const FileHashes hashes = waitUntilDone(folder->snapshots().currentHashes());
+                                 return hashes.contains("research/long.md") && hashes.at("research/long.md") == expected;
+                               }),
+            0)
+      << "1: wrong hash, 2: failed (out of memory), 3: no limit";
+}
+
+// Eight sparse files just under the limit once made a snapshot hold all of
+// them in memory at once: large files are stored one after another, so a
+// child whose address space may grow by less than two of them still takes
+// the snapshot.
+TEST_F(LargeFileInAProject, aSnapshotHoldsOneLargeFileInMemoryAtATime) {
+  constexpr std::uint64_t fileSize = 48 * MiB;
+  constexpr int files = 3;
+  for (int i = 0; i < files; ++i) {
+    const std::string path = temp.file("research/sparse" + std::to_string(i) + ".bin");
+    makeSparse(path, fileSize);
+    std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).put(static_cast<char>('a' + i));
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong hash, 2: failed (out of memory), 3: no limit";
+  // The sanitizers reserve address space of their own: under them the
+  // snapshot is taken without the limit.
+  const std::optional<std::uint64_t> headroom =
+      underSanitizer() ? std::nullopt : std::optional<std::uint64_t>(fileSize + fileSize / 2);
+  EXPECT_EQ(exitOfLimitedChild(headroom,
+                               [&] {
+                                 const SnapshotManifest manifest =
+                                     waitUntilDone(folder->snapshots().create(SnapshotReason::externalChange));
+                                 return manifest.files.contains("research/sparse2.bin");
+                               }),
+            0)
+      << "1: a file left out, 2: failed (out of memory), 3: no limit";
 }
 #endif
 

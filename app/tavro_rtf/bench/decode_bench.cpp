@@ -2,52 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
-// Heap use is counted here so that the peak of one decoding can be read
-// apart from the input and from whatever the process held before.
-namespace {
-
-std::atomic<std::size_t> liveBytes{0};
-std::atomic<std::size_t> peakBytes{0};
-
-void noteAllocation(std::size_t size) {
-  const std::size_t now = liveBytes.fetch_add(size) + size;
-  std::size_t peak = peakBytes.load();
-  while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
-  }
-}
-
-}  // namespace
-
-// Each block carries its size in front, so that freeing can subtract it.
-void* operator new(std::size_t size) {
-  auto* block = static_cast<std::size_t*>(std::malloc(size + sizeof(std::max_align_t)));
-  if (!block) throw std::bad_alloc();
-  *block = size;
-  noteAllocation(size);
-  return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
-}
-
-// GCC cannot see that the block came from malloc in operator new above.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* pointer) noexcept {
-  if (!pointer) return;
-  char* block = static_cast<char*>(pointer) - sizeof(std::max_align_t);
-  liveBytes.fetch_sub(*reinterpret_cast<std::size_t*>(block));
-  std::free(block);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
-void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
+#include "tavro_testing/heap_counter.hpp"
 
 namespace {
 
@@ -81,11 +38,10 @@ std::string textHeavy(std::size_t n) {
 void decodeAndCount(benchmark::State& state, const std::string& rtf) {
   std::size_t peak = 0;
   for (auto _ : state) {
-    const std::size_t before = liveBytes.load();
-    peakBytes.store(before);
-    auto document = tavro::rtf::RtfDocument::parse(rtf);
-    benchmark::DoNotOptimize(document->paragraphs().size());
-    peak = std::max(peak, peakBytes.load() - before);
+    peak = std::max(peak, tavro::testing::peakHeapOf([&] {
+      auto document = tavro::rtf::RtfDocument::parse(rtf);
+      benchmark::DoNotOptimize(document->paragraphs().size());
+    }));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(rtf.size()));
   // Everything the decoding held at its peak, the document's copy of the
@@ -107,6 +63,13 @@ void BM_DecodeUnclosedBraces(benchmark::State& state) {
   decodeAndCount(state, "{\\rtf1 a" + std::string(static_cast<std::size_t>(state.range(0)), '{') + "deep");
 }
 
+// Nothing but paragraph breaks, as a hostile Scrivener package may hold.
+void BM_DecodeParagraphBreaks(benchmark::State& state) {
+  std::string rtf = "{\\rtf1 a";
+  while (rtf.size() < static_cast<std::size_t>(state.range(0))) rtf += "\\par";
+  decodeAndCount(state, rtf + "}");
+}
+
 }  // namespace
 
 // Linear time: the fitted complexity should come out as O(N).
@@ -115,3 +78,5 @@ BENCHMARK(BM_DecodeSingleParagraph)->RangeMultiplier(4)->Range(1 << 14, 1 << 20)
 BENCHMARK(BM_DecodeTextHeavy)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Four megabytes of unclosed braces.
 BENCHMARK(BM_DecodeUnclosedBraces)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Forty megabytes of paragraph breaks.
+BENCHMARK(BM_DecodeParagraphBreaks)->Arg(40 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -79,6 +79,12 @@ class Decoder {
     body_.units.reserve(bytes_.size());
     std::size_t i = first + 1;
     while (i < tokens_.size() && !walkEnded_) i = step(i);
+    if (tooManyParagraphs_) {
+      return unreadableBody(RefusalCode::tooLarge,
+                            "The document has more than " + std::to_string(kMaxParagraphs / 1000) +
+                                ",000 paragraphs, more than Tavro reads as RTF.",
+                            size_);
+    }
     finish();
     return std::move(body_);
   }
@@ -423,6 +429,11 @@ class Decoder {
     current_.endDepth = token.depth;
     current_.endUnit = unitCount();
     current_.inTable = current_.inTable || isCell || top().inTable;
+    if (body_.records.size() + 1 >= kMaxParagraphs) {
+      tooManyParagraphs_ = true;
+      walkEnded_ = true;
+      return;
+    }
     body_.records.push_back(current_);
     current_ = ParagraphRecord{};
     current_.startByte = token.end;
@@ -724,6 +735,7 @@ class Decoder {
   bool bodyStarted_ = false;
   bool closed_ = false;
   bool walkEnded_ = false;
+  bool tooManyParagraphs_ = false;
   ParagraphRecord current_;
   std::int64_t pendingSkip_ = 0;
   std::optional<std::int64_t> skipUnit_;

@@ -17,6 +17,12 @@ namespace tavro::rtf {
 // that a run of unclosed braces costs no memory per brace.
 inline constexpr std::size_t kMaxGroupDepth = 256;
 
+// A document of more paragraphs than this is refused whole: each paragraph
+// costs a few hundred bytes however short it is, so a file of nothing but
+// paragraph breaks would otherwise take a hundred times its size.
+inline constexpr std::size_t kMaxParagraphs = 200'000;
+static_assert(kMaxParagraphs % 1000 == 0, "the refusal names the limit in thousands");
+
 // Everything one decoder run produces.
 struct DecodedBody {
   DecodedUnits units;

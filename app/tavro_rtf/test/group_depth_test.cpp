@@ -71,3 +71,29 @@ TEST(GroupDepth, FormattingPastTheLimitEndsWithTheGroupAtTheLimit) {
 
 }  // namespace
 }  // namespace tavro::rtf
+
+namespace tavro::rtf {
+namespace {
+
+// Each paragraph costs a few hundred bytes, however short: a file of nothing
+// but paragraph breaks is refused past the limit rather than taking a hundred
+// times its size.
+TEST(ParagraphLimit, AFloodOfParagraphBreaksIsRefusedWhole) {
+  const DecodedBody atLimit = decode("{\\rtf1 a" + repeated("\\par ", kMaxParagraphs - 1) + "b}");
+  EXPECT_FALSE(atLimit.refusal.has_value());
+  EXPECT_EQ(atLimit.records.size(), kMaxParagraphs);
+
+  for (const std::string& rtf : {"{\\rtf1 a" + repeated("\\par ", kMaxParagraphs) + "b}",
+                                 "{\\rtf1 a" + repeated("\\par", 1'000'000) + "}",
+                                 "{\\rtf1 " + repeated("\\cell ", kMaxParagraphs * 2)}) {
+    const DecodedBody body = decode(rtf);
+    ASSERT_TRUE(body.refusal.has_value());
+    EXPECT_EQ(body.refusal->code, RefusalCode::tooLarge);
+    EXPECT_EQ(body.refusal->message, "The document has more than 200,000 paragraphs, more than Tavro reads as RTF.");
+    EXPECT_EQ(body.records.size(), 1u);
+    EXPECT_TRUE(body.units.empty());
+  }
+}
+
+}  // namespace
+}  // namespace tavro::rtf

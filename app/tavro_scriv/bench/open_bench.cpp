@@ -87,7 +87,7 @@ void BM_OpenPackage(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_OpenPackage)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPackage)->Arg(2000)->Arg(8000)->Arg(32000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same package as a folder on disk, read in the calling thread or on a
 // worker (one trip to the worker and back per file).

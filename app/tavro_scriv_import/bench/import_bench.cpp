@@ -44,16 +44,18 @@ std::string contentRtf(std::size_t words, std::mt19937& random) {
 }
 
 // A package with the given number of text documents under the Draft, in
-// folders of twenty.
+// folders of twenty or another number.
 struct GeneratedPackage {
-  GeneratedPackage(std::size_t documents, std::size_t totalWords) {
+  GeneratedPackage(std::size_t documents, std::size_t totalWords, std::size_t perFolder = 20,
+                   bool withTemplates = false) {
+    const std::string templateOf = withTemplates ? "<DefaultChildTemplateUUID>TPL</DefaultChildTemplateUUID>" : "";
     std::mt19937 random(20261217);
     std::string draft;
-    for (std::size_t folderIndex = 0; folderIndex * 20 < documents; ++folderIndex) {
+    for (std::size_t folderIndex = 0; folderIndex * perFolder < documents; ++folderIndex) {
       std::string children;
-      for (std::size_t i = folderIndex * 20; i < documents && i < (folderIndex + 1) * 20; ++i) {
+      for (std::size_t i = folderIndex * perFolder; i < documents && i < (folderIndex + 1) * perFolder; ++i) {
         const std::string id = "T" + std::to_string(i);
-        children += scriv::test::item("Text", id, "Scene " + std::to_string(i + 1));
+        children += scriv::test::item("Text", id, "Scene " + std::to_string(i + 1), templateOf);
         const fs::path file = "Files/Data/" + id + "/content.rtf";
         package.write(file.string(), contentRtf(totalWords / documents, random));
         contentFiles.push_back(package.root() / file);
@@ -63,7 +65,9 @@ struct GeneratedPackage {
     }
     package.write("Novel.scrivx",
                   scriv::test::binderXml(scriv::test::item("DraftFolder", "D", "Draft", "<Children>" + draft + "</Children>") +
-                                         scriv::test::item("ResearchFolder", "R", "Research") +
+                                         scriv::test::item("ResearchFolder", "R", "Research",
+                                                           "<Children>" + scriv::test::item("Text", "TPL", "Template") +
+                                                               "</Children>") +
                                          scriv::test::item("TrashFolder", "X", "Trash")));
     opened = package.open();
     if (!opened.package) std::abort();
@@ -121,6 +125,29 @@ void BM_LibreOfficeTextOfTheSameFiles(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LibreOfficeTextOfTheSameFiles)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Packages of many short documents: the time per item should not grow with
+// their number (the fitted complexity comes out as O(N)).
+void BM_ImportManyItems(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const GeneratedPackage generated(n, n * 5, static_cast<std::size_t>(state.range(1)));
+  const fs::path destination = generated.package.root().parent_path() / "Imported";
+  for (auto _ : state) benchmark::DoNotOptimize(importInto(generated, destination).report.words);
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+// Every item names the template of its new pages.
+void BM_ImportManyItemsWithTemplates(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const GeneratedPackage generated(n, n * 5, 20, true);
+  const fs::path destination = generated.package.root().parent_path() / "Imported";
+  for (auto _ : state) benchmark::DoNotOptimize(importInto(generated, destination).report.words);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ImportManyItemsWithTemplates)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// In folders of twenty, and all in one folder.
+BENCHMARK(BM_ImportManyItems)->ArgsProduct({{2000, 8000, 32000}, {20, 1'000'000}})->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 
 // The main thread's processor time so far. On a loaded machine a wait is
 // longer than the work the loop did in it; this tells the two apart.

@@ -67,6 +67,14 @@ class MemoryBuild final : public format::MemoryBackend {
   std::shared_ptr<format::StorageBackend> computer_;
 };
 
+// Sets the template of every node the map names, anywhere below.
+void setTemplates(std::vector<BinderNode>& nodes, const std::map<std::string, std::string>& templateOfNode) {
+  for (BinderNode& node : nodes) {
+    if (const auto found = templateOfNode.find(node.id); found != templateOfNode.end()) node.templateId = found->second;
+    setTemplates(node.children, templateOfNode);
+  }
+}
+
 BinderNode withoutExport(BinderNode node) {
   node.includeInExport = false;
   for (BinderNode& child : node.children) child = withoutExport(std::move(child));
@@ -285,18 +293,21 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
       return changed;
     });
 
-    // 12. Templates of new pages.
+    // 12. Templates of new pages, set in one walk of the tree: one update of
+    // the whole structure per item would take time quadratic in the items.
+    std::map<std::string, std::string> templateOfNode;
     for (const ScrivItemPtr& item : all) {
       const auto templateId = item->defaultChildTemplateId();
       if (!templateId) continue;
       const auto from = run.nodeIds.find(item->id());
       const auto to = run.nodeIds.find(*templateId);
       if (from == run.nodeIds.end() || to == run.nodeIds.end()) continue;
-      structure = structure.updateNode(from->second, [&](const BinderNode& node) {
-        BinderNode changed = node;
-        changed.templateId = to->second;
-        return changed;
-      });
+      templateOfNode[from->second] = to->second;
+    }
+    if (!templateOfNode.empty()) {
+      std::vector<BinderNode> roots = structure.roots();
+      setTemplates(roots, templateOfNode);
+      structure = format::Structure(std::move(roots));
     }
 
     // 13. Sheets from the project's own character and setting sheets.

@@ -90,6 +90,33 @@ TEST_F(Importing, APackageBecomesAProjectTheFormatReaderOpens) {
   }
 }
 
+// Each template once took an update of the whole structure, quadratic in the
+// items of a package where every item names one.
+TEST_F(Importing, EveryItemKeepsTheTemplateOfItsNewPages) {
+  const std::string withTemplate = "<DefaultChildTemplateUUID>TPL</DefaultChildTemplateUUID>";
+  const std::string binder = test::binderXml(
+      item("DraftFolder", "D", "Draft",
+           "<Children>" + item("Folder", "F", "Chapter", withTemplate + "<Children>" + item("Text", "A", "One") +
+                                                         "</Children>") +
+               item("Text", "B", "Two", withTemplate) + "</Children>") +
+      item("ResearchFolder", "R", "Research", "<Children>" + item("Text", "TPL", "Scene template") + "</Children>") +
+      item("TrashFolder", "T", "Trash"));
+  folder.write("Novel.scrivx", binder);
+  const ScrivOpenResult opened = folder.open();
+  ASSERT_NE(opened.package, nullptr);
+  importInto(opened);
+
+  format::ProjectFolder project(std::make_shared<format::LocalFsBackend>(destination.string()));
+  const format::Structure structure = waitUntilDone(project.readStructure());
+  std::map<std::string, const format::BinderNode*> byTitle;
+  for (const format::FlatNode& flat : structure.flatten()) byTitle[flat.node->title] = flat.node;
+  ASSERT_TRUE(byTitle.contains("Scene template") && byTitle.contains("Chapter") && byTitle.contains("Two"));
+  const std::string templateId = byTitle["Scene template"]->id;
+  EXPECT_EQ(byTitle["Chapter"]->templateId, templateId);
+  EXPECT_EQ(byTitle["Two"]->templateId, templateId);
+  EXPECT_FALSE(byTitle["One"]->templateId.has_value());
+}
+
 TEST_F(Importing, ADraftWithoutTextGetsAFirstScene) {
   folder.write("Novel.scrivx", test::binderXml(item("DraftFolder", "D", "Draft") + item("TrashFolder", "T", "Trash")));
   const ScrivOpenResult opened = folder.open();

@@ -34,16 +34,16 @@ void BM_PunctuationRun(benchmark::State& state, char mark)
 
 BENCHMARK_CAPTURE(BM_PunctuationRun, dash, '-')->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PunctuationRun, dot, '.')->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PunctuationRun, equals, '=')->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PunctuationRun, equals, '=')->Arg(512)->Arg(1024)->Arg(2048)->Arg(8192)->Unit(benchmark::kMillisecond);
 
 struct LanguageRun {
     std::string_view code;
-    std::string_view mark; // one character, in UTF-8
+    std::string_view mark; // one character, or a short piece, in UTF-8
 };
 
 // The worst shapes the sweep (tools/punctuation_run_sweep.py) finds, the
 // mended ones kept so that they stay linear.
-constexpr std::array<LanguageRun, 25> language_runs{{
+constexpr std::array<LanguageRun, 27> language_runs{{
     {"sk", "-"},
     {"sk", "."},
     {"sk", "("},
@@ -61,6 +61,8 @@ constexpr std::array<LanguageRun, 25> language_runs{{
     {"es", "-"},
     {"es", "\""},
     {"es", "…"},
+    {"es", "1."},
+    {"es", "="},
     {"bg", "!"},
     {"nb", "-"},
     {"nb", "("},

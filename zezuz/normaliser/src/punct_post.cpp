@@ -93,15 +93,21 @@ std::string punct_restore(std::string_view original_text, std::string_view norma
             if (elements[i].equals(m))
                 b.push_back(i);
         const bool equal = a.size() == b.size();
+        // in and out only grow, and an element that stops matching the mark
+        // never matches it again, so each list is walked once: a run of
+        // thousands of one mark costs time linear in its length.
         std::size_t in = 0, out = 0;
+        std::size_t ka = 0, kb = 0;
         for (;;) {
-            auto ia = std::find_if(a.begin(), a.end(), [&](std::size_t p) { return p >= in; });
-            if (ia == a.end())
+            while (ka < a.size() && a[ka] < in)
+                ++ka;
+            if (ka == a.size())
                 break;
-            auto ib = std::find_if(b.begin(), b.end(), [&](std::size_t p) { return p >= out && elements[p].equals(m); });
-            if (ib == b.end())
+            while (kb < b.size() && (b[kb] < out || !elements[b[kb]].equals(m)))
+                ++kb;
+            if (kb == b.size())
                 break;
-            const std::size_t i = *ia, o = *ib;
+            const std::size_t i = a[ka], o = b[kb];
             const bool valid = (o > 0 && i > 0 && elements[o - 1].equals(original[i - 1])) ||
                                (o + 1 < elements.size() && i + 1 < original.size() &&
                                 elements[o + 1].equals(original[i + 1]));

@@ -7,9 +7,6 @@
 #include <gtkmm/filechoosernative.h>
 #include <gtkmm/window.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 namespace tavro::app {
@@ -62,14 +59,7 @@ platform::Task<std::optional<std::string>> SystemFileService::pickPath(std::vect
 platform::Task<std::optional<services::PickedFile>> SystemFileService::pick(std::vector<std::string> allowedExtensions) {
   std::optional<std::string> path = co_await pickPath(std::move(allowedExtensions));
   if (!path) co_return std::nullopt;
-  std::error_code error;
-  if (std::filesystem::file_size(*path, error) > kMaxPickedBytes && !error) {
-    throw std::runtime_error("The file " + fileName(*path) + " is too large to open.");
-  }
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) throw std::runtime_error("The file " + fileName(*path) + " could not be read.");
-  services::PickedFile picked{fileName(*path), std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {})};
-  co_return picked;
+  co_return services::readPickedFile(*path, kMaxPickedBytes);
 }
 
 platform::Task<std::optional<std::string>> SystemFileService::chooseSavePath(std::string suggestedName) {

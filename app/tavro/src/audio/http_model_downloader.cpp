@@ -1,5 +1,8 @@
 #include "tavro/audio/http_model_downloader.hpp"
 
+#include <tavro_ai/llm/key_safety.hpp>
+#include <tavro_format/sha256.hpp>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -36,9 +39,15 @@ HttpModelDownloader::HttpModelDownloader(platform::HttpClient& http, platform::C
                                          platform::Duration stallLimit)
     : http_(http), clock_(clock), stallLimit_(stallLimit) {}
 
-platform::Task<void> HttpModelDownloader::download(std::string url, std::filesystem::path file, ai::CancelToken cancel,
-                                                   std::function<void(std::int64_t)> onReceived) {
+platform::Task<std::string> HttpModelDownloader::download(std::string url, std::filesystem::path file,
+                                                          ai::CancelToken cancel,
+                                                          std::function<void(std::int64_t)> onReceived) {
   if (cancel.isCancelled()) throw DownloadCancelled();
+  // Model files are run by the engines: nobody on the way may swap them.
+  if (!ai::keepsKeysPrivate(url)) {
+    throw platform::HttpError(platform::HttpError::Kind::invalidRequest,
+                              "Tavro downloads voice files over https only, not from " + url + ".");
+  }
   auto out = std::make_shared<DownloadFile>();
   out->fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (out->fd < 0) {
@@ -63,8 +72,10 @@ platform::Task<void> HttpModelDownloader::download(std::string url, std::filesys
   request.followRedirects = true;  // hubs send files on from a mirror; no secret travels along
   // No deadline for the whole transfer: the watchdog ends a stalled one.
   request.timeout = std::chrono::hours(24 * 365);
-  request.onData = [out, received, onReceived, &armWatchdog](std::string_view data) {
+  auto hash = std::make_shared<format::Sha256>();
+  request.onData = [out, received, onReceived, hash, &armWatchdog](std::string_view data) {
     out->append(data);
+    hash->add(data.data(), data.size());
     *received += static_cast<std::int64_t>(data.size());
     armWatchdog();
     if (onReceived) onReceived(*received);
@@ -92,6 +103,7 @@ platform::Task<void> HttpModelDownloader::download(std::string url, std::filesys
   if (out->error != 0) {
     throw std::system_error(out->error, std::generic_category(), "Tavro could not write " + file.string());
   }
+  co_return hash->finishHex();
 }
 
 }  // namespace tavro::audio

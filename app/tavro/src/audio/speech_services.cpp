@@ -9,6 +9,10 @@
 #include <tavro_voices/zezuz_machine.hpp>
 #include <tavro_voices/zezuz_voice_engine.hpp>
 
+#include <tavro_ai/llm/key_safety.hpp>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <thread>
 
@@ -34,6 +38,19 @@ voices::VoiceRoutes developerBridges(platform::Clock& clock) {
 
 }  // namespace
 
+VoicePackFiles publishedVoicePacks(const services::PreferencesStore& preferences) {
+  std::string hub = preferences.getString(kVoicePackHubKey).value_or(kModelHub);
+  while (hub.ends_with('/')) hub.pop_back();
+  if (!ai::keepsKeysPrivate(hub) || hub.find_first_of("?#") != std::string::npos) hub = kModelHub;
+  std::string account = preferences.getString(kVoicePackAccountKey).value_or(kTalkerAccount);
+  const bool plainName = !account.empty() && account.size() <= 96 && account != "." && account != ".." &&
+                         std::all_of(account.begin(), account.end(), [](char c) {
+                           return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+                         });
+  if (!plainName) account = kTalkerAccount;
+  return VoicePackFiles::published(hub, account);
+}
+
 std::unique_ptr<SpeechServices> makeSpeechServices(SpeechOptions options) {
   platform::Clock& clock = *options.clock;
   auto speech = std::make_unique<SpeechServices>();
@@ -54,7 +71,7 @@ std::unique_ptr<SpeechServices> makeSpeechServices(SpeechOptions options) {
   speech->downloader = std::make_unique<HttpModelDownloader>(*speech->http, clock);
   speech->voicePacks = std::make_unique<VoicePacksRepository>(
       options.supportFolder, speech->downloader.get(), VoiceStudio::decoderPreparer(speech->libDir, clock),
-      VoicePackFiles::published(kModelHub, kTalkerAccount));
+      publishedVoicePacks(*options.preferences));
 
   StudioParts parts;
   parts.basicVoice = speech->basicVoice.get();

@@ -56,18 +56,18 @@ std::string packDescription(VoicePack pack) {
 
 VoicePackFiles VoicePackFiles::published(const std::string& hubBase, const std::string& qwenAccount) {
   VoicePackFiles files;
-  files.models = {{VoicePack::design, {"qwen-talker-1.7b-voicedesign-Q8_0.gguf", 2'042'833'824}},
-                  {VoicePack::natural, {"qwen-talker-1.7b-base-Q8_0.gguf", 2'079'448'256}},
-                  {VoicePack::light, {"qwen-talker-0.6b-base-Q8_0.gguf", 992'615'488}},
-                  {VoicePack::design4, {"qwen-talker-1.7b-voicedesign-Q4_K_M.gguf", 1'182'630'816}},
-                  {VoicePack::natural4, {"qwen-talker-1.7b-base-Q4_K_M.gguf", 1'219'245'248}},
-                  {VoicePack::light4, {"qwen-talker-0.6b-base-Q4_K_M.gguf", 628'905'056}},
-                  {VoicePack::zezuz, {"backbone-ptq.gguf", 663'150'624}}};
-  files.codec = {"qwen-tokenizer-12hz-Q8_0.gguf", 291'150'624};
-  files.backbone = {"backbone-ptq.gguf", 663'150'624};
-  files.speakerEncoder = {"spk-encoder.gguf", 45'385'728};
-  files.fullDecoder = {"zac-keep2.gguf", 452'325'440};
-  files.decoder8 = {"zac-keep2-q8_0.gguf", 236'625'184};
+  files.models = {{VoicePack::design, {"qwen-talker-1.7b-voicedesign-Q8_0.gguf", 2'042'833'824, std::nullopt}},
+                  {VoicePack::natural, {"qwen-talker-1.7b-base-Q8_0.gguf", 2'079'448'256, std::nullopt}},
+                  {VoicePack::light, {"qwen-talker-0.6b-base-Q8_0.gguf", 992'615'488, std::nullopt}},
+                  {VoicePack::design4, {"qwen-talker-1.7b-voicedesign-Q4_K_M.gguf", 1'182'630'816, std::nullopt}},
+                  {VoicePack::natural4, {"qwen-talker-1.7b-base-Q4_K_M.gguf", 1'219'245'248, std::nullopt}},
+                  {VoicePack::light4, {"qwen-talker-0.6b-base-Q4_K_M.gguf", 628'905'056, std::nullopt}},
+                  {VoicePack::zezuz, {"backbone-ptq.gguf", 663'150'624, std::nullopt}}};
+  files.codec = {"qwen-tokenizer-12hz-Q8_0.gguf", 291'150'624, std::nullopt};
+  files.backbone = {"backbone-ptq.gguf", 663'150'624, std::nullopt};
+  files.speakerEncoder = {"spk-encoder.gguf", 45'385'728, std::nullopt};
+  files.fullDecoder = {"zac-keep2.gguf", 452'325'440, std::nullopt};
+  files.decoder8 = {"zac-keep2-q8_0.gguf", 236'625'184, std::nullopt};
   files.zezuzSource = hubBase + "/" + kZezuzRepository;
   files.qwenSource = hubBase + "/" + qwenAccount + "/" + kQwenRepository;
   return files;
@@ -120,16 +120,20 @@ platform::Task<void> VoicePacksRepository::fetch(const VoicePackFile& file, ai::
   try {
     if (cancel.isCancelled()) throw DownloadCancelled();
     if (!downloader_) throw std::runtime_error("Tavro cannot download voice packs in this build.");
-    platform::Task<void> streaming =
+    platform::Task<std::string> streaming =
         downloader_->download(sourceOf(file), part, cancel, [&](std::int64_t received) {
           if (onProgress) onProgress(done + std::min(std::max<std::int64_t>(received, 0), file.size), total);
         });
-    co_await streaming;
+    const std::string sha256 = co_await streaming;
     if (cancel.isCancelled()) throw DownloadCancelled();
     const std::int64_t got = sizeOnDisk(part);
     if (got != file.size) {
       throw platform::HttpError(platform::HttpError::Kind::other, file.name + ": got " + std::to_string(got) +
                                                                      " bytes, expected " + std::to_string(file.size));
+    }
+    if (file.sha256 && sha256 != *file.sha256) {
+      throw platform::HttpError(platform::HttpError::Kind::other,
+                                file.name + ": the download is not the published file (its SHA-256 differs)");
     }
     std::filesystem::rename(part, target);
   } catch (...) {

@@ -159,6 +159,11 @@ class ProjectFileSource {
 
 std::string unreadable(const std::string& fileName) { return "Couldn't read this backup: " + fileName; }
 
+std::string tooLittleSpace(const std::string& fileName, std::uint64_t bytes) {
+  return "There isn't enough free space to restore " + fileName + ": it needs " +
+         std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB.";
+}
+
 // ---- Writing ---------------------------------------------------------------------
 
 void write(const std::string& target, const std::string& manifest, const std::vector<Entry>& entries,
@@ -376,6 +381,18 @@ Extraction extract(const std::string& archivePath, const std::string& fileName, 
   ZipHandle archive(zip_open(archivePath.c_str(), ZIP_RDONLY, &error));
   if (!archive) throw BackupException(unreadable(fileName));
   const Plan checked = plan(archive.get(), fileName, bounds);
+  std::error_code sizeError;
+  const std::uint64_t archiveBytes = std::filesystem::file_size(archivePath, sizeError);
+  if (sizeError || checked.totalBytes > bounds.ratioFloorBytes + archiveBytes * bounds.totalRatio) {
+    throw BackupException(unreadable(fileName));
+  }
+  std::optional<std::uint64_t> freeBytes = bounds.freeBytes;
+  if (!freeBytes) {
+    std::error_code spaceError;
+    const std::filesystem::space_info space = std::filesystem::space(stagingRoot, spaceError);
+    if (!spaceError) freeBytes = space.available;
+  }
+  if (freeBytes && checked.totalBytes > *freeBytes) throw BackupException(tooLittleSpace(fileName, checked.totalBytes));
 
   Extraction result;
   std::uint64_t done = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ struct Bounds {
   // Larger entries may expand at most this many times their stored size.
   std::uint64_t ratioFloorBytes = std::uint64_t{1} << 20;
   std::uint64_t ratio = 200;
+  // All entries together may expand at most this many times the archive's
+  // size (beyond ratioFloorBytes), however small each one is.
+  std::uint64_t totalRatio = 100;
+  // The free space to stage into; none asks the staging folder's disk.
+  std::optional<std::uint64_t> freeBytes;
 };
 
 struct ExtractedProject {
@@ -58,13 +64,18 @@ struct Extraction {
 // Checks every entry of the archive, then writes each project group into a
 // new staging folder under stagingRoot, streaming entry by entry. Throws
 // BackupException (with the unreadable-backup message) before writing
-// anything for an unreadable, hostile or oversized archive; leaves out the
-// files that do not belong in a backup; on cancellation
+// anything for an unreadable, hostile or oversized archive, and before
+// writing anything when the staging folder's disk lacks the space for all of
+// it (with a message saying so); leaves out the files that do not belong in
+// a backup; on cancellation
 // or any other error removes what it wrote and rethrows.
 Extraction extract(const std::string& archivePath, const std::string& fileName, const std::string& stagingRoot,
                    const Bounds& bounds, const platform::CancellationToken& cancel, const Progress& progress);
 
 // "Couldn't read this backup: <file name>".
 std::string unreadable(const std::string& fileName);
+
+// "There isn't enough free space to restore <file name>: it needs <n> MB."
+std::string tooLittleSpace(const std::string& fileName, std::uint64_t bytes);
 
 }  // namespace tavro::data::backup_archive

@@ -101,6 +101,10 @@ std::vector<ImportedDocument> ImportService::parse(const std::string& name, cons
   const std::string extension = services::extensionOf(name);
   const std::u16string fallback = platform::toUtf16(stem(name));
   const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (extension != "docx" && bytes.size() > kMaxTextBytes) {
+    throw ImportFormatError("This file is larger than " + std::to_string(kMaxTextBytes >> 20) +
+                            " MB, more than Tavro imports as text.");
+  }
   // Malformed UTF-8 reads as U+FFFD rather than failing the import.
   if (extension == "md" || extension == "markdown") return exporting::importMarkdown(platform::toUtf16(raw), fallback);
   if (extension == "txt") return exporting::importPlainText(platform::toUtf16(raw), fallback);

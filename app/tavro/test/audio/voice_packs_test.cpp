@@ -1,8 +1,10 @@
+#include <tavro/audio/speech_services.hpp>
 #include <tavro/audio/voice_packs.hpp>
 
 #include "audio_test_support.hpp"
 #include "fake_model_hub.hpp"
 
+#include <tavro_format/sha256.hpp>
 #include <tavro_platform/async/clock.hpp>
 
 namespace tavro::audio {
@@ -108,6 +110,73 @@ TEST_F(VoicePacksTest, AFailedFileLeavesNoPartAndFinishedFilesStay) {
                                                std::to_string(files.models[VoicePack::natural].size));
   EXPECT_TRUE(partFiles().empty());
   EXPECT_FALSE(packs.isInstalled(VoicePack::natural));
+}
+
+// Files of the right size were once taken whatever their content.
+TEST_F(VoicePacksTest, AFileWhoseChecksumDiffersIsRefusedAndRemoved) {
+  format::Sha256 zeros;
+  const std::string codecBytes(static_cast<std::size_t>(files.codec.size), '\0');
+  zeros.add(codecBytes.data(), codecBytes.size());
+  VoicePackFiles checked = files;
+  checked.codec.sha256 = zeros.finishHex();
+  checked.models[VoicePack::natural].sha256 = std::string(64, 'a');
+  VoicePacksRepository strict(support.path(), &downloader, preparerMaking(100), checked);
+  try {
+    await(strict.download(VoicePack::natural, {}, record));
+    ADD_FAILURE() << "a file of another content was installed";
+  } catch (const platform::HttpError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              files.models[VoicePack::natural].name + ": the download is not the published file (its SHA-256 differs)");
+  }
+  EXPECT_TRUE(strict.has(checked.codec)) << "the codec matched its checksum";
+  EXPECT_FALSE(fs::exists(strict.pathOf(checked.models[VoicePack::natural])));
+  EXPECT_TRUE(partFiles().empty());
+}
+
+TEST(PublishedVoicePacks, TheHubAndItsAccountAreSettingsWithSafeDefaults) {
+  platform::testing::TempFolder folder;
+  auto preferences = await(services::PreferencesStore::open(folder.path().string()));
+  const VoicePackFiles defaults = VoicePackFiles::published(kModelHub, kTalkerAccount);
+  EXPECT_EQ(publishedVoicePacks(*preferences).qwenSource, defaults.qwenSource);
+
+  struct Case {
+    std::string hub, account;
+    std::string hubUsed, accountUsed;
+  };
+  const Case cases[] = {
+      {"https://mirror.example/models/", "someone", "https://mirror.example/models", "someone"},
+      {"http://127.0.0.1:8080", "a.b-c_d", "http://127.0.0.1:8080", "a.b-c_d"},
+      {"http://mirror.example", "..", kModelHub, kTalkerAccount},
+      {"ftp://mirror.example", "some/one", kModelHub, kTalkerAccount},
+      {"https://mirror.example?x=", "", kModelHub, kTalkerAccount},
+  };
+  for (const Case& c : cases) {
+    await(preferences->setString(kVoicePackHubKey, c.hub));
+    await(preferences->setString(kVoicePackAccountKey, c.account));
+    const VoicePackFiles expected = VoicePackFiles::published(c.hubUsed, c.accountUsed);
+    const VoicePackFiles used = publishedVoicePacks(*preferences);
+    EXPECT_EQ(used.qwenSource, expected.qwenSource) << c.hub << " " << c.account;
+    EXPECT_EQ(used.zezuzSource, expected.zezuzSource) << c.hub << " " << c.account;
+  }
+}
+
+TEST(HttpModelDownloaderAddress, PlainHttpIsRefusedBeforeAnythingIsSentUnlessTheHostIsLoopback) {
+  platform::testing::TempFolder folder;
+  platform::HttpClient http;
+  HttpModelDownloader downloader(http, platform::systemClock());
+  for (const std::string url : {"http://models.example/x.bin", "ftp://models.example/x.bin", "file:///etc/passwd"}) {
+    try {
+      await(downloader.download(url, folder.path() / "x.bin", {}, nullptr));
+      ADD_FAILURE() << url << " was fetched";
+    } catch (const platform::HttpError& error) {
+      EXPECT_EQ(error.kind(), platform::HttpError::Kind::invalidRequest) << url;
+      EXPECT_EQ(std::string(error.what()), "Tavro downloads voice files over https only, not from " + url + ".");
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+  Hub hub;
+  hub.serve("near.bin", 10);
+  EXPECT_EQ(await(downloader.download(hub.base() + "/x/near.bin", folder.path() / "near.bin", {}, nullptr)).size(), 64u);
 }
 
 TEST_F(VoicePacksTest, CancellingKeepsFinishedFilesAndTheNextDownloadResumes) {

@@ -2,6 +2,7 @@
 
 #include <tavro/editor/changeset_applier.hpp>
 #include <tavro/editor/changeset_session_port.hpp>
+#include "../../src/bloc/ai/suggestion_bounds.hpp"
 
 #include <gmock/gmock.h>
 
@@ -219,6 +220,60 @@ const Case kCases[] = {
      [](AiRequestFixture& f) {
        EXPECT_THAT(f.editor.calls, ElementsAre("accept scene001 000a08 mark [Mara asked Silas about the ferry.] -> "
                                                "[Mara asked about the ferry.]"));
+     }},
+
+    // A 3.9 MB suggestion once held the main loop for a quarter of an hour
+    // while it was laid out, and one long word for a minute and a half.
+    {"a suggestion too long to show fails with a message and no attempt",
+     [](AiRequestFixture& f) {
+       std::string words;
+       while (words.size() <= kMaxSuggestionCharacters) words += "ferry ";
+       f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200, chatReply(words));
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it longer")));
+       waitUntilDone(f.cubit.send());
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::failed);
+       EXPECT_EQ(f.cubit.state().error,
+                 "The suggestion is more than 100,000 characters long, too long to show. Ask for less at a time.");
+       EXPECT_TRUE(f.cubit.state().attempts.empty());
+     }},
+
+    {"a suggestion with a word too long to show fails with a message",
+     [](AiRequestFixture& f) {
+       f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200,
+                                 chatReply("Mara " + std::string(kMaxWordCharacters + 1, 'a') + " asked."));
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it longer")));
+       waitUntilDone(f.cubit.send());
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::failed);
+       EXPECT_EQ(f.cubit.state().error, "The reply holds a word of more than 1,000 characters, too long to show. Try again?");
+       EXPECT_TRUE(f.cubit.state().attempts.empty());
+     }},
+
+    {"a scene whose text holds a word too long to show fails with a message and no change set",
+     [](AiRequestFixture& f) {
+       f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200,
+                                 chatReply("The ferry creaked.\n\n" + std::string(20'000, 'e')));
+       waitUntilDone(f.cubit.begin(sceneWrite(f.ai.sceneId)));
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::failed);
+       EXPECT_EQ(f.cubit.state().error, "The reply holds a word of more than 1,000 characters, too long to show. Try again?");
+       EXPECT_TRUE(f.cubit.state().changesets.empty());
+     }},
+
+    {"a word at the bound is shown",
+     [](AiRequestFixture& f) {
+       f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200,
+                                 chatReply("Mara " + std::string(kMaxWordCharacters - 1, 'a') + "."));
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it longer")));
+       waitUntilDone(f.cubit.send());
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::proposal) << f.cubit.state().error.value_or("");
+       EXPECT_EQ(f.cubit.state().attempts.size(), 1u);
      }},
 
     {"a changed paragraph blocks acceptance until it is forced",

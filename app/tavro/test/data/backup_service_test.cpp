@@ -241,6 +241,10 @@ TEST_F(BackupFixture, RefusesHostileArchivesBeforeWritingAnything) {
       {"backslash", manifest + projectJson + "  z.writestr('project\\\\\\\\..\\\\\\\\x', 'x')\n"},
       {"no manifest", projectJson + "  z.writestr('project/structure.json', '{}')\n"},
       {"bomb", manifest + projectJson + "  z.writestr('project/big.md', bytes(64 << 20))\n"},
+      // Each entry under the size where one entry's ratio counts: together
+      // they once filled gigabytes from a few megabytes.
+      {"many small bombs",
+       manifest + projectJson + "  for i in range(40): z.writestr('project/zeros%d.md' % i, bytes(1 << 20))\n"},
       {"link, then a file through it",
        manifest + projectJson +
            "  link = zipfile.ZipInfo('project/autostart')\n  link.external_attr = 0o120777 << 16\n"
@@ -413,6 +417,32 @@ TEST(BackupArchiveTest, AFileSwappedForAPipeOrALinkIsRefusedAndLeavesNoArchive) 
     }
     EXPECT_TRUE(fs::is_empty(archives.path())) << c.what;
   }
+}
+
+// A restore that would not fit on the disk is refused before anything is
+// staged, with a message saying why.
+TEST(BackupArchiveTest, ARestoreLargerThanTheFreeSpaceIsRefusedBeforeWriting) {
+  platform::testing::TempFolder project;
+  platform::testing::TempFolder staging;
+  platform::testing::TempFolder archives;
+  std::ofstream(project.path() / "project.json") << "{}";
+  // Bytes that do not compress, so that only the free space refuses them.
+  std::mt19937 noise(7);
+  std::string notes(3 << 20, '\0');
+  for (char& c : notes) c = static_cast<char>(noise());
+  std::ofstream(project.path() / "notes.md") << notes;
+  const std::vector<backup_archive::Entry> entries = {{"project/project.json", project.path().string(), "project.json"},
+                                                      {"project/notes.md", project.path().string(), "notes.md"}};
+  const fs::path archive = archives.path() / "Moon.tavro.zip";
+  backup_archive::write(archive.string(), "{}\n", entries, {}, {});
+  try {
+    backup_archive::extract(archive.string(), "Moon.tavro.zip", staging.path().string(),
+                            backup_archive::Bounds{.freeBytes = 2u << 20}, {}, {});
+    ADD_FAILURE() << "restored";
+  } catch (const BackupException& error) {
+    EXPECT_EQ(error.message(), "There isn't enough free space to restore Moon.tavro.zip: it needs 4 MB.");
+  }
+  EXPECT_TRUE(fs::is_empty(staging.path()));
 }
 
 // A process killed while it replaces the day's archive leaves the earlier

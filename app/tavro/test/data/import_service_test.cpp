@@ -47,6 +47,41 @@ TEST(ImportParsingTest, ReadersGoByTheExtensionInLowerCase) {
   }
 }
 
+// Each case once took memory and time without bound: gigabytes for a file of
+// "*a", millions of documents for a file of headings.
+TEST(ImportParsingTest, TooLargeTextAndTooManyDocumentsAreRefused) {
+  struct Case {
+    std::string name;
+    std::string text;
+    const char* message;
+  };
+  std::string headings;
+  for (std::size_t i = 0; i <= exporting::kMaxImportedDocuments; ++i) headings += "# h\n\nx\n\n";
+  std::string chapters;
+  for (std::size_t i = 0; i <= exporting::kMaxImportedDocuments; ++i) chapters += "Chapter 1\n\nx\n\n";
+  const std::string tooMany = "This file would make more than 10,000 documents, more than Tavro imports from one file.";
+  const char* tooLarge = "This file is larger than 16 MB, more than Tavro imports as text.";
+  const Case cases[] = {
+      {"big.md", std::string(ImportService::kMaxTextBytes + 1, 'a'), tooLarge},
+      {"big.txt", std::string(ImportService::kMaxTextBytes + 1, '\n'), tooLarge},
+      {"big.fountain", std::string(ImportService::kMaxTextBytes + 1, ' '), tooLarge},
+      {"headings.md", headings, tooMany.c_str()},
+      {"chapters.txt", chapters, tooMany.c_str()},
+  };
+  for (const Case& c : cases) {
+    try {
+      ImportService::parse(c.name, bytesOf(c.text));
+      ADD_FAILURE() << c.name << " was read";
+    } catch (const ImportFormatError& error) {
+      EXPECT_STREQ(error.what(), c.message) << c.name;
+    }
+  }
+  // At the limits the file is read.
+  EXPECT_EQ(ImportService::parse("limit.md", bytesOf(headings.substr(headings.find("# h", 1)))).size(),
+            exporting::kMaxImportedDocuments);
+  EXPECT_TRUE(ImportService::parse("limit.txt", bytesOf(std::string(ImportService::kMaxTextBytes, '\n'))).empty());
+}
+
 TEST(ImportParsingTest, BlocksBecomeParagraphs) {
   std::vector<ExportBlock> blocks = {
       exporting::ParagraphBlock{{{u"one\ntwo", true, false}, {u" three", false, true}}},

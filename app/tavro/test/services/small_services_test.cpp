@@ -10,6 +10,11 @@
 #include <tavro_platform/testing/collected_errors.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
 namespace tavro::services {
 namespace {
 
@@ -29,6 +34,39 @@ TEST(PickedFiles, TheExtensionMustBeAllowed) {
   }
   EXPECT_EQ(extensionOf("Draft.Final.MD"), "md");
   EXPECT_EQ(extensionOf("Makefile"), "");
+}
+
+// A picked link to /dev/zero was once read without end on the main loop.
+TEST(PickedFiles, OnlyARegularFileWithinTheLimitIsRead) {
+  TempFolder folder;
+  std::ofstream(folder / "notes.md") << "# Notes";
+  std::ofstream(folder / "big.md") << std::string(101, 'x');
+  std::filesystem::create_symlink("/dev/zero", folder / "zero.md");
+  std::filesystem::create_symlink(folder / "notes.md", folder / "link.md");
+  std::filesystem::create_directory(folder / "folder.md");
+  ASSERT_EQ(::mkfifo((folder / "pipe.md").c_str(), 0600), 0);
+
+  const PickedFile notes = readPickedFile(folder / "notes.md", 100);
+  EXPECT_EQ(notes.name, "notes.md");
+  EXPECT_EQ(std::string(notes.bytes.begin(), notes.bytes.end()), "# Notes");
+  EXPECT_EQ(readPickedFile(folder / "link.md", 100).bytes.size(), 7u);
+  EXPECT_EQ(readPickedFile(folder / "big.md", 101).bytes.size(), 101u);
+
+  const std::pair<std::string, std::string> refused[] = {
+      {"zero.md", "The file zero.md is not a regular file, so Tavro does not open it."},
+      {"folder.md", "The file folder.md is not a regular file, so Tavro does not open it."},
+      {"pipe.md", "The file pipe.md is not a regular file, so Tavro does not open it."},
+      {"big.md", "The file big.md is too large to open."},
+      {"missing.md", "The file missing.md could not be read: No such file or directory."},
+  };
+  for (const auto& [name, message] : refused) {
+    try {
+      readPickedFile(folder / name, 100);
+      ADD_FAILURE() << name << " was read";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+  }
 }
 
 TEST(SpeechMarkup, PlainDropsMarkersAndSoundTags) {

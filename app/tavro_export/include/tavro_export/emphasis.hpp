@@ -23,6 +23,10 @@ std::u16string renderEmphasis(const std::vector<ExportRun>& runs,
 
 // Reads asterisk and underscore emphasis, backslash escapes, code spans and
 // links (keeping their text) into runs.
+// Past kMaxEmphasisDelimiters delimiters, the rest of the text's delimiters
+// are read as text: each one costs a run of its own, and a text of nothing
+// but "*a*a*a" would otherwise take dozens of times its size.
+inline constexpr std::size_t kMaxEmphasisDelimiters = 10'000;
 std::vector<ExportRun> parseEmphasis(std::u16string_view text);
 
 }  // namespace tavro::exporting

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -85,8 +86,13 @@ class ImportFormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Each document becomes a file of the project: one file of a few bytes per
+// heading must not make millions of them.
+inline constexpr std::size_t kMaxImportedDocuments = 10'000;
+
 // Collects what a reader finds into documents. Blocks before the first
-// startDocument form a document with the fallback title.
+// startDocument form a document with the fallback title. A document past
+// kMaxImportedDocuments throws ImportFormatError.
 class ImportBuilder {
  public:
   explicit ImportBuilder(std::u16string fallbackTitle) : fallbackTitle_(std::move(fallbackTitle)) {}
@@ -94,7 +100,7 @@ class ImportBuilder {
   // Closes the current document and opens one with the trimmed title (the
   // fallback title when it is blank).
   void startDocument(std::u16string_view title, int level);
-  void add(const ExportBlock& block) { blocks_.push_back(block); }
+  void add(ExportBlock block) { blocks_.push_back(std::move(block)); }
   bool currentIsEmpty() const { return blocks_.empty(); }
   // Closes the current document: its trailing scene breaks are dropped, and
   // it is kept when it has a title or blocks.

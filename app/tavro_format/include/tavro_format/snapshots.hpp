@@ -103,8 +103,9 @@ class SnapshotStore {
   // The bytes of a tracked file, which must still exist.
   Task<Bytes> readTracked(std::string path);
   // The hash of each file of paths, which must still exist, leaving out
-  // those past maxProjectFileBytes, which snapshots leave alone.
-  Task<FileHashes> hashesOf(std::vector<std::string> paths);
+  // those past maxProjectFileBytes, which snapshots leave alone; with sizes,
+  // the size of each file hashed goes there.
+  Task<FileHashes> hashesOf(std::vector<std::string> paths, std::map<std::string, std::uint64_t>* sizes = nullptr);
   // Stores a tracked file's content as an object unless stored holds its
   // hash; returns the hash of what it read.
   Task<std::string> storeContent(std::string path, std::set<std::string>& stored);

@@ -28,9 +28,12 @@ class HttpModelDownloader {
                       platform::Duration stallLimit = kDefaultStallLimit);
 
   // Writes the body of a 200 reply to the file (made or emptied), calling
-  // onReceived with the bytes so far; any other status fails with the HTTP
-  // error "HTTP <status>". Cancelling fails with DownloadCancelled.
-  platform::Task<void> download(std::string url, std::filesystem::path file, ai::CancelToken cancel,
+  // onReceived with the bytes so far, and gives the SHA-256 of what arrived
+  // (lower-case hexadecimal); any other status fails with the HTTP error
+  // "HTTP <status>". Model files come over https only (plain http from a
+  // loopback host alone, for tests and local mirrors), and a redirect never
+  // leads from https to http. Cancelling fails with DownloadCancelled.
+  platform::Task<std::string> download(std::string url, std::filesystem::path file, ai::CancelToken cancel,
                                 std::function<void(std::int64_t)> onReceived);
 
  private:

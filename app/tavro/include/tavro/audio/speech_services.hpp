@@ -23,9 +23,16 @@
 // of saved voices, the voice packs and the studio that joins them.
 namespace tavro::audio {
 
-// Where the published voice packs come from.
+// Where the published voice packs come from, unless the settings say.
 inline constexpr const char* kModelHub = "https://huggingface.co";
 inline constexpr const char* kTalkerAccount = "tavro-voices";
+inline constexpr const char* kVoicePackHubKey = "voicePackHub";
+inline constexpr const char* kVoicePackAccountKey = "voicePackAccount";
+
+// The published voice packs on the hub the settings name, under the account
+// they name. A hub address that is neither https nor a loopback host, or an
+// account that is no plain name, gives way to the default.
+VoicePackFiles publishedVoicePacks(const services::PreferencesStore& preferences);
 
 struct SpeechServices {
   std::optional<std::string> libDir;

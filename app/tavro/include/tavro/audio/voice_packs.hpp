@@ -32,6 +32,9 @@ std::string packDescription(VoicePack pack);
 struct VoicePackFile {
   std::string name;
   std::int64_t size = 0;
+  // The SHA-256 the download must have (lower-case hexadecimal), where the
+  // catalogue knows it; a download that differs is refused and removed.
+  std::optional<std::string> sha256;
   bool operator==(const VoicePackFile&) const = default;
 };
 

@@ -30,8 +30,13 @@ class ImportService {
   ImportService(ProjectSession& session, ProjectRepository& projects, ProjectSession::BackendFactory backends = {},
                 std::shared_ptr<platform::Worker> reader = nullptr);
 
+  // Text files larger than this are refused before they are decoded: a
+  // novel in plain text is a few megabytes.
+  static constexpr std::size_t kMaxTextBytes = 16u << 20;
+
   // The file's documents by its extension; ImportFormatError for a file
-  // that is not one of the four kinds or that its reader refuses.
+  // that is not one of the four kinds, a text file past kMaxTextBytes, or
+  // one that its reader refuses.
   static std::vector<exporting::ImportedDocument> parse(const std::string& name, const std::vector<std::uint8_t>& bytes);
   // Fountain files make screenplays; everything else novels.
   static format::ProjectType typeFor(const std::string& name);

@@ -52,6 +52,12 @@ class FileService {
   virtual platform::Task<std::optional<std::string>> pickFolder(std::string title) = 0;
 };
 
+// The bytes of a picked file, read through one descriptor: a name that is no
+// regular file (a device, a pipe, a folder, a link to one of them) is refused
+// before anything is read, and so is a file past maxBytes, however it grows
+// while being read. The messages name the file.
+PickedFile readPickedFile(const std::string& path, std::uintmax_t maxBytes);
+
 // The extension of a file name: after the last ".", lower case; empty
 // when there is none.
 std::string extensionOf(const std::string& name);

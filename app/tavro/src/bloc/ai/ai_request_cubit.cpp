@@ -1,5 +1,7 @@
 #include "tavro/bloc/ai/ai_request_cubit.hpp"
 
+#include "suggestion_bounds.hpp"
+
 #include <tavro_ai/llm/api_provider.hpp>
 #include <tavro_ai/llm/llm_exception.hpp>
 #include <tavro_platform/text/text_case.hpp>
@@ -469,6 +471,10 @@ Task<void> AiRequestCubit::runParagraph() {
     if (token.isCancelled() || isClosed()) co_return;
     const ai::ParagraphReply& reply = outcome.reply;
     if (!reply.refusal && !trimmedText(reply.text).empty()) {
+      if (const std::optional<std::string> unshowable = unshowableSuggestion(reply.text)) {
+        failed(ai::LlmException(*unshowable), token);
+        co_return;
+      }
       update([&](AiRequestState& s) {
         std::optional<std::string> cutShort;
         if (outcome.cutOffLimit) {
@@ -652,6 +658,9 @@ Task<void> AiRequestCubit::runProject(bool fuzz, bool sceneWrite) {
       cancelled();
     } else if (result.error && items == 0) {
       failed(*result.error, token);
+    } else if (const std::optional<std::string> unshowable = items > 0 ? unshowableChangeset(*outcome.changeset)
+                                                                       : std::nullopt) {
+      failed(ai::LlmException(*unshowable), token);
     } else if (items > 0) {
       const std::optional<std::string> incomplete = result.incompleteMessage();
       update([&](AiRequestState& s) {

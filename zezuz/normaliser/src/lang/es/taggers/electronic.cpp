@@ -24,14 +24,21 @@ bool label_char(char32_t c)
     return std::find(symbols.begin(), symbols.end(), c) != symbols.end();
 }
 
+// A domain name has at most 253 characters: a run such as "1.1.1.1..." would
+// otherwise offer a domain from every start to every end, a number of
+// readings quadratic in its length.
+constexpr std::size_t max_domain_length = 253;
+
 // Where a domain starting at p may end: after a label character, once a dot
-// was passed, before a boundary or at the end of the text.
+// was passed, before a boundary or at the end of the text, and at most
+// max_domain_length characters after p.
 std::vector<std::size_t> domain_ends(Chars chars, std::size_t p)
 {
     std::vector<std::size_t> out;
     std::size_t dots = 0;
     std::size_t label = 0;
-    for (std::size_t i = p; i < chars.size(); ++i) {
+    const std::size_t end = std::min(chars.size(), p + max_domain_length);
+    for (std::size_t i = p; i < end; ++i) {
         const char32_t c = chars[i];
         if (c == '.') {
             if (label == 0)

@@ -13,11 +13,20 @@ namespace {
 // quotable, so no end needs the whole span tested again. Past a run of
 // marks longer than any reading holds, only the ends from which a reading
 // could start: the run's ends inside it cost n² spans.
+//
+// Past max_word_span characters only the first end is offered, so that a
+// long run with boundaries all through it ("1.1.1.1...") costs spans linear
+// in its length while every start still reaches the next boundary.
+constexpr std::size_t max_word_span = 256;
+
 void scan_words(Chars chars, std::size_t pos, ReadingSink& sink)
 {
     MarkRun marks(default_span_matcher().members());
     bool readable = true;
+    bool emitted = false;
     for (std::size_t a = pos; a < chars.size() && !es_is_space(chars[a]); ++a) {
+        if (emitted && a - pos >= max_word_span)
+            break;
         readable = marks.take(chars[a]);
         std::size_t next = a + 1;
         if (next != chars.size() && !es_is_boundary(chars[next]))
@@ -27,6 +36,7 @@ void scan_words(Chars chars, std::size_t pos, ReadingSink& sink)
             continue;
         }
         sink.emit(next, es_word_weight, 0, [&] { return name_field(chars.subspan(pos, next - pos)).value(); });
+        emitted = true;
     }
 }
 
