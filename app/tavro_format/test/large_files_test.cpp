@@ -104,15 +104,15 @@ std::uint64_t addressSpaceInUse() {
 }
 
 // Runs check in a child process whose address space may grow by headroom
-// alone (without limit when none); its exit status: 0 when check held, 1
-// when it did not, 2 when it threw (out of memory), 3 when the limit could
-// not be set, -1 when the child did not exit.
-int exitOfLimitedChild(std::optional<std::uint64_t> headroom, const std::function<bool()>& check) {
+// alone; its exit status: 0 when check held, 1 when it did not, 2 when it
+// threw (out of memory), 3 when the limit could not be set, -1 when the
+// child did not exit.
+int exitOfLimitedChild(std::uint64_t headroom, const std::function<bool()>& check) {
   const pid_t child = ::fork();
   if (child == -1) return -1;
   if (child == 0) {
-    const rlimit limit{addressSpaceInUse() + headroom.value_or(0), addressSpaceInUse() + headroom.value_or(0)};
-    if (headroom && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+    const rlimit limit{addressSpaceInUse() + headroom, addressSpaceInUse() + headroom};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
     try {
       ::_exit(check() ? 0 : 1);
     } catch (...) {
@@ -160,10 +160,7 @@ TEST_F(LargeFileInAProject, aSnapshotHoldsOneLargeFileInMemoryAtATime) {
     makeSparse(path, fileSize);
     std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).put(static_cast<char>('a' + i));
   }
-  // The sanitizers reserve address space of their own: under them the
-  // snapshot is taken without the limit.
-  const std::optional<std::uint64_t> headroom =
-      underSanitizer() ? std::nullopt : std::optional<std::uint64_t>(fileSize + fileSize / 2);
+  constexpr std::uint64_t headroom = fileSize + fileSize / 2;
   EXPECT_EQ(exitOfLimitedChild(headroom,
                                [&] {
                                  const SnapshotManifest manifest =
