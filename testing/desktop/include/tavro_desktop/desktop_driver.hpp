@@ -1,0 +1,264 @@
+#pragma once
+
+// Drives the real program on the display the test runs on: starts
+// tavro_runner with a scratch home, sends it real X input (XTEST) and reads
+// it back through its accessibility tree (AT-SPI), as an author's hands and
+// an assistive tool do. Every wait polls the tree or the files with a
+// deadline; nothing sleeps for a fixed time.
+//
+// Failures are thrown as DesktopError, whose text says what was awaited and
+// what the program showed instead; GoogleTest reports it as the failure.
+//
+// The tree is read with plain D-Bus calls on the accessibility bus, one
+// call a question, so the test process holds no cache that could go stale
+// and handles no events between its calls. The header holds no D-Bus, GLib
+// or X type, so a test file includes it cheaply.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tavro::desktop {
+
+using Deadline = std::chrono::milliseconds;
+// How long a wait gives the program by default: far beyond what it needs
+// on a loaded machine, so that only a fault reaches it.
+inline constexpr Deadline kDefaultDeadline{20000};
+
+class DesktopError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a wait looks for. Empty fields match anything; `showing` asks for
+// an object on screen (hidden stack pages keep their objects in the tree).
+struct Query {
+  std::string id;       // the ATK accessible id (a keyed widget's key)
+  std::string name;     // the accessible name, exactly
+  std::string role;     // the role's name as AT-SPI spells it: "push button", "text", "menu item"
+  std::string idPrefix; // an id that starts so ("doc-")
+  bool showing = true;
+  bool focused = false;
+
+  static Query byId(std::string value) { Query query; query.id = std::move(value); return query; }
+  static Query byIdPrefix(std::string value) { Query query; query.idPrefix = std::move(value); return query; }
+  static Query byName(std::string value) { Query query; query.name = std::move(value); return query; }
+  static Query byRole(std::string value) { Query query; query.role = std::move(value); return query; }
+  Query& withName(std::string value) { name = std::move(value); return *this; }
+  Query& withRole(std::string value) { role = std::move(value); return *this; }
+  Query& anywhere() { showing = false; return *this; }
+  std::string describe() const;
+};
+
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
+struct Box {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  Point centre() const { return {x + width / 2, y + height / 2}; }
+  Point at(int dx, int dy) const { return {x + dx, y + dy}; }
+};
+
+struct Range {
+  int start = 0;
+  int end = 0;
+  bool operator==(const Range&) const = default;
+};
+
+// One object of the program's accessibility tree, named by the program's
+// bus name and the object's path. Reads go to the program each time, so a
+// value read after a wait is current; an object that has gone reads as
+// empty.
+class Element {
+ public:
+  Element() = default;
+  Element(std::string bus, std::string path) : bus_(std::move(bus)), path_(std::move(path)) {}
+
+  explicit operator bool() const { return !path_.empty(); }
+  const std::string& bus() const { return bus_; }
+  const std::string& path() const { return path_; }
+  bool operator==(const Element&) const = default;
+
+  std::string id() const;
+  std::string name() const;
+  std::string role() const;  // "push button", "text", ...
+  bool showing() const;
+  bool focused() const;
+  bool editable() const;
+  bool sensitive() const;
+  bool checked() const;
+  // Every state's name ("focused", "editable", ...), for messages.
+  std::vector<std::string> states() const;
+
+  // Where it lies on the screen.
+  Box box() const;
+  // Text objects: the whole text (UTF-8), the caret's character offset, the
+  // selection (start == end without one), the screen box of one character
+  // and the attributes at an offset ("style" -> "italic", "weight" -> "700").
+  std::string text() const;
+  int caret() const;
+  Range selection() const;
+  Box characterBox(int offset) const;
+  std::string attribute(int offset, const std::string& name) const;
+
+  std::vector<Element> children() const;
+  // Every object at and below this one that matches, depth first.
+  std::vector<Element> findAll(const Query& query) const;
+  std::optional<Element> find(const Query& query) const;
+  // One line per object below this one ("role id 'name' [states]"), for
+  // failure messages.
+  std::string dump(int depth = 12) const;
+
+ private:
+  std::uint64_t stateBits() const;
+
+  std::string bus_;
+  std::string path_;
+};
+
+// A scratch home folder for one run, removed at the end: the program finds
+// its settings, data and cache folders below it and nothing of the
+// machine's.
+class ScratchHome {
+ public:
+  ScratchHome();
+  ~ScratchHome();
+  ScratchHome(const ScratchHome&) = delete;
+  ScratchHome& operator=(const ScratchHome&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The folder where the application keeps its own files (its settings
+  // and library database): $HOME/.local/share/<application id>.
+  std::string supportFolder(const std::string& applicationId) const;
+
+ private:
+  std::string path_;
+};
+
+struct StartOptions {
+  explicit StartOptions(std::string homeFolder) : home(std::move(homeFolder)) {}
+  std::string home;                      // HOME for the program
+  std::vector<std::string> arguments;    // after the program's path
+  std::vector<std::pair<std::string, std::string>> environment;  // extra variables
+  std::string program;                   // empty: the runner this build made
+};
+
+// The keys of a chord as xdotool spells them: "ctrl+z", "shift+Home",
+// "Return", "ctrl+Next".
+using Chord = std::string;
+
+// One running tavro_runner. Destroying it ends the process (SIGKILL) when it
+// is still running.
+class Program {
+ public:
+  explicit Program(StartOptions options);
+  explicit Program(const ScratchHome& home) : Program(StartOptions(home.path())) {}
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  long pid() const { return pid_; }
+  bool running();
+  // What the program wrote on stdout and stderr so far.
+  std::string output() const;
+
+  // The program's application object on the accessibility bus, once it is
+  // there (waits).
+  Element application(Deadline deadline = kDefaultDeadline);
+  // Waits until one of the program's windows shows an object that matches,
+  // and returns it.
+  Element waitFor(const Query& query, Deadline deadline = kDefaultDeadline);
+  // Waits until nothing on screen matches.
+  void waitUntilGone(const Query& query, Deadline deadline = kDefaultDeadline);
+  // Waits until the object that has the keyboard focus matches, and returns it.
+  Element waitForFocus(const Query& query, Deadline deadline = kDefaultDeadline);
+  // The object with the keyboard focus, if any.
+  std::optional<Element> focus();
+  // Waits until the condition holds (polled), failing with `what`.
+  void waitUntil(const std::function<bool()>& condition, const std::string& what,
+                 Deadline deadline = kDefaultDeadline);
+  // Waits until the element's text equals `text`.
+  void waitForText(const Element& element, const std::string& text, Deadline deadline = kDefaultDeadline);
+
+  // The program's top-level X windows, mapped, oldest first.
+  std::vector<unsigned long> windows();
+  // Waits for a first window, raises it and gives it the keyboard, as a
+  // click on it in the window manager would.
+  void activate(Deadline deadline = kDefaultDeadline);
+  void activate(unsigned long window, Deadline deadline = kDefaultDeadline);
+
+  // Asks every window to close (the window manager's close button) and
+  // waits for the process to end; returns its exit status (-1 for a signal).
+  int close(Deadline deadline = kDefaultDeadline);
+  // Asks one window to close.
+  void closeWindow(unsigned long window);
+  // Ends the process at once (SIGKILL), as a crash or a power cut would.
+  void kill();
+  // Waits for the process to end; returns its exit status (-1 for a signal).
+  int waitForExit(Deadline deadline = kDefaultDeadline);
+
+ private:
+  std::string describeScreen();
+
+  long pid_ = 0;
+  std::optional<int> status_;
+  std::string outputPath_;
+};
+
+// Real input through the X server's test extension, to whatever window has
+// the pointer or the keyboard: the events reach the program exactly as a
+// mouse and keyboard's do. Each call returns once the X server has taken
+// the events; the program handles them in its own time, so a test then
+// waits on what it shows.
+namespace input {
+
+void moveTo(Point point);
+void click(Point point, int button = 1);
+void doubleClick(Point point);
+void tripleClick(Point point);
+void rightClick(Point point);
+// Presses at `from`, moves there in steps, releases at `to`.
+void drag(Point from, Point to);
+// Clicks in the middle of an element, or at an offset from its corner.
+void click(const Element& element);
+void click(const Element& element, int dx, int dy);
+// Clicks just before the character at `offset` of a text element.
+void clickAtCharacter(const Element& element, int offset);
+
+// Presses and releases a chord: "ctrl+z", "shift+Tab", "Return".
+void press(const Chord& chord);
+// Types the text (UTF-8; "\n" as Return), one key press per character,
+// `gap` apart (none: as fast as the server takes them).
+void type(const std::string& text, std::chrono::milliseconds gap = std::chrono::milliseconds{0});
+// Holds a key down (by name, "shift") or releases it.
+void hold(const std::string& key);
+void release(const std::string& key);
+
+}  // namespace input
+
+// The display the test runs on, once for the whole test program: a window
+// manager (openbox) for focus and activation, and a private session bus
+// with its accessibility bus, so that nothing of the machine's desktop is
+// read or changed. Program starts it; a test may call it first to fail
+// early with a clear message.
+void startDesktop();
+
+// The runner this build made (set at build time).
+std::string runnerPath();
+
+// The whole text of a file, or nothing when it cannot be read.
+std::optional<std::string> readFile(const std::string& path);
+// Every regular file below the folder whose name ends so (".md").
+std::vector<std::string> filesBelow(const std::string& folder, const std::string& ending);
+
+}  // namespace tavro::desktop

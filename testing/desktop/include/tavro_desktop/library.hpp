@@ -1,0 +1,24 @@
+#pragma once
+
+// A library as the application makes one, written before a program starts:
+// the first-start pages done, the projects root under the home folder and
+// one project in it.
+
+#include <string>
+
+namespace tavro::desktop {
+
+struct LibraryProject {
+  std::string supportFolder;  // the application's own files: settings and library database
+  std::string projectFolder;  // the project's folder under the projects root
+};
+
+// `type` names the project's kind as the project file spells it: "novel",
+// "screenplay", ...
+LibraryProject makeLibraryWithProject(const std::string& home, const std::string& title,
+                                      const std::string& type = "novel");
+
+// The application's id, which names its folder under the data home.
+std::string applicationId();
+
+}  // namespace tavro::desktop

@@ -1,0 +1,31 @@
+#include "tavro_desktop/library.hpp"
+
+#include <tavro/data/app_database.hpp>
+#include <tavro/data/project_repository.hpp>
+#include <tavro_format/project_meta.hpp>
+#include <tavro_platform/async/clock.hpp>
+#include <tavro_platform/testing/loop.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tavro::desktop {
+
+std::string applicationId() { return TAVRO_APPLICATION_ID; }
+
+LibraryProject makeLibraryWithProject(const std::string& home, const std::string& title, const std::string& type) {
+  using tavro::platform::testing::waitUntilDone;
+  LibraryProject made;
+  made.supportFolder = home + "/.local/share/" + applicationId();
+  std::filesystem::create_directories(made.supportFolder);
+  const std::string root = home + "/Tavro";
+  std::ofstream(made.supportFolder + "/preferences.json")
+      << R"({"onboardingDone": true, "projectsRoot": ")" << root << R"("})";
+  data::AppDatabase database(made.supportFolder + "/tavro.sqlite");
+  data::ProjectRepository projects(database, root, platform::systemClock());
+  made.projectFolder = waitUntilDone(projects.create(title, format::projectTypeFromWire(type))).path;
+  waitUntilDone(database.close());
+  return made;
+}
+
+}  // namespace tavro::desktop

@@ -1,0 +1,343 @@
+// One running program: its process, its windows on the X server and its
+// objects on the accessibility bus.
+#include <glib.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "session.hpp"
+#include "tavro_desktop/desktop_driver.hpp"
+
+// Xlib last: its macros (None, Bool, Status) clash with the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace tavro::desktop {
+
+namespace {
+
+// How often a wait looks again: the program answers within a frame or two.
+constexpr std::chrono::milliseconds kPoll{15};
+
+std::vector<unsigned long> windowProperty(Display* display, Window window, const char* name, Atom type) {
+  Atom actual;
+  int format;
+  unsigned long count = 0, remaining;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> values;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, type, &actual, &format,
+                         &count, &remaining, &data) == Success &&
+      data != nullptr && format == 32) {
+    auto* items = reinterpret_cast<unsigned long*>(data);
+    values.assign(items, items + count);
+  }
+  if (data != nullptr) XFree(data);
+  return values;
+}
+
+void sendClientMessage(Display* display, Window window, const char* type, std::initializer_list<long> data,
+                       Window to, long mask) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, type, False);
+  event.xclient.format = 32;
+  int i = 0;
+  for (long value : data) event.xclient.data.l[i++] = value;
+  XSendEvent(display, to, False, mask, &event);
+  XSync(display, False);
+}
+
+// Whether the X input focus lies on the window or inside it.
+bool holdsInputFocus(Display* display, Window window) {
+  Window focus;
+  int revert;
+  XGetInputFocus(display, &focus, &revert);
+  while (focus != 0 && focus != PointerRoot) {
+    if (focus == window) return true;
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, focus, &root, &parent, &children, &count)) return false;
+    if (children != nullptr) XFree(children);
+    if (parent == root) return false;
+    focus = parent;
+  }
+  return false;
+}
+
+std::string tail(const std::string& text, std::size_t length) {
+  return text.size() <= length ? text : "..." + text.substr(text.size() - length);
+}
+
+}  // namespace
+
+std::string runnerPath() { return TAVRO_DESKTOP_RUNNER_PATH; }
+
+Program::Program(StartOptions options) {
+  startDesktop();
+  if (options.home.empty()) throw DesktopError("a program needs a home folder (ScratchHome)");
+  const std::string program = options.program.empty() ? runnerPath() : options.program;
+  static int starts = 0;
+  outputPath_ = options.home + "/.program-output-" + std::to_string(++starts) + ".log";
+
+  // The machine's environment, with the home and the folders derived from
+  // it pointing into the scratch home.
+  std::map<std::string, std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string text = *entry;
+    const auto equals = text.find('=');
+    if (equals != std::string::npos) variables[text.substr(0, equals)] = text.substr(equals + 1);
+  }
+  const std::string runtime = options.home + "/.runtime";
+  std::filesystem::create_directories(runtime);
+  chmod(runtime.c_str(), 0700);
+  variables["HOME"] = options.home;
+  variables["XDG_DATA_HOME"] = options.home + "/.local/share";
+  variables["XDG_CONFIG_HOME"] = options.home + "/.config";
+  variables["XDG_CACHE_HOME"] = options.home + "/.cache";
+  variables["XDG_STATE_HOME"] = options.home + "/.local/state";
+  variables["XDG_RUNTIME_DIR"] = runtime;
+  variables["GDK_BACKEND"] = "x11";
+  variables["GSETTINGS_BACKEND"] = "memory";
+  variables.erase("NO_AT_BRIDGE");
+  for (const auto& [name, value] : options.environment) variables[name] = value;
+  std::vector<std::string> texts;
+  for (const auto& [name, value] : variables) texts.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& text : texts) envp.push_back(text.data());
+  envp.push_back(nullptr);
+
+  std::vector<std::string> arguments{program};
+  arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawn_file_actions_addchdir_np(&actions, options.home.c_str());
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) throw DesktopError("cannot start " + program + ": " + std::strerror(failed));
+  pid_ = pid;
+}
+
+Program::~Program() {
+  if (running()) kill();
+}
+
+bool Program::running() {
+  if (status_) return false;
+  int status = 0;
+  if (waitpid(static_cast<pid_t>(pid_), &status, WNOHANG) != pid_) return true;
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return false;
+}
+
+std::string Program::output() const { return readFile(outputPath_).value_or(""); }
+
+void Program::waitUntil(const std::function<bool()>& condition, const std::string& what, Deadline deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (true) {
+    if (condition()) return;
+    if (!running()) {
+      throw DesktopError("the program ended (status " + std::to_string(*status_) + ") while waiting for " + what +
+                         "; it wrote:\n" + tail(output(), 4000));
+    }
+    if (std::chrono::steady_clock::now() > end) {
+      throw DesktopError("waited " + std::to_string(deadline.count()) + " ms in vain for " + what + "\n" +
+                         describeScreen());
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+}
+
+namespace {
+
+// The program's application object: the registry's child whose bus
+// connection belongs to the program's process.
+std::optional<Element> applicationOf(long pid) {
+  const Element registry("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root");
+  for (const Element& candidate : registry.children()) {
+    GVariant* reply = callObject("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                 "GetConnectionUnixProcessID", g_variant_new("(s)", candidate.bus().c_str()), "(u)");
+    if (reply == nullptr) continue;
+    guint32 owner = 0;
+    g_variant_get(reply, "(u)", &owner);
+    g_variant_unref(reply);
+    if (static_cast<long>(owner) == pid) return candidate;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Element Program::application(Deadline deadline) {
+  std::optional<Element> found;
+  waitUntil([&] { return (found = applicationOf(pid_)).has_value(); }, "the program on the accessibility bus",
+            deadline);
+  return *found;
+}
+
+Element Program::waitFor(const Query& query, Deadline deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  Element program = application(deadline);
+  const auto left = std::chrono::duration_cast<Deadline>(end - std::chrono::steady_clock::now());
+  std::optional<Element> found;
+  waitUntil([&] { return (found = program.find(query)).has_value(); }, query.describe(), std::max(left, Deadline{0}));
+  return *found;
+}
+
+void Program::waitUntilGone(const Query& query, Deadline deadline) {
+  Element program = application(deadline);
+  waitUntil([&] { return !program.find(query).has_value(); }, "nothing showing " + query.describe(), deadline);
+}
+
+std::optional<Element> Program::focus() {
+  Query focused;
+  focused.focused = true;
+  return application().find(focused);
+}
+
+Element Program::waitForFocus(const Query& query, Deadline deadline) {
+  Query focused = query;
+  focused.focused = true;
+  Element program = application(deadline);
+  std::optional<Element> found;
+  waitUntil(
+      [&] { return (found = program.find(focused)).has_value(); },
+      "the keyboard focus on " + query.describe(), deadline);
+  return *found;
+}
+
+void Program::waitForText(const Element& element, const std::string& text, Deadline deadline) {
+  std::string shown;
+  try {
+    waitUntil([&] { return (shown = element.text()) == text; }, "the text \"" + text + "\" in " + element.id(),
+              deadline);
+  } catch (const DesktopError& error) {
+    throw DesktopError(std::string(error.what()) + "\nthe text was \"" + shown + "\"");
+  }
+}
+
+std::vector<unsigned long> Program::windows() {
+  Display* display = inputDisplay();
+  std::vector<unsigned long> found;
+  for (unsigned long window :
+       windowProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
+    const auto pid = windowProperty(display, window, "_NET_WM_PID", XA_CARDINAL);
+    if (!pid.empty() && static_cast<long>(pid.front()) == pid_) found.push_back(window);
+  }
+  return found;
+}
+
+void Program::activate(Deadline deadline) {
+  waitUntil([&] { return !windows().empty(); }, "a window of the program", deadline);
+  activate(windows().front(), deadline);
+}
+
+void Program::activate(unsigned long window, Deadline deadline) {
+  Display* display = inputDisplay();
+  // Source 2: a pager's request, which the window manager always obeys.
+  sendClientMessage(display, window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0}, DefaultRootWindow(display),
+                    SubstructureRedirectMask | SubstructureNotifyMask);
+  waitUntil([&] { return holdsInputFocus(display, window); }, "the keyboard on the program's window", deadline);
+}
+
+void Program::closeWindow(unsigned long window) {
+  Display* display = inputDisplay();
+  sendClientMessage(display, window, "WM_PROTOCOLS",
+                    {static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False)), CurrentTime}, window,
+                    NoEventMask);
+}
+
+int Program::close(Deadline deadline) {
+  for (unsigned long window : windows()) closeWindow(window);
+  return waitForExit(deadline);
+}
+
+void Program::kill() {
+  if (!running()) return;
+  ::kill(static_cast<pid_t>(pid_), SIGKILL);
+  waitForExit();
+}
+
+int Program::waitForExit(Deadline deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (running()) {
+    if (std::chrono::steady_clock::now() > end) {
+      throw DesktopError("the program did not end within " + std::to_string(deadline.count()) + " ms\n" +
+                         describeScreen());
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  return *status_;
+}
+
+std::string Program::describeScreen() {
+  std::ostringstream text;
+  if (std::optional<Element> program = applicationOf(pid_)) {
+    text << "the program shows:\n" << tail(program->dump(), 12000);
+  } else {
+    text << "the program is not on the accessibility bus";
+  }
+  text << "\nit wrote:\n" << tail(output(), 2000);
+  return text.str();
+}
+
+ScratchHome::ScratchHome() {
+  GError* error = nullptr;
+  gchar* made = g_dir_make_tmp("tavro-desktop-home-XXXXXX", &error);
+  if (made == nullptr) {
+    std::string message = std::string("no scratch home: ") + error->message;
+    g_error_free(error);
+    throw DesktopError(message);
+  }
+  path_ = made;
+  g_free(made);
+}
+
+ScratchHome::~ScratchHome() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ScratchHome::supportFolder(const std::string& applicationId) const {
+  return path_ + "/.local/share/" + applicationId;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+std::vector<std::string> filesBelow(const std::string& folder, const std::string& ending) {
+  std::vector<std::string> found;
+  std::error_code error;
+  for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+       !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+    if (entry->is_regular_file() && entry->path().string().ends_with(ending)) found.push_back(entry->path());
+  }
+  return found;
+}
+
+}  // namespace tavro::desktop

@@ -1,0 +1,25 @@
+#pragma once
+
+// What the driver's parts share about the desktop: one connection to the X
+// server for the input it sends and the windows it reads, and one to the
+// accessibility bus for the objects it reads.
+#include <gio/gio.h>
+
+#include <string>
+
+typedef struct _XDisplay Display;
+
+namespace tavro::desktop {
+
+// The driver's connection to the X server, with the desktop started.
+Display* inputDisplay();
+
+// The accessibility bus, with the desktop started.
+GDBusConnection* accessibilityBus();
+
+// A method call on an object of the accessibility bus; the reply (to
+// unref), or null when the object or its program has gone.
+GVariant* callObject(const std::string& bus, const std::string& path, const char* interface, const char* method,
+                     GVariant* parameters, const char* replyType);
+
+}  // namespace tavro::desktop

@@ -1,0 +1,60 @@
+// The driver itself, on the real program: what it types and clicks reaches
+// the program as an author's input does, and what it reads is what the
+// program shows and keeps.
+#include <gtest/gtest.h>
+
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
+
+namespace {
+
+using namespace tavro::desktop;
+
+bool aDocumentHolds(const std::string& home, const std::string& text) {
+  for (const std::string& path : filesBelow(home + "/Tavro", ".md")) {
+    if (readFile(path).value_or("").find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(DesktopDriver, ClicksAndKeysReachTheProgramAndItsTreeAndFilesShowThem) {
+  ScratchHome home;
+  Program program(home);
+  program.activate();
+
+  // A click on the first page's button, keys into the sheet it opens.
+  input::click(program.waitFor(Query::byId("onboarding.newProject")));
+  program.waitForFocus(Query::byId("newProject.title"));
+  input::type("The Lighthouse");
+  input::press("Return");
+
+  // The new project's first scene takes what is typed; its text, caret and
+  // a selection made with the keyboard read back as the editor holds them.
+  Element editor = program.waitForFocus(Query::byIdPrefix("doc-"));
+  EXPECT_TRUE(editor.editable());
+  input::type("Rain on the glass");
+  program.waitForText(editor, "Rain on the glass");
+  EXPECT_EQ(editor.caret(), 17);
+  input::press("shift+ctrl+Left");
+  program.waitUntil([&] { return editor.selection() == Range{12, 17}; }, "the last word selected");
+  input::press("End");
+  program.waitUntil([&] { return editor.selection() == Range{17, 17}; }, "the selection gone");
+
+  // Closed from the window manager, the program ends well and the scene's
+  // file holds the text.
+  EXPECT_EQ(program.close(), 0);
+  EXPECT_TRUE(aDocumentHolds(home.path(), "Rain on the glass"));
+}
+
+TEST(DesktopDriver, StartsIntoASeededLibraryAndEndsAtOnceWhenKilled) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byId("write.editor"));
+  program.kill();
+  EXPECT_FALSE(program.running());
+  EXPECT_EQ(program.waitForExit(), -1);
+}
+
+}  // namespace
