@@ -26,6 +26,13 @@ Gtk::Window* activeWindow() {
   return windows.empty() ? nullptr : windows.front();
 }
 
+bool isShownWindow(const Gtk::Window* window) {
+  for (const Gtk::Window* shown : Gtk::Window::list_toplevels()) {
+    if (shown == window) return shown->get_visible();
+  }
+  return false;
+}
+
 // The folder a dialog opens in: the last one the author chose in, while it
 // is there, else the documents folder, else the home folder; never the
 // folder the program happened to start in.
@@ -43,7 +50,8 @@ platform::Task<std::optional<std::string>> choose(Gtk::FileChooserAction action,
                                                  const std::string& acceptLabel, const std::string& suggestedName,
                                                  std::string& lastFolder) {
   auto dialog = Gtk::FileChooserNative::create(title, action, acceptLabel, "Cancel");
-  if (Gtk::Window* parent = activeWindow()) dialog->set_transient_for(*parent);
+  Gtk::Window* parent = activeWindow();
+  if (parent) dialog->set_transient_for(*parent);
   // The window it belongs to may be a modal sheet, which takes every click
   // and key from windows that are not modal above it.
   dialog->set_modal(true);
@@ -64,6 +72,8 @@ platform::Task<std::optional<std::string>> choose(Gtk::FileChooserAction action,
   dialog->show();
   std::optional<std::string> path = co_await chosen.task();
   if (path) lastFolder = std::filesystem::path(*path).parent_path().string();
+  // The keyboard goes back to the window the dialog belonged to, while it shows.
+  if (parent && isShownWindow(parent)) parent->present();
   co_return path;
 }
 
