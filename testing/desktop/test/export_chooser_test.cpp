@@ -34,6 +34,12 @@ Element waitForChooser(Program& program) {
   return program.waitForFocus(Query::byRole("text"));
 }
 
+// The sheet says what it saved once it is done saving.
+void waitForMessage(Program& program, const std::string& message) {
+  program.waitUntil([&] { return program.waitFor(Query::byId("export.message")).name() == message; },
+                    "the sheet saying \"" + message + "\"");
+}
+
 void exportDocx(Program& program) {
   input::press("alt+1");
   input::click(program.waitFor(Query::byId("manage.export")));
@@ -75,8 +81,7 @@ TEST(ExportThroughTheChooser, ADocxIsSavedWhereTheAuthorTypesAndTheChooserAnswer
   const std::string first = elsewhere + "/First draft.docx";
   program.waitUntil([&] { return std::filesystem::exists(first); }, first + " written");
   program.waitUntilGone(Query::byRole("file chooser"));
-  program.waitUntil([&] { return program.waitFor(Query::byId("export.message")).name() == "Saved First draft.docx"; },
-                    "the sheet naming the file it saved");
+  waitForMessage(program, "Saved First draft.docx");
   const std::string text = plainTextOf(first);
   EXPECT_NE(text.find("Rain on the harbour glass"), std::string::npos) << text;
 
@@ -89,7 +94,8 @@ TEST(ExportThroughTheChooser, ADocxIsSavedWhereTheAuthorTypesAndTheChooserAnswer
   program.waitUntil([&] { return std::filesystem::exists(second); }, second + " written");
   program.waitUntilGone(Query::byRole("file chooser"));
   EXPECT_NE(plainTextOf(second).find("Rain on the harbour glass"), std::string::npos);
-  // The sheet answers Escape once its chooser has gone.
+  // The sheet answers Escape once its chooser has gone and it has saved.
+  waitForMessage(program, "Saved Second draft.docx");
   input::press("Escape");
   program.waitUntilGone(Query::byId("export.sheet"));
   EXPECT_EQ(program.close(), 0);
@@ -105,6 +111,7 @@ TEST(ExportThroughTheChooser, ADocxIsSavedWhereTheAuthorTypesAndTheChooserAnswer
   const std::string third = documents + "/Third draft.docx";
   again.waitUntil([&] { return std::filesystem::exists(third); }, third + " written");
   EXPECT_FALSE(std::filesystem::exists(home.path() + "/Third draft.docx"));
+  waitForMessage(again, "Saved Third draft.docx");
   input::press("Escape");
   again.waitUntilGone(Query::byId("export.sheet"));
   EXPECT_EQ(again.close(), 0);

@@ -1,6 +1,7 @@
 #include "tavro/app/system_file_service.hpp"
 
 #include <tavro_platform/async/completer.hpp>
+#include <tavro_platform/async/event_loop.hpp>
 
 #include <glibmm/fileutils.h>
 #include <glibmm/miscutils.h>
@@ -72,8 +73,11 @@ platform::Task<std::optional<std::string>> choose(Gtk::FileChooserAction action,
   dialog->show();
   std::optional<std::string> path = co_await chosen.task();
   if (path) lastFolder = std::filesystem::path(*path).parent_path().string();
-  // The keyboard goes back to the window the dialog belonged to, while it shows.
-  if (parent && isShownWindow(parent)) parent->present();
+  // The keyboard goes back to the window the dialog belonged to, while it
+  // shows, once the dialog has gone.
+  platform::postToLoop([parent] {
+    if (parent && isShownWindow(parent)) parent->present();
+  });
   co_return path;
 }
 
