@@ -48,7 +48,7 @@ void exportDocx(Program& program) {
   input::click(program.waitFor(Query::byId("export.save")));
 }
 
-TEST(ExportThroughTheChooser, ADocxIsSavedWhereTheAuthorTypesAndTheChooserAnswersCancel) {
+TEST(ExportThroughTheChooser, ADocxAndABackupAreSavedWhereTheAuthorTypesAndTheChooserAnswersCancel) {
   ScratchHome home;
   makeLibraryWithProject(home.path(), "Harbour Lights");
   // The author's documents folder, as the desktop names it.
@@ -114,6 +114,17 @@ TEST(ExportThroughTheChooser, ADocxIsSavedWhereTheAuthorTypesAndTheChooserAnswer
   waitForMessage(again, "Saved Third draft.docx");
   input::press("Escape");
   again.waitUntilGone(Query::byId("export.sheet"));
+
+  // The backup saves through the same chooser, which opens where the
+  // author saved last.
+  input::click(again.waitFor(Query::byId("manage.backup")));
+  input::click(again.waitFor(Query::byId("backup.project")));
+  waitForChooser(again);
+  input::press("ctrl+a");
+  input::type("Harbour backup.zip\n");
+  const std::string backup = documents + "/Harbour backup.zip";
+  again.waitUntil([&] { return readFile(backup).value_or("").starts_with("PK"); }, backup + " written as a zip");
+  again.waitUntilGone(Query::byRole("file chooser"));
   EXPECT_EQ(again.close(), 0);
 }
 
