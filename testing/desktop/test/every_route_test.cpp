@@ -115,7 +115,9 @@ class EveryRoute : public ::testing::TestWithParam<Way> {
   }
 
   static void TearDownTestSuite() {
-    if (program_ && program_->running()) EXPECT_EQ(program_->close(), 0);
+    if (program_ && program_->running()) {
+      EXPECT_EQ(program_->close(), 0);
+    }
     program_.reset();
     home_.reset();
   }
@@ -182,18 +184,34 @@ class EveryRoute : public ::testing::TestWithParam<Way> {
   void fill(const std::string& page, const Step& step) {
     const Element pageShown = program().waitFor(Query::byId(page));
     const Element field = *pageShown.find(Query::byRole("panel"));
-    program().waitUntil([&] { return field.box().height > 0 && field.box().y >= pageShown.box().y; },
-                        "the field laid out");
-    const Box box = field.box();
-    input::click(box.at(box.width / 2, box.height - 8));
-    input::type(step.typed);
+    // The page may be laid out again as it settles: the field is clicked
+    // once it stays where it is between two looks.
+    Box box;
+    program().waitUntil(
+        [&] {
+          const Box now = field.box();
+          const bool settled = now.height > 0 && now.x == box.x && now.y == box.y && now.width == box.width &&
+                               now.y >= pageShown.box().y;
+          box = now;
+          return settled;
+        },
+        "the field laid out");
     const Element submit = program().waitFor(Query::byId(step.submit));
-    const Box page_ = pageShown.box();
+    // A page just opened may still be taking the keyboard to its own first
+    // field: what was typed too early is typed again, a few times at most.
+    for (int attempt = 0; attempt < 3 && !submit.sensitive(); ++attempt) {
+      input::click(box.at(box.width / 2, box.height - 8));
+      input::press("ctrl+a");
+      input::type(step.typed);
+      try {
+        program().waitUntil([&] { return submit.sensitive(); }, step.submit + " pressable", Deadline{3000});
+      } catch (const DesktopError&) {
+      }
+    }
     program().waitUntil([&] { return submit.sensitive(); },
                         step.submit + " pressable once typed into the field at " + std::to_string(box.x) + "," +
                             std::to_string(box.y) + " " + std::to_string(box.width) + "x" +
-                            std::to_string(box.height) + " on the page at " + std::to_string(page_.x) + "," +
-                            std::to_string(page_.y));
+                            std::to_string(box.height));
     input::click(submit);
   }
 
