@@ -29,7 +29,8 @@ add_custom_target(tavro_app_fonts ALL DEPENDS ${font_outputs})
 add_dependencies(tavro_app tavro_app_fonts)
 
 if(TARGET tavro_app_ui_test)
-  target_compile_definitions(tavro_app_ui_test PRIVATE TAVRO_TEST_DATA_DIR="${TAVRO_DATA_DIR}")
+  target_compile_definitions(tavro_app_ui_test PRIVATE TAVRO_TEST_DATA_DIR="${TAVRO_DATA_DIR}"
+    TAVRO_UI_SOURCE_DIR="${CMAKE_SOURCE_DIR}/app/tavro/src/ui")
 endif()
 if(TARGET tavro_app_ui_test)
   target_compile_definitions(tavro_app_ui_test PRIVATE TAVRO_TEST_PNG_DIR="${CMAKE_BINARY_DIR}/view-pngs")

@@ -1,8 +1,10 @@
 #include "tavro/app/system_file_service.hpp"
 
 #include <tavro_platform/async/completer.hpp>
+#include <tavro_platform/async/event_loop.hpp>
 
 #include <glibmm/fileutils.h>
+#include <glibmm/miscutils.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/filechoosernative.h>
 #include <gtkmm/window.h>
@@ -22,17 +24,43 @@ Gtk::Window* activeWindow() {
   return windows.empty() ? nullptr : windows.front();
 }
 
-// Shows the dialog and gives the chosen path, or none when cancelled.
+bool isShownWindow(const Gtk::Window* window) {
+  for (const Gtk::Window* shown : Gtk::Window::list_toplevels()) {
+    if (shown == window) return shown->get_visible();
+  }
+  return false;
+}
+
+// The folder a dialog opens in: the last one the author chose in, while it
+// is there, else the documents folder, else the home folder; never the
+// folder the program happened to start in.
+std::string startFolder(const std::string& lastFolder) {
+  std::error_code error;
+  if (!lastFolder.empty() && std::filesystem::is_directory(lastFolder, error)) return lastFolder;
+  const std::string documents = Glib::get_user_special_dir(Glib::USER_DIRECTORY_DOCUMENTS);
+  if (!documents.empty() && std::filesystem::is_directory(documents, error)) return documents;
+  return Glib::get_home_dir();
+}
+
+// Shows the dialog and gives the chosen path, or none when cancelled; a
+// choice makes its folder the one the next dialog opens in.
 platform::Task<std::optional<std::string>> choose(Gtk::FileChooserAction action, const std::string& title,
-                                                 const std::string& acceptLabel, const std::string& suggestedName) {
+                                                 const std::string& acceptLabel, const std::string& suggestedName,
+                                                 std::string& lastFolder) {
   auto dialog = Gtk::FileChooserNative::create(title, action, acceptLabel, "Cancel");
-  if (Gtk::Window* parent = activeWindow()) dialog->set_transient_for(*parent);
+  Gtk::Window* parent = activeWindow();
+  if (parent) dialog->set_transient_for(*parent);
+  // The window it belongs to may be a modal sheet, which takes every click
+  // and key from windows that are not modal above it.
+  dialog->set_modal(true);
+  dialog->set_current_folder(startFolder(lastFolder));
   if (!suggestedName.empty()) {
     dialog->set_current_name(suggestedName);
     dialog->set_do_overwrite_confirmation(true);
   }
   platform::Completer<std::optional<std::string>> chosen;
-  dialog->signal_response().connect([dialog, chosen](int response) {
+  // The dialog lives in this frame until it answers.
+  dialog->signal_response().connect([dialog = dialog.get(), chosen](int response) {
     if (response == Gtk::RESPONSE_ACCEPT) {
       chosen.complete(std::optional<std::string>(dialog->get_filename()));
     } else {
@@ -40,7 +68,14 @@ platform::Task<std::optional<std::string>> choose(Gtk::FileChooserAction action,
     }
   });
   dialog->show();
-  co_return co_await chosen.task();
+  std::optional<std::string> path = co_await chosen.task();
+  if (path) lastFolder = std::filesystem::path(*path).parent_path().string();
+  // The keyboard goes back to the window the dialog belonged to, while it
+  // shows, once the dialog has gone.
+  platform::postToLoop([parent] {
+    if (parent && isShownWindow(parent)) parent->present();
+  });
+  co_return path;
 }
 
 std::string fileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
@@ -51,7 +86,7 @@ constexpr std::uintmax_t kMaxPickedBytes = 512u << 20;
 }  // namespace
 
 platform::Task<std::optional<std::string>> SystemFileService::pickPath(std::vector<std::string> allowedExtensions) {
-  std::optional<std::string> path = co_await choose(Gtk::FILE_CHOOSER_ACTION_OPEN, "Choose a file", "Open", "");
+  std::optional<std::string> path = co_await choose(Gtk::FILE_CHOOSER_ACTION_OPEN, "Choose a file", "Open", "", lastFolder_);
   if (path) services::requireAllowedExtension(fileName(*path), allowedExtensions);
   co_return path;
 }
@@ -63,7 +98,7 @@ platform::Task<std::optional<services::PickedFile>> SystemFileService::pick(std:
 }
 
 platform::Task<std::optional<std::string>> SystemFileService::chooseSavePath(std::string suggestedName) {
-  co_return co_await choose(Gtk::FILE_CHOOSER_ACTION_SAVE, "Save as", "Save", suggestedName);
+  co_return co_await choose(Gtk::FILE_CHOOSER_ACTION_SAVE, "Save as", "Save", suggestedName, lastFolder_);
 }
 
 platform::Task<std::optional<std::string>> SystemFileService::saveAs(std::string suggestedName,
@@ -87,11 +122,11 @@ platform::Task<bool> SystemFileService::share(std::string name, std::vector<std:
 
 platform::Task<std::optional<std::string>> SystemFileService::pickScrivenerProject() {
   co_return co_await choose(Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER, "Choose a Scrivener project (.scriv)", "Choose",
-                            "");
+                            "", lastFolder_);
 }
 
 platform::Task<std::optional<std::string>> SystemFileService::pickFolder(std::string title) {
-  co_return co_await choose(Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER, title, "Choose", "");
+  co_return co_await choose(Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER, title, "Choose", "", lastFolder_);
 }
 
 }  // namespace tavro::app

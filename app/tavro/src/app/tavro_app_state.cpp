@@ -428,7 +428,10 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                      ui::write::ProjectTitleLinks{*shell_, editorDocuments_.get(), binder_.get(),
                                                                   [this](const std::string& to) { router_->go(to); }},
                                      *binderRepo_, *aiStarters_,
-                                     laterHolders(), speechSources(), characterVoicePorts()});
+                                     laterHolders(), speechSources(), characterVoicePorts(),
+                                     [this](const std::string& docId) {
+                                       platform::detach(router_->push("/history?doc=" + docId));
+                                     }});
                                }});
     } else if (std::string_view(tab.path) == "/manage") {
       branches.push_back(Route{tab.path, [this](const RouteState&) { return buildManage(); }});
@@ -451,12 +454,12 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
   routes.push_back(Route{"/find", [this](const RouteState& route) { return buildFind(route); }});
   routes.push_back(Route{"/steps", [this](const RouteState&) {
                            return Gtk::make_managed<ui::plan::StepsScreen>(ui::plan::StepsScreenLinks{
-                               *steps_, *settings_, *editor_, *aiStarters_, [this] { router_->go("/write"); }});
+                               *steps_, *settings_, *editor_, *aiStarters_, [this] { router_->go("/write"); }, router_.get()});
                          }});
   routes.push_back(Route{"/changeset", [this](const RouteState& route) { return buildChangeset(route); }});
   if (audiobook_) routes.push_back(Route{"/audiobook", [this](const RouteState&) { return buildAudiobook(); }});
   routes.push_back(Route{"/workflows", [this](const RouteState&) {
-                           return Gtk::make_managed<ui::plan::WorkflowsScreen>(*workflows_);
+                           return Gtk::make_managed<ui::plan::WorkflowsScreen>(*workflows_, router_.get());
                          }});
   for (const auto& route : kFurtherRoutes) {
     const bool built = std::any_of(routes.begin(), routes.end(), [&](const Route& made) { return made.path == route.path; });

@@ -299,7 +299,15 @@ void FindScreen::openHit(const std::string& docId) {
 
 void FindScreen::review() {
   editor::Changeset changeset = search_->cubit.buildChangeset();
-  if (router_) platform::detach(router_->push("/changeset", std::move(changeset)));
+  if (router_) platform::detach(reviewThenSearchAgain(router_->push("/changeset", std::move(changeset)), alive_, this));
+}
+
+Task<void> FindScreen::reviewThenSearchAgain(Task<std::any> reviewing, std::shared_ptr<bool> alive, FindScreen* screen) {
+  const std::any result = co_await reviewing;
+  const bool* applied = std::any_cast<bool>(&result);
+  // Applied changes leave the hits and their excerpts out of date.
+  if (!applied || !*applied || !*alive) co_return;
+  screen->run(&FindReplaceCubit::searchAgainIfCurrent);
 }
 
 Gtk::Widget* buildFindScreen(const platform::ui::RouteState& route, FindScreenServices services) {

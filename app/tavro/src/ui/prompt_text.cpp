@@ -54,6 +54,12 @@ class PromptDialog : public Gtk::Dialog {
     cancel->get_style_context()->add_class("flat");
     ok_ = keyed(add_button(actionLabel, Gtk::RESPONSE_OK), "prompt.ok");
     ok_->get_style_context()->add_class("filled");
+    // The buttons line up with the field, clear of the window's edges.
+    if (Gtk::Widget* buttons = ok_->get_parent()) {
+      buttons->set_margin_start(16);
+      buttons->set_margin_end(16);
+      buttons->set_margin_bottom(16);
+    }
     updateOk();
 
     field_->signalChanged().connect([this](const std::string&) { updateOk(); });

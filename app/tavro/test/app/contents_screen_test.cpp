@@ -134,6 +134,26 @@ TEST_F(ContentsTab, ANewNovelShowsItsRootsAndANewChapterOpensInWrite) {
   click("contents.newChapter");
   waitFor("prompt.field");
   EXPECT_EQ(dynamic_cast<Gtk::Entry*>(findInAnyWindow("prompt.field"))->get_text(), "Chapter 2");
+  {
+    // Both of the prompt's buttons lie whole within its window, their right
+    // edge no further out than the field's, clear of the window's edge.
+    settle();
+    Gtk::Widget* field = findInAnyWindow("prompt.field");
+    auto& dialog = dynamic_cast<Gtk::Window&>(*field->get_toplevel());
+    int fieldX = 0, fieldY = 0;
+    ASSERT_TRUE(field->translate_coordinates(dialog, 0, 0, fieldX, fieldY));
+    const int fieldRight = fieldX + field->get_allocated_width();
+    EXPECT_LT(fieldRight, dialog.get_allocated_width());
+    for (const char* key : {"prompt.cancel", "prompt.ok"}) {
+      Gtk::Widget* button = findInAnyWindow(key);
+      int x = 0, y = 0;
+      ASSERT_TRUE(button->translate_coordinates(dialog, 0, 0, x, y)) << key;
+      EXPECT_GE(x, 0) << key;
+      EXPECT_LE(x + button->get_allocated_width(), fieldRight) << key;
+      EXPECT_LT(y + button->get_allocated_height(), dialog.get_allocated_height()) << key;
+    }
+    ui::testing::savePng(dialog, "contents-new-chapter-prompt");
+  }
   click("prompt.ok");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return state.router().location() == "/write"; }, kLimit));
   const format::BinderNode added = structure(state).draft().children.back();

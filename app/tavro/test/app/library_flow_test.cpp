@@ -317,10 +317,16 @@ TEST_F(LibraryFlow, PicturesOfTheLibraryInTheDarkLook) {
   waitFor("newProject.title");
   pictureOf("newProject.title", "new-project-sheet-dark");
   auto* create = findInAnyWindow("newProject.create");
+  auto* hint = dynamic_cast<Gtk::Label*>(findInAnyWindow("newProject.hint"));
+  ASSERT_NE(hint, nullptr);
   EXPECT_FALSE(create->is_sensitive());
+  EXPECT_TRUE(hint->get_visible());
+  EXPECT_EQ(hint->get_text(), "Give your project a working title.");
   dynamic_cast<Gtk::Entry*>(findInAnyWindow("newProject.title"))->set_text("   ");
   EXPECT_FALSE(create->is_sensitive());
+  EXPECT_TRUE(hint->get_visible());
   dynamic_cast<Gtk::Entry*>(findInAnyWindow("newProject.title"))->set_text("  Second Book ");
+  EXPECT_FALSE(hint->get_visible());
   click("newProject.type.screenplay");
   click("newProject.create");
   waitUntil([&] { return app.state().router().location() == "/write"; });

@@ -364,6 +364,44 @@ TEST_F(PlanTab, BubblesAreAccessibleChildrenKeyedByTheirIdeas) {
   EXPECT_EQ(children(), (Children{{"mm.bubble." + rootId, "Root"}, {"mm.bubble." + x, "X"}, {"mm.bubble." + y, "Y"}}));
 }
 
+// Every bubble holds its text whole inside the picture, and none lies over
+// another: the root alone, and with ideas on its first ring all round it.
+TEST_F(PlanTab, BubblesLieWholeInThePictureAndApartFromEachOther) {
+  TavroAppState& state = openPlan(format::ProjectType::novel, 1000);
+  services::testing::await(state.mindMap().start(
+      "A lighthouse keeper's last winter, when the lamp fails and the supply boat does not come"));
+  const std::string rootId = state.mindMap().state().root->id;
+  click("plan.segment.map");
+  waitFor("mm.bubbles");
+  settle();
+  auto& bubbles = *dynamic_cast<ui::plan::BubblesView*>(findInAnyWindow("mm.bubbles"));
+  auto expectLaidOutWell = [&](std::size_t count) {
+    const auto boxes = bubbles.bubbleBoxes();
+    ASSERT_EQ(boxes.size(), count);
+    const ui::plan::Bounds picture = bubbles.pictureBounds();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const auto& [id, box] = boxes[i];
+      EXPECT_TRUE(box.left >= picture.left && box.right <= picture.right && box.top >= picture.top &&
+                  box.bottom <= picture.bottom)
+          << id << " reaches beyond the picture";
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const ui::plan::Bounds& other = boxes[j].second;
+        const bool apart = box.right <= other.left || other.right <= box.left || box.bottom <= other.top ||
+                           other.bottom <= box.top;
+        EXPECT_TRUE(apart) << id << " lies over " << boxes[j].first;
+      }
+    }
+  };
+  expectLaidOutWell(1);
+  for (const char* text : {"The keeper counts the oil left in the store", "The boat", "A storm from the north",
+                           "Letters"}) {
+    services::testing::await(state.mindMap().addChild(rootId, text));
+  }
+  settle();
+  expectLaidOutWell(5);
+  ui::testing::savePng(bubbles, "plan-bubbles-long-root");
+}
+
 // The link picker lists notes and the draft's scenes under their headings,
 // and a link chosen twice is kept once; the pin picker says when there are
 // no notes, and otherwise pins the chosen one as a new idea linked to it.

@@ -99,15 +99,25 @@ TEST_F(EditorBlocTest, theCurrentTextOfALongDocumentIsTheTextWhenAskedWhileEdits
   EXPECT_FALSE(await(bloc.current("another-document")));
 }
 
-TEST_F(EditorBlocTest, theTitleFollowsARenameAndTrashingTheDocumentLeavesItMissing) {
+TEST_F(EditorBlocTest, theTitleFollowsARenameAndTrashingTheDocumentLeavesItMissingUntilItIsPutBack) {
   openScene(scene);
   await(binder.repository.rename(scene, "The storm"));
   ASSERT_TRUE(eventually([&] { return bloc.state().title == "The storm"; }));
   EXPECT_EQ(bloc.state().status, EditorStatus::ready);
+  type(u"Kept ");
 
   await(binder.repository.trash({scene}));
   ASSERT_TRUE(eventually([&] { return bloc.state().status == EditorStatus::missing; }));
   EXPECT_EQ(bloc.state().docId, scene);
+
+  // Put back, it opens again with what was typed before it went.
+  await(binder.repository.putBack(scene));
+  ASSERT_TRUE(eventually([&] { return bloc.state().status == EditorStatus::ready && bloc.state().ops != nullptr; }));
+  EXPECT_EQ(bloc.state().docId, scene);
+  EXPECT_EQ(bloc.state().title, "The storm");
+  const std::optional<format::DocumentText> text = await(bloc.current(scene));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->paragraphs().front().plainText().substr(0, 5), u"Kept ");
 }
 
 TEST_F(EditorBlocTest, theSessionTargetIsStoredInTheProjectAndFollowsChangesMadeElsewhere) {

@@ -75,6 +75,10 @@ TEST_F(FindScreenTest, ReplacesInThreeScenesAndUndoesByteForByte) {
   EXPECT_NE(scene(kThree).find("A black dog. Two cats play."), std::string::npos);
   EXPECT_NE(sceneHashes(), before);
   testing::savePng(window, "changeset-applied-snack");
+  // The find screen searches again: what was replaced matches no more.
+  settleUntil([&] { return shows("find.none"); });
+  EXPECT_TRUE(shows("find.none"));
+  EXPECT_FALSE(shows("find.review"));
 
   EXPECT_TRUE(shows("changeset.appliedSnack"));
   press("changeset.appliedSnack.undo");

@@ -7,6 +7,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/stack.h>
+#include <gtkmm/window.h>
 
 #include <cstdint>
 #include <memory>
@@ -53,9 +54,11 @@ class Router::Impl final : public NavigationShell {
     branches_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
     branches_.show();
     root_.show();
+    root_.signal_hierarchy_changed().connect([this](Gtk::Widget*) { listenToWindowKeys(); });
   }
 
   ~Impl() override {
+    windowKeys_.disconnect();
     // Pushed pages that never closed end their waiters as abandoned.
     entries_.clear();
     freeClosedPages();
@@ -163,6 +166,28 @@ class Router::Impl final : public NavigationShell {
     std::uint64_t push;  // 0 for the base page
   };
 
+  // Escape and Alt+Left close the top pushed page as its back arrow does,
+  // when nothing in the window took the key first (a field, a menu).
+  void listenToWindowKeys() {
+    windowKeys_.disconnect();
+    auto* window = dynamic_cast<Gtk::Window*>(root_.get_toplevel());
+    if (!window) return;
+    window->add_events(Gdk::KEY_PRESS_MASK);
+    windowKeys_ = window->signal_key_press_event().connect(
+        [this](GdkEventKey* event) {
+          if (!isBackKey(*event) || !canPop()) return false;
+          detach(owner_.maybePop());
+          return true;
+        },
+        true);
+  }
+
+  static bool isBackKey(const GdkEventKey& event) {
+    const auto modifiers = event.state & gtk_accelerator_get_default_mod_mask();
+    if (event.keyval == GDK_KEY_Escape) return modifiers == 0;
+    return (event.keyval == GDK_KEY_Left || event.keyval == GDK_KEY_KP_Left) && modifiers == GDK_MOD1_MASK;
+  }
+
   int branchOf(const std::string& path) const {
     for (std::size_t i = 0; i < shellRoute_.branches.size(); ++i) {
       if (shellRoute_.branches[i].path == path) return static_cast<int>(i);
@@ -249,6 +274,7 @@ class Router::Impl final : public NavigationShell {
   std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
   sigc::signal<void()> locationChanged_;
   sigc::signal<void(int)> branchChanged_;
+  sigc::connection windowKeys_;
 };
 
 Router::Router(ShellRoute shell, std::vector<Route> routes, const std::string& initialLocation)

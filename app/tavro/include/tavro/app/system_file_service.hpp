@@ -2,6 +2,8 @@
 
 #include <tavro/services/file_service.hpp>
 
+#include <string>
+
 // The file service over the desktop's file, save and folder dialogs.
 namespace tavro::app {
 
@@ -15,6 +17,10 @@ class SystemFileService : public services::FileService {
   platform::Task<bool> share(std::string name, std::vector<std::uint8_t> bytes) override;
   platform::Task<std::optional<std::string>> pickScrivenerProject() override;
   platform::Task<std::optional<std::string>> pickFolder(std::string title) override;
+
+ private:
+  // Where the author last chose a file or folder; the next dialog opens there.
+  std::string lastFolder_;
 };
 
 }  // namespace tavro::app

@@ -47,9 +47,10 @@ class FindReplaceCubit : public platform::Cubit<FindReplaceState> {
   // its error on.
   Task<void> search();
   editor::Changeset buildChangeset() const;
+  // Searches again when the hits are current, as after the project changed.
+  Task<void> searchAgainIfCurrent();
 
  private:
-  Task<void> searchAgainIfCurrent();
 
   data::ProjectSearch& search_;
   std::function<Task<void>()> flush_;

@@ -72,6 +72,8 @@ class FindScreen : public Gtk::Box {
                                       std::function<platform::Task<void>(bloc::FindReplaceCubit&)> operation);
   void openHit(const std::string& docId);
   void review();
+  static platform::Task<void> reviewThenSearchAgain(platform::Task<std::any> reviewing, std::shared_ptr<bool> alive,
+                                                    FindScreen* screen);
 
   std::shared_ptr<Search> search_;
   std::function<void(const std::string&)> openDocument_;

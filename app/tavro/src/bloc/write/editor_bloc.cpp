@@ -287,6 +287,9 @@ void EditorBloc::onProjectChanged() {
     const format::BinderNode* node = open->structure.find(*state().docId);
     if (node == nullptr || open->structure.isInTrash(node->id)) {
       if (state().status == EditorStatus::ready) update([](EditorState& s) { s.status = EditorStatus::missing; });
+    } else if (state().status == EditorStatus::missing) {
+      // Put back from the trash (or undone): it opens again as it was saved.
+      add(EditorOpenRequested(*state().docId));
     } else if (node->title != state().title) {
       update([&](EditorState& s) { s.title = node->title; });
     }

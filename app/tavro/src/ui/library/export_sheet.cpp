@@ -249,7 +249,8 @@ class ExportSheet : public Gtk::Box {
           if (co_await sharingTask) outcome = "Shared " + name;
         } else {
           Task<std::optional<std::string>> saving = links_.files.saveAs(name, bytesOf(bytes));
-          if (co_await saving) outcome = "Saved " + name;
+          // Named as the author named it in the dialog.
+          if (std::optional<std::string> saved = co_await saving) outcome = "Saved " + lastSegment(*saved);
         }
       }
     } catch (const platform::CancelledError&) {

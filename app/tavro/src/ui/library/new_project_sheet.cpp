@@ -70,12 +70,20 @@ Gtk::Widget* sheetContent(SheetCloser<NewProjectRequest> closer, const std::stri
   create->get_style_context()->add_class("filled");
   create->set_margin_top(8);
   column->pack_start(*create, Gtk::PACK_SHRINK);
+  // Why Create does nothing yet.
+  auto* hint = keyed(textLabel("Give your project a working title.", "muted"), "newProject.hint");
+  hint->set_no_show_all(true);
+  column->pack_start(*hint, Gtk::PACK_SHRINK);
 
   auto submit = [field, chosen, closer] {
     const std::string title = trimText(field->get_text());
     if (!title.empty()) closer.close(NewProjectRequest{title, *chosen});
   };
-  auto refresh = [field, create] { create->set_sensitive(!trimText(field->get_text()).empty()); };
+  auto refresh = [field, create, hint] {
+    const bool titled = !trimText(field->get_text()).empty();
+    create->set_sensitive(titled);
+    hint->set_visible(!titled);
+  };
   refresh();
   field->signal_changed().connect(refresh);
   field->signal_activate().connect(submit);

@@ -20,6 +20,13 @@ constexpr double kRadius = 24;
 constexpr double kPadX = 12;
 constexpr double kPadY = 10;
 constexpr double kDragThreshold = 4;
+constexpr double kRootWidth = 200;
+constexpr double kBubbleWidth = 140;
+constexpr double kGhostWidth = 160;
+// Between the root's bubble and those of the first ring, at the least.
+constexpr double kRingGap = 16;
+// Half the widest outline drawn around a bubble.
+constexpr double kOutline = 2;
 // The widest or tallest picture kept for panning, in pixels.
 constexpr double kLargestPicture = 4096;
 
@@ -48,7 +55,11 @@ BubblesView::BubblesView(bloc::MindMapCubit& map, MindMapActions& actions)
   set_hexpand(true);
   set_vexpand(true);
   // Another look draws the picture in its colours.
-  signal_style_updated().connect([this] { forgetPicture(); });
+  signal_style_updated().connect([this] {
+    // Its fonts may have changed too: the bubbles are measured again.
+    relayout();
+    forgetPicture();
+  });
 }
 
 BubblesView::~BubblesView() { *alive_ = false; }
@@ -77,21 +88,31 @@ void BubblesView::showMap(const bloc::MindMapState& state, std::optional<GhostId
 }
 
 // Bubbles take their height from their text: five lines at most for the
-// root, three for the others.
+// root, three for the others. Each is centred on its idea's point, the
+// rings spread so that the first ring's bubbles clear the root's, and the
+// picture is as large as the bubbles it holds.
 void BubblesView::relayout() {
   bubbles_.clear();
   if (!state_.root) return;
   const format::MindMapNode tree = ghosts_ ? ghosts_->withGhosts(*state_.root) : *state_.root;
   layout_ = layoutBubbles(tree);
+  const double spread = std::max(1.0, (kRootWidth / 2 + kGhostWidth / 2 + kRingGap) / BubbleLayout::kRingStep);
+  auto spreadOut = [spread](Point p) {
+    const double c = BubbleLayout::kCentre;
+    return Point{c + (p.x - c) * spread, c + (p.y - c) * spread};
+  };
+  for (auto& [id, point] : layout_.points) point = spreadOut(point);
+  for (auto& [from, to] : layout_.edges) {
+    from = spreadOut(from);
+    to = spreadOut(to);
+  }
   const Pango::FontDescription font("Literata 14");
   for (const auto& [idea, depth] : tree.flatten()) {
     const bool root = depth == 0;
     const bool ghost = idea->id.starts_with(GhostIdeas::kGhostPrefix);
     const Point at = layout_.points.at(idea->id);
-    const double width = root ? 200.0 : ghost ? 160.0 : 140.0;
+    const double width = root ? kRootWidth : ghost ? kGhostWidth : kBubbleWidth;
     Bubble bubble{idea->id, idea->text, 0, 0, width, 0, root, ghost, create_pango_layout(idea->text)};
-    bubble.left = at.x - bubble.width / 2;
-    bubble.top = at.y - (root ? 40 : 28);
     bubble.lines->set_font_description(font);
     bubble.lines->set_alignment(Pango::ALIGN_CENTER);
     bubble.lines->set_wrap(Pango::WRAP_WORD_CHAR);
@@ -102,8 +123,27 @@ void BubblesView::relayout() {
     int h = 0;
     bubble.lines->get_pixel_size(w, h);
     bubble.height = h + 2 * kPadY;
+    bubble.left = at.x - bubble.width / 2;
+    bubble.top = at.y - bubble.height / 2;
     bubbles_.push_back(std::move(bubble));
   }
+  // The picture holds every bubble whole, with room for its outline.
+  Bounds& b = layout_.bounds;
+  b = {bubbles_.front().left, bubbles_.front().top, bubbles_.front().left, bubbles_.front().top};
+  for (const Bubble& bubble : bubbles_) {
+    b.left = std::min(b.left, bubble.left - kOutline);
+    b.top = std::min(b.top, bubble.top - kOutline);
+    b.right = std::max(b.right, bubble.left + bubble.width + kOutline);
+    b.bottom = std::max(b.bottom, bubble.top + bubble.height + kOutline);
+  }
+}
+
+std::vector<std::pair<std::string, Bounds>> BubblesView::bubbleBoxes() const {
+  std::vector<std::pair<std::string, Bounds>> boxes;
+  for (const Bubble& bubble : bubbles_) {
+    boxes.emplace_back(bubble.id, Bounds{bubble.left, bubble.top, bubble.left + bubble.width, bubble.top + bubble.height});
+  }
+  return boxes;
 }
 
 void BubblesView::on_size_allocate(Gtk::Allocation& allocation) {

@@ -1,5 +1,6 @@
 #include "tavro/ui/plan/steps_screen.hpp"
 
+#include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/shared/confirm_dialog.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 
@@ -88,13 +89,7 @@ std::optional<std::string> stepBlockNote(StoryStep step, services::AiMode aiMode
 StepsScreen::StepsScreen(StepsScreenLinks links)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), links_(std::move(links)), cards_(Gtk::ORIENTATION_VERTICAL, 12) {
   keyed(this, "steps.screen");
-  auto* title = Gtk::make_managed<Gtk::Label>("Steps");
-  title->set_xalign(0);
-  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
-  bar->get_style_context()->add_class("app-bar");
-  title->get_style_context()->add_class("app-bar-title");
-  bar->pack_start(*title, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(*bar, Gtk::PACK_SHRINK);
+  pack_start(*pageTitleBar("Steps", links_.router), Gtk::PACK_SHRINK);
   auto* spinner = Gtk::make_managed<Gtk::Spinner>();
   spinner->start();
   body_.add(*spinner, "loading");

@@ -1,6 +1,7 @@
 #include "tavro/ui/plan/workflows_screen.hpp"
 
 #include "tavro/ui/library/library_rows.hpp"
+#include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/shared/confirm_dialog.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
@@ -57,16 +58,10 @@ Gtk::Button* workflowsSummaryCard(const bloc::WorkflowState& state, std::functio
                             workflowsSubtitle(state), std::move(open));
 }
 
-WorkflowsScreen::WorkflowsScreen(bloc::WorkflowCubit& workflows)
+WorkflowsScreen::WorkflowsScreen(bloc::WorkflowCubit& workflows, platform::ui::Router* router)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), workflows_(workflows), content_(Gtk::ORIENTATION_VERTICAL, 12) {
   keyed(this, "workflows.screen");
-  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
-  bar->get_style_context()->add_class("app-bar");
-  auto* title = Gtk::make_managed<Gtk::Label>("AI workflows");
-  title->set_xalign(0);
-  title->get_style_context()->add_class("app-bar-title");
-  bar->pack_start(*title, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(*bar, Gtk::PACK_SHRINK);
+  pack_start(*pageTitleBar("AI workflows", router), Gtk::PACK_SHRINK);
   content_.set_margin_start(16);
   content_.set_margin_end(16);
   content_.set_margin_bottom(16);

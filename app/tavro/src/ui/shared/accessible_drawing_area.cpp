@@ -36,6 +36,44 @@ static void tavro_drawn_items_accessible_class_init(TavroDrawnItemsAccessibleCla
   ATK_OBJECT_CLASS(klass)->ref_child = tavro_drawn_items_child;
 }
 static void tavro_drawn_items_accessible_init(TavroDrawnItemsAccessible*) {}
+
+// One drawn item: shown and visible whenever its drawing is, as a widget
+// would be, so that assistive tools that read only what shows reach it.
+typedef struct {
+  AtkObject parent;
+} TavroDrawnItem;
+typedef struct {
+  AtkObjectClass parent_class;
+} TavroDrawnItemClass;
+G_DEFINE_TYPE(TavroDrawnItem, tavro_drawn_item, ATK_TYPE_OBJECT)
+static AtkStateSet* tavro_drawn_item_ref_state_set(AtkObject* item) {
+  AtkStateSet* states = ATK_OBJECT_CLASS(tavro_drawn_item_parent_class)->ref_state_set(item);
+  if (AtkObject* drawing = atk_object_get_parent(item)) {
+    AtkStateSet* drawingStates = atk_object_ref_state_set(drawing);
+    for (AtkStateType state : {ATK_STATE_VISIBLE, ATK_STATE_SHOWING, ATK_STATE_SENSITIVE, ATK_STATE_ENABLED}) {
+      if (atk_state_set_contains_state(drawingStates, state)) atk_state_set_add_state(states, state);
+    }
+    g_object_unref(drawingStates);
+  }
+  return states;
+}
+static gint tavro_drawn_item_index_in_parent(AtkObject* item) {
+  AtkObject* drawing = atk_object_get_parent(item);
+  if (!drawing) return -1;
+  const gint count = atk_object_get_n_accessible_children(drawing);
+  for (gint index = 0; index < count; ++index) {
+    AtkObject* child = atk_object_ref_accessible_child(drawing, index);
+    const bool found = child == item;
+    if (child) g_object_unref(child);
+    if (found) return index;
+  }
+  return -1;
+}
+static void tavro_drawn_item_class_init(TavroDrawnItemClass* klass) {
+  ATK_OBJECT_CLASS(klass)->ref_state_set = tavro_drawn_item_ref_state_set;
+  ATK_OBJECT_CLASS(klass)->get_index_in_parent = tavro_drawn_item_index_in_parent;
+}
+static void tavro_drawn_item_init(TavroDrawnItem*) {}
 }
 
 namespace tavro::ui {
@@ -65,7 +103,7 @@ void AccessibleDrawingArea::setDrawnItems(const std::vector<DrawnItem>& items) {
     g_object_unref(gone);
   }
   for (const DrawnItem& item : items) {
-    auto* child = ATK_OBJECT(g_object_new(ATK_TYPE_OBJECT, nullptr));
+    auto* child = ATK_OBJECT(g_object_new(tavro_drawn_item_get_type(), nullptr));
     atk_object_set_role(child, ATK_ROLE_TREE_ITEM);
     atk_object_set_name(child, item.text.c_str());
     atk_object_set_accessible_id(child, item.key.c_str());

@@ -133,7 +133,8 @@ Gtk::Widget* WriteScreen::buildHeader() {
   readAloud_.signal_clicked().connect([this] { actions_->run("readAloud"); });
   suggest_.signal_clicked().connect([this] { actions_->run("suggest"); });
   history_.signal_clicked().connect([this] {
-    if (const auto& docId = links_.editor.state().docId) links_.projectTitle.go("/history?doc=" + *docId);
+    const auto& docId = links_.editor.state().docId;
+    if (docId && links_.openHistory) links_.openHistory(*docId);
   });
   overflow_.signal_clicked().connect([this] { platform::detach(openOverflow()); });
   header->pack_start(*top, Gtk::PACK_SHRINK);

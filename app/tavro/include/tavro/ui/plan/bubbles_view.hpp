@@ -42,6 +42,9 @@ class BubblesView : public AccessibleDrawingArea {
   std::optional<Point> centreOf(const std::string& id) const;
   // The idea a dragged bubble would now be dropped into, marked on screen.
   const std::optional<std::string>& markedDrop() const { return markedDrop_; }
+  // Each bubble's box and the box of the whole picture, in canvas units.
+  std::vector<std::pair<std::string, Bounds>> bubbleBoxes() const;
+  const Bounds& pictureBounds() const { return layout_.bounds; }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;

@@ -14,6 +14,10 @@
 #include <optional>
 #include <string>
 
+namespace tavro::platform::ui {
+class Router;
+}
+
 // The "/steps" page: the seven story steps as numbered cards with their
 // progress, each with the actions that run it. The style step opens the
 // sheet of style questions; the synopsis step opens its note; the steps
@@ -45,6 +49,8 @@ struct StepsScreenLinks {
   bloc::EditorBloc& editor;
   bloc::AiStarters& starters;
   std::function<void()> openWrite;
+  // The router that pushed the page, for its back arrow; none shows none.
+  platform::ui::Router* router = nullptr;
 };
 
 class StepsScreen : public Gtk::Box {

@@ -15,6 +15,9 @@
 namespace Gtk {
 class Button;
 }
+namespace tavro::platform::ui {
+class Router;
+}
 
 // The "/workflows" page: the four AI workflows as cards that say why one
 // cannot start, a confirmation before each run, and the progress of the
@@ -41,7 +44,9 @@ Gtk::Button* workflowsSummaryCard(const bloc::WorkflowState& state, std::functio
 
 class WorkflowsScreen : public Gtk::Box {
  public:
-  explicit WorkflowsScreen(bloc::WorkflowCubit& workflows);
+  // router: the router that pushed the page, for its back arrow (none
+  // shows none).
+  explicit WorkflowsScreen(bloc::WorkflowCubit& workflows, platform::ui::Router* router = nullptr);
   ~WorkflowsScreen() override;
 
  private:

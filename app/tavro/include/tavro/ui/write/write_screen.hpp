@@ -49,6 +49,9 @@ struct WriteScreenLinks {
   std::optional<bloc::SpeechSources> speech = std::nullopt;
   // A character's voice, over the voice screen's holder; none without it.
   CharacterVoicePorts characterVoice = {};
+  // Opens the history of a document above the shell; none leaves the
+  // header's history button without an effect.
+  std::function<void(const std::string& docId)> openHistory = {};
   // Times the refresh of the rendered-audio tints.
   platform::Clock* clock = &platform::systemClock();
 };

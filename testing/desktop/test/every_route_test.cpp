@@ -1,0 +1,266 @@
+// Every full-screen page opens from the shell the ways the program offers,
+// and every one of them is left again by its back arrow and by Escape (and
+// Alt+Left), each step back showing the page it came from, the last one
+// the shell.
+#include <gtest/gtest.h>
+
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
+
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tavro::desktop;
+
+// One press on the way to a page: the control clicked and the page it
+// opens. Where a field is to be filled first (a search, for one), `typed`
+// goes into the page's first text field and `submit` is pressed once it
+// can be, before the click.
+struct Step {
+  std::string click;
+  std::string opens;
+  std::string typed = {};
+  std::string submit = {};
+  bool clickIsPrefix = false;  // the first control whose key starts so
+};
+
+// A way into one route: the tab it starts from (its shortcut and page) and
+// the presses that reach the route's page.
+struct Way {
+  std::string name;  // for the test's name
+  std::string route;
+  std::string tab;
+  std::string tabPage;
+  std::vector<Step> steps;
+};
+
+std::ostream& operator<<(std::ostream& out, const Way& way) { return out << way.route << " by " << way.name; }
+
+// Where an object off its page's view is said to be.
+constexpr int kOffView = std::numeric_limits<int>::min();
+
+const Step kSettings{"manage.settings", "settings.screen"};
+const Step kSpeech{"settings.speech", "speech.screen"};
+
+// Every route the router opens above the shell, each the ways a tab leads
+// there (the first-start pages are not reached from the shell).
+const std::vector<Way> kWays = {
+    {"ManageSwitch", "/projects", "alt+1", "manage.screen", {{"manage.switch", "projects.screen"}}},
+    {"ManageSnapshots", "/history", "alt+1", "manage.screen", {{"manage.snapshots", "history.screen"}}},
+    {"WriteClock", "/history?doc=", "alt+4", "write.screen", {{"write.history", "history.screen"}}},
+    {"ManageSettings", "/settings", "alt+1", "manage.screen", {kSettings}},
+    {"ManageAbout", "/about", "alt+1", "manage.screen", {{"manage.about", "about.screen"}}},
+    {"SettingsPrivacy", "/about", "alt+1", "manage.screen", {kSettings, {"settings.privacy", "about.screen"}}},
+    {"SettingsSpeech", "/settings/speech", "alt+1", "manage.screen", {kSettings, kSpeech}},
+    {"SpeechCommandWords", "/settings/commands", "alt+1", "manage.screen",
+     {kSettings, kSpeech, {"speech.commandWords", "commandWords.screen"}}},
+    {"SpeechMyVoices", "/settings/speech/voices", "alt+1", "manage.screen",
+     {kSettings, kSpeech, {"speech.myVoices", "myVoices.screen"}}},
+    {"MyVoicesNew", "/voice", "alt+1", "manage.screen",
+     {kSettings, kSpeech, {"speech.myVoices", "myVoices.screen"}, {"myVoices.new", "voice.screen"}}},
+    {"SpeechEngines", "/settings/speech/engines", "alt+1", "manage.screen",
+     {kSettings, kSpeech, {"speech.engines", "speech.engines.screen"}}},
+    {"SettingsApiKeys", "/settings/api-keys", "alt+1", "manage.screen",
+     {kSettings, {"settings.ai.apiKeys", "apiKeys.screen"}}},
+    {"SettingsWritingRules", "/settings/writing-rules", "alt+1", "manage.screen",
+     {kSettings, {"settings.ai.editRules", "rules.screen"}}},
+    {"SettingsAiCommands", "/settings/ai-commands", "alt+1", "manage.screen",
+     {kSettings, {"settings.ai.commands", "commands.screen"}}},
+    {"AiCommandsEdit", "/settings/ai-commands/edit", "alt+1", "manage.screen",
+     {kSettings, {"settings.ai.commands", "commands.screen"}, {"commands.", "commands.edit", {}, {}, true}}},
+    {"PlanSteps", "/steps", "alt+2", "plan.screen", {{"plan.steps", "steps.screen"}}},
+    {"PlanWorkflows", "/workflows", "alt+2", "plan.screen", {{"plan.workflows", "workflows.screen"}}},
+    {"ContentsFind", "/find", "alt+3", "contents.screen", {{"contents.find", "find.screen"}}},
+    {"FindReview", "/changeset", "alt+3", "contents.screen",
+     {{"contents.find", "find.screen"}, {"find.review", "changeset.screen", "harbour", "find.search"}}},
+    {"ExportAudiobook", "/audiobook", "alt+1", "manage.screen",
+     {{"manage.export", "export.sheet"}, {"export.audiobook", "audiobook.screen"}}},
+};
+
+class EveryRoute : public ::testing::TestWithParam<Way> {
+ protected:
+  // One program for every way: each leaves it at the shell, as it started.
+  static void SetUpTestSuite() {
+    home_ = std::make_unique<ScratchHome>();
+    const LibraryProject library = makeLibraryWithProject(home_->path(), "Harbour Lights");
+    // Full AI shows the plan's steps and workflows; the writing rules show
+    // their editor; dictation shows its command words.
+    std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+        << R"({"onboardingDone": true, "projectsRoot": ")" << home_->path() << R"(/Tavro", )"
+        << R"("aiMode": "full", "aiHumanising": true, "voiceOn": true})";
+    program_ = std::make_unique<Program>(*home_);
+    program_->activate();
+    Element editor = program_->waitFor(Query::byIdPrefix("doc-"));
+    input::clickAtCharacter(editor, 0);
+    input::type("The harbour lights went out.");
+    program_->waitForText(editor, "The harbour lights went out.");
+  }
+
+  // A way that failed may leave a page or a sheet open: the next way starts
+  // from a program started afresh.
+  void TearDown() override {
+    if (!HasFailure()) return;
+    program_->kill();
+    program_ = std::make_unique<Program>(*home_);
+    program_->activate();
+    program_->waitFor(Query::byId("shell.rail"));
+  }
+
+  static void TearDownTestSuite() {
+    if (program_ && program_->running()) {
+      EXPECT_EQ(program_->close(), 0);
+    }
+    program_.reset();
+    home_.reset();
+  }
+
+  Program& program() { return *program_; }
+
+  // The control, brought into its page's view by the mouse wheel when the
+  // page scrolls, then clicked.
+  void clickControl(const Step& step, const std::string& page) {
+    Query query = step.clickIsPrefix ? Query::byIdPrefix(step.click).withRole("push button") : Query::byId(step.click);
+    const Element view = program().waitFor(Query::byId(page));
+    // Found where it is, then scrolled to: off the page's view it does not
+    // count as showing. A page built anew may leave its old copy behind for
+    // a moment, which never shows.
+    Element control = program().waitFor(query.anywhere());
+    auto locate = [&] {
+      const std::vector<Element> found = program().application().findAll(Query(query).anywhere());
+      for (const Element& each : found) {
+        if (each.showing()) return each;
+      }
+      return found.empty() ? control : found.front();
+    };
+    auto inView = [&] {
+      control = locate();
+      const Box at = control.box();
+      const Box seen = view.box();
+      return control.showing() && at.height > 0 && at.y >= seen.y && at.y + at.height <= seen.y + seen.height;
+    };
+    // Off the view an object's place reads as unknown, and a page keeps
+    // where it was scrolled to: the wheel turns down, then up once the
+    // page goes no further.
+    bool down = control.box().y == kOffView || control.box().y > view.box().y;
+    bool turned = false;
+    for (int turns = 0; turns < 80 && !inView(); ++turns) {
+      const Box seen = view.box();
+      // Something on the view that moves as it scrolls.
+      std::optional<Element> anchor;
+      for (const Element& shown : view.findAll(Query{})) {
+        const Box box = shown.box();
+        if (box.y > seen.y && box.height > 0 && box.y + box.height < seen.y + seen.height) anchor = shown;
+      }
+      const int anchorY = anchor ? anchor->box().y : 0;
+      // The wheel turned over the page's margin, where no control (a slider,
+      // a list) takes it for itself.
+      const Point margin{seen.x + 3, seen.centre().y};
+      input::moveTo(margin);
+      input::click(margin, down ? 5 : 4);
+      try {
+        program().waitUntil([&] { return inView() || (anchor && anchor->box().y != anchorY); },
+                            step.click + " scrolled", Deadline{2000});
+      } catch (const DesktopError&) {
+        if (turned) break;  // it is nowhere on the page
+        down = !down;
+        turned = true;
+      }
+    }
+    program().waitUntil(inView, step.click + " in view");
+    input::click(control);
+  }
+
+  // Text fields keep what they hold out of the accessibility tree: each
+  // shows as a panel over its label and its input, which lies at the
+  // bottom. What is typed there makes `submit` pressable.
+  void fill(const std::string& page, const Step& step) {
+    const Element pageShown = program().waitFor(Query::byId(page));
+    const Element field = *pageShown.find(Query::byRole("panel"));
+    // The page may be laid out again as it settles: the field is clicked
+    // once it stays where it is between two looks.
+    Box box;
+    program().waitUntil(
+        [&] {
+          const Box now = field.box();
+          const bool settled = now.height > 0 && now.x == box.x && now.y == box.y && now.width == box.width &&
+                               now.y >= pageShown.box().y;
+          box = now;
+          return settled;
+        },
+        "the field laid out");
+    const Element submit = program().waitFor(Query::byId(step.submit));
+    // A page just opened may still be taking the keyboard to its own first
+    // field: what was typed too early is typed again, a few times at most.
+    for (int attempt = 0; attempt < 3 && !submit.sensitive(); ++attempt) {
+      input::click(box.at(box.width / 2, box.height - 8));
+      input::press("ctrl+a");
+      input::type(step.typed);
+      try {
+        program().waitUntil([&] { return submit.sensitive(); }, step.submit + " pressable", Deadline{3000});
+      } catch (const DesktopError&) {
+      }
+    }
+    program().waitUntil([&] { return submit.sensitive(); },
+                        step.submit + " pressable once typed into the field at " + std::to_string(box.x) + "," +
+                            std::to_string(box.y) + " " + std::to_string(box.width) + "x" +
+                            std::to_string(box.height));
+    input::click(submit);
+  }
+
+  // Opens the way's pages one after another from its tab.
+  void open(const Way& way) {
+    input::press(way.tab);
+    program().waitFor(Query::byId(way.tabPage));
+    std::string page = way.tabPage;
+    for (const Step& step : way.steps) {
+      if (!step.typed.empty()) fill(page, step);
+      clickControl(step, page);
+      program().waitFor(Query::byId(step.opens));
+      page = step.opens;
+    }
+  }
+
+  // Closes the way's pages one by one, each showing the page it came from.
+  // A sheet on the way has closed as the page it leads to opened.
+  void leave(const Way& way, const std::function<void()>& goBack) {
+    std::vector<std::string> pages{way.tabPage};
+    for (const Step& step : way.steps) {
+      if (!step.opens.ends_with(".sheet")) pages.push_back(step.opens);
+    }
+    for (std::size_t i = pages.size() - 1; i > 0; --i) {
+      goBack();
+      program().waitUntilGone(Query::byId(pages[i]));
+      program().waitFor(Query::byId(pages[i - 1]));
+    }
+    program().waitFor(Query::byId("shell.rail"));
+  }
+
+  static inline std::unique_ptr<ScratchHome> home_;
+  static inline std::unique_ptr<Program> program_;
+};
+
+TEST_P(EveryRoute, OpensFromTheShellAndIsLeftByBackAndByTheKeyboard) {
+  const Way& way = GetParam();
+  open(way);
+  leave(way, [&] { input::click(program().waitFor(Query::byName("Back").withRole("push button"))); });
+  // The top page by Alt+Left, the pages below it by Escape.
+  open(way);
+  bool top = true;
+  leave(way, [&] {
+    input::press(top ? "alt+Left" : "Escape");
+    top = false;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheShell, EveryRoute, ::testing::ValuesIn(kWays),
+                         [](const ::testing::TestParamInfo<Way>& info) { return info.param.name; });
+
+}  // namespace
