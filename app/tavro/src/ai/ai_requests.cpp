@@ -14,7 +14,6 @@ std::string filled(const char* command, const char* slot, const std::string& val
 
 }  // namespace
 
-std::string AiRequests::tagSpeakers() { return aiCommand("tagSpeakers").text(); }
 std::string AiRequests::summariseScene(const std::string& title) { return filled("summariseScene", "title", quoted(title)); }
 std::string AiRequests::summariseChapter(const std::string& title) {
   return filled("summariseChapter", "title", quoted(title));

@@ -7,7 +7,6 @@
 namespace tavro::ai {
 
 struct AiRequests {
-  static std::string tagSpeakers();
   static std::string summariseScene(const std::string& title);
   static std::string summariseChapter(const std::string& title);
   static std::string summarise(const std::string& title, bool chapter);
