@@ -28,8 +28,5 @@ std::string AiRequests::continuityFix(const std::string& title) {
 std::string AiRequests::fleshOutBranch(const std::string& text, const std::string& id) {
   return filled("fleshOutBranch", "branch", quoted(text) + " [" + id + "]");
 }
-std::string AiRequests::fleshOutCodex(const std::string& name, const std::string& id) {
-  return filled("fleshOutEntry", "name", quoted(name) + " [" + id + "]");
-}
 
 }  // namespace tavro::ai

@@ -191,10 +191,6 @@ TEST_F(StepsCubitTest, StartersSendTheSceneRequestAndOfferTheirLabelOnlyInFullAi
   EXPECT_EQ(sent.command->id, "writeScene");
   EXPECT_EQ(stepsFile()["runs"]["scenes"]["input"], fnv1a(""));
 
-  starters.fleshOutCodexEntry("1a2b3c4d", "Mara");
-  ASSERT_EQ(requests.started.size(), 2u);
-  EXPECT_EQ(requests.started[1].text, "flesh out the description of \u201cMara\u201d [1a2b3c4d] from what the whole book says");
-  EXPECT_EQ(requests.started[1].scope, ai::ScopeKind::book);
   awaitTask(settings.close());
 }
 

@@ -14,7 +14,6 @@ struct AiRequests {
   // "{report}" stays for the check's findings.
   static std::string continuityFix(const std::string& title);
   static std::string fleshOutBranch(const std::string& text, const std::string& id);
-  static std::string fleshOutCodex(const std::string& name, const std::string& id);
 };
 
 }  // namespace tavro::ai
