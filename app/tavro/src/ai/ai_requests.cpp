@@ -14,23 +14,8 @@ std::string filled(const char* command, const char* slot, const std::string& val
 
 }  // namespace
 
-std::string AiRequests::tagSpeakers() { return aiCommand("tagSpeakers").text(); }
-std::string AiRequests::summariseScene(const std::string& title) { return filled("summariseScene", "title", quoted(title)); }
-std::string AiRequests::summariseChapter(const std::string& title) {
-  return filled("summariseChapter", "title", quoted(title));
-}
-std::string AiRequests::summarise(const std::string& title, bool chapter) {
-  return chapter ? summariseChapter(title) : summariseScene(title);
-}
-std::string AiRequests::continuity(const std::string& title) { return filled("continuity", "title", quoted(title)); }
-std::string AiRequests::continuityFix(const std::string& title) {
-  return filled("continuityFix", "title", quoted(title));
-}
 std::string AiRequests::fleshOutBranch(const std::string& text, const std::string& id) {
   return filled("fleshOutBranch", "branch", quoted(text) + " [" + id + "]");
-}
-std::string AiRequests::fleshOutCodex(const std::string& name, const std::string& id) {
-  return filled("fleshOutEntry", "name", quoted(name) + " [" + id + "]");
 }
 
 }  // namespace tavro::ai

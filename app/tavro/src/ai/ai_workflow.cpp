@@ -6,8 +6,6 @@ std::string_view workflowTitle(AiWorkflow workflow) {
   switch (workflow) {
     case AiWorkflow::voices: return "Placeholder voices";
     case AiWorkflow::draftScenes: return "Draft all scenes";
-    case AiWorkflow::tagSpeakers: return "Tag speakers in all scenes";
-    case AiWorkflow::autoBook: return "Auto-book";
   }
   return "";
 }
@@ -21,15 +19,6 @@ std::string_view workflowDescription(AiWorkflow workflow) {
     case AiWorkflow::draftScenes:
       return "Writes every scene that has a synopsis and no text yet, in reading order, one at a time, as Write the "
              "scenes does.";
-    case AiWorkflow::tagSpeakers:
-      return "Goes through the scenes in reading order and tags who says each line, in every scene that has dialogue "
-             "and no speakers tagged yet. Scenes already tagged, and scenes with no quotation marks, are left alone.";
-    case AiWorkflow::autoBook:
-      return "The Steps on autopilot. Where you have no Style, the usual choices for this kind of project; where you "
-             "have no Synopsis, one written from your thoughts, or invented if you give none. Then the plot outline, "
-             "characters and places, chapters and scenes, and every scene written, then the checks, saved to a Plan "
-             "note. With voices on, for read aloud and audiobooks, every character also gets a placeholder voice and "
-             "each scene has its speakers tagged. Steps already done are kept as they are.";
   }
   return "";
 }

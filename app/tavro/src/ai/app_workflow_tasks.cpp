@@ -1,20 +1,16 @@
 #include "tavro/ai/app_workflow_tasks.hpp"
 
 #include "ai_text.hpp"
-#include "tavro/ai/ai_requests.hpp"
 
 #include <tavro/bloc/changeset_review_cubit.hpp>
 #include <tavro/editor/changeset_applier.hpp>
 #include <tavro/editor/changeset_session_port.hpp>
 #include <tavro/editor/session_access.hpp>
-#include <tavro/editor/speaker_repository.hpp>
 #include <tavro_ai/llm/llm_exception.hpp>
-#include <tavro_format/ids.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
 #include <algorithm>
-#include <ctime>
 #include <set>
 
 namespace tavro::ai {
@@ -47,23 +43,14 @@ std::string firstUpper(const std::string& text) {
   return platform::toUtf8(platform::toUpperCase(wide.substr(0, 1)) + wide.substr(1));
 }
 
-std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 }  // namespace
 
 AppWorkflowTasks::AppWorkflowTasks(Links links) : links_(std::move(links)), random_(std::random_device{}()) {}
-
-bool AppWorkflowTasks::hasDialogue(const std::string& text) {
-  return text.find('"') != std::string::npos || text.find("\u201c") != std::string::npos;
-}
 
 std::optional<std::string> AppWorkflowTasks::unavailable(AiWorkflow workflow) const {
   if (!links_.session.current()) return "Open a project first.";
   const services::AiMode mode = links_.settings().aiMode;
   if (mode == services::AiMode::off) return "Turn AI on in Settings \u25b8 AI.";
-  if (workflow != AiWorkflow::voices && workflow != AiWorkflow::tagSpeakers && mode != services::AiMode::full) {
-    return "Needs Full AI (Settings \u25b8 AI).";
-  }
   if (workflow == AiWorkflow::voices) {
     if (!links_.studio.hasDesignPack()) {
       return "Needs the voice designer: download it in Settings \u25b8 Speech \u25b8 Voice engines.";
@@ -71,12 +58,8 @@ std::optional<std::string> AppWorkflowTasks::unavailable(AiWorkflow workflow) co
     return std::nullopt;
   }
   // Scene writing is one call without tools: it runs with every model.
-  if (workflow == AiWorkflow::draftScenes) return std::nullopt;
-  try {
-    return links_.ai.projectRequestsUnavailable();
-  } catch (const LlmException& error) {
-    return error.message();
-  }
+  if (mode != services::AiMode::full) return "Needs Full AI (Settings \u25b8 AI).";
+  return std::nullopt;
 }
 
 std::vector<const format::BinderNode*> AppWorkflowTasks::sceneCandidates() const {
@@ -146,29 +129,6 @@ Task<std::vector<NamedItem>> AppWorkflowTasks::whereText(std::vector<NamedItem> 
   co_return kept;
 }
 
-Task<std::vector<NamedItem>> AppWorkflowTasks::untaggedDialogueScenes() {
-  if (!links_.session.current()) co_return std::vector<NamedItem>{};
-  Task<void> saving = links_.editor.flush();
-  co_await saving;
-  editor::SessionAccess access(links_.session);
-  editor::SpeakerRepository speakers(access);
-  Task<editor::SpeakerRepository::Documents> reading = speakers.all();
-  const editor::SpeakerRepository::Documents tagged = co_await reading;
-  std::vector<NamedItem> untagged;
-  for (const format::BinderNode* node : sceneCandidates()) {
-    const auto found = tagged.find(node->id);
-    if (found == tagged.end() || found->second.empty()) untagged.emplace_back(node->id, node->title);
-  }
-  Task<std::vector<NamedItem>> sifting = whereText(std::move(untagged), hasDialogue);
-  co_return co_await sifting;
-}
-
-Task<bool> AppWorkflowTasks::hasCharacters() {
-  Task<std::vector<format::CodexEntry>> reading = links_.plan.codex();
-  const std::vector<format::CodexEntry> codex = co_await reading;
-  co_return std::any_of(codex.begin(), codex.end(), [](const format::CodexEntry& e) { return e.kind == "character"; });
-}
-
 Task<std::vector<NamedItem>> AppWorkflowTasks::charactersWithoutVoices() {
   Task<std::vector<format::CodexEntry>> reading = links_.plan.codex();
   const std::vector<format::CodexEntry> codex = co_await reading;
@@ -181,66 +141,10 @@ Task<std::vector<NamedItem>> AppWorkflowTasks::charactersWithoutVoices() {
   co_return voiceless;
 }
 
-Task<bloc::StepsState> AppWorkflowTasks::steps() {
-  Task<void> loading = links_.steps.load();
-  co_await loading;
-  co_return links_.steps.state();
-}
-
-Task<std::string> AppWorkflowTasks::standardStyle() {
-  const auto& open = links_.session.current();
-  const format::ProjectType type = open ? open->meta.type : format::ProjectType::novel;
-  Task<std::string> saving = links_.steps.saveStyle(data::StyleChoices::standardFor(type));
-  co_await saving;
-  co_return platform::toUtf8(platform::toLowerCase(platform::toUtf16(std::string(format::projectTypeLabel(type)))));
-}
-
 void AppWorkflowTasks::ensureAffordable() const {
   if (links_.ai.model().provider) return;  // paid with the author's own key
   const std::optional<long long> balance = links_.credits.state().balance;
   if (balance && *balance < 1) throw WorkflowFailure(kOutOfCredits);
-}
-
-Task<ProjectOutcome> AppWorkflowTasks::runOverBook(std::string text, CancelToken cancel) {
-  Task<ProjectOutcome> running =
-      links_.ai.runProjectRequest(std::move(text), links_.ai.scopeFor(ScopeKind::book, std::nullopt), cancel);
-  co_return co_await running;
-}
-
-Task<void> AppWorkflowTasks::writeSynopsis(std::string thoughts, CancelToken cancel) {
-  Task<std::string> asking = links_.steps.inventSynopsisRequest(std::move(thoughts));
-  const std::string request = co_await asking;
-  Task<void> saving = links_.editor.flush();
-  co_await saving;
-  ensureAffordable();
-  Task<ProjectOutcome> running = runOverBook(request, cancel);
-  ProjectOutcome outcome = co_await running;
-
-  std::string text;
-  for (const std::string& piece : written(outcome)) {
-    if (platform::toUtf16(piece).size() > platform::toUtf16(text).size()) text = piece;
-  }
-  const bool nothingProposed = !outcome.changeset || outcome.changeset->items.empty();
-  if (!outcome.result.error && nothingProposed && platform::toUtf16(text).size() >= 200) {
-    if (outcome.credits > 0) {
-      Task<void> reading = links_.credits.spent();
-      co_await reading;
-    }
-    if (cancel.isCancelled()) co_return;
-    links_.log.add("workflow", {{"what", "the Synopsis"},
-                                {"kept", "what the model wrote, as the note"},
-                                {"chars", platform::toUtf16(text).size()},
-                                {"skipped", outcome.skipped},
-                                {"calls", trace(outcome)}});
-    Task<std::string> finding = links_.steps.synopsisNote();
-    const std::string noteId = co_await finding;
-    Task<void> writing = links_.plan.setNoteText(noteId, text);
-    co_await writing;
-    if (links_.onProjectChanged) links_.onProjectChanged();
-    co_return;
-  }
-  Task<void> accepting = acceptOutcome(std::move(outcome), cancel, "the Synopsis");
-  co_await accepting;
 }
 
 Task<void> AppWorkflowTasks::writeScene(std::string id, CancelToken cancel) {
@@ -255,25 +159,6 @@ Task<void> AppWorkflowTasks::writeScene(std::string id, CancelToken cancel) {
   Task<void> accepting =
       acceptOutcome(std::move(outcome), cancel, "the scene \u201c" + links_.ai.titleOf(id) + "\u201d");
   co_await accepting;
-}
-
-Task<bool> AppWorkflowTasks::tagSpeakers(std::string id, CancelToken cancel) {
-  Task<format::DocumentText> reading = links_.ai.textOf(id);
-  const format::DocumentText text = co_await reading;
-  if (!hasDialogue(detail::plainText(text))) co_return false;
-  Task<bool> looking = hasCharacters();
-  if (!co_await looking) co_return false;
-  Task<void> saving = links_.editor.flush();
-  co_await saving;
-  ensureAffordable();
-  Task<ProjectOutcome> running =
-      links_.ai.runProjectRequest(AiRequests::tagSpeakers(), links_.ai.scopeFor(ScopeKind::scene, id), cancel);
-  ProjectOutcome outcome = co_await running;
-  if (!outcome.changeset || outcome.changeset->items.empty()) co_return false;
-  Task<void> accepting =
-      acceptOutcome(std::move(outcome), cancel, "the speaker tags in \u201c" + links_.ai.titleOf(id) + "\u201d");
-  co_await accepting;
-  co_return true;
 }
 
 Task<std::string> AppWorkflowTasks::makeVoice(std::string id, CancelToken cancel) {
@@ -330,63 +215,6 @@ Task<void> AppWorkflowTasks::voicesDone() {
     co_await releasing;
   }
   if (links_.onVoicesChanged) links_.onVoicesChanged();
-}
-
-Task<void> AppWorkflowTasks::runStep(data::StoryStep step, CancelToken cancel) {
-  Task<std::string> asking = links_.steps.request(step);
-  const std::string request = co_await asking;
-  Task<void> saving = links_.editor.flush();
-  co_await saving;
-  ensureAffordable();
-  Task<ProjectOutcome> running = runOverBook(request, cancel);
-  ProjectOutcome outcome = co_await running;
-  Task<void> accepting =
-      acceptOutcome(std::move(outcome), cancel, "the " + std::string(data::storyStepTitle(step)) + " step");
-  co_await accepting;
-}
-
-Task<std::string> AppWorkflowTasks::runCheck(data::StoryCheck check, CancelToken cancel) {
-  Task<std::string> asking = links_.steps.request(data::StoryStep::checks, check);
-  const std::string request = co_await asking;
-  ensureAffordable();
-  Task<ProjectOutcome> running = runOverBook(request, cancel);
-  const ProjectOutcome outcome = co_await running;
-  if (outcome.credits > 0) {
-    Task<void> spending = links_.credits.spent();
-    co_await spending;
-  }
-  co_return outcome.result.error ? outcome.result.error->message() : std::string("No answer.");
-}
-
-Task<std::string> AppWorkflowTasks::saveChecks(CheckAnswers answers) {
-  const std::time_t now = std::chrono::system_clock::to_time_t(links_.clock.wallNow());
-  std::tm local{};
-  localtime_r(&now, &local);
-  const std::string title = "Checks, " + std::to_string(local.tm_year + 1900) + "-" + twoDigits(local.tm_mon + 1) +
-                            "-" + twoDigits(local.tm_mday);
-  std::vector<std::string> lines;
-  for (const auto& [check, answer] : answers) {
-    lines.push_back("## " + std::string(data::storyCheckLabel(check)));
-    std::size_t start = 0;
-    while (start <= answer.size()) {
-      const std::size_t end = std::min(answer.find('\n', start), answer.size());
-      const std::string line = answer.substr(start, end - start);
-      if (!isBlank(line)) lines.push_back(line);
-      start = end + 1;
-    }
-  }
-  std::set<std::string> ids;
-  std::vector<format::Paragraph> paragraphs;
-  for (const std::string& line : lines) {
-    std::string id;
-    do {
-      id = format::newId(6);
-    } while (!ids.insert(id).second);
-    paragraphs.emplace_back(id, std::vector<format::Run>{format::Run{platform::toUtf16(line)}});
-  }
-  Task<std::string> creating = links_.plan.createNote(title, format::DocumentText(std::move(paragraphs)));
-  co_await creating;
-  co_return title;
 }
 
 Task<void> AppWorkflowTasks::acceptOutcome(ProjectOutcome outcome, CancelToken cancel, std::string what) {
@@ -452,31 +280,6 @@ std::vector<std::string> AppWorkflowTasks::trace(const ProjectOutcome& outcome) 
     }
   }
   return lines;
-}
-
-std::vector<std::string> AppWorkflowTasks::written(const ProjectOutcome& outcome) {
-  std::vector<std::string> texts;
-  for (const ChatMessage& message : outcome.result.trace) {
-    for (const ToolCall& call : message.toolCalls) {
-      if (call.name != "propose_plan_note" && call.name != "propose_insert_paragraphs") continue;
-      const auto& input = call.input;
-      const auto field = input.is_object() && input.contains("text")         ? input.find("text")
-                         : input.is_object() && input.contains("paragraphs") ? input.find("paragraphs")
-                                                                              : input.end();
-      if (field == input.end()) {
-        texts.emplace_back();
-      } else if (field->is_string()) {
-        texts.push_back(trimmed(field->get<std::string>()));
-      } else if (field->is_array()) {
-        std::vector<std::string> parts;
-        for (const auto& part : *field) parts.push_back(part.is_string() ? part.get<std::string>() : part.dump());
-        texts.push_back(trimmed(detail::joined(parts, "\n\n")));
-      } else {
-        texts.emplace_back();
-      }
-    }
-  }
-  return texts;
 }
 
 }  // namespace tavro::ai

@@ -88,15 +88,6 @@ std::string_view storyCheckLabel(StoryCheck check) {
   return "Continuity";
 }
 
-std::string_view storyCheckCommandId(StoryCheck check) {
-  switch (check) {
-    case StoryCheck::continuity: return "checkContinuity";
-    case StoryCheck::style: return "checkStyle";
-    case StoryCheck::plan: return "checkPlan";
-    case StoryCheck::threads: return "checkThreads";
-  }
-  return "checkContinuity";
-}
 
 const std::vector<StyleQuestion>& styleQuestions() {
   static const std::vector<StyleQuestion> questions{

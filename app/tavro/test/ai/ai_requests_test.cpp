@@ -11,14 +11,8 @@ namespace {
 using platform::testing::waitUntilDone;
 
 TEST(AiRequestsTest, FillTheSlotsWithQuotedTitlesAndIds) {
-  EXPECT_EQ(AiRequests::summariseScene("The Ferry"), "write a synopsis for \u201cThe Ferry\u201d from its own text");
-  EXPECT_EQ(AiRequests::summarise("Part 1", true),
-            "write a synopsis for \u201cPart 1\u201d, and synopses for its scenes that have none");
-  EXPECT_EQ(AiRequests::fleshOutCodex("Mara", "c1"),
-            "flesh out the description of \u201cMara\u201d [c1] from what the whole book says");
   EXPECT_EQ(AiRequests::fleshOutBranch("Floods", "m2"),
             "flesh out the mind-map branch \u201cFloods\u201d [m2] with a few child ideas");
-  EXPECT_THAT(AiRequests::continuityFix("The Ferry"), ::testing::EndsWith("The check found: {report}"));
 }
 
 TEST(AiHistoryTest, KeepsFifteenDistinctTextsNewestFirst) {

@@ -58,10 +58,9 @@ TEST_F(AiHostApp, AnAskedRequestComposesRunsInTheBackgroundAndCancels) {
   EXPECT_FALSE(showsLabel("ai.sheet", "Try"));
   EXPECT_TRUE(findInAnyWindow("ai.send")->get_sensitive());
 
-  // About the whole book: no chips, and the Plan switch.
-  click("ai.scope.book");
+  // About the scene: the Plan switch.
+  click("ai.scope.scene");
   waitFor("ai.includePlan");
-  EXPECT_FALSE(shows("ai.chip.0"));
   click("ai.scope.paragraph");
   waitFor("ai.chip.0.remove");
   const auto& blocks = state.aiRequests().state().blocks;

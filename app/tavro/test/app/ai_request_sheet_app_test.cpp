@@ -139,7 +139,8 @@ TEST_F(AiRequestSheetApp, ParagraphIsOfferedOnlyForARequestWithAParagraphAtTheCa
     EXPECT_EQ(findInAnyWindow("ai.scope.paragraph")->get_sensitive(), c.paragraph);
     EXPECT_EQ(state.aiRequests().state().paraId.has_value(), c.paragraph);
     EXPECT_TRUE(findInAnyWindow("ai.scope.scene")->get_sensitive());
-    EXPECT_TRUE(findInAnyWindow("ai.scope.book")->get_sensitive());
+    EXPECT_EQ(findInAnyWindow("ai.scope.book"), nullptr) << "a request about the whole book cannot run";
+    EXPECT_EQ(findInAnyWindow("ai.scope.chapter"), nullptr) << "nor one about a chapter";
     if (!c.paragraph) savePngsInEachLook(state, "ai.scope", "ai-sheet-without-paragraph");
     click("ai.cancel");
     ASSERT_TRUE(phaseIs(state, bloc::AiPhase::idle));

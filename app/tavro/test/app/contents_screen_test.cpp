@@ -10,7 +10,6 @@
 
 #include "../ui/both_looks.hpp"
 
-#include <tavro/ai/ai_requests.hpp>
 #include <tavro/bloc/read_aloud/reading_pages.hpp>
 #include <tavro/ui/contents/contents_rules.hpp>
 #include <tavro/ui/contents/contents_screen.hpp>
@@ -497,72 +496,38 @@ class ContentsFeatures : public ContentsTab {
   int writes_ = 0;
 };
 
-TEST_F(ContentsFeatures, WithTheAiOffNoAssistantAndWithItOnItsRequestsGoToTheHolder) {
+// Summarising, checking continuity and asking about the whole book are
+// requests the AI does not carry out, so no mode offers them; with the AI
+// doing whole jobs a scene with a synopsis is written from it.
+TEST_F(ContentsFeatures, RowsOfferOnlyTheAiRequestsThatRunAndTheirRequestsGoToTheHolder) {
   TavroAppState& state = openScreen();
   const std::string chapter = structure(state).draft().children.front().id;
   const std::string scene = structure(state).find(chapter)->children.front().id;
-  settings(state, services::AiMode::off, false, false);
-  EXPECT_FALSE(showsOwn("contents.ai"));
-  EXPECT_EQ(menuOf(scene), (std::vector<std::string>{"Rename", "Info", "New scene after this", "Move…", "Move to Trash"}));
+  const std::vector<std::string> plain{"Rename", "Info", "New scene after this", "Move…", "Move to Trash"};
+  for (const services::AiMode mode : {services::AiMode::off, services::AiMode::editing}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    settings(state, mode, false, false);
+    EXPECT_EQ(platform::ui::findKeyed(own_, "contents.ai"), nullptr);
+    EXPECT_EQ(menuOf(scene), plain);
+    closeMenuHolding("row.menu.rename." + scene);
+  }
+
+  settings(state, services::AiMode::full, false, false);
+  EXPECT_EQ(menuOf(scene), plain) << "no synopsis, nothing to write from";
   closeMenuHolding("row.menu.rename." + scene);
-
-  settings(state, services::AiMode::editing, false, false);
-  ASSERT_TRUE(showsOwn("contents.ai"));
-  dynamic_cast<Gtk::Button*>(own("contents.ai"))->clicked();
-  ASSERT_EQ(ai_.started.size(), 1u);
-  EXPECT_EQ(ai_.started[0].scope, ai::ScopeKind::book);
-  EXPECT_TRUE(ai_.started[0].projectWide);
-  EXPECT_FALSE(ai_.started[0].send) << "the author writes the question first";
-
-  // A scene without a synopsis is summarised at once.
-  EXPECT_EQ(menuOf(scene), (std::vector<std::string>{"Rename", "Info", "New scene after this", "Move…",
-                                                     "Move to Trash", "✨ Summarise into synopsis",
-                                                     "✨ Check continuity"}));
-  choose("row.menu.summarise." + scene);
-  ASSERT_EQ(ai_.started.size(), 2u);
-  EXPECT_EQ(ai_.started[1].text, ai::AiRequests::summarise("Scene 1", false));
-  EXPECT_EQ(ai_.started[1].docId, scene);
-  EXPECT_EQ(ai_.started[1].scope, ai::ScopeKind::scene);
-  EXPECT_TRUE(ai_.started[1].send);
-  EXPECT_EQ(ai_.started[1].command->id, "summariseScene");
-
-  // The chapter's check offers a fix as its follow-up.
-  menuOf(chapter);
-  choose("row.menu.continuity." + chapter);
-  ASSERT_EQ(ai_.started.size(), 3u);
-  EXPECT_EQ(ai_.started[2].scope, ai::ScopeKind::chapter);
-  EXPECT_EQ(ai_.started[2].command->id, "continuity");
-  ASSERT_TRUE(ai_.started[2].followUp.has_value());
-  EXPECT_EQ(ai_.started[2].followUp->label, "Propose a fix");
-  EXPECT_EQ(ai_.started[2].followUp->command.id, "continuityFix");
-  EXPECT_EQ(ai_.started[2].followUp->text, ai::AiRequests::continuityFix("Chapter 1"));
-
-  // A synopsis may be the plan: replacing it is asked first.
   giveSynopsis(state, scene, "They meet at the quay.");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).find(scene)->synopsis.empty(); }, kLimit));
-  menuOf(scene);
-  choose("row.menu.summarise." + scene);
-  waitFor("summarise.replace");
-  ui::testing::savePngsInBothLooks(*findInAnyWindow("summarise.replace")->get_toplevel(), "contents-summarise-confirm");
-  click("summarise.confirm.cancel");
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return !findInAnyWindow("summarise.replace"); }, kLimit));
-  EXPECT_EQ(ai_.started.size(), 3u) << "kept: nothing asked";
-  menuOf(scene);
-  choose("row.menu.summarise." + scene);
-  click("summarise.replace");
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return ai_.started.size() == 4; }, kLimit));
-  EXPECT_EQ(ai_.started[3].command->id, "summariseScene");
-
-  // With the AI doing whole jobs, a scene with a synopsis can be written from it.
-  settings(state, services::AiMode::full, false, false);
   const std::vector<std::string> full = menuOf(scene);
+  ASSERT_EQ(full.size(), 6u);
   EXPECT_EQ(full.at(5), "✨ Write from its synopsis");
   ui::testing::savePngsInBothLooks(*findInAnyWindow("row.menu.rename." + scene)->get_toplevel(), "contents-row-menu-ai");
   choose("row.menu.writeScene." + scene);
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return ai_.started.size() == 5; }, kLimit));
-  EXPECT_EQ(ai_.started[4].command->id, "writeScene");
-  EXPECT_EQ(ai_.started[4].docId, scene);
-  EXPECT_EQ(ai_.started[4].scope, ai::ScopeKind::scene);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return ai_.started.size() == 1; }, kLimit));
+  EXPECT_EQ(ai_.started[0].command->id, "writeScene");
+  EXPECT_EQ(ai_.started[0].docId, scene);
+  EXPECT_EQ(ai_.started[0].scope, ai::ScopeKind::scene);
+  EXPECT_EQ(menuOf(chapter).back(), "Move to Trash") << "a chapter has no AI entry";
+  closeMenuHolding("row.menu.rename." + chapter);
 
   // Only the draft's own nodes get the AI section; the research root no menu of it.
   const std::string research = structure(state).research().id;
@@ -670,8 +635,8 @@ TEST_F(ContentsFeatures, AFoldersTemplateIsAResearchPageOrNone) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return !structure(state).find(chapter)->templateId; }, kLimit));
 }
 
-// With every feature on, the row menu, the summarise question and the
-// template sheet are walked by the keyboard alone and closed by Escape.
+// With every feature on, the row menu and the template sheet are walked by
+// the keyboard alone and closed by Escape.
 TEST_F(ContentsFeatures, TheKeyboardWalksTheFeaturesSheetsAndMenusAndEscapeClosesThem) {
   TavroAppState& state = openScreen();
   const std::string chapter = structure(state).draft().children.front().id;
@@ -683,9 +648,6 @@ TEST_F(ContentsFeatures, TheKeyboardWalksTheFeaturesSheetsAndMenusAndEscapeClose
 
   menuOf(scene);
   expectKeyboardWalkThenEscapeCloses("row.menu.rename." + scene);
-  menuOf(scene);
-  choose("row.menu.summarise." + scene);
-  expectKeyboardWalkThenEscapeCloses("summarise.confirm.cancel");
   menuOf(chapter);
   choose("row.menu.template." + chapter);
   expectKeyboardWalkThenEscapeCloses("template.none");
@@ -705,7 +667,7 @@ TEST_F(ContentsFeatures, TheKeyboardReachesTheControlsOfEveryFeature) {
   platform::testing::runUntilIdle();
   settleOwn();
   const std::set<std::string> focusable = ui::testing::focusableKeys(*screen_);
-  for (const char* key : {"contents.ai", "contents.dictateNew", "contents.new"}) {
+  for (const char* key : {"contents.dictateNew", "contents.new"}) {
     EXPECT_TRUE(focusable.count(key)) << key;
   }
   const std::set<std::string> reached =
@@ -714,8 +676,8 @@ TEST_F(ContentsFeatures, TheKeyboardReachesTheControlsOfEveryFeature) {
 }
 
 // In the running program the contents and plan screens take the
-// application's own holders: the assistant starts its request, the
-// microphone and the narrator row show with voice on.
+// application's own holders: the microphone and the narrator row show with
+// voice on.
 TEST_F(ContentsFeatures, TheRunningProgramGivesTheScreensItsHolders) {
   TavroApp& app = start(900, 900);
   TavroAppState& state = app.state();
@@ -723,15 +685,8 @@ TEST_F(ContentsFeatures, TheRunningProgramGivesTheScreensItsHolders) {
   services::testing::await(state.settings().setAiMode(services::AiMode::editing));
   services::testing::await(state.settings().setVoice(true));
   state.router().go("/contents");
-  waitFor("contents.ai");
   waitFor("contents.dictateNew");
-  click("contents.ai");
-  ASSERT_TRUE(platform::testing::waitUntil(
-      [&] { return state.aiRequests().requestState().phase == bloc::AiPhase::composing; }, kLimit));
-  EXPECT_EQ(state.aiRequests().requestState().scopeKind, ai::ScopeKind::book);
-  state.aiRequests().dismiss();
   state.router().go("/plan");
-  waitFor("plan.ai");
   waitFor("plan.narratedBy");
 }
 

@@ -846,35 +846,25 @@ class PlanFeatures : public PlanTab {
   int narratorVoiceOpened_ = 0;
 };
 
-TEST_F(PlanFeatures, TheAssistantAndFleshingOutFollowTheAiMode) {
+// Fleshing out an entry and asking about the whole book are requests about
+// the project, which the AI does not carry out: with the AI on or off the
+// codex menu and the top bar offer neither.
+TEST_F(PlanFeatures, TheCodexMenuOffersNoRequestThatCannotRunWhateverTheAiMode) {
   TavroAppState& state = openScreen();
   const std::string nell = services::testing::await(state.planNotes().createCodexEntry("character", "Nell"));
   settleOwn();
-  modes(state, services::AiMode::off, false);
-  EXPECT_FALSE(showsOwn("plan.ai"));
-  EXPECT_EQ(menuOf("codex.menu." + nell, "codex.colour." + nell),
-            (std::vector<std::string>{"codex.rename." + nell, "codex.colour." + nell, "codex.delete." + nell}))
-      << "no ✨ entry with the AI off";
-  ui::testing::savePngsInBothLooks(*findInAnyWindow("codex.colour." + nell)->get_toplevel(), "plan-codex-menu");
-  closeMenuHolding("codex.colour." + nell);
-
-  modes(state, services::AiMode::editing, false);
-  ASSERT_TRUE(showsOwn("plan.ai"));
-  dynamic_cast<Gtk::Button*>(own("plan.ai"))->clicked();
-  ASSERT_EQ(ai_.started.size(), 1u);
-  EXPECT_EQ(ai_.started[0].scope, ai::ScopeKind::book);
-  EXPECT_TRUE(ai_.started[0].projectWide);
-
-  EXPECT_EQ(menuOf("codex.menu." + nell, "codex.colour." + nell),
-            (std::vector<std::string>{"codex.rename." + nell, "codex.colour." + nell, "codex.fleshOut." + nell,
-                                      "codex.delete." + nell}));
-  ui::testing::savePngsInBothLooks(*findInAnyWindow("codex.fleshOut." + nell)->get_toplevel(), "plan-codex-menu-ai");
-  auto* flesh = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow("codex.fleshOut." + nell));
-  dynamic_cast<Gtk::Menu*>(flesh->get_parent())->activate_item(*flesh);
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return ai_.started.size() == 2; }, kLimit));
-  EXPECT_EQ(ai_.started[1].text, ai::aiCommand("fleshOutEntry").fill({{"name", "\u201cNell\u201d [" + nell + "]"}}));
-  EXPECT_EQ(ai_.started[1].command->id, "fleshOutEntry");
-  EXPECT_TRUE(ai_.started[1].send);
+  for (const services::AiMode mode : {services::AiMode::off, services::AiMode::editing, services::AiMode::full}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    modes(state, mode, false);
+    EXPECT_EQ(menuOf("codex.menu." + nell, "codex.colour." + nell),
+              (std::vector<std::string>{"codex.rename." + nell, "codex.colour." + nell, "codex.delete." + nell}));
+    if (mode == services::AiMode::off) {
+      ui::testing::savePngsInBothLooks(*findInAnyWindow("codex.colour." + nell)->get_toplevel(), "plan-codex-menu");
+    }
+    closeMenuHolding("codex.colour." + nell);
+    EXPECT_EQ(platform::ui::findKeyed(own_, "plan.ai"), nullptr);
+  }
+  EXPECT_TRUE(ai_.started.empty());
 }
 
 TEST_F(PlanFeatures, WithVoiceOnNotesAreDictatedIntoAndTheNarratorLeadsToItsVoice) {
@@ -917,8 +907,7 @@ TEST_F(PlanFeatures, WithVoiceOnNotesAreDictatedIntoAndTheNarratorLeadsToItsVoic
   EXPECT_TRUE(platform::testing::waitUntil([&] { return state.editor().state().docId == "note:" + note; }, kLimit));
 }
 
-// With the AI and voice on, Tab and the arrows reach the assistant and the
-// narrator's rows too, and the arrows every entry of the note and codex
+// With the AI and voice on, Tab and the arrows reach the narrator's rows too, and the arrows every entry of the note and codex
 // menus.
 TEST_F(PlanFeatures, TheKeyboardReachesTheControlsOfEveryFeature) {
   TavroAppState& state = openScreen();
@@ -927,12 +916,12 @@ TEST_F(PlanFeatures, TheKeyboardReachesTheControlsOfEveryFeature) {
   modes(state, services::AiMode::full, true);
   EXPECT_EQ(menuOf("note.menu." + note, "note.dictate." + note).size(), 4u);
   expectKeyboardWalkThenEscapeCloses("note.dictate." + note);
-  EXPECT_EQ(menuOf("codex.menu." + nell, "codex.fleshOut." + nell).size(), 4u);
-  expectKeyboardWalkThenEscapeCloses("codex.fleshOut." + nell);
+  EXPECT_EQ(menuOf("codex.menu." + nell, "codex.colour." + nell).size(), 3u);
+  expectKeyboardWalkThenEscapeCloses("codex.colour." + nell);
   EXPECT_TRUE(ai_.started.empty()) << "Escape asks the assistant nothing";
   EXPECT_TRUE(dictation_.calls.empty()) << "Escape dictates nothing";
   const std::set<std::string> focusable = ui::testing::focusableKeys(*screen_);
-  for (const char* key : {"plan.ai", "plan.narratedBy", "plan.narratorVoice", "plan.steps"}) {
+  for (const char* key : {"plan.narratedBy", "plan.narratorVoice", "plan.steps"}) {
     EXPECT_TRUE(focusable.count(key)) << key;
   }
   const std::set<std::string> reached = ui::testing::keysReachedByKeyboard(own_, *own("plan.segment.notes"));

@@ -45,14 +45,12 @@ class StepsPage : public AppStart {
   }
 };
 
-TEST_F(StepsPage, AFreshProjectStartsWithStyleAndTheAiStepsWaitForTheAi) {
+TEST_F(StepsPage, AFreshProjectStartsWithStyleAndItsSynopsisOpensInWrite) {
   TavroAppState& state = openSteps();
   EXPECT_EQ(ui::plan::stepsSummary(state.steps().state()),
             (ui::plan::StepsSummary{"Steps · 0 of 6 done", "Next: Style"}));
   EXPECT_TRUE(shows("steps.style.todo"));
   EXPECT_TRUE(findInAnyWindow("steps.style.choose")->get_sensitive());
-  EXPECT_FALSE(findInAnyWindow("steps.outline.run")->get_sensitive()) << "the AI is off";
-  EXPECT_FALSE(findInAnyWindow("steps.checks.continuity")->get_sensitive());
   ui::testing::savePngsInBothLooks(*window_, "steps-fresh");
 
   click("steps.synopsis.write");
@@ -172,7 +170,7 @@ TEST_F(StepsCard, TheWorkflowsCardLeadsToTheWorkflowsOfTheApplication) {
 // whole jobs and a scene planned.
 class StepsWithTheAi : public AppStart {};
 
-TEST_F(StepsWithTheAi, EachStepAsksWithItsCommandAndACancelledRewriteRecordsNoRun) {
+TEST_F(StepsWithTheAi, TheNextPlannedSceneIsWrittenAndTheBookWideStepsOfferNothing) {
   writePreferencesWithRelay(nlohmann::json::object());  // the AI never reaches the network
   TavroApp& app = start(900, 900);
   TavroAppState& state = app.state();
@@ -190,61 +188,20 @@ TEST_F(StepsWithTheAi, EachStepAsksWithItsCommandAndACancelledRewriteRecordsNoRu
   own.add(screen);
   ui::testing::settleAt(own, 900, 900);
   auto button = [&](const std::string& key) { return dynamic_cast<Gtk::Button*>(platform::ui::findKeyed(own, key)); };
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return button("steps.chapters.redo") != nullptr; }, kLimit))
-      << "a planned scene starts the chapters step";
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return button("steps.scenes.next") != nullptr; }, kLimit))
+      << "the planned scene is the next to write";
   ui::testing::settleAt(own, 900, 900);
   ui::testing::savePngsInBothLooks(own, "steps-full-ai");
 
-  // A rewrite of every synopsis asks first; "Cancel" asks nothing and records no run.
-  auto& runs = state.provider().read<data::StepsRepository>();
-  ASSERT_EQ(services::testing::await(runs.lastRun(data::StoryStep::chapters)), std::nullopt);
-  button("steps.chapters.redo")->clicked();
-  waitFor("steps.chapters.redo.ok");
-  ui::testing::savePngsInBothLooks(*findInAnyWindow("steps.chapters.redo.ok")->get_toplevel(), "steps-redo-confirm");
-  expectKeyboardWalkThenEscapeCloses("steps.chapters.redo.ok");
-  button("steps.chapters.redo")->clicked();
-  waitFor("steps.chapters.redo.ok");
-  click("steps.chapters.redo.confirm.cancel");
-  ASSERT_TRUE(platform::testing::waitUntil([] { return !findInAnyWindow("steps.chapters.redo.ok"); }, kLimit));
-  platform::testing::runUntilIdle();
-  EXPECT_TRUE(ai.started.empty());
-  EXPECT_EQ(services::testing::await(runs.lastRun(data::StoryStep::chapters)), std::nullopt);
+  // The outline, cast, chapters and checks are requests about the whole
+  // book: with the AI doing whole jobs their cards still offer no button.
+  const std::set<std::string> focusable = ui::testing::focusableKeys(screen);
+  EXPECT_EQ(focusable, (std::set<std::string>{"steps.style.choose", "steps.synopsis.write", "steps.scenes.next"}));
 
-  button("steps.chapters.redo")->clicked();
-  click("steps.chapters.redo.ok");
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return ai.started.size() == 1; }, kLimit));
-  EXPECT_EQ(ai.started[0].command->id, "stepChaptersRedo");
-  EXPECT_NE(services::testing::await(runs.lastRun(data::StoryStep::chapters)), std::nullopt);
-
-  struct Case {
-    std::string key;
-    std::string command;
-  };
-  const Case cases[] = {{"steps.outline.run", "stepOutline"},
-                        {"steps.cast.run", "stepCast"},
-                        {"steps.chapters.run", "stepChapters"},
-                        {"steps.checks.continuity", "checkContinuity"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
-    const std::size_t before = ai.started.size();
-    ASSERT_TRUE(platform::testing::waitUntil([&] { return button(c.key) != nullptr; }, kLimit));
-    ASSERT_TRUE(button(c.key)->get_sensitive());
-    button(c.key)->clicked();
-    ASSERT_TRUE(platform::testing::waitUntil([&] { return ai.started.size() == before + 1; }, kLimit));
-    const bloc::AiStart& asked = ai.started.back();
-    ASSERT_TRUE(asked.command.has_value());
-    EXPECT_EQ(asked.command->id, c.command);
-    EXPECT_EQ(asked.text, ai::aiCommand(c.command).text());
-    EXPECT_EQ(asked.scope, ai::ScopeKind::book);
-    EXPECT_TRUE(asked.projectWide);
-    EXPECT_TRUE(asked.send);
-  }
-  // The planned scene is the next to write.
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return button("steps.scenes.next") != nullptr; }, kLimit));
   button("steps.scenes.next")->clicked();
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return ai.started.size() == 6; }, kLimit));
-  EXPECT_EQ(ai.started[5].command->id, "writeScene");
-  EXPECT_EQ(ai.started[5].docId, scene);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return ai.started.size() == 1; }, kLimit));
+  EXPECT_EQ(ai.started[0].command->id, "writeScene");
+  EXPECT_EQ(ai.started[0].docId, scene);
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-// One opening of the inspector: the save after the sheet closed, the
-// synopsis request that may follow it, and saves that fail.
+// One opening of the inspector: the save after the sheet closed and saves
+// that fail.
 #include "tavro/bloc/write/inspector_opening.hpp"
 
 #include "../generated_project.hpp"
-#include "recording_ai_requests.hpp"
 
 #include <tavro_platform/testing/fake_clock.hpp>
 
@@ -28,9 +27,9 @@ class InspectorOpeningTest : public ::testing::Test {
     manuscript = tavro::testing::generateManuscript(*library.session, {.chapters = 1, .scenesPerChapter = 2});
   }
 
-  std::unique_ptr<InspectorOpening> open(const std::string& nodeId, AiRequestHolder* ai) {
+  std::unique_ptr<InspectorOpening> open(const std::string& nodeId) {
     auto opening = std::make_unique<InspectorOpening>(
-        repository, *library.session, nodeId, clock, ai,
+        repository, *library.session, nodeId, clock,
         [this](std::string sentence, std::function<void()> retry) { reported.push_back({sentence, retry}); });
     awaitTask(opening->load());
     return opening;
@@ -43,79 +42,32 @@ class InspectorOpeningTest : public ::testing::Test {
   tavro::testing::GeneratedLibrary library{clock};
   tavro::testing::GeneratedManuscript manuscript;
   data::BinderRepository repository{*library.session};
-  testing::RecordingAiRequests requests;
   std::vector<Reported> reported;
 };
 
-// The request is started after the save, so it reads the node as edited.
-TEST_F(InspectorOpeningTest, SuggestAsksForASynopsisOfTheSavedNodeByItsKind) {
-  struct Case {
-    std::string node;
-    const char* command;
-    ai::ScopeKind scope;
-  };
-  for (const Case& c : {Case{manuscript.chapterIds[0], "summariseChapter", ai::ScopeKind::chapter},
-                        Case{manuscript.sceneIds[1], "summariseScene", ai::ScopeKind::scene}}) {
-    SCOPED_TRACE(c.command);
-    requests.started.clear();
-    auto opening = open(c.node, &requests);
-    opening->cubit().setTitle("  Low Tide ");
-    awaitTask(opening->finish(true));
-    EXPECT_EQ(stored(c.node).title, "Low Tide");
-    ASSERT_EQ(requests.started.size(), 1u);
-    const AiStart& request = requests.started[0];
-    EXPECT_EQ(request.text, ai::aiCommand(c.command).fill({{"title", "“Low Tide”"}}));
-    EXPECT_EQ(request.docId, c.node);
-    EXPECT_EQ(request.scope, c.scope);
-    EXPECT_TRUE(request.send);
-    ASSERT_TRUE(request.command.has_value());
-    EXPECT_EQ(request.command->id, c.command);
-    EXPECT_TRUE(opening->cubit().isClosed());
-  }
-}
-
-TEST_F(InspectorOpeningTest, ClosingWithoutSuggestOrWithoutAiSavesAndAsksNothing) {
+TEST_F(InspectorOpeningTest, ClosingSavesTheEditsAndClosesTheStateHolder) {
   const std::string scene = manuscript.sceneIds[0];
-  auto escaped = open(scene, &requests);
-  escaped->cubit().setSynopsis("The boat leaves.");
-  awaitTask(escaped->finish(false));
+  auto opening = open(scene);
+  opening->cubit().setTitle("  Low Tide ");
+  opening->cubit().setSynopsis("The boat leaves.");
+  awaitTask(opening->finish());
+  EXPECT_EQ(stored(scene).title, "Low Tide");
   EXPECT_EQ(stored(scene).synopsis, "The boat leaves.");
-
-  auto aiOff = open(scene, nullptr);
-  aiOff->cubit().setSynopsis("The boat returns.");
-  awaitTask(aiOff->finish(true));
-  EXPECT_EQ(stored(scene).synopsis, "The boat returns.");
-  EXPECT_TRUE(requests.started.empty());
+  EXPECT_TRUE(opening->cubit().isClosed());
   EXPECT_TRUE(reported.empty());
 }
 
-// A node that is gone by the time the request starts is asked about by the
-// title typed in the sheet.
-TEST_F(InspectorOpeningTest, ANodeGoneAfterTheSaveIsAskedAboutByTheTypedTitle) {
+// The edits outlive the sheet: the author is told, and Retry writes them once the way is clear.
+TEST_F(InspectorOpeningTest, AFailedClosingSaveIsToldAndKeptForRetry) {
   const std::string scene = manuscript.sceneIds[0];
-  auto opening = open(scene, &requests);
-  opening->cubit().setTitle(" Gone Scene ");
-  awaitTask(opening->cubit().save());
-  awaitTask(library.session->mutateStructure(
-      [&](const format::Structure& s) { return s.trashNode(scene).emptyTrash(); }, format::SnapshotReason::emptyTrash));
-  awaitTask(opening->finish(true));
-  ASSERT_EQ(requests.started.size(), 1u);
-  EXPECT_EQ(requests.started[0].text, ai::aiCommand("summariseScene").fill({{"title", "“Gone Scene”"}}));
-}
-
-// The edits outlive the sheet: the author is told, no synopsis is asked
-// for, and Retry writes them once the way is clear.
-TEST_F(InspectorOpeningTest, AFailedClosingSaveIsToldAndKeptForRetryAndAsksNothing) {
-  const std::string scene = manuscript.sceneIds[0];
-  auto opening = open(scene, &requests);
+  auto opening = open(scene);
   opening->cubit().setTitle("Harbour");
   opening->cubit().setNotes("Check the tide tables.");
   std::filesystem::create_directories(notesPath(scene) + "/blocker");
-  awaitTask(opening->finish(true));
+  awaitTask(opening->finish());
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0].sentence.rfind("Couldn't save the changes to “Harbour”: ", 0), 0u) << reported[0].sentence;
   EXPECT_EQ(reported[0].sentence.back(), '.');
-  EXPECT_TRUE(requests.started.empty());
 
   // Still blocked: told again, with a retry of its own.
   reported[0].retry();
@@ -128,12 +80,11 @@ TEST_F(InspectorOpeningTest, AFailedClosingSaveIsToldAndKeptForRetryAndAsksNothi
   ASSERT_EQ(notes.paragraphs().size(), 1u);
   EXPECT_EQ(notes.paragraphs()[0].plainText(), u"Check the tide tables.");
   EXPECT_EQ(reported.size(), 2u);
-  EXPECT_TRUE(requests.started.empty());
 }
 
 TEST_F(InspectorOpeningTest, AFailedTimerSaveIsToldAndItsRetrySavesTheKeptEdits) {
   const std::string scene = manuscript.sceneIds[0];
-  auto opening = open(scene, &requests);
+  auto opening = open(scene);
   std::filesystem::create_directories(notesPath(scene) + "/blocker");
   opening->cubit().setNotes("Bring rope.");
   clock.advance(800ms);
@@ -146,7 +97,7 @@ TEST_F(InspectorOpeningTest, AFailedTimerSaveIsToldAndItsRetrySavesTheKeptEdits)
   reported[0].retry();
   ASSERT_TRUE(eventually([&] { return !opening->cubit().state().dirty; }));
   EXPECT_TRUE(std::filesystem::is_regular_file(notesPath(scene)));
-  awaitTask(opening->finish(false));
+  awaitTask(opening->finish());
   EXPECT_EQ(reported.size(), 1u);
 }
 

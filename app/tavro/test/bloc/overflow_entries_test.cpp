@@ -43,15 +43,14 @@ TEST(OverflowEntriesTest, EntriesFollowTheSettingsTheWidthAndTheDocument) {
        "inspector speakers split target"},
       {"script", with(aiVoiceNarrow, [](auto& c) { c.isScript = true; }), "inspector readAloud split target suggest"},
       {"note", with(aiVoiceNarrow, [](auto& c) { c.docId = "note:n1"; }), "inspector readAloud split target suggest"},
-      {"full AI with a fuzzer model",
+      {"AI, wide, a scene with a synopsis",
        with(scene(), [](auto& c) {
-         c.aiOn = c.fullAi = c.fuzzerModel = c.wide = true;
+         c.aiOn = c.wide = true;
          c.writeSceneLabel = "✨ Write this scene from its synopsis";
        }),
        "inspector speakers writeScene split target"},
-      {"fuzzer model on a note",
-       with(scene(), [](auto& c) {
-         c.aiOn = c.fullAi = c.fuzzerModel = c.wide = true;
+      {"AI, wide, a note", with(scene(), [](auto& c) {
+         c.aiOn = c.wide = true;
          c.docId = "note:n1";
        }),
        "inspector split target"},
@@ -80,7 +79,6 @@ TEST(OverflowEntriesTest, LabelsAreTheMenusOwnTexts) {
   OverflowContext context = scene();
   context.aiOn = true;
   context.writeSceneLabel = "✨ Continue this scene from its synopsis";
-  context.fullAi = true;
   const auto items = overflowEntries(context);
   std::map<std::string, std::string> labels;
   for (const auto& item : items) labels[item.id] = item.label;

@@ -60,9 +60,10 @@ class StepsCubitTest : public ::testing::Test {
   StepsCubit cubit{steps, planRepository, *library.session};
 };
 
-TEST_F(StepsCubitTest, AnOutlineRequestRecordsItsRunWithTheFingerprintOfSynopsisAndStyle) {
-  const std::string text = awaitTask(cubit.request(StoryStep::outline));
-  EXPECT_EQ(text, ai::aiCommand("stepOutline").builtIn);
+// A run recorded with the fingerprint of the Synopsis and Style it read
+// goes out of date when either changes.
+TEST_F(StepsCubitTest, AnOutlineRunGoesOutOfDateWhenTheSynopsisChanges) {
+  awaitTask(steps.recordRun(StoryStep::outline, StepsCubit::fingerprint({"A girl finds a door in the river.", "Tense: past tense."})));
   const nlohmann::json run = stepsFile()["runs"]["outline"];
   EXPECT_TRUE(std::regex_match(run["at"].get<std::string>(),
                                std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?Z)")))
@@ -122,16 +123,6 @@ TEST_F(StepsCubitTest, UnawaitedStyleSaveAndRunRecordBothLand) {
       << "the note keeps one paragraph per line that is not blank";
 }
 
-TEST_F(StepsCubitTest, ALandedChangeSetMakesItsStepCurrentAgain) {
-  awaitTask(cubit.load());
-  const std::string text = awaitTask(cubit.request(StoryStep::cast));
-  awaitTask(planRepository.setNoteText(plan.noteIds[1], "A new outline."));
-  ASSERT_TRUE(eventually([&] { return cubit.state().statusOf(StoryStep::cast).progress == StepProgress::outOfDate; }));
-  library.session->changesetApplied(text);
-  ASSERT_TRUE(eventually([&] { return cubit.state().statusOf(StoryStep::cast).progress == StepProgress::done; }));
-  EXPECT_EQ(stepsFile()["runs"]["cast"]["input"], fnv1a("A new outline."));
-}
-
 // The first load is held with the notes as they were; a plan change starts
 // a second. The first, overtaken, must not bring back the old Style.
 TEST_F(StepsCubitTest, AnOvertakenLoadPublishesNothing) {
@@ -149,15 +140,6 @@ TEST_F(StepsCubitTest, AnOvertakenLoadPublishesNothing) {
   platform::testing::runUntilIdle();
   EXPECT_EQ(cubit.state().statusOf(StoryStep::style).progress, StepProgress::todo);
   EXPECT_EQ(seen.size(), 1u);
-}
-
-TEST_F(StepsCubitTest, RequestTextsForChecksRedoAndAnInventedSynopsis) {
-  EXPECT_EQ(awaitTask(cubit.request(StoryStep::chapters, std::nullopt, true)), ai::aiCommand("stepChaptersRedo").builtIn);
-  EXPECT_EQ(awaitTask(cubit.request(StoryStep::checks)), ai::aiCommand("checkContinuity").builtIn);
-  EXPECT_EQ(stepsFile()["runs"]["checks"]["input"], fnv1a(""));
-  const std::string invented = awaitTask(cubit.inventSynopsisRequest("  a heist  "));
-  EXPECT_THAT(invented, ::testing::StartsWith("Write the synopsis for a new novel: "));
-  EXPECT_THAT(invented, ::testing::HasSubstr("inventing the rest: \u201ca heist\u201d. Put it"));
 }
 
 TEST_F(StepsCubitTest, StartersSendTheSceneRequestAndOfferTheirLabelOnlyInFullAi) {
@@ -191,10 +173,6 @@ TEST_F(StepsCubitTest, StartersSendTheSceneRequestAndOfferTheirLabelOnlyInFullAi
   EXPECT_EQ(sent.command->id, "writeScene");
   EXPECT_EQ(stepsFile()["runs"]["scenes"]["input"], fnv1a(""));
 
-  starters.fleshOutCodexEntry("1a2b3c4d", "Mara");
-  ASSERT_EQ(requests.started.size(), 2u);
-  EXPECT_EQ(requests.started[1].text, "flesh out the description of \u201cMara\u201d [1a2b3c4d] from what the whole book says");
-  EXPECT_EQ(requests.started[1].scope, ai::ScopeKind::book);
   awaitTask(settings.close());
 }
 

@@ -15,7 +15,6 @@ namespace tavro::bloc::testing {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ai::AiWorkflow;
 using ai::testing::chatReply;
@@ -79,7 +78,7 @@ class WorkflowTest : public ::testing::Test, protected AiRequestServices {
   int projectChanges = 0;
   ai::AppWorkflowTasks tasks{ai::AppWorkflowTasks::Links{
       runLog, *ai.service, *ai.project.session, *ai.project.database, plan, steps, credits, settingsReader(), editor,
-      aiMarks, studio, voiceLibraries, [this] { ++projectChanges; }, [] {}, clock}};
+      aiMarks, studio, voiceLibraries, [this] { ++projectChanges; }, [] {}}};
   WorkflowCubit cubit{tasks};
   std::vector<std::string> doingLines;
   platform::Subscription doings;
@@ -168,38 +167,6 @@ TEST_F(WorkflowTest, AKnownBalanceOfNothingStopsBeforeAnyRequest) {
   EXPECT_EQ(cubit.state().error, "Out of credits. Add your own key in Settings \u25b8 AI \u25b8 Your own API keys, then run it again: it carries on "
             "where it stopped.");
   EXPECT_THAT(ai.relayChats(), IsEmpty());
-}
-
-TEST_F(WorkflowTest, ProjectWideWorkflowsEndWithTheProjectRequestMessage) {
-  // Dialogue and a character, so tagging has work waiting.
-  waitUntilDone(ai.project.session->folder().writeText("text/sceneaaa.md",
-                                                       ai::testing::paragraphsOf({"\u201cHello,\u201d said Mara."})));
-  format::CodexEntry jon;
-  jon.id = "c0jon000";
-  jon.name = "Jon";
-  waitUntilDone(ai.project.session->folder().writeCodexEntry(jon));
-
-  struct Case {
-    AiWorkflow workflow;
-    std::string model;
-    std::string finished;
-  };
-  const Case cases[] = {
-      {AiWorkflow::tagSpeakers, "sonnet-5.5", "Tag speakers in all scenes: not started"},
-      {AiWorkflow::autoBook, "sonnet-5.5", "Auto-book: not started"},
-      {AiWorkflow::tagSpeakers, "custom:m", "Tag speakers in all scenes: stopped"},
-      {AiWorkflow::autoBook, "custom:m", "Auto-book: stopped"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.finished + " with " + c.model);
-    ai.settings.aiModelId = c.model;
-    waitUntilDone(cubit.run(c.workflow));
-    EXPECT_EQ(cubit.state().finished, c.finished);
-    ASSERT_TRUE(cubit.state().error);
-    EXPECT_THAT(*cubit.state().error, HasSubstr("roject-wide requests"));
-  }
-  EXPECT_THAT(ai.relayChats(), IsEmpty());
-  EXPECT_EQ(ai.provider.requestCount(), 0u);
 }
 
 TEST_F(WorkflowTest, WhyNotTellsWhatIsMissing) {

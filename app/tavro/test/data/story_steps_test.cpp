@@ -30,7 +30,6 @@ TEST(StoryStepsTest, NamesAndTitles) {
   EXPECT_EQ(storyStepTitle(StoryStep::outline), "Plot outline");
   EXPECT_EQ(storyStepName(StoryStep::chapters), "chapters");
   EXPECT_EQ(stepNoteTitle(StepNote::outline), "Plot outline");
-  EXPECT_EQ(storyCheckCommandId(StoryCheck::threads), "checkThreads");
   EXPECT_EQ(styleQuestions().size(), 6u);
   EXPECT_EQ(styleQuestions()[1].options.size(), 5u);
 }

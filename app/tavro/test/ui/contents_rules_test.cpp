@@ -64,11 +64,9 @@ TEST(ContentsRowMenu, EntriesFollowTheNodeAndTheSettings) {
       {s.frontMatter().id.c_str(), off, {"Rename", "New page in here"}},
       {"ch1", off, {"Rename", "Info", "New scene in here", "Template for new pages…", "Move…", "Move to Trash"}},
       {"s1", editing,
-       {"Rename", "Info", "New scene after this", "Read aloud", "Render audio now", "Move…", "Move to Trash",
-        "| ✨ Summarise into synopsis", "✨ Check continuity"}},
+       {"Rename", "Info", "New scene after this", "Read aloud", "Render audio now", "Move…", "Move to Trash"}},
       // Writing from the synopsis needs one, and the full AI mode.
-      {"s1", full, {"Rename", "Info", "New scene after this", "Move…", "Move to Trash", "| ✨ Summarise into synopsis",
-                    "✨ Check continuity"}},
+      {"s1", full, {"Rename", "Info", "New scene after this", "Move…", "Move to Trash"}},
       {"r1", full, {"Rename", "Info", "New scene after this", "Move…", "Move to Trash"}},
   };
   for (const Case& c : cases) {

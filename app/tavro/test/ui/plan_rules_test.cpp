@@ -140,7 +140,7 @@ TEST(PlanRulesTest, CodexSubtitlesAndSwatchKeys) {
   EXPECT_EQ(swatchKey(0x00000abc), "colour.abc");
   format::CodexEntry place;
   place.kind = "place";
-  EXPECT_EQ(codexMenuItems(place, services::AiMode::off).size(), 2u) << "rename and delete";
+  EXPECT_EQ(codexMenuItems(place).size(), 2u) << "rename and delete";
 }
 
 }  // namespace

@@ -128,11 +128,8 @@ TEST(WorkflowsScreenTest, TheKeyboardAloneReachesEveryControl) {
   WorkflowsScreen* screen = showScreen(window, workflows);
   const std::set<std::string> focusable = testing::focusableKeys(*screen);
   EXPECT_TRUE(focusable.count("workflows.dismiss"));
-  // Only workflows whose every step runs are offered.
   EXPECT_NE(findKeyed(*screen, "workflows.voices.run"), nullptr);
   EXPECT_NE(findKeyed(*screen, "workflows.draftScenes.run"), nullptr);
-  EXPECT_EQ(findKeyed(*screen, "workflows.tagSpeakers"), nullptr);
-  EXPECT_EQ(findKeyed(*screen, "workflows.autoBook"), nullptr);
   const std::set<std::string> reached = testing::keysReachedByKeyboard(window, *findKeyed(*screen, "workflows.dismiss"));
   for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
   platform::testing::runUntilDone(workflows.close());

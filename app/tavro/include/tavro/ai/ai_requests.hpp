@@ -7,15 +7,7 @@
 namespace tavro::ai {
 
 struct AiRequests {
-  static std::string tagSpeakers();
-  static std::string summariseScene(const std::string& title);
-  static std::string summariseChapter(const std::string& title);
-  static std::string summarise(const std::string& title, bool chapter);
-  static std::string continuity(const std::string& title);
-  // "{report}" stays for the check's findings.
-  static std::string continuityFix(const std::string& title);
   static std::string fleshOutBranch(const std::string& text, const std::string& id);
-  static std::string fleshOutCodex(const std::string& name, const std::string& id);
 };
 
 }  // namespace tavro::ai

@@ -9,13 +9,10 @@
 // another, each result accepted as it lands.
 namespace tavro::ai {
 
-enum class AiWorkflow { voices, draftScenes, tagSpeakers, autoBook };
-inline constexpr std::array<AiWorkflow, 4> kAiWorkflows{AiWorkflow::voices, AiWorkflow::draftScenes,
-                                                        AiWorkflow::tagSpeakers, AiWorkflow::autoBook};
-// The workflows the author is offered: those whose every step is a request
-// the AI service carries out. Tagging speakers and Auto-book need requests
-// about the project (tags, the plan, chapters), which it does not run yet.
-inline constexpr std::array<AiWorkflow, 2> kOfferedWorkflows{AiWorkflow::voices, AiWorkflow::draftScenes};
+// Each step of a workflow is a request the AI service carries out: a voice
+// for one character, or one scene written.
+enum class AiWorkflow { voices, draftScenes };
+inline constexpr std::array<AiWorkflow, 2> kAiWorkflows{AiWorkflow::voices, AiWorkflow::draftScenes};
 
 std::string_view workflowTitle(AiWorkflow workflow);
 std::string_view workflowDescription(AiWorkflow workflow);

@@ -29,7 +29,6 @@ namespace tavro::ai {
 
 // A scene or a character: id and title or name.
 using NamedItem = std::pair<std::string, std::string>;
-using CheckAnswers = std::vector<std::pair<data::StoryCheck, std::string>>;
 // The ids of scenes found with text.
 using ScenesWithText = std::set<std::string>;
 
@@ -44,23 +43,11 @@ class WorkflowTasks {
   // for the rest of a run; one the author empties meanwhile waits for the
   // next run.
   virtual platform::Task<std::vector<NamedItem>> unwrittenScenes(ScenesWithText* known = nullptr) = 0;
-  virtual platform::Task<std::vector<NamedItem>> untaggedDialogueScenes() = 0;
-  virtual platform::Task<bool> hasCharacters() = 0;
   virtual platform::Task<std::vector<NamedItem>> charactersWithoutVoices() = 0;
-  virtual platform::Task<bloc::StepsState> steps() = 0;
-  // Saves the usual style for the project's type; gives the type's word.
-  virtual platform::Task<std::string> standardStyle() = 0;
-  virtual platform::Task<void> writeSynopsis(std::string thoughts, CancelToken cancel) = 0;
   virtual platform::Task<void> writeScene(std::string id, CancelToken cancel) = 0;
-  // Whether speakers were tagged.
-  virtual platform::Task<bool> tagSpeakers(std::string id, CancelToken cancel) = 0;
   // Gives the voice's description.
   virtual platform::Task<std::string> makeVoice(std::string id, CancelToken cancel) = 0;
   virtual platform::Task<void> voicesDone() = 0;
-  virtual platform::Task<void> runStep(data::StoryStep step, CancelToken cancel) = 0;
-  virtual platform::Task<std::string> runCheck(data::StoryCheck check, CancelToken cancel) = 0;
-  // Gives the new plan note's title.
-  virtual platform::Task<std::string> saveChecks(CheckAnswers answers) = 0;
 };
 
 class AppWorkflowTasks final : public WorkflowTasks {
@@ -81,33 +68,19 @@ class AppWorkflowTasks final : public WorkflowTasks {
     // After an accepted change; after voice work.
     std::function<void()> onProjectChanged;
     std::function<void()> onVoicesChanged;
-    platform::Clock& clock = platform::systemClock();
   };
 
   explicit AppWorkflowTasks(Links links);
 
   std::optional<std::string> unavailable(AiWorkflow workflow) const override;
   platform::Task<std::vector<NamedItem>> unwrittenScenes(ScenesWithText* known = nullptr) override;
-  platform::Task<std::vector<NamedItem>> untaggedDialogueScenes() override;
-  platform::Task<bool> hasCharacters() override;
   platform::Task<std::vector<NamedItem>> charactersWithoutVoices() override;
-  platform::Task<bloc::StepsState> steps() override;
-  platform::Task<std::string> standardStyle() override;
-  platform::Task<void> writeSynopsis(std::string thoughts, CancelToken cancel) override;
   platform::Task<void> writeScene(std::string id, CancelToken cancel) override;
-  platform::Task<bool> tagSpeakers(std::string id, CancelToken cancel) override;
   platform::Task<std::string> makeVoice(std::string id, CancelToken cancel) override;
   platform::Task<void> voicesDone() override;
-  platform::Task<void> runStep(data::StoryStep step, CancelToken cancel) override;
-  platform::Task<std::string> runCheck(data::StoryCheck check, CancelToken cancel) override;
-  platform::Task<std::string> saveChecks(CheckAnswers answers) override;
 
-  // A quotation mark, straight or left curly, tells of dialogue.
-  static bool hasDialogue(const std::string& text);
   // One line per tool call of the run: name, input and "(no result)".
   static std::vector<std::string> trace(const ProjectOutcome& outcome);
-  // The texts the run's plan-note and paragraph proposals carried.
-  static std::vector<std::string> written(const ProjectOutcome& outcome);
 
  private:
   // The draft's text documents that may go to the AI, in reading order.
@@ -118,7 +91,6 @@ class AppWorkflowTasks final : public WorkflowTasks {
                                                    std::function<bool(const std::string&)> test);
   void ensureAffordable() const;
   platform::Task<void> acceptOutcome(ProjectOutcome outcome, CancelToken cancel, std::string what);
-  platform::Task<ProjectOutcome> runOverBook(std::string text, CancelToken cancel);
 
   Links links_;
   std::mt19937 random_;

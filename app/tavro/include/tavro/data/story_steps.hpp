@@ -37,8 +37,6 @@ inline constexpr std::array<StoryCheck, 4> kStoryChecks{StoryCheck::continuity, 
                                                        StoryCheck::threads};
 std::string_view storyCheckName(StoryCheck check);
 std::string_view storyCheckLabel(StoryCheck check);
-// The id of the check's AI command.
-std::string_view storyCheckCommandId(StoryCheck check);
 
 struct StepRun {
   format::UtcTime at{};

@@ -156,7 +156,6 @@ Task<void> AiRequestCubit::begin(AiStart request) {
   next.scopeKind = request.scope;
   next.includePlan = request.includePlan;
   next.voice = request.voice;
-  next.followUp = request.followUp;
   next.command = request.command;
   next.inlineTag = request.inlineTag;
   next.seq = state().seq + 1;

@@ -94,7 +94,7 @@ bool AiRequestState::operator==(const AiRequestState& other) const {
          answer == other.answer && references == other.references && skipped == other.skipped &&
          error == other.error && insufficientCredits == other.insufficientCredits &&
          acceptBlocked == other.acceptBlocked && notice == other.notice && voice == other.voice &&
-         followUp == other.followUp && commandId(command) == commandId(other.command) &&
+         commandId(command) == commandId(other.command) &&
          inlineTag == other.inlineTag && rejected == other.rejected && seq == other.seq;
 }
 

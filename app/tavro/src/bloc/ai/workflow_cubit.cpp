@@ -14,13 +14,9 @@ struct WorkflowStopped {};
 
 std::string quoted(const std::string& title) { return "\u201c" + title + "\u201d"; }
 
-bool isTodo(const StepsState& steps, data::StoryStep step) {
-  return steps.statusOf(step).progress == data::StepProgress::todo;
-}
-
 }  // namespace
 
-Task<void> WorkflowCubit::run(AiWorkflow workflow, std::string thoughts, bool voicing) {
+Task<void> WorkflowCubit::run(AiWorkflow workflow) {
   if (state().running || starting_) co_return;
   starting_ = true;
   const std::string title(ai::workflowTitle(workflow));
@@ -43,7 +39,7 @@ Task<void> WorkflowCubit::run(AiWorkflow workflow, std::string thoughts, bool vo
   std::optional<std::string> error;
   bool completed = false;
   try {
-    Task<void> working = body(workflow, cancel, std::move(thoughts), voicing);
+    Task<void> working = body(workflow, cancel);
     co_await working;
     completed = true;
   } catch (const WorkflowStopped&) {
@@ -65,7 +61,7 @@ Task<void> WorkflowCubit::run(AiWorkflow workflow, std::string thoughts, bool vo
   cancel_.reset();
 }
 
-Task<void> WorkflowCubit::body(AiWorkflow workflow, ai::CancelToken cancel, std::string thoughts, bool voicing) {
+Task<void> WorkflowCubit::body(AiWorkflow workflow, ai::CancelToken cancel) {
   switch (workflow) {
     case AiWorkflow::voices: {
       Task<void> working = voices(cancel);
@@ -73,17 +69,7 @@ Task<void> WorkflowCubit::body(AiWorkflow workflow, ai::CancelToken cancel, std:
       break;
     }
     case AiWorkflow::draftScenes: {
-      Task<void> working = scenes(cancel, false);
-      co_await working;
-      break;
-    }
-    case AiWorkflow::tagSpeakers: {
-      Task<void> working = tagAll(cancel);
-      co_await working;
-      break;
-    }
-    case AiWorkflow::autoBook: {
-      Task<void> working = autoBook(cancel, std::move(thoughts), voicing);
+      Task<void> working = scenes(cancel);
       co_await working;
       break;
     }
@@ -105,25 +91,8 @@ Task<std::optional<std::string>> WorkflowCubit::whyNot(AiWorkflow workflow) {
       }
       break;
     }
-    case AiWorkflow::tagSpeakers: {
-      Task<bool> looking = tasks_.hasCharacters();
-      if (!co_await looking) co_return "Add your characters first: speakers are tagged with them.";
-      Task<std::vector<ai::NamedItem>> listing = tasks_.untaggedDialogueScenes();
-      if ((co_await listing).empty()) {
-        co_return "No scene is waiting: every scene with dialogue already has its speakers tagged.";
-      }
-      break;
-    }
-    case AiWorkflow::autoBook:
-      break;
   }
   co_return std::nullopt;
-}
-
-Task<bool> WorkflowCubit::needsSynopsis() {
-  Task<StepsState> reading = tasks_.steps();
-  const StepsState steps = co_await reading;
-  co_return isTodo(steps, data::StoryStep::synopsis);
 }
 
 void WorkflowCubit::stop() {
@@ -199,7 +168,7 @@ Task<void> WorkflowCubit::voices(ai::CancelToken cancel) {
   if (failure) std::rethrow_exception(failure);
 }
 
-Task<void> WorkflowCubit::scenes(ai::CancelToken cancel, bool tag) {
+Task<void> WorkflowCubit::scenes(ai::CancelToken cancel) {
   // What each listing learns of the scenes' texts saves the next one
   // reading them again.
   ai::ScenesWithText known;
@@ -218,118 +187,7 @@ Task<void> WorkflowCubit::scenes(ai::CancelToken cancel, bool tag) {
     co_await writing;
     check(cancel);
     did("Wrote " + quoted(title));
-    if (tag) {
-      doing("Tagging the speakers in " + quoted(title), cancel);
-      Task<bool> tagging = tasks_.tagSpeakers(id, cancel);
-      const bool tagged = co_await tagging;
-      check(cancel);
-      if (tagged) did("Tagged the speakers in " + quoted(title));
-    }
   }
-}
-
-Task<void> WorkflowCubit::tagAll(ai::CancelToken cancel) {
-  Task<std::vector<ai::NamedItem>> listing = tasks_.untaggedDialogueScenes();
-  const std::vector<ai::NamedItem> waiting = co_await listing;
-  const std::size_t n = waiting.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto& [id, title] = waiting[i];
-    doing("Tagging the speakers in " + quoted(title) + " (" + std::to_string(i + 1) + " of " + std::to_string(n) + ")",
-          cancel);
-    Task<bool> tagging = tasks_.tagSpeakers(id, cancel);
-    const bool tagged = co_await tagging;
-    check(cancel);
-    did(tagged ? "Tagged the speakers in " + quoted(title) : "No speakers to tag in " + quoted(title));
-  }
-}
-
-Task<void> WorkflowCubit::step(ai::CancelToken cancel, data::StoryStep storyStep, std::string line) {
-  Task<StepsState> reading = tasks_.steps();
-  const StepsState steps = co_await reading;
-  const std::string label(data::storyStepTitle(storyStep));
-  if (!isTodo(steps, storyStep)) {
-    did(label + ": already done, kept");
-    co_return;
-  }
-  doing(line, cancel);
-  Task<void> running = tasks_.runStep(storyStep, cancel);
-  co_await running;
-  check(cancel);
-  did(label + ": done");
-}
-
-Task<void> WorkflowCubit::autoBook(ai::CancelToken cancel, std::string thoughts, bool voicing) {
-  Task<StepsState> reading = tasks_.steps();
-  const StepsState steps = co_await reading;
-
-  if (isTodo(steps, data::StoryStep::style)) {
-    doing("Choosing the style", cancel);
-    Task<std::string> choosing = tasks_.standardStyle();
-    const std::string word = co_await choosing;
-    did("Style: the usual choices for a " + word + " (change them in Steps \u25b8 Style)");
-  } else {
-    did("Style: already done, kept");
-  }
-
-  if (isTodo(steps, data::StoryStep::synopsis)) {
-    const bool fromThoughts = thoughts.find_first_not_of(" \t\r\n") != std::string::npos;
-    doing(fromThoughts ? "Writing the synopsis from your thoughts" : "Inventing the synopsis", cancel);
-    Task<void> writing = tasks_.writeSynopsis(thoughts, cancel);
-    co_await writing;
-    check(cancel);
-    Task<StepsState> again = tasks_.steps();
-    const StepsState after = co_await again;
-    if (isTodo(after, data::StoryStep::synopsis)) {
-      throw ai::WorkflowFailure("The AI didn\u2019t write the Synopsis. Run it again, or write one in Steps.");
-    }
-    did("Synopsis: done");
-  } else {
-    did("Synopsis: already done, kept");
-  }
-
-  Task<void> outline = step(cancel, data::StoryStep::outline, "Writing the plot outline");
-  co_await outline;
-  Task<void> cast = step(cancel, data::StoryStep::cast, "Making the characters and places");
-  co_await cast;
-
-  if (voicing) {
-    if (std::optional<std::string> reason = tasks_.unavailable(AiWorkflow::voices)) {
-      did("Placeholder voices: skipped (" + *reason + ")");
-    } else {
-      Task<std::vector<ai::NamedItem>> listing = tasks_.charactersWithoutVoices();
-      if (!(co_await listing).empty()) {
-        Task<void> making = voices(cancel);
-        co_await making;
-      }
-    }
-  } else {
-    did("Voices and speaker tags: left out");
-  }
-
-  Task<void> chapters = step(cancel, data::StoryStep::chapters, "Making the chapters and scenes");
-  co_await chapters;
-  Task<void> writing = scenes(cancel, voicing);
-  co_await writing;
-
-  if (voicing && !tasks_.unavailable(AiWorkflow::voices)) {
-    Task<std::vector<ai::NamedItem>> listing = tasks_.charactersWithoutVoices();
-    if (!(co_await listing).empty()) {
-      Task<void> making = voices(cancel);
-      co_await making;
-    }
-  }
-
-  ai::CheckAnswers answers;
-  for (const data::StoryCheck storyCheck : data::kStoryChecks) {
-    doing("Checks: " + std::string(data::storyCheckLabel(storyCheck)), cancel);
-    Task<std::string> checking = tasks_.runCheck(storyCheck, cancel);
-    std::string answer = co_await checking;
-    check(cancel);
-    answers.emplace_back(storyCheck, std::move(answer));
-  }
-  Task<std::string> saving = tasks_.saveChecks(std::move(answers));
-  const std::string title = co_await saving;
-  did("Checks saved in the Plan note " + quoted(title));
 }
 
 }  // namespace tavro::bloc

@@ -28,15 +28,4 @@ std::optional<std::string> AiStarters::writeFromSynopsisLabel(const std::optiona
   return *hasText ? "\u2728 Continue this scene from its synopsis" : "\u2728 Write this scene from its synopsis";
 }
 
-void AiStarters::fleshOutCodexEntry(const std::string& entryId, const std::string& name) {
-  if (!requests) return;
-  const ai::AiCommand& command = ai::aiCommand("fleshOutEntry");
-  AiStart request;
-  request.text = command.fill({{"name", "\u201c" + name + "\u201d [" + entryId + "]"}});
-  request.scope = ai::ScopeKind::book;
-  request.command = command;
-  request.send = true;
-  requests->start(std::move(request));
-}
-
 }  // namespace tavro::bloc

@@ -6,7 +6,6 @@
 #include <tavro/data/type_profile.hpp>
 #include <tavro_ai/para_id.hpp>
 #include <tavro_format/errors.hpp>
-#include <tavro_platform/text/text_case.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -23,19 +22,6 @@ StepStatus StepsState::statusOf(StoryStep step) const {
     if (status.step == step) return status;
   }
   return StepStatus{step, StepProgress::todo, std::nullopt, std::nullopt};
-}
-
-std::string stepCommandId(StoryStep step, std::optional<data::StoryCheck> check, bool redo) {
-  switch (step) {
-    case StoryStep::style: return "";
-    case StoryStep::synopsis: return "stepSynopsis";
-    case StoryStep::outline: return "stepOutline";
-    case StoryStep::cast: return "stepCast";
-    case StoryStep::chapters: return redo ? "stepChaptersRedo" : "stepChapters";
-    case StoryStep::scenes: return "writeScene";
-    case StoryStep::checks: return std::string(data::storyCheckCommandId(check.value_or(data::StoryCheck::continuity)));
-  }
-  return "";
 }
 
 namespace {
@@ -73,8 +59,7 @@ StepsCubit::StepsCubit(data::StepsRepository& steps, data::PlanRepository& plan,
   };
   projects_ = session_.changes().listen([reloadWhenLoaded](const auto&) { reloadWhenLoaded(); });
   planChanges_ = session_.planChanges().listen([reloadWhenLoaded](const auto&) { reloadWhenLoaded(); });
-  changesets_ = session_.appliedChangesets().listen(
-      [this](const std::string& requestText) { platform::detach(landed(requestText)); });
+  changesets_ = session_.appliedChangesets().listen([this](const std::string&) { platform::detach(landed()); });
 }
 
 platform::Task<> StepsCubit::close() {
@@ -228,51 +213,14 @@ platform::Task<std::string> StepsCubit::synopsisNote() {
   co_return id;
 }
 
-platform::Task<std::string> StepsCubit::request(StoryStep step, std::optional<data::StoryCheck> check, bool redo) {
-  platform::Task<NoteTexts> reading = noteTexts();
-  const NoteTexts notes = co_await reading;
-  std::vector<std::string> input = runInput(step, notes);
-  if (step == StoryStep::checks) input = {check ? std::string(data::storyCheckName(*check)) : std::string()};
-  const std::string commandId = stepCommandId(step, check, redo);
-  std::string text = commandId.empty() ? std::string() : ai::aiCommand(commandId).text();
-  platform::Task<void> recording = steps_.recordRun(step, fingerprint(input));
-  co_await recording;
-  inFlight_[text] = step;
-  co_return text;
-}
-
-platform::Task<std::string> StepsCubit::inventSynopsisRequest(std::string thoughts) {
-  format::ProjectType type = format::ProjectType::novel;
-  if (session_.current()) type = session_.current()->meta.type;
-  const std::string kind = platform::toUtf8(platform::toLowerCase(platform::toUtf16(format::projectTypeLabel(type))));
-  const std::string given = trimmedText(thoughts);
-  const std::string slot =
-      given.empty() ? "The author has given no direction: invent an original story of your own, with a premise, "
-                      "setting and people that are specific and not the first that come to mind."
-                    : "Build it on the author\u2019s thoughts, keeping everything they ask for and inventing the rest: "
-                      "\u201c" + given + "\u201d.";
-  std::string text = ai::aiCommand("autoSynopsis").fill({{"kind", kind}, {"thoughts", slot}});
-  inFlight_[text] = StoryStep::synopsis;
-  co_return text;
-}
-
 platform::Task<std::string> StepsCubit::sceneRequest() {
   platform::Task<void> recording = steps_.recordRun(StoryStep::scenes, fingerprint({}));
   co_await recording;
   co_return ai::aiCommand("writeScene").text();
 }
 
-// What the author accepted becomes the step's new reference.
-platform::Task<void> StepsCubit::landed(std::string requestText) {
-  auto found = inFlight_.find(requestText);
-  if (found != inFlight_.end()) {
-    const StoryStep step = found->second;
-    inFlight_.erase(found);
-    platform::Task<NoteTexts> reading = noteTexts();
-    const NoteTexts notes = co_await reading;
-    platform::Task<void> recording = steps_.recordRun(step, fingerprint(runInput(step, notes)));
-    co_await recording;
-  }
+// An accepted change may have written a scene or a note.
+platform::Task<void> StepsCubit::landed() {
   if (state().loaded) {
     platform::Task<void> loading = load();
     co_await loading;

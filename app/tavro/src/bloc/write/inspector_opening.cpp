@@ -2,7 +2,6 @@
 
 #include "../shared/trimmed_text.hpp"
 
-#include <tavro/ai/ai_requests.hpp>
 #include <tavro/bloc/shared/failure_sentence.hpp>
 
 // Every Task is bound to a named local before co_await (g++ 12).
@@ -44,9 +43,8 @@ platform::Task<void> retryClosingSave(std::shared_ptr<InspectorCubit> cubit, Rep
 }  // namespace
 
 InspectorOpening::InspectorOpening(data::BinderRepository& repository, data::ProjectSession& session,
-                                   std::string nodeId, platform::Clock& clock, AiRequestHolder* requests,
-                                   SaveFailedReport report)
-    : session_(session), nodeId_(std::move(nodeId)), requests_(requests), report_(std::move(report)) {
+                                   std::string nodeId, platform::Clock& clock, SaveFailedReport report)
+    : session_(session), nodeId_(std::move(nodeId)), report_(std::move(report)) {
   // The timer's save tells the author; its retry saves the kept edits again.
   auto self = std::make_shared<std::weak_ptr<InspectorCubit>>();
   auto onTimerFailure = [self, report = report_](std::exception_ptr failure) {
@@ -65,7 +63,7 @@ platform::Task<void> InspectorOpening::load() {
   co_await loading;
 }
 
-platform::Task<void> InspectorOpening::finish(bool suggest) {
+platform::Task<void> InspectorOpening::finish() {
   auto cubit = cubit_;
   std::exception_ptr failure;
   try {
@@ -81,23 +79,8 @@ platform::Task<void> InspectorOpening::finish(bool suggest) {
     }
     co_return;
   }
-  const std::string notedTitle = trimmedText(cubit->state().title);
   platform::Task<> closing = cubit->close();
   co_await closing;
-  if (suggest && requests_) startSynopsis(notedTitle);
-}
-
-// Found again in the structure as saved, so the request reads the saved node.
-void InspectorOpening::startSynopsis(const std::string& notedTitle) {
-  const format::BinderNode* node = session_.current() ? session_.current()->structure.find(nodeId_) : nullptr;
-  const bool chapter = node && node->kind == format::NodeKind::folder;
-  AiStart request;
-  request.text = ai::AiRequests::summarise(node ? node->title : notedTitle, chapter);
-  request.docId = nodeId_;
-  request.scope = chapter ? ai::ScopeKind::chapter : ai::ScopeKind::scene;
-  request.send = true;
-  request.command = ai::aiCommand(chapter ? "summariseChapter" : "summariseScene");
-  requests_->start(std::move(request));
 }
 
 }  // namespace tavro::bloc

@@ -14,9 +14,6 @@ std::vector<WriteMenuItem> overflowEntries(const OverflowContext& c) {
   const bool manuscript = isManuscript(c.docId);
   const bool codex = c.docId && c.docId->rfind("codex:", 0) == 0;
   const bool taggable = c.speakerColours && !c.isScript && manuscript;
-  // Tagging speakers, fuzzing a scene and fleshing out an entry with the AI
-  // are requests about the project, which the AI service does not carry out
-  // yet: the menu does not offer them.
   const std::pair<bool, WriteMenuItem> table[] = {
       {true, {"inspector", "Info"}},
       {c.voiceOn && !c.wide, {"readAloud", "Read aloud"}},

@@ -31,11 +31,11 @@ struct ScopeSegment {
   const char* label;
   std::optional<tavro::ai::ScopeKind> scope;
 };
+// A request about a chapter or the whole book is not offered: the AI does
+// not carry those out.
 constexpr ScopeSegment kScopeSegments[] = {
     {"paragraph", "Paragraph", std::nullopt},
     {"scene", "Scene", tavro::ai::ScopeKind::scene},
-    {"chapter", "Chapter", tavro::ai::ScopeKind::chapter},
-    {"book", "Whole book", tavro::ai::ScopeKind::book},
 };
 
 std::string selectedScopeSegment(const AiRequestState& state) {

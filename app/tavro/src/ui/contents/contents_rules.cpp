@@ -68,13 +68,12 @@ std::vector<RowMenuItem> rowMenuItems(const format::Structure& structure, const 
   items.push_back(item(RowCommand::move, "Move…", "move", id));
   items.push_back(item(RowCommand::trash, "Move to Trash", "trash", id));
   if (!aiApplies(structure, node, settings.aiMode)) return items;
-  const std::size_t firstAi = items.size();
+  // Writing a scene from its synopsis is the one request about a row that
+  // the AI carries out.
   if (settings.aiMode == services::AiMode::full && node.file && hasSynopsis(node)) {
     items.push_back(item(RowCommand::writeScene, "✨ Write from its synopsis", "writeScene", id));
+    items.back().separatorBefore = true;
   }
-  items.push_back(item(RowCommand::summarise, "✨ Summarise into synopsis", "summarise", id));
-  items.push_back(item(RowCommand::continuity, "✨ Check continuity", "continuity", id));
-  items[firstAi].separatorBefore = true;
   return items;
 }
 

@@ -11,7 +11,6 @@
 #include "tavro/ui/shared/sheet_entry.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 
-#include <tavro/ai/ai_requests.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/image.h>
@@ -105,15 +104,6 @@ Gtk::Widget* ContentsScreen::buildTopBar() {
   done_.get_style_context()->add_class("flat");
   done_.signal_clicked().connect([this] { links_.binder.add(bloc::BinderMoveModeExited()); });
   done_.set_no_show_all(true);
-  keyed(&ai_, "contents.ai");
-  auto* sparkle = Gtk::make_managed<Gtk::Image>();
-  sparkle->set_from_icon_name("starred-symbolic", Gtk::ICON_SIZE_BUTTON);
-  ai_.set_image(*sparkle);
-  ai_.set_tooltip_text("Ask the assistant about the book");
-  platform::ui::setAccessibleName(ai_, "Ask the assistant about the book");
-  ai_.get_style_context()->add_class("flat");
-  ai_.signal_clicked().connect([this] { askAboutTheBook(); });
-  ai_.set_no_show_all(true);
   keyed(&find_, "contents.find");
   auto* magnifier = Gtk::make_managed<Gtk::Image>();
   magnifier->set_from_icon_name("edit-find-symbolic", Gtk::ICON_SIZE_BUTTON);
@@ -123,7 +113,6 @@ Gtk::Widget* ContentsScreen::buildTopBar() {
   find_.signal_clicked().connect([this] { links_.openFind(); });
   find_.set_no_show_all(true);
   bar->pack_end(find_, Gtk::PACK_SHRINK);
-  bar->pack_end(ai_, Gtk::PACK_SHRINK);
   bar->pack_end(done_, Gtk::PACK_SHRINK);
   return bar;
 }
@@ -184,7 +173,6 @@ void ContentsScreen::onState(const bloc::BinderState& state) {
   if (!state.structure) {
     body_.set_visible_child("loading");
     find_.hide();
-    ai_.hide();
     done_.hide();
     fabs_.hide();
     return;
@@ -193,7 +181,6 @@ void ContentsScreen::onState(const bloc::BinderState& state) {
   heading_.set_text(state.moveMode ? std::to_string(state.selected.size()) + " selected" : "Contents");
   done_.set_visible(state.moveMode);
   find_.set_visible(!state.moveMode);
-  ai_.set_visible(!state.moveMode && aiOn());
   showRows(state);
   if (state.moveMode) {
     moveBar_.show(moveBarEnabling(state));
@@ -294,13 +281,8 @@ void ContentsScreen::showMessage(const bloc::BinderState& state) {
 void ContentsScreen::onSettings() {
   const bloc::BinderState& state = links_.binder.state();
   if (!state.structure) return;
-  ai_.set_visible(!state.moveMode && aiOn());
   showRows(state);
   showDial(state);
-}
-
-bool ContentsScreen::aiOn() const {
-  return links_.later.ai && links_.settings.state().aiMode != services::AiMode::off;
 }
 
 void ContentsScreen::showDial(const bloc::BinderState& state) {
@@ -503,11 +485,6 @@ Task<void> ContentsScreen::runCommand(RowCommand command, std::string id) {
   } else if (command == RowCommand::writeScene && links_.starters) {
     Task<void> writing = links_.starters->writeSceneFromSynopsis(id);
     co_await writing;
-  } else if (command == RowCommand::summarise) {
-    Task<void> summarising = summarise(id);
-    co_await summarising;
-  } else if (command == RowCommand::continuity) {
-    checkContinuity(*node);
   }
 }
 
@@ -553,14 +530,6 @@ Task<void> ContentsScreen::chooseTemplate(std::string id) {
   co_await setting;
 }
 
-void ContentsScreen::askAboutTheBook() {
-  if (!links_.later.ai) return;
-  bloc::AiStart request;
-  request.scope = ai::ScopeKind::book;
-  request.projectWide = true;
-  links_.later.ai->start(std::move(request));
-}
-
 // The reader takes the pages from disk, so the editor saves first.
 Task<void> ContentsScreen::readAloud(std::string id, std::string title) {
   if (!links_.later.readAloud || !links_.readingPages) co_return;
@@ -582,49 +551,6 @@ void ContentsScreen::renderFirst(const format::BinderNode& node) {
   bar.key = "contents.snack";
   links_.messenger.clear();
   links_.messenger.show(std::move(bar));
-}
-
-// A synopsis may be the node's plan, so replacing it is asked first.
-Task<void> ContentsScreen::summarise(std::string id) {
-  const format::BinderNode* node = links_.binder.state().structure->find(id);
-  Gtk::Window* parent = window();
-  if (!node || !parent || !links_.later.ai) co_return;
-  const std::string title = node->title;
-  const bool chapter = node->kind == format::NodeKind::folder;
-  if (hasSynopsis(*node)) {
-    std::shared_ptr<bool> alive = alive_;
-    Task<bool> asking = confirmDialog(
-        *parent, ConfirmOptions{.key = "summarise.confirm",
-                                .title = "Replace the synopsis?",
-                                .text = "\u201c" + title +
-                                        "\u201d already has a synopsis, which may be its plan. A summary of what is "
-                                        "written would replace it (you still review it first).",
-                                .cancelLabel = "Keep it",
-                                .confirmLabel = "Summarise anyway",
-                                .confirmKey = "summarise.replace"});
-    const bool replace = co_await asking;
-    if (!replace || !*alive) co_return;
-  }
-  bloc::AiStart request;
-  request.text = ai::AiRequests::summarise(title, chapter);
-  request.docId = id;
-  request.scope = chapter ? ai::ScopeKind::chapter : ai::ScopeKind::scene;
-  request.send = true;
-  request.command = ai::aiCommand(chapter ? "summariseChapter" : "summariseScene");
-  links_.later.ai->start(std::move(request));
-}
-
-void ContentsScreen::checkContinuity(const format::BinderNode& node) {
-  if (!links_.later.ai) return;
-  bloc::AiStart request;
-  request.text = ai::AiRequests::continuity(node.title);
-  request.docId = node.id;
-  request.scope = node.kind == format::NodeKind::folder ? ai::ScopeKind::chapter : ai::ScopeKind::scene;
-  request.send = true;
-  request.command = ai::aiCommand("continuity");
-  request.followUp =
-      bloc::AiFollowUp{"Propose a fix", ai::AiRequests::continuityFix(node.title), ai::aiCommand("continuityFix")};
-  links_.later.ai->start(std::move(request));
 }
 
 void ContentsScreen::dictateNew() {

@@ -125,15 +125,6 @@ Gtk::Widget* InspectorContent::buildForm(const bloc::InspectorState& state) {
   form->pack_start(*safeTextFormField({"Synopsis", ""}, state.synopsis, "inspector.synopsis",
                                       [&cubit](const std::string& text) { cubit.setSynopsis(text); }, 3, 1),
                    Gtk::PACK_SHRINK);
-  if (links_.aiAvailable && links_.suggest) {
-    auto* suggest = keyed(Gtk::make_managed<Gtk::Button>("✨ Suggest a synopsis"), "inspector.suggest");
-    suggest->set_halign(Gtk::ALIGN_END);
-    suggest->get_style_context()->add_class("flat");
-    suggest->signal_clicked().connect([this] {
-      if (links_.suggest) links_.suggest();
-    });
-    form->pack_start(*suggest, Gtk::PACK_SHRINK);
-  }
   form->pack_start(*safeTextFormField({"Notes", ""}, state.notes, "inspector.notes",
                                       [&cubit](const std::string& text) { cubit.setNotes(text); }, 6, 2),
                    Gtk::PACK_SHRINK);

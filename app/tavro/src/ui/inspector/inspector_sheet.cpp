@@ -14,7 +14,6 @@ namespace tavro::ui::inspector {
 namespace {
 
 constexpr auto kFailedSaveShown = std::chrono::seconds(10);
-constexpr const char* kSuggest = "suggest";
 
 }  // namespace
 
@@ -27,8 +26,7 @@ platform::Task<void> showInspectorSheet(Gtk::Widget& caller, InspectorSheetLinks
     messenger.show(std::move(bar));
   };
   const bool aiAvailable = links.settings.state().aiMode != services::AiMode::off && links.requests;
-  bloc::InspectorOpening opening(links.binder, links.session, nodeId, links.clock,
-                                 aiAvailable ? links.requests : nullptr, report);
+  bloc::InspectorOpening opening(links.binder, links.session, nodeId, links.clock, report);
   platform::Task<void> loading = opening.load();
   co_await loading;
   Gtk::Window* window = watch.shownWindow();
@@ -39,17 +37,13 @@ platform::Task<void> showInspectorSheet(Gtk::Widget& caller, InspectorSheetLinks
   options.tall = true;
   options.openFraction = 0.6;
   options.maxFraction = 0.95;
-  std::function<Gtk::Widget*(SheetCloser<std::string>)> build = [&](SheetCloser<std::string> closer) {
-    // No "Suggest a synopsis": writing a synopsis is a request about the
-    // whole scene or chapter, which the AI service does not carry out, so
-    // the sheet does not offer it.
-    (void)closer;
-    InspectorContentLinks content{opening.cubit(), links.session, aiAvailable, {}, showNarratorPicker};
+  std::function<Gtk::Widget*(SheetCloser<std::string>)> build = [&](SheetCloser<std::string>) {
+    InspectorContentLinks content{opening.cubit(), links.session, aiAvailable, showNarratorPicker};
     return Gtk::make_managed<InspectorContent>(std::move(content));
   };
   platform::Task<std::optional<std::string>> showing = showModalSheet<std::string>(*window, options, build);
-  const std::optional<std::string> result = co_await showing;
-  platform::Task<void> finishing = opening.finish(result == kSuggest);
+  co_await showing;
+  platform::Task<void> finishing = opening.finish();
   co_await finishing;
 }
 

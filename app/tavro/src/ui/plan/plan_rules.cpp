@@ -34,14 +34,13 @@ std::vector<PlanMenuItem> noteMenuItems(const format::PlanNoteRef& note, std::si
   return items;
 }
 
-std::vector<PlanMenuItem> codexMenuItems(const format::CodexEntry& entry, services::AiMode aiMode) {
+std::vector<PlanMenuItem> codexMenuItems(const format::CodexEntry& entry) {
   const std::string& id = entry.id;
   std::vector<PlanMenuItem> items{{"rename", "Rename", "codex.rename." + id}};
   if (entry.kind == "character") {
     items.push_back({"colour", "Colour…", "codex.colour." + id});
     items.push_back({"voice", "Voice…", "codex.voice." + id});
   }
-  if (aiMode != services::AiMode::off) items.push_back({"flesh", "✨ Flesh out", "codex.fleshOut." + id});
   items.push_back({"delete", "Delete", "codex.delete." + id});
   return items;
 }

@@ -180,19 +180,6 @@ Gtk::Widget* PlanScreen::buildTopBar() {
   heading_.get_style_context()->add_class("app-bar-title");
   titles->pack_start(heading_, Gtk::PACK_SHRINK);
   row->pack_start(*titles, Gtk::PACK_EXPAND_WIDGET);
-  keyed(&ai_, "plan.ai");
-  ai_.set_image(*iconNamed("starred-symbolic"));
-  ai_.set_tooltip_text("Ask the assistant about the book");
-  platform::ui::setAccessibleName(ai_, "Ask the assistant about the book");
-  ai_.get_style_context()->add_class("flat");
-  ai_.set_no_show_all(true);
-  ai_.signal_clicked().connect([this] {
-    if (!links_.later.ai) return;
-    bloc::AiStart request;
-    request.scope = ai::ScopeKind::book;
-    request.projectWide = true;
-    links_.later.ai->start(std::move(request));
-  });
   keyed(&toggleView_, "plan.toggleView");
   toggleView_.get_style_context()->add_class("flat");
   toggleView_.set_no_show_all(true);
@@ -201,7 +188,6 @@ Gtk::Widget* PlanScreen::buildTopBar() {
     platform::detach(links_.settings.setMindMapView(other));
   });
   row->pack_end(toggleView_, Gtk::PACK_SHRINK);
-  row->pack_end(ai_, Gtk::PACK_SHRINK);
   column->pack_start(*row, Gtk::PACK_SHRINK);
 
   keyed(&segments_, "plan.segments");
@@ -256,7 +242,6 @@ void PlanScreen::redraw() {
   mapSegment_.set_active(segment_ == 1);
   settingSegments_ = false;
   segments_.set_visible(!empty);
-  ai_.set_visible(aiOn());
   const bool toggle = segment_ == 1 && map.root.has_value();
   toggleView_.set_visible(toggle);
   if (toggle) {
@@ -602,9 +587,7 @@ Task<void> PlanScreen::codexMenu(std::string id, Gtk::Widget* anchor) {
     if (candidate.id == id) entry = candidate;
   }
   if (!entry) co_return;
-  const bool fleshes = links_.starters && aiOn();
-  std::vector<PlanMenuItem> items =
-      codexMenuItems(*entry, fleshes ? links_.settings.state().aiMode : services::AiMode::off);
+  std::vector<PlanMenuItem> items = codexMenuItems(*entry);
   if (!links_.openCharacterVoice) {
     std::erase_if(items, [](const PlanMenuItem& item) { return item.value == "voice"; });
   }
@@ -626,8 +609,6 @@ Task<void> PlanScreen::codexMenu(std::string id, Gtk::Widget* anchor) {
     if (!name || !*alive) co_return;
     Task<void> renaming = links_.notes.renameCodexEntry(id, *name);
     co_await renaming;
-  } else if (value == "flesh" && links_.starters) {
-    links_.starters->fleshOutCodexEntry(id, entry->name);
   } else if (value == "voice") {
     Task<void> opening = links_.openCharacterVoice(id);
     co_await opening;

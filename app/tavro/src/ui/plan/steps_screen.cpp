@@ -1,7 +1,6 @@
 #include "tavro/ui/plan/steps_screen.hpp"
 
 #include "tavro/ui/page_title_bar.hpp"
-#include "tavro/ui/shared/confirm_dialog.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
@@ -77,12 +76,7 @@ StepsSummary stepsSummary(const bloc::StepsState& state) {
 }
 
 std::optional<std::string> stepBlockNote(StoryStep step, services::AiMode aiMode) {
-  if (step == StoryStep::style) return std::nullopt;
-  if (step == StoryStep::scenes) {
-    if (aiMode != services::AiMode::full) return "Writing scenes needs Full AI (Settings ▸ AI).";
-    return std::nullopt;
-  }
-  if (aiMode == services::AiMode::off) return "Turn on AI in Settings to run this step.";
+  if (step == StoryStep::scenes && aiMode != services::AiMode::full) return "Writing scenes needs Full AI (Settings ▸ AI).";
   return std::nullopt;
 }
 
@@ -184,26 +178,16 @@ void StepsScreen::addActions(Gtk::Box& into, const bloc::StepStatus& status, con
       auto* write = action(started ? "Open" : "Write it", "steps.synopsis.write", !started);
       write->signal_clicked().connect([this] { platform::detach(openSynopsis()); });
       add(write, true);
-      if (started) {
-        auto* expand = action("Expand with AI", "steps.synopsis.expand", false);
-        expand->signal_clicked().connect([this] { platform::detach(ask(StoryStep::synopsis, std::nullopt, false)); });
-        add(expand, enabled);
-      }
       break;
     }
+    // The outline, the cast, the chapters and the checks are requests about
+    // the whole book, which the AI does not carry out: their cards offer no
+    // action.
     case StoryStep::outline:
     case StoryStep::cast:
-    case StoryStep::chapters: {
-      auto* run = action(started ? "Run again" : "Run", "steps." + name + ".run", !started);
-      run->signal_clicked().connect([this, step] { platform::detach(ask(step, std::nullopt, false)); });
-      add(run, enabled);
-      if (step == StoryStep::chapters && started) {
-        auto* redo = action("Rewrite all synopses…", "steps.chapters.redo", false);
-        redo->signal_clicked().connect([this] { platform::detach(confirmRedo()); });
-        add(redo, enabled);
-      }
+    case StoryStep::chapters:
+    case StoryStep::checks:
       break;
-    }
     case StoryStep::scenes: {
       if (state.nextScene) {
         auto* write = action("Write “" + state.nextScene->title + "”", "steps.scenes.next", true);
@@ -220,15 +204,6 @@ void StepsScreen::addActions(Gtk::Box& into, const bloc::StepStatus& status, con
       }
       break;
     }
-    case StoryStep::checks: {
-      for (const data::StoryCheck check : data::kStoryChecks) {
-        auto* chip = action(std::string(data::storyCheckLabel(check)),
-                            "steps.checks." + std::string(data::storyCheckName(check)), false);
-        chip->signal_clicked().connect([this, check] { platform::detach(ask(StoryStep::checks, check, false)); });
-        add(chip, enabled);
-      }
-      break;
-    }
   }
   into.pack_start(*row, Gtk::PACK_SHRINK);
 }
@@ -240,40 +215,6 @@ Task<void> StepsScreen::openSynopsis() {
   if (!*alive) co_return;
   links_.editor.add(bloc::EditorOpenRequested("note:" + id));
   links_.openWrite();
-}
-
-// The request is recorded as a run only when it can be sent.
-Task<void> StepsScreen::ask(StoryStep step, std::optional<data::StoryCheck> check, bool redo) {
-  if (!links_.starters.requests) co_return;
-  Task<std::string> asking = links_.steps.request(step, check, redo);
-  const std::string text = co_await asking;
-  bloc::AiStart start;
-  start.text = text;
-  start.scope = ai::ScopeKind::book;
-  start.projectWide = true;
-  start.send = true;
-  const std::string command = bloc::stepCommandId(step, check, redo);
-  if (!command.empty()) start.command = ai::aiCommand(command);
-  links_.starters.requests->start(std::move(start));
-}
-
-Task<void> StepsScreen::confirmRedo() {
-  Gtk::Window* parent = window();
-  if (!parent) co_return;
-  std::shared_ptr<bool> alive = alive_;
-  Task<bool> asking = confirmDialog(
-      *parent, ConfirmOptions{.key = "steps.chapters.redo.confirm",
-                              .title = "Rewrite every synopsis?",
-                              .text = "Every scene’s synopsis is written again from the Plot outline and your "
-                                      "characters and places, including ones you have edited. Scenes and their text "
-                                      "stay as they are, and you review each new synopsis before it replaces the old "
-                                      "one.",
-                              .confirmLabel = "Rewrite them",
-                              .confirmKey = "steps.chapters.redo.ok"});
-  const bool yes = co_await asking;
-  if (!yes || !*alive) co_return;
-  Task<void> asked = ask(StoryStep::chapters, std::nullopt, true);
-  co_await asked;
 }
 
 Task<void> StepsScreen::showStyleSheet() {

@@ -11,8 +11,6 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
-#include <gtkmm/switch.h>
-#include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
 namespace tavro::ui::plan {
@@ -35,8 +33,6 @@ std::string workflowName(AiWorkflow workflow) {
   switch (workflow) {
     case AiWorkflow::voices: return "voices";
     case AiWorkflow::draftScenes: return "draftScenes";
-    case AiWorkflow::tagSpeakers: return "tagSpeakers";
-    case AiWorkflow::autoBook: return "autoBook";
   }
   return "";
 }
@@ -82,7 +78,7 @@ void WorkflowsScreen::redraw() {
   const bloc::WorkflowState& state = workflows_.state();
   content_.pack_start(*library::textLabel(kWorkflowsIntro, "muted"), Gtk::PACK_SHRINK);
   if (state.running || state.finished) content_.pack_start(*progressCard(state), Gtk::PACK_SHRINK);
-  for (AiWorkflow workflow : ai::kOfferedWorkflows) content_.pack_start(*workflowCard(workflow, state), Gtk::PACK_SHRINK);
+  for (AiWorkflow workflow : ai::kAiWorkflows) content_.pack_start(*workflowCard(workflow, state), Gtk::PACK_SHRINK);
   content_.show_all();
 }
 
@@ -145,8 +141,8 @@ Gtk::Widget* WorkflowsScreen::workflowCard(AiWorkflow workflow, const bloc::Work
 
 Task<void> WorkflowsScreen::fetchReasons() {
   std::shared_ptr<bool> alive = alive_;
-  std::array<std::optional<std::string>, 4> found;
-  for (AiWorkflow workflow : ai::kOfferedWorkflows) {
+  std::array<std::optional<std::string>, ai::kAiWorkflows.size()> found;
+  for (AiWorkflow workflow : ai::kAiWorkflows) {
     Task<std::optional<std::string>> asking = workflows_.whyNot(workflow);
     found[indexOf(workflow)] = co_await asking;
     if (!*alive) co_return;
@@ -157,49 +153,8 @@ Task<void> WorkflowsScreen::fetchReasons() {
 
 Task<void> WorkflowsScreen::run(AiWorkflow workflow) {
   std::shared_ptr<bool> alive = alive_;
-  bool needsSynopsis = false;
-  if (workflow == AiWorkflow::autoBook) {
-    Task<bool> asking = workflows_.needsSynopsis();
-    needsSynopsis = co_await asking;
-  }
-  if (!*alive) co_return;
   auto* parent = dynamic_cast<Gtk::Window*>(get_toplevel());
   if (!parent) co_return;
-
-  // The dialog's choices outlive its widgets until the answer is read.
-  auto thoughts = std::make_shared<std::string>();
-  auto voicing = std::make_shared<bool>(true);
-  Gtk::Box* content = nullptr;
-  if (workflow == AiWorkflow::autoBook) {
-    content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-    if (needsSynopsis) {
-      content->pack_start(*library::textLabel("What is it about? (optional)", "card-title"), Gtk::PACK_SHRINK);
-      auto* field = keyed(Gtk::make_managed<Gtk::TextView>(), "workflows.thoughts");
-      field->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
-      field->set_size_request(-1, 72);
-      field->set_tooltip_text("Anything you have in mind: an idea, a genre, a character, an ending");
-      field->get_buffer()->signal_changed().connect(
-          [field, thoughts] { *thoughts = field->get_buffer()->get_text(); });
-      content->pack_start(*field, Gtk::PACK_SHRINK);
-      content->pack_start(*library::textLabel("The Synopsis is written from this. Leave it empty and the AI invents the story.",
-                                     "muted"),
-                          Gtk::PACK_SHRINK);
-    }
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    auto* labels = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    labels->pack_start(*library::textLabel("Voices and speaker tags"), Gtk::PACK_SHRINK);
-    labels->pack_start(*library::textLabel("For read aloud and audiobooks: a voice for each character, and who says each line. "
-                                  "Turn off for a book to print.",
-                                  "muted"),
-                       Gtk::PACK_SHRINK);
-    row->pack_start(*labels, Gtk::PACK_EXPAND_WIDGET);
-    auto* toggle = keyed(Gtk::make_managed<Gtk::Switch>(), "workflows.voicing");
-    toggle->set_active(true);
-    toggle->set_valign(Gtk::ALIGN_CENTER);
-    toggle->property_active().signal_changed().connect([toggle, voicing] { *voicing = toggle->get_active(); });
-    row->pack_start(*toggle, Gtk::PACK_SHRINK);
-    content->pack_start(*row, Gtk::PACK_SHRINK);
-  }
   const std::string title(ai::workflowTitle(workflow));
   std::string text = std::string(ai::workflowDescription(workflow)) +
                      "\n\nIt runs on its own and accepts each result as it lands, with no review. Every result is in "
@@ -210,17 +165,11 @@ Task<void> WorkflowsScreen::run(AiWorkflow workflow) {
                                                                 .title = "Run " + title + "?",
                                                                 .text = text,
                                                                 .confirmLabel = "Run",
-                                                                .confirmKey = "workflows.confirm.run",
-                                                                .content = content});
+                                                                .confirmKey = "workflows.confirm.run"});
   const bool yes = co_await confirming;
   if (!yes || !*alive) co_return;
-  if (workflow == AiWorkflow::autoBook) {
-    Task<void> running = workflows_.run(workflow, *thoughts, *voicing);
-    co_await running;
-  } else {
-    Task<void> running = workflows_.run(workflow);
-    co_await running;
-  }
+  Task<void> running = workflows_.run(workflow);
+  co_await running;
   if (!*alive) co_return;
   Task<void> fetching = fetchReasons();
   co_await fetching;

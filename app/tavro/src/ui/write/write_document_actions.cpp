@@ -4,21 +4,11 @@
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/write/pronunciation_dialogs.hpp"
 
-#include <tavro/ai/ai_command.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
 #include <gtkmm/window.h>
 
 namespace tavro::ui::write {
-
-namespace {
-
-// Speakers are tagged on dialogue, which is in quotation marks.
-bool hasDialogue(const std::u16string& text) {
-  return text.find(u'"') != std::u16string::npos || text.find(u'\u201c') != std::u16string::npos;
-}
-
-}  // namespace
 
 bool WriteDocumentActions::aiOn() const {
   return links_.later.ai && links_.settings.state().aiMode != services::AiMode::off;
@@ -34,10 +24,8 @@ bloc::OverflowContext WriteDocumentActions::overflowContext(bool wide) const {
   context.isScript = state.isScript;
   context.wide = wide;
   context.aiOn = aiOn();
-  context.fullAi = aiOn() && settings.aiMode == services::AiMode::full;
   context.voiceOn = voiceOn();
   context.speakerColours = settings.speakerColours;
-  context.fuzzerModel = settings.aiFuzzerModelId.has_value();
   context.canSayItAs = canSayItAs(state);
   context.canPronounceAs = canPronounceAs(state);
   if (aiOn()) {
@@ -58,24 +46,12 @@ void WriteDocumentActions::run(const std::string& id) {
     readAloud();
   } else if (id == "speakers") {
     editor.add(bloc::EditorSpeakersGuessed());
-  } else if (id == "speakersAi") {
-    tagSpeakersWithAi();
   } else if (id == "sayAs") {
     platform::detach(showSayItAs(from_, pronunciationLinks()));
   } else if (id == "pronounceAs") {
     platform::detach(showPronounceAs(from_, pronunciationLinks()));
   } else if (id == "writeScene" && state.docId) {
     platform::detach(links_.aiStarters.writeSceneFromSynopsis(*state.docId));
-  } else if (id == "fuzzScene") {
-    bloc::AiStart request;
-    request.text = "fuzz this scene";
-    request.docId = state.docId;
-    request.scope = ai::ScopeKind::scene;
-    request.projectWide = true;
-    request.send = true;
-    startAi(std::move(request));
-  } else if (id == "fleshCodex" && state.docId) {
-    links_.aiStarters.fleshOutCodexEntry(state.docId->substr(std::string("codex:").size()), state.title);
   } else if (id == "split") {
     editor.add(bloc::EditorSplitRequested());
   } else if (id == "target") {
@@ -97,24 +73,6 @@ void WriteDocumentActions::readAloud() {
 
 void WriteDocumentActions::startAi(bloc::AiStart request) {
   if (aiOn()) links_.later.ai->start(std::move(request));
-}
-
-void WriteDocumentActions::tagSpeakersWithAi() {
-  const bloc::EditorState& state = links_.editor.state();
-  const std::u16string text = state.ops ? state.ops->flatten().text : std::u16string();
-  if (!hasDialogue(text)) {
-    links_.messenger.show(
-        platform::ui::SnackBar("No dialogue to tag: speakers are tagged on words in quotation marks."));
-    return;
-  }
-  const ai::AiCommand& command = ai::aiCommand("tagSpeakers");
-  bloc::AiStart request;
-  request.text = command.text();
-  request.docId = state.docId;
-  request.scope = ai::ScopeKind::scene;
-  request.send = true;
-  request.command = command;
-  startAi(std::move(request));
 }
 
 platform::Task<void> WriteDocumentActions::setTarget() {

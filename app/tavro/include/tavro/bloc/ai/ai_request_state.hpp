@@ -36,16 +36,6 @@ struct ParagraphAttempt {
   bool operator==(const ParagraphAttempt&) const = default;
 };
 
-// An action offered with an answer: the request it starts and its command.
-struct AiFollowUp {
-  std::string label;
-  std::string text;
-  ai::AiCommand command;
-  bool operator==(const AiFollowUp& other) const {
-    return label == other.label && text == other.text && command.id == other.command.id;
-  }
-};
-
 struct AiRequestState {
   AiPhase phase = AiPhase::idle;
   services::AiMode mode = services::AiMode::off;
@@ -78,7 +68,6 @@ struct AiRequestState {
   std::optional<AcceptOutcome> acceptBlocked;
   std::optional<std::string> notice;
   bool voice = false;
-  std::optional<AiFollowUp> followUp;
   std::optional<ai::AiCommand> command;
   // Where the result shows in place: "mindmap:" and an idea's id.
   std::optional<std::string> inlineTag;

@@ -28,10 +28,8 @@ class WorkflowCubit final : public platform::Cubit<WorkflowState> {
  public:
   explicit WorkflowCubit(ai::WorkflowTasks& tasks) : platform::Cubit<WorkflowState>(WorkflowState{}), tasks_(tasks) {}
 
-  // thoughts and voicing matter only for Auto-book.
-  platform::Task<void> run(ai::AiWorkflow workflow, std::string thoughts = "", bool voicing = true);
+  platform::Task<void> run(ai::AiWorkflow workflow);
   platform::Task<std::optional<std::string>> whyNot(ai::AiWorkflow workflow);
-  platform::Task<bool> needsSynopsis();
   void stop();
   void dismiss();
   platform::Task<> close() override;
@@ -39,16 +37,13 @@ class WorkflowCubit final : public platform::Cubit<WorkflowState> {
   ai::WorkflowTasks& tasks() { return tasks_; }
 
  private:
-  platform::Task<void> body(ai::AiWorkflow workflow, ai::CancelToken cancel, std::string thoughts, bool voicing);
+  platform::Task<void> body(ai::AiWorkflow workflow, ai::CancelToken cancel);
   void end(std::string finished, std::optional<std::string> error = std::nullopt);
   void check(const ai::CancelToken& cancel) const;
   void did(const std::string& line);
   void doing(const std::string& line, const ai::CancelToken& cancel);
   platform::Task<void> voices(ai::CancelToken cancel);
-  platform::Task<void> scenes(ai::CancelToken cancel, bool tag);
-  platform::Task<void> tagAll(ai::CancelToken cancel);
-  platform::Task<void> autoBook(ai::CancelToken cancel, std::string thoughts, bool voicing);
-  platform::Task<void> step(ai::CancelToken cancel, data::StoryStep storyStep, std::string line);
+  platform::Task<void> scenes(ai::CancelToken cancel);
 
   ai::WorkflowTasks& tasks_;
   std::optional<ai::CancelToken> cancel_;

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-// The AI requests that start from one scene or one codex entry, on the
-// steps, contents, plan and write screens. Without an AI request holder
+// The AI requests that start from one scene, on the steps, contents and
+// write screens. Without an AI request holder
 // (none is provided until the AI features are) they do nothing.
 namespace tavro::bloc {
 
@@ -25,7 +25,6 @@ struct AiStarters {
   // The menu entry's label, or none when it is not offered.
   std::optional<std::string> writeFromSynopsisLabel(const std::optional<std::string>& docId,
                                                     std::optional<bool> hasText = std::nullopt) const;
-  void fleshOutCodexEntry(const std::string& entryId, const std::string& name);
 };
 
 }  // namespace tavro::bloc

@@ -47,10 +47,6 @@ struct StepsState {
   bool operator==(const StepsState&) const = default;
 };
 
-// The AI command that runs a step (a check's own for the checks); empty for
-// the style step, which the author answers alone.
-std::string stepCommandId(data::StoryStep step, std::optional<data::StoryCheck> check, bool redo);
-
 class StepsCubit : public platform::Cubit<StepsState> {
  public:
   static constexpr const char* kCheckNone = "";
@@ -60,10 +56,6 @@ class StepsCubit : public platform::Cubit<StepsState> {
   platform::Task<void> load();
   platform::Task<std::string> saveStyle(data::StyleChoices choices);
   platform::Task<std::string> synopsisNote();
-  // The request text that runs the step, with its run recorded.
-  platform::Task<std::string> request(data::StoryStep step, std::optional<data::StoryCheck> check = std::nullopt,
-                                      bool redo = false);
-  platform::Task<std::string> inventSynopsisRequest(std::string thoughts);
   platform::Task<std::string> sceneRequest();
 
   platform::Task<> close() override;
@@ -78,12 +70,11 @@ class StepsCubit : public platform::Cubit<StepsState> {
   platform::Task<NoteTexts> noteTexts();
   platform::Task<StepsState> compute();
   static std::vector<std::string> runInput(data::StoryStep step, const NoteTexts& notes);
-  platform::Task<void> landed(std::string requestText);
+  platform::Task<void> landed();
 
   data::StepsRepository& steps_;
   data::PlanRepository& plan_;
   data::ProjectSession& session_;
-  std::map<std::string, data::StoryStep> inFlight_;
   LatestLoad loads_;
   platform::Subscription projects_;
   platform::Subscription planChanges_;

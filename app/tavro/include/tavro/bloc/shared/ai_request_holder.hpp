@@ -24,7 +24,6 @@ struct AiStart {
   ai::ScopeKind scope = ai::ScopeKind::chapter;
   bool projectWide = false;
   std::optional<std::string> inlineTag;
-  std::optional<AiFollowUp> followUp;
   bool send = false;
   std::optional<ai::AiCommand> command;
   bool includePlan = true;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tavro/bloc/shared/ai_request_holder.hpp>
 #include <tavro/bloc/write/inspector_cubit.hpp>
 
 #include <functional>
@@ -8,8 +7,7 @@
 #include <string>
 
 // One opening of the inspector sheet, from loading its node to the save
-// after the sheet closed and the synopsis request the author may have asked
-// for. A save that fails, on the timer or at the close, is told to the
+// after the sheet closed. A save that fails, on the timer or at the close, is told to the
 // author with a way to try again, and the edits are kept for that retry:
 // they never vanish with the sheet.
 namespace tavro::bloc {
@@ -19,24 +17,19 @@ class InspectorOpening {
   // A complete sentence saying what failed and why, and the retry.
   using SaveFailedReport = std::function<void(std::string sentence, std::function<void()> retry)>;
 
-  // requests is null when AI is unavailable: then nothing is ever asked.
   InspectorOpening(data::BinderRepository& repository, data::ProjectSession& session, std::string nodeId,
-                   platform::Clock& clock, AiRequestHolder* requests, SaveFailedReport report);
+                   platform::Clock& clock, SaveFailedReport report);
 
   InspectorCubit& cubit() { return *cubit_; }
   platform::Task<void> load();
 
-  // After the sheet closed, however it closed: saves, closes the state
-  // holder and, when suggest is set, asks for a synopsis of the node. A
-  // failed save ends here: the author is told and nothing is asked.
-  platform::Task<void> finish(bool suggest);
+  // After the sheet closed, however it closed: saves and closes the state
+  // holder. A failed save ends here: the author is told.
+  platform::Task<void> finish();
 
  private:
-  void startSynopsis(const std::string& notedTitle);
-
   data::ProjectSession& session_;
   std::string nodeId_;
-  AiRequestHolder* requests_;
   SaveFailedReport report_;
   std::shared_ptr<InspectorCubit> cubit_;
 };

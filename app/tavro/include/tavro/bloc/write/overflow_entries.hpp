@@ -16,10 +16,8 @@ struct OverflowContext {
   bool isScript = false;
   bool wide = false;
   bool aiOn = false;     // the AI mode is not off and AI requests exist
-  bool fullAi = false;   // the AI mode is full and AI requests exist
   bool voiceOn = false;  // voice is on and reading aloud exists
   bool speakerColours = true;
-  bool fuzzerModel = false;     // a fuzzer model is chosen
   bool codexCharacter = false;  // the document is a character's codex entry
   std::optional<std::string> writeSceneLabel;
   bool canSayItAs = false;

@@ -25,8 +25,6 @@ enum class RowCommand {
   trash,
   putBack,
   writeScene,
-  summarise,
-  continuity,
 };
 
 struct RowMenuItem {

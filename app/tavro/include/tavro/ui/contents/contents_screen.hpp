@@ -43,15 +43,14 @@
 // with the move bar. The screen keeps no state of its own: it redraws from
 // the binder's state holder and sends it the author's commands.
 //
-// With the AI on, the top bar asks the assistant about the book and the menus
-// of the draft's rows offer AI requests; with voice on, rows read aloud,
+// With the AI doing whole jobs, the menu of a scene with a synopsis offers
+// to write it from that synopsis; with voice on, rows read aloud,
 // the read-aloud bar heads the tree and a microphone dictates a new scene;
 // with background rendering on, rows show their audio and render it first.
 //
 // Keys: "contents.screen", "contents.heading", "contents.done",
-// "contents.ai", "contents.find", "contents.list", "contents.emptyDraft",
-// "contents.snack", "contents.newChapter", "contents.newScene",
-// "contents.dictateNew", "summarise.confirm", "summarise.replace",
+// "contents.find", "contents.list", "contents.emptyDraft", "contents.snack",
+// "contents.newChapter", "contents.newScene", "contents.dictateNew",
 // "template.dialog", "template.none", "template.<id>", the row
 // keys of ContentsRow and the move bar's keys.
 namespace tavro::ui::contents {
@@ -102,7 +101,6 @@ class ContentsScreen : public Gtk::Box {
   Gtk::Widget* buildBody();
   void onState(const bloc::BinderState& state);
   void onSettings();
-  bool aiOn() const;
   void showRows(const bloc::BinderState& state);
   void showMessage(const bloc::BinderState& state);
   void showDial(const bloc::BinderState& state);
@@ -121,11 +119,8 @@ class ContentsScreen : public Gtk::Box {
   platform::Task<void> offerPutBack(std::string id);
   platform::Task<void> chooseMoveTarget();
   platform::Task<void> chooseTemplate(std::string id);
-  void askAboutTheBook();
   void renderFirst(const format::BinderNode& node);
   platform::Task<void> readAloud(std::string id, std::string title);
-  platform::Task<void> summarise(std::string id);
-  void checkContinuity(const format::BinderNode& node);
   void dictateNew();
   Gtk::Window* window();
   std::optional<std::string> openDocId() const;
@@ -135,7 +130,6 @@ class ContentsScreen : public Gtk::Box {
   RowActions rowActions_;
   Gtk::Label heading_;
   Gtk::Button done_;
-  Gtk::Button ai_;
   Gtk::Button find_;
   Gtk::Stack body_;
   Gtk::Overlay treeLayer_;

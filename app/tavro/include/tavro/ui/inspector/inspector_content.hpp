@@ -27,8 +27,6 @@ struct InspectorContentLinks {
   bloc::InspectorCubit& cubit;
   data::ProjectSession& session;
   bool aiAvailable = false;
-  // Closes the sheet asking for a synopsis; without it no Suggest is shown.
-  std::function<void()> suggest;
   // Opens the narrator picker over the sheet's window: the characters, the
   // current choice and the text of the "(unset)" choice.
   std::function<platform::Task<std::optional<std::string>>(Gtk::Window&, std::vector<format::CodexEntry>, std::string,

@@ -14,16 +14,15 @@ class Widget;
 }
 
 // The inspector of one binder node as a sheet over the caller's window. It
-// completes when the sheet has closed, its edits are saved and any synopsis
-// the author asked for has been requested. A save that fails is told in a
-// message bar with "Retry", the edits kept for it.
+// completes when the sheet has closed and its edits are saved. A save that
+// fails is told in a message bar with "Retry", the edits kept for it.
 namespace tavro::ui::inspector {
 
 struct InspectorSheetLinks {
   data::ProjectSession& session;
   data::BinderRepository& binder;  // outlives the sheet, for a later retry
   bloc::SettingsCubit& settings;
-  bloc::AiRequestHolder* requests;  // none until AI requests are provided
+  bloc::AiRequestHolder* requests;  // none until AI requests are provided; then "Keep out of AI" shows
   platform::Clock& clock;
   platform::ui::Messenger& messenger;
 };

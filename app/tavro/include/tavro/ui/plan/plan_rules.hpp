@@ -33,7 +33,7 @@ struct PlanMenuItem {
 // The menu of the note at index among count notes.
 std::vector<PlanMenuItem> noteMenuItems(const format::PlanNoteRef& note, std::size_t index, std::size_t count,
                                         bool voiceOn);
-std::vector<PlanMenuItem> codexMenuItems(const format::CodexEntry& entry, services::AiMode aiMode);
+std::vector<PlanMenuItem> codexMenuItems(const format::CodexEntry& entry);
 
 // Aliases, the voice's name and the narrator mark, joined with " · ".
 std::string codexSubtitle(const format::CodexEntry& entry, const std::optional<std::string>& narratorId,

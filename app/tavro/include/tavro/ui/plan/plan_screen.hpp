@@ -31,11 +31,10 @@
 // The "/plan" tab: plan notes and the codex on the "Notes" segment, the
 // mind map on the "Mind map" segment, or, for a project with no plan yet,
 // three cards to start one. Notes and codex entries open in the Write tab.
-// With the AI on, the top bar asks the assistant about the book and codex
-// entries can be fleshed out; with voice on, notes can be dictated into and
-// codex entries name their voices. The narrator row heads the characters.
+// With the AI on, mind-map branches can be fleshed out; with voice on, notes
+// can be dictated into and codex entries name their voices. The narrator row heads the characters.
 //
-// Keys: "plan.screen", "plan.heading", "plan.ai", "plan.toggleView", "plan.segments",
+// Keys: "plan.screen", "plan.heading", "plan.toggleView", "plan.segments",
 // "plan.segment.notes", "plan.segment.map", "plan.empty", "plan.empty.notes",
 // "plan.empty.map", "plan.empty.<kind>", "plan.notes", "note.<id>",
 // "note.menu.<id>", "plan.add.<kind>", "codex.<id>", "codex.menu.<id>",
@@ -125,7 +124,6 @@ class PlanScreen : public Gtk::Box {
   Area area_ = Area::none;
   int windowWidth_ = 0;
   Gtk::Label heading_;
-  Gtk::Button ai_;
   Gtk::Button toggleView_;
   Gtk::Box segments_;
   Gtk::ToggleButton notesSegment_;

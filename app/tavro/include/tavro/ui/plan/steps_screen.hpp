@@ -20,16 +20,14 @@ class Router;
 
 // The "/steps" page: the seven story steps as numbered cards with their
 // progress, each with the actions that run it. The style step opens the
-// sheet of style questions; the synopsis step opens its note; the steps
-// that need the AI follow its mode and are shown disabled, with the reason,
-// while it cannot run them.
+// sheet of style questions; the synopsis step opens its note; the scenes
+// step writes the next planned scene, shown disabled, with the reason, until
+// the AI does whole jobs.
 //
 // Keys: "steps.screen", "steps.<step>", "steps.<step>.<progress>",
 // "steps.<step>.detail", "steps.style.choose", "steps.synopsis.write",
-// "steps.synopsis.expand", "steps.<step>.run", "steps.chapters.redo",
-// "steps.chapters.redo.confirm", "steps.chapters.redo.ok",
-// "steps.scenes.next", "steps.checks.<check>", "steps.style.sheet",
-// "steps.style.<question>.<option>", "steps.style.extra", "steps.style.save".
+// "steps.scenes.next", "steps.style.sheet", "steps.style.<question>.<option>",
+// "steps.style.extra", "steps.style.save".
 namespace tavro::ui::plan {
 
 // The summary card's two lines.
@@ -65,8 +63,6 @@ class StepsScreen : public Gtk::Box {
   // The AI mode the cards follow: off while no AI requests can be made.
   services::AiMode aiMode() const;
   platform::Task<void> openSynopsis();
-  platform::Task<void> ask(data::StoryStep step, std::optional<data::StoryCheck> check, bool redo);
-  platform::Task<void> confirmRedo();
   platform::Task<void> showStyleSheet();
   Gtk::Window* window();
 

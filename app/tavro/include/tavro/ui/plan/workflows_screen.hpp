@@ -58,7 +58,7 @@ class WorkflowsScreen : public Gtk::Box {
 
   bloc::WorkflowCubit& workflows_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  std::optional<std::array<std::optional<std::string>, 4>> reasons_;
+  std::optional<std::array<std::optional<std::string>, ai::kAiWorkflows.size()>> reasons_;
   Gtk::Box content_;
   platform::Subscription states_;
 };

@@ -31,7 +31,6 @@ class WriteDocumentActions {
   PronunciationLinks pronunciationLinks() const;
   void readAloud();
   void startAi(bloc::AiStart request);
-  void tagSpeakersWithAi();
   platform::Task<void> setTarget();
 
   WriteScreenLinks& links_;
