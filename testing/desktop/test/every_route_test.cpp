@@ -100,6 +100,7 @@ class EveryRoute : public ::testing::TestWithParam<Way> {
     program_->activate();
     Element editor = program_->waitFor(Query::byIdPrefix("doc-"));
     input::clickAtCharacter(editor, 0);
+    program_->waitForFocus(Query::byIdPrefix("doc-"));
     input::type("The harbour lights went out.");
     program_->waitForText(editor, "The harbour lights went out.");
   }

@@ -63,6 +63,7 @@ TEST(ExportThroughTheChooser, ADocxAndABackupAreSavedWhereTheAuthorTypesAndTheCh
   program.activate();
   Element editor = program.waitFor(Query::byIdPrefix("doc-"));
   input::clickAtCharacter(editor, 0);
+  program.waitForFocus(Query::byIdPrefix("doc-"));
   input::type("Rain on the harbour glass");
   program.waitForText(editor, "Rain on the harbour glass");
 
