@@ -181,8 +181,9 @@ TEST_F(TranscriberTest, DisposeFailsPendingRequestsAndGivesUpOnAStuckThreadAfter
   fake.blockFree(true);
   auto pending = transcriber.setKeyterms({"A"});
   auto disposing = transcriber.dispose();
-  platform::testing::runUntilIdle();
-  ASSERT_TRUE(pending.isDone());
+  // The worker fails the request and posts that back to the loop, which
+  // the loop may not have received yet when it first runs out of work.
+  ASSERT_TRUE(waitUntil([&] { return pending.isDone(); }, 30s));
   EXPECT_THROW(pending.result(), MoonshineException);
 
   clock.advance(MoonshineTranscriber::kDisposeWait - 1ms);
