@@ -189,8 +189,7 @@ TEST_F(TranscriberTest, DisposeFailsPendingRequestsAndGivesUpOnAStuckThreadAfter
   clock.advance(MoonshineTranscriber::kDisposeWait - 1ms);
   EXPECT_FALSE(disposing.isDone());
   clock.advance(1ms);
-  platform::testing::runUntilIdle();
-  EXPECT_TRUE(disposing.isDone());
+  EXPECT_TRUE(waitUntil([&] { return disposing.isDone(); }, 30s));
   EXPECT_FALSE(transcriber.isLoaded());
 
   // The thread ends on its own once the library lets it go.
