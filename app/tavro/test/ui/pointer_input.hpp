@@ -10,6 +10,7 @@
 #include <gtkmm/widget.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,9 +19,9 @@
 // under that point, with grabs and event windows as for the author.
 namespace tavro::ui::testing {
 
-// The screen point of a point in the laid-out widget's own coordinates.
-inline std::pair<int, int> screenPointAt(Gtk::Widget& widget, int x, int y) {
-  layOutNow(widget);
+// The screen point of a point in the widget's own coordinates, as it is
+// laid out now (running the loop could replace the widget).
+inline std::pair<int, int> screenPointAsLaidOut(Gtk::Widget& widget, int x, int y) {
   Gtk::Widget* top = widget.get_toplevel();
   int inTopX = 0;
   int inTopY = 0;
@@ -29,6 +30,12 @@ inline std::pair<int, int> screenPointAt(Gtk::Widget& widget, int x, int y) {
   int originY = 0;
   top->get_window()->get_origin(originX, originY);
   return {originX + inTopX, originY + inTopY};
+}
+
+// The screen point of a point in the laid-out widget's own coordinates.
+inline std::pair<int, int> screenPointAt(Gtk::Widget& widget, int x, int y) {
+  layOutNow(widget);
+  return screenPointAsLaidOut(widget, x, y);
 }
 
 // A point of the laid-out widget on the screen, as fractions of its size.
@@ -62,9 +69,8 @@ inline int xdotool(const std::string& arguments) {
   return status;
 }
 
-// Whether the widget, laid out now, lies wholly inside its window.
-inline bool whollyInsideItsWindow(Gtk::Widget& widget) {
-  layOutNow(widget);
+// Whether the widget, as it is laid out now, lies wholly inside its window.
+inline bool liesWhollyInsideItsWindow(Gtk::Widget& widget) {
   Gtk::Widget* window = widget.get_toplevel();
   int x = 0;
   int y = 0;
@@ -76,26 +82,35 @@ inline bool whollyInsideItsWindow(Gtk::Widget& widget) {
 // A click of the button in the middle of the widget, once its layout has
 // settled with all of it inside its window.
 inline void clickWithPointer(Gtk::Widget& widget, int button = 1) {
-  const bool inside =
-      platform::testing::waitUntil([&] { return whollyInsideItsWindow(widget); }, std::chrono::seconds(10));
+  const bool inside = platform::testing::waitUntil(
+      [&] {
+        layOutNow(widget);
+        return liesWhollyInsideItsWindow(widget);
+      },
+      std::chrono::seconds(10));
   ASSERT_TRUE(inside) << platform::ui::keyOf(widget) << " is not wholly inside its window";
   const std::string command = pointerTo(screenPointOf(widget)) + " click " + std::to_string(button);
   ASSERT_EQ(xdotool(command), 0) << command;
 }
 
-// The same for the shown widget of the key, looked up again at every try: a
-// view that draws itself again meanwhile replaces its widgets, and one found
-// before that would never settle.
+// The same for the shown widget of the key. A view that draws itself again
+// replaces its widgets whenever the loop runs, so the widget is looked up
+// again after each layout, and its point taken before the loop runs again.
 inline void clickWithPointer(const std::string& key) {
-  Gtk::Widget* widget = nullptr;
+  std::optional<std::pair<int, int>> point;
+  bool seen = false;
   const bool inside = platform::testing::waitUntil(
       [&] {
-        widget = shown(key);
-        return widget != nullptr && whollyInsideItsWindow(*widget);
+        if (Gtk::Widget* before = shown(key)) layOutNow(*before);
+        Gtk::Widget* widget = shown(key);
+        seen = seen || widget != nullptr;
+        if (widget == nullptr || !liesWhollyInsideItsWindow(*widget)) return false;
+        point = screenPointAsLaidOut(*widget, widget->get_allocated_width() / 2, widget->get_allocated_height() / 2);
+        return true;
       },
       std::chrono::seconds(10));
-  ASSERT_TRUE(inside) << key << (widget ? " is not wholly inside its window" : " never showed");
-  const std::string command = pointerTo(screenPointOf(*widget)) + " click 1";
+  ASSERT_TRUE(inside) << key << (seen ? " is not wholly inside its window" : " never showed");
+  const std::string command = pointerTo(*point) + " click 1";
   ASSERT_EQ(xdotool(command), 0) << command;
 }
 
