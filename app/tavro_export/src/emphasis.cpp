@@ -9,6 +9,7 @@
 #include "tavro_platform/text/utf16.hpp"
 #include "tavro_platform/text/word_characters.hpp"
 #include "tavro_text/char_class.hpp"
+#include "tavro_text/utf.hpp"
 
 namespace tavro::exporting {
 
@@ -127,18 +128,15 @@ std::u16string_view characterBefore(std::u16string_view text, std::size_t index)
   return text.substr(index - length, length);
 }
 
-// The code point of a character that characterAt or characterBefore gave.
-char32_t codePoint(std::u16string_view character) {
-  if (character.size() == 2) return 0x10000 + ((character[0] - 0xD800) << 10) + (character[1] - 0xDC00);
-  return character[0];
-}
+// A character that characterAt or characterBefore gave, decoded.
+text::Decoded decoded(std::u16string_view character) { return text::decodeUtf16(character, 0); }
 
-bool isSpace(std::u16string_view character) { return text::isEcmaScriptWhiteSpace(codePoint(character)); }
+bool isSpace(std::u16string_view character) { return text::isEcmaScriptWhiteSpace(decoded(character).codePoint); }
 
 // Lone surrogates are neither letters nor digits.
 bool isLetterOrDigit(std::u16string_view character) {
-  const char32_t c = codePoint(character);
-  return !(c >= 0xD800 && c <= 0xDFFF) && platform::isWordCharacter(c);
+  const text::Decoded c = decoded(character);
+  return c.wellFormed && platform::isWordCharacter(c.codePoint);
 }
 
 bool isAsciiPunctuation(char16_t c) {
