@@ -60,6 +60,17 @@ int intProperty(const Element& element, const char* interface, const char* name)
   return value;
 }
 
+std::optional<double> doubleProperty(const Element& element, const char* interface, const char* name) {
+  Reply reply = property(element, interface, name);
+  if (!reply) return std::nullopt;
+  GVariant* inner = nullptr;
+  g_variant_get(reply.value, "(v)", &inner);
+  std::optional<double> value;
+  if (g_variant_is_of_type(inner, G_VARIANT_TYPE_DOUBLE)) value = g_variant_get_double(inner);
+  g_variant_unref(inner);
+  return value;
+}
+
 Box boxFrom(const Reply& reply) {
   Box box;
   if (reply) g_variant_get(reply.value, "((iiii))", &box.x, &box.y, &box.width, &box.height);
@@ -165,6 +176,15 @@ std::string Element::text() const {
   const gchar* text = nullptr;
   g_variant_get(reply.value, "(&s)", &text);
   return text;
+}
+
+std::optional<Value> Element::value() const {
+  constexpr const char* kValue = "org.a11y.atspi.Value";
+  const std::optional<double> current = doubleProperty(*this, kValue, "CurrentValue");
+  const std::optional<double> minimum = doubleProperty(*this, kValue, "MinimumValue");
+  const std::optional<double> maximum = doubleProperty(*this, kValue, "MaximumValue");
+  if (!current || !minimum || !maximum) return std::nullopt;
+  return Value{*current, *minimum, *maximum};
 }
 
 int Element::caret() const { return intProperty(*this, kText, "CaretOffset"); }

@@ -7,6 +7,7 @@
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -85,6 +86,18 @@ const std::vector<Way> kWays = {
      {{"manage.export", "export.sheet"}, {"export.audiobook", "audiobook.screen"}}},
 };
 
+// The scroll bar that moves a page up and down: the vertical one of the
+// page's outermost scroll pane (a list inside it may have its own).
+std::optional<Element> verticalScrollBar(const Element& page) {
+  const std::optional<Element> pane = page.find(Query::byRole("scroll pane"));
+  if (!pane) return std::nullopt;
+  for (const Element& child : pane->children()) {
+    const std::vector<std::string> states = child.states();
+    if (child.role() == "scroll bar" && std::ranges::find(states, "vertical") != states.end()) return child;
+  }
+  return std::nullopt;
+}
+
 class EveryRoute : public ::testing::TestWithParam<Way> {
  protected:
   // One program for every way: each leaves it at the shell, as it started.
@@ -148,32 +161,34 @@ class EveryRoute : public ::testing::TestWithParam<Way> {
       return control.showing() && at.height > 0 && at.y >= seen.y && at.y + at.height <= seen.y + seen.height;
     };
     // Off the view an object's place reads as unknown, and a page keeps
-    // where it was scrolled to: the wheel turns down, then up once the
-    // page goes no further.
+    // where it was scrolled to: the wheel turns down, then up once the page
+    // goes no further. The page's scroll bar tells how far it is; each turn
+    // waits for the page to move, however long a loaded machine takes.
+    const std::optional<Element> bar = verticalScrollBar(view);
     bool down = control.box().y == kOffView || control.box().y > view.box().y;
     bool turned = false;
-    for (int turns = 0; turns < 80 && !inView(); ++turns) {
-      const Box seen = view.box();
-      // Something on the view that moves as it scrolls.
-      std::optional<Element> anchor;
-      for (const Element& shown : view.findAll(Query{})) {
-        const Box box = shown.box();
-        if (box.y > seen.y && box.height > 0 && box.y + box.height < seen.y + seen.height) anchor = shown;
-      }
-      const int anchorY = anchor ? anchor->box().y : 0;
-      // The wheel turned over the page's margin, where no control (a slider,
-      // a list) takes it for itself.
-      const Point margin{seen.x + 3, seen.centre().y};
-      input::moveTo(margin);
-      input::click(margin, down ? 5 : 4);
-      try {
-        program().waitUntil([&] { return inView() || (anchor && anchor->box().y != anchorY); },
-                            step.click + " scrolled", Deadline{2000});
-      } catch (const DesktopError&) {
+    while (bar && !inView()) {
+      const std::optional<Value> before = bar->value();
+      ASSERT_TRUE(before) << "the scroll bar of " << page << " tells no value";
+      const bool atEnd = down ? before->current >= before->maximum - 0.5 : before->current <= before->minimum + 0.5;
+      if (atEnd) {
         if (turned) break;  // it is nowhere on the page
         down = !down;
         turned = true;
+        continue;
       }
+      // The wheel turned over the page's margin, where no control (a slider,
+      // a list) takes it for itself.
+      const Box seen = view.box();
+      const Point margin{seen.x + 3, seen.centre().y};
+      input::moveTo(margin);
+      input::click(margin, down ? 5 : 4);
+      program().waitUntil(
+          [&] {
+            const std::optional<Value> now = bar->value();
+            return inView() || (now && now->current != before->current);
+          },
+          step.click + " scrolled");
     }
     program().waitUntil(inView, step.click + " in view");
     input::click(control);

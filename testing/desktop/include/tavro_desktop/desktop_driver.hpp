@@ -75,6 +75,14 @@ struct Range {
   bool operator==(const Range&) const = default;
 };
 
+// Where a ranged object (a scroll bar, a slider) stands between its bounds;
+// a scroll bar's maximum is the furthest its page can be scrolled.
+struct Value {
+  double current = 0;
+  double minimum = 0;
+  double maximum = 0;
+};
+
 // One object of the program's accessibility tree, named by the program's
 // bus name and the object's path. Reads go to the program each time, so a
 // value read after a wait is current; an object that has gone reads as
@@ -110,6 +118,8 @@ class Element {
   Range selection() const;
   Box characterBox(int offset) const;
   std::string attribute(int offset, const std::string& name) const;
+  // Ranged objects: where they stand; none for other objects.
+  std::optional<Value> value() const;
 
   std::vector<Element> children() const;
   // Every object at and below this one that matches, depth first.

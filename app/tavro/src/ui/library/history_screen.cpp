@@ -24,14 +24,16 @@ using platform::ui::keyed;
 namespace {
 
 // Runs an operation of the history; a failure is logged, the screen stays.
-void runLogged(Task<void> operation) {
-  platform::detach([](Task<void> running) -> Task<void> {
+// The operation keeps its history alive: the page may be closed before the
+// operation ends (Back pressed while the list loads).
+void runLogged(std::shared_ptr<bloc::HistoryCubit> cubit, Task<void> operation) {
+  platform::detach([](std::shared_ptr<bloc::HistoryCubit>, Task<void> running) -> Task<void> {
     try {
       co_await running;
     } catch (const std::exception& error) {
       g_warning("The snapshot history failed: %s", error.what());
     }
-  }(std::move(operation)));
+  }(std::move(cubit), std::move(operation)));
 }
 
 }  // namespace
@@ -62,7 +64,7 @@ HistoryScreen::HistoryScreen(HistoryLinks links, std::optional<std::string> doc)
   rebuild();
   show_all_children();
   states_ = cubit_->stream().listen([this](const bloc::HistoryState& state) { onState(state); });
-  runLogged(cubit_->load());
+  runLogged(cubit_, cubit_->load());
 }
 
 HistoryScreen::~HistoryScreen() {
@@ -88,9 +90,9 @@ void HistoryScreen::onState(const bloc::HistoryState& state) {
   bar.key = "history.snack";
   if (*state.message == "Restored" && cubit_->canUndo()) {
     bar.actionLabel = "Undo";
-    bar.onAction = [cubit = cubit_] { runLogged([](std::shared_ptr<bloc::HistoryCubit> c) -> Task<void> {
-                                        co_await c->undoRestore();
-                                      }(cubit)); };
+    bar.onAction = [cubit = cubit_] {
+      runLogged(cubit, [](bloc::HistoryCubit& history) -> Task<void> { co_await history.undoRestore(); }(*cubit));
+    };
   }
   links_.messenger.show(std::move(bar));
 }
